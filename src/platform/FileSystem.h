@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vdr::platform {
+
+// UTF-8 form of a wide path for the operating system, and back. Invalid code
+// points become U+FFFD.
+std::string toNativePath(const std::wstring& path);
+std::wstring fromNativePath(const std::string& path);
+
+// Low-level file access for swap and work files, behind an interface so that
+// tests can inject failures. Descriptors are plain ints; -1 means failure.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Creates a new file exclusively: O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC, 0600.
+    virtual int createExclusive(const std::wstring& path);
+    // Opens an existing file for reading and writing without truncating it and
+    // without following a symbolic link.
+    virtual int openReadWrite(const std::wstring& path);
+    // Opens an existing file for reading.
+    virtual int openRead(const std::wstring& path);
+    // Creates or truncates a file for writing (0600, no symbolic link followed).
+    virtual int createTruncate(const std::wstring& path);
+    // Seeks to an absolute offset; returns the new offset or -1.
+    virtual int64_t seek(int fd, int64_t offset);
+    // One read or write call (EINTR retried); returns bytes moved or -1.
+    virtual int64_t read(int fd, void* buffer, size_t size);
+    virtual int64_t write(int fd, const void* buffer, size_t size);
+    virtual bool close(int fd);
+    // Deletes a file; true when it was deleted.
+    virtual bool remove(const std::wstring& path);
+};
+
+// The file layer in use; the default one calls the operating system.
+FileSystem& fileSystem();
+
+// Reads or writes exactly size bytes, retrying short transfers. False when
+// the layer failed or reached the end of the file first.
+bool readFully(int fd, void* buffer, size_t size);
+bool writeFully(int fd, const void* buffer, size_t size);
+
+// Makes a folder (and its parents) private to the user: mode 0700. True when
+// it exists afterwards as a folder owned by this user, not a symbolic link.
+bool makePrivateFolder(const std::wstring& path);
+
+// The per-user folder for temporary and swap files: $XDG_RUNTIME_DIR or
+// $TMPDIR or /tmp, then "korvane-<uid>", created 0700. Ends with "/".
+// Empty when it cannot be made safely.
+std::wstring userTempFolder();
+
+namespace testing {
+// Test-only: replaces the file layer (nullptr restores the default). The
+// layer must outlive every use; call only while no image does file work.
+void setFileSystem(FileSystem* layer);
+} // namespace testing
+
+} // namespace vdr::platform

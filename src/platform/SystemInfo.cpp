@@ -1,0 +1,110 @@
+#include "platform/SystemInfo.h"
+
+#include <charconv>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace vdr::platform {
+
+namespace {
+
+std::string readSmallFile(const char* path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return {};
+    std::string text;
+    std::getline(in, text);
+    return text;
+}
+
+int64_t cgroupLimit()
+{
+    // cgroup v2 first, then v1.
+    int64_t limit = parseCgroupMemoryLimit(readSmallFile("/sys/fs/cgroup/memory.max"));
+    if (limit > 0)
+        return limit;
+    return parseCgroupMemoryLimit(readSmallFile("/sys/fs/cgroup/memory/memory.limit_in_bytes"));
+}
+
+} // namespace
+
+int64_t parseCgroupMemoryLimit(const std::string& text)
+{
+    size_t end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos)
+        return 0;
+    const std::string_view value(text.data(), end + 1);
+    if (value == "max")
+        return 0;
+    uint64_t bytes = 0;
+    auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), bytes);
+    if (ec != std::errc() || ptr != value.data() + value.size())
+        return 0;
+    // cgroup v1 reports "no limit" as a huge page-aligned number.
+    if (bytes == 0 || bytes >= static_cast<uint64_t>(std::numeric_limits<int64_t>::max() / 2))
+        return 0;
+    return static_cast<int64_t>(bytes);
+}
+
+MemoryStatus queryMemoryStatus()
+{
+    MemoryStatus status;
+    struct sysinfo info {};
+    if (sysinfo(&info) == 0) {
+        const unsigned __int128 total = static_cast<unsigned __int128>(info.totalram) * info.mem_unit;
+        status.totalPhysical = total > static_cast<unsigned __int128>(std::numeric_limits<int64_t>::max())
+                                   ? std::numeric_limits<int64_t>::max()
+                                   : static_cast<int64_t>(total);
+    }
+    const int64_t limit = cgroupLimit();
+    if (limit > 0 && (status.totalPhysical == 0 || limit < status.totalPhysical))
+        status.totalPhysical = limit;
+
+    struct rlimit rl {};
+    if (getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) {
+        status.availableVirtual = rl.rlim_cur > static_cast<rlim_t>(std::numeric_limits<int64_t>::max())
+                                      ? std::numeric_limits<int64_t>::max()
+                                      : static_cast<int64_t>(rl.rlim_cur);
+    }
+    return status;
+}
+
+int processorCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0)
+            return n;
+    }
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+int64_t performanceCounter()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+int64_t performanceFrequency()
+{
+    return 1000000000LL;
+}
+
+uint64_t processId()
+{
+    return static_cast<uint64_t>(getpid());
+}
+
+} // namespace vdr::platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vdr::platform {
+
+// The machine's memory as the image system's budget needs it.
+struct MemoryStatus {
+    // Physical memory in bytes, capped by the control-group limit of this
+    // process when one is set.
+    int64_t totalPhysical = 0;
+    // The address space the process may still use, from RLIMIT_AS. 0 when
+    // unlimited: the budget then skips its address-space step.
+    int64_t availableVirtual = 0;
+};
+
+MemoryStatus queryMemoryStatus();
+
+// Parses a control-group memory limit file's text ("max" or a byte count).
+// Returns 0 for "max", for text that is not a number, or for 0.
+int64_t parseCgroupMemoryLimit(const std::string& text);
+
+// Processors this process may run on (its affinity mask), at least 1.
+int processorCount();
+
+// A monotonic counter and its ticks per second.
+int64_t performanceCounter();
+int64_t performanceFrequency();
+
+// The process id, as swap-file names use it.
+uint64_t processId();
+
+} // namespace vdr::platform

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "platform/CpuFeatures.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+
+TEST(CgroupMemoryLimit, ParsesLimitsAndRejectsOthers)
+{
+    struct Case {
+        const char* text;
+        int64_t expected;
+    } cases[] = {
+        {"max\n", 0},
+        {"1073741824\n", 1073741824},
+        {"9223372036854771712\n", 0}, // cgroup v1 "unlimited"
+        {"", 0},
+        {"12ab", 0},
+        {"0", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vdr::platform::parseCgroupMemoryLimit(c.text), c.expected) << c.text;
+}
+
+TEST(SystemInfo, ReportsPositiveMachineFigures)
+{
+    const auto status = vdr::platform::queryMemoryStatus();
+    EXPECT_GT(status.totalPhysical, 0);
+    EXPECT_GE(status.availableVirtual, 0);
+    EXPECT_GE(vdr::platform::processorCount(), 1);
+    const int64_t a = vdr::platform::performanceCounter();
+    const int64_t b = vdr::platform::performanceCounter();
+    EXPECT_LE(a, b);
+    EXPECT_EQ(vdr::platform::performanceFrequency(), 1000000000);
+}
+
+TEST(CpuFeatures, OverrideNeverAddsMissingFeaturesAndRestores)
+{
+    const vdr::CpuFeatureFlags real = vdr::detectCpuFeatureFlags();
+    {
+        vdr::testing::ScopedCpuFeatureFlags low(vdr::CpuFeatureFlags {1, 1, 0, 0, 0, 1});
+        EXPECT_EQ(vdr::cpuFeatureFlags.fma, 0);
+        EXPECT_EQ(vdr::cpuFeatureFlags.f16c, 0);
+        EXPECT_EQ(vdr::cpuFeatureFlags.sse2, real.sse2);
+    }
+    EXPECT_EQ(vdr::cpuFeatureFlags.f16c, real.f16c);
+    EXPECT_EQ(vdr::cpuFeatureFlags.fma, real.fma);
+}
+
+} // namespace
