@@ -1,7 +1,7 @@
-include(GoogleTest)
-
-# One test executable per source folder of tests/, named korvane_tests_<folder>.
-# Labels: the folder name, and "tsan" for folders that run under ThreadSanitizer.
+# One test executable per source folder of tests/, named korvane_tests_<folder>,
+# registered with CTest as one test labelled with the folder name. Running a
+# whole folder in one process keeps start-up (pools, sanitizer runtime) to
+# once per folder; gtest's XML report in test-results/ gives the case counts.
 set(KORVANE_TSAN_FOLDERS image threading)
 
 function(korvane_add_test_folder folder)
@@ -17,12 +17,9 @@ function(korvane_add_test_folder folder)
   set(target korvane_tests_${folder})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE korvane_test_support GTest::gtest GTest::gmock)
-  set(labels ${folder})
-  if(folder IN_LIST KORVANE_TSAN_FOLDERS)
-    list(APPEND labels tsan)
-  endif()
-  gtest_discover_tests(${target}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+  add_test(NAME ${folder}
+           COMMAND ${target} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${folder}.xml
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${folder} PROPERTIES LABELS ${folder}
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
