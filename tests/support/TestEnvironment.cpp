@@ -1,16 +1,31 @@
 #include "support/TestEnvironment.h"
 
+#include "app/CoreUiCallbacks.h"
 #include "platform/CpuFeatures.h"
+#include "threading/ThreadPool.h"
 
 namespace korvane::test {
+
+namespace {
+int slotCountAfterStart = 0;
+}
 
 void CoreEnvironment::SetUp()
 {
     vdr::readCpuFeatureFlags();
+    vdr::installCoreUiCallbacks();
+    vdr::startThreadPools(kPoolWorkers);
+    slotCountAfterStart = vdr::nextWorkerSlot.load();
 }
 
 void CoreEnvironment::TearDown()
 {
+    vdr::stopThreadPools();
+}
+
+int startupWorkerSlotCount()
+{
+    return slotCountAfterStart;
 }
 
 } // namespace korvane::test

@@ -4,13 +4,25 @@
 
 namespace korvane::test {
 
-// Process-wide start-up that every test executable shares: the processor
-// feature flags, as the program reads them before any image exists. Later
-// start-up steps (pools, image system) join here as they are built.
+// Workers of mainPool and streamPool in every test executable. Fixed rather
+// than the machine's processor count, so that the tests see the same pools
+// (and the same global slots) everywhere and races show up on small CI
+// machines too.
+inline constexpr int kPoolWorkers = 8;
+
+// Process-wide start-up that every test executable shares, in the program's
+// order: the processor feature flags, the core-to-GUI callback table with its
+// defaults, then the four pools (mainPool and streamPool with kPoolWorkers
+// workers on the shared slots 1..8, previewPool on slot 9, sparePool on slot
+// 10, so nextWorkerSlot is 11). The pools are stopped when the tests end.
 class CoreEnvironment : public ::testing::Environment {
 public:
     void SetUp() override;
     void TearDown() override;
 };
+
+// nextWorkerSlot right after the pools started (tests that start pools of
+// their own move nextWorkerSlot on).
+int startupWorkerSlotCount();
 
 } // namespace korvane::test

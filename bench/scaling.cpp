@@ -1,0 +1,98 @@
+// Area downscale of a 40-megapixel RGBA 8-bit stream image to half width and
+// height (stream into stream, 8 pool workers), and a quarter turn of a stream
+// image twice the memory budget (its blocks go through the swap files).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "color/InternalCMS.h"
+#include "image/ImageScalingEntries.h"
+#include "image/ImageScalingRotation.h"
+#include "image/ImageSystem.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "platform/CpuFeatures.h"
+#include "platform/FileSystem.h"
+#include "threading/ThreadPool.h"
+
+namespace {
+
+using KvRenderer::StreamImage;
+
+void fill(StreamImage& image)
+{
+    const size_t n = size_t(image.width) * 4;
+    vdr::mainPool.loop(
+        0, image.height,
+        [&](int r) {
+            uint8_t* p = image.lockRow(r, false, vdr::ThreadPool::currentWorkerSlot());
+            for (size_t i = 0; i < n; ++i)
+                p[i] = uint8_t((i * 7 + size_t(r) * 13) & 0xFF);
+            for (size_t i = 3; i < n; i += 4)
+                p[i] = 0;
+            image.unlockRow(r);
+        },
+        vdr::LoopChunked, nullptr, 0, 0, 0);
+}
+
+void BM_AreaDownscale40MpHalf(benchmark::State& state)
+{
+    constexpr int32_t W = 7744, H = 5168; // 40.0 megapixels
+    StreamImage source(W, H, vdr::kPixelRgba8, false, 0);
+    fill(source);
+    StreamImage target(W / 2, H / 2, vdr::kPixelRgba8, false, 0);
+    for (auto _ : state) {
+        const bool ok = vdr::scaling::downscaleStreamToStream(&source, &target, vdr::globalCMS(), nullptr, nullptr);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["Mpx/s"] = benchmark::Counter(double(W) * H * 1e-6 * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+
+void BM_QuarterTurnTwiceTheBudget(benchmark::State& state)
+{
+    constexpr int64_t kBudget = 64LL << 20;
+    constexpr int32_t W = 4096, H = 8192; // RGBA 8-bit: 128 MiB
+    vdr::testing::setStreamImageBlockLimit(4u << 20);
+    StreamImage image(W, H, vdr::kPixelRgba8, false, 0);
+    vdr::testing::setMemoryBudgetOverride(kBudget);
+    vdr::updateMemoryBudget();
+    fill(image);
+    for (auto _ : state) {
+        const bool ok = vdr::quarterRotate(image, 90, nullptr);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["MiB"] = double(int64_t(W) * H * 4 >> 20);
+    vdr::testing::setStreamImageBlockLimit(0);
+    vdr::testing::setMemoryBudgetOverride(0);
+    vdr::updateMemoryBudget();
+}
+
+BENCHMARK(BM_AreaDownscale40MpHalf)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarterTurnTwiceTheBudget)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    vdr::readCpuFeatureFlags();
+    vdr::startThreadPools(8);
+    const std::wstring base = vdr::platform::userTempFolder();
+    if (base.empty() || !vdr::platform::makePrivateFolder(base + L"bench-scaling-swap/"))
+        return 1;
+    vdr::initImageSystem(base + L"bench-scaling-swap/");
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    vdr::shutdownImageSystem();
+    vdr::stopThreadPools();
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The two-pass 5 x 5 binomial (Gaussian, sigma one pixel) filter of stream
+// images, in place. Empty pixels give no colour: a result's colour is the
+// kernel-weighted mean over the non-empty pixels under the kernel, its
+// opacity the kernel-weighted mean opacity with empty pixels counting as 0.
+// Horizontally the image wraps around; vertically the first and last rows
+// repeat beyond the image.
+
+#include <cstdint>
+
+namespace KvRenderer {
+class StreamImage;
+}
+
+namespace vdr {
+
+// A rectangle of an image; right and bottom are exclusive.
+struct trect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// Filters the pixels inside `rect`, which must lie inside the image, reading
+// up to two columns (wrapped) and two rows (repeated) beyond it. Images
+// narrower than 3 pixels are left unchanged. Pixel is the image's pixel
+// class: PixelRgba8, PixelRgba15 (type 8192, signed colours), PixelRgba16
+// (type 4096), PixelRgbaHalf or PixelRgbaFloat. Width is 5 and Step 1; the
+// processor flag selects nothing different (both give the same result).
+// Raises std::bad_alloc before any pixel changes when its buffers cannot be
+// had.
+template <class Pixel, int Width, int Step, int ProcessorFlag>
+void gauss_2P(KvRenderer::StreamImage& image, const trect& rect);
+
+// Picks the instance from the image's pixel type (4, 4096, 8192, 0x100000,
+// 0x400000); other types are left unchanged. `sse` is the processor's SSE flag.
+void gaussFilter(KvRenderer::StreamImage& image, const trect& rect, bool sse);
+
+} // namespace vdr

@@ -1,0 +1,624 @@
+#include "image/ImageSystem.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "image/StreamImage.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemInfo.h"
+
+namespace vdr {
+
+std::recursive_mutex sharedDataLock;
+
+namespace {
+
+struct ImageSystemState {
+    // The image-system lock: registry, cursor, every eviction and the
+    // allocation of a block being made resident.
+    std::mutex mutex;
+    std::vector<KvRenderer::StreamImage*> registry;
+    int32_t registryCursor = 0;
+    std::atomic<bool> initialized{false};
+    std::atomic<int64_t> usedBytes{0};
+    std::atomic<int64_t> budget{kMemoryBudgetFloor};
+    std::atomic<int32_t> registered{0};
+
+    // The swap-file lock: the work buffer and every record transfer.
+    std::mutex swapMutex;
+    std::unique_ptr<uint8_t[]> workBuffer;
+    int64_t workBufferBytes = 0;
+    int64_t standardWorkBufferBytes = kSwapWorkBufferBytes; // test knob
+    int64_t workBufferGrowthLimit = 0;                      // test knob; 0: none
+
+    std::mutex folderMutex;
+    std::wstring swapFolder;
+
+    std::mutex memoryStatusMutex;
+    bool memoryStatusCaptured = false;
+    platform::MemoryStatus memoryStatus;
+
+    std::atomic<int64_t> budgetOverride{0};
+};
+
+ImageSystemState& state()
+{
+    static ImageSystemState s;
+    return s;
+}
+
+// floor(value * num / den) for value >= 0 without forming value * num.
+int64_t scaleDown(int64_t value, int64_t num, int64_t den)
+{
+    return value / den * num + value % den * num / den;
+}
+
+bool isSeparator(wchar_t c)
+{
+    return c == L'/' || c == L'\\';
+}
+
+// Makes sure the work buffer holds `bytes`; the swap-file lock is held.
+bool ensureWorkBuffer(ImageSystemState& st, int64_t bytes)
+{
+    if (st.workBuffer && st.workBufferBytes >= bytes)
+        return true;
+    if (!st.workBuffer && bytes <= st.standardWorkBufferBytes)
+        bytes = st.standardWorkBufferBytes;
+    if (st.workBufferGrowthLimit > 0 && bytes > st.workBufferGrowthLimit)
+        return false;
+    if (bytes <= 0 || static_cast<uint64_t>(bytes) > std::numeric_limits<size_t>::max())
+        return false;
+    auto* grown = new (std::nothrow) uint8_t[static_cast<size_t>(bytes)];
+    if (!grown)
+        return false;
+    st.workBuffer.reset(grown);
+    st.workBufferBytes = bytes;
+    return true;
+}
+
+template <int E>
+inline bool sameElement(const uint8_t* a, const uint8_t* b)
+{
+    return std::memcmp(a, b, E) == 0;
+}
+
+template <int E>
+size_t encodeElements(const uint8_t* block, size_t n, uint8_t* out)
+{
+    uint8_t* o = out;
+    size_t pos = 0;
+    auto el = [&](size_t i) { return block + (pos + i) * E; };
+    while (pos < n) {
+        size_t r = n - pos;
+        if (r >= 3) {
+            size_t k = 2;
+            while (k < 128 && sameElement<E>(el(k), el(k - 1)) && sameElement<E>(el(k - 1), el(k - 2))) {
+                ++k;
+                if (k == r)
+                    break;
+            }
+            if (k > 2) {
+                *o++ = static_cast<uint8_t>(0x80 | (k - 1));
+                std::memcpy(o, el(0), E);
+                o += E;
+                pos += k;
+            }
+        }
+        r = n - pos;
+        if (r == 0)
+            break;
+        size_t i = 0;
+        while (i < 128) {
+            if (i + 2 < r && sameElement<E>(el(i), el(i + 1)) && sameElement<E>(el(i + 1), el(i + 2)))
+                break;
+            ++i;
+            if (i == r)
+                break;
+        }
+        if (i > 0) {
+            *o++ = static_cast<uint8_t>(i - 1);
+            std::memcpy(o, el(0), i * E);
+            o += i * E;
+            pos += i;
+        }
+    }
+    return static_cast<size_t>(o - out);
+}
+
+template <int E>
+bool decodeElements(const uint8_t* coded, size_t codedBytes, uint8_t* block, size_t blockBytes)
+{
+    size_t in = 0;
+    size_t out = 0;
+    while (out < blockBytes) {
+        if (in >= codedBytes)
+            return false; // packets end before the block is full
+        const uint8_t c = coded[in++];
+        const size_t count = static_cast<size_t>(c & 127) + 1;
+        const size_t bytes = count * E;
+        if (bytes > blockBytes - out)
+            return false; // would overrun the block
+        if (c & 0x80) {
+            if (E > codedBytes - in)
+                return false;
+            if constexpr (E == 1) {
+                std::memset(block + out, coded[in], bytes);
+            } else {
+                uint8_t element[E];
+                std::memcpy(element, coded + in, E);
+                for (size_t k = 0; k < count; ++k)
+                    std::memcpy(block + out + k * E, element, E);
+            }
+            in += E;
+        } else {
+            if (bytes > codedBytes - in)
+                return false;
+            std::memcpy(block + out, coded + in, bytes);
+            in += bytes;
+        }
+        out += bytes;
+    }
+    return in == codedBytes;
+}
+
+void storeLe32(uint8_t* p, int32_t value)
+{
+    const auto v = static_cast<uint32_t>(value);
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+int32_t loadLe32(const uint8_t* p)
+{
+    const uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                       static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<int32_t>(v);
+}
+
+} // namespace
+
+// ---- Memory budget ----------------------------------------------------------
+
+void captureMemoryStatus()
+{
+    const platform::MemoryStatus status = platform::queryMemoryStatus();
+    ImageSystemState& st = state();
+    std::lock_guard<std::mutex> lock(st.memoryStatusMutex);
+    st.memoryStatus = status;
+    st.memoryStatusCaptured = true;
+}
+
+int64_t computeMemoryBudget(int64_t totalPhysical, int64_t availableVirtual)
+{
+    const int64_t t = std::max<int64_t>(totalPhysical, 0);
+    int64_t a = t >= 2'147'483'648LL ? scaleDown(t, 2, 3) : scaleDown(t, 3, 4);
+    a = std::min(a, kMemoryBudgetCap);
+    if (availableVirtual > 0)
+        a = std::min(a, scaleDown(availableVirtual, 4, 5));
+    return std::max(a, kMemoryBudgetFloor);
+}
+
+void updateMemoryBudget()
+{
+    ImageSystemState& st = state();
+    int64_t budget = st.budgetOverride.load(std::memory_order_relaxed);
+    if (budget <= 0) {
+        platform::MemoryStatus status;
+        bool captured = false;
+        {
+            std::lock_guard<std::mutex> lock(st.memoryStatusMutex);
+            captured = st.memoryStatusCaptured;
+            status = st.memoryStatus;
+        }
+        if (!captured)
+            status = platform::queryMemoryStatus();
+        budget = computeMemoryBudget(status.totalPhysical, status.availableVirtual);
+    }
+    std::lock_guard<std::mutex> lock(st.mutex);
+    st.budget.store(budget, std::memory_order_relaxed);
+    while (st.usedBytes.load(std::memory_order_relaxed) > budget && detail::evictOneBlockLocked()) {
+    }
+}
+
+int64_t memoryBudget()
+{
+    return state().budget.load(std::memory_order_relaxed);
+}
+
+int64_t usedMemoryBytes()
+{
+    return state().usedBytes.load(std::memory_order_relaxed);
+}
+
+int32_t registeredStreamImageCount()
+{
+    return state().registered.load(std::memory_order_relaxed);
+}
+
+// ---- Life cycle and registry --------------------------------------------------
+
+void initImageSystem(std::wstring folder)
+{
+    ImageSystemState& st = state();
+    {
+        std::lock_guard<std::mutex> lock(st.swapMutex);
+        if (!st.workBuffer || st.workBufferBytes < st.standardWorkBufferBytes) {
+            st.workBuffer.reset(); // the old buffer is not needed while the new one is made
+            st.workBufferBytes = 0;
+            st.workBuffer.reset(new uint8_t[static_cast<size_t>(st.standardWorkBufferBytes)]);
+            st.workBufferBytes = st.standardWorkBufferBytes;
+        }
+    }
+    setSwapFolder(std::move(folder));
+    {
+        std::lock_guard<std::mutex> lock(st.mutex);
+        st.registry.clear();
+        st.registryCursor = 0;
+        st.registered.store(0, std::memory_order_relaxed);
+        st.initialized.store(true, std::memory_order_release);
+    }
+    updateMemoryBudget();
+}
+
+void shutdownImageSystem()
+{
+    ImageSystemState& st = state();
+    {
+        std::lock_guard<std::mutex> lock(st.swapMutex);
+        st.workBuffer.reset();
+        st.workBufferBytes = 0;
+    }
+    std::lock_guard<std::mutex> lock(st.mutex);
+    st.initialized.store(false, std::memory_order_release);
+}
+
+bool isImageSystemInitialized()
+{
+    return state().initialized.load(std::memory_order_acquire);
+}
+
+void registerStreamImage(KvRenderer::StreamImage* image)
+{
+    ImageSystemState& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    if (!st.initialized.load(std::memory_order_relaxed))
+        throw std::runtime_error("Image system not initialized!");
+    st.registry.push_back(image);
+    st.registered.fetch_add(1, std::memory_order_relaxed);
+}
+
+void unregisterStreamImage(KvRenderer::StreamImage* image)
+{
+    ImageSystemState& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    auto it = std::find(st.registry.begin(), st.registry.end(), image);
+    if (it == st.registry.end())
+        return;
+    st.registry.erase(it);
+    st.registered.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void setSwapFolder(std::wstring folder)
+{
+    if (!folder.empty() && !isSeparator(folder.back()))
+        folder.push_back(L'/');
+    ImageSystemState& st = state();
+    std::lock_guard<std::mutex> lock(st.folderMutex);
+    st.swapFolder = std::move(folder);
+}
+
+std::wstring swapFolder()
+{
+    ImageSystemState& st = state();
+    std::lock_guard<std::mutex> lock(st.folderMutex);
+    return st.swapFolder;
+}
+
+// ---- Eviction -----------------------------------------------------------------
+
+namespace detail {
+
+std::mutex& imageSystemMutex()
+{
+    return state().mutex;
+}
+
+std::mutex& swapFileMutex()
+{
+    return state().swapMutex;
+}
+
+void addUsedBytes(int64_t delta)
+{
+    state().usedBytes.fetch_add(delta, std::memory_order_relaxed);
+}
+
+bool evictOneBlockLocked()
+{
+    ImageSystemState& st = state();
+    const auto n = static_cast<int32_t>(st.registry.size());
+    if (n == 0)
+        return false;
+    int32_t visits = 0;
+    for (;;) {
+        if (st.registryCursor < 0 || st.registryCursor >= n)
+            st.registryCursor = 0;
+        KvRenderer::StreamImage& image = *st.registry[static_cast<size_t>(st.registryCursor)];
+        const uint32_t count = image.blockCount;
+        if (count > 0 && image.residentCount.load(std::memory_order_acquire) > 0) {
+            std::lock_guard<std::recursive_mutex> evictionLock(sharedDataLock);
+            const auto cursor = static_cast<uint32_t>(image.clockCursor);
+            for (uint32_t j = 0; j < count; ++j) {
+                const uint32_t b = static_cast<uint32_t>((static_cast<uint64_t>(cursor) + j) % count);
+                auto& block = image.blocks[b];
+                if (block.memory.load(std::memory_order_acquire) == nullptr)
+                    continue;
+                if (image.sumReferences(b) != 0)
+                    continue;
+                if (!block.used.load(std::memory_order_relaxed)) {
+                    // A lock that arrived after the count test makes the
+                    // release back off; the block then counts as locked.
+                    if (!image.unloadBlock(b))
+                        continue;
+                    if (b == count - 1) {
+                        image.clockCursor = 0;
+                        ++st.registryCursor;
+                    } else {
+                        image.clockCursor = static_cast<int32_t>(b + 1);
+                    }
+                    return true;
+                }
+                block.used.store(false, std::memory_order_relaxed);
+            }
+            image.clockCursor = image.clockCursor + 1 >= static_cast<int32_t>(count) ? 0 : image.clockCursor + 1;
+        }
+        ++st.registryCursor;
+        if (++visits >= 2 * n)
+            return false;
+    }
+}
+
+} // namespace detail
+
+bool evictOneBlock()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return detail::evictOneBlockLocked();
+}
+
+// ---- Record coding --------------------------------------------------------------
+
+int swapElementSize(int bytesPerPixel)
+{
+    switch (bytesPerPixel) {
+    case 6:
+        return 6;
+    case 2:
+        return 2;
+    case 4:
+    case 8:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+int64_t swapCodedBound(int64_t blockBytes)
+{
+    return blockBytes + (blockBytes + 127) / 128;
+}
+
+size_t encodeSwapRecord(const uint8_t* block, size_t blockBytes, int elementSize, uint8_t* out)
+{
+    if (elementSize <= 0 || blockBytes % static_cast<size_t>(elementSize) != 0)
+        elementSize = 1;
+    const size_t n = blockBytes / static_cast<size_t>(elementSize);
+    switch (elementSize) {
+    case 6:
+        return encodeElements<6>(block, n, out);
+    case 4:
+        return encodeElements<4>(block, n, out);
+    case 2:
+        return encodeElements<2>(block, n, out);
+    default:
+        return encodeElements<1>(block, blockBytes, out);
+    }
+}
+
+bool decodeSwapRecord(const uint8_t* coded, size_t codedBytes, int elementSize, uint8_t* block,
+                      size_t blockBytes)
+{
+    if (elementSize <= 0 || blockBytes % static_cast<size_t>(elementSize) != 0)
+        elementSize = 1;
+    switch (elementSize) {
+    case 6:
+        return decodeElements<6>(coded, codedBytes, block, blockBytes);
+    case 4:
+        return decodeElements<4>(coded, codedBytes, block, blockBytes);
+    case 2:
+        return decodeElements<2>(coded, codedBytes, block, blockBytes);
+    default:
+        return decodeElements<1>(coded, codedBytes, block, blockBytes);
+    }
+}
+
+namespace testing {
+
+void setMemoryBudgetOverride(int64_t bytes)
+{
+    state().budgetOverride.store(bytes > 0 ? bytes : 0, std::memory_order_relaxed);
+}
+
+void setSwapWorkBufferCapacity(int64_t bytes, int64_t growthLimit)
+{
+    ImageSystemState& st = state();
+    std::lock_guard<std::mutex> lock(st.swapMutex);
+    st.standardWorkBufferBytes = bytes > 0 ? bytes : kSwapWorkBufferBytes;
+    st.workBufferGrowthLimit = growthLimit > 0 ? growthLimit : 0;
+    st.workBuffer.reset();
+    st.workBufferBytes = 0;
+    if (isImageSystemInitialized()) {
+        st.workBuffer.reset(new uint8_t[static_cast<size_t>(st.standardWorkBufferBytes)]);
+        st.workBufferBytes = st.standardWorkBufferBytes;
+    }
+}
+
+} // namespace testing
+
+} // namespace vdr
+
+// ---- Swap files of a stream image ----------------------------------------------
+
+namespace KvRenderer {
+
+namespace {
+
+void makeSwapFileNameLocked(StreamImage& image, int32_t group, std::vector<std::wstring>& names)
+{
+    // "%0llx_%0llx_%d": process id, image address (both lower-case hex
+    // without leading zeros) and the group number.
+    auto hex = [](uint64_t value) {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof(digits), value, 16);
+        return std::wstring(digits, result.ptr);
+    };
+    char number[16];
+    const auto groupText = std::to_chars(number, number + sizeof(number), group);
+    std::wstring path = vdr::swapFolder();
+    path += hex(vdr::platform::processId());
+    path += L'_';
+    path += hex(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&image)));
+    path += L'_';
+    path.append(number, groupText.ptr);
+    names[static_cast<size_t>(group)] = std::move(path);
+}
+
+} // namespace
+
+void StreamImage::makeSwapFileName(StreamImage& image, int32_t group)
+{
+    std::lock_guard<std::mutex> lock(vdr::detail::swapFileMutex());
+    if (group < 0 || static_cast<size_t>(group) >= image.groupFileNames.size())
+        return;
+    makeSwapFileNameLocked(image, group, image.groupFileNames);
+}
+
+int StreamImage::openSwapFile(StreamImage& image, int32_t group)
+{
+    std::lock_guard<std::mutex> lock(vdr::detail::swapFileMutex());
+    vdr::platform::FileSystem& fs = vdr::platform::fileSystem();
+    int fd = -1;
+    if (group >= 0 && static_cast<size_t>(group) < image.groupFileNames.size()) {
+        std::wstring& name = image.groupFileNames[static_cast<size_t>(group)];
+        if (name.empty()) {
+            // Swap files go only into the swap folder, never next to the
+            // working directory.
+            if (!vdr::swapFolder().empty()) {
+                makeSwapFileNameLocked(image, group, image.groupFileNames);
+                fd = fs.createExclusive(name);
+                if (fd < 0) {
+                    // A leftover of a run that ended abnormally may hold the name.
+                    fs.remove(name);
+                    fd = fs.createExclusive(name);
+                }
+                if (fd < 0)
+                    name.clear(); // not ours: never delete it later
+            }
+        } else {
+            fd = fs.openReadWrite(name);
+        }
+    }
+    if (fd < 0)
+        image.setIoError();
+    return fd;
+}
+
+int StreamImage::writeBlockRecord(StreamImage& image, int fd, int32_t group, int32_t block,
+                                  const uint8_t* memory)
+{
+    if (block < 0 || static_cast<uint32_t>(block) >= image.blockCount || group != block / kBlocksPerSwapGroup ||
+        memory == nullptr || fd < 0) {
+        image.setIoError();
+        return 0;
+    }
+    const int64_t size = image.blocks[block].byteSize;
+    const int64_t bound0 = vdr::swapCodedBound(image.blocks[0].byteSize);
+    const int64_t offset = static_cast<int64_t>(block - kBlocksPerSwapGroup * group) * (bound0 + 4);
+
+    bool written = false;
+    {
+        std::lock_guard<std::mutex> lock(vdr::detail::swapFileMutex());
+        auto& st = vdr::state();
+        // A row longer than the regular block limit makes a block whose coded
+        // form may not fit the standard buffer: grow it for this image.
+        if (vdr::ensureWorkBuffer(st, bound0)) {
+            uint8_t* work = st.workBuffer.get();
+            const size_t coded = vdr::encodeSwapRecord(memory, static_cast<size_t>(size), image.swapElementSize, work);
+            uint8_t header[4];
+            vdr::storeLe32(header, static_cast<int32_t>(coded));
+            vdr::platform::FileSystem& fs = vdr::platform::fileSystem();
+            written = fs.seek(fd, offset) == offset && vdr::platform::writeFully(fd, header, sizeof(header)) &&
+                      vdr::platform::writeFully(fd, work, coded);
+        }
+    }
+    if (!written) {
+        image.setIoError();
+        return 0;
+    }
+    return static_cast<int>(size);
+}
+
+int StreamImage::readBlockRecord(StreamImage& image, int fd, int32_t group, int32_t block, uint8_t* memory)
+{
+    if (block < 0 || static_cast<uint32_t>(block) >= image.blockCount || group != block / kBlocksPerSwapGroup ||
+        memory == nullptr || fd < 0) {
+        image.setIoError();
+        return 0;
+    }
+    const int64_t size = image.blocks[block].byteSize;
+    const int64_t bound0 = vdr::swapCodedBound(image.blocks[0].byteSize);
+    const int64_t offset = static_cast<int64_t>(block - kBlocksPerSwapGroup * group) * (bound0 + 4);
+
+    bool decoded = false;
+    {
+        std::lock_guard<std::mutex> lock(vdr::detail::swapFileMutex());
+        auto& st = vdr::state();
+        uint8_t header[4];
+        vdr::platform::FileSystem& fs = vdr::platform::fileSystem();
+        if (vdr::ensureWorkBuffer(st, bound0) && fs.seek(fd, offset) == offset &&
+            vdr::platform::readFully(fd, header, sizeof(header))) {
+            const int64_t length = vdr::loadLe32(header);
+            // No sound record is longer than the worst-case coding of block 0,
+            // which is also what the work buffer holds.
+            if (length > 0 && length <= bound0 && length <= st.workBufferBytes) {
+                uint8_t* work = st.workBuffer.get();
+                decoded = vdr::platform::readFully(fd, work, static_cast<size_t>(length)) &&
+                          vdr::decodeSwapRecord(work, static_cast<size_t>(length), image.swapElementSize, memory,
+                                                static_cast<size_t>(size));
+            }
+        }
+    }
+    if (!decoded) {
+        image.setIoError();
+        return 0;
+    }
+    return static_cast<int>(size);
+}
+
+std::wstring StreamImage::swapFileName(int32_t group) const
+{
+    std::lock_guard<std::mutex> lock(vdr::detail::swapFileMutex());
+    if (group < 0 || static_cast<size_t>(group) >= groupFileNames.size())
+        return {};
+    return groupFileNames[static_cast<size_t>(group)];
+}
+
+} // namespace KvRenderer

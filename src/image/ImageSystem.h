@@ -1,0 +1,136 @@
+#pragma once
+
+// The process-wide service behind every stream image: the registry of live
+// stream images, the accounting of their resident blocks against one memory
+// budget, the clock eviction that makes room, and the swap-record coding.
+//
+// Lock order, outermost first: a stream image's row lock, the image-system
+// lock, the eviction lock (sharedDataLock), the victim image's unload lock,
+// the swap-file lock.
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace KvRenderer {
+class StreamImage;
+}
+
+namespace vdr {
+
+// Size of the swap work buffer: the worst-case coded size of the largest
+// regular block (66,846,720 + ceil(66,846,720 / 128)).
+inline constexpr int64_t kSwapWorkBufferBytes = 67'368'960;
+
+// Budget limits: never below 128 MiB, never above 200 GiB.
+inline constexpr int64_t kMemoryBudgetFloor = 134'217'728;
+inline constexpr int64_t kMemoryBudgetCap = 214'748'364'800;
+
+// The process-wide critical section that eviction holds while it inspects and
+// releases the blocks of one image. Other subsystems take it for their own
+// short sections; it is recursive so that such a section may lock stream rows
+// (which can evict) without deadlocking on itself.
+extern std::recursive_mutex sharedDataLock;
+
+// Start-up: captures the machine's memory status once; the budget is computed
+// from this capture. Without a capture the current status is queried.
+void captureMemoryStatus();
+
+// The budget formula over total physical memory T and available address
+// space V (0: no limit, the address-space step is skipped). Signed 64-bit,
+// truncating, without overflow for any input.
+int64_t computeMemoryBudget(int64_t totalPhysical, int64_t availableVirtual);
+
+// Allocates the work buffer, stores the swap folder, empties the registry,
+// marks the system initialised and computes the budget. Raises the standard
+// allocation failure (before the system is marked initialised) when the work
+// buffer cannot be had. The folder should end with "/"; one is added when it
+// does not.
+void initImageSystem(std::wstring swapFolder);
+
+// Shutdown, after every stream image is gone: releases the work buffer and
+// clears the initialised flag.
+void shutdownImageSystem();
+
+bool isImageSystemInitialized();
+
+// Recomputes the budget and evicts until the resident bytes fit it or
+// nothing more can be evicted.
+void updateMemoryBudget();
+
+// The budget in bytes (other subsystems size their batches from it).
+int64_t memoryBudget();
+// Bytes of all resident blocks of all stream images.
+int64_t usedMemoryBytes();
+// Number of registered stream images.
+int32_t registeredStreamImageCount();
+
+// Appends the image to the registry. Raises std::runtime_error
+// "Image system not initialized!" (registry unchanged) before initialisation.
+void registerStreamImage(KvRenderer::StreamImage* image);
+// Removes the first registry entry that refers to the image; the order of
+// the others stays.
+void unregisterStreamImage(KvRenderer::StreamImage* image);
+
+// Releases at most one unlocked resident block of any registered image (a
+// two-level clock with second chance); true when a block was released.
+// Takes the image-system lock itself.
+bool evictOneBlock();
+
+// The folder that receives swap files created from now on. Groups opened
+// before keep their path.
+void setSwapFolder(std::wstring folder);
+std::wstring swapFolder();
+
+// ---- Swap record coding -------------------------------------------------
+//
+// A record is a 4-byte little-endian length L followed by L bytes of packets:
+// a control byte c >= 128 is a run of (c & 127) + 1 copies of the one element
+// that follows; c < 128 is a literal of c + 1 elements. Packets cover 1 to 128
+// elements; a run needs three equal elements.
+
+// Element size of the coding for an image's bytes per pixel.
+int swapElementSize(int bytesPerPixel);
+
+// Worst-case coded size of a block: B + ceil(B / 128).
+int64_t swapCodedBound(int64_t blockBytes);
+
+// Codes a block into out (at least swapCodedBound(blockBytes) bytes) and
+// returns the coded length. blockBytes must be a multiple of elementSize.
+size_t encodeSwapRecord(const uint8_t* block, size_t blockBytes, int elementSize, uint8_t* out);
+
+// Expands coded packets into the block. True only when the packets fill the
+// block exactly and use every coded byte; a packet that would run past the
+// block or the coded data, or packets that end early, make it false. Never
+// writes outside the block.
+bool decodeSwapRecord(const uint8_t* coded, size_t codedBytes, int elementSize, uint8_t* block,
+                      size_t blockBytes);
+
+namespace detail {
+// For the stream images: the image-system lock, eviction with that lock
+// held, and the accounting of resident bytes.
+std::mutex& imageSystemMutex();
+// The swap-file lock: the work buffer, every record transfer and the
+// images' group-file names.
+std::mutex& swapFileMutex();
+bool evictOneBlockLocked();
+void addUsedBytes(int64_t delta);
+} // namespace detail
+
+namespace testing {
+// Test-only: a budget in bytes that replaces the formula (and its 128 MiB
+// floor) on the next updateMemoryBudget, so that eviction can be exercised
+// with images of a few blocks. 0 returns to the formula. Call
+// updateMemoryBudget afterwards to apply it.
+void setMemoryBudgetOverride(int64_t bytes);
+
+// Test-only: the size of the swap work buffer (0 restores the standard
+// 67,368,960 bytes) and a ceiling on its growth for blocks with rows longer
+// than the regular block limit (0: none), so that the growth and its
+// failure can be exercised with small images. Call only while no record is
+// being coded.
+void setSwapWorkBufferCapacity(int64_t bytes, int64_t growthLimit);
+} // namespace testing
+
+} // namespace vdr

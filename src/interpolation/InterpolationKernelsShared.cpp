@@ -1,0 +1,10 @@
+// The members that serve every level (skip-empty cubic and nearest
+// neighbour), built for the x86-64 baseline.
+#define KORVANE_KERNEL_NAMESPACE kernelsShared
+#include "interpolation/KernelFramework.h"
+#include "interpolation/InterpolationKernels.h"
+
+namespace vdr {
+#define KORVANE_DEFINE_METHOD(method, mode) KORVANE_ALL_SLOTS(KORVANE_DEFINE_KERNEL, method, )
+KORVANE_SHARED_METHODS(KORVANE_DEFINE_METHOD)
+} // namespace vdr

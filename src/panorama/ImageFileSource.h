@@ -1,0 +1,33 @@
+#pragma once
+
+// The record naming an input image file and what the loader reported about
+// it, as the image classes use it. The panorama model owns this record.
+
+#include <cstdint>
+#include <string>
+
+#include "io/ImagePluginHost.h"
+
+namespace vdr {
+
+struct ImageFileSource {
+    // Values of `status`.
+    static constexpr int32_t statusHeaderFailed = 3;
+    static constexpr int32_t statusPixelsFailed = 2;
+
+    std::wstring path;
+    // Filled by the plug-in host: width and height first, then resolution,
+    // the header's pixel type and the entry index; it also carries the RAW
+    // settings (rawOptionsGiven says whether they apply to this file).
+    ImageLoadInfo header;
+    // The file's pixel type code as the header reported it.
+    int32_t sourcePixelType = 0;
+    // 0, or statusHeaderFailed / statusPixelsFailed.
+    int32_t status = 0;
+    bool keepHighBitDepth = true;
+    bool keepFloat = true;
+    // Passed unchanged to the plug-in host.
+    int32_t loadMode = 0;
+};
+
+} // namespace vdr

@@ -1,0 +1,261 @@
+#include "panorama/InputImage.h"
+
+#include <algorithm>
+#include <new>
+
+#include "image/PixelTypes.h"
+#include "io/ImagePluginHost.h"
+#include "panorama/ImageFileSource.h"
+
+namespace vdr {
+
+namespace {
+
+constexpr uint32_t pixelTypeRgba8 = 4;
+constexpr uint32_t pixelTypeRgbaHalf = 0x100000;
+
+bool isFloatingPointCode(uint32_t type)
+{
+    switch (type) {
+    case 0x100000:
+    case 0x200000:
+    case 0x400000:
+    case 0x800000:
+    case 0x1000000:
+    case 0x4000000:
+    case 0x40000000:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Probes the file's header through the plug-in host; false marks the source failed.
+bool readHeader(ImageFileSource& source)
+{
+    const RawLoadOptions* raw = source.header.rawOptionsGiven ? &source.header.rawOptions : nullptr;
+    const bool ok = ImagePluginHost::load(source.path, nullptr, nullptr, nullptr, source.header, nullptr, raw,
+                                          nullptr, true, source.loadMode, nullptr, false);
+    if (!ok)
+        source.status = ImageFileSource::statusHeaderFailed;
+    source.sourcePixelType = source.header.pixelType;
+    return ok;
+}
+
+} // namespace
+
+InputImage::InputImage() = default;
+
+InputImage::InputImage(const std::wstring& path, const RawLoadOptions* rawSettings, bool keepFloat,
+                       int32_t loadMode, const InternalCMS* cms)
+{
+    ImageFileSource source;
+    source.path = path;
+    if (rawSettings) {
+        source.header.rawOptionsGiven = 1;
+        source.header.rawOptions = *rawSettings;
+    }
+    source.keepHighBitDepth = true;
+    source.keepFloat = keepFloat;
+    source.loadMode = loadMode;
+    if (!readHeader(source)) {
+        loadStatus = inputLoadHeaderFailed;
+        return;
+    }
+    try {
+        image = std::make_unique<PanoImage>(source);
+    } catch (const std::bad_alloc&) {
+        loadStatus = inputLoadNoImage;
+        return;
+    }
+    metadata.reset();
+    metadata.exif = std::make_unique<ExifData>();
+    int32_t floatFlag = 0;
+    const bool loaded = image->loadFromFile(cms, metadata.exif.get(), nullptr, &floatFlag, false);
+    geometry.hdrSource = floatFlag ? 1u : 0u;
+    loadStatus = image->sourceInfo.source.status;
+    if (!loaded) {
+        if (loadStatus == inputLoadOk)
+            loadStatus = ImageFileSource::statusPixelsFailed;
+        image.reset();
+    }
+}
+
+InputImage::InputImage(std::unique_ptr<PanoImage> wrapped) : image(std::move(wrapped)) {}
+
+InputImage::InputImage(const InputImage& other)
+    : optimizeFlags(other.optimizeFlags), extraFlags(other.extraFlags), lensGroup(other.lensGroup),
+      spareInt2(other.spareInt2), spareFlag1(other.spareFlag1), spareFlag2(other.spareFlag2), mask(other.mask),
+      loadStatus(other.loadStatus), metadata(other.metadata), stackIndex(other.stackIndex),
+      stackMember(other.stackMember), captureOrder(other.captureOrder)
+{
+    keypoints.assign(other.keypoints);
+    geometry = other.geometry;
+    if (other.image)
+        image = std::make_unique<PanoImage>(*other.image);
+    if (other.workImage)
+        workImage = std::make_unique<PanoImage>(*other.workImage);
+    if (other.thumbnail)
+        thumbnail = std::make_unique<PanoImage>(*other.thumbnail);
+}
+
+InputImage::~InputImage() = default;
+
+bool InputImage::releaseReference(InputImage* image)
+{
+    if (!image)
+        return false;
+    // acq_rel: the deleting thread must see every write the other holders
+    // made before they let go.
+    if (image->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete image;
+        return true;
+    }
+    return false;
+}
+
+bool InputImage::makeWorkImage(double scale, const InternalCMS* cms)
+{
+    if (!image)
+        return false;
+    const int32_t w = std::max(1, static_cast<int32_t>(image->width * scale + 0.5));
+    const int32_t h = std::max(1, static_cast<int32_t>(image->height * scale + 0.5));
+    const uint32_t type = isFloatingPointCode(image->pixelType) ? pixelTypeRgbaHalf : pixelTypeRgba8;
+    thumbnail.reset();
+    workImage.reset();
+    std::unique_ptr<PanoImage> copy;
+    try {
+        copy = image->createScaledCopy(w, h, nullptr, cms, type);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!copy)
+        return false;
+    copy->sourceInfo = image->sourceInfo;
+    workImage = std::move(copy);
+    thumbnail = createThumbnail(workImage.get(), cms);
+    return true;
+}
+
+void InputImage::setDistortion(double a, double b, double c, double d, const double shifts[4], int32_t lensKind,
+                               bool oldModel)
+{
+    auto model = std::make_unique<KvRegistration::ImageDistortion>(oldModel);
+    model->a = a;
+    model->b = b;
+    model->c = c;
+    model->d = d;
+    model->shiftX = shifts[0];
+    model->shiftY = shifts[1];
+    model->shiftXWide = shifts[2];
+    model->shiftYWide = shifts[3];
+    model->lensKind = lensKind;
+    model->validRadius = -1.0;
+    const int32_t w = image ? image->width : 1;
+    const int32_t h = image ? image->height : 1;
+    if (oldModel)
+        model->fitFromOldModel(lensKind, w, h);
+    else
+        model->buildInverseTable(w, h);
+    model->updateValidRadius(w, h);
+    geometry.distortion = std::move(model);
+}
+
+void InputImage::copyDistortionFrom(const InputImage* other)
+{
+    geometry.distortion.reset();
+    if (!other || !other->geometry.distortion)
+        return;
+    const KvRegistration::ImageDistortion& o = *other->geometry.distortion;
+    const double shifts[4] = {o.shiftX, o.shiftY, o.shiftXWide, o.shiftYWide};
+    setDistortion(o.a, o.b, o.c, o.d, shifts, o.lensKind, o.oldModel);
+}
+
+void thumbnailSize(int32_t w, int32_t h, int32_t& outWidth, int32_t& outHeight)
+{
+    if (w <= 128 && h <= 128) {
+        outWidth = w;
+        outHeight = h;
+    } else if (static_cast<float>(w) / static_cast<float>(h) >= 1.0f) {
+        outWidth = 128;
+        outHeight = static_cast<int32_t>(std::min<int64_t>(128, static_cast<int64_t>(h) * 128 / w));
+    } else {
+        outWidth = static_cast<int32_t>(std::min<int64_t>(128, static_cast<int64_t>(w) * 128 / h));
+        outHeight = 128;
+    }
+    outWidth = std::max(outWidth, 1);
+    outHeight = std::max(outHeight, 1);
+}
+
+std::unique_ptr<PanoImage> createThumbnail(const PanoImage* image, const InternalCMS* cms)
+{
+    if (!image)
+        return nullptr;
+    int32_t w = 0, h = 0;
+    thumbnailSize(image->width, image->height, w, h);
+    return const_cast<PanoImage*>(image)->createScaledCopy(w, h, nullptr, cms, pixelTypeRgba8);
+}
+
+// ---- InputImages
+
+InputImages::InputImages(const InputImages& other) : std::vector<InputImage*>(other)
+{
+    for (InputImage* image : *this)
+        image->addReference();
+}
+
+InputImages& InputImages::operator=(const InputImages& other)
+{
+    if (this != &other) {
+        for (InputImage* image : other)
+            image->addReference();
+        clear();
+        std::vector<InputImage*>::operator=(other);
+    }
+    return *this;
+}
+
+InputImages::~InputImages()
+{
+    clear();
+}
+
+void InputImages::append(InputImage* image)
+{
+    push_back(image);
+    image->addReference();
+}
+
+bool InputImages::insert(InputImage* image, int32_t index)
+{
+    const size_t position = std::min(static_cast<size_t>(static_cast<uint32_t>(index)), size());
+    std::vector<InputImage*>::insert(begin() + static_cast<std::ptrdiff_t>(position), image);
+    image->addReference();
+    return true;
+}
+
+void InputImages::removeAt(size_t index)
+{
+    InputImage* image = (*this)[index];
+    erase(begin() + static_cast<std::ptrdiff_t>(index));
+    InputImage::releaseReference(image);
+}
+
+void InputImages::clear()
+{
+    while (!empty()) {
+        InputImage* image = back();
+        pop_back();
+        InputImage::releaseReference(image);
+    }
+}
+
+int32_t InputImages::indexOf(const InputImage* image) const
+{
+    for (size_t i = 0; i < size(); ++i)
+        if ((*this)[i] == image)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+} // namespace vdr

@@ -1,0 +1,120 @@
+#pragma once
+
+// One source photograph of a panorama: its pixels at three sizes, its
+// keypoints, mask, camera geometry, edit history and file metadata, and the
+// list type that shares input images by an atomic reference count.
+//
+// Reference protocol: a list takes a reference when an image enters it and
+// releases it when the image leaves; the holder whose release brings the
+// count to 0 deletes the image. A fresh image has count 0 and belongs to
+// nobody until a list takes it. List vectors are not locked here: the
+// panorama guards its own list, temporary lists belong to one thread.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/ImgHistory.h"
+#include "image/PanoImage.h"
+#include "io/ImageMetadata.h"
+#include "matching/Keypoint.h"
+#include "panorama/CameraGeometry.h"
+#include "panorama/InputMask.h"
+
+namespace vdr {
+
+class InternalCMS;
+struct RawLoadOptions;
+
+// Values of InputImage::loadStatus besides the image loader's own states.
+inline constexpr int32_t inputLoadOk = 0;
+inline constexpr int32_t inputLoadNoImage = 2;
+inline constexpr int32_t inputLoadHeaderFailed = 3;
+
+class InputImage {
+public:
+    // An image with nothing loaded (every field at its default).
+    InputImage();
+    // Loads the file: probes its header, creates the image and reads the pixels.
+    InputImage(const std::wstring& path, const RawLoadOptions* rawSettings, bool keepFloat, int32_t loadMode,
+               const InternalCMS* cms);
+    // Wraps an image already in memory and takes ownership of it.
+    explicit InputImage(std::unique_ptr<PanoImage> image);
+    // Deep copy; the history starts empty, `selected` is false and the count 0.
+    InputImage(const InputImage& other);
+    InputImage& operator=(const InputImage&) = delete;
+    // Only the last reference holder may run it (see releaseReference).
+    ~InputImage();
+
+    // Replaces workImage by a copy of image scaled by `scale` (RGBA half for
+    // floating-point sources, else RGBA 8-bit) and rebuilds the thumbnail.
+    // False when there is no image or the copy could not be made.
+    bool makeWorkImage(double scale, const InternalCMS* cms);
+    // Replaces the distortion by a new one for the size of `image` (1 by 1
+    // without one). shifts: shiftX, shiftY, shiftXWide, shiftYWide.
+    void setDistortion(double a, double b, double c, double d, const double shifts[4], int32_t lensKind,
+                       bool oldModel);
+    void copyDistortionFrom(const InputImage* other);
+
+    void addReference() { refCount.fetch_add(1, std::memory_order_relaxed); }
+    // Drops one reference; deletes the image when it was the last one.
+    // Returns true when this call deleted it.
+    static bool releaseReference(InputImage* image);
+
+    std::unique_ptr<PanoImage> image;
+    std::unique_ptr<PanoImage> workImage;
+    // RGBA 8-bit, longer side at most 128 pixels.
+    std::unique_ptr<PanoImage> thumbnail;
+    // In pixels of the full-resolution image.
+    KeypointList keypoints;
+    uint32_t optimizeFlags = optimizeYaw | optimizePitch | optimizeRoll;
+    // Only bit 0 is read (the image manager shows it).
+    uint32_t extraFlags = 1;
+    // Position of the image's focal prior in the bundle adjustment.
+    int32_t lensGroup = 0;
+    int32_t spareInt2 = 0;
+    bool spareFlag1 = false;
+    bool spareFlag2 = false;
+    InputMask mask;
+    CameraGeometry geometry;
+    ImgHistory history;
+    int32_t loadStatus = inputLoadOk;
+    ImageMetadata metadata;
+    // Stack or bracket the image belongs to (-1 none) and its place there.
+    int32_t stackIndex = -1;
+    int32_t stackMember = 0;
+    // Place in capture order, -1 when unknown.
+    int32_t captureOrder = -1;
+    bool selected = false;
+    std::atomic<int32_t> refCount{0};
+};
+
+// A null image gives null; both sides at most 128 keep their size, else the
+// longer side becomes 128; RGBA 8-bit.
+std::unique_ptr<PanoImage> createThumbnail(const PanoImage* image, const InternalCMS* cms);
+// The thumbnail size for an image of w by h.
+void thumbnailSize(int32_t w, int32_t h, int32_t& outWidth, int32_t& outHeight);
+
+// An ordered list of input images, each holding one reference.
+class InputImages : public std::vector<InputImage*> {
+public:
+    InputImages() = default;
+    // A copy takes its own references.
+    InputImages(const InputImages& other);
+    InputImages& operator=(const InputImages& other);
+    // Releases every reference it holds.
+    ~InputImages();
+
+    void append(InputImage* image);
+    // Inserts at min(index, size) (a negative index compares as unsigned, so it appends).
+    bool insert(InputImage* image, int32_t index);
+    // Removes the entry at `index` and releases its reference.
+    void removeAt(size_t index);
+    // Removes the images one by one from the end, releasing each reference.
+    void clear();
+    int32_t indexOf(const InputImage* image) const;
+};
+
+} // namespace vdr

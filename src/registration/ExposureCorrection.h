@@ -1,0 +1,136 @@
+#pragma once
+
+// The photometric model of one input image and the look-up tables through
+// which rendering corrects its pixels. A pixel value v of channel c at the
+// normalised radius r is linearised through the response curve, divided by
+// the exposure gain, by the channel's white-balance factor (red and blue
+// only) and by the vignetting factor V(r), and mapped back through the
+// response curve and the output levels.
+//
+// Built and changed on one thread; rendering reads the tables from many
+// workers at once and never writes them, so an object must not be updated
+// while a render that uses it runs.
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+
+namespace vdr::KvRegistration {
+
+inline constexpr int responseSamples = 1024;
+
+// The parameter block widened to doubles, as export and import exchange it.
+struct ExposureRecord {
+    uint8_t vignettingEnabled = 0;
+    double exposure = 1.0;
+    double vignetting[3] = {0.1, 0.1, 0.1};
+    double responseCoefficients[5] = {3.55, -0.6, 0.17, -0.03, 0.0};
+    double exposureScale = 1.0;
+    double correctionStrength = 1.0;
+    double globalExposure = 1.0;
+    double fittedWhiteBalance[3] = {1.0, 1.0, 1.0};
+    double colorBalance[3] = {1.0, 1.0, 1.0};
+    double whiteBalanceReference[3] = {1.0, 1.0, 1.0};
+};
+
+// One image's photometric parameters as the photometric fit reads and
+// writes them (also the record the camera geometry takes its exposure from).
+struct PhotometricImageParams {
+    float exposure = 1.0f;
+    double metadataExposureValue = -1000.0; // -1000: the metadata has none
+    double responseCoefficients[5] = {3.55, -0.6, 0.17, -0.03, 0.0};
+    float vignetting[3] = {0.1f, 0.1f, 0.1f};
+    bool vignettingEnabled = false;
+    float whiteBalance[3] = {1.0f, 1.0f, 1.0f}; // red, green, blue
+    bool whiteBalanceEnabled = false;
+    bool fixed = false; // a reference image: exposure and gains are not fitted
+};
+using ExposureParams = PhotometricImageParams;
+
+class ExposureCorrection {
+public:
+    // Size of the stored stream form (without the presence flag the camera
+    // geometry writes in front of it).
+    static constexpr int streamFormBytes = 177;
+
+    ExposureCorrection();
+    // Copies the parameter block and the derived fields; the tables are
+    // rebuilt, never copied.
+    ExposureCorrection(const ExposureCorrection& other);
+    // Reads the stream form of a project of `version`, upgrading older forms.
+    // A short read leaves the defaults for what is missing; check the stream.
+    ExposureCorrection(std::istream& in, int32_t version);
+    ExposureCorrection& operator=(const ExposureCorrection&) = delete;
+    ~ExposureCorrection();
+
+    void reset();
+    void exportParameters(ExposureRecord& out) const;
+    // Narrows the record into the parameter block; a vignetting coefficient
+    // that is not finite becomes 0. The tables are not rebuilt.
+    void importParameters(const ExposureRecord& in);
+    // Writes the full current stream form (177 bytes); true while the stream is good.
+    bool writeStreamForm(std::ostream& out) const;
+    // -log2 of the exposure gain, from the parameter block.
+    float logExposure() const;
+    void whiteBalanceGains(float& red, float& blue, float& inverseRed, float& inverseBlue) const;
+    // Rebuilds every derived field and table from the parameter block.
+    void updateLUTs();
+
+    // 8-bit tables: channel 0 green, 1 red, 2 blue. Null until first built.
+    const uint8_t* channelLut8(int channel) const { return lut8[channel * 2].get(); }
+    // 257 rows of 256 bytes; row = clamp(trunc(r * 256), 0, 255).
+    const uint8_t* channelLut8Vignetted(int channel) const { return lut8[channel * 2 + 1].get(); }
+    bool whiteBalanceActive() const { return redFactor != 1.0f || blueFactor != 1.0f; }
+
+    // Parameter block.
+    bool vignettingEnabled = false;
+    float exposure = 1.0f;
+    float vignetting[3] = {0.1f, 0.1f, 0.1f};
+    double responseCoefficients[5] = {3.55, -0.6, 0.17, -0.03, 0.0};
+    float fittedWhiteBalance[3] = {1.0f, 1.0f, 1.0f};
+    float colorBalance[3] = {1.0f, 1.0f, 1.0f};
+    float whiteBalanceReference[3] = {1.0f, 1.0f, 1.0f};
+    float exposureScale = 1.0f;
+    float correctionStrength = 1.0f;
+    float globalExposure = 1.0f;
+    bool useFittedWhiteBalance = false;
+    int32_t blackLevel = 0;
+    int32_t whiteLevel = 255;
+
+    // Derived fields.
+    float levelScale = 1.0f;
+    float blackLevelValue = 0.0f;
+    float exposureGain = 1.0f;
+    // What kernels that divide by the gain multiply with: 1 when the gain is 0 or NaN.
+    float inverseExposureGain = 1.0f;
+    float redFactor = 1.0f;
+    float blueFactor = 1.0f;
+    float inverseRedFactor = 1.0f;
+    float inverseBlueFactor = 1.0f;
+    // Set per image by exposure fusion and HDR blending; untouched by updateLUTs.
+    float fusionGain = 1.0f;
+
+    // Tables over the sample points i / 1023 of the unit interval.
+    std::array<float, responseSamples> responseCurve{};   // linear -> pixel value
+    std::array<float, responseSamples> linearizeCurve{};  // pixel value -> linear
+    std::array<uint8_t, responseSamples> outputCurve8{};
+    std::array<float, responseSamples> outputCurve16{};
+    std::array<float, responseSamples> outputCurveUnit{};
+    std::array<float, responseSamples> vignettingCurve{};
+
+private:
+    void setDefaults();
+    void fillPlainTables();
+    void fillVignettedTables();
+
+    // Green plain, green vignetted, red plain, red vignetted, blue plain,
+    // blue vignetted; allocated on first use and kept.
+    std::unique_ptr<uint8_t[]> lut8[6];
+};
+
+// A 256-entry table that re-exposes an 8-bit value by 1 / factor through the
+// response curve of `coefficients` (truncated, no levels).
+void exposureLUT8(uint8_t out[256], float factor, const double coefficients[5]);
+
+} // namespace vdr::KvRegistration

@@ -1,0 +1,361 @@
+#include "threading/ThreadPool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+#include "image/Helpers.h"
+#include "platform/SystemInfo.h"
+
+namespace vdr {
+
+thread_local int32_t tlsControllingThread = 0;
+thread_local int32_t tlsWorkerIndex = 0;
+thread_local int32_t tlsWorkerSlot = 0;
+
+// Defined before the pools so that it outlives them at static destruction.
+std::mutex poolControlMutex;
+std::atomic<int32_t> nextWorkerSlot{1};
+
+ThreadPool mainPool;
+ThreadPool streamPool;
+ThreadPool previewPool;
+ThreadPool sparePool;
+
+namespace {
+
+constexpr int kMaxWorkers = 64;
+
+// A deadline ms milliseconds from now that cannot overflow the clock.
+std::chrono::steady_clock::time_point deadlineAfter(std::chrono::milliseconds ms)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now > std::chrono::steady_clock::time_point::max() - ms)
+        return std::chrono::steady_clock::time_point::max();
+    return now + ms;
+}
+
+// Truncates toward zero, saturating: fed amounts come from plug-ins.
+int32_t truncateToInt32(double v)
+{
+    if (!(v > -2147483648.0))
+        return v != v ? 0 : INT32_MIN;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
+} // namespace
+
+ThreadPool::ThreadPool()
+{
+    progress_.pool = this;
+}
+
+ThreadPool::~ThreadPool()
+{
+    if (!workers_.empty())
+        stop();
+}
+
+void ThreadPool::start(int workerCount, int slotBase, bool reportProgress)
+{
+    {
+        std::unique_lock<std::mutex> control(poolControlMutex);
+        if (!workers_.empty())
+            return;
+        workerCount = std::clamp(workerCount, 1, kMaxWorkers);
+        running_.store(true);
+        numThreads_ = workerCount;
+        reportsProgress_ = reportProgress;
+
+        tlsWorkerIndex = 0;
+        if (slotBase < nextWorkerSlot.load())
+            nextWorkerSlot.store(slotBase + 1);
+        tlsControllingThread = 1;
+
+        unstartedWorkers_.store(workerCount);
+        busy_.store(0);
+        // Only matters for a pool started again after stop (test runs that
+        // repeat their start-up): indices begin at 0 again.
+        startedWorkers_.store(0);
+
+        // The counters exist before any worker can count into them.
+        {
+            std::lock_guard<std::mutex> lock(progressMutex_);
+            progress_.callback = nullptr;
+            progress_.installed.store(false);
+            progress_.counters.reset(new CounterSlot[size_t(workerCount) + 1]);
+            progress_.total.store(0);
+        }
+
+        for (int i = 0; i < workerCount; ++i) {
+            try {
+                workers_.emplace_back(&ThreadPool::workerMain, this);
+            } catch (const std::system_error&) {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again),
+                    "ThreadPool::start");
+            }
+        }
+    }
+    std::unique_lock<std::mutex> state(stateMutex_);
+    workerStarted_.wait(state, [this] { return unstartedWorkers_.load() == 0; });
+}
+
+void ThreadPool::stop()
+{
+    std::lock_guard<std::mutex> control(poolControlMutex);
+    {
+        std::lock_guard<std::mutex> queue(queueMutex_);
+        running_.store(false);
+        taskAvailable_.notify_all();
+    }
+    for (std::thread& worker : workers_)
+        worker.join();
+    workers_.clear();
+    std::lock_guard<std::mutex> lock(progressMutex_);
+    progress_.callback = nullptr;
+    progress_.installed.store(false);
+    progress_.total.store(0);
+    progress_.counters.reset();
+}
+
+void ThreadPool::workerMain()
+{
+    {
+        std::lock_guard<std::mutex> control(poolControlMutex);
+        tlsWorkerIndex = startedWorkers_.fetch_add(1);
+        tlsWorkerSlot = nextWorkerSlot.fetch_add(1);
+        busy_.fetch_add(1);
+        tlsControllingThread = 0;
+    }
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        unstartedWorkers_.fetch_sub(1);
+        workerStarted_.notify_one();
+    }
+    std::unique_lock<std::mutex> queue(queueMutex_);
+    busy_.fetch_sub(1);
+    for (;;) {
+        queue.unlock();
+        if (waiting_.load() && busy_.load() == 0 && queuedTasks_.load() == 0) {
+            idleFirstWaiter_.notify_all();
+            idleOtherWaiters_.notify_all();
+        }
+        queue.lock();
+        taskAvailable_.wait(queue, [this] { return !running_.load() || !taskQueue_.empty(); });
+        if (!running_.load())
+            return;
+        Task task = std::move(taskQueue_.front());
+        taskQueue_.pop_front();
+        queuedTasks_.fetch_sub(1);
+        busy_.fetch_add(1);
+        queue.unlock();
+
+        if (task) {
+            // Loop tasks catch their bodies' exceptions themselves; what
+            // reaches here came from a bare task, whose caller waits for no
+            // result, so it is logged and the worker carries on.
+            try {
+                task();
+            } catch (const std::exception& e) {
+                jobLogAnyThread("ThreadPool: a task failed: %s", e.what());
+            } catch (...) {
+                jobLogAnyThread("ThreadPool: a task failed");
+            }
+        }
+        // Destroyed before the count drops, so that a waiter finds whatever
+        // the task captured already released.
+        task = nullptr;
+        pending_.fetch_sub(1);
+
+        queue.lock();
+        busy_.fetch_sub(1);
+    }
+}
+
+void ThreadPool::waitAll()
+{
+    if (!waiting_.load()) {
+        std::unique_lock<std::mutex> queue(queueMutex_);
+        waiting_.store(true);
+        for (;;) {
+            // The report may call into the GUI: no pool lock is held meanwhile.
+            queue.unlock();
+            try {
+                reportProgress();
+            } catch (...) {
+                queue.lock();
+                waiting_.store(false);
+                throw;
+            }
+            queue.lock();
+            if (pending_.load() == 0)
+                break;
+            idleFirstWaiter_.wait_until(queue, deadlineAfter(std::chrono::milliseconds(50)));
+        }
+        waiting_.store(false);
+        return;
+    }
+    std::unique_lock<std::mutex> waiters(waiterMutex_);
+    while (pending_.load() != 0)
+        idleOtherWaiters_.wait_until(waiters, deadlineAfter(std::chrono::milliseconds(20)));
+}
+
+void ThreadPool::waitForIdleAfterFailure()
+{
+    // Tasks still queued reference the caller's frame: it must not be left
+    // before they have run.
+    while (pending_.load() != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void ThreadPool::discardQueued()
+{
+    std::deque<Task> dropped;
+    {
+        std::lock_guard<std::mutex> queue(queueMutex_);
+        dropped.swap(taskQueue_);
+        queuedTasks_.store(0);
+        pending_.fetch_sub(static_cast<int32_t>(dropped.size()));
+    }
+}
+
+int ThreadPool::computeChunking(int n, int& tasks, int chunk, int maxTasks) const
+{
+    if (tasks == 0 && chunk > 0) {
+        // 64-bit: n + chunk - 1 may exceed the int range for a huge chunk.
+        tasks = static_cast<int>((int64_t(n) + chunk - 1) / chunk);
+        return chunk;
+    }
+    if (tasks == 0)
+        tasks = maxTasks > 0 ? maxTasks : numThreads_;
+    const int per = n / tasks;
+    if (per == 0) {
+        tasks = n > 1 ? n : 1;
+        return 1;
+    }
+    return per;
+}
+
+bool ThreadPool::tryAdmit(int maxTasks)
+{
+    std::lock_guard<std::mutex> state(stateMutex_);
+    if (maxTasks == 1 || loopActive_.load() || waiting_.load() || pending_.load() > 0)
+        return false;
+    // A claim of another loop may race with this admission; only one of the
+    // two can turn the flag on.
+    return !loopActive_.exchange(true);
+}
+
+bool ThreadPool::tryClaim()
+{
+    // Most checks find the pool busy: decide those without the process-wide lock.
+    if (loopActive_.load() || waiting_.load() || pending_.load() != 0)
+        return false;
+    std::lock_guard<std::mutex> control(poolControlMutex);
+    if (loopActive_.load() || waiting_.load() || pending_.load() != 0)
+        return false;
+    return !loopActive_.exchange(true);
+}
+
+void ThreadPool::beginProgress(ProgressFn callback, int total)
+{
+    std::lock_guard<std::mutex> lock(progressMutex_);
+    beginProgressLocked(std::move(callback), total);
+}
+
+void ThreadPool::beginProgressLocked(ProgressFn callback, int total)
+{
+    if (!isControllingThread() || !reportsProgress_)
+        return;
+    resetProgress();
+    progress_.total.store(total);
+    progress_.callback = std::move(callback);
+    progress_.installed.store(static_cast<bool>(progress_.callback));
+}
+
+bool ThreadPool::isReportingProgress() const
+{
+    return reportsProgress_ && progress_.installed.load();
+}
+
+void ThreadPool::resetProgress()
+{
+    progress_.total.store(0);
+    if (!progress_.counters)
+        return;
+    for (int i = 0; i <= numThreads_; ++i)
+        progress_.counters[i].count.store(0, std::memory_order_relaxed);
+}
+
+void ThreadPool::reportProgress()
+{
+    if (!tlsControllingThread || !reportsProgress_)
+        return;
+    ProgressFn callback;
+    double fraction = 0.0;
+    {
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        if (!progress_.callback || !progress_.counters)
+            return;
+        const int32_t total = progress_.total.load();
+        if (total <= 0)
+            return;
+        callback = progress_.callback;
+        double sum = 0.0;
+        const int count = std::min(startedWorkers_.load(), numThreads_ + 1);
+        for (int i = 0; i < count; ++i)
+            sum += progress_.counters[i].count.load(std::memory_order_relaxed);
+        fraction = sum / total;
+    }
+    // Called without any pool lock, so that the callback may pump GUI events
+    // that start loops or enqueue on this pool.
+    try {
+        callback(fraction);
+    } catch (...) {
+        // A failing progress display must not end the work it displays.
+    }
+}
+
+void ThreadPool::feedProgress(double done, double expected)
+{
+    if (!loopActive_.load())
+        return;
+    std::lock_guard<std::mutex> feed(progress_.feedMutex);
+    if (!reportsProgress_ || !progress_.installed.load() || !progress_.counters)
+        return;
+    const int32_t scaledTotal = truncateToInt32(expected * 100.0);
+    if (scaledTotal <= 0)
+        return;
+    progress_.counters[0].count.store(truncateToInt32(done * 100.0),
+                                      std::memory_order_relaxed);
+    progress_.total.store(scaledTotal);
+}
+
+int defaultPoolWorkerCount()
+{
+    return std::clamp(platform::processorCount(), 1, kMaxWorkers);
+}
+
+void startThreadPools(int workerCount)
+{
+    const int n = std::clamp(workerCount, 1, kMaxWorkers);
+    tlsWorkerSlot = 0;
+    nextWorkerSlot.store(1);
+    mainPool.start(n, 0, true);
+    streamPool.start(n, 0, false);
+    previewPool.start(1, nextWorkerSlot.load(), false);
+    sparePool.start(1, nextWorkerSlot.load(), false);
+}
+
+void stopThreadPools()
+{
+    mainPool.stop();
+    streamPool.stop();
+    previewPool.stop();
+    sparePool.stop();
+}
+
+} // namespace vdr

@@ -1,0 +1,531 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "image/ImageSystem.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "image/StreamImageTestSupport.h"
+#include "threading/ThreadPool.h"
+
+namespace {
+
+using KvRenderer::StreamImage;
+using namespace korvane::test;
+
+class StreamImageTest : public StreamImageTestBase {};
+
+// ---- Layout -------------------------------------------------------------------------
+
+struct LayoutCase {
+    const char* name;
+    int32_t width;
+    int32_t height;
+    uint32_t pixelType;
+    uint32_t stride;
+    int32_t rowsPerBlock;
+    uint32_t blockCount;
+    int32_t lastBlockBytes;
+};
+
+TEST_F(StreamImageTest, LaysOutBlocksAsTheTableSays)
+{
+    const LayoutCase cases[] = {
+        {"RGBA 8-bit 1000 x 1000", 1000, 1000, vdr::kPixelRgba8, 4000, 16711, 1, 4'000'000},
+        {"RGBA float 20000 wide", 20000, 10000, vdr::kPixelRgbaFloat, 320000, 208, 49, 16 * 320000},
+        {"three RGBA 8-bit pixels round to 16", 3, 1, vdr::kPixelRgba8, 16, 66846720 / 16, 1, 16},
+        {"three 6-byte pixels round to 12", 3, 1, 1024, 24, 66846720 / 24, 1, 24},
+        {"12-byte pixels round to 12", 5, 2, 0x200000, 60, 66846720 / 60, 1, 120},
+        {"one grey pixel rounds to 16", 1, 1, vdr::kPixelGray8, 16, 66846720 / 16, 1, 16},
+        {"grey half rounds to 16", 9, 4, vdr::kPixelGrayHalf, 32, 66846720 / 32, 1, 128},
+        {"a row of exactly the limit fills a block", 4177920, 2, vdr::kPixelRgbaFloat, 66846720, 1, 2, 66846720},
+        {"a row longer than the limit gets a block alone", 4177921, 3, vdr::kPixelRgbaFloat, 66846736, 1, 3,
+         66846736},
+        {"no rows, no blocks", 10, 0, vdr::kPixelRgba8, 48, 66846720 / 48, 0, 0},
+    };
+    for (const LayoutCase& c : cases) {
+        StreamImage image(c.width, c.height, c.pixelType, true, 0);
+        EXPECT_EQ(image.getStride(), c.stride) << c.name;
+        EXPECT_EQ(image.getRowsPerBlock(), c.rowsPerBlock) << c.name;
+        ASSERT_EQ(image.getBlockCount(), c.blockCount) << c.name;
+        EXPECT_EQ(image.imageKind, vdr::imageKindStream) << c.name;
+        if (c.blockCount == 0)
+            continue;
+        EXPECT_EQ(image.blockByteSize(c.blockCount - 1), c.lastBlockBytes) << c.name;
+        EXPECT_EQ(image.blockOfRow(c.height - 1), static_cast<int32_t>(c.blockCount - 1)) << c.name;
+        for (uint32_t b = 0; b < c.blockCount; ++b) {
+            EXPECT_FALSE(image.isBlockResident(b)) << c.name;
+            EXPECT_TRUE(image.isBlockUsed(b)) << c.name;
+            EXPECT_FALSE(image.isBlockDirty(b)) << c.name;
+            EXPECT_FALSE(image.isBlockOnDisk(b)) << c.name;
+        }
+        EXPECT_EQ(image.getResidentCount(), 0) << c.name;
+        EXPECT_EQ(image.getSwapElementSize(), vdr::swapElementSize(image.bytesPerPixel)) << c.name;
+    }
+}
+
+TEST_F(StreamImageTest, BlockLimitForTestsSplitsSmallImages)
+{
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 10, vdr::kPixelRgba8, true, 0); // 1024-byte rows
+    EXPECT_EQ(image.getRowsPerBlock(), 4);
+    EXPECT_EQ(image.getBlockCount(), 3u);
+    EXPECT_EQ(image.blockByteSize(2), 2048);
+}
+
+// ---- Fill of fresh blocks -------------------------------------------------------------
+
+struct FillCase {
+    uint32_t pixelType;
+    int32_t background;
+    std::vector<uint8_t> pixel;
+};
+
+TEST_F(StreamImageTest, FreshBlocksHoldTheBackground)
+{
+    const std::vector<uint8_t> z8(8, 0), z16(16, 0);
+    const std::vector<FillCase> cases = {
+        {vdr::kPixelRgba8, 0, {0, 0, 0, 0}},
+        {vdr::kPixelRgba8, 1, {255, 255, 255, 0}},
+        {vdr::kPixelRgba8, 2, {0, 0, 0, 255}},
+        {vdr::kPixelRgba8, 3, {255, 255, 255, 255}},
+        {vdr::kPixelGray8, 0, {0}},
+        {vdr::kPixelGray8, 1, {255}},
+        {vdr::kPixelGray8, 2, {0}},
+        {vdr::kPixelGray8, 3, {255}},
+        {vdr::kPixelRgba16, 0, z8},
+        {vdr::kPixelRgba16, 1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}},
+        {vdr::kPixelRgba16, 2, {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}},
+        {vdr::kPixelRgba16, 3, std::vector<uint8_t>(8, 0xFF)},
+        {vdr::kPixelRgba15, 0, z8},
+        {vdr::kPixelRgba15, 1, {0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0, 0}},
+        {vdr::kPixelRgba15, 2, {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}},
+        {vdr::kPixelRgba15, 3, {0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0xFF}},
+        {vdr::kPixelRgbaHalf, 0, {0, 0, 0, 0, 0, 0, 0x00, 0x3C}},
+        {vdr::kPixelRgbaHalf, 1, {0x00, 0x3C, 0x00, 0x3C, 0x00, 0x3C, 0x00, 0x3C}},
+        {vdr::kPixelRgbaHalf, 2, z8},
+        {vdr::kPixelRgbaHalf, 3, {0x00, 0x3C, 0x00, 0x3C, 0x00, 0x3C, 0, 0}},
+        {vdr::kPixelRgbaFloat, 0, z16},
+        {vdr::kPixelRgbaFloat, 1, z16},
+        {vdr::kPixelRgbaFloat, 2, z16},
+        {vdr::kPixelRgbaFloat, 3, z16},
+        {vdr::kPixelGrayHalf, 0, {0, 0}},
+        {vdr::kPixelGrayHalf, 1, {0x00, 0x3C}},
+        {vdr::kPixelGrayHalf, 2, {0, 0}},
+        {vdr::kPixelGrayHalf, 3, {0x00, 0x3C}},
+        {vdr::kPixelGrayFloat, 0, {0, 0, 0, 0}},
+        {vdr::kPixelGrayFloat, 3, {0, 0, 0, 0}},
+    };
+    ScopedBlockLimit limit(512); // several blocks, so the fill of a later block shows too
+    for (const FillCase& c : cases) {
+        StreamImage image(37, 40, c.pixelType, true, c.background);
+        ASSERT_GT(image.getBlockCount(), 1u);
+        const size_t bpp = static_cast<size_t>(image.bytesPerPixel);
+        ASSERT_EQ(bpp, c.pixel.size());
+        for (int32_t row : {0, image.getRowsPerBlock() - 1, 39}) {
+            const uint8_t* p = image.lockRow(row, true, 0);
+            int bad = -1;
+            for (int x = 0; x < 37 && bad < 0; ++x)
+                if (std::memcmp(p + x * bpp, c.pixel.data(), bpp) != 0)
+                    bad = x;
+            image.unlockRow(row);
+            EXPECT_EQ(bad, -1) << "type 0x" << std::hex << c.pixelType << std::dec << " background " << c.background
+                               << " row " << row;
+        }
+    }
+}
+
+// ---- Row access contract ----------------------------------------------------------------
+
+TEST_F(StreamImageTest, OnlyWriteLocksMarkBlocksDirty)
+{
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 8, vdr::kPixelRgba8, true, 0);
+    image.lockRow(0, true, 0);
+    image.unlockRow(0);
+    EXPECT_TRUE(image.isBlockResident(0));
+    EXPECT_FALSE(image.isBlockDirty(0));
+    image.lockRow(1, false, 0);
+    image.unlockRow(1);
+    EXPECT_TRUE(image.isBlockDirty(0));
+    EXPECT_FALSE(image.isBlockResident(1));
+}
+
+TEST_F(StreamImageTest, WrittenRowSurvivesEvictionAndIsMarkedOnDisk)
+{
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 8, vdr::kPixelRgba8, true, 2);
+    writePattern(image, 5, 99);
+    EXPECT_EQ(evictEverything(), 1);
+    EXPECT_FALSE(image.isBlockResident(1));
+    EXPECT_TRUE(image.isBlockOnDisk(1));
+    EXPECT_EQ(firstPatternMismatch(image, 5, 99), -1);
+    // Other rows of the block kept their background.
+    const uint8_t* p = image.lockRow(4, true, 0);
+    EXPECT_EQ(p[3], 255);
+    image.unlockRow(4);
+    EXPECT_TRUE(image.isBlockOnDisk(1)) << "the record stays valid until the block is written again";
+    EXPECT_FALSE(image.hasIoError());
+}
+
+TEST_F(StreamImageTest, WritesThroughReadOnlyLocksAreLost)
+{
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 4, vdr::kPixelRgba8, true, 0);
+    uint8_t* p = image.lockRow(0, true, 0);
+    std::memset(p, 0x5A, 16);
+    image.unlockRow(0);
+    EXPECT_EQ(evictEverything(), 1);
+    EXPECT_FALSE(image.isBlockOnDisk(0)) << "a clean block leaves no record";
+    p = image.lockRow(0, true, 0);
+    EXPECT_EQ(p[0], 0);
+    image.unlockRow(0);
+}
+
+TEST_F(StreamImageTest, LocksNestAndPinTheirBlock)
+{
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 8, vdr::kPixelRgba8, true, 0);
+    uint8_t* a = image.lockRow(1, false, 0);
+    uint8_t* b = image.lockRow(1, true, 0);
+    uint8_t* c = image.lockRow(2, true, 0);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(c, a + image.getStride());
+    EXPECT_EQ(image.blockReferenceCount(0), 3);
+    EXPECT_EQ(evictEverything(), 0) << "a locked block is never evicted";
+    image.unlockRow(1);
+    image.unlockRow(2);
+    EXPECT_EQ(evictEverything(), 0);
+    image.unlockRow(1);
+    EXPECT_EQ(image.blockReferenceCount(0), 0);
+    EXPECT_EQ(evictEverything(), 1);
+}
+
+TEST_F(StreamImageTest, SlotOutsideTheTableCountsInSlotZero)
+{
+    StreamImage image(16, 4, vdr::kPixelRgba8, true, 0);
+    image.lockRow(0, true, 100000);
+    image.lockRow(0, true, -3);
+    EXPECT_EQ(image.blockReferenceCount(0), 2);
+    image.unlockRow(0);
+    image.unlockRow(0);
+    EXPECT_EQ(image.blockReferenceCount(0), 0);
+}
+
+TEST_F(StreamImageTest, UnloadBacksOffWhenARowIsLocked)
+{
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 8, vdr::kPixelRgba8, true, 0);
+    uint8_t* p = image.lockRow(2, false, 0);
+    std::memset(p, 0x42, 1024);
+    EXPECT_FALSE(image.unloadBlock(0));
+    EXPECT_TRUE(image.isBlockResident(0));
+    EXPECT_EQ(image.lockRow(2, true, 0), p) << "the row pointers were restored";
+    image.unlockRow(2);
+    EXPECT_EQ(p[1023], 0x42);
+    image.unlockRow(2);
+    EXPECT_TRUE(image.unloadBlock(0));
+    EXPECT_FALSE(image.isBlockResident(0));
+    EXPECT_FALSE(image.unloadBlock(0)) << "nothing to release";
+    p = image.lockRow(2, true, 0);
+    EXPECT_EQ(p[0], 0x42);
+    image.unlockRow(2);
+}
+
+TEST_F(StreamImageTest, LoadOfABlockThatKeptItsMemoryOnlyHandsItOut)
+{
+    // What a lock finds after an eviction backed off: the block still has its
+    // memory, so nothing is re-read, refilled or marked clean.
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 8, vdr::kPixelRgba8, true, 0);
+    uint8_t* p = image.lockRow(1, false, 0);
+    std::memset(p, 0x33, 1024);
+    EXPECT_EQ(image.loadBlock(2), p + image.getStride());
+    EXPECT_EQ(image.loadBlock(1), p);
+    EXPECT_TRUE(image.isBlockDirty(0));
+    EXPECT_EQ(p[0], 0x33);
+    EXPECT_EQ(image.getResidentCount(), 1);
+    image.unlockRow(1);
+    EXPECT_EQ(evictEverything(), 1);
+    EXPECT_TRUE(image.isBlockOnDisk(0)) << "still dirty, so written back";
+}
+
+struct PixelSizeCase {
+    uint32_t pixelType;
+    int32_t bytesPerPixel;
+};
+
+TEST_F(StreamImageTest, EveryPixelSizeRoundTripsThroughSwap)
+{
+    const PixelSizeCase cases[] = {{vdr::kPixelRgb8, 3},  {vdr::kPixelRgba8, 4},      {vdr::kPixelGray8, 1},
+                                   {0x40000, 2},          {1024, 6},                  {vdr::kPixelRgba16, 8},
+                                   {0x200000, 12},        {vdr::kPixelRgbaFloat, 16}, {vdr::kPixelGrayFloat, 4}};
+    ScopedBlockLimit limit(512);
+    for (const PixelSizeCase& c : cases) {
+        StreamImage image(37, 30, c.pixelType, false, 0);
+        ASSERT_EQ(image.bytesPerPixel, c.bytesPerPixel);
+        ASSERT_GT(image.getBlockCount(), 1u);
+        for (int32_t r = 0; r < 30; ++r)
+            writePattern(image, r, c.pixelType);
+        // Runs too, so both packet kinds go through the file.
+        uint8_t* p = image.lockRow(7, false, 0);
+        std::memset(p, 0x77, rowBytes(image));
+        image.unlockRow(7);
+        EXPECT_EQ(evictEverything(), static_cast<int>(image.getBlockCount()));
+        for (int32_t r = 0; r < 30; ++r) {
+            if (r == 7) {
+                p = image.lockRow(7, true, 0);
+                bool same = true;
+                for (size_t i = 0; i < rowBytes(image); ++i)
+                    same = same && p[i] == 0x77;
+                image.unlockRow(7);
+                EXPECT_TRUE(same) << c.bytesPerPixel << "-byte pixels, row 7";
+                continue;
+            }
+            EXPECT_EQ(firstPatternMismatch(image, r, c.pixelType), -1) << c.bytesPerPixel << "-byte pixels, row " << r;
+        }
+        EXPECT_FALSE(image.hasIoError()) << c.bytesPerPixel << "-byte pixels";
+    }
+}
+
+TEST_F(StreamImageTest, ReadAndWriteBytesByPackedPosition)
+{
+    StreamImage image(16, 10, vdr::kPixelRgba8, true, 0);
+    const int64_t position = 21'474'836'487; // row 5, byte 7
+    image.writeByte(position, 0xA7);
+    const uint8_t* p = image.lockRow(5, true, 0);
+    EXPECT_EQ(p[7], 0xA7);
+    EXPECT_EQ(p[6], 0);
+    image.unlockRow(5);
+    EXPECT_EQ(image.readByte(position), 0xA7);
+    EXPECT_EQ(image.blockReferenceCount(0), 0);
+}
+
+TEST_F(StreamImageTest, SerialisedAccessFromAForeignThread)
+{
+    StreamImage image(16, 4, vdr::kPixelRgba8, true, 0);
+    std::thread plugin([&image] {
+        uint8_t* p = StreamImage::lockRowSerialized(&image, 3, false);
+        p[0] = 9;
+        StreamImage::unlockRowSerialized(&image, 3);
+        p = StreamImage::lockRowForCurrentWorker(&image, 3, true);
+        EXPECT_EQ(p[0], 9);
+        image.unlockRow(3);
+    });
+    plugin.join();
+    EXPECT_EQ(image.blockReferenceCount(0), 0);
+    EXPECT_TRUE(image.isBlockDirty(0));
+}
+
+// ---- Whole-image operations ---------------------------------------------------------------
+
+TEST_F(StreamImageTest, ClearMakesEveryBlockFreshAgain)
+{
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 12, vdr::kPixelRgba8, true, 3);
+    for (int32_t r = 0; r < 12; ++r)
+        writePattern(image, r, 5);
+    ASSERT_GE(evictEverything(), 3);
+    writePattern(image, 0, 6); // resident and dirty again
+    image.clear();
+    for (uint32_t b = 0; b < image.getBlockCount(); ++b) {
+        EXPECT_FALSE(image.isBlockResident(b));
+        EXPECT_FALSE(image.isBlockOnDisk(b));
+    }
+    for (int32_t r = 0; r < 12; ++r) {
+        const uint8_t* p = image.lockRow(r, true, 0);
+        bool white = true;
+        for (size_t i = 0; i < 1024; ++i)
+            white = white && p[i] == 255;
+        image.unlockRow(r);
+        EXPECT_TRUE(white) << "row " << r;
+    }
+}
+
+TEST_F(StreamImageTest, UnloadAllKeepsBlocksReadBackFromSwap)
+{
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 12, vdr::kPixelRgba8, true, 0);
+    writePattern(image, 0, 1); // block 0
+    ASSERT_EQ(evictEverything(), 1);
+    EXPECT_EQ(firstPatternMismatch(image, 0, 1), -1); // read back: resident, on disk
+    writePattern(image, 4, 2);                        // block 1: fresh, dirty
+    image.lockRow(8, true, 0);                        // block 2: fresh, clean
+    image.unlockRow(8);
+    EXPECT_TRUE(image.unloadAll());
+    EXPECT_TRUE(image.isBlockResident(0));
+    EXPECT_FALSE(image.isBlockResident(1));
+    EXPECT_TRUE(image.isBlockOnDisk(1));
+    EXPECT_FALSE(image.isBlockResident(2));
+    EXPECT_FALSE(image.isBlockOnDisk(2));
+    EXPECT_EQ(firstPatternMismatch(image, 4, 2), -1);
+}
+
+TEST_F(StreamImageTest, CopyFromNeedsTheSameShape)
+{
+    StreamImage target(16, 4, vdr::kPixelRgba8, true, 0);
+    StreamImage taller(16, 5, vdr::kPixelRgba8, true, 0);
+    StreamImage other(16, 4, vdr::kPixelRgba16, true, 0);
+    for (int32_t r = 0; r < 5; ++r)
+        writePattern(taller, r, 8);
+    EXPECT_FALSE(target.copyFrom(&taller));
+    EXPECT_FALSE(target.copyFrom(&other));
+    EXPECT_FALSE(target.copyFrom(nullptr));
+    EXPECT_FALSE(target.isBlockResident(0)) << "nothing was copied";
+
+    StreamImage source(16, 4, vdr::kPixelRgba8, true, 0);
+    for (int32_t r = 0; r < 4; ++r)
+        writePattern(source, r, 9);
+    EXPECT_TRUE(target.copyFrom(&source));
+    StreamImage copy(source);
+    for (int32_t r = 0; r < 4; ++r) {
+        EXPECT_EQ(firstPatternMismatch(target, r, 9), -1) << "row " << r;
+        EXPECT_EQ(firstPatternMismatch(copy, r, 9), -1) << "row " << r;
+    }
+}
+
+TEST_F(StreamImageTest, Rgba8CopyOfFifteenBitPixels)
+{
+    StreamImage source(3, 2, 1024, false, 2);
+    ASSERT_EQ(source.bytesPerPixel, 6);
+    for (int32_t r = 0; r < 2; ++r) {
+        uint8_t* p = source.lockRow(r, false, 0);
+        const uint16_t values[9] = {0x7FFF, 0x0080, 0x1234, 0, 0x007F, 0x4000, 0x0100, 0x0200, 0x0300};
+        std::memcpy(p, values, sizeof(values));
+        source.unlockRow(r);
+    }
+    std::unique_ptr<StreamImage> copy = source.createRgba8Copy();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->pixelType, static_cast<uint32_t>(vdr::kPixelRgba8));
+    EXPECT_EQ(copy->getBackground(), 0);
+    EXPECT_FALSE(copy->fillsNewBlocks());
+    const uint8_t expected[12] = {0xFF, 0x01, 0x24, 0, 0x00, 0x00, 0x80, 0, 0x02, 0x04, 0x06, 0};
+    const uint8_t* p = copy->lockRow(1, true, 0);
+    EXPECT_EQ(std::memcmp(p, expected, sizeof(expected)), 0);
+    copy->unlockRow(1);
+
+    StreamImage rgba(3, 2, vdr::kPixelRgba8, true, 0);
+    EXPECT_FALSE(rgba.createRgba8Copy()) << "only 6-byte pixels convert";
+}
+
+TEST_F(StreamImageTest, EmptyRowsNeverReachTheSwapFile)
+{
+    StreamImage image(0, 3, vdr::kPixelRgba8, true, 0);
+    ASSERT_EQ(image.getBlockCount(), 1u);
+    EXPECT_NE(image.lockRow(2, false, 0), nullptr);
+    image.unlockRow(2);
+    EXPECT_EQ(evictEverything(), 1);
+    EXPECT_FALSE(image.isBlockOnDisk(0));
+    EXPECT_FALSE(image.hasIoError());
+}
+
+// ---- Eviction -------------------------------------------------------------------------------
+
+TEST_F(StreamImageTest, EvictionFollowsTheClockWithSecondChance)
+{
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 12, vdr::kPixelRgba8, true, 0);
+    evictEverything(); // leaves only this image's blocks resident below
+    for (int32_t r : {0, 4, 8}) {
+        image.lockRow(r, true, 0);
+        image.unlockRow(r);
+    }
+    // The first pass clears every used mark and moves the clock on by one.
+    ASSERT_TRUE(vdr::evictOneBlock());
+    EXPECT_FALSE(image.isBlockResident(1));
+    EXPECT_TRUE(image.isBlockResident(0));
+    EXPECT_TRUE(image.isBlockResident(2));
+    // Block 2 is used again: it gets a second chance and block 0 goes.
+    image.lockRow(8, true, 0);
+    image.unlockRow(8);
+    ASSERT_TRUE(vdr::evictOneBlock());
+    EXPECT_FALSE(image.isBlockResident(0));
+    EXPECT_TRUE(image.isBlockResident(2));
+    ASSERT_TRUE(vdr::evictOneBlock());
+    EXPECT_FALSE(image.isBlockResident(2));
+    EXPECT_FALSE(vdr::evictOneBlock());
+}
+
+TEST_F(StreamImageTest, BudgetIsExceededOnlyWhileEveryResidentBlockIsLocked)
+{
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 16, vdr::kPixelRgba8, true, 0);
+    evictEverything();
+    const int64_t base = vdr::usedMemoryBytes();
+    ScopedBudget budget(base + 2 * 4096);
+    for (int32_t r : {0, 4, 8})
+        image.lockRow(r, true, 0);
+    EXPECT_EQ(vdr::usedMemoryBytes(), base + 3 * 4096) << "the third block is made resident anyway";
+    for (int32_t r : {0, 4, 8})
+        image.unlockRow(r);
+    image.lockRow(12, true, 0);
+    image.unlockRow(12);
+    EXPECT_LE(vdr::usedMemoryBytes(), base + 3 * 4096) << "a later load evicts again";
+    vdr::updateMemoryBudget();
+    EXPECT_LE(vdr::usedMemoryBytes(), base + 2 * 4096);
+}
+
+TEST_F(StreamImageTest, EvictsAndReloadsUnderSmallBudgetWithPoolWorkers)
+{
+    ScopedBlockLimit limit(4096);
+    constexpr int32_t rows = 256; // 1024-byte rows, 4 per block, 64 blocks
+    StreamImage image(256, rows, vdr::kPixelRgba8, true, 0);
+    StreamImage second(256, rows, vdr::kPixelRgba16, true, 1); // 2048-byte rows, 2 per block
+    evictEverything();
+    const int64_t base = vdr::usedMemoryBytes();
+    ScopedBudget budget(base + 8 * 4096);
+    ASSERT_GE(vdr::mainPool.threadCount(), 2);
+
+    // Every worker writes its own chunk of rows of both images.
+    vdr::mainPool.loop(
+        0, rows,
+        [&](int r) {
+            writePattern(image, r, 1);
+            writePattern(second, r, 2);
+        },
+        vdr::LoopChunked, {}, 0, 0, 0);
+
+    // Workers read pairs of rows scattered over both images, two locks held
+    // at once, while eviction keeps releasing and reloading blocks.
+    std::atomic<int> mismatches{0};
+    vdr::mainPool.loop(
+        0, 2048,
+        [&](int i) {
+            const int32_t a = (i * 37) % rows;
+            const int32_t b = (i * 101 + 7) % rows;
+            const int slot = vdr::ThreadPool::currentWorkerSlot();
+            const uint8_t* pa = image.lockRow(a, true, slot);
+            const uint8_t* pb = second.lockRow(b, true, slot);
+            for (size_t k = 0; k < 1024; k += 61)
+                if (pa[k] != patternByte(a, k, 1) || pb[2 * k] != patternByte(b, 2 * k, 2))
+                    mismatches.fetch_add(1);
+            second.unlockRow(b);
+            image.unlockRow(a);
+        },
+        vdr::LoopInterleaved, {}, 0, 0, 0);
+    EXPECT_EQ(mismatches.load(), 0);
+
+    // Interleaved writers: neighbouring rows of one block on different workers.
+    vdr::mainPool.loop(0, rows, [&](int r) { writePattern(image, r, 3); }, vdr::LoopInterleaved, {}, 0, 0, 0);
+    for (int32_t r = 0; r < rows; ++r) {
+        ASSERT_EQ(firstPatternMismatch(image, r, 3), -1) << "row " << r;
+        ASSERT_EQ(firstPatternMismatch(second, r, 2), -1) << "row " << r;
+    }
+    EXPECT_FALSE(image.hasIoError());
+    EXPECT_FALSE(second.hasIoError());
+    int onDisk = 0;
+    for (uint32_t b = 0; b < image.getBlockCount(); ++b) {
+        EXPECT_EQ(image.blockReferenceCount(b), 0) << "block " << b;
+        onDisk += image.isBlockOnDisk(b) ? 1 : 0;
+    }
+    EXPECT_GT(onDisk, 32) << "most blocks went through their swap file";
+    vdr::updateMemoryBudget();
+    EXPECT_LE(vdr::usedMemoryBytes(), base + 8 * 4096);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <barrier>
+#include <thread>
+
+#include "image/PanoImage.h"
+#include "panorama/InputImage.h"
+
+using vdr::InputImage;
+using vdr::InputImages;
+using vdr::PanoImage;
+
+namespace {
+
+constexpr uint32_t rgba8 = 4;
+constexpr uint32_t rgba16 = 4096;
+constexpr uint32_t rgbaHalf = 0x100000;
+
+std::atomic<int> imagesDestroyed{0};
+
+// Counts its destruction, so that the test sees how often an input image was deleted.
+class CountingImage : public PanoImage {
+public:
+    CountingImage() : PanoImage(4, 4, rgba8) {}
+    ~CountingImage() override { imagesDestroyed.fetch_add(1); }
+};
+
+std::unique_ptr<PanoImage> filledImage(int32_t w, int32_t h, uint32_t type)
+{
+    auto image = std::make_unique<PanoImage>(w, h, type);
+    for (int32_t y = 0; y < h; ++y)
+        std::fill_n(image->getRow(y), static_cast<size_t>(w) * image->bytesPerPixel, uint8_t(0));
+    return image;
+}
+
+} // namespace
+
+TEST(InputImage, ThumbnailSizes)
+{
+    struct Case {
+        int32_t w, h, tw, th;
+    };
+    const Case cases[] = {
+        {100, 300, 42, 128}, {300, 100, 128, 42}, {100, 100, 100, 100}, {1000, 3, 128, 1},
+        {3, 1000, 1, 128},   {128, 128, 128, 128}, {129, 129, 128, 128}, {200, 128, 128, 81},
+    };
+    for (const Case& c : cases) {
+        int32_t w = 0, h = 0;
+        vdr::thumbnailSize(c.w, c.h, w, h);
+        EXPECT_EQ(w, c.tw) << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.th) << c.w << "x" << c.h;
+    }
+    EXPECT_EQ(vdr::createThumbnail(nullptr, nullptr), nullptr);
+}
+
+TEST(InputImage, WorkImageSizeAndType)
+{
+    struct Case {
+        uint32_t sourceType;
+        double scale;
+        int32_t w, h;
+        uint32_t workType;
+    };
+    const Case cases[] = {
+        {rgba8, 0.0001, 1, 1, rgba8},
+        {rgba8, 0.5, 50, 30, rgba8},
+        {rgba16, 0.25, 25, 15, rgba8},
+        {rgbaHalf, 0.5, 50, 30, rgbaHalf},
+    };
+    for (const Case& c : cases) {
+        InputImage input(filledImage(100, 60, c.sourceType));
+        ASSERT_TRUE(input.makeWorkImage(c.scale, nullptr)) << c.sourceType;
+        ASSERT_TRUE(input.workImage);
+        EXPECT_EQ(input.workImage->width, c.w) << c.sourceType;
+        EXPECT_EQ(input.workImage->height, c.h) << c.sourceType;
+        EXPECT_EQ(input.workImage->pixelType, c.workType) << c.sourceType;
+        ASSERT_TRUE(input.thumbnail);
+        EXPECT_EQ(input.thumbnail->pixelType, rgba8);
+        EXPECT_EQ(input.thumbnail->width, c.w);
+    }
+    InputImage empty;
+    EXPECT_FALSE(empty.makeWorkImage(0.5, nullptr));
+}
+
+TEST(InputImage, UnreadableFileLeavesHeaderStatus)
+{
+    InputImage input(L"/nonexistent/picture.jpg", nullptr, true, 0, nullptr);
+    EXPECT_EQ(input.loadStatus, vdr::inputLoadHeaderFailed);
+    EXPECT_FALSE(input.image);
+    EXPECT_TRUE(input.geometry.exposure); // the geometry is always complete
+}
+
+TEST(InputImage, DefaultsOfAFreshImage)
+{
+    InputImage input;
+    EXPECT_EQ(input.optimizeFlags, 7u);
+    EXPECT_EQ(input.extraFlags, 1u);
+    EXPECT_EQ(input.stackIndex, -1);
+    EXPECT_EQ(input.captureOrder, -1);
+    EXPECT_EQ(input.refCount.load(), 0);
+    EXPECT_EQ(input.keypoints.meanGrey, -1);
+    EXPECT_FALSE(input.keypoints.valid);
+    EXPECT_EQ(input.metadata.resolution, 72.0);
+    EXPECT_FALSE(input.mask.bits);
+}
+
+TEST(InputImage, ListInsertAppendsOutOfRangeIndices)
+{
+    auto* a = new InputImage;
+    auto* b = new InputImage;
+    auto* c = new InputImage;
+    auto* d = new InputImage;
+    {
+        InputImages list;
+        list.append(a);
+        EXPECT_TRUE(list.insert(b, 0));
+        EXPECT_TRUE(list.insert(c, 99));
+        EXPECT_TRUE(list.insert(d, -1));
+        ASSERT_EQ(list.size(), 4u);
+        EXPECT_EQ(list[0], b);
+        EXPECT_EQ(list[1], a);
+        EXPECT_EQ(list[2], c);
+        EXPECT_EQ(list[3], d);
+        EXPECT_EQ(list.indexOf(c), 2);
+        InputImage outsider;
+        EXPECT_EQ(list.indexOf(&outsider), -1);
+        EXPECT_EQ(a->refCount.load(), 1);
+
+        InputImages second(list); // a copy holds its own references
+        EXPECT_EQ(a->refCount.load(), 2);
+        second.removeAt(1);
+        EXPECT_EQ(a->refCount.load(), 1);
+    } // the list releases the last references and the images go
+}
+
+TEST(InputImage, LastReferenceReleasedOnceAcrossThreads)
+{
+    imagesDestroyed = 0;
+    constexpr int rounds = 200;
+    for (int round = 0; round < rounds; ++round) {
+        auto* image = new InputImage(std::make_unique<CountingImage>());
+        InputImages first, second;
+        first.append(image);
+        second.append(image);
+        std::barrier start(2);
+        std::thread t1([&] {
+            start.arrive_and_wait();
+            first.clear();
+        });
+        std::thread t2([&] {
+            start.arrive_and_wait();
+            second.clear();
+        });
+        t1.join();
+        t2.join();
+        ASSERT_EQ(imagesDestroyed.load(), round + 1) << "round " << round;
+    }
+}
+
+TEST(InputImage, CopyIsDeepAndStartsUnselected)
+{
+    InputImage source(filledImage(20, 10, rgba8));
+    source.selected = true;
+    source.lensGroup = 3;
+    source.captureOrder = 5;
+    source.geometry.yaw = 42;
+    source.keypoints.keypoints.push_back(new vdr::Keypoint);
+    source.keypoints.keypoints[0]->x = 7;
+    source.keypoints.valid = true;
+    source.mask.setBits(vdr::bitMask(20, 10));
+    source.mask.bits->set(3, 4, true);
+    source.metadata.exif = std::make_unique<vdr::ExifData>();
+    source.metadata.exif->setNumber(vdr::ExifData::tagOrientation, 6);
+    source.addReference();
+
+    InputImage copy(source);
+    EXPECT_FALSE(copy.selected);
+    EXPECT_EQ(copy.refCount.load(), 0);
+    EXPECT_EQ(copy.lensGroup, 3);
+    EXPECT_EQ(copy.captureOrder, 5);
+    EXPECT_EQ(copy.geometry.yaw, 42);
+    ASSERT_TRUE(copy.image);
+    EXPECT_NE(copy.image.get(), source.image.get());
+    EXPECT_EQ(copy.image->width, 20);
+    ASSERT_EQ(copy.keypoints.keypoints.size(), 1u);
+    EXPECT_NE(copy.keypoints.keypoints[0], source.keypoints.keypoints[0]);
+    EXPECT_EQ(copy.keypoints.keypoints[0]->x, 7);
+    EXPECT_TRUE(copy.keypoints.valid);
+    ASSERT_TRUE(copy.mask.bits);
+    EXPECT_TRUE(copy.mask.bits->get(3, 4));
+    ASSERT_TRUE(copy.metadata.exif);
+    EXPECT_NE(copy.metadata.exif.get(), source.metadata.exif.get());
+    int32_t orientation = 0;
+    EXPECT_TRUE(copy.metadata.exif->orientation(orientation));
+    EXPECT_EQ(orientation, 6);
+    source.refCount = 0;
+}
+
+TEST(InputImage, DistortionForTheImageSize)
+{
+    InputImage input(filledImage(400, 300, rgba8));
+    const double shifts[4] = {0.01, 0.02, 0.03, 0.04};
+    input.setDistortion(0.0, 0.0, 0.0, -0.6, shifts, 2, false);
+    ASSERT_TRUE(input.geometry.distortion);
+    const auto& lens = *input.geometry.distortion;
+    EXPECT_EQ(lens.d, -0.6);
+    EXPECT_EQ(lens.shiftYWide, 0.04);
+    EXPECT_EQ(lens.lensKind, 2);
+    EXPECT_GT(lens.validRadius, 0.0); // the table and the radius were built for 400 x 300
+    ASSERT_NE(lens.inverseTableData(), nullptr);
+
+    InputImage other;
+    other.copyDistortionFrom(&input);
+    ASSERT_TRUE(other.geometry.distortion);
+    EXPECT_EQ(other.geometry.distortion->d, -0.6);
+    EXPECT_NE(other.geometry.distortion.get(), input.geometry.distortion.get());
+    other.copyDistortionFrom(nullptr);
+    EXPECT_FALSE(other.geometry.distortion);
+}
