@@ -46,7 +46,7 @@ void BM_AreaDownscale40MpHalf(benchmark::State& state)
     fill(source);
     StreamImage target(W / 2, H / 2, vdr::kPixelRgba8, false, 0);
     for (auto _ : state) {
-        const bool ok = vdr::scaling::downscaleStreamToStream(&source, &target, vdr::globalCMS(), nullptr, nullptr);
+        const bool ok = vdr::tImageScale::downscaleStreamToStream(&source, &target, vdr::globalCMS(), nullptr, nullptr);
         benchmark::DoNotOptimize(ok);
     }
     state.counters["Mpx/s"] = benchmark::Counter(double(W) * H * 1e-6 * double(state.iterations()),

@@ -516,11 +516,16 @@ void ColorManagement::convertToWorkingProfile(IccProfileData& imageProfile, tbas
         imageProfile.assign(effective);
 }
 
-void ColorManagement::applyTransform(void* transform, RenderDestination* destination, int width, int height,
-                                     int bytesPerPixel, int x0, int y0, int x1, int y1, bool parallel)
+namespace {
+
+// Converts [x0, x1) x [y0, y1) of a destination in place, each row locked for
+// writing; the rectangle is clamped to the width and height first. Rows run
+// on the general pool with the given strategy, or on the calling thread in
+// order when not parallel.
+void transformDestinationRect(cmsHTRANSFORM transform, RenderDestination* destination, int width, int height,
+                              int bytesPerPixel, int x0, int y0, int x1, int y1, tLoopStrategy strategy,
+                              bool parallel)
 {
-    if (!transform || !destination)
-        return;
     x0 = std::clamp(x0, 0, width);
     x1 = std::clamp(x1, 0, width);
     y0 = std::clamp(y0, 0, height);
@@ -536,10 +541,21 @@ void ColorManagement::applyTransform(void* transform, RenderDestination* destina
         destination->unlockRow(y);
     };
     if (parallel)
-        mainPool.loop(y0, y1, row, LoopInterleaved, nullptr, 0, 0, 0);
+        mainPool.loop(y0, y1, row, strategy, nullptr, 0, 0, 0);
     else
         for (int y = y0; y < y1; ++y)
             row(y);
+}
+
+} // namespace
+
+void ColorManagement::applyTransform(void* transform, RenderDestination* destination, int width, int height,
+                                     int bytesPerPixel, int x0, int y0, int x1, int y1, bool parallel)
+{
+    if (!transform || !destination)
+        return;
+    transformDestinationRect(static_cast<cmsHTRANSFORM>(transform), destination, width, height, bytesPerPixel, x0,
+                             y0, x1, y1, LoopInterleaved, parallel);
 }
 
 void ColorManagement::applyRGBA8iDisplayTransform(RenderDestination* destination, int width, int height,
@@ -550,22 +566,8 @@ void ColorManagement::applyRGBA8iDisplayTransform(RenderDestination* destination
     std::lock_guard<std::recursive_mutex> lock(colorManagementMutex());
     if (!displayTransform || !destination || destination->bytesPerPixel() != 4)
         return;
-    x0 = std::clamp(x0, 0, width);
-    x1 = std::clamp(x1, 0, width);
-    y0 = std::clamp(y0, 0, height);
-    y1 = std::clamp(y1, 0, height);
-    const int count = x1 - x0;
-    if (count <= 0 || y0 >= y1)
-        return;
-    cmsHTRANSFORM transform = displayTransform;
-    auto row = [&](int y) {
-        uint8_t* p = destination->lockRow(y, false);
-        if (p)
-            transformPixelsInPlace(transform, p, x0, x1);
-        destination->unlockRow(y);
-    };
     // Always through the loop: the flag does not change how the rows run.
-    mainPool.loop(y0, y1, row, LoopChunked, nullptr, 0, 0, 0);
+    transformDestinationRect(displayTransform, destination, width, height, 4, x0, y0, x1, y1, LoopChunked, true);
 }
 
 void ColorManagement::applyDisplayTransformLocked(QImage* image, int x0, int y0, int x1, int y1, bool parallel)

@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
 #include "platform/SystemInfo.h"
+#include "registration/ExposureCorrection.h"
 #include "threading/ThreadPool.h"
 
 namespace vdr {
@@ -236,6 +237,18 @@ LogMessageFn logEntry()
     return uiCallbacks ? uiCallbacks->ui.logMessage : nullptr;
 }
 
+// Formats into a fixed local buffer, cutting longer texts, and passes the
+// text to the entry with the given mode.
+void logFormatted(LogMessageFn log, int mode, const char* format, va_list args)
+    __attribute__((format(printf, 3, 0)));
+void logFormatted(LogMessageFn log, int mode, const char* format, va_list args)
+{
+    char text[kJobLogBufferSize];
+    if (std::vsnprintf(text, sizeof text, format, args) < 0)
+        text[0] = '\0';
+    log(text, mode);
+}
+
 } // namespace
 
 void jobLog(const char* format, ...)
@@ -245,13 +258,10 @@ void jobLog(const char* format, ...)
     const LogMessageFn log = logEntry();
     if (!log)
         return;
-    char text[kJobLogBufferSize];
     va_list args;
     va_start(args, format);
-    if (std::vsnprintf(text, sizeof text, format, args) < 0)
-        text[0] = '\0';
+    logFormatted(log, 0, format, args);
     va_end(args);
-    log(text, 0);
 }
 
 void jobLogAnyThread(const char* format, ...)
@@ -259,13 +269,10 @@ void jobLogAnyThread(const char* format, ...)
     const LogMessageFn log = logEntry();
     if (!log)
         return;
-    char text[kJobLogBufferSize];
     va_list args;
     va_start(args, format);
-    if (std::vsnprintf(text, sizeof text, format, args) < 0)
-        text[0] = '\0';
+    logFormatted(log, 1, format, args);
     va_end(args);
-    log(text, 1);
 }
 
 // ---- Pixels -----------------------------------------------------------------------
@@ -273,6 +280,31 @@ void jobLogAnyThread(const char* format, ...)
 void invertOpacityHalf(PixelRgbaHalf& pixel)
 {
     floatToHalf(pixel.a(), 1.0f - halfToFloat(pixel.a()));
+}
+
+void applyRgbLut8(const KvRegistration::ExposureCorrection& correction, const PixelRgba8& source,
+                  PixelRgba8& destination, float radius)
+{
+    // Table channels: 0 green, 1 red, 2 blue; memory channels: blue, green, red.
+    constexpr int tableOfChannel[3] = {2, 0, 1};
+    const uint8_t* tables[3];
+    size_t rowOffset = 0;
+    const bool radial = correction.vignettingEnabled;
+    if (radial) {
+        const float scaled = radius * 256.0f;
+        // Written so that NaN takes the centre row.
+        const int row = scaled >= 255.0f ? 255 : scaled > 0.0f ? static_cast<int>(scaled) : 0;
+        rowOffset = static_cast<size_t>(row) * 256;
+    }
+    for (int c = 0; c < 3; ++c) {
+        const int t = tableOfChannel[c];
+        tables[c] = radial ? correction.channelLut8Vignetted(t) : correction.channelLut8(t);
+    }
+    // Read every source channel before writing: the pixels may be one.
+    const uint8_t in[4] = {source.c[0], source.c[1], source.c[2], source.c[3]};
+    for (int c = 0; c < 3; ++c)
+        destination.c[c] = tables[c] ? tables[c][rowOffset + in[c]] : in[c];
+    destination.c[3] = in[3];
 }
 
 } // namespace vdr

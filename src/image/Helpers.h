@@ -2,7 +2,7 @@
 
 // Small helpers used all over the system: number formatting for display,
 // wide-path helpers, string conversion, a monotonic timer, the job log and
-// a pixel helper.
+// pixel helpers.
 
 #include <cstdarg>
 #include <cstddef>
@@ -10,6 +10,10 @@
 #include <string>
 
 #include "image/PixelTypes.h"
+
+namespace vdr::KvRegistration {
+class ExposureCorrection;
+}
 
 namespace vdr {
 
@@ -116,5 +120,15 @@ inline constexpr size_t kJobLogBufferSize = 10008;
 // ---- Pixels -----------------------------------------------------------------------
 // The fourth channel a becomes 1 - a (truncating to half); colour untouched.
 void invertOpacityHalf(PixelRgbaHalf& pixel);
+
+// Runs the colour channels of an RGBA 8-bit pixel through the correction's
+// 8-bit tables (memory channels blue, green, red through the blue, green and
+// red tables); the fourth channel is copied. With the correction's
+// vignetting flag set, the radius (distance from the centre over the
+// half-diagonal) picks the table row trunc(radius * 256), limited to 0..255
+// (NaN gives row 0). Tables that were never built leave the colour as it is.
+// Source and destination may be the same pixel.
+void applyRgbLut8(const KvRegistration::ExposureCorrection& correction, const PixelRgba8& source,
+                  PixelRgba8& destination, float radius);
 
 } // namespace vdr

@@ -1,47 +1,81 @@
 #include "image/ImageScaling.h"
 
-#include "image/PanoImage.h"
-#include "image/PixelTypes.h"
+#include "color/InternalCMS.h"
+#include "image/BaseImage.h"
+#include "image/ImageScalingTemplates.h"
+#include "image/StreamImage.h"
+
+// The template bodies and their instance sets live in ImageScalingInstances
+// (rescale, area reduction, resize-copy) and ImageScalingRotation (quarter
+// turns); the entries below pick an instance from the images' pixel types.
 
 namespace vdr {
 
-// Placeholder bodies until the scaling subsystem lands with its templates,
-// which replace this file. Only the PanoImage-to-PanoImage instances the
-// image classes call exist. Nothing is scaled: the reduction reports failure
-// and the rescale leaves the target as it was.
+using KvRenderer::StreamImage;
 
-template <class SourceImage, class SourcePixel, class TargetImage, class TargetPixel>
-void tImageScale::getScaledImage(SourceImage*, TargetImage*, tInterpolationMode, const InternalCMS&,
-                                 const hdr::PostProcessTonemap*, bool, ProgressFunction)
+bool tImageScale::downscaleStreamToImageData(StreamImage* source, tbaseImageData* target,
+                                             const hdr::PostProcessTonemap* tonemap, ProgressFunction progress)
 {
+    bool result = false;
+    scaling::withRgbaClassPair(source->pixelType, target->pixelType, [&](auto p, auto q) {
+        using P = typename decltype(p)::type;
+        using Q = typename decltype(q)::type;
+        result = downscaleContent<StreamImage, P, tbaseImageData, Q>(source, target, globalCMS(), tonemap,
+                                                                      std::move(progress));
+    });
+    return result;
 }
 
-template <class SourceImage, class SourcePixel, class TargetImage, class TargetPixel>
-bool tImageScale::downscaleContent(SourceImage*, TargetImage*, const InternalCMS&,
-                                   const hdr::PostProcessTonemap*, ProgressFunction)
+void tImageScale::scaleStreamToImageData(StreamImage* source, tbaseImageData* target,
+                                         const hdr::PostProcessTonemap* tonemap)
 {
-    return false;
+    if (target->width < source->width && target->height < source->height) {
+        downscaleStreamToImageData(source, target, tonemap, ProgressFunction());
+        return;
+    }
+    scaling::withRgbaClassPair(source->pixelType, target->pixelType, [&](auto p, auto q) {
+        using P = typename decltype(p)::type;
+        using Q = typename decltype(q)::type;
+        getScaledImage<StreamImage, P, tbaseImageData, Q>(source, target, Bilinear, globalCMS(), tonemap, false,
+                                                          ProgressFunction());
+    });
 }
 
-#define KORVANE_PANO_SCALE_PAIR(P, Q)                                                                   \
-    template void tImageScale::getScaledImage<PanoImage, P, PanoImage, Q>(                             \
-        PanoImage*, PanoImage*, tInterpolationMode, const InternalCMS&,                                \
-        const hdr::PostProcessTonemap*, bool, ProgressFunction);                                       \
-    template bool tImageScale::downscaleContent<PanoImage, P, PanoImage, Q>(                           \
-        PanoImage*, PanoImage*, const InternalCMS&, const hdr::PostProcessTonemap*, ProgressFunction);
+bool tImageScale::downscaleStreamToStream(StreamImage* source, StreamImage* target, const InternalCMS& cms,
+                                          const hdr::PostProcessTonemap* tonemap, ProgressFunction progress)
+{
+    bool result = false;
+    scaling::withRgbaClassPair(source->pixelType, target->pixelType, [&](auto p, auto q) {
+        using P = typename decltype(p)::type;
+        using Q = typename decltype(q)::type;
+        result = downscaleContent<StreamImage, P, StreamImage, Q>(source, target, cms, tonemap, std::move(progress));
+    });
+    return result;
+}
 
-#define KORVANE_PANO_SCALE_ROW(P)                                                                       \
-    KORVANE_PANO_SCALE_PAIR(P, PixelRgba8)                                                             \
-    KORVANE_PANO_SCALE_PAIR(P, PixelRgba16)                                                            \
-    KORVANE_PANO_SCALE_PAIR(P, PixelRgbaHalf)                                                          \
-    KORVANE_PANO_SCALE_PAIR(P, PixelRgbaFloat)
-
-KORVANE_PANO_SCALE_ROW(PixelRgba8)
-KORVANE_PANO_SCALE_ROW(PixelRgba16)
-KORVANE_PANO_SCALE_ROW(PixelRgbaHalf)
-KORVANE_PANO_SCALE_ROW(PixelRgbaFloat)
-
-#undef KORVANE_PANO_SCALE_ROW
-#undef KORVANE_PANO_SCALE_PAIR
+bool tImageScale::scaleStreamToStream(StreamImage* source, StreamImage* target, tInterpolationMode mode,
+                                      const InternalCMS& cms, const hdr::PostProcessTonemap* tonemap,
+                                      bool reportProgress, ProgressFunction progress)
+{
+    if (target->width < source->width && target->height < source->height)
+        return downscaleStreamToStream(source, target, cms, tonemap,
+                                       reportProgress ? std::move(progress) : ProgressFunction());
+    const bool sampled = scaling::withRgbaClassPair(source->pixelType, target->pixelType, [&](auto p, auto q) {
+        using P = typename decltype(p)::type;
+        using Q = typename decltype(q)::type;
+        getScaledImage<StreamImage, P, StreamImage, Q>(source, target, mode, cms, tonemap, reportProgress,
+                                                       std::move(progress));
+    });
+    if (!sampled)
+        return false;
+    // Without kernels for the mode (a table never filled) nothing was
+    // sampled: say so instead of handing back rows that were never written.
+    bool hasKernel = false;
+    scaling::withRgbaClass(source->pixelType, [&](auto p) {
+        using P = typename decltype(p)::type;
+        hasKernel = source->table.kernel(scaling::kernelSlotOf<P>()) != nullptr;
+    });
+    return hasKernel;
+}
 
 } // namespace vdr

@@ -35,35 +35,6 @@ namespace scaling {
 
 using ProgressFunction = std::function<void(double)>;
 
-// Area reduction of a stream image into an in-memory image of its final size
-// and type, with the global converter. False (target untouched) for a type
-// outside the classes or a target wider or higher than the source.
-bool downscaleStreamToImageData(KvRenderer::StreamImage* source, tbaseImageData* target,
-                                const hdr::PostProcessTonemap* tonemap, ProgressFunction progress);
-
-// Rescales a stream image into an in-memory image: the area reduction when
-// the target is smaller in both directions, bilinear interpolation otherwise
-// (the source's table keeps mode 0). A type outside the classes is skipped.
-void scaleStreamToImageData(KvRenderer::StreamImage* source, tbaseImageData* target,
-                            const hdr::PostProcessTonemap* tonemap);
-
-// Fills the target stream image (which keeps its size and type) from the
-// source: the area reduction when the target is smaller in both directions,
-// otherwise sampling through the source's kernels of `mode`. Progress reaches
-// `progress` only when reportProgress is set. False, with the target
-// untouched, when a pixel type is outside the classes or the reduction
-// refused, so that callers never take a target whose rows were not written.
-bool scaleStreamToStream(KvRenderer::StreamImage* source, KvRenderer::StreamImage* target,
-                         tInterpolationMode mode, const InternalCMS& cms,
-                         const hdr::PostProcessTonemap* tonemap, bool reportProgress,
-                         ProgressFunction progress);
-
-// The area reduction between two stream images; no size test of its own
-// beyond the template's.
-bool downscaleStreamToStream(KvRenderer::StreamImage* source, KvRenderer::StreamImage* target,
-                             const InternalCMS& cms, const hdr::PostProcessTonemap* tonemap,
-                             ProgressFunction progress);
-
 // The tile export's reduction of an in-memory image into a stream image.
 bool downscalePanoToStream(PanoImage* source, KvRenderer::StreamImage* target, const InternalCMS& cms,
                            const hdr::PostProcessTonemap* tonemap, ProgressFunction progress);

@@ -48,6 +48,8 @@ KORVANE_FOR_PAIRS(KORVANE_SCALE_INSTANCE, StreamImage, StreamImage)
 KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, StreamImage, StreamImage)
 KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, PanoImage, StreamImage)
 KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, tbaseImageData, tbaseImageData)
+KORVANE_FOR_PAIRS(KORVANE_SCALE_INSTANCE, PanoImage, PanoImage)
+KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, PanoImage, PanoImage)
 
 // ---- Resize-copy ----------------------------------------------------------------
 
@@ -112,92 +114,11 @@ void testing::setDownscaleTaskCount(int tasks)
     forcedTaskCount.store(tasks < 0 ? 0 : tasks, std::memory_order_relaxed);
 }
 
-namespace {
-
-// Calls f(P, Q) for the classes of both codes; false when either has none.
-template <class F>
-bool withClassPair(uint32_t sourceCode, uint32_t targetCode, F&& f)
-{
-    bool matched = false;
-    withRgbaClass(sourceCode, [&](auto p) {
-        matched = withRgbaClass(targetCode, [&](auto q) { f(p, q); });
-    });
-    return matched;
-}
-
-} // namespace
-
-bool downscaleStreamToImageData(StreamImage* source, tbaseImageData* target,
-                                const hdr::PostProcessTonemap* tonemap, ProgressFunction progress)
-{
-    bool result = false;
-    withClassPair(source->pixelType, target->pixelType, [&](auto p, auto q) {
-        using P = typename decltype(p)::type;
-        using Q = typename decltype(q)::type;
-        result = tImageScale::downscaleContent<StreamImage, P, tbaseImageData, Q>(
-            source, target, globalCMS(), tonemap, std::move(progress));
-    });
-    return result;
-}
-
-void scaleStreamToImageData(StreamImage* source, tbaseImageData* target,
-                            const hdr::PostProcessTonemap* tonemap)
-{
-    if (target->width < source->width && target->height < source->height) {
-        downscaleStreamToImageData(source, target, tonemap, ProgressFunction());
-        return;
-    }
-    withClassPair(source->pixelType, target->pixelType, [&](auto p, auto q) {
-        using P = typename decltype(p)::type;
-        using Q = typename decltype(q)::type;
-        tImageScale::getScaledImage<StreamImage, P, tbaseImageData, Q>(
-            source, target, Bilinear, globalCMS(), tonemap, false, ProgressFunction());
-    });
-}
-
-bool downscaleStreamToStream(StreamImage* source, StreamImage* target, const InternalCMS& cms,
-                             const hdr::PostProcessTonemap* tonemap, ProgressFunction progress)
-{
-    bool result = false;
-    withClassPair(source->pixelType, target->pixelType, [&](auto p, auto q) {
-        using P = typename decltype(p)::type;
-        using Q = typename decltype(q)::type;
-        result = tImageScale::downscaleContent<StreamImage, P, StreamImage, Q>(source, target, cms, tonemap,
-                                                                                std::move(progress));
-    });
-    return result;
-}
-
-bool scaleStreamToStream(StreamImage* source, StreamImage* target, tInterpolationMode mode,
-                         const InternalCMS& cms, const hdr::PostProcessTonemap* tonemap, bool reportProgress,
-                         ProgressFunction progress)
-{
-    if (target->width < source->width && target->height < source->height)
-        return downscaleStreamToStream(source, target, cms, tonemap,
-                                       reportProgress ? std::move(progress) : ProgressFunction());
-    // Without kernels for the mode (a table never filled) nothing would be
-    // sampled: say so instead of leaving unwritten rows behind.
-    const bool sampled = withClassPair(source->pixelType, target->pixelType, [&](auto p, auto q) {
-        using P = typename decltype(p)::type;
-        using Q = typename decltype(q)::type;
-        tImageScale::getScaledImage<StreamImage, P, StreamImage, Q>(source, target, mode, cms, tonemap,
-                                                                     reportProgress, std::move(progress));
-    });
-    if (!sampled)
-        return false;
-    bool hasKernel = false;
-    withRgbaClass(source->pixelType, [&](auto p) {
-        using P = typename decltype(p)::type;
-        hasKernel = source->table.kernel(kernelSlotOf<P>()) != nullptr;
-    });
-    return hasKernel;
-}
-
 bool downscalePanoToStream(PanoImage* source, StreamImage* target, const InternalCMS& cms,
                            const hdr::PostProcessTonemap* tonemap, ProgressFunction progress)
 {
     bool result = false;
-    withClassPair(source->pixelType, target->pixelType, [&](auto p, auto q) {
+    withRgbaClassPair(source->pixelType, target->pixelType, [&](auto p, auto q) {
         using P = typename decltype(p)::type;
         using Q = typename decltype(q)::type;
         result = tImageScale::downscaleContent<PanoImage, P, StreamImage, Q>(source, target, cms, tonemap,
@@ -212,7 +133,7 @@ bool downscaleImageData(const tbaseImageData& source, tbaseImageData* target, sc
 {
     bool result = false;
     tbaseImageData* from = const_cast<tbaseImageData*>(&source);
-    scaling::withClassPair(source.pixelType, target->pixelType, [&](auto p, auto q) {
+    scaling::withRgbaClassPair(source.pixelType, target->pixelType, [&](auto p, auto q) {
         using P = typename decltype(p)::type;
         using Q = typename decltype(q)::type;
         result = tImageScale::downscaleContent<tbaseImageData, P, tbaseImageData, Q>(

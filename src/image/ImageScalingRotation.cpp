@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "image/BaseImage.h"
 #include "image/ImageScalingEntries.h"
@@ -181,36 +182,50 @@ bool validQuarter(int32_t degrees) { return degrees == 90 || degrees == 180 || d
 
 } // namespace
 
-bool quarterRotate(tbaseImageData& image, int32_t degrees, scaling::ProgressFunction progress)
+template <class Pixel, class Image>
+bool tImageScale::quarterRotation(Image* image, int32_t degrees, ProgressFunction progress)
 {
     if (!validQuarter(degrees))
         return false;
-    switch (pixelUnit(image.pixelType)) {
-    case 4:
-        return quarterRotateMemory<4>(image, degrees, std::move(progress));
-    case 8:
-        return quarterRotateMemory<8>(image, degrees, std::move(progress));
-    case 16:
-        return quarterRotateMemory<16>(image, degrees, std::move(progress));
-    default:
-        return false;
-    }
+    if constexpr (std::is_same_v<Image, StreamImage>)
+        return quarterRotateStream<Pixel::bytes>(*image, degrees, std::move(progress));
+    else
+        return quarterRotateMemory<Pixel::bytes>(*image, degrees, std::move(progress));
+}
+
+#define KORVANE_QUARTER_INSTANCES(P)                                                                  \
+    template bool tImageScale::quarterRotation<P, tbaseImageData>(tbaseImageData*, int32_t, ProgressFunction); \
+    template bool tImageScale::quarterRotation<P, StreamImage>(StreamImage*, int32_t, ProgressFunction);
+KORVANE_QUARTER_INSTANCES(PixelRgba8)
+KORVANE_QUARTER_INSTANCES(PixelRgba16)
+KORVANE_QUARTER_INSTANCES(PixelRgbaHalf)
+KORVANE_QUARTER_INSTANCES(PixelRgbaFloat)
+#undef KORVANE_QUARTER_INSTANCES
+
+namespace {
+
+// The instance for the image's pixel type: 4; 4096 or 8192; 0x100000; 0x400000.
+template <class Image>
+bool quarterRotateAny(Image& image, int32_t degrees, scaling::ProgressFunction progress)
+{
+    bool result = false;
+    scaling::withRgbaClass(image.pixelType, [&](auto pixel) {
+        using P = typename decltype(pixel)::type;
+        result = tImageScale::quarterRotation<P, Image>(&image, degrees, std::move(progress));
+    });
+    return result;
+}
+
+} // namespace
+
+bool quarterRotate(tbaseImageData& image, int32_t degrees, scaling::ProgressFunction progress)
+{
+    return quarterRotateAny(image, degrees, std::move(progress));
 }
 
 bool quarterRotate(StreamImage& image, int32_t degrees, scaling::ProgressFunction progress)
 {
-    if (!validQuarter(degrees))
-        return false;
-    switch (pixelUnit(image.pixelType)) {
-    case 4:
-        return quarterRotateStream<4>(image, degrees, std::move(progress));
-    case 8:
-        return quarterRotateStream<8>(image, degrees, std::move(progress));
-    case 16:
-        return quarterRotateStream<16>(image, degrees, std::move(progress));
-    default:
-        return false;
-    }
+    return quarterRotateAny(image, degrees, std::move(progress));
 }
 
 bool mirrorImageData(tbaseImageData* image)

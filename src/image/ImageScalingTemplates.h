@@ -74,6 +74,17 @@ bool withRgbaClass(uint32_t code, F&& f)
     }
 }
 
+// Calls f(P, Q) for the classes of both codes; false when either has none.
+template <class F>
+bool withRgbaClassPair(uint32_t sourceCode, uint32_t targetCode, F&& f)
+{
+    bool matched = false;
+    withRgbaClass(sourceCode, [&](auto p) {
+        matched = withRgbaClass(targetCode, [&](auto q) { f(p, q); });
+    });
+    return matched;
+}
+
 // ---- Row access ---------------------------------------------------------------
 
 // In-memory images are read and written straight through their row table;

@@ -501,6 +501,26 @@ void makeSwapFileNameLocked(StreamImage& image, int32_t group, std::vector<std::
     names[static_cast<size_t>(group)] = std::move(path);
 }
 
+// Where a block's record lies in its group file, once the arguments of a
+// record transfer are sound.
+struct RecordPlace {
+    int64_t size = 0;   // the block's bytes
+    int64_t bound0 = 0; // worst-case coded size of block 0: every slot holds it and the length
+    int64_t offset = 0;
+};
+
+bool recordPlace(const StreamImage& image, int fd, int32_t group, int32_t block, const void* memory,
+                 RecordPlace& place)
+{
+    if (block < 0 || static_cast<uint32_t>(block) >= image.getBlockCount() || group != block / kBlocksPerSwapGroup ||
+        memory == nullptr || fd < 0)
+        return false;
+    place.size = image.blockByteSize(static_cast<uint32_t>(block));
+    place.bound0 = vdr::swapCodedBound(image.blockByteSize(0));
+    place.offset = static_cast<int64_t>(block - kBlocksPerSwapGroup * group) * (place.bound0 + 4);
+    return true;
+}
+
 } // namespace
 
 void StreamImage::makeSwapFileName(StreamImage& image, int32_t group)
@@ -544,14 +564,14 @@ int StreamImage::openSwapFile(StreamImage& image, int32_t group)
 int StreamImage::writeBlockRecord(StreamImage& image, int fd, int32_t group, int32_t block,
                                   const uint8_t* memory)
 {
-    if (block < 0 || static_cast<uint32_t>(block) >= image.blockCount || group != block / kBlocksPerSwapGroup ||
-        memory == nullptr || fd < 0) {
+    RecordPlace place;
+    if (!recordPlace(image, fd, group, block, memory, place)) {
         image.setIoError();
         return 0;
     }
-    const int64_t size = image.blocks[block].byteSize;
-    const int64_t bound0 = vdr::swapCodedBound(image.blocks[0].byteSize);
-    const int64_t offset = static_cast<int64_t>(block - kBlocksPerSwapGroup * group) * (bound0 + 4);
+    const int64_t size = place.size;
+    const int64_t bound0 = place.bound0;
+    const int64_t offset = place.offset;
 
     bool written = false;
     {
@@ -578,14 +598,14 @@ int StreamImage::writeBlockRecord(StreamImage& image, int fd, int32_t group, int
 
 int StreamImage::readBlockRecord(StreamImage& image, int fd, int32_t group, int32_t block, uint8_t* memory)
 {
-    if (block < 0 || static_cast<uint32_t>(block) >= image.blockCount || group != block / kBlocksPerSwapGroup ||
-        memory == nullptr || fd < 0) {
+    RecordPlace place;
+    if (!recordPlace(image, fd, group, block, memory, place)) {
         image.setIoError();
         return 0;
     }
-    const int64_t size = image.blocks[block].byteSize;
-    const int64_t bound0 = vdr::swapCodedBound(image.blocks[0].byteSize);
-    const int64_t offset = static_cast<int64_t>(block - kBlocksPerSwapGroup * group) * (bound0 + 4);
+    const int64_t size = place.size;
+    const int64_t bound0 = place.bound0;
+    const int64_t offset = place.offset;
 
     bool decoded = false;
     {

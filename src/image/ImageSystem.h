@@ -29,8 +29,10 @@ inline constexpr int64_t kMemoryBudgetCap = 214'748'364'800;
 
 // The process-wide critical section that eviction holds while it inspects and
 // releases the blocks of one image. Other subsystems take it for their own
-// short sections; it is recursive so that such a section may lock stream rows
-// (which can evict) without deadlocking on itself.
+// short sections. Such a section must not lock stream rows or create stream
+// images: making a block resident takes the image-system lock, and a thread
+// that already holds that lock waits for this one to evict, so the two would
+// deadlock. It is recursive: the short sections of other subsystems may nest.
 extern std::recursive_mutex sharedDataLock;
 
 // Start-up: captures the machine's memory status once; the budget is computed

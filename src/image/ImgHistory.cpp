@@ -127,7 +127,6 @@ void applyEffect(const std::vector<uint8_t>& step, StreamImage* stream, tbaseIma
             keptPrevious = false;
         }
     }
-    previous.shrink_to_fit();
     const int32_t previousKey = current.key;
 
     if (services.effectCommand33)
@@ -470,8 +469,8 @@ bool ImgHistory::applyToStreamImage(StreamImage* image) const
                 return false;
             auto scaled = std::make_unique<StreamImage>(width, height, image->pixelType, false, 0);
             // A target whose rows were never written must not replace the image.
-            if (!scaling::scaleStreamToStream(image, scaled.get(), Bilinear, globalCMS(), nullptr, true,
-                                              &progressToApplication))
+            if (!tImageScale::scaleStreamToStream(image, scaled.get(), Bilinear, globalCMS(), nullptr, true,
+                                                  &progressToApplication))
                 return false;
             tImageScale::resizeCopy<StreamImage>(scaled.get(), image);
             break;

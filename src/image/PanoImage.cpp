@@ -49,30 +49,6 @@ inline uint16_t rgba15ColourTo16(uint16_t raw)
     return c < 0 ? 0 : static_cast<uint16_t>(2 * c);
 }
 
-// Calls f with std::type_identity of the ttPixel type that serves `code`
-// among the four RGBA groups; false for any other code.
-template <class F>
-bool withRgbaPixel(uint32_t code, F&& f)
-{
-    switch (code) {
-    case kPixelRgba8:
-        f(std::type_identity<PixelRgba8>{});
-        return true;
-    case kPixelRgba16:
-    case kPixelRgba15:
-        f(std::type_identity<PixelRgba16>{});
-        return true;
-    case kPixelRgbaHalf:
-        f(std::type_identity<PixelRgbaHalf>{});
-        return true;
-    case kPixelRgbaFloat:
-        f(std::type_identity<PixelRgbaFloat>{});
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Runs body(row) for every row in a parallel loop of the general pool.
 template <class Body>
 void parallelRows(int32_t height, Body&& body)
@@ -431,9 +407,9 @@ void PanoImage::scaleInto(PanoImage& destination, const InternalCMS* cms, Progre
         return;
     }
     const InternalCMS& conversion = cms ? *cms : globalCMS();
-    withRgbaPixel(pixelType, [&](auto source) {
+    withRgbaPixelClass(pixelType, [&](auto source) {
         using P = typename decltype(source)::type;
-        withRgbaPixel(destination.pixelType, [&](auto target) {
+        withRgbaPixelClass(destination.pixelType, [&](auto target) {
             using Q = typename decltype(target)::type;
             tImageScale::getScaledImage<PanoImage, P, PanoImage, Q>(
                 this, &destination, CubicNormal, conversion, nullptr, true, std::move(progress));
@@ -445,9 +421,9 @@ bool PanoImage::downscaleInto(PanoImage& destination, const InternalCMS* cms, Pr
 {
     const InternalCMS& conversion = cms ? *cms : globalCMS();
     bool result = false;
-    withRgbaPixel(pixelType, [&](auto source) {
+    withRgbaPixelClass(pixelType, [&](auto source) {
         using P = typename decltype(source)::type;
-        withRgbaPixel(destination.pixelType, [&](auto target) {
+        withRgbaPixelClass(destination.pixelType, [&](auto target) {
             using Q = typename decltype(target)::type;
             result = tImageScale::downscaleContent<PanoImage, P, PanoImage, Q>(
                 this, &destination, conversion, nullptr, std::move(progress));

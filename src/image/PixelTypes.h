@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <xmmintrin.h>
 
 // Inline functions of this header are compiled into units of every processor
@@ -106,6 +107,31 @@ using PixelGrayFloat = ttPixel<float, 4, 1, kPixelGrayFloat, 0, 1, 0>;
 
 static_assert(sizeof(PixelRgba8) == 4 && sizeof(PixelRgba16) == 8 && sizeof(PixelRgba15) == 8);
 static_assert(sizeof(PixelRgbaHalf) == 8 && sizeof(PixelRgbaFloat) == 16);
+
+// Calls f(std::type_identity<P>{}) with the pixel class P that serves an RGBA
+// working type (8192 shares the 16-bit class); false, without calling f, for
+// every other code, the grey types among them.
+template <class F>
+bool withRgbaPixelClass(uint32_t code, F&& f)
+{
+    switch (code) {
+    case kPixelRgba8:
+        f(std::type_identity<PixelRgba8>{});
+        return true;
+    case kPixelRgba16:
+    case kPixelRgba15:
+        f(std::type_identity<PixelRgba16>{});
+        return true;
+    case kPixelRgbaHalf:
+        f(std::type_identity<PixelRgbaHalf>{});
+        return true;
+    case kPixelRgbaFloat:
+        f(std::type_identity<PixelRgbaFloat>{});
+        return true;
+    default:
+        return false;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Half conversion tables (constant data, valid before main runs).

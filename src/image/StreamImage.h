@@ -114,9 +114,9 @@ public:
     // with the row lock held.
     uint8_t* loadBlock(int32_t row);
 
-    // Writes the block back when dirty and releases it. Backs off (returns
-    // false, block kept) when a lock reached it after eviction looked; true
-    // when the block was released or was not resident.
+    // Writes the block back when dirty and releases it; true when it was
+    // released. False when it was not resident, or when a lock reached it
+    // after eviction looked (the block is then kept as it was).
     bool unloadBlock(uint32_t block);
 
     // Discards all content: every block becomes fresh (nothing is written).

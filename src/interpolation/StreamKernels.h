@@ -40,6 +40,7 @@ KORVANE_SHARED_METHODS(KORVANE_DECLARE_STREAM_SHARED)
 #undef KORVANE_DECLARE_STREAM_FMA_OWN
 #undef KORVANE_DECLARE_STREAM_FMA_HALF
 #undef KORVANE_DECLARE_STREAM_SHARED
+#undef KORVANE_DECLARE_STREAM_KERNEL
 
 // The eight stream kernels a level's filler stores for `mode`, in slot order;
 // false (and `out` untouched) for an invalid mode.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "matching/MatchingRandom.h"
+#include "image/Random.h"
 
 namespace vdr::KvMatching {
 
@@ -122,8 +122,13 @@ void AreaFiltration::buildHull(bool mark)
     });
     std::vector<AreaRecord> hull(records.size() + 2);
     const int32_t count = convexHull(records.data(), static_cast<int32_t>(records.size()), hull.data());
-    if (count > 0)
-        selected.assign(hull.begin(), hull.begin() + (count - 1));
+    // The hull repeats its first vertex at the end, except for the two ends
+    // of points on one line.
+    int32_t vertices = count;
+    if (count > 1 && samePosition(hull[0], hull[static_cast<size_t>(count - 1)]))
+        --vertices;
+    if (vertices > 0)
+        selected.assign(hull.begin(), hull.begin() + vertices);
     for (const AreaRecord& r : records) {
         const bool onHull =
             std::any_of(selected.begin(), selected.end(), [&](const AreaRecord& v) { return samePosition(v, r); });
@@ -176,12 +181,12 @@ int32_t AreaFiltration::filter(int32_t n)
         s = std::max(s, sum);
     }
     seed = static_cast<int32_t>(s);
-    seedRandom(static_cast<uint32_t>(seed));
+    crtSrand(static_cast<uint32_t>(seed));
 
     // Sky points (weight below 1) are taken only after 5 c0 draws.
     const size_t c0 = candidates.size();
     for (size_t i = 0; selected.size() < static_cast<size_t>(n) && !candidates.empty(); ++i) {
-        const size_t r = static_cast<size_t>(nextRandom()) % candidates.size();
+        const size_t r = static_cast<size_t>(crtRand()) % candidates.size();
         if (i >= 5 * c0 || candidates[r].point.weight >= 1.0) {
             selected.push_back(candidates[r]);
             candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(r));

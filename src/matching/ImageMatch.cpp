@@ -1,10 +1,16 @@
 #include "matching/ImageMatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
 #include "panorama/InputImage.h"
+#include "panorama/RegistrationConfig.h"
+#include "registration/GridAlign.h"
+#include "threading/ThreadPool.h"
+
+#include <unordered_set>
 
 namespace vdr::KvMatching {
 
@@ -240,6 +246,209 @@ void ImageMatch::groupImageIndices(const PairGroup* group, std::vector<int32_t>&
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     for (size_t i = 0; i < indices.size() && i < out.size(); ++i)
         out[i] = indices[i];
+}
+
+namespace {
+
+float pairScore(const MatchingImgPair* p)
+{
+    return static_cast<float>(p->referenceCount * (p->tentative ? 0.6 : 1.0));
+}
+
+void assignPairSlot(MatchingImgPair* p, int32_t m, std::vector<MatchingImgPair*>& table, bool sameStackRule,
+                    const std::vector<int32_t>& stacks)
+{
+    const float score = pairScore(p);
+    auto stackOf = [&](int32_t image) {
+        return image >= 0 && static_cast<size_t>(image) < stacks.size() ? stacks[static_cast<size_t>(image)] : -1;
+    };
+    if (sameStackRule) {
+        const int32_t s1 = stackOf(p->index1), s2 = stackOf(p->index2);
+        bool found = false;
+        int replacements = 0;
+        for (MatchingImgPair*& slot : table) {
+            MatchingImgPair* q = slot;
+            if (!q || q == p || q->stackPair)
+                continue;
+            const int32_t t1 = stackOf(q->index1), t2 = stackOf(q->index2);
+            if (!((t1 == s1 && t2 == s2) || (t1 == s2 && t2 == s1)))
+                continue;
+            found = true;
+            if (score > pairScore(q)) {
+                slot = p;
+                if (++replacements == 2)
+                    break;
+            }
+        }
+        if (found)
+            return;
+    }
+    auto row = [&](int32_t image) { return table.begin() + static_cast<std::ptrdiff_t>(image) * m; };
+    if (m <= 0)
+        return;
+    {
+        auto first = row(p->index1);
+        auto chosen = std::find(first, first + m, nullptr);
+        if (chosen == first + m)
+            chosen = first + (m - 1);
+        if (!*chosen || pairScore(*chosen) < score)
+            *chosen = p;
+    }
+    {
+        auto first = row(p->index2);
+        auto chosen = std::find(first, first + m, nullptr);
+        if (chosen == first + m) {
+            chosen = first;
+            for (auto it = first; it != first + m; ++it)
+                if (pairScore(*it) < pairScore(*chosen))
+                    chosen = it;
+        }
+        if (!*chosen || pairScore(*chosen) < score)
+            *chosen = p;
+    }
+}
+
+} // namespace
+
+int32_t ImageMatch::matchImages(const GridAlign* grid, const hdr::PanoHdrProperties*, int32_t maxPairPoints,
+                                bool wide, const _REGISTRATION_CONFIG& config, const _tprogress_info* progressInfo,
+                                const MatchingProgressFn& progress)
+{
+    clearPairs();
+    if (!images) {
+        updateGroups();
+        return 1;
+    }
+    const int32_t n = static_cast<int32_t>(images->size());
+    std::vector<LinkEntry> links(static_cast<size_t>(n) * static_cast<size_t>(std::max(n, 0)));
+    for (int32_t e = 0; e + 1 < n; ++e) {
+        for (int32_t i = e + 1; i < n; ++i)
+            links[static_cast<size_t>(e) * n + i] = {i, e, countLinkedFeatures(*images, e, i)};
+        // The most promising partners first; a stable sort keeps equal counts in index order.
+        std::stable_sort(links.begin() + static_cast<std::ptrdiff_t>(e) * n,
+                         links.begin() + static_cast<std::ptrdiff_t>(e + 1) * n,
+                         [](const LinkEntry& a, const LinkEntry& b) { return a.linkCount > b.linkCount; });
+    }
+    std::vector<std::unique_ptr<MatchingImgPair>> candidates;
+    candidates.reserve(static_cast<size_t>((maxPairsPerImage + maxStackPairsPerImage) * std::max(n, 0)));
+
+    auto inGrid = [&](int32_t x) {
+        return grid && grid->enabled && x >= grid->firstImage && x - grid->firstImage < grid->slotCount();
+    };
+    auto overlapFor = [&]() {
+        _tpointd overlap{-1.0, -1.0};
+        if (!grid || !grid->strictOverlaps)
+            return overlap;
+        const double fov = grid->imageFov > 0.0 ? grid->imageFov : 20.0;
+        const double vfov = grid->imageVFov > 0.0 ? grid->imageVFov : 20.0;
+        if (grid->horizontalMode == 0)
+            overlap.x = grid->horizontalOverlap * 0.01;
+        else if (grid->horizontalMode == 2)
+            overlap.x = std::max(0.05, 1.0 - 360.0 / (grid->columnCount(std::max(1, n)) * fov));
+        else
+            overlap.x = std::max(0.05, 1.0 - grid->horizontalAngle / fov);
+        overlap.y = grid->verticalMode == 0 ? grid->verticalOverlap * 0.01
+                                            : std::max(0.05, 1.0 - grid->verticalAngle / vfov);
+        return overlap;
+    };
+    const _tpointd expectedOverlap = overlapFor();
+
+    auto matchImageRow = [&](int a) {
+        const bool aInGrid = inGrid(a);
+        std::array<int32_t, 8> neighbours{};
+        neighbours.fill(-1);
+        if (aInGrid)
+            neighbours = grid->surroundingCells(a, n);
+        for (int32_t slot = 0; slot < n; ++slot) {
+            const LinkEntry& entry = links[static_cast<size_t>(a) * n + slot];
+            if (entry.linkCount < 0)
+                break;
+            const int32_t e = entry.otherImage;
+            int32_t code = gridPairNone;
+            const bool bothInGrid = aInGrid && inGrid(e);
+            if (bothInGrid) {
+                if (std::find(neighbours.begin(), neighbours.end(), e) == neighbours.end())
+                    continue;
+                const GridPosition pa = grid->gridPosition(a, n), pe = grid->gridPosition(e, n);
+                const int32_t columns = grid->columnCount(n);
+                const bool left = pe.column == pa.column - 1 || (pa.column == 0 && pe.column == columns - 1);
+                const bool right = pe.column == pa.column + 1 || (pa.column == columns - 1 && pe.column == 0);
+                const bool sameColumn = pe.column == pa.column;
+                const int32_t dr = pe.row - pa.row;
+                const int rowClass = dr == 0 ? 0 : (dr == -1 ? 1 : (dr == 1 ? 2 : 3));
+                static constexpr int32_t table[3][4] = {{0, 4, 6, 9}, {8, 2, 3, 9}, {1, 5, 7, 9}};
+                if (sameColumn)
+                    code = table[1][rowClass];
+                else if (left)
+                    code = table[0][rowClass];
+                else if (right)
+                    code = table[2][rowClass];
+                else
+                    code = gridPairNotAdjacent;
+            }
+            std::unique_ptr<MatchingImgPair> pair;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                pair = createPair(a, e, entry.linkCount);
+                pair->gridRestricted = bothInGrid ? 1 : 0;
+            }
+            pair->ransacFilter(true, wide, config, code, expectedOverlap, grid ? grid->rollAngle : 0.0,
+                               grid && grid->order == 0);
+            const size_t c = pair->controlPoints.size();
+            if (static_cast<double>(c) < 0.22 * pair->overlapCount + 5 || !spreadCheck(*pair))
+                continue;
+            pair->referenceCount = static_cast<int32_t>(c);
+            pair->areaFilter(maxPairPoints);
+            pair->stackPair = pair->isStackPair() ? 1 : 0;
+            std::lock_guard<std::mutex> lock(mutex);
+            candidates.push_back(std::move(pair));
+        }
+    };
+    ThreadPool::ProgressFn report;
+    if (progress && progressInfo && progressInfo->scale > 0)
+        report = [progress, info = *progressInfo](double f) {
+            progress((info.start + (info.end - info.start) * f) / info.scale);
+        };
+    if (n > 0)
+        mainPool.loop(0, n, matchImageRow, LoopInterleaved, report, 0, 0, 0);
+
+    // Pairs of one first image come from one task in a fixed order, and the
+    // stable sort keeps that order for equal reference counts, so the result
+    // does not depend on how the tasks were spread over the workers.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        return a->index1 < b->index1 || (a->index1 == b->index1 && a->referenceCount > b->referenceCount);
+    });
+    std::vector<int32_t> stacks(static_cast<size_t>(std::max(n, 0)), -1);
+    {
+        ImagePairsList view;
+        for (auto& c : candidates)
+            view.pairs.emplace_back(c.get());
+        assignStackNumbers(view, stacks, n, false);
+        for (auto& c : view.pairs)
+            (void)c.release(); // the view only borrowed them
+    }
+    std::vector<MatchingImgPair*> ordinary(static_cast<size_t>(std::max(n, 0) * std::max(maxPairsPerImage, 0)), nullptr);
+    std::vector<MatchingImgPair*> stacked(static_cast<size_t>(std::max(n, 0) * std::max(maxStackPairsPerImage, 0)),
+                                          nullptr);
+    for (const auto& c : candidates) {
+        if (c->stackPair)
+            assignPairSlot(c.get(), maxStackPairsPerImage, stacked, false, stacks);
+        else
+            assignPairSlot(c.get(), maxPairsPerImage, ordinary, true, stacks);
+    }
+    std::unordered_set<const MatchingImgPair*> taken;
+    std::vector<MatchingImgPair*> order;
+    for (const auto* table : {&ordinary, &stacked})
+        for (MatchingImgPair* p : *table)
+            if (p && taken.insert(p).second)
+                order.push_back(p);
+    for (MatchingImgPair* p : order)
+        for (auto& c : candidates)
+            if (c.get() == p)
+                pairs.append(std::move(c));
+    candidates.clear();
+    updateGroups();
+    return 1;
 }
 
 } // namespace vdr::KvMatching

@@ -1,12 +1,14 @@
 #include "matching/Ransac.h"
 
+#include "panorama/RegistrationConfig.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include <tnt/tnt_array2d.h>
 
-#include "matching/MatchingRandom.h"
+#include "image/Random.h"
 #include "threading/ThreadPool.h"
 
 // JAMA's headers pull TNT into the global namespace; keep them last.
@@ -408,15 +410,15 @@ int32_t Ransac::run(int32_t iterations, double threshold, double angleLimit, dou
     // for a given pool size and iteration count.
     std::vector<int32_t> start(static_cast<size_t>(iterationCount));
     const uint32_t nn = static_cast<uint32_t>(n) * static_cast<uint32_t>(n);
-    seedRandom(nn);
-    seedRandom(nn);
+    crtSrand(nn);
+    crtSrand(nn);
     for (int32_t& s : start)
-        s = static_cast<int32_t>(nextRandom() % (span - 1));
+        s = static_cast<int32_t>(crtRand() % (span - 1));
     std::vector<int32_t> indices(static_cast<size_t>(span + m + 10 * m * m));
-    seedRandom(static_cast<uint32_t>(n));
-    seedRandom(static_cast<uint32_t>(n));
+    crtSrand(static_cast<uint32_t>(n));
+    crtSrand(static_cast<uint32_t>(n));
     for (int32_t& v : indices)
-        v = nextRandom() % n;
+        v = crtRand() % n;
 
     auto body = [&](int iteration) {
         const int slot = ThreadPool::currentWorkerSlot();
@@ -518,3 +520,54 @@ int32_t Ransac::run(int32_t iterations, double threshold, double angleLimit, dou
 }
 
 } // namespace vdr::KvMatching
+
+namespace vdr {
+
+void MatchingImgPair::ransacFilter(bool requireRatio, bool wide, const _REGISTRATION_CONFIG& config,
+                                   int32_t gridPair, _tpointd expectedOverlap, double gridAngle, bool rowOrder)
+{
+    using KvMatching::Ransac;
+    constexpr double degree = 0.017453292519943295;
+    const double w = size1.x, h = size1.y;
+    const double diagonal = std::sqrt(w * w + h * h);
+    const ImageDistortion* d1 = distortion1.get();
+    const ImageDistortion* d2 = distortion2.get();
+    auto run = [&](int32_t modelKind, const std::vector<ControlPoint>& pool, int32_t iterations, double threshold,
+                   double angle, double scaleLimit, double homographyLimit, bool alwaysUnrestricted) {
+        Ransac ransac(matches, pool, controlPoints, overlapCount, size1.x, size1.y, modelKind);
+        if (gridPair == gridPairNone || alwaysUnrestricted)
+            ransac.execute(iterations, threshold, angle, scaleLimit, homographyLimit, d1, d2, focal1, focal2, size1,
+                           size2);
+        else
+            ransac.executeRestricted(iterations, threshold, angle, scaleLimit, homographyLimit, d1, d2, focal1,
+                                     focal2, size1, size2, gridPair, expectedOverlap, gridAngle, rowOrder);
+    };
+    auto homographyPass = [&](const std::vector<ControlPoint>& pool, bool alwaysUnrestricted) {
+        run(0, pool, wide ? config.homographyIterationsWide : config.homographyIterations,
+            (wide ? config.homographyDistanceRatioWide : config.homographyDistanceRatio) * diagonal,
+            (wide ? config.homographyAngleWide : config.homographyAngle) * degree, wide ? 3.0 : 1.5,
+            wide ? config.homographyLimitWide : config.homographyLimit, alwaysUnrestricted);
+    };
+    if (!config.ransacTwoStage) {
+        run(1, matches, config.ransacIterations, config.ransacDistanceRatio * diagonal, config.ransacAngle * degree,
+            config.ransacScaleLimit, config.ransacScaleLimit, true);
+        return;
+    }
+    if (config.homographyOnly) {
+        homographyPass(matches, true);
+        return;
+    }
+    // A tolerant similarity pass over all candidates first; its inliers are
+    // the pool the homography draws from, while all candidates are scored.
+    run(1, matches, config.ransacIterations, (wide ? 0.04 : 0.03) * diagonal, (wide ? 76.0 : 36.0) * degree,
+        wide ? 4.0 : 2.0, wide ? 2.5 : 1.5, false);
+    if (controlPoints.size() < 4 ||
+        (requireRatio && static_cast<double>(controlPoints.size()) < 3.0 + 0.132 * overlapCount)) {
+        controlPoints.clear();
+        return;
+    }
+    const std::vector<ControlPoint> firstPass = controlPoints;
+    homographyPass(firstPass, false);
+}
+
+} // namespace vdr

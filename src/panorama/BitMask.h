@@ -26,6 +26,9 @@ struct BitMask {
     }
 };
 
+// Initialises `mask` in place as an all-clear mask of width x height and
+// returns it. Raises std::bad_alloc when the bytes cannot be allocated.
+BitMask& bitMask(BitMask& mask, int32_t width, int32_t height);
 // A new all-clear mask of width x height; null for a negative size.
 // Raises std::bad_alloc when the bytes cannot be allocated.
 std::unique_ptr<BitMask> bitMask(int32_t width, int32_t height);

@@ -7,6 +7,8 @@
 #include <ostream>
 
 #include "image/BaseImage.h"
+#include "render/Mapper.h"
+#include "render/ProjectionParams.h"
 
 namespace vdr {
 
@@ -322,6 +324,168 @@ void sampleImageBorder(int32_t n, std::vector<BorderPoint>& out, int32_t width, 
             p[2] = 0.0;
         }
     }
+}
+
+void CameraGeometry::mapperAngles(double& param3, double& param4, const tbaseImageProperties& size) const
+{
+    param3 = 0.0;
+    param4 = 0.0;
+    if (isEquidistantKind(kind)) {
+        param3 = fieldOfView * degToRad / size.width; // radians per pixel
+    } else if (kind == imageKindPlanar) {
+        param3 = tiltY * degToRad;
+        param4 = tiltX * degToRad;
+    }
+}
+
+void CameraGeometry::mapperParameters(tProjectionParams& block, const tbaseImageProperties& size) const
+{
+    const double focal = focalLengthPixels(size);
+    Matrix4 m{};
+    rotationMatrix(m, size, isEquidistantKind(kind) ? 0.0 : focal, true);
+    double p3 = 0.0, p4 = 0.0;
+    mapperAngles(p3, p4, size);
+    block.init(static_cast<int32_t>(kind), size.width, size.height, focal, 0.0, 0.0, m.data(), distortion.get(),
+               this, p3, p4, 0.0, nullptr);
+}
+
+void CameraGeometry::mapperParametersWithCrop(tProjectionParams& block, const tbaseImageProperties& size,
+                                              const Matrix4& matrix, double axial) const
+{
+    const double focal = focalLengthPixels(size);
+    Matrix4 m{};
+    rotationMatrix(m, size, isEquidistantKind(kind) ? 0.0 : axial, true);
+    Matrix4 combined{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k)
+                sum += matrix[i * 4 + k] * m[k * 4 + j];
+            combined[i * 4 + j] = sum;
+        }
+    double p3 = 0.0, p4 = 0.0;
+    mapperAngles(p3, p4, size);
+    block.init(static_cast<int32_t>(kind), size.width, size.height, focal, 0.0, 0.0, combined.data(),
+               distortion.get(), this, p3, p4, 0.0, nullptr);
+}
+
+void CameraGeometry::mapperParametersInverse(tProjectionParams& block, const tbaseImageProperties& size,
+                                             bool withDistortion) const
+{
+    const double focal = focalLengthPixels(size);
+    Matrix4 m{};
+    inverseRotationMatrix(m, size);
+    double p3 = 0.0, p4 = 0.0;
+    mapperAngles(p3, p4, size);
+    const double farDepth = isEquidistantKind(kind) ? 0.0 : 100000000.0;
+    block.init(static_cast<int32_t>(kind), size.width, size.height, focal, 0.0, farDepth, m.data(),
+               withDistortion ? distortion.get() : nullptr, this, p3, p4, 0.0, nullptr);
+}
+
+namespace {
+
+// A forward mapper from the image into plain directions (target kind 0).
+struct DirectionMapper {
+    KvRenderer::Mapper mapper;
+
+    DirectionMapper(const CameraGeometry& geometry, const tbaseImageProperties& size)
+    {
+        geometry.mapperParameters(mapper.forwardSource, size);
+        KvRenderer::Mapper::setupProjection(mapper.forwardSource, true);
+        mapper.forwardTarget.reset();
+        KvRenderer::Mapper::setupProjection(mapper.forwardTarget, false);
+    }
+
+    Vector4 map(double x, double y) const
+    {
+        MappedPoint p{x, y, 0.0};
+        mapper.mapForward(p);
+        return {p.x, p.y, p.radius, 1.0};
+    }
+};
+
+} // namespace
+
+Vector4 CameraGeometry::mapPoint(const tbaseImageProperties& size, double dx, double dy) const
+{
+    const DirectionMapper m(*this, size);
+    return m.map((size.width - 1) * 0.5 + dx, (size.height - 1) * 0.5 + dy);
+}
+
+void CameraGeometry::panoramaExtent(const tbaseImageProperties& size, Vector4 (&corners)[4]) const
+{
+    const DirectionMapper m(*this, size);
+    const double cx = (size.width - 1) * 0.5;
+    const double cy = (size.height - 1) * 0.5;
+    const double hw = size.centerX;
+    const double hh = size.centerY;
+    corners[0] = m.map(cx - hw, cy - hh);
+    corners[1] = m.map(cx + hw, cy - hh);
+    corners[2] = m.map(cx + hw, cy + hh);
+    corners[3] = m.map(cx - hw, cy + hh);
+}
+
+void CameraGeometry::panoramaExtentCentred(const tbaseImageProperties& size, Vector4 (&points)[4]) const
+{
+    // The midpoints of the top, right, bottom and left outer edges: the
+    // extent of a wide or fisheye image can bulge beyond its corners there.
+    const DirectionMapper m(*this, size);
+    const double cx = (size.width - 1) * 0.5;
+    const double cy = (size.height - 1) * 0.5;
+    const double hw = size.width * 0.5;
+    const double hh = size.height * 0.5;
+    points[0] = m.map(cx, cy - hh);
+    points[1] = m.map(cx + hw, cy);
+    points[2] = m.map(cx, cy + hh);
+    points[3] = m.map(cx - hw, cy);
+}
+
+Vector4 CameraGeometry::panoramaCentre(const tbaseImageProperties& size) const
+{
+    const DirectionMapper m(*this, size);
+    Vector4 v = m.map(size.width * 0.5, size.height * 0.5);
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length >= 1e-7) {
+        v[0] /= length;
+        v[1] /= length;
+        v[2] /= length;
+    }
+    v[3] = 0.0;
+    return v;
+}
+
+double CameraGeometry::viewOverlap(const tbaseImageProperties& size, const CameraGeometry& other,
+                                   const tbaseImageProperties& otherSize) const
+{
+    const double aspect = (static_cast<double>(size.width) / size.height) *
+                          (static_cast<double>(otherSize.height) / otherSize.width);
+    if (std::fabs(aspect - 1.0) > static_cast<double>(0.96f))
+        return -1.0;
+    double rollDifference = std::fabs(roll - other.roll);
+    while (rollDifference > 180.0)
+        rollDifference = std::fabs(rollDifference - 360.0);
+    if (rollDifference > 5.0)
+        return -1.0;
+    const Vector4 a = mapPoint(size, 0.0, 0.0);
+    const Vector4 b = other.mapPoint(otherSize, 0.0, 0.0);
+    auto diameter = [](const CameraGeometry& g, const tbaseImageProperties& s) {
+        const double f = g.focalLengthPixels(s);
+        const double r = s.halfDiagonal;
+        const bool fisheye = g.distortion && (g.distortion->lensKind == 3 || g.distortion->lensKind == 4);
+        return fisheye ? 2.0 * r / f : 2.0 * std::atan(r / f);
+    };
+    const double da = diameter(*this, size);
+    const double db = diameter(other, otherSize);
+    if (da > 1.05 * db || db > 1.05 * da)
+        return -1.0;
+    const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    const double cosine = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb);
+    const double angle = std::acos(std::clamp(cosine, -1.0, 1.0));
+    const double mean = (da + db) * 0.5;
+    if (mean <= angle)
+        return -1.0;
+    return (mean - angle) / mean;
 }
 
 CameraGeometry& defaultCameraGeometry()

@@ -89,6 +89,9 @@ public:
     void panoramaExtent(const tbaseImageProperties& size, Vector4 (&corners)[4]) const;
     void panoramaExtentCentred(const tbaseImageProperties& size, Vector4 (&corners)[4]) const;
     Vector4 panoramaCentre(const tbaseImageProperties& size) const;
+    // -1, or how much two nearly equal views overlap, in (0, 1].
+    double viewOverlap(const tbaseImageProperties& size, const CameraGeometry& other,
+                       const tbaseImageProperties& otherSize) const;
 
     double circleCentreX = 0.5;
     double circleCentreY = 0.5;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The record naming an input image file and what the loader reported about
-// it, as the image classes use it. The panorama model owns this record.
+// it; the loaded PanoImage keeps a copy as its source description.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +11,18 @@
 namespace vdr {
 
 struct ImageFileSource {
+    // Empty path, both keep flags set.
+    ImageFileSource() = default;
+    // With RAW settings the record is copied and marked as given; without
+    // them the defaults stand.
+    ImageFileSource(const std::wstring& path, const RawLoadOptions* rawSettings, bool keepHighBitDepth,
+                    bool keepFloat, int32_t loadMode);
+
+    // Probes the file's header through the plug-in host (RAW settings only
+    // when given); a failure sets status to statusHeaderFailed. The source
+    // pixel type is taken from the header either way. Returns the probe's result.
+    bool readHeader();
+
     // Values of `status`.
     static constexpr int32_t statusHeaderFailed = 3;
     static constexpr int32_t statusPixelsFailed = 2;

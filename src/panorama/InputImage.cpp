@@ -4,7 +4,6 @@
 #include <new>
 
 #include "image/PixelTypes.h"
-#include "io/ImagePluginHost.h"
 #include "panorama/ImageFileSource.h"
 
 namespace vdr {
@@ -30,18 +29,6 @@ bool isFloatingPointCode(uint32_t type)
     }
 }
 
-// Probes the file's header through the plug-in host; false marks the source failed.
-bool readHeader(ImageFileSource& source)
-{
-    const RawLoadOptions* raw = source.header.rawOptionsGiven ? &source.header.rawOptions : nullptr;
-    const bool ok = ImagePluginHost::load(source.path, nullptr, nullptr, nullptr, source.header, nullptr, raw,
-                                          nullptr, true, source.loadMode, nullptr, false);
-    if (!ok)
-        source.status = ImageFileSource::statusHeaderFailed;
-    source.sourcePixelType = source.header.pixelType;
-    return ok;
-}
-
 } // namespace
 
 InputImage::InputImage() = default;
@@ -49,16 +36,8 @@ InputImage::InputImage() = default;
 InputImage::InputImage(const std::wstring& path, const RawLoadOptions* rawSettings, bool keepFloat,
                        int32_t loadMode, const InternalCMS* cms)
 {
-    ImageFileSource source;
-    source.path = path;
-    if (rawSettings) {
-        source.header.rawOptionsGiven = 1;
-        source.header.rawOptions = *rawSettings;
-    }
-    source.keepHighBitDepth = true;
-    source.keepFloat = keepFloat;
-    source.loadMode = loadMode;
-    if (!readHeader(source)) {
+    ImageFileSource source(path, rawSettings, true, keepFloat, loadMode);
+    if (!source.readHeader()) {
         loadStatus = inputLoadHeaderFailed;
         return;
     }

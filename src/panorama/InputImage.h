@@ -25,6 +25,7 @@
 
 namespace vdr {
 
+class GridAlign;
 class InternalCMS;
 struct RawLoadOptions;
 
@@ -57,6 +58,10 @@ public:
     void setDistortion(double a, double b, double c, double d, const double shifts[4], int32_t lensKind,
                        bool oldModel);
     void copyDistortionFrom(const InputImage* other);
+    // True when the two images show the same view: nearly the same view
+    // direction and size, or the same grid cell (index and otherIndex are
+    // the images' positions in the grid's image order).
+    bool sameStackAs(const InputImage& other, const GridAlign* grid, int32_t index, int32_t otherIndex) const;
 
     void addReference() { refCount.fetch_add(1, std::memory_order_relaxed); }
     // Drops one reference; deletes the image when it was the last one.
@@ -115,6 +120,22 @@ public:
     // Removes the images one by one from the end, releasing each reference.
     void clear();
     int32_t indexOf(const InputImage* image) const;
+
+    // Exposure brackets from the Exif exposure values and capture times:
+    // true when the whole set is a regular bracket series; numbers every
+    // image by bracket and position (capture order). Outputs start as 0, 1.
+    bool detectBrackets(int32_t& bracketCount, int32_t& exposuresPerBracket);
+    // Groups the images of `list` that show the same view into stacks (this
+    // is the panorama's list, whose images are all reset first).
+    bool buildStacks(const InputImages& list, const GridAlign* grid, int32_t& stackCount, int32_t& maxStackSize,
+                     bool keepAll);
+    // Drops stacks without an exposure spread and renumbers the rest, members
+    // in ascending exposure.
+    void refineStacks(const InputImages& list, int32_t& stackCount);
+    // Lists of indices into `list`, one per stack, then one per image in no
+    // stack; false when no stack is found.
+    bool stackLists(const InputImages& list, const GridAlign* grid, int32_t& stackCount,
+                    std::vector<std::vector<int32_t>>& lists, int32_t& maxListSize);
 };
 
 } // namespace vdr

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "panorama/CameraGeometry.h"
+#include "render/ProjectionParams.h"
+
 namespace vdr::KvRegistration {
 
 namespace {
@@ -281,6 +284,25 @@ void ImageDistortion::applyInverse(double* point, double r, const DistortionFram
         }
     }
     point[2] = imageRadius * frame.invHalfDiagonal;
+}
+
+void ImageDistortion::applyInverse(double* point, double r, const tProjectionParams& block) const
+{
+    DistortionFrame frame;
+    frame.focal = block.focal;
+    frame.width = block.width;
+    frame.height = block.height;
+    frame.halfWidth = block.width * 0.5;
+    frame.halfHeight = block.height * 0.5;
+    frame.halfShortSide = block.halfShortSide;
+    frame.halfDiagonal = block.halfDiagonal;
+    frame.invHalfDiagonal = block.invHalfDiagonal;
+    if (block.camera) {
+        frame.circleCentreX = block.camera->circleCentreX;
+        frame.circleCentreY = block.camera->circleCentreY;
+        frame.circleDiameter = block.camera->circleDiameter;
+    }
+    applyInverse(point, r, frame);
 }
 
 } // namespace vdr::KvRegistration

@@ -23,11 +23,10 @@ void directionToAngles(const double* d, double& yaw, double& tilt)
         return;
     }
     yaw = std::atan2(d[0], d[2]);
+    // A tiny negative angle folds to 2 pi itself after rounding; the
+    // outline code relies on that to reach the right edge of a panorama.
     if (yaw < 0.0)
         yaw += twoPi;
-    // atan2 of a tiny negative x gives -0 + 2 pi = 2 pi after rounding.
-    if (yaw >= twoPi)
-        yaw -= twoPi;
     tilt = std::atan2(d[1], std::sqrt(d[0] * d[0] + d[2] * d[2]));
 }
 
@@ -175,14 +174,23 @@ inline bool inWindow(const tProjectionParams& s, double yaw, double tilt)
     return s.yawMin <= yaw && yaw < s.yawMax && s.pitchMin <= tilt && tilt <= s.pitchMax;
 }
 
+// Kinds whose backward directions the source matrix may rotate further.
 inline bool isAngleSourceKind(int32_t kind)
 {
-    return (kind & (projectionAngleKinds | projectionPannini)) != 0 &&
-           (kind == projectionCylindrical || kind == projectionSpherical || kind == projectionMercator ||
-            kind == projectionMiller || kind == projectionGall || kind == projectionPannini ||
-            kind == projectionTransverseMercator || kind == projectionTransverseSpherical ||
-            kind == projectionTransverseCylindrical || kind == projectionTransverseMiller ||
-            kind == projectionTransverseGall);
+    switch (kind) {
+    case projectionCylindrical:
+    case projectionSpherical:
+    case projectionMercator:
+    case projectionMiller:
+    case projectionGall:
+    case projectionPannini:
+    case projectionTransverseMercator:
+    case projectionTransverseSpherical:
+    case projectionTransverseCylindrical:
+    case projectionTransverseMiller:
+    case projectionTransverseGall: return true;
+    default: return false;
+    }
 }
 
 // The azimuthal inverse shared by the little planet and the fisheyes.

@@ -18,7 +18,8 @@
 
 namespace vdr {
 
-// yaw = atan2(X, Z) folded into [0, 2 pi); tilt = atan2(Y, horizontal
+// yaw = atan2(X, Z) folded into [0, 2 pi) (a tiny negative angle rounds to
+// 2 pi itself); tilt = atan2(Y, horizontal
 // length), positive below the horizon. Straight up or down (X = Z = 0): yaw
 // pi/2 and tilt -pi/2 when Y <= 0, else pi/2.
 void directionToAngles(const double* direction, double& yaw, double& tilt);

@@ -333,7 +333,7 @@ bool OutlineClipper::triangleRects(std::vector<OutlinePoint>& outline, const tre
             }
             poly.swap(next);
         }
-        std::vector<Triangle> pieces;
+        std::vector<Triangle> fanTriangles;
         if (cut) {
             for (size_t m = 1; m + 1 < poly.size(); ++m) {
                 const Vertex& a = poly[0];
@@ -345,25 +345,25 @@ bool OutlineClipper::triangleRects(std::vector<OutlinePoint>& outline, const tre
                              cz = u[0] * w[1] - u[1] * w[0];
                 if (std::sqrt(cx * cx + cy * cy + cz * cz) <= 1e-7)
                     continue;
-                Triangle piece{a, b, c};
-                for (Vertex& v : piece)
+                Triangle tri{a, b, c};
+                for (Vertex& v : tri)
                     project(v);
-                pieces.push_back(piece);
+                fanTriangles.push_back(tri);
             }
         } else {
-            pieces.push_back(t);
+            fanTriangles.push_back(t);
         }
         bool flag = false;
-        for (const Triangle& piece : pieces) {
+        for (const Triangle& tri : fanTriangles) {
             bool keep = false;
-            if (inside(piece[0]) || inside(piece[1]) || inside(piece[2])) {
+            if (inside(tri[0]) || inside(tri[1]) || inside(tri[2])) {
                 keep = true;
                 flag = true;
             } else if (flag) {
                 keep = true;
             } else {
-                const double x0 = piece[0].px, x1 = piece[1].px, x2 = piece[2].px;
-                const double y0 = piece[0].py, y1 = piece[1].py, y2 = piece[2].py;
+                const double x0 = tri[0].px, x1 = tri[1].px, x2 = tri[2].px;
+                const double y0 = tri[0].py, y1 = tri[1].py, y2 = tri[2].py;
                 const bool vertical = straddles(x0, x1, x2, bounds.left) || straddles(x0, x1, x2, bounds.right);
                 const bool horizontal = straddles(y0, y1, y2, bounds.top) || straddles(y0, y1, y2, bounds.bottom);
                 auto within = [](double a, double b, double c, double lo, double hi) {
@@ -376,7 +376,7 @@ bool OutlineClipper::triangleRects(std::vector<OutlinePoint>& outline, const tre
                         straddles(x0, x1, x2, bounds.right));
             }
             if (keep)
-                survivors.push_back(piece);
+                survivors.push_back(tri);
         }
     }
     if (survivors.empty())

@@ -19,6 +19,13 @@ Mat4 translationOf(const double* pos, double sign)
 template <typename Half, typename Full>
 void foldAngles(double& yaw, double& pitch, double& roll, Half half, Full full)
 {
+    // A value that is not finite cannot be folded; fmod keeps the stepping
+    // loops below to a step or two for any finite value.
+    if (!std::isfinite(yaw) || !std::isfinite(pitch) || !std::isfinite(roll))
+        return;
+    yaw = std::fmod(yaw, full);
+    pitch = std::fmod(pitch, full);
+    roll = std::fmod(roll, full);
     const double quarter = half / 2.0;
     while (pitch < -half)
         pitch += full;

@@ -87,8 +87,9 @@ TEST_F(TonemapSaveRows, HalfRowsIntoIntegerOutputsAreToneMapped)
                     EXPECT_LE(v, 32767) << i << "," << c;
                 }
         }
-        if (type == vdr::kPixelRgba8)
+        if (type == vdr::kPixelRgba8) {
             EXPECT_EQ(output[4 * 2 + 3], 127); // half opacity: truncated, not rounded
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "image/Helpers.h"
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
+#include "registration/ExposureCorrection.h"
 #include "threading/ThreadPool.h"
 
 namespace {
@@ -334,6 +336,79 @@ TEST(HelpersPixels, InvertOpacityHalf)
     p.a() = vdr::floatToHalf(0.1f);
     vdr::invertOpacityHalf(p);
     EXPECT_LE(vdr::halfToFloat(p.a()), 1.0f - vdr::halfToFloat(vdr::floatToHalf(0.1f)));
+}
+
+// A correction whose three channels and whose vignetting rows all differ,
+// so that a wrong table, channel or row shows.
+class HelpersRgbLut : public ::testing::Test {
+protected:
+    // Only the tables of the current vignetting flag are built.
+    void build(bool vignetting)
+    {
+        correction.colorBalance[0] = 1.4f;
+        correction.colorBalance[2] = 0.6f;
+        correction.vignetting[0] = -0.4f;
+        correction.vignettingEnabled = vignetting;
+        correction.updateLUTs();
+        if (vignetting) {
+            ASSERT_NE(correction.channelLut8Vignetted(0), nullptr);
+            ASSERT_NE(std::memcmp(correction.channelLut8Vignetted(0), correction.channelLut8Vignetted(0) + 255 * 256,
+                                  256),
+                      0);
+        } else {
+            ASSERT_NE(correction.channelLut8(0), nullptr);
+            ASSERT_NE(std::memcmp(correction.channelLut8(1), correction.channelLut8(2), 256), 0);
+        }
+    }
+
+    // What the correction's tables give for channel (0 green, 1 red, 2 blue).
+    uint8_t expected(int tableChannel, int row, uint8_t value, bool radial) const
+    {
+        return radial ? correction.channelLut8Vignetted(tableChannel)[row * 256 + value]
+                      : correction.channelLut8(tableChannel)[value];
+    }
+
+    vdr::KvRegistration::ExposureCorrection correction;
+};
+
+TEST_F(HelpersRgbLut, PlainTablesPerChannelAndFourthCopied)
+{
+    build(false);
+    vdr::PixelRgba8 in;
+    in.b() = 10;
+    in.g() = 120;
+    in.r() = 200;
+    in.a() = 77;
+    vdr::PixelRgba8 out{};
+    vdr::applyRgbLut8(correction, in, out, 0.9f);
+    EXPECT_EQ(out.b(), expected(2, 0, 10, false));
+    EXPECT_EQ(out.g(), expected(0, 0, 120, false));
+    EXPECT_EQ(out.r(), expected(1, 0, 200, false));
+    EXPECT_EQ(out.a(), 77);
+}
+
+TEST_F(HelpersRgbLut, RadiusPicksTheRowClampedToTheTable)
+{
+    build(true);
+    struct Case {
+        float radius;
+        int row;
+    };
+    const Case cases[] = {{0.0f, 0},       {0.5f, 128},      {0.999f, 255}, {1.0f, 255},
+                          {1.5f, 255},     {-0.25f, 0},      {1e30f, 255},  {-1e30f, 0},
+                          {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const Case& c : cases) {
+        vdr::PixelRgba8 p;
+        p.b() = 40;
+        p.g() = 90;
+        p.r() = 250;
+        p.a() = 3;
+        vdr::applyRgbLut8(correction, p, p, c.radius); // in place
+        EXPECT_EQ(p.b(), expected(2, c.row, 40, true)) << "radius " << c.radius;
+        EXPECT_EQ(p.g(), expected(0, c.row, 90, true)) << "radius " << c.radius;
+        EXPECT_EQ(p.r(), expected(1, c.row, 250, true)) << "radius " << c.radius;
+        EXPECT_EQ(p.a(), 3) << "radius " << c.radius;
+    }
 }
 
 TEST(CoreUiCallbacks, DefaultsAreFilledAndHarmless)

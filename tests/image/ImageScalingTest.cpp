@@ -213,7 +213,7 @@ TEST_F(StreamScaling, StreamIntoMemoryDownscaleMatchesTheInMemoryOne)
     tbaseImageData fromMemory(150, 99, vdr::kPixelRgbaHalf);
     tbaseImageData fromStream(150, 99, vdr::kPixelRgbaHalf);
     ASSERT_TRUE(vdr::downscaleImageData(source, &fromMemory, nullptr));
-    ASSERT_TRUE(vdr::scaling::downscaleStreamToImageData(stream.get(), &fromStream, nullptr, nullptr));
+    ASSERT_TRUE(vdr::tImageScale::downscaleStreamToImageData(stream.get(), &fromStream, nullptr, nullptr));
     EXPECT_EQ(korvane::test::firstDifference(fromMemory, fromStream), "");
 }
 
@@ -226,7 +226,7 @@ TEST_F(StreamScaling, StreamToStreamDownscaleMatchesTheInMemoryOne)
     KvRenderer::StreamImage target(129, 64, vdr::kPixelRgba8, false, 0);
     tbaseImageData expected(129, 64, vdr::kPixelRgba8);
     ASSERT_TRUE(vdr::downscaleImageData(source, &expected, nullptr));
-    ASSERT_TRUE(vdr::scaling::scaleStreamToStream(stream.get(), &target, vdr::CubicNormal, vdr::globalCMS(),
+    ASSERT_TRUE(vdr::tImageScale::scaleStreamToStream(stream.get(), &target, vdr::CubicNormal, vdr::globalCMS(),
                                                   nullptr, false, nullptr));
     auto got = korvane::test::memoryCopy(target);
     EXPECT_EQ(korvane::test::firstDifference(expected, *got), "");
@@ -264,7 +264,7 @@ TEST_F(StreamScaling, RescaleSamplesCornerAlignedPositions)
     auto stream = korvane::test::streamCopy(source);
     stream->table.mode = vdr::Lanczos3;
     tbaseImageData target(5, 1, vdr::kPixelRgba8);
-    vdr::scaling::scaleStreamToImageData(stream.get(), &target, nullptr);
+    vdr::tImageScale::scaleStreamToImageData(stream.get(), &target, nullptr);
     const uint8_t expected[5] = {0, 50, 100, 150, 200};
     for (int x = 0; x < 5; ++x)
         EXPECT_EQ(pixelAt(target, x, 0)[0], expected[x]) << "column " << x;
@@ -279,7 +279,7 @@ TEST_F(StreamScaling, RescaleConvertsBetweenTheIntegerTypes)
         setPixel<uint8_t>(source, x, 0, values[x], values[x], values[x], values[x]);
     auto stream = korvane::test::streamCopy(source);
     tbaseImageData wide(3, 1, vdr::kPixelRgba16);
-    vdr::scaling::scaleStreamToImageData(stream.get(), &wide, nullptr);
+    vdr::tImageScale::scaleStreamToImageData(stream.get(), &wide, nullptr);
     const uint16_t expected[3] = {0, 32896, 65535};
     for (int x = 0; x < 3; ++x)
         for (int c = 0; c < 4; ++c)
@@ -291,7 +291,7 @@ TEST_F(StreamScaling, RescaleConvertsBetweenTheIntegerTypes)
     setPixel<uint16_t>(source16, 2, 0, 255, 255, 255, 255);
     auto stream16 = korvane::test::streamCopy(source16);
     tbaseImageData narrow(3, 1, vdr::kPixelRgba8);
-    vdr::scaling::scaleStreamToImageData(stream16.get(), &narrow, nullptr);
+    vdr::tImageScale::scaleStreamToImageData(stream16.get(), &narrow, nullptr);
     EXPECT_EQ(pixelAt(narrow, 0, 0)[0], 255);
     EXPECT_EQ(pixelAt(narrow, 1, 0)[0], 255);
     EXPECT_EQ(pixelAt(narrow, 2, 0)[0], 0);
@@ -304,7 +304,7 @@ TEST_F(StreamScaling, RescaleLeavesAGreyTargetUntouched)
     tbaseImageData grey(4, 4, vdr::kPixelGray8);
     for (int32_t y = 0; y < 4; ++y)
         std::memset(grey.getRow(y), 3, 4);
-    vdr::scaling::scaleStreamToImageData(stream.get(), &grey, nullptr);
+    vdr::tImageScale::scaleStreamToImageData(stream.get(), &grey, nullptr);
     EXPECT_EQ(grey.getRow(3)[3], 3);
 }
 
@@ -314,10 +314,10 @@ TEST_F(StreamScaling, StreamScaleWithoutKernelsOrClassesReportsFailure)
     auto stream = korvane::test::streamCopy(*source);
     KvRenderer::StreamImage target(8, 8, vdr::kPixelRgba8, false, 0);
     // Mode 13 selects no kernels, and a fresh table has none to fall back on.
-    EXPECT_FALSE(vdr::scaling::scaleStreamToStream(stream.get(), &target, static_cast<vdr::tInterpolationMode>(13),
+    EXPECT_FALSE(vdr::tImageScale::scaleStreamToStream(stream.get(), &target, static_cast<vdr::tInterpolationMode>(13),
                                                    vdr::globalCMS(), nullptr, true, nullptr));
     KvRenderer::StreamImage grey(8, 8, vdr::kPixelGray8, false, 0);
-    EXPECT_FALSE(vdr::scaling::scaleStreamToStream(stream.get(), &grey, vdr::Bilinear, vdr::globalCMS(), nullptr,
+    EXPECT_FALSE(vdr::tImageScale::scaleStreamToStream(stream.get(), &grey, vdr::Bilinear, vdr::globalCMS(), nullptr,
                                                    true, nullptr));
 }
 

@@ -424,3 +424,79 @@ TEST(CameraGeometry, OldPhotometricBlocksUpgrade)
     EXPECT_FALSE(g.readExposure(cut, 53));
     EXPECT_TRUE(g.exposure);
 }
+
+#include "render/Mapper.h"
+
+TEST(CameraGeometry, ImageBlocksRoundTripThroughDirections)
+{
+    struct Case {
+        uint32_t kind;
+        double fov, yaw, pitch, roll;
+    };
+    const Case cases[] = {
+        {vdr::imageKindRectilinear, 60, 30, -10, 5},
+        {vdr::imageKindCylindrical, 120, 200, 20, 10},
+        {vdr::imageKindSpherical, 90, 300, 15, 10},
+    };
+    const auto size = sizeOf(400, 300);
+    for (const Case& c : cases) {
+        CameraGeometry g;
+        g.kind = c.kind;
+        g.fieldOfView = c.fov;
+        g.yaw = c.yaw;
+        g.pitch = c.pitch;
+        g.roll = c.roll;
+        KvRenderer::Mapper forward;
+        g.mapperParameters(forward.forwardSource, size);
+        KvRenderer::Mapper::setupProjection(forward.forwardSource, true);
+        KvRenderer::Mapper::setupProjection(forward.forwardTarget, false);
+        KvRenderer::Mapper backward;
+        // Angle-based images fold the yaw about their centre, as rendering sets it.
+        backward.wrapYaw = c.kind != vdr::imageKindRectilinear;
+        KvRenderer::Mapper::setupProjection(backward.backwardSource, false);
+        g.mapperParametersInverse(backward.backwardTarget, size, true);
+        KvRenderer::Mapper::setupProjection(backward.backwardTarget, true);
+        for (const auto& [x, y] : {std::pair{10.0, 20.0}, std::pair{199.5, 149.5}, std::pair{390.0, 280.0}}) {
+            vdr::MappedPoint p{x, y, 0.0};
+            ASSERT_TRUE(forward.mapForward(p)) << "kind " << c.kind;
+            ASSERT_TRUE(backward.mapBackward(p)) << "kind " << c.kind;
+            EXPECT_NEAR(p.x, x, 1e-6) << "kind " << c.kind << " at " << x << "," << y;
+            EXPECT_NEAR(p.y, y, 1e-6) << "kind " << c.kind << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(CameraGeometry, CentreAndExtentDirections)
+{
+    CameraGeometry g;
+    g.yaw = 90.0;
+    const auto size = sizeOf(401, 301);
+    const auto centre = g.panoramaCentre(size);
+    // (width / 2, height / 2) lies half a pixel beside the pixel centre.
+    EXPECT_NEAR(centre[0], 1.0, 1e-5);
+    EXPECT_NEAR(centre[2], -0.5 / g.focalLengthPixels(size), 1e-6);
+    EXPECT_EQ(centre[3], 0.0);
+    const auto atCentre = g.mapPoint(size, 0, 0);
+    const double length = std::hypot(atCentre[0], atCentre[1], atCentre[2]);
+    EXPECT_NEAR(atCentre[0] / length, 1.0, 1e-12);
+    EXPECT_EQ(atCentre[3], 1.0);
+
+    // Corners spread symmetrically about the centre direction; edge midpoints
+    // lie between them.
+    CameraGeometry straight;
+    vdr::Vector4 corners[4], edges[4];
+    straight.panoramaExtent(size, corners);
+    straight.panoramaExtentCentred(size, edges);
+    auto dir = [](const vdr::Vector4& v) {
+        const double l = std::hypot(v[0], v[1], v[2]);
+        return std::array<double, 3>{v[0] / l, v[1] / l, v[2] / l};
+    };
+    EXPECT_LT(dir(corners[0])[0], 0.0);
+    EXPECT_LT(dir(corners[0])[1], 0.0);
+    EXPECT_GT(dir(corners[2])[0], 0.0);
+    EXPECT_GT(dir(corners[2])[1], 0.0);
+    EXPECT_NEAR(dir(edges[0])[0], 0.0, 1e-3); // top midpoint straight above the centre
+    EXPECT_LT(dir(edges[0])[1], 0.0);
+    EXPECT_NEAR(dir(edges[1])[1], 0.0, 1e-3);
+    EXPECT_GT(dir(edges[1])[0], 0.0);
+}

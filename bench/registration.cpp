@@ -1,0 +1,159 @@
+// One bundle adjustment of 50 images (two rings of 25) with 100 exact
+// control points per overlapping pair: time of one minimiser iteration and
+// of a run to convergence, with the Jacobian and residual loops on 1 task or
+// on every worker of the main pool.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
+#include "matching/MatchingImgPair.h"
+#include "panorama/InputImage.h"
+#include "registration/LevenbergMarquardt.h"
+#include "registration/MinimizePanoFeaturesTask.h"
+#include "threading/ThreadPool.h"
+
+namespace {
+
+using namespace vdr;
+using namespace vdr::KvRegistration;
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double deg = pi / 180.0;
+constexpr int width = 600;
+constexpr int height = 400;
+
+struct View {
+    double yaw, pitch, roll, fov;
+};
+
+void rotation(const View& v, double* r)
+{
+    const double cy = std::cos(v.yaw * deg), sy = std::sin(v.yaw * deg);
+    const double cp = std::cos(v.pitch * deg), sp = std::sin(v.pitch * deg);
+    const double cr = std::cos(v.roll * deg), sr = std::sin(v.roll * deg);
+    const double m[9] = {cr * cy + sr * sp * sy, -sr * cy + cr * sp * sy, sy * cp, sr * cp, cr * cp, -sp,
+                         -cr * sy + sr * sp * cy, sr * sy + cr * sp * cy, cy * cp};
+    std::copy(m, m + 9, r);
+}
+
+bool project(const View& v, const double* d, double& px, double& py)
+{
+    double r[9];
+    rotation(v, r);
+    const double c[3] = {r[0] * d[0] + r[3] * d[1] + r[6] * d[2], r[1] * d[0] + r[4] * d[1] + r[7] * d[2],
+                         r[2] * d[0] + r[5] * d[1] + r[8] * d[2]};
+    if (c[2] <= 0.1)
+        return false;
+    const double f = width * 0.5 / std::tan(v.fov * 0.5 * deg);
+    px = f * c[0] / c[2] + (width - 1.0) / 2.0;
+    py = f * c[1] / c[2] + (height - 1.0) / 2.0;
+    return px >= 0 && px <= width - 1 && py >= 0 && py <= height - 1;
+}
+
+struct Scene {
+    InputImages images;
+    std::vector<std::unique_ptr<MatchingImgPair>> pairs;
+    std::vector<MatchingImgPair*> pairPointers;
+    std::vector<int32_t> slots;
+    std::vector<View> truth;
+
+    Scene()
+    {
+        for (int ring = 0; ring < 2; ++ring)
+            for (int k = 0; k < 25; ++k)
+                truth.push_back({k * 14.4 + ring * 7.2, ring ? 18.0 : -18.0, 0.5 * ((k + ring) % 3), 50.0});
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        for (size_t k = 0; k < truth.size(); ++k) {
+            auto* image = new InputImage(std::make_unique<PanoImage>(width, height, kPixelRgba8));
+            image->geometry.yaw = truth[k].yaw + (k ? unit(rng) : 0.0);
+            image->geometry.pitch = truth[k].pitch + (k ? unit(rng) : 0.0);
+            image->geometry.roll = truth[k].roll + (k ? unit(rng) : 0.0);
+            image->geometry.fieldOfView = 52.0;
+            if (k == 0)
+                image->optimizeFlags = 0;
+            images.append(image);
+            slots.push_back(static_cast<int32_t>(k));
+        }
+        for (size_t i = 0; i < truth.size(); ++i)
+            for (size_t j = i + 1; j < truth.size(); ++j) {
+                std::vector<ControlPoint> points;
+                const View& a = truth[i];
+                for (int tries = 0; tries < 20000 && points.size() < 100; ++tries) {
+                    const double yaw = (a.yaw + unit(rng) * 40.0) * deg;
+                    const double pitch = (a.pitch + unit(rng) * 30.0) * deg;
+                    const double d[3] = {std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+                                         std::cos(yaw) * std::cos(pitch)};
+                    ControlPoint cp;
+                    cp.weight = 1.0;
+                    if (project(truth[i], d, cp.x1, cp.y1) && project(truth[j], d, cp.x2, cp.y2))
+                        points.push_back(cp);
+                }
+                if (points.size() < 100)
+                    continue;
+                pairs.push_back(std::make_unique<MatchingImgPair>());
+                pairs.back()->index1 = static_cast<int32_t>(i);
+                pairs.back()->index2 = static_cast<int32_t>(j);
+                pairs.back()->controlPoints = points;
+                pairPointers.push_back(pairs.back().get());
+            }
+    }
+};
+
+Scene& scene()
+{
+    static Scene* s = [] {
+        if (mainPool.threadCount() <= 1 && mainPool.startedWorkers() == 0)
+            startThreadPools(8);
+        return new Scene;
+    }();
+    return *s;
+}
+
+// Arguments: tasks (1 or 0 = every worker), iteration limit.
+void BM_BundleAdjustment(benchmark::State& state)
+{
+    Scene& s = scene();
+    const int tasks = static_cast<int>(state.range(0));
+    const int iterations = static_cast<int>(state.range(1));
+    std::vector<LensGroupInfo> groups = {{1, 0.0, 0.0, true}};
+    int32_t status = 0;
+    int residuals = 0, parameters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto task = std::make_unique<MinimizePanoFeaturesTask>(s.images, s.pairPointers, s.slots, false, false,
+                                                               groups, nullptr);
+        task->maxTasks = tasks;
+        residuals = task->residualCount;
+        parameters = task->parameterCount();
+        LMOptions options;
+        options.robustLoss = false;
+        options.maxIterations = iterations;
+        options.maxJacobianTasks = tasks;
+        state.ResumeTiming();
+        minimizeLM(*task, options, status, nullptr, {});
+        benchmark::DoNotOptimize(task->parameters.data());
+    }
+    state.counters["pairs"] = static_cast<double>(s.pairPointers.size());
+    state.counters["residuals"] = residuals;
+    state.counters["parameters"] = parameters;
+    state.counters["status"] = status;
+}
+
+BENCHMARK(BM_BundleAdjustment)
+    ->ArgNames({"tasks", "iterations"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 50})
+    ->Args({0, 50})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,462 @@
+#include "matching/FeatureMatch.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "image/Random.h"
+#include "panorama/InputImage.h"
+#include "panorama/RegistrationConfig.h"
+#include "threading/ThreadPool.h"
+
+namespace vdr::KvMatching {
+
+namespace {
+
+constexpr int32_t componentCount = Keypoint::descriptorLength;
+constexpr double emptyDistance = 1000000.0;
+
+void clearSlot(KeypointCandidate& slot)
+{
+    slot.match = nullptr;
+    slot.matchImage = -1;
+    slot.distance = emptyDistance;
+    slot.ratio = 0.0;
+}
+
+struct KdNode {
+    double split = 0.0;
+    int32_t component = 0;
+    KdNode* parent = nullptr;
+    KdNode* left = nullptr;
+    KdNode* right = nullptr;
+    Keypoint* leaf = nullptr;
+};
+
+class KdTree {
+public:
+    KdTree(const _REGISTRATION_CONFIG& config, std::vector<Keypoint*>& points) : config_(config)
+    {
+        const size_t n = points.size();
+        std::array<double, componentCount> mean{}, variance{};
+        for (const Keypoint* k : points)
+            for (int32_t c = 0; c < componentCount; ++c)
+                mean[c] += k->descriptor[c];
+        for (double& m : mean)
+            m /= static_cast<double>(std::max<size_t>(n, 1));
+        for (const Keypoint* k : points)
+            for (int32_t c = 0; c < componentCount; ++c) {
+                const double d = k->descriptor[c] - mean[c];
+                variance[c] += d * d;
+            }
+        for (int32_t c = 0; c < componentCount; ++c)
+            order_[c] = {variance[c] / static_cast<double>(std::max<size_t>(n, 1)), c};
+        // Equal variances keep the component order, so the tree is the same on every run.
+        std::stable_sort(order_.begin(), order_.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        nodes_.reserve(2 * n + 1);
+        scratch_.resize(n);
+        root_ = build(points.data(), static_cast<int32_t>(n), 0, nullptr);
+    }
+
+    void search(const Keypoint& q, KeypointCandidate* results, int32_t k, int32_t ownImage, int32_t budget) const
+    {
+        if (!root_)
+            return;
+        if (root_->leaf) {
+            if (root_->leaf->imageIndex != ownImage)
+                insertCandidate(root_->leaf, descriptorDistance(q.descriptor.get(), root_->leaf->descriptor.get()),
+                                results, k);
+            return;
+        }
+        struct Branch {
+            const KdNode* node;
+            double distance;
+        };
+        // Sorted by distance, largest first: the closest branch is at the end,
+        // and among equal distances the one pushed first.
+        std::vector<Branch> queue;
+        queue.reserve(static_cast<size_t>(std::max(budget, 1)));
+        auto push = [&](const KdNode* node, double distance) {
+            auto at = std::lower_bound(queue.begin(), queue.end(), distance,
+                                       [](const Branch& b, double d) { return b.distance > d; });
+            queue.insert(at, Branch{node, distance});
+        };
+        const double ratio = config_.ratioThreshold;
+        const double maxDistance = config_.maxDescriptorDistance;
+        push(root_, std::fabs(q.descriptor[root_->component] - root_->split));
+        int32_t checks = 0;
+        while (!queue.empty()) {
+            const KdNode* node = queue.back().node;
+            queue.pop_back();
+            double largest = 0.0;
+            for (int32_t j = 0; j < k; ++j)
+                largest = std::max(largest, results[j].distance);
+            const double bound = std::min(largest / ratio, maxDistance);
+            while (!node->leaf) {
+                const double v = q.descriptor[node->component];
+                const double s = node->split;
+                if (v > s) {
+                    if (v - s <= bound)
+                        push(node->left, std::fabs(v - s));
+                    node = node->right;
+                } else {
+                    if (s - v < bound)
+                        push(node->right, std::fabs(v - s));
+                    node = node->left;
+                }
+            }
+            if (node->leaf->imageIndex != ownImage)
+                insertCandidate(node->leaf, descriptorDistance(q.descriptor.get(), node->leaf->descriptor.get()),
+                                results, k);
+            if (++checks >= budget)
+                return;
+        }
+    }
+
+private:
+    // Stable three-way split around the pivot at start + rand() % length.
+    int32_t partition(Keypoint** p, int32_t start, int32_t length, int32_t component)
+    {
+        const int32_t pivotAt = start + crtRand() % length;
+        Keypoint* pivot = p[pivotAt];
+        const float pivotValue = pivot->descriptor[component];
+        int32_t out = 0;
+        for (int32_t i = start; i < start + length; ++i)
+            if (i != pivotAt && p[i]->descriptor[component] < pivotValue)
+                scratch_[static_cast<size_t>(out++)] = p[i];
+        const int32_t position = start + out;
+        scratch_[static_cast<size_t>(out++)] = pivot;
+        for (int32_t i = start; i < start + length; ++i)
+            if (i != pivotAt && !(p[i]->descriptor[component] < pivotValue))
+                scratch_[static_cast<size_t>(out++)] = p[i];
+        std::copy(scratch_.begin(), scratch_.begin() + length, p + start);
+        return position;
+    }
+
+    void selectRank(Keypoint** p, int32_t n, int32_t rank, int32_t component)
+    {
+        int32_t lo = 0, hi = n;
+        while (hi - lo > 1) {
+            const int32_t at = partition(p, lo, hi - lo, component);
+            if (at == rank)
+                return;
+            if (rank < at)
+                hi = at;
+            else
+                lo = at + 1;
+        }
+    }
+
+    KdNode* build(Keypoint** p, int32_t n, int32_t depth, KdNode* parent)
+    {
+        if (n <= 0)
+            return nullptr;
+        nodes_.emplace_back();
+        KdNode* node = &nodes_.back();
+        node->parent = parent;
+        if (n == 1) {
+            node->leaf = p[0];
+            return node;
+        }
+        const int32_t component = order_[static_cast<size_t>(depth % componentCount)].second;
+        crtSrand(static_cast<uint32_t>(n + component + 12345678));
+        selectRank(p, n, n / 2, component);
+        node->component = component;
+        node->split = p[n / 2]->descriptor[component];
+        node->left = build(p, n / 2, depth + 1, node);
+        node->right = build(p + n / 2, n - n / 2, depth + 1, node);
+        return node;
+    }
+
+    const _REGISTRATION_CONFIG& config_;
+    std::array<std::pair<double, int32_t>, componentCount> order_{};
+    std::vector<KdNode> nodes_; // reserved up front, so node pointers stay valid
+    std::vector<Keypoint*> scratch_;
+    KdNode* root_ = nullptr;
+};
+
+bool inside(const trect* r, const Keypoint& k)
+{
+    return !r || (k.x >= r->left && k.x < r->right && k.y >= r->top && k.y < r->bottom);
+}
+
+const std::array<uint8_t, 65536>& bitCounts()
+{
+    static const std::array<uint8_t, 65536> table = [] {
+        std::array<uint8_t, 65536> t{};
+        for (uint32_t i = 0; i < 65536; ++i)
+            t[i] = static_cast<uint8_t>(std::popcount(i));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+float descriptorDistance(const float* a, const float* b)
+{
+    float sum = 0.0f;
+    for (int32_t i = 0; i < componentCount; i += 4) {
+        const float d0 = a[i] - b[i], d1 = a[i + 1] - b[i + 1], d2 = a[i + 2] - b[i + 2], d3 = a[i + 3] - b[i + 3];
+        sum += d0 * d0 + d1 * d1 + d2 * d2 + d3 * d3;
+    }
+    return std::sqrt(sum);
+}
+
+int32_t hammingDistance(const uint8_t* a, const uint8_t* b)
+{
+    const auto& counts = bitCounts();
+    int32_t d = 0;
+    for (int32_t i = 0; i < Keypoint::binaryDescriptorBytes; i += 2) {
+        const uint32_t x = static_cast<uint32_t>(a[i] ^ b[i]) | (static_cast<uint32_t>(a[i + 1] ^ b[i + 1]) << 8);
+        d += counts[x];
+    }
+    return d;
+}
+
+bool insertCandidate(Keypoint* p, double d, KeypointCandidate* slots, int32_t k)
+{
+    int32_t remembered = -1;
+    for (int32_t j = 0; j < k; ++j) {
+        KeypointCandidate& slot = slots[j];
+        if (slot.match == p)
+            return false;
+        if (!slot.match) {
+            slot.match = p;
+            slot.matchImage = p->imageIndex;
+            slot.distance = d;
+            slot.ratio = 0.0;
+            return true;
+        }
+        if (slot.matchImage == p->imageIndex) {
+            const double c = slot.distance;
+            if (d >= c) {
+                if (d > 0.00001 && slot.ratio < c / d) {
+                    slot.ratio = c / d;
+                    return true;
+                }
+                return false;
+            }
+            if (c > 0.00001)
+                slot.ratio = d / c;
+            slot.match = p;
+            slot.distance = d;
+            return true;
+        }
+        if (slot.distance > d && (remembered < 0 || slot.distance > slots[remembered].distance))
+            remembered = j;
+    }
+    if (remembered < 0)
+        return false;
+    KeypointCandidate& slot = slots[remembered];
+    slot.match = p;
+    slot.matchImage = p->imageIndex;
+    slot.distance = d;
+    slot.ratio = 0.0;
+    return true;
+}
+
+void resetCandidates(const InputImages& images)
+{
+    for (size_t i = 0; i < images.size(); ++i)
+        for (Keypoint* k : images[i]->keypoints.keypoints) {
+            for (KeypointCandidate& slot : k->candidates)
+                clearSlot(slot);
+            k->imageIndex = static_cast<int32_t>(i);
+        }
+}
+
+void mirrorCandidates(const InputImages& images, int32_t k)
+{
+    for (size_t i = 0; i < images.size(); ++i)
+        for (Keypoint* p : images[i]->keypoints.keypoints)
+            for (int32_t j = 0; j < k; ++j) {
+                const KeypointCandidate slot = p->candidates[j];
+                if (slot.match)
+                    insertCandidate(p, slot.distance, slot.match->candidates, k);
+            }
+}
+
+void applyRatioTest(const InputImages& images, int32_t k, double threshold)
+{
+    for (size_t i = 0; i < images.size(); ++i)
+        for (Keypoint* p : images[i]->keypoints.keypoints)
+            for (int32_t j = 0; j < k; ++j)
+                if (p->candidates[j].ratio > threshold) {
+                    p->candidates[j].match = nullptr;
+                    p->candidates[j].matchImage = -1;
+                }
+}
+
+void FeatureMatch::findNeighbours(const InputImages& images, const std::vector<const trect*>* rects, int32_t unused,
+                                  const _tprogress_info* progressInfo, const MatchingProgressFn& progress)
+{
+    bool binary = false;
+    for (const InputImage* image : images)
+        if (!image->keypoints.keypoints.empty()) {
+            const Keypoint* first = image->keypoints.keypoints.front();
+            binary = first->descriptorKind == 1 || (first->binaryDescriptor && !first->descriptor);
+            break;
+        }
+    resetCandidates(images);
+    if (binary) {
+        findNeighboursBinary(images);
+        return;
+    }
+    std::vector<int32_t> identities(images.size());
+    for (size_t i = 0; i < identities.size(); ++i)
+        identities[i] = static_cast<int32_t>(i);
+    findNeighboursVector(images, identities, unused, rects, progressInfo, progress, false);
+}
+
+int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std::vector<int32_t>& identities,
+                                           int32_t, const std::vector<const trect*>* rects,
+                                           const _tprogress_info* progressInfo, const MatchingProgressFn& progress,
+                                           bool)
+{
+    size_t total = 0;
+    for (const InputImage* image : images)
+        total += image->keypoints.keypoints.size();
+    if (images.size() < 2 || total < 2)
+        return 1;
+    const int32_t k = std::min<int32_t>(static_cast<int32_t>(images.size()) - 1, 4);
+    auto rectOf = [&](size_t i) -> const trect* {
+        return rects && i < rects->size() ? (*rects)[i] : nullptr;
+    };
+    auto usable = [&](size_t i, const Keypoint& kp) {
+        return !kp.masked && kp.descriptor && inside(rectOf(i), kp);
+    };
+    std::vector<Keypoint*> points;
+    for (size_t i = 0; i < images.size(); ++i)
+        for (Keypoint* kp : images[i]->keypoints.keypoints)
+            if (usable(i, *kp))
+                points.push_back(kp);
+    const KdTree tree(*config, points);
+    const int32_t a = static_cast<int32_t>(std::min<size_t>(total, INT32_MAX / 8));
+    const int32_t budget = std::min(config->maxSearchChecks, std::max(config->minSearchChecks, (8 * a) / 100));
+    const double maxDistance = config->maxDescriptorDistance;
+
+    ThreadPool::ProgressFn report;
+    if (progress && progressInfo)
+        report = [progress, info = *progressInfo](double f) {
+            progress((info.start + (info.end - info.start) * f) / info.scale);
+        };
+    ThreadPool& tasks = pool ? *pool : mainPool;
+    tasks.loop(
+        0, static_cast<int>(images.size()),
+        [&](int i) {
+            const int32_t identity = static_cast<size_t>(i) < identities.size() ? identities[static_cast<size_t>(i)] : i;
+            for (Keypoint* q : images[static_cast<size_t>(i)]->keypoints.keypoints) {
+                if (!usable(static_cast<size_t>(i), *q))
+                    continue;
+                KeypointCandidate results[4];
+                tree.search(*q, results, k, identity, budget);
+                for (int32_t j = 0; j < k; ++j)
+                    if (results[j].match && results[j].distance < maxDistance) {
+                        q->candidates[j] = results[j];
+                        q->candidates[j].matchImage = results[j].match->imageIndex;
+                    }
+            }
+        },
+        LoopPerIndex, report, 0, 0, 0);
+    mirrorCandidates(images, k);
+    applyRatioTest(images, k, config->ratioThreshold);
+    return 1;
+}
+
+int32_t FeatureMatch::findNeighboursBinary(const InputImages& images)
+{
+    resetCandidates(images);
+    std::vector<Keypoint*> points;
+    for (const InputImage* image : images)
+        for (Keypoint* kp : image->keypoints.keypoints)
+            points.push_back(kp);
+    if (images.size() < 2 || points.size() < 2)
+        return 1;
+    const int32_t k = images.size() >= 5 ? 4 : (images.size() == 4 ? 3 : 2);
+    constexpr int32_t tables = 12, keyBits = 20, bitStep = (256 - keyBits) / tables;
+    static const uint8_t zeros[Keypoint::binaryDescriptorBytes] = {};
+    auto descriptorOf = [&](const Keypoint* p) { return p->binaryDescriptor ? p->binaryDescriptor.get() : zeros; };
+    auto keyOf = [&](const uint8_t* d, int32_t table) {
+        uint32_t key = 0;
+        for (int32_t j = 0; j < keyBits; ++j) {
+            const int32_t bit = table * bitStep + j;
+            key |= static_cast<uint32_t>((d[bit >> 3] >> (bit & 7)) & 1) << j;
+        }
+        return key;
+    };
+    struct Table {
+        std::unordered_map<uint32_t, std::vector<int32_t>> buckets;
+        std::vector<uint64_t> occupied = std::vector<uint64_t>((1u << keyBits) / 64, 0);
+    };
+    std::vector<Table> index(tables);
+    for (int32_t t = 0; t < tables; ++t)
+        for (size_t i = 0; i < points.size(); ++i) {
+            const uint32_t key = keyOf(descriptorOf(points[i]), t);
+            index[static_cast<size_t>(t)].buckets[key].push_back(static_cast<int32_t>(i));
+            index[static_cast<size_t>(t)].occupied[key >> 6] |= uint64_t(1) << (key & 63);
+        }
+    std::vector<uint32_t> masks{0};
+    for (int32_t bit = keyBits - 1; bit >= 0; --bit) {
+        masks.push_back(1u << bit);
+        for (int32_t lower = bit - 1; lower >= 0; --lower)
+            masks.push_back((1u << bit) | (1u << lower));
+    }
+    const int32_t maxHamming = config->maxHammingDistance;
+    const int32_t h = k + 2;
+    struct Entry {
+        int32_t point;
+        int32_t distance;
+    };
+    std::vector<Entry> entries(static_cast<size_t>(h));
+    for (Keypoint* q : points) {
+        std::fill(entries.begin(), entries.end(), Entry{-1, 257});
+        const uint8_t* qd = descriptorOf(q);
+        for (int32_t t = 0; t < tables; ++t) {
+            const Table& table = index[static_cast<size_t>(t)];
+            const uint32_t key = keyOf(qd, t);
+            for (uint32_t mask : masks) {
+                const uint32_t probe = key ^ mask;
+                if (!(table.occupied[probe >> 6] & (uint64_t(1) << (probe & 63))))
+                    continue;
+                const auto bucket = table.buckets.find(probe);
+                if (bucket == table.buckets.end())
+                    continue;
+                for (int32_t candidate : bucket->second) {
+                    const Keypoint* p = points[static_cast<size_t>(candidate)];
+                    if (p->imageIndex == q->imageIndex)
+                        continue;
+                    const int32_t d = hammingDistance(qd, descriptorOf(p));
+                    size_t worst = 0;
+                    bool held = false;
+                    for (size_t e = 0; e < entries.size(); ++e) {
+                        if (entries[e].point == candidate)
+                            held = true;
+                        if (entries[e].distance >= entries[worst].distance)
+                            worst = e;
+                    }
+                    if (held || d > maxHamming || d > entries[worst].distance)
+                        continue;
+                    entries[worst] = Entry{candidate, d};
+                }
+            }
+        }
+        for (const Entry& e : entries) {
+            if (e.point < 0 || e.distance >= maxHamming)
+                continue;
+            Keypoint* p = points[static_cast<size_t>(e.point)];
+            if (p->imageIndex != q->imageIndex)
+                insertCandidate(p, static_cast<double>(e.distance), q->candidates, 4);
+        }
+    }
+    mirrorCandidates(images, k);
+    applyRatioTest(images, k, config->binaryRatioThreshold);
+    return 1;
+}
+
+} // namespace vdr::KvMatching

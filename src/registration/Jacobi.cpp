@@ -1,0 +1,228 @@
+#include "registration/Jacobi.h"
+
+#include "threading/ThreadPool.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vdr::KvRegistration {
+
+namespace {
+
+constexpr double smallestNormal = 2.2250738585072014e-308;
+
+double stepFor(double value, double floor) { return std::max(std::fabs(value * 1e-6), floor); }
+
+} // namespace
+
+double HuberLoss::weight(double r) const
+{
+    if (r > delta)
+        return std::sqrt(std::max(delta / r, smallestNormal));
+    return 1.0;
+}
+
+double HuberLoss::cost(const double* residuals, int32_t m) const
+{
+    double sum = 0.0;
+    for (int32_t i = 0; i < m; ++i) {
+        const double a = std::fabs(residuals[i]);
+        sum += a <= delta ? a * a : 2.0 * delta * a - deltaSquared;
+    }
+    return sum;
+}
+
+void HuberLoss::reweight(double* residuals, int32_t m) const
+{
+    for (int32_t i = 0; i < m; ++i)
+        residuals[i] *= weight(residuals[i]);
+}
+
+JacobiWorkspace::JacobiWorkspace(MinimizeTask& t) : task(&t)
+{
+    const size_t m = static_cast<size_t>(std::max(t.residualCount, 0));
+    const size_t n = t.parameters.size();
+    scratchResiduals.assign(m, 0.0);
+    slotCount = std::max(ThreadPool::workerSlotCount(), 1);
+    slotResiduals.assign(m * static_cast<size_t>(slotCount), 0.0);
+    slotParameters.assign(n * static_cast<size_t>(slotCount), 0.0);
+}
+
+namespace {
+
+// Writes one column's values from the perturbed residuals; answers the sum
+// of squares of the column for its scale.
+template <class Store>
+double storeColumn(const int32_t* runs, int32_t m, const double* perturbed, const double* base, double h,
+                   const HuberLoss* loss, Store&& store)
+{
+    const double inverseStep = 1.0 / h;
+    double sumSquares = 0.0;
+    auto one = [&](int32_t i) {
+        const double w = loss ? loss->weight(base[i]) : 1.0;
+        const double v = (perturbed[i] - base[i]) * w * inverseStep;
+        store(i, v);
+        sumSquares += v * v;
+    };
+    if (runs)
+        forEachRunRow(runs, one);
+    else
+        for (int32_t i = 0; i < m; ++i)
+            one(i);
+    return sumSquares;
+}
+
+const int32_t* runsOf(const std::vector<RunList>* table, int32_t j)
+{
+    if (!table)
+        return nullptr;
+    static const int32_t empty[] = {0, -1};
+    const RunList& l = (*table)[static_cast<size_t>(j)];
+    return l.empty() ? empty : l.data();
+}
+
+void sparseColumn(MinimizeTask& task, double* x, int32_t j, int32_t m, int32_t previous, double* buffer,
+                  const double* baseResiduals, double floor, tmatrix_sparse_ccs& jacobian, double* columnScales,
+                  const HuberLoss* loss)
+{
+    const int32_t* runs = runsOf(task.sparsity(), j);
+    const double saved = x[j];
+    const double h = stepFor(saved, floor);
+    x[j] = saved + h;
+    task.evaluate(x, buffer, previous, j, runs);
+    x[j] = saved;
+    int32_t pos = jacobian.columnStart[static_cast<size_t>(j)];
+    const double sumSquares = storeColumn(runs, m, buffer, baseResiduals, h, loss, [&](int32_t, double v) {
+        jacobian.values[static_cast<size_t>(pos++)] = v;
+    });
+    if (columnScales)
+        columnScales[j] = 1.0 / (std::sqrt(sumSquares) + 1.0);
+}
+
+} // namespace
+
+void computeJacobianDense(MinimizeTask& task, double* x, int32_t n, int32_t m, JacobiWorkspace& workspace,
+                          const double* baseResiduals, double floor, double* jacobian, double* columnScales,
+                          const HuberLoss* loss)
+{
+    const std::vector<RunList>* table = task.sparsity();
+    double* buffer = workspace.scratchResiduals.data();
+    int32_t previous = 0;
+    for (int32_t j = 0; j < n; ++j) {
+        const int32_t* runs = runsOf(table, j);
+        const double saved = x[j];
+        const double h = stepFor(saved, floor);
+        x[j] = saved + h;
+        task.evaluate(x, buffer, previous, j, runs);
+        x[j] = saved;
+        previous = j;
+        const double sumSquares = storeColumn(runs, m, buffer, baseResiduals, h, loss, [&](int32_t i, double v) {
+            jacobian[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)] = v;
+        });
+        if (columnScales)
+            columnScales[j] = 1.0 / (std::sqrt(sumSquares) + 1.0);
+    }
+}
+
+void computeJacobianSparse(MinimizeTask& task, double* x, int32_t n, int32_t m, JacobiWorkspace& workspace,
+                           const double* baseResiduals, double floor, tmatrix_sparse_ccs& jacobian,
+                           double* columnScales, const HuberLoss* loss)
+{
+    int32_t previous = 0;
+    for (int32_t j = 0; j < n; ++j) {
+        sparseColumn(task, x, j, m, previous, workspace.scratchResiduals.data(), baseResiduals, floor, jacobian,
+                     columnScales, loss);
+        previous = j;
+    }
+}
+
+namespace Jacobi {
+
+void computeJacobi_sparse_mt(MinimizeTask& task, const double*, int32_t n, int32_t m, JacobiWorkspace& workspace,
+                             const double* baseResiduals, double floor, tmatrix_sparse_ccs& jacobian,
+                             double* columnScales, const HuberLoss* loss, std::vector<int32_t>& previousColumns)
+{
+    const size_t un = static_cast<size_t>(n);
+    const size_t um = static_cast<size_t>(m);
+    mainPool.loop(
+        0, n,
+        [&](int j) {
+            int32_t slot = ThreadPool::currentWorkerSlot();
+            if (slot < 0 || slot >= workspace.slotCount)
+                slot = 0;
+            double* x = workspace.slotParameters.data() + static_cast<size_t>(slot) * un;
+            double* buffer = workspace.slotResiduals.data() + static_cast<size_t>(slot) * um;
+            int32_t& previous = previousColumns[static_cast<size_t>(slot)];
+            sparseColumn(task, x, j, m, previous, buffer, baseResiduals, floor, jacobian, columnScales, loss);
+            previous = j;
+        },
+        LoopInterleaved, {}, workspace.maxTasks, 0, 0);
+}
+
+bool evaluateTask(JacobiWorkspace& workspace, const double* parameters, double* residuals, double* gradient,
+                  JacobianStorage* storage, double* cost, bool wantScales, bool robust, bool parallel)
+{
+    MinimizeTask& task = *workspace.task;
+    const int32_t n = task.parameterCount();
+    const int32_t m = task.residualCount;
+    const size_t un = static_cast<size_t>(n);
+    if (workspace.evaluationCounter)
+        ++*workspace.evaluationCounter;
+    task.evaluate(parameters, residuals, -1, -1, nullptr);
+
+    const bool useParallel = parallel && n >= 5;
+    if (useParallel)
+        for (int32_t s = 0; s < workspace.slotCount; ++s)
+            std::copy(parameters, parameters + n, workspace.slotParameters.begin() + static_cast<ptrdiff_t>(s * un));
+    std::fill(workspace.slotResiduals.begin(), workspace.slotResiduals.end(), 0.0);
+
+    const HuberLoss* loss = robust ? &workspace.loss : nullptr;
+    double* scales = nullptr;
+    if (wantScales && workspace.columnScales) {
+        workspace.columnScales->resize(un, 1.0);
+        scales = workspace.columnScales->data();
+    }
+
+    if (storage) {
+        if (storage->sparse) {
+            storage->ensureMatrix();
+            if (useParallel) {
+                std::vector<int32_t> previous(static_cast<size_t>(workspace.slotCount), 0);
+                computeJacobi_sparse_mt(task, parameters, n, m, workspace, residuals, Jacobi::stepFloor,
+                                        storage->matrix, scales, loss, previous);
+            } else {
+                std::vector<double> x(parameters, parameters + n);
+                computeJacobianSparse(task, x.data(), n, m, workspace, residuals, Jacobi::stepFloor,
+                                      storage->matrix, scales, loss);
+            }
+        } else {
+            if (task.sparsity())
+                std::fill(storage->dense.begin(), storage->dense.end(), 0.0);
+            std::vector<double> x(parameters, parameters + n);
+            computeJacobianDense(task, x.data(), n, m, workspace, residuals, Jacobi::stepFloor,
+                                 storage->dense.data(), scales, loss);
+        }
+    }
+
+    if (robust) {
+        *cost = 0.5 * workspace.loss.cost(residuals, m);
+        workspace.loss.reweight(residuals, m);
+    } else {
+        double s = 0.0;
+        for (int32_t i = 0; i < m; ++i)
+            s += residuals[i] * residuals[i];
+        *cost = 0.5 * s;
+    }
+
+    if (gradient && storage) {
+        if (storage->sparse)
+            gradientSparse(storage->matrix, gradient, n, residuals);
+        else
+            gradientDense(storage->dense.data(), gradient, m, n, residuals);
+    }
+    return true;
+}
+
+} // namespace Jacobi
+
+} // namespace vdr::KvRegistration

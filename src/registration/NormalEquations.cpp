@@ -1,0 +1,227 @@
+#include "registration/NormalEquations.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vdr::KvRegistration {
+
+void JacobianStorage::prepare(const MinimizeTask& task, bool withPairLists)
+{
+    n = task.parameterCount();
+    m = task.residualCount;
+    nonZeroCount = task.nonZeroCount();
+    runLists = task.sparsity();
+    sparse = runLists != nullptr;
+    matrixReady = false;
+    matrix.release();
+    dense.clear();
+    pairLists.clear();
+    if (sparse) {
+        if (withPairLists)
+            pairLists = buildPairLists(runLists, n, m);
+    } else {
+        dense.assign(static_cast<size_t>(m) * static_cast<size_t>(n), 0.0);
+    }
+}
+
+void JacobianStorage::ensureMatrix()
+{
+    if (matrixReady || !sparse)
+        return;
+    matrix.fromResidualRuns(n, m, nonZeroCount, *runLists);
+    matrixReady = true;
+}
+
+PairLists buildPairLists(const std::vector<RunList>* runLists, int32_t n, int32_t m)
+{
+    PairLists out;
+    if (!runLists)
+        return out;
+    out.reserve(static_cast<size_t>(2) * static_cast<size_t>(n) * static_cast<size_t>(n));
+    const int32_t empty[] = {0, -1};
+    auto listOf = [&](int32_t i) -> const int32_t* {
+        const RunList& l = (*runLists)[static_cast<size_t>(i)];
+        return l.empty() ? empty : l.data();
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t* li = listOf(i) + 1;
+        for (int32_t j = i; j < n; ++j) {
+            const int32_t* a = li;
+            const int32_t* b = listOf(j) + 1;
+            // Sweep both sorted run sequences once; an output run opens where
+            // both lists are inside a run and closes where either run ends.
+            while (a[0] != -1 && b[0] != -1) {
+                const int32_t aEnd = a[0] + a[1];
+                const int32_t bEnd = b[0] + b[1];
+                const int32_t start = std::max(a[0], b[0]);
+                const int32_t end = std::min(std::min(aEnd, bEnd), m);
+                if (start >= m)
+                    break;
+                if (start < end) {
+                    out.push_back(start);
+                    out.push_back(end - start);
+                }
+                if (aEnd <= bEnd)
+                    a += 2;
+                else
+                    b += 2;
+            }
+            out.push_back(-1);
+        }
+    }
+    return out;
+}
+
+void scaleColumnsDense(double* jacobian, const double* scales, int32_t m, int32_t n)
+{
+    for (int32_t k = 0; k < m; ++k) {
+        double* row = jacobian + static_cast<size_t>(k) * static_cast<size_t>(n);
+        for (int32_t j = 0; j < n; ++j)
+            row[j] *= scales[j];
+    }
+}
+
+void scaleColumnsSparse(tmatrix_sparse_ccs& jacobian, const double* scales)
+{
+    for (int32_t j = 0; j < jacobian.columns; ++j) {
+        const double s = scales[j];
+        for (int32_t p = jacobian.columnStart[static_cast<size_t>(j)];
+             p < jacobian.columnStart[static_cast<size_t>(j) + 1]; ++p)
+            jacobian.values[static_cast<size_t>(p)] *= s;
+    }
+}
+
+void normalMatrixDense(const double* jacobian, double* a, int32_t m, int32_t n)
+{
+    const size_t un = static_cast<size_t>(n);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = i; j < n; ++j) {
+            double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+            int32_t k = 0;
+            for (; k + 4 <= m; k += 4) {
+                const double* r = jacobian + static_cast<size_t>(k) * un;
+                s0 += r[i] * r[j];
+                s1 += r[un + i] * r[un + j];
+                s2 += r[2 * un + i] * r[2 * un + j];
+                s3 += r[3 * un + i] * r[3 * un + j];
+            }
+            for (; k < m; ++k) {
+                const double* r = jacobian + static_cast<size_t>(k) * un;
+                s0 += r[i] * r[j];
+            }
+            const double s = (s0 + s1) + (s2 + s3);
+            a[static_cast<size_t>(i) * un + static_cast<size_t>(j)] = s;
+            a[static_cast<size_t>(j) * un + static_cast<size_t>(i)] = s;
+        }
+}
+
+void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n, const PairLists& pairs)
+{
+    const size_t un = static_cast<size_t>(n);
+    const int32_t* list = pairs.data();
+    const int32_t* const listEnd = pairs.data() + pairs.size();
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = i; j < n; ++j) {
+            if (list >= listEnd)
+                throw std::logic_error("pair lists do not match the Jacobian");
+            int32_t pi = jacobian.columnStart[static_cast<size_t>(i)];
+            int32_t pj = jacobian.columnStart[static_cast<size_t>(j)];
+            const int32_t ei = jacobian.columnStart[static_cast<size_t>(i) + 1];
+            const int32_t ej = jacobian.columnStart[static_cast<size_t>(j) + 1];
+            double sum = 0.0;
+            for (; list[0] != -1; list += 2) {
+                const int32_t start = list[0];
+                const int32_t end = start + list[1];
+                for (int32_t l = start; l < end; ++l) {
+                    while (pi < ei && jacobian.rowIndex[static_cast<size_t>(pi)] < l)
+                        ++pi;
+                    while (pj < ej && jacobian.rowIndex[static_cast<size_t>(pj)] < l)
+                        ++pj;
+                    if (pi < ei && pj < ej)
+                        sum += jacobian.values[static_cast<size_t>(pi)] * jacobian.values[static_cast<size_t>(pj)];
+                }
+            }
+            ++list;
+            a[static_cast<size_t>(i) * un + static_cast<size_t>(j)] = sum;
+            a[static_cast<size_t>(j) * un + static_cast<size_t>(i)] = sum;
+        }
+}
+
+void gradientDense(const double* jacobian, double* g, int32_t m, int32_t n, const double* r)
+{
+    const size_t un = static_cast<size_t>(n);
+    for (int32_t j = 0; j < n; ++j) {
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        int32_t k = 0;
+        for (; k + 4 <= m; k += 4) {
+            const double* row = jacobian + static_cast<size_t>(k) * un + static_cast<size_t>(j);
+            s0 += row[0] * r[k];
+            s1 += row[un] * r[k + 1];
+            s2 += row[2 * un] * r[k + 2];
+            s3 += row[3 * un] * r[k + 3];
+        }
+        for (; k < m; ++k)
+            s0 += jacobian[static_cast<size_t>(k) * un + static_cast<size_t>(j)] * r[k];
+        g[j] = (s0 + s1) + (s2 + s3);
+    }
+}
+
+void gradientSparse(const tmatrix_sparse_ccs& jacobian, double* g, int32_t n, const double* r)
+{
+    const double* v = jacobian.values.data();
+    const int32_t* row = jacobian.rowIndex.data();
+    for (int32_t j = 0; j < n; ++j) {
+        int32_t p = jacobian.columnStart[static_cast<size_t>(j)];
+        const int32_t e = jacobian.columnStart[static_cast<size_t>(j) + 1];
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (; p + 4 <= e; p += 4) {
+            s0 += v[p] * r[row[p]];
+            s1 += v[p + 1] * r[row[p + 1]];
+            s2 += v[p + 2] * r[row[p + 2]];
+            s3 += v[p + 3] * r[row[p + 3]];
+        }
+        for (; p < e; ++p)
+            s0 += v[p] * r[row[p]];
+        g[j] = (s0 + s1) + (s2 + s3);
+    }
+}
+
+void jacobianTimesDense(const double* jacobian, double* out, int32_t m, int32_t n, const double* h)
+{
+    const size_t un = static_cast<size_t>(n);
+    for (int32_t k = 0; k < m; ++k) {
+        const double* row = jacobian + static_cast<size_t>(k) * un;
+        double s = 0.0;
+        for (int32_t j = 0; j < n; ++j)
+            s += row[j] * h[j];
+        out[k] = s;
+    }
+}
+
+void jacobianTimesSparse(const tmatrix_sparse_ccs& jacobian, double* out, const double* h)
+{
+    std::fill(out, out + jacobian.rows, 0.0);
+    const double* v = jacobian.values.data();
+    const int32_t* row = jacobian.rowIndex.data();
+    for (int32_t j = 0; j < jacobian.columns; ++j) {
+        const double hj = h[j];
+        for (int32_t p = jacobian.columnStart[static_cast<size_t>(j)];
+             p < jacobian.columnStart[static_cast<size_t>(j) + 1]; ++p)
+            out[row[p]] += v[p] * hj;
+    }
+}
+
+void jacobianTimes(const JacobianStorage& storage, double* out, const double* h)
+{
+    if (storage.sparse) {
+        if (!storage.matrixReady) {
+            std::fill(out, out + storage.m, 0.0);
+            return;
+        }
+        jacobianTimesSparse(storage.matrix, out, h);
+    } else {
+        jacobianTimesDense(storage.dense.data(), out, storage.m, storage.n, h);
+    }
+}
+
+} // namespace vdr::KvRegistration

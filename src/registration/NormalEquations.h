@@ -1,0 +1,54 @@
+#pragma once
+
+// Products of the Jacobian J (m residuals by n parameters) that one damped
+// step of the minimiser needs: column scaling, J^T J, J^T r and J h, for a
+// dense row-major J and for compressed columns.
+
+#include "registration/MinimizeTask.h"
+#include "registration/SparseMatrix.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vdr::KvRegistration {
+
+// For every parameter pair (i, j), i <= j, in the order (0,0), (0,1), ...,
+// (n-1,n-1): the (start, length) runs of the residuals both influence, each
+// pair's list ended by -1 (no leading run count).
+using PairLists = std::vector<int32_t>;
+
+// The minimiser's Jacobian: dense m x n row-major, or compressed columns
+// created from the run lists on first use and overwritten at every call.
+struct JacobianStorage {
+    int32_t m = 0;
+    int32_t n = 0;
+    bool sparse = false;
+    const std::vector<RunList>* runLists = nullptr;
+    int32_t nonZeroCount = 0;
+    std::vector<double> dense;
+    tmatrix_sparse_ccs matrix;
+    bool matrixReady = false;
+    PairLists pairLists;
+
+    // Sets up the record for a task; builds the pair lists of a sparse task
+    // when withPairLists is set.
+    void prepare(const MinimizeTask& task, bool withPairLists);
+    // Creates the sparse skeleton when it does not exist yet.
+    void ensureMatrix();
+};
+
+// Null run-list table: an empty result (dense task).
+PairLists buildPairLists(const std::vector<RunList>* runLists, int32_t n, int32_t m);
+
+void scaleColumnsDense(double* jacobian, const double* scales, int32_t m, int32_t n);
+void scaleColumnsSparse(tmatrix_sparse_ccs& jacobian, const double* scales);
+void normalMatrixDense(const double* jacobian, double* a, int32_t m, int32_t n);
+void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n, const PairLists& pairs);
+void gradientDense(const double* jacobian, double* g, int32_t m, int32_t n, const double* r);
+void gradientSparse(const tmatrix_sparse_ccs& jacobian, double* g, int32_t n, const double* r);
+void jacobianTimesDense(const double* jacobian, double* out, int32_t m, int32_t n, const double* h);
+void jacobianTimesSparse(const tmatrix_sparse_ccs& jacobian, double* out, const double* h);
+// out = J h over the record's storage form.
+void jacobianTimes(const JacobianStorage& storage, double* out, const double* h);
+
+} // namespace vdr::KvRegistration

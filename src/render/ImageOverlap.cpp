@@ -1,0 +1,310 @@
+#include "render/ImageOverlap.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
+#include "image/Random.h"
+#include "panorama/CameraGeometry.h"
+#include "panorama/InputImage.h"
+#include "render/Mapper.h"
+#include "render/ViewPointQueries.h"
+
+namespace vdr {
+
+namespace {
+
+constexpr float byteScale = 0.003921569f;
+
+PanoImage* versionOf(InputImage& input, int32_t level)
+{
+    return const_cast<PanoImage*>(imageOfLevel(input, level));
+}
+
+// The image circle of a fisheye picture, as a squared-distance test.
+struct CircleTest {
+    bool active = false;
+    double cx = 0.0, cy = 0.0, r2 = 0.0;
+
+    CircleTest(const CameraGeometry& g, const tbaseImageProperties& size)
+    {
+        if (g.circleCentreX >= 0.0 && g.circleDiameter > 0.0) {
+            active = true;
+            cx = size.width * g.circleCentreX;
+            cy = size.height * g.circleCentreY;
+            const double m = std::min(size.width, size.height);
+            r2 = m * m * 0.2304 * g.circleDiameter * g.circleDiameter;
+        }
+    }
+    bool inside(double x, double y) const
+    {
+        if (!active)
+            return true;
+        const double dx = x - cx, dy = y - cy;
+        return dx * dx + dy * dy <= r2;
+    }
+};
+
+// Colour and opacity of one pixel: 8-bit (transparency byte) or half (opacity).
+void decodeRgba8(const uint8_t* p, float* out)
+{
+    for (int c = 0; c < 3; ++c)
+        out[c] = p[c] * byteScale;
+    out[3] = p[3] == 255 ? 0.0f : (255 - p[3]) * byteScale;
+}
+
+void decodeHalf(const half* p, float* out)
+{
+    for (int c = 0; c < 4; ++c)
+        out[c] = halfToFloat(p[c]);
+}
+
+bool samplableType(uint32_t type)
+{
+    return type == kPixelRgba8 || type == kPixelRgbaHalf;
+}
+
+using Direction = std::array<double, 3>;
+
+struct Probe {
+    std::array<Direction, 9> points{};
+    Direction centre{};
+    double diagonalAngle = 0.0;
+};
+
+Probe probeOf(const CameraGeometry& g, const tbaseImageProperties& size)
+{
+    Probe p;
+    Vector4 corners[4];
+    g.panoramaExtent(size, corners);
+    for (int i = 0; i < 4; ++i)
+        p.points[i] = {corners[i][0], corners[i][1], corners[i][2]};
+    g.panoramaExtentCentred(size, corners);
+    for (int i = 0; i < 4; ++i)
+        p.points[4 + i] = {corners[i][0], corners[i][1], corners[i][2]};
+    const Vector4 c = g.mapPoint(size, 0.0, 0.0);
+    p.points[8] = {c[0], c[1], c[2]};
+    p.centre = p.points[8];
+    const double f = g.focalLengthPixels(size);
+    const double h = size.halfDiagonal;
+    const bool fisheye = g.distortion && (g.distortion->lensKind == 3 || g.distortion->lensKind == 4);
+    p.diagonalAngle = fisheye ? 2.0 * h / f : 2.0 * std::atan(h / f);
+    return p;
+}
+
+double angleBetween(const Direction& a, const Direction& b)
+{
+    const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    const double d = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb);
+    return std::acos(std::clamp(d, -1.0, 1.0));
+}
+
+struct IntoImage {
+    KvRenderer::Mapper mapper;
+    IntoImage(const CameraGeometry& g, const tbaseImageProperties& size)
+    {
+        KvRenderer::Mapper::setupProjection(mapper.backwardSource, false);
+        g.mapperParametersInverse(mapper.backwardTarget, size, true);
+        KvRenderer::Mapper::setupProjection(mapper.backwardTarget, true);
+    }
+};
+
+bool anyProbeInside(const Probe& probe, const tbaseImageProperties& size, const KvRenderer::Mapper& mapper,
+                    double tolerance)
+{
+    for (const Direction& d : probe.points)
+        if (directionInImage(size, mapper, d.data(), tolerance))
+            return true;
+    return false;
+}
+
+double placementSum(const CameraGeometry& g)
+{
+    return g.tiltY + g.tiltX + g.shiftX + g.shiftY + g.logScale;
+}
+
+} // namespace
+
+bool overlapColourUsable(const float* c)
+{
+    const int above = (c[0] > 0.015f) + (c[1] > 0.015f) + (c[2] > 0.015f);
+    const int below = (c[0] < 0.985f) + (c[1] < 0.985f) + (c[2] < 0.985f);
+    return above >= 2 && below >= 2;
+}
+
+int32_t drawOverlapSamples(std::vector<OverlapSample>& candidates, OverlapSample* samples, int32_t& count,
+                           int32_t maxCount, double fraction)
+{
+    const int64_t total = int64_t(candidates.size());
+    count = 0;
+    const double wanted = double(total) * fraction;
+    int64_t target = wanted >= 0.0 ? int64_t(std::min(wanted, double(total))) : 0;
+    if (target < 4) {
+        if (total < 4)
+            return 0;
+        target = 4;
+    }
+    int64_t n = std::min<int64_t>({int64_t(std::max(maxCount, 0)), target, total});
+    // The generator reaches only the first crtRandMax + 1 candidates; asking
+    // for more distinct ones than that would never end.
+    n = std::min<int64_t>(n, int64_t(crtRandMax) + 1);
+    for (int64_t i = 0; i < n; ++i) {
+        int64_t k = crtRand() % total;
+        while (candidates[size_t(k)].radiusA < 0.0)
+            k = crtRand() % total;
+        samples[i] = candidates[size_t(k)];
+        candidates[size_t(k)].radiusA = -1.0;
+    }
+    count = int32_t(n);
+    return int32_t(std::min<int64_t>(total, INT32_MAX));
+}
+
+int32_t collectOverlapSamples(InputImage& imageB, InputImage& imageA, OverlapSample* samples, int32_t& count,
+                              int32_t maxCount, double fraction)
+{
+    count = 0;
+    PanoImage* a = versionOf(imageA, 0);
+    PanoImage* b = versionOf(imageB, 0);
+    if (!a || !b || !samplableType(a->pixelType) || !samplableType(b->pixelType))
+        return 0;
+
+    const CircleTest circleA(imageA.geometry, *a);
+    const CircleTest circleB(imageB.geometry, *b);
+
+    KvRenderer::Mapper toPanorama;
+    imageA.geometry.mapperParameters(toPanorama.forwardSource, *a);
+    KvRenderer::Mapper::setupProjection(toPanorama.forwardSource, true);
+    KvRenderer::Mapper::setupProjection(toPanorama.forwardTarget, false);
+    const IntoImage intoB(imageB.geometry, *b);
+    b->table.setImageMode(0);
+
+    const bool floatA = isFloatPixelType(int32_t(a->pixelType));
+    const bool floatB = isFloatPixelType(int32_t(b->pixelType));
+    const double centreA = std::sqrt(a->centerX * a->centerX + a->centerY * a->centerY);
+    const double centreB = std::sqrt(b->centerX * b->centerX + b->centerY * b->centerY);
+
+    std::vector<OverlapSample> candidates;
+    for (int32_t j = 0; j < a->height; ++j) {
+        const uint8_t* row = a->getRow(j);
+        for (int32_t k = 0; k < a->width; ++k) {
+            if (!circleA.inside(k, j))
+                continue;
+            MappedPoint p{double(k), double(j), 0.0};
+            toPanorama.mapForward(p);
+            if (!intoB.mapper.mapBackward(p))
+                continue;
+            if (!circleB.inside(p.x, p.y))
+                continue;
+            if (!(p.x >= 0.0 && p.x < b->width && p.y >= 0.0 && p.y < b->height))
+                continue;
+            OverlapSample s;
+            if (b->pixelType == kPixelRgba8) {
+                uint8_t px[4];
+                b->table.sampleRGBA8(p.x, p.y, px);
+                decodeRgba8(px, s.colourB);
+            } else {
+                half px[4];
+                b->table.sampleRGBAHalf(p.x, p.y, px);
+                decodeHalf(px, s.colourB);
+            }
+            if (!(s.colourB[3] > 0.0f))
+                continue;
+            if (a->pixelType == kPixelRgba8)
+                decodeRgba8(row + 4 * size_t(k), s.colourA);
+            else
+                decodeHalf(reinterpret_cast<const half*>(row) + 4 * size_t(k), s.colourA);
+            if (!(s.colourA[3] > 0.0f))
+                continue;
+            if (!overlapColourUsable(s.colourA) || !overlapColourUsable(s.colourB))
+                continue;
+            const double ax = k - a->centerX, ay = j - a->centerY;
+            const double bx = p.x - b->centerX, by = p.y - b->centerY;
+            s.radiusA = std::sqrt(ax * ax + ay * ay) / centreA;
+            s.radiusB = std::sqrt(bx * bx + by * by) / centreB;
+            s.floatA = floatA;
+            s.floatB = floatB;
+            candidates.push_back(s);
+        }
+    }
+    return drawOverlapSamples(candidates, samples, count, maxCount, fraction);
+}
+
+void findOverlappingPairs(const std::vector<InputImage*>& images, std::vector<ImagePair>& pairs)
+{
+    const int32_t n = int32_t(images.size());
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const InputImage* first = images[size_t(i)];
+        const PanoImage* firstImage = first ? imageOfLevel(*first, 1) : nullptr;
+        if (!firstImage)
+            continue;
+        const Probe pi = probeOf(first->geometry, *firstImage);
+        for (int32_t j = i + 1; j < n; ++j) {
+            const InputImage* second = images[size_t(j)];
+            const PanoImage* secondImage = second ? imageOfLevel(*second, 1) : nullptr;
+            if (!secondImage)
+                continue;
+            const Probe pj = probeOf(second->geometry, *secondImage);
+            bool hit = false;
+            double x, y;
+            for (const Direction& d : pi.points)
+                hit = hit || mapPanoramaPointToImage(second, 1, d.data(), x, y);
+            for (const Direction& d : pj.points)
+                hit = hit || mapPanoramaPointToImage(first, 1, d.data(), x, y);
+            if (hit)
+                pairs.push_back({i, j});
+        }
+    }
+}
+
+bool imagesOverlap(const InputImage& image, const InputImage& other, double tolerance, double& overlapFraction)
+{
+    overlapFraction = 0.0;
+    const PanoImage* mine = imageOfLevel(image, 2);
+    const PanoImage* theirs = imageOfLevel(other, 2);
+    if (!mine || !theirs)
+        return false;
+    const Probe p1 = probeOf(image.geometry, *mine);
+    const Probe p2 = probeOf(other.geometry, *theirs);
+    const double angle = angleBetween(p1.centre, p2.centre);
+    overlapFraction = 1.0 - angle / std::max(p1.diagonalAngle, p2.diagonalAngle);
+    if (angle > p1.diagonalAngle + p2.diagonalAngle)
+        return false;
+    const IntoImage intoOther(other.geometry, *theirs);
+    if (anyProbeInside(p1, *theirs, intoOther.mapper, tolerance))
+        return true;
+    const IntoImage intoMine(image.geometry, *mine);
+    return anyProbeInside(p2, *mine, intoMine.mapper, tolerance);
+}
+
+bool overlapsAnyImage(const InputImage& image, const std::vector<InputImage*>& images, double tolerance)
+{
+    if (images.empty())
+        return false;
+    const PanoImage* mine = imageOfLevel(image, 2);
+    if (!mine)
+        return false;
+    const IntoImage intoMine(image.geometry, *mine);
+    const Probe probe = probeOf(image.geometry, *mine);
+    const bool mineUnplaced = placementSum(image.geometry) == 0.0;
+    for (const InputImage* other : images) {
+        if (!other)
+            continue;
+        const PanoImage* theirs = imageOfLevel(*other, 2);
+        if (!theirs)
+            continue;
+        const Probe p2 = probeOf(other->geometry, *theirs);
+        if (mineUnplaced && placementSum(other->geometry) == 0.0 &&
+            angleBetween(probe.centre, p2.centre) > p2.diagonalAngle + probe.diagonalAngle)
+            continue;
+        const IntoImage intoOther(other->geometry, *theirs);
+        if (anyProbeInside(probe, *theirs, intoOther.mapper, tolerance) ||
+            anyProbeInside(p2, *mine, intoMine.mapper, tolerance))
+            return true;
+    }
+    return false;
+}
+
+} // namespace vdr

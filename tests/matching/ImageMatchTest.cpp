@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
+#include "matching/ImageMatch.h"
+#include "panorama/InputImage.h"
+#include "panorama/RegistrationConfig.h"
+
+using vdr::ControlPoint;
+using vdr::Keypoint;
+using vdr::MatchingImgPair;
+using vdr::KvMatching::ImageMatch;
+
+namespace {
+
+std::unique_ptr<MatchingImgPair> pairBetween(int32_t i1, int32_t i2, std::vector<double> errors = {})
+{
+    auto p = std::make_unique<MatchingImgPair>();
+    p->index1 = i1;
+    p->index2 = i2;
+    for (double e : errors) {
+        ControlPoint c;
+        c.error = e;
+        p->controlPoints.push_back(c);
+    }
+    return p;
+}
+
+} // namespace
+
+TEST(ImageMatchGroups, KeepsOnlyTheLargestGroupWithItsErrors)
+{
+    ImageMatch match;
+    match.pairs.append(pairBetween(0, 1, {-1, -1}));
+    match.pairs.append(pairBetween(4, 5, {3}));
+    match.pairs.append(pairBetween(1, 2, {1, 2}));
+    match.pairs.append(pairBetween(2, 3, {}));
+    match.updateGroups();
+    ASSERT_EQ(match.groups.size(), 1u);
+    const auto* group = match.largestGroup();
+    ASSERT_EQ(group->pairs.size(), 3u);
+    EXPECT_EQ(ImageMatch::groupImageCount(group), 4);
+    std::vector<int32_t> indices(6, 9);
+    ImageMatch::groupImageIndices(group, indices);
+    EXPECT_EQ(indices, (std::vector<int32_t>{0, 1, 2, 3, 0, 0}));
+    EXPECT_EQ(match.pairs[0]->rmsError, 1.0) << "errors never computed count as -1";
+    EXPECT_NEAR(match.pairs[2]->rmsError, std::sqrt(2.5), 1e-12);
+    EXPECT_EQ(match.pairs[3]->rmsError, 0.0);
+    EXPECT_NEAR(group->rmsError, std::sqrt(7.0 / 4.0), 1e-12);
+    EXPECT_EQ(ImageMatch::groupImageCount(nullptr), 0);
+}
+
+TEST(ImageMatchGroups, StackNumbersCoverStacksFirst)
+{
+    vdr::ImagePairsList pairs;
+    pairs.append(pairBetween(1, 3));
+    pairs.append(pairBetween(3, 4));
+    pairs.append(pairBetween(0, 2));
+    pairs[0]->stackPair = 1;
+    pairs[1]->stackPair = 1;
+    std::vector<int32_t> numbers;
+    vdr::KvMatching::assignStackNumbers(pairs, numbers, 6, false);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{1, 0, 2, 0, 0, 3}));
+}
+
+namespace {
+
+// Two overlapping views: the second image is the first shifted by 300
+// pixels; every keypoint of the overlap is linked to its partner.
+struct LinkedViews {
+    vdr::InputImages images;
+
+    LinkedViews(int count, unsigned seed)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(1000, 800, vdr::kPixelRgba8));
+            image->geometry.fieldOfView = 60.0;
+            images.append(image);
+        }
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> xs(300, 1000), ys(0, 800), angles(-3, 3);
+        for (int i = 0; i + 1 < count; ++i)
+            for (int k = 0; k < 120; ++k) {
+                auto* a = new Keypoint();
+                auto* b = new Keypoint();
+                a->x = xs(random);
+                a->y = ys(random);
+                a->angle = angles(random);
+                const bool outlier = k % 3 == 0;
+                b->x = outlier ? xs(random) - 300 : a->x - 300;
+                b->y = outlier ? ys(random) : a->y;
+                b->angle = a->angle;
+                a->imageIndex = i;
+                b->imageIndex = i + 1;
+                a->candidates[0] = {b, i + 1, 0.1 + 0.001 * k, 0.0};
+                images[static_cast<size_t>(i)]->keypoints.keypoints.push_back(a);
+                images[static_cast<size_t>(i + 1)]->keypoints.keypoints.push_back(b);
+            }
+    }
+};
+
+} // namespace
+
+TEST(ImageMatch, MatchesLinkedViewsIntoOneGroup)
+{
+    LinkedViews views(3, 21);
+    ImageMatch match;
+    match.images = &views.images;
+    vdr::_REGISTRATION_CONFIG config;
+    EXPECT_EQ(vdr::KvMatching::countLinkedFeatures(views.images, 0, 1), 120);
+    EXPECT_EQ(vdr::KvMatching::countLinkedFeatures(views.images, 0, 2), 0);
+    match.matchImages(nullptr, nullptr, 30, false, config, nullptr, nullptr);
+    ASSERT_EQ(match.pairs.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const MatchingImgPair* p = match.pairs[i];
+        EXPECT_LT(p->index1, p->index2);
+        EXPECT_LE(p->controlPoints.size(), 30u);
+        EXPECT_GE(p->referenceCount, 70) << "the 80 true links of the pair survive RANSAC";
+        for (const ControlPoint& c : p->controlPoints)
+            EXPECT_NEAR(c.x1 - c.x2, 300.0, 1e-3);
+        EXPECT_EQ(p->stackPair, 0);
+    }
+    ASSERT_EQ(match.groups.size(), 1u);
+    EXPECT_EQ(ImageMatch::groupImageCount(match.largestGroup()), 3);
+
+    // A second run over the same links gives the same pairs and points.
+    ImageMatch again;
+    again.images = &views.images;
+    again.matchImages(nullptr, nullptr, 30, false, config, nullptr, nullptr);
+    ASSERT_EQ(again.pairs.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(again.pairs[i]->controlPoints.size(), match.pairs[i]->controlPoints.size());
+        EXPECT_EQ(std::memcmp(again.pairs[i]->controlPoints.data(), match.pairs[i]->controlPoints.data(),
+                              match.pairs[i]->controlPoints.size() * sizeof(ControlPoint)),
+                  0);
+    }
+}

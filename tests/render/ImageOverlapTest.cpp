@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "image/PanoImage.h"
+#include "image/Random.h"
+#include "panorama/InputImage.h"
+#include "render/ImageOverlap.h"
+
+using vdr::OverlapSample;
+
+namespace {
+
+std::unique_ptr<vdr::PanoImage> filledImage(int32_t w, int32_t h, uint8_t grey, uint8_t transparency)
+{
+    auto image = std::make_unique<vdr::PanoImage>(w, h, 4);
+    for (int32_t y = 0; y < h; ++y) {
+        uint8_t* row = image->getRow(y);
+        for (int32_t x = 0; x < w; ++x) {
+            row[4 * x + 0] = grey;
+            row[4 * x + 1] = uint8_t(grey + x % 7);
+            row[4 * x + 2] = uint8_t(grey - y % 5);
+            row[4 * x + 3] = transparency;
+        }
+    }
+    return image;
+}
+
+// All three versions present: 320 x 240, its half and a 64 x 48 thumbnail.
+std::unique_ptr<vdr::InputImage> image(double yaw, double pitch, uint8_t transparency = 0)
+{
+    auto input = std::make_unique<vdr::InputImage>(filledImage(320, 240, 120, transparency));
+    input->workImage = filledImage(160, 120, 120, transparency);
+    input->thumbnail = filledImage(64, 48, 120, transparency);
+    input->geometry.yaw = yaw;
+    input->geometry.pitch = pitch;
+    input->geometry.fieldOfView = 50;
+    return input;
+}
+
+std::vector<OverlapSample> candidateList(int n)
+{
+    std::vector<OverlapSample> c(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        c[size_t(i)].radiusB = i;
+    return c;
+}
+
+} // namespace
+
+TEST(ImageOverlap, DrawRules)
+{
+    const struct {
+        int candidates;
+        double fraction;
+        int32_t maxCount;
+        int32_t expectCount;
+    } cases[] = {{3, 1.0, 100, 0}, {10, 0.1, 100, 4}, {1000, 0.5, 200, 200}, {1000, 0.1, 500, 100},
+                 {4, 0.0, 100, 4}, {10, 1.0, 2, 2},    {0, 1.0, 10, 0}};
+    for (const auto& c : cases) {
+        vdr::crtSrand(7);
+        auto candidates = candidateList(c.candidates);
+        std::vector<OverlapSample> out(size_t(std::max(c.maxCount, 1)));
+        int32_t count = -1;
+        const int32_t found = vdr::drawOverlapSamples(candidates, out.data(), count, c.maxCount, c.fraction);
+        EXPECT_EQ(count, c.expectCount) << c.candidates << " x " << c.fraction;
+        EXPECT_EQ(found, c.candidates < 4 ? 0 : c.candidates) << c.candidates << " x " << c.fraction;
+        std::set<double> distinct;
+        for (int32_t i = 0; i < count; ++i)
+            distinct.insert(out[size_t(i)].radiusB);
+        EXPECT_EQ(int32_t(distinct.size()), count) << c.candidates << " x " << c.fraction;
+        int taken = 0;
+        for (const auto& s : candidates)
+            taken += s.radiusA < 0;
+        EXPECT_EQ(taken, count);
+    }
+}
+
+TEST(ImageOverlap, ColourUsability)
+{
+    const struct {
+        float c[3];
+        bool usable;
+    } cases[] = {{{0.01f, 0.01f, 0.5f}, false}, {{0.99f, 0.99f, 0.5f}, false}, {{0.02f, 0.5f, 0.99f}, true},
+                 {{0.01f, 0.5f, 0.5f}, true},    {{0.5f, 0.5f, 0.5f}, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vdr::overlapColourUsable(c.c), c.usable) << c.c[0] << "," << c.c[1] << "," << c.c[2];
+}
+
+TEST(ImageOverlap, CollectsSamplesOnlyWhereImagesOverlap)
+{
+    auto a = image(0, 0);
+    auto b = image(20, 0);
+    auto far = image(180, 0);
+    auto empty = image(10, 0, 255);
+    std::vector<OverlapSample> out(500);
+    int32_t count = -1;
+    vdr::crtSrand(1);
+    const int32_t found = vdr::collectOverlapSamples(*b, *a, out.data(), count, 500, 0.5);
+    EXPECT_GT(found, 64 * 48 / 4);
+    EXPECT_LT(found, 64 * 48);
+    EXPECT_EQ(count, std::min(500, found / 2));
+    for (int32_t i = 0; i < count; ++i) {
+        EXPECT_GE(out[size_t(i)].radiusA, 0.0);
+        EXPECT_NEAR(out[size_t(i)].colourA[0], 120 / 255.0, 1e-6);
+        EXPECT_EQ(out[size_t(i)].colourA[3], 1.0f);
+        EXPECT_EQ(out[size_t(i)].floatA, 0);
+    }
+
+    count = -1;
+    EXPECT_EQ(vdr::collectOverlapSamples(*far, *a, out.data(), count, 500, 1.0), 0);
+    EXPECT_EQ(count, 0);
+    // Empty pixels (transparency 255) are never sampled, on either side.
+    EXPECT_EQ(vdr::collectOverlapSamples(*empty, *a, out.data(), count, 500, 1.0), 0);
+    EXPECT_EQ(vdr::collectOverlapSamples(*a, *empty, out.data(), count, 500, 1.0), 0);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(ImageOverlap, OverlapTests)
+{
+    auto a = image(0, 0);
+    auto b = image(30, 0);
+    auto far = image(180, 0);
+    auto edge = image(0, 40);
+    double fraction = 0;
+    EXPECT_TRUE(vdr::imagesOverlap(*a, *b, 0, fraction));
+    EXPECT_GT(fraction, 0.0);
+    EXPECT_FALSE(vdr::imagesOverlap(*a, *far, 0, fraction));
+    EXPECT_LT(fraction, 0.0);
+    // Just apart: the probe tolerance brings them together.
+    EXPECT_FALSE(vdr::imagesOverlap(*a, *edge, 0, fraction));
+    EXPECT_TRUE(vdr::imagesOverlap(*a, *edge, 5, fraction));
+
+    EXPECT_FALSE(vdr::overlapsAnyImage(*a, {}, 0));
+    EXPECT_FALSE(vdr::overlapsAnyImage(*a, {far.get()}, 0));
+    EXPECT_TRUE(vdr::overlapsAnyImage(*a, {far.get(), b.get()}, 0));
+
+    std::vector<vdr::ImagePair> pairs;
+    vdr::findOverlappingPairs({a.get(), far.get(), b.get()}, pairs);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].first, 0);
+    EXPECT_EQ(pairs[0].second, 2);
+}
