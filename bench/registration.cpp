@@ -124,7 +124,7 @@ void BM_BundleAdjustment(benchmark::State& state)
     const int iterations = static_cast<int>(state.range(1));
     std::vector<LensGroupInfo> groups = {{1, 0.0, 0.0, true}};
     int32_t status = 0;
-    int residuals = 0, parameters = 0;
+    int residuals = 0, parameters = 0, steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto task = std::make_unique<MinimizePanoFeaturesTask>(s.images, s.pairPointers, s.slots, false, false,
@@ -136,14 +136,16 @@ void BM_BundleAdjustment(benchmark::State& state)
         options.robustLoss = false;
         options.maxIterations = iterations;
         options.maxJacobianTasks = tasks;
+        steps = 0;
         state.ResumeTiming();
-        minimizeLM(*task, options, status, nullptr, {});
+        minimizeLM(*task, options, status, nullptr, [&](double) { ++steps; });
         benchmark::DoNotOptimize(task->parameters.data());
     }
     state.counters["pairs"] = static_cast<double>(s.pairPointers.size());
     state.counters["residuals"] = residuals;
     state.counters["parameters"] = parameters;
     state.counters["status"] = status;
+    state.counters["steps"] = steps;
 }
 
 BENCHMARK(BM_BundleAdjustment)

@@ -99,7 +99,7 @@ void BM_Sample(benchmark::State& state)
             vdr::updateMemoryBudget();
         }
         stream->table.mode = vdr::tInterpolationMode(mode);
-        vdr::fillStreamKernelsF16c(stream->table);
+        stream->table.fillStreamKernelsF16c();
         vdr::streamKernelsOfLevel(vdr::KernelLevel::F16c, mode, kernels);
         table = &stream->table;
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build, then the image and threading
-# tests under ThreadSanitizer.
+# Builds and runs every test: the release build, then the image, threading
+# and panorama tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -20,9 +20,12 @@ tools/build.sh build/release -DCMAKE_BUILD_TYPE=Release
 rc=0
 run_ctest "$logs/release" --test-dir build/release --timeout 600 || rc=1
 
-tools/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZER=thread -DKORVANE_SANITIZER_SUBSET=ON
+# -O1 with line tables only: the sanitizer build is about races, and this
+# keeps its compile time (the whole core once more) low on small machines.
+tools/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+  -DKORVANE_SANITIZER=thread -DKORVANE_SANITIZER_SUBSET=ON
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  run_ctest "$logs/tsan" --test-dir build/tsan -L '^(image|threading)$' --timeout 900 || rc=1
+  run_ctest "$logs/tsan" --test-dir build/tsan -L '^(image|threading|panorama)$' --timeout 900 || rc=1
 
 # One closing line over both runs, counted from gtest's reports. A folder
 # whose executable crashed wrote no report: ctest's own count covers it.

@@ -88,17 +88,6 @@ void fillTestPattern(uint8_t* pattern)
             }
 }
 
-bool isFloatingPointType(uint32_t type)
-{
-    switch (type) {
-    case 0x100000: case 0x200000: case 0x400000: case 0x800000:
-    case 0x1000000: case 0x4000000: case 0x40000000:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Language and country of the user's messages, from the environment as the C
 // library would resolve LC_MESSAGES, without touching the process locale.
 void userLanguageAndCountry(char language[3], char country[3])
@@ -475,7 +464,7 @@ void ColorManagement::convertToWorkingProfile(IccProfileData& imageProfile, tbas
     // Only RGBA 8- and 16-bit pixels carry encoded values with a profile;
     // half and float hold linear working RGB, and the other integer types
     // have no transform format.
-    if (isFloatingPointType(type) || (type != kPixelRgba8 && type != kPixelRgba16))
+    if (type != kPixelRgba8 && type != kPixelRgba16)
         return;
 
     const IccProfileData& effective = profiles.effective;

@@ -33,6 +33,16 @@ struct BlenderProgress {
             report(offset + scale * f);
     }
 
+    // Drops the progress callback and returns to the full range, so nothing
+    // is reported until a new callback is installed; the failure mark and the
+    // cancel test stay, since the caller still needs both after a run ends.
+    void resetProgressRange()
+    {
+        report = nullptr;
+        offset = 0.0;
+        scale = 1.0;
+    }
+
     // False when no cancel test is installed.
     bool isCancelled() const { return cancelTest && cancelTest(); }
 

@@ -9,19 +9,13 @@
 
 #include <cstdint>
 
+#include "image/Geometry.h"
+
 namespace KvRenderer {
 class StreamImage;
 }
 
 namespace vdr {
-
-// A rectangle of an image; right and bottom are exclusive.
-struct trect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
 
 // Filters the pixels inside `rect`, which must lie inside the image, reading
 // up to two columns (wrapped) and two rows (repeated) beyond it. Images

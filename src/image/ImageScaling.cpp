@@ -71,7 +71,7 @@ bool tImageScale::scaleStreamToStream(StreamImage* source, StreamImage* target, 
     // Without kernels for the mode (a table never filled) nothing was
     // sampled: say so instead of handing back rows that were never written.
     bool hasKernel = false;
-    scaling::withRgbaClass(source->pixelType, [&](auto p) {
+    withRgbaPixelClass(source->pixelType, [&](auto p) {
         using P = typename decltype(p)::type;
         hasKernel = source->table.kernel(scaling::kernelSlotOf<P>()) != nullptr;
     });

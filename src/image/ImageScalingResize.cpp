@@ -4,6 +4,7 @@
 
 #include "image/BaseImage.h"
 #include "image/ImageScalingEntries.h"
+#include "image/ImageScalingTemplates.h"
 #include "image/PixelTypes.h"
 #include "io/BmpReader.h"
 #include "io/BmpWriter.h"
@@ -12,25 +13,6 @@
 namespace vdr {
 
 namespace {
-
-// Kernel slot of a pixel type (8192 samples as full-range 16-bit), -1 for
-// the types resize and crop do not handle.
-int sampleSlot(uint32_t code)
-{
-    switch (code) {
-    case kPixelRgba8:
-        return SlotRgba8;
-    case kPixelRgba16:
-    case kPixelRgba15:
-        return SlotRgba16;
-    case kPixelRgbaHalf:
-        return SlotRgbaHalf;
-    case kPixelRgbaFloat:
-        return SlotRgbaFloat;
-    default:
-        return -1;
-    }
-}
 
 bool isFloating(uint32_t code) { return code == kPixelRgbaHalf || code == kPixelRgbaFloat; }
 
@@ -79,7 +61,7 @@ bool resizeImage(tbaseImageData& image, int32_t newWidth, int32_t newHeight, con
         return false;
     if (newWidth == image.width && newHeight == image.height)
         return true;
-    const int slot = sampleSlot(image.pixelType);
+    const int slot = scaling::kernelSlotOfType(image.pixelType);
     if (slot < 0 || !image.hasStorage())
         return false;
     const InterpolationKernel kernel = image.table.kernel(slot);
@@ -135,7 +117,7 @@ bool cropImageToFile(tbaseImageData& image, const tCropQuad& quad, const std::ws
     const int32_t H = quad.height;
     if (W <= 0 || H <= 0)
         return false;
-    const int slot = sampleSlot(image.pixelType);
+    const int slot = scaling::kernelSlotOfType(image.pixelType);
     if (slot < 0 || !image.hasStorage())
         return false;
     const size_t bpp = size_t(image.bytesPerPixel);

@@ -209,7 +209,7 @@ template <class Image>
 bool quarterRotateAny(Image& image, int32_t degrees, scaling::ProgressFunction progress)
 {
     bool result = false;
-    scaling::withRgbaClass(image.pixelType, [&](auto pixel) {
+    withRgbaPixelClass(image.pixelType, [&](auto pixel) {
         using P = typename decltype(pixel)::type;
         result = tImageScale::quarterRotation<P, Image>(&image, degrees, std::move(progress));
     });
@@ -307,25 +307,6 @@ QuadFrame rotationFrame(int32_t width, int32_t height, bool autoCrop, double ang
 
 namespace {
 
-// Kernel slot for a rotation (8192 through the 16-bit slot), -1 when the
-// type has no kernel.
-int rotationSlot(uint32_t code)
-{
-    switch (code) {
-    case kPixelRgba8:
-        return SlotRgba8;
-    case kPixelRgba16:
-    case kPixelRgba15:
-        return SlotRgba16;
-    case kPixelRgbaHalf:
-        return SlotRgbaHalf;
-    case kPixelRgbaFloat:
-        return SlotRgbaFloat;
-    default:
-        return -1;
-    }
-}
-
 // The out-of-range pixel of a type: white and empty for the RGBA types,
 // white for the others.
 void outOfRangeOf(uint32_t code, int32_t bytesPerPixel, uint8_t (&pixel)[16])
@@ -378,7 +359,7 @@ FrameSampler makeSampler(Image& image, const QuadFrame& frame)
     scaling::setKernelMode(image, Bilinear);
     FrameSampler s;
     s.table = &image.table;
-    const int slot = rotationSlot(image.pixelType);
+    const int slot = scaling::kernelSlotOfType(image.pixelType);
     s.kernel = slot >= 0 ? image.table.kernel(slot) : nullptr;
     s.w = image.width;
     s.h = image.height;

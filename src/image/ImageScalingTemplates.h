@@ -50,28 +50,13 @@ constexpr int kernelSlotOf()
         return SlotRgbaFloat;
 }
 
-// Calls f(std::type_identity<P>{}) for the RGBA class of a pixel type code;
-// false for every other code (the grey types among them).
-template <class F>
-bool withRgbaClass(uint32_t code, F&& f)
+// Kernel slot of a pixel type code (8192 samples through the 16-bit slot), -1
+// for the types without an RGBA class.
+inline int kernelSlotOfType(uint32_t code)
 {
-    switch (code) {
-    case kPixelRgba8:
-        f(std::type_identity<PixelRgba8>{});
-        return true;
-    case kPixelRgba16:
-    case kPixelRgba15:
-        f(std::type_identity<PixelRgba16>{});
-        return true;
-    case kPixelRgbaHalf:
-        f(std::type_identity<PixelRgbaHalf>{});
-        return true;
-    case kPixelRgbaFloat:
-        f(std::type_identity<PixelRgbaFloat>{});
-        return true;
-    default:
-        return false;
-    }
+    int slot = -1;
+    withRgbaPixelClass(code, [&](auto p) { slot = kernelSlotOf<typename decltype(p)::type>(); });
+    return slot;
 }
 
 // Calls f(P, Q) for the classes of both codes; false when either has none.
@@ -79,8 +64,8 @@ template <class F>
 bool withRgbaClassPair(uint32_t sourceCode, uint32_t targetCode, F&& f)
 {
     bool matched = false;
-    withRgbaClass(sourceCode, [&](auto p) {
-        matched = withRgbaClass(targetCode, [&](auto q) { f(p, q); });
+    withRgbaPixelClass(sourceCode, [&](auto p) {
+        matched = withRgbaPixelClass(targetCode, [&](auto q) { f(p, q); });
     });
     return matched;
 }

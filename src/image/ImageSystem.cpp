@@ -569,9 +569,6 @@ int StreamImage::writeBlockRecord(StreamImage& image, int fd, int32_t group, int
         image.setIoError();
         return 0;
     }
-    const int64_t size = place.size;
-    const int64_t bound0 = place.bound0;
-    const int64_t offset = place.offset;
 
     bool written = false;
     {
@@ -579,13 +576,15 @@ int StreamImage::writeBlockRecord(StreamImage& image, int fd, int32_t group, int
         auto& st = vdr::state();
         // A row longer than the regular block limit makes a block whose coded
         // form may not fit the standard buffer: grow it for this image.
-        if (vdr::ensureWorkBuffer(st, bound0)) {
+        if (vdr::ensureWorkBuffer(st, place.bound0)) {
             uint8_t* work = st.workBuffer.get();
-            const size_t coded = vdr::encodeSwapRecord(memory, static_cast<size_t>(size), image.swapElementSize, work);
+            const size_t coded =
+                vdr::encodeSwapRecord(memory, static_cast<size_t>(place.size), image.swapElementSize, work);
             uint8_t header[4];
             vdr::storeLe32(header, static_cast<int32_t>(coded));
             vdr::platform::FileSystem& fs = vdr::platform::fileSystem();
-            written = fs.seek(fd, offset) == offset && vdr::platform::writeFully(fd, header, sizeof(header)) &&
+            written = fs.seek(fd, place.offset) == place.offset &&
+                      vdr::platform::writeFully(fd, header, sizeof(header)) &&
                       vdr::platform::writeFully(fd, work, coded);
         }
     }
@@ -593,7 +592,7 @@ int StreamImage::writeBlockRecord(StreamImage& image, int fd, int32_t group, int
         image.setIoError();
         return 0;
     }
-    return static_cast<int>(size);
+    return static_cast<int>(place.size);
 }
 
 int StreamImage::readBlockRecord(StreamImage& image, int fd, int32_t group, int32_t block, uint8_t* memory)
@@ -603,9 +602,6 @@ int StreamImage::readBlockRecord(StreamImage& image, int fd, int32_t group, int3
         image.setIoError();
         return 0;
     }
-    const int64_t size = place.size;
-    const int64_t bound0 = place.bound0;
-    const int64_t offset = place.offset;
 
     bool decoded = false;
     {
@@ -613,16 +609,16 @@ int StreamImage::readBlockRecord(StreamImage& image, int fd, int32_t group, int3
         auto& st = vdr::state();
         uint8_t header[4];
         vdr::platform::FileSystem& fs = vdr::platform::fileSystem();
-        if (vdr::ensureWorkBuffer(st, bound0) && fs.seek(fd, offset) == offset &&
+        if (vdr::ensureWorkBuffer(st, place.bound0) && fs.seek(fd, place.offset) == place.offset &&
             vdr::platform::readFully(fd, header, sizeof(header))) {
             const int64_t length = vdr::loadLe32(header);
             // No sound record is longer than the worst-case coding of block 0,
             // which is also what the work buffer holds.
-            if (length > 0 && length <= bound0 && length <= st.workBufferBytes) {
+            if (length > 0 && length <= place.bound0 && length <= st.workBufferBytes) {
                 uint8_t* work = st.workBuffer.get();
                 decoded = vdr::platform::readFully(fd, work, static_cast<size_t>(length)) &&
                           vdr::decodeSwapRecord(work, static_cast<size_t>(length), image.swapElementSize, memory,
-                                                static_cast<size_t>(size));
+                                                static_cast<size_t>(place.size));
             }
         }
     }
@@ -630,7 +626,7 @@ int StreamImage::readBlockRecord(StreamImage& image, int fd, int32_t group, int3
         image.setIoError();
         return 0;
     }
-    return static_cast<int>(size);
+    return static_cast<int>(place.size);
 }
 
 std::wstring StreamImage::swapFileName(int32_t group) const

@@ -356,6 +356,11 @@ bool StreamImage::unloadBlock(uint32_t b)
     if (b >= blockCount)
         return false;
     std::lock_guard<std::mutex> lock(unloadLock);
+    return unloadBlockLocked(b);
+}
+
+bool StreamImage::unloadBlockLocked(uint32_t b)
+{
     BlockRecord& block = blocks[b];
     uint8_t* memory = block.memory.load(std::memory_order_acquire);
     if (memory == nullptr)
@@ -378,12 +383,15 @@ bool StreamImage::unloadBlock(uint32_t b)
 
 void StreamImage::clear()
 {
+    // Marks and release under the unload lock, block by block: an eviction
+    // that is writing a block back meanwhile would otherwise set its on-disk
+    // mark again after it was cleared, and the old content would return.
     for (uint32_t b = 0; b < blockCount; ++b) {
+        std::lock_guard<std::mutex> lock(unloadLock);
         blocks[b].dirty.store(false, std::memory_order_relaxed);
         blocks[b].onDisk.store(false, std::memory_order_relaxed);
+        unloadBlockLocked(b);
     }
-    for (uint32_t b = 0; b < blockCount; ++b)
-        unloadBlock(b);
 }
 
 bool StreamImage::unloadAll()

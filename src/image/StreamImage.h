@@ -229,6 +229,8 @@ private:
     int32_t firstRowOfBlock(uint32_t block) const { return static_cast<int32_t>(block) * rowsPerBlock; }
     int32_t rowsInBlock(uint32_t block) const;
     void freeBlockMemory(uint32_t block);
+    // unloadBlock with the unload lock held.
+    bool unloadBlockLocked(uint32_t block);
     // Writes a dirty block to its record; sets the I/O error flag on failure.
     void writeBack(uint32_t block, const uint8_t* memory);
 

@@ -7,74 +7,15 @@ namespace vdr {
 
 namespace {
 
-struct ModeKernels {
-    int32_t mode;
-    InterpolationKernel slots[kernelSlotCount];
-};
-
-// One table row: the eight members of a method in slot order, each pixel
-// type taking the level word given for it.
-#define KORVANE_ROW(method, mode, l8, l16, lHalf, lFloat)                                          \
-    ModeKernels{mode,                                                                             \
-                {&interp##method##RGBA8##l8, &interp##method##RGBA16##l16,                        \
-                 &interp##method##RGBAHalf##lHalf, &interp##method##RGBAFloat##lFloat,            \
-                 &interp##method##RGBA8Wrap##l8, &interp##method##RGBA16Wrap##l16,                \
+#define KORVANE_ROW(method, mode, l8, l16, lHalf, lFloat)                                                \
+    LevelMapRow{mode,                                                                                   \
+                {&interp##method##RGBA8##l8, &interp##method##RGBA16##l16, &interp##method##RGBAHalf##lHalf,      \
+                 &interp##method##RGBAFloat##lFloat, &interp##method##RGBA8Wrap##l8, &interp##method##RGBA16Wrap##l16, \
                  &interp##method##RGBAHalfWrap##lHalf, &interp##method##RGBAFloatWrap##lFloat}},
 
-#define KORVANE_ROW_F16C(method, mode) KORVANE_ROW(method, mode, F16c, F16c, F16c, F16c)
-#define KORVANE_ROW_FMA_OWN(method, mode) KORVANE_ROW(method, mode, Fma, Fma, Fma, Fma)
-#define KORVANE_ROW_FMA_SHARED(method, mode) KORVANE_ROW(method, mode, F16c, F16c, Fma, F16c)
-#define KORVANE_ROW_SSE2(method, mode) KORVANE_ROW(method, mode, Sse2, Sse2, Sse2, Sse2)
-#define KORVANE_ROW_SCALAR(method, mode) KORVANE_ROW(method, mode, Scalar, Scalar, Scalar, Scalar)
-#define KORVANE_ROW_SHARED(method, mode) KORVANE_ROW(method, mode, , , , )
-
-const ModeKernels f16cKernels[] = {
-    KORVANE_LEVELLED_METHODS(KORVANE_ROW_F16C) KORVANE_SHARED_METHODS(KORVANE_ROW_SHARED)};
-const ModeKernels fmaKernels[] = {KORVANE_FMA_OWN_METHODS(KORVANE_ROW_FMA_OWN)
-                                      KORVANE_FMA_SHARED_METHODS(KORVANE_ROW_FMA_SHARED)
-                                          KORVANE_SHARED_METHODS(KORVANE_ROW_SHARED)};
-const ModeKernels sse2Kernels[] = {
-    KORVANE_LEVELLED_METHODS(KORVANE_ROW_SSE2) KORVANE_SHARED_METHODS(KORVANE_ROW_SHARED)};
-const ModeKernels scalarKernels[] = {
-    KORVANE_LEVELLED_METHODS(KORVANE_ROW_SCALAR) KORVANE_SHARED_METHODS(KORVANE_ROW_SHARED)};
-
-static_assert(sizeof(f16cKernels) / sizeof(f16cKernels[0]) == 15);
-static_assert(sizeof(fmaKernels) / sizeof(fmaKernels[0]) == 15);
-static_assert(sizeof(sse2Kernels) / sizeof(sse2Kernels[0]) == 15);
-static_assert(sizeof(scalarKernels) / sizeof(scalarKernels[0]) == 15);
-
-template <size_t N>
-const ModeKernels* find(const ModeKernels (&rows)[N], int32_t mode)
-{
-    for (const ModeKernels& row : rows)
-        if (row.mode == mode)
-            return &row;
-    return nullptr;
-}
-
-const ModeKernels* rowOf(KernelLevel level, int32_t mode)
-{
-    switch (level) {
-    case KernelLevel::F16c:
-        return find(f16cKernels, mode);
-    case KernelLevel::Fma:
-        return find(fmaKernels, mode);
-    case KernelLevel::Sse2:
-        return find(sse2Kernels, mode);
-    case KernelLevel::Scalar:
-        return find(scalarKernels, mode);
-    }
-    return nullptr;
-}
-
-void fill(InterpolationKernelTable& table, KernelLevel level)
-{
-    const ModeKernels* row = rowOf(level, table.mode);
-    if (!row)
-        return; // an invalid mode leaves the slots as they were
-    for (int s = 0; s < kernelSlotCount; ++s)
-        table.kernel(s) = row->slots[s];
-}
+constexpr LevelMapRow imageKernels[4][15] = {KORVANE_LEVEL_MAP(KORVANE_ROW)};
+#undef KORVANE_ROW
+static_assert(levelMapComplete(imageKernels));
 
 } // namespace
 
@@ -88,12 +29,7 @@ KernelLevel currentKernelLevel()
 
 bool kernelsOfLevel(KernelLevel level, int32_t mode, InterpolationKernel (&out)[kernelSlotCount])
 {
-    const ModeKernels* row = rowOf(level, mode);
-    if (!row)
-        return false;
-    for (int s = 0; s < kernelSlotCount; ++s)
-        out[s] = row->slots[s];
-    return true;
+    return levelMapSlots(imageKernels, level, mode, out);
 }
 
 void InterpolationKernelTable::setImageMode(int32_t newMode)
@@ -117,9 +53,9 @@ void InterpolationKernelTable::setImageMode(int32_t newMode)
     }
 }
 
-void InterpolationKernelTable::fillImageKernelsF16c() { fill(*this, KernelLevel::F16c); }
-void InterpolationKernelTable::fillImageKernelsFma() { fill(*this, KernelLevel::Fma); }
-void InterpolationKernelTable::fillImageKernelsSse2() { fill(*this, KernelLevel::Sse2); }
-void InterpolationKernelTable::fillImageKernelsScalar() { fill(*this, KernelLevel::Scalar); }
+void InterpolationKernelTable::fillImageKernelsF16c() { fillFromLevelMap(imageKernels, KernelLevel::F16c, *this); }
+void InterpolationKernelTable::fillImageKernelsFma() { fillFromLevelMap(imageKernels, KernelLevel::Fma, *this); }
+void InterpolationKernelTable::fillImageKernelsSse2() { fillFromLevelMap(imageKernels, KernelLevel::Sse2, *this); }
+void InterpolationKernelTable::fillImageKernelsScalar() { fillFromLevelMap(imageKernels, KernelLevel::Scalar, *this); }
 
 } // namespace vdr

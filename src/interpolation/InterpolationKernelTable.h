@@ -165,6 +165,20 @@ struct InterpolationKernelTable {
     void fillImageKernelsFma();
     void fillImageKernelsSse2();
     void fillImageKernelsScalar();
+
+    // The same for the table of a KvRenderer::StreamImage: stores `mode`,
+    // then runs the stream filler of the level read from cpuFeatureFlags on
+    // this call. For an invalid mode only the mode field changes. The only
+    // way stream kernels reach a table.
+    void setStreamMode(int32_t newMode);
+
+    // Level fillers for stream images: read the mode and overwrite all eight
+    // slots with that level's stream kernels of it; an invalid mode leaves
+    // the slots as they were. They never write the mode field.
+    void fillStreamKernelsF16c();
+    void fillStreamKernelsFma();
+    void fillStreamKernelsSse2();
+    void fillStreamKernelsScalar();
 };
 
 static_assert(sizeof(InterpolationKernelTable) == 8 + 8 * sizeof(void*),

@@ -144,6 +144,46 @@ inline int32_t wrapColumn(int32_t c, int32_t w)
     return c < 0 ? c + w : (c >= w ? c - w : c);
 }
 
+// The accept test of every mode but 12: a wrapped kernel first moves an x
+// at or beyond the width back by one width (`xr`); the position is covered
+// for -1 <= x, y and xr < width, y < height. NaN coordinates are not covered.
+template <bool Wrap>
+inline bool acceptPosition(double x, double y, int32_t w, int32_t h, double& xr)
+{
+    const double wd = double(w);
+    xr = x;
+    if constexpr (Wrap) {
+        if (x >= wd)
+            xr = x - wd;
+    }
+    return x >= -1.0 && y >= -1.0 && xr < wd && y < double(h);
+}
+
+// The cell of an accepted position: the tap origin (coordinates from -1 up,
+// so the truncation is a floor) and the fractions, rounded to single
+// precision from the exact double differences.
+struct Cell {
+    int32_t ix = 0;
+    int32_t iy = 0;
+    float fx = 0.0f;
+    float fy = 0.0f;
+};
+
+// The accept test, then the cell of the (wrapped) position; false when the
+// position is not covered.
+template <bool Wrap>
+inline bool locate(double x, double y, int32_t w, int32_t h, Cell& c)
+{
+    double xr;
+    if (!acceptPosition<Wrap>(x, y, w, h, xr))
+        return false;
+    c.ix = int32_t(xr + 1.0) - 1;
+    c.iy = int32_t(y + 1.0) - 1;
+    c.fx = float(xr - double(c.ix));
+    c.fy = float(y - double(c.iy));
+    return true;
+}
+
 // The lower levels' integer store: truncation toward zero, saturated to
 // [0, highest]; NaN gives 0. One definition for SSE2 and scalar so that the
 // two stay bit-identical.
@@ -585,20 +625,12 @@ struct WeightedMethod {
         const Rows rows(table);
         const int32_t w = rows.width();
         const int32_t h = rows.height();
-        const double wd = double(w);
-        double xr = x;
-        if constexpr (Wrap) {
-            if (x >= wd)
-                xr = x - wd;
-        }
-        if (!(x >= -1.0 && y >= -1.0 && xr < wd && y < double(h))) {
+        Cell cell;
+        if (!locate<Wrap>(x, y, w, h, cell)) {
             writeOutOfRange<K>(out);
             return;
         }
-        const int32_t ix = int32_t(xr + 1.0) - 1;
-        const int32_t iy = int32_t(y + 1.0) - 1;
-        const float fx = float(xr - double(ix));
-        const float fy = float(y - double(iy));
+        const auto [ix, iy, fx, fy] = cell;
         float bx[n], by[n];
         const float* wx = W::template weights<A>(fx, bx);
         const float* wy = W::template weights<A>(fy, by);
@@ -720,20 +752,12 @@ struct EdgeMethod {
         const Rows rows(table);
         const int32_t w = rows.width();
         const int32_t h = rows.height();
-        const double wd = double(w);
-        double xr = x;
-        if constexpr (Wrap) {
-            if (x >= wd)
-                xr = x - wd;
-        }
-        if (!(x >= -1.0 && y >= -1.0 && xr < wd && y < double(h))) {
+        Cell cell;
+        if (!locate<Wrap>(x, y, w, h, cell)) {
             writeOutOfRange<K>(out);
             return;
         }
-        const int32_t ix = int32_t(xr + 1.0) - 1;
-        const int32_t iy = int32_t(y + 1.0) - 1;
-        const float fx = float(xr - double(ix));
-        const float fy = float(y - double(iy));
+        const auto [ix, iy, fx, fy] = cell;
         float smoothX[n], diffX[n], smoothY[n], diffY[n];
         E::sequences(fx, smoothX, diffX);
         E::sequences(fy, smoothY, diffY);
@@ -905,13 +929,8 @@ struct MethodCubicSkipEmpty {
         const Rows rows(table);
         const int32_t w = rows.width();
         const int32_t h = rows.height();
-        const double wd = double(w);
-        double xr = x;
-        if constexpr (Wrap) {
-            if (x >= wd)
-                xr = x - wd;
-        }
-        if (!(x >= -1.0 && y >= -1.0 && xr < wd && y < double(h))) {
+        double xr;
+        if (!acceptPosition<Wrap>(x, y, w, h, xr)) {
             writeOutOfRange<K>(out);
             return;
         }

@@ -72,18 +72,8 @@ void sampleImage(RenderImage* record, double x, double y, void* out)
     {                                                                                                  \
         sampleImage<&interp##method##pixelWord##wrapWord##level>(record, x, y, out);                   \
     }
-#define KORVANE_DEFINE_RENDER_LEVEL_METHOD(method, mode)          \
-    KORVANE_ALL_SLOTS(KORVANE_DEFINE_RENDER_ENTRY, method, F16c)  \
-    KORVANE_ALL_SLOTS(KORVANE_DEFINE_RENDER_ENTRY, method, Sse2)  \
-    KORVANE_ALL_SLOTS(KORVANE_DEFINE_RENDER_ENTRY, method, Scalar)
-#define KORVANE_DEFINE_RENDER_FMA_OWN(method, mode) KORVANE_ALL_SLOTS(KORVANE_DEFINE_RENDER_ENTRY, method, Fma)
-#define KORVANE_DEFINE_RENDER_FMA_HALF(method, mode) KORVANE_HALF_SLOTS(KORVANE_DEFINE_RENDER_ENTRY, method, Fma)
-#define KORVANE_DEFINE_RENDER_SHARED(method, mode) KORVANE_ALL_SLOTS(KORVANE_DEFINE_RENDER_ENTRY, method, )
-
-KORVANE_LEVELLED_METHODS(KORVANE_DEFINE_RENDER_LEVEL_METHOD)
-KORVANE_FMA_OWN_METHODS(KORVANE_DEFINE_RENDER_FMA_OWN)
-KORVANE_FMA_SHARED_METHODS(KORVANE_DEFINE_RENDER_FMA_HALF)
-KORVANE_SHARED_METHODS(KORVANE_DEFINE_RENDER_SHARED)
+KORVANE_ALL_MEMBERS(KORVANE_DEFINE_RENDER_ENTRY)
+#undef KORVANE_DEFINE_RENDER_ENTRY
 
 namespace {
 
@@ -105,49 +95,10 @@ struct ModeEntries {
                  {KORVANE_ENTRY_QUAD(imageEntry, method, , l8, l16, lHalf, lFloat),                     \
                   KORVANE_ENTRY_QUAD(imageEntry, method, Wrap, l8, l16, lHalf, lFloat)}}},
 
-#define KORVANE_ENTRY_ROW_F16C(method, mode) KORVANE_ENTRY_ROW(method, mode, F16c, F16c, F16c, F16c)
-#define KORVANE_ENTRY_ROW_FMA_OWN(method, mode) KORVANE_ENTRY_ROW(method, mode, Fma, Fma, Fma, Fma)
-#define KORVANE_ENTRY_ROW_FMA_SHARED(method, mode) KORVANE_ENTRY_ROW(method, mode, F16c, F16c, Fma, F16c)
-#define KORVANE_ENTRY_ROW_SSE2(method, mode) KORVANE_ENTRY_ROW(method, mode, Sse2, Sse2, Sse2, Sse2)
-#define KORVANE_ENTRY_ROW_SCALAR(method, mode) KORVANE_ENTRY_ROW(method, mode, Scalar, Scalar, Scalar, Scalar)
-#define KORVANE_ENTRY_ROW_SHARED(method, mode) KORVANE_ENTRY_ROW(method, mode, , , , )
-
-const ModeEntries f16cEntries[] = {KORVANE_LEVELLED_METHODS(KORVANE_ENTRY_ROW_F16C)
-                                       KORVANE_SHARED_METHODS(KORVANE_ENTRY_ROW_SHARED)};
-const ModeEntries fmaEntries[] = {KORVANE_FMA_OWN_METHODS(KORVANE_ENTRY_ROW_FMA_OWN)
-                                      KORVANE_FMA_SHARED_METHODS(KORVANE_ENTRY_ROW_FMA_SHARED)
-                                          KORVANE_SHARED_METHODS(KORVANE_ENTRY_ROW_SHARED)};
-const ModeEntries sse2Entries[] = {KORVANE_LEVELLED_METHODS(KORVANE_ENTRY_ROW_SSE2)
-                                       KORVANE_SHARED_METHODS(KORVANE_ENTRY_ROW_SHARED)};
-const ModeEntries scalarEntries[] = {KORVANE_LEVELLED_METHODS(KORVANE_ENTRY_ROW_SCALAR)
-                                         KORVANE_SHARED_METHODS(KORVANE_ENTRY_ROW_SHARED)};
-
-static_assert(std::size(f16cEntries) == 15 && std::size(fmaEntries) == 15 && std::size(sse2Entries) == 15 &&
-              std::size(scalarEntries) == 15);
-
-template <size_t N>
-const ModeEntries* find(const ModeEntries (&rows)[N], int32_t mode)
-{
-    for (const ModeEntries& row : rows)
-        if (row.mode == mode)
-            return &row;
-    return nullptr;
-}
-
-const ModeEntries* entriesOf(KernelLevel level, int32_t mode)
-{
-    switch (level) {
-    case KernelLevel::F16c:
-        return find(f16cEntries, mode);
-    case KernelLevel::Fma:
-        return find(fmaEntries, mode);
-    case KernelLevel::Sse2:
-        return find(sse2Entries, mode);
-    case KernelLevel::Scalar:
-        return find(scalarEntries, mode);
-    }
-    return nullptr;
-}
+constexpr ModeEntries renderEntries[4][15] = {KORVANE_LEVEL_MAP(KORVANE_ENTRY_ROW)};
+#undef KORVANE_ENTRY_ROW
+#undef KORVANE_ENTRY_QUAD
+static_assert(levelMapComplete(renderEntries));
 
 // Clears `loading` under the creation lock on every way out of a build.
 class LoadingClaim {
@@ -169,7 +120,7 @@ private:
 
 bool renderImageEntries(bool streamBacked, bool wrapX, KernelLevel level, int32_t mode, RenderImageEntry (&out)[4])
 {
-    const ModeEntries* row = entriesOf(level, mode);
+    const ModeEntries* row = levelMapRow(renderEntries, level, mode);
     if (!row)
         return false;
     for (int p = 0; p < 4; ++p)
@@ -384,7 +335,7 @@ void RenderImage::loadStreamImage(ColorManagement* cm, int32_t newMode)
         services().streamImageFromInput(*version, inputImage->mask, feather, cm);
     if (!built)
         return;
-    setStreamMode(built->table, newMode);
+    built->table.setStreamMode(newMode);
     ownsStreamImage = true;
     highestRow = -100;
     // Published last: a sampler that sees the pointer sees a complete image

@@ -60,13 +60,6 @@ std::mutex& renderImageCreationLock();
                                                                 void* out);                            \
     static void imageEntry##method##pixelWord##wrapWord##level(RenderImage* record, double x, double y,  \
                                                                void* out);
-#define KORVANE_DECLARE_RENDER_LEVEL_METHOD(method, mode)          \
-    KORVANE_ALL_SLOTS(KORVANE_DECLARE_RENDER_ENTRY, method, F16c)  \
-    KORVANE_ALL_SLOTS(KORVANE_DECLARE_RENDER_ENTRY, method, Sse2)  \
-    KORVANE_ALL_SLOTS(KORVANE_DECLARE_RENDER_ENTRY, method, Scalar)
-#define KORVANE_DECLARE_RENDER_FMA_OWN(method, mode) KORVANE_ALL_SLOTS(KORVANE_DECLARE_RENDER_ENTRY, method, Fma)
-#define KORVANE_DECLARE_RENDER_FMA_HALF(method, mode) KORVANE_HALF_SLOTS(KORVANE_DECLARE_RENDER_ENTRY, method, Fma)
-#define KORVANE_DECLARE_RENDER_SHARED(method, mode) KORVANE_ALL_SLOTS(KORVANE_DECLARE_RENDER_ENTRY, method, )
 
 struct RenderImage {
     RenderImageEntry entryRGBA8 = nullptr;
@@ -143,10 +136,7 @@ struct RenderImage {
     // record has no stream image. Image entries: the in-memory kernel on the
     // image's table, no load and no test. Named streamEntry / imageEntry +
     // mode + pixel + (Wrap) + level; modes 2 and 12 carry no level.
-    KORVANE_LEVELLED_METHODS(KORVANE_DECLARE_RENDER_LEVEL_METHOD)
-    KORVANE_FMA_OWN_METHODS(KORVANE_DECLARE_RENDER_FMA_OWN)
-    KORVANE_FMA_SHARED_METHODS(KORVANE_DECLARE_RENDER_FMA_HALF)
-    KORVANE_SHARED_METHODS(KORVANE_DECLARE_RENDER_SHARED)
+    KORVANE_ALL_MEMBERS(KORVANE_DECLARE_RENDER_ENTRY)
 
 private:
     void releaseOwnedStreamImage();
@@ -154,10 +144,6 @@ private:
 };
 
 #undef KORVANE_DECLARE_RENDER_ENTRY
-#undef KORVANE_DECLARE_RENDER_LEVEL_METHOD
-#undef KORVANE_DECLARE_RENDER_FMA_OWN
-#undef KORVANE_DECLARE_RENDER_FMA_HALF
-#undef KORVANE_DECLARE_RENDER_SHARED
 
 // The name the render-in kernels use for the record.
 using InputImageSampler = RenderImage;

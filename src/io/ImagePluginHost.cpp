@@ -12,4 +12,17 @@ bool ImagePluginHost::load(const std::wstring&, RowFunction, ProgressFunction, t
     return false;
 }
 
+// Without plug-ins no packet can be read, and with no XMP parser no attitude
+// is found: metadata alignment then simply does not apply.
+bool ImagePluginHost::readXmp(const std::wstring&, std::wstring& xmp)
+{
+    xmp.clear();
+    return false;
+}
+
+bool ImagePluginHost::readDroneAttitude(const std::wstring&, double&, double&, double&)
+{
+    return false;
+}
+
 } // namespace vdr

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
 #include "image/Random.h"
 #include "panorama/InputImage.h"
 #include "panorama/RegistrationConfig.h"
@@ -196,7 +198,94 @@ const std::array<uint8_t, 65536>& bitCounts()
     return table;
 }
 
+// The 8-bit colour of one work-image pixel; false for pixel types without one.
+bool rgb8At(const PanoImage& image, int32_t x, int32_t y, int32_t rgb[3])
+{
+    const uint8_t* row = image.getRow(y);
+    switch (image.getPixelType()) {
+    case kPixelRgba8:
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = row[4 * x + c];
+        return true;
+    case kPixelRgba16: {
+        const uint16_t* p = reinterpret_cast<const uint16_t*>(row) + 4 * x;
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = p[c] >> 8;
+        return true;
+    }
+    case kPixelRgbaHalf:
+    case kPixelRgbaFloat: {
+        float v[4];
+        if (image.getPixelType() == kPixelRgbaHalf) {
+            const uint16_t* p = reinterpret_cast<const uint16_t*>(row) + 4 * x;
+            for (int c = 0; c < 4; ++c)
+                v[c] = halfdetail::halfToFloatTable[p[c]];
+        } else {
+            std::memcpy(v, row + 16 * static_cast<size_t>(x), sizeof v);
+        }
+        uint8_t out[4];
+        pixelFloatToRgba8(v, out);
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = out[c];
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+void markSkyKeypoints(const FeatureMatch& featureMatch, const InputImages& images)
+{
+    const double skyWeight = 0.5 * (featureMatch.config ? featureMatch.config->skyWeightFactor : 0.12);
+    for (const InputImage* image : images) {
+        if (!image->image || !image->workImage)
+            continue;
+        const PanoImage& work = *image->workImage;
+        const double sx = static_cast<double>(image->image->width) / work.width;
+        const double sy = static_cast<double>(image->image->height) / work.height;
+        for (Keypoint* k : image->keypoints.keypoints) {
+            const int32_t cx = static_cast<int32_t>(k->x / sx + 0.5), cy = static_cast<int32_t>(k->y / sy + 0.5);
+            int64_t sum[3] = {0, 0, 0};
+            int64_t n = 0;
+            for (int32_t y = cy - 2; y <= cy + 2; ++y)
+                for (int32_t x = cx - 2; x <= cx + 2; ++x) {
+                    int32_t rgb[3];
+                    if (x < 0 || y < 0 || x >= work.width || y >= work.height || !rgb8At(work, x, y, rgb))
+                        continue;
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += rgb[c];
+                    ++n;
+                }
+            if (n == 0)
+                continue;
+            double rgb[3];
+            for (int c = 0; c < 3; ++c)
+                rgb[c] = static_cast<double>((sum[c] + n / 2) / n) / 255.0;
+            const double v = std::max({rgb[0], rgb[1], rgb[2]});
+            const double delta = v - std::min({rgb[0], rgb[1], rgb[2]});
+            if (v == 0.0)
+                continue;
+            const double s = delta / v;
+            if (s == 0.0)
+                continue;
+            double h;
+            if (rgb[0] == v)
+                h = 60.0 * (rgb[1] - rgb[2]) / delta;
+            else if (rgb[1] == v)
+                h = 60.0 * (rgb[2] - rgb[0]) / delta + 120.0;
+            else
+                h = 60.0 * (rgb[0] - rgb[1]) / delta + 240.0;
+            if (h < 0.0)
+                h += 360.0;
+            else if (h > 360.0)
+                h -= 360.0;
+            if (h >= 190.0 && h <= 219.0 && s >= 0.05 && s <= 0.6 && v >= 0.3 && v <= 0.995)
+                k->weight = static_cast<float>(skyWeight);
+        }
+    }
+}
 
 float descriptorDistance(const float* a, const float* b)
 {

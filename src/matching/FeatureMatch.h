@@ -38,6 +38,10 @@ public:
     ThreadPool* pool = nullptr;
 };
 
+// Lowers the weight of keypoints on sky-coloured parts of the work images
+// to 0.5 x skyWeightFactor; runs before the search.
+void markSkyKeypoints(const FeatureMatch& featureMatch, const InputImages& images);
+
 // Offers p at distance d to the k slots; true when the slots changed.
 bool insertCandidate(Keypoint* p, double d, KeypointCandidate* slots, int32_t k);
 void resetCandidates(const InputImages& images);

@@ -55,12 +55,22 @@ int32_t countLinkedFeatures(const InputImages& images, int32_t a, int32_t b)
     return count;
 }
 
-void assignStackNumbers(const ImagePairsList& pairs, std::vector<int32_t>& numbers, int32_t imageCount, bool)
+void assignStackNumbers(const ImagePairsList& pairs, std::vector<int32_t>& numbers, int32_t imageCount, bool unused)
+{
+    std::vector<const MatchingImgPair*> view;
+    view.reserve(pairs.size());
+    for (const auto& pair : pairs.pairs)
+        view.push_back(pair.get());
+    assignStackNumbers(view, numbers, imageCount, unused);
+}
+
+void assignStackNumbers(const std::vector<const MatchingImgPair*>& pairs, std::vector<int32_t>& numbers,
+                        int32_t imageCount, bool)
 {
     const size_t n = static_cast<size_t>(std::max(0, imageCount));
     numbers.assign(n, -1);
     std::vector<std::vector<int32_t>> neighbours(n);
-    for (const auto& pair : pairs.pairs) {
+    for (const MatchingImgPair* pair : pairs) {
         if (!pair->stackPair)
             continue;
         const int32_t i = pair->index1, j = pair->index2;
@@ -420,12 +430,10 @@ int32_t ImageMatch::matchImages(const GridAlign* grid, const hdr::PanoHdrPropert
     });
     std::vector<int32_t> stacks(static_cast<size_t>(std::max(n, 0)), -1);
     {
-        ImagePairsList view;
-        for (auto& c : candidates)
-            view.pairs.emplace_back(c.get());
+        std::vector<const MatchingImgPair*> view;
+        for (const auto& c : candidates)
+            view.push_back(c.get());
         assignStackNumbers(view, stacks, n, false);
-        for (auto& c : view.pairs)
-            (void)c.release(); // the view only borrowed them
     }
     std::vector<MatchingImgPair*> ordinary(static_cast<size_t>(std::max(n, 0) * std::max(maxPairsPerImage, 0)), nullptr);
     std::vector<MatchingImgPair*> stacked(static_cast<size_t>(std::max(n, 0) * std::max(maxStackPairsPerImage, 0)),

@@ -79,6 +79,8 @@ int32_t countLinkedFeatures(const InputImages& images, int32_t a, int32_t b);
 // Numbers the exposure stacks joined by stack pairs first, single images after them.
 void assignStackNumbers(const ImagePairsList& pairs, std::vector<int32_t>& numbers, int32_t imageCount,
                         bool unused);
+void assignStackNumbers(const std::vector<const MatchingImgPair*>& pairs, std::vector<int32_t>& numbers,
+                        int32_t imageCount, bool unused);
 // The spread test of an accepted pair's control points.
 bool spreadCheck(const MatchingImgPair& pair);
 

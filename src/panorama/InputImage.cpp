@@ -8,29 +8,6 @@
 
 namespace vdr {
 
-namespace {
-
-constexpr uint32_t pixelTypeRgba8 = 4;
-constexpr uint32_t pixelTypeRgbaHalf = 0x100000;
-
-bool isFloatingPointCode(uint32_t type)
-{
-    switch (type) {
-    case 0x100000:
-    case 0x200000:
-    case 0x400000:
-    case 0x800000:
-    case 0x1000000:
-    case 0x4000000:
-    case 0x40000000:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 InputImage::InputImage() = default;
 
 InputImage::InputImage(const std::wstring& path, const RawLoadOptions* rawSettings, bool keepFloat,
@@ -99,7 +76,7 @@ bool InputImage::makeWorkImage(double scale, const InternalCMS* cms)
         return false;
     const int32_t w = std::max(1, static_cast<int32_t>(image->width * scale + 0.5));
     const int32_t h = std::max(1, static_cast<int32_t>(image->height * scale + 0.5));
-    const uint32_t type = isFloatingPointCode(image->pixelType) ? pixelTypeRgbaHalf : pixelTypeRgba8;
+    const uint32_t type = isFloatPixelType(static_cast<int32_t>(image->pixelType)) ? kPixelRgbaHalf : kPixelRgba8;
     thumbnail.reset();
     workImage.reset();
     std::unique_ptr<PanoImage> copy;
@@ -172,7 +149,7 @@ std::unique_ptr<PanoImage> createThumbnail(const PanoImage* image, const Interna
         return nullptr;
     int32_t w = 0, h = 0;
     thumbnailSize(image->width, image->height, w, h);
-    return const_cast<PanoImage*>(image)->createScaledCopy(w, h, nullptr, cms, pixelTypeRgba8);
+    return const_cast<PanoImage*>(image)->createScaledCopy(w, h, nullptr, cms, kPixelRgba8);
 }
 
 // ---- InputImages

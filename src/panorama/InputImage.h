@@ -10,6 +10,7 @@
 // nobody until a list takes it. List vectors are not locked here: the
 // panorama guards its own list, temporary lists belong to one thread.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,9 @@
 
 namespace vdr {
 
+struct AngularExtent;
 class GridAlign;
+struct ImagePair;
 class InternalCMS;
 struct RawLoadOptions;
 
@@ -62,6 +65,27 @@ public:
     // direction and size, or the same grid cell (index and otherIndex are
     // the images' positions in the grid's image order).
     bool sameStackAs(const InputImage& other, const GridAlign* grid, int32_t index, int32_t otherIndex) const;
+
+    // The yaw and tilt range (degrees) the image version of `level` covers
+    // (2 the full image, 1 the work image, else the thumbnail); probe's tilt
+    // bounds set the range of the yaw-0 meridian test. True when the image
+    // reaches across yaw 0 or contains a pole; false with the outputs
+    // untouched when that version is not loaded.
+    bool angularExtent(int32_t level, double& yawMin, double& yawMax, double& tiltMin, double& tiltMax,
+                       const AngularExtent& probe) const;
+    // Whether the full images overlap; tolerance in degrees. overlapFraction
+    // = 1 - (angle between the centre directions) / (the larger diagonal
+    // angle), negative for images far apart.
+    bool overlaps(const InputImage& other, double tolerance, double& overlapFraction) const;
+    // Whether the full image overlaps any image of the list (false for none).
+    bool overlapsAny(const std::vector<InputImage*>& images, double tolerance) const;
+    // The yaw and pitch (degrees) that carry the point `from` of the image
+    // version of `level` (image frame, turned in place) onto the direction
+    // `to`. The geometry's yaw and pitch are changed for a moment and
+    // restored, so the image must not be rendered meanwhile. Without that
+    // version the current yaw and pitch are returned.
+    void dragRotationAngles(int32_t level, std::array<double, 4>& from, const double* to, double& yaw,
+                            double& pitch);
 
     void addReference() { refCount.fetch_add(1, std::memory_order_relaxed); }
     // Drops one reference; deletes the image when it was the last one.
@@ -120,6 +144,9 @@ public:
     // Removes the images one by one from the end, releasing each reference.
     void clear();
     int32_t indexOf(const InputImage* image) const;
+    // Appends {i, j} (i < j) for every pair whose work images' probe points
+    // (corners, edge midpoints, centre) map into each other.
+    void findOverlappingPairs(std::vector<ImagePair>& pairs) const;
 
     // Exposure brackets from the Exif exposure values and capture times:
     // true when the whole set is a regular bracket series; numbers every

@@ -4,6 +4,7 @@
 #include "matching/ImageMatch.h"
 #include "matching/MatchingImgPair.h"
 #include "panorama/InputImage.h"
+#include "registration/GridAlign.h"
 #include "registration/LevenbergMarquardt.h"
 #include "registration/MinimizePanoFeaturesTask.h"
 
@@ -91,7 +92,7 @@ void RegistrationContext::runOptimisation(const std::vector<int32_t>& set, const
         g.lensFit = p.fitLens;
         groups.push_back(g);
     }
-    MinimizePanoFeaturesTask task(images, pairs, set, fitLens, fitLens, groups, nullptr);
+    MinimizePanoFeaturesTask task(images, pairs, set, fitLens, fitLens, groups, grid);
     task.maxTasks = maxTasks;
     LMOptions options;
     options.maxIterations = robust ? 100 : 50;
@@ -126,13 +127,25 @@ void RegistrationContext::runOptimisation(const std::vector<int32_t>& set, const
 
 MatchingImgPair* RegistrationContext::takeStrongestPair(std::vector<MatchingImgPair*>& remaining) const
 {
-    size_t best = remaining.size();
-    int32_t bestCount = 0;
-    for (size_t i = 0; i < remaining.size(); ++i)
-        if (remaining[i] && remaining[i]->referenceCount > bestCount) {
-            bestCount = remaining[i]->referenceCount;
-            best = i;
+    auto strongest = [&](bool gridOnly) {
+        size_t best = remaining.size();
+        int32_t bestCount = 0;
+        for (size_t i = 0; i < remaining.size(); ++i) {
+            const MatchingImgPair* p = remaining[i];
+            if (!p || (gridOnly && !(grid->isGridImage(p->index1) && grid->isGridImage(p->index2))))
+                continue;
+            if (p->referenceCount > bestCount) {
+                bestCount = p->referenceCount;
+                best = i;
+            }
         }
+        return best;
+    };
+    size_t best = remaining.size();
+    if (grid && grid->enabled)
+        best = strongest(true);
+    if (best == remaining.size())
+        best = strongest(false);
     if (best == remaining.size())
         return nullptr;
     MatchingImgPair* pair = remaining[best];
@@ -506,15 +519,35 @@ void optimizeAlignment(RegistrationContext& context, PairGroup* group, const Pro
     const FocalPrior& prior = context.priors[static_cast<size_t>(groupIndex)];
     run.fisheye = isFisheye(prior.lensKind);
 
+    const double width = first->image ? first->image->width : 0.0;
+    const double height = first->image ? first->image->height : 0.0;
+    GridAlign* grid = const_cast<GridAlign*>(context.grid);
+    const bool gridActive = grid && grid->enabled;
+    std::vector<uint32_t> savedFlags;
+    if (gridActive) {
+        // Roll is not fitted for grid images until the final passes.
+        for (InputImage* image : context.images)
+            savedFlags.push_back(image->optimizeFlags);
+        for (int32_t i = 0; i < imageCount; ++i)
+            if (grid->isGridImage(i))
+                context.images[static_cast<size_t>(i)]->optimizeFlags &= ~optimizeRoll;
+        const double f = prior.focalLength;
+        if (f > 0.0) {
+            const double hfov = isFisheye(prior.lensKind) ? width / f * radToDeg : 2.0 * std::atan(width / (2.0 * f)) * radToDeg;
+            const double vfov = isFisheye(prior.lensKind) ? height / f * radToDeg : 2.0 * std::atan(height / (2.0 * f)) * radToDeg;
+            grid->placeImages(context.images, nullptr, hfov, vfov, false);
+        }
+    }
     CameraGeometry& g = first->geometry;
     const uint32_t flags = first->optimizeFlags;
-    if (flags & optimizeYaw)
-        g.yaw = 1.0;
-    if (flags & optimizePitch)
-        g.pitch = 1.0;
-    if (flags & optimizeRoll)
-        g.roll = 1.0;
-    const double width = first->image ? first->image->width : 0.0;
+    if (!(gridActive && grid->isGridImage(anchor->index1))) {
+        if (flags & optimizeYaw)
+            g.yaw = 1.0;
+        if (flags & optimizePitch)
+            g.pitch = 1.0;
+        if (flags & optimizeRoll)
+            g.roll = 1.0;
+    }
     if (prior.focalLength > 0.0 && width > 0.0)
         g.fieldOfView = fieldOfViewFor(prior.lensKind, width, prior.focalLength);
     if (flags & optimizeTiltY)
@@ -545,10 +578,13 @@ void optimizeAlignment(RegistrationContext& context, PairGroup* group, const Pro
         run.addImageBatch(next, allOneStack, retryBatches);
     }
     showStatus("Bilder ausrichten - Optimierung...");
+    if (gridActive && savedFlags.size() == context.images.size())
+        for (size_t i = 0; i < savedFlags.size(); ++i)
+            context.images[i]->optimizeFlags = savedFlags[i];
     context.runOptimisation(run.set, run.inUse, true, true, run.quality, true);
     group->rmsError = computeRms(group->pairs).first;
     if (removeBadPoints && imageMatch) {
-        KvMatching::removeBadControlPoints(group, *imageMatch, prior.lensKind == 4 && context.priors[0].lensKind == 4);
+        KvMatching::removeBadControlPoints(group, *imageMatch, context.priors[0].lensKind == 4);
         run.inUse = group->pairs;
         ImageMatch::groupImageIndices(group, run.set);
         context.runOptimisation(run.set, run.inUse, true, true, run.quality, true);

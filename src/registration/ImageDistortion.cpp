@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "panorama/CameraGeometry.h"
+#include "registration/MinimizeDistortionOldTask.h"
 #include "render/ProjectionParams.h"
 
 namespace vdr::KvRegistration {
@@ -132,17 +133,19 @@ void ImageDistortion::updateValidRadius(int32_t width, int32_t height)
     validRadius = m;
 }
 
-void ImageDistortion::fitFromOldModel(int32_t, int32_t width, int32_t height)
+void ImageDistortion::fitFromOldModel(int32_t mode, int32_t width, int32_t height)
 {
-    // Without the minimiser the inverse of the older form is left as the
-    // identity (Q = 1); its normaliser follows the coefficients so that the
-    // mapping stays consistent with what was fitted.
-    oldInverse1 = oldInverse2 = oldInverse3 = oldInverse4 = 0.0;
-    const double w = std::max(width, 1);
-    const double h = std::max(height, 1);
-    const double halfDiagonal = std::sqrt((w * w + h * h) / 4.0);
-    const double t = std::min(w, h) / 2.0 / halfDiagonal;
-    oldNormaliser = ((((oldInverse1 * t + oldInverse2) * t + oldInverse3) * t + oldInverse4) * t) + 1.0;
+    // Only the inverse of the older form is fitted: a..d keep the old-form
+    // coefficients the stored files carry.
+    const double old[4] = {a, b, c, d};
+    double fitted[4] = {0.0, 0.0, 0.0, 0.0};
+    double normaliser = 1.0;
+    fitOldModelInverse(old, std::max(width, 1) / 2.0, std::max(height, 1) / 2.0, mode, fitted, normaliser, nullptr);
+    oldInverse1 = fitted[0];
+    oldInverse2 = fitted[1];
+    oldInverse3 = fitted[2];
+    oldInverse4 = fitted[3];
+    oldNormaliser = normaliser;
 }
 
 void fisheyeToRectilinear(double& x, double& y, double focal)

@@ -60,9 +60,10 @@ public:
     void reset();
     void buildInverseTable(int32_t width, int32_t height);
     void updateValidRadius(int32_t width, int32_t height);
-    // Fits the inverse of the older model form; needs the least-squares
-    // minimiser, which is not available yet: leaves the identity inverse.
-    void fitFromOldModel(int32_t lensKind, int32_t width, int32_t height);
+    // Fits the polynomial that undoes the older model form (a..d) by least
+    // squares into oldInverse1..4 and oldNormaliser; mode 2 allows large
+    // coefficients, any other value keeps them small.
+    void fitFromOldModel(int32_t mode, int32_t width, int32_t height);
 
     // Image pixel -> corrected (ideal) pixel, in place.
     void applyForward(double& x, double& y, double focal, double width, double height) const;
@@ -70,6 +71,8 @@ public:
     // point[0], point[1] in; point[0..2] out (x, y, image radius / half
     // diagonal), or all three invalidMappedCoordinate.
     void applyInverse(double* point, double r, const DistortionFrame& frame) const;
+    // The same with the frame of a prepared block's raster; the image circle
+    // comes from the block's camera.
     void applyInverse(double* point, double r, const tProjectionParams& block) const;
 
     double radialFactor(double rho) const;

@@ -3,6 +3,8 @@
 #include "matching/MatchingImgPair.h"
 #include "panorama/CameraGeometry.h"
 #include "panorama/InputImage.h"
+#include "panorama/RegistrationConfig.h"
+#include "registration/GridAlign.h"
 #include "registration/ImageDistortion.h"
 #include "registration/SparseMatrix.h"
 #include "threading/ThreadPool.h"
@@ -20,14 +22,14 @@ constexpr double unusableResidual = 1e11;
 
 bool isFisheye(int32_t kind) { return kind == 3 || kind == 4; }
 
-// Limits of the four lens coefficients and of the shifts, by lens kind.
+// Limits of the four lens coefficients and of the shifts, by lens kind, from
+// the process-wide registration defaults.
 std::array<double, 5> lensLimits(int32_t kind)
 {
-    if (kind == 1)
-        return {0.1, 0.1, 0.1, 0.1, 0.02};
-    if (isFisheye(kind))
-        return {0.5, 0.5, 0.5, 0.5, 0.1};
-    return {0.8, 0.8, 0.8, 0.8, 0.1};
+    const _REGISTRATION_CONFIG& config = defaultRegistrationConfig();
+    const double* table = kind == 1 ? config.lensBoundsKind1 : isFisheye(kind) ? config.lensBoundsFisheye
+                                                                               : config.lensBoundsOther;
+    return {table[0], table[1], table[2], table[3], table[4]};
 }
 
 // Control points are in pixels of the full-size image, also when only its
@@ -67,7 +69,7 @@ MinimizePanoFeaturesTask::MinimizePanoFeaturesTask(const InputImages& images,
                                                    const std::vector<int32_t>& slots, bool fitLens,
                                                    bool fitViewpoint, const std::vector<LensGroupInfo>& groupInfo,
                                                    const GridAlign* grid)
-    : grid_(grid)
+    : grid_(grid && grid->enabled ? grid : nullptr), imageCount_(static_cast<int32_t>(images.size()))
 {
     const int32_t slotCount = static_cast<int32_t>(slots.size());
     infos_ = groupInfo;
@@ -101,6 +103,8 @@ MinimizePanoFeaturesTask::MinimizePanoFeaturesTask(const InputImages& images,
         const int32_t index = slots[static_cast<size_t>(k)];
         ip.image = index >= 0 && index < static_cast<int32_t>(images.size()) ? images[static_cast<size_t>(index)] : nullptr;
         ip.group = groupOf(ip.image);
+        ip.imageIndex = index;
+        imageSize(ip.image, ip.width, ip.height);
         if (ip.image) {
             const CameraGeometry& g = ip.image->geometry;
             ip.start = {g.yaw, g.pitch, g.roll, g.tiltY * 2.0, g.tiltX * 2.0,
@@ -318,6 +322,15 @@ void MinimizePanoFeaturesTask::parameterBounds(double* lower, double* upper, dou
         } else if (ref.which == 3 || ref.which == 4) {
             lower[p] = -360.0;
             upper[p] = 360.0;
+        } else if (grid_ && ref.which <= 2) {
+            const int32_t image = images_[static_cast<size_t>(ref.slot)].imageIndex;
+            const size_t at = static_cast<size_t>(image) * 3 + static_cast<size_t>(ref.which);
+            if (image >= 0 && at < grid_->perImageLow.size() && at < grid_->perImageHigh.size() &&
+                at < grid_->perImageMark.size()) {
+                lower[p] = grid_->perImageLow[at];
+                upper[p] = grid_->perImageHigh[at];
+                relative[p] = grid_->perImageMark[at];
+            }
         }
     }
 }
@@ -359,6 +372,23 @@ void MinimizePanoFeaturesTask::computePoses(const double* x, std::vector<ImagePo
                               0, 0, 0, 0, 0, 0, 0};
         }
         pose.gridKnown = false;
+        if (grid_ && grid_->isGridImage(ip.imageIndex) && pose.focal > 0.0) {
+            const GridPosition cell = grid_->gridPosition(ip.imageIndex, imageCount_);
+            if (cell.row >= 0 && cell.column >= 0) {
+                if (isFisheye(gp.lensKind)) {
+                    pose.hfov = ip.width / pose.focal;
+                    pose.vfov = ip.height / pose.focal;
+                } else {
+                    pose.hfov = 2.0 * std::atan(0.5 * ip.width / pose.focal);
+                    pose.vfov = 2.0 * std::atan(0.5 * ip.height / pose.focal);
+                }
+                const GridGeometry g = grid_->gridGeometry(pose.hfov * radToDeg, pose.vfov * radToDeg, imageCount_);
+                pose.gridYaw = (cell.column * g.horizontalStep + g.startYaw) * degToRad;
+                pose.gridPitch = (g.startPitch - cell.row * g.verticalStep) * degToRad;
+                pose.gridRoll = grid_->rollAngle * degToRad;
+                pose.gridKnown = true;
+            }
+        }
     }
 }
 
@@ -394,8 +424,21 @@ double MinimizePanoFeaturesTask::residual(const ControlPointTerm& t, const std::
     const double theta = std::acos(cosine);
     const double halfWidth = t.halfWidth1;
     double r = theta * halfWidth / std::atan(halfWidth / p1.focal);
-    if (residualMode != 2)
+    if (residualMode != 2) {
         r *= t.weight;
+        if (p1.gridKnown && p2.gridKnown) {
+            constexpr double pi = 3.14159265358979323846;
+            auto apart = [&](double grid1, double grid2, double fitted1, double fitted2) {
+                return std::fmod(std::fabs(std::fmod(std::fabs(grid2 - grid1), pi) -
+                                           std::fmod(std::fabs(fitted2 - fitted1), pi)),
+                                 pi);
+            };
+            const double dP = apart(p1.gridPitch, p2.gridPitch, p1.pitch, p2.pitch);
+            const double dY = apart(p1.gridYaw, p2.gridYaw, p1.yaw, p2.yaw);
+            r *= 1.0 + 0.1 * (dP / p1.vfov + dY / p1.hfov) +
+                 std::sqrt(std::fabs(std::sin(p2.gridRoll - p2.roll)) + std::fabs(std::sin(p1.gridRoll - p1.roll)));
+        }
+    }
     return r;
 }
 

@@ -60,6 +60,9 @@ struct ImageParams {
     std::array<double, 8> start{};
     InputImage* image = nullptr;
     bool viewpoint = false;
+    int32_t imageIndex = -1;
+    double width = 0.0;
+    double height = 0.0;
 };
 
 struct ControlPointTerm {
@@ -92,7 +95,8 @@ class MinimizePanoFeaturesTask : public MinimizeTask {
 public:
     // pairs: the pairs in use; a pair whose images are not both among slots
     // adds no residuals. Image sizes are those of each image's full-size
-    // image, the unit of the control points. The grid is not read yet.
+    // image, the unit of the control points. An enabled grid bounds the
+    // angles of its images and weighs residuals by their grid consistency.
     MinimizePanoFeaturesTask(const InputImages& images, const std::vector<MatchingImgPair*>& pairs,
                              const std::vector<int32_t>& slots, bool fitLens, bool fitViewpoint,
                              const std::vector<LensGroupInfo>& groups, const GridAlign* grid);
@@ -145,6 +149,7 @@ private:
     bool viewpointFit_ = false;
     bool viewpointTaskWide_ = false;
     const GridAlign* grid_ = nullptr;
+    int32_t imageCount_ = 0;
 };
 
 } // namespace vdr::KvRegistration

@@ -1,6 +1,7 @@
 #include "registration/SingleRowExposure.h"
 
 #include "registration/ExposureCorrection.h"
+#include "registration/ResponseCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +99,298 @@ bool autoLevels(ExposureSettings& settings, const std::vector<AutoLevelsImage>& 
     settings.blackLevel = ((low + 2) * 25) / 100;
     settings.whiteLevel = ((high + 767) * 25) / 100;
     return true;
+}
+
+namespace {
+
+double interpolate(const double* curve, double x)
+{
+    if (!(x >= 0.0))
+        return curve[0];
+    const double p = x * (KvRegistration::responseCurveSamples - 1);
+    if (p >= KvRegistration::responseCurveSamples - 1)
+        return curve[KvRegistration::responseCurveSamples - 1];
+    const int32_t i = static_cast<int32_t>(p);
+    const double f = p - i;
+    return curve[i] + (curve[i + 1] - curve[i]) * f;
+}
+
+uint8_t roundedByte(double v)
+{
+    return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0) + 0.5);
+}
+
+double histogramMean(const uint32_t counts[256], uint64_t pixelCount)
+{
+    if (pixelCount == 0)
+        return 0.0;
+    double sum = 0.0;
+    for (int i = 0; i < 256; ++i)
+        sum += static_cast<double>(i) * counts[i];
+    return sum / static_cast<double>(pixelCount);
+}
+
+} // namespace
+
+void ensureResponseCurves()
+{
+    using namespace KvRegistration;
+    double* curve = sharedResponseCurve();
+    if (!ResponseCurveCache::curveCache().lookup(globalResponseCoefficients, curve)) {
+        const double* g0 = responseBasisColumn(5);
+        const double* h[5];
+        for (int k = 0; k < 5; ++k)
+            h[k] = responseBasisColumn(k);
+        const double* c = globalResponseCoefficients;
+        for (int n = 0; n < responseCurveSamples; ++n)
+            curve[n] = c[3] * h[3][n] + c[2] * h[2][n] + c[4] * h[4][n] + (c[0] * h[0][n] + g0[n] + c[1] * h[1][n]);
+        monotoneRepairCurve(curve);
+        ResponseCurveCache::curveCache().store(globalResponseCoefficients, curve);
+    }
+    inverseResponseCurveShared(globalResponseCoefficients);
+}
+
+double globalLinearize(double x)
+{
+    return interpolate(KvRegistration::sharedResponseCurve(), x);
+}
+
+double globalResponse(double y)
+{
+    return interpolate(KvRegistration::sharedInverseResponseCurve(), std::min(y, 1.0));
+}
+
+double exposureFactor(const ExposureSettings& settings, const SingleRowExposureImage& image)
+{
+    return exposureFactor(settings, image.correction, image.tables && image.tables->exposureTableValid);
+}
+
+void buildToneTables8(const ExposureSettings& settings, std::vector<SingleRowExposureImage>& images)
+{
+    ensureResponseCurves();
+    const LevelsRange levels = levelsRange(settings);
+    for (SingleRowExposureImage& image : images)
+        if (image.tables)
+            image.tables->toneTableValid = false;
+    for (SingleRowExposureImage& image : images) {
+        if (!image.hasData || !image.correction || !image.tables)
+            continue;
+        const double f = exposureFactor(settings, image);
+        for (int v = 0; v < 256; ++v) {
+            const double t = std::max(globalLinearize(v / 255.0) / f, 0.0);
+            image.tables->toneTable8[static_cast<size_t>(v)] =
+                roundedByte((globalResponse(t) * 255.0 - levels.outBlack) * levels.scale);
+        }
+        image.tables->toneTableValid = true;
+    }
+}
+
+void buildLevelsLUT16(const ExposureSettings& settings, SingleRowExposureImage& image, uint16_t* out)
+{
+    ensureResponseCurves();
+    if (!image.correction || !out)
+        return;
+    const LevelsRange levels = levelsRange(settings);
+    const double f = exposureFactor(settings, image);
+    const double blackOffset = levels.outBlack * 256.0 + 127.0;
+    const double scale16 = 65280.0 / (levels.top * 256.0 - blackOffset + 127.0);
+    for (int v = 0; v < 65536; ++v) {
+        const double t = std::min(std::max(globalLinearize(v / 65535.0) / f, 0.0), 1.0);
+        out[v] = static_cast<uint16_t>(std::clamp((globalResponse(t) * 65535.0 - blackOffset) * scale16, 0.0, 65535.0) + 0.5);
+    }
+    if (image.tables)
+        image.tables->toneTableValid = true;
+}
+
+void buildExposureTable8(SingleRowExposureImage& image)
+{
+    ensureResponseCurves();
+    if (!image.tables)
+        return;
+    const double e = image.correction ? image.correction->exposure : 1.0;
+    for (int v = 0; v < 256; ++v)
+        image.tables->exposureTable8[static_cast<size_t>(v)] = static_cast<uint8_t>(
+            std::min(globalResponse(std::min(std::max(globalLinearize(v / 255.0) / e, 0.0), 1.0)) * 255.0 + 0.5, 255.0));
+}
+
+void exposureLUT8Global(uint8_t out[256], double factor)
+{
+    ensureResponseCurves();
+    for (int v = 0; v < 256; ++v)
+        out[v] = roundedByte(globalResponse(std::min(std::max(globalLinearize(v / 255.0) / factor, 0.0), 1.0)) * 255.0);
+}
+
+bool matchNeighbourExposures(const ExposureSettings& settings, std::vector<SingleRowExposureImage>& images,
+                             const std::vector<const OverlapHistogramPair*>& pairs)
+{
+    ensureResponseCurves();
+    size_t count = pairs.size();
+    // The last record of a full circle joins the last image to the first.
+    if (settings.fullCircle && count > 0)
+        --count;
+    for (size_t k = 0; k < count && k + 1 < images.size(); ++k) {
+        const OverlapHistogramPair* pair = pairs[k];
+        SingleRowExposureImage& a = images[k];
+        SingleRowExposureImage& b = images[k + 1];
+        if (!pair || !b.correction || !b.tables)
+            continue;
+        HistogramChannel left = pair->left.grey;
+        HistogramChannel right = pair->right.grey;
+        if (a.tables && a.tables->exposureTableValid)
+            remapHistogram(a.tables->exposureTable8.data(), left.counts);
+        if (b.tables->exposureTableValid)
+            remapHistogram(b.tables->exposureTable8.data(), right.counts);
+        const double meanA = histogramMean(left.counts, pair->left.pixelCount);
+        // 64-bit: a product of two large sides must not wrap.
+        const int64_t needed = static_cast<int64_t>(b.width) * b.height / 20;
+        if (static_cast<int64_t>(pair->right.pixelCount) < needed)
+            continue;
+        double bestDiff = 1000000.0;
+        double bestRatio = 1.0;
+        for (int i = 0; i < 80; ++i) {
+            const double ratio = 1.0 / std::exp2(0.05 * i - 2.0);
+            uint8_t lut[256];
+            exposureLUT8Global(lut, ratio);
+            HistogramChannel trial = right;
+            remapHistogram(lut, trial.counts);
+            const double meanB = histogramMean(trial.counts, pair->right.pixelCount);
+            const double diff = std::abs(std::trunc(meanB - meanA));
+            if (diff < bestDiff) {
+                bestDiff = diff;
+                bestRatio = ratio;
+            }
+        }
+        b.correction->exposure = static_cast<float>(0.92 * bestRatio + 0.08);
+        buildExposureTable8(b);
+        b.tables->exposureTableValid = true;
+    }
+    return true;
+}
+
+namespace {
+
+// The older model's table: levels lo..top stretched to the full range, then
+// the power curve 1 / gamma, odd-symmetric below the black level.
+void legacyCurve(std::array<int32_t, 256>& out, int32_t bottom, int32_t top, double gamma)
+{
+    const int32_t t = std::clamp(top, 1, 255);
+    const int32_t lo = std::min(std::clamp(bottom, 0, 254), t - 1);
+    const double k = 255.0 / (t - lo);
+    for (int i = 0; i < 256; ++i) {
+        const double q = (i - lo) * k;
+        const double z = q >= 0.0 ? std::pow(q / 255.0, 1.0 / gamma) * 255.0 + 0.5
+                                  : 0.5 - std::pow(-q / 255.0, 1.0 / gamma) * 255.0;
+        out[static_cast<size_t>(i)] = static_cast<int32_t>(std::clamp(std::trunc(z), 0.0, 255.0));
+    }
+}
+
+double applySlider(double value, double slider)
+{
+    if (slider > 0.0)
+        return value * (100.0 - slider) * 0.01 + slider * 0.03;
+    if (slider < 0.0)
+        return value * (slider + 100.0) * 0.01 - slider * 0.004;
+    return value;
+}
+
+void currentToneTable(std::array<int32_t, 256>& out, double factor, const LevelsRange& levels)
+{
+    for (int v = 0; v < 256; ++v) {
+        const double t = std::min(std::max(globalLinearize(v / 255.0) / factor, 0.0), 1.0);
+        out[static_cast<size_t>(v)] = roundedByte((globalResponse(t) * 255.0 - levels.outBlack) * levels.scale);
+    }
+}
+
+double meanAbsoluteDifference(const std::array<int32_t, 256>& a, const std::array<int32_t, 256>& b)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < 256; ++i)
+        sum += std::abs(a[i] - b[i]);
+    return sum / 256.0;
+}
+
+// The first factor base x 2^(2 - 0.025 i), i = 0..159, whose table comes
+// closest to the target.
+double bestFactor(const std::array<int32_t, 256>& target, double base, const LevelsRange& levels)
+{
+    double best = 1000000.0;
+    double bestValue = base;
+    std::array<int32_t, 256> table{};
+    for (int i = 0; i < 160; ++i) {
+        const double value = std::exp2(2.0 - 0.025 * i);
+        currentToneTable(table, value * base, levels);
+        const double d = meanAbsoluteDifference(table, target);
+        if (d < best) {
+            best = d;
+            bestValue = value;
+        }
+    }
+    return bestValue;
+}
+
+} // namespace
+
+void convertLegacyToneSettings(ExposureSettings& settings, std::vector<SingleRowExposureImage>& images,
+                               const std::vector<LegacyToneRecord>& records)
+{
+    ensureResponseCurves();
+    int32_t top = 255, bottom = 0;
+    double gamma = 1.0;
+    if (settings.levelsEnabled) {
+        const int32_t k = static_cast<int32_t>(std::trunc(settings.levelsPercent));
+        top = (k * (settings.whiteLevel - 255) + 25550) / 100;
+        bottom = (k * settings.blackLevel + 50) / 100;
+        gamma = (k * settings.autoExposureFactor + 100 - k) * 0.01;
+    }
+    gamma = applySlider(gamma, settings.exposureSlider);
+    std::array<int32_t, 256> old{};
+    if (gamma != 0.0)
+        legacyCurve(old, bottom, top, gamma);
+
+    const LevelsRange levels = levelsRange(settings);
+    const double panoramaFactor = bestFactor(old, 1.0, levels);
+    settings.autoExposureFactor = panoramaFactor;
+    settings.levelsPercent = 100.0;
+    settings.levelsEnabled = true;
+    settings.exposureSlider = 0.0;
+    std::array<int32_t, 256> panorama{};
+    currentToneTable(panorama, panoramaFactor, levels);
+
+    std::array<int32_t, 256> imageOld{};
+    for (size_t j = 0; j < images.size() && j < records.size(); ++j) {
+        SingleRowExposureImage& image = images[j];
+        if (!image.hasData)
+            continue;
+        const LegacyToneRecord& r = records[j];
+        int32_t inTop = 255, inBottom = 0, outTop = 255, outBottom = 0;
+        double v = 1.0;
+        if (settings.perImageExposure && image.tables && image.tables->exposureTableValid) {
+            const int32_t m = r.percent;
+            inTop = (m * (r.white1 - 255) + 25550) / 100;
+            inBottom = (m * r.black1 + 50) / 100;
+            outTop = (m * (r.white2 - 255) + 25550) / 100;
+            outBottom = (m * r.black2 + 50) / 100;
+            v = (m * r.factor + 100 - m) * 0.01;
+        }
+        v = applySlider(v, r.slider * 0.01);
+        if (v != 0.0) {
+            std::array<int32_t, 256> curve{};
+            legacyCurve(curve, inBottom, inTop, v);
+            const int32_t ob = std::min(std::clamp(outBottom, 0, 254), std::clamp(outTop, 1, 255) - 1);
+            const int32_t ot = std::clamp(outTop, 1, 255);
+            for (size_t i = 0; i < 256; ++i) {
+                const double t = curve[i];
+                const double c = ot >= ob ? ob + (ot - ob) * t / 255.0 : ob - (ob - ot) * t / 255.0;
+                imageOld[i] = static_cast<int32_t>(std::clamp(std::trunc(c), 0.0, 255.0));
+            }
+        }
+        std::array<int32_t, 256> target{};
+        for (size_t i = 0; i < 256; ++i)
+            target[i] = panorama[static_cast<size_t>(imageOld[i])];
+        const double a = bestFactor(target, panoramaFactor, levels);
+        if (image.correction)
+            image.correction->exposure = a;
+    }
 }
 
 } // namespace vdr

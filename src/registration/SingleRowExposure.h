@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "color/ImageHistogram.h"
+
 namespace vdr::KvRegistration {
 class ExposureCorrection;
 }
@@ -63,5 +65,73 @@ struct AutoLevelsImage {
 // summed histograms; false when the first image has no data. The mean
 // exposure is taken over the images that were summed.
 bool autoLevels(ExposureSettings& settings, const std::vector<AutoLevelsImage>& images);
+
+// Makes the panorama-wide curves (the linearize curve of
+// globalResponseCoefficients and its inverse) current; nothing is rebuilt
+// while the curve caches hold these coefficients. One thread at a time.
+void ensureResponseCurves();
+// Pixel value 0..1 to linear value, and back (the argument limited to at
+// most 1), by linear interpolation on the panorama-wide curves.
+double globalLinearize(double x);
+double globalResponse(double y);
+
+// The single-row tables of one image.
+struct SingleRowTables {
+    std::array<uint8_t, 256> exposureTable8{};
+    bool exposureTableValid = false;
+    std::array<uint8_t, 256> toneTable8{};
+    bool toneTableValid = false;
+};
+
+// One image as the single-row tone code sees it; correction and tables may be null.
+struct SingleRowExposureImage {
+    bool hasData = false;
+    KvRegistration::ExposureCorrection* correction = nullptr;
+    SingleRowTables* tables = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The overlap histograms of two neighbouring images over their common area:
+// the left image's, then the right image's.
+struct OverlapHistogramPair {
+    ImageHistogram left;
+    ImageHistogram right;
+};
+
+double exposureFactor(const ExposureSettings& settings, const SingleRowExposureImage& image);
+// The 8-bit tone table of every image with data and a correction.
+void buildToneTables8(const ExposureSettings& settings, std::vector<SingleRowExposureImage>& images);
+// The 16-bit tone table of one image (65,536 entries); nothing is written
+// without a correction.
+void buildLevelsLUT16(const ExposureSettings& settings, SingleRowExposureImage& image, uint16_t* out);
+// The image's re-exposure table by its own exposure.
+void buildExposureTable8(SingleRowExposureImage& image);
+// A re-exposure table by `factor` on the panorama-wide curves.
+void exposureLUT8Global(uint8_t out[256], double factor);
+// Matches each image's exposure to its left neighbour's by the brightness
+// of their overlap, in row order; a pair whose overlap is under a twentieth
+// of the right image changes nothing. pairs[k] joins images k and k + 1
+// (null entries are skipped); always true.
+bool matchNeighbourExposures(const ExposureSettings& settings, std::vector<SingleRowExposureImage>& images,
+                             const std::vector<const OverlapHistogramPair*>& pairs);
+
+// Tone settings of one image as older single-row projects stored them.
+struct LegacyToneRecord {
+    int32_t slider = 0; // hundredths
+    int32_t percent = 0;
+    int32_t black1 = 0;
+    int32_t white1 = 255;
+    int32_t black2 = 0;
+    int32_t white2 = 255;
+    double factor = 1.0;
+};
+
+// Converts the older tone model (a gamma-like curve between levels, per
+// panorama and per image) into the current one: the panorama-wide exposure
+// factor and each image's exposure that reproduce the old tables best.
+// records[j] belongs to images[j]; images without a record keep theirs.
+void convertLegacyToneSettings(ExposureSettings& settings, std::vector<SingleRowExposureImage>& images,
+                               const std::vector<LegacyToneRecord>& records);
 
 } // namespace vdr

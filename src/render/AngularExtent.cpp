@@ -140,4 +140,11 @@ void panoramaExtent(std::span<const RenderImage> renderImages, AngularExtent& ou
     }
 }
 
+bool InputImage::angularExtent(int32_t level, double& yawMin, double& yawMax, double& tiltMin, double& tiltMax,
+                               const AngularExtent& probe) const
+{
+    const PanoImage* size = imageOfLevel(*this, level);
+    return size && imageAngularExtent(geometry, *size, yawMin, yawMax, tiltMin, tiltMax, probe);
+}
+
 } // namespace vdr

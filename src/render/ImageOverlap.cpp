@@ -307,4 +307,19 @@ bool overlapsAnyImage(const InputImage& image, const std::vector<InputImage*>& i
     return false;
 }
 
+bool InputImage::overlaps(const InputImage& other, double tolerance, double& overlapFraction) const
+{
+    return imagesOverlap(*this, other, tolerance, overlapFraction);
+}
+
+bool InputImage::overlapsAny(const std::vector<InputImage*>& images, double tolerance) const
+{
+    return overlapsAnyImage(*this, images, tolerance);
+}
+
+void InputImages::findOverlappingPairs(std::vector<ImagePair>& pairs) const
+{
+    vdr::findOverlappingPairs(*this, pairs);
+}
+
 } // namespace vdr

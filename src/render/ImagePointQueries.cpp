@@ -248,4 +248,14 @@ void dragRotationAnglesFor(CameraGeometry& geometry, const tbaseImageProperties&
     pitchOut = std::clamp(pitch, -pi / 2.0, pi / 2.0) * radToDeg;
 }
 
+void InputImage::dragRotationAngles(int32_t level, Vec4& from, const double* to, double& yaw, double& pitch)
+{
+    if (const PanoImage* size = imageOfLevel(*this, level)) {
+        dragRotationAnglesFor(geometry, *size, from, to, yaw, pitch);
+        return;
+    }
+    yaw = geometry.yaw;
+    pitch = geometry.pitch;
+}
+
 } // namespace vdr

@@ -64,30 +64,9 @@ inline void markInvalid(MappedPoint& p)
     p.radius = -1.0;
 }
 
-// What the lens inverse reads of the target raster; the image circle comes
-// from the block's camera.
-inline KvRegistration::DistortionFrame distortionFrame(const tProjectionParams& b)
-{
-    KvRegistration::DistortionFrame f;
-    f.focal = b.focal;
-    f.width = b.width;
-    f.height = b.height;
-    f.halfWidth = b.width * 0.5;
-    f.halfHeight = b.height * 0.5;
-    f.halfShortSide = b.halfShortSide;
-    f.halfDiagonal = b.halfDiagonal;
-    f.invHalfDiagonal = b.invHalfDiagonal;
-    if (b.camera) {
-        f.circleCentreX = b.camera->circleCentreX;
-        f.circleCentreY = b.camera->circleCentreY;
-        f.circleDiameter = b.camera->circleDiameter;
-    }
-    return f;
-}
-
 inline void applyLensInverse(const tProjectionParams& t, double* q, double r)
 {
-    t.distortion->applyInverse(q, r, distortionFrame(t));
+    t.distortion->applyInverse(q, r, t);
 }
 
 inline void mulVec(const ProjectionMatrix& m, double* out, const double* v) { mat4MulVec4(m.data(), out, v); }

@@ -177,8 +177,10 @@ void ThreadPool::workerMain()
 
 void ThreadPool::waitAll()
 {
+    // Tested and set under the queue lock, so that of two threads arriving
+    // together only one becomes the first waiter.
+    std::unique_lock<std::mutex> queue(queueMutex_);
     if (!waiting_.load()) {
-        std::unique_lock<std::mutex> queue(queueMutex_);
         waiting_.store(true);
         for (;;) {
             // The report may call into the GUI: no pool lock is held meanwhile.
@@ -198,6 +200,7 @@ void ThreadPool::waitAll()
         waiting_.store(false);
         return;
     }
+    queue.unlock();
     std::unique_lock<std::mutex> waiters(waiterMutex_);
     while (pending_.load() != 0)
         idleOtherWaiters_.wait_until(waiters, deadlineAfter(std::chrono::milliseconds(20)));

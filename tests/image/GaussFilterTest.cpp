@@ -210,8 +210,9 @@ TEST_F(GaussFilter, OutsideTheRectangleNothingChangesAndNarrowImagesStay)
     for (int32_t y = 0; y < 12; ++y)
         for (int32_t x = 0; x < 20; ++x) {
             const bool inside = x >= 4 && x < 10 && y >= 3 && y < 8;
-            if (!inside)
+            if (!inside) {
                 ASSERT_EQ(std::memcmp(pixelAt(image, x, y), pixelAt(*got, x, y), 4), 0) << x << "," << y;
+            }
         }
     auto none = filtered(image, {5, 5, 5, 9});
     EXPECT_EQ(firstDifference(image, *none), "");

@@ -298,6 +298,37 @@ TEST(BlenderProgress, FreshRecordReportsUnchangedAndIsNotAborted)
     EXPECT_DOUBLE_EQ(reports[1], 0.625);
 }
 
+TEST(BlenderProgress, RecordWithoutCallbacksReportsNothingAndNeverStops)
+{
+    KvRenderer::BlenderProgress progress;
+    EXPECT_FALSE(progress.aborted);
+    EXPECT_EQ(progress.offset, 0.0);
+    EXPECT_EQ(progress.scale, 1.0);
+    progress.reportFraction(0.5); // must not throw without a callback
+    EXPECT_FALSE(progress.isCancelled());
+}
+
+TEST(BlenderProgress, ResetDropsTheRangeButKeepsFailureMarkAndCancelTest)
+{
+    int reports = 0;
+    KvRenderer::BlenderProgress progress([&](double) { ++reports; }, [] { return true; });
+    progress.offset = 0.4;
+    progress.scale = 0.2;
+    progress.aborted = true;
+    progress.resetProgressRange();
+    progress.reportFraction(0.5);
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(progress.offset, 0.0);
+    EXPECT_EQ(progress.scale, 1.0);
+    EXPECT_TRUE(progress.aborted);
+    EXPECT_TRUE(progress.isCancelled());
+
+    KvRenderer::BlenderProgress empty;
+    empty.resetProgressRange();
+    EXPECT_FALSE(static_cast<bool>(empty.report));
+    EXPECT_EQ(empty.scale, 1.0);
+}
+
 TEST(BlenderProgress, ApplicationRecordForwardsAndCopiesTheCancelTest)
 {
     const UiProgressCallbacks saved = coreUiCallbacks.progress;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -345,6 +348,65 @@ TEST_F(StreamImageTest, ClearMakesEveryBlockFreshAgain)
         image.unlockRow(r);
         EXPECT_TRUE(white) << "row " << r;
     }
+}
+
+// A file layer whose first record write, once armed, waits until the test
+// opens the gate: it holds an eviction inside its write-back.
+class GatedWriteFileSystem : public vdr::platform::FileSystem {
+public:
+    int64_t write(int fd, const void* buffer, size_t size) override
+    {
+        if (armed.exchange(false)) {
+            std::unique_lock<std::mutex> lock(mutex);
+            writing = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return open; });
+        }
+        return FileSystem::write(fd, buffer, size);
+    }
+    void waitUntilWriting()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return writing; });
+    }
+    void openGate()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+    std::atomic<bool> armed{false};
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writing = false;
+    bool open = false;
+};
+
+TEST_F(StreamImageTest, ClearDuringAWriteBackStillLeavesTheBlockFresh)
+{
+    GatedWriteFileSystem layer;
+    ScopedFileSystem scoped(&layer);
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 4, vdr::kPixelRgba8, true, 3); // one block
+    writePattern(image, 1, 8);
+    layer.armed = true;
+    std::thread evictor([] { evictEverything(); });
+    layer.waitUntilWriting();
+    // clear runs while the eviction is inside the block's write-back; give it
+    // time to reach the block before the write completes.
+    std::thread clearer([&] { image.clear(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    layer.openGate();
+    evictor.join();
+    clearer.join();
+    EXPECT_FALSE(image.isBlockOnDisk(0)) << "the write-back must not outlive clear";
+    const uint8_t* p = image.lockRow(1, true, 0);
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[1023], 255);
+    image.unlockRow(1);
 }
 
 TEST_F(StreamImageTest, UnloadAllKeepsBlocksReadBackFromSwap)

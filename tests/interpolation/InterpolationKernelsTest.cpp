@@ -47,7 +47,7 @@ std::vector<double> testPositions(int size, bool wrap)
     return v;
 }
 
-using Case = std::tuple<KernelLevel, int, int>; // level, mode, slot
+using Case = LevelModeSlot;
 
 class KernelAgainstReference : public ::testing::TestWithParam<Case> {};
 
@@ -139,28 +139,16 @@ TEST_P(KernelAgainstReference, MatchesReferenceOutOfRangeFourthChannelAndWrap)
         if (wrapsSlot(slot)) {
             for (double y : ys)
                 for (double x : xs)
-                    if (x >= 0 && x < w && (mode != 12 || x + 0.5 < w)) // nearest reduces x + 0.5 once
+                    if (x >= 0 && x < w && (mode != 12 || x + 0.5 < w)) { // nearest reduces x + 0.5 once
                         EXPECT_EQ(img.sample(kernel, x, y), img.sample(kernel, x + w, y))
                             << "wrap at (" << x << ", " << y << ")";
+                    }
         }
     }
 }
 
-std::vector<Case> allCases()
-{
-    std::vector<Case> cases;
-    for (KernelLevel level : {KernelLevel::F16c, KernelLevel::Fma, KernelLevel::Sse2, KernelLevel::Scalar})
-        for (int mode : allModes)
-            for (int slot = 0; slot < vdr::kernelSlotCount; ++slot)
-                cases.emplace_back(level, mode, slot);
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(AllKernels, KernelAgainstReference, ::testing::ValuesIn(allCases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(levelName(std::get<0>(info.param))) + "_" +
-                                    modeName(std::get<1>(info.param)) + "_" + slotName(std::get<2>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(AllKernels, KernelAgainstReference, ::testing::ValuesIn(everyLevelModeSlot()),
+                         levelModeSlotName);
 
 // ---------------------------------------------------------------------------
 // Worked values

@@ -1,225 +1,95 @@
-// The instructions each level's kernels may execute, checked on the linked
-// test program by symbol: the FMA level's members (the F16C-named members it
-// reuses included) hold no F16C instruction; the SSE2, scalar and
-// level-independent members hold no VEX-encoded, SSE4.1, FMA or F16C
-// instruction. Each kernel is checked together with every function of the
+// The instructions each level's in-memory kernels may execute, checked on
+// the linked test program by symbol: the FMA level's members (the F16C-named
+// members it reuses included) hold no F16C instruction; the SSE2, scalar and
+// level-independent members, and the lower levels' in-memory entries of the
+// input-image records, hold no VEX-encoded, SSE4.1, FMA or F16C instruction. Each kernel is checked together with every function of the
 // system it calls, except the half helpers that choose F16C at run time.
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
-
-#include "interpolation/InterpolationKernels.h"
+#include "DisassemblySupport.h"
 
 namespace {
 
-struct Function {
-    std::vector<std::string> mnemonics;
-    std::set<std::string> callees;
-};
+using namespace kernel_disassembly;
+using vdr::KernelLevel;
 
-std::string baseName(const std::string& demangled)
-{
-    const size_t paren = demangled.find('(');
-    return paren == std::string::npos ? demangled : demangled.substr(0, paren);
-}
-
-// Parses `objdump -d -C --no-show-raw-insn` of this program, keeping the
-// functions of namespace vdr.
-bool disassemble(std::map<std::string, Function>& out)
-{
-    if (std::system("objdump --version > /dev/null 2>&1") != 0)
-        return false;
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return false;
-    const std::string command = "objdump -d -C --no-show-raw-insn '" + self.string() + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    char line[8192];
-    Function* current = nullptr;
-    std::string currentName;
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string s(line);
-        if (!s.empty() && s.back() == '\n')
-            s.pop_back();
-        if (s.size() > 2 && s[0] != ' ' && s.back() == ':' && s.find(" <") != std::string::npos) {
-            const size_t a = s.find(" <") + 2;
-            const std::string name = s.substr(a, s.size() - a - 2);
-            if (name.rfind("vdr::", 0) == 0) {
-                currentName = baseName(name);
-                current = &out[currentName];
-            } else {
-                current = nullptr;
-            }
-            continue;
-        }
-        if (!current)
-            continue;
-        const size_t tab = s.find(":\t");
-        if (tab == std::string::npos)
-            continue;
-        std::string insn = s.substr(tab + 2);
-        const size_t sp = insn.find_first_of(" \t");
-        const std::string mnemonic = insn.substr(0, sp);
-        current->mnemonics.push_back(mnemonic);
-        if (mnemonic.rfind("call", 0) == 0 || mnemonic[0] == 'j') {
-            const size_t lt = insn.find(" <");
-            const size_t gt = insn.rfind('>');
-            if (lt != std::string::npos && gt != std::string::npos && gt > lt) {
-                std::string target = insn.substr(lt + 2, gt - lt - 2);
-                const size_t plus = target.rfind("+0x");
-                if (plus != std::string::npos)
-                    target = target.substr(0, plus);
-                target = baseName(target);
-                if (target.rfind("vdr::", 0) == 0 && target != currentName)
-                    current->callees.insert(target);
-            }
-        }
-    }
-    pclose(pipe);
-    return !out.empty();
-}
-
-bool startsWithAny(const std::string& m, std::initializer_list<const char*> prefixes)
-{
-    for (const char* p : prefixes)
-        if (m.rfind(p, 0) == 0)
-            return true;
-    return false;
-}
-
-bool isF16c(const std::string& m) { return startsWithAny(m, {"vcvtph2ps", "vcvtps2ph"}); }
-
-bool isBeyondSse2(const std::string& m)
-{
-    if (m[0] == 'v' && m.rfind("verr", 0) != 0 && m.rfind("verw", 0) != 0)
-        return true; // VEX: AVX, FMA, F16C
-    return startsWithAny(m, {"pmovzx", "pmovsx", "blendp", "blendvp", "pblendw", "pblendvb", "dpps", "dppd",
-                             "insertps", "extractps", "pextrb", "pextrd", "pextrq", "pinsrb", "pinsrd", "pinsrq",
-                             "packusdw", "pminsd", "pmaxsd", "pminud", "pmaxud", "pminsb", "pmaxsb", "pminuw",
-                             "pmaxuw", "pmulld", "pmuldq", "pcmpeqq", "ptest", "roundps", "roundss", "roundpd",
-                             "roundsd", "phminposuw", "mpsadbw", "movntdqa"});
-}
-
-// The named members a level's filler stores.
-std::vector<std::string> membersOf(vdr::KernelLevel level)
-{
-    static const char* slots[8] = {"RGBA8", "RGBA16", "RGBAHalf", "RGBAFloat",
-                                   "RGBA8Wrap", "RGBA16Wrap", "RGBAHalfWrap", "RGBAFloatWrap"};
-    std::vector<std::string> names;
-    auto add = [&](const char* method, const char* levelWord, bool halfOnly, bool nonHalfOnly) {
-        for (int s = 0; s < 8; ++s) {
-            const bool half = s % 4 == 2;
-            if ((halfOnly && !half) || (nonHalfOnly && half))
-                continue;
-            names.push_back(std::string("vdr::interp") + method + slots[s] + levelWord);
-        }
-    };
-#define KT_SHARED(method, mode) add(#method, "", false, false);
-    KORVANE_SHARED_METHODS(KT_SHARED)
-#undef KT_SHARED
-    switch (level) {
-    case vdr::KernelLevel::Fma:
-#define KT_OWN(method, mode) add(#method, "Fma", false, false);
-#define KT_REUSED(method, mode) add(#method, "Fma", true, false); add(#method, "F16c", false, true);
-        KORVANE_FMA_OWN_METHODS(KT_OWN)
-        KORVANE_FMA_SHARED_METHODS(KT_REUSED)
-#undef KT_OWN
-#undef KT_REUSED
-        break;
-    case vdr::KernelLevel::Sse2:
-#define KT_SSE2(method, mode) add(#method, "Sse2", false, false);
-        KORVANE_LEVELLED_METHODS(KT_SSE2)
-#undef KT_SSE2
-        break;
-    default:
-#define KT_SCALAR(method, mode) add(#method, "Scalar", false, false);
-        KORVANE_LEVELLED_METHODS(KT_SCALAR)
-#undef KT_SCALAR
-        break;
-    }
-    return names;
-}
-
-// The first forbidden instruction reachable from `name`, or "".
-std::string firstForbidden(const std::map<std::string, Function>& fns, const std::string& name,
-                           bool (*forbidden)(const std::string&))
-{
-    std::set<std::string> seen;
-    std::vector<std::string> todo = {name};
-    while (!todo.empty()) {
-        const std::string n = todo.back();
-        todo.pop_back();
-        // The half helpers test the F16C flag before they run F16C code.
-        if (!seen.insert(n).second || n.rfind("vdr::f16c::", 0) == 0)
-            continue;
-        const auto it = fns.find(n);
-        if (it == fns.end())
-            continue;
-        for (const std::string& m : it->second.mnemonics)
-            if (forbidden(m))
-                return m + " in " + n;
-        for (const std::string& c : it->second.callees)
-            todo.push_back(c);
-    }
-    return "";
-}
-
-class KernelDisassembly : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        functions = new std::map<std::string, Function>();
-        available = disassemble(*functions);
-    }
-    static void TearDownTestSuite()
-    {
-        delete functions;
-        functions = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!available)
-            GTEST_SKIP() << "objdump is not available";
-    }
-    static std::map<std::string, Function>* functions;
-    static bool available;
-};
-
-std::map<std::string, Function>* KernelDisassembly::functions = nullptr;
-bool KernelDisassembly::available = false;
+using KernelDisassembly = DisassemblyTest;
 
 TEST_F(KernelDisassembly, FmaLevelMembersHaveNoF16cInstruction)
 {
-    for (const std::string& name : membersOf(vdr::KernelLevel::Fma)) {
-        ASSERT_TRUE(functions->count(name)) << name << " not found";
-        EXPECT_EQ(firstForbidden(*functions, name, isF16c), "") << name;
-    }
+    expectClean(membersOf(KernelLevel::Fma, "vdr::interp"), isF16c);
 }
 
 TEST_F(KernelDisassembly, LowerLevelAndSharedMembersStayWithinSse2)
 {
-    for (vdr::KernelLevel level : {vdr::KernelLevel::Sse2, vdr::KernelLevel::Scalar})
-        for (const std::string& name : membersOf(level)) {
-            ASSERT_TRUE(functions->count(name)) << name << " not found";
-            EXPECT_EQ(firstForbidden(*functions, name, isBeyondSse2), "") << name;
-        }
+    for (KernelLevel level : {KernelLevel::Sse2, KernelLevel::Scalar})
+        for (const char* prefix : {"vdr::interp", "vdr::RenderImage::imageEntry"})
+            expectClean(membersOf(level, prefix), isBeyondSse2);
+}
+
+// -mfma and -mf16c imply VEX encoding of everything a level unit compiles,
+// inline functions of the headers it includes too. A weak copy of such a
+// function (inline or template instance outside the level's own namespace)
+// could be the one the linker keeps for every caller, baseline code
+// included, which would then fail on a processor without AVX.
+TEST_F(KernelDisassembly, NoSharedInlineCopyCarriesUpperLevelCode)
+{
+    const Program& p = program();
+    ASSERT_FALSE(p.weak.empty()) << "nm listed no weak symbols";
+    for (const std::string& symbol : p.beyondSse2) {
+        if (!p.weak.count(symbol))
+            continue;
+        const std::string name = demangle(symbol);
+        // Level namespaces carry their level in the name.
+        if (name.find("F16c") != std::string::npos || name.find("Fma") != std::string::npos)
+            continue;
+        ADD_FAILURE() << "weak " << name << " holds instructions beyond SSE2";
+    }
 }
 
 // The check itself finds what it looks for.
 TEST_F(KernelDisassembly, DetectsF16cInTheF16cHalfMembers)
 {
-    EXPECT_NE(firstForbidden(*functions, "vdr::interpBilinearRGBAHalfF16c", isF16c), "");
-    EXPECT_NE(firstForbidden(*functions, "vdr::interpCubicNormalRGBA8F16c", isBeyondSse2), "");
+    EXPECT_NE(firstForbidden(program(), "vdr::interpBilinearRGBAHalfF16c", isF16c), "");
+    EXPECT_NE(firstForbidden(program(), "vdr::interpCubicNormalRGBA8F16c", isBeyondSse2), "");
+}
+
+// A call target that demangles with a return type and template arguments
+// (a function template instance) is followed like any other, and a call
+// through the PLT or into the standard library is not followed. A name finds the
+// function itself, not a cold fragment printed before it.
+TEST(DisassemblyParser, FollowsTemplateInstancesWhateverTheirDemangledForm)
+{
+    Program program;
+    Parser parser(program);
+    const char* lines[] = {
+        "0000000000000800 <_ZN3vdr5outerEv.cold>:\n",
+        "     800:\tcall   3000 <_Unwind_Resume@plt>\n",
+        "\n",
+        "0000000000001000 <_ZN3vdr5outerEv>:\n",
+        "    1000:\tcall   2000 <_ZN3vdr5innerILi3EEEvPKv>\n",
+        "    1005:\tjmp    1000 <_ZN3vdr5outerEv+0x0>\n",
+        "    1007:\tcall   3000 <memcpy@plt>\n",
+        "    100c:\tcall   4000 <_ZSt9terminatev>\n",
+        "    1011:\tret\n",
+        "\n",
+        "0000000000002000 <_ZN3vdr5innerILi3EEEvPKv>:\n",
+        "    2000:\tvcvtph2ps %xmm0,%xmm1\n",
+        "    2005:\tret\n",
+        "\n",
+        "0000000000004000 <_ZSt9terminatev>:\n",
+        "    4000:\tvfmadd231ps %xmm0,%xmm1,%xmm2\n",
+    };
+    for (const char* line : lines)
+        parser.line(line);
+
+    ASSERT_EQ(program.bySymbol.size(), 3u) << "only functions of the system are kept";
+    ASSERT_EQ(program.byName.count("vdr::outer"), 1u);
+    EXPECT_EQ(program.byName.at("vdr::outer"), "_ZN3vdr5outerEv");
+    EXPECT_EQ(program.bySymbol.at("_ZN3vdr5outerEv").callees,
+              std::set<std::string>{"_ZN3vdr5innerILi3EEEvPKv"});
+    EXPECT_EQ(firstForbidden(program, "vdr::outer", isF16c), "vcvtph2ps in void vdr::inner<3>(void const*)");
+    // Instructions beyond SSE2 are noted for every function, the system's or not.
+    EXPECT_EQ(program.beyondSse2, (std::set<std::string>{"_ZN3vdr5innerILi3EEEvPKv", "_ZSt9terminatev"}));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // method that uses the kernels' taps, their float-rounded fractions and the
 // Lanczos table rows.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "image/BaseImage.h"
@@ -113,6 +116,28 @@ inline const char* modeName(int mode)
 }
 
 inline constexpr int allModes[15] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 101, 102};
+
+// One case of the every-kernel suites: level, mode, slot.
+using LevelModeSlot = std::tuple<vdr::KernelLevel, int, int>;
+
+// Every kernel at every level: the four levels x fifteen modes x eight slots.
+inline std::vector<LevelModeSlot> everyLevelModeSlot()
+{
+    std::vector<LevelModeSlot> cases;
+    for (vdr::KernelLevel level :
+         {vdr::KernelLevel::F16c, vdr::KernelLevel::Fma, vdr::KernelLevel::Sse2, vdr::KernelLevel::Scalar})
+        for (int mode : allModes)
+            for (int slot = 0; slot < vdr::kernelSlotCount; ++slot)
+                cases.emplace_back(level, mode, slot);
+    return cases;
+}
+
+// Test name of a case, e.g. "Sse2_Lanczos3_RGBAHalfWrap".
+inline std::string levelModeSlotName(const ::testing::TestParamInfo<LevelModeSlot>& info)
+{
+    return std::string(levelName(std::get<0>(info.param))) + "_" + modeName(std::get<1>(info.param)) + "_" +
+           slotName(std::get<2>(info.param));
+}
 
 // A pixel read as four doubles (half exact, integers as their values).
 struct Px {

@@ -4,226 +4,35 @@
 // SSE2, scalar and level-independent members, and the lower levels' stream
 // entries of the input-image records, hold no VEX-encoded, SSE4.1, FMA or
 // F16C instruction. Each function is checked together with every function
-// of namespace vdr it calls, except the half helpers that choose F16C at run
+// of the system it calls, except the half helpers that choose F16C at run
 // time.
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
-
-#include "interpolation/InterpolationKernels.h"
+#include "DisassemblySupport.h"
 
 namespace {
 
-struct Function {
-    std::vector<std::string> mnemonics;
-    std::set<std::string> callees;
-};
+using namespace kernel_disassembly;
+using vdr::KernelLevel;
 
-// The demangled name without its argument list and, for function template
-// instances, without the return type objdump prints before it.
-std::string baseName(std::string demangled)
-{
-    const size_t space = demangled.find(" vdr::");
-    if (demangled.rfind("vdr::", 0) != 0 && space != std::string::npos &&
-        demangled.find_first_of("(<") > space)
-        demangled = demangled.substr(space + 1);
-    const size_t paren = demangled.find('(');
-    return paren == std::string::npos ? demangled : demangled.substr(0, paren);
-}
-
-// `objdump -d -C` of this program, functions of namespace vdr only.
-bool disassemble(std::map<std::string, Function>& out)
-{
-    if (std::system("objdump --version > /dev/null 2>&1") != 0)
-        return false;
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return false;
-    const std::string command = "objdump -d -C --no-show-raw-insn '" + self.string() + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    char line[8192];
-    Function* current = nullptr;
-    std::string currentName;
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string s(line);
-        if (!s.empty() && s.back() == '\n')
-            s.pop_back();
-        if (s.size() > 2 && s[0] != ' ' && s.back() == ':' && s.find(" <") != std::string::npos) {
-            const size_t a = s.find(" <") + 2;
-            const std::string name = baseName(s.substr(a, s.size() - a - 2));
-            current = nullptr;
-            if (name.rfind("vdr::", 0) == 0) {
-                currentName = name;
-                current = &out[currentName];
-            }
-            continue;
-        }
-        const size_t tab = current ? s.find(":\t") : std::string::npos;
-        if (tab == std::string::npos)
-            continue;
-        const std::string insn = s.substr(tab + 2);
-        const std::string mnemonic = insn.substr(0, insn.find_first_of(" \t"));
-        current->mnemonics.push_back(mnemonic);
-        if (mnemonic.rfind("call", 0) == 0 || mnemonic[0] == 'j') {
-            const size_t lt = insn.find(" <");
-            const size_t gt = insn.rfind('>');
-            if (lt != std::string::npos && gt != std::string::npos && gt > lt) {
-                std::string target = insn.substr(lt + 2, gt - lt - 2);
-                const size_t plus = target.rfind("+0x");
-                if (plus != std::string::npos)
-                    target = target.substr(0, plus);
-                target = baseName(target);
-                if (target.rfind("vdr::", 0) == 0 && target != currentName)
-                    current->callees.insert(target);
-            }
-        }
-    }
-    pclose(pipe);
-    return !out.empty();
-}
-
-bool startsWithAny(const std::string& m, std::initializer_list<const char*> prefixes)
-{
-    for (const char* p : prefixes)
-        if (m.rfind(p, 0) == 0)
-            return true;
-    return false;
-}
-
-bool isF16c(const std::string& m) { return startsWithAny(m, {"vcvtph2ps", "vcvtps2ph"}); }
-
-bool isBeyondSse2(const std::string& m)
-{
-    if (m[0] == 'v' && m.rfind("verr", 0) != 0 && m.rfind("verw", 0) != 0)
-        return true; // VEX: AVX, FMA, F16C
-    return startsWithAny(m, {"pmovzx", "pmovsx", "blendp", "blendvp", "pblendw", "pblendvb", "dpps", "dppd",
-                             "insertps", "extractps", "pextrb", "pextrd", "pextrq", "pinsrb", "pinsrd", "pinsrq",
-                             "packusdw", "pminsd", "pmaxsd", "pminud", "pmaxud", "pminsb", "pmaxsb", "pminuw",
-                             "pmaxuw", "pmulld", "pmuldq", "pcmpeqq", "ptest", "roundps", "roundss", "roundpd",
-                             "roundsd", "phminposuw", "mpsadbw", "movntdqa"});
-}
-
-// Names of the form prefix + method + slot + level for a level's filler.
-std::vector<std::string> membersOf(vdr::KernelLevel level, const std::string& prefix)
-{
-    static const char* slots[8] = {"RGBA8", "RGBA16", "RGBAHalf", "RGBAFloat",
-                                   "RGBA8Wrap", "RGBA16Wrap", "RGBAHalfWrap", "RGBAFloatWrap"};
-    std::vector<std::string> names;
-    auto add = [&](const char* method, const char* levelWord, bool halfOnly, bool nonHalfOnly) {
-        for (int s = 0; s < 8; ++s) {
-            const bool half = s % 4 == 2;
-            if ((halfOnly && !half) || (nonHalfOnly && half))
-                continue;
-            names.push_back(prefix + method + slots[s] + levelWord);
-        }
-    };
-#define SKT_SHARED(method, mode) add(#method, "", false, false);
-    KORVANE_SHARED_METHODS(SKT_SHARED)
-#undef SKT_SHARED
-    switch (level) {
-    case vdr::KernelLevel::Fma:
-#define SKT_OWN(method, mode) add(#method, "Fma", false, false);
-#define SKT_REUSED(method, mode) add(#method, "Fma", true, false); add(#method, "F16c", false, true);
-        KORVANE_FMA_OWN_METHODS(SKT_OWN)
-        KORVANE_FMA_SHARED_METHODS(SKT_REUSED)
-#undef SKT_OWN
-#undef SKT_REUSED
-        break;
-    case vdr::KernelLevel::Sse2:
-#define SKT_SSE2(method, mode) add(#method, "Sse2", false, false);
-        KORVANE_LEVELLED_METHODS(SKT_SSE2)
-#undef SKT_SSE2
-        break;
-    default:
-#define SKT_SCALAR(method, mode) add(#method, "Scalar", false, false);
-        KORVANE_LEVELLED_METHODS(SKT_SCALAR)
-#undef SKT_SCALAR
-        break;
-    }
-    return names;
-}
-
-// The first forbidden instruction reachable from `name`, or "".
-std::string firstForbidden(const std::map<std::string, Function>& fns, const std::string& name,
-                           bool (*forbidden)(const std::string&))
-{
-    std::set<std::string> seen;
-    std::vector<std::string> todo = {name};
-    while (!todo.empty()) {
-        const std::string n = todo.back();
-        todo.pop_back();
-        // The half helpers test the F16C flag before they run F16C code.
-        if (!seen.insert(n).second || n.rfind("vdr::f16c::", 0) == 0)
-            continue;
-        const auto it = fns.find(n);
-        if (it == fns.end())
-            continue;
-        for (const std::string& m : it->second.mnemonics)
-            if (forbidden(m))
-                return m + " in " + n;
-        for (const std::string& c : it->second.callees)
-            todo.push_back(c);
-    }
-    return "";
-}
-
-class StreamKernelDisassembly : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        functions = new std::map<std::string, Function>();
-        available = disassemble(*functions);
-    }
-    static void TearDownTestSuite()
-    {
-        delete functions;
-        functions = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!available)
-            GTEST_SKIP() << "objdump is not available";
-    }
-    static std::map<std::string, Function>* functions;
-    static bool available;
-};
-
-std::map<std::string, Function>* StreamKernelDisassembly::functions = nullptr;
-bool StreamKernelDisassembly::available = false;
+using StreamKernelDisassembly = DisassemblyTest;
 
 TEST_F(StreamKernelDisassembly, FmaLevelMembersHaveNoF16cInstruction)
 {
-    for (const std::string& name : membersOf(vdr::KernelLevel::Fma, "vdr::streamInterp")) {
-        ASSERT_TRUE(functions->count(name)) << name << " not found";
-        EXPECT_EQ(firstForbidden(*functions, name, isF16c), "") << name;
-    }
+    expectClean(membersOf(KernelLevel::Fma, "vdr::streamInterp"), isF16c);
 }
 
 TEST_F(StreamKernelDisassembly, LowerLevelAndSharedMembersStayWithinSse2)
 {
-    for (vdr::KernelLevel level : {vdr::KernelLevel::Sse2, vdr::KernelLevel::Scalar})
+    for (KernelLevel level : {KernelLevel::Sse2, KernelLevel::Scalar})
         for (const char* prefix : {"vdr::streamInterp", "vdr::RenderImage::streamEntry"})
-            for (const std::string& name : membersOf(level, prefix)) {
-                ASSERT_TRUE(functions->count(name)) << name << " not found";
-                EXPECT_EQ(firstForbidden(*functions, name, isBeyondSse2), "") << name;
-            }
+            expectClean(membersOf(level, prefix), isBeyondSse2);
 }
 
 // The check itself finds what it looks for.
 TEST_F(StreamKernelDisassembly, DetectsF16cInTheF16cHalfMembers)
 {
-    EXPECT_NE(firstForbidden(*functions, "vdr::streamInterpBilinearRGBAHalfF16c", isF16c), "");
-    EXPECT_NE(firstForbidden(*functions, "vdr::streamInterpCubicNormalRGBA8F16c", isBeyondSse2), "");
+    EXPECT_NE(firstForbidden(program(), "vdr::streamInterpBilinearRGBAHalfF16c", isF16c), "");
+    EXPECT_NE(firstForbidden(program(), "vdr::streamInterpCubicNormalRGBA8F16c", isBeyondSse2), "");
 }
 
 } // namespace

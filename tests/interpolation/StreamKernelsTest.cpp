@@ -71,17 +71,7 @@ class StreamKernelTestBase : public korvane::test::StreamImageTestBase {};
 // ---------------------------------------------------------------------------
 // Every stream kernel against its in-memory twin
 
-using Case = std::tuple<KernelLevel, int, int>; // level, mode, slot
-
-std::vector<Case> allCases()
-{
-    std::vector<Case> cases;
-    for (KernelLevel level : {KernelLevel::F16c, KernelLevel::Fma, KernelLevel::Sse2, KernelLevel::Scalar})
-        for (int mode : allModes)
-            for (int slot = 0; slot < vdr::kernelSlotCount; ++slot)
-                cases.emplace_back(level, mode, slot);
-    return cases;
-}
+using Case = LevelModeSlot;
 
 class StreamKernelAgainstImageKernel : public StreamKernelTestBase,
                                        public ::testing::WithParamInterface<Case> {};
@@ -93,7 +83,7 @@ TEST_P(StreamKernelAgainstImageKernel, SameBytesAcrossBlocksAndReleasesEveryRow)
     if (!forced.ok())
         GTEST_SKIP() << "host lacks the " << levelName(level) << " level";
 
-    for (const auto [w, h] : {std::pair{21, 19}, std::pair{3, 3}}) {
+    for (const auto& [w, h] : {std::pair{21, 19}, std::pair{3, 3}}) {
         TestImage img(w, h, pixelTypeOfSlot(slot));
         img.randomize(uint32_t(7000 + mode * 10 + slot + w));
         // A few special pixels: empty taps (a NaN opacity counts as empty),
@@ -106,11 +96,12 @@ TEST_P(StreamKernelAgainstImageKernel, SameBytesAcrossBlocksAndReleasesEveryRow)
             img.set(1, 1, 3, slot % 4 == 0 ? 255 : 65535);
         }
         std::unique_ptr<StreamImage> stream = streamCopy(img, 2);
-        if (h > 3)
+        if (h > 3) {
             ASSERT_GT(stream->getBlockCount(), 4u) << "the image should span several blocks";
+        }
 
         img.image->table.setImageMode(mode);
-        vdr::setStreamMode(stream->table, mode);
+        stream->table.setStreamMode(mode);
         InterpolationKernel expected[vdr::kernelSlotCount];
         ASSERT_TRUE(vdr::streamKernelsOfLevel(level, mode, expected));
         ASSERT_EQ(stream->table.kernel(slot), expected[slot]);
@@ -135,18 +126,17 @@ TEST_P(StreamKernelAgainstImageKernel, SameBytesAcrossBlocksAndReleasesEveryRow)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKernels, StreamKernelAgainstImageKernel, ::testing::ValuesIn(allCases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(levelName(std::get<0>(info.param))) + "_" +
-                                    modeName(std::get<1>(info.param)) + "_" + slotName(std::get<2>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(AllKernels, StreamKernelAgainstImageKernel, ::testing::ValuesIn(everyLevelModeSlot()),
+                         levelModeSlotName);
 
 // ---------------------------------------------------------------------------
 // Fillers
 
-using Filler = void (*)(InterpolationKernelTable&);
-const Filler fillers[4] = {vdr::fillStreamKernelsF16c, vdr::fillStreamKernelsFma, vdr::fillStreamKernelsSse2,
-                           vdr::fillStreamKernelsScalar};
+using Filler = void (InterpolationKernelTable::*)();
+const Filler fillers[4] = {&InterpolationKernelTable::fillStreamKernelsF16c,
+                           &InterpolationKernelTable::fillStreamKernelsFma,
+                           &InterpolationKernelTable::fillStreamKernelsSse2,
+                           &InterpolationKernelTable::fillStreamKernelsScalar};
 
 void dummyKernel(const InterpolationKernelTable*, double, double, void*) {}
 
@@ -158,7 +148,7 @@ TEST(StreamKernelFillers, InvalidModeKeepsEverySlotAndFillersNeverWriteTheMode)
             t.mode = static_cast<vdr::tInterpolationMode>(mode);
             for (int s = 0; s < vdr::kernelSlotCount; ++s)
                 t.kernel(s) = &dummyKernel;
-            fillers[level](t);
+            (t.*fillers[level])();
             for (int s = 0; s < vdr::kernelSlotCount; ++s)
                 EXPECT_EQ(t.kernel(s), &dummyKernel) << "level " << level << " mode " << mode << " slot " << s;
             EXPECT_EQ(t.mode, mode);
@@ -201,7 +191,7 @@ TEST(StreamKernelFillers, StoreEachLevelsMembers)
     for (const Expect& c : cases) {
         InterpolationKernelTable t;
         t.mode = static_cast<vdr::tInterpolationMode>(c.mode);
-        fillers[c.level](t);
+        (t.*fillers[c.level])();
         for (int s = 0; s < 8; ++s)
             EXPECT_EQ(t.kernel(s), c.slots[s]) << "level " << c.level << " mode " << c.mode << " slot " << s;
     }
@@ -210,7 +200,7 @@ TEST(StreamKernelFillers, StoreEachLevelsMembers)
         for (int level = 0; level < 4; ++level) {
             InterpolationKernelTable t;
             t.mode = static_cast<vdr::tInterpolationMode>(mode);
-            fillers[level](t);
+            (t.*fillers[level])();
             EXPECT_EQ(t.kernel(0), mode == 2 ? vdr::streamInterpCubicSkipEmptyRGBA8 : vdr::streamInterpNearestRGBA8);
             EXPECT_EQ(t.kernel(7), mode == 2 ? vdr::streamInterpCubicSkipEmptyRGBAFloatWrap
                                              : vdr::streamInterpNearestRGBAFloatWrap);
@@ -225,17 +215,22 @@ TEST(StreamKernelFillers, SetStreamModeFollowsTheForcedLevel)
             continue;
         for (int mode : allModes) {
             InterpolationKernelTable t;
-            vdr::setStreamMode(t, mode);
+            t.setStreamMode(mode);
             InterpolationKernel expected[vdr::kernelSlotCount];
             ASSERT_TRUE(vdr::streamKernelsOfLevel(level, mode, expected));
             EXPECT_EQ(t.mode, mode);
-            for (int s = 0; s < 8; ++s)
+            InterpolationKernelTable viaFreeForm;
+            vdr::setStreamMode(viaFreeForm, mode);
+            EXPECT_EQ(viaFreeForm.mode, mode);
+            for (int s = 0; s < 8; ++s) {
                 EXPECT_EQ(t.kernel(s), expected[s]) << levelName(level) << " mode " << mode << " slot " << s;
+                EXPECT_EQ(viaFreeForm.kernel(s), expected[s]) << "free form, mode " << mode << " slot " << s;
+            }
         }
         InterpolationKernelTable t;
-        vdr::setStreamMode(t, 0);
+        t.setStreamMode(0);
         const InterpolationKernel before = t.kernel(3);
-        vdr::setStreamMode(t, 103);
+        t.setStreamMode(103);
         EXPECT_EQ(t.mode, 103);
         EXPECT_EQ(t.kernel(3), before) << "an invalid mode keeps the slots";
     }
@@ -259,7 +254,7 @@ TEST_F(StreamKernelSampling, PoolWorkersUnderSmallBudgetMatchUnlimitedAndRelease
         img.randomize(uint32_t(99 + run.mode + run.slot));
         std::unique_ptr<StreamImage> stream = streamCopy(img, 4);
         ASSERT_EQ(stream->getBlockCount(), 20u);
-        vdr::setStreamMode(stream->table, run.mode);
+        stream->table.setStreamMode(run.mode);
 
         // Each loop index samples one output row across the image and back.
         const int outRows = 64, outCols = 80;

@@ -127,10 +127,11 @@ TEST(RemoveBadControlPoints, SettlesTentativePairs)
         vdr::KvMatching::removeBadControlPoints(&f.group, f.match, false);
         EXPECT_EQ(f.group.pairs.size(), c.kept ? 3u : 2u) << c.name;
         EXPECT_EQ(f.match.pairs.size(), c.kept ? 3u : 2u) << c.name;
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(t->tentative, 0) << c.name << ": stays for good";
-        else
+        } else {
             EXPECT_EQ(f.group.pairs[1]->index1, 2) << c.name << ": order kept";
+        }
     }
 }
 

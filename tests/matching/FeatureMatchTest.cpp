@@ -113,8 +113,9 @@ TEST(FeatureMatch, FloatPathFindsPlantedNeighboursWithRatioTestAndMirror)
         for (const Keypoint* k : image->keypoints.keypoints)
             for (const KeypointCandidate& s : k->candidates) {
                 EXPECT_NE(s.match, k);
-                if (s.match)
+                if (s.match) {
                     EXPECT_NE(s.matchImage, k->imageIndex);
+                }
                 EXPECT_NE(s.match, masked);
             }
     (void)b3;
@@ -140,4 +141,41 @@ TEST(FeatureMatch, BinaryPathMatchesByHammingDistance)
     y[3] = 0xFF;
     y[31] = 0x01;
     EXPECT_EQ(vdr::KvMatching::hammingDistance(x, y), 9);
+}
+
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
+
+TEST(FeatureMatch, SkyWeightingLowersSkyColouredKeypointsOnly)
+{
+    struct Case {
+        const char* name;
+        uint8_t r, g, b;
+        bool sky;
+    };
+    // Hue 210, S 0.55, V 0.86 is sky; grey (S 0) and black (V 0) are not.
+    const Case cases[] = {{"sky blue", 100, 160, 220, true}, {"grey", 128, 128, 128, false},
+                          {"black", 0, 0, 0, false}, {"green", 40, 200, 40, false}};
+    for (const Case& c : cases) {
+        vdr::InputImages images;
+        auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(400, 200, vdr::kPixelRgba8));
+        image->workImage = std::make_unique<vdr::PanoImage>(100, 50, vdr::kPixelRgba8);
+        for (int32_t y = 0; y < 50; ++y)
+            for (int32_t x = 0; x < 100; ++x) {
+                uint8_t* p = image->workImage->getRow(y) + 4 * x;
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = 0;
+            }
+        images.append(image);
+        auto* k = new Keypoint();
+        k->x = 200;
+        k->y = 100;
+        image->keypoints.keypoints.push_back(k);
+        const vdr::_REGISTRATION_CONFIG config;
+        FeatureMatch match(&config);
+        vdr::KvMatching::markSkyKeypoints(match, images);
+        EXPECT_FLOAT_EQ(k->weight, c.sky ? 0.06f : 0.5f) << c.name;
+    }
 }

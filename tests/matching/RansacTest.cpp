@@ -37,7 +37,7 @@ vdr::ThreadPool& singleWorkerPool()
 {
     static vdr::ThreadPool* pool = [] {
         auto* p = new vdr::ThreadPool();
-        p->start(1, 0, false);
+        p->start(1, vdr::nextWorkerSlot.load(), false);
         return p;
     }();
     return *pool;
@@ -250,8 +250,9 @@ TEST(Ransac, RecoversASimilarityFromHalfOutliersWithAnyWorkerCount)
         map(p.x2, p.y2, x, y);
         if (std::hypot(x - p.x1, y - p.y1) < threshold)
             expected.insert(p.error);
-        if (scene.inlier[i])
+        if (scene.inlier[i]) {
             ASSERT_TRUE(std::hypot(x - p.x1, y - p.y1) < 1e-9);
+        }
     }
     std::set<double> found;
     for (const ControlPoint& p : out8)
@@ -342,9 +343,10 @@ TEST(RansacFilter, RequiredInlierShareEmptiesAWeakPair)
     vdr::MatchingImgPair& pair = *holder;
         vdr::_REGISTRATION_CONFIG config;
         pair.ransacFilter(requireRatio, false, config, vdr::gridPairNone, {-1, -1}, 0.0, false);
-        if (requireRatio)
+        if (requireRatio) {
             EXPECT_TRUE(pair.controlPoints.empty()) << "below 3 + 0.132 x overlap count";
-        else
+        } else {
             EXPECT_GE(pair.controlPoints.size(), 12u) << "the second pass runs without the share test";
+        }
     }
 }

@@ -218,3 +218,20 @@ TEST(InputImage, DistortionForTheImageSize)
     other.copyDistortionFrom(nullptr);
     EXPECT_FALSE(other.geometry.distortion);
 }
+
+TEST(InputImage, FileSourceCopiesRawSettingsAndReportsProbeFailure)
+{
+    vdr::ImageFileSource plain;
+    EXPECT_TRUE(plain.keepHighBitDepth);
+    EXPECT_TRUE(plain.keepFloat);
+    EXPECT_EQ(plain.header.rawOptionsGiven, 0);
+
+    vdr::RawLoadOptions raw;
+    raw.depth = 2;
+    vdr::ImageFileSource source(L"/nonexistent/raw.dng", &raw, false, true, 3);
+    EXPECT_EQ(source.header.rawOptionsGiven, 1);
+    EXPECT_EQ(source.header.rawOptions.depth, 2);
+    EXPECT_EQ(source.loadMode, 3);
+    EXPECT_FALSE(source.readHeader()); // no plug-in reads it
+    EXPECT_EQ(source.status, vdr::ImageFileSource::statusHeaderFailed);
+}

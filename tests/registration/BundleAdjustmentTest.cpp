@@ -204,3 +204,24 @@ TEST(BundleAdjustment, IncrementalAlignmentRecoversRing)
 }
 
 } // namespace
+
+#include "registration/GridAlign.h"
+
+namespace {
+
+TEST(BundleAdjustment, StrongestPairPrefersGridImages)
+{
+    InputImages images;
+    GridAlign grid;
+    grid.enabled = true;
+    grid.rows = 1;
+    grid.columns = 2;
+    grid.firstImage = 1;  // images 1 and 2
+    RegistrationContext context(images, {}, &grid);
+    auto outside = makePair(0, 1, 50), inside = makePair(1, 2, 10);
+    std::vector<MatchingImgPair*> remaining = {outside.get(), inside.get()};
+    EXPECT_EQ(context.takeStrongestPair(remaining), inside.get());
+    EXPECT_EQ(context.takeStrongestPair(remaining), outside.get()) << "falls back to all pairs";
+}
+
+} // namespace

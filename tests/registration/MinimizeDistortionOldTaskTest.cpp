@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "registration/ImageDistortion.h"
 #include "registration/MinimizeDistortionOldTask.h"
 
 namespace {
@@ -58,6 +59,40 @@ TEST(MinimizeDistortionOldTask, InvertsAMildOldModel)
     MinimizeDistortionOldTask square(old, 200.0, 200.0, 1);
     EXPECT_NEAR(square.oldNormalisation, MinimizeDistortionOldTask::polynomial(old, 1.0 / std::sqrt(2.0)), 1e-15);
     EXPECT_NEAR(square.sampleRadii[149], 150.0 / 133.0 * std::sqrt(2.0) * 200.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageDistortionOldModel, FitFillsTheInverseAndKeepsTheOldCoefficients)
+{
+    using vdr::KvRegistration::ImageDistortion;
+    using vdr::KvRegistration::MinimizeDistortionOldTask;
+    ImageDistortion zero;
+    zero.fitFromOldModel(1, 400, 300);
+    EXPECT_EQ(zero.oldInverse1, 0.0);
+    EXPECT_EQ(zero.oldInverse4, 0.0);
+    EXPECT_DOUBLE_EQ(zero.oldNormaliser, 1.0);
+
+    ImageDistortion model;
+    model.a = 0.01;
+    model.b = -0.02;
+    model.c = 0.03;
+    model.d = -0.04;
+    model.fitFromOldModel(1, 400, 300);
+    EXPECT_EQ(model.a, 0.01);
+    EXPECT_EQ(model.d, -0.04);
+    // The fitted inverse undoes the old map at mid radius.
+    const double old[4] = {0.01, -0.02, 0.03, -0.04};
+    const double inverse[4] = {model.oldInverse1, model.oldInverse2, model.oldInverse3, model.oldInverse4};
+    const double halfDiagonal = 250.0, rhoS = 150.0 / 250.0;
+    const double r = 120.0;
+    const double rOld = r * MinimizeDistortionOldTask::polynomial(old, r / halfDiagonal) /
+                        MinimizeDistortionOldTask::polynomial(old, rhoS);
+    const double back = rOld * MinimizeDistortionOldTask::polynomial(inverse, rOld / halfDiagonal) / model.oldNormaliser;
+    EXPECT_NEAR(back, r, 0.05);
+    EXPECT_DOUBLE_EQ(model.oldNormaliser, MinimizeDistortionOldTask::polynomial(inverse, rhoS));
 }
 
 } // namespace

@@ -271,3 +271,90 @@ TEST(MinimizePanoFeaturesTask, RecoversSyntheticRig)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MinimizePanoFeaturesTask, ResultDoesNotDependOnWorkerCount)
+{
+    const int w = 400, h = 300;
+    const std::vector<View> truth = {{0, 0, 0, 50}, {35, 2, 1, 50}, {70, -3, -2, 50}, {20, 30, 3, 50}};
+    std::vector<std::vector<double>> results;
+    for (int tasks : {1, 0}) {
+        Scene s;
+        std::mt19937 rng(4);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        for (size_t k = 0; k < truth.size(); ++k) {
+            InputImage* image = s.addImage(w, h, 1.0);
+            image->geometry.yaw = truth[k].yaw + 1.5;
+            image->geometry.pitch = truth[k].pitch - 1.0;
+            image->geometry.fieldOfView = 52.0;
+        }
+        for (size_t i = 0; i < truth.size(); ++i)
+            for (size_t j = i + 1; j < truth.size(); ++j) {
+                std::vector<ControlPoint> points;
+                for (int tries = 0; tries < 3000 && points.size() < 30; ++tries) {
+                    const double yaw = (unit(rng) * 60 + 35) * deg, pitch = unit(rng) * 40 * deg;
+                    const double d[3] = {std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+                                         std::cos(yaw) * std::cos(pitch)};
+                    double x1, y1, x2, y2;
+                    if (project(truth[i], w, h, d, x1, y1) && project(truth[j], w, h, d, x2, y2))
+                        points.push_back(point(x1, y1, x2, y2));
+                }
+                if (points.size() >= 10)
+                    s.addPair(static_cast<int>(i), static_cast<int>(j)).controlPoints = points;
+            }
+        std::vector<LensGroupInfo> groups = {{1, 0.0, 0.0, true}};
+        MinimizePanoFeaturesTask task(s.images, s.pairPointers, s.slots, false, false, groups, nullptr);
+        task.maxTasks = tasks;
+        LMOptions options;
+        options.maxJacobianTasks = tasks;
+        int32_t status = 0;
+        minimizeLM(task, options, status, nullptr, {});
+        results.push_back(task.parameters);
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
+
+} // namespace
+
+#include "registration/GridAlign.h"
+
+namespace {
+
+TEST(MinimizePanoFeaturesTask, GridBoundsAndConsistencyFactor)
+{
+    Scene s;
+    for (int i = 0; i < 2; ++i)
+        s.addImage(400, 300, 1.0)->geometry.fieldOfView = 90.0;
+    s.images[1]->geometry.yaw = 180.0;
+    s.addPair(0, 1).controlPoints = {point(199.5, 149.5, 199.5, 149.5)};
+    GridAlign grid;
+    grid.enabled = true;
+    grid.rows = 1;
+    grid.columns = 2;
+    grid.perImageLow.assign(6, -5.0);
+    grid.perImageHigh.assign(6, 5.0);
+    grid.perImageMark.assign(6, 0.5);
+    std::vector<LensGroupInfo> groups = {{1, 0.0, 0.0, false}};
+    MinimizePanoFeaturesTask withGrid(s.images, s.pairPointers, s.slots, false, false, groups, &grid);
+    MinimizePanoFeaturesTask without(s.images, s.pairPointers, s.slots, false, false, groups, nullptr);
+    const int n = withGrid.parameterCount();
+    std::vector<double> lo(static_cast<size_t>(n), -lmLargest), hi(static_cast<size_t>(n), lmLargest),
+        rel(static_cast<size_t>(n), -1.0);
+    withGrid.parameterBounds(lo.data(), hi.data(), rel.data());
+    for (int p = 0; p < n; ++p) {
+        EXPECT_EQ(lo[static_cast<size_t>(p)], -5.0) << p;
+        EXPECT_EQ(hi[static_cast<size_t>(p)], 5.0) << p;
+        EXPECT_EQ(rel[static_cast<size_t>(p)], 0.5) << p;
+    }
+    double a = 0.0, b = 0.0;
+    withGrid.evaluate(withGrid.parameters.data(), &a, -1, -1, nullptr);
+    without.evaluate(without.parameters.data(), &b, -1, -1, nullptr);
+    EXPECT_GT(b, 0.0);
+    EXPECT_GE(a, b) << "the grid factor is at least 1";
+    withGrid.residualMode = 2;
+    withGrid.evaluate(withGrid.parameters.data(), &a, -1, -1, nullptr);
+    EXPECT_DOUBLE_EQ(a, b) << "image errors carry no grid factor";
+}
+
+} // namespace

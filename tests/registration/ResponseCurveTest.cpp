@@ -85,8 +85,9 @@ TEST(ResponseCurve, UsedCoefficientSetsRiseWithoutRepair)
             for (int k = 0; k < 5; ++k)
                 v = static_cast<float>(responseBasis(n, k) * c[k]) + v;
             EXPECT_GE(v - previous, 1.0f / 10240) << "sample " << n << " of set " << c[3];
-            if (n < N - 1)
+            if (n < N - 1) {
                 EXPECT_LE(v - previous, 0.009765625f) << "sample " << n << " of set " << c[3];
+            }
             previous = v;
         }
     }
@@ -126,8 +127,9 @@ TEST(ResponseCurve, CurvesStartAtZeroAndInverseSaturates)
     EXPECT_EQ(curve[0], 0.0f);
     inverseResponseCurve(curve.data(), inverse.data(), c);
     for (int n = 0; n < N; ++n)
-        if (n * 0.0009775171065493646 >= curve[N - 2])
+        if (n * 0.0009775171065493646 >= curve[N - 2]) {
             EXPECT_EQ(inverse[n], 1.0f) << n;
+        }
 }
 
 TEST(ResponseCurve, CacheServesRepeatsAndNeverNaN)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "registration/ExposureCorrection.h"
@@ -122,6 +123,143 @@ TEST(SingleRowExposure, RemapHistogramMovesCounts)
     EXPECT_EQ(h[5], 7u);
     EXPECT_EQ(h[127], 1u);
     EXPECT_EQ(h[10], 0u);
+}
+
+} // namespace
+
+namespace {
+
+using vdr::ExposureSettings;
+using vdr::OverlapHistogramPair;
+using vdr::SingleRowExposureImage;
+using vdr::SingleRowTables;
+
+class SingleRowTablesTest : public ::testing::Test {
+protected:
+    SingleRowTablesTest()
+    {
+        for (int i = 0; i < 2; ++i) {
+            SingleRowExposureImage image;
+            image.hasData = true;
+            image.correction = &corrections[i];
+            image.tables = &tables[i];
+            image.width = 100;
+            image.height = 100;
+            images.push_back(image);
+        }
+    }
+
+    ExposureSettings settings;
+    vdr::KvRegistration::ExposureCorrection corrections[2];
+    SingleRowTables tables[2];
+    std::vector<SingleRowExposureImage> images;
+};
+
+TEST_F(SingleRowTablesTest, CurvesAreInversesAndUnitTablesAreNearIdentity)
+{
+    vdr::ensureResponseCurves();
+    for (double x : {0.0, 0.1, 0.5, 0.9, 1.0})
+        EXPECT_NEAR(vdr::globalResponse(vdr::globalLinearize(x)), x, 2e-3) << x;
+    uint8_t lut[256];
+    vdr::exposureLUT8Global(lut, 1.0);
+    vdr::buildToneTables8(settings, images);
+    ASSERT_TRUE(tables[0].toneTableValid);
+    for (int v = 0; v < 256; ++v) {
+        EXPECT_NEAR(lut[v], v, 1) << v;
+        EXPECT_NEAR(tables[0].toneTable8[static_cast<size_t>(v)], v, 1) << v;
+    }
+    uint8_t darker[256];
+    vdr::exposureLUT8Global(darker, 2.0);
+    EXPECT_LT(darker[128], lut[128]);
+}
+
+TEST_F(SingleRowTablesTest, LevelsApplyOnlyWhenEnabled)
+{
+    settings.blackLevel = 40;
+    settings.whiteLevel = 200;
+    vdr::buildToneTables8(settings, images);
+    EXPECT_NEAR(tables[0].toneTable8[40], 40, 1);
+    settings.levelsEnabled = true;
+    vdr::buildToneTables8(settings, images);
+    EXPECT_EQ(tables[0].toneTable8[30], 0);
+    EXPECT_EQ(tables[0].toneTable8[210], 255);
+}
+
+TEST_F(SingleRowTablesTest, SixteenBitTableSpansTheRange)
+{
+    std::vector<uint16_t> lut(65536);
+    vdr::buildLevelsLUT16(settings, images[0], lut.data());
+    EXPECT_EQ(lut[0], 0);
+    EXPECT_GE(lut[65535], 65000);
+    EXPECT_NEAR(lut[32768], 32768, 300);
+    EXPECT_TRUE(tables[0].toneTableValid);
+}
+
+TEST_F(SingleRowTablesTest, NeighbourMatchingFindsTheExposureRatio)
+{
+    // The right image shows the overlap twice as bright as the left one.
+    uint8_t brighter[256];
+    vdr::exposureLUT8Global(brighter, 0.5);
+    OverlapHistogramPair pair;
+    pair.left.grey.counts[100] = 1000;
+    pair.left.pixelCount = 1000;
+    pair.right.grey.counts[brighter[100]] = 1000;
+    pair.right.pixelCount = 1000;
+    ASSERT_TRUE(vdr::matchNeighbourExposures(settings, images, {&pair}));
+    EXPECT_GT(corrections[1].exposure, 0.92 * std::exp2(0.85) + 0.08);
+    EXPECT_LT(corrections[1].exposure, 0.92 * std::exp2(1.15) + 0.08);
+    EXPECT_TRUE(tables[1].exposureTableValid);
+    EXPECT_EQ(corrections[0].exposure, 1.0);
+}
+
+TEST_F(SingleRowTablesTest, TooSmallOverlapChangesNothing)
+{
+    OverlapHistogramPair pair;
+    pair.left.grey.counts[100] = 499;
+    pair.left.pixelCount = 499;
+    pair.right.grey.counts[180] = 499; // under 100 x 100 / 20
+    pair.right.pixelCount = 499;
+    ASSERT_TRUE(vdr::matchNeighbourExposures(settings, images, {&pair}));
+    EXPECT_EQ(corrections[1].exposure, 1.0);
+    EXPECT_FALSE(tables[1].exposureTableValid);
+}
+
+TEST_F(SingleRowTablesTest, FullCircleSkipsTheClosingPair)
+{
+    settings.fullCircle = true;
+    OverlapHistogramPair pair;
+    pair.left.grey.counts[100] = 1000;
+    pair.left.pixelCount = 1000;
+    pair.right.grey.counts[200] = 1000;
+    pair.right.pixelCount = 1000;
+    ASSERT_TRUE(vdr::matchNeighbourExposures(settings, images, {&pair}));
+    EXPECT_EQ(corrections[1].exposure, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SingleRowTablesTest, LegacyNeutralSettingsConvertToUnitFactors)
+{
+    std::vector<vdr::LegacyToneRecord> records(2);
+    records[1].slider = 5000; // the old per-image slider: a brighter curve
+    vdr::convertLegacyToneSettings(settings, images, records);
+    EXPECT_TRUE(settings.levelsEnabled);
+    EXPECT_EQ(settings.levelsPercent, 100.0);
+    EXPECT_EQ(settings.exposureSlider, 0.0);
+    EXPECT_NEAR(settings.autoExposureFactor, 1.0, 0.05);
+    EXPECT_NEAR(corrections[0].exposure, 1.0, 0.05);
+    EXPECT_LT(corrections[1].exposure, 0.8);
+}
+
+TEST_F(SingleRowTablesTest, LegacyBrighterPanoramaGivesASmallerFactor)
+{
+    settings.exposureSlider = 50.0;
+    std::vector<vdr::LegacyToneRecord> records(2);
+    vdr::convertLegacyToneSettings(settings, images, records);
+    EXPECT_LT(settings.autoExposureFactor, 0.9);
+    EXPECT_NEAR(corrections[0].exposure, 1.0, 0.05);
 }
 
 } // namespace

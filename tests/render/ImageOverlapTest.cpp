@@ -144,3 +144,36 @@ TEST(ImageOverlap, OverlapTests)
     EXPECT_EQ(pairs[0].first, 0);
     EXPECT_EQ(pairs[0].second, 2);
 }
+
+// The members answer as the free tests do; the pair search reads the work
+// images, so a list whose work images are missing finds nothing.
+TEST(ImageOverlap, InputImageMembersForwardToTheOverlapTests)
+{
+    auto a = image(0, 0);
+    auto b = image(30, 0);
+    auto far = image(180, 0);
+    double fraction = 0;
+    EXPECT_TRUE(a->overlaps(*b, 0, fraction));
+    double expected = 0;
+    vdr::imagesOverlap(*a, *b, 0, expected);
+    EXPECT_EQ(fraction, expected);
+    EXPECT_FALSE(a->overlaps(*far, 0, fraction));
+    EXPECT_LT(fraction, 0.0);
+    EXPECT_FALSE(a->overlapsAny({}, 0));
+    EXPECT_TRUE(a->overlapsAny({far.get(), b.get()}, 0));
+
+    vdr::InputImages list;
+    for (auto* input : {a.get(), far.get(), b.get()})
+        list.append(new vdr::InputImage(*input));
+    std::vector<vdr::ImagePair> pairs;
+    list.findOverlappingPairs(pairs);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].first, 0);
+    EXPECT_EQ(pairs[0].second, 2);
+
+    for (vdr::InputImage* input : list)
+        input->workImage.reset();
+    pairs.clear();
+    list.findOverlappingPairs(pairs);
+    EXPECT_TRUE(pairs.empty());
+}

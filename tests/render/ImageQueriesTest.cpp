@@ -274,3 +274,35 @@ TEST(ImageQueries, DragRotationAngles)
         }
     }
 }
+
+// Level 2 is the full image; a level whose version is not loaded gives no
+// extent and leaves the drag at the current angles.
+TEST(ImageQueries, InputImageMembersUseTheVersionOfTheirLevel)
+{
+    auto input = inputImage(600, 400, 0, 0, 60);
+    double yawMin = -1, yawMax = -1, tiltMin = -1, tiltMax = -1;
+    EXPECT_TRUE(input->angularExtent(2, yawMin, yawMax, tiltMin, tiltMax, vdr::AngularExtent{}));
+    EXPECT_NEAR(yawMin, 330, 1e-9);
+    EXPECT_NEAR(yawMax, 30, 1e-9);
+    yawMin = yawMax = tiltMin = tiltMax = -1;
+    EXPECT_FALSE(input->angularExtent(1, yawMin, yawMax, tiltMin, tiltMax, vdr::AngularExtent{}));
+    EXPECT_EQ(yawMin, -1);
+    EXPECT_EQ(tiltMax, -1);
+
+    input->geometry.yaw = 15;
+    input->geometry.pitch = 5;
+    const tbaseImageProperties size = sizeOf(600, 400);
+    const double to[3] = {0.3, 0.1, 0.9};
+    vdr::Vec4 from{0.1, -0.05, 1, 0};
+    vdr::Vec4 expectedFrom = from;
+    double yaw = 0, pitch = 0, expectedYaw = 0, expectedPitch = 0;
+    input->dragRotationAngles(2, from, to, yaw, pitch);
+    vdr::dragRotationAnglesFor(input->geometry, size, expectedFrom, to, expectedYaw, expectedPitch);
+    EXPECT_EQ(yaw, expectedYaw);
+    EXPECT_EQ(pitch, expectedPitch);
+    EXPECT_EQ(from, expectedFrom);
+
+    input->dragRotationAngles(0, from, to, yaw, pitch);
+    EXPECT_EQ(yaw, 15);
+    EXPECT_EQ(pitch, 5);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+// The photometric fit: per-image exposure gains, optionally a common
+// vignetting polynomial, a common camera response curve and per-image red
+// and blue gains, estimated from overlap samples in a fixed sequence of
+// least-squares stages.
+
+#include "registration/ExposureCorrection.h"
+#include "registration/MinimizeTask.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace vdr {
+struct OverlapSample;
+}
+
+namespace vdr::KvRegistration {
+
+struct PhotometricStage {
+    bool globalOnly = false;
+    bool useKnownVignetting = false;
+    bool keepResponse = false;
+    bool fitVignetting = false;
+    bool perChannel = false;
+    const char* afterFormat = "RMSER (Exposure): %.4f";
+    const char* beforeFormat = "\nRMSER vorher (Exposure): %.4f \n";
+};
+
+// The stage sequence of optimizePhotometric.
+std::vector<PhotometricStage> photometricStages(bool fitVignetting, bool vignettingKnown, bool keepResponse,
+                                                bool fitWhiteBalance);
+
+class MinimizeExposureTask : public MinimizeTask {
+public:
+    MinimizeExposureTask(int32_t imageCount, PhotometricImageParams* images, const OverlapSample* samples,
+                         int32_t sampleCount, bool globalOnly, bool fitVignetting, bool useKnownVignetting,
+                         bool keepResponse, bool perChannel);
+
+    int32_t residualStructure(std::vector<std::pair<int32_t, int32_t>>& runs, int32_t parameter,
+                              int32_t* counter) override;
+    void parameterBounds(double* lower, double* upper, double* relative) override;
+    void evaluate(const double* x, double* residuals, int32_t previousColumn, int32_t column,
+                  const int32_t* runs) override;
+    bool usesLineSearch() const override { return true; }
+
+    void writeBack(int32_t image);
+    double residualOf(int32_t k, const double* x, const float* linearize, const float* response) const;
+
+    bool globalOnly = false;
+    bool fitVignetting = false;
+    bool useKnownVignettingFlag = false;
+    bool keepResponse = false;
+    bool perChannel = false;
+    int32_t globalParameterCount = 0;
+    int32_t parametersPerImage = 1;
+    bool useKnownVignetting = false;
+    double knownVignetting[3] = {0, 0, 0};
+    double fixedResponse[5] = {0, 0, 0, 0, 0};
+    int32_t freeImageCount = 0;
+    int32_t fixedImageCount = 0;
+    int32_t imageCount = 0;
+    PhotometricImageParams* images = nullptr;
+    std::vector<int32_t> parameterImage;
+    std::vector<int32_t> imageParameter;
+    const OverlapSample* samples = nullptr;
+    std::vector<double> residualBuffer;
+
+private:
+    // Per worker slot: the linearize curve, then the response curve.
+    std::vector<float> curveBuffers_;
+};
+
+// sqrt(sum r^2 / m) at the task's parameters; 0 without samples.
+double rmsError(MinimizeExposureTask& task);
+
+void normalizeExposures(PhotometricImageParams* images, int32_t imageCount);
+
+void optimizePhotometric(const OverlapSample* samples, int32_t sampleCount, PhotometricImageParams* images,
+                         int32_t imageCount, bool fitVignetting, bool vignettingKnown, bool keepResponse,
+                         bool fitWhiteBalance, const LMProgressRange* range,
+                         const std::function<void(double)>& progress);
+
+} // namespace vdr::KvRegistration

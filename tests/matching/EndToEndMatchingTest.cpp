@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <tnt/tnt_array2d.h>
+
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
+#include "matching/DescriptorExtractor.h"
+#include "matching/FeatureDetector.h"
+#include "matching/FeatureMatch.h"
+#include "matching/ImageMatch.h"
+#include "matching/KeypointSelection.h"
+#include "panorama/CameraGeometry.h"
+#include "panorama/InputImage.h"
+#include "panorama/RegistrationConfig.h"
+
+#include <jama/jama_svd.h>
+
+namespace {
+
+using Vec3 = std::array<double, 3>;
+using Mat3 = std::array<std::array<double, 3>, 3>;
+
+constexpr int32_t width = 400;
+constexpr int32_t height = 300;
+
+Vec3 normalised(const vdr::Vector4& v)
+{
+    const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    return {v[0] / n, v[1] / n, v[2] / n};
+}
+
+// A smooth random texture on the sphere of directions: interfering waves
+// of about 20 pixels at the views' focal length.
+struct SphereTexture {
+    std::vector<Vec3> frequencies;
+    std::vector<double> phases;
+    explicit SphereTexture(unsigned seed)
+    {
+        std::mt19937 random(seed);
+        std::normal_distribution<double> axis(0, 1);
+        std::uniform_real_distribution<double> length(70, 160), phase(0, 6.283);
+        for (int k = 0; k < 14; ++k) {
+            Vec3 w{axis(random), axis(random), axis(random)};
+            const double n = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+            const double l = length(random);
+            frequencies.push_back({w[0] / n * l, w[1] / n * l, w[2] / n * l});
+            phases.push_back(phase(random));
+        }
+    }
+    double operator()(const Vec3& d) const
+    {
+        double v = 128.0;
+        for (size_t k = 0; k < frequencies.size(); ++k)
+            v += 22.0 * std::sin(frequencies[k][0] * d[0] + frequencies[k][1] * d[1] + frequencies[k][2] * d[2] +
+                                 phases[k]);
+        return std::clamp(v, 0.0, 255.0);
+    }
+};
+
+vdr::InputImage* makeView(const SphereTexture& texture, double yaw, double pitch, double roll,
+                          std::unique_ptr<vdr::GreyImage>& grey)
+{
+    auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(width, height, vdr::kPixelRgba8));
+    image->geometry.fieldOfView = 60.0;
+    image->geometry.yaw = yaw;
+    image->geometry.pitch = pitch;
+    image->geometry.roll = roll;
+    grey = std::make_unique<vdr::GreyImage>(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const Vec3 d = normalised(image->geometry.mapPoint(*image->image, x - (width - 1) * 0.5, y - (height - 1) * 0.5));
+            grey->row(y)[x] = static_cast<uint8_t>(texture(d) + 0.5);
+        }
+    return image;
+}
+
+// The rotation R with b ~ R a over the pairs (least squares on unit rays).
+Mat3 fitRotation(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
+{
+    TNT::Array2D<double> h(3, 3, 0.0);
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                h[r][c] += a[i][r] * b[i][c];
+    JAMA::SVD<double> svd(h);
+    TNT::Array2D<double> u, v;
+    svd.getU(u);
+    svd.getV(v);
+    Mat3 r{};
+    double det = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double s = pass == 0 ? 1.0 : (det < 0 ? -1.0 : 1.0);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                r[i][j] = v[i][0] * u[j][0] + v[i][1] * u[j][1] + s * v[i][2] * u[j][2];
+        det = r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) - r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
+              r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
+    }
+    return r;
+}
+
+double angleBetweenDegrees(const Mat3& a, const Mat3& b)
+{
+    double trace = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            trace += a[k][i] * b[k][i];
+    return std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0)) * 180.0 / 3.14159265358979323846;
+}
+
+} // namespace
+
+TEST(EndToEndMatching, ControlPointsImplyTheTrueRelativeRotation)
+{
+    const SphereTexture texture(3);
+    std::unique_ptr<vdr::GreyImage> grey1, grey2;
+    vdr::InputImages images;
+    images.append(makeView(texture, 0.0, 0.0, 0.0, grey1));
+    images.append(makeView(texture, 18.0, 4.0, 3.0, grey2));
+
+    vdr::_REGISTRATION_CONFIG config;
+    config.setDefaults();
+    // The stages of the multi-row pipeline in their order, on full-size grey images.
+    const vdr::GreyImage* greys[2] = {grey1.get(), grey2.get()};
+    for (int i = 0; i < 2; ++i) {
+        vdr::InputImage& image = *images[static_cast<size_t>(i)];
+        vdr::FeatureDetector detector(greys[i], vdr::FeatureDetectorSettings::fromConfig(config), nullptr);
+        detector.detect(image.keypoints, {0, 0, width, height});
+        vdr::filterKeypointsToImageCircle(image.keypoints, &image.geometry, width, height);
+        vdr::markMaskedKeypoints(image.keypoints, nullptr, width, height, false);
+        detector.selectKeypoints(image.keypoints, config);
+        vdr::DescriptorExtractor extractor(detector.pyramid.get());
+        extractor.compute(image.keypoints, nullptr);
+        image.keypoints.valid = true;
+        ASSERT_GT(image.keypoints.keypoints.size(), 50u) << "image " << i;
+    }
+    vdr::KvMatching::FeatureMatch neighbours(&config);
+    neighbours.findNeighbours(images, nullptr, 0, nullptr, nullptr);
+    vdr::KvMatching::ImageMatch match;
+    match.images = &images;
+    match.matchImages(nullptr, nullptr, config.maxPairControlPoints, false, config, nullptr, nullptr);
+    ASSERT_EQ(match.pairs.size(), 1u);
+    const vdr::MatchingImgPair& pair = *match.pairs[0];
+    ASSERT_GE(pair.controlPoints.size(), 10u);
+
+    // Rays in each camera's own frame come from an unrotated geometry.
+    vdr::CameraGeometry camera;
+    camera.fieldOfView = 60.0;
+    const vdr::PanoImage& size = *images[0]->image;
+    auto ray = [&](double x, double y) { return normalised(camera.mapPoint(size, x - (width - 1) * 0.5, y - (height - 1) * 0.5)); };
+    std::vector<Vec3> r1, r2;
+    for (const vdr::ControlPoint& p : pair.controlPoints) {
+        r1.push_back(ray(p.x1, p.y1));
+        r2.push_back(ray(p.x2, p.y2));
+    }
+    const Mat3 fitted = fitRotation(r1, r2);
+
+    // The truth from the geometries: camera rays against world directions.
+    std::vector<Vec3> c1, w1, c2, w2;
+    for (int32_t y = 0; y < height; y += 30)
+        for (int32_t x = 0; x < width; x += 40) {
+            c1.push_back(ray(x, y));
+            w1.push_back(normalised(images[0]->geometry.mapPoint(size, x - (width - 1) * 0.5, y - (height - 1) * 0.5)));
+            c2.push_back(ray(x, y));
+            w2.push_back(normalised(images[1]->geometry.mapPoint(size, x - (width - 1) * 0.5, y - (height - 1) * 0.5)));
+        }
+    const Mat3 toWorld1 = fitRotation(c1, w1), toWorld2 = fitRotation(c2, w2);
+    Mat3 truth{}; // camera 1 -> camera 2: R2^T R1
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                truth[i][j] += toWorld2[k][i] * toWorld1[k][j];
+    EXPECT_LT(angleBetweenDegrees(fitted, truth), 0.1) << pair.controlPoints.size() << " control points";
+    EXPECT_GT(angleBetweenDegrees(truth, Mat3{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}), 15.0) << "the views really differ";
+}

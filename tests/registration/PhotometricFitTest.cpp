@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "registration/PhotometricFit.h"
+#include "registration/ResponseCurve.h"
+#include "render/ImageOverlap.h"
+
+namespace {
+
+using namespace vdr;
+using namespace vdr::KvRegistration;
+
+TEST(PhotometricFit, StageLists)
+{
+    struct Case {
+        bool keepResponse, fitWhiteBalance;
+        size_t count;
+    } cases[] = {{true, false, 2}, {false, false, 5}, {true, true, 3}, {false, true, 6}};
+    for (const Case& c : cases) {
+        const auto stages = photometricStages(true, false, c.keepResponse, c.fitWhiteBalance);
+        ASSERT_EQ(stages.size(), c.count) << c.keepResponse << c.fitWhiteBalance;
+        if (!c.keepResponse) {
+            EXPECT_TRUE(stages[1].globalOnly);
+            EXPECT_FALSE(stages[1].keepResponse);
+            EXPECT_FALSE(stages[0].globalOnly);
+        }
+        if (c.fitWhiteBalance) {
+            EXPECT_TRUE(stages.back().perChannel);
+            EXPECT_TRUE(stages.back().useKnownVignetting) << "white balance stage keeps the fitted vignetting";
+            EXPECT_STREQ(stages.back().afterFormat, "RMSER (WhiteBalance): %.4f");
+        }
+    }
+}
+
+OverlapSample sample(int a, int b, float va, float vb, double ra = 0.3, double rb = 0.3)
+{
+    OverlapSample s;
+    s.imageA = a;
+    s.imageB = b;
+    s.radiusA = ra;
+    s.radiusB = rb;
+    for (int c = 0; c < 3; ++c) {
+        s.colourA[c] = va;
+        s.colourB[c] = vb;
+    }
+    s.colourA[3] = s.colourB[3] = 1.0f;
+    return s;
+}
+
+TEST(PhotometricFit, ParameterLayoutAndBounds)
+{
+    std::vector<PhotometricImageParams> images(3);
+    images[0].fixed = true;
+    std::vector<OverlapSample> samples = {sample(0, 1, 0.4f, 0.5f), sample(1, 2, 0.3f, 0.6f)};
+    MinimizeExposureTask task(3, images.data(), samples.data(), 2, false, true, false, false, true);
+    EXPECT_EQ(task.globalParameterCount, 8);
+    EXPECT_EQ(task.parameterCount(), 8 + 2 * 3);
+    EXPECT_EQ(task.imageParameter[0], -1);
+    EXPECT_EQ(task.imageParameter[1], 8);
+    EXPECT_EQ(task.imageParameter[2], 11);
+    const int n = task.parameterCount();
+    std::vector<double> lo(static_cast<size_t>(n)), hi(static_cast<size_t>(n)), rel(static_cast<size_t>(n));
+    task.parameterBounds(lo.data(), hi.data(), rel.data());
+    EXPECT_EQ(lo[0], -2.0);
+    EXPECT_EQ(hi[2], 2.0);
+    EXPECT_EQ(lo[3], 1.5);
+    EXPECT_EQ(hi[3], 5.5);
+    EXPECT_EQ(lo[7], -0.175);
+    EXPECT_EQ(lo[8], 0.03125);
+    EXPECT_EQ(hi[8], 32.0);
+    EXPECT_EQ(lo[9], 0.25);
+    EXPECT_EQ(hi[10], 4.0);
+    for (double r : rel)
+        EXPECT_EQ(r, -1.0);
+    EXPECT_EQ(task.parameters[3], 3.55);
+    EXPECT_EQ(task.parameters[6], 0.1) << "fit start differs from the reset values";
+    // Only float samples: the response is never a parameter.
+    for (auto& s : samples)
+        s.floatA = s.floatB = 1;
+    MinimizeExposureTask floats(3, images.data(), samples.data(), 2, true, false, false, false, false);
+    EXPECT_EQ(floats.parameterCount(), 0);
+}
+
+TEST(PhotometricFit, InvalidSampleHasZeroResidual)
+{
+    std::vector<PhotometricImageParams> images(2);
+    std::vector<OverlapSample> samples = {sample(0, 1, 0.005f, 0.5f)};
+    samples[0].floatA = samples[0].floatB = 1;  // linear values as given
+    MinimizeExposureTask task(2, images.data(), samples.data(), 1, false, false, false, true, false);
+    std::vector<double> r(1, 7.0);
+    task.evaluate(task.parameters.data(), r.data(), -1, -1, nullptr);
+    EXPECT_EQ(r[0], 0.0);
+}
+
+TEST(PhotometricFit, NormalizeExposuresFromMetadata)
+{
+    std::vector<PhotometricImageParams> images(3);
+    images[0].metadataExposureValue = 10.0;
+    images[1].metadataExposureValue = 12.0;
+    normalizeExposures(images.data(), 3);
+    EXPECT_FLOAT_EQ(images[0].exposure, 2.0f);
+    EXPECT_FLOAT_EQ(images[1].exposure, 0.5f);
+    EXPECT_FLOAT_EQ(images[2].exposure, 1.0f);
+}
+
+// Exposures 1, 2, 0.5 and a known vignetting, pixel values made with the
+// system's own response model: the fit recovers the exposures within 1 %.
+TEST(PhotometricFit, RecoversExposuresWithKnownVignetting)
+{
+    const double coefficients[5] = {3.55, -0.6, 0.17, 0.1, -0.03};
+    std::vector<float> lin(1024), resp(1024);
+    responseCurve(lin.data(), coefficients);
+    inverseResponseCurve(lin.data(), resp.data(), coefficients);
+    auto toPixel = [&](double linear) {
+        const double y = std::min(std::max(linear, 0.0), 1.0) * 1023.0;
+        const int i = std::min(static_cast<int>(y), 1022);
+        return static_cast<float>(resp[static_cast<size_t>(i)] + (resp[static_cast<size_t>(i) + 1] - resp[static_cast<size_t>(i)]) * (y - i));
+    };
+    const double exposure[3] = {1.0, 2.0, 0.5};
+    const float v[3] = {0.0f, 0.05f, -0.3f};
+    auto vignetting = [&](double r) {
+        const double r2 = r * r;
+        return ((r2 * v[0] + v[1]) * r2 + v[2]) * r2 + 1.0;
+    };
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<OverlapSample> samples;
+    const int pairs[][2] = {{0, 1}, {1, 2}, {0, 2}};
+    for (const auto& p : pairs)
+        for (int k = 0; k < 300; ++k) {
+            const double scene = 0.03 + 0.2 * unit(rng);
+            const double ra = unit(rng), rb = unit(rng);
+            const double la = scene * exposure[p[0]] * vignetting(ra);
+            const double lb = scene * exposure[p[1]] * vignetting(rb);
+            samples.push_back(sample(p[0], p[1], toPixel(la), toPixel(lb), ra, rb));
+        }
+    std::vector<PhotometricImageParams> images(3);
+    for (auto& image : images) {
+        for (int q = 0; q < 5; ++q)
+            image.responseCoefficients[q] = coefficients[q];
+    }
+    images[0].fixed = true;
+    images[0].vignettingEnabled = true;
+    for (int q = 0; q < 3; ++q)
+        images[0].vignetting[q] = v[q];
+    optimizePhotometric(samples.data(), static_cast<int32_t>(samples.size()), images.data(), 3, true, true, true,
+                        false, nullptr, {});
+    EXPECT_EQ(images[0].exposure, 1.0f) << "the reference keeps its exposure";
+    EXPECT_NEAR(images[1].exposure, 2.0, 0.02);
+    EXPECT_NEAR(images[2].exposure, 0.5, 0.005);
+    EXPECT_TRUE(images[1].vignettingEnabled);
+}
+
+} // namespace
