@@ -19,6 +19,8 @@
 #include "platform/FileSystem.h"
 #include "threading/ThreadPool.h"
 
+#include "BenchMain.h"
+
 namespace {
 
 using KvRenderer::StreamImage;
@@ -79,20 +81,5 @@ BENCHMARK(BM_QuarterTurnTwiceTheBudget)->Iterations(1)->UseRealTime()->Unit(benc
 
 int main(int argc, char** argv)
 {
-    vdr::readCpuFeatureFlags();
-    vdr::startThreadPools(8);
-    const std::wstring base = vdr::platform::userTempFolder();
-    if (base.empty() || !vdr::platform::makePrivateFolder(base + L"bench-scaling-swap/"))
-        return 1;
-    vdr::initImageSystem(base + L"bench-scaling-swap/");
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    vdr::shutdownImageSystem();
-    vdr::stopThreadPools();
-    return 0;
+    return korvane::bench::runWithImageSystem(argc, argv, L"bench-scaling-swap/");
 }

@@ -18,6 +18,8 @@
 #include "platform/FileSystem.h"
 #include "threading/ThreadPool.h"
 
+#include "BenchMain.h"
+
 namespace {
 
 using KvRenderer::StreamImage;
@@ -99,23 +101,5 @@ BENCHMARK(BM_StreamImageLockRowEvicting)
 
 int main(int argc, char** argv)
 {
-    // The program's start-up as far as stream images need it: processor
-    // flags, the pools (8 workers, as the figures are reported for), then the
-    // image system with a private swap folder.
-    vdr::readCpuFeatureFlags();
-    vdr::startThreadPools(8);
-    const std::wstring base = vdr::platform::userTempFolder();
-    if (base.empty() || !vdr::platform::makePrivateFolder(base + L"bench-swap/"))
-        return 1;
-    vdr::initImageSystem(base + L"bench-swap/");
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    vdr::shutdownImageSystem();
-    vdr::stopThreadPools();
-    return 0;
+    return korvane::bench::runWithImageSystem(argc, argv, L"bench-swap/");
 }

@@ -97,7 +97,7 @@ struct Rows<KvRenderer::StreamImage> {
 
 // Stores the mode and fills the table with the kernels of the image's kind
 // for the processor level.
-inline void setKernelMode(KvRenderer::StreamImage& image, int32_t mode) { setStreamMode(image.table, mode); }
+inline void setKernelMode(KvRenderer::StreamImage& image, int32_t mode) { image.table.setStreamMode(mode); }
 inline void setKernelMode(tbaseImageData& image, int32_t mode) { image.table.setImageMode(mode); }
 
 // ---- Conversions ------------------------------------------------------------------

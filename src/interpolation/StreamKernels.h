@@ -31,11 +31,4 @@ KORVANE_ALL_MEMBERS(KORVANE_DECLARE_STREAM_KERNEL)
 // false (and `out` untouched) for an invalid mode.
 bool streamKernelsOfLevel(KernelLevel level, int32_t mode, InterpolationKernel (&out)[kernelSlotCount]);
 
-// Forwards to InterpolationKernelTable::setStreamMode, the member that owns
-// the rule; kept for callers written against this free form.
-inline void setStreamMode(InterpolationKernelTable& table, int32_t mode)
-{
-    table.setStreamMode(mode);
-}
-
 } // namespace vdr

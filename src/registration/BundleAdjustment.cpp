@@ -502,7 +502,7 @@ void optimizeAlignment(RegistrationContext& context, PairGroup* group, const Pro
     context.progressRange = range;
     context.savedAngles.assign(context.images.size(), {});
     context.savedLens.assign(context.images.size(), {});
-    Incremental run{context, group, imageMatch};
+    Incremental run{context, group, imageMatch, false, {}, {}, {}, {}};
     run.remaining = group->pairs;
     MatchingImgPair* anchor = context.takeStrongestPair(run.remaining);
     if (!anchor)

@@ -216,7 +216,8 @@ void measureGridSteps(GridAlign& grid, const InputImages& images, const KvMatchi
     }
     grid.measuredHorizontalStep =
         horizontalCount > 0 ? horizontalSum / horizontalCount * radToDeg : grid.horizontalStep(hfov, vfov, n);
-    grid.measuredVerticalStep = verticalCount > 0 ? verticalSum / verticalCount * radToDeg : grid.verticalStep(hfov, vfov);
+    grid.measuredVerticalStep =
+        verticalCount > 0 ? verticalSum / verticalCount * radToDeg : grid.verticalStep(hfov, vfov);
 }
 
 void alignByGrid(GridAlign& grid, InputImages& images, const KvMatching::PairGroup* group, InputImage* reference)

@@ -196,7 +196,8 @@ void buildLevelsLUT16(const ExposureSettings& settings, SingleRowExposureImage& 
     const double scale16 = 65280.0 / (levels.top * 256.0 - blackOffset + 127.0);
     for (int v = 0; v < 65536; ++v) {
         const double t = std::min(std::max(globalLinearize(v / 65535.0) / f, 0.0), 1.0);
-        out[v] = static_cast<uint16_t>(std::clamp((globalResponse(t) * 65535.0 - blackOffset) * scale16, 0.0, 65535.0) + 0.5);
+        const double value = (globalResponse(t) * 65535.0 - blackOffset) * scale16;
+        out[v] = static_cast<uint16_t>(std::clamp(value, 0.0, 65535.0) + 0.5);
     }
     if (image.tables)
         image.tables->toneTableValid = true;
@@ -208,9 +209,11 @@ void buildExposureTable8(SingleRowExposureImage& image)
     if (!image.tables)
         return;
     const double e = image.correction ? image.correction->exposure : 1.0;
-    for (int v = 0; v < 256; ++v)
-        image.tables->exposureTable8[static_cast<size_t>(v)] = static_cast<uint8_t>(
-            std::min(globalResponse(std::min(std::max(globalLinearize(v / 255.0) / e, 0.0), 1.0)) * 255.0 + 0.5, 255.0));
+    for (int v = 0; v < 256; ++v) {
+        const double t = std::min(std::max(globalLinearize(v / 255.0) / e, 0.0), 1.0);
+        image.tables->exposureTable8[static_cast<size_t>(v)] =
+            static_cast<uint8_t>(std::min(globalResponse(t) * 255.0 + 0.5, 255.0));
+    }
 }
 
 void exposureLUT8Global(uint8_t out[256], double factor)

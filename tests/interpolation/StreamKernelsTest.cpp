@@ -219,12 +219,8 @@ TEST(StreamKernelFillers, SetStreamModeFollowsTheForcedLevel)
             InterpolationKernel expected[vdr::kernelSlotCount];
             ASSERT_TRUE(vdr::streamKernelsOfLevel(level, mode, expected));
             EXPECT_EQ(t.mode, mode);
-            InterpolationKernelTable viaFreeForm;
-            vdr::setStreamMode(viaFreeForm, mode);
-            EXPECT_EQ(viaFreeForm.mode, mode);
             for (int s = 0; s < 8; ++s) {
                 EXPECT_EQ(t.kernel(s), expected[s]) << levelName(level) << " mode " << mode << " slot " << s;
-                EXPECT_EQ(viaFreeForm.kernel(s), expected[s]) << "free form, mode " << mode << " slot " << s;
             }
         }
         InterpolationKernelTable t;

@@ -196,3 +196,26 @@ TEST_F(InitialArrangementFixture, BoundsOfTheArrangedImages)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InitialArrangementFixture, GridArrangementIsCentredByTheGrid)
+{
+    tiltedRing(4, 40.0, 15.0, 5.0);
+    grid.enabled = true;
+    grid.rows = 1;
+    grid.columns = 4;
+    grid.centreYaw = 200.0;
+    grid.imageList = &images;
+    grid.arrangedList = &arranged;
+    arrangement.arrange(false, grid, 0, false, 0, nullptr);
+    for (InputImage* image : images) {
+        EXPECT_NEAR(image->geometry.pitch, 0.0, 1e-6);
+        EXPECT_NEAR(angleDiff(image->geometry.roll, 0.0), 0.0, 1e-6);
+    }
+    // Columns 1 and 2 straddle the centre yaw.
+    EXPECT_NEAR(angleDiff(images[1]->geometry.yaw, 180.0), 0.0, 1e-6);
+    EXPECT_NEAR(angleDiff(images[2]->geometry.yaw, 220.0), 0.0, 1e-6);
+}
+
+} // namespace

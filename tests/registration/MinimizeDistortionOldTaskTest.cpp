@@ -90,7 +90,8 @@ TEST(ImageDistortionOldModel, FitFillsTheInverseAndKeepsTheOldCoefficients)
     const double r = 120.0;
     const double rOld = r * MinimizeDistortionOldTask::polynomial(old, r / halfDiagonal) /
                         MinimizeDistortionOldTask::polynomial(old, rhoS);
-    const double back = rOld * MinimizeDistortionOldTask::polynomial(inverse, rOld / halfDiagonal) / model.oldNormaliser;
+    const double back =
+        rOld * MinimizeDistortionOldTask::polynomial(inverse, rOld / halfDiagonal) / model.oldNormaliser;
     EXPECT_NEAR(back, r, 0.05);
     EXPECT_DOUBLE_EQ(model.oldNormaliser, MinimizeDistortionOldTask::polynomial(inverse, rhoS));
 }
