@@ -5,9 +5,6 @@
 
 namespace vdr {
 
-// Minimal definition for the image classes until feature detection lands
-// with its grey image, which replaces this file.
-
 GreyImage::GreyImage(int32_t w, int32_t h) : width(w == 0 ? 1 : w), height(h == 0 ? 1 : h)
 {
     if (width < 0 || height < 0)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The one-byte-per-pixel grey image of feature detection, as the image
-// classes create it. Feature detection owns this class.
+// The one-byte-per-pixel grey image that feature detection works on; the
+// image classes create it from their pixels, and its resize and smoothing
+// live beside the detector (GreyImageOps).
 
 #include <cstdint>
 
