@@ -11,6 +11,7 @@
 #include "matching/MatchingImgPair.h"
 #include "panorama/InputImage.h"
 #include "registration/BundleAdjustment.h"
+#include "support/PinholeViews.h"
 
 namespace {
 
@@ -86,33 +87,9 @@ TEST(BundleAdjustment, ComputeRms)
     EXPECT_EQ(q->rmsError, 0.0);
 }
 
-struct View {
-    double yaw, pitch, roll, fov;
-};
-
-void rotation(double yaw, double pitch, double roll, double* r)
-{
-    const double cy = std::cos(yaw * deg), sy = std::sin(yaw * deg);
-    const double cp = std::cos(pitch * deg), sp = std::sin(pitch * deg);
-    const double cr = std::cos(roll * deg), sr = std::sin(roll * deg);
-    const double m[9] = {cr * cy + sr * sp * sy, -sr * cy + cr * sp * sy, sy * cp, sr * cp, cr * cp, -sp,
-                         -cr * sy + sr * sp * cy, sr * sy + cr * sp * cy, cy * cp};
-    std::copy(m, m + 9, r);
-}
-
-bool project(const View& v, double w, double h, const double* d, double& px, double& py)
-{
-    double r[9];
-    rotation(v.yaw, v.pitch, v.roll, r);
-    const double c[3] = {r[0] * d[0] + r[3] * d[1] + r[6] * d[2], r[1] * d[0] + r[4] * d[1] + r[7] * d[2],
-                         r[2] * d[0] + r[5] * d[1] + r[8] * d[2]};
-    if (c[2] <= 0.1)
-        return false;
-    const double f = w * 0.5 / std::tan(v.fov * 0.5 * deg);
-    px = f * c[0] / c[2] + (w - 1.0) / 2.0;
-    py = f * c[1] / c[2] + (h - 1.0) / 2.0;
-    return px >= 0 && px <= w - 1 && py >= 0 && py <= h - 1;
-}
+using View = korvane::test::PinholeView;
+using korvane::test::project;
+using korvane::test::rotation;
 
 // Angle in degrees between two rotations.
 double rotationDistance(const double* a, const double* b)

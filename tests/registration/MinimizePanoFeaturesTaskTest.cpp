@@ -13,6 +13,7 @@
 #include "panorama/InputImage.h"
 #include "registration/LevenbergMarquardt.h"
 #include "registration/MinimizePanoFeaturesTask.h"
+#include "support/PinholeViews.h"
 
 namespace {
 
@@ -22,37 +23,10 @@ using namespace vdr::KvRegistration;
 constexpr double pi = 3.14159265358979323846;
 constexpr double deg = pi / 180.0;
 
-struct View {
-    double yaw, pitch, roll, fov;
-};
-
-// R = Ry(yaw) Rx(pitch) Rz(roll), camera to panorama.
-void rotation(const View& v, double* r)
-{
-    const double cy = std::cos(v.yaw * deg), sy = std::sin(v.yaw * deg);
-    const double cp = std::cos(v.pitch * deg), sp = std::sin(v.pitch * deg);
-    const double cr = std::cos(v.roll * deg), sr = std::sin(v.roll * deg);
-    const double m[9] = {cr * cy + sr * sp * sy, -sr * cy + cr * sp * sy, sy * cp, sr * cp, cr * cp, -sp,
-                         -cr * sy + sr * sp * cy, sr * sy + cr * sp * cy, cy * cp};
-    std::copy(m, m + 9, r);
-}
-
-double focalOf(const View& v, double width) { return width * 0.5 / std::tan(v.fov * 0.5 * deg); }
-
-// Image point (full-size pixels) of panorama direction d, or false.
-bool project(const View& v, double width, double height, const double* d, double& px, double& py)
-{
-    double r[9];
-    rotation(v, r);
-    const double c[3] = {r[0] * d[0] + r[3] * d[1] + r[6] * d[2], r[1] * d[0] + r[4] * d[1] + r[7] * d[2],
-                         r[2] * d[0] + r[5] * d[1] + r[8] * d[2]};
-    if (c[2] <= 0.1)
-        return false;
-    const double f = focalOf(v, width);
-    px = f * c[0] / c[2] + (width - 1.0) / 2.0;
-    py = f * c[1] / c[2] + (height - 1.0) / 2.0;
-    return px >= 0 && px <= width - 1 && py >= 0 && py <= height - 1;
-}
+using View = korvane::test::PinholeView;
+using korvane::test::focalOf;
+using korvane::test::project;
+using korvane::test::rotation;
 
 struct Scene {
     InputImages images;
