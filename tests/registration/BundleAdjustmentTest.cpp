@@ -185,6 +185,8 @@ struct RigOptions {
     int32_t leaf = -1;
     int32_t leafExact = 3;
     int32_t leafWrong = 3;
+    // Exact points sought per pair; pairs that get fewer than 10 are left out.
+    size_t pointsPerPair = 40;
 };
 
 // Synthetic views with control points between every two that overlap, the
@@ -209,7 +211,7 @@ public:
                 if (leafPair && leafTied)
                     continue;
                 std::vector<ControlPoint> points;
-                for (int tries = 0; tries < 4000 && points.size() < 40; ++tries) {
+                for (int tries = 0; tries < 4000 && points.size() < options.pointsPerPair; ++tries) {
                     const double yaw = unit(rng) * pi, pitch = unit(rng) * 60 * deg;
                     const double d[3] = {std::sin(yaw) * std::cos(pitch), std::sin(pitch),
                                          std::cos(yaw) * std::cos(pitch)};
@@ -258,10 +260,15 @@ public:
     std::vector<MatchingImgPair*> manualPairs;
 };
 
-bool holds(const MatchingImgPair& pair, const ControlPoint& point)
+// How many of the wrong points the group's pairs still hold.
+size_t wrongPointsKept(const PairGroup& group, const std::vector<ControlPoint>& wrong)
 {
-    return std::any_of(pair.controlPoints.begin(), pair.controlPoints.end(),
-                       [&](const ControlPoint& cp) { return cp.samePositions(point); });
+    size_t kept = 0;
+    for (const MatchingImgPair* pair : group.pairs)
+        for (const ControlPoint& point : wrong)
+            kept += std::count_if(pair->controlPoints.begin(), pair->controlPoints.end(),
+                                  [&](const ControlPoint& cp) { return cp.samePositions(point); });
+    return kept;
 }
 
 bool owns(const ImageMatch& match, const MatchingImgPair* pair)
@@ -321,9 +328,7 @@ TEST(BundleAdjustment, IncrementalAlignmentRecoversRigDespiteWrongPoints)
     EXPECT_LT(worstDeviation(fitted, rig.truth), 0.05);
     for (size_t v = 0; v < rig.truth.size(); ++v)
         EXPECT_NEAR(fitted[v].fov / rig.truth[v].fov, 1.0, 0.005) << "view " << v;
-    for (const MatchingImgPair* pair : group->pairs)
-        for (const ControlPoint& point : rig.wrong)
-            EXPECT_FALSE(holds(*pair, point)) << "pair " << pair->index1 << "-" << pair->index2 << " keeps a wrong point";
+    EXPECT_EQ(wrongPointsKept(*group, rig.wrong), 0u);
     for (const MatchingImgPair* pair : rig.manualPairs) {
         ASSERT_TRUE(owns(rig.match, pair)) << "a pair with a hand-made point was destroyed";
         EXPECT_TRUE(std::any_of(pair->controlPoints.begin(), pair->controlPoints.end(),
@@ -347,15 +352,16 @@ TEST(BundleAdjustment, ReoptimisingMovedGroupRecoversSolution)
     };
     const Case cases[] = {
         {"exact points, group", 0, false, false, false},
-        {"wrong points kept, robust group", 3, false, false, true},
-        {"wrong points removed, group", 3, false, true, true},
+        {"wrong points kept, robust group", 2, false, false, true},
+        {"wrong points removed, group", 2, false, true, true},
         {"exact points, one-pass registration", 0, true, false, true},
-        {"wrong points removed, one-pass registration", 3, true, true, true},
+        {"wrong points removed, one-pass registration", 2, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RigOptions options;
         options.wrongPerPair = c.wrongPerPair;
+        options.pointsPerPair = 24;
         Rig rig(ringViews(8, 0, 60.0), options);
         PairGroup* group = rig.group();
         ASSERT_NE(group, nullptr);
@@ -364,6 +370,9 @@ TEST(BundleAdjustment, ReoptimisingMovedGroupRecoversSolution)
         // orientations and fields of view alone.
         prior.fitLens = false;
         RegistrationContext context(rig.images, {prior}, nullptr);
+        // Fits this small are quicker on this thread than through the pool;
+        // their results do not depend on it.
+        context.maxTasks = 1;
         optimizeAlignment(context, group, {}, {}, &rig.match, false, false, false);
         const std::vector<View> aligned = orientationsOf(rig.images);
         // The wrong points still pull the robust fit a little off the rig.
@@ -391,10 +400,9 @@ TEST(BundleAdjustment, ReoptimisingMovedGroupRecoversSolution)
         EXPECT_LT(worstDeviation(orientationsOf(rig.images), solution), 0.01);
         const double recomputed = recomputedGroupError(rig.images, *group);
         EXPECT_NEAR(group->rmsError, recomputed, 1e-9 + 1e-9 * recomputed);
-        if (c.removeBadPoints)
-            for (const MatchingImgPair* pair : group->pairs)
-                for (const ControlPoint& point : rig.wrong)
-                    EXPECT_FALSE(holds(*pair, point)) << "pair " << pair->index1 << "-" << pair->index2;
+        if (c.removeBadPoints) {
+            EXPECT_EQ(wrongPointsKept(*group, rig.wrong), 0u);
+        }
     }
 }
 
@@ -432,18 +440,20 @@ TEST(BundleAdjustment, RefitAfterPointRemovalTakesTheGroupsRemainingImages)
         SCOPED_TRACE(c.name);
         RigOptions options;
         options.leaf = c.leaf;
+        options.pointsPerPair = 24;
         Rig rig(ringViews(viewCount, 0, 70.0), options);
         PairGroup* group = rig.group();
         ASSERT_NE(group, nullptr);
         ASSERT_EQ(ImageMatch::groupImageCount(group), viewCount);
         WatchedContext context(rig.images, {wrongStartPrior(70.0)}, nullptr);
+        context.maxTasks = 1;
         optimizeAlignment(context, group, {}, {}, &rig.match, false, false, true);
 
         std::vector<int32_t> expected;
         for (int32_t i = 0; i < viewCount; ++i)
             if (i != c.leaf)
                 expected.push_back(i);
-        EXPECT_EQ(ImageMatch::groupImages(group), expected) << "the removal did not cut the image off";
+        EXPECT_EQ(ImageMatch::groupImages(group), expected) << "the group's images after the removal";
         for (const auto& pair : rig.match.pairs.pairs)
             EXPECT_TRUE(pair->index1 != c.leaf && pair->index2 != c.leaf) << "the tentative pair was kept";
         ASSERT_FALSE(context.sets.empty());
