@@ -64,7 +64,7 @@ public:
     // quality.meanResidual, writes the fitted values back. Virtual so that a
     // caller can watch which images and pairs each fit of a strategy gets.
     virtual void runOptimisation(const std::vector<int32_t>& set, const std::vector<MatchingImgPair*>& pairs,
-                         bool fitFieldOfView, bool fitLens, BatchQuality& quality, bool robust);
+                                 bool fitFieldOfView, bool fitLens, BatchQuality& quality, bool robust);
     // The strongest pair (largest referenceCount above 0, first of equals);
     // its entry becomes null. Null when none qualifies.
     MatchingImgPair* takeStrongestPair(std::vector<MatchingImgPair*>& remaining) const;
