@@ -9,8 +9,9 @@
 // Names used elsewhere for these fields:
 //   in webtour:    text = title, linkUrl = href, linkTarget = target,
 //                  infoText = message, posX/posY = x/y, transitionFlags =
-//                  transitions, frames = frameCount, frameOffset =
-//                  animationValue, mouseOver = mouseOverAnimation;
+//                  transitions, frames = frameCount (the count, not the
+//                  frame list), frameOffset = animationValue, mouseOver =
+//                  mouseOverAnimation;
 //   in the tools:  fillColour = lineColour, borderColour = hoverColour,
 //                  blendEffect = transitions, placement = embedded, scale =
 //                  embeddedWidth, name = bitmapPath, loopLimit = iterations,

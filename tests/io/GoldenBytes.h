@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace korvane::test {
 
@@ -45,6 +48,15 @@ std::string rawBytes(const T& value)
     std::string bytes(sizeof(T), '\0');
     std::memcpy(bytes.data(), &value, sizeof(T));
     return bytes;
+}
+
+// What a record's write puts into a stream.
+template <class Record>
+std::string storedForm(const Record& record)
+{
+    std::ostringstream out;
+    EXPECT_TRUE(record.write(out));
+    return out.str();
 }
 
 } // namespace korvane::test

@@ -10,21 +10,15 @@ namespace {
 
 using korvane::test::bytesOf;
 using korvane::test::hexOf;
+using korvane::test::storedForm;
 using vdr::PanoramaGeometry;
-
-std::string stored(const PanoramaGeometry& g)
-{
-    std::ostringstream out;
-    EXPECT_TRUE(g.write(out));
-    return out.str();
-}
 
 TEST(PanoramaGeometry, DefaultsAreStoredAsFixedBytes)
 {
     // 0, 0, 0, then 0.0, 360.0, -90.0, 90.0 as float32.
-    EXPECT_EQ(hexOf(stored(PanoramaGeometry())), "00 00 00 00 00 00 00 00 00 00 00 00 "
+    EXPECT_EQ(hexOf(storedForm(PanoramaGeometry())), "00 00 00 00 00 00 00 00 00 00 00 00 "
                                                   "00 00 00 00 00 00 B4 43 00 00 B4 C2 00 00 B4 42");
-    EXPECT_EQ(stored(PanoramaGeometry()).size(), size_t(PanoramaGeometry::kStoredSize));
+    EXPECT_EQ(storedForm(PanoramaGeometry()).size(), size_t(PanoramaGeometry::kStoredSize));
 }
 
 TEST(PanoramaGeometry, ReadsBackWithoutTheImageCount)
@@ -38,11 +32,11 @@ TEST(PanoramaGeometry, ReadsBackWithoutTheImageCount)
     g.panMax = 190.25;
     g.tiltMin = -30.0;
     g.tiltMax = 45.0;
-    std::istringstream in(stored(g));
+    std::istringstream in(storedForm(g));
     PanoramaGeometry back;
     back.imageCount = 4;
     ASSERT_TRUE(back.read(in));
-    EXPECT_EQ(stored(back), stored(g));
+    EXPECT_EQ(storedForm(back), storedForm(g));
     EXPECT_EQ(back.imageCount, 4);
     EXPECT_EQ(back.panMax, 190.25);
 }

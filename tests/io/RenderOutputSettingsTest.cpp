@@ -10,14 +10,8 @@ namespace {
 
 using korvane::test::bytesOf;
 using korvane::test::hexOf;
+using korvane::test::storedForm;
 using vdr::RenderOutputSettings;
-
-std::string stored(const RenderOutputSettings& s)
-{
-    std::ostringstream out;
-    EXPECT_TRUE(s.write(out));
-    return out.str();
-}
 
 RenderOutputSettings filled()
 {
@@ -41,7 +35,7 @@ constexpr const char* kDefaultBytes = "00 00 00 00  00 00 00 00  04 00 00 00  00
 
 TEST(RenderOutputSettings, DefaultsAreStoredAsFixedBytes)
 {
-    EXPECT_EQ(hexOf(stored(RenderOutputSettings())), hexOf(bytesOf(kDefaultBytes)));
+    EXPECT_EQ(hexOf(storedForm(RenderOutputSettings())), hexOf(bytesOf(kDefaultBytes)));
 }
 
 TEST(RenderOutputSettings, FilledRecordIsStoredAsFixedBytes)
@@ -51,15 +45,15 @@ TEST(RenderOutputSettings, FilledRecordIsStoredAsFixedBytes)
                                          "0D 00 00 00") +
                                  "/out/pano.jpg" + bytesOf("00  00 00 00 00 00  0C 00 00 00") +
                                  "/out/\xC3\xBC.html" + bytesOf("00");
-    EXPECT_EQ(hexOf(stored(filled())), hexOf(expected));
+    EXPECT_EQ(hexOf(storedForm(filled())), hexOf(expected));
 }
 
 TEST(RenderOutputSettings, ReadsBackWhatWasWritten)
 {
-    std::istringstream in(stored(filled()));
+    std::istringstream in(storedForm(filled()));
     RenderOutputSettings back;
     ASSERT_TRUE(back.read(in));
-    EXPECT_EQ(stored(back), stored(filled()));
+    EXPECT_EQ(storedForm(back), storedForm(filled()));
     EXPECT_EQ(back.html5Path, L"/out/\u00fc.html");
 }
 
@@ -74,13 +68,13 @@ TEST(RenderOutputSettings, ResolutionIsTruncatedAndAnyKeepExifIsTrue)
     ASSERT_TRUE(s.read(in));
     EXPECT_TRUE(s.keepExif);
     EXPECT_EQ(s.resolution, 299);
-    EXPECT_EQ(hexOf(stored(s).substr(24, 4)), "01 00 00 00");
+    EXPECT_EQ(hexOf(storedForm(s).substr(24, 4)), "01 00 00 00");
 }
 
 // A damaged record changes nothing: the document keeps its outputs.
 TEST(RenderOutputSettings, FailedReadLeavesTheRecordAsItWas)
 {
-    const std::string good = stored(filled());
+    const std::string good = storedForm(filled());
     std::string nanResolution = bytesOf(kDefaultBytes);
     nanResolution.replace(28, 4, bytesOf("00 00 C0 7F"));
     std::string hugeResolution = bytesOf(kDefaultBytes);
@@ -110,11 +104,11 @@ TEST(RenderOutputSettings, ResetAndAssign)
 {
     RenderOutputSettings s = filled();
     s.reset();
-    EXPECT_EQ(stored(s), stored(RenderOutputSettings()));
+    EXPECT_EQ(storedForm(s), storedForm(RenderOutputSettings()));
 
     RenderOutputSettings copy;
     copy.assign(filled());
-    EXPECT_EQ(stored(copy), stored(filled()));
+    EXPECT_EQ(storedForm(copy), storedForm(filled()));
     copy.assign(copy);
     EXPECT_EQ(copy.imagePath, L"/out/pano.jpg");
 }
