@@ -131,3 +131,90 @@ struct Rgba8Scene {
 };
 
 } // namespace renderintest
+
+#include "image/StreamImage.h"
+#include "image/StreamImageTestSupport.h"
+
+namespace renderintest {
+
+// Colour rows (main, layer 1, layer 2) and weight rows (mask, layer masks 1
+// and 2) of a one-row RGBA8 destination, as plain values.
+struct Rgba8Rows {
+    static constexpr int width = 16;
+    std::array<std::array<uint32_t, width>, 3> colour{};
+    std::array<std::array<float, width>, 3> weight{};
+};
+
+// A one-row RGBA8 destination over stream images (with mask, layers and
+// layer masks) or over in-memory images (mask only; no layers).
+class Rgba8Rig {
+public:
+    explicit Rgba8Rig(bool stream) : stream_(stream)
+    {
+        if (stream) {
+            korvane::test::ensureImageSystem();
+            for (int k = 0; k < 3; ++k) {
+                streams_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, vdr::kPixelRgba8, true, 3);
+                masks_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, vdr::kPixelGrayFloat, true, 0);
+            }
+            streamDest_.target = streams_[0].get();
+            streamDest_.mask = masks_[0].get();
+            for (int k = 1; k < 3; ++k) {
+                streamDest_.layers[k] = streams_[k].get();
+                streamDest_.layerMasks[k] = masks_[k].get();
+            }
+        } else {
+            image_ = std::make_unique<vdr::tbaseImageData>(w, 1, vdr::kPixelRgba8);
+            mask_ = std::make_unique<vdr::tbaseImageData>(w, 1, vdr::kPixelGrayFloat);
+            imageDest_.target = image_.get();
+            imageDest_.mask = mask_.get();
+        }
+    }
+
+    vdr::RenderDestination& destination()
+    {
+        return stream_ ? static_cast<vdr::RenderDestination&>(streamDest_) : imageDest_;
+    }
+    bool hasLayers() const { return stream_; }
+
+    void load(const Rgba8Rows& rows)
+    {
+        for (int k = 0; k < (stream_ ? 3 : 1); ++k) {
+            std::memcpy(colourRow(k), rows.colour[size_t(k)].data(), 4 * w);
+            std::memcpy(maskRow(k), rows.weight[size_t(k)].data(), 4 * w);
+            release(k);
+        }
+    }
+    Rgba8Rows read()
+    {
+        Rgba8Rows rows;
+        for (int k = 0; k < (stream_ ? 3 : 1); ++k) {
+            std::memcpy(rows.colour[size_t(k)].data(), colourRow(k), 4 * w);
+            std::memcpy(rows.weight[size_t(k)].data(), maskRow(k), 4 * w);
+            release(k);
+        }
+        return rows;
+    }
+
+private:
+    static constexpr int w = Rgba8Rows::width;
+    uint8_t* colourRow(int k) { return stream_ ? streams_[k]->lockRow(0, false, 0) : image_->getRow(0); }
+    uint8_t* maskRow(int k) { return stream_ ? masks_[k]->lockRow(0, false, 0) : mask_->getRow(0); }
+    void release(int k)
+    {
+        if (stream_) {
+            streams_[k]->unlockRow(0);
+            masks_[k]->unlockRow(0);
+        }
+    }
+
+    bool stream_;
+    std::unique_ptr<KvRenderer::StreamImage> streams_[3];
+    std::unique_ptr<KvRenderer::StreamImage> masks_[3];
+    std::unique_ptr<vdr::tbaseImageData> image_;
+    std::unique_ptr<vdr::tbaseImageData> mask_;
+    vdr::RenderInStreamImage streamDest_;
+    vdr::RenderInImgData imageDest_;
+};
+
+} // namespace renderintest
