@@ -300,6 +300,7 @@ TEST(RenderInPath, HighestRowTakesTheKernelRowOnlyForStreamedRecords)
         auto points = pointsRow(1);
         pick(vdr::kPixelRgba8, false, 0)(0, -96, 0, 1, points.data(), &scene.context);
         EXPECT_EQ(scene.records[0].highestRow, streamed ? -96 : -100) << "an empty sample still counts";
+        scene.context.offsetY = 99;
         pick(vdr::kPixelRgba8, false, 0)(0, -99, 0, 1, points.data(), &scene.context);
         EXPECT_EQ(scene.records[0].highestRow, streamed ? -96 : -100) << "only raised";
     }
