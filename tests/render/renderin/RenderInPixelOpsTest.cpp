@@ -63,12 +63,15 @@ TEST(RenderInPixelOps, FeatherMergeHalfByOpacityDifference)
             const HalfPixel before = d;
             vdr::featherMergeHalf(s.c, d.c);
             EXPECT_FLOAT_EQ(halfToFloat(d.c[3]), c.wantOpacity) << c.source << " over " << c.dest;
-            if (c.copied)
+            if (c.copied) {
                 EXPECT_EQ(0, std::memcmp(&d, &s, 8));
-            if (c.kept)
+            }
+            if (c.kept) {
                 EXPECT_EQ(0, std::memcmp(&d, &before, 8));
-            if (!c.copied && !c.kept)
+            }
+            if (!c.copied && !c.kept) {
                 EXPECT_NEAR(halfToFloat(d.c[0]), 0.2f * 0.75f + 0.8f * 0.25f, 1e-3);
+            }
         }
     });
 }

@@ -273,6 +273,7 @@ TEST(RenderInPath, EmptySegmentsAndOutsideRowsLeaveHighestRow)
     scene.context.destination = &dest;
     scene.records[0].streamBacked = true;
     scene.records[0].highestRow = -100;
+    scene.context.offsetY = -5; // kernel row 5 is destination row 0
     auto points = pointsRow(8);
     for (int32_t mode : {0, 1}) {
         dest.locks = dest.unlocks = 0;

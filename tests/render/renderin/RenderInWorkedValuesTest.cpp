@@ -92,7 +92,7 @@ TEST(RenderInWorkedValues, FadedOutSamplesUnderEachBlendMode)
                 want = 0xFFFFFFFFu;
                 break;
             case 2:
-                want = 0x40087F8Fu + 0x00000000u; // halves plus 127
+                // each colour byte halved plus 127, the transparency kept
                 want = (0x40u << 24) | ((0x10u / 2 + 127) << 16) | ((0x20u / 2 + 127) << 8) | (0x30u / 2 + 127);
                 break;
             case 5:
@@ -104,8 +104,9 @@ TEST(RenderInWorkedValues, FadedOutSamplesUnderEachBlendMode)
             }
             EXPECT_EQ(word(scene.pixel(0)), want);
             EXPECT_EQ(scene.weight(0), 0.25f);
-            if (mode <= 2 || mode == 5)
+            if (mode <= 2 || mode == 5) {
                 EXPECT_EQ(word(scene.pixel(1)), 0xFFFFFFFFu) << "empty destination";
+            }
         }
 }
 
@@ -305,14 +306,22 @@ TEST(RenderInWorkedValues, HdrWeightModeIgnoresTheCorrectFlag)
     }
 }
 
+// Hands out row 0 for every row, so that any row offset lands in the image.
+struct AnyRowDestination : vdr::RenderInImgData {
+    using RenderInImgData::RenderInImgData;
+    uint8_t* lockRow(int32_t, bool ro) override { return RenderInImgData::lockRow(0, ro); }
+    uint8_t* lockMaskRow(int32_t, bool ro) override { return RenderInImgData::lockMaskRow(0, ro); }
+};
+
 TEST(RenderInWorkedValues, HighestRowIgnoresTheRowOffset)
 {
     for (int32_t source : {vdr::kPixelRgbaFloat, vdr::kPixelRgbaHalf, vdr::kPixelRgba8}) {
         Rgba8Scene scene;
-        vdr::tbaseImageData tall(Rgba8Scene::width, 1, vdr::kPixelRgba8);
+        AnyRowDestination dest(&scene.target, &scene.mask);
+        scene.context.destination = &dest;
         scene.records[0].streamBacked = true;
         scene.records[0].highestRow = -100;
-        scene.context.offsetY = -5; // kernel row 5 writes destination row 0
+        scene.context.offsetY = -100;
         auto points = pointsRow(1);
         pick(source, true, FlagGroup::Fade, 0)(0, 5, 0, 1, points.data(), &scene.context);
         EXPECT_EQ(scene.records[0].highestRow, 5) << source;
@@ -418,8 +427,9 @@ TEST(RenderInWorkedValues, PhotometricGainsInEveryCorrectingKernel)
                     return rows.colour[0][0];
                 };
                 if (tables) {
-                    if (g.red == 1.0f)
+                    if (g.red == 1.0f) {
                         EXPECT_LT(run(g.exposure, 1.0f, 1.0f, 1.0f) & 0xFF, run(1.0f, 1.0f, 1.0f, 1.0f) & 0xFF);
+                    }
                     continue;
                 }
                 const uint32_t gained = run(g.exposure, g.red, 1.0f, 1.0f);
