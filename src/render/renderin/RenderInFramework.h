@@ -25,7 +25,8 @@
 //      ExposureCorrection operations), weights and blend step. Follow
 //      RenderInRgba8Body.h; the body is written once for all four sources.
 //   2. Add its four (destination, source) rows to KORVANE_RENDERIN_PAIRS
-//      (RenderInSelectors.h) and its pixel code to kindOfCode there if new.
+//      (RenderInSelectors.h); the dispatcher (RenderPath.cpp) builds its
+//      table from that list and already knows the four RGBA pixel codes.
 //   3. Add one unit per source, RenderIn<Dest>From<Source>.cpp, holding
 //      only KORVANE_RENDERIN_DEFINE_SET(dest, source, Body<SourceTrait>,
 //      selectorsMacro, listed, twins): listed is the number of kernels the
