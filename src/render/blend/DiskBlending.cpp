@@ -8,6 +8,7 @@
 #include "interpolation/RenderImage.h"
 #include "panorama/InputImage.h"
 #include "render/blend/BlendDither.h"
+#include "render/blend/LevelStores.h"
 #include "render/blend/PyramidDrivers.h"
 #include "render/blend/RenderPipeline.h"
 
@@ -158,82 +159,6 @@ void setFourthChannels(StreamImage& image, bool opaque)
     }
 }
 
-// ---- Stores of one joined fine pixel -------------------------------------
-
-template <int Mode>
-void joinStore15(uint8_t* p, const GPixelF& s, bool toOutput)
-{
-    bool present = vdr::load16(p, 3) < vdr::kEmptyTransparency;
-    if (Mode == 4 && !present) {
-        for (int c = 0; c < 3; ++c)
-            vdr::store16(p, c, 0);
-        vdr::store16(p, 3, vdr::kFilledTransparency);
-        present = true;
-    }
-    if (!present)
-        return;
-    if (s.weight > 0.0f) {
-        // The expanded value rounded half up, with an exact reciprocal.
-        const float r = 1.0f / s.weight;
-        for (int c = 0; c < 3; ++c) {
-            const int32_t e = int32_t((s.sum[c] + s.weight / 2.0f) * r);
-            const int32_t d = int16_t(vdr::load16(p, c));
-            int32_t v = Mode == 0 ? d - e : std::clamp(d + e, 0, 32767);
-            vdr::store16(p, c, uint16_t(int16_t(v)));
-        }
-    }
-    if (Mode != 0 && toOutput) {
-        for (int c = 0; c < 3; ++c)
-            vdr::store16(p, c, uint16_t(vdr::load16(p, c) << 1));
-        vdr::store16(p, 3, 0);
-    }
-}
-
-template <int Mode>
-void joinStoreHalf(uint8_t* p, const GPixelF& s, bool toOutput)
-{
-    static constexpr float kOnes[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    vdr::half pixel[4];
-    std::memcpy(pixel, p, 8);
-    if (Mode == 4) {
-        vdr::normalizeWeightedAddFillHalf(pixel, s, kOnes);
-    } else {
-        if (!vdr::halfOpacityPresent(pixel[3].bits))
-            return;
-        if (Mode == 0)
-            vdr::normalizeWeightedHalf(pixel, s);
-        else
-            vdr::normalizeWeightedAddHalf(pixel, s, kOnes);
-    }
-    if (Mode != 0 && toOutput && vdr::halfOpacityPresent(pixel[3].bits))
-        pixel[3] = vdr::kHalfOne;
-    std::memcpy(p, pixel, 8);
-}
-
-template <int Mode>
-void joinStoreFloat(uint8_t* p, const GPixelF& s, bool toOutput)
-{
-    float v[4];
-    std::memcpy(v, p, 16);
-    if (Mode == 4 && !(v[3] > 0.0f)) {
-        v[0] = v[1] = v[2] = 0.0f;
-        v[3] = vdr::kFilledOpacityFloat;
-    }
-    if (!(v[3] > 0.0f))
-        return;
-    if (s.weight > 0.0f) {
-        const float r = vdr::approxReciprocal(s.weight);
-        for (int c = 0; c < 3; ++c) {
-            const float e = s.sum[c] * r;
-            v[c] = Mode == 0 ? vdr::toBlendDomain(v[c]) - vdr::toBlendDomain(e)
-                             : vdr::fromBlendDomain(vdr::toBlendDomain(e) + v[c]);
-        }
-    }
-    if (Mode != 0 && toOutput)
-        v[3] = 1.0f;
-    std::memcpy(p, v, 16);
-}
-
 } // namespace
 
 void makeOpaque(StreamImage& image) { setFourthChannels(image, true); }
@@ -248,15 +173,15 @@ void DiskBlending::expandLevelStripe(StreamImage* fine, StreamImage* coarse, con
     switch (fine->getPixelType()) {
     case vdr::kPixelRgba15:
         expandLevelRect<vdr::Level15>(coarse, fine, stripe, wrap,
-                                 [&](uint8_t* p, const GPixelF& s) { joinStore15<Mode>(p, s, output); });
+                                 [&](uint8_t* p, const GPixelF& s) { vdr::joinStore15<Mode>(p, s, output); });
         break;
     case vdr::kPixelRgbaHalf:
         expandLevelRect<vdr::LevelHalf>(coarse, fine, stripe, wrap,
-                                   [&](uint8_t* p, const GPixelF& s) { joinStoreHalf<Mode>(p, s, output); });
+                                   [&](uint8_t* p, const GPixelF& s) { vdr::joinStoreHalf<Mode>(p, s, output); });
         break;
     case vdr::kPixelRgbaFloat:
         expandLevelRect<vdr::LevelFloat>(coarse, fine, stripe, wrap,
-                                    [&](uint8_t* p, const GPixelF& s) { joinStoreFloat<Mode>(p, s, output); });
+                                    [&](uint8_t* p, const GPixelF& s) { vdr::joinStoreFloat<Mode>(p, s, output); });
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "image/StreamImage.h"
+#include "render/blend/LevelStores.h"
 #include "render/blend/PyramidDrivers.h"
 
 namespace KvRenderer {
@@ -12,55 +13,6 @@ using vdr::GPixelF;
 namespace {
 
 int32_t clampRow(int32_t i, int32_t height) { return i < 0 ? 0 : (i >= height ? height - 1 : i); }
-
-// ---- Colour reduction stores ----------------------------------------------
-
-struct ReduceStore15 {
-    static void store(uint8_t* p, const GPixelF& s)
-    {
-        if (s.weight == 0.0f) {
-            for (int c = 0; c < 3; ++c)
-                vdr::store16(p, c, 0);
-            vdr::store16(p, 3, 65535);
-            return;
-        }
-        for (int c = 0; c < 3; ++c)
-            vdr::store16(p, c, uint16_t(int16_t(int32_t(s.sum[c] / s.weight + 0.5f))));
-        float opacity = s.sum[3] / 256.0f;
-        opacity = opacity > 0.0f ? (opacity < 1.0f ? opacity : 1.0f) : 0.0f;
-        vdr::store16(p, 3, opacity >= 1.0f ? uint16_t(0) : uint16_t(int32_t((1.0f - opacity) * 65279.0f + 0.5f)));
-    }
-};
-
-struct ReduceStoreHalf {
-    static void store(uint8_t* p, const GPixelF& s)
-    {
-        float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (s.weight != 0.0f) {
-            for (int c = 0; c < 3; ++c)
-                v[c] = s.sum[c] / s.weight;
-            const float opacity = s.sum[3] / 256.0f;
-            v[3] = opacity > 0.0f ? (opacity < 1.0f ? opacity : 1.0f) : 0.0f;
-        }
-        vdr::half h[4];
-        vdr::floatRgbaToHalf(v, h);
-        std::memcpy(p, h, 8);
-    }
-};
-
-struct ReduceStoreFloat {
-    static void store(uint8_t* p, const GPixelF& s)
-    {
-        float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (s.weight != 0.0f) {
-            for (int c = 0; c < 3; ++c)
-                v[c] = s.sum[c] / s.weight;
-            const float opacity = s.sum[3] / 256.0f;
-            v[3] = opacity > 0.0f ? (opacity < 1.0f ? opacity : 1.0f) : 0.0f;
-        }
-        std::memcpy(p, v, 16);
-    }
-};
 
 template <class Traits, class Store>
 void reduceLevelBands(StreamImage* source, StreamImage* destination, const vdr::trect& rect, bool wrap)
@@ -104,13 +56,13 @@ bool PyramidOperations::reduceLevel(StreamImage* source, StreamImage* destinatio
 {
     switch (source->getPixelType()) {
     case vdr::kPixelRgba15:
-        reduceLevelBands<vdr::Level15, ReduceStore15>(source, destination, rect, wrap);
+        reduceLevelBands<vdr::Level15, vdr::ReduceStore15>(source, destination, rect, wrap);
         break;
     case vdr::kPixelRgbaHalf:
-        reduceLevelBands<vdr::LevelHalf, ReduceStoreHalf>(source, destination, rect, wrap);
+        reduceLevelBands<vdr::LevelHalf, vdr::ReduceStoreHalf>(source, destination, rect, wrap);
         break;
     case vdr::kPixelRgbaFloat:
-        reduceLevelBands<vdr::LevelFloat, ReduceStoreFloat>(source, destination, rect, wrap);
+        reduceLevelBands<vdr::LevelFloat, vdr::ReduceStoreFloat>(source, destination, rect, wrap);
         break;
     default:
         break;
