@@ -60,6 +60,12 @@ public:
     // dithered from the process-wide generator; fine pixels outside are 255.
     static void expandMaskDithered(StreamImage* fine, StreamImage* coarse, const vdr::trect& rect);
 
+    // On a full spherical output whose pitch range reaches a pole, pulls the
+    // rows at the top and bottom edge of `level` toward their mean colour,
+    // fully at the edge and less further in; the pole span (started at 7 by
+    // the collapse) shrinks by 2/3 for each level smoothed.
+    void smoothPoleRows(StreamImage* level, double* span) const;
+
     int32_t sizeClass = 1;
     int32_t levelCount = 1;
     LaplacePyramid resultPyramid;
