@@ -123,6 +123,30 @@ TEST_F(StripeEngineTest, OnePresentPixelFillsEveryEmptyPixelWithItsColour)
         }
 }
 
+// A level wide enough for 16 chunks: the chunk loops of both directions run
+// on all eight workers over neighbouring columns of the same rows.
+TEST_F(StripeEngineTest, WideLevelRunsItsChunksOnEveryWorker)
+{
+    ASSERT_GE(vdr::mainPool.threadCount(), 8);
+    KvRenderer::BlenderOptions options;
+    auto image = makeLevel(1100, 20, vdr::kPixelRgbaHalf);
+    fillLevel(*image, [](int32_t x, int32_t y) -> std::array<double, 4> {
+        if ((x / 40 + y / 5) % 3 == 0)
+            return {0.25 + 0.0005 * x, 0.5, 0.75, 1.0};
+        return {0, 0, 0, 0};
+    });
+    ASSERT_EQ(KvRenderer::chunkLayout(1100, vdr::mainPool.threadCount()).count, 16);
+    KvRenderer::inpaintImage(image.get(), options, true);
+    int empty = 0;
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 1100; ++x) {
+            const auto p = readPixel(*image, x, y);
+            if (!(p[3] > 0.0) || p[0] < 0.2 || p[0] > 0.85)
+                ++empty;
+        }
+    EXPECT_EQ(empty, 0) << "every pixel filled with a colour of its surroundings";
+}
+
 TEST_F(StripeEngineTest, InpaintingLeavesFullImagesAndOtherTypesAlone)
 {
     KvRenderer::BlenderOptions options;
