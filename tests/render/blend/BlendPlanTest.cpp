@@ -114,6 +114,49 @@ TEST(RenderPipeline, StaticGroupsStartFromTheBestConnectedSeedAndRenderReversed)
     EXPECT_TRUE(groups.empty());
 }
 
+TEST(RenderPipeline, PixelBudgetLimitsTheImagesOfAGroup)
+{
+    std::vector<std::unique_ptr<vdr::InputImage>> owned;
+    std::vector<vdr::InputImage*> images;
+    for (int i = 0; i < 4; ++i) {
+        auto input = std::make_unique<vdr::InputImage>(std::make_unique<vdr::PanoImage>(20, 10, vdr::kPixelRgba8));
+        input->workImage = std::make_unique<vdr::PanoImage>(20, 10, vdr::kPixelRgba8);
+        input->geometry.yaw = 90.0 * i;
+        images.push_back(input.get());
+        owned.push_back(std::move(input));
+    }
+    KvRenderer::RenderPipeline pipeline;
+    pipeline.images = &images;
+    pipeline.prepare(16, 500); // 500 x 4 / (5 x 200) = 2 images per group
+    EXPECT_EQ(pipeline.imagesPerGroup, 2);
+    ASSERT_EQ(pipeline.groups.size(), 2u) << "four images that do not overlap, two per group";
+    EXPECT_EQ(pipeline.groups[0], (KvRenderer::RenderGroup{{0, 1}})) << "the adaptive method keeps its order";
+    pipeline.groups.clear();
+    pipeline.prepare(16, 500);
+    EXPECT_TRUE(pipeline.groups.empty()) << "prepared pipelines are not rebuilt";
+    pipeline.prepared = false;
+    pipeline.prepare(1, -1);
+    ASSERT_EQ(pipeline.groups.size(), 1u);
+    EXPECT_EQ(pipeline.groups[0], (KvRenderer::RenderGroup{{0, 1, 2, 3}}));
+}
+
+TEST(RenderImages, SelectedCopiesFollowTheIndexOrderAndOwnNothing)
+{
+    std::vector<vdr::RenderImage> all(3);
+    all[1].level = 1;
+    all[2].level = 0;
+    std::vector<vdr::RenderImage> picked(5);
+    KvRenderer::selectRenderImages(picked, std::vector<int32_t>{}, all);
+    EXPECT_TRUE(picked.empty());
+    KvRenderer::selectRenderImages(picked, std::vector<int32_t>{2, 1, 2}, all);
+    ASSERT_EQ(picked.size(), 3u);
+    EXPECT_EQ(picked[0].level, 0);
+    EXPECT_EQ(picked[1].level, 1);
+    EXPECT_EQ(picked[2].level, 0);
+    for (const auto& r : picked)
+        EXPECT_FALSE(r.ownsStreamImage);
+}
+
 class LaplacePyramidTest : public BlendTest {};
 
 TEST_F(LaplacePyramidTest, LevelSizesHalveByTheWrapAndStripeRules)
@@ -220,6 +263,16 @@ TEST_F(DiskBlendingPlan, ReachAndMemoryEstimateOfASmallOutput)
     blender.expandRect(rect);
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.right, 1000) << "a wrapped rectangle touching an edge spans the width";
+
+    auto level = makeLevel(100, 50, vdr::kPixelGray8, 0);
+    rect = {10, 10, 20, 20};
+    KvRenderer::widenForLevels(rect, 1, 4, *level, false);
+    EXPECT_EQ(rect.left, 2);
+    EXPECT_EQ(rect.bottom, 28);
+    rect = {1, 10, 95, 20};
+    KvRenderer::widenForLevels(rect, 4, 1, *level, true);
+    EXPECT_EQ(rect.left, 0) << "widened by 1 it reaches column 0 and spans the width";
+    EXPECT_EQ(rect.right, 100);
 }
 
 } // namespace
