@@ -17,13 +17,17 @@ void fillEmptyLevelPixels(uint8_t* row, int32_t count, uint32_t pixelType)
 
 namespace {
 
-bool noWeight(float w) { return w == 0.0f || std::isnan(w); }
-
-void expandedMean(const WeightedPixelSum& expanded, float* e)
+// The expanded value E = sum * approxReciprocal(weight) and the pixel as
+// floats; false (nothing to do) without weight.
+bool expandedAndPixel(const half* pixel, const WeightedPixelSum& expanded, float* e, float* p)
 {
+    if (noWeight(expanded.weight))
+        return false;
     const float r = approxReciprocal(expanded.weight);
     for (int c = 0; c < 4; ++c)
         e[c] = expanded.sum[c] * r;
+    halfRgbaToFloat(pixel, p);
+    return true;
 }
 
 void storeColourHalf(half* pixel, const float* colour)
@@ -40,11 +44,9 @@ void storeColourHalf(half* pixel, const float* colour)
 
 void normalizeWeightedHalf(half* pixel, const WeightedPixelSum& expanded)
 {
-    if (noWeight(expanded.weight))
-        return;
     float e[4], p[4], out[3];
-    expandedMean(expanded, e);
-    halfRgbaToFloat(pixel, p);
+    if (!expandedAndPixel(pixel, expanded, e, p))
+        return;
     for (int c = 0; c < 3; ++c)
         out[c] = toBlendDomain(p[c]) - toBlendDomain(e[c]);
     storeColourHalf(pixel, out);
@@ -52,11 +54,9 @@ void normalizeWeightedHalf(half* pixel, const WeightedPixelSum& expanded)
 
 void normalizeWeightedAddHalf(half* pixel, const WeightedPixelSum& expanded, const float* factor)
 {
-    if (noWeight(expanded.weight))
-        return;
     float e[4], p[4], out[3];
-    expandedMean(expanded, e);
-    halfRgbaToFloat(pixel, p);
+    if (!expandedAndPixel(pixel, expanded, e, p))
+        return;
     for (int c = 0; c < 3; ++c)
         out[c] = fromBlendDomain(toBlendDomain(e[c]) + p[c] * factor[c]);
     storeColourHalf(pixel, out);

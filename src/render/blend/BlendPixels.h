@@ -24,6 +24,9 @@ struct GPixelF {
 };
 using WeightedPixelSum = GPixelF;
 
+// A weighted sum without weight (0 or NaN) changes nothing.
+inline bool noWeight(float weight) { return weight == 0.0f || std::isnan(weight); }
+
 // The SSE reciprocal estimate (relative error at most 1.5 * 2^-12). Its bits
 // differ between processor vendors, so nothing may depend on them exactly.
 inline float approxReciprocal(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x))); }

@@ -22,7 +22,7 @@ void FmbBlendHDR::mergeLevelRow(int32_t r, LaplaceLevelData& level)
     if (type != vdr::kPixelRgba15 && type != vdr::kPixelRgbaHalf && type != vdr::kPixelRgbaFloat)
         return;
     LockedRow result(level.resultImage, r, false);
-    LevelRow source(level, r, true);
+    LevelRow source = fineLevelRow(level, r, true);
     uint8_t* dst = result.get();
     const uint8_t* src = source.get();
     if (dst == nullptr || src == nullptr)

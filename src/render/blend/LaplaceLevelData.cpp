@@ -35,30 +35,20 @@ void resetChunkFilters(LaplaceLevelData& level, bool withWeights)
     }
 }
 
-namespace {
-
-uint8_t* cachedOrLocked(StreamImage* image, const std::array<uint8_t*, 4>& cache, int32_t first, bool relative,
-                        int32_t row, bool readOnly, StreamImage*& locked, int32_t& lockedRow)
+LevelRow::LevelRow(StreamImage* image, const std::array<uint8_t*, 4>& cache, int32_t first, bool relative,
+                   int32_t row, bool readOnly)
 {
     if (row < first) {
         const int32_t entry = row - first + 4;
-        return entry >= 0 ? cache[size_t(entry)] : nullptr;
+        data = entry >= 0 ? cache[size_t(entry)] : nullptr;
+        return;
     }
     const int32_t streamRow = relative ? row - first : row;
     if (image == nullptr || streamRow < 0 || streamRow >= image->getHeight())
-        return nullptr;
+        return;
     locked = image;
     lockedRow = streamRow;
-    return image->lockRow(streamRow, readOnly, vdr::ThreadPool::currentWorkerSlot());
-}
-
-} // namespace
-
-LevelRow::LevelRow(const LaplaceLevelData& level, int32_t row, bool readOnly)
-{
-    const std::array<uint8_t*, 4> cache{level.rows[0].get(), level.rows[1].get(), level.rows[2].get(),
-                                        level.rows[3].get()};
-    data = cachedOrLocked(level.image, cache, level.firstRow, level.relativeRows, row, readOnly, locked, lockedRow);
+    data = image->lockRow(streamRow, readOnly, vdr::ThreadPool::currentWorkerSlot());
 }
 
 LevelRow::~LevelRow()
@@ -67,16 +57,16 @@ LevelRow::~LevelRow()
         locked->unlockRow(lockedRow);
 }
 
-CoarseLevelRow::CoarseLevelRow(const LaplaceLevelData& level, int32_t row, bool readOnly)
+LevelRow fineLevelRow(const LaplaceLevelData& level, int32_t row, bool readOnly)
 {
-    data = cachedOrLocked(level.coarseImage, level.coarseRows, level.coarseFirstRow, level.relativeRows, row,
-                          readOnly, locked, lockedRow);
+    const std::array<uint8_t*, 4> cache{level.rows[0].get(), level.rows[1].get(), level.rows[2].get(),
+                                        level.rows[3].get()};
+    return LevelRow(level.image, cache, level.firstRow, level.relativeRows, row, readOnly);
 }
 
-CoarseLevelRow::~CoarseLevelRow()
+LevelRow coarseLevelRow(const LaplaceLevelData& level, int32_t row, bool readOnly)
 {
-    if (locked != nullptr)
-        locked->unlockRow(lockedRow);
+    return LevelRow(level.coarseImage, level.coarseRows, level.coarseFirstRow, level.relativeRows, row, readOnly);
 }
 
 } // namespace KvRenderer

@@ -97,11 +97,13 @@ inline vdr::trect chunkRect(const vdr::trect& area, int32_t k, int32_t chunkWidt
 // clears them.
 void resetChunkFilters(LaplaceLevelData& level, bool withWeights);
 
-// A level row of `level`'s image: from the row cache above firstRow, else
-// locked (band-relative when relativeRows is set). Null outside the image.
+// A level row reached the way the stripe pyramids reach it: rows above
+// `first` from the four-row cache (entry row - first + 4), other rows locked
+// from the image (at row - first when `relative`). Null outside the image.
 class LevelRow {
 public:
-    LevelRow(const LaplaceLevelData& level, int32_t row, bool readOnly);
+    LevelRow(StreamImage* image, const std::array<uint8_t*, 4>& cache, int32_t first, bool relative, int32_t row,
+             bool readOnly);
     LevelRow(const LevelRow&) = delete;
     LevelRow& operator=(const LevelRow&) = delete;
     ~LevelRow();
@@ -113,20 +115,11 @@ private:
     uint8_t* data = nullptr;
 };
 
-// A row of the next coarser level as `level` sees it: from coarseRows above
-// coarseFirstRow, else locked from coarseImage.
-class CoarseLevelRow {
-public:
-    CoarseLevelRow(const LaplaceLevelData& level, int32_t row, bool readOnly);
-    CoarseLevelRow(const CoarseLevelRow&) = delete;
-    CoarseLevelRow& operator=(const CoarseLevelRow&) = delete;
-    ~CoarseLevelRow();
-    uint8_t* get() const { return data; }
+// A row index that reaches no row: the step skips that row.
+inline constexpr int32_t kNoLevelRow = -1'000'000;
 
-private:
-    StreamImage* locked = nullptr;
-    int32_t lockedRow = 0;
-    uint8_t* data = nullptr;
-};
+// A row of the level's own image, and one of its next coarser level.
+LevelRow fineLevelRow(const LaplaceLevelData& level, int32_t row, bool readOnly);
+LevelRow coarseLevelRow(const LaplaceLevelData& level, int32_t row, bool readOnly);
 
 } // namespace KvRenderer

@@ -216,7 +216,7 @@ float fusionWeight(float b, float g, float r)
 
 void fusionDetailHalf(half* pixel, const WeightedPixelSum& expanded)
 {
-    if (expanded.weight == 0.0f || std::isnan(expanded.weight))
+    if (noWeight(expanded.weight))
         return;
     const float inv = 1.0f / expanded.weight;
     float a[3], b[3];

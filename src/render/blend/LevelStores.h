@@ -35,16 +35,24 @@ struct ReduceStore15 {
     }
 };
 
+// Colour mean and clamped opacity of a reduced wide pixel; all zero (empty)
+// without a present tap.
+inline void reducedWidePixel(const GPixelF& s, float* v)
+{
+    v[0] = v[1] = v[2] = v[3] = 0.0f;
+    if (s.weight == 0.0f)
+        return;
+    for (int c = 0; c < 3; ++c)
+        v[c] = s.sum[c] / s.weight;
+    const float opacity = s.sum[3] / 256.0f;
+    v[3] = opacity > 0.0f ? (opacity < 1.0f ? opacity : 1.0f) : 0.0f;
+}
+
 struct ReduceStoreHalf {
     static void store(uint8_t* p, const GPixelF& s)
     {
-        float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (s.weight != 0.0f) {
-            for (int c = 0; c < 3; ++c)
-                v[c] = s.sum[c] / s.weight;
-            const float opacity = s.sum[3] / 256.0f;
-            v[3] = opacity > 0.0f ? (opacity < 1.0f ? opacity : 1.0f) : 0.0f;
-        }
+        float v[4];
+        reducedWidePixel(s, v);
         half h[4];
         floatRgbaToHalf(v, h);
         std::memcpy(p, h, 8);
@@ -54,13 +62,8 @@ struct ReduceStoreHalf {
 struct ReduceStoreFloat {
     static void store(uint8_t* p, const GPixelF& s)
     {
-        float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (s.weight != 0.0f) {
-            for (int c = 0; c < 3; ++c)
-                v[c] = s.sum[c] / s.weight;
-            const float opacity = s.sum[3] / 256.0f;
-            v[3] = opacity > 0.0f ? (opacity < 1.0f ? opacity : 1.0f) : 0.0f;
-        }
+        float v[4];
+        reducedWidePixel(s, v);
         std::memcpy(p, v, 16);
     }
 };

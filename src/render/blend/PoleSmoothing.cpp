@@ -61,6 +61,13 @@ bool meanSquare(int32_t width, Load&& load, Present&& present, float* mean)
     return true;
 }
 
+bool meanSquareFloat(const float* row, int32_t width, float* mean)
+{
+    return meanSquare(
+        width, [&](int32_t x, float* v) { std::copy(row + size_t(x) * 4, row + size_t(x) * 4 + 4, v); },
+        [&](int32_t x) { return row[size_t(x) * 4 + 3] > 0.0f; }, mean);
+}
+
 void loadHalf(const half* row, int32_t x, float* v) { halfRgbaToFloat(row + size_t(x) * 4, v); }
 
 void storeHalfColour(half* p, const float* v)
@@ -88,9 +95,7 @@ void smoothRowToMean16(uint8_t* row, int32_t width, float f)
 void smoothRowToMeanFloat(float* row, int32_t width, float f)
 {
     float mean[3];
-    if (!meanSquare(
-            width, [&](int32_t x, float* v) { std::copy(row + size_t(x) * 4, row + size_t(x) * 4 + 4, v); },
-            [&](int32_t x) { return row[size_t(x) * 4 + 3] > 0.0f; }, mean))
+    if (!meanSquareFloat(row, width, mean))
         return;
     for (int32_t x = 0; x < width; ++x) {
         float* p = row + size_t(x) * 4;
@@ -190,9 +195,7 @@ void smoothRowToMeanWeighted16(uint8_t* row, int32_t width, float f, float s)
 void smoothRowToMeanWeightedFloat(float* row, int32_t width, float f, float s)
 {
     float mean[3];
-    if (!meanSquare(
-            width, [&](int32_t x, float* v) { std::copy(row + size_t(x) * 4, row + size_t(x) * 4 + 4, v); },
-            [&](int32_t x) { return row[size_t(x) * 4 + 3] > 0.0f; }, mean))
+    if (!meanSquareFloat(row, width, mean))
         return;
     for (int32_t x = 0; x < width; ++x) {
         float* p = row + size_t(x) * 4;

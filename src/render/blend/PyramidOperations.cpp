@@ -12,7 +12,10 @@ using vdr::GPixelF;
 
 namespace {
 
-int32_t clampRow(int32_t i, int32_t height) { return i < 0 ? 0 : (i >= height ? height - 1 : i); }
+int32_t clampRow(int32_t i, int32_t height)
+{
+    return i < 0 ? 0 : (i >= height ? height - 1 : i);
+}
 
 template <class Traits, class Store>
 void reduceLevelBands(StreamImage* source, StreamImage* destination, const vdr::trect& rect, bool wrap)
@@ -84,7 +87,8 @@ bool PyramidOperations::reduceGreyLevel(StreamImage* source, StreamImage* destin
         break;
     case vdr::kPixelGrayHalf:
         reduceGrey(
-            source, destination, rect, wrap, 2, [](const uint8_t* p) { return vdr::halfToFloat(vdr::half{vdr::load16(p, 0)}); },
+            source, destination, rect, wrap, 2,
+            [](const uint8_t* p) { return vdr::halfToFloat(vdr::half{vdr::load16(p, 0)}); },
             [](uint8_t* p, float v) { vdr::store16(p, 0, vdr::floatToHalf(v).bits); });
         break;
     case vdr::kPixelGrayFloat:
@@ -128,9 +132,10 @@ namespace vdr {
 
 namespace {
 
-bool noWeight(const GPixelF& a) { return a.weight == 0.0f || std::isnan(a.weight); }
-
-int32_t clampInt(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int32_t clampInt(int32_t v, int32_t lo, int32_t hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 // The blend-domain and linear rules of the half and float operations.
 float floatOperation(int32_t op, float d, float m)
@@ -167,15 +172,15 @@ void means(int32_t op, const GPixelF& a, float* m)
 
 void expandKernel15(int32_t op, uint8_t* pixel, const GPixelF& a)
 {
-    if (noWeight(a))
+    if (noWeight(a.weight))
         return;
     const float r = 1.0f / a.weight;
     for (int c = 0; c < 3; ++c) {
         // The rounded mean: a product with the reciprocal, except for the
         // inpainting add, which divides.
         const float half = a.weight / 2.0f;
-        const int32_t q = op == KvRenderer::expandAddInpaint ? int32_t((a.sum[c] + half) / a.weight)
-                                                             : int32_t((a.sum[c] + half) * r);
+        const int32_t q =
+            op == KvRenderer::expandAddInpaint ? int32_t((a.sum[c] + half) / a.weight) : int32_t((a.sum[c] + half) * r);
         const int32_t d = int16_t(load16(pixel, c));
         int32_t v;
         switch (op) {
@@ -203,7 +208,7 @@ void expandKernel15(int32_t op, uint8_t* pixel, const GPixelF& a)
 
 void expandKernelHalf(int32_t op, uint8_t* pixel, const GPixelF& a)
 {
-    if (noWeight(a))
+    if (noWeight(a.weight))
         return;
     float m[3];
     means(op, a, m);
@@ -215,7 +220,7 @@ void expandKernelHalf(int32_t op, uint8_t* pixel, const GPixelF& a)
 
 void expandKernelFloat(int32_t op, uint8_t* pixel, const GPixelF& a)
 {
-    if (noWeight(a))
+    if (noWeight(a.weight))
         return;
     float m[3];
     means(op, a, m);

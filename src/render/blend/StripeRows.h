@@ -28,9 +28,9 @@ void reduceChunkRow(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk,
     const int32_t q = centre / 2;
     const bool emit = centre >= chunk.top && centre < level.height && (centre & 1) == 0 && q < level.coarseHeight;
     const bool hasRows = chunk.bottom > chunk.top;
-    LevelRow fine(level, std::clamp(y, chunk.top, std::max(chunk.bottom - 1, chunk.top)), true);
+    LevelRow fine = fineLevelRow(level, std::clamp(y, chunk.top, std::max(chunk.bottom - 1, chunk.top)), true);
     const uint8_t* in = hasRows ? fine.get() : nullptr;
-    CoarseLevelRow coarse(level, emit ? q : -1000000, false);
+    LevelRow coarse = coarseLevelRow(level, emit ? q : kNoLevelRow, false);
     uint8_t* out = emit ? coarse.get() : nullptr;
     const int32_t w = level.width;
     const int32_t right = std::min(chunk.right, w);
@@ -53,14 +53,17 @@ void expandChunkRow(int32_t f, LaplaceLevelData& level, const vdr::trect& chunk,
     if (level.coarseImage == nullptr)
         return;
     vdr::ExpandFilter& filter = level.expandLines[size_t(chunkIndex)];
-    CoarseLevelRow coarse(level, std::clamp(f, 0, std::max(level.coarseHeight - 1, 0)), true);
+    LevelRow coarse = coarseLevelRow(level, std::clamp(f, 0, std::max(level.coarseHeight - 1, 0)), true);
     const int32_t evenRow = 2 * f - 2, oddRow = 2 * f - 1;
-    LevelRow even(level, (evenRow >= chunk.top && evenRow < chunk.bottom) ? evenRow : -1000000, false);
-    LevelRow odd(level, (oddRow >= chunk.top && oddRow < chunk.bottom) ? oddRow : -1000000, false);
+    LevelRow even =
+        fineLevelRow(level, (evenRow >= chunk.top && evenRow < chunk.bottom) ? evenRow : kNoLevelRow, false);
+    LevelRow odd = fineLevelRow(level, (oddRow >= chunk.top && oddRow < chunk.bottom) ? oddRow : kNoLevelRow, false);
     const uint8_t* in = coarse.get();
     const int32_t wc = level.coarseWidth;
     filter.feedRow(
-        [&](int32_t X, vdr::GPixelF& cell) { vdr::levelTap<Traits>(in, vdr::mapFilterColumn(X, wc, level.wrap), cell); },
+        [&](int32_t X, vdr::GPixelF& cell) {
+            vdr::levelTap<Traits>(in, vdr::mapFilterColumn(X, wc, level.wrap), cell);
+        },
         [&](bool evenSide, int32_t x, const vdr::GPixelF& sums) {
             uint8_t* row = evenSide ? even.get() : odd.get();
             if (row == nullptr || x < chunk.left || x >= chunk.right)

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "image/PixelTypes.h"
+#include "platform/CpuFeatures.h"
 #include "image/StreamImage.h"
 #include "image/StreamImageTestSupport.h"
 #include "render/blend/BlendPixels.h"
@@ -106,6 +107,21 @@ inline void fillLevel(KvRenderer::StreamImage& image,
 
 // The opaque fourth channel of a level type.
 inline double opaqueFourth(uint32_t type) { return type == vdr::kPixelRgba15 ? 0.0 : 1.0; }
+
+// Runs body once on each half-conversion path the processor has (the
+// conversion tables, and F16C when present).
+template <class Body>
+void forEachHalfPath(Body&& body)
+{
+    for (const bool f16c : {false, true}) {
+        if (f16c && !vdr::cpuFeatureFlags.f16c)
+            continue;
+        vdr::CpuFeatureFlags flags = vdr::cpuFeatureFlags;
+        flags.f16c = f16c ? 1 : 0;
+        vdr::testing::ScopedCpuFeatureFlags scoped(flags);
+        body();
+    }
+}
 
 class BlendTest : public StreamImageTestBase {};
 

@@ -60,7 +60,8 @@ TEST_F(DiskLevelTest, EmptyCoarseNeighbourhoodKeepsColourOrFillsInModeFour)
         DiskBlending::buildLaplaceLevel_mp<4>(fine.get(), coarse.get(), wholeLevel(*fine), false, status, false);
         const auto filled = readPixel(*fine, 4, 1);
         EXPECT_EQ(filled[0], 0) << type;
-        const double faint = type == vdr::kPixelRgba15 ? 65024.0 : (type == vdr::kPixelRgbaHalf ? 0.001953125 : 3.0517578125e-5);
+        const double faint =
+            type == vdr::kPixelRgba15 ? 65024.0 : (type == vdr::kPixelRgbaHalf ? 0.001953125 : 3.0517578125e-5);
         EXPECT_EQ(filled[3], faint) << type;
         EXPECT_EQ(readPixel(*fine, 1, 1)[0], 123) << "a filled or present pixel keeps its value";
 
@@ -107,13 +108,9 @@ TEST_F(DiskLevelTest, DiskPairRestoresLevelZeroUnderEviction)
 {
     ScopedBlockLimit limit(512);
     KvRenderer::BlenderStatus status;
-    for (const bool f16c : {false, true}) {
-        if (f16c && !vdr::cpuFeatureFlags.f16c)
-            continue;
-        vdr::CpuFeatureFlags flags = vdr::cpuFeatureFlags;
-        flags.f16c = f16c ? 1 : 0;
-        vdr::testing::ScopedCpuFeatureFlags scoped(flags);
-        for (uint32_t type : {uint32_t(vdr::kPixelRgba15), uint32_t(vdr::kPixelRgbaHalf), uint32_t(vdr::kPixelRgbaFloat)})
+    forEachHalfPath([&] {
+        for (uint32_t type :
+             {uint32_t(vdr::kPixelRgba15), uint32_t(vdr::kPixelRgbaHalf), uint32_t(vdr::kPixelRgbaFloat)})
             for (const bool wrap : {false, true}) {
                 RoundTripLevels r;
                 buildGaussian(r, type, 4, 40, 36, wrap);
@@ -134,7 +131,7 @@ TEST_F(DiskLevelTest, DiskPairRestoresLevelZeroUnderEviction)
                 if (type != vdr::kPixelRgba15)
                     EXPECT_EQ(readPixel(*p[0], 0, 0)[3], 1.0) << "output opacity";
             }
-    }
+    });
 }
 
 TEST_F(DiskLevelTest, GreyMaskReduceCountsFullAsAlmostFull)

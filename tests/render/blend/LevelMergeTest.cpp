@@ -155,7 +155,8 @@ TEST_F(LevelMergeTest, FusionDetailWithoutWeightChangesNothing)
 TEST_F(LevelMergeTest, MaskSamplesInterpolateAndWrapAtTheLastColumn)
 {
     auto base = makeLevel(4, 2, vdr::kPixelGray8, 0);
-    fillLevel(*base, [](int32_t x, int32_t y) -> std::array<double, 4> { return {x == 3 ? 200.0 : (y == 1 ? 100.0 : 0.0)}; });
+    fillLevel(*base,
+              [](int32_t x, int32_t y) -> std::array<double, 4> { return {x == 3 ? 200.0 : (y == 1 ? 100.0 : 0.0)}; });
     for (const bool wrap : {false, true}) {
         auto copy = std::make_unique<KvRenderer::StreamImage>(*base);
         BlendMask mask(std::move(copy), vdr::trect{0, 0, 4, 2}, 1, wrap);

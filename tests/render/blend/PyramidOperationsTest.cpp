@@ -90,12 +90,7 @@ TEST_F(PyramidOperationsTest, ExpansionKernelsOfTheWorkedCases)
         {vdr::kPixelRgbaFloat, KvRenderer::expandSub, -1, 10, -2},
         {vdr::kPixelRgbaHalf, KvRenderer::expandSet, 0, 0.7, 0.69970703125},
     };
-    for (const bool f16c : {false, true}) {
-        if (f16c && !vdr::cpuFeatureFlags.f16c)
-            continue;
-        vdr::CpuFeatureFlags flags = vdr::cpuFeatureFlags;
-        flags.f16c = f16c ? 1 : 0;
-        vdr::testing::ScopedCpuFeatureFlags scoped(flags);
+    forEachHalfPath([&] {
         for (const Case& c : cases) {
             uint8_t pixel[16] = {};
             vdr::GPixelF a{};
@@ -126,7 +121,7 @@ TEST_F(PyramidOperationsTest, ExpansionKernelsOfTheWorkedCases)
         }
         EXPECT_EQ(pixel[0], 1);
         EXPECT_EQ(pixel[5], 6);
-    }
+    });
 }
 
 TEST_F(PyramidOperationsTest, ConstantCoarseLevelExpandsToItsColourEverywhere)

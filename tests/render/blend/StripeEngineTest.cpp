@@ -105,8 +105,8 @@ TEST_F(StripeEngineTest, OnePresentPixelFillsEveryEmptyPixelWithItsColour)
                                                  : std::array<double, 4>{0, 0, 0, 0};
             });
             KvRenderer::inpaintImage(image.get(), options, wrap);
-            const double faint = type == vdr::kPixelRgba15 ? 65024.0
-                                                           : (type == vdr::kPixelRgbaHalf ? 0.001953125 : 3.0517578125e-5);
+            const double faint =
+                type == vdr::kPixelRgba15 ? 65024.0 : (type == vdr::kPixelRgbaHalf ? 0.001953125 : 3.0517578125e-5);
             int wrong = 0;
             for (int32_t y = 0; y < 23; ++y)
                 for (int32_t x = 0; x < 37; ++x) {
