@@ -106,31 +106,24 @@ TEST_F(DiskLevelTest, KeepAliveReportsOnlyNoFraction)
 // collapse in mode 1 from the coarsest down with toOutput on level 0.
 TEST_F(DiskLevelTest, DiskPairRestoresLevelZeroUnderEviction)
 {
-    ScopedBlockLimit limit(512);
     KvRenderer::BlenderStatus status;
     forEachHalfPath([&] {
-        for (uint32_t type :
-             {uint32_t(vdr::kPixelRgba15), uint32_t(vdr::kPixelRgbaHalf), uint32_t(vdr::kPixelRgbaFloat)})
-            for (const bool wrap : {false, true}) {
-                RoundTripLevels r;
-                buildGaussian(r, type, 4, 40, 36, wrap);
-                evictEverything();
-                ScopedBudget budget(vdr::usedMemoryBytes() + 16 * 512);
-                auto& p = r.pyramid;
-                for (int32_t k = 0; k + 1 < p.count(); ++k)
-                    KvRenderer::PyramidOperations::reduceLevel(p[size_t(k)], p[size_t(k + 1)],
-                                                               wholeLevel(*p[size_t(k)]), wrap);
-                for (int32_t k = 0; k + 1 < p.count(); ++k)
-                    DiskBlending::buildLaplaceLevel_mp<0>(p[size_t(k)], p[size_t(k + 1)], wholeLevel(*p[size_t(k)]),
-                                                          wrap, status, false);
-                EXPECT_GT(changedPixels(r), r.width * r.height / 2);
-                for (int32_t k = p.count() - 2; k >= 0; --k)
-                    DiskBlending::buildLaplaceLevel_mp<1>(p[size_t(k)], p[size_t(k + 1)], wholeLevel(*p[size_t(k)]),
-                                                          wrap, status, k == 0);
-                expectRestored(r, type, 2.0, wrap ? "disk pair, wrapped" : "disk pair");
-                if (type != vdr::kPixelRgba15)
-                    EXPECT_EQ(readPixel(*p[0], 0, 0)[3], 1.0) << "output opacity";
-            }
+        forEachRoundTrip([&](RoundTripLevels& r, uint32_t type, bool wrap) {
+            auto& p = r.pyramid;
+            for (int32_t k = 0; k + 1 < p.count(); ++k)
+                KvRenderer::PyramidOperations::reduceLevel(p[size_t(k)], p[size_t(k + 1)], wholeLevel(*p[size_t(k)]),
+                                                           wrap);
+            for (int32_t k = 0; k + 1 < p.count(); ++k)
+                DiskBlending::buildLaplaceLevel_mp<0>(p[size_t(k)], p[size_t(k + 1)], wholeLevel(*p[size_t(k)]), wrap,
+                                                      status, false);
+            EXPECT_GT(changedPixels(r), r.width * r.height / 2);
+            for (int32_t k = p.count() - 2; k >= 0; --k)
+                DiskBlending::buildLaplaceLevel_mp<1>(p[size_t(k)], p[size_t(k + 1)], wholeLevel(*p[size_t(k)]), wrap,
+                                                      status, k == 0);
+            expectRestored(r, type, 2.0, wrap ? "disk pair, wrapped" : "disk pair");
+            if (type != vdr::kPixelRgba15)
+                EXPECT_EQ(readPixel(*p[0], 0, 0)[3], 1.0) << "output opacity";
+        });
     });
 }
 

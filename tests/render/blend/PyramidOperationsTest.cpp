@@ -150,13 +150,8 @@ TEST_F(PyramidOperationsTest, ConstantCoarseLevelExpandsToItsColourEverywhere)
 // expanded levels back.
 TEST_F(PyramidOperationsTest, LinearPairRestoresLevelZeroUnderEviction)
 {
-    ScopedBlockLimit limit(512);
-    for (uint32_t type : {uint32_t(vdr::kPixelRgba15), uint32_t(vdr::kPixelRgbaHalf), uint32_t(vdr::kPixelRgbaFloat)})
-        for (const bool wrap : {false, true}) {
-            RoundTripLevels r;
-            buildGaussian(r, type, 4, 40, 36, wrap);
-            evictEverything();
-            ScopedBudget budget(vdr::usedMemoryBytes() + 16 * 512);
+    forEachHalfPath([&] {
+        forEachRoundTrip([&](RoundTripLevels& r, uint32_t type, bool wrap) {
             auto& p = r.pyramid;
             for (int32_t k = 0; k + 1 < p.count(); ++k) {
                 PyramidOperations::reduceLevel(p[size_t(k)], p[size_t(k + 1)], wholeLevel(*p[size_t(k)]), wrap);
@@ -167,12 +162,9 @@ TEST_F(PyramidOperationsTest, LinearPairRestoresLevelZeroUnderEviction)
             for (int32_t k = p.count() - 2; k >= 0; --k)
                 PyramidOperations::expandLevel(p[size_t(k + 1)], p[size_t(k)], wholeLevel(*p[size_t(k)]),
                                                KvRenderer::expandAddPlain, wrap);
-            bool swapped = false;
-            for (uint32_t b = 0; b < p[0]->getBlockCount(); ++b)
-                swapped = swapped || p[0]->isBlockOnDisk(b);
-            EXPECT_TRUE(swapped) << "the budget must force level blocks out to swap";
             expectRestored(r, type, 1.0, wrap ? "linear pair, wrapped" : "linear pair");
-        }
+        });
+    });
 }
 
 } // namespace

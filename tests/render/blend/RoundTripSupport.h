@@ -49,6 +49,28 @@ inline void buildGaussian(RoundTripLevels& r, uint32_t type, int32_t levels, int
             r.original.push_back(readPixel(*r.pyramid[0], x, y));
 }
 
+// Runs body(levels, type, wrap) for the three level types, wrapped and not,
+// on a 4-level pyramid of 40 x 36 whose level 0 holds the pattern and whose
+// Gaussian levels the body builds itself, under a budget of 16 blocks of
+// 512 bytes so that level blocks go to swap and come back.
+template <class Body>
+void forEachRoundTrip(Body&& body)
+{
+    ScopedBlockLimit limit(512);
+    for (uint32_t type : {uint32_t(vdr::kPixelRgba15), uint32_t(vdr::kPixelRgbaHalf), uint32_t(vdr::kPixelRgbaFloat)})
+        for (const bool wrap : {false, true}) {
+            RoundTripLevels r;
+            buildGaussian(r, type, 4, 40, 36, wrap);
+            evictEverything();
+            ScopedBudget budget(vdr::usedMemoryBytes() + 16 * 512);
+            body(r, type, wrap);
+            bool swapped = false;
+            for (uint32_t b = 0; b < r.pyramid[0]->getBlockCount(); ++b)
+                swapped = swapped || r.pyramid[0]->isBlockOnDisk(b);
+            EXPECT_TRUE(swapped) << "the budget must force level blocks out to swap";
+        }
+}
+
 // Present pixels of level 0 whose colour differs from the pattern: a built
 // Laplacian level must differ almost everywhere.
 inline int32_t changedPixels(RoundTripLevels& r)
