@@ -189,6 +189,7 @@ TEST_F(LevelMergeTest, TuningValuesChangeWhileWorkersRead)
         for (int i = 0; !stop.load(); ++i) {
             vdr::fusionTuning.sigma.store(i % 2 ? 0.2f : 0.25f, std::memory_order_relaxed);
             vdr::plainSharpness.feather.store(i % 2 ? 50.0f : 40.0f, std::memory_order_relaxed);
+            vdr::fusionTuning.contrast.store(i % 2 ? 0.5f : 0.4f, std::memory_order_relaxed);
         }
     });
     std::atomic<int> finite{0};
@@ -196,7 +197,11 @@ TEST_F(LevelMergeTest, TuningValuesChangeWhileWorkersRead)
         0, 64,
         [&](int) {
             const auto table = vdr::levelSharpnessTable(6, false);
-            if (std::isfinite(vdr::fusionWeight(0.2f, 0.3f, 0.4f)) && std::isfinite(table[0]))
+            vdr::half pixel[4] = {vdr::floatToHalf(0.3f), vdr::floatToHalf(0.6f), vdr::floatToHalf(0.1f),
+                                  vdr::kHalfOne};
+            vdr::fusionDetailHalf(pixel, vdr::WeightedPixelSum{{0.2f, 0.5f, 0.3f, 1.0f}, 1.0f});
+            if (std::isfinite(vdr::fusionWeight(0.2f, 0.3f, 0.4f)) && std::isfinite(table[0]) &&
+                std::isfinite(vdr::halfToFloat(pixel[0])))
                 finite.fetch_add(1);
         },
         vdr::LoopPerIndex, nullptr, 0, 0, 0);
@@ -204,6 +209,7 @@ TEST_F(LevelMergeTest, TuningValuesChangeWhileWorkersRead)
     writer.join();
     vdr::fusionTuning.sigma.store(0.2f);
     vdr::plainSharpness.feather.store(50.0f);
+    vdr::fusionTuning.contrast.store(0.5f);
     EXPECT_EQ(finite.load(), 64);
 }
 

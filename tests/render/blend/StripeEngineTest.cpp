@@ -147,6 +147,34 @@ TEST_F(StripeEngineTest, WideLevelRunsItsChunksOnEveryWorker)
     EXPECT_EQ(empty, 0) << "every pixel filled with a colour of its surroundings";
 }
 
+// The collapse walks bands of a few rows, depth first; the result must not
+// depend on where the bands are cut.
+TEST_F(StripeEngineTest, ExpandBandsGiveTheResultOfOneBand)
+{
+    for (uint32_t type : {uint32_t(vdr::kPixelRgba15), uint32_t(vdr::kPixelRgbaFloat)}) {
+        auto pattern = [&](int32_t x, int32_t y) -> std::array<double, 4> {
+            if ((x * 7 + y * 3) % 11 == 0 || (x > 20 && y > 30))
+                return {type == vdr::kPixelRgba15 ? double(100 * x + y) : 0.01 * x + 0.1, 1.0, 2.0,
+                        opaqueFourth(type)};
+            return type == vdr::kPixelRgba15 ? std::array<double, 4>{0, 0, 0, 65535}
+                                             : std::array<double, 4>{0, 0, 0, 0};
+        };
+        auto whole = makeLevel(41, 57, type);
+        auto banded = makeLevel(41, 57, type);
+        fillLevel(*whole, pattern);
+        fillLevel(*banded, pattern);
+        KvRenderer::BlenderOptions options;
+        KvRenderer::inpaintImage(whole.get(), options, false);
+        options.maxStripeRows = 9;
+        KvRenderer::inpaintImage(banded.get(), options, false);
+        int differing = 0;
+        for (int32_t y = 0; y < 57; ++y)
+            for (int32_t x = 0; x < 41; ++x)
+                if (readPixel(*whole, x, y) != readPixel(*banded, x, y) && ++differing < 4)
+                    ADD_FAILURE() << "type " << type << " differs at " << x << "," << y;
+    }
+}
+
 TEST_F(StripeEngineTest, InpaintingLeavesFullImagesAndOtherTypesAlone)
 {
     KvRenderer::BlenderOptions options;
