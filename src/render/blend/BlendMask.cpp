@@ -52,9 +52,11 @@ float BlendMask::sample(float x, float y, int32_t level) const
     const int32_t H = image->getHeight();
     const float X = x * float(W);
     const float Y = y * float(H);
-    const int32_t r0 = int32_t(Y);
+    // Positions lie inside the level; the clamps only catch a product that
+    // rounded up to the size.
+    const int32_t r0 = std::min(int32_t(Y), H - 1);
     const int32_t r1 = std::min(r0 + 1, H - 1);
-    const int32_t c0 = int32_t(X);
+    const int32_t c0 = std::min(int32_t(X), W - 1);
     const int32_t c1 = c0 + 1 < W ? c0 + 1 : (wrap ? 0 : W - 1);
     const float fx = X - float(c0);
     const float fy = Y - float(r0);

@@ -76,10 +76,12 @@ void fillWithMeanColour(StreamImage& level)
 
 } // namespace
 
-bool inpaintImage(StreamImage* image, const BlenderOptions& options, bool wrap)
+bool inpaintImage(StreamImage* image, const BlenderOptions* givenOptions, bool wrap)
 {
     if (image == nullptr)
         return true;
+    const BlenderOptions defaults;
+    const BlenderOptions& options = givenOptions != nullptr ? *givenOptions : defaults;
     const uint32_t type = image->getPixelType();
     if (type != vdr::kPixelRgba15 && type != vdr::kPixelRgbaHalf && type != vdr::kPixelRgbaFloat)
         return true;

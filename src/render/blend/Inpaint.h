@@ -16,8 +16,10 @@ struct BlenderOptions;
 // coarsest level is a few pixels in size, that level's empty pixels take the
 // mean colour of its present ones with a faint opacity, the collapse fills
 // every finer level from the coarser one, and the image's empty pixels take
-// the collapsed values. `wrap`: the image closes horizontally. Always true.
-bool inpaintImage(StreamImage* image, const BlenderOptions& options, bool wrap);
+// the collapsed values. `wrap`: the image closes horizontally; `options`
+// gives the stripe engine its adaptive flag and band heights (defaults when
+// null). Always true.
+bool inpaintImage(StreamImage* image, const BlenderOptions* options, bool wrap);
 
 // For 16-bit images (4096, 8192): every pixel with transparency 65280 or
 // more becomes `pixel` (B, G, R, fourth as 16-bit values, little-endian),

@@ -83,7 +83,7 @@ TEST_F(StripeEngineTest, TinyImagesTakeTheTruncatedMeanColour)
             return {double(x + 1), double(x + 1), 10, 0};
         return {0, 0, 0, 65535};
     });
-    EXPECT_TRUE(KvRenderer::inpaintImage(image.get(), options, false));
+    EXPECT_TRUE(KvRenderer::inpaintImage(image.get(), &options, false));
     const auto filled = readPixel(*image, 1, 1);
     EXPECT_EQ(filled[0], 1) << "(1 + 2 + 0.5) / 2 truncated";
     EXPECT_EQ(filled[2], 10);
@@ -104,7 +104,7 @@ TEST_F(StripeEngineTest, OnePresentPixelFillsEveryEmptyPixelWithItsColour)
                 return type == vdr::kPixelRgba15 ? std::array<double, 4>{0, 0, 0, 65535}
                                                  : std::array<double, 4>{0, 0, 0, 0};
             });
-            KvRenderer::inpaintImage(image.get(), options, wrap);
+            KvRenderer::inpaintImage(image.get(), &options, wrap);
             const double faint =
                 type == vdr::kPixelRgba15 ? 65024.0 : (type == vdr::kPixelRgbaHalf ? 0.001953125 : 3.0517578125e-5);
             int wrong = 0;
@@ -136,7 +136,7 @@ TEST_F(StripeEngineTest, WideLevelRunsItsChunksOnEveryWorker)
         return {0, 0, 0, 0};
     });
     ASSERT_EQ(KvRenderer::chunkLayout(1100, vdr::mainPool.threadCount()).count, 16);
-    KvRenderer::inpaintImage(image.get(), options, true);
+    KvRenderer::inpaintImage(image.get(), &options, true);
     int empty = 0;
     for (int32_t y = 0; y < 20; ++y)
         for (int32_t x = 0; x < 1100; ++x) {
@@ -164,9 +164,9 @@ TEST_F(StripeEngineTest, ExpandBandsGiveTheResultOfOneBand)
         fillLevel(*whole, pattern);
         fillLevel(*banded, pattern);
         KvRenderer::BlenderOptions options;
-        KvRenderer::inpaintImage(whole.get(), options, false);
+        KvRenderer::inpaintImage(whole.get(), &options, false);
         options.maxStripeRows = 9;
-        KvRenderer::inpaintImage(banded.get(), options, false);
+        KvRenderer::inpaintImage(banded.get(), &options, false);
         int differing = 0;
         for (int32_t y = 0; y < 57; ++y)
             for (int32_t x = 0; x < 41; ++x)
@@ -180,10 +180,10 @@ TEST_F(StripeEngineTest, InpaintingLeavesFullImagesAndOtherTypesAlone)
     KvRenderer::BlenderOptions options;
     auto image = makeLevel(9, 7, vdr::kPixelRgbaFloat);
     fillLevel(*image, [](int32_t x, int32_t y) -> std::array<double, 4> { return {x * 0.1, y * 0.1, 0.5, 1.0}; });
-    KvRenderer::inpaintImage(image.get(), options, false);
+    KvRenderer::inpaintImage(image.get(), &options, false);
     EXPECT_FLOAT_EQ(float(readPixel(*image, 8, 6)[0]), 0.8f);
     auto bytes = makeLevel(4, 4, vdr::kPixelRgba8, 2);
-    EXPECT_TRUE(KvRenderer::inpaintImage(bytes.get(), options, false));
+    EXPECT_TRUE(KvRenderer::inpaintImage(bytes.get(), &options, false));
     EXPECT_EQ(readPixel(*bytes, 1, 1)[3], 255);
 }
 
