@@ -170,22 +170,12 @@ void DiskBlending::expandLevelStripe(StreamImage* fine, StreamImage* coarse, con
 {
     // Mode 0 never converts to the output form.
     const bool output = Mode != 0 && toOutput;
-    switch (fine->getPixelType()) {
-    case vdr::kPixelRgba15:
-        expandLevelRect<vdr::Level15>(coarse, fine, stripe, wrap,
-                                 [&](uint8_t* p, const GPixelF& s) { vdr::joinStore15<Mode>(p, s, output); });
-        break;
-    case vdr::kPixelRgbaHalf:
-        expandLevelRect<vdr::LevelHalf>(coarse, fine, stripe, wrap,
-                                   [&](uint8_t* p, const GPixelF& s) { vdr::joinStoreHalf<Mode>(p, s, output); });
-        break;
-    case vdr::kPixelRgbaFloat:
-        expandLevelRect<vdr::LevelFloat>(coarse, fine, stripe, wrap,
-                                    [&](uint8_t* p, const GPixelF& s) { vdr::joinStoreFloat<Mode>(p, s, output); });
-        break;
-    default:
-        break;
-    }
+    vdr::withLevelTraits(fine->getPixelType(), [&](auto traits) {
+        using Traits = decltype(traits);
+        expandLevelRect<Traits>(coarse, fine, stripe, wrap, [&](uint8_t* p, const GPixelF& s) {
+            vdr::joinStore<Traits, Mode>(p, s, output);
+        });
+    });
 }
 
 template <int Mode>

@@ -59,25 +59,12 @@ void reduceRow(int32_t a, LaplaceLevelData& level, const vdr::trect& chunk, int3
 template <int Mode>
 void joinRow(int32_t f, LaplaceLevelData& level, const vdr::trect& chunk, int32_t k, bool toOutput)
 {
-    switch (level.image->getPixelType()) {
-    case vdr::kPixelRgba15:
-        expandChunkRow<vdr::Level15>(f, level, chunk, k, [&](uint8_t* p, const vdr::GPixelF& s) {
-            vdr::joinStore15<Mode>(p, s, toOutput);
+    vdr::withLevelTraits(level.image->getPixelType(), [&](auto traits) {
+        using Traits = decltype(traits);
+        expandChunkRow<Traits>(f, level, chunk, k, [&](uint8_t* p, const vdr::GPixelF& s) {
+            vdr::joinStore<Traits, Mode>(p, s, toOutput);
         });
-        break;
-    case vdr::kPixelRgbaHalf:
-        expandChunkRow<vdr::LevelHalf>(f, level, chunk, k, [&](uint8_t* p, const vdr::GPixelF& s) {
-            vdr::joinStoreHalf<Mode>(p, s, toOutput);
-        });
-        break;
-    case vdr::kPixelRgbaFloat:
-        expandChunkRow<vdr::LevelFloat>(f, level, chunk, k, [&](uint8_t* p, const vdr::GPixelF& s) {
-            vdr::joinStoreFloat<Mode>(p, s, toOutput);
-        });
-        break;
-    default:
-        break;
-    }
+    });
 }
 
 std::unique_ptr<uint8_t[]> emptyRow(const StreamImage& image)

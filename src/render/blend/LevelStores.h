@@ -142,4 +142,16 @@ inline void joinStoreFloat(uint8_t* p, const GPixelF& s, bool toOutput)
     std::memcpy(p, v, 16);
 }
 
+// The join store of `Mode` for the level type of `Traits`.
+template <class Traits, int Mode>
+inline void joinStore(uint8_t* p, const GPixelF& s, bool toOutput)
+{
+    if constexpr (Traits::code == kPixelRgba15)
+        joinStore15<Mode>(p, s, toOutput);
+    else if constexpr (Traits::code == kPixelRgbaHalf)
+        joinStoreHalf<Mode>(p, s, toOutput);
+    else
+        joinStoreFloat<Mode>(p, s, toOutput);
+}
+
 } // namespace vdr
