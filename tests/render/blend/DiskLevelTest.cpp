@@ -88,6 +88,39 @@ TEST_F(DiskLevelTest, FloatStoreUsesTheApproximateReciprocal)
     EXPECT_LE(v, quotient * (1.0 + 1.5 / 4096.0) + 1e-7);
 }
 
+TEST_F(DiskLevelTest, HalfStoresOfAnExpandedSum)
+{
+    forEachHalfPath([&] {
+        const float ones[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        // Weight 36: the reciprocal estimate is not exact. The stored half
+        // truncates, so the lower bound widens by one half step.
+        vdr::half pixel[4] = {vdr::kHalfZero, vdr::kHalfZero, vdr::kHalfZero, vdr::kHalfOne};
+        const float q = 0.3f;
+        vdr::normalizeWeightedAddHalf(pixel, vdr::WeightedPixelSum{{q * 36, q * 36, q * 36, 36}, 36.0f}, ones);
+        const double v = vdr::halfToFloat(pixel[0]);
+        const double halfStep = std::ldexp(1.0, -12); // one half ulp just below 0.5
+        EXPECT_GE(v, double(q) * (1.0 - 1.5 / 4096.0) - halfStep);
+        EXPECT_LE(v, double(q) * (1.0 + 1.5 / 4096.0));
+        EXPECT_EQ(pixel[3], vdr::kHalfOne) << "the fourth channel is never written";
+
+        // Weight 0: bit for bit unchanged; the fill still marks an empty pixel.
+        vdr::half kept[4] = {vdr::floatToHalf(0.25f), vdr::kHalfOne, vdr::kHalfZero, vdr::kHalfOne};
+        const vdr::half before[4] = {kept[0], kept[1], kept[2], kept[3]};
+        vdr::normalizeWeightedHalf(kept, vdr::WeightedPixelSum{{1, 1, 1, 1}, 0.0f});
+        vdr::normalizeWeightedAddHalf(kept, vdr::WeightedPixelSum{{1, 1, 1, 1}, 0.0f}, ones);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(kept[c], before[c]);
+        vdr::half empty[4] = {vdr::kHalfOne, vdr::kHalfOne, vdr::kHalfOne, vdr::kHalfZero};
+        vdr::normalizeWeightedAddFillHalf(empty, vdr::WeightedPixelSum{{1, 1, 1, 1}, 0.0f}, ones);
+        EXPECT_EQ(empty[0], vdr::kHalfZero);
+        EXPECT_EQ(empty[3].bits, vdr::kFilledOpacityHalf);
+    });
+    EXPECT_EQ(vdr::toBlendDomain(-3.0f), 0.0f);
+    EXPECT_EQ(vdr::toBlendDomain(std::nanf("")), 0.0f);
+    EXPECT_NEAR(vdr::fromBlendDomain(vdr::toBlendDomain(7.5f)), 7.5f, 1e-5);
+    EXPECT_EQ(vdr::toBlendDomain(1.0f), 1.0f);
+}
+
 TEST_F(DiskLevelTest, KeepAliveReportsOnlyNoFraction)
 {
     std::vector<double> reports;
