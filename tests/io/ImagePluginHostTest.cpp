@@ -337,8 +337,9 @@ TEST(ImagePluginHostLoad, StatusZeroAndThreeThousandFail)
                   c.ok)
             << c.status;
         EXPECT_EQ(info.entryIndex >= 0, c.ok) << c.status;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(info.width, 0);
+        }
         vdr::platform::fileSystem().remove(path);
     }
 }
@@ -565,9 +566,11 @@ TEST(PluginCallbacks, WriteBlockWithoutSourceCarries72Dpi)
     EXPECT_EQ(b.probe, 1);
     EXPECT_NE(b.pageSupplier, nullptr);
     vdr::PluginPageRecord page;
-    page.lockRow = reinterpret_cast<vdr::PluginPageRowLockFn>(&countingRelease);
+    page.lockRow = [](void*, int32_t, int32_t) -> uint8_t* { return nullptr; };
+    page.releaseRow = [](void*, int32_t) {};
     EXPECT_EQ(b.pageSupplier(&page), 0);
     EXPECT_EQ(page.lockRow, nullptr);
+    EXPECT_EQ(page.releaseRow, nullptr);
     PluginParamBlock r;
     vdr::initReadBlock(r);
     EXPECT_EQ(r.colorSpace, 5);

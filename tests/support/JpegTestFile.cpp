@@ -1,4 +1,4 @@
-#include "support/JpegTestFile.h"
+#include "JpegTestFile.h"
 
 #include <cstdio>
 #include <cstdlib>
