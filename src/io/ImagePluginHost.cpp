@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
