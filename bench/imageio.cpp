@@ -76,20 +76,20 @@ void BM_ReadBmp(benchmark::State& state)
 
 void BM_ReadJpeg24Mp(benchmark::State& state)
 {
-    korvane::test::JpegSpec spec;
-    spec.width = kWidth24;
-    spec.height = kHeight24;
-    spec.quality = 90;
-    spec.pixels.resize(size_t(kWidth24) * kHeight24 * 3);
+    korvane::test::JpegContent content;
+    content.width = kWidth24;
+    content.height = kHeight24;
+    content.quality = 90;
+    content.pixels.resize(size_t(kWidth24) * kHeight24 * 3);
     for (int32_t y = 0; y < kHeight24; ++y)
         for (int32_t x = 0; x < kWidth24; ++x) {
-            uint8_t* p = spec.pixels.data() + (size_t(y) * kWidth24 + size_t(x)) * 3;
+            uint8_t* p = content.pixels.data() + (size_t(y) * kWidth24 + size_t(x)) * 3;
             p[0] = uint8_t(x / 24);
             p[1] = uint8_t(y / 16);
             p[2] = uint8_t((x ^ y) & 0x3F);
         }
-    const std::vector<uint8_t> file = korvane::test::encodeJpeg(spec);
-    spec.pixels = {};
+    const std::vector<uint8_t> file = korvane::test::encodeJpeg(content);
+    content.pixels = {};
     const std::wstring path = benchPath(L".jpg");
     if (!korvane::test::writeBytes(path, file)) {
         state.SkipWithError("cannot write the file");

@@ -14,18 +14,18 @@ KORVANE_FUZZ_SEEDS(jpeg)
 {
     const std::vector<uint8_t> profile(600, 0x5A);
     for (int components : {1, 3, 4}) {
-        korvane::test::JpegSpec spec;
-        spec.width = 16;
-        spec.height = 8;
-        spec.components = components;
-        for (int i = 0; i < spec.width * spec.height * components; ++i)
-            spec.pixels.push_back(uint8_t(i * 5));
+        korvane::test::JpegContent content;
+        content.width = 16;
+        content.height = 8;
+        content.components = components;
+        for (int i = 0; i < content.width * content.height * components; ++i)
+            content.pixels.push_back(uint8_t(i * 5));
         const std::string name = components == 1 ? "grey" : components == 3 ? "rgb" : "cmyk";
-        const std::vector<uint8_t> plain = korvane::test::encodeJpeg(spec);
+        const std::vector<uint8_t> plain = korvane::test::encodeJpeg(content);
         sink(name, std::string(plain.begin(), plain.end()));
-        spec.app2 = korvane::test::iccChunks(profile.data(), profile.size(), 250);
-        spec.app2.push_back({'S', 'H', 'O', 'R', 'T', 0, 1, 2});
-        const std::vector<uint8_t> icc = korvane::test::encodeJpeg(spec);
+        content.app2 = korvane::test::iccChunks(profile.data(), profile.size(), 250);
+        content.app2.push_back({'S', 'H', 'O', 'R', 'T', 0, 1, 2});
+        const std::vector<uint8_t> icc = korvane::test::encodeJpeg(content);
         sink(name + "-icc", std::string(icc.begin(), icc.end()));
     }
 }
