@@ -4,8 +4,11 @@
 // fills and the load itself. The plug-in host's own subsystem owns this
 // interface and its definition.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "io/PluginProtocol.h"
 
 namespace vdr {
 
@@ -13,20 +16,6 @@ class tbaseImageData;
 class InternalCMS;
 class ExifData;
 struct IccProfileData;
-
-// Per-file RAW development options handed to RAW-capable plug-ins (32 bytes).
-struct RawLoadOptions {
-    int32_t depth = 1; // 0 = 8 bits, 1 = 16 bits, 2 = half float, other = float
-    int32_t cameraWhiteBalance = 1;
-    int32_t automaticWhiteBalance = 1;
-    float exposure = 1.0f;
-    int32_t colorProfile = 1;
-    int32_t fixedValue = 1;
-    int16_t rawHighlights = 0;
-    int16_t dngHighlights = 0;
-    int32_t preprocessing = 1;
-};
-static_assert(sizeof(RawLoadOptions) == 32);
 
 // What a load reports about the file; the caller owns it.
 struct ImageLoadInfo {
@@ -41,6 +30,17 @@ struct ImageLoadInfo {
     uint8_t rawOptionsGiven = 0;
     RawLoadOptions rawOptions;
 };
+static_assert(offsetof(ImageLoadInfo, width) == 0);
+static_assert(offsetof(ImageLoadInfo, height) == 4);
+static_assert(offsetof(ImageLoadInfo, horizontalResolution) == 8);
+static_assert(offsetof(ImageLoadInfo, verticalResolution) == 12);
+static_assert(offsetof(ImageLoadInfo, pixelType) == 16);
+static_assert(offsetof(ImageLoadInfo, pluginValue1) == 20);
+static_assert(offsetof(ImageLoadInfo, pluginValue2) == 24);
+static_assert(offsetof(ImageLoadInfo, entryIndex) == 28);
+static_assert(offsetof(ImageLoadInfo, rawOptionsGiven) == 32);
+static_assert(offsetof(ImageLoadInfo, rawOptions) == 36);
+static_assert(sizeof(ImageLoadInfo) == 68);
 
 class ImagePluginHost {
 public:
