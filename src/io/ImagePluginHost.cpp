@@ -20,9 +20,4 @@ bool ImagePluginHost::readXmp(const std::wstring&, std::wstring& xmp)
     return false;
 }
 
-bool ImagePluginHost::readDroneAttitude(const std::wstring&, double&, double&, double&)
-{
-    return false;
-}
-
 } // namespace vdr

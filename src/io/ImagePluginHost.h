@@ -62,9 +62,6 @@ public:
     // The XMP packet stored in the file `path`, as text; false when no
     // plug-in could read one.
     static bool readXmp(const std::wstring& path, std::wstring& xmp);
-    // The gimbal yaw, pitch and roll (degrees) a drone camera wrote into an
-    // XMP packet; false unless all three are present.
-    static bool readDroneAttitude(const std::wstring& xmp, double& yaw, double& pitch, double& roll);
 };
 
 } // namespace vdr

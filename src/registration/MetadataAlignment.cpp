@@ -6,6 +6,7 @@
 
 #include "image/PanoImage.h"
 #include "io/ImagePluginHost.h"
+#include "io/XmpReaders.h"
 #include "panorama/InputImage.h"
 #include "registration/GridAlign.h"
 #include "registration/InitialArrangement.h"
@@ -73,7 +74,7 @@ Vector4 centreDirection(const InputImage& image)
 
 } // namespace
 
-MetadataReader::MetadataReader() : readXmp(ImagePluginHost::readXmp), readAttitude(ImagePluginHost::readDroneAttitude)
+MetadataReader::MetadataReader() : readXmp(ImagePluginHost::readXmp), readAttitude(readDroneAttitude)
 {
 }
 
