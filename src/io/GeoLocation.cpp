@@ -329,11 +329,10 @@ bool parseCoordinate(GeoLocation& g, const std::wstring& text, bool latitudeFiel
     // decimal point read as a grouping mark ("48.858" as 48858 under a
     // German locale) falls through to the reading with a decimal point.
     const double limit = latitudeField ? 90.0 : 180.0;
-    auto usable = [&](bool read, double v) { return read && std::fabs(v) <= limit; };
     double v = 0.0;
-    if (usable(parseDmsAngle(g, text, true, latitudeField, v), v) ||
-        usable(parseDmsAngle(g, text, false, latitudeField, v), v) ||
-        usable(parseDecimalAngle(g, text, true, v), v) || usable(parseDecimalAngle(g, text, false, v), v)) {
+    auto usable = [&](bool read) { return read && std::fabs(v) <= limit; };
+    if (usable(parseDmsAngle(g, text, true, latitudeField, v)) || usable(parseDmsAngle(g, text, false, latitudeField, v)) ||
+        usable(parseDecimalAngle(g, text, true, v)) || usable(parseDecimalAngle(g, text, false, v))) {
         target = v;
     } else {
         // A coordinate the link does not give becomes 0.
@@ -443,11 +442,13 @@ void GeoLocation::writeToExif(ExifData& exif)
     }
 
     if (directionChanged && directionValid) {
-        // Hundredths of a degree within one turn (a direction rounded up to
-        // 360 becomes 0); a negative direction turns into its positive twin.
-        const double hundredths = std::trunc(direction * 100.0 + 0.5);
-        const double turn = std::fabs(hundredths) < 9e15 ? std::fmod(hundredths, 36000.0) : 0.0;
-        directionRational[0] = numerator(turn < 0.0 ? turn + 36000.0 : turn);
+        // Rounded hundredths of a degree within one turn: 359.999 becomes 0.
+        // The direction is brought into 0 ... 360 first, so that a negative
+        // one rounds like its positive twin.
+        double turn = std::isfinite(direction) ? std::fmod(direction, 360.0) : 0.0;
+        if (turn < 0.0)
+            turn += 360.0;
+        directionRational[0] = numerator(std::fmod(std::trunc(turn * 100.0 + 0.5), 36000.0));
         directionRational[1] = 100;
         exif.setTag(kExifTagGpsImageDirectionRef, "Reference for direction of image", "T", firstValue('T'));
         exif.setTag(kExifTagGpsImageDirection, "Direction of image", "",
