@@ -39,7 +39,8 @@ public:
     // The XMP packet of the file (the metadata alignment counts its
     // characters and drops a large one after use).
     std::wstring text;
-    double resolution = 300.0;
+    // 72 in a fresh record; a reset (every load) makes it 300.
+    double resolution = 72.0;
     bool captureTimeKnown = false;
     int64_t cachedCaptureTime = -1;
 };
