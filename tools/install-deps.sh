@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache binutils
           libgtest-dev libgmock-dev libbenchmark-dev
           qtbase5-dev liblcms2-dev libx11-dev libtnt-dev libjama-dev
-          locales-all)
+          locales-all
+          clang libfuzzer-14-dev libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
