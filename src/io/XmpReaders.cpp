@@ -124,37 +124,27 @@ bool parseXmpProperties(const std::wstring& xmp, double& minpan, double& maxpan,
     constexpr size_t maxPropertyLength = 1023;
     const std::vector<std::wstring> words = splitProperties(xmp.substr(start, std::min(end - start, maxPropertyLength)));
 
+    // The five options in the order they are tested at each position.
+    static constexpr const wchar_t* options[5] = {L"-minpan", L"-maxpan", L"-mintilt", L"-maxtilt", L"-projection"};
+    double* const angles[4] = {&minpan, &maxpan, &mintilt, &maxtilt};
     bool found[5] = {};
     const size_t count = words.size();
     for (size_t pos = 0; pos + 1 < count; ++pos) {
-        // A matched option moves onto its value word, which the later tests
-        // of the same pass then look at.
-        auto option = [&](const wchar_t* name, int index, auto&& take) {
-            if (words[pos] != name || pos + 1 >= count)
-                return;
-            ++pos;
-            found[index] = take(words[pos]);
-        };
-        auto pan = [&](double& out) {
-            return [&](const std::wstring& v) {
-                out = clampOr(numberAt(v, 0), 0.0, 360.0);
-                return true;
-            };
-        };
-        auto tilt = [&](double& out) {
-            return [&](const std::wstring& v) {
-                out = clampOr(numberAt(v, 0), -90.0, 90.0);
-                return true;
-            };
-        };
-        option(L"-minpan", 0, pan(minpan));
-        option(L"-maxpan", 1, pan(maxpan));
-        option(L"-mintilt", 2, tilt(mintilt));
-        option(L"-maxtilt", 3, tilt(maxtilt));
-        option(L"-projection", 4, [&](const std::wstring& v) {
-            projection = v == L"spherical" ? 0 : v == L"cylindrical" ? 1 : -1;
-            return projection != -1;
-        });
+        for (int k = 0; k < 5; ++k) {
+            // A matched option moves onto its value word, which the later
+            // tests of the same pass then look at.
+            if (words[pos] != options[k] || pos + 1 >= count)
+                continue;
+            const std::wstring& value = words[++pos];
+            if (k == 4) {
+                projection = value == L"spherical" ? 0 : value == L"cylindrical" ? 1 : -1;
+                found[k] = projection != -1;
+            } else {
+                const bool pan = k < 2;
+                *angles[k] = clampOr(numberAt(value, 0), pan ? 0.0 : -90.0, pan ? 360.0 : 90.0);
+                found[k] = true;
+            }
+        }
     }
     return found[0] && found[1] && found[2] && found[3] && found[4];
 }
