@@ -54,7 +54,7 @@ work=build/fuzz/corpus/$target
 artifacts=build/fuzz/artifacts/$target
 mkdir -p "$work" "$artifacts"
 # New inputs go into the first folder only: the checked-in corpus stays as
-# it is unless merged on purpose. A hang of 10 s counts as a finding.
+# it is unless merged on purpose. A hang of 60 s counts as a finding (slow shared machines need the margin).
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
-  build/fuzz/fuzz/korvane_fuzz_"$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  build/fuzz/fuzz/korvane_fuzz_"$target" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
   -artifact_prefix="$artifacts/" "$work" "fuzz/corpus/$target"

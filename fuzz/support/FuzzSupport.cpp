@@ -86,6 +86,23 @@ std::string TemporaryFile::contents() const
     return bytes;
 }
 
+void checkSame(const std::string& first, const std::string& second, const char* what)
+{
+    if (first == second)
+        return;
+    size_t at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at])
+        ++at;
+    std::fprintf(stderr, "stored forms of %zu and %zu bytes differ from offset %zu:\n", first.size(), second.size(),
+                 at);
+    for (const std::string* s : {&first, &second}) {
+        for (size_t i = at; i < s->size() && i < at + 16; ++i)
+            std::fprintf(stderr, " %02x", static_cast<unsigned>(static_cast<uint8_t>((*s)[i])));
+        std::fprintf(stderr, "\n");
+    }
+    fail(what);
+}
+
 void fail(const char* what)
 {
     std::fprintf(stderr, "fuzz check failed: %s\n", what);

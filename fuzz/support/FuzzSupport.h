@@ -51,5 +51,8 @@ inline void check(bool ok, const char* what)
     if (!ok)
         fail(what);
 }
+// Aborts with the message and the first differing offset when the two
+// stored forms differ.
+void checkSame(const std::string& first, const std::string& second, const char* what);
 
 } // namespace korvane::fuzz

@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::istringstream back(first);
     vdr::CameraGeometry again;
     check(again.readExposure(back, kNewestVersion), "the written block does not read back");
-    check(stored(again) == first, "the written block reads back other values");
+    korvane::fuzz::checkSame(first, stored(again), "the written block reads back other values");
     return 0;
 }

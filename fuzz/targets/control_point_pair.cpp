@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vdr::MatchingImgPair again;
     check(again.read(back, kNewest.referenceFromList, kNewest.longRecords, kNewest.distortionBlock, imageCount),
           "the written pair does not read back");
-    check(stored(again) == first, "the written pair reads back other values");
+    korvane::fuzz::checkSame(first, stored(again), "the written pair reads back other values");
     return 0;
 }

@@ -35,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::istringstream back(first);
     vdr::TonemapSettings again;
     check(again.readFrom(back, version), "the written settings do not read back");
-    check(stored(again) == first, "the written settings read back other values");
+    korvane::fuzz::checkSame(first, stored(again), "the written settings read back other values");
     return 0;
 }

@@ -1,50 +1,63 @@
 #include "io/ImageMetadata.h"
 
-#include <charconv>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 namespace vdr {
 
 namespace {
 
-// Days from 1970-01-01 of a proleptic Gregorian date.
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d)
+bool isLeapYear(int64_t y)
 {
-    y -= m <= 2 ? 1 : 0;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
-bool parseField(const std::string& text, size_t offset, size_t length, int64_t& value)
+// Leap years among 1 ... y (y >= 0).
+int64_t leapYearsUpTo(int64_t y)
 {
-    if (offset + length > text.size())
-        return false;
-    const char* first = text.data() + offset;
-    const auto result = std::from_chars(first, first + length, value);
-    return result.ec == std::errc() && result.ptr == first + length;
-}
-
-// "YYYY:MM:DD HH:MM:SS" as seconds; false for anything else.
-bool parseExifDateTime(const std::string& text, int64_t& seconds)
-{
-    int64_t year, month, day, hour, minute, second;
-    if (!parseField(text, 0, 4, year) || !parseField(text, 5, 2, month) || !parseField(text, 8, 2, day) ||
-        !parseField(text, 11, 2, hour) || !parseField(text, 14, 2, minute) || !parseField(text, 17, 2, second))
-        return false;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
-        return false;
-    seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
-    return true;
+    return y / 4 - y / 100 + y / 400;
 }
 
 } // namespace
 
+int64_t parseExifDateTime(const std::string& text)
+{
+    if (text.size() < 4)
+        return -1;
+    for (size_t i = 0; i < 4; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    // A failed read stores 0 (or the limit on overflow) in its field and
+    // stops the stream, so every later field stays 0.
+    int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char separator = 0;
+    in >> year >> separator >> month >> separator >> day >> hour >> separator >> minute >> separator >> second;
+    if (month > 12)
+        return -1;
+
+    constexpr int64_t dayLength = 86400;
+    int64_t t = 0;
+    // The sum over the years 1970 ... year - 1 in closed form, so that a
+    // huge year answers at once.
+    if (year > 1970) {
+        const int64_t years = int64_t(year) - 1970;
+        const int64_t leapDays = leapYearsUpTo(int64_t(year) - 1) - leapYearsUpTo(1969);
+        t += years * 365 * dayLength + leapDays * dayLength;
+    }
+    static constexpr int32_t monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int32_t m = 1; m < month; ++m)
+        t += dayLength * (monthDays[m - 1] + (m == 2 && isLeapYear(year) ? 1 : 0));
+    t += dayLength * (int64_t(day) - 1) + 3600 * int64_t(hour) + 60 * int64_t(minute) + int64_t(second);
+    return t;
+}
+
 ImageMetadata::ImageMetadata(const ImageMetadata& other)
     : exif(other.exif ? std::make_unique<ExifData>(*other.exif) : nullptr), text(other.text),
-      resolution(other.resolution), captureTimeCached(other.captureTimeCached),
+      resolution(other.resolution), captureTimeKnown(other.captureTimeKnown),
       cachedCaptureTime(other.cachedCaptureTime)
 {
 }
@@ -55,7 +68,7 @@ ImageMetadata& ImageMetadata::operator=(const ImageMetadata& other)
         exif = other.exif ? std::make_unique<ExifData>(*other.exif) : nullptr;
         text = other.text;
         resolution = other.resolution;
-        captureTimeCached = other.captureTimeCached;
+        captureTimeKnown = other.captureTimeKnown;
         cachedCaptureTime = other.cachedCaptureTime;
     }
     return *this;
@@ -66,45 +79,45 @@ void ImageMetadata::reset()
     exif.reset();
     text.clear();
     resolution = 300.0;
-    captureTimeCached = false;
+    captureTimeKnown = false;
     cachedCaptureTime = -1;
 }
 
 int64_t ImageMetadata::captureTime()
 {
-    if (captureTimeCached)
+    if (captureTimeKnown)
         return cachedCaptureTime;
-    captureTimeCached = true;
+    captureTimeKnown = true;
     cachedCaptureTime = -1;
     std::string when;
-    int64_t seconds = 0;
-    if (exif && exif->dateTimeOriginal(when) && parseExifDateTime(when, seconds))
-        cachedCaptureTime = seconds;
+    if (exif && exif->dateTimeOriginal(when))
+        cachedCaptureTime = parseExifDateTime(when);
     return cachedCaptureTime;
 }
 
 double ImageMetadata::exposureTime() const
 {
     double seconds = 0.0;
-    std::string text;
-    return exif && exif->exposureTimeText(seconds, text) ? seconds : 0.0;
+    std::string shown;
+    return exif && exif->exposureTimeText(seconds, shown) ? seconds : 0.0;
 }
 
-bool ImageMetadata::exposureValue(double& out) const
+bool ImageMetadata::exposureValue(double& ev) const
 {
     const double t = exposureTime();
     if (!(t > 0.0)) {
-        out = -1000.0;
+        ev = -1000.0;
         return false;
     }
-    double isoValue = 0.0, n = 0.0;
-    std::string text;
-    if (!exif || !exif->isoSpeed(isoValue, text) || !(isoValue > 0.0))
-        isoValue = 100.0;
-    if (!exif || !exif->fNumber(n, text) || !(n > 0.0))
-        n = 9.0;
-    out = std::log2(n * n * 100.0 / (isoValue * t));
-    return true;
+    double iso = 0.0, fNumber = 0.0;
+    std::string shown;
+    // exposureTime found the record, so exif is set here.
+    exif->isoSpeed(iso, shown);
+    exif->fNumber(fNumber, shown);
+    const double n = fNumber > 0.0 ? fNumber : 9.0;
+    const double isoUsed = iso > 0.0 ? iso : 100.0;
+    ev = std::log2(n * 100.0 * n / (isoUsed * t));
+    return fNumber > 0.0 && iso > 0.0;
 }
 
 } // namespace vdr

@@ -1,7 +1,9 @@
 #pragma once
 
-// The file metadata an input image keeps: its Exif record, a description text
-// (used as the image's XMP packet), the resolution and the cached capture time.
+// The file metadata an input image keeps next to its pixels: its Exif
+// record, the XMP packet text of the file, the resolution and the capture
+// time once computed. The camera values the system derives from Exif for
+// bracket detection and exposure handling are answered here.
 
 #include <cstdint>
 #include <memory>
@@ -18,22 +20,36 @@ public:
     ImageMetadata(const ImageMetadata& other);
     ImageMetadata& operator=(const ImageMetadata& other);
 
-    // No Exif record, empty text, resolution 300, cache cleared, capture time -1.
+    // No Exif record, empty XMP text, resolution 300, capture time unknown.
     void reset();
-    // Seconds from the Exif capture date and time, computed once and cached;
-    // -1 when absent or unreadable.
+    // Seconds since 1970-01-01 00:00:00 of the Exif capture date (no time
+    // zone), computed on the first call and answered from the record after
+    // that; -1 without Exif record, without the tag or for a text that does
+    // not start with four digits.
     int64_t captureTime();
-    // The Exif exposure time in seconds; 0 when absent.
+    // The Exif exposure time in seconds; 0 when absent or unusable.
     double exposureTime() const;
-    // log2(N^2 x 100 / (ISO x t)) with ISO 100 and f-number 9 when absent;
-    // false (value -1000) when the exposure time is not above 0.
-    bool exposureValue(double& out) const;
+    // ev = log2(N^2 x 100 / (ISO x t)), with f-number 9 and ISO 100 standing
+    // in for missing values; ev is -1000 and the result false when the
+    // exposure time is not above 0. True only when both the f-number and the
+    // ISO came from Exif.
+    bool exposureValue(double& ev) const;
 
     std::unique_ptr<ExifData> exif;
+    // The XMP packet of the file (the metadata alignment counts its
+    // characters and drops a large one after use).
     std::wstring text;
+    // 72 in a fresh record; a reset (every load) makes it 300.
     double resolution = 72.0;
-    bool captureTimeCached = false;
+    bool captureTimeKnown = false;
     int64_t cachedCaptureTime = -1;
 };
+
+// The Exif date form "YYYY:MM:DD HH:MM:SS" as seconds since 1970-01-01
+// 00:00:00, read field by field with white space skipped before each number
+// or separator. -1 when one of the first four characters is not a digit or
+// the month lies above 12; fields that cannot be read count as 0, so the
+// placeholder of zeros gives -86,400.
+int64_t parseExifDateTime(const std::string& text);
 
 } // namespace vdr

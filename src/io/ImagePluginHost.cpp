@@ -701,11 +701,4 @@ uint8_t* metadataScratchRow(void*, int32_t row)
     return metadataScratchBuffer ? metadataScratchBuffer + size_t(400) * size_t(row < 0 ? 0 : row) : nullptr;
 }
 
-// With no XMP parser yet no attitude is found: metadata alignment then
-// simply does not apply.
-bool ImagePluginHost::readDroneAttitude(const std::wstring&, double&, double&, double&)
-{
-    return false;
-}
-
 } // namespace vdr

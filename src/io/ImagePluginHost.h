@@ -148,10 +148,6 @@ public:
     void* encodeJpeg(void* pixels, int32_t width, int32_t height, int32_t* size) const;
     int64_t freeJpeg(void* bytes) const;
 
-    // The gimbal yaw, pitch and roll (degrees) a drone camera wrote into an
-    // XMP packet; false unless all three are present.
-    static bool readDroneAttitude(const std::wstring& xmp, double& yaw, double& pitch, double& roll);
-
     // Fields in the order of the data model.
     std::vector<PluginEntryRecord> entries;
     OpenDialogState* importState = nullptr;

@@ -35,12 +35,26 @@ void writeValue(std::ostream& out, T value)
     out.write(reinterpret_cast<const char*>(&value), sizeof(T));
 }
 
+// std::clamp(static_cast<int>(v), lo, hi) for a float that may be anything:
+// the curves follow parameters from project files and fits, and converting
+// a not-a-number or a value beyond int's range is undefined. Not-a-number
+// gives lo.
+int clampedInt(float v, int lo, int hi)
+{
+    if (!(v > static_cast<float>(lo)))
+        return lo;
+    if (v >= static_cast<float>(hi))
+        return hi;
+    return static_cast<int>(v);
+}
+
 // Linear interpolation of a 1024-entry table at x in 0..1; the ends clamp.
 float interpolate(const std::array<float, responseSamples>& table, float x)
 {
     if (x >= 1.0f)
         return table[responseSamples - 1];
-    if (x < 0.0f)
+    // Not-a-number takes the first entry too, never the index conversion.
+    if (!(x >= 0.0f))
         return table[0];
     const float p = x * 1023.0f;
     const int i = static_cast<int>(p);
@@ -121,7 +135,10 @@ ExposureCorrection::ExposureCorrection(std::istream& in, int32_t version)
         for (int i = 0; i < 3; ++i)
             record.fittedWhiteBalance[i] = record.colorBalance[i] = record.whiteBalanceReference[i] = 1.0;
     } else {
-        if (!(record.fittedWhiteBalance[0] != 0.0) || std::isnan(record.fittedWhiteBalance[0]))
+        // Judged as the float the parameter block keeps: a tiny stored value
+        // narrows to 0 and must be replaced like a stored 0.
+        const float fitted = static_cast<float>(record.fittedWhiteBalance[0]);
+        if (!(fitted != 0.0f) || std::isnan(fitted))
             record.fittedWhiteBalance[0] = record.fittedWhiteBalance[1] = record.fittedWhiteBalance[2] = 1.0;
         if (version == 39)
             for (int i = 0; i < 3; ++i)
@@ -194,7 +211,10 @@ void ExposureCorrection::importParameters(const ExposureRecord& in)
     vignettingEnabled = in.vignettingEnabled != 0;
     exposure = static_cast<float>(in.exposure);
     for (int i = 0; i < 3; ++i) {
-        vignetting[i] = std::isfinite(in.vignetting[i]) ? static_cast<float>(in.vignetting[i]) : 0.0f;
+        // Checked after narrowing: a finite double beyond float's range
+        // becomes infinite here and must become 0 as well.
+        const float v = static_cast<float>(in.vignetting[i]);
+        vignetting[i] = std::isfinite(v) ? v : 0.0f;
         fittedWhiteBalance[i] = static_cast<float>(in.fittedWhiteBalance[i]);
         colorBalance[i] = static_cast<float>(in.colorBalance[i]);
         whiteBalanceReference[i] = static_cast<float>(in.whiteBalanceReference[i]);
@@ -269,7 +289,7 @@ void ExposureCorrection::updateLUTs()
         const float s = responseCurve[i];
         outputCurve16[i] = std::clamp((s * 65535.0f - blackLevelValue * 256.0f) * levelScale, 0.0f, 65535.0f);
         outputCurveUnit[i] = std::clamp((s - blackLevelValue * (1.0f / 255.0f)) * levelScale, 0.0f, 1.0f);
-        const int v = (static_cast<int>(outputCurve16[i]) + 127) >> 8;
+        const int v = (clampedInt(outputCurve16[i], 0, 65535) + 127) >> 8;
         outputCurve8[i] = static_cast<uint8_t>(std::clamp(v, 0, 255));
     }
 
@@ -304,8 +324,7 @@ struct OutputMapper {
     {
         const float r = y >= 1.0f ? (*response)[responseSamples - 1] : interpolateUpper(y);
         const float v = (r * 255.0f - static_cast<float>(blackLevel)) * levelScale + 0.5f;
-        const float t = std::trunc(v);
-        return static_cast<uint8_t>(std::clamp(t, 0.0f, 255.0f));
+        return static_cast<uint8_t>(clampedInt(v, 0, 255));
     }
     float interpolateUpper(float y) const
     {
@@ -348,7 +367,7 @@ void ExposureCorrection::fillVignettedTables()
     auto pick = [this](float y) -> uint8_t {
         if (y >= 1.0f)
             return outputCurve8[responseSamples - 1];
-        const int index = std::clamp(static_cast<int>(y * 1023.0f + 0.5f), 0, responseSamples - 1);
+        const int index = clampedInt(y * 1023.0f + 0.5f, 0, responseSamples - 1);
         return outputCurve8[index];
     };
     auto row = [&](int a) {
@@ -390,7 +409,7 @@ void exposureLUT8(uint8_t out[256], float factor, const double coefficients[5])
         float y = std::max(l * (1.0f / factor), 0.0f);
         y = std::min(y, 1.0f);
         const float v = y >= 1.0f ? response[responseSamples - 1] : interpolate(response, y);
-        out[j] = static_cast<uint8_t>(std::clamp(static_cast<int>(v * 255.0f), 0, 255));
+        out[j] = static_cast<uint8_t>(clampedInt(v * 255.0f, 0, 255));
     }
 }
 

@@ -72,7 +72,7 @@ public:
     void reset();
     void exportParameters(ExposureRecord& out) const;
     // Narrows the record into the parameter block; a vignetting coefficient
-    // that is not finite becomes 0. The tables are not rebuilt.
+    // that is not finite as a float becomes 0. The tables are not rebuilt.
     void importParameters(const ExposureRecord& in);
     // Writes the full current stream form (177 bytes); true while the stream is good.
     bool writeStreamForm(std::ostream& out) const;

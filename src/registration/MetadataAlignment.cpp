@@ -6,6 +6,7 @@
 
 #include "image/PanoImage.h"
 #include "io/ImagePluginHost.h"
+#include "io/XmpReaders.h"
 #include "panorama/InputImage.h"
 #include "registration/GridAlign.h"
 #include "registration/InitialArrangement.h"
@@ -82,7 +83,7 @@ MetadataReader::MetadataReader()
           }
           return host->readXmp(path, xmp);
       }),
-      readAttitude(ImagePluginHost::readDroneAttitude)
+      readAttitude(readDroneAttitude)
 {
 }
 

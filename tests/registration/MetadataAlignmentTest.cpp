@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,26 +28,30 @@ double angleDiff(double a, double b)
     return d;
 }
 
-// Files hold XMP packets by path; a packet is an attitude by its text.
+// The packet a drone camera writes for a gimbal attitude.
+std::wstring dronePacket(const std::array<double, 3>& attitude)
+{
+    wchar_t text[512];
+    std::swprintf(text, 512,
+                  L"<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description "
+                  L"drone-dji:GimbalRollDegree=\"%+.6f\" drone-dji:GimbalYawDegree=\"%+.6f\" "
+                  L"drone-dji:GimbalPitchDegree=\"%+.6f\" drone-dji:FlightYawDegree=\"+1.00\"/></rdf:RDF></x:xmpmeta>",
+                  attitude[2], attitude[0], attitude[1]);
+    return text;
+}
+
+// Files hold drone packets by path, made from the attitude stored for the
+// path when the file is read; the default reader parses them.
 class MetadataFixture : public ::testing::Test {
 protected:
     MetadataFixture()
     {
         reader.readXmp = [this](const std::wstring& path, std::wstring& xmp) {
             ++xmpReads[path];
-            auto it = files.find(path);
-            if (it == files.end())
-                return false;
-            xmp = it->second;
-            return true;
-        };
-        reader.readAttitude = [this](const std::wstring& xmp, double& yaw, double& pitch, double& roll) {
-            auto it = attitudes.find(xmp);
+            auto it = attitudes.find(path);
             if (it == attitudes.end())
                 return false;
-            yaw = it->second[0];
-            pitch = it->second[1];
-            roll = it->second[2];
+            xmp = dronePacket(it->second);
             return true;
         };
     }
@@ -63,10 +68,8 @@ protected:
         images.append(image);
         if (arrangedList)
             arrangedList->append(image);
-        if (withAttitude) {
-            files[path] = L"xmp:" + path;
-            attitudes[L"xmp:" + path] = {yaw, pitch, roll};
-        }
+        if (withAttitude)
+            attitudes[path] = {yaw, pitch, roll};
         return image;
     }
 
@@ -79,8 +82,7 @@ protected:
     }
 
     MetadataReader reader;
-    std::map<std::wstring, std::wstring> files;
-    std::map<std::wstring, std::array<double, 3>> attitudes;
+    std::map<std::wstring, std::array<double, 3>> attitudes; // by path
     std::map<std::wstring, int> xmpReads;
     MetadataOrGridAlign grid;
     InputImages images;
@@ -115,11 +117,9 @@ TEST_F(MetadataFixture, ImageWithoutAttitudeStopsTheCheck)
 
 TEST_F(MetadataFixture, LargeStoredTextIsUsedOnceThenEmptied)
 {
-    InputImage* big = add(L"/big.jpg", 5.0, 1.0, 2.0, false, nullptr);
-    big->metadata.text = std::wstring(70000, L'x');
-    attitudes[big->metadata.text] = {5.0, 1.0, 2.0};
-    files[L"/big.jpg"] = L"xmp:/big.jpg";
-    attitudes[L"xmp:/big.jpg"] = {5.0, 1.0, 2.0};
+    InputImage* big = add(L"/big.jpg", 5.0, 1.0, 2.0, true, nullptr);
+    big->metadata.text = dronePacket({5.0, 1.0, 2.0});
+    big->metadata.text.resize(70000, L' ');
     add(L"/small.jpg", 0.0, 0.0, 0.0, true, nullptr);
     EXPECT_TRUE(hasOrientationMetadata(grid, images, reader));
     EXPECT_TRUE(big->metadata.text.empty());
@@ -133,10 +133,9 @@ TEST_F(MetadataFixture, LargeStoredTextIsUsedOnceThenEmptied)
 TEST_F(MetadataFixture, SmallStoredTextIsKeptAndReadsNoFile)
 {
     InputImage* image = add(L"/a.jpg", 0.0, 0.0, 0.0, false, nullptr);
-    image->metadata.text = L"packet";
-    attitudes[L"packet"] = {1.0, 2.0, 3.0};
+    image->metadata.text = dronePacket({1.0, 2.0, 3.0});
     EXPECT_TRUE(hasOrientationMetadata(grid, images, reader));
-    EXPECT_EQ(image->metadata.text, L"packet");
+    EXPECT_EQ(image->metadata.text, dronePacket({1.0, 2.0, 3.0}));
     EXPECT_EQ(reads(), 0);
 }
 
@@ -146,7 +145,7 @@ TEST_F(MetadataFixture, FitTurnsTheArrangedSetOntoTheMetadata)
     for (int i = 0; i < 4; ++i) {
         add(L"/r" + std::to_wstring(i), registered[i][0], registered[i][1], registered[i][2], true, &arranged);
         // The registration is 10 degrees of yaw behind the metadata.
-        attitudes[L"xmp:/r" + std::to_wstring(i)][0] += 10.0;
+        attitudes[L"/r" + std::to_wstring(i)][0] += 10.0;
     }
     InputImage* extra = add(L"/unmatched", 300.0, 20.0, 5.0, true, nullptr);
     extra->geometry.fieldOfView = 70.0;
@@ -170,7 +169,7 @@ TEST_F(MetadataFixture, TwoArrangedImagesAreNotFittedButOthersArePlaced)
 {
     add(L"/a", 100.0, 0.0, 0.0, true, &arranged);
     add(L"/b", 140.0, 0.0, 0.0, true, &arranged);
-    attitudes[L"xmp:/a"][0] = 150.0;
+    attitudes[L"/a"][0] = 150.0;
     InputImage* extra = add(L"/c", 30.0, -10.0, 0.0, true, nullptr);
     extra->geometry.yaw = 0.0;
     ASSERT_TRUE(MinimizeMetadataAlign::align(grid, images, arranged, reader));
@@ -195,6 +194,23 @@ TEST(MetadataAlignment, DefaultReaderFindsNoMetadata)
     MetadataOrGridAlign grid;
     InputImages images;
     images.append(new InputImage(std::make_unique<PanoImage>(8, 8, kPixelRgba8)));
+    EXPECT_FALSE(hasOrientationMetadata(grid, images));
+}
+
+TEST(MetadataAlignment, DefaultReaderParsesStoredDronePackets)
+{
+    MetadataOrGridAlign grid;
+    InputImages images;
+    for (int i = 0; i < 2; ++i) {
+        auto* image = new InputImage(std::make_unique<PanoImage>(8, 8, kPixelRgba8));
+        image->image->sourceInfo.source.path = L"/drone" + std::to_wstring(i) + L".jpg";
+        image->metadata.text = dronePacket({10.0 * i, -90.0, 3.0});
+        images.append(image);
+    }
+    EXPECT_TRUE(hasOrientationMetadata(grid, images));
+    // A packet without the yaw is no attitude.
+    images[1]->metadata.text = L"drone-dji:GimbalRollDegree=\"1\" drone-dji:GimbalPitchDegree=\"2\"";
+    grid = MetadataOrGridAlign();
     EXPECT_FALSE(hasOrientationMetadata(grid, images));
 }
 
