@@ -138,23 +138,26 @@ struct Rgba8Scene {
 namespace renderintest {
 
 // Colour rows (main, layer 1, layer 2) and weight rows (mask, layer masks 1
-// and 2) of a one-row RGBA8 destination, as plain values.
-struct Rgba8Rows {
+// and 2) of a one-row destination, as plain values of its pixel type Px.
+template <class Px>
+struct DestRows {
     static constexpr int width = 16;
-    std::array<std::array<uint32_t, width>, 3> colour{};
+    std::array<std::array<Px, width>, 3> colour{};
     std::array<std::array<float, width>, 3> weight{};
 };
 
-// A one-row RGBA8 destination over stream images (with mask, layers and
-// layer masks) or over in-memory images (mask only; no layers).
-class Rgba8Rig {
+// A one-row destination of pixel type Code (pixels of Px) over stream images
+// (with mask, layers and layer masks) or over in-memory images (mask only;
+// no layers).
+template <class Px, int32_t Code>
+class DestRig {
 public:
-    explicit Rgba8Rig(bool stream) : stream_(stream)
+    explicit DestRig(bool stream) : stream_(stream)
     {
         if (stream) {
             korvane::test::ensureImageSystem();
             for (int k = 0; k < 3; ++k) {
-                streams_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, vdr::kPixelRgba8, true, 3);
+                streams_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, Code, true, 3);
                 masks_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, vdr::kPixelGrayFloat, true, 0);
             }
             streamDest_.target = streams_[0].get();
@@ -164,7 +167,7 @@ public:
                 streamDest_.layerMasks[k] = masks_[k].get();
             }
         } else {
-            image_ = std::make_unique<vdr::tbaseImageData>(w, 1, vdr::kPixelRgba8);
+            image_ = std::make_unique<vdr::tbaseImageData>(w, 1, Code);
             mask_ = std::make_unique<vdr::tbaseImageData>(w, 1, vdr::kPixelGrayFloat);
             imageDest_.target = image_.get();
             imageDest_.mask = mask_.get();
@@ -177,19 +180,19 @@ public:
     }
     bool hasLayers() const { return stream_; }
 
-    void load(const Rgba8Rows& rows)
+    void load(const DestRows<Px>& rows)
     {
         for (int k = 0; k < (stream_ ? 3 : 1); ++k) {
-            std::memcpy(colourRow(k), rows.colour[size_t(k)].data(), 4 * w);
+            std::memcpy(colourRow(k), rows.colour[size_t(k)].data(), sizeof(Px) * w);
             std::memcpy(maskRow(k), rows.weight[size_t(k)].data(), 4 * w);
             release(k);
         }
     }
-    Rgba8Rows read()
+    DestRows<Px> read()
     {
-        Rgba8Rows rows;
+        DestRows<Px> rows;
         for (int k = 0; k < (stream_ ? 3 : 1); ++k) {
-            std::memcpy(rows.colour[size_t(k)].data(), colourRow(k), 4 * w);
+            std::memcpy(rows.colour[size_t(k)].data(), colourRow(k), sizeof(Px) * w);
             std::memcpy(rows.weight[size_t(k)].data(), maskRow(k), 4 * w);
             release(k);
         }
@@ -197,7 +200,7 @@ public:
     }
 
 private:
-    static constexpr int w = Rgba8Rows::width;
+    static constexpr int w = DestRows<Px>::width;
     uint8_t* colourRow(int k) { return stream_ ? streams_[k]->lockRow(0, false, 0) : image_->getRow(0); }
     uint8_t* maskRow(int k) { return stream_ ? masks_[k]->lockRow(0, false, 0) : mask_->getRow(0); }
     void release(int k)
@@ -216,5 +219,8 @@ private:
     vdr::RenderInStreamImage streamDest_;
     vdr::RenderInImgData imageDest_;
 };
+
+using Rgba8Rows = DestRows<uint32_t>;
+using Rgba8Rig = DestRig<uint32_t, vdr::kPixelRgba8>;
 
 } // namespace renderintest
