@@ -1,19 +1,25 @@
 #pragma once
 
-// The body of the floating-point destinations (RGBA float and RGBA half):
-// one row algorithm for every source, flag group and weight group, over a
-// destination trait that says how a pixel of that type is tested, stored,
-// weighted and blended. Included only by the RenderInFloatFrom*.cpp and
-// RenderInHalfFrom*.cpp units.
+// The floating-point destinations (RGBA float and RGBA half): their traits
+// for the row algorithm of RenderInBody.h, which says how a pixel of each
+// type is tested, stored, weighted and blended, and how each source becomes
+// one. Included only by the RenderInFloatFrom*.cpp and RenderInHalfFrom*.cpp
+// units.
 //
 // Both destinations take linear light: floating-point samples are corrected
 // by gains, vignetting and white balance alone, integer samples through the
 // response and output curves and the working colour conversion. Halves are
 // stored through the foundation's truncating conversion and never clamped.
 
-#include "render/renderin/RenderInFramework.h"
+#include "render/renderin/RenderInBody.h"
 
 namespace vdr::renderin {
+
+// How a sample of each source becomes a pixel of each floating-point
+// destination: the correction operations of the three correcting weight
+// groups, and the plain conversion of uncorrected kernels.
+template <class Dest, class Src>
+struct ToFloating;
 
 // ---------------------------------------------------------------------------
 // Destination traits
@@ -29,8 +35,11 @@ struct FloatDest {
     // included) is rendered into.
     static bool occupied(const float* p) { return p[3] > 0.0f; }
     static const float* background(const RenderInContext& c) { return c.backgroundFloat; }
-    static void fromFloat(const float* v, float* out) { std::memcpy(out, v, bytes); }
-    static void weightInput(const float* p, float* bgr)
+    template <class Src>
+    using To = ToFloating<FloatDest, Src>;
+
+    static void fromFloat(const float* v, float* out, const InternalCMS&) { std::memcpy(out, v, bytes); }
+    static void linear(const float* p, const InternalCMS&, float* bgr)
     {
         bgr[0] = p[0];
         bgr[1] = p[1];
@@ -112,9 +121,12 @@ struct HalfDest {
 
     static bool occupied(const half* p) { return halfOpacityUsable(p[3]); }
     static const half* background(const RenderInContext& c) { return c.backgroundHalf; }
-    static void fromFloat(const float* v, half* out) { floatRgbaToHalf(v, out); }
+    template <class Src>
+    using To = ToFloating<HalfDest, Src>;
+
+    static void fromFloat(const float* v, half* out, const InternalCMS&) { floatRgbaToHalf(v, out); }
     // The weights see the colour as stored, at half precision.
-    static void weightInput(const half* p, float* bgr)
+    static void linear(const half* p, const InternalCMS&, float* bgr)
     {
         bgr[0] = halfToFloat(p[0]);
         bgr[1] = halfToFloat(p[1]);
@@ -161,12 +173,6 @@ inline void gainLinear(const ExposureCorrection& e, float g, const float* in, fl
     out[2] = (in[2] * g) * e.inverseRedFactor;
     out[3] = in[3];
 }
-
-// How a sample of each source becomes a pixel of each floating-point
-// destination: the correction operations of the three correcting weight
-// groups, and the plain conversion of uncorrected kernels.
-template <class Dest, class Src>
-struct ToFloating;
 
 // The three correction operations of a (source, destination) pair named
 // correct<S>To<D>, correctForFusion<S>To<D> and correctBracketed<S>To<D>;
@@ -294,144 +300,9 @@ struct ToFloating<HalfDest, HalfSource> {
 
 #undef KORVANE_FLOATING_CORRECTIONS_
 
-// ---------------------------------------------------------------------------
-// The body
-
-template <class Dest, class Src>
-struct FloatingBody {
-    using Sample = typename Src::Sample;
-    using P = typename Dest::Channel;
-    using To = ToFloating<Dest, Src>;
-
-    template <bool Correct, FlagGroup F, WeightGroup W>
-    static void row(int32_t imageIndex, int32_t row, int32_t xStart, int32_t xEnd, MappedPoint* points,
-                    RenderInContext* context)
-    {
-        constexpr FlagGroupTraits flags = kFlagGroupTraits[int(F)];
-        constexpr bool fadeStep = flags.fade && !flags.opaque;
-        constexpr bool bracketed = W == WeightGroup::Bracketed;
-        // HDR weights always render corrected, whatever the selector.
-        constexpr bool corrected = Correct || W == WeightGroup::HdrWeight;
-
-        RenderImage& record = (*context->images)[imageIndex];
-        const RowFrame frame(record);
-        const ExposureCorrection& e = frame.correction();
-        const InternalCMS& cms = context->colour ? *context->colour : globalCMS();
-        const FusionParams fusion(context->tonemap);
-        float f = 0.0f;
-        const bool fadeOn = fadeStep && frame.fadeOn(f);
-        const int32_t mode = context->blendMode;
-        const int32_t ox = context->offsetX;
-        const P* background = Dest::background(*context);
-        // Weights go to the point column alone: a negative offset would run
-        // them past a mask row as wide as the destination.
-        if constexpr (writesWeights<W>)
-            assert(ox >= 0);
-
-        bool written = false;
-        {
-            RowLocks<W> rows(*context->destination, row + context->offsetY);
-            P* const mainRow = reinterpret_cast<P*>(rows.main);
-            for (int32_t i = xStart; i < xEnd; ++i) {
-                P* targets[3] = {mainRow + 4 * int64_t(i + ox), nullptr, nullptr};
-                if constexpr (bracketed) {
-                    targets[1] = reinterpret_cast<P*>(rows.layer[0]) + 4 * int64_t(i + ox);
-                    targets[2] = reinterpret_cast<P*>(rows.layer[1]) + 4 * int64_t(i + ox);
-                }
-                if (mode == blendFillEmpty && Dest::occupied(targets[0]))
-                    continue;
-                MappedPoint& point = points[i];
-                if (!(point.x > -1.0)) {
-                    if constexpr (flags.background)
-                        writeBackground<bracketed>(targets, background);
-                    continue;
-                }
-                Sample s;
-                Src::prefill(s);
-                Src::entry(record)(&record, point.x, point.y, &s);
-                written = true;
-                if (Src::empty(s)) {
-                    if constexpr (flags.background)
-                        writeBackground<bracketed>(targets, background);
-                    continue;
-                }
-                P out[3][4];
-                bool accepted = true;
-                if constexpr (fadeStep) {
-                    if (fadeOn && !Src::fade(s, f)) {
-                        accepted = false;
-                        for (auto& o : out)
-                            std::memcpy(o, Dest::fadedOut, Dest::bytes);
-                    }
-                }
-                if (accepted) {
-                    if constexpr (flags.opaque)
-                        Src::makeOpaque(s);
-                    const float radius = corrected ? frame.radius(point, e) : 0.0f;
-                    if constexpr (W == WeightGroup::HdrWeight) {
-                        rows.mask[i] = Src::hdrWeight(s, e, fusion);
-                        float v[4];
-                        Src::hdrLinear(s, e, cms, v);
-                        hdrGains(e, radius, v);
-                        v[3] = Src::hdrOpacity(s);
-                        Dest::fromFloat(v, out[0]);
-                    } else if constexpr (bracketed) {
-                        if constexpr (Correct) {
-                            To::bracketed(e, s, out, radius, cms);
-                        } else {
-                            To::uncorrected(s, out[0], cms);
-                            std::memcpy(out[1], out[0], Dest::bytes);
-                            std::memcpy(out[2], out[0], Dest::bytes);
-                        }
-                        rows.mask[i] = weightOf(out[0], fusion);
-                        rows.layerMask[0][i] = weightOf(out[1], fusion);
-                        rows.layerMask[1][i] = weightOf(out[2], fusion);
-                    } else {
-                        if constexpr (!Correct)
-                            To::uncorrected(s, out[0], cms);
-                        else if constexpr (W == WeightGroup::FusionWeight)
-                            To::fusion(e, s, out[0], radius, cms);
-                        else
-                            To::plain(e, s, out[0], radius, cms);
-                        if constexpr (W == WeightGroup::FusionWeight)
-                            rows.mask[i] = weightOf(out[0], fusion);
-                    }
-                }
-                if constexpr (bracketed) {
-                    // Blend modes 5 and above write no colour row here.
-                    if (mode >= blendFillEmpty && mode <= blendFeather)
-                        for (int k = 0; k < 3; ++k)
-                            Dest::blend(mode, out[k], targets[k]);
-                } else {
-                    Dest::blend(mode, out[0], targets[0]);
-                }
-            }
-        } // the rows are released before highestRow is raised
-        if (written && record.streamBacked)
-            raiseHighestRow(record, row);
-    }
-
-    static float weightOf(const P* pixel, const FusionParams& fusion)
-    {
-        float bgr[3];
-        Dest::weightInput(pixel, bgr);
-        return fusionWeightOfLinear(bgr[0], bgr[1], bgr[2], fusion);
-    }
-
-    template <bool Bracketed>
-    static void writeBackground(P* const* targets, const P* background)
-    {
-        std::memcpy(targets[0], background, Dest::bytes);
-        if constexpr (Bracketed) {
-            std::memcpy(targets[1], background, Dest::bytes);
-            std::memcpy(targets[2], background, Dest::bytes);
-        }
-    }
-};
-
 template <class Src>
-using FloatBody = FloatingBody<FloatDest, Src>;
+using FloatBody = RenderInBody<FloatDest, Src>;
 template <class Src>
-using HalfBody = FloatingBody<HalfDest, Src>;
+using HalfBody = RenderInBody<HalfDest, Src>;
 
 } // namespace vdr::renderin
