@@ -391,7 +391,12 @@ TEST(RenderInFloatWorkedValues, OpacityEmptyTestsOfFloatAndHalfSamples)
 
 TEST(RenderInFloatWorkedValues, SixteenBitSamplesIntoFloat)
 {
+    // The working space itself: no matrix mixes the decoded channels.
+    auto working = std::make_unique<vdr::InternalCMS>();
+    working->selectColorSpace(vdr::kWorkingColorSpace);
+    ASSERT_TRUE(working->toWorking.identity);
     FloatScene s;
+    s.context.colour = working.get();
     const uint16_t partly[4] = {65280, 65279, 32767, 65279};
     const uint16_t empty[4] = {1, 2, 3, 65280};
     s.samples.set(0, partly);
@@ -400,17 +405,13 @@ TEST(RenderInFloatWorkedValues, SixteenBitSamplesIntoFloat)
     s.render(s.pick(vdr::kPixelRgba16, false, FlagGroup::Plain, 0), 2, vdr::blendReplace);
     EXPECT_EQ(s.pixel(0).c[3], float(1.0 / 65280.0));
     EXPECT_EQ(s.pixel(1).c[0], 5.0f) << "65280 is empty";
-    // Colour without correction through the decoding table (the global
-    // converter has no matrix to mix the channels here).
+    // Colour without correction through the decoding table.
+    const float* d = working->toWorking.decode8;
+    EXPECT_EQ(s.pixel(0).c[0], d[255]) << "65280 reads entry 255";
+    EXPECT_EQ(s.pixel(0).c[1], d[254] + ((d[255] - d[254]) * 255.0f) * 0.00390625f) << "65279 interpolates";
     float want[3];
-    vdr::InternalCMS::rgb16ToLinear(&vdr::globalCMS(), partly, want);
-    const float* d = vdr::globalCMS().toWorking.decode8;
-    if (vdr::globalCMS().toWorking.identity) {
-        EXPECT_EQ(want[0], d[255]) << "65280 reads entry 255";
-        EXPECT_EQ(want[1], d[254] + ((d[255] - d[254]) * 255.0f) * 0.00390625f) << "65279 interpolates";
-    }
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(s.pixel(0).c[k], want[k]) << k;
+    vdr::InternalCMS::rgb16ToLinear(working.get(), partly, want);
+    EXPECT_EQ(s.pixel(0).c[2], want[2]) << "32767 as the 16-bit value";
 
     // A record holding an 8192 image renders through the 16-bit kernel,
     // which converts its 32767 as the 16-bit value 32767.
