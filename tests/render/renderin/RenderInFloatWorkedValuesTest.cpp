@@ -701,28 +701,6 @@ TEST(RenderInFloatWorkedValues, PhotometricGainsInEveryCorrectingKernel)
 {
     auto working = std::make_unique<vdr::InternalCMS>();
     working->selectColorSpace(vdr::kWorkingColorSpace);
-    auto sample = [](int32_t source, float scale, float redScale, uint8_t* raw) {
-        const float lin[3] = {0.2f * scale, 0.4f * scale, 0.6f * scale * redScale};
-        if (source == vdr::kPixelRgba8) {
-            // Even bytes, so that half of each is a byte again.
-            const float bytes[3] = {52.0f * scale, 102.0f * scale, 154.0f * scale * redScale};
-            for (int k = 0; k < 3; ++k)
-                raw[k] = uint8_t(bytes[k]);
-            raw[3] = 0;
-        } else if (source == vdr::kPixelRgba16) {
-            uint16_t p[4];
-            for (int k = 0; k < 3; ++k)
-                p[k] = uint16_t(std::lround(lin[k] * 65535.0f));
-            p[3] = 0;
-            std::memcpy(raw, p, 8);
-        } else if (source == vdr::kPixelRgbaFloat) {
-            const float p[4] = {lin[0], lin[1], lin[2], 1.0f};
-            std::memcpy(raw, p, 16);
-        } else {
-            const half p[4] = {floatToHalf(lin[0]), floatToHalf(lin[1]), floatToHalf(lin[2]), vdr::kHalfOne};
-            std::memcpy(raw, p, 8);
-        }
-    };
     for (int32_t dest : {vdr::kPixelRgbaFloat, vdr::kPixelRgbaHalf})
         for (int32_t source : kSources)
             for (int32_t mode : {0, 1, 2, 3, 4})
@@ -738,7 +716,7 @@ TEST(RenderInFloatWorkedValues, PhotometricGainsInEveryCorrectingKernel)
                         ExposureCorrection& e = toFloat ? fs.e() : hs.e();
                         e.inverseExposureGain = e.fusionGain = gain;
                         e.inverseRedFactor = red;
-                        sample(source, scale, redScale, b.samples[0].data());
+                        linearLightSample(source, scale, redScale, b.samples[0].data());
                         float out[4];
                         if (toFloat) {
                             fs.context.colour = working.get();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -75,6 +76,33 @@ inline void makeLinearModel(ExposureCorrection& e)
     for (int i = 0; i < 1024; ++i) {
         e.linearizeCurve[size_t(i)] = float(i) / 1023.0f;
         e.outputCurveUnit[size_t(i)] = float(i) / 1023.0f;
+    }
+}
+
+// A sample of linear light (0.2, 0.4, 0.6) x scale (red also x redScale)
+// in the source's type, for the photometry tests: 8-bit samples are even
+// bytes, so that half of each is a byte again.
+inline void linearLightSample(int32_t source, float scale, float redScale, uint8_t* raw)
+{
+    const float lin[3] = {0.2f * scale, 0.4f * scale, 0.6f * scale * redScale};
+    if (source == vdr::kPixelRgba8) {
+        const float bytes[3] = {52.0f * scale, 102.0f * scale, 154.0f * scale * redScale};
+        for (int k = 0; k < 3; ++k)
+            raw[k] = uint8_t(bytes[k]);
+        raw[3] = 0;
+    } else if (source == vdr::kPixelRgba16) {
+        uint16_t p[4];
+        for (int k = 0; k < 3; ++k)
+            p[k] = uint16_t(std::lround(lin[k] * 65535.0f));
+        p[3] = 0;
+        std::memcpy(raw, p, 8);
+    } else if (source == vdr::kPixelRgbaFloat) {
+        const float p[4] = {lin[0], lin[1], lin[2], 1.0f};
+        std::memcpy(raw, p, 16);
+    } else {
+        const half p[4] = {vdr::floatToHalf(lin[0]), vdr::floatToHalf(lin[1]), vdr::floatToHalf(lin[2]),
+                           vdr::kHalfOne};
+        std::memcpy(raw, p, 8);
     }
 }
 
