@@ -33,7 +33,15 @@
     P(Rgba8, Rgba8)               \
     P(Rgba8, Rgba16)              \
     P(Rgba8, Half)                \
-    P(Rgba8, Float)
+    P(Rgba8, Float)               \
+    P(Float, Rgba8)               \
+    P(Float, Rgba16)              \
+    P(Float, Half)                \
+    P(Float, Float)               \
+    P(Half, Rgba8)                \
+    P(Half, Rgba16)               \
+    P(Half, Half)                 \
+    P(Half, Float)
 
 namespace vdr::renderin {
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -78,6 +79,33 @@ inline void makeLinearModel(ExposureCorrection& e)
     }
 }
 
+// A sample of linear light (0.2, 0.4, 0.6) x scale (red also x redScale)
+// in the source's type, for the photometry tests: 8-bit samples are even
+// bytes, so that half of each is a byte again.
+inline void linearLightSample(int32_t source, float scale, float redScale, uint8_t* raw)
+{
+    const float lin[3] = {0.2f * scale, 0.4f * scale, 0.6f * scale * redScale};
+    if (source == vdr::kPixelRgba8) {
+        const float bytes[3] = {52.0f * scale, 102.0f * scale, 154.0f * scale * redScale};
+        for (int k = 0; k < 3; ++k)
+            raw[k] = uint8_t(bytes[k]);
+        raw[3] = 0;
+    } else if (source == vdr::kPixelRgba16) {
+        uint16_t p[4];
+        for (int k = 0; k < 3; ++k)
+            p[k] = uint16_t(std::lround(lin[k] * 65535.0f));
+        p[3] = 0;
+        std::memcpy(raw, p, 8);
+    } else if (source == vdr::kPixelRgbaFloat) {
+        const float p[4] = {lin[0], lin[1], lin[2], 1.0f};
+        std::memcpy(raw, p, 16);
+    } else {
+        const half p[4] = {vdr::floatToHalf(lin[0]), vdr::floatToHalf(lin[1]), vdr::floatToHalf(lin[2]),
+                           vdr::kHalfOne};
+        std::memcpy(raw, p, 8);
+    }
+}
+
 // Points at columns 0..n-1, each at x = column + 0.5 (so the board entry of
 // that column), y 0, radius not supplied.
 inline std::vector<MappedPoint> pointsRow(int n)
@@ -138,23 +166,26 @@ struct Rgba8Scene {
 namespace renderintest {
 
 // Colour rows (main, layer 1, layer 2) and weight rows (mask, layer masks 1
-// and 2) of a one-row RGBA8 destination, as plain values.
-struct Rgba8Rows {
+// and 2) of a one-row destination, as plain values of its pixel type Px.
+template <class Px>
+struct DestRows {
     static constexpr int width = 16;
-    std::array<std::array<uint32_t, width>, 3> colour{};
+    std::array<std::array<Px, width>, 3> colour{};
     std::array<std::array<float, width>, 3> weight{};
 };
 
-// A one-row RGBA8 destination over stream images (with mask, layers and
-// layer masks) or over in-memory images (mask only; no layers).
-class Rgba8Rig {
+// A one-row destination of pixel type Code (pixels of Px) over stream images
+// (with mask, layers and layer masks) or over in-memory images (mask only;
+// no layers).
+template <class Px, int32_t Code>
+class DestRig {
 public:
-    explicit Rgba8Rig(bool stream) : stream_(stream)
+    explicit DestRig(bool stream) : stream_(stream)
     {
         if (stream) {
             korvane::test::ensureImageSystem();
             for (int k = 0; k < 3; ++k) {
-                streams_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, vdr::kPixelRgba8, true, 3);
+                streams_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, Code, true, 3);
                 masks_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, vdr::kPixelGrayFloat, true, 0);
             }
             streamDest_.target = streams_[0].get();
@@ -164,7 +195,7 @@ public:
                 streamDest_.layerMasks[k] = masks_[k].get();
             }
         } else {
-            image_ = std::make_unique<vdr::tbaseImageData>(w, 1, vdr::kPixelRgba8);
+            image_ = std::make_unique<vdr::tbaseImageData>(w, 1, Code);
             mask_ = std::make_unique<vdr::tbaseImageData>(w, 1, vdr::kPixelGrayFloat);
             imageDest_.target = image_.get();
             imageDest_.mask = mask_.get();
@@ -177,19 +208,19 @@ public:
     }
     bool hasLayers() const { return stream_; }
 
-    void load(const Rgba8Rows& rows)
+    void load(const DestRows<Px>& rows)
     {
         for (int k = 0; k < (stream_ ? 3 : 1); ++k) {
-            std::memcpy(colourRow(k), rows.colour[size_t(k)].data(), 4 * w);
+            std::memcpy(colourRow(k), rows.colour[size_t(k)].data(), sizeof(Px) * w);
             std::memcpy(maskRow(k), rows.weight[size_t(k)].data(), 4 * w);
             release(k);
         }
     }
-    Rgba8Rows read()
+    DestRows<Px> read()
     {
-        Rgba8Rows rows;
+        DestRows<Px> rows;
         for (int k = 0; k < (stream_ ? 3 : 1); ++k) {
-            std::memcpy(rows.colour[size_t(k)].data(), colourRow(k), 4 * w);
+            std::memcpy(rows.colour[size_t(k)].data(), colourRow(k), sizeof(Px) * w);
             std::memcpy(rows.weight[size_t(k)].data(), maskRow(k), 4 * w);
             release(k);
         }
@@ -197,7 +228,7 @@ public:
     }
 
 private:
-    static constexpr int w = Rgba8Rows::width;
+    static constexpr int w = DestRows<Px>::width;
     uint8_t* colourRow(int k) { return stream_ ? streams_[k]->lockRow(0, false, 0) : image_->getRow(0); }
     uint8_t* maskRow(int k) { return stream_ ? masks_[k]->lockRow(0, false, 0) : mask_->getRow(0); }
     void release(int k)
@@ -216,5 +247,8 @@ private:
     vdr::RenderInStreamImage streamDest_;
     vdr::RenderInImgData imageDest_;
 };
+
+using Rgba8Rows = DestRows<uint32_t>;
+using Rgba8Rig = DestRig<uint32_t, vdr::kPixelRgba8>;
 
 } // namespace renderintest
