@@ -25,7 +25,7 @@ run_ctest "$logs/release" --test-dir build/release --timeout 600 || rc=1
 tools/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
   -DKORVANE_SANITIZER=thread -DKORVANE_SANITIZER_SUBSET=ON
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  run_ctest "$logs/tsan" --test-dir build/tsan -L '^(image|threading|panorama|interpolation|matching)$' --timeout 900 || rc=1
+  run_ctest "$logs/tsan" --test-dir build/tsan -L '^(image|threading|panorama|interpolation|matching|render)$' --timeout 900 || rc=1
 
 # One closing line over both runs, counted from gtest's reports. A folder
 # whose executable crashed wrote no report: ctest's own count covers it.

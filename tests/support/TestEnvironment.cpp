@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "app/CoreUiCallbacks.h"
+#include "color/PostProcessTonemap.h"
 #include "platform/CpuFeatures.h"
 #include "threading/ThreadPool.h"
 
@@ -15,6 +16,7 @@ void CoreEnvironment::SetUp()
     vdr::readCpuFeatureFlags();
     vdr::installCoreUiCallbacks();
     vdr::startThreadPools(kPoolWorkers);
+    vdr::hdr::initHdrTables();
     slotCountAfterStart = vdr::nextWorkerSlot.load();
 }
 
