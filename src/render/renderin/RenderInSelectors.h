@@ -33,7 +33,11 @@
     P(Rgba8, Rgba8)               \
     P(Rgba8, Rgba16)              \
     P(Rgba8, Half)                \
-    P(Rgba8, Float)
+    P(Rgba8, Float)               \
+    P(Rgba16, Rgba8)              \
+    P(Rgba16, Rgba16)             \
+    P(Rgba16, Half)               \
+    P(Rgba16, Float)
 
 namespace vdr::renderin {
 
