@@ -3,7 +3,7 @@
 // Fixtures of the render-in tests: a record whose sampling entries hand out
 // prepared samples by column, a one-row RGBA8 destination with mask (and,
 // through stream images, layers), a photometric model with known curves, and
-// hand-made MappedPoint rows.
+// hand-made MappedPoint rows. The destinations come in RGBA8 and RGBA16.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "color/InternalCMS.h"
@@ -88,11 +89,14 @@ inline std::vector<MappedPoint> pointsRow(int n)
     return p;
 }
 
-// A one-row in-memory RGBA8 destination with a float mask, plus a record
-// bound to the board and a geometry of its own.
-struct Rgba8Scene {
+// A one-row in-memory RGBA8 (or RGBA16) destination with a float mask, plus
+// a record bound to the board and a geometry of its own.
+template <class Channel>
+struct SceneOf {
+    using Word = std::conditional_t<sizeof(Channel) == 1, uint32_t, uint64_t>;
+    static constexpr uint32_t pixelType = sizeof(Channel) == 1 ? vdr::kPixelRgba8 : vdr::kPixelRgba16;
     static constexpr int width = 16;
-    vdr::tbaseImageData target{width, 1, vdr::kPixelRgba8};
+    vdr::tbaseImageData target{width, 1, pixelType};
     vdr::tbaseImageData mask{width, 1, vdr::kPixelGrayFloat};
     vdr::RenderInImgData destination{&target, &mask};
     vdr::CameraGeometry geometry;
@@ -100,7 +104,7 @@ struct Rgba8Scene {
     RenderInContext context;
     SampleBoard samples;
 
-    Rgba8Scene()
+    SceneOf()
     {
         records.resize(1);
         bindBoard(records[0]);
@@ -110,18 +114,24 @@ struct Rgba8Scene {
         context.destination = &destination;
         context.colour = &vdr::globalCMS();
         board = &samples;
-        fill(0xFFFFFFFFu, 0.25f);
+        fill(~Word(0), 0.25f);
     }
-    ~Rgba8Scene() { board = nullptr; }
+    ~SceneOf() { board = nullptr; }
 
-    void fill(uint32_t pixel, float weight)
+    void fill(Word value, float weight)
     {
         for (int i = 0; i < width; ++i) {
-            std::memcpy(target.getRow(0) + 4 * i, &pixel, 4);
+            std::memcpy(pixel(i), &value, sizeof(Word));
             std::memcpy(mask.getRow(0) + 4 * i, &weight, 4);
         }
     }
-    uint8_t* pixel(int c) { return target.getRow(0) + 4 * c; }
+    Channel* pixel(int c) { return reinterpret_cast<Channel*>(target.getRow(0)) + 4 * c; }
+    Word word(int c)
+    {
+        Word w;
+        std::memcpy(&w, pixel(c), sizeof(Word));
+        return w;
+    }
     float weight(int c)
     {
         float w;
@@ -129,6 +139,8 @@ struct Rgba8Scene {
         return w;
     }
 };
+using Rgba8Scene = SceneOf<uint8_t>;
+using Rgba16Scene = SceneOf<uint16_t>;
 
 } // namespace renderintest
 
@@ -138,23 +150,30 @@ struct Rgba8Scene {
 namespace renderintest {
 
 // Colour rows (main, layer 1, layer 2) and weight rows (mask, layer masks 1
-// and 2) of a one-row RGBA8 destination, as plain values.
-struct Rgba8Rows {
+// and 2) of a one-row destination, one word per pixel.
+template <class Word>
+struct RowsOf {
     static constexpr int width = 16;
-    std::array<std::array<uint32_t, width>, 3> colour{};
+    std::array<std::array<Word, width>, 3> colour{};
     std::array<std::array<float, width>, 3> weight{};
 };
+using Rgba8Rows = RowsOf<uint32_t>;
+using Rgba16Rows = RowsOf<uint64_t>;
 
-// A one-row RGBA8 destination over stream images (with mask, layers and
-// layer masks) or over in-memory images (mask only; no layers).
-class Rgba8Rig {
+// A one-row RGBA8 (or RGBA16) destination over stream images (with mask,
+// layers and layer masks) or over in-memory images (mask only; no layers).
+template <class Word>
+class RigOf {
 public:
-    explicit Rgba8Rig(bool stream) : stream_(stream)
+    using Rows = RowsOf<Word>;
+    static constexpr uint32_t pixelType = sizeof(Word) == 4 ? vdr::kPixelRgba8 : vdr::kPixelRgba16;
+
+    explicit RigOf(bool stream) : stream_(stream)
     {
         if (stream) {
             korvane::test::ensureImageSystem();
             for (int k = 0; k < 3; ++k) {
-                streams_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, vdr::kPixelRgba8, true, 3);
+                streams_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, pixelType, true, 3);
                 masks_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, vdr::kPixelGrayFloat, true, 0);
             }
             streamDest_.target = streams_[0].get();
@@ -164,7 +183,7 @@ public:
                 streamDest_.layerMasks[k] = masks_[k].get();
             }
         } else {
-            image_ = std::make_unique<vdr::tbaseImageData>(w, 1, vdr::kPixelRgba8);
+            image_ = std::make_unique<vdr::tbaseImageData>(w, 1, pixelType);
             mask_ = std::make_unique<vdr::tbaseImageData>(w, 1, vdr::kPixelGrayFloat);
             imageDest_.target = image_.get();
             imageDest_.mask = mask_.get();
@@ -177,19 +196,19 @@ public:
     }
     bool hasLayers() const { return stream_; }
 
-    void load(const Rgba8Rows& rows)
+    void load(const Rows& rows)
     {
         for (int k = 0; k < (stream_ ? 3 : 1); ++k) {
-            std::memcpy(colourRow(k), rows.colour[size_t(k)].data(), 4 * w);
+            std::memcpy(colourRow(k), rows.colour[size_t(k)].data(), sizeof(Word) * w);
             std::memcpy(maskRow(k), rows.weight[size_t(k)].data(), 4 * w);
             release(k);
         }
     }
-    Rgba8Rows read()
+    Rows read()
     {
-        Rgba8Rows rows;
+        Rows rows;
         for (int k = 0; k < (stream_ ? 3 : 1); ++k) {
-            std::memcpy(rows.colour[size_t(k)].data(), colourRow(k), 4 * w);
+            std::memcpy(rows.colour[size_t(k)].data(), colourRow(k), sizeof(Word) * w);
             std::memcpy(rows.weight[size_t(k)].data(), maskRow(k), 4 * w);
             release(k);
         }
@@ -197,7 +216,7 @@ public:
     }
 
 private:
-    static constexpr int w = Rgba8Rows::width;
+    static constexpr int w = Rows::width;
     uint8_t* colourRow(int k) { return stream_ ? streams_[k]->lockRow(0, false, 0) : image_->getRow(0); }
     uint8_t* maskRow(int k) { return stream_ ? masks_[k]->lockRow(0, false, 0) : mask_->getRow(0); }
     void release(int k)
@@ -216,5 +235,7 @@ private:
     vdr::RenderInStreamImage streamDest_;
     vdr::RenderInImgData imageDest_;
 };
+using Rgba8Rig = RigOf<uint32_t>;
+using Rgba16Rig = RigOf<uint64_t>;
 
 } // namespace renderintest
