@@ -1,6 +1,9 @@
 // Megapixels per second of the RGBA8-destination render-in kernels over
 // pre-mapped rows, on one thread: RGBA8 and half sources sampled bilinear
 // and Lanczos3, corrected with vignetting off and on, weight modes 0 and 1.
+// And of the stripe kernels of the fusion and HDR blending: render type 1
+// into a 15-bit stream destination with mask, layers and layer masks, weight
+// modes 0 to 3, on one thread and on every worker of the main pool.
 
 #include <benchmark/benchmark.h>
 
@@ -15,10 +18,12 @@
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "image/RenderDestination.h"
+#include "image/StreamImage.h"
 #include "interpolation/RenderImage.h"
 #include "panorama/InputImage.h"
 #include "render/MappedPoint.h"
 #include "render/renderin/RenderPath.h"
+#include "threading/ThreadPool.h"
 
 namespace {
 
@@ -95,6 +100,58 @@ BENCHMARK(BM_RenderInRgba8)
     ->ArgNames({"half", "mode", "vignetting", "weight"})
     ->ArgsProduct({{0, 1}, {vdr::Bilinear, vdr::Lanczos3}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// args: source type (0 RGBA8, 1 half), weight mode, all threads.
+void BM_RenderInRgba15Stripe(benchmark::State& state)
+{
+    constexpr int stripeRows = 64;
+    const uint32_t sourceType = state.range(0) ? vdr::kPixelRgbaHalf : vdr::kPixelRgba8;
+    const bool allThreads = state.range(2) != 0;
+
+    auto input = std::make_unique<vdr::InputImage>(makeImage(sourceType));
+    vdr::KvRegistration::ExposureCorrection& e = *input->geometry.correction();
+    e.exposure = 1.3f;
+    e.vignettingEnabled = true;
+    e.updateLUTs();
+    std::vector<vdr::RenderImage> records(1);
+    records[0].attach(input.get(), 2, false, false, vdr::Bilinear, nullptr);
+
+    std::unique_ptr<KvRenderer::StreamImage> colour[3], masks[3];
+    for (int k = 0; k < 3; ++k) {
+        colour[k] = std::make_unique<KvRenderer::StreamImage>(kSize, stripeRows, vdr::kPixelRgba15, true, 3);
+        masks[k] = std::make_unique<KvRenderer::StreamImage>(kSize, stripeRows, vdr::kPixelGrayFloat, true, 0);
+    }
+    vdr::RenderInStreamImage destination(colour[0].get(), masks[0].get());
+    for (int k = 1; k < 3; ++k) {
+        destination.layers[k] = colour[k].get();
+        destination.layerMasks[k] = masks[k].get();
+    }
+    vdr::RenderInContext context;
+    context.images = &records;
+    context.destination = &destination;
+    context.blendMode = vdr::blendReplace;
+    context.weightMode = int32_t(state.range(1));
+    const vdr::RenderPath path(&records, &destination, 1, 0, &context);
+    const vdr::RenderInKernel kernel = path.kernels.at(0);
+
+    std::vector<std::vector<vdr::MappedPoint>> rows(stripeRows, std::vector<vdr::MappedPoint>(kSize));
+    for (int r = 0; r < stripeRows; ++r)
+        for (int c = 0; c < kSize; ++c) {
+            const double x = 8.0 + c * 0.95 + r * 0.1;
+            const double y = 60.0 + r * 6.0 + c * 0.05;
+            rows[size_t(r)][size_t(c)] = vdr::MappedPoint{std::fmin(x, kSize - 9.0), y, -1.0};
+        }
+    auto renderRow = [&](int r) { kernel(0, r, 0, kSize, rows[size_t(r)].data(), &context); };
+    for (auto _ : state)
+        vdr::mainPool.loop(0, stripeRows, renderRow, vdr::LoopPerIndex, nullptr, allThreads ? 0 : 1, 0, 0);
+    state.SetItemsProcessed(int64_t(state.iterations()) * stripeRows * kSize);
+}
+
+BENCHMARK(BM_RenderInRgba15Stripe)
+    ->ArgNames({"half", "weight", "allThreads"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 } // namespace
 
