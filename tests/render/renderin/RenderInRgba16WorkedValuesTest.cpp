@@ -14,6 +14,7 @@
 #include "RenderInTestSupport.h"
 #include "color/PostProcessTonemap.h"
 #include "render/renderin/RenderInSelectors.h"
+#include "threading/ThreadPool.h"
 
 using namespace renderintest;
 using vdr::floatToHalf;
@@ -627,6 +628,66 @@ TEST(RenderInRgba16WorkedValues, PhotometricGainsInEveryCorrectingKernel)
                         EXPECT_EQ(gained & 0xFFFFFFFFu, plain & 0xFFFFFFFFu) << "blue and green keep";
                     }
                 }
+}
+
+// Many workers render the rows of one 15-bit stripe with its layers, as the
+// stripe renderer does, and raise one record's highestRow.
+TEST(RenderInRgba16WorkedValues, ManyWorkersRenderOneStripeWithLayers)
+{
+    korvane::test::ensureImageSystem();
+    constexpr int rows = 48, width = 8;
+    std::unique_ptr<KvRenderer::StreamImage> colour[3], masks[3];
+    for (int k = 0; k < 3; ++k) {
+        colour[k] = std::make_unique<KvRenderer::StreamImage>(width, rows, vdr::kPixelRgba15, true, 3);
+        masks[k] = std::make_unique<KvRenderer::StreamImage>(width, rows, vdr::kPixelGrayFloat, true, 0);
+    }
+    vdr::RenderInStreamImage dest(colour[0].get(), masks[0].get());
+    for (int k = 1; k < 3; ++k) {
+        dest.layers[k] = colour[k].get();
+        dest.layerMasks[k] = masks[k].get();
+    }
+    std::vector<RenderImage> records(1);
+    bindBoard(records[0]);
+    vdr::CameraGeometry geometry;
+    makeLinearModel(*geometry.correction());
+    records[0].geometry = &geometry;
+    records[0].streamBacked = true;
+    records[0].highestRow = -100;
+    RenderInContext ctx;
+    ctx.images = &records;
+    ctx.destination = &dest;
+    ctx.blendMode = vdr::blendReplace;
+    ctx.weightMode = 3;
+    const vdr::RenderPath path(&records, &dest, 1, 0, &ctx);
+    const RenderInKernel k = path.kernels.at(0);
+    ASSERT_EQ(k, pick(vdr::kPixelRgba8, {.correct = true, .range15 = true}, 3));
+    vdr::mainPool.loop(
+        0, rows,
+        [&](int row) {
+            SampleBoard samples;
+            const uint8_t px[4] = {uint8_t(row), 2, 3, 0};
+            for (int i = 0; i < width; ++i)
+                samples.set(i, px);
+            board = &samples;
+            auto points = pointsRow(width);
+            k(0, row, 0, width, points.data(), &ctx);
+            board = nullptr;
+        },
+        vdr::LoopPerIndex, nullptr, 0, 0, 0);
+    EXPECT_EQ(records[0].highestRow, rows - 1);
+    // Every row of every layer holds its own exposure of its own row's sample.
+    for (int r = 0; r < rows; r += 5) {
+        const uint8_t px[4] = {uint8_t(r), 2, 3, 0};
+        uint16_t want[3][4];
+        geometry.correction()->correctBracketed8To16(px, want[0], want[1], want[2], -1.0f);
+        for (int layer = 0; layer < 3; ++layer) {
+            const uint16_t* p = reinterpret_cast<const uint16_t*>(colour[layer]->lockRow(r, true, 0));
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(p[c], want[layer][c] >> 1) << "row " << r << " layer " << layer;
+            EXPECT_EQ(p[3], want[layer][3]);
+            colour[layer]->unlockRow(r);
+        }
+    }
 }
 
 } // namespace
