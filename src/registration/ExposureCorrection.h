@@ -106,39 +106,49 @@ public:
     void correctBracketed16To8(const uint16_t* source, uint8_t* out1, uint8_t* out2, uint8_t* out3, float radius) const;
     void correct16To8(const uint16_t* source, uint8_t* out, float radius) const;
     void correctForFusionFloatTo8(const float* source, uint8_t* out, float radius, const InternalCMS* cms) const;
-    void correctBracketedFloatTo8(const float* source, uint8_t* out1, uint8_t* out2, uint8_t* out3, float radius, const InternalCMS* cms) const;
+    void correctBracketedFloatTo8(const float* source, uint8_t* out1, uint8_t* out2, uint8_t* out3,
+                                  float radius, const InternalCMS* cms) const;
     void correctFloatTo8(const float* source, uint8_t* out, float radius, const InternalCMS* cms) const;
     void correctForFusionHalfTo8(const half* source, uint8_t* out, float radius, const InternalCMS* cms) const;
-    void correctBracketedHalfTo8(const half* source, uint8_t* out1, uint8_t* out2, uint8_t* out3, float radius, const InternalCMS* cms) const;
+    void correctBracketedHalfTo8(const half* source, uint8_t* out1, uint8_t* out2, uint8_t* out3,
+                                 float radius, const InternalCMS* cms) const;
     void correctHalfTo8(const half* source, uint8_t* out, float radius, const InternalCMS* cms) const;
     // Into RGBA16 pixels.
     void correctForFusion8To16(const uint8_t* source, uint16_t* out, float radius) const;
-    void correctBracketed8To16(const uint8_t* source, uint16_t* out1, uint16_t* out2, uint16_t* out3, float radius) const;
+    void correctBracketed8To16(const uint8_t* source, uint16_t* out1, uint16_t* out2, uint16_t* out3,
+                               float radius) const;
     void correct8To16(const uint8_t* source, uint16_t* out, float radius) const;
     void correctForFusion16To16(const uint16_t* source, uint16_t* out, float radius) const;
-    void correctBracketed16To16(const uint16_t* source, uint16_t* out1, uint16_t* out2, uint16_t* out3, float radius) const;
+    void correctBracketed16To16(const uint16_t* source, uint16_t* out1, uint16_t* out2, uint16_t* out3,
+                                float radius) const;
     void correct16To16(const uint16_t* source, uint16_t* out, float radius) const;
     void correctForFusionFloatTo16(const float* source, uint16_t* out, float radius, const InternalCMS* cms) const;
-    void correctBracketedFloatTo16(const float* source, uint16_t* out1, uint16_t* out2, uint16_t* out3, float radius, const InternalCMS* cms) const;
+    void correctBracketedFloatTo16(const float* source, uint16_t* out1, uint16_t* out2, uint16_t* out3,
+                                   float radius, const InternalCMS* cms) const;
     void correctFloatTo16(const float* source, uint16_t* out, float radius, const InternalCMS* cms) const;
     void correctForFusionHalfTo16(const half* source, uint16_t* out, float radius, const InternalCMS* cms) const;
-    void correctBracketedHalfTo16(const half* source, uint16_t* out1, uint16_t* out2, uint16_t* out3, float radius, const InternalCMS* cms) const;
+    void correctBracketedHalfTo16(const half* source, uint16_t* out1, uint16_t* out2, uint16_t* out3,
+                                  float radius, const InternalCMS* cms) const;
     void correctHalfTo16(const half* source, uint16_t* out, float radius, const InternalCMS* cms) const;
     // Into float pixels.
     void correctForFusion8ToFloat(const uint8_t* source, float* out, float radius, const InternalCMS* cms) const;
-    void correctBracketed8ToFloat(const uint8_t* source, float* out1, float* out2, float* out3, float radius, const InternalCMS* cms) const;
+    void correctBracketed8ToFloat(const uint8_t* source, float* out1, float* out2, float* out3,
+                                  float radius, const InternalCMS* cms) const;
     void correct8ToFloat(const uint8_t* source, float* out, float radius, const InternalCMS* cms) const;
     void correctForFusion16ToFloat(const uint16_t* source, float* out, float radius, const InternalCMS* cms) const;
-    void correctBracketed16ToFloat(const uint16_t* source, float* out1, float* out2, float* out3, float radius, const InternalCMS* cms) const;
+    void correctBracketed16ToFloat(const uint16_t* source, float* out1, float* out2, float* out3,
+                                   float radius, const InternalCMS* cms) const;
     void correct16ToFloat(const uint16_t* source, float* out, float radius, const InternalCMS* cms) const;
     void correctForFusionHalfToFloat(const half* source, float* out, float radius) const;
     void correctBracketedHalfToFloat(const half* source, float* out1, float* out2, float* out3, float radius) const;
     // Into half pixels.
     void correctForFusion8ToHalf(const uint8_t* source, half* out, float radius, const InternalCMS* cms) const;
-    void correctBracketed8ToHalf(const uint8_t* source, half* out1, half* out2, half* out3, float radius, const InternalCMS* cms) const;
+    void correctBracketed8ToHalf(const uint8_t* source, half* out1, half* out2, half* out3,
+                                 float radius, const InternalCMS* cms) const;
     void correct8ToHalf(const uint8_t* source, half* out, float radius, const InternalCMS* cms) const;
     void correctForFusion16ToHalf(const uint16_t* source, half* out, float radius, const InternalCMS* cms) const;
-    void correctBracketed16ToHalf(const uint16_t* source, half* out1, half* out2, half* out3, float radius, const InternalCMS* cms) const;
+    void correctBracketed16ToHalf(const uint16_t* source, half* out1, half* out2, half* out3,
+                                  float radius, const InternalCMS* cms) const;
     void correct16ToHalf(const uint16_t* source, half* out, float radius, const InternalCMS* cms) const;
     void correctForFusionFloatToHalf(const float* source, half* out, float radius) const;
     void correctBracketedFloatToHalf(const float* source, half* out1, half* out2, half* out3, float radius) const;

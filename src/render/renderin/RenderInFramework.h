@@ -25,7 +25,8 @@
 //      ExposureCorrection operations), weights and blend step. Follow
 //      RenderInRgba8Body.h; the body is written once for all four sources.
 //   2. Add its four (destination, source) rows to KORVANE_RENDERIN_PAIRS
-//      (RenderInSelectors.h) and its pixel code to kindOfCode there if new.
+//      (RenderInSelectors.h); the dispatcher (RenderPath.cpp) builds its
+//      table from that list and already knows the four RGBA pixel codes.
 //   3. Add one unit per source, RenderIn<Dest>From<Source>.cpp, holding
 //      only KORVANE_RENDERIN_DEFINE_SET(dest, source, Body<SourceTrait>,
 //      selectorsMacro, listed, twins): listed is the number of kernels the
@@ -182,6 +183,13 @@ inline float sqrtDomainValue(float v)
     return std::sqrt(std::sqrt((v > 0.0f ? v : 0.0f) * 2.0f + 0.25f) - 0.5f);
 }
 
+inline void toSqrtDomain(float& b, float& g, float& r)
+{
+    b = sqrtDomainValue(b);
+    g = sqrtDomainValue(g);
+    r = sqrtDomainValue(r);
+}
+
 // The matrix of a colour direction on linear B, G, R (memory order).
 inline void applyDirectionMatrix(const CmsDirection& d, float* bgr)
 {
@@ -197,11 +205,8 @@ inline void applyDirectionMatrix(const CmsDirection& d, float* bgr)
 // channels around their mean plus the well-exposedness of the mean.
 inline float fusionWeightOfLinear(float b, float g, float r, const FusionParams& p)
 {
-    if (p.sqrtDomain) {
-        b = sqrtDomainValue(b);
-        g = sqrtDomainValue(g);
-        r = sqrtDomainValue(r);
-    }
+    if (p.sqrtDomain)
+        toSqrtDomain(b, g, r);
     // 0.333333 as the weights were tuned with it, slightly below one third.
     const float j = (b + g + r) * 0.333333f;
     const float d = j - p.mean;
@@ -340,11 +345,8 @@ struct FloatSource {
     static float hdrWeight(const Sample& s, const ExposureCorrection&, const FusionParams& p)
     {
         float b = s.b(), g = s.g(), r = s.r();
-        if (p.sqrtDomain) {
-            b = sqrtDomainValue(b);
-            g = sqrtDomainValue(g);
-            r = sqrtDomainValue(r);
-        }
+        if (p.sqrtDomain)
+            toSqrtDomain(b, g, r);
         return (hdrChannelWeight(r) + hdrChannelWeight(g) + hdrChannelWeight(b)) * kHdrWeightScale;
     }
     // Floating-point samples are linear working-space light already.
@@ -371,11 +373,8 @@ struct HalfSource {
     static float hdrWeight(const Sample& s, const ExposureCorrection&, const FusionParams& p)
     {
         float b = halfToFloat(s.b()), g = halfToFloat(s.g()), r = halfToFloat(s.r());
-        if (p.sqrtDomain) {
-            b = sqrtDomainValue(b);
-            g = sqrtDomainValue(g);
-            r = sqrtDomainValue(r);
-        }
+        if (p.sqrtDomain)
+            toSqrtDomain(b, g, r);
         return (hdrChannelWeight(g) + hdrChannelWeight(b) + hdrChannelWeight(r)) * kHdrWeightScale;
     }
     static void hdrLinear(const Sample& s, const ExposureCorrection&, const InternalCMS&, float* v)

@@ -105,7 +105,8 @@ struct RenderInSelectorSet {
     const RenderInSelector* selectors[2][2];
 };
 
-#define KORVANE_RENDERIN_DECLARE_SET_(dest, source) extern const RenderInSelectorSet renderInSelectors##dest##From##source;
+#define KORVANE_RENDERIN_DECLARE_SET_(dest, source) \
+    extern const RenderInSelectorSet renderInSelectors##dest##From##source;
 KORVANE_RENDERIN_PAIRS(KORVANE_RENDERIN_DECLARE_SET_)
 #undef KORVANE_RENDERIN_DECLARE_SET_
 

@@ -243,7 +243,8 @@ TEST(RenderInPixelOps, CorrectionReadsTheResponseTable)
     const uint16_t px16[4] = {65534, 65535, 0, 0};
     m.e.linearize16(px16, lin);
     const float q = 65534.0f * 1.5259022e-05f * 1023.0f;
-    EXPECT_FLOAT_EQ(lin[0], m.e.linearizeCurve[1022] + (m.e.linearizeCurve[1023] - m.e.linearizeCurve[1022]) * (q - 1022.0f));
+    const auto& t = m.e.linearizeCurve;
+    EXPECT_FLOAT_EQ(lin[0], t[1022] + (t[1023] - t[1022]) * (q - 1022.0f));
     EXPECT_GT(lin[0], m.e.linearizeCurve[1022]);
     EXPECT_EQ(lin[1], m.e.linearizeCurve[1023]);
     EXPECT_EQ(lin[2], m.e.linearizeCurve[0]);

@@ -89,7 +89,10 @@ TEST(RenderInSelection, GreyTypesLeaveTheSlotUntouched)
 {
     const RenderInKernel marker = pick(vdr::kPixelRgba8, true, 0);
     const std::pair<int32_t, int32_t> pairs[] = {
-        {vdr::kPixelGray8, vdr::kPixelRgba8}, {vdr::kPixelRgba8, vdr::kPixelGray8}, {vdr::kPixelRgba15, vdr::kPixelRgba8}};
+        {vdr::kPixelGray8, vdr::kPixelRgba8},
+        {vdr::kPixelRgba8, vdr::kPixelGray8},
+        {vdr::kPixelRgba15, vdr::kPixelRgba8}, // callers pass 8192 as 4096
+    };
     for (auto [source, dest] : pairs) {
         RenderInKernel k = marker;
         selectRenderInKernel(&k, source, dest, true, false, false, false, false, 0);

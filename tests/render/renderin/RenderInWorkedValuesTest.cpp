@@ -199,7 +199,8 @@ TEST(RenderInWorkedValues, HdrWeightAndItsDamping)
     EXPECT_EQ(hdrWeightOf(vdr::kPixelRgbaFloat, fw, 3.0f), hdrWeightOf(vdr::kPixelRgbaFloat, fw, 1.0f));
     const float fq[4] = {0.5f, 0.5f, 0.5f, 1.0f};
     const float v = std::sqrt(std::sqrt(0.5f * 2.0f + 0.25f) - 0.5f);
-    const float c = t[int(v * 1023.0f)] + (t[int(v * 1023.0f) + 1] - t[int(v * 1023.0f)]) * (v * 1023.0f - int(v * 1023.0f));
+    const int i = int(v * 1023.0f);
+    const float c = t[i] + (t[i + 1] - t[i]) * (v * 1023.0f - float(i));
     EXPECT_FLOAT_EQ(hdrWeightOf(vdr::kPixelRgbaFloat, fq, 1.0f, true), (c + c + c) * 0.3333f);
 }
 
