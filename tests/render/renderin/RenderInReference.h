@@ -413,27 +413,19 @@ void runReferenceCase(Src src, bool correct, bool range15, FlagGroupTraits ft, W
     using Rows = RowsOf<typename D::Word>;
     RigOf<typename D::Word> rig(stream);
 
-    SampleBoard samples;
-    board = &samples;
+    BoardRecord r(&rig.destination());
     for (int i = 0; i < kWidth; ++i) {
         uint8_t raw[16] = {};
         sampleOf(src, kColumns[i].sample, raw);
-        std::memcpy(samples.samples[size_t(i)].data(), raw, 16);
-        samples.silent[size_t(i)] = kColumns[i].silent;
+        std::memcpy(r.samples.samples[size_t(i)].data(), raw, 16);
+        r.samples.silent[size_t(i)] = kColumns[i].silent;
     }
-    vdr::CameraGeometry geometry;
-    makeLinearModel(*geometry.correction());
+    vdr::CameraGeometry& geometry = r.geometry;
     geometry.correction()->exposure = 1.5f; // saturated HDR samples are damped
     geometry.transparency = kFade;
-    std::vector<RenderImage> records(1);
-    bindBoard(records[0]);
-    records[0].geometry = &geometry;
+    std::vector<RenderImage>& records = r.records;
     records[0].streamBacked = true;
-
-    RenderInContext ctx;
-    ctx.images = &records;
-    ctx.destination = &rig.destination();
-    ctx.colour = &vdr::globalCMS();
+    RenderInContext& ctx = r.context;
     ctx.offsetY = kOffsetY;
     const uint8_t background8[4] = {1, 2, 3, 4};
     std::memcpy(ctx.backgroundRgba8, background8, 4);
@@ -487,7 +479,6 @@ void runReferenceCase(Src src, bool correct, bool range15, FlagGroupTraits ft, W
         for (int i = 0; i < kWidth; ++i)
             EXPECT_EQ(points[size_t(i)].radius, -1.0) << "vignetting is off: no radius is cached";
     }
-    board = nullptr;
 }
 
 } // namespace ref

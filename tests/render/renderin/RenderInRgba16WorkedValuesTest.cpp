@@ -25,13 +25,7 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-struct Flags {
-    bool correct = false;
-    bool range15 = false;
-    bool background = false;
-    bool opaque = false;
-    bool fade = false;
-};
+using Flags = vdr::RenderInFlags;
 
 RenderInKernel pick(int32_t source, Flags f, int32_t weightMode, int32_t dest = vdr::kPixelRgba16)
 {
@@ -399,21 +393,15 @@ TEST(RenderInRgba16WorkedValues, HdrOutputTransparency)
 TEST(RenderInRgba16WorkedValues, ThreeExposuresOfAPlainSampleShareColourAndWeight)
 {
     Rgba16Rig rig(true);
-    SampleBoard samples;
-    board = &samples;
-    const uint8_t px[4] = {200, 100, 50, 0};
-    samples.set(0, px);
-    vdr::CameraGeometry geometry;
-    makeLinearModel(*geometry.correction());
-    std::vector<RenderImage> records(1);
-    bindBoard(records[0]);
-    records[0].geometry = &geometry;
-    RenderInContext ctx;
-    ctx.images = &records;
-    ctx.destination = &rig.destination();
-    ctx.blendMode = vdr::blendReplace;
-    pick(vdr::kPixelRgba8, {.range15 = true}, 3)(0, 0, 0, 1, pointsRow(1).data(), &ctx);
-    const Rgba16Rows rows = rig.read();
+    Rgba16Rows rows;
+    {
+        BoardRecord r(&rig.destination());
+        const uint8_t px[4] = {200, 100, 50, 0};
+        r.samples.set(0, px);
+        r.context.blendMode = vdr::blendReplace;
+        pick(vdr::kPixelRgba8, {.range15 = true}, 3)(0, 0, 0, 1, pointsRow(1).data(), &r.context);
+        rows = rig.read();
+    }
 
     // The weight of the widened sample at its full range.
     Rgba16Scene scene;
@@ -424,7 +412,6 @@ TEST(RenderInRgba16WorkedValues, ThreeExposuresOfAPlainSampleShareColourAndWeigh
         EXPECT_EQ(rows.colour[size_t(k)][0], word(Px{25700, 12850, 6425, 0})) << "row " << k;
         EXPECT_EQ(rows.weight[size_t(k)][0], scene.weight(0)) << "weight row " << k;
     }
-    board = nullptr;
 }
 
 TEST(RenderInRgba16WorkedValues, FloatingPointOpacityTests)
@@ -444,32 +431,24 @@ TEST(RenderInRgba16WorkedValues, FloatingPointOpacityTests)
     for (const Case& c : cases)
         for (int32_t mode : {0, 1, 2, 3}) {
             Rgba16Rig rig(true);
-            SampleBoard samples;
-            board = &samples;
-            if (c.source == vdr::kPixelRgbaFloat) {
-                const float px[4] = {0.5f, 0.5f, 0.5f, c.opacity};
-                samples.set(0, px);
-            } else {
-                const half px[4] = {floatToHalf(0.5f), floatToHalf(0.5f), floatToHalf(0.5f), half{c.halfBits}};
-                samples.set(0, px);
-            }
-            vdr::CameraGeometry geometry;
-            makeLinearModel(*geometry.correction());
-            std::vector<RenderImage> records(1);
-            bindBoard(records[0]);
-            records[0].geometry = &geometry;
-            RenderInContext ctx;
-            ctx.images = &records;
-            ctx.destination = &rig.destination();
-            ctx.blendMode = vdr::blendReplace;
             Rgba16Rows start;
             for (auto& r : start.colour)
                 r.fill(0x1111222233334444u);
             for (auto& r : start.weight)
                 r.fill(0.25f);
             rig.load(start);
-            pick(c.source, {.correct = true}, mode)(0, 0, 0, 1, pointsRow(1).data(), &ctx);
-            board = nullptr;
+            {
+                BoardRecord r(&rig.destination());
+                if (c.source == vdr::kPixelRgbaFloat) {
+                    const float px[4] = {0.5f, 0.5f, 0.5f, c.opacity};
+                    r.samples.set(0, px);
+                } else {
+                    const half px[4] = {floatToHalf(0.5f), floatToHalf(0.5f), floatToHalf(0.5f), half{c.halfBits}};
+                    r.samples.set(0, px);
+                }
+                r.context.blendMode = vdr::blendReplace;
+                pick(c.source, {.correct = true}, mode)(0, 0, 0, 1, pointsRow(1).data(), &r.context);
+            }
             const Rgba16Rows rows = rig.read();
             SCOPED_TRACE(::testing::Message() << c.source << " opacity " << c.opacity << " bits " << c.halfBits
                                               << " mode " << mode);
@@ -562,28 +541,6 @@ TEST(RenderInRgba16WorkedValues, PhotometricGainsInEveryCorrectingKernel)
         float exposure;
         float red;
     };
-    auto sample = [](int32_t source, float scale, float redScale, uint8_t* raw) {
-        const float lin[3] = {0.2f * scale, 0.4f * scale, 0.6f * scale * redScale};
-        if (source == vdr::kPixelRgba8) {
-            // Even bytes, so that half of each is a byte again.
-            const float bytes[3] = {52.0f * scale, 102.0f * scale, 154.0f * scale * redScale};
-            for (int k = 0; k < 3; ++k)
-                raw[k] = uint8_t(bytes[k]);
-            raw[3] = 0;
-        } else if (source == vdr::kPixelRgba16) {
-            uint16_t p[4];
-            for (int k = 0; k < 3; ++k)
-                p[k] = uint16_t(std::lround(lin[k] * 65535.0f));
-            p[3] = 0;
-            std::memcpy(raw, p, 8);
-        } else if (source == vdr::kPixelRgbaFloat) {
-            const float p[4] = {lin[0], lin[1], lin[2], 1.0f};
-            std::memcpy(raw, p, 16);
-        } else {
-            const half p[4] = {floatToHalf(lin[0]), floatToHalf(lin[1]), floatToHalf(lin[2]), vdr::kHalfOne};
-            std::memcpy(raw, p, 8);
-        }
-    };
     Rgba16Rig rig(true);
     auto working = std::make_unique<vdr::InternalCMS>();
     working->selectColorSpace(vdr::kWorkingColorSpace);
@@ -594,25 +551,15 @@ TEST(RenderInRgba16WorkedValues, PhotometricGainsInEveryCorrectingKernel)
                     SCOPED_TRACE(::testing::Message() << "source " << source << " range15 " << range15 << " mode "
                                                       << mode << " gain " << g.exposure << " red " << g.red);
                     auto run = [&](float gain, float red, float scale, float redScale) {
-                        SampleBoard samples;
-                        board = &samples;
-                        vdr::CameraGeometry geometry;
-                        ExposureCorrection& e = *geometry.correction();
-                        makeLinearModel(e);
+                        BoardRecord r(&rig.destination());
+                        ExposureCorrection& e = *r.geometry.correction();
                         e.inverseExposureGain = e.fusionGain = gain;
                         e.inverseRedFactor = red;
-                        std::vector<RenderImage> records(1);
-                        bindBoard(records[0]);
-                        records[0].geometry = &geometry;
-                        RenderInContext ctx;
-                        ctx.images = &records;
-                        ctx.destination = &rig.destination();
-                        ctx.blendMode = vdr::blendReplace;
-                        ctx.colour = working.get();
-                        sample(source, scale, redScale, samples.samples[0].data());
+                        r.context.blendMode = vdr::blendReplace;
+                        r.context.colour = working.get();
+                        linearLightSample(source, scale, redScale, r.samples.samples[0].data());
                         pick(source, {.correct = true, .range15 = range15}, mode)(0, 0, 0, 1, pointsRow(1).data(),
-                                                                                  &ctx);
-                        board = nullptr;
+                                                                                  &r.context);
                         return rig.read().colour[0][0];
                     };
                     const uint64_t gained = run(g.exposure, g.red, 1.0f, 1.0f);
@@ -646,16 +593,11 @@ TEST(RenderInRgba16WorkedValues, ManyWorkersRenderOneStripeWithLayers)
         dest.layers[k] = colour[k].get();
         dest.layerMasks[k] = masks[k].get();
     }
-    std::vector<RenderImage> records(1);
-    bindBoard(records[0]);
-    vdr::CameraGeometry geometry;
-    makeLinearModel(*geometry.correction());
-    records[0].geometry = &geometry;
+    BoardRecord r(&dest);
+    std::vector<RenderImage>& records = r.records;
     records[0].streamBacked = true;
     records[0].highestRow = -100;
-    RenderInContext ctx;
-    ctx.images = &records;
-    ctx.destination = &dest;
+    RenderInContext& ctx = r.context;
     ctx.blendMode = vdr::blendReplace;
     ctx.weightMode = 3;
     const vdr::RenderPath path(&records, &dest, 1, 0, &ctx);
@@ -676,16 +618,16 @@ TEST(RenderInRgba16WorkedValues, ManyWorkersRenderOneStripeWithLayers)
         vdr::LoopPerIndex, nullptr, 0, 0, 0);
     EXPECT_EQ(records[0].highestRow, rows - 1);
     // Every row of every layer holds its own exposure of its own row's sample.
-    for (int r = 0; r < rows; r += 5) {
-        const uint8_t px[4] = {uint8_t(r), 2, 3, 0};
+    for (int row = 0; row < rows; row += 5) {
+        const uint8_t px[4] = {uint8_t(row), 2, 3, 0};
         uint16_t want[3][4];
-        geometry.correction()->correctBracketed8To16(px, want[0], want[1], want[2], -1.0f);
+        r.geometry.correction()->correctBracketed8To16(px, want[0], want[1], want[2], -1.0f);
         for (int layer = 0; layer < 3; ++layer) {
-            const uint16_t* p = reinterpret_cast<const uint16_t*>(colour[layer]->lockRow(r, true, 0));
+            const uint16_t* p = reinterpret_cast<const uint16_t*>(colour[layer]->lockRow(row, true, 0));
             for (int c = 0; c < 3; ++c)
-                EXPECT_EQ(p[c], want[layer][c] >> 1) << "row " << r << " layer " << layer;
+                EXPECT_EQ(p[c], want[layer][c] >> 1) << "row " << row << " layer " << layer;
             EXPECT_EQ(p[3], want[layer][3]);
-            colour[layer]->unlockRow(r);
+            colour[layer]->unlockRow(row);
         }
     }
 }

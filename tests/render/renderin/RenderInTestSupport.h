@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -79,6 +80,33 @@ inline void makeLinearModel(ExposureCorrection& e)
     }
 }
 
+// A sample of linear light (0.2, 0.4, 0.6) x scale, red also x redScale, in
+// the source's type; 8-bit sources take even bytes near those values, so
+// that half of each is a byte again.
+inline void linearLightSample(int32_t source, float scale, float redScale, uint8_t* raw)
+{
+    const float lin[3] = {0.2f * scale, 0.4f * scale, 0.6f * scale * redScale};
+    if (source == vdr::kPixelRgba8) {
+        const float bytes[3] = {52.0f * scale, 102.0f * scale, 154.0f * scale * redScale};
+        for (int k = 0; k < 3; ++k)
+            raw[k] = uint8_t(bytes[k]);
+        raw[3] = 0;
+    } else if (source == vdr::kPixelRgba16) {
+        uint16_t p[4];
+        for (int k = 0; k < 3; ++k)
+            p[k] = uint16_t(std::lround(lin[k] * 65535.0f));
+        p[3] = 0;
+        std::memcpy(raw, p, 8);
+    } else if (source == vdr::kPixelRgbaFloat) {
+        const float p[4] = {lin[0], lin[1], lin[2], 1.0f};
+        std::memcpy(raw, p, 16);
+    } else {
+        const half p[4] = {vdr::floatToHalf(lin[0]), vdr::floatToHalf(lin[1]), vdr::floatToHalf(lin[2]),
+                           vdr::kHalfOne};
+        std::memcpy(raw, p, 8);
+    }
+}
+
 // Points at columns 0..n-1, each at x = column + 0.5 (so the board entry of
 // that column), y 0, radius not supplied.
 inline std::vector<MappedPoint> pointsRow(int n)
@@ -89,34 +117,46 @@ inline std::vector<MappedPoint> pointsRow(int n)
     return p;
 }
 
-// A one-row in-memory RGBA8 (or RGBA16) destination with a float mask, plus
-// a record bound to the board and a geometry of its own.
-template <class Channel>
-struct SceneOf {
-    using Word = std::conditional_t<sizeof(Channel) == 1, uint32_t, uint64_t>;
-    static constexpr uint32_t pixelType = sizeof(Channel) == 1 ? vdr::kPixelRgba8 : vdr::kPixelRgba16;
-    static constexpr int width = 16;
-    vdr::tbaseImageData target{width, 1, pixelType};
-    vdr::tbaseImageData mask{width, 1, vdr::kPixelGrayFloat};
-    vdr::RenderInImgData destination{&target, &mask};
+// A record bound to the board with a geometry of its own (the linear
+// model), and a context over it. The board is this thread's while it lives.
+struct BoardRecord {
+    SampleBoard samples;
     vdr::CameraGeometry geometry;
     std::vector<RenderImage> records;
     RenderInContext context;
-    SampleBoard samples;
 
-    SceneOf()
+    explicit BoardRecord(vdr::RenderDestination* destination = nullptr)
     {
         records.resize(1);
         bindBoard(records[0]);
         records[0].geometry = &geometry;
         makeLinearModel(*geometry.correction());
         context.images = &records;
-        context.destination = &destination;
+        context.destination = destination;
         context.colour = &vdr::globalCMS();
         board = &samples;
+    }
+    ~BoardRecord() { board = nullptr; }
+    BoardRecord(const BoardRecord&) = delete;
+    BoardRecord& operator=(const BoardRecord&) = delete;
+};
+
+// A one-row in-memory RGBA8 (or RGBA16) destination with a float mask, and
+// a board record rendering into it.
+template <class Channel>
+struct SceneOf : BoardRecord {
+    using Word = std::conditional_t<sizeof(Channel) == 1, uint32_t, uint64_t>;
+    static constexpr uint32_t pixelType = sizeof(Channel) == 1 ? vdr::kPixelRgba8 : vdr::kPixelRgba16;
+    static constexpr int width = 16;
+    vdr::tbaseImageData target{width, 1, pixelType};
+    vdr::tbaseImageData mask{width, 1, vdr::kPixelGrayFloat};
+    vdr::RenderInImgData destination{&target, &mask};
+
+    SceneOf()
+    {
+        context.destination = &destination;
         fill(~Word(0), 0.25f);
     }
-    ~SceneOf() { board = nullptr; }
 
     void fill(Word value, float weight)
     {

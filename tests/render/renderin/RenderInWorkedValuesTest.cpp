@@ -357,29 +357,6 @@ TEST(RenderInWorkedValues, PhotometricGainsInEveryCorrectingKernel)
         float exposure;
         float red;
     };
-    // Sample values of linear light (0.2, 0.4, 0.6) and of half of it.
-    auto sample = [](int32_t source, float scale, float redScale, uint8_t* raw) {
-        const float lin[3] = {0.2f * scale, 0.4f * scale, 0.6f * scale * redScale};
-        if (source == vdr::kPixelRgba8) {
-            // Even bytes, so that half of each is a byte again.
-            const float bytes[3] = {52.0f * scale, 102.0f * scale, 154.0f * scale * redScale};
-            for (int k = 0; k < 3; ++k)
-                raw[k] = uint8_t(bytes[k]);
-            raw[3] = 0;
-        } else if (source == vdr::kPixelRgba16) {
-            uint16_t p[4];
-            for (int k = 0; k < 3; ++k)
-                p[k] = uint16_t(std::lround(lin[k] * 65535.0f));
-            p[3] = 0;
-            std::memcpy(raw, p, 8);
-        } else if (source == vdr::kPixelRgbaFloat) {
-            const float p[4] = {lin[0], lin[1], lin[2], 1.0f};
-            std::memcpy(raw, p, 16);
-        } else {
-            const half p[4] = {floatToHalf(lin[0]), floatToHalf(lin[1]), floatToHalf(lin[2]), vdr::kHalfOne};
-            std::memcpy(raw, p, 8);
-        }
-    };
     Rgba8Rig rig(true);
     // The working space itself: no matrix mixes the channels before the
     // white balance of the HDR colour path.
@@ -413,7 +390,7 @@ TEST(RenderInWorkedValues, PhotometricGainsInEveryCorrectingKernel)
                     ctx.destination = &rig.destination();
                     ctx.blendMode = vdr::blendReplace;
                     ctx.colour = working.get();
-                    sample(source, scale, redScale, samples.samples[0].data());
+                    linearLightSample(source, scale, redScale, samples.samples[0].data());
                     pick(source, true, FlagGroup::Plain, mode)(0, 0, 0, 1, pointsRow(1).data(), &ctx);
                     board = nullptr;
                     const Rgba8Rows rows = rig.read();
