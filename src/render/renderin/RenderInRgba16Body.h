@@ -2,8 +2,9 @@
 
 // The RGBA16 destination body: one row algorithm for every source, flag
 // group, weight group and colour range. Destinations of pixel type 8192 take
-// the same kernels with Range15 set, which halves the colour after the
-// weights are taken. Included only by the RenderInRgba16From*.cpp units.
+// the same kernels; Range15, which the render type asks for, halves the
+// colour into 0..32767 after the weights are taken. Included only by the
+// RenderInRgba16From*.cpp units.
 
 #include "render/renderin/RenderInFramework.h"
 
@@ -303,13 +304,15 @@ inline constexpr int kRgba16FromIntegerListed = memberSum(kRgba16FromIntegerMemb
 inline constexpr int kRgba16FromFloatingListed =
     (memberSum(kRgba16FromFloatingMembers) - kRgba16FromFloatingMembers[5] - kRgba16FromFloatingMembers[6]) / 2 +
     kRgba16FromFloatingMembers[5];
-// Members that behave like another and share its instance: a table that
-// lists all eight flag combinations of a (correct, range15) selector pair
-// lists the opaque groups once with and once without fade. Integer sources
-// list eight in four single, four fusion-weight, four mask-locked and one HDR
-// selector pair (HDR with range15 lists six); floating-point sources in four
-// single, four mask-locked, two corrected and two plain fusion-weight and
-// two HDR pairs. The bracketed tables list six.
+// Members that behave like another and share its instance: where a table
+// lists all eight combinations of background, opaque and fade for one
+// selector, the opaque requests come once with and once without fade (two
+// twins). Integer sources list eight in the four single, four fusion-weight
+// and four mask-locked selectors and in the HDR selector without range15
+// (with it, six); floating-point sources in the four single and four
+// mask-locked selectors, the two corrected and two plain fusion-weight ones
+// and the two HDR ones. The HDR selectors serve correct on and off alike,
+// and the bracketed tables list six.
 inline constexpr int kRgba16FromIntegerTwins = 2 * (4 + 4 + 4 + 1);
 inline constexpr int kRgba16FromFloatingTwins = 2 * (4 + 4 + 2 + 2 + 2);
 

@@ -1,5 +1,5 @@
-// RGBA16 destinations (and 8192 ones through range15) from float sources: the
-// four selectors by correct and range15.
+// RGBA16 and 8192 destinations from float sources: the four selectors by
+// correct and range15.
 
 #include "render/renderin/RenderInRgba16Body.h"
 
