@@ -194,32 +194,47 @@ TEST(RenderInRgba16WorkedValues, RowOffsetLocksTheDestinationRowHighestRowKeepsT
 
 TEST(RenderInRgba16WorkedValues, WeightsGoToThePointColumnColourToTheOffsetOne)
 {
-    for (int32_t mode : {1, 2}) {
-        for (int32_t offset : {3, 10}) {
-            Rgba16Scene scene;
-            const float px[4] = {0.2f, 0.4f, 0.6f, 1.0f};
-            for (int k = 0; k < 6; ++k)
-                scene.samples.set(k, px);
-            scene.context.offsetX = offset;
-            auto points = pointsRow(6);
-            scene.context.blendMode = vdr::blendReplace;
-            const int32_t source = offset == 3 ? vdr::kPixelRgba16 : vdr::kPixelRgbaFloat;
-            if (source == vdr::kPixelRgba16) {
-                const uint16_t p16[4] = {1000, 2000, 3000, 0};
-                for (int k = 0; k < 6; ++k)
-                    scene.samples.set(k, p16);
-            }
-            // Columns 2..5 with offset 10 reach pixels 12..15 of 16.
-            const int first = 2, end = offset == 3 ? 5 : 6;
-            pick(source, {.correct = true}, mode)(0, 0, first, end, points.data(), &scene.context);
-            for (int c = 0; c < Rgba16Scene::width; ++c) {
-                const bool colour = c >= first + offset && c < end + offset;
-                const bool weight = c >= first && c < end;
-                EXPECT_EQ(scene.pixel(c)[3] != 65535, colour) << "offset " << offset << " pixel " << c;
-                EXPECT_EQ(scene.weight(c) != 0.25f, weight) << "offset " << offset << " weight " << c;
-            }
+    struct Case {
+        int32_t source;
+        int32_t offset;
+        int first, end;
+    };
+    // Column 10 with offset 3: weight at 10, colour at 13; columns 2..5
+    // with offset 10 reach pixels 12..15 of 16.
+    const Case cases[] = {{vdr::kPixelRgba16, 3, 10, 11}, {vdr::kPixelRgbaFloat, 10, 2, 6}};
+    for (int32_t mode : {1, 2, 3})
+        for (const Case& c : cases) {
+            Rgba16Rig rig(true);
+            BoardRecord r(&rig.destination());
+            const float pxf[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+            const uint16_t px16[4] = {1000, 2000, 3000, 0};
+            for (int k = 0; k < Rgba16Rows::width; ++k)
+                if (c.source == vdr::kPixelRgba16)
+                    r.samples.set(k, px16);
+                else
+                    r.samples.set(k, pxf);
+            r.context.offsetX = c.offset;
+            r.context.blendMode = vdr::blendReplace;
+            Rgba16Rows start;
+            for (auto& row : start.colour)
+                row.fill(~uint64_t(0));
+            for (auto& row : start.weight)
+                row.fill(0.25f);
+            rig.load(start);
+            auto points = pointsRow(Rgba16Rows::width);
+            pick(c.source, {.correct = true}, mode)(0, 0, c.first, c.end, points.data(), &r.context);
+            const Rgba16Rows rows = rig.read();
+            const int outputs = mode == 3 ? 3 : 1;
+            for (int k = 0; k < outputs; ++k)
+                for (int i = 0; i < Rgba16Rows::width; ++i) {
+                    const bool colour = i >= c.first + c.offset && i < c.end + c.offset;
+                    const bool weight = i >= c.first && i < c.end;
+                    SCOPED_TRACE(::testing::Message() << "mode " << mode << " offset " << c.offset << " row " << k
+                                                      << " column " << i);
+                    EXPECT_EQ(rows.colour[size_t(k)][size_t(i)] != ~uint64_t(0), colour);
+                    EXPECT_EQ(rows.weight[size_t(k)][size_t(i)] != 0.25f, weight);
+                }
         }
-    }
 }
 
 // A colour conversion whose decode table gives chosen linear values for
