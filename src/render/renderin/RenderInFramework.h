@@ -1,9 +1,9 @@
 #pragma once
 
-// The render-in kernel framework: what every destination body shares.
+// The render-in kernel framework: what every destination shares.
 //
 // A render-in kernel is one row algorithm fixed at build time to
-//   - a destination type (the body: one template per destination type),
+//   - a destination type (a destination trait of the one body, RenderInBody.h),
 //   - a source type (a source trait below: sample type, sampling entry,
 //     empty sample, empty test, fade arithmetic, opaque step, HDR weight and
 //     HDR colour input; integer sources damp saturated HDR weights, floating
@@ -14,16 +14,13 @@
 // values and the highestRow update) lives here once.
 //
 // Adding a destination type:
-//   1. Write its body as RenderIn<Dest>Body.h: a class template over the
-//      source trait with
-//          template <bool Correct, FlagGroup F, WeightGroup W>
-//          static void row(int32_t imageIndex, int32_t row, int32_t xStart,
-//                          int32_t xEnd, MappedPoint* points,
-//                          RenderInContext* context);
-//      built from RowFrame, RowLocks, the source trait and the destination's
-//      own conversion (a small per-source policy calling the
-//      ExposureCorrection operations), weights and blend step. Follow
-//      RenderInRgba8Body.h; the body is written once for all four sources.
+//   1. Write its trait in RenderIn<Dest>Body.h for the one row algorithm
+//      of RenderInBody.h (which lists what a trait supplies): its pixel,
+//      fillEmpty test, background, stores, linear colour for the weights,
+//      blend step, and a small per-source policy To<Src> calling the
+//      ExposureCorrection operations; then
+//          template <class Src> using <Dest>Body = RenderInBody<<Dest>Dest, Src>;
+//      Follow RenderInRgba8Body.h; no row loop is written again.
 //   2. Add its four (destination, source) rows to KORVANE_RENDERIN_PAIRS
 //      (RenderInSelectors.h); the dispatcher (RenderPath.cpp) builds its
 //      table from that list and already knows the four RGBA pixel codes.

@@ -1,9 +1,10 @@
 #pragma once
 
-// The RGBA8 destination body: one row algorithm for every source, flag group
-// and weight group. Included only by the RenderInRgba8From*.cpp units.
+// The RGBA8 destination: its trait for the row algorithm of RenderInBody.h
+// and how each source becomes an RGBA8 pixel. Included only by the
+// RenderInRgba8From*.cpp units.
 
-#include "render/renderin/RenderInFramework.h"
+#include "render/renderin/RenderInBody.h"
 
 namespace vdr::renderin {
 
@@ -109,15 +110,6 @@ struct ToRgba8<HalfSource> {
     }
 };
 
-// The exposure-fusion weight of an RGBA8 result, decoded to linear light.
-inline float fusionWeightRgba8(const uint8_t* c, const InternalCMS& cms, const FusionParams& p)
-{
-    const CmsDirection& d = cms.toWorking;
-    float v[3] = {d.decode8[c[0]], d.decode8[c[1]], d.decode8[c[2]]};
-    applyDirectionMatrix(d, v);
-    return fusionWeightOfLinear(v[0], v[1], v[2], p);
-}
-
 // The blend step of one result pixel c into the destination pixel p.
 inline void blendRgba8(int32_t mode, const uint8_t* c, uint8_t* p)
 {
@@ -160,127 +152,34 @@ inline void blendRgba8(int32_t mode, const uint8_t* c, uint8_t* p)
 
 inline constexpr uint8_t kWhiteEmpty8[4] = {255, 255, 255, 255};
 
-template <class Src>
-struct Rgba8Body {
-    using Sample = typename Src::Sample;
+// The RGBA8 destination: transparency 255 is empty, the HDR colour path
+// and the weights go through the working colour conversion.
+struct Rgba8Dest {
+    using Channel = uint8_t;
+    static constexpr size_t bytes = 4;
+    static constexpr const uint8_t* fadedOut = kWhiteEmpty8;
+
+    template <class Src>
     using To = ToRgba8<Src>;
 
-    template <bool Correct, FlagGroup F, WeightGroup W>
-    static void row(int32_t imageIndex, int32_t row, int32_t xStart, int32_t xEnd, MappedPoint* points,
-                    RenderInContext* context)
+    static bool occupied(const uint8_t* p) { return p[3] != 255; }
+    static const uint8_t* background(const RenderInContext& c) { return c.backgroundRgba8; }
+    static void fromFloat(const float* v, uint8_t* out, const InternalCMS& cms)
     {
-        constexpr FlagGroupTraits flags = kFlagGroupTraits[int(F)];
-        constexpr bool fadeStep = flags.fade && !flags.opaque;
-        constexpr bool bracketed = W == WeightGroup::Bracketed;
-        // HDR weights always render corrected, whatever the selector.
-        constexpr bool corrected = Correct || W == WeightGroup::HdrWeight;
-
-        RenderImage& record = (*context->images)[imageIndex];
-        const RowFrame frame(record);
-        const ExposureCorrection& e = frame.correction();
-        const InternalCMS& cms = context->colour ? *context->colour : globalCMS();
-        const FusionParams fusion(context->tonemap);
-        float f = 0.0f;
-        const bool fadeOn = fadeStep && frame.fadeOn(f);
-        const int32_t mode = context->blendMode;
-        const int32_t ox = context->offsetX;
-        // Weights go to the point column alone: a negative offset would run
-        // them past a mask row as wide as the destination.
-        if constexpr (writesWeights<W>)
-            assert(ox >= 0);
-
-        bool written = false;
-        {
-            RowLocks<W> rows(*context->destination, row + context->offsetY);
-            for (int32_t i = xStart; i < xEnd; ++i) {
-                uint8_t* p = rows.main + 4 * int64_t(i + ox);
-                uint8_t* targets[3] = {p, nullptr, nullptr};
-                if constexpr (bracketed) {
-                    targets[1] = rows.layer[0] + 4 * int64_t(i + ox);
-                    targets[2] = rows.layer[1] + 4 * int64_t(i + ox);
-                }
-                if (mode == blendFillEmpty && p[3] != 255)
-                    continue;
-                MappedPoint& point = points[i];
-                if (!(point.x > -1.0)) {
-                    if constexpr (flags.background)
-                        writeBackground<bracketed>(targets, context->backgroundRgba8);
-                    continue;
-                }
-                Sample s;
-                Src::prefill(s);
-                Src::entry(record)(&record, point.x, point.y, &s);
-                written = true;
-                if (Src::empty(s)) {
-                    if constexpr (flags.background)
-                        writeBackground<bracketed>(targets, context->backgroundRgba8);
-                    continue;
-                }
-                uint8_t out[3][4];
-                bool accepted = true;
-                if constexpr (fadeStep) {
-                    if (fadeOn && !Src::fade(s, f)) {
-                        accepted = false;
-                        for (auto& o : out)
-                            std::memcpy(o, kWhiteEmpty8, 4);
-                    }
-                }
-                if (accepted) {
-                    if constexpr (flags.opaque)
-                        Src::makeOpaque(s);
-                    const float radius = corrected ? frame.radius(point, e) : 0.0f;
-                    if constexpr (W == WeightGroup::HdrWeight) {
-                        rows.mask[i] = Src::hdrWeight(s, e, fusion);
-                        float v[4];
-                        Src::hdrLinear(s, e, cms, v);
-                        hdrGains(e, radius, v);
-                        v[3] = Src::hdrOpacity(s);
-                        InternalCMS::pixelFloatToRgba8(&cms, v, out[0]);
-                    } else if constexpr (bracketed) {
-                        if constexpr (Correct) {
-                            To::bracketed(e, s, out, radius, cms);
-                        } else {
-                            To::uncorrected(s, out[0], cms);
-                            std::memcpy(out[1], out[0], 4);
-                            std::memcpy(out[2], out[0], 4);
-                        }
-                        rows.mask[i] = fusionWeightRgba8(out[0], cms, fusion);
-                        rows.layerMask[0][i] = fusionWeightRgba8(out[1], cms, fusion);
-                        rows.layerMask[1][i] = fusionWeightRgba8(out[2], cms, fusion);
-                    } else {
-                        if constexpr (!Correct)
-                            To::uncorrected(s, out[0], cms);
-                        else if constexpr (W == WeightGroup::FusionWeight)
-                            To::fusion(e, s, out[0], radius, cms);
-                        else
-                            To::plain(e, s, out[0], radius, cms);
-                        if constexpr (W == WeightGroup::FusionWeight)
-                            rows.mask[i] = fusionWeightRgba8(out[0], cms, fusion);
-                    }
-                }
-                if constexpr (bracketed) {
-                    // Blend modes 5 and above write no colour row here.
-                    if (mode >= blendFillEmpty && mode <= blendFeather)
-                        for (int k = 0; k < 3; ++k)
-                            blendRgba8(mode, out[k], targets[k]);
-                } else {
-                    blendRgba8(mode, out[0], p);
-                }
-            }
-        } // the rows are released before highestRow is raised
-        if (written && record.streamBacked)
-            raiseHighestRow(record, row);
+        InternalCMS::pixelFloatToRgba8(&cms, v, out);
     }
-
-    template <bool Bracketed>
-    static void writeBackground(uint8_t* const* targets, const uint8_t* background)
+    static void linear(const uint8_t* c, const InternalCMS& cms, float* bgr)
     {
-        std::memcpy(targets[0], background, 4);
-        if constexpr (Bracketed) {
-            std::memcpy(targets[1], background, 4);
-            std::memcpy(targets[2], background, 4);
-        }
+        const CmsDirection& d = cms.toWorking;
+        bgr[0] = d.decode8[c[0]];
+        bgr[1] = d.decode8[c[1]];
+        bgr[2] = d.decode8[c[2]];
+        applyDirectionMatrix(d, bgr);
     }
+    static void blend(int32_t mode, const uint8_t* c, uint8_t* p) { blendRgba8(mode, c, p); }
 };
+
+template <class Src>
+using Rgba8Body = RenderInBody<Rgba8Dest, Src>;
 
 } // namespace vdr::renderin

@@ -37,7 +37,15 @@
     P(Rgba16, Rgba8)              \
     P(Rgba16, Rgba16)             \
     P(Rgba16, Half)               \
-    P(Rgba16, Float)
+    P(Rgba16, Float)              \
+    P(Float, Rgba8)               \
+    P(Float, Rgba16)              \
+    P(Float, Half)                \
+    P(Float, Float)               \
+    P(Half, Rgba8)                \
+    P(Half, Rgba16)               \
+    P(Half, Half)                 \
+    P(Half, Float)
 
 namespace vdr::renderin {
 

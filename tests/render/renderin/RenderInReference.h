@@ -1,21 +1,14 @@
 #pragma once
 
-// A small scalar reference of the render-in per-pixel algorithm, written
-// once for every destination type, and the case that runs one selected
-// kernel against it: a row that holds every column case (outside, NaN,
+// The scalar reference of the render-in kernels, shared by the tests of
+// every destination type: a row that holds every column case (outside, NaN,
 // empty, silent entry, faded out, saturated, partly transparent, skip by
-// fillEmpty), blend modes 0 to 6, with the processor's half conversions and
-// with the table path, into stream and in-memory destinations.
-//
-// A destination type brings a policy D with
-//   Channel, Word, pixelType            its pixel layout and code,
-//   widen(word8)                        a destination word of the RGBA8 table,
-//   emptyPixel(word)                    the fillEmpty gate,
-//   background(context)                 what background kernels write,
-//   convert(case, sample, model, out)   the corrected or plain conversion,
-//   encodeLinear(v, out)                the HDR colour path's encoding,
-//   fusionWeight(pixel, tonemap)        the weight of a converted pixel,
-//   blend(mode, pixel, word)            the blend step.
+// fillEmpty), the per-pixel algorithm written out in its plain steps, and
+// one runner that renders the row with a selected kernel in every blend
+// mode, on both half conversion paths, and compares it with the reference.
+// A destination type supplies a small policy (see Rgba8Ref in
+// RenderInReferenceTest.cpp): its pixel, fillEmpty gate, conversions, HDR
+// colour store, exposure-fusion weight and blend step.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RenderInTestSupport.h"
@@ -33,28 +27,23 @@
 
 namespace renderintest {
 
-using vdr::renderin::FlagGroupTraits;
+using vdr::renderin::FlagGroup;
+using vdr::renderin::kFlagGroupTraits;
 using vdr::renderin::WeightGroup;
 
 enum class Src { Rgba8, Rgba16, Half, Float };
-inline constexpr int32_t kSourceCodes[4] = {vdr::kPixelRgba8, vdr::kPixelRgba16, vdr::kPixelRgbaHalf,
-                                            vdr::kPixelRgbaFloat};
-inline constexpr const char* kSourceNames[4] = {"Rgba8", "Rgba16", "Half", "Float"};
-inline constexpr int32_t kWeightModeOf[5] = {1, 2, 3, 5, 0}; // by WeightGroup
-inline constexpr const char* kWeightNames[5] = {"Fusion", "Hdr", "Bracketed", "MaskLocked", "Single"};
-
-namespace ref {
-
-inline constexpr float kFade = 0.5f;
-inline constexpr int kRow = 3;
-inline constexpr int kOffsetY = -3;
-inline constexpr int kXStart = 1;
-inline constexpr int kXEnd = 14;
-inline constexpr int kWidth = 16;
+constexpr int32_t kSourceCodes[4] = {vdr::kPixelRgba8, vdr::kPixelRgba16, vdr::kPixelRgbaHalf,
+                                     vdr::kPixelRgbaFloat};
+constexpr int32_t kWeightModeOf[5] = {1, 2, 3, 5, 0}; // by WeightGroup
+constexpr float kFade = 0.5f;
+constexpr int kRow = 3;
+constexpr int kOffsetY = -3;
+constexpr int kXStart = 1;
+constexpr int kXEnd = 14;
 
 // One column: the point's x, the sample as 8-bit values (transparency 255:
 // empty; 254: faded out by a factor of 0.5), whether the entry writes
-// nothing, and the destination pixel as an RGBA8 word.
+// nothing, and the destination pixel.
 struct Column {
     double x;
     uint8_t sample[4];
@@ -64,7 +53,7 @@ struct Column {
 
 inline const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-inline const Column kColumns[kWidth] = {
+inline const Column kColumns[16] = {
     {0.5, {9, 9, 9, 0}, false, 0x11223344u},             // left of xStart: untouched
     {-1.0, {1, 2, 3, 0}, false, 0x20304050u},            // outside
     {kNaN, {1, 2, 3, 0}, false, 0xFFFFFFFFu},            // NaN: outside
@@ -109,7 +98,7 @@ inline void sampleOf(Src src, const uint8_t* s, uint8_t* out)
         if (src == Src::Float) {
             std::memcpy(out, f, 16);
         } else {
-            vdr::half h[4];
+            half h[4];
             for (int c = 0; c < 4; ++c)
                 h[c] = vdr::floatToHalf(f[c]);
             if (s[3] == 254)
@@ -121,13 +110,16 @@ inline void sampleOf(Src src, const uint8_t* s, uint8_t* out)
     }
 }
 
+// ---- The scalar reference -------------------------------------------------
+
 struct RefCase {
     Src src;
     bool correct;
-    bool range15;
-    FlagGroupTraits flags;
+    FlagGroup flags;
     WeightGroup weights;
     int32_t blendMode;
+    // Colour halved into 0..32767 before the blend step (RGBA16 only).
+    bool range15 = false;
 };
 
 struct RefSample {
@@ -181,7 +173,7 @@ inline bool refFade(Src src, RefSample& s, double f)
         return o > 0.0f;
     }
     case Src::Half: {
-        vdr::half o;
+        half o;
         std::memcpy(&o, s.raw + 6, 2);
         o = vdr::floatToHalf(float(vdr::halfToFloat(o) * (1.0 - f)));
         std::memcpy(s.raw + 6, &o, 2);
@@ -205,20 +197,8 @@ inline void refOpaque(Src src, RefSample& s)
     }
 }
 
-// The working-space matrix on linear B, G, R, in double.
-inline void refToWorking(double* v)
-{
-    const vdr::CmsDirection& d = vdr::globalCMS().toWorking;
-    if (d.identity)
-        return;
-    const double r = v[2], g = v[1], b = v[0];
-    v[2] = d.matrix[0][0] * r + d.matrix[0][1] * g + d.matrix[0][2] * b;
-    v[1] = d.matrix[1][0] * r + d.matrix[1][1] * g + d.matrix[1][2] * b;
-    v[0] = d.matrix[2][0] * r + d.matrix[2][1] * g + d.matrix[2][2] * b;
-}
-
-// The exposure-fusion weight of linear working-space B, G, R: square-root
-// domain, then the well-exposedness and the spread.
+// The exposure-fusion weight of linear B, G, R in double: square-root
+// domain, then the weight of the well-exposedness and the spread.
 inline double refFusionWeightOfLinear(double* v, const vdr::TonemapSettings& t)
 {
     if (t.fusionSqrtDomain)
@@ -266,7 +246,7 @@ inline double refHdrWeight(Src src, const RefSample& s, const ExposureCorrection
                 std::memcpy(&f, s.raw + 4 * c, 4);
                 v[c] = f;
             } else {
-                vdr::half h;
+                half h;
                 std::memcpy(&h, s.raw + 2 * c, 2);
                 v[c] = vdr::halfToFloat(h);
             }
@@ -280,10 +260,11 @@ inline double refHdrWeight(Src src, const RefSample& s, const ExposureCorrection
     return w;
 }
 
-// The HDR colour path up to its encoding, in the single-precision steps it
-// keeps: linear B, G, R after the gains, and the opacity.
+// The linear light of the HDR colour path, written out in the
+// single-precision steps it keeps: B, G, R, opacity.
 inline void refHdrLinear(Src src, const RefSample& s, const ExposureCorrection& e, float* v)
 {
+    const vdr::InternalCMS& cms = vdr::globalCMS();
     if (src == Src::Rgba8 || src == Src::Rgba16) {
         if (src == Src::Rgba8) {
             for (int c = 0; c < 3; ++c)
@@ -295,7 +276,7 @@ inline void refHdrLinear(Src src, const RefSample& s, const ExposureCorrection& 
             e.linearize16(p, v);
             v[3] = float((65280 - p[3]) / 65280.0);
         }
-        const vdr::CmsDirection& d = vdr::globalCMS().toWorking;
+        const vdr::CmsDirection& d = cms.toWorking;
         if (!d.identity) {
             const float b = v[0], g = v[1], r = v[2];
             v[2] = (d.matrix[0][0] * r + d.matrix[0][1] * g) + d.matrix[0][2] * b;
@@ -305,40 +286,60 @@ inline void refHdrLinear(Src src, const RefSample& s, const ExposureCorrection& 
     } else if (src == Src::Float) {
         std::memcpy(v, s.raw, 16);
     } else {
-        vdr::half h[4];
+        half h[4];
         std::memcpy(h, s.raw, 8);
         for (int c = 0; c < 4; ++c)
             v[c] = vdr::halfToFloat(h[c]);
     }
-    const float g = e.inverseExposureGain; // vignetting is off in this test
+    const float g = e.inverseExposureGain; // vignetting is off in these tests
     v[0] = (v[0] * g) * e.inverseBlueFactor;
     v[1] = v[1] * g;
     v[2] = (v[2] * g) * e.inverseRedFactor;
 }
 
+// What the kernel samples at column `board`: the prepared sample, or the
+// source's empty pixel where the entry writes nothing.
+inline RefSample refSampleAt(Src src, int board)
+{
+    RefSample s{};
+    if (!kColumns[board].silent) {
+        sampleOf(src, kColumns[board].sample, s.raw);
+        return s;
+    }
+    const uint8_t empty[4] = {255, 255, 255, 255};
+    sampleOf(src, empty, s.raw);
+    // the empty pixel of a floating-point source is white with opacity 0
+    const float f[4] = {1, 1, 1, 0};
+    const half h[4] = {vdr::kHalfOne, vdr::kHalfOne, vdr::kHalfOne, vdr::kHalfZero};
+    if (src == Src::Float)
+        std::memcpy(s.raw, f, 16);
+    else if (src == Src::Half)
+        std::memcpy(s.raw, h, 8);
+    return s;
+}
+
 template <class D>
 struct RefResult {
-    RowsOf<typename D::Word> rows;
+    DestRows<typename D::Px> rows;
     int32_t highestRow;
 };
 
+// The per-pixel algorithm over the row, for destination policy D.
 template <class D>
-RefResult<D> reference(const RefCase& rc, const RowsOf<typename D::Word>& start, const ExposureCorrection& e,
+RefResult<D> reference(const RefCase& rc, const DestRows<typename D::Px>& start, const ExposureCorrection& e,
                        const RenderInContext& ctx)
 {
-    using Channel = typename D::Channel;
-    using Word = typename D::Word;
+    using Px = typename D::Px;
     RefResult<D> res{start, -100};
-    const auto ft = rc.flags;
+    const auto ft = kFlagGroupTraits[int(rc.flags)];
     const bool bracketed = rc.weights == WeightGroup::Bracketed;
     const int layers = bracketed ? 3 : 1;
-    Word background;
-    std::memcpy(&background, D::background(ctx), sizeof(Word));
+    const Px background = D::background(ctx);
     bool sampled = false;
     for (int i = kXStart; i < kXEnd; ++i) {
         const Column& col = kColumns[i];
-        Word& main = res.rows.colour[0][size_t(i)];
-        if (rc.blendMode == 0 && !D::emptyPixel(main))
+        Px& main = res.rows.colour[0][size_t(i)];
+        if (rc.blendMode == 0 && D::occupied(main))
             continue;
         if (!(col.x > -1.0)) {
             if (ft.background)
@@ -347,33 +348,18 @@ RefResult<D> reference(const RefCase& rc, const RowsOf<typename D::Word>& start,
             continue;
         }
         sampled = true;
-        RefSample s{};
-        const int board = int(col.x < 0 ? 0 : col.x);
-        if (kColumns[board].silent) {
-            // An unwritten sample is the source type's empty pixel; the
-            // empty pixel of a floating-point source is white with opacity 0.
-            const uint8_t empty[4] = {255, 255, 255, 255};
-            sampleOf(rc.src, empty, s.raw);
-            const float f[4] = {1, 1, 1, 0};
-            const vdr::half h[4] = {vdr::kHalfOne, vdr::kHalfOne, vdr::kHalfOne, vdr::kHalfZero};
-            if (rc.src == Src::Float)
-                std::memcpy(s.raw, f, 16);
-            else if (rc.src == Src::Half)
-                std::memcpy(s.raw, h, 8);
-        } else {
-            sampleOf(rc.src, kColumns[board].sample, s.raw);
-        }
+        RefSample s = refSampleAt(rc.src, int(col.x < 0 ? 0 : col.x));
         if (refEmpty(rc.src, s)) {
             if (ft.background)
                 for (int k = 0; k < layers; ++k)
                     res.rows.colour[size_t(k)][size_t(i)] = background;
             continue;
         }
-        Channel out[3][4];
+        Px out[3];
         bool accepted = true;
         if (ft.fade && !ft.opaque && !refFade(rc.src, s, kFade)) {
             accepted = false;
-            std::memset(out, 255, sizeof(out));
+            out[0] = out[1] = out[2] = D::fadedOut();
         }
         if (accepted) {
             if (ft.opaque)
@@ -382,7 +368,7 @@ RefResult<D> reference(const RefCase& rc, const RowsOf<typename D::Word>& start,
                 res.rows.weight[0][size_t(i)] = float(refHdrWeight(rc.src, s, e, ctx.tonemap));
                 float v[4];
                 refHdrLinear(rc.src, s, e, v);
-                D::encodeLinear(v, out[0]);
+                out[0] = D::hdrColour(v);
             } else {
                 D::convert(rc, s, e, out);
                 if (rc.weights == WeightGroup::FusionWeight || bracketed)
@@ -390,10 +376,10 @@ RefResult<D> reference(const RefCase& rc, const RowsOf<typename D::Word>& start,
                         res.rows.weight[size_t(k)][size_t(i)] = float(D::fusionWeight(out[k], ctx.tonemap));
             }
         }
-        if (rc.range15)
-            for (auto& o : out)
-                for (int c = 0; c < 3; ++c)
-                    o[c] = Channel(o[c] >> 1);
+        if constexpr (requires { D::halveColour(out[0]); })
+            if (rc.range15)
+                for (Px& o : out)
+                    o = D::halveColour(o);
         if (!bracketed)
             D::blend(rc.blendMode, out[0], main);
         else if (rc.blendMode <= 4)
@@ -405,50 +391,62 @@ RefResult<D> reference(const RefCase& rc, const RowsOf<typename D::Word>& start,
     return res;
 }
 
-// Selects the kernel of one selector entry and runs it against the
-// reference over the row of column cases, in every blend mode.
-template <class D>
-void runReferenceCase(Src src, bool correct, bool range15, FlagGroupTraits ft, WeightGroup weights, bool stream)
-{
-    using Rows = RowsOf<typename D::Word>;
-    RigOf<typename D::Word> rig(stream);
+using RefParam = std::tuple<int /*src*/, bool /*correct*/, int /*flags*/, int /*weights*/, bool /*stream*/>;
 
-    BoardRecord r(&rig.destination());
-    for (int i = 0; i < kWidth; ++i) {
+// Renders the row with the kernel the dispatcher selects for the case into
+// a D destination, in blend modes 0 to 6, with the processor's half
+// conversions and with the tables, and compares it with the reference.
+// The kernel is selected with the request's own flags, so opaque requests
+// with fade are run as well; the reference takes them by flag group.
+template <class D>
+void runReferenceCase(Src src, bool correct, bool range15, bool background, bool opaque, bool fade,
+                      WeightGroup weights, bool stream)
+{
+    using Px = typename D::Px;
+    const int srcIndex = int(src);
+    const FlagGroup group = vdr::renderin::flagGroupOf(background, opaque, fade);
+    DestRig<Px, D::type> rig(stream);
+
+    SampleBoard samples;
+    board = &samples;
+    for (int i = 0; i < DestRows<Px>::width; ++i) {
         uint8_t raw[16] = {};
         sampleOf(src, kColumns[i].sample, raw);
-        std::memcpy(r.samples.samples[size_t(i)].data(), raw, 16);
-        r.samples.silent[size_t(i)] = kColumns[i].silent;
+        std::memcpy(samples.samples[size_t(i)].data(), raw, 16);
+        samples.silent[size_t(i)] = kColumns[i].silent;
     }
-    vdr::CameraGeometry& geometry = r.geometry;
+    vdr::CameraGeometry geometry;
+    makeLinearModel(*geometry.correction());
     geometry.correction()->exposure = 1.5f; // saturated HDR samples are damped
     geometry.transparency = kFade;
-    std::vector<RenderImage>& records = r.records;
+    std::vector<RenderImage> records(1);
+    bindBoard(records[0]);
+    records[0].geometry = &geometry;
     records[0].streamBacked = true;
-    RenderInContext& ctx = r.context;
+
+    RenderInContext ctx;
+    ctx.images = &records;
+    ctx.destination = &rig.destination();
+    ctx.colour = &vdr::globalCMS();
     ctx.offsetY = kOffsetY;
-    const uint8_t background8[4] = {1, 2, 3, 4};
-    std::memcpy(ctx.backgroundRgba8, background8, 4);
-    const uint16_t background16[4] = {1000, 2000, 3000, 4000};
-    std::memcpy(ctx.backgroundRgba16, background16, 8);
+    D::setBackground(ctx);
 
     vdr::RenderInKernel kernel = nullptr;
-    vdr::selectRenderInKernel(&kernel, kSourceCodes[int(src)], D::pixelType, correct, range15, ft.background,
-                              ft.opaque, ft.fade, kWeightModeOf[int(weights)]);
+    vdr::selectRenderInKernel(&kernel, kSourceCodes[srcIndex], D::type, correct, range15, background, opaque, fade,
+                              kWeightModeOf[int(weights)]);
     ASSERT_NE(kernel, nullptr);
 
-    Rows start;
+    DestRows<Px> start;
     for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < kWidth; ++i) {
+        for (int i = 0; i < DestRows<Px>::width; ++i) {
             // The layers differ from the main row so that each row's own
             // emptiness decides the average.
-            start.colour[size_t(k)][size_t(i)] =
-                D::widen(k == 0 ? kColumns[i].dest : (k == 1 ? 0xFFFFFFFFu : 0x08102030u));
+            const uint32_t code = k == 0 ? kColumns[i].dest : (k == 1 ? 0xFFFFFFFFu : 0x08102030u);
+            start.colour[size_t(k)][size_t(i)] = D::fromCode(code);
             start.weight[size_t(k)][size_t(i)] = 0.25f + float(k);
         }
+    const RefCase base{src, correct, group, weights, 0, range15};
     for (int run = 0; run < 14; ++run) {
-        // Blend modes 0..6, with the processor's half conversions and then
-        // with the table path.
         const int32_t mode = run % 7;
         vdr::CpuFeatureFlags flags = vdr::cpuFeatureFlags;
         if (run >= 7)
@@ -457,30 +455,64 @@ void runReferenceCase(Src src, bool correct, bool range15, FlagGroupTraits ft, W
         SCOPED_TRACE("blend mode " + std::to_string(mode) + (run >= 7 ? ", half tables" : ""));
         rig.load(start);
         records[0].highestRow = -100;
-        auto points = pointsRow(kWidth);
-        for (int i = 0; i < kWidth; ++i)
+        auto points = pointsRow(DestRows<Px>::width);
+        for (int i = 0; i < DestRows<Px>::width; ++i)
             points[size_t(i)].x = kColumns[i].x;
         ctx.blendMode = mode;
         kernel(0, kRow, kXStart, kXEnd, points.data(), &ctx);
 
-        const RefCase rc{src, correct, range15, ft, weights, mode};
+        RefCase rc = base;
+        rc.blendMode = mode;
         const RefResult<D> want = reference<D>(rc, start, *geometry.correction(), ctx);
-        const Rows got = rig.read();
+        const DestRows<Px> got = rig.read();
         const int rowsCompared = rig.hasLayers() ? 3 : 1;
         for (int k = 0; k < rowsCompared; ++k)
-            for (int i = 0; i < kWidth; ++i) {
-                EXPECT_EQ(got.colour[size_t(k)][size_t(i)], want.rows.colour[size_t(k)][size_t(i)])
-                    << "row " << k << " column " << i;
+            for (int i = 0; i < DestRows<Px>::width; ++i) {
+                D::expectSame(got.colour[size_t(k)][size_t(i)], want.rows.colour[size_t(k)][size_t(i)],
+                              ::testing::Message() << "row " << k << " column " << i);
                 EXPECT_NEAR(got.weight[size_t(k)][size_t(i)], want.rows.weight[size_t(k)][size_t(i)],
                             2e-5 * std::max(1.0f, std::fabs(want.rows.weight[size_t(k)][size_t(i)])))
                     << "weight row " << k << " column " << i;
             }
         EXPECT_EQ(records[0].highestRow, want.highestRow);
-        for (int i = 0; i < kWidth; ++i)
+        for (int i = 0; i < DestRows<Px>::width; ++i)
             EXPECT_EQ(points[size_t(i)].radius, -1.0) << "vignetting is off: no radius is cached";
     }
+    board = nullptr;
 }
 
-} // namespace ref
+// One case of the flag-group table.
+template <class D>
+void runReferenceCase(const RefParam& param)
+{
+    const auto [srcIndex, correct, flagIndex, weightIndex, stream] = param;
+    const auto ft = kFlagGroupTraits[flagIndex];
+    runReferenceCase<D>(Src(srcIndex), correct, false, ft.background, ft.opaque, ft.fade, WeightGroup(weightIndex),
+                        stream);
+}
+
+inline std::string refParamName(const ::testing::TestParamInfo<RefParam>& info)
+{
+    static const char* srcs[] = {"Rgba8", "Rgba16", "Half", "Float"};
+    static const char* flags[] = {"BackgroundOpaque", "BackgroundFade", "Background", "Opaque", "Fade", "Plain"};
+    static const char* weights[] = {"Fusion", "Hdr", "Bracketed", "MaskLocked", "Single"};
+    const auto [s, c, f, w, st] = info.param;
+    return std::string(srcs[s]) + (c ? "Corrected" : "Plain") + flags[f] + weights[w] + (st ? "Stream" : "Memory");
+}
+
+// Every kernel of a destination into a stream destination; all but the
+// bracketed ones (which need layers) also into an in-memory destination.
+inline std::vector<RefParam> allRefCases()
+{
+    std::vector<RefParam> cases;
+    for (int s = 0; s < 4; ++s)
+        for (bool c : {false, true})
+            for (int f = 0; f < 6; ++f)
+                for (int w = 0; w < 5; ++w)
+                    for (bool stream : {true, false})
+                        if (stream || WeightGroup(w) != WeightGroup::Bracketed)
+                            cases.emplace_back(s, c, f, w, stream);
+    return cases;
+}
 
 } // namespace renderintest

@@ -1,21 +1,27 @@
-// Every RGBA8-destination kernel against the scalar reference: four
-// sources, both selectors, six flag groups, five weight groups and blend
-// modes 0 to 6, into stream and in-memory destinations.
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <tuple>
-#include <vector>
+// Every RGBA8-destination kernel against the scalar reference of the
+// per-pixel algorithm (RenderInReference.h): four sources, both selectors,
+// six flag groups, five weight groups and blend modes 0 to 6, into stream
+// and in-memory destinations.
 
 #include "RenderInReference.h"
 
 using namespace renderintest;
-using namespace renderintest::ref;
-using vdr::renderin::FlagGroup;
-using vdr::renderin::kFlagGroupTraits;
 
 namespace {
+
+// Linear colour in double: decode table, matrix, then the weight.
+double refFusionWeight(const uint8_t* c, const vdr::TonemapSettings& t)
+{
+    const vdr::CmsDirection& d = vdr::globalCMS().toWorking;
+    double v[3] = {d.decode8[c[0]], d.decode8[c[1]], d.decode8[c[2]]}; // B, G, R
+    if (!d.identity) {
+        const double r = v[2], g = v[1], b = v[0];
+        v[2] = d.matrix[0][0] * r + d.matrix[0][1] * g + d.matrix[0][2] * b;
+        v[1] = d.matrix[1][0] * r + d.matrix[1][1] * g + d.matrix[1][2] * b;
+        v[0] = d.matrix[2][0] * r + d.matrix[2][1] * g + d.matrix[2][2] * b;
+    }
+    return refFusionWeightOfLinear(v, t);
+}
 
 // The corrected or plain conversion of the kernel's weight group.
 void refConvert(const RefCase& rc, const RefSample& s, const ExposureCorrection& e, uint8_t (*out)[4])
@@ -134,66 +140,59 @@ void refBlend(int32_t mode, const uint8_t* c, uint32_t& target)
     std::memcpy(&target, p, 4);
 }
 
-// The RGBA8 destination of the reference.
-struct Rgba8Dest {
-    using Channel = uint8_t;
-    using Word = uint32_t;
-    static constexpr int32_t pixelType = vdr::kPixelRgba8;
-    static Word widen(uint32_t w) { return w; }
-    static bool emptyPixel(Word w) { return (w >> 24) == 255; }
-    static const uint8_t* background(const RenderInContext& ctx) { return ctx.backgroundRgba8; }
-    static void convert(const RefCase& rc, const RefSample& s, const ExposureCorrection& e, uint8_t (*out)[4])
+// The RGBA8 destination: pixels as little-endian words, transparency in
+// the top byte.
+struct Rgba8Ref {
+    using Px = uint32_t;
+    static constexpr int32_t type = vdr::kPixelRgba8;
+    static Px fromCode(uint32_t code) { return code; }
+    static bool occupied(Px p) { return (p >> 24) != 255; }
+    static Px fadedOut() { return 0xFFFFFFFFu; }
+    static void setBackground(RenderInContext& ctx)
     {
-        refConvert(rc, s, e, out);
+        const uint8_t background[4] = {1, 2, 3, 4};
+        std::memcpy(ctx.backgroundRgba8, background, 4);
     }
-    static void encodeLinear(const float* v, uint8_t* out) { vdr::InternalCMS::pixelFloatToRgba8(&vdr::globalCMS(), v, out); }
-    // Linear colour in double: decode table, then the working-space matrix.
-    static double fusionWeight(const uint8_t* c, const vdr::TonemapSettings& t)
+    static Px background(const RenderInContext& ctx)
     {
-        const vdr::CmsDirection& d = vdr::globalCMS().toWorking;
-        double v[3] = {d.decode8[c[0]], d.decode8[c[1]], d.decode8[c[2]]}; // B, G, R
-        refToWorking(v);
-        return refFusionWeightOfLinear(v, t);
+        Px p;
+        std::memcpy(&p, ctx.backgroundRgba8, 4);
+        return p;
     }
-    static void blend(int32_t mode, const uint8_t* c, Word& target) { refBlend(mode, c, target); }
+    static void convert(const RefCase& rc, const RefSample& s, const ExposureCorrection& e, Px* out)
+    {
+        uint8_t px[3][4];
+        refConvert(rc, s, e, px);
+        std::memcpy(out, px, sizeof(px));
+    }
+    static Px hdrColour(const float* v)
+    {
+        Px p;
+        vdr::InternalCMS::pixelFloatToRgba8(&vdr::globalCMS(), v, &p);
+        return p;
+    }
+    static double fusionWeight(Px p, const vdr::TonemapSettings& t)
+    {
+        uint8_t c[4];
+        std::memcpy(c, &p, 4);
+        return refFusionWeight(c, t);
+    }
+    static void blend(int32_t mode, Px c, Px& target)
+    {
+        uint8_t px[4];
+        std::memcpy(px, &c, 4);
+        refBlend(mode, px, target);
+    }
+    static void expectSame(Px got, Px want, const ::testing::Message& where) { EXPECT_EQ(got, want) << where; }
 };
 
-// ---- The test ------------------------------------------------------------
-
-using Param = std::tuple<int /*src*/, bool /*correct*/, int /*flags*/, int /*weights*/, bool /*stream*/>;
-
-class RenderInReference : public ::testing::TestWithParam<Param> {};
+class RenderInReference : public ::testing::TestWithParam<RefParam> {};
 
 TEST_P(RenderInReference, KernelMatchesReferenceInEveryBlendMode)
 {
-    const auto [srcIndex, correct, flagIndex, weightIndex, stream] = GetParam();
-    runReferenceCase<Rgba8Dest>(Src(srcIndex), correct, false, kFlagGroupTraits[flagIndex], WeightGroup(weightIndex),
-                                stream);
+    runReferenceCase<Rgba8Ref>(GetParam());
 }
 
-std::string paramName(const ::testing::TestParamInfo<Param>& info)
-{
-    static const char* flags[] = {"BackgroundOpaque", "BackgroundFade", "Background", "Opaque", "Fade", "Plain"};
-    const auto [s, c, f, w, st] = info.param;
-    return std::string(kSourceNames[s]) + (c ? "Corrected" : "Plain") + flags[f] + kWeightNames[w] +
-           (st ? "Stream" : "Memory");
-}
-
-// Every kernel into a stream destination; all but the bracketed ones (which
-// need layers) also into an in-memory destination.
-std::vector<Param> allCases()
-{
-    std::vector<Param> cases;
-    for (int s = 0; s < 4; ++s)
-        for (bool c : {false, true})
-            for (int f = 0; f < 6; ++f)
-                for (int w = 0; w < 5; ++w)
-                    for (bool stream : {true, false})
-                        if (stream || WeightGroup(w) != WeightGroup::Bracketed)
-                            cases.emplace_back(s, c, f, w, stream);
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(AllRgba8Kernels, RenderInReference, ::testing::ValuesIn(allCases()), paramName);
+INSTANTIATE_TEST_SUITE_P(AllRgba8Kernels, RenderInReference, ::testing::ValuesIn(allRefCases()), refParamName);
 
 } // namespace

@@ -12,32 +12,68 @@
 #include "RenderInReference.h"
 
 using namespace renderintest;
-using namespace renderintest::ref;
 
 namespace {
 
-// The RGBA16 destination of the reference.
-struct Rgba16Dest {
-    using Channel = uint16_t;
-    using Word = uint64_t;
-    static constexpr int32_t pixelType = vdr::kPixelRgba16;
+// The RGBA16 destination: pixels as little-endian 64-bit words,
+// transparency in the top 16 bits.
+struct Rgba16Ref {
+    using Px = uint64_t;
+    static constexpr int32_t type = vdr::kPixelRgba16;
 
     // Each byte of an RGBA8 word times 257; an empty transparency becomes
     // the lowest empty one, so the gate and the average meet 65280.
-    static Word widen(uint32_t w)
+    static Px fromCode(uint32_t code)
     {
-        Word out = 0;
+        Px out = 0;
         for (int c = 0; c < 4; ++c) {
-            const uint32_t b = (w >> (8 * c)) & 0xFF;
-            const Word v = c == 3 && b == 255 ? 65280 : b * 257;
+            const uint32_t b = (code >> (8 * c)) & 0xFF;
+            const Px v = c == 3 && b == 255 ? 65280 : b * 257;
             out |= v << (16 * c);
         }
         return out;
     }
-    static bool emptyPixel(Word w) { return (w >> 48) >= 65280; }
-    static const uint16_t* background(const RenderInContext& ctx) { return ctx.backgroundRgba16; }
+    static bool occupied(Px p) { return (p >> 48) < 65280; }
+    static Px fadedOut() { return ~Px(0); }
+    static void setBackground(RenderInContext& ctx)
+    {
+        const uint16_t background[4] = {1000, 2000, 3000, 4000};
+        std::memcpy(ctx.backgroundRgba16, background, 8);
+    }
+    static Px background(const RenderInContext& ctx)
+    {
+        Px p;
+        std::memcpy(&p, ctx.backgroundRgba16, 8);
+        return p;
+    }
+    static Px halveColour(Px p)
+    {
+        uint16_t c[4];
+        std::memcpy(c, &p, 8);
+        for (int k = 0; k < 3; ++k)
+            c[k] = uint16_t(c[k] >> 1);
+        std::memcpy(&p, c, 8);
+        return p;
+    }
+    static void convert(const RefCase& rc, const RefSample& s, const ExposureCorrection& e, Px* words)
+    {
+        uint16_t out[3][4];
+        convertPixels(rc, s, e, out);
+        std::memcpy(words, out, sizeof(out));
+    }
+    static Px hdrColour(const float* v)
+    {
+        Px p;
+        vdr::InternalCMS::pixelFloatToRgba16(&vdr::globalCMS(), v, &p);
+        return p;
+    }
+    static void expectSame(Px got, Px want, const ::testing::Message& where)
+    {
+        EXPECT_EQ(got, want) << where << std::hex << " got " << got << " want " << want;
+    }
 
-    static void convert(const RefCase& rc, const RefSample& s, const ExposureCorrection& e, uint16_t (*out)[4])
+private:
+    static void convertPixels(const RefCase& rc, const RefSample& s, const ExposureCorrection& e, uint16_t (*out)[4])
     {
         const vdr::InternalCMS* cms = &vdr::globalCMS();
         const float r = -1.0f;
@@ -112,26 +148,33 @@ struct Rgba16Dest {
             }
         }
     }
-    static void encodeLinear(const float* v, uint16_t* out)
-    {
-        vdr::InternalCMS::pixelFloatToRgba16(&vdr::globalCMS(), v, out);
-    }
+
+public:
     // The 16-bit value between two entries of the 8-bit decode table, in
     // double, then the working-space matrix.
-    static double fusionWeight(const uint16_t* c, const vdr::TonemapSettings& t)
+    static double fusionWeight(Px p, const vdr::TonemapSettings& t)
     {
+        uint16_t c[4];
+        std::memcpy(c, &p, 8);
         const float* table = vdr::globalCMS().toWorking.decode8;
+        const vdr::CmsDirection& d = vdr::globalCMS().toWorking;
         double v[3];
         for (int k = 0; k < 3; ++k) {
             const int i = c[k] >> 8;
             v[k] = i == 255 ? table[255] : table[i] + (double(table[i + 1]) - table[i]) * (c[k] & 255) / 256.0;
         }
-        refToWorking(v);
+        if (!d.identity) {
+            const double r = v[2], g = v[1], b = v[0];
+            v[2] = d.matrix[0][0] * r + d.matrix[0][1] * g + d.matrix[0][2] * b;
+            v[1] = d.matrix[1][0] * r + d.matrix[1][1] * g + d.matrix[1][2] * b;
+            v[0] = d.matrix[2][0] * r + d.matrix[2][1] * g + d.matrix[2][2] * b;
+        }
         return refFusionWeightOfLinear(v, t);
     }
-    static void blend(int32_t mode, const uint16_t* c, Word& target)
+    static void blend(int32_t mode, Px source, Px& target)
     {
-        uint16_t p[4];
+        uint16_t c[4], p[4];
+        std::memcpy(c, &source, 8);
         std::memcpy(p, &target, 8);
         switch (mode) {
         case 0:
@@ -171,16 +214,18 @@ class RenderInRgba16Reference : public ::testing::TestWithParam<Param> {};
 TEST_P(RenderInRgba16Reference, SelectorEntryMatchesReferenceInEveryBlendMode)
 {
     const auto [srcIndex, correct, range15, flagBits, weightIndex, stream] = GetParam();
-    const vdr::renderin::FlagGroupTraits flags{(flagBits & 4) != 0, (flagBits & 2) != 0, (flagBits & 1) != 0};
-    runReferenceCase<Rgba16Dest>(Src(srcIndex), correct, range15, flags, WeightGroup(weightIndex), stream);
+    runReferenceCase<Rgba16Ref>(Src(srcIndex), correct, range15, (flagBits & 4) != 0, (flagBits & 2) != 0,
+                                (flagBits & 1) != 0, WeightGroup(weightIndex), stream);
 }
 
 std::string paramName(const ::testing::TestParamInfo<Param>& info)
 {
     const auto [s, c, r, f, w, st] = info.param;
-    return std::string(kSourceNames[s]) + (c ? "Corrected" : "Plain") + (r ? "Range15" : "") +
+    static const char* srcs[] = {"Rgba8", "Rgba16", "Half", "Float"};
+    static const char* weights[] = {"Fusion", "Hdr", "Bracketed", "MaskLocked", "Single"};
+    return std::string(srcs[s]) + (c ? "Corrected" : "Plain") + (r ? "Range15" : "") +
            ((f & 4) ? "Background" : "") + ((f & 2) ? "Opaque" : "") + ((f & 1) ? "Fade" : "") +
-           (f == 0 ? "NoFlags" : "") + kWeightNames[w] + (st ? "Stream" : "Memory");
+           (f == 0 ? "NoFlags" : "") + weights[w] + (st ? "Stream" : "Memory");
 }
 
 // Every selector entry into a stream destination; all but the bracketed

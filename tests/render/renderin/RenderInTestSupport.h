@@ -3,7 +3,7 @@
 // Fixtures of the render-in tests: a record whose sampling entries hand out
 // prepared samples by column, a one-row RGBA8 destination with mask (and,
 // through stream images, layers), a photometric model with known curves, and
-// hand-made MappedPoint rows. The destinations come in RGBA8 and RGBA16.
+// hand-made MappedPoint rows.
 
 #include <gtest/gtest.h>
 
@@ -190,30 +190,26 @@ using Rgba16Scene = SceneOf<uint16_t>;
 namespace renderintest {
 
 // Colour rows (main, layer 1, layer 2) and weight rows (mask, layer masks 1
-// and 2) of a one-row destination, one word per pixel.
-template <class Word>
-struct RowsOf {
+// and 2) of a one-row destination, as plain values of its pixel type Px.
+template <class Px>
+struct DestRows {
     static constexpr int width = 16;
-    std::array<std::array<Word, width>, 3> colour{};
+    std::array<std::array<Px, width>, 3> colour{};
     std::array<std::array<float, width>, 3> weight{};
 };
-using Rgba8Rows = RowsOf<uint32_t>;
-using Rgba16Rows = RowsOf<uint64_t>;
 
-// A one-row RGBA8 (or RGBA16) destination over stream images (with mask,
-// layers and layer masks) or over in-memory images (mask only; no layers).
-template <class Word>
-class RigOf {
+// A one-row destination of pixel type Code (pixels of Px) over stream images
+// (with mask, layers and layer masks) or over in-memory images (mask only;
+// no layers).
+template <class Px, int32_t Code>
+class DestRig {
 public:
-    using Rows = RowsOf<Word>;
-    static constexpr uint32_t pixelType = sizeof(Word) == 4 ? vdr::kPixelRgba8 : vdr::kPixelRgba16;
-
-    explicit RigOf(bool stream) : stream_(stream)
+    explicit DestRig(bool stream) : stream_(stream)
     {
         if (stream) {
             korvane::test::ensureImageSystem();
             for (int k = 0; k < 3; ++k) {
-                streams_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, pixelType, true, 3);
+                streams_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, Code, true, 3);
                 masks_[k] = std::make_unique<KvRenderer::StreamImage>(w, 1, vdr::kPixelGrayFloat, true, 0);
             }
             streamDest_.target = streams_[0].get();
@@ -223,7 +219,7 @@ public:
                 streamDest_.layerMasks[k] = masks_[k].get();
             }
         } else {
-            image_ = std::make_unique<vdr::tbaseImageData>(w, 1, pixelType);
+            image_ = std::make_unique<vdr::tbaseImageData>(w, 1, Code);
             mask_ = std::make_unique<vdr::tbaseImageData>(w, 1, vdr::kPixelGrayFloat);
             imageDest_.target = image_.get();
             imageDest_.mask = mask_.get();
@@ -236,19 +232,19 @@ public:
     }
     bool hasLayers() const { return stream_; }
 
-    void load(const Rows& rows)
+    void load(const DestRows<Px>& rows)
     {
         for (int k = 0; k < (stream_ ? 3 : 1); ++k) {
-            std::memcpy(colourRow(k), rows.colour[size_t(k)].data(), sizeof(Word) * w);
+            std::memcpy(colourRow(k), rows.colour[size_t(k)].data(), sizeof(Px) * w);
             std::memcpy(maskRow(k), rows.weight[size_t(k)].data(), 4 * w);
             release(k);
         }
     }
-    Rows read()
+    DestRows<Px> read()
     {
-        Rows rows;
+        DestRows<Px> rows;
         for (int k = 0; k < (stream_ ? 3 : 1); ++k) {
-            std::memcpy(rows.colour[size_t(k)].data(), colourRow(k), sizeof(Word) * w);
+            std::memcpy(rows.colour[size_t(k)].data(), colourRow(k), sizeof(Px) * w);
             std::memcpy(rows.weight[size_t(k)].data(), maskRow(k), 4 * w);
             release(k);
         }
@@ -256,7 +252,7 @@ public:
     }
 
 private:
-    static constexpr int w = Rows::width;
+    static constexpr int w = DestRows<Px>::width;
     uint8_t* colourRow(int k) { return stream_ ? streams_[k]->lockRow(0, false, 0) : image_->getRow(0); }
     uint8_t* maskRow(int k) { return stream_ ? masks_[k]->lockRow(0, false, 0) : mask_->getRow(0); }
     void release(int k)
@@ -275,7 +271,10 @@ private:
     vdr::RenderInStreamImage streamDest_;
     vdr::RenderInImgData imageDest_;
 };
-using Rgba8Rig = RigOf<uint32_t>;
-using Rgba16Rig = RigOf<uint64_t>;
+
+using Rgba8Rows = DestRows<uint32_t>;
+using Rgba8Rig = DestRig<uint32_t, vdr::kPixelRgba8>;
+using Rgba16Rows = DestRows<uint64_t>;
+using Rgba16Rig = DestRig<uint64_t, vdr::kPixelRgba16>;
 
 } // namespace renderintest

@@ -1,0 +1,10 @@
+// Half destinations from half sources: the corrected and the plain selector.
+
+#include "render/renderin/RenderInFloatBody.h"
+
+namespace vdr::renderin {
+
+// 30 corrected and 24 plain kernels.
+KORVANE_RENDERIN_DEFINE_SET(Half, Half, HalfBody<HalfSource>, KORVANE_RENDERIN_TWO_SELECTORS, 54, 0)
+
+} // namespace vdr::renderin
