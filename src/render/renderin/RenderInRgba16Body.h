@@ -1,12 +1,12 @@
 #pragma once
 
-// The RGBA16 destination body: one row algorithm for every source, flag
-// group, weight group and colour range. Destinations of pixel type 8192 take
-// the same kernels; Range15, which the render type asks for, halves the
-// colour into 0..32767 after the weights are taken. Included only by the
-// RenderInRgba16From*.cpp units.
+// The RGBA16 destination: its trait for the row algorithm of RenderInBody.h
+// and how each source becomes an RGBA16 pixel. Destinations of pixel type
+// 8192 take the same kernels; Range15, which the render type asks for,
+// halves the colour into 0..32767. Included only by the RenderInRgba16From*
+// units.
 
-#include "render/renderin/RenderInFramework.h"
+#include "render/renderin/RenderInBody.h"
 
 namespace vdr::renderin {
 
@@ -103,15 +103,6 @@ struct ToRgba16<HalfSource> {
     }
 };
 
-// The exposure-fusion weight of an RGBA16 result at its full range, decoded
-// to linear light.
-inline float fusionWeightRgba16(const uint16_t* c, const InternalCMS& cms, const FusionParams& p)
-{
-    float v[3];
-    InternalCMS::rgb16ToLinear(&cms, c, v);
-    return fusionWeightOfLinear(v[0], v[1], v[2], p);
-}
-
 // The blend step of one result pixel c into the destination pixel p.
 inline void blendRgba16(int32_t mode, const uint16_t* c, uint16_t* p)
 {
@@ -150,133 +141,40 @@ inline void blendRgba16(int32_t mode, const uint16_t* c, uint16_t* p)
 
 inline constexpr uint16_t kWhiteEmpty16[4] = {65535, 65535, 65535, 65535};
 
-template <class Src, bool Range15>
-struct Rgba16Body {
-    using Sample = typename Src::Sample;
+// The RGBA16 destination: transparency 65280 and above is empty, the HDR
+// colour path and the weights go through the working colour conversion.
+// With Range15 the colour of every result is halved into 0..32767 after
+// its weights are taken at the full range; the transparency keeps it.
+template <bool Range15>
+struct Rgba16Dest {
+    using Channel = uint16_t;
+    static constexpr size_t bytes = 8;
+    static constexpr const uint16_t* fadedOut = kWhiteEmpty16;
+
+    template <class Src>
     using To = ToRgba16<Src>;
 
-    template <bool Correct, FlagGroup F, WeightGroup W>
-    static void row(int32_t imageIndex, int32_t row, int32_t xStart, int32_t xEnd, MappedPoint* points,
-                    RenderInContext* context)
+    static bool occupied(const uint16_t* p) { return p[3] < 65280; }
+    static const uint16_t* background(const RenderInContext& c) { return c.backgroundRgba16; }
+    static void fromFloat(const float* v, uint16_t* out, const InternalCMS& cms)
     {
-        constexpr FlagGroupTraits flags = kFlagGroupTraits[int(F)];
-        constexpr bool fadeStep = flags.fade && !flags.opaque;
-        constexpr bool bracketed = W == WeightGroup::Bracketed;
-        constexpr int outputs = bracketed ? 3 : 1;
-        // HDR weights always render corrected, whatever the selector.
-        constexpr bool corrected = Correct || W == WeightGroup::HdrWeight;
-
-        RenderImage& record = (*context->images)[imageIndex];
-        const RowFrame frame(record);
-        const ExposureCorrection& e = frame.correction();
-        const InternalCMS& cms = context->colour ? *context->colour : globalCMS();
-        const FusionParams fusion(context->tonemap);
-        float f = 0.0f;
-        const bool fadeOn = fadeStep && frame.fadeOn(f);
-        const int32_t mode = context->blendMode;
-        const int32_t ox = context->offsetX;
-        // Weights go to the point column alone: a negative offset would run
-        // them past a mask row as wide as the destination.
-        if constexpr (writesWeights<W>)
-            assert(ox >= 0);
-
-        bool written = false;
-        {
-            RowLocks<W> rows(*context->destination, row + context->offsetY);
-            for (int32_t i = xStart; i < xEnd; ++i) {
-                uint16_t* targets[3] = {reinterpret_cast<uint16_t*>(rows.main) + 4 * int64_t(i + ox), nullptr,
-                                        nullptr};
-                if constexpr (bracketed) {
-                    targets[1] = reinterpret_cast<uint16_t*>(rows.layer[0]) + 4 * int64_t(i + ox);
-                    targets[2] = reinterpret_cast<uint16_t*>(rows.layer[1]) + 4 * int64_t(i + ox);
-                }
-                if (mode == blendFillEmpty && targets[0][3] < 65280)
-                    continue;
-                MappedPoint& point = points[i];
-                if (!(point.x > -1.0)) {
-                    if constexpr (flags.background)
-                        writeBackground<outputs>(targets, context->backgroundRgba16);
-                    continue;
-                }
-                Sample s;
-                Src::prefill(s);
-                Src::entry(record)(&record, point.x, point.y, &s);
-                written = true;
-                if (Src::empty(s)) {
-                    if constexpr (flags.background)
-                        writeBackground<outputs>(targets, context->backgroundRgba16);
-                    continue;
-                }
-                uint16_t out[3][4];
-                bool accepted = true;
-                if constexpr (fadeStep) {
-                    if (fadeOn && !Src::fade(s, f)) {
-                        accepted = false;
-                        for (auto& o : out)
-                            std::memcpy(o, kWhiteEmpty16, 8);
-                    }
-                }
-                if (accepted) {
-                    if constexpr (flags.opaque)
-                        Src::makeOpaque(s);
-                    const float radius = corrected ? frame.radius(point, e) : 0.0f;
-                    if constexpr (W == WeightGroup::HdrWeight) {
-                        rows.mask[i] = Src::hdrWeight(s, e, fusion);
-                        float v[4];
-                        Src::hdrLinear(s, e, cms, v);
-                        hdrGains(e, radius, v);
-                        v[3] = Src::hdrOpacity(s);
-                        InternalCMS::pixelFloatToRgba16(&cms, v, out[0]);
-                    } else if constexpr (bracketed) {
-                        if constexpr (Correct) {
-                            To::bracketed(e, s, out, radius, cms);
-                        } else {
-                            To::uncorrected(s, out[0], cms);
-                            std::memcpy(out[1], out[0], 8);
-                            std::memcpy(out[2], out[0], 8);
-                        }
-                        rows.mask[i] = fusionWeightRgba16(out[0], cms, fusion);
-                        rows.layerMask[0][i] = fusionWeightRgba16(out[1], cms, fusion);
-                        rows.layerMask[1][i] = fusionWeightRgba16(out[2], cms, fusion);
-                    } else {
-                        if constexpr (!Correct)
-                            To::uncorrected(s, out[0], cms);
-                        else if constexpr (W == WeightGroup::FusionWeight)
-                            To::fusion(e, s, out[0], radius, cms);
-                        else
-                            To::plain(e, s, out[0], radius, cms);
-                        if constexpr (W == WeightGroup::FusionWeight)
-                            rows.mask[i] = fusionWeightRgba16(out[0], cms, fusion);
-                    }
-                }
-                // The weights above were taken at the full range; the
-                // transparency keeps it.
-                if constexpr (Range15)
-                    for (int k = 0; k < outputs; ++k)
-                        for (int c = 0; c < 3; ++c)
-                            out[k][c] = uint16_t(out[k][c] >> 1);
-                if constexpr (bracketed) {
-                    // Blend modes 5 and above write no colour row here.
-                    if (mode >= blendFillEmpty && mode <= blendFeather)
-                        for (int k = 0; k < 3; ++k)
-                            blendRgba16(mode, out[k], targets[k]);
-                } else {
-                    blendRgba16(mode, out[0], targets[0]);
-                }
-            }
-        } // the rows are released before highestRow is raised
-        if (written && record.streamBacked)
-            raiseHighestRow(record, row);
+        InternalCMS::pixelFloatToRgba16(&cms, v, out);
     }
-
-    // The background is written as it stands: not merged, not halved.
-    template <int Outputs>
-    static void writeBackground(uint16_t* const* targets, const uint16_t* background)
+    static void linear(const uint16_t* c, const InternalCMS& cms, float* bgr)
     {
-        for (int k = 0; k < Outputs; ++k)
-            std::memcpy(targets[k], background, 8);
+        InternalCMS::rgb16ToLinear(&cms, c, bgr);
+    }
+    static void blend(int32_t mode, const uint16_t* c, uint16_t* p) { blendRgba16(mode, c, p); }
+    static void narrow(uint16_t* p)
+        requires Range15
+    {
+        for (int c = 0; c < 3; ++c)
+            p[c] = uint16_t(p[c] >> 1);
     }
 };
+
+template <class Src, bool Range15>
+using Rgba16Body = RenderInBody<Rgba16Dest<Range15>, Src>;
 
 // The member tables the selectors are held to, kernels by weight class.
 // Integer sources (RGBA8, RGBA16), both together: single, fusion weight, HDR
