@@ -391,7 +391,12 @@ TEST(RenderInFloatWorkedValues, OpacityEmptyTestsOfFloatAndHalfSamples)
 
 TEST(RenderInFloatWorkedValues, SixteenBitSamplesIntoFloat)
 {
+    // The working space itself: no matrix mixes the decoded channels.
+    auto working = std::make_unique<vdr::InternalCMS>();
+    working->selectColorSpace(vdr::kWorkingColorSpace);
+    ASSERT_TRUE(working->toWorking.identity);
     FloatScene s;
+    s.context.colour = working.get();
     const uint16_t partly[4] = {65280, 65279, 32767, 65279};
     const uint16_t empty[4] = {1, 2, 3, 65280};
     s.samples.set(0, partly);
@@ -400,17 +405,13 @@ TEST(RenderInFloatWorkedValues, SixteenBitSamplesIntoFloat)
     s.render(s.pick(vdr::kPixelRgba16, false, FlagGroup::Plain, 0), 2, vdr::blendReplace);
     EXPECT_EQ(s.pixel(0).c[3], float(1.0 / 65280.0));
     EXPECT_EQ(s.pixel(1).c[0], 5.0f) << "65280 is empty";
-    // Colour without correction through the decoding table (the global
-    // converter has no matrix to mix the channels here).
+    // Colour without correction through the decoding table.
+    const float* d = working->toWorking.decode8;
+    EXPECT_EQ(s.pixel(0).c[0], d[255]) << "65280 reads entry 255";
+    EXPECT_EQ(s.pixel(0).c[1], d[254] + ((d[255] - d[254]) * 255.0f) * 0.00390625f) << "65279 interpolates";
     float want[3];
-    vdr::InternalCMS::rgb16ToLinear(&vdr::globalCMS(), partly, want);
-    const float* d = vdr::globalCMS().toWorking.decode8;
-    if (vdr::globalCMS().toWorking.identity) {
-        EXPECT_EQ(want[0], d[255]) << "65280 reads entry 255";
-        EXPECT_EQ(want[1], d[254] + ((d[255] - d[254]) * 255.0f) * 0.00390625f) << "65279 interpolates";
-    }
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(s.pixel(0).c[k], want[k]) << k;
+    vdr::InternalCMS::rgb16ToLinear(working.get(), partly, want);
+    EXPECT_EQ(s.pixel(0).c[2], want[2]) << "32767 as the 16-bit value";
 
     // A record holding an 8192 image renders through the 16-bit kernel,
     // which converts its 32767 as the 16-bit value 32767.
@@ -700,28 +701,6 @@ TEST(RenderInFloatWorkedValues, PhotometricGainsInEveryCorrectingKernel)
 {
     auto working = std::make_unique<vdr::InternalCMS>();
     working->selectColorSpace(vdr::kWorkingColorSpace);
-    auto sample = [](int32_t source, float scale, float redScale, uint8_t* raw) {
-        const float lin[3] = {0.2f * scale, 0.4f * scale, 0.6f * scale * redScale};
-        if (source == vdr::kPixelRgba8) {
-            // Even bytes, so that half of each is a byte again.
-            const float bytes[3] = {52.0f * scale, 102.0f * scale, 154.0f * scale * redScale};
-            for (int k = 0; k < 3; ++k)
-                raw[k] = uint8_t(bytes[k]);
-            raw[3] = 0;
-        } else if (source == vdr::kPixelRgba16) {
-            uint16_t p[4];
-            for (int k = 0; k < 3; ++k)
-                p[k] = uint16_t(std::lround(lin[k] * 65535.0f));
-            p[3] = 0;
-            std::memcpy(raw, p, 8);
-        } else if (source == vdr::kPixelRgbaFloat) {
-            const float p[4] = {lin[0], lin[1], lin[2], 1.0f};
-            std::memcpy(raw, p, 16);
-        } else {
-            const half p[4] = {floatToHalf(lin[0]), floatToHalf(lin[1]), floatToHalf(lin[2]), vdr::kHalfOne};
-            std::memcpy(raw, p, 8);
-        }
-    };
     for (int32_t dest : {vdr::kPixelRgbaFloat, vdr::kPixelRgbaHalf})
         for (int32_t source : kSources)
             for (int32_t mode : {0, 1, 2, 3, 4})
@@ -737,7 +716,7 @@ TEST(RenderInFloatWorkedValues, PhotometricGainsInEveryCorrectingKernel)
                         ExposureCorrection& e = toFloat ? fs.e() : hs.e();
                         e.inverseExposureGain = e.fusionGain = gain;
                         e.inverseRedFactor = red;
-                        sample(source, scale, redScale, b.samples[0].data());
+                        linearLightSample(source, scale, redScale, b.samples[0].data());
                         float out[4];
                         if (toFloat) {
                             fs.context.colour = working.get();

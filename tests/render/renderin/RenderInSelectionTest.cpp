@@ -332,34 +332,36 @@ TEST(RenderInPath, ManyWorkersRaiseOneHighestRow)
 {
     korvane::test::ensureImageSystem();
     constexpr int rows = 64, width = 8;
-    KvRenderer::StreamImage target(width, rows, vdr::kPixelRgba8, true, 3);
-    vdr::RenderInStreamImage dest(&target);
-    std::vector<RenderImage> records(1);
-    bindBoard(records[0]);
-    vdr::CameraGeometry geometry;
-    makeLinearModel(*geometry.correction());
-    records[0].geometry = &geometry;
-    records[0].streamBacked = true;
-    records[0].highestRow = -100;
-    RenderInContext ctx;
-    ctx.images = &records;
-    ctx.destination = &dest;
-    ctx.blendMode = vdr::blendReplace;
-    const RenderInKernel k = pick(vdr::kPixelRgba8, true, 0);
-    vdr::mainPool.loop(
-        0, rows,
-        [&](int row) {
-            SampleBoard samples;
-            const uint8_t px[4] = {1, 2, 3, 0};
-            for (int i = 0; i < width; ++i)
-                samples.set(i, px);
-            board = &samples;
-            auto points = pointsRow(width);
-            k(0, row, 0, width, points.data(), &ctx);
-            board = nullptr;
-        },
-        vdr::LoopPerIndex, nullptr, 0, 0, 0);
-    EXPECT_EQ(records[0].highestRow, rows - 1);
+    for (int32_t destType : {vdr::kPixelRgba8, vdr::kPixelRgbaFloat, vdr::kPixelRgbaHalf}) {
+        KvRenderer::StreamImage target(width, rows, uint32_t(destType), true, 3);
+        vdr::RenderInStreamImage dest(&target);
+        std::vector<RenderImage> records(1);
+        bindBoard(records[0]);
+        vdr::CameraGeometry geometry;
+        makeLinearModel(*geometry.correction());
+        records[0].geometry = &geometry;
+        records[0].streamBacked = true;
+        records[0].highestRow = -100;
+        RenderInContext ctx;
+        ctx.images = &records;
+        ctx.destination = &dest;
+        ctx.blendMode = vdr::blendReplace;
+        const RenderInKernel k = pick(vdr::kPixelRgba8, true, 0, FlagGroup::Plain, false, destType);
+        vdr::mainPool.loop(
+            0, rows,
+            [&](int row) {
+                SampleBoard samples;
+                const uint8_t px[4] = {1, 2, 3, 0};
+                for (int i = 0; i < width; ++i)
+                    samples.set(i, px);
+                board = &samples;
+                auto points = pointsRow(width);
+                k(0, row, 0, width, points.data(), &ctx);
+                board = nullptr;
+            },
+            vdr::LoopPerIndex, nullptr, 0, 0, 0);
+        EXPECT_EQ(records[0].highestRow, rows - 1) << destType;
+    }
 }
 
 } // namespace

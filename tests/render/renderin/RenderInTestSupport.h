@@ -80,9 +80,9 @@ inline void makeLinearModel(ExposureCorrection& e)
     }
 }
 
-// A sample of linear light (0.2, 0.4, 0.6) x scale, red also x redScale, in
-// the source's type; 8-bit sources take even bytes near those values, so
-// that half of each is a byte again.
+// A sample of linear light (0.2, 0.4, 0.6) x scale (red also x redScale)
+// in the source's type, for the photometry tests: 8-bit samples are even
+// bytes, so that half of each is a byte again.
 inline void linearLightSample(int32_t source, float scale, float redScale, uint8_t* raw)
 {
     const float lin[3] = {0.2f * scale, 0.4f * scale, 0.6f * scale * redScale};
