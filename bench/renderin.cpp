@@ -1,8 +1,9 @@
 // Megapixels per second of the render-in kernels over pre-mapped rows: the
 // RGBA8-destination kernels on one thread (RGBA8 and half sources sampled
 // bilinear and Lanczos3, corrected with vignetting off and on, weight modes
-// 0 and 1), and the stripe kernels into float and half stream destinations
-// with mask and layers (render type 0, weight modes 0 to 3, RGBA8 and half
+// 0 and 1), and the stripe kernels of the fusion and HDR blending into
+// float, half and 15-bit stream destinations with mask and layers (render
+// type 0, and 1 for the 15-bit ones; weight modes 0 to 3, RGBA8 and half
 // sources, one thread and the main pool, F16C on and forced off).
 
 #include <benchmark/benchmark.h>
@@ -102,12 +103,15 @@ BENCHMARK(BM_RenderInRgba8)
     ->ArgsProduct({{0, 1}, {vdr::Bilinear, vdr::Lanczos3}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
-// args: destination (0 float, 1 half), source (0 RGBA8, 1 half), weight
-// mode, threads (1: the calling thread, 0: the main pool), F16C (1 as the
-// processor has it, 0 forced off).
+// args: destination (0 float, 1 half, 2 15-bit), source (0 RGBA8, 1 half),
+// weight mode, threads (1: the calling thread, 0: the main pool), F16C (1 as
+// the processor has it, 0 forced off).
 void BM_RenderInStripe(benchmark::State& state)
 {
-    const uint32_t destType = state.range(0) ? vdr::kPixelRgbaHalf : vdr::kPixelRgbaFloat;
+    constexpr uint32_t destTypes[3] = {vdr::kPixelRgbaFloat, vdr::kPixelRgbaHalf, vdr::kPixelRgba15};
+    const uint32_t destType = destTypes[state.range(0)];
+    // 16-bit stripes render corrected into the 15-bit range.
+    const int32_t renderType = destType == vdr::kPixelRgba15 ? 1 : 0;
     const uint32_t sourceType = state.range(1) ? vdr::kPixelRgbaHalf : vdr::kPixelRgba8;
     const int32_t weightMode = int32_t(state.range(2));
     const bool pooled = state.range(3) == 0;
@@ -144,7 +148,7 @@ void BM_RenderInStripe(benchmark::State& state)
     context.destination = &destination;
     context.blendMode = vdr::blendFillEmpty;
     context.weightMode = weightMode;
-    vdr::RenderPath path(&records, &destination, 0, 1, &context);
+    vdr::RenderPath path(&records, &destination, renderType, 1, &context);
     const vdr::RenderInKernel kernel = path.kernels.at(0);
 
     std::vector<std::vector<vdr::MappedPoint>> rows(rowsPerStripe, std::vector<vdr::MappedPoint>(kSize));
@@ -155,11 +159,14 @@ void BM_RenderInStripe(benchmark::State& state)
             rows[size_t(r)][size_t(c)] = vdr::MappedPoint{std::fmin(x, kSize - 9.0), y, -1.0};
         }
     // blendFillEmpty renders into empty pixels only: every pass starts from
-    // an emptied stripe, outside the timing.
+    // an emptied stripe, outside the timing. Floating-point pixels are empty
+    // at opacity 0, 16-bit ones at the highest transparency.
+    const int emptyByte = destType == vdr::kPixelRgba15 ? 0xFF : 0;
     auto clear = [&] {
         for (KvRenderer::StreamImage* plane : {&target, &layer1, &layer2})
             for (int r = 0; r < rowsPerStripe; ++r) {
-                std::memset(plane->lockRow(r, false, 0), 0, size_t(kSize) * size_t(plane->bytesPerPixel));
+                std::memset(plane->lockRow(r, false, 0), emptyByte,
+                            size_t(kSize) * size_t(plane->bytesPerPixel));
                 plane->unlockRow(r);
             }
     };
@@ -178,8 +185,8 @@ void BM_RenderInStripe(benchmark::State& state)
 }
 
 BENCHMARK(BM_RenderInStripe)
-    ->ArgNames({"halfDest", "halfSource", "weight", "oneThread", "f16c"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3}, {1, 0}, {1, 0}})
+    ->ArgNames({"dest", "halfSource", "weight", "oneThread", "f16c"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1, 2, 3}, {1, 0}, {1, 0}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

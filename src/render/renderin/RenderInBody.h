@@ -9,6 +9,9 @@
 //   fromFloat(v, out, cms)      the store of the HDR colour path's floats
 //   linear(p, cms, bgr)         linear B, G, R of a result, for the weights
 //   blend(mode, s, d)           the blend step of one result into d
+//   narrow(p), if present       a change of each result after its weights
+//                               are taken and before the blend (the 15-bit
+//                               range); backgrounds are written as they are
 //   To<Src>                     the conversions of each source: plain,
 //                               fusion and bracketed corrections, and the
 //                               uncorrected conversion
@@ -118,6 +121,9 @@ struct RenderInBody {
                             rows.mask[i] = weightOf(out[0], cms, fusion);
                     }
                 }
+                if constexpr (requires(P* p) { Dest::narrow(p); })
+                    for (int k = 0; k < (bracketed ? 3 : 1); ++k)
+                        Dest::narrow(out[k]);
                 if constexpr (bracketed) {
                     // Blend modes 5 and above write no colour row here.
                     if (mode >= blendFillEmpty && mode <= blendFeather)

@@ -34,6 +34,10 @@
     P(Rgba8, Rgba16)              \
     P(Rgba8, Half)                \
     P(Rgba8, Float)               \
+    P(Rgba16, Rgba8)              \
+    P(Rgba16, Rgba16)             \
+    P(Rgba16, Half)               \
+    P(Rgba16, Float)              \
     P(Float, Rgba8)               \
     P(Float, Rgba16)              \
     P(Float, Half)                \

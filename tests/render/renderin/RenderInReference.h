@@ -118,6 +118,8 @@ struct RefCase {
     FlagGroup flags;
     WeightGroup weights;
     int32_t blendMode;
+    // Colour halved into 0..32767 before the blend step (RGBA16 only).
+    bool range15 = false;
 };
 
 struct RefSample {
@@ -374,6 +376,10 @@ RefResult<D> reference(const RefCase& rc, const DestRows<typename D::Px>& start,
                         res.rows.weight[size_t(k)][size_t(i)] = float(D::fusionWeight(out[k], ctx.tonemap));
             }
         }
+        if constexpr (requires { D::halveColour(out[0]); })
+            if (rc.range15)
+                for (Px& o : out)
+                    o = D::halveColour(o);
         if (!bracketed)
             D::blend(rc.blendMode, out[0], main);
         else if (rc.blendMode <= 4)
@@ -390,19 +396,21 @@ using RefParam = std::tuple<int /*src*/, bool /*correct*/, int /*flags*/, int /*
 // Renders the row with the kernel the dispatcher selects for the case into
 // a D destination, in blend modes 0 to 6, with the processor's half
 // conversions and with the tables, and compares it with the reference.
+// The kernel is selected with the request's own flags, so opaque requests
+// with fade are run as well; the reference takes them by flag group.
 template <class D>
-void runReferenceCase(const RefParam& param)
+void runReferenceCase(Src src, bool correct, bool range15, bool background, bool opaque, bool fade,
+                      WeightGroup weights, bool stream)
 {
     using Px = typename D::Px;
-    const auto [srcIndex, correct, flagIndex, weightIndex, stream] = param;
-    const WeightGroup weights = WeightGroup(weightIndex);
+    const int srcIndex = int(src);
+    const FlagGroup group = vdr::renderin::flagGroupOf(background, opaque, fade);
     DestRig<Px, D::type> rig(stream);
 
     SampleBoard samples;
     board = &samples;
-    const Src src = Src(srcIndex);
     for (int i = 0; i < DestRows<Px>::width; ++i) {
-        uint8_t raw[16];
+        uint8_t raw[16] = {};
         sampleOf(src, kColumns[i].sample, raw);
         std::memcpy(samples.samples[size_t(i)].data(), raw, 16);
         samples.silent[size_t(i)] = kColumns[i].silent;
@@ -423,10 +431,9 @@ void runReferenceCase(const RefParam& param)
     ctx.offsetY = kOffsetY;
     D::setBackground(ctx);
 
-    const auto ft = kFlagGroupTraits[flagIndex];
     vdr::RenderInKernel kernel = nullptr;
-    vdr::selectRenderInKernel(&kernel, kSourceCodes[srcIndex], D::type, correct, false, ft.background, ft.opaque,
-                              ft.fade, kWeightModeOf[weightIndex]);
+    vdr::selectRenderInKernel(&kernel, kSourceCodes[srcIndex], D::type, correct, range15, background, opaque, fade,
+                              kWeightModeOf[int(weights)]);
     ASSERT_NE(kernel, nullptr);
 
     DestRows<Px> start;
@@ -438,7 +445,7 @@ void runReferenceCase(const RefParam& param)
             start.colour[size_t(k)][size_t(i)] = D::fromCode(code);
             start.weight[size_t(k)][size_t(i)] = 0.25f + float(k);
         }
-    const RefCase base{src, correct, FlagGroup(flagIndex), weights, 0};
+    const RefCase base{src, correct, group, weights, 0, range15};
     for (int run = 0; run < 14; ++run) {
         const int32_t mode = run % 7;
         vdr::CpuFeatureFlags flags = vdr::cpuFeatureFlags;
@@ -472,6 +479,16 @@ void runReferenceCase(const RefParam& param)
             EXPECT_EQ(points[size_t(i)].radius, -1.0) << "vignetting is off: no radius is cached";
     }
     board = nullptr;
+}
+
+// One case of the flag-group table.
+template <class D>
+void runReferenceCase(const RefParam& param)
+{
+    const auto [srcIndex, correct, flagIndex, weightIndex, stream] = param;
+    const auto ft = kFlagGroupTraits[flagIndex];
+    runReferenceCase<D>(Src(srcIndex), correct, false, ft.background, ft.opaque, ft.fade, WeightGroup(weightIndex),
+                        stream);
 }
 
 inline std::string refParamName(const ::testing::TestParamInfo<RefParam>& info)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "color/InternalCMS.h"
@@ -116,40 +117,61 @@ inline std::vector<MappedPoint> pointsRow(int n)
     return p;
 }
 
-// A one-row in-memory RGBA8 destination with a float mask, plus a record
-// bound to the board and a geometry of its own.
-struct Rgba8Scene {
-    static constexpr int width = 16;
-    vdr::tbaseImageData target{width, 1, vdr::kPixelRgba8};
-    vdr::tbaseImageData mask{width, 1, vdr::kPixelGrayFloat};
-    vdr::RenderInImgData destination{&target, &mask};
+// A record bound to the board with a geometry of its own (the linear
+// model), and a context over it. The board is this thread's while it lives.
+struct BoardRecord {
+    SampleBoard samples;
     vdr::CameraGeometry geometry;
     std::vector<RenderImage> records;
     RenderInContext context;
-    SampleBoard samples;
 
-    Rgba8Scene()
+    explicit BoardRecord(vdr::RenderDestination* destination = nullptr)
     {
         records.resize(1);
         bindBoard(records[0]);
         records[0].geometry = &geometry;
         makeLinearModel(*geometry.correction());
         context.images = &records;
-        context.destination = &destination;
+        context.destination = destination;
         context.colour = &vdr::globalCMS();
         board = &samples;
-        fill(0xFFFFFFFFu, 0.25f);
     }
-    ~Rgba8Scene() { board = nullptr; }
+    ~BoardRecord() { board = nullptr; }
+    BoardRecord(const BoardRecord&) = delete;
+    BoardRecord& operator=(const BoardRecord&) = delete;
+};
 
-    void fill(uint32_t pixel, float weight)
+// A one-row in-memory RGBA8 (or RGBA16) destination with a float mask, and
+// a board record rendering into it.
+template <class Channel>
+struct SceneOf : BoardRecord {
+    using Word = std::conditional_t<sizeof(Channel) == 1, uint32_t, uint64_t>;
+    static constexpr uint32_t pixelType = sizeof(Channel) == 1 ? vdr::kPixelRgba8 : vdr::kPixelRgba16;
+    static constexpr int width = 16;
+    vdr::tbaseImageData target{width, 1, pixelType};
+    vdr::tbaseImageData mask{width, 1, vdr::kPixelGrayFloat};
+    vdr::RenderInImgData destination{&target, &mask};
+
+    SceneOf()
+    {
+        context.destination = &destination;
+        fill(~Word(0), 0.25f);
+    }
+
+    void fill(Word value, float weight)
     {
         for (int i = 0; i < width; ++i) {
-            std::memcpy(target.getRow(0) + 4 * i, &pixel, 4);
+            std::memcpy(pixel(i), &value, sizeof(Word));
             std::memcpy(mask.getRow(0) + 4 * i, &weight, 4);
         }
     }
-    uint8_t* pixel(int c) { return target.getRow(0) + 4 * c; }
+    Channel* pixel(int c) { return reinterpret_cast<Channel*>(target.getRow(0)) + 4 * c; }
+    Word word(int c)
+    {
+        Word w;
+        std::memcpy(&w, pixel(c), sizeof(Word));
+        return w;
+    }
     float weight(int c)
     {
         float w;
@@ -157,6 +179,8 @@ struct Rgba8Scene {
         return w;
     }
 };
+using Rgba8Scene = SceneOf<uint8_t>;
+using Rgba16Scene = SceneOf<uint16_t>;
 
 } // namespace renderintest
 
@@ -250,5 +274,7 @@ private:
 
 using Rgba8Rows = DestRows<uint32_t>;
 using Rgba8Rig = DestRig<uint32_t, vdr::kPixelRgba8>;
+using Rgba16Rows = DestRows<uint64_t>;
+using Rgba16Rig = DestRig<uint64_t, vdr::kPixelRgba16>;
 
 } // namespace renderintest
