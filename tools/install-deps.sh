@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache binutils
           libgtest-dev libgmock-dev libbenchmark-dev
           qtbase5-dev liblcms2-dev libx11-dev libtnt-dev libjama-dev
+          libtiff-dev libpng-dev libjpeg62-turbo-dev libjxl-dev libopenexr-dev
+          libraw-dev libexif-dev
           locales-all)
 missing=()
 for p in "${packages[@]}"; do
