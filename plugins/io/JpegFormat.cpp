@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace vdr::pio {
 
@@ -18,6 +19,7 @@ namespace {
 struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    bool truncated = false;
 };
 
 void onJpegError(j_common_ptr info)
@@ -25,7 +27,13 @@ void onJpegError(j_common_ptr info)
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-void onJpegMessage(j_common_ptr, int) {}
+// A file that ends early decodes with grey rows and only a warning: for
+// the caller that is a failed read.
+void onJpegMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegError*>(info->err)->truncated = true;
+}
 
 void installErrors(JpegError& error, jpeg_common_struct& info)
 {
@@ -114,7 +122,7 @@ int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return kStatusOk;
+    return error.truncated ? kStatusFailed : kStatusOk;
 }
 
 struct Markers {
