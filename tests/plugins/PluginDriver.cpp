@@ -251,7 +251,7 @@ Plugins& Plugins::instance()
 
 Plugins::Plugins()
 {
-    folder_ = std::filesystem::canonical("/proc/self/exe").parent_path() / "io";
+    folder_ = programFolder() / "io";
     auto bind = [&](const char* file, std::vector<vdr::PluginEntryFunction>& entries) {
         void* library = dlopen((folder_ / file).c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!library)
@@ -303,6 +303,11 @@ bool writeFile(vdr::PluginEntryFunction entry, const std::u16string& path, const
     attach(b, exif, icc);
     b.xmpText = xmp;
     return call(entry, vdr::plugin_command::kWrite, &b) != 0;
+}
+
+std::filesystem::path programFolder()
+{
+    return std::filesystem::canonical("/proc/self/exe").parent_path() / "plugins";
 }
 
 std::u16string tempPath(const std::string& name)

@@ -82,6 +82,9 @@ ReadResult readFile(vdr::PluginEntryFunction entry, const std::u16string& path, 
 bool writeFile(vdr::PluginEntryFunction entry, const std::u16string& path, const Image& source, int32_t outputType,
                Exif* exif = nullptr, Icc* icc = nullptr, const char* xmp = "");
 
+// The program folder of these tests: the plug-ins are in its "io".
+std::filesystem::path programFolder();
+
 // A fresh folder for the files of one test.
 std::u16string tempPath(const std::string& name);
 std::string narrow(const std::u16string& path);
