@@ -6,7 +6,8 @@ packages=(cmake ninja-build g++ pkg-config ccache binutils
           qtbase5-dev liblcms2-dev libx11-dev libtnt-dev libjama-dev
           libtiff-dev libpng-dev libjpeg62-turbo-dev libjxl-dev libopenexr-dev
           libraw-dev libexif-dev
-          locales-all)
+          locales-all
+          clang libfuzzer-14-dev libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -56,10 +56,28 @@ ScopedThreadLocale::~ScopedThreadLocale()
 
 namespace testing {
 
+namespace {
+
+// Locales that were the user override once. A thread may still be formatting
+// with one after the override moved on, so they live until the process ends,
+// when no thread formats any more, and are freed then rather than lost.
+struct KeptLocales {
+    std::mutex mutex;
+    std::vector<locale_t> locales;
+
+    ~KeptLocales()
+    {
+        userOverride.store(static_cast<locale_t>(nullptr), std::memory_order_release);
+        for (locale_t l : locales)
+            freelocale(l);
+    }
+};
+
+} // namespace
+
 bool setUserLocale(const std::string& name)
 {
-    static std::mutex keepMutex;
-    static std::vector<locale_t> kept;
+    static KeptLocales kept;
     if (name.empty()) {
         userOverride.store(static_cast<locale_t>(nullptr), std::memory_order_release);
         return true;
@@ -68,8 +86,8 @@ bool setUserLocale(const std::string& name)
     if (!l)
         return false;
     {
-        std::lock_guard<std::mutex> lock(keepMutex);
-        kept.push_back(l);
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        kept.locales.push_back(l);
     }
     userOverride.store(l, std::memory_order_release);
     return true;

@@ -1,6 +1,8 @@
 #include "support/TestEnvironment.h"
 
 #include "app/CoreUiCallbacks.h"
+#include "color/ColorManagement.h"
+#include "image/ImageSystem.h"
 #include "platform/CpuFeatures.h"
 #include "threading/ThreadPool.h"
 
@@ -20,7 +22,15 @@ void CoreEnvironment::SetUp()
 
 void CoreEnvironment::TearDown()
 {
+    // The reverse of the program's start-up. Colour management and the image
+    // system are started by the tests that need them (before their first
+    // image, as the program does before the pools run); both shutdowns do
+    // nothing when nothing was started.
     vdr::stopThreadPools();
+    if (vdr::isImageSystemInitialized())
+        vdr::shutdownImageSystem();
+    vdr::shutdownColorManagement();
+    vdr::uiCallbacks = nullptr;
 }
 
 int startupWorkerSlotCount()

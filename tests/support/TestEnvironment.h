@@ -14,7 +14,9 @@ inline constexpr int kPoolWorkers = 8;
 // order: the processor feature flags, the core-to-GUI callback table with its
 // defaults, then the four pools (mainPool and streamPool with kPoolWorkers
 // workers on the shared slots 1..8, previewPool on slot 9, sparePool on slot
-// 10, so nextWorkerSlot is 11). The pools are stopped when the tests end.
+// 10, so nextWorkerSlot is 11). When the tests end, everything is shut down
+// in the reverse order: the pools, the image system and colour management
+// (which tests start when they need them), the callback table.
 class CoreEnvironment : public ::testing::Environment {
 public:
     void SetUp() override;
