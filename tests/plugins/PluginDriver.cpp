@@ -1,9 +1,10 @@
 #include "PluginDriver.h"
 
+#include "platform/DynamicLibrary.h"
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <unistd.h>
 
 namespace pluginstest {
 
@@ -253,12 +254,14 @@ Plugins::Plugins()
 {
     folder_ = programFolder() / "io";
     auto bind = [&](const char* file, std::vector<vdr::PluginEntryFunction>& entries) {
-        void* library = dlopen((folder_ / file).c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::string error;
+        vdr::platform::DynamicLibraryLoader& loader = vdr::platform::dynamicLibraryLoader();
+        void* library = loader.open((folder_ / file).wstring(), error);
         if (!library)
             return;
         for (int n = 1;; ++n) {
             const std::string name = n == 1 ? "IOEntry" : "IOEntry" + std::to_string(n);
-            void* symbol = dlsym(library, name.c_str());
+            void* symbol = loader.symbol(library, name.c_str());
             if (!symbol)
                 break;
             entries.push_back(reinterpret_cast<vdr::PluginEntryFunction>(symbol));
@@ -307,14 +310,14 @@ bool writeFile(vdr::PluginEntryFunction entry, const std::u16string& path, const
 
 std::filesystem::path programFolder()
 {
-    return std::filesystem::canonical("/proc/self/exe").parent_path() / "plugins";
+    return std::filesystem::path(vdr::platform::programFolder()) / "plugins";
 }
 
 std::u16string tempPath(const std::string& name)
 {
     static const std::filesystem::path folder = [] {
         std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("korvane-plugins-" + std::to_string(getpid()));
+                                  ("korvane-plugins-" + std::to_string(std::hash<std::string>{}(programFolder().string())));
         std::filesystem::create_directories(p);
         return p;
     }();
