@@ -1,6 +1,7 @@
 #include "TiffFormat.h"
 
 #include "ExifGlue.h"
+#include "TiffExif.h"
 
 #include <tiffio.h>
 
@@ -273,6 +274,8 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
     readTiffMetadata(tif, call.meta, call.wantsXmp());
     if (call.wantsXmp())
         return kStatusOk;
+    if (call.block.exif)
+        readTiffExif(tif, call.meta);
     RowLayout layout;
     if (directLayout(info, layout)) {
         call.setFile(int32_t(info.width), int32_t(info.height), layout);
@@ -445,9 +448,12 @@ bool writeTiff(PluginParamBlock& block, TiffFlavour flavour)
     if (dng)
         setDngFields(tif.get(), layout);
     setMetadataFields(tif.get(), block);
+    const std::vector<uint8_t> exif = exifToEmbed(block);
+    setTiffImageExif(tif.get(), exif);
     RowSource source = RowSource::fromBlock(block, outputType);
     bool ok = writeRows(tif.get(), source, block.height, layout, block);
     ok = ok && TIFFWriteDirectory(tif.get()) != 0;
+    ok = ok && writeTiffExifDirectories(tif.get(), exif);
     tif.reset();
     return ok && !messages.failed;
 }

@@ -152,7 +152,8 @@ TEST(PluginFailures, TruncatedAndForeignFilesGiveStatusZero)
         }
         PluginParamBlock probe = readBlock(foreign, nullptr, 1);
         EXPECT_FALSE(vdr::pluginStatusSucceeded(call(entry, command::kRead, &probe)));
-        PluginParamBlock missing = readBlock(tempPath("missing.file"), nullptr, 1);
+        const std::u16string absent = tempPath("missing.file");
+        PluginParamBlock missing = readBlock(absent, nullptr, 1);
         EXPECT_FALSE(vdr::pluginStatusSucceeded(call(entry, command::kRead, &missing)));
     }
 }

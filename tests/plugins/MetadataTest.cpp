@@ -21,8 +21,9 @@ struct CarrierCase {
     const char* extension;
 };
 
-const CarrierCase kExifCarriers[] = {{Jpeg, 4, ".jpg"},  {Png, 4, ".png"},     {Psd, 4, ".psd"},
-                                     {Psb, 4096, ".psb"}, {JpegXl, 4096, ".jxl"}};
+const CarrierCase kExifCarriers[] = {{Jpeg, 4, ".jpg"},       {Png, 4, ".png"},      {Psd, 4, ".psd"},
+                                     {Psb, 4096, ".psb"},      {JpegXl, 4096, ".jxl"}, {Tiff, 4096, ".tif"},
+                                     {BigTiff, 0x400000, ".tif"}};
 
 void fillCameraTags(Exif& exif)
 {
