@@ -16,11 +16,6 @@ namespace vdr::pio {
 
 namespace {
 
-struct ExifDataFree {
-    void operator()(::ExifData* d) const { exif_data_unref(d); }
-};
-using ExifPtr = std::unique_ptr<::ExifData, ExifDataFree>;
-
 std::string decimal(double v)
 {
     char buffer[64];
@@ -118,14 +113,9 @@ void deliverExif(PluginParamBlock& block, const uint8_t* tiff, size_t size)
 {
     if (!block.exif || size < 8 || size > (size_t(1) << 28))
         return;
-    std::vector<uint8_t> withHeader(size + 6);
-    std::memcpy(withHeader.data(), "Exif\0\0", 6);
-    std::memcpy(withHeader.data() + 6, tiff, size);
-    ExifPtr data(exif_data_new());
+    ExifPtr data = loadExif(tiff, size);
     if (!data)
         return;
-    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
-    exif_data_load_data(data.get(), withHeader.data(), unsigned(withHeader.size()));
     const ExifByteOrder order = exif_data_get_byte_order(data.get());
     if (block.exifSetTag) {
         for (ExifIfd ifd : {EXIF_IFD_0, EXIF_IFD_EXIF, EXIF_IFD_GPS}) {
@@ -214,23 +204,6 @@ constexpr ListedTag kListedTags[] = {
     {17, EXIF_IFD_GPS, EXIF_FORMAT_RATIONAL, 1},
 };
 
-void addEntry(::ExifData* data, ExifIfd ifd, uint16_t tag, ExifFormat format, unsigned components,
-              const void* bytes)
-{
-    ExifEntry* e = exif_entry_new();
-    if (!e)
-        return;
-    e->tag = ExifTag(tag);
-    e->format = format;
-    e->components = components;
-    e->size = unsigned(exif_format_get_size(format)) * components;
-    e->data = static_cast<unsigned char*>(std::calloc(1, e->size ? e->size : 1));
-    if (e->data)
-        std::memcpy(e->data, bytes, e->size);
-    exif_content_add_entry(data->ifd[ifd], e);
-    exif_entry_unref(e);
-}
-
 } // namespace
 
 std::vector<uint8_t> exifToEmbed(const PluginParamBlock& block)
@@ -249,11 +222,9 @@ std::vector<uint8_t> exifToEmbed(const PluginParamBlock& block)
     }
     if (!block.exifTagText)
         return tiff;
-    ExifPtr data(exif_data_new());
+    ExifPtr data = newExif();
     if (!data)
         return tiff;
-    exif_data_set_byte_order(data.get(), EXIF_BYTE_ORDER_INTEL);
-    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     bool any = false;
     bool gps = false;
     for (const ListedTag& t : kListedTags) {
@@ -290,7 +261,7 @@ std::vector<uint8_t> exifToEmbed(const PluginParamBlock& block)
                 exif_set_rational(bytes + 8 * i, order, ExifRational{uint32_t(v[2 * i]), uint32_t(v[2 * i + 1])});
             break;
         }
-        addEntry(data.get(), t.ifd, t.tag, t.format, components, bytes);
+        addExifEntry(data.get(), t.ifd, t.tag, t.format, components, bytes);
         any = any || t.tag != 274;
         gps = gps || t.ifd == EXIF_IFD_GPS;
     }
@@ -298,11 +269,58 @@ std::vector<uint8_t> exifToEmbed(const PluginParamBlock& block)
         return tiff;
     if (gps) {
         const uint8_t version[4] = {2, 2, 0, 0};
-        addEntry(data.get(), EXIF_IFD_GPS, 0, EXIF_FORMAT_BYTE, 4, version);
+        addExifEntry(data.get(), EXIF_IFD_GPS, 0, EXIF_FORMAT_BYTE, 4, version);
     }
+    return saveExif(data.get());
+}
+
+ExifPtr loadExif(const uint8_t* tiff, size_t size)
+{
+    std::vector<uint8_t> withHeader(size + 6);
+    std::memcpy(withHeader.data(), "Exif\0\0", 6);
+    std::memcpy(withHeader.data() + 6, tiff, size);
+    ExifPtr data(exif_data_new());
+    if (!data)
+        return data;
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_load_data(data.get(), withHeader.data(), unsigned(withHeader.size()));
+    return data;
+}
+
+ExifPtr newExif()
+{
+    ExifPtr data(exif_data_new());
+    if (data) {
+        exif_data_set_byte_order(data.get(), EXIF_BYTE_ORDER_INTEL);
+        exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    }
+    return data;
+}
+
+void addExifEntry(::ExifData* data, ExifIfd ifd, uint16_t tag, ExifFormat format, unsigned components,
+                  const void* bytes)
+{
+    ExifEntry* e = exif_entry_new();
+    if (!e)
+        return;
+    e->tag = ExifTag(tag);
+    e->format = format;
+    e->components = components;
+    e->size = unsigned(exif_format_get_size(format)) * components;
+    // libexif frees entry data with free().
+    e->data = static_cast<unsigned char*>(std::calloc(1, e->size ? e->size : 1));
+    if (e->data && e->size)
+        std::memcpy(e->data, bytes, e->size);
+    exif_content_add_entry(data->ifd[ifd], e);
+    exif_entry_unref(e);
+}
+
+std::vector<uint8_t> saveExif(::ExifData* data)
+{
+    std::vector<uint8_t> tiff;
     unsigned char* saved = nullptr;
     unsigned int savedSize = 0;
-    exif_data_save_data(data.get(), &saved, &savedSize);
+    exif_data_save_data(data, &saved, &savedSize);
     if (saved) {
         size_t size = savedSize;
         const uint8_t* body = skipExifHeader(saved, size);

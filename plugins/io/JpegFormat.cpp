@@ -148,17 +148,27 @@ Markers markersToWrite(const PluginParamBlock& block)
     return m;
 }
 
-// Rows come from `rowOf`; markers, density and quality from the block.
-template <class RowOf>
-bool encode(jpeg_compress_struct& info, JpegError& error, const PluginParamBlock& block, const Markers& markers,
-            int32_t width, int32_t height, int quality, RowOf&& rowOf)
+// Rows come from `rowOf`; markers, density and quality from the block; the
+// destination is set on the fresh compressor by `setDestination`.
+template <class SetDestination, class RowOf>
+bool compress(const PluginParamBlock& block, const Markers& markers, int32_t width, int32_t height,
+              SetDestination&& setDestination, RowOf&& rowOf)
 {
+    jpeg_compress_struct info;
+    JpegError error;
+    installErrors(error, *reinterpret_cast<jpeg_common_struct*>(&info));
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    setDestination(info);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
     info.input_components = 4;
     info.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_set_quality(&info, currentOptions().jpegQuality, TRUE);
     info.dct_method = JDCT_ISLOW;
     const double xDpi = dpiOf(block.horizontalResolution), yDpi = dpiOf(block.verticalResolution);
     if (xDpi > 0 && xDpi < 65535) {
@@ -180,22 +190,6 @@ bool encode(jpeg_compress_struct& info, JpegError& error, const PluginParamBlock
             block.progress(y + 1, height);
     }
     jpeg_finish_compress(&info);
-    return true;
-}
-
-bool encodeToFile(PluginParamBlock& block, FILE* file, const Markers& markers, RowSource& source)
-{
-    jpeg_compress_struct info;
-    JpegError error;
-    installErrors(error, *reinterpret_cast<jpeg_common_struct*>(&info));
-    if (setjmp(error.jump)) {
-        jpeg_destroy_compress(&info);
-        return false;
-    }
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    encode(info, error, block, markers, block.width, block.height, currentOptions().jpegQuality,
-           [&](int32_t y) { return source.row(y); });
     jpeg_destroy_compress(&info);
     return true;
 }
@@ -204,27 +198,6 @@ struct MemoryResult {
     unsigned char* bytes = nullptr;
     unsigned long size = 0;
 };
-
-bool encodeToMemory(PluginParamBlock& block, MemoryResult& result)
-{
-    const Markers none;
-    PluginParamBlock plain; // no markers, no density
-    jpeg_compress_struct info;
-    JpegError error;
-    installErrors(error, *reinterpret_cast<jpeg_common_struct*>(&info));
-    if (setjmp(error.jump)) {
-        jpeg_destroy_compress(&info);
-        return false;
-    }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &result.bytes, &result.size);
-    const uint8_t* pixels = static_cast<const uint8_t*>(block.auxData);
-    const int32_t width = block.auxWidth;
-    encode(info, error, plain, none, width, block.auxHeight, currentOptions().jpegQuality,
-           [&](int32_t y) { return pixels + size_t(y) * size_t(width) * 4; });
-    jpeg_destroy_compress(&info);
-    return true;
-}
 
 } // namespace
 
@@ -248,7 +221,9 @@ bool writeJpeg(PluginParamBlock& block)
     FILE* file = std::fopen(utf8Path(block.path).c_str(), "wb");
     if (!file)
         return false;
-    bool ok = encodeToFile(block, file, markers, source);
+    bool ok = compress(
+        block, markers, block.width, block.height, [&](jpeg_compress_struct& info) { jpeg_stdio_dest(&info, file); },
+        [&](int32_t y) { return source.row(y); });
     ok = std::fclose(file) == 0 && ok;
     return ok;
 }
@@ -259,7 +234,13 @@ bool encodeJpegMemory(PluginParamBlock& block)
         block.auxHeight > 65500)
         return false;
     MemoryResult result;
-    const bool ok = encodeToMemory(block, result);
+    const uint8_t* pixels = static_cast<const uint8_t*>(block.auxData);
+    const size_t rowBytes = size_t(block.auxWidth) * 4;
+    const PluginParamBlock plain; // no density, no progress
+    const bool ok = compress(
+        plain, Markers{}, block.auxWidth, block.auxHeight,
+        [&](jpeg_compress_struct& info) { jpeg_mem_dest(&info, &result.bytes, &result.size); },
+        [&](int32_t y) { return pixels + size_t(y) * rowBytes; });
     if (!ok || !result.bytes || result.size == 0 || result.size > 0x7FFFFFFF) {
         std::free(result.bytes);
         return false;

@@ -57,8 +57,33 @@ void collectPngMetadata(png_structp png, png_infop info, ReadCall& call)
     }
 }
 
+// Every chunk must end inside the file. libpng allocates and clears a
+// chunk's stated length before it finds the file too short, which turns a
+// damaged length of a few hundred megabytes into seconds of work.
+bool chunksFitFile(FILE* file)
+{
+    if (fseeko(file, 0, SEEK_END) != 0)
+        return false;
+    const uint64_t size = uint64_t(ftello(file));
+    uint64_t at = 8;
+    while (at + 12 <= size) {
+        uint8_t header[8];
+        if (fseeko(file, off_t(at), SEEK_SET) != 0 || std::fread(header, 1, 8, file) != 8)
+            return false;
+        const uint64_t length = uint64_t(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
+        if (at + 12 + length > size)
+            return false;
+        if (std::memcmp(header + 4, "IEND", 4) == 0)
+            break;
+        at += 12 + length;
+    }
+    return fseeko(file, 0, SEEK_SET) == 0;
+}
+
 int32_t decodePng(ReadCall& call, FILE* file, PngReadState& state)
 {
+    if (!chunksFitFile(file))
+        return kStatusFailed;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     if (!png)
         return kStatusFailed;

@@ -13,11 +13,6 @@ namespace vdr::pio {
 
 namespace {
 
-struct ExifDataFree {
-    void operator()(::ExifData* d) const { exif_data_unref(d); }
-};
-using ExifPtr = std::unique_ptr<::ExifData, ExifDataFree>;
-
 // Image-directory tags carried as Exif; the rest of the image directory
 // belongs to the TIFF writer.
 bool isImageDirectoryTag(uint32_t tag)
@@ -40,23 +35,6 @@ ExifRational toRational(double v)
         if (std::fabs(v * d - std::round(v * d)) < 1e-6 * v * d && v * d < 4e9)
             return ExifRational{uint32_t(std::llround(v * d)), d};
     return ExifRational{uint32_t(std::llround(std::min(v, 4000.0) * 1000000)), 1000000};
-}
-
-void addExifEntry(::ExifData* data, ExifIfd ifd, uint16_t tag, ExifFormat format, unsigned count,
-                  const std::vector<uint8_t>& bytes)
-{
-    ExifEntry* e = exif_entry_new();
-    if (!e)
-        return;
-    e->tag = ExifTag(tag);
-    e->format = format;
-    e->components = count;
-    e->size = unsigned(bytes.size());
-    e->data = static_cast<unsigned char*>(std::calloc(1, bytes.empty() ? 1 : bytes.size()));
-    if (e->data && !bytes.empty())
-        std::memcpy(e->data, bytes.data(), bytes.size());
-    exif_content_add_entry(data->ifd[ifd], e);
-    exif_entry_unref(e);
 }
 
 // One tag of the current directory as Exif bytes (Intel order).
@@ -89,7 +67,7 @@ void collectTag(TIFF* tif, uint32_t tag, ::ExifData* data, ExifIfd ifd)
         const size_t n = strnlen(text, 65535);
         std::vector<uint8_t> bytes(text, text + n);
         bytes.push_back(0);
-        addExifEntry(data, ifd, uint16_t(tag), EXIF_FORMAT_ASCII, unsigned(bytes.size()), bytes);
+        addExifEntry(data, ifd, uint16_t(tag), EXIF_FORMAT_ASCII, unsigned(bytes.size()), bytes.data());
         return;
     }
     if (TIFFFieldPassCount(field)) {
@@ -164,7 +142,7 @@ void collectTag(TIFF* tif, uint32_t tag, ::ExifData* data, ExifIfd ifd)
     default:
         return;
     }
-    addExifEntry(data, ifd, uint16_t(tag), format, count, bytes);
+    addExifEntry(data, ifd, uint16_t(tag), format, count, bytes.data());
 }
 
 void collectDirectory(TIFF* tif, ::ExifData* data, ExifIfd ifd)
@@ -183,11 +161,9 @@ void readTiffExif(TIFF* tif, FileMetadata& meta)
     const bool hasGps = TIFFGetField(tif, TIFFTAG_GPSIFD, &gpsOffset) && gpsOffset;
     if (!hasExif && !hasGps)
         return;
-    ExifPtr data(exif_data_new());
+    ExifPtr data = newExif();
     if (!data)
         return;
-    exif_data_set_byte_order(data.get(), EXIF_BYTE_ORDER_INTEL);
-    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     const tdir_t image = TIFFCurrentDirectory(tif);
     for (uint32_t tag : {270u, 271u, 272u, 274u, 282u, 283u, 296u, 305u, 306u, 315u, 33432u})
         collectTag(tif, tag, data.get(), EXIF_IFD_0);
@@ -196,15 +172,7 @@ void readTiffExif(TIFF* tif, FileMetadata& meta)
     if (hasGps && TIFFReadGPSDirectory(tif, gpsOffset))
         collectDirectory(tif, data.get(), EXIF_IFD_GPS);
     TIFFSetDirectory(tif, image);
-    unsigned char* saved = nullptr;
-    unsigned int size = 0;
-    exif_data_save_data(data.get(), &saved, &size);
-    if (saved) {
-        size_t n = size;
-        const uint8_t* tiff = skipExifHeader(saved, n);
-        meta.exif.assign(tiff, tiff + n);
-        std::free(saved);
-    }
+    meta.exif = saveExif(data.get());
 }
 
 namespace {
@@ -335,26 +303,13 @@ void setTag(TIFF* tif, const ExifEntry* e, ExifByteOrder order)
     }
 }
 
-ExifPtr loadExif(const std::vector<uint8_t>& tiff)
-{
-    std::vector<uint8_t> withHeader(tiff.size() + 6);
-    std::memcpy(withHeader.data(), "Exif\0\0", 6);
-    std::memcpy(withHeader.data() + 6, tiff.data(), tiff.size());
-    ExifPtr data(exif_data_new());
-    if (!data)
-        return data;
-    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
-    exif_data_load_data(data.get(), withHeader.data(), unsigned(withHeader.size()));
-    return data;
-}
-
 } // namespace
 
 void setTiffImageExif(TIFF* tif, const std::vector<uint8_t>& exif)
 {
     if (exif.empty())
         return;
-    ExifPtr data = loadExif(exif);
+    ExifPtr data = loadExif(exif.data(), exif.size());
     if (!data || !data->ifd[EXIF_IFD_0])
         return;
     const ExifByteOrder order = exif_data_get_byte_order(data.get());
@@ -368,7 +323,7 @@ bool writeTiffExifDirectories(TIFF* tif, const std::vector<uint8_t>& exif)
 {
     if (exif.empty())
         return true;
-    ExifPtr data = loadExif(exif);
+    ExifPtr data = loadExif(exif.data(), exif.size());
     if (!data)
         return true;
     const ExifByteOrder order = exif_data_get_byte_order(data.get());

@@ -7,6 +7,7 @@
 
 #include <tiffio.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,27 @@ TEST(PluginFailures, TruncatedAndForeignFilesGiveStatusZero)
         PluginParamBlock missing = readBlock(absent, nullptr, 1);
         EXPECT_FALSE(vdr::pluginStatusSucceeded(call(entry, command::kRead, &missing)));
     }
+}
+
+TEST(PluginFailures, PngChunkLongerThanTheFileFailsAtOnce)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const std::u16string path = tempPath("long-chunk.png");
+    ASSERT_TRUE(writeFile(plugins.common(Png), path, pattern(13, 7, 4, true), 4));
+    // A text chunk that states 384 MiB in a file of a few hundred bytes.
+    std::string bytes;
+    {
+        std::ifstream in(narrow(path), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string chunk("\x18\x00\x00\x80iTXtXML", 11);
+    bytes.insert(33, chunk); // right after the header chunk
+    std::ofstream(narrow(path), std::ios::binary) << bytes;
+    const auto start = std::chrono::steady_clock::now();
+    PluginParamBlock probe = readBlock(path, nullptr, 1);
+    EXPECT_FALSE(vdr::pluginStatusSucceeded(call(plugins.common(Png), command::kRead, &probe)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(PluginFailures, WritesIntoAMissingFolderFail)
