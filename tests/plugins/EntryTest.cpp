@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace pluginstest;
 using vdr::PluginParamBlock;
@@ -178,6 +179,33 @@ TEST(PluginFailures, PngChunkLongerThanTheFileFailsAtOnce)
     PluginParamBlock probe = readBlock(path, nullptr, 1);
     EXPECT_FALSE(vdr::pluginStatusSucceeded(call(plugins.common(Png), command::kRead, &probe)));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+// Capability byte 18 lets the host read through one entry from several
+// threads at once: nothing a read uses may be shared.
+TEST(PluginEntries, ParallelReadsThroughOneEntryAgree)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    for (int e : {Jpeg, Tiff, Png, Psd, Exr, JpegXl}) {
+        SCOPED_TRACE(e);
+        const int32_t type = e == Exr ? 0x100000 : 4096;
+        const std::u16string path = tempPath("parallel-" + std::to_string(e) + ".img");
+        ASSERT_TRUE(writeFile(plugins.common(e), path, pattern(96, 64, e == Jpeg ? 4 : type, false),
+                              e == Jpeg ? 4 : type));
+        const ReadResult reference = readFile(plugins.common(e), path, type);
+        ASSERT_TRUE(reference.ok);
+        std::vector<ReadResult> results(4);
+        std::vector<std::thread> threads;
+        for (ReadResult& r : results)
+            threads.emplace_back([&, entry = plugins.common(e)] { r = readFile(entry, path, type); });
+        for (std::thread& t : threads)
+            t.join();
+        for (const ReadResult& r : results) {
+            EXPECT_TRUE(r.ok);
+            EXPECT_EQ(r.image.pixels, reference.image.pixels);
+        }
+    }
 }
 
 TEST(PluginFailures, WritesIntoAMissingFolderFail)
