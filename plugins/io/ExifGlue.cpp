@@ -82,7 +82,8 @@ TagValues valuesOf(ExifEntry* e, ExifByteOrder order)
     switch (e->tag) {
     case EXIF_TAG_ORIENTATION:
         // The record's reader skips the first character.
-        out.text = " " + std::to_string(out.v[0]);
+        out.text.assign(1, ' ');
+        out.text += std::to_string(out.v[0]);
         break;
     case EXIF_TAG_EXPOSURE_TIME:
         if (out.v[1] != 0)

@@ -145,9 +145,8 @@ bool directLayout(const TiffImageInfo& info, RowLayout& layout)
     return true;
 }
 
-// Decoded rows of the current directory, strip or tile bands, any planar
-// configuration, handed over as interleaved rows of `samples` samples
-// (the file's samples per pixel).
+// Decoded rows of the current directory from strip or tile bands in either
+// planar configuration, interleaved and cut down to the layout's channels.
 int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const RowLayout& layout)
 {
     const size_t bytesPerSample = info.bps / 8;
@@ -309,13 +308,11 @@ bool isLinearDng(const std::string& path)
     TiffPtr tif = openTiff(path, "r", messages);
     if (!tif)
         return false;
-    uint32_t count = 0;
     void* version = nullptr;
     uint16_t photometric = 0, spp = 0;
     uint32_t subfile = 0;
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SUBFILETYPE, &subfile);
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
-    (void)count;
     return TIFFGetField(tif.get(), TIFFTAG_DNGVERSION, &version) && version && subfile == 0 &&
            TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric) && photometric == kPhotometricLinearRaw &&
            spp >= 3;
