@@ -10,6 +10,8 @@
 #include <ImfOutputFile.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace vdr::pio {
 
@@ -17,8 +19,46 @@ namespace {
 
 constexpr int kBandRows = 32;
 
+// Every attribute of the first header must end inside the file: the
+// library allocates an attribute's stated size before it reads it.
+bool headerFitsFile(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    std::vector<char> head(1 << 16);
+    const size_t n = std::fread(head.data(), 1, head.size(), f);
+    const bool ok = fseeko(f, 0, SEEK_END) == 0;
+    const uint64_t size = ok ? uint64_t(ftello(f)) : 0;
+    std::fclose(f);
+    if (!ok || n < 8)
+        return false;
+    size_t at = 8;
+    // Name and type: NUL-terminated texts of at most 255 characters.
+    auto text = [&] {
+        const void* end = std::memchr(head.data() + at, 0, std::min<size_t>(n - at, 256));
+        if (!end)
+            return false;
+        at = size_t(static_cast<const char*>(end) - head.data()) + 1;
+        return at < n;
+    };
+    while (at < n && head[at] != 0) {
+        if (!text() || !text() || at + 4 > n)
+            return false;
+        const uint32_t length = uint32_t(uint8_t(head[at])) | uint32_t(uint8_t(head[at + 1])) << 8 |
+                                uint32_t(uint8_t(head[at + 2])) << 16 | uint32_t(uint8_t(head[at + 3])) << 24;
+        at += 4;
+        if (uint64_t(at) + length > size)
+            return false;
+        at += length;
+    }
+    return true; // the rest of a header longer than the window is the library's to check
+}
+
 int32_t readExrFile(ReadCall& call)
 {
+    if (!headerFitsFile(call.path))
+        return kStatusFailed;
     Imf::InputFile file(call.path.c_str());
     const Imath::Box2i window = file.header().dataWindow();
     const int64_t width = int64_t(window.max.x) - window.min.x + 1;

@@ -160,25 +160,40 @@ TEST(PluginFailures, TruncatedAndForeignFilesGiveStatusZero)
     }
 }
 
-TEST(PluginFailures, PngChunkLongerThanTheFileFailsAtOnce)
+// A length field that states far more than the file holds: the libraries
+// would allocate and clear it before finding the file short.
+TEST(PluginFailures, LengthsBeyondTheFileFailAtOnce)
 {
     Plugins& plugins = Plugins::instance();
     ASSERT_TRUE(plugins.loaded());
-    const std::u16string path = tempPath("long-chunk.png");
-    ASSERT_TRUE(writeFile(plugins.common(Png), path, pattern(13, 7, 4, true), 4));
-    // A text chunk that states 384 MiB in a file of a few hundred bytes.
-    std::string bytes;
-    {
-        std::ifstream in(narrow(path), std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    struct {
+        int entry;
+        int32_t type;
+        const char* extension;
+        size_t at;
+        std::string inserted;
+    } cases[] = {
+        // A 384 MiB text chunk right after the PNG header chunk.
+        {Png, 4, ".png", 33, std::string("\x18\x00\x00\x80iTXtXML", 11)},
+        // A 300 MiB attribute first in the OpenEXR header.
+        {Exr, 0x100000, ".exr", 8, std::string("big\0opaque\0\x00\x00\xC0\x12", 15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const std::u16string path = tempPath(std::string("long-length") + c.extension);
+        ASSERT_TRUE(writeFile(plugins.common(c.entry), path, pattern(13, 7, c.type, true), c.type));
+        std::string bytes;
+        {
+            std::ifstream in(narrow(path), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        bytes.insert(c.at, c.inserted);
+        std::ofstream(narrow(path), std::ios::binary) << bytes;
+        const auto start = std::chrono::steady_clock::now();
+        PluginParamBlock probe = readBlock(path, nullptr, 1);
+        EXPECT_FALSE(vdr::pluginStatusSucceeded(call(plugins.common(c.entry), command::kRead, &probe)));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     }
-    const std::string chunk("\x18\x00\x00\x80iTXtXML", 11);
-    bytes.insert(33, chunk); // right after the header chunk
-    std::ofstream(narrow(path), std::ios::binary) << bytes;
-    const auto start = std::chrono::steady_clock::now();
-    PluginParamBlock probe = readBlock(path, nullptr, 1);
-    EXPECT_FALSE(vdr::pluginStatusSucceeded(call(plugins.common(Png), command::kRead, &probe)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 // Capability byte 18 lets the host read through one entry from several
