@@ -164,14 +164,12 @@ void readTiffExif(TIFF* tif, FileMetadata& meta)
     ExifPtr data = newExif();
     if (!data)
         return;
-    const tdir_t image = TIFFCurrentDirectory(tif);
     for (uint32_t tag : {270u, 271u, 272u, 274u, 282u, 283u, 296u, 305u, 306u, 315u, 33432u})
         collectTag(tif, tag, data.get(), EXIF_IFD_0);
     if (hasExif && TIFFReadEXIFDirectory(tif, exifOffset))
         collectDirectory(tif, data.get(), EXIF_IFD_EXIF);
     if (hasGps && TIFFReadGPSDirectory(tif, gpsOffset))
         collectDirectory(tif, data.get(), EXIF_IFD_GPS);
-    TIFFSetDirectory(tif, image);
     meta.exif = saveExif(data.get());
 }
 
@@ -341,6 +339,7 @@ bool writeTiffExifDirectories(TIFF* tif, const std::vector<uint8_t>& exif)
             setTag(tif, exifContent->entries[i], order);
         if (!TIFFWriteCustomDirectory(tif, &exifOffset))
             return false;
+        TIFFFreeDirectory(tif);
     }
     if (hasGps) {
         if (TIFFCreateGPSDirectory(tif) != 0)
@@ -349,6 +348,7 @@ bool writeTiffExifDirectories(TIFF* tif, const std::vector<uint8_t>& exif)
             setTag(tif, gpsContent->entries[i], order);
         if (!TIFFWriteCustomDirectory(tif, &gpsOffset))
             return false;
+        TIFFFreeDirectory(tif);
     }
     // Link both from the image directory, which is written again.
     if (!TIFFSetDirectory(tif, 0))

@@ -12,7 +12,8 @@
 namespace vdr::pio {
 
 // The current image directory's Exif (camera tags of the image directory,
-// the Exif and GPS directories) as TIFF data into meta.exif.
+// the Exif and GPS directories) as TIFF data into meta.exif. Leaves the
+// handle in one of those directories: call it after the pixels.
 void readTiffExif(TIFF* tif, FileMetadata& meta);
 // Before the image directory is written: its camera tags (make, model, ...).
 void setTiffImageExif(TIFF* tif, const std::vector<uint8_t>& exif);

@@ -273,8 +273,6 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
     readTiffMetadata(tif, call.meta, call.wantsXmp());
     if (call.wantsXmp())
         return kStatusOk;
-    if (call.block.exif)
-        readTiffExif(tif, call.meta);
     RowLayout layout;
     if (directLayout(info, layout)) {
         call.setFile(int32_t(info.width), int32_t(info.height), layout);
@@ -299,6 +297,9 @@ int32_t readTiff(ReadCall& call)
     if (!tif)
         return kStatusFailed;
     const int32_t status = readCurrentDirectory(call, tif.get());
+    // Last: reading the Exif directories leaves the image directory.
+    if (status == kStatusOk && call.block.exif && !call.wantsXmp())
+        readTiffExif(tif.get(), call.meta);
     return messages.failed && status == kStatusOk && call.wantsPixels() ? kStatusFailed : status;
 }
 
