@@ -414,6 +414,14 @@ TEST(PluginCommands, LinearDngRoundTripsAndDevelopsThroughLibRaw)
     EXPECT_GT(blue[0], blue[1]);
 }
 
+} // namespace
+
+// The font configuration library keeps its caches for the whole process;
+// the leak checker of sanitizer builds is told so (unused elsewhere).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
 QApplication& application()
 {
     static int argc = 1;
