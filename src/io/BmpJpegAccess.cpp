@@ -16,19 +16,6 @@ namespace vdr {
 
 namespace {
 
-class FileSource : public BmpByteSource {
-public:
-    explicit FileSource(int fd) : fd_(fd) {}
-    bool read(void* buffer, size_t n) override { return platform::readFully(fd_, buffer, n); }
-    bool seek(uint64_t offset) override
-    {
-        return platform::fileSystem().seek(fd_, int64_t(offset)) == int64_t(offset);
-    }
-
-private:
-    int fd_;
-};
-
 // ---- JPEG ---------------------------------------------------------------------
 
 constexpr int kIccMarker = JPEG_APP0 + 2;
@@ -206,10 +193,8 @@ bool readBmpOrJpeg(PanoImage& target, const std::wstring& path, ColorManagement*
         files.close(fd);
         return readJpeg(target, path, cm);
     }
-    FileSource source(fd);
-    const bool ok = source.seek(0) && readBmpFrom(target, source, true);
     files.close(fd);
-    return ok;
+    return readBmpWithPalette(target, path);
 }
 
 } // namespace vdr

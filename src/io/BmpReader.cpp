@@ -248,16 +248,24 @@ bool readBmpFrom(tbaseImageData& image, BmpByteSource& source, bool palettes)
     return decodeBmpRows(image, source, info, rowSize, bits <= 8 ? palette : nullptr);
 }
 
-bool readBmp(tbaseImageData& image, const std::wstring& path)
+namespace {
+
+bool readBmpFile(tbaseImageData& image, const std::wstring& path, bool palettes)
 {
     platform::FileSystem& files = platform::fileSystem();
     const int fd = files.openRead(path);
     if (fd < 0)
         return false;
     FileByteSource source(fd);
-    const bool ok = readBmpFrom(image, source, false);
+    const bool ok = readBmpFrom(image, source, palettes);
     files.close(fd);
     return ok;
 }
+
+} // namespace
+
+bool readBmp(tbaseImageData& image, const std::wstring& path) { return readBmpFile(image, path, false); }
+
+bool readBmpWithPalette(tbaseImageData& image, const std::wstring& path) { return readBmpFile(image, path, true); }
 
 } // namespace vdr

@@ -44,6 +44,8 @@ public:
 
 // Reads a file without palette: depths 16 to 128 (8 or less is refused).
 bool readBmp(tbaseImageData& image, const std::wstring& path);
+// Reads a file of any depth the readers decode, paletted ones included.
+bool readBmpWithPalette(tbaseImageData& image, const std::wstring& path);
 // The same over any byte source; `palettes` allows depths 1, 4 and 8.
 bool readBmpFrom(tbaseImageData& image, BmpByteSource& source, bool palettes);
 

@@ -1,12 +1,11 @@
 #include "io/BmpWriter.h"
 
-#include <QCoreApplication>
-
 #include <cstring>
 #include <limits>
 #include <new>
 
 #include "app/CoreUiCallbacks.h"
+#include "io/Translate.h"
 #include "image/BaseImage.h"
 #include "platform/FileSystem.h"
 #include "platform/WaitCursor.h"
@@ -30,8 +29,7 @@ void put32(uint8_t* p, uint32_t v)
 
 void reportWriteFailure(const char* text)
 {
-    showCriticalBox(QCoreApplication::translate("QObject", text).toStdWString(),
-                    QCoreApplication::translate("QObject", kBmpWriteErrorTitle).toStdWString());
+    showCriticalBox(translatedText(text), translatedText(kBmpWriteErrorTitle));
 }
 
 // Copies `count` pixels into the padded row: whole pixels, or their first

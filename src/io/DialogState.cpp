@@ -1,17 +1,8 @@
 #include "io/DialogState.h"
 
-#include <QCoreApplication>
+#include "io/Translate.h"
 
 namespace vdr {
-
-namespace {
-
-std::wstring tr(const char* text)
-{
-    return QCoreApplication::translate("QObject", text).toStdWString();
-}
-
-} // namespace
 
 std::wstring importDialogTitle;
 std::wstring importDialogFolder;
@@ -22,7 +13,7 @@ OpenDialogState makeImportDialogState()
 {
     OpenDialogState state;
     state.multiSelect = true;
-    importDialogTitle = tr("Bilder importieren...");
+    importDialogTitle = translatedText("Bilder importieren...");
     return state;
 }
 
@@ -30,13 +21,13 @@ OpenDialogState makeProjectDialogState()
 {
     OpenDialogState state;
     state.multiSelect = false;
-    state.filterText = tr("Panorama Projekt (*.krv)|*.krv|Alle Dateien (*.*)|*.*");
-    projectDialogTitle = tr("Panorama-Projekt öffnen...");
+    state.filterText = translatedText("Panorama Projekt (*.krv)|*.krv|Alle Dateien (*.*)|*.*");
+    projectDialogTitle = translatedText("Panorama-Projekt öffnen...");
     return state;
 }
 
 SaveImageDialogState::SaveImageDialogState(bool fixed, uintptr_t owner)
-    : fixedEntry(fixed), title(tr("Als Bild speichern unter...")), ownerWindow(owner)
+    : fixedEntry(fixed), title(translatedText("Als Bild speichern unter...")), ownerWindow(owner)
 {
 }
 

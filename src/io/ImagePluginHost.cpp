@@ -2,7 +2,6 @@
 
 #include <lcms2.h>
 
-#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -10,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
@@ -22,6 +20,7 @@
 #include "io/ExifData.h"
 #include "io/PluginCallbacks.h"
 #include "io/RawImportSettings.h"
+#include "io/Translate.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
 #include "platform/WaitCursor.h"
@@ -36,17 +35,7 @@ namespace {
 std::atomic<ImagePluginHost*> hostPointer{nullptr};
 std::unique_ptr<ImagePluginHost> ownedHost;
 
-std::wstring tr(const char* text)
-{
-    return QCoreApplication::translate("QObject", text).toStdWString();
-}
-
 std::wstring utf8ToWide(const std::string& text) { return QString::fromUtf8(text.c_str()).toStdWString(); }
-
-std::u16string toUtf16(const std::wstring& text)
-{
-    return QString::fromStdWString(text).toStdU16String();
-}
 
 std::string lower(std::string s)
 {
@@ -120,7 +109,7 @@ ImagePluginHost::ImagePluginHost(SaveImageDialogState* save, OpenDialogState* im
     : importState(import), saveState(save), formatLists(lists)
 {
     if (importState)
-        importState->filterText = tr("Alle Dateien (*.*)|*.*");
+        importState->filterText = translatedText("Alle Dateien (*.*)|*.*");
     if (saveState)
         saveState->filterText.clear();
 
@@ -332,7 +321,7 @@ bool ImagePluginHost::readWithEntry(PluginParamBlock& b, const std::wstring& pat
 {
     if (!validEntry(entry) || !canRead(entry))
         return false;
-    const std::u16string path16 = toUtf16(path);
+    const std::u16string path16 = toPluginText(path);
     uint8_t* rawBlockSlot = nullptr;
     initReadBlock(b);
     b.path = path16.c_str();
@@ -445,7 +434,7 @@ bool ImagePluginHost::readMetadataText(const std::wstring& path, int32_t entry, 
 {
     if (!validEntry(entry) || !buffer)
         return false;
-    const std::u16string path16 = toUtf16(path);
+    const std::u16string path16 = toPluginText(path);
     PluginParamBlock b = queryBlock();
     b.path = path16.c_str();
     b.xmpBuffer = buffer;
@@ -624,7 +613,7 @@ bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, cons
     }
 
     const char* xmpText = xmp && std::strcmp(xmp, "empty") != 0 ? xmp : "";
-    const std::u16string path16 = toUtf16(path);
+    const std::u16string path16 = toPluginText(path);
     uint8_t* carriedBlock = exif && !exif->rawBlock.empty() ? exif->rawBlock.data() : nullptr;
     PluginParamBlock b;
     initWriteBlock(b, source, dpi);
@@ -654,13 +643,13 @@ bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, cons
 
     const bool ok = out != 0;
     if (!ok && !quiet) {
-        std::wstring text = tr("Fehler beim Speichern!\n%ls konnte nicht nicht gespeichert werden.");
+        std::wstring text = translatedText("Fehler beim Speichern!\n%ls konnte nicht nicht gespeichert werden.");
         const size_t at = text.find(L"%ls");
         if (at != std::wstring::npos)
             text.replace(at, 3, path);
         if (text.size() > 1023)
             text.resize(1023);
-        showCriticalBox(text, tr("Fehler"));
+        showCriticalBox(text, translatedText("Fehler"));
     }
     return ok;
 }

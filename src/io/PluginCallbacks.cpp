@@ -2,6 +2,8 @@
 
 #include <lcms2.h>
 
+#include <QString>
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -28,22 +30,6 @@ namespace {
 
 std::mutex settingsFolderMutex;
 std::u16string settingsFolder16;
-
-std::u16string toUtf16(const std::wstring& text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    for (wchar_t c : text) {
-        const uint32_t u = uint32_t(c);
-        if (u >= 0x10000 && u <= 0x10FFFF) {
-            out.push_back(char16_t(0xD800 + ((u - 0x10000) >> 10)));
-            out.push_back(char16_t(0xDC00 + ((u - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(u > 0x10FFFF ? char16_t(0xFFFD) : char16_t(u));
-        }
-    }
-    return out;
-}
 
 PluginMemAllocateFn allocator()
 {
@@ -411,10 +397,15 @@ int32_t iccAppend(void* holder, const uint8_t* bytes, uint32_t count)
 
 } // namespace plugin_callbacks
 
+std::u16string toPluginText(const std::wstring& text)
+{
+    return QString::fromStdWString(text).toStdU16String();
+}
+
 void setPluginSettingsFolder(const std::wstring& folder)
 {
     std::lock_guard<std::mutex> lock(settingsFolderMutex);
-    settingsFolder16 = toUtf16(folder);
+    settingsFolder16 = toPluginText(folder);
 }
 
 void pluginReadProgress(int32_t done, int32_t total)

@@ -27,6 +27,9 @@ struct IccProfileData;
 extern std::atomic<float> loadProgressDone;
 extern std::atomic<float> loadProgressFiles;
 
+// Texts cross the plug-in interface as UTF-16.
+std::u16string toPluginText(const std::wstring& text);
+
 // The per-user settings folder handed to plug-ins ("/"-terminated; start-up
 // fills it, empty until then). Call before loads start.
 void setPluginSettingsFolder(const std::wstring& folder);

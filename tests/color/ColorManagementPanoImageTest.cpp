@@ -85,16 +85,16 @@ TEST(ColorManagementPanoImage, ReloadConvertsAJpegFromItsEmbeddedProfile)
 
     // A flat colour, so that quality 100 keeps it (nearly) exact.
     const uint8_t rgb[3] = {60, 160, 90};
-    korvane::test::JpegSpec spec;
-    spec.width = 16;
-    spec.height = 16;
-    spec.quality = 100;
+    korvane::test::JpegContent content;
+    content.width = 16;
+    content.height = 16;
+    content.quality = 100;
     for (int i = 0; i < 16 * 16; ++i)
-        spec.pixels.insert(spec.pixels.end(), rgb, rgb + 3);
-    spec.app2 = korvane::test::iccChunks(adobeBytes.bytes, size_t(adobeBytes.length), 200);
+        content.pixels.insert(content.pixels.end(), rgb, rgb + 3);
+    content.app2 = korvane::test::iccChunks(adobeBytes.bytes, size_t(adobeBytes.length), 200);
     const std::wstring path = vdr::platform::userTempFolder() + L"colour-reload-" +
                               std::to_wstring(vdr::platform::processId()) + L".jpg";
-    ASSERT_TRUE(korvane::test::writeBytes(path, korvane::test::encodeJpeg(spec)));
+    ASSERT_TRUE(korvane::test::writeBytes(path, korvane::test::encodeJpeg(content)));
 
     // The expected pixel: the same colour taken from Adobe RGB to sRGB.
     cmsHPROFILE srgb = vdr::createBuiltinProfile(0, false);

@@ -343,16 +343,16 @@ TEST(JpegReader, GreyRgbAndCmykWithProfileChunks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        korvane::test::JpegSpec spec;
-        spec.width = 16;
-        spec.height = 8;
-        spec.components = c.components;
-        spec.pixels = flatPixels(16, 8, c.value);
-        spec.quality = 100;
-        spec.app2 = korvane::test::iccChunks(profile.data(), profile.size(), 300); // four segments
-        spec.app2.insert(spec.app2.begin() + 1, std::vector<uint8_t>{'S', 'H', 'O', 'R', 'T', 0, 1, 2}); // L = 10
+        korvane::test::JpegContent content;
+        content.width = 16;
+        content.height = 8;
+        content.components = c.components;
+        content.pixels = flatPixels(16, 8, c.value);
+        content.quality = 100;
+        content.app2 = korvane::test::iccChunks(profile.data(), profile.size(), 300); // four segments
+        content.app2.insert(content.app2.begin() + 1, std::vector<uint8_t>{'S', 'H', 'O', 'R', 'T', 0, 1, 2}); // L = 10
         const std::wstring path = tempPath(L"test.jpg");
-        ASSERT_TRUE(writeBytes(path, korvane::test::encodeJpeg(spec)));
+        ASSERT_TRUE(writeBytes(path, korvane::test::encodeJpeg(content)));
         PanoImage image(16, 8, vdr::kPixelRgba8);
         ASSERT_TRUE(vdr::readBmpOrJpeg(image, path, nullptr));
         for (int y : {0, 7})
@@ -370,13 +370,13 @@ TEST(JpegReader, GreyRgbAndCmykWithProfileChunks)
 
 TEST(JpegReader, TruncatedOrMisfitFails)
 {
-    korvane::test::JpegSpec spec;
-    spec.width = 64;
-    spec.height = 64;
-    spec.pixels = flatPixels(64, 64, {10, 20, 30});
-    for (size_t i = 0; i < spec.pixels.size(); ++i)
-        spec.pixels[i] = uint8_t(spec.pixels[i] + i * 13); // detail, so the data are long
-    const std::vector<uint8_t> jpeg = korvane::test::encodeJpeg(spec);
+    korvane::test::JpegContent content;
+    content.width = 64;
+    content.height = 64;
+    content.pixels = flatPixels(64, 64, {10, 20, 30});
+    for (size_t i = 0; i < content.pixels.size(); ++i)
+        content.pixels[i] = uint8_t(content.pixels[i] + i * 13); // detail, so the data are long
+    const std::vector<uint8_t> jpeg = korvane::test::encodeJpeg(content);
     PanoImage image(64, 64, vdr::kPixelRgba8);
     EXPECT_TRUE(vdr::readJpegMemory(image, jpeg.data(), jpeg.size(), nullptr));
     EXPECT_FALSE(vdr::readJpegMemory(image, jpeg.data(), jpeg.size() / 2, nullptr));

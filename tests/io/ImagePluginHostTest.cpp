@@ -21,7 +21,9 @@
 #include "io/ImagePluginHost.h"
 #include "io/PluginCallbacks.h"
 #include "io/RawImportSettings.h"
+#include "io/BmpWriter.h"
 #include "io/SoftwareTexts.h"
+#include "panorama/ImageFileSource.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
@@ -337,8 +339,9 @@ TEST(ImagePluginHostLoad, StatusZeroAndThreeThousandFail)
                   c.ok)
             << c.status;
         EXPECT_EQ(info.entryIndex >= 0, c.ok) << c.status;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(info.width, 0);
+        }
         vdr::platform::fileSystem().remove(path);
     }
 }
@@ -565,9 +568,11 @@ TEST(PluginCallbacks, WriteBlockWithoutSourceCarries72Dpi)
     EXPECT_EQ(b.probe, 1);
     EXPECT_NE(b.pageSupplier, nullptr);
     vdr::PluginPageRecord page;
-    page.lockRow = reinterpret_cast<vdr::PluginPageRowLockFn>(&countingRelease);
+    page.lockRow = [](void*, int32_t, int32_t) -> uint8_t* { return nullptr; };
+    page.releaseRow = [](void*, int32_t) {};
     EXPECT_EQ(b.pageSupplier(&page), 0);
     EXPECT_EQ(page.lockRow, nullptr);
+    EXPECT_EQ(page.releaseRow, nullptr);
     PluginParamBlock r;
     vdr::initReadBlock(r);
     EXPECT_EQ(r.colorSpace, 5);
@@ -650,6 +655,64 @@ TEST(ImagePluginHostQueries, OptionsDialogsAndIndexChecks)
     EXPECT_FALSE(h.showTargetOptions(1000, true, nullptr));
     EXPECT_FALSE(h.canRead(-1));
     EXPECT_EQ(h.formatName(-1), "");
+}
+
+} // namespace
+
+namespace {
+
+// ---- The installed host behind the landed callers ---------------------------------
+
+TEST(ImagePluginHostInstalled, HeaderProbesAndJpegPairGoThroughTheInstalledHost)
+{
+    const std::wstring path = testFile(L"installed.png", "KVTEST 7 5 4096 1\n");
+    vdr::ImageFileSource source(path, nullptr, true, true, 0);
+    EXPECT_FALSE(source.readHeader()); // no host yet
+    EXPECT_EQ(source.status, vdr::ImageFileSource::statusHeaderFailed);
+
+    vdr::setImagePluginHost(std::make_unique<ImagePluginHost>(nullptr, nullptr, nullptr));
+    vdr::ImageFileSource probed(path, nullptr, true, true, 0);
+    ASSERT_TRUE(probed.readHeader());
+    EXPECT_EQ(probed.header.width, 7);
+    EXPECT_EQ(probed.sourcePixelType, 4096);
+    uint8_t pixels[16] = {};
+    int32_t size = 0;
+    void* bytes = vdr::uiCallbacks->ui.encodeJpeg(pixels, 2, 2, &size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(size, 3);
+    vdr::uiCallbacks->ui.freeJpeg(bytes);
+
+    vdr::setImagePluginHost(nullptr);
+    EXPECT_EQ(vdr::uiCallbacks->ui.encodeJpeg(pixels, 2, 2, &size), nullptr);
+    vdr::platform::fileSystem().remove(path);
+}
+
+// ---- Boxes of the BMP writers ---------------------------------------------------------
+
+std::vector<std::wstring> boxTitles;
+
+TEST(BmpWriterBox, WriteFailureShowsTheBoxOnTheGuiThreadOnly)
+{
+    const auto saved = vdr::coreUiCallbacks.ui.criticalBox;
+    vdr::coreUiCallbacks.ui.criticalBox = [](const wchar_t*, const wchar_t* title) {
+        boxTitles.push_back(title);
+        return 0;
+    };
+    vdr::tbaseImageData image(2, 2, vdr::kPixelRgba8);
+    std::memset(image.getRow(0), 0, 8);
+    std::memset(image.getRow(1), 0, 8);
+    EXPECT_FALSE(vdr::saveBmp(image, L"/nonexistent-folder/x.bmp", true));
+    ASSERT_EQ(boxTitles.size(), 1u);
+    EXPECT_EQ(boxTitles[0], L"Fehler!");
+    // A pool worker's failure goes to the job log instead.
+    vdr::mainPool.loop(
+        0, 1, [&](int) { EXPECT_FALSE(vdr::saveBmp(image, L"/nonexistent-folder/y.bmp", true)); }, vdr::LoopChunked,
+        {}, 0, 1, 1);
+    EXPECT_EQ(boxTitles.size(), 1u);
+    vdr::tbaseImageData grey(2, 2, vdr::kPixelGray8);
+    EXPECT_FALSE(vdr::saveBmp(grey, tempPath(L"grey.bmp"), true)); // no box for a refused depth
+    EXPECT_EQ(boxTitles.size(), 1u);
+    vdr::coreUiCallbacks.ui.criticalBox = saved;
 }
 
 } // namespace

@@ -71,20 +71,13 @@ private:
         uint32_t count;
         std::vector<uint8_t> bytes;
     };
-    void put16(std::vector<uint8_t>& v, uint16_t x) const
+    void putBytes(std::vector<uint8_t>& v, uint32_t x, int n) const
     {
-        if (big_)
-            v.insert(v.end(), {uint8_t(x >> 8), uint8_t(x)});
-        else
-            v.insert(v.end(), {uint8_t(x), uint8_t(x >> 8)});
+        for (int i = 0; i < n; ++i)
+            v.push_back(uint8_t(x >> (8 * (big_ ? n - 1 - i : i))));
     }
-    void put32(std::vector<uint8_t>& v, uint32_t x) const
-    {
-        if (big_)
-            v.insert(v.end(), {uint8_t(x >> 24), uint8_t(x >> 16), uint8_t(x >> 8), uint8_t(x)});
-        else
-            v.insert(v.end(), {uint8_t(x), uint8_t(x >> 8), uint8_t(x >> 16), uint8_t(x >> 24)});
-    }
+    void put16(std::vector<uint8_t>& v, uint16_t x) const { putBytes(v, x, 2); }
+    void put32(std::vector<uint8_t>& v, uint32_t x) const { putBytes(v, x, 4); }
     void set32(std::vector<uint8_t>& t, size_t at, uint32_t x) const
     {
         std::vector<uint8_t> b;

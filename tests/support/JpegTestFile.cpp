@@ -1,4 +1,4 @@
-#include "support/JpegTestFile.h"
+#include "JpegTestFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 namespace korvane::test {
 
-std::vector<uint8_t> encodeJpeg(const JpegSpec& spec)
+std::vector<uint8_t> encodeJpeg(const JpegContent& content)
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -18,18 +18,18 @@ std::vector<uint8_t> encodeJpeg(const JpegSpec& spec)
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(spec.width);
-    cinfo.image_height = JDIMENSION(spec.height);
-    cinfo.input_components = spec.components;
-    cinfo.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : spec.components == 4 ? JCS_CMYK : JCS_RGB;
+    cinfo.image_width = JDIMENSION(content.width);
+    cinfo.image_height = JDIMENSION(content.height);
+    cinfo.input_components = content.components;
+    cinfo.in_color_space = content.components == 1 ? JCS_GRAYSCALE : content.components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, spec.quality, TRUE);
+    jpeg_set_quality(&cinfo, content.quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
-    for (const std::vector<uint8_t>& segment : spec.app2)
+    for (const std::vector<uint8_t>& segment : content.app2)
         jpeg_write_marker(&cinfo, JPEG_APP0 + 2, segment.data(), unsigned(segment.size()));
-    const size_t stride = size_t(spec.width) * size_t(spec.components);
+    const size_t stride = size_t(content.width) * size_t(content.components);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(spec.pixels.data() + stride * cinfo.next_scanline);
+        JSAMPROW row = const_cast<JSAMPROW>(content.pixels.data() + stride * cinfo.next_scanline);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

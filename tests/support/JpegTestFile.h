@@ -9,7 +9,7 @@
 
 namespace korvane::test {
 
-struct JpegSpec {
+struct JpegContent {
     int width = 0;
     int height = 0;
     int components = 3;          // 1 grey, 3 RGB, 4 CMYK
@@ -19,7 +19,7 @@ struct JpegSpec {
     std::vector<std::vector<uint8_t>> app2;
 };
 
-std::vector<uint8_t> encodeJpeg(const JpegSpec& spec);
+std::vector<uint8_t> encodeJpeg(const JpegContent& content);
 
 // An ICC profile cut into APP2 payloads of at most `chunk` profile bytes:
 // "ICC_PROFILE\0", sequence number, chunk count, then the bytes.
