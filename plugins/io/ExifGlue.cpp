@@ -16,13 +16,6 @@ namespace vdr::pio {
 
 namespace {
 
-std::string decimal(double v)
-{
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 9);
-    return std::string(buffer, r.ptr);
-}
-
 struct TagValues {
     std::string text;
     int32_t v[6] = {0, 0, 0, 0, 0, 0};
@@ -87,7 +80,7 @@ TagValues valuesOf(ExifEntry* e, ExifByteOrder order)
         break;
     case EXIF_TAG_EXPOSURE_TIME:
         if (out.v[1] != 0)
-            out.text = decimal(double(uint32_t(out.v[0])) / double(uint32_t(out.v[1])));
+            out.text = decimalText(double(uint32_t(out.v[0])) / double(uint32_t(out.v[1])));
         break;
     case EXIF_TAG_ISO_SPEED_RATINGS:
     case EXIF_TAG_FOCAL_LENGTH_IN_35MM_FILM:
@@ -100,6 +93,13 @@ TagValues valuesOf(ExifEntry* e, ExifByteOrder order)
 }
 
 } // namespace
+
+std::string decimalText(double v)
+{
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 9);
+    return std::string(buffer, r.ptr);
+}
 
 const uint8_t* skipExifHeader(const uint8_t* data, size_t& size)
 {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vdr::pio {
@@ -20,6 +21,9 @@ void deliverExif(PluginParamBlock& block, const uint8_t* tiff, size_t size);
 // Sets the orientation of the first directory to 1 (the written image is
 // upright); false when the data is not TIFF.
 bool patchOrientationToUpright(uint8_t* tiff, size_t size);
+// A number as text with a decimal point whatever the process locale (the
+// record reads exposure texts as numbers).
+std::string decimalText(double v);
 // Skips an "Exif\0\0" header (and the odd "Exif\0\xff" variant) when present.
 const uint8_t* skipExifHeader(const uint8_t* data, size_t& size);
 

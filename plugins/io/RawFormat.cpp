@@ -1,6 +1,7 @@
 // Camera RAW files and camera-native DNGs through LibRaw (its thread-safe
 // build, one processor per call); our own linear DNGs through libtiff.
 
+#include "ExifGlue.h"
 #include "Formats.h"
 
 #include <libraw/libraw.h>
@@ -36,13 +37,6 @@ const ColourChoice& colourFor(int32_t code)
         if (c.code == code)
             return c;
     return kColours[0];
-}
-
-std::string decimalText(double v)
-{
-    char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 9);
-    return std::string(buffer, r.ptr);
 }
 
 void setRawTag(PluginParamBlock& block, int32_t tag, const char* name, const std::string& text, int32_t n = 0,
