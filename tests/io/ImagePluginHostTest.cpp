@@ -31,6 +31,16 @@
 
 namespace {
 
+// These tests bind the stand-in plug-in, staged in fixtures/io below the test
+// executables; the real plug-ins keep io/ beside them for the other tests.
+class StandInPluginFolder : public ::testing::Environment {
+public:
+    void SetUp() override { vdr::platform::setProgramFolder(vdr::platform::programFolder() + L"fixtures/"); }
+    void TearDown() override { vdr::platform::setProgramFolder(L""); }
+};
+[[maybe_unused]] const ::testing::Environment* const standInPluginFolder =
+    ::testing::AddGlobalTestEnvironment(new StandInPluginFolder);
+
 using vdr::ImageLoadInfo;
 using vdr::ImagePluginHost;
 using vdr::PluginOutSlot;

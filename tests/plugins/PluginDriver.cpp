@@ -310,7 +310,7 @@ bool writeFile(vdr::PluginEntryFunction entry, const std::u16string& path, const
 
 std::filesystem::path programFolder()
 {
-    return std::filesystem::path(vdr::platform::programFolder()) / "plugins";
+    return std::filesystem::path(vdr::platform::programFolder());
 }
 
 std::u16string tempPath(const std::string& name)
