@@ -3,7 +3,9 @@
 // default quality preset), stage by stage, on a main pool of 1 and of 8
 // workers: features, neighbour search, pair stage and registration, and the
 // whole run. A brute-force ceiling measures float-descriptor distance
-// evaluations per second over the same descriptors on one thread.
+// evaluations per second over the same descriptors on one thread, with the
+// search's own leaf distance: the search's cost per leaf (ns/leaf of the
+// neighbour stage with 1 worker) compares with its cost per evaluation.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <ctime>
 #include <unordered_map>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "matching/GreyImage.h"
 #include "matching/GreyImageOps.h"
 #include "matching/ImageMatch.h"
+#include "matching/KdTree.h"
 #include "matching/KeypointSelection.h"
 #include "matching/MatchingImgPair.h"
 #include "panorama/InputImage.h"
@@ -63,6 +67,7 @@ struct Scene {
     _REGISTRATION_CONFIG config = presetConfig();
     KvMatching::ImageMatch match;
     double detectionScale = 1.0;
+    int64_t leafChecks = 0;
 
     Scene()
     {
@@ -147,6 +152,7 @@ struct Scene {
         KvMatching::FeatureMatch search(&config);
         KvMatching::markSkyKeypoints(search, images);
         search.findNeighbours(images, nullptr, 0, nullptr, nullptr);
+        leafChecks = search.leafChecks;
     }
 
     void pairs() { match.matchImages(nullptr, nullptr, config.maxPairControlPoints, false, config, nullptr, nullptr); }
@@ -291,11 +297,12 @@ void BM_Alignment(benchmark::State& state)
     useWorkers(static_cast<int>(state.range(0)));
     const auto stage = static_cast<Stage>(state.range(1));
     int32_t status = 0;
-    double cpuSeconds = 0.0;
+    double cpuSeconds = 0.0, elapsedSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         s.resetOrientations();
         const double cpuBefore = processCpuSeconds();
+        const auto started = std::chrono::steady_clock::now();
         state.ResumeTiming();
         if (stage == kFeatures || stage == kWhole)
             s.features();
@@ -306,6 +313,7 @@ void BM_Alignment(benchmark::State& state)
         if (stage == kRegistration || stage == kWhole)
             status = s.registration();
         cpuSeconds += processCpuSeconds() - cpuBefore;
+        elapsedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
     // The processor time of all threads: on a loaded machine it moves less
     // than the wall time, and with 1 worker it is the stage's own cost.
@@ -314,6 +322,11 @@ void BM_Alignment(benchmark::State& state)
     state.counters["keypoints"] = keypoints;
     state.counters["keypoints/s"] = benchmark::Counter(keypoints * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["pairs"] = static_cast<double>(s.match.pairs.size());
+    if (stage == kNeighbours) {
+        state.counters["leaves"] = static_cast<double>(s.leafChecks);
+        state.counters["ns/leaf"] = 1e9 * elapsedSeconds / static_cast<double>(state.iterations()) /
+                                    static_cast<double>(std::max<int64_t>(s.leafChecks, 1));
+    }
     state.counters["controlPoints"] = static_cast<double>(s.controlPointCount());
     if (stage == kRegistration || stage == kWhole) {
         state.counters["status"] = status;
@@ -329,12 +342,27 @@ BENCHMARK(BM_Alignment)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// 64-byte aligned storage, as the search keeps its leaf block.
+template <class T>
+struct AlignedAllocator {
+    using value_type = T;
+    AlignedAllocator() = default;
+    template <class U>
+    AlignedAllocator(const AlignedAllocator<U>&)
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(::operator new[](n * sizeof(T), std::align_val_t(64))); }
+    void deallocate(T* p, size_t) { ::operator delete[](p, std::align_val_t(64)); }
+    bool operator==(const AlignedAllocator&) const { return true; }
+};
+
 // Brute force over the scene's descriptors, copied into one contiguous
 // block: every query against every other descriptor, one thread.
 void BM_BruteForceDistanceCeiling(benchmark::State& state)
 {
     Scene& s = scene();
-    std::vector<float> block;
+    const KvMatching::KdDistanceFn distance = KvMatching::kdDistanceOfLevel(KvMatching::currentKdSearchLevel());
+    std::vector<float, AlignedAllocator<float>> block;
     for (const InputImage* image : s.images)
         for (const Keypoint* k : image->keypoints.keypoints)
             if (k->descriptor)
@@ -348,7 +376,7 @@ void BM_BruteForceDistanceCeiling(benchmark::State& state)
             const float* a = block.data() + (q * 997 % n) * Keypoint::descriptorLength;
             float nearest = 1e30f;
             for (size_t i = 0; i < n; ++i)
-                nearest = std::min(nearest, KvMatching::descriptorDistance(a, block.data() + i * Keypoint::descriptorLength));
+                nearest = std::min(nearest, distance(a, block.data() + i * Keypoint::descriptorLength));
             best += nearest;
         }
         evaluations += static_cast<int64_t>(queries * n);

@@ -12,14 +12,17 @@
 namespace vdr::KvMatching {
 
 namespace kdSearchScalar {
+float leafDistance(const float*, const float*);
 int32_t search(const KdTreeView&, int32_t, const float* const*, const int32_t*, int32_t, int32_t, KeypointCandidate*,
                KdBranch*, size_t);
 }
 namespace kdSearchSse2 {
+float leafDistance(const float*, const float*);
 int32_t search(const KdTreeView&, int32_t, const float* const*, const int32_t*, int32_t, int32_t, KeypointCandidate*,
                KdBranch*, size_t);
 }
 namespace kdSearchFma {
+float leafDistance(const float*, const float*);
 int32_t search(const KdTreeView&, int32_t, const float* const*, const int32_t*, int32_t, int32_t, KeypointCandidate*,
                KdBranch*, size_t);
 }
@@ -46,6 +49,18 @@ KdSearchFn kdSearchOfLevel(KdSearchLevel level)
         return &kdSearchSse2::search;
     default:
         return &kdSearchScalar::search;
+    }
+}
+
+KdDistanceFn kdDistanceOfLevel(KdSearchLevel level)
+{
+    switch (level) {
+    case KdSearchLevel::Fma:
+        return &kdSearchFma::leafDistance;
+    case KdSearchLevel::Sse2:
+        return &kdSearchSse2::leafDistance;
+    default:
+        return &kdSearchScalar::leafDistance;
     }
 }
 

@@ -74,6 +74,11 @@ using KdSearchFn = int32_t (*)(const KdTreeView& tree, int32_t count, const floa
 
 KdSearchFn kdSearchOfLevel(KdSearchLevel level);
 
+// The leaf distance of a level on its own (16-byte aligned descriptors), for
+// measurements against brute force.
+using KdDistanceFn = float (*)(const float* a, const float* b);
+KdDistanceFn kdDistanceOfLevel(KdSearchLevel level);
+
 class KdTree {
 public:
     // points: the indexed keypoints, each with a 64-float descriptor; their

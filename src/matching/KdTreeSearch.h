@@ -226,4 +226,9 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     return total;
 }
 
+float leafDistance(const float* a, const float* b)
+{
+    return distance(a, b);
+}
+
 } // namespace vdr::KvMatching::KORVANE_KD_NAMESPACE
