@@ -275,7 +275,7 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
         return !kp.masked && kp.descriptor && inside(rectOf(i), kp);
     };
     std::vector<Keypoint*> points;
-    // The queries in image order with their position among the tree's points.
+    // The queries in image order; query i is the tree's point i.
     struct Query {
         Keypoint* point;
         int32_t identity;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "image/Random.h"
@@ -40,28 +41,36 @@ KdSearchLevel currentKdSearchLevel()
     return f.sse2 ? KdSearchLevel::Sse2 : KdSearchLevel::Scalar;
 }
 
+namespace {
+
+struct LevelEntry {
+    KdSearchFn search;
+    KdDistanceFn distance;
+};
+
+// Indexed by KdSearchLevel.
+constexpr LevelEntry levels[] = {
+    {&kdSearchFma::search, &kdSearchFma::leafDistance},
+    {&kdSearchSse2::search, &kdSearchSse2::leafDistance},
+    {&kdSearchScalar::search, &kdSearchScalar::leafDistance},
+};
+
+const LevelEntry& levelEntry(KdSearchLevel level)
+{
+    const auto i = static_cast<size_t>(level);
+    return i < std::size(levels) ? levels[i] : levels[std::size(levels) - 1];
+}
+
+} // namespace
+
 KdSearchFn kdSearchOfLevel(KdSearchLevel level)
 {
-    switch (level) {
-    case KdSearchLevel::Fma:
-        return &kdSearchFma::search;
-    case KdSearchLevel::Sse2:
-        return &kdSearchSse2::search;
-    default:
-        return &kdSearchScalar::search;
-    }
+    return levelEntry(level).search;
 }
 
 KdDistanceFn kdDistanceOfLevel(KdSearchLevel level)
 {
-    switch (level) {
-    case KdSearchLevel::Fma:
-        return &kdSearchFma::leafDistance;
-    case KdSearchLevel::Sse2:
-        return &kdSearchSse2::leafDistance;
-    default:
-        return &kdSearchScalar::leafDistance;
-    }
+    return levelEntry(level).distance;
 }
 
 void KdTree::AlignedDelete::operator()(float* p) const

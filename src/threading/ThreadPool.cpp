@@ -226,12 +226,23 @@ void ThreadPool::workerMain()
 
 void ThreadPool::spinWhileIdle() const
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    // First a tight spin, then one that yields the processor: on a machine
+    // with more runnable threads than processors, a spinning worker must not
+    // take the time of the thread that is about to give it work.
+    const auto start = std::chrono::steady_clock::now();
+    const auto yieldFrom = start + std::chrono::microseconds(10);
+    const auto until = start + std::chrono::microseconds(50);
     for (int turn = 1; queuedTasks_.load(std::memory_order_relaxed) == 0 && running_.load(std::memory_order_relaxed);
          ++turn) {
-        cpuRelax();
-        if (turn % 64 == 0 && std::chrono::steady_clock::now() >= until)
+        if (turn % 16 != 0) {
+            cpuRelax();
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until)
             return;
+        if (now >= yieldFrom)
+            std::this_thread::yield();
     }
 }
 
