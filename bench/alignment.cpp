@@ -255,7 +255,8 @@ struct Scene {
             double trace = 0.0;
             for (int i = 0; i < 9; ++i)
                 trace += a[i] * b[i];
-            worst = std::max(worst, std::acos(std::clamp((trace - 1.0) / 2.0, -1.0, 1.0)) / korvane::test::pinholeDegree);
+            const double angle = std::acos(std::clamp((trace - 1.0) / 2.0, -1.0, 1.0));
+            worst = std::max(worst, angle / korvane::test::pinholeDegree);
         }
         return worst;
     }

@@ -305,7 +305,8 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
     // workers keep every worker busy to the end whatever the images hold.
     const int32_t chunks = static_cast<int32_t>(
         std::min<size_t>(queries.size(), static_cast<size_t>(std::max(tasks.threadCount(), 1)) * 16));
-    const size_t perChunk = chunks > 0 ? (queries.size() + static_cast<size_t>(chunks) - 1) / static_cast<size_t>(chunks) : 0;
+    const size_t perChunk =
+        chunks > 0 ? (queries.size() + static_cast<size_t>(chunks) - 1) / static_cast<size_t>(chunks) : 0;
     std::atomic<int64_t> leaves{0};
     tasks.loop(
         0, chunks,

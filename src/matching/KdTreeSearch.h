@@ -137,9 +137,8 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     const KdNode* nodes = tree.nodes;
     // leaf: a leaf node of another image than the query's.
     auto offer = [&](const QueryState& q, const KdNode& leaf) {
-        insertCandidate(tree.leafPoint[leaf.right], leafImage(leaf),
-                        distance(q.query, tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength),
-                        q.results, k);
+        const float* d = tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength;
+        insertCandidate(tree.leafPoint[leaf.right], leafImage(leaf), distance(q.query, d), q.results, k);
     };
     constexpr int32_t batch = kdSearchBatch;
     QueryState states[batch];
