@@ -3,6 +3,7 @@
 #include "app/CoreUiCallbacks.h"
 #include "color/PostProcessTonemap.h"
 #include "platform/CpuFeatures.h"
+#include "render/Projection.h"
 #include "threading/ThreadPool.h"
 
 namespace korvane::test {
@@ -16,6 +17,7 @@ void CoreEnvironment::SetUp()
     vdr::readCpuFeatureFlags();
     vdr::installCoreUiCallbacks();
     vdr::startThreadPools(kPoolWorkers);
+    vdr::initWorkerPointBuffers();
     vdr::hdr::initHdrTables();
     slotCountAfterStart = vdr::nextWorkerSlot.load();
 }

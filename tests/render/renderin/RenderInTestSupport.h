@@ -133,7 +133,7 @@ struct Rgba8Scene {
 } // namespace renderintest
 
 #include "image/StreamImage.h"
-#include "image/StreamImageTestSupport.h"
+#include "support/StreamImageTestSupport.h"
 
 namespace renderintest {
 
