@@ -368,7 +368,13 @@ void ProjectionWrap360::render(int32_t& width, int32_t& height, bool sampledIn, 
         // No mapping for this kind: a following map writes nothing.
         return;
     }
-    setImagesPreview(outlines, forward, backward, width, height, X, Y, 1, wrapYaw);
+    forwardSourceBlock = forward[0];
+    forwardOutputBlock = X;
+    // The Mapper folds yaw into (-pi, pi] around yaw 0. That keeps the
+    // source whole only where its centre lies near yaw 0 (the strips);
+    // views that put the centre at pi would lose every yaw past it.
+    const bool fold = wrapYaw && std::fabs(yawOffset) < pi / 2.0;
+    setImagesPreview(outlines, forward, backward, width, height, X, Y, 1, fold);
 }
 
 void ProjectionWrap360::renderPath(vdr::RenderPath* renderPathIn, int32_t width, int32_t height, bool sampledIn,

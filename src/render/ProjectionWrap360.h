@@ -118,6 +118,10 @@ public:
     double sourcePixelsPerTurn = 0.0;
     double horizonRow = 0.0;
     double pixelScale = 1.0;
+    // The forward pair of the last render (source pixel to output pixel),
+    // which the outline clipper took.
+    vdr::tProjectionParams forwardSourceBlock;
+    vdr::tProjectionParams forwardOutputBlock;
     ProgressFn wrapProgress;
     const _tprogress_info* wrapProgressInfo = nullptr;
     void* ownerData = nullptr;
