@@ -353,12 +353,11 @@ void Projection::map(const trect& rectIn, vdr::RenderPath* renderPath, int32_t l
 }
 
 void Projection::map(const trect& rect, vdr::RenderPath* renderPath, ProgressFn progressFn,
-                     const _tprogress_info* info)
+                     const _tprogress_info* /* stripes report without a window */)
 {
     path = renderPath;
     progress = std::move(progressFn);
     progressInfo = nullptr;
-    (void)info;
     if (emptyRect(rect))
         return;
     std::lock_guard<std::mutex> stripe(stripeLock());

@@ -169,7 +169,7 @@ int expectMatches(const std::vector<uint8_t>& got, const Reference& ref, const c
 
 const vdr::PanoramaProjection fullSphere{vdr::projectionSpherical, {0.0, 360.0, -90.0, 90.0}};
 
-TEST(RenderImages, TwoViewsMatchTheReferenceInMemory)
+TEST(ImageRenderer, TwoViewsMatchTheReferenceInMemory)
 {
     Scene scene(false);
     vdr::tbaseImageData target(W, H, vdr::kPixelRgba8);
@@ -187,7 +187,7 @@ TEST(RenderImages, TwoViewsMatchTheReferenceInMemory)
         EXPECT_GE(r.highestRow, 0) << "every view was sampled";
 }
 
-TEST(RenderImages, TwoViewsMatchTheReferenceStreamBackedWithFeather)
+TEST(ImageRenderer, TwoViewsMatchTheReferenceStreamBackedWithFeather)
 {
     korvane::test::ensureImageSystem();
     Scene scene(true);
@@ -210,7 +210,7 @@ TEST(RenderImages, TwoViewsMatchTheReferenceStreamBackedWithFeather)
     EXPECT_GT(graded, 1000);
 }
 
-TEST(RenderImages, StreamCopyFeathersAsTheInMemoryImage)
+TEST(ImageRenderer, StreamCopyFeathersAsTheInMemoryImage)
 {
     korvane::test::ensureImageSystem();
     Scene scene(false);
@@ -227,7 +227,7 @@ TEST(RenderImages, StreamCopyFeathersAsTheInMemoryImage)
     EXPECT_EQ(differing, 0);
 }
 
-TEST(RenderImages, BoxesSortedByTopAndStoredInTheRecords)
+TEST(ImageRenderer, BoxesSortedByTopAndStoredInTheRecords)
 {
     Scene scene(false);
     scene.views.push_back({100, 40, 0, 50});
@@ -269,7 +269,7 @@ TEST(RenderImages, BoxesSortedByTopAndStoredInTheRecords)
     }
 }
 
-TEST(RenderImages, RenderTypeFollowsTheDestination)
+TEST(ImageRenderer, RenderTypeFollowsTheDestination)
 {
     vdr::tbaseImageData rgba8(4, 4, vdr::kPixelRgba8);
     vdr::tbaseImageData rgba16(4, 4, vdr::kPixelRgba16);
@@ -278,7 +278,7 @@ TEST(RenderImages, RenderTypeFollowsTheDestination)
     EXPECT_EQ(KvRenderer::imageRenderType(b), 3);
 }
 
-TEST(RenderImages, GreySourceGetsNoJobAndTheOthersRender)
+TEST(ImageRenderer, GreySourceGetsNoJobAndTheOthersRender)
 {
     Scene scene(false);
     scene.views.push_back({0, 0, 0, 60});
@@ -298,7 +298,7 @@ TEST(RenderImages, GreySourceGetsNoJobAndTheOthersRender)
     expectMatches(pixelsOf(destination), reference(colourOnly, false), "beside a grey source");
 }
 
-TEST(RenderImages, RectilinearOutputPutsLandmarksWhereTheViewMapsThem)
+TEST(ImageRenderer, RectilinearOutputPutsLandmarksWhereTheViewMapsThem)
 {
     const PinholeView view{10, -8, 5, 60};
     auto input = makeView(view, viewW, viewH, 0);
@@ -355,7 +355,7 @@ TEST(RenderImages, RectilinearOutputPutsLandmarksWhereTheViewMapsThem)
     }
 }
 
-TEST(RenderImages, StreamBackedRenderUnderEvictionMatchesInMemory)
+TEST(ImageRenderer, StreamBackedRenderUnderEvictionMatchesInMemory)
 {
     korvane::test::ensureImageSystem();
     const std::vector<PinholeView> views = {{0, 0, 0, 70}, {60, 10, 0, 70}, {120, -10, 0, 70}, {200, 0, 5, 70}};
