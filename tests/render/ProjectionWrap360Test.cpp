@@ -433,7 +433,7 @@ TEST(ProjectionWrap360, StreamImageIsRgba8AndOpaqueWhiteOutsideTheSource)
     for (int32_t y = 0; y < 40; ++y) {
         const uint8_t* row = target.lockRow(y, true, 0);
         for (int32_t x = 0; x < 60 * 4; ++x)
-            ASSERT_EQ(row[x], x % 4 == 3 ? 0 : 0) << "opaque black fill stays";
+            ASSERT_EQ(row[x], 0) << "the opaque black fill stays";
         target.unlockRow(y);
     }
 }
