@@ -4,7 +4,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache binutils
           libgtest-dev libgmock-dev libbenchmark-dev
           qtbase5-dev liblcms2-dev libx11-dev libtnt-dev libjama-dev
-          libjpeg62-turbo-dev locales-all
+          libtiff-dev libpng-dev libjpeg62-turbo-dev libjxl-dev libopenexr-dev
+          libraw-dev libexif-dev
+          locales-all
           clang libfuzzer-14-dev libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

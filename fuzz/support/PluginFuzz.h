@@ -1,0 +1,31 @@
+#pragma once
+
+// The image plug-ins under fuzzing: their entries bound from the "io" folder
+// beside the fuzz program, an input read through an entry exactly as the
+// host reads a file (a probe, then the pixels into a small target), and
+// seed files written through the same entries.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "io/PluginProtocol.h"
+#include "support/Seeds.h"
+
+namespace korvane::fuzz {
+
+// An entry of "common.pio" or "rawdll.pio" by its position; aborts when the
+// plug-in is missing (a replay without plug-ins would test nothing).
+vdr::PluginEntryFunction pluginEntry(const char* file, int index);
+
+// Probe, pixel read (when the file is small enough) and XMP read of the
+// bytes through the entry. A failed read must be status 0 or 3000; a
+// successful probe must report a size, and the pixel read of a file the
+// probe accepted must not report another size.
+void readThroughEntry(vdr::PluginEntryFunction entry, const uint8_t* data, size_t size);
+
+// Small files of the entry's format written by the entry itself: 8-bit with
+// transparency, and the high-depth types it writes, with Exif and XMP.
+void pluginSeeds(const SeedSink& sink, const char* file, int index);
+
+} // namespace korvane::fuzz

@@ -1,0 +1,184 @@
+// Windows bitmaps: uncompressed palette, 16-, 24- and 32-bit files and
+// bit-field files on reading; 24-bit files on writing.
+
+#include "Formats.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace vdr::pio {
+
+namespace {
+
+uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+uint32_t le32(const uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
+void put16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
+void put32(uint8_t* p, uint32_t v) { put16(p, v & 0xFFFF), put16(p + 2, v >> 16); }
+
+struct BitField {
+    uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+    explicit BitField(uint32_t m = 0) : mask(m)
+    {
+        if (!m)
+            return;
+        while (!(m & 1))
+            m >>= 1, ++shift;
+        while (m & 1)
+            m >>= 1, ++bits;
+    }
+    uint8_t get(uint32_t v) const
+    {
+        if (!mask)
+            return 0;
+        const uint32_t x = (v & mask) >> shift;
+        const uint32_t max = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
+        return uint8_t((uint64_t(x) * 255 + max / 2) / max);
+    }
+};
+
+} // namespace
+
+int32_t readBmp(ReadCall& call)
+{
+    std::vector<uint8_t> file;
+    if (!readWholeFile(call.path, file) || file.size() < 26 || file[0] != 'B' || file[1] != 'M')
+        return kStatusFailed;
+    const uint64_t dataOffset = le32(&file[10]);
+    const uint32_t headerSize = le32(&file[14]);
+    if (headerSize < 12 || 14ull + headerSize > file.size())
+        return kStatusFailed;
+    int64_t width, height;
+    uint32_t bpp, compression = 0, paletteCount = 0;
+    uint32_t masks[4] = {0, 0, 0, 0};
+    const uint8_t* h = &file[14];
+    if (headerSize == 12) {
+        width = le16(h + 4);
+        height = int16_t(le16(h + 6));
+        bpp = le16(h + 10);
+    } else {
+        if (headerSize < 40)
+            return kStatusFailed;
+        width = int32_t(le32(h + 4));
+        height = int32_t(le32(h + 8));
+        bpp = le16(h + 14);
+        compression = le32(h + 16);
+        const int32_t xPerMetre = int32_t(le32(h + 24)), yPerMetre = int32_t(le32(h + 28));
+        if (xPerMetre > 0) {
+            call.meta.xDpi = xPerMetre * 0.0254;
+            call.meta.yDpi = (yPerMetre > 0 ? yPerMetre : xPerMetre) * 0.0254;
+        }
+        paletteCount = le32(h + 32);
+        if (compression == 3 || compression == 6) {
+            // Masks follow a plain info header, or are part of a longer one.
+            const uint8_t* m = h + 40;
+            const size_t available = headerSize >= 52 ? headerSize - 40 : file.size() - 54;
+            for (int i = 0; i < 4 && size_t(4 * i + 4) <= available; ++i)
+                masks[i] = le32(m + 4 * i);
+            if (headerSize < 56 && compression == 3)
+                masks[3] = 0;
+        } else if (headerSize >= 56 && bpp == 32) {
+            masks[3] = le32(h + 52);
+        }
+    }
+    const bool topDown = height < 0;
+    if (topDown)
+        height = -height;
+    if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+        return kStatusFailed;
+    if (compression != 0 && compression != 3 && compression != 6)
+        return kStatusFailed; // run-length and embedded formats are not read
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return kStatusFailed;
+    const uint64_t stride = ((uint64_t(width) * bpp + 31) / 32) * 4;
+    if (dataOffset + stride * uint64_t(height) > file.size())
+        return kStatusFailed;
+    std::vector<uint8_t> palette; // RGB triples
+    if (bpp <= 8) {
+        const uint32_t entries = paletteCount ? std::min<uint32_t>(paletteCount, 1u << bpp) : 1u << bpp;
+        const size_t entrySize = headerSize == 12 ? 3 : 4;
+        const uint64_t at = 14ull + headerSize;
+        if (at + entries * entrySize > dataOffset)
+            return kStatusFailed;
+        palette.assign(size_t(3) << bpp, 0);
+        for (uint32_t i = 0; i < entries; ++i) {
+            const uint8_t* e = &file[at + i * entrySize];
+            palette[3 * i] = e[2], palette[3 * i + 1] = e[1], palette[3 * i + 2] = e[0];
+        }
+    }
+    if (bpp == 16 && compression == 0)
+        masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
+    if (bpp == 32 && compression == 0)
+        masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+    const bool alpha = (bpp == 32 || bpp == 16) && masks[3] != 0;
+    const RowLayout layout{alpha ? 4 : 3, Sample::U8};
+    call.setFile(int32_t(width), int32_t(height), layout);
+    if (!call.wantsPixels())
+        return kStatusOk;
+    const BitField fields[4] = {BitField(masks[0]), BitField(masks[1]), BitField(masks[2]), BitField(masks[3])};
+    std::vector<uint8_t> row(size_t(width) * 4);
+    for (int64_t y = 0; y < height; ++y) {
+        const uint8_t* src = &file[dataOffset + stride * uint64_t(topDown ? y : height - 1 - y)];
+        for (int64_t x = 0; x < width; ++x) {
+            uint8_t* p = &row[size_t(x) * size_t(layout.channels)];
+            if (bpp <= 8) {
+                const uint32_t bitAt = uint32_t(x) * bpp;
+                const uint32_t index = (src[bitAt / 8] >> (8 - bpp - bitAt % 8)) & ((1u << bpp) - 1);
+                std::memcpy(p, &palette[3 * index], 3);
+            } else if (bpp == 24) {
+                p[0] = src[3 * x + 2], p[1] = src[3 * x + 1], p[2] = src[3 * x];
+            } else {
+                const uint32_t v = bpp == 16 ? le16(src + 2 * x) : le32(src + 4 * x);
+                for (int c = 0; c < layout.channels; ++c)
+                    p[c] = fields[c].get(v);
+            }
+        }
+        call.deliver(int32_t(y), row.data(), layout);
+        call.progress(int32_t(y + 1), int32_t(height));
+    }
+    return kStatusOk;
+}
+
+bool writeBmp(PluginParamBlock& block)
+{
+    const int32_t width = block.width, height = block.height;
+    if (width <= 0 || height <= 0)
+        return false;
+    const uint64_t stride = ((uint64_t(width) * 24 + 31) / 32) * 4;
+    const uint64_t imageSize = stride * uint64_t(height);
+    if (imageSize + 54 > 0xFFFFFFFFull)
+        return false;
+    uint8_t header[54] = {'B', 'M'};
+    put32(header + 2, uint32_t(imageSize + 54));
+    put32(header + 10, 54);
+    put32(header + 14, 40);
+    put32(header + 18, uint32_t(width));
+    put32(header + 22, uint32_t(height));
+    put16(header + 26, 1);
+    put16(header + 28, 24);
+    put32(header + 34, uint32_t(imageSize));
+    const double xDpi = dpiOf(block.horizontalResolution), yDpi = dpiOf(block.verticalResolution);
+    put32(header + 38, uint32_t(xDpi / 0.0254 + 0.5));
+    put32(header + 42, uint32_t((yDpi > 0 ? yDpi : xDpi) / 0.0254 + 0.5));
+    FILE* file = std::fopen(utf8Path(block.path).c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(header, 1, 54, file) == 54;
+    RowSource source = RowSource::fromBlock(block, kRgba8);
+    std::vector<uint8_t> row(size_t(stride), 0);
+    // Bottom-up rows: each row goes to its place as it arrives.
+    for (int32_t y = 0; y < height && ok; ++y) {
+        const uint8_t* p = source.row(y);
+        for (int32_t x = 0; x < width; ++x)
+            std::memcpy(&row[3 * size_t(x)], p + 4 * size_t(x), 3);
+        ok = fseeko(file, off_t(54 + stride * uint64_t(height - 1 - y)), SEEK_SET) == 0 &&
+             std::fwrite(row.data(), 1, row.size(), file) == row.size();
+        if (block.progress && (y % 64 == 0 || y + 1 == height))
+            block.progress(y + 1, height);
+    }
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+} // namespace vdr::pio

@@ -1,0 +1,259 @@
+// JPEG through libjpeg-turbo. Library errors leave through a jump back into
+// the function that started the work, never through exit().
+
+#include "ExifGlue.h"
+#include "Formats.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace vdr::pio {
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    bool truncated = false;
+};
+
+void onJpegError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+// A file that ends early decodes with grey rows and only a warning: for
+// the caller that is a failed read.
+void onJpegMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegError*>(info->err)->truncated = true;
+}
+
+void installErrors(JpegError& error, jpeg_common_struct& info)
+{
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = onJpegError;
+    error.manager.emit_message = onJpegMessage;
+}
+
+constexpr char kXmpSignature[] = "http://ns.adobe.com/xap/1.0/"; // followed by a NUL
+constexpr size_t kXmpSignatureSize = sizeof kXmpSignature;         // with the NUL
+
+struct JpegReadState {
+    std::vector<uint8_t> row;
+    std::vector<uint8_t> converted;
+};
+
+void collectMarkers(jpeg_decompress_struct& info, ReadCall& call)
+{
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1)
+            continue;
+        if (m->data_length > 6 && std::memcmp(m->data, "Exif\0", 5) == 0 && call.meta.exif.empty())
+            call.meta.exif.assign(m->data + 6, m->data + m->data_length);
+        else if (m->data_length > kXmpSignatureSize && std::memcmp(m->data, kXmpSignature, kXmpSignatureSize) == 0)
+            call.meta.xmp.assign(reinterpret_cast<const char*>(m->data) + kXmpSignatureSize,
+                                 m->data_length - kXmpSignatureSize);
+    }
+    JOCTET* icc = nullptr;
+    unsigned int iccSize = 0;
+    if (jpeg_read_icc_profile(&info, &icc, &iccSize) && icc) {
+        call.meta.icc.assign(icc, icc + iccSize);
+        std::free(icc);
+    }
+    if (info.saw_JFIF_marker && info.X_density > 0 && info.density_unit != 0) {
+        const double scale = info.density_unit == 2 ? 2.54 : 1.0;
+        call.meta.xDpi = info.X_density * scale;
+        call.meta.yDpi = (info.Y_density > 0 ? info.Y_density : info.X_density) * scale;
+    }
+}
+
+int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
+{
+    jpeg_decompress_struct info;
+    JpegError error;
+    installErrors(error, *reinterpret_cast<jpeg_common_struct*>(&info));
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return kStatusFailed;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+    collectMarkers(info, call);
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const RowLayout layout{grey ? 1 : 3, Sample::U8};
+    call.setFile(int32_t(info.image_width), int32_t(info.image_height), layout);
+    if (!call.wantsPixels()) {
+        jpeg_destroy_decompress(&info);
+        return kStatusOk;
+    }
+    info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_RGB;
+    info.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&info);
+    state.row.resize(size_t(info.output_width) * size_t(info.output_components));
+    state.converted.resize(size_t(info.output_width) * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[1] = {state.row.data()};
+        const int32_t y = int32_t(info.output_scanline);
+        if (jpeg_read_scanlines(&info, rows, 1) != 1)
+            break;
+        const uint8_t* pixels = state.row.data();
+        if (cmyk) {
+            // Files of this kind store inverted CMYK.
+            for (size_t x = 0; x < info.output_width; ++x) {
+                const uint8_t* p = &state.row[4 * x];
+                for (int c = 0; c < 3; ++c)
+                    state.converted[3 * x + c] = uint8_t((p[c] * p[3] + 127) / 255);
+            }
+            pixels = state.converted.data();
+        }
+        call.deliver(y, pixels, layout);
+        call.progress(y + 1, int32_t(info.output_height));
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return error.truncated ? kStatusFailed : kStatusOk;
+}
+
+struct Markers {
+    std::vector<uint8_t> exif; // with its "Exif" header
+    std::vector<uint8_t> icc;
+    std::vector<uint8_t> xmp; // with its signature
+};
+
+Markers markersToWrite(const PluginParamBlock& block)
+{
+    Markers m;
+    const std::vector<uint8_t> tiff = exifToEmbed(block);
+    if (!tiff.empty() && tiff.size() + 6 <= 65533) {
+        m.exif.assign(reinterpret_cast<const uint8_t*>("Exif\0\0"), reinterpret_cast<const uint8_t*>("Exif\0\0") + 6);
+        m.exif.insert(m.exif.end(), tiff.begin(), tiff.end());
+    }
+    m.icc = iccToEmbed(block);
+    const std::string_view xmp = xmpToEmbed(block);
+    if (!xmp.empty() && xmp.size() + kXmpSignatureSize <= 65533) {
+        m.xmp.assign(kXmpSignature, kXmpSignature + kXmpSignatureSize);
+        m.xmp.insert(m.xmp.end(), xmp.begin(), xmp.end());
+    }
+    return m;
+}
+
+// Rows come from `rowOf`; markers, density and quality from the block; the
+// destination is set on the fresh compressor by `setDestination`.
+template <class SetDestination, class RowOf>
+bool compress(const PluginParamBlock& block, const Markers& markers, int32_t width, int32_t height,
+              SetDestination&& setDestination, RowOf&& rowOf)
+{
+    jpeg_compress_struct info;
+    JpegError error;
+    installErrors(error, *reinterpret_cast<jpeg_common_struct*>(&info));
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    setDestination(info);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, currentOptions().jpegQuality, TRUE);
+    info.dct_method = JDCT_ISLOW;
+    const double xDpi = dpiOf(block.horizontalResolution), yDpi = dpiOf(block.verticalResolution);
+    if (xDpi > 0 && xDpi < 65535) {
+        info.density_unit = 1;
+        info.X_density = uint16_t(xDpi + 0.5);
+        info.Y_density = uint16_t((yDpi > 0 && yDpi < 65535 ? yDpi : xDpi) + 0.5);
+    }
+    jpeg_start_compress(&info, TRUE);
+    if (!markers.exif.empty())
+        jpeg_write_marker(&info, JPEG_APP0 + 1, markers.exif.data(), unsigned(markers.exif.size()));
+    if (!markers.icc.empty())
+        jpeg_write_icc_profile(&info, markers.icc.data(), unsigned(markers.icc.size()));
+    if (!markers.xmp.empty())
+        jpeg_write_marker(&info, JPEG_APP0 + 1, markers.xmp.data(), unsigned(markers.xmp.size()));
+    for (int32_t y = 0; y < height; ++y) {
+        JSAMPROW rows[1] = {const_cast<JSAMPROW>(rowOf(y))};
+        jpeg_write_scanlines(&info, rows, 1);
+        if (block.progress && (y % 64 == 0 || y + 1 == height))
+            block.progress(y + 1, height);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+struct MemoryResult {
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+};
+
+} // namespace
+
+int32_t readJpeg(ReadCall& call)
+{
+    FILE* file = std::fopen(call.path.c_str(), "rb");
+    if (!file)
+        return kStatusFailed;
+    JpegReadState state;
+    const int32_t status = decode(call, file, state);
+    std::fclose(file);
+    return status;
+}
+
+bool writeJpeg(PluginParamBlock& block)
+{
+    if (block.width <= 0 || block.height <= 0 || block.width > 65500 || block.height > 65500)
+        return false;
+    const Markers markers = markersToWrite(block);
+    RowSource source = RowSource::fromBlock(block, kRgba8);
+    FILE* file = std::fopen(utf8Path(block.path).c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = compress(
+        block, markers, block.width, block.height, [&](jpeg_compress_struct& info) { jpeg_stdio_dest(&info, file); },
+        [&](int32_t y) { return source.row(y); });
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+bool encodeJpegMemory(PluginParamBlock& block)
+{
+    if (!block.auxData || block.auxWidth <= 0 || block.auxHeight <= 0 || block.auxWidth > 65500 ||
+        block.auxHeight > 65500)
+        return false;
+    MemoryResult result;
+    const uint8_t* pixels = static_cast<const uint8_t*>(block.auxData);
+    const size_t rowBytes = size_t(block.auxWidth) * 4;
+    const PluginParamBlock plain; // no density, no progress
+    const bool ok = compress(
+        plain, Markers{}, block.auxWidth, block.auxHeight,
+        [&](jpeg_compress_struct& info) { jpeg_mem_dest(&info, &result.bytes, &result.size); },
+        [&](int32_t y) { return pixels + size_t(y) * rowBytes; });
+    if (!ok || !result.bytes || result.size == 0 || result.size > 0x7FFFFFFF) {
+        std::free(result.bytes);
+        return false;
+    }
+    block.auxData = result.bytes;
+    block.auxWidth = int32_t(result.size);
+    return true;
+}
+
+void freeJpegMemory(PluginParamBlock& block)
+{
+    std::free(block.auxData);
+    block.auxData = nullptr;
+}
+
+} // namespace vdr::pio

@@ -1,0 +1,264 @@
+// PNG through libpng. libpng reports errors by a jump back into the
+// function that set it up; every object with a destructor lives outside
+// those functions, in the caller's state.
+
+#include "ExifGlue.h"
+#include "Formats.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace vdr::pio {
+
+namespace {
+
+void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onPngWarning(png_structp, png_const_charp) {}
+
+constexpr char kXmpKeyword[] = "XML:com.adobe.xmp";
+
+struct PngReadState {
+    std::vector<uint8_t> row;
+    std::vector<uint8_t> image; // interlaced files only
+    std::vector<png_bytep> rows;
+    RowLayout layout;
+};
+
+void collectPngMetadata(png_structp png, png_infop info, ReadCall& call)
+{
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 profileSize = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &profileSize) && profile && profileSize >= 128)
+        call.meta.icc.assign(profile, profile + profileSize);
+    png_bytep exif = nullptr;
+    png_uint_32 exifSize = 0;
+    if (png_get_eXIf_1(png, info, &exifSize, &exif) && exif && exifSize >= 8) {
+        size_t size = exifSize;
+        const uint8_t* tiff = skipExifHeader(exif, size);
+        call.meta.exif.assign(tiff, tiff + size);
+    }
+    png_textp texts = nullptr;
+    int count = 0;
+    if (png_get_text(png, info, &texts, &count) > 0)
+        for (int i = 0; i < count; ++i)
+            if (texts[i].key && std::strcmp(texts[i].key, kXmpKeyword) == 0 && texts[i].text)
+                call.meta.xmp.assign(texts[i].text, texts[i].compression >= 1 ? texts[i].itxt_length
+                                                                               : texts[i].text_length);
+    png_uint_32 xRes = 0, yRes = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &xRes, &yRes, &unit) && unit == PNG_RESOLUTION_METER && xRes > 0) {
+        call.meta.xDpi = xRes * 0.0254;
+        call.meta.yDpi = (yRes > 0 ? yRes : xRes) * 0.0254;
+    }
+}
+
+// Every chunk must end inside the file. libpng allocates and clears a
+// chunk's stated length before it finds the file too short, which turns a
+// damaged length of a few hundred megabytes into seconds of work.
+bool chunksFitFile(FILE* file)
+{
+    if (fseeko(file, 0, SEEK_END) != 0)
+        return false;
+    const uint64_t size = uint64_t(ftello(file));
+    uint64_t at = 8;
+    while (at + 12 <= size) {
+        uint8_t header[8];
+        if (fseeko(file, off_t(at), SEEK_SET) != 0 || std::fread(header, 1, 8, file) != 8)
+            return false;
+        const uint64_t length = uint64_t(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
+        if (at + 12 + length > size)
+            return false;
+        if (std::memcmp(header + 4, "IEND", 4) == 0)
+            break;
+        at += 12 + length;
+    }
+    return fseeko(file, 0, SEEK_SET) == 0;
+}
+
+int32_t decodePng(ReadCall& call, FILE* file, PngReadState& state)
+{
+    if (!chunksFitFile(file))
+        return kStatusFailed;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    if (!png)
+        return kStatusFailed;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return kStatusFailed;
+    }
+    png_init_io(png, file);
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    collectPngMetadata(png, info, call);
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool grey = (colour & PNG_COLOR_MASK_COLOR) == 0;
+    const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
+    state.layout = RowLayout{grey ? (alpha ? 2 : 1) : (alpha ? 4 : 3), depth == 16 ? Sample::U16 : Sample::U8};
+    call.setFile(int32_t(width), int32_t(height), state.layout);
+    if (!call.wantsPixels() || call.wantsXmp()) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return kStatusOk;
+    }
+    if (colour == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (grey && depth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (transparency)
+        png_set_tRNS_to_alpha(png);
+    if (depth == 16)
+        png_set_swap(png);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if (rowBytes != size_t(width) * size_t(state.layout.bytesPerPixel()))
+        png_error(png, "unexpected row layout");
+    if (passes > 1) {
+        state.image.resize(rowBytes * height);
+        state.rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y)
+            state.rows[y] = state.image.data() + rowBytes * y;
+        png_read_image(png, state.rows.data());
+        for (png_uint_32 y = 0; y < height; ++y)
+            call.deliver(int32_t(y), state.rows[y], state.layout);
+    } else {
+        state.row.resize(rowBytes);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, state.row.data(), nullptr);
+            call.deliver(int32_t(y), state.row.data(), state.layout);
+            call.progress(int32_t(y + 1), int32_t(height));
+        }
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return kStatusOk;
+}
+
+struct PngWriteState {
+    std::vector<uint8_t> icc;
+    std::vector<uint8_t> exif;
+    std::string xmp;
+    std::vector<uint8_t> row;
+};
+
+enum class PngKind { Image, Mask };
+
+bool encodePng(PluginParamBlock& block, FILE* file, PngWriteState& state, RowSource* source, PngKind kind,
+               const RowLayout& layout)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, currentOptions().pngCompression);
+    const png_uint_32 width = png_uint_32(block.width), height = png_uint_32(block.height);
+    if (kind == PngKind::Mask)
+        png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    else
+        png_set_IHDR(png, info, width, height, layout.sample == Sample::U16 ? 16 : 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!state.icc.empty())
+        png_set_iCCP(png, info, "ICC Profile", PNG_COMPRESSION_TYPE_BASE, state.icc.data(),
+                     png_uint_32(state.icc.size()));
+    if (!state.exif.empty())
+        png_set_eXIf_1(png, info, png_uint_32(state.exif.size()), state.exif.data());
+    png_text text{};
+    if (!state.xmp.empty()) {
+        text.compression = PNG_ITXT_COMPRESSION_NONE;
+        text.key = const_cast<char*>(kXmpKeyword);
+        text.text = state.xmp.data();
+        text.itxt_length = state.xmp.size();
+        png_set_text(png, info, &text, 1);
+    }
+    const double xDpi = dpiOf(block.horizontalResolution), yDpi = dpiOf(block.verticalResolution);
+    if (xDpi > 0)
+        png_set_pHYs(png, info, png_uint_32(xDpi / 0.0254 + 0.5), png_uint_32((yDpi > 0 ? yDpi : xDpi) / 0.0254 + 0.5),
+                     PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    if (layout.sample == Sample::U16)
+        png_set_swap(png);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        if (kind == PngKind::Mask) {
+            const uint8_t* bits = block.lockRow ? block.lockRow(block.sourceImage, int32_t(y), 0) : nullptr;
+            // Set bits are masked: they are written white.
+            if (bits)
+                std::memcpy(state.row.data(), bits, state.row.size());
+            else
+                std::memset(state.row.data(), 0, state.row.size());
+            if (bits && block.releaseRow)
+                block.releaseRow(block.sourceImage, int32_t(y));
+        } else {
+            source->fileRow(int32_t(y), state.row.data(), layout);
+        }
+        png_write_row(png, state.row.data());
+        if (block.progress && (y % 64 == 0 || y + 1 == height))
+            block.progress(int32_t(y + 1), int32_t(height));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool writePngFile(PluginParamBlock& block, PngKind kind)
+{
+    if (block.width <= 0 || block.height <= 0)
+        return false;
+    PngWriteState state;
+    RowLayout layout{4, Sample::U8};
+    int32_t outputType = kRgba8;
+    if (kind == PngKind::Image) {
+        outputType = chooseOutputType(block, kRgba8 | kRgba16);
+        layout.sample = outputType == kRgba16 ? Sample::U16 : Sample::U8;
+        state.icc = iccToEmbed(block);
+        state.exif = exifToEmbed(block);
+        state.xmp = std::string(xmpToEmbed(block));
+        state.row.resize(size_t(block.width) * size_t(layout.bytesPerPixel()));
+    } else {
+        state.row.resize((size_t(block.width) + 7) / 8);
+    }
+    RowSource source = RowSource::fromBlock(block, outputType);
+    FILE* file = std::fopen(utf8Path(block.path).c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = encodePng(block, file, state, kind == PngKind::Image ? &source : nullptr, kind, layout);
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+} // namespace
+
+int32_t readPng(ReadCall& call)
+{
+    FILE* file = std::fopen(call.path.c_str(), "rb");
+    if (!file)
+        return kStatusFailed;
+    PngReadState state;
+    const int32_t status = decodePng(call, file, state);
+    std::fclose(file);
+    return status;
+}
+
+bool writePng(PluginParamBlock& block) { return writePngFile(block, PngKind::Image); }
+
+bool writePngMask(PluginParamBlock& block)
+{
+    if (block.targetPixelType != kMask1Bit && block.filePixelType != kMask1Bit)
+        return false;
+    return writePngFile(block, PngKind::Mask);
+}
+
+} // namespace vdr::pio

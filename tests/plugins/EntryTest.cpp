@@ -1,0 +1,223 @@
+// The plug-ins' fixed entry list, texts and capabilities, the pixel types
+// their probes report, and failures that must come back as status 0.
+
+#include "PluginDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <tiffio.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace pluginstest;
+using vdr::PluginParamBlock;
+namespace command = vdr::plugin_command;
+
+namespace {
+
+struct EntryCase {
+    bool raw;
+    int index;
+    const char* name;
+    const char* firstPattern;
+    bool write;
+    uint32_t types;
+    bool exif, resolution, options, rawConverter;
+};
+
+const EntryCase kEntries[] = {
+    {false, Jpeg, "JPEG Image", "*.jpg", true, 4, true, true, true, false},
+    {false, Tiff, "Tagged Image File Format (TIFF)", "*.tif", true, 0x501004, true, true, true, false},
+    {false, BigTiff, "BigTIFF", "*.tif", true, 0x501004, true, true, true, false},
+    {false, JpegXl, "JPEG XL", "*.jxl", true, 0x501004, true, false, false, false},
+    {false, Png, "Portable Network Graphics (PNG)", "*.png", true, 0x1004, true, true, true, false},
+    {false, Psd, "Adobe Photoshop", "*.psd", true, 0x1004, true, true, false, false},
+    {false, Psb, "Photoshop Large Document", "*.psb", true, 0x1004, true, true, false, false},
+    {false, Bmp, "Windows Bitmap", "*.bmp", true, 4, false, true, false, false},
+    {false, Exr, "OpenEXR", "*.exr", true, 0x100000, false, false, false, false},
+    {false, Hdr, "Radiance HDR", "*.hdr", true, 0x500000, false, false, false, false},
+    {true, Dng, "DNG (Digital Negative)", "*.dng", true, 0x401004, true, true, false, true},
+    {true, Raw, "RAW Camera File", "*.cr2", false, 0, false, false, false, true},
+};
+
+TEST(PluginEntries, AnswerTheirNamesFiltersAndCapabilitiesInTheFixedOrder)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded()) << plugins.folder();
+    for (const EntryCase& e : kEntries) {
+        SCOPED_TRACE(e.name);
+        vdr::PluginEntryFunction entry = e.raw ? plugins.raw(e.index) : plugins.common(e.index);
+        EXPECT_STREQ(reinterpret_cast<const char*>(call(entry, command::kDisplayName, nullptr)), e.name);
+        const std::string filter = reinterpret_cast<const char*>(call(entry, command::kFilterText, nullptr));
+        const size_t bar = filter.find('|');
+        ASSERT_NE(bar, std::string::npos);
+        EXPECT_EQ(filter.find('|', bar + 1), std::string::npos);
+        EXPECT_EQ(filter.substr(bar + 1, std::strlen(e.firstPattern)), e.firstPattern);
+        EXPECT_EQ(filter.substr(0, bar), std::string(e.name) + " (" + filter.substr(bar + 1) + ")");
+        // Only the DNG entry lists DNG files.
+        EXPECT_EQ(filter.find("*.dng") != std::string::npos, e.raw && e.index == Dng);
+        PluginParamBlock block;
+        call(entry, command::kCapabilities, &block);
+        EXPECT_EQ(block.capabilities.canRead, 1);
+        EXPECT_EQ(block.capabilities.canWrite, e.write ? 1 : 0);
+        EXPECT_EQ(block.capabilities.writePixelTypes, e.types);
+        EXPECT_EQ(block.capabilities.carriesExif, e.exif ? 1 : 0);
+        EXPECT_EQ(block.capabilities.storesResolution, e.resolution ? 1 : 0);
+        EXPECT_EQ(block.capabilities.threadSafeRead, 1);
+        EXPECT_EQ(call(entry, command::kHasOptionsDialog, &block) != 0, e.options);
+        EXPECT_EQ(call(entry, command::kIsRawConverter, nullptr) != 0, e.rawConverter);
+    }
+}
+
+void writeGrey16Tiff(const std::string& path)
+{
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 16);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 8);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    uint16_t row[16];
+    for (uint32_t y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x)
+            row[x] = uint16_t(x * 4000 + y + 1);
+        TIFFWriteScanline(tif, row, y, 0);
+    }
+    TIFFClose(tif);
+}
+
+TEST(PluginProbe, ReportsTheTypeThatKeepsTheFileDepth)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const std::u16string rgb8 = tempPath("probe-rgb8.jpg"), grey16 = tempPath("probe-grey16.tif"),
+                         float32 = tempPath("probe-float.hdr"), rgba16 = tempPath("probe-rgba16.png");
+    ASSERT_TRUE(writeFile(plugins.common(Jpeg), rgb8, pattern(16, 8, 4, false), 4));
+    writeGrey16Tiff(narrow(grey16));
+    ASSERT_TRUE(writeFile(plugins.common(Hdr), float32, pattern(16, 8, 0x400000, false), 0x400000));
+    ASSERT_TRUE(writeFile(plugins.common(Png), rgba16, pattern(16, 8, 4096, true), 4096));
+    struct {
+        int entry;
+        std::u16string path;
+        int32_t code;
+    } cases[] = {{Jpeg, rgb8, 1}, {Tiff, grey16, 0x40000}, {Hdr, float32, 0x400000}, {Png, rgba16, 4096}};
+    for (const auto& c : cases) {
+        PluginParamBlock probe = readBlock(c.path, nullptr, 1);
+        ASSERT_TRUE(vdr::pluginStatusSucceeded(call(plugins.common(c.entry), command::kRead, &probe)));
+        EXPECT_EQ(probe.filePixelType, c.code) << narrow(c.path);
+        EXPECT_EQ(probe.width, 16);
+        EXPECT_EQ(probe.height, 8);
+    }
+    // The grey 16-bit file keeps its depth when read as RGBA 16-bit.
+    const ReadResult grey = readFile(plugins.common(Tiff), grey16, 4096);
+    ASSERT_TRUE(grey.ok);
+    const uint16_t* p = reinterpret_cast<const uint16_t*>(grey.image.row(3)) + 4 * 5;
+    EXPECT_EQ(p[0], 5 * 4000 + 4);
+    EXPECT_EQ(p[1], p[0]);
+    EXPECT_EQ(p[2], p[0]);
+    EXPECT_EQ(p[3], 0); // opaque
+}
+
+struct TruncationCase {
+    int entry;
+    int32_t type;
+    const char* extension;
+};
+
+TEST(PluginFailures, TruncatedAndForeignFilesGiveStatusZero)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const TruncationCase cases[] = {{Jpeg, 4, ".jpg"},       {Tiff, 4096, ".tif"}, {BigTiff, 4, ".tif"},
+                                    {JpegXl, 4096, ".jxl"},  {Png, 4096, ".png"},  {Psd, 4, ".psd"},
+                                    {Psb, 4096, ".psb"},     {Bmp, 4, ".bmp"},     {Exr, 0x100000, ".exr"},
+                                    {Hdr, 0x400000, ".hdr"}};
+    const std::u16string foreign = tempPath("foreign.txt");
+    std::ofstream(narrow(foreign)) << "not an image at all, just some text that is long enough to be read";
+    for (const TruncationCase& c : cases) {
+        SCOPED_TRACE(c.extension);
+        vdr::PluginEntryFunction entry = plugins.common(c.entry);
+        const std::u16string path = tempPath(std::string("truncated-") + std::to_string(c.entry) + c.extension);
+        ASSERT_TRUE(writeFile(entry, path, pattern(200, 150, c.type, true), c.type));
+        const auto full = std::filesystem::file_size(narrow(path));
+        for (double keep : {0.6, 0.0}) {
+            std::filesystem::resize_file(narrow(path), keep > 0 ? uintmax_t(double(full) * keep) : 30);
+            Image target(200, 150, c.type);
+            PluginParamBlock read = readBlock(path, &target, 0);
+            EXPECT_FALSE(vdr::pluginStatusSucceeded(call(entry, command::kRead, &read))) << keep;
+        }
+        PluginParamBlock probe = readBlock(foreign, nullptr, 1);
+        EXPECT_FALSE(vdr::pluginStatusSucceeded(call(entry, command::kRead, &probe)));
+        const std::u16string absent = tempPath("missing.file");
+        PluginParamBlock missing = readBlock(absent, nullptr, 1);
+        EXPECT_FALSE(vdr::pluginStatusSucceeded(call(entry, command::kRead, &missing)));
+    }
+}
+
+TEST(PluginFailures, PngChunkLongerThanTheFileFailsAtOnce)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const std::u16string path = tempPath("long-chunk.png");
+    ASSERT_TRUE(writeFile(plugins.common(Png), path, pattern(13, 7, 4, true), 4));
+    // A text chunk that states 384 MiB in a file of a few hundred bytes.
+    std::string bytes;
+    {
+        std::ifstream in(narrow(path), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string chunk("\x18\x00\x00\x80iTXtXML", 11);
+    bytes.insert(33, chunk); // right after the header chunk
+    std::ofstream(narrow(path), std::ios::binary) << bytes;
+    const auto start = std::chrono::steady_clock::now();
+    PluginParamBlock probe = readBlock(path, nullptr, 1);
+    EXPECT_FALSE(vdr::pluginStatusSucceeded(call(plugins.common(Png), command::kRead, &probe)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+// Capability byte 18 lets the host read through one entry from several
+// threads at once: nothing a read uses may be shared.
+TEST(PluginEntries, ParallelReadsThroughOneEntryAgree)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    for (int e : {Jpeg, Tiff, Png, Psd, Exr, JpegXl}) {
+        SCOPED_TRACE(e);
+        const int32_t type = e == Exr ? 0x100000 : 4096;
+        const std::u16string path = tempPath("parallel-" + std::to_string(e) + ".img");
+        ASSERT_TRUE(writeFile(plugins.common(e), path, pattern(96, 64, e == Jpeg ? 4 : type, false),
+                              e == Jpeg ? 4 : type));
+        const ReadResult reference = readFile(plugins.common(e), path, type);
+        ASSERT_TRUE(reference.ok);
+        std::vector<ReadResult> results(4);
+        std::vector<std::thread> threads;
+        for (ReadResult& r : results)
+            threads.emplace_back([&, entry = plugins.common(e)] { r = readFile(entry, path, type); });
+        for (std::thread& t : threads)
+            t.join();
+        for (const ReadResult& r : results) {
+            EXPECT_TRUE(r.ok);
+            EXPECT_EQ(r.image.pixels, reference.image.pixels);
+        }
+    }
+}
+
+TEST(PluginFailures, WritesIntoAMissingFolderFail)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const Image source = pattern(8, 8, 4, false);
+    for (int e = 0; e < kCommonCount; ++e) {
+        const int32_t type = e == Exr ? 0x100000 : e == Hdr ? 0x400000 : 4;
+        const Image typed = pattern(8, 8, type, false);
+        EXPECT_FALSE(writeFile(plugins.common(e), u"/nonexistent-folder/x.img", typed, type)) << e;
+    }
+}
+
+} // namespace
