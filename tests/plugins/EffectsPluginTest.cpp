@@ -189,27 +189,43 @@ TEST(EffectsPlugin, HundredRowImageRunsInBandsFromZeroToNinetySix)
     EXPECT_EQ(log.lastRows, lasts);
 }
 
-// Neutral settings leave the colour channels as they were; greyscale makes
-// them equal.
+// Neutral settings leave the colour channels as they were, in every pixel
+// type; greyscale makes them equal.
 TEST(EffectsPlugin, NeutralSettingsKeepPixels)
 {
     ASSERT_EQ(entries().size(), specs().size());
-    const Image original = effectstest::pattern(20, 20, 4);
-    for (size_t e : {0, 1, 2}) { // the defaults of levels, curves, colours
-        SCOPED_TRACE(specs()[e].name);
-        EffectsDriver driver(entries()[e]);
-        Image image = original;
-        driver.apply(image);
-        EXPECT_EQ(image.pixels, original.pixels);
-    }
     EffectsDriver sepia(entries()[7]);
     ScopedParameters none(sepia, 108, record(specs()[7], {0}));
-    Image image = original;
-    sepia.apply(image);
-    EXPECT_EQ(image.pixels, original.pixels);
+    for (int32_t type : {4, 4096, 0x100000, 0x400000}) {
+        const Image original = effectstest::pattern(20, 20, type);
+        // The defaults of levels and curves; colours' only where rounding to
+        // integers hides the arithmetic; sepia of strength 0.
+        for (size_t e : {size_t(0), size_t(1), size_t(2), size_t(7)}) {
+            if (e == 2 && (type == 0x100000 || type == 0x400000))
+                continue;
+            SCOPED_TRACE(std::string(specs()[e].name) + " " + std::to_string(type));
+            EffectsDriver driver(entries()[e]);
+            Image image = original;
+            driver.apply(image);
+            EXPECT_EQ(image.pixels, original.pixels);
+        }
+    }
+
+    // Every half that is not negative or NaN, subnormals and infinity
+    // included, converts to float and back unchanged.
+    Image halves(256, 125, 0x100000);
+    for (size_t i = 0; i < size_t(halves.width) * size_t(halves.height); ++i) {
+        const uint16_t h = uint16_t(std::min<size_t>(i, 0x7c00));
+        for (int c = 0; c < 4; ++c)
+            std::memcpy(halves.pixels.data() + 8 * i + 2 * size_t(c), &h, 2);
+    }
+    const Image allHalves = halves;
+    EffectsDriver levels(entries()[0]);
+    levels.apply(halves);
+    EXPECT_EQ(halves.pixels, allHalves.pixels);
 
     EffectsDriver grey(entries()[6]);
-    image = original;
+    Image image = effectstest::pattern(20, 20, 4);
     grey.apply(image);
     for (size_t i = 0; i < image.pixels.size(); i += 4) {
         EXPECT_EQ(image.pixels[i], image.pixels[i + 1]);
