@@ -42,8 +42,7 @@ BENCHMARK(BM_EffectBands)
     ->Arg(Sharpen)
     ->Arg(ToneMapping)
     ->Iterations(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

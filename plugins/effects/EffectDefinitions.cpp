@@ -128,8 +128,8 @@ void tonemap(const Parameters& p, const BandView& v)
             out[0] = out[1] = out[2] = 0.0f;
             return;
         }
-        const float mapped = l * (1.0f + l * inverseWhite2) / (1.0f + l);
-        const float ratio = mapped / l;
+        const float ratio = (1.0f + l * inverseWhite2) / (1.0f + l);
+        const float mapped = l * ratio;
         for (int i = 0; i < 3; ++i)
             out[i] = std::max(mapped + (c[i] * ratio - mapped) * saturation, 0.0f);
     });

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,9 +170,10 @@ public:
     }
 
     // Command 4 over the whole image in bands of bandRows (16 as in the
-    // program), each band buffer filled with `sentinel` bytes before the
-    // call; bands are written back two bands later, colour channels only.
-    RunLog apply(Image& image, int32_t bandRows = 16, uint8_t sentinel = 0xA5)
+    // program); bands are written back two bands later, colour channels
+    // only. With a sentinel, each band buffer is filled with it before the
+    // call; without, the buffers hold what they held, as in the program.
+    RunLog apply(Image& image, int32_t bandRows = 16, std::optional<uint8_t> sentinel = std::nullopt)
     {
         log_ = RunLog{};
         current() = this;
@@ -183,7 +185,8 @@ public:
             const int b = k % 2;
             if (held[b] >= 0)
                 copyBack(image, buffers[b], held[b], bandRows);
-            std::fill(buffers[b].begin(), buffers[b].end(), sentinel);
+            if (sentinel)
+                std::fill(buffers[b].begin(), buffers[b].end(), *sentinel);
             held[b] = start;
             band_ = buffers[b].data();
             bandFirst_ = start;
