@@ -11,7 +11,6 @@ KORVANE_FUZZ_SEEDS(effects_step)
 {
     const std::vector<vdr::EffectsEntryFunction> entries =
         effectstest::bindEffects(vdr::platform::programFolder() + L"filters.dll");
-    int index = 0;
     for (vdr::EffectsEntryFunction entry : entries) {
         effectstest::EffectsDriver driver(entry);
         const uint32_t key = uint32_t(driver.key());
@@ -19,7 +18,7 @@ KORVANE_FUZZ_SEEDS(effects_step)
         std::string bytes(4, '\0');
         std::memcpy(bytes.data(), &key, 4);
         bytes.append(parameters.begin(), parameters.end());
-        const std::string label = "effect" + std::to_string(++index);
+        const std::string label = "key" + std::to_string(key);
         sink(label, bytes);
         sink(label + "-short", bytes.substr(0, bytes.size() - 1));
     }
