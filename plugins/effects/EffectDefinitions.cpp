@@ -47,17 +47,18 @@ void levels(const Parameters& p, const BandView& v)
     });
 }
 
-// Curves: a count of points in use, then 16 (x, y) pairs; the points in use
-// have increasing x. The curve runs through them linearly, flat before the
-// first point, and continues with slope 1 above 1 so that values of HDR
-// pixels keep their order.
+// Curves: a count of points in use, then 16 (x, y) pairs; the inputs of the
+// points in use never fall, so that points may sit on top of each other
+// while the user moves them apart. The curve runs through them linearly,
+// flat before the first point, and continues with slope 1 above 1 so that
+// values of HDR pixels keep their order.
 constexpr int kCurvePoints = 16;
 
 bool curvesConsistent(const Parameters& p)
 {
     const int32_t count = p.integer(0);
     for (int32_t i = 1; i < count; ++i)
-        if (!(p.real(1 + 2 * size_t(i)) > p.real(1 + 2 * size_t(i - 1))))
+        if (!(p.real(1 + 2 * size_t(i)) >= p.real(1 + 2 * size_t(i - 1))))
             return false;
     return true;
 }
@@ -255,10 +256,10 @@ std::vector<Field> curveFields()
         {"Punkt 11 Eingang", "Punkt 11 Ausgang"}, {"Punkt 12 Eingang", "Punkt 12 Ausgang"},
         {"Punkt 13 Eingang", "Punkt 13 Ausgang"}, {"Punkt 14 Eingang", "Punkt 14 Ausgang"},
         {"Punkt 15 Eingang", "Punkt 15 Ausgang"}, {"Punkt 16 Eingang", "Punkt 16 Ausgang"}};
-    // With two points in use the curve is the identity; the others wait
-    // evenly spread for the user to raise the count.
+    // With two points in use the curve is the identity; the others wait on
+    // top of the last one, so raising the count keeps the curve valid.
     for (int i = 0; i < kCurvePoints; ++i) {
-        const double x = i == 1 ? 1.0 : i == 0 ? 0.0 : double(i) / (kCurvePoints - 1);
+        const double x = i == 0 ? 0.0 : 1.0;
         fields.push_back({labels[i][0], FieldKind::Real, 0, 1, x, 3});
         fields.push_back({labels[i][1], FieldKind::Real, 0, 1, x, 3});
     }

@@ -233,6 +233,27 @@ TEST(EffectsPlugin, NeutralSettingsKeepPixels)
     }
 }
 
+// Curve points may sit on top of each other (the dialog raises the count
+// that way); such a curve is taken and gives finite values.
+TEST(EffectsPlugin, CurvePointsOnTopOfEachOtherAreTaken)
+{
+    ASSERT_EQ(entries().size(), specs().size());
+    const EffectSpec& spec = specs()[1];
+    std::vector<double> values{4, 0, 0, 0.5, 0.2, 0.5, 0.8, 1, 1};
+    while (values.size() < 33)
+        values.push_back(1);
+    EffectsDriver driver(entries()[1]);
+    ScopedParameters scoped(driver, spec.key, record(spec, values));
+    ASSERT_EQ(driver.parameters(), record(spec, values));
+    Image image = effectstest::pattern(30, 20, 0x400000);
+    driver.apply(image);
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        float v;
+        std::memcpy(&v, image.pixels.data() + i, 4);
+        ASSERT_TRUE(std::isfinite(v)) << i;
+    }
+}
+
 TEST(EffectsPlugin, StoredParametersRestoreTheEffect)
 {
     ASSERT_EQ(entries().size(), specs().size());
@@ -313,11 +334,11 @@ TEST(EffectsPlugin, HostileStoredRecordsAreRefused)
             const std::vector<uint8_t> v = record(spec, {0.5, 0.5, 1});
             cases.push_back({"white at black", spec.key, v, uint32_t(v.size())});
         }
-        if (spec.key == 102) { // inputs of the points in use must rise
+        if (spec.key == 102) { // inputs of the points in use must not fall
             std::vector<double> values = spec.sample;
-            values[3] = 0; // the second point's input back at the first's
+            values[5] = 0.4; // the third point's input below the second's
             const std::vector<uint8_t> v = record(spec, values);
-            cases.push_back({"inputs not rising", spec.key, v, uint32_t(v.size())});
+            cases.push_back({"inputs falling", spec.key, v, uint32_t(v.size())});
         }
         for (const Hostile& c : cases) {
             driver.setParameters(c.key, c.nullBytes ? nullptr : c.bytes.data(), c.length);
