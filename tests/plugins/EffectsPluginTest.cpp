@@ -30,7 +30,7 @@ struct FieldRange {
     double minimum, maximum;
 };
 
-struct EffectSpec {
+struct EffectLayout {
     const char* name;
     uint16_t key;
     std::vector<FieldRange> fields;
@@ -53,9 +53,9 @@ std::vector<double> curveSample()
     return s;
 }
 
-const std::vector<EffectSpec>& specs()
+const std::vector<EffectLayout>& layouts()
 {
-    static const std::vector<EffectSpec> table = {
+    static const std::vector<EffectLayout> table = {
         {"Levels", 101, {{true, 0, 0.99}, {true, 0.01, 1}, {true, 0.1, 10}}, {0.1, 0.9, 1.5}},
         {"Curves", 102, curveRanges(), curveSample()},
         {"Colours", 103, {{true, -1, 1}, {true, -1, 1}, {true, -1, 1}}, {0.1, 0.3, -0.4}},
@@ -68,13 +68,13 @@ const std::vector<EffectSpec>& specs()
     return table;
 }
 
-std::vector<uint8_t> record(const EffectSpec& spec, const std::vector<double>& values)
+std::vector<uint8_t> record(const EffectLayout& layout, const std::vector<double>& values)
 {
     std::vector<uint8_t> bytes(4 + 4 * values.size());
     const uint32_t version = 1;
     std::memcpy(bytes.data(), &version, 4);
     for (size_t i = 0; i < values.size(); ++i) {
-        if (spec.fields[i].real) {
+        if (layout.fields[i].real) {
             const float f = float(values[i]);
             std::memcpy(bytes.data() + 4 + 4 * i, &f, 4);
         } else {
@@ -110,24 +110,24 @@ private:
 
 TEST(EffectsPlugin, BindsEightEffectsWithFixedUniqueKeys)
 {
-    ASSERT_EQ(entries().size(), specs().size());
+    ASSERT_EQ(entries().size(), layouts().size());
     std::set<int32_t> keys;
     for (size_t i = 0; i < entries().size(); ++i) {
-        SCOPED_TRACE(specs()[i].name);
+        SCOPED_TRACE(layouts()[i].name);
         EffectsDriver driver(entries()[i]);
         const char16_t* text = driver.menuText();
         ASSERT_NE(text, nullptr);
         EXPECT_GT(std::u16string(text).size(), 0u);
         const int32_t key = driver.key();
-        EXPECT_EQ(key, specs()[i].key);
+        EXPECT_EQ(key, layouts()[i].key);
         keys.insert(key);
         const vdr::EffectInfoRecord* info = driver.info();
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(int32_t(info->key), key);
-        EXPECT_EQ(info->parameterLength, 4 + 4 * specs()[i].fields.size());
+        EXPECT_EQ(info->parameterLength, 4 + 4 * layouts()[i].fields.size());
         EXPECT_NE(info->parameters, nullptr);
     }
-    EXPECT_EQ(keys.size(), specs().size());
+    EXPECT_EQ(keys.size(), layouts().size());
 }
 
 struct BandCase {
@@ -143,11 +143,11 @@ class EffectBands : public ::testing::TestWithParam<BandCase> {};
 // the same picture as one band over all of it.
 TEST_P(EffectBands, WritesEveryPixelAndIgnoresTheBandCut)
 {
-    const EffectSpec& spec = specs()[GetParam().effect];
-    ASSERT_EQ(entries().size(), specs().size());
+    const EffectLayout& layout = layouts()[GetParam().effect];
+    ASSERT_EQ(entries().size(), layouts().size());
     EffectsDriver driver(entries()[GetParam().effect]);
-    ScopedParameters scoped(driver, spec.key, record(spec, spec.sample));
-    ASSERT_EQ(driver.parameters(), record(spec, spec.sample));
+    ScopedParameters scoped(driver, layout.key, record(layout, layout.sample));
+    ASSERT_EQ(driver.parameters(), record(layout, layout.sample));
 
     const Image original = effectstest::pattern(45, 50, GetParam().type);
     Image zeros = original, ones = original, whole = original;
@@ -165,7 +165,7 @@ TEST_P(EffectBands, WritesEveryPixelAndIgnoresTheBandCut)
 std::vector<BandCase> bandCases()
 {
     std::vector<BandCase> cases;
-    for (size_t e = 0; e < specs().size(); ++e)
+    for (size_t e = 0; e < layouts().size(); ++e)
         for (int32_t type : {4, 4096, 0x100000, 0x400000})
             cases.push_back({e, type});
     return cases;
@@ -173,7 +173,7 @@ std::vector<BandCase> bandCases()
 
 INSTANTIATE_TEST_SUITE_P(AllEffectsAndTypes, EffectBands, ::testing::ValuesIn(bandCases()),
                          [](const ::testing::TestParamInfo<BandCase>& info) {
-                             return std::string(specs()[info.param.effect].name) + "_" +
+                             return std::string(layouts()[info.param.effect].name) + "_" +
                                     std::to_string(info.param.type);
                          });
 
@@ -193,9 +193,9 @@ TEST(EffectsPlugin, HundredRowImageRunsInBandsFromZeroToNinetySix)
 // type; greyscale makes them equal.
 TEST(EffectsPlugin, NeutralSettingsKeepPixels)
 {
-    ASSERT_EQ(entries().size(), specs().size());
+    ASSERT_EQ(entries().size(), layouts().size());
     EffectsDriver sepia(entries()[7]);
-    ScopedParameters none(sepia, 108, record(specs()[7], {0}));
+    ScopedParameters none(sepia, 108, record(layouts()[7], {0}));
     for (int32_t type : {4, 4096, 0x100000, 0x400000}) {
         const Image original = effectstest::pattern(20, 20, type);
         // The defaults of levels and curves; colours' only where rounding to
@@ -203,7 +203,7 @@ TEST(EffectsPlugin, NeutralSettingsKeepPixels)
         for (size_t e : {size_t(0), size_t(1), size_t(2), size_t(7)}) {
             if (e == 2 && (type == 0x100000 || type == 0x400000))
                 continue;
-            SCOPED_TRACE(std::string(specs()[e].name) + " " + std::to_string(type));
+            SCOPED_TRACE(std::string(layouts()[e].name) + " " + std::to_string(type));
             EffectsDriver driver(entries()[e]);
             Image image = original;
             driver.apply(image);
@@ -237,14 +237,14 @@ TEST(EffectsPlugin, NeutralSettingsKeepPixels)
 // that way); such a curve is taken and gives finite values.
 TEST(EffectsPlugin, CurvePointsOnTopOfEachOtherAreTaken)
 {
-    ASSERT_EQ(entries().size(), specs().size());
-    const EffectSpec& spec = specs()[1];
+    ASSERT_EQ(entries().size(), layouts().size());
+    const EffectLayout& layout = layouts()[1];
     std::vector<double> values{4, 0, 0, 0.5, 0.2, 0.5, 0.8, 1, 1};
     while (values.size() < 33)
         values.push_back(1);
     EffectsDriver driver(entries()[1]);
-    ScopedParameters scoped(driver, spec.key, record(spec, values));
-    ASSERT_EQ(driver.parameters(), record(spec, values));
+    ScopedParameters scoped(driver, layout.key, record(layout, values));
+    ASSERT_EQ(driver.parameters(), record(layout, values));
     Image image = effectstest::pattern(30, 20, 0x400000);
     driver.apply(image);
     for (size_t i = 0; i < image.pixels.size(); i += 4) {
@@ -256,18 +256,18 @@ TEST(EffectsPlugin, CurvePointsOnTopOfEachOtherAreTaken)
 
 TEST(EffectsPlugin, StoredParametersRestoreTheEffect)
 {
-    ASSERT_EQ(entries().size(), specs().size());
-    for (size_t e = 0; e < specs().size(); ++e) {
-        const EffectSpec& spec = specs()[e];
-        SCOPED_TRACE(spec.name);
+    ASSERT_EQ(entries().size(), layouts().size());
+    for (size_t e = 0; e < layouts().size(); ++e) {
+        const EffectLayout& layout = layouts()[e];
+        SCOPED_TRACE(layout.name);
         EffectsDriver driver(entries()[e]);
         const std::vector<uint8_t> before = driver.parameters();
         Image reference = effectstest::pattern(17, 20, 4);
         driver.apply(reference);
 
-        driver.setParameters(spec.key, record(spec, spec.sample));
-        EXPECT_EQ(driver.parameters(), record(spec, spec.sample));
-        driver.setParameters(spec.key, before);
+        driver.setParameters(layout.key, record(layout, layout.sample));
+        EXPECT_EQ(driver.parameters(), record(layout, layout.sample));
+        driver.setParameters(layout.key, before);
         EXPECT_EQ(driver.parameters(), before);
         Image again = effectstest::pattern(17, 20, 4);
         driver.apply(again);
@@ -279,15 +279,15 @@ TEST(EffectsPlugin, StoredParametersRestoreTheEffect)
 // valid values for this effect is refused and changes nothing.
 TEST(EffectsPlugin, HostileStoredRecordsAreRefused)
 {
-    ASSERT_EQ(entries().size(), specs().size());
+    ASSERT_EQ(entries().size(), layouts().size());
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (size_t e = 0; e < specs().size(); ++e) {
-        const EffectSpec& spec = specs()[e];
-        SCOPED_TRACE(spec.name);
+    for (size_t e = 0; e < layouts().size(); ++e) {
+        const EffectLayout& layout = layouts()[e];
+        SCOPED_TRACE(layout.name);
         EffectsDriver driver(entries()[e]);
-        const std::vector<uint8_t> good = record(spec, spec.sample);
-        ScopedParameters scoped(driver, spec.key, good);
+        const std::vector<uint8_t> good = record(layout, layout.sample);
+        ScopedParameters scoped(driver, layout.key, good);
         ASSERT_EQ(driver.parameters(), good);
 
         struct Hostile {
@@ -300,20 +300,20 @@ TEST(EffectsPlugin, HostileStoredRecordsAreRefused)
         std::vector<Hostile> cases;
         std::vector<uint8_t> longer = good;
         longer.push_back(0);
-        cases.push_back({"short", spec.key, good, uint32_t(good.size() - 1)});
-        cases.push_back({"long", spec.key, longer, uint32_t(longer.size())});
-        cases.push_back({"empty", spec.key, {}, 0});
-        cases.push_back({"version only", spec.key, {1, 0, 0, 0}, 4});
-        cases.push_back({"no bytes", spec.key, good, uint32_t(good.size()), true});
-        cases.push_back({"another key", uint32_t(spec.key == 101 ? 102 : 101), good, uint32_t(good.size())});
-        cases.push_back({"wide key", spec.key + 0x10000u, good, uint32_t(good.size())});
+        cases.push_back({"short", layout.key, good, uint32_t(good.size() - 1)});
+        cases.push_back({"long", layout.key, longer, uint32_t(longer.size())});
+        cases.push_back({"empty", layout.key, {}, 0});
+        cases.push_back({"version only", layout.key, {1, 0, 0, 0}, 4});
+        cases.push_back({"no bytes", layout.key, good, uint32_t(good.size()), true});
+        cases.push_back({"another key", uint32_t(layout.key == 101 ? 102 : 101), good, uint32_t(good.size())});
+        cases.push_back({"wide key", layout.key + 0x10000u, good, uint32_t(good.size())});
         for (uint32_t version : {0u, 2u, 0xffffffffu}) {
             std::vector<uint8_t> v = good;
             std::memcpy(v.data(), &version, 4);
-            cases.push_back({"version " + std::to_string(version), spec.key, v, uint32_t(v.size())});
+            cases.push_back({"version " + std::to_string(version), layout.key, v, uint32_t(v.size())});
         }
-        for (size_t f = 0; f < spec.fields.size(); ++f) {
-            const FieldRange& range = spec.fields[f];
+        for (size_t f = 0; f < layout.fields.size(); ++f) {
+            const FieldRange& range = layout.fields[f];
             std::vector<double> bad{range.minimum - (range.real ? 0.001 : 1), range.maximum + (range.real ? 0.001 : 1)};
             if (range.real) {
                 bad.push_back(nan);
@@ -323,22 +323,22 @@ TEST(EffectsPlugin, HostileStoredRecordsAreRefused)
                 bad.push_back(-2147483648.0);
             }
             for (double value : bad) {
-                std::vector<double> values = spec.sample;
+                std::vector<double> values = layout.sample;
                 values[f] = value;
-                const std::vector<uint8_t> v = record(spec, values);
-                cases.push_back({"field " + std::to_string(f) + " = " + std::to_string(value), spec.key, v,
+                const std::vector<uint8_t> v = record(layout, values);
+                cases.push_back({"field " + std::to_string(f) + " = " + std::to_string(value), layout.key, v,
                                  uint32_t(v.size())});
             }
         }
-        if (spec.key == 101) { // white point not above the black point
-            const std::vector<uint8_t> v = record(spec, {0.5, 0.5, 1});
-            cases.push_back({"white at black", spec.key, v, uint32_t(v.size())});
+        if (layout.key == 101) { // white point not above the black point
+            const std::vector<uint8_t> v = record(layout, {0.5, 0.5, 1});
+            cases.push_back({"white at black", layout.key, v, uint32_t(v.size())});
         }
-        if (spec.key == 102) { // inputs of the points in use must not fall
-            std::vector<double> values = spec.sample;
+        if (layout.key == 102) { // inputs of the points in use must not fall
+            std::vector<double> values = layout.sample;
             values[5] = 0.4; // the third point's input below the second's
-            const std::vector<uint8_t> v = record(spec, values);
-            cases.push_back({"inputs falling", spec.key, v, uint32_t(v.size())});
+            const std::vector<uint8_t> v = record(layout, values);
+            cases.push_back({"inputs falling", layout.key, v, uint32_t(v.size())});
         }
         for (const Hostile& c : cases) {
             driver.setParameters(c.key, c.nullBytes ? nullptr : c.bytes.data(), c.length);
@@ -374,7 +374,7 @@ void whenDialogShows(Act act)
 
 TEST(EffectsPlugin, DialogPreviewsAndAppliesOrCancels)
 {
-    ASSERT_EQ(entries().size(), specs().size());
+    ASSERT_EQ(entries().size(), layouts().size());
     application();
     EffectsDriver driver(entries()[4]); // sharpen
     const std::vector<uint8_t> before = driver.parameters();
