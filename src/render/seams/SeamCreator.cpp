@@ -45,6 +45,21 @@ bool present(const uint8_t* p) { return vdr::halfOpacityPresent(vdr::load16(p, 3
 
 float signedFourthRoot(float d) { return d >= 0.0f ? std::sqrt(std::sqrt(d)) : -std::sqrt(std::sqrt(-d)); }
 
+// body(target pixel, first pixel, second pixel) over every pixel of three
+// half levels of one size, rows in parallel.
+template <class Body>
+void forEachPixelPair(StreamImage* target, StreamImage* first, StreamImage* second, Body&& body)
+{
+    const int32_t w = target->getWidth();
+    forEachRow(target->getHeight(), nullptr, [&](int32_t y) {
+        LockedRow a(first, y, true);
+        LockedRow b(second, y, true);
+        LockedRow d(target, y, false);
+        for (int32_t x = 0; x < w; ++x)
+            body(d.get() + size_t(x) * 8, a.get() + size_t(x) * 8, b.get() + size_t(x) * 8);
+    });
+}
+
 // The uncorrected field of view of the first render image (the seam
 // creator's plan keeps portrait images at their stored value).
 double storedFirstFieldOfView(const std::vector<vdr::RenderImage>& images, int32_t kind)
@@ -131,36 +146,19 @@ int32_t SeamCreator::energyLevelCount(const StreamImage* level0) const
 
 void SeamCreator::levelDelta(StreamImage* target, StreamImage* first, StreamImage* second)
 {
-    const int32_t w = target->getWidth();
-    forEachRow(target->getHeight(), nullptr, [&](int32_t y) {
-        LockedRow a(first, y, true);
-        LockedRow b(second, y, true);
-        LockedRow d(target, y, false);
-        for (int32_t x = 0; x < w; ++x) {
-            const uint8_t* p = a.get() + size_t(x) * 8;
-            const uint8_t* q = b.get() + size_t(x) * 8;
-            uint8_t* o = d.get() + size_t(x) * 8;
-            const bool both = present(p) && present(q);
-            for (int c = 0; c < 3; ++c)
-                storeHalf(o, c, both ? signedFourthRoot(halfAt(p, c) - halfAt(q, c)) : 0.0f);
-            storeHalf(o, 3, both ? 1.0f : 0.0f);
-        }
+    forEachPixelPair(target, first, second, [](uint8_t* o, const uint8_t* p, const uint8_t* q) {
+        const bool both = present(p) && present(q);
+        for (int c = 0; c < 3; ++c)
+            storeHalf(o, c, both ? signedFourthRoot(halfAt(p, c) - halfAt(q, c)) : 0.0f);
+        storeHalf(o, 3, both ? 1.0f : 0.0f);
     });
 }
 
 void SeamCreator::alphaDelta(StreamImage* target, StreamImage* first, StreamImage* second)
 {
-    const int32_t w = target->getWidth();
-    forEachRow(target->getHeight(), nullptr, [&](int32_t y) {
-        LockedRow a(first, y, true);
-        LockedRow b(second, y, true);
-        LockedRow d(target, y, false);
-        for (int32_t x = 0; x < w; ++x) {
-            const uint8_t* p = a.get() + size_t(x) * 8;
-            const uint8_t* q = b.get() + size_t(x) * 8;
-            if (present(p) && present(q))
-                storeHalf(d.get() + size_t(x) * 8, 3, 1.0f - std::fabs(halfAt(p, 3) - halfAt(q, 3)));
-        }
+    forEachPixelPair(target, first, second, [](uint8_t* o, const uint8_t* p, const uint8_t* q) {
+        if (present(p) && present(q))
+            storeHalf(o, 3, 1.0f - std::fabs(halfAt(p, 3) - halfAt(q, 3)));
     });
 }
 
