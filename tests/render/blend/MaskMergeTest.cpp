@@ -149,3 +149,66 @@ TEST_F(MaskLevelTest, ThresholdedExpansionZeroesTheLastByteOfEveryRowItWrites)
 
 } // namespace
 } // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+// Disk pyramids of three half levels over a smooth opaque gradient.
+struct DiskPyramids {
+    KvRenderer::BlenderOptions options;
+    KvRenderer::BlenderStatus status;
+    DiskBlending blender{&options, &status};
+    static constexpr int32_t w = 80, h = 70;
+    DiskPyramids()
+    {
+        blender.levelCount = 3;
+        for (KvRenderer::LaplacePyramid* p : {&blender.resultPyramid, &blender.imagePyramid})
+            p->allocateLevels(3, w, h, vdr::kPixelRgbaHalf, 0, -1, false, 2);
+        blender.maskPyramid.allocateLevels(3, w, h, vdr::kPixelGray8, 0, -1, false, 1);
+    }
+    static std::array<double, 4> scene(int32_t x, int32_t y, double gain)
+    {
+        return {gain * (0.2 + 0.005 * x), gain * (0.3 + 0.004 * y), gain * 0.5, 1.0};
+    }
+};
+
+TEST_F(MaskLevelTest, LaplacePyramidCollapsesBackToItsLevelZero)
+{
+    DiskPyramids d;
+    auto& levels = d.blender.resultPyramid.levels;
+    fillLevel(*levels[0], [](int32_t x, int32_t y) { return DiskPyramids::scene(x, y, 1.0); });
+    const vdr::trect all{0, 0, DiskPyramids::w, DiskPyramids::h};
+    d.blender.buildLaplacePyramid(d.blender.resultPyramid, &all);
+    d.blender.collapsePyramid(d.blender.resultPyramid, false, 1, false);
+    for (int32_t y = 0; y < DiskPyramids::h; y += 7)
+        for (int32_t x = 0; x < DiskPyramids::w; x += 9) {
+            const auto got = readPixel(*levels[0], x, y);
+            const auto want = DiskPyramids::scene(x, y, 1.0);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[size_t(c)], want[size_t(c)], 0.01) << x << "," << y << " channel " << c;
+        }
+}
+
+TEST_F(MaskLevelTest, MergingUnderAZeroMaskTakesTheImageEverywhere)
+{
+    DiskPyramids d;
+    fillLevel(*d.blender.resultPyramid.levels[0], [](int32_t x, int32_t y) { return DiskPyramids::scene(x, y, 1.0); });
+    fillLevel(*d.blender.imagePyramid.levels[0], [](int32_t x, int32_t y) { return DiskPyramids::scene(x, y, 1.1); });
+    for (auto* m : d.blender.maskPyramid.levels)
+        fillLevel(*m, [](int32_t, int32_t) { return std::array<double, 4>{0, 0, 0, 0}; });
+    const vdr::trect all{0, 0, DiskPyramids::w, DiskPyramids::h};
+    d.blender.buildLaplacePyramid(d.blender.resultPyramid, &all);
+    d.blender.buildGaussianLevels(d.blender.imagePyramid, 3, &all);
+    d.blender.buildAndMergeLevels(&all, false, false);
+    d.blender.collapsePyramid(d.blender.resultPyramid, false, 1, false);
+    for (int32_t y = 0; y < DiskPyramids::h; y += 7)
+        for (int32_t x = 0; x < DiskPyramids::w; x += 9) {
+            const auto got = readPixel(*d.blender.resultPyramid.levels[0], x, y);
+            const auto want = DiskPyramids::scene(x, y, 1.1);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[size_t(c)], want[size_t(c)], 0.01) << x << "," << y << " channel " << c;
+        }
+}
+
+} // namespace
+} // namespace korvane::test
