@@ -66,6 +66,34 @@ public:
     // the collapse) shrinks by 2/3 for each level smoothed.
     void smoothPoleRows(StreamImage* level, double* span) const;
 
+    // ---- Level operations on disk ------------------------------------------
+    // Each ticks the progress callback (-1) instead of reporting a fraction.
+
+    // The 5 x 5 binomial reduce of `rect` (source coordinates); always true.
+    static bool reduceLevel_mp(StreamImage* source, StreamImage* target, const vdr::trect* rect, bool wrap,
+                               BlenderStatus& status);
+    // Merges `rect` of the image level into the result level under the mask
+    // level, in column stripes; levels of other types stay unchanged.
+    static void mergeLevel_mp(StreamImage* result, StreamImage* image, StreamImage* mask, const vdr::trect* rect,
+                              bool dither, BlenderStatus& status);
+    // Levels 1 .. count - 1 reduced from level 0 over `rect` (level 0).
+    bool buildGaussianLevels(LaplacePyramid& pyramid, int32_t count, const vdr::trect* rect);
+    // A pyramid whose level 0 is rendered becomes Laplacian; the coarsest
+    // level stays low-pass.
+    bool buildLaplacePyramid(LaplacePyramid& pyramid, const vdr::trect* rect);
+    // Spreads a changed rectangle of mask level `level` down by thresholded
+    // expansion and up by the grey mask reduce.
+    bool propagateMaskLevels(LaplacePyramid& masks, const vdr::trect* rect, int32_t level);
+    // One thresholded 2x expansion (rect in coarse coordinates); the last
+    // byte of every fine row written becomes 0.
+    bool expandMaskLevel(StreamImage* coarse, StreamImage* fine, const vdr::trect* rect);
+    // Builds the image pyramid's Laplacian levels band by band and merges
+    // each into the result pyramid one band behind; the image levels (and the
+    // masks unless kept) are discarded after their merge.
+    void buildAndMergeLevels(const vdr::trect* rect, bool dither, bool keepMasks);
+    // Collapses the pyramid into its level 0 (mode 2 fills holes first).
+    void collapsePyramid(LaplacePyramid& pyramid, bool smoothPoles, int32_t mode, bool toOutput);
+
     int32_t sizeClass = 1;
     int32_t levelCount = 1;
     LaplacePyramid resultPyramid;

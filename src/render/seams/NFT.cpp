@@ -1,0 +1,305 @@
+#include "render/seams/NFT.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "render/blend/BlendPixels.h"
+#include "render/blend/LevelAccess.h"
+#include "threading/ThreadPool.h"
+
+namespace KvRenderer {
+namespace {
+
+constexpr uint8_t kFirstOnly = 64;
+constexpr uint8_t kSecondOnly = 128;
+constexpr uint8_t kBoth = 0xC0;
+
+bool isOverlap(uint8_t v) { return (v & kBoth) == kBoth; }
+
+// Whether a pixel of the given type has content, read from its fourth
+// channel. Types without an opacity channel count as empty.
+bool hasContent(uint32_t type, const uint8_t* p)
+{
+    switch (type) {
+    case vdr::kPixelRgba16:
+    case vdr::kPixelRgba15:
+        return vdr::load16(p, 3) < 0xFF00u;
+    case vdr::kPixelRgbaHalf:
+        return vdr::halfOpacityPresent(vdr::load16(p, 3));
+    case vdr::kPixelRgbaFloat:
+        return vdr::loadFloat(p, 3) > 0.0f;
+    default:
+        return false;
+    }
+}
+
+void lowerTo(std::atomic<int32_t>& a, int32_t v)
+{
+    int32_t cur = a.load();
+    while (v < cur && !a.compare_exchange_weak(cur, v)) {
+    }
+}
+
+void raiseTo(std::atomic<int32_t>& a, int32_t v)
+{
+    int32_t cur = a.load();
+    while (v > cur && !a.compare_exchange_weak(cur, v)) {
+    }
+}
+
+float* floatRow(LockedRow& row) { return reinterpret_cast<float*>(row.get()); }
+
+float candidate(float u) { return u > 0.0f ? u + 1.0f : 1.0f; }
+
+// City-block chamfer of one distance image over the rectangle: a forward and
+// a backward pass, each row swept twice when the columns wrap so the
+// distances travel across the 360-degree edge.
+void chamfer(const vdr::trect& r, StreamImage* image, bool wrap)
+{
+    const float inf = float(std::max(r.bottom - r.top, r.right - r.left));
+    const int sweeps = wrap ? 2 : 1;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        LockedRow current(image, y, false);
+        LockedRow previous;
+        if (y > r.top)
+            previous.lock(image, y - 1, true);
+        float* row = floatRow(current);
+        const float* above = y > r.top ? floatRow(previous) : nullptr;
+        for (int s = 0; s < sweeps; ++s)
+            for (int32_t x = r.left; x < r.right; ++x) {
+                if (!(row[x] > 0.0f))
+                    continue;
+                float left = x > r.left ? candidate(row[x - 1]) : inf;
+                if (wrap && x == 0)
+                    left = row[r.right - 1] + 1.0f;
+                const float up = above != nullptr ? candidate(above[x]) : inf;
+                row[x] = std::min(up, left);
+            }
+    }
+    for (int32_t y = r.bottom - 1; y >= r.top; --y) {
+        LockedRow current(image, y, false);
+        LockedRow next;
+        if (y < r.bottom - 1)
+            next.lock(image, y + 1, true);
+        float* row = floatRow(current);
+        const float* below = y < r.bottom - 1 ? floatRow(next) : nullptr;
+        for (int s = 0; s < sweeps; ++s)
+            for (int32_t x = r.right - 1; x >= r.left; --x) {
+                if (!(row[x] > 0.0f))
+                    continue;
+                float right = x < r.right - 1 ? candidate(row[x + 1]) : inf;
+                if (wrap && x == r.right - 1)
+                    right = row[0] + 1.0f;
+                const float down = below != nullptr ? candidate(below[x]) : inf;
+                const float m = std::min(down, right);
+                if (m < row[x])
+                    row[x] = m;
+            }
+    }
+}
+
+void fillRows(StreamImage* image, int32_t rows, int32_t bytes, uint8_t value)
+{
+    for (int32_t y = 0; y < rows; ++y) {
+        LockedRow row(image, y, false);
+        if (row.get() != nullptr)
+            std::memset(row.get(), value, size_t(bytes));
+    }
+}
+
+} // namespace
+
+NFT::NFT(int32_t w, int32_t h, bool regions, ProgressFn progressFn)
+    : width(w), height(h), useRegions(regions), progress(std::move(progressFn))
+{
+}
+
+void NFT::createImageMasks(StreamImage* first, StreamImage* second, StreamImage* mask, vdr::trect& overlap)
+{
+    const int32_t w = first->getWidth();
+    const int32_t h = first->getHeight();
+    std::atomic<int32_t> minX{w}, maxX{0}, minY{h}, maxY{0};
+    const uint32_t firstType = first->getPixelType();
+    const uint32_t secondType = second->getPixelType();
+    const size_t firstBytes = first->bytesPerPixel;
+    const size_t secondBytes = second->bytesPerPixel;
+    vdr::mainPool.loop(
+        0, h,
+        [&](int y) {
+            LockedRow a(first, y, true);
+            LockedRow b(second, y, true);
+            LockedRow m(mask, y, false);
+            int32_t lo = w, hi = -1;
+            for (int32_t x = 0; x < w; ++x) {
+                const bool inFirst = hasContent(firstType, a.get() + size_t(x) * firstBytes);
+                const bool inSecond = hasContent(secondType, b.get() + size_t(x) * secondBytes);
+                m.get()[x] = uint8_t((inFirst ? kFirstOnly : 0) | (inSecond ? kSecondOnly : 0));
+                if (inFirst && inSecond) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+            if (hi >= 0) {
+                lowerTo(minX, lo);
+                raiseTo(maxX, hi);
+                lowerTo(minY, y);
+                raiseTo(maxY, y);
+            }
+        },
+        vdr::LoopInterleaved, progress, 0, 0, 0);
+    int32_t left = minX.load(), right = maxX.load(), top = minY.load(), bottom = maxY.load();
+    if (left > 0)
+        --left;
+    if (top > 0)
+        --top;
+    if (right < w - 2)
+        ++right;
+    if (bottom < h - 2)
+        ++bottom;
+    overlap = {left, top, right + 1, bottom + 1};
+}
+
+void NFT::applyDistanceTransforms(const vdr::trect& r, StreamImage* mask, StreamImage* firstDistance,
+                                  StreamImage* secondDistance, bool overlapOnly, bool wrapColumns,
+                                  const ProgressFn& progressFn)
+{
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        LockedRow m(mask, y, true);
+        LockedRow d1(firstDistance, y, false);
+        LockedRow d2(secondDistance, y, false);
+        for (int32_t x = r.left; x < r.right; ++x) {
+            floatRow(d1)[x] = (m.get()[x] & kFirstOnly) != 0 ? 1.0f : 0.0f;
+            floatRow(d2)[x] = (m.get()[x] & kSecondOnly) != 0 ? 1.0f : 0.0f;
+        }
+    }
+    vdr::mainPool.loop(
+        0, 2, [&](int i) { chamfer(r, i == 0 ? firstDistance : secondDistance, wrapColumns); },
+        vdr::LoopInterleaved, progressFn, 0, 0, 0);
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        LockedRow m(mask, y, false);
+        LockedRow d1(firstDistance, y, true);
+        LockedRow d2(secondDistance, y, true);
+        for (int32_t x = r.left; x < r.right; ++x) {
+            const bool first = floatRow(d1)[x] >= floatRow(d2)[x] && (!overlapOnly || isOverlap(m.get()[x]));
+            m.get()[x] = first ? 255 : 0;
+        }
+    }
+}
+
+void NFT::applyAlphaComparison(const vdr::trect& r, StreamImage* mask, StreamImage* firstWeight,
+                               StreamImage* secondWeight, bool overlapOnly)
+{
+    const uint32_t type = firstWeight->getPixelType();
+    if (type != vdr::kPixelRgba15 && type != vdr::kPixelRgbaHalf && type != vdr::kPixelRgbaFloat)
+        return;
+    const size_t bytes = firstWeight->bytesPerPixel;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        LockedRow m(mask, y, false);
+        LockedRow a(firstWeight, y, false);
+        LockedRow b(secondWeight, y, false);
+        for (int32_t x = r.left; x < r.right; ++x) {
+            const uint8_t* p = a.get() + size_t(x) * bytes;
+            const uint8_t* q = b.get() + size_t(x) * bytes;
+            bool first = false;
+            switch (type) {
+            case vdr::kPixelRgba15:
+                // The transparency is unsigned: a lower value is more opaque.
+                first = vdr::load16(p, 3) < vdr::load16(q, 3);
+                break;
+            case vdr::kPixelRgbaHalf:
+                first = vdr::halfToFloat(vdr::half{vdr::load16(p, 3)}) >= vdr::halfToFloat(vdr::half{vdr::load16(q, 3)});
+                break;
+            default:
+                first = vdr::loadFloat(p, 3) >= vdr::loadFloat(q, 3);
+                break;
+            }
+            m.get()[x] = first && (!overlapOnly || isOverlap(m.get()[x])) ? 255 : 0;
+        }
+    }
+}
+
+void NFT::createSeamMask(StreamImage* mask, vdr::trect& r, bool wrapArg, StreamImage* firstWeight,
+                         StreamImage* secondWeight, StreamImage* /*firstCoarse*/, StreamImage* /*secondCoarse*/,
+                         StreamImage* /*cost*/, int32_t /*imageIndex*/, bool forceDistance)
+{
+    if (r.left > r.right || r.top > r.bottom) {
+        fillRows(mask, height, width, 0);
+        return;
+    }
+    wrap = wrapArg && r.right - r.left == width;
+
+    // The coverage as it was before the decision: pixels of the first image
+    // alone go back to it once the overlap has been decided.
+    std::unique_ptr<StreamImage> coverage;
+    if (useRegions)
+        coverage = std::make_unique<StreamImage>(*mask);
+    auto firstDistance = std::make_unique<StreamImage>(width, height, vdr::kPixelRgba8, true, 0);
+    auto secondDistance = std::make_unique<StreamImage>(width, height, vdr::kPixelRgba8, true, 0);
+
+    if (!forceDistance && firstWeight != nullptr && secondWeight != nullptr)
+        applyAlphaComparison(r, mask, firstWeight, secondWeight, useRegions);
+    else
+        applyDistanceTransforms(r, mask, firstDistance.get(), secondDistance.get(), useRegions, wrap, progress);
+
+    // Grow the first image's share by one pixel: up and left going down,
+    // then down and right going up, each pass seeing the marks before it.
+    const int32_t mw = mask->getWidth();
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        LockedRow row(mask, y, false);
+        LockedRow up(mask, y - 1, false);
+        uint8_t* m = row.get();
+        uint8_t* u = up.get();
+        for (int32_t x = r.left; x < r.right; ++x) {
+            if (!isOverlap(m[x]))
+                continue;
+            m[x] = 255;
+            if (x > 0)
+                m[x - 1] = 255;
+            if (u != nullptr) {
+                u[x] = 255;
+                if (x > 0)
+                    u[x - 1] = 255;
+                if (x < mw - 1)
+                    u[x + 1] = 255;
+            }
+        }
+    }
+    for (int32_t y = r.bottom - 1; y >= 0; --y) {
+        LockedRow row(mask, y, false);
+        LockedRow down(mask, y + 1, false);
+        uint8_t* m = row.get();
+        uint8_t* d = down.get();
+        for (int32_t x = r.right - 1; x >= r.left; --x) {
+            if (!isOverlap(m[x]))
+                continue;
+            m[x] = 255;
+            if (x < mw - 1)
+                m[x + 1] = 255;
+            if (d != nullptr) {
+                d[x] = 255;
+                if (x < mw - 1)
+                    d[x + 1] = 255;
+                if (x > 0)
+                    d[x - 1] = 255;
+            }
+        }
+    }
+
+    if (coverage != nullptr) {
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            if (y % 30 == 0 && progress)
+                progress(-1.0);
+            LockedRow row(mask, y, false);
+            LockedRow was(coverage.get(), y, true);
+            for (int32_t x = r.left; x < r.right; ++x)
+                if (was.get()[x] == kFirstOnly)
+                    row.get()[x] = 255;
+        }
+    }
+}
+
+} // namespace KvRenderer

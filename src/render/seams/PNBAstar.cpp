@@ -1,0 +1,428 @@
+#include "render/seams/PNBAstar.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "image/StreamImage.h"
+#include "render/blend/LevelAccess.h"
+#include "threading/ThreadPool.h"
+
+namespace KvRenderer {
+namespace {
+
+using vdr::tpoint;
+
+constexpr float kInfinite = std::numeric_limits<float>::max();
+
+struct SearchNode {
+    float g = 0.0f;
+    float h = 0.0f;
+    float key = 0.0f;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t depth = 1;
+    uint8_t direction = 0;
+};
+
+// A min-heap on the key through the standard heap operations.
+struct KeyAbove {
+    bool operator()(const SearchNode& a, const SearchNode& b) const { return a.key > b.key; }
+};
+
+bool samePoint(const tpoint& a, const tpoint& b) { return a.x == b.x && a.y == b.y; }
+
+// What both searches read: the cost image, the work area and the step rules.
+struct SearchGrid {
+    StreamImage* cost = nullptr;
+    StreamImage* work = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    double quarter = 0.0;
+    bool closed = false;
+    bool borderPenalty = false;
+    tpoint barrier;
+    tpoint start;
+
+    SearchGrid(StreamImage* costImage, StreamImage* workImage, bool isClosed, const tpoint& barrierPoint,
+               bool penalty, const tpoint& startPoint)
+        : cost(costImage), work(workImage), width(workImage->getWidth()), height(workImage->getHeight()),
+          quarter(workImage->getWidth() * 0.25), closed(isClosed), borderPenalty(penalty), barrier(barrierPoint),
+          start(startPoint)
+    {
+    }
+
+    bool inside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+
+    uint8_t costByte(int32_t x, int32_t y) const
+    {
+        LockedRow row(cost, y, true);
+        return row.get()[x];
+    }
+
+    // Entering a pixel; near the left and right edges the border penalty
+    // keeps seams away from the wrap-around columns.
+    double stepCost(int32_t x, int32_t y) const
+    {
+        double c = double(costByte(x, y)) + 0.4;
+        if (borderPenalty) {
+            if (double(x) < quarter)
+                c += (quarter - x) * 2.0;
+            else if (double(x) > quarter * 3.0)
+                c += (double(width) - x) * 2.0;
+        }
+        return c;
+    }
+
+    float heuristic(int32_t x, int32_t y, const tpoint& target) const
+    {
+        if (closed)
+            return 0.0f;
+        const auto dx = float(x - target.x);
+        const auto dy = float(y - target.y);
+        return float(0.4 * double(std::sqrt(dx * dx + dy * dy)));
+    }
+
+    // The barrier lets a loop leave its start upwards and come back to it
+    // only from below, so the front cannot close the loop on the spot.
+    bool stepAllowed(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const
+    {
+        if (!inside(toX, toY) || costByte(toX, toY) == 255)
+            return false;
+        if (!closed || fromX < barrier.x)
+            return true;
+        if (fromY == barrier.y)
+            return toY < barrier.y;
+        if (fromY == barrier.y - 1)
+            return toY <= barrier.y - 1;
+        if (fromY == barrier.y + 1)
+            return toX == start.x && toY == start.y;
+        return true;
+    }
+};
+
+// Follows stored directions back from `from` until `stop`; false when the
+// chain does not reach it within the image's pixel count.
+template <class Direction, class Emit>
+bool followBack(tpoint from, const tpoint& stop, int64_t limit, Direction&& direction, Emit&& emit)
+{
+    for (int64_t n = 0; !samePoint(from, stop); ++n) {
+        if (n > limit)
+            return false;
+        emit(from);
+        const int d = direction(from) & 7;
+        from.x -= PNBAstar::kStepX[d];
+        from.y -= PNBAstar::kStepY[d];
+    }
+    return true;
+}
+
+int64_t elapsedMilliseconds(std::chrono::high_resolution_clock::time_point since)
+{
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::high_resolution_clock::now() -
+                                                                         since)
+                        .count();
+    return int64_t(ns) / 1000000;
+}
+
+// ---- Bidirectional search ------------------------------------------------
+
+float loadFloat(StreamImage* image, int32_t x, int32_t y)
+{
+    LockedRow row(image, y, true);
+    return std::atomic_ref<float>(reinterpret_cast<float*>(row.get())[x]).load(std::memory_order_relaxed);
+}
+
+void storeFloat(StreamImage* image, int32_t x, int32_t y, float value)
+{
+    LockedRow row(image, y, false);
+    std::atomic_ref<float>(reinterpret_cast<float*>(row.get())[x]).store(value, std::memory_order_relaxed);
+}
+
+// Everything the two fronts of one search share. Work bytes change by an
+// atomic read-modify-write, so the fronts never take a process-wide lock
+// (eviction holds the image system's lock while it locks rows itself).
+struct SharedSearch {
+    explicit SharedSearch(const SearchGrid& g) : grid(g) {}
+
+    const SearchGrid& grid;
+    std::mutex bestLock;
+    std::atomic<float> best{kInfinite};
+    tpoint meeting;
+    bool hasMeeting = false;
+    std::atomic<bool> done{false};
+    std::atomic<float> published[2];
+
+    uint8_t workByte(int32_t x, int32_t y) const
+    {
+        LockedRow row(grid.work, y, true);
+        return std::atomic_ref<uint8_t>(row.get()[x]).load(std::memory_order_acquire);
+    }
+
+    void writeNibble(int32_t x, int32_t y, int shift, uint8_t value) const
+    {
+        LockedRow row(grid.work, y, false);
+        std::atomic_ref<uint8_t> byte(row.get()[x]);
+        uint8_t old = byte.load(std::memory_order_relaxed);
+        uint8_t next;
+        do {
+            next = uint8_t((old & ~(0x0F << shift)) | ((value & 0x0F) << shift));
+        } while (!byte.compare_exchange_weak(old, next, std::memory_order_acq_rel));
+    }
+
+    void offerMeeting(float total, int32_t x, int32_t y)
+    {
+        const std::lock_guard<std::mutex> lock(bestLock);
+        if (total < best.load(std::memory_order_relaxed)) {
+            best.store(total, std::memory_order_relaxed);
+            meeting = {x, y};
+            hasMeeting = true;
+        }
+    }
+
+    void finishAt(int32_t x, int32_t y)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(bestLock);
+            meeting = {x, y};
+            hasMeeting = true;
+        }
+        done.store(true);
+    }
+};
+
+struct SearchFront {
+    std::vector<SearchNode> heap;
+    StreamImage* ownMap = nullptr;
+    StreamImage* otherMap = nullptr;
+    tpoint origin;
+    tpoint target;
+    int index = 0; // 1 from the start (low nibble), 0 from the end (high nibble)
+    const int* order = nullptr;
+
+    int shift() const { return index == 1 ? 0 : 4; }
+};
+
+constexpr int kOrderFromStart[8] = {1, 2, 3, 4, 5, 6, 7, 0};
+constexpr int kOrderFromEnd[8] = {3, 2, 1, 0, 7, 6, 5, 4};
+
+void pushNode(std::vector<SearchNode>& heap, const SearchNode& node)
+{
+    heap.push_back(node);
+    std::push_heap(heap.begin(), heap.end(), KeyAbove{});
+}
+
+SearchNode popNode(std::vector<SearchNode>& heap)
+{
+    std::pop_heap(heap.begin(), heap.end(), KeyAbove{});
+    SearchNode node = heap.back();
+    heap.pop_back();
+    return node;
+}
+
+void expandOnce(SearchFront& front, SharedSearch& s)
+{
+    const SearchGrid& grid = s.grid;
+    if (front.heap.empty()) {
+        s.done.store(true);
+        return;
+    }
+    const SearchNode n = popNode(front.heap);
+    const bool open = (s.workByte(n.x, n.y) & 0x88) == 0x88;
+    if (open) {
+        if (n.x == front.target.x && n.y == front.target.y && (!grid.closed || n.depth > 1)) {
+            s.writeNibble(n.x, n.y, front.shift(), n.direction);
+            s.finishAt(n.x, n.y);
+            return;
+        }
+        const float best = s.best.load(std::memory_order_relaxed);
+        const float otherKey = s.published[1 - front.index].load(std::memory_order_relaxed);
+        const float back = grid.heuristic(n.x, n.y, front.origin);
+        if (!(n.key >= best || n.g + otherKey - back >= best)) {
+            for (int k = 0; k < 8; ++k) {
+                const int d = front.order[k];
+                const int32_t x = n.x + PNBAstar::kStepX[d];
+                const int32_t y = n.y + PNBAstar::kStepY[d];
+                if (!grid.stepAllowed(n.x, n.y, x, y) || (s.workByte(x, y) & 0x88) != 0x88)
+                    continue;
+                const float g = float(double(n.g) + grid.stepCost(x, y));
+                if (!(g < loadFloat(front.ownMap, x, y)))
+                    continue;
+                storeFloat(front.ownMap, x, y, g);
+                SearchNode next;
+                next.g = g;
+                next.h = grid.heuristic(x, y, front.target);
+                next.key = g + next.h;
+                next.x = x;
+                next.y = y;
+                next.depth = n.depth + 1;
+                next.direction = uint8_t(d);
+                pushNode(front.heap, next);
+                s.writeNibble(x, y, front.shift(), uint8_t(8 + d));
+                const float other = loadFloat(front.otherMap, x, y);
+                if (other < kInfinite && g + other < s.best.load(std::memory_order_relaxed))
+                    s.offerMeeting(g + other, x, y);
+            }
+        }
+        if (!(grid.closed && n.x == front.origin.x && n.y == front.origin.y))
+            s.writeNibble(n.x, n.y, front.shift(), n.direction);
+    }
+    if (!front.heap.empty()) {
+        s.published[front.index].store(front.heap.front().key, std::memory_order_relaxed);
+    } else {
+        // A stale copy of a pixel this front closed keeps its first
+        // direction: rewriting it could turn the back pointers into a cycle.
+        if (open)
+            s.writeNibble(n.x, n.y, front.shift(), n.direction);
+        s.done.store(true);
+    }
+}
+
+void fillInfinite(StreamImage* map)
+{
+    for (int32_t y = 0; y < map->getHeight(); ++y) {
+        LockedRow row(map, y, false);
+        std::fill_n(reinterpret_cast<float*>(row.get()), map->getWidth(), kInfinite);
+    }
+}
+
+} // namespace
+
+double PNBAstar::bidirectional_A_star_search(const tpoint& start, const tpoint& end, std::vector<tpoint>& path,
+                                             StreamImage* cost, StreamImage* work, bool closed,
+                                             const tpoint& barrier, bool borderPenalty, StreamImage* costSoFarStart,
+                                             StreamImage* costSoFarEnd, int maxTasks)
+{
+    const auto began = std::chrono::high_resolution_clock::now();
+    path.clear();
+    const SearchGrid grid(cost, work, closed, barrier, borderPenalty, start);
+    if (!grid.inside(start.x, start.y) || !grid.inside(end.x, end.y))
+        return double(elapsedMilliseconds(began));
+    SharedSearch s(grid);
+    const float firstKey = closed ? float(0.4 * std::sqrt(2.0)) : grid.heuristic(start.x, start.y, end);
+    s.published[0].store(firstKey);
+    s.published[1].store(firstKey);
+    fillInfinite(costSoFarStart);
+    fillInfinite(costSoFarEnd);
+
+    SearchFront fromStart{{}, costSoFarStart, costSoFarEnd, start, end, 1, kOrderFromStart};
+    SearchFront fromEnd{{}, costSoFarEnd, costSoFarStart, end, start, 0, kOrderFromEnd};
+    for (SearchFront* f : {&fromStart, &fromEnd}) {
+        SearchNode node;
+        node.g = float(grid.stepCost(f->origin.x, f->origin.y));
+        node.h = grid.heuristic(f->origin.x, f->origin.y, f->target);
+        node.key = node.g + node.h;
+        node.x = f->origin.x;
+        node.y = f->origin.y;
+        pushNode(f->heap, node);
+        if (node.g < loadFloat(f->ownMap, node.x, node.y))
+            storeFloat(f->ownMap, node.x, node.y, node.g);
+    }
+
+    vdr::mainPool.loop(
+        0, 2,
+        [&](int i) {
+            SearchFront& front = i == 0 ? fromStart : fromEnd;
+            while (!s.done.load())
+                expandOnce(front, s);
+        },
+        vdr::LoopPerIndex, nullptr, maxTasks, 0, 0);
+
+    if (s.hasMeeting) {
+        const int64_t limit = int64_t(grid.width) * grid.height;
+        bool whole = followBack(s.meeting, start, limit, [&](const tpoint& p) { return s.workByte(p.x, p.y); },
+                                [&](const tpoint& p) { path.push_back(p); });
+        path.push_back(start);
+        std::reverse(path.begin(), path.end());
+        whole = whole && followBack(
+                             s.meeting, end, limit, [&](const tpoint& p) { return s.workByte(p.x, p.y) >> 4; },
+                             [&](const tpoint& p) {
+                                 if (!samePoint(p, s.meeting))
+                                     path.push_back(p);
+                             });
+        if (whole && !samePoint(path.back(), end))
+            path.push_back(end);
+        if (!whole)
+            path.clear();
+    }
+    return double(elapsedMilliseconds(began));
+}
+
+double PNBAstar::A_star_search(const tpoint& start, const tpoint& end, std::vector<tpoint>& path, StreamImage* cost,
+                               StreamImage* work, bool closed, const tpoint& barrier, bool borderPenalty)
+{
+    const auto began = std::chrono::high_resolution_clock::now();
+    path.clear();
+    const SearchGrid grid(cost, work, closed, barrier, borderPenalty, start);
+    if (!grid.inside(start.x, start.y) || !grid.inside(end.x, end.y))
+        return double(elapsedMilliseconds(began));
+    auto byteAt = [&](int32_t x, int32_t y) {
+        LockedRow row(work, y, true);
+        return row.get()[x];
+    };
+    auto setByte = [&](int32_t x, int32_t y, uint8_t v) {
+        LockedRow row(work, y, false);
+        row.get()[x] = v;
+    };
+
+    std::vector<SearchNode> heap;
+    SearchNode first;
+    first.g = float(grid.stepCost(start.x, start.y));
+    first.h = grid.heuristic(start.x, start.y, end);
+    first.key = first.g + first.h;
+    first.x = start.x;
+    first.y = start.y;
+    pushNode(heap, first);
+    while (!heap.empty()) {
+        const SearchNode n = popNode(heap);
+        if ((byteAt(n.x, n.y) & 0x0F) != 0x0F)
+            continue;
+        if (n.x == end.x && n.y == end.y && (!closed || n.depth > 1)) {
+            setByte(n.x, n.y, n.direction);
+            if (n.depth == 1) {
+                path.push_back(start);
+                break;
+            }
+            const int64_t limit = int64_t(grid.width) * grid.height;
+            // The first step is taken before the start counts as reached,
+            // so a loop walks all the way round.
+            tpoint p{n.x, n.y};
+            path.push_back(p);
+            int d = byteAt(p.x, p.y) & 7;
+            p.x -= kStepX[d];
+            p.y -= kStepY[d];
+            if (!followBack(p, start, limit, [&](const tpoint& q) { return byteAt(q.x, q.y); },
+                            [&](const tpoint& q) { path.push_back(q); })) {
+                path.clear();
+                break;
+            }
+            path.push_back(start);
+            std::reverse(path.begin(), path.end());
+            break;
+        }
+        if (!(closed && n.x == start.x && n.y == start.y))
+            setByte(n.x, n.y, n.direction);
+        for (int k = 1; k <= 8; ++k) {
+            const int d = (n.direction + k) & 7;
+            const int32_t x = n.x + kStepX[d];
+            const int32_t y = n.y + kStepY[d];
+            if (!grid.inside(x, y) || (byteAt(x, y) & 0x0F) != 0x0F || !grid.stepAllowed(n.x, n.y, x, y))
+                continue;
+            SearchNode next;
+            next.g = float(double(n.g) + grid.stepCost(x, y));
+            next.h = grid.heuristic(x, y, end);
+            next.key = next.g + next.h;
+            next.x = x;
+            next.y = y;
+            next.depth = n.depth + 1;
+            next.direction = uint8_t(d);
+            pushNode(heap, next);
+        }
+    }
+    return double(elapsedMilliseconds(began));
+}
+
+} // namespace KvRenderer
