@@ -12,7 +12,7 @@
 
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
-#include "image/StreamImageTestSupport.h"
+#include "support/StreamImageTestSupport.h"
 #include "render/seams/PNBAstar.h"
 #include "threading/ThreadPool.h"
 
