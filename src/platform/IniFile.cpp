@@ -174,9 +174,6 @@ IniDocument IniDocument::parse(std::string_view bytes)
         doc.encoding_ = Encoding::Utf16Le;
         text = decodeUtf16Le(bytes.substr(2));
     } else {
-        // A UTF-8 mark is dropped; the file is written back without one.
-        if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
-            bytes.remove_prefix(3);
         if (auto utf8 = decodeUtf8(bytes)) {
             text = std::move(*utf8);
         } else {

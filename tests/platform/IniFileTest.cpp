@@ -161,6 +161,15 @@ TEST_F(IniFileTest, EncodingsRoundTrip)
     EXPECT_EQ(readIniString(L"S", L"k", L"", f), L"\uFFFDx");
 }
 
+TEST_F(IniFileTest, LeadingMarksOfUtf8StayText)
+{
+    // Two UTF-8 marks used to lose one on the first rewrite.
+    const std::string bytes = "\xEF\xBB\xBF\xEF\xBB\xBFj\r";
+    const IniDocument doc = IniDocument::parse(bytes);
+    EXPECT_EQ(doc.serialize(), bytes);
+    EXPECT_EQ(IniDocument::parse(doc.serialize()).serialize(), bytes);
+}
+
 // Fails every write call, so that the new contents never reach the disk.
 class FailingWrites : public FileSystem {
 public:
