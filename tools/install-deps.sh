@@ -5,7 +5,7 @@ packages=(cmake ninja-build g++ pkg-config ccache binutils
           libgtest-dev libgmock-dev libbenchmark-dev
           qtbase5-dev liblcms2-dev libx11-dev libtnt-dev libjama-dev
           libjpeg62-turbo-dev locales-all
-          clang libfuzzer-14-dev libclang-rt-14-dev)
+          clang libfuzzer-14-dev libclang-rt-14-dev qttools5-dev-tools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

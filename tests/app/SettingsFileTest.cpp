@@ -7,11 +7,11 @@
 #include <new>
 #include <string>
 
-#include <QGuiApplication>
 #include <unistd.h>
 
 #include "app/AppSettings.h"
 #include "app/SettingsFile.h"
+#include "app/GuiApplication.h"
 #include "color/ColorManagement.h"
 #include "io/RawImportSettings.h"
 #include "platform/FileSystem.h"
@@ -34,18 +34,6 @@ void resetAll()
     rawSettings = RawImportSettings();
     displayColorManagementEnabled = true;
     setViewColourScheme(1);
-}
-
-// The offscreen platform's one 800 x 600 screen.
-void ensureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "korvane_tests_app";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        new QGuiApplication(argc, argv);
-    }
 }
 
 class SettingsFileTest : public ::testing::Test {
@@ -280,7 +268,7 @@ TEST_F(SettingsFileTest, FailedWriteIsReported)
 
 TEST_F(SettingsFileTest, WindowGeometryFallsBackToTheFirstScreen)
 {
-    ensureGuiApplication();
+    korvane::test::ensureGuiApplication();
     const struct {
         const char* content;
         WindowGeometry expected;

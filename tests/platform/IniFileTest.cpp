@@ -163,7 +163,7 @@ TEST_F(IniFileTest, EncodingsRoundTrip)
 
 TEST_F(IniFileTest, LeadingMarksOfUtf8StayText)
 {
-    // Two UTF-8 marks used to lose one on the first rewrite.
+    // Marks of UTF-8 are text of the first line: a rewrite keeps every one.
     const std::string bytes = "\xEF\xBB\xBF\xEF\xBB\xBFj\r";
     const IniDocument doc = IniDocument::parse(bytes);
     EXPECT_EQ(doc.serialize(), bytes);
