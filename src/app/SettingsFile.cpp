@@ -496,12 +496,8 @@ WindowGeometry readWindowGeometry(const std::wstring& file)
         width = fallback.width();
         height = fallback.height();
     }
-    g.left = left;
-    g.top = top;
-    g.width = width;
-    g.height = height;
+    g.window = {left, top, width, height, readIniBool(L"Form", L"InitMax", true, file)};
     g.screen = std::max(centre(), 0);
-    g.maximised = readIniBool(L"Form", L"InitMax", true, file);
     return g;
 }
 

@@ -106,12 +106,8 @@ struct WindowPlacement {
 bool writeAllSettings(const std::wstring& file, const WindowPlacement& window, const std::wstring& languageLocale);
 
 struct WindowGeometry {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t width = 1024;
-    int32_t height = 720;
-    bool maximised = true;
-    int32_t screen = 0;
+    WindowPlacement window {0, 0, 1024, 720, true};
+    int32_t screen = 0; // the screen that holds the window's centre
 };
 
 // The main window's stored geometry, replaced by a default from the first

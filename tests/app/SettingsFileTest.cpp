@@ -273,24 +273,24 @@ TEST_F(SettingsFileTest, WindowGeometryFallsBackToTheFirstScreen)
         const char* content;
         WindowGeometry expected;
     } cases[] = {
-        {"", {80, 60, 560, 420, true, 0}},
-        {"[Form]\nLeft=10\nTop=20\nWidth=300\nHeight=200\nInitMax=0", {10, 20, 300, 200, false, 0}},
-        {"[Form]\nLeft=-2000\nTop=20\nWidth=300\nHeight=200", {80, 60, 560, 420, true, 0}},
-        {"[Form]\nLeft=700\nTop=500\nWidth=2000\nHeight=2000", {80, 60, 560, 420, true, 0}},
-        {"[Form]\nLeft=2147483000\nTop=0\nWidth=2147483000\nHeight=10", {80, 60, 560, 420, true, 0}},
+        {"", {{80, 60, 560, 420, true}, 0}},
+        {"[Form]\nLeft=10\nTop=20\nWidth=300\nHeight=200\nInitMax=0", {{10, 20, 300, 200, false}, 0}},
+        {"[Form]\nLeft=-2000\nTop=20\nWidth=300\nHeight=200", {{80, 60, 560, 420, true}, 0}},
+        {"[Form]\nLeft=700\nTop=500\nWidth=2000\nHeight=2000", {{80, 60, 560, 420, true}, 0}},
+        {"[Form]\nLeft=2147483000\nTop=0\nWidth=2147483000\nHeight=10", {{80, 60, 560, 420, true}, 0}},
     };
     for (const auto& c : cases) {
         const WindowGeometry g = readWindowGeometry(withContent(c.content));
-        EXPECT_EQ(g.left, c.expected.left) << c.content;
-        EXPECT_EQ(g.top, c.expected.top) << c.content;
-        EXPECT_EQ(g.width, c.expected.width) << c.content;
-        EXPECT_EQ(g.height, c.expected.height) << c.content;
-        EXPECT_EQ(g.maximised, c.expected.maximised) << c.content;
+        EXPECT_EQ(g.window.left, c.expected.window.left) << c.content;
+        EXPECT_EQ(g.window.top, c.expected.window.top) << c.content;
+        EXPECT_EQ(g.window.width, c.expected.window.width) << c.content;
+        EXPECT_EQ(g.window.height, c.expected.window.height) << c.content;
+        EXPECT_EQ(g.window.maximised, c.expected.window.maximised) << c.content;
         EXPECT_EQ(g.screen, c.expected.screen) << c.content;
     }
     std::remove((folder_ + "Korvane.INI").c_str());
     const WindowGeometry none = readWindowGeometry(file());
-    EXPECT_EQ(none.width, 560);
+    EXPECT_EQ(none.window.width, 560);
 }
 
 std::wstring fields(int count, const std::wstring& field = L"1")
