@@ -1,5 +1,7 @@
 #include "app/AppSettings.h"
 
+#include "platform/SystemInfo.h"
+
 namespace vdr {
 
 AppSettings appSettings;
@@ -21,6 +23,7 @@ int32_t interpolationSetting(int32_t stored, bool bicubicCrop)
 void initSettingsGlobals()
 {
     appSettings = AppSettings();
+    appSettings.processId = int64_t(platform::processId());
     graphicsLastUsed = {};
     hotspotsLastUsed = {};
     lastUsedViewSettings = {};

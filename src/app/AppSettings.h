@@ -28,7 +28,25 @@ struct AppSettings {
         bool autoOptimize = true;
         int8_t optimizeModeR = 0;
         int8_t optimizeModeF = 1;
+        bool useOrientationMetadata = false; // grid alignment reads orientation metadata
     } stitch;
+
+    struct Form {
+        int32_t thumbnailSize = 196; // 32 to 512
+    } form;
+
+    struct Hdr {
+        int32_t hdrStrategy = 3; // 0 to 2 merge as answered; 3 asks the user
+    } hdr;
+
+    struct Export {
+        int32_t ldrOutputFormat = 0; // 0 to 5
+        int32_t hdrOutputFormat = 1; // 0 to 2
+    } exportFormats;
+
+    // Sections with the single key Enabled.
+    bool exifAutoRotate = true;  // rotate by the Exif orientation on import
+    bool photoSphereXmp = true;  // saved panoramas carry the photo-sphere XMP block
 
     struct Exposure {
         int32_t autoMatch = 1;   // bool32
@@ -46,6 +64,9 @@ struct AppSettings {
     struct Images {
         // Pixel budget of a multi-row panorama's work images.
         int32_t previewSize42 = 1500000;
+        // Megapixel limit of a single-row panorama's work images (-1 or 0:
+        // none).
+        int32_t mpsr = 3;
     } images;
 
     // Values no key sets, which the reset of a new panorama's options copies:
@@ -59,6 +80,9 @@ struct AppSettings {
         int32_t spherical = 0;
         int32_t layoutFlagA = 1;
     } layoutDefaults;
+
+    // The running process's id, which temporary file names carry.
+    int64_t processId = 0;
 };
 
 // The one record of the program.
