@@ -294,6 +294,25 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
     return allAdded;
 }
 
+bool PanoramaBase::reloadImages()
+{
+    if (state->stage != 1)
+        return false;
+    uiProgressFraction(0.0);
+    std::vector<std::wstring> files;
+    for (const InputImage* image : images)
+        if (image->workImage)
+            files.push_back(image->workImage->sourceInfo.source.path);
+    images.clear();
+    loadImages(files, appSettings.exifAutoRotate, nullptr, options->workMegapixels, false);
+    uiProgressFraction(0.0);
+    int32_t w = 0, h = 0;
+    canvasSize(w, h);
+    state->stage = 1;
+    state->modified = 1;
+    return true;
+}
+
 int32_t PanoramaBase::replaceImages(std::vector<std::wstring>&)
 {
     return 0;

@@ -117,6 +117,8 @@ public:
     virtual void reset();
     virtual bool updateAngleRange(int32_t mode) = 0;
 
+    // Reads every image again from its file (stage 1 only, else false).
+    bool reloadImages();
     // Ranks the images by capture time (unknown times last, ties in list
     // order) into captureOrder.
     void assignCaptureOrder();

@@ -239,6 +239,22 @@ TEST_F(PanoramaLoading, WorkScaleOfASingleRowPanoramaFromItsFirstImage)
     }
 }
 
+TEST_F(PanoramaLoading, ReloadReadsTheSameFilesAtStageOneOnly)
+{
+    TestPanorama panorama;
+    std::vector<std::wstring> files{file(L"r1.tif", 5, 4), file(L"r2.tif", 7, 4)};
+    ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+    const vdr::InputImage* before = panorama.images[0];
+    ASSERT_TRUE(panorama.reloadImages());
+    ASSERT_EQ(panorama.images.size(), 2u);
+    EXPECT_NE(panorama.images[0], before);
+    EXPECT_EQ(panorama.images[0]->workImage->width, 5);
+    EXPECT_EQ(panorama.images[1]->workImage->width, 7);
+    EXPECT_EQ(panorama.state->stage, 1);
+    panorama.state->stage = 2;
+    EXPECT_FALSE(panorama.reloadImages());
+}
+
 // Task 0 settles the panorama's first file; whatever happens to it, the other
 // tasks waiting for it are released and the run ends.
 TEST_F(PanoramaLoading, NeverHangsWhenTheFirstFileIsLateOrFails)

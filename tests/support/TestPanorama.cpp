@@ -25,6 +25,7 @@ bool TestPanorama::prepareWorkImage(vdr::InputImage* image, bool, bool)
     if (!image->image)
         return false;
     image->workImage = std::make_unique<vdr::PanoImage>(*image->image);
+    image->workImage->sourceInfo.source = image->image->sourceInfo.source; // as a scaled work image keeps it
     return true;
 }
 
