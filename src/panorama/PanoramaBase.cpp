@@ -286,12 +286,17 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
     if (!images.empty())
         metadata->readCamera(images[0]->metadata.exif.get());
     assignCaptureOrder();
+    endLoadingRun();
+    return allAdded;
+}
+
+void PanoramaBase::endLoadingRun()
+{
     uiProgressFraction(0.0);
     int32_t w = 0, h = 0;
     canvasSize(w, h);
     state->stage = 1;
     state->modified = 1;
-    return allAdded;
 }
 
 bool PanoramaBase::reloadImages()
@@ -305,11 +310,7 @@ bool PanoramaBase::reloadImages()
             files.push_back(image->workImage->sourceInfo.source.path);
     images.clear();
     loadImages(files, appSettings.exifAutoRotate, nullptr, options->workMegapixels, false);
-    uiProgressFraction(0.0);
-    int32_t w = 0, h = 0;
-    canvasSize(w, h);
-    state->stage = 1;
-    state->modified = 1;
+    endLoadingRun();
     return true;
 }
 

@@ -153,6 +153,8 @@ public:
     int32_t lastCanvasSize[2] = {0, 0};
 
 private:
+    // Progress back to 0, the canvas size, stage 1 and the document changed.
+    void endLoadingRun();
     void loadFile(int32_t index, const std::wstring& path, const RawLoadOptions* raw, bool keepFloat,
                   bool applyExifOrientation, std::vector<InputImage*>& results);
 };

@@ -296,8 +296,9 @@ TEST_F(PanoramaLoading, NeverHangsWhenTheFirstFileIsLateOrFails)
         ASSERT_EQ(boxes.size(), 1u);
         // The first failure recorded is the one named: the missing file, or
         // the first file when its reader failed before the others started.
-        if (!throwFirst)
+        if (!throwFirst) {
             EXPECT_EQ(boxes[0], L"Fehler beim Laden von " + files[1] + L" !");
+        }
         vdr::testing::setLoadFileHook(nullptr);
     }
     vdr::stopThreadPools();
