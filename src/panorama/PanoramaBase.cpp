@@ -12,6 +12,7 @@
 #include "color/ColorManagement.h"
 #include "image/Helpers.h"
 #include "image/PanoImage.h"
+#include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ImagePluginHost.h"
 #include "io/PanoramaMetadata.h"
@@ -339,6 +340,33 @@ void PanoramaBase::assignCaptureOrder()
     std::stable_sort(order.begin(), order.end());
     for (size_t rank = 0; rank < order.size(); ++rank)
         images[order[rank].second]->captureOrder = int32_t(rank);
+}
+
+void PanoramaBase::defaultSaveFormats(int32_t pixelType, int32_t& ldrFormat, int32_t& hdrFormat) const
+{
+    const ImagePluginHost* host = imagePluginHost();
+    ldrFormat = state->lastLdrFormat;
+    if (ldrFormat == -1 && host) {
+        const int32_t own = !images.empty() && images[0]->workImage
+                                ? images[0]->workImage->sourceInfo.source.header.entryIndex
+                                : -1;
+        const bool kept = own >= 0 && (own == host->tiffIndex || own == host->bigTiffIndex || own == host->jpegIndex ||
+                                       own == host->jpegXlIndex || own == host->psdIndex || own == host->psbIndex);
+        ldrFormat = kept ? own : pixelType == kPixelRgba8 ? host->jpegIndex : host->tiffIndex;
+        switch (appSettings.exportFormats.ldrOutputFormat) {
+        case 1: ldrFormat = host->jpegIndex; break;
+        case 2: ldrFormat = host->tiffIndex; break;
+        case 3: ldrFormat = host->psdIndex; break;
+        case 4: ldrFormat = host->pngIndex; break;
+        case 5: ldrFormat = host->bmpIndex; break;
+        default: break;
+        }
+    }
+    hdrFormat = state->lastHdrFormat;
+    if (hdrFormat == -1 && host) {
+        const int32_t setting = appSettings.exportFormats.hdrOutputFormat;
+        hdrFormat = setting == 0 ? host->tiffIndex : setting == 2 ? host->hdrIndex : host->exrIndex;
+    }
 }
 
 int32_t PanoramaBase::outputProjection() const

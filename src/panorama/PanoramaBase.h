@@ -119,6 +119,12 @@ public:
 
     // Reads every image again from its file (stage 1 only, else false).
     bool reloadImages();
+    // The formats (image plug-in entries) a save proposes for output of that
+    // pixel type: the document's last choices, else the first image's own
+    // format when it can carry layers and depth (JPEG for RGBA 8-bit, TIFF
+    // otherwise), overridden by the LdrOutputFormat setting; HDR by the
+    // HdrOutputFormat setting. -1 without the plug-in host.
+    void defaultSaveFormats(int32_t pixelType, int32_t& ldrFormat, int32_t& hdrFormat) const;
     // Ranks the images by capture time (unknown times last, ties in list
     // order) into captureOrder.
     void assignCaptureOrder();

@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
+#include "image/PixelTypes.h"
 #include "image/PanoImage.h"
 #include "io/DialogState.h"
 #include "io/ImagePluginHost.h"
@@ -253,6 +255,39 @@ TEST_F(PanoramaLoading, ReloadReadsTheSameFilesAtStageOneOnly)
     EXPECT_EQ(panorama.state->stage, 1);
     panorama.state->stage = 2;
     EXPECT_FALSE(panorama.reloadImages());
+}
+
+TEST_F(PanoramaLoading, DefaultSaveFormatsFromTheDocumentTheFirstImageAndTheSettings)
+{
+    const vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    const vdr::AppSettings saved = vdr::appSettings;
+    const struct {
+        const wchar_t* first;
+        int32_t pixelType;
+        int32_t ldrSetting, hdrSetting;
+        int32_t lastLdr, lastHdr;
+        int32_t ldr, hdr;
+    } cases[] = {
+        {L"p.png", vdr::kPixelRgba8, 0, 1, -1, -1, host.jpegIndex, host.exrIndex},
+        {L"p.png", vdr::kPixelRgba16, 0, 0, -1, -1, host.tiffIndex, host.tiffIndex},
+        {L"p.psd", vdr::kPixelRgba8, 0, 2, -1, -1, host.psdIndex, host.hdrIndex},
+        {L"p.psd", vdr::kPixelRgba8, 4, 1, -1, -1, host.pngIndex, host.exrIndex},
+        {L"p.png", vdr::kPixelRgba8, 5, 1, 3, 9, 3, 9},
+    };
+    for (const auto& c : cases) {
+        vdr::appSettings.exportFormats.ldrOutputFormat = c.ldrSetting;
+        vdr::appSettings.exportFormats.hdrOutputFormat = c.hdrSetting;
+        TestPanorama panorama;
+        std::vector<std::wstring> files{file(c.first)};
+        ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+        panorama.state->lastLdrFormat = c.lastLdr;
+        panorama.state->lastHdrFormat = c.lastHdr;
+        int32_t ldr = -2, hdr = -2;
+        panorama.defaultSaveFormats(c.pixelType, ldr, hdr);
+        EXPECT_EQ(ldr, c.ldr) << c.first << " " << c.ldrSetting;
+        EXPECT_EQ(hdr, c.hdr) << c.first << " " << c.hdrSetting;
+    }
+    vdr::appSettings = saved;
 }
 
 // Task 0 settles the panorama's first file; whatever happens to it, the other
