@@ -1,32 +1,27 @@
 #pragma once
 
-// The program's start-up as far as the benchmarks need it: processor flags,
-// the pools (8 workers, as the figures are reported for) and, for benchmarks
-// of stream images, the image system with a private swap folder.
+// The program's core start-up for the benchmarks: everything coreStartup
+// runs, with 8 pool workers (as the figures are reported for) and a private
+// swap folder. Benchmarks that read image files pass withImageHost, which
+// installs the image plug-in host over the plug-ins staged beside the
+// benchmark binary.
 
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "color/PostProcessTonemap.h"
-#include "image/ImageSystem.h"
-#include "platform/CpuFeatures.h"
+#include "app/CoreStartup.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
-#include "render/Projection.h"
-#include "threading/ThreadPool.h"
 
 namespace korvane::bench {
 
-inline int runWithImageSystem(int argc, char** argv, const std::wstring& swapFolderName)
+inline int runWithImageSystem(int argc, char** argv, const std::wstring& swapFolderName, bool withImageHost = false)
 {
-    vdr::readCpuFeatureFlags();
-    vdr::startThreadPools(8);
-    vdr::initWorkerPointBuffers();
-    vdr::hdr::initHdrTables();
     const std::wstring base = vdr::platform::userTempFolder();
     if (base.empty() || !vdr::platform::makePrivateFolder(base + swapFolderName))
         return 1;
-    vdr::initImageSystem(base + swapFolderName);
+    vdr::coreStartup(base + swapFolderName, withImageHost ? vdr::platform::programFolder() : std::wstring(), 8);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -34,8 +29,7 @@ inline int runWithImageSystem(int argc, char** argv, const std::wstring& swapFol
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    vdr::shutdownImageSystem();
-    vdr::stopThreadPools();
+    vdr::coreShutdown();
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/SystemInfo.h"
+
 namespace vdr {
 
 AppSettings appSettings;
@@ -40,6 +42,7 @@ int32_t viewSchemeBackground(int32_t scheme)
 void initSettingsGlobals()
 {
     appSettings = AppSettings();
+    appSettings.processId = int64_t(platform::processId());
     graphicsLastUsed = {};
     hotspotsLastUsed = {};
     lastUsedViewSettings = {};

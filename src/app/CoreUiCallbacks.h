@@ -12,6 +12,8 @@
 
 namespace vdr {
 
+struct AppSettings;
+
 // Memory that image plug-ins allocate and hand to the core goes back through
 // these (sizes are 32-bit as the plug-in interface fixes them).
 using MemAllocateFn = void* (*)(uint32_t size);
@@ -32,14 +34,35 @@ using RelocateMissingImageFn = void (*)(const std::wstring& path, std::wstring& 
 using EncodeJpegFn = void* (*)(void* pixels, int32_t width, int32_t height, int32_t* size);
 using FreeJpegFn = int64_t (*)(void* bytes);
 
+// The buttons a question box answers with; callers test for Yes.
+inline constexpr int kQuestionYes = 0x4000;
+inline constexpr int kQuestionNo = 0x10000;
+
 struct UiInterfaceCallbacks {
+    // Repaint the current document's view, the main window, and (event 1711)
+    // both panorama thumbnails.
+    void (*refreshDocument)() = nullptr;
+    void (*updateMainWindow)() = nullptr;
+    void (*refreshThumbnails)() = nullptr;
     // A critical message box over the main window (button Ok); the button
     // pressed. GUI thread only.
     std::function<int(const wchar_t* text, const wchar_t* title)> criticalBox;
+    // A question with Yes and No; the button pressed (kQuestionYes or
+    // kQuestionNo). GUI thread only.
+    std::function<int(const wchar_t* text, const wchar_t* title)> questionBox;
     EncodeJpegFn encodeJpeg = nullptr;
     FreeJpegFn freeJpeg = nullptr;
+    // Indexes of the image plug-in entries of camera RAW and DNG files (-1
+    // without one).
+    int32_t (*rawEntryIndex)() = nullptr;
+    int32_t (*dngEntryIndex)() = nullptr;
+    // The program's temp work folder, ending in "/".
+    std::wstring (*tempFolder)() = nullptr;
     RelocateMissingImageFn relocateMissingImage = nullptr;
     LogMessageFn logMessage = nullptr;
+    // How exposure brackets are merged: 0 no HDR, 1 exposure fusion, 2 HDR
+    // with tone mapping.
+    int32_t (*askHdrMode)() = nullptr;
 };
 
 // The progress group. A batch run replaces it for its duration and writes the
@@ -48,10 +71,19 @@ struct UiProgressCallbacks {
     // Opens the shared progress window (cancellable when not 0), and closes it.
     void (*beginProgress)(int32_t cancellable) = nullptr;
     void (*endProgress)() = nullptr;
+    // Bar to 0 and status text to empty.
+    void (*resetProgress)() = nullptr;
+    // The status line above the bar.
+    std::function<void(const wchar_t* text)> setProgressStatus;
     // Shows progress as a fraction of 1; negative means "unknown".
     std::function<void(double)> setProgressFraction;
     // The user's cancel request.
     std::function<bool()> isCancelled;
+    void (*setProgressVisible)(int32_t visible) = nullptr;
+    bool (*isProgressVisible)() = nullptr;
+    std::function<void()> clearCancel;
+    // An error box over the progress window; answers 0.
+    int32_t (*errorOverProgress)(const wchar_t* text, const wchar_t* title) = nullptr;
 };
 
 struct CoreUiCallbacks {
@@ -60,6 +92,8 @@ struct CoreUiCallbacks {
     MemReleaseFn memRelease = nullptr;
     UiInterfaceCallbacks ui;
     UiProgressCallbacks progress;
+    // The settings record; the core reads only its process id from it.
+    AppSettings* appSettings = nullptr;
 };
 
 // The one instance, and the pointer the core calls through (null until the
@@ -69,15 +103,42 @@ extern CoreUiCallbacks* uiCallbacks;
 
 // Fills every entry the core uses with its default (the log and the progress
 // display do nothing, nothing is ever cancelled, memory comes from the C
-// allocator, a critical box becomes a job-log line, the JPEG pair goes
-// through the image plug-in host) and points uiCallbacks at the table. The application replaces
+// allocator, a critical box becomes a job-log line, a question a job-log
+// line answered No, the HDR question answers exposure fusion, the JPEG pair
+// and the RAW and DNG indexes go through the image plug-in host) and points
+// uiCallbacks at the table. The application replaces
 // entries with its GUI functions afterwards. Call on the GUI thread before the
 // pools start.
 void installCoreUiCallbacks();
 
-// The core's progress and cancel calls. Safe before the table is filled
-// (they do nothing, and nothing is cancelled).
+// The core's calls of the entries. Safe before the table is filled: they do
+// nothing, nothing is cancelled, a question answers No, the HDR question
+// answers exposure fusion, the indexes are -1.
 void uiProgressFraction(double fraction);
+void uiProgressStatus(const std::wstring& text);
+void uiClearCancel();
+void uiResetProgress();
+void uiSetProgressVisible(bool visible);
+bool uiProgressVisible();
+void uiErrorOverProgress(const std::wstring& text, const std::wstring& title);
+// A question on the GUI thread; elsewhere, or without the entry, the job log
+// gets it and the answer is No.
+int uiQuestionBox(const std::wstring& text, const std::wstring& title);
+// Asks how brackets merge, hiding the progress window around the question
+// and restoring its visibility afterwards.
+int32_t uiAskHdrMode();
+void uiRefreshThumbnails();
+void uiRefreshDocument();
+void uiUpdateMainWindow();
+// The temp folder the table reports (the one start-up set, else the
+// platform's per-user folder), ending in "/".
+std::wstring uiTempFolder();
+void setUiTempFolder(const std::wstring& folder);
+int32_t uiRawEntryIndex();
+int32_t uiDngEntryIndex();
+// The process id the temporary file names carry (this process's own
+// without a settings record).
+int64_t uiProcessId();
 // A critical box through the table on the GUI thread; on any other thread,
 // or without the entry, the job log gets the title and text instead.
 void showCriticalBox(const std::wstring& text, const std::wstring& title);

@@ -13,6 +13,7 @@
 #include "io/BmpJpegAccess.h"
 #include "io/ImagePluginHost.h"
 #include "matching/GreyImage.h"
+#include "panorama/TemporaryFiles.h"
 #include "platform/FileSystem.h"
 #include "threading/ThreadPool.h"
 
@@ -324,12 +325,8 @@ PanoImage::PanoImage(const PanoImage& source, uint32_t pixelType, const Internal
 
 PanoImage::~PanoImage()
 {
-    for (LinkedFileRef* ref : {&sourceInfo.workFile, &sourceInfo.singleRowFile}) {
-        if (!ref->keepFile && !ref->path.empty()) {
-            platform::fileSystem().remove(ref->path); // a file that cannot go is left behind
-            ref->path.clear();
-        }
-    }
+    for (LinkedFileRef* ref : {&sourceInfo.workFile, &sourceInfo.singleRowFile})
+        deleteTemporaryFile(*ref);
 }
 
 void PanoImage::copyAttributes(const PanoImage& other)

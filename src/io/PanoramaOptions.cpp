@@ -20,6 +20,13 @@ void PanoramaOptions::reset()
 
     tonemap.setDefaults();
     hdrMode = 0;
+    photometricFlag3 = 0;
+    fixedOrientation = 0;
+    responseEnabled = 0;
+    responseValue = 0.0;
+    exposureNormaliser = 1.0;
+    maximumGain = 1.0;
+    loadMode = 0;
 
     layout.layoutFocalLength = lens.focalLength;
     layout.filmWidth = lens.filmWidth;

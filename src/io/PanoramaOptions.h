@@ -170,6 +170,19 @@ public:
     double previewScale = 1.0;
     double workScale = 1.0;
 
+    // Held in memory only (the project file stores none of them), back to
+    // these values on every reset: the third photometric flag, the fixed
+    // orientation, the response switch and value, the exposure normaliser
+    // and the maximum gain (both recomputed with the exposure tables), and
+    // the load mode handed to the image loader.
+    uint8_t photometricFlag3 = 0;
+    uint8_t fixedOrientation = 0;
+    uint8_t responseEnabled = 0;
+    double responseValue = 0.0;
+    double exposureNormaliser = 1.0;
+    double maximumGain = 1.0;
+    int32_t loadMode = 0;
+
     // Every option at its construction value, then reset.
     PanoramaOptions();
     ~PanoramaOptions();

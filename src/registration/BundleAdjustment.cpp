@@ -1,5 +1,7 @@
 #include "registration/BundleAdjustment.h"
 
+#include "app/CoreUiCallbacks.h"
+
 #include "matching/ControlPointStatistics.h"
 #include "matching/ImageMatch.h"
 #include "matching/MatchingImgPair.h"
@@ -53,9 +55,12 @@ double meanPairError(const std::vector<MatchingImgPair*>& pairs)
     return sum / static_cast<double>(pairs.size());
 }
 
-// The status line of the alignment; the core-to-GUI table has no entry for
-// it yet, so nothing is shown.
-void showStatus(const char*) {}
+// The status line of the alignment (the texts are plain ASCII).
+void showStatus(const char* text)
+{
+    const std::string narrow(text);
+    uiProgressStatus(std::wstring(narrow.begin(), narrow.end()));
+}
 
 // Field of view in degrees of an image of the given width for a focal length.
 double fieldOfViewFor(int32_t kind, double width, double focal)

@@ -1,5 +1,6 @@
 #include "registration/SingleRowExposure.h"
 
+#include "io/PanoramaOptions.h"
 #include "registration/ExposureCorrection.h"
 #include "registration/ResponseCurve.h"
 
@@ -7,6 +8,36 @@
 #include <cmath>
 
 namespace vdr {
+
+ExposureSettings exposureSettingsOf(const PanoramaOptions& options)
+{
+    const LayoutGroup& layout = options.layout;
+    ExposureSettings settings;
+    settings.fullCircle = layout.fullCircle != 0;
+    settings.exposureSlider = layout.layoutValueA;
+    settings.levelsPercent = layout.layoutValueB;
+    settings.perImageExposure = layout.autoMatchExposure != 0;
+    settings.levelsEnabled = layout.autoCorrectExposure != 0;
+    settings.blackLevel = layout.levelBlack;
+    settings.whiteLevel = layout.levelWhite;
+    settings.autoExposureFactor = layout.layoutValueC;
+    settings.perImageStrength = options.exposureValue;
+    return settings;
+}
+
+void storeExposureSettings(const ExposureSettings& settings, PanoramaOptions& options)
+{
+    LayoutGroup& layout = options.layout;
+    layout.fullCircle = settings.fullCircle ? 1 : 0;
+    layout.layoutValueA = settings.exposureSlider;
+    layout.layoutValueB = settings.levelsPercent;
+    layout.autoMatchExposure = settings.perImageExposure ? 1 : 0;
+    layout.autoCorrectExposure = settings.levelsEnabled ? 1 : 0;
+    layout.levelBlack = settings.blackLevel;
+    layout.levelWhite = settings.whiteLevel;
+    layout.layoutValueC = settings.autoExposureFactor;
+    options.exposureValue = settings.perImageStrength;
+}
 
 LevelsRange levelsRange(const ExposureSettings& settings)
 {

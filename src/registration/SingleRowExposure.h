@@ -16,6 +16,8 @@ class ExposureCorrection;
 
 namespace vdr {
 
+class PanoramaOptions;
+
 // The exposure part of the panorama options.
 struct ExposureSettings {
     bool fullCircle = false;
@@ -28,6 +30,11 @@ struct ExposureSettings {
     double autoExposureFactor = 1.0;
     double perImageStrength = 1.0;
 };
+
+// The record from the panorama's option fields, and back: the functions of
+// this file take the plain record, the options keep the stored values.
+ExposureSettings exposureSettingsOf(const PanoramaOptions& options);
+void storeExposureSettings(const ExposureSettings& settings, PanoramaOptions& options);
 
 // The response coefficients of the panorama-wide curves.
 inline constexpr double globalResponseCoefficients[5] = {3.55, -0.6, 0.17, 0.1, -0.03};

@@ -12,7 +12,9 @@
 #include "color/InternalCMS.h"
 #include "image/PixelTypes.h"
 #include "matching/GreyImage.h"
+#include "panorama/TemporaryFiles.h"
 #include "platform/FileSystem.h"
+#include "support/TestEnvironment.h"
 
 namespace vdr {
 namespace {
@@ -189,7 +191,7 @@ class PanoImageFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = platform::userTempFolder();
+        folder = korvane::test::testTempFolder();
         ASSERT_FALSE(folder.empty());
     }
 
@@ -210,21 +212,31 @@ protected:
     std::wstring folder;
 };
 
-TEST_F(PanoImageFiles, DestructorDeletesOnlyTemporaryCopies)
+TEST_F(PanoImageFiles, DestructorDeletesOnlyTemporaryCopiesThisProcessMade)
 {
     const std::wstring temporary = makeFile(L"panoimage-test-temp.bmp");
+    vdr::noteCreatedTemporaryFile(temporary);
     const std::wstring own = makeFile(L"panoimage-test-own.jpg");
+    vdr::noteCreatedTemporaryFile(own);
+    const std::wstring foreign = makeFile(L"panoimage-test-foreign.bmp"); // not made by the cache
     {
         PanoImage image(2, 2, kPixelRgba8);
         image.sourceInfo.workFile.path = temporary;
         image.sourceInfo.workFile.keepFile = false;
         image.sourceInfo.singleRowFile.path = own;
         image.sourceInfo.singleRowFile.keepFile = true;
+        PanoImage other(2, 2, kPixelRgba8);
+        other.sourceInfo.workFile.path = foreign;
+        other.sourceInfo.workFile.keepFile = false;
+        // A name that leaves the folder lexically is not the folder's.
+        other.sourceInfo.singleRowFile.path = folder + L"sub/../../" + L"x.bmp";
+        other.sourceInfo.singleRowFile.keepFile = false;
     }
     EXPECT_FALSE(exists(temporary));
     EXPECT_TRUE(exists(own));
+    EXPECT_TRUE(exists(foreign));
     platform::fileSystem().remove(own);
-
+    platform::fileSystem().remove(foreign);
 }
 
 // Counts the deletions the image asks the file layer for.
@@ -247,12 +259,17 @@ TEST(PanoImageLinkedFiles, DestructorAsksOnlyForNamedTemporaryFiles)
         unnamed.sourceInfo.workFile.keepFile = false; // no path: nothing to delete
         PanoImage named(1, 1, kPixelRgba8);
         named.sourceInfo.singleRowFile.keepFile = false;
-        named.sourceInfo.singleRowFile.path = L"/nonexistent/single-row.bmp";
-        named.sourceInfo.workFile.path = L"/nonexistent/own-source.jpg"; // keepFile true
+        named.sourceInfo.singleRowFile.path = korvane::test::testTempFolder() + L"single-row.bmp";
+        vdr::noteCreatedTemporaryFile(named.sourceInfo.singleRowFile.path);
+        named.sourceInfo.workFile.path = korvane::test::testTempFolder() + L"own-source.jpg"; // keepFile true
+        PanoImage outside(1, 1, kPixelRgba8);
+        outside.sourceInfo.workFile.keepFile = false;
+        outside.sourceInfo.workFile.path = L"/nonexistent/single-row.bmp";
+        vdr::noteCreatedTemporaryFile(outside.sourceInfo.workFile.path);
     }
     platform::testing::setFileSystem(nullptr);
     ASSERT_EQ(layer.removed.size(), 1u);
-    EXPECT_EQ(layer.removed[0], L"/nonexistent/single-row.bmp");
+    EXPECT_EQ(layer.removed[0], korvane::test::testTempFolder() + L"single-row.bmp");
 }
 
 TEST_F(PanoImageFiles, CopyAttributesForgetsRecordsWithoutDeletingFiles)
@@ -754,3 +771,53 @@ TEST(PanoImageOperations, DownscaleRefusesTypesOutsideTheRgbaGroups)
 
 } // namespace
 } // namespace vdr
+
+namespace {
+
+// The single-row state travels with a copy of the image; reset clears it
+// except for the two flags the constructors set.
+TEST(PanoImageSingleRowState, CopyCarriesItAndResetKeepsTheConstructionFlags)
+{
+    vdr::PanoImage image(2, 2, vdr::kPixelRgba8);
+    EXPECT_EQ(image.image, &image);
+    EXPECT_FALSE(image.toneTableValid);
+    image.toneTableValid = true;
+    image.useImageGain = true;
+    image.toneTable[7] = 9;
+    image.positionX = 11;
+    image.positionY = -3;
+    image.overlapWidth = 40;
+    image.offsetY = 2;
+    image.warped = image.overlapBlended = image.overlapFound = true;
+    image.outline[2][1] = 5.5;
+    image.savedOutline[3][0] = 1.5;
+    image.cutLeft = 4;
+    image.cutRight = 6;
+
+    const vdr::PanoImage copy(image);
+    EXPECT_EQ(copy.image, &copy);
+    EXPECT_TRUE(copy.toneTableValid && copy.useImageGain && copy.warped && copy.overlapBlended && copy.overlapFound);
+    EXPECT_EQ(copy.toneTable[7], 9);
+    EXPECT_EQ(copy.positionX, 11);
+    EXPECT_EQ(copy.positionY, -3);
+    EXPECT_EQ(copy.overlapWidth, 40);
+    EXPECT_EQ(copy.offsetY, 2);
+    EXPECT_EQ(copy.outline[2][1], 5.5);
+    EXPECT_EQ(copy.savedOutline[3][0], 1.5);
+    EXPECT_EQ(copy.cutLeft, 4);
+    EXPECT_EQ(copy.cutRight, 6);
+
+    image.reset();
+    EXPECT_EQ(image.image, &image);
+    EXPECT_TRUE(image.toneTableValid);
+    EXPECT_TRUE(image.useImageGain);
+    EXPECT_EQ(image.toneTable[7], 0);
+    EXPECT_EQ(image.positionX, 0);
+    EXPECT_EQ(image.overlapWidth, 0);
+    EXPECT_FALSE(image.warped || image.overlapBlended || image.overlapFound);
+    EXPECT_EQ(image.outline[2][1], 0.0);
+    EXPECT_EQ(image.savedOutline[3][0], 0.0);
+    EXPECT_EQ(image.cutLeft + image.cutRight, 0);
+}
+
+} // namespace

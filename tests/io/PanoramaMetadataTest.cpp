@@ -23,7 +23,8 @@ public:
         database->entries = std::move(entries);
         vdr::setGlobalCameraDatabase(std::move(database));
     }
-    ~InstalledCameraDatabase() { vdr::setGlobalCameraDatabase(nullptr); }
+    // Back to the empty database the start-up installs.
+    ~InstalledCameraDatabase() { vdr::setGlobalCameraDatabase(std::make_unique<vdr::CameraDatabase>()); }
 };
 
 std::unique_ptr<ExifData> cameraExif(const char* make, const char* model, uint32_t focalTenths, uint32_t focal35)
@@ -81,7 +82,11 @@ TEST(PanoramaMetadata, ConstructionDefaults)
 
 TEST(PanoramaMetadata, ReadCameraWithoutDatabase)
 {
-    ASSERT_EQ(vdr::globalCameraDatabase(), nullptr);
+    // A run without any database, as before start-up installs one.
+    struct NoDatabase {
+        NoDatabase() { vdr::setGlobalCameraDatabase(nullptr); }
+        ~NoDatabase() { vdr::setGlobalCameraDatabase(std::make_unique<vdr::CameraDatabase>()); }
+    } noDatabase;
     const CameraCase cases[] = {
         {"make, model, both focal lengths", "Acme", "Z1", 245, 36, "", "", "Acme", "Z1", 24.5, 36},
         {"no 35 mm tag", "Acme", "Z1", 245, 0, "", "", "Acme", "Z1", 24.5, 0},

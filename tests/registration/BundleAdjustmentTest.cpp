@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "app/CoreUiCallbacks.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "matching/ImageMatch.h"
@@ -316,8 +317,14 @@ TEST(BundleAdjustment, IncrementalAlignmentRecoversRigDespiteWrongPoints)
     ASSERT_NE(group, nullptr);
     RegistrationContext context(rig.images, {wrongStartPrior(50.0)}, nullptr);
     std::vector<double> reported;
+    std::vector<std::wstring> statusLines;
+    const auto savedStatus = vdr::uiCallbacks->progress.setProgressStatus;
+    vdr::uiCallbacks->progress.setProgressStatus = [&](const wchar_t* text) { statusLines.emplace_back(text); };
     optimizeAlignment(context, group, {70, 85, 100}, [&](double v) { reported.push_back(v); }, &rig.match, true,
                       false, true);
+    vdr::uiCallbacks->progress.setProgressStatus = savedStatus;
+    EXPECT_NE(std::find(statusLines.begin(), statusLines.end(), L"Bilder ausrichten - Optimierung..."),
+              statusLines.end());
     ASSERT_FALSE(reported.empty());
     for (double v : reported) {
         EXPECT_GE(v, 0.7 - 1e-12);

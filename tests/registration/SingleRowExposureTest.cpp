@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "io/PanoramaOptions.h"
 #include "registration/ExposureCorrection.h"
 #include "registration/SingleRowExposure.h"
 
@@ -73,6 +74,50 @@ TEST_F(AutoLevelsTest, EveryPixelInBin200)
     EXPECT_EQ(s.blackLevel, 25) << "low limited to 100";
     EXPECT_EQ(s.whiteLevel, 241);
     EXPECT_FLOAT_EQ(static_cast<float>(s.autoExposureFactor), 1.0f);
+}
+
+// The option fields keep the record: it goes out and comes back unchanged,
+// and the automatic levels land in the stored fields.
+TEST_F(AutoLevelsTest, RunsThroughThePanoramaOptions)
+{
+    ExposureSettings given;
+    given.fullCircle = true;
+    given.exposureSlider = -0.75;
+    given.levelsPercent = 42.5;
+    given.perImageExposure = false;
+    given.levelsEnabled = true;
+    given.blackLevel = 12;
+    given.whiteLevel = 230;
+    given.autoExposureFactor = 1.25;
+    given.perImageStrength = 0.375;
+    PanoramaOptions options;
+    storeExposureSettings(given, options);
+    const ExposureSettings back = exposureSettingsOf(options);
+    EXPECT_EQ(back.fullCircle, given.fullCircle);
+    EXPECT_EQ(back.exposureSlider, given.exposureSlider);
+    EXPECT_EQ(back.levelsPercent, given.levelsPercent);
+    EXPECT_EQ(back.perImageExposure, given.perImageExposure);
+    EXPECT_EQ(back.levelsEnabled, given.levelsEnabled);
+    EXPECT_EQ(back.blackLevel, given.blackLevel);
+    EXPECT_EQ(back.whiteLevel, given.whiteLevel);
+    EXPECT_EQ(back.autoExposureFactor, given.autoExposureFactor);
+    EXPECT_EQ(back.perImageStrength, given.perImageStrength);
+    EXPECT_EQ(options.layout.layoutValueA, -0.75);
+    EXPECT_EQ(options.layout.layoutValueB, 42.5);
+    EXPECT_EQ(options.exposureValue, 0.375);
+
+    const int source = sourceBinFor(200);
+    ASSERT_GE(source, 0);
+    AutoLevelsImage image;
+    image.hasData = true;
+    image.intensity[static_cast<size_t>(source)] = 1000;
+    image.pixelCount = 1000;
+    ExposureSettings run = exposureSettingsOf(options);
+    ASSERT_TRUE(autoLevels(run, {image}));
+    storeExposureSettings(run, options);
+    EXPECT_EQ(options.layout.levelBlack, 25);
+    EXPECT_EQ(options.layout.levelWhite, 241);
+    EXPECT_FLOAT_EQ(static_cast<float>(options.layout.layoutValueC), 1.0f);
 }
 
 TEST_F(AutoLevelsTest, NoPixels)

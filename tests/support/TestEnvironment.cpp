@@ -1,45 +1,49 @@
 #include "support/TestEnvironment.h"
 
+#include <filesystem>
+#include <string>
+
+#include "app/CoreStartup.h"
 #include "app/CoreUiCallbacks.h"
-#include "color/ColorManagement.h"
-#include "color/PostProcessTonemap.h"
-#include "image/ImageSystem.h"
-#include "platform/CpuFeatures.h"
-#include "render/Projection.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemInfo.h"
 #include "threading/ThreadPool.h"
 
 namespace korvane::test {
 
 namespace {
 int slotCountAfterStart = 0;
+std::wstring privateTempFolder;
 }
 
 void CoreEnvironment::SetUp()
 {
-    vdr::readCpuFeatureFlags();
-    vdr::installCoreUiCallbacks();
-    vdr::startThreadPools(kPoolWorkers);
-    vdr::initWorkerPointBuffers();
-    vdr::hdr::initHdrTables();
+    // A folder of this run alone, so that swap and cache files of parallel
+    // test executables never meet. Folders that read files install the
+    // image plug-in host over their own binary's folder.
+    privateTempFolder = vdr::platform::userTempFolder() + L"tests-" +
+                        std::to_wstring(vdr::platform::processId()) + L"/";
+    vdr::platform::makePrivateFolder(privateTempFolder);
+    vdr::coreStartup(privateTempFolder, std::wstring(), kPoolWorkers);
     slotCountAfterStart = vdr::nextWorkerSlot.load();
 }
 
 void CoreEnvironment::TearDown()
 {
-    // The reverse of the program's start-up. Colour management and the image
-    // system are started by the tests that need them (before their first
-    // image, as the program does before the pools run); both shutdowns do
-    // nothing when nothing was started.
-    vdr::stopThreadPools();
-    if (vdr::isImageSystemInitialized())
-        vdr::shutdownImageSystem();
-    vdr::shutdownColorManagement();
+    vdr::coreShutdown();
     vdr::uiCallbacks = nullptr;
+    std::error_code ignored; // a folder a test left files in stays for inspection
+    std::filesystem::remove(vdr::platform::toNativePath(privateTempFolder), ignored);
 }
 
 int startupWorkerSlotCount()
 {
     return slotCountAfterStart;
+}
+
+const std::wstring& testTempFolder()
+{
+    return privateTempFolder;
 }
 
 } // namespace korvane::test

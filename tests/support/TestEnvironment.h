@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace korvane::test {
@@ -10,13 +12,12 @@ namespace korvane::test {
 // machines too.
 inline constexpr int kPoolWorkers = 8;
 
-// Process-wide start-up that every test executable shares, in the program's
-// order: the processor feature flags, the core-to-GUI callback table with its
-// defaults, then the four pools (mainPool and streamPool with kPoolWorkers
-// workers on the shared slots 1..8, previewPool on slot 9, sparePool on slot
-// 10, so nextWorkerSlot is 11). When the tests end, everything is shut down
-// in the reverse order: the pools, the image system and colour management
-// (which tests start when they need them), the callback table.
+// Process-wide start-up that every test executable shares: the program's core
+// start-up (coreStartup) over a fresh private temp folder, without the image
+// plug-in host, with the four pools (mainPool and streamPool with
+// kPoolWorkers workers on the shared slots 1..8, previewPool on slot 9,
+// sparePool on slot 10, so nextWorkerSlot is 11). When the tests end,
+// coreShutdown releases it all and the table pointer is cleared.
 class CoreEnvironment : public ::testing::Environment {
 public:
     void SetUp() override;
@@ -26,5 +27,8 @@ public:
 // nextWorkerSlot right after the pools started (tests that start pools of
 // their own move nextWorkerSlot on).
 int startupWorkerSlotCount();
+
+// The private temp folder the start-up made for this run (ends in "/").
+const std::wstring& testTempFolder();
 
 } // namespace korvane::test

@@ -10,3 +10,11 @@ void InsertedGraphics::renderInto(RenderDestination&, int32_t, int32_t, int32_t,
 }
 
 } // namespace vdr
+
+namespace vdr {
+
+// Graphics carry no placement of their own yet, so there is nothing to
+// place for any geometry.
+void InsertedGraphics::setOutputGeometry(double, double, double, double, int32_t) {}
+
+} // namespace vdr

@@ -1,0 +1,174 @@
+#pragma once
+
+// The document model of one panorama: its input images with their work
+// images and cache files, the document's colour management, tone mapping
+// and HDR histogram, the grid arrangement, the rendered result with its edit
+// history, the hotspots and inserted graphics. The operations that differ
+// between multi-row and single-row panoramas are virtual; the base loads
+// and replaces images, keeps the work-image cache and answers the canvas
+// size.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "color/HdrHistogram.h"
+#include "color/PostProcessTonemap.h"
+#include "image/ImgHistory.h"
+#include "panorama/InputImage.h"
+#include "registration/GridAlign.h"
+
+namespace KvRenderer {
+class StreamImage;
+}
+
+namespace vdr {
+
+using KvRenderer::StreamImage;
+
+class ColorManagement;
+class HotspotSet;
+class InsertedGraphics;
+class PanoImage;
+class PanoramaMetadata;
+class PanoramaOptions;
+struct PanoramaState;
+struct RawLoadOptions;
+
+// The angular extent of a panorama in degrees.
+struct tFOVSection {
+    double panMin = 0.0;
+    double panMax = 0.0;
+    double tiltMin = 0.0;
+    double tiltMax = 0.0;
+};
+
+// The output mapping record a size query may fill: ten 32-bit values whose
+// meaning is the panorama kind's own.
+struct _tmapping {
+    int32_t values[10] = {};
+};
+
+// Output projections of the panorama kinds.
+inline constexpr int32_t kProjectionCylindrical = 2;
+inline constexpr int32_t kProjectionSpherical = 4;
+inline constexpr int32_t kProjectionPlanar = 512;
+
+// Kinds of panorama.
+inline constexpr int32_t kPanoramaSingleRow = 0;
+inline constexpr int32_t kPanoramaPlanar = 1;
+inline constexpr int32_t kPanoramaMultiRow = 2;
+
+// Error kinds of reportLoadError.
+inline constexpr int32_t kLoadErrorMissing = 1;
+inline constexpr int32_t kLoadErrorFailed = 2;
+inline constexpr int32_t kLoadErrorUnknownFormat = 3;
+
+class PanoramaBase {
+public:
+    PanoramaBase(std::wstring name, int32_t number, PanoramaState* state, PanoramaOptions* options,
+                 PanoramaMetadata* metadata);
+    PanoramaBase(const PanoramaBase&) = delete;
+    PanoramaBase& operator=(const PanoramaBase&) = delete;
+
+    // Removes the images' cache files, releases the images and returns the
+    // options to their defaults.
+    virtual ~PanoramaBase();
+
+    // The operations in their fixed order.
+    virtual bool backupWorkImages() = 0;
+    virtual bool rollBackToStage2() = 0;
+    virtual bool restorePairOverlap(int32_t index) = 0;
+    virtual bool rollBackToStage5() = 0;
+    virtual bool rollBackToStage10() = 0;
+    virtual bool discardRenderedResult() = 0;
+    virtual bool outputSize(int& width, int& height, _tmapping* record = nullptr) = 0;
+    virtual bool renderToFile(const std::wstring& path) = 0;
+    virtual bool saveAsImage(const std::wstring& path) = 0;
+    virtual bool panoramaGeometry() { return false; }
+    virtual bool placeByGrid() { return false; }
+    virtual bool updateExposureLUTs(int32_t index) = 0;
+    virtual bool updateAllExposureLUTs() = 0;
+    virtual bool isPanoramaAngleSet() { return false; }
+    // The canvas in work pixels: the sum of the work images' widths by the
+    // tallest work image (0 x 0 without images); kept as lastCanvasSize.
+    virtual void canvasSize(int32_t& width, int32_t& height);
+    virtual void updateBounds(int32_t fullCircle) = 0;
+    // Builds the image's work image (applying the Exif orientation when
+    // asked) and converts it into the working profile when asked.
+    virtual bool prepareWorkImage(InputImage* image, bool applyExifOrientation, bool convert) = 0;
+    // Reads the files in parallel and appends them in order; stops at the
+    // first file that cannot be used (one error box names it unless quiet).
+    // True when every file was added. Stage 1 afterwards.
+    virtual bool loadImages(std::vector<std::wstring>& files, bool applyExifOrientation,
+                            const std::vector<RawLoadOptions>* rawOptions, int32_t singleRowMegapixels, bool quiet);
+    virtual int32_t replaceImages(std::vector<std::wstring>& files);
+    virtual int32_t replaceImage(InputImage* image, int32_t index, bool convert,
+                                 std::vector<int32_t>* pairsToRedo = nullptr);
+    virtual bool beginLayerRender() = 0;
+    virtual bool renderLayer(int32_t index) = 0;
+    virtual bool endLayerRender() = 0;
+    virtual int32_t renderPanorama(StreamImage*& out, bool finalRender, bool reuse) = 0;
+    // Back to stage 1 with the images kept.
+    virtual void reset();
+    virtual bool updateAngleRange(int32_t mode) = 0;
+
+    // Reads every image again from its file (stage 1 only, else false).
+    bool reloadImages();
+    // The formats (image plug-in entries) a save proposes for output of that
+    // pixel type: the document's last choices, else the first image's own
+    // format when it can carry layers and depth (JPEG for RGBA 8-bit, TIFF
+    // otherwise), overridden by the LdrOutputFormat setting; HDR by the
+    // HdrOutputFormat setting. -1 without the plug-in host.
+    void defaultSaveFormats(int32_t pixelType, int32_t& ldrFormat, int32_t& hdrFormat) const;
+    // Ranks the images by capture time (unknown times last, ties in list
+    // order) into captureOrder.
+    void assignCaptureOrder();
+    // The projection code of the output: planar documents 512, multi-row 2
+    // or 4 by the cylindrical flag, single-row 4 or 2 by the spherical flag.
+    int32_t outputProjection() const;
+    // The progress status while a file loads, and the error box of a file
+    // (kinds kLoadErrorMissing .. kLoadErrorUnknownFormat; others show
+    // nothing).
+    static void showLoadingStatus(const std::wstring& path);
+    static void reportLoadError(const std::wstring& path, int32_t kind);
+
+    int32_t kind = kPanoramaSingleRow;
+    std::wstring name;
+    PanoramaState* state = nullptr;
+    PanoramaOptions* options = nullptr;
+    PanoramaMetadata* metadata = nullptr;
+    std::unique_ptr<ColorManagement> colorManagement;
+    hdr::PostProcessTonemap tonemap;
+    HdrHistogram hdrHistogram;
+    MetadataOrGridAlign gridAlign;
+    ImgHistory resultHistory;
+    std::unique_ptr<StreamImage> result;
+    tFOVSection angleRange;
+    InputImages images;
+    // Guard the loading run's shared state and wake the waiting tasks.
+    std::mutex imagesMutex;
+    std::condition_variable imagesChanged;
+    std::unique_ptr<HotspotSet> hotspots;
+    std::unique_ptr<HotspotSet> hotspotsSecond;
+    std::unique_ptr<InsertedGraphics> graphics;
+    int32_t lastCanvasSize[2] = {0, 0};
+
+private:
+    // Progress back to 0, the canvas size, stage 1 and the document changed.
+    void endLoadingRun();
+    void loadFile(int32_t index, const std::wstring& path, const RawLoadOptions* raw, bool keepFloat,
+                  bool applyExifOrientation, std::vector<InputImage*>& results);
+};
+
+namespace testing {
+// Test-only: runs before the file of that index is read in a loading run
+// (index, path); null for none. May throw, as a failing reader would.
+void setLoadFileHook(std::function<void(int32_t index, const std::wstring& path)> hook);
+} // namespace testing
+
+} // namespace vdr

@@ -1,0 +1,131 @@
+#include "app/CoreStartup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/AppSettings.h"
+#include "app/CoreUiCallbacks.h"
+#include "image/ImageSystem.h"
+#include "io/ImagePluginHost.h"
+#include "panorama/CameraDatabase.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/FileSystem.h"
+#include "support/TestEnvironment.h"
+#include "threading/ThreadPool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+size_t threadCount()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+size_t fileCount(const std::wstring& folder)
+{
+    size_t count = 0;
+    std::error_code error;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(vdr::platform::toNativePath(folder), error))
+        ++count;
+    return count;
+}
+
+// The environment's start-up is shut down for the test and restarted after.
+class CoreStartupCycle : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        vdr::coreStartup(korvane::test::testTempFolder(), std::wstring(), korvane::test::kPoolWorkers);
+    }
+};
+
+TEST_F(CoreStartupCycle, TwoRunsInOneProcessLeaveNoThreadSwapFileOrHost)
+{
+    vdr::coreShutdown();
+    const size_t threadsBefore = threadCount();
+    const std::wstring folder = korvane::test::testTempFolder() + L"cycle/";
+    ASSERT_TRUE(vdr::platform::makePrivateFolder(folder));
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        // The plug-in host over the test binaries' folder, where the stand-in
+        // plug-in is staged.
+        vdr::coreStartup(folder, vdr::platform::programFolder(), korvane::test::kPoolWorkers);
+        EXPECT_TRUE(vdr::isImageSystemInitialized());
+        ASSERT_NE(vdr::imagePluginHost(), nullptr);
+        EXPECT_GE(vdr::imagePluginHost()->entryCount, 1);
+        ASSERT_NE(vdr::globalCameraDatabase(), nullptr);
+        EXPECT_TRUE(vdr::globalCameraDatabase()->entries.empty()); // no camdb.dat anywhere
+        EXPECT_EQ(vdr::uiTempFolder(), folder);
+        EXPECT_EQ(vdr::uiCallbacks->appSettings, &vdr::appSettings);
+        EXPECT_NE(vdr::uiProcessId(), 0);
+        EXPECT_GT(threadCount(), threadsBefore);
+        vdr::coreShutdown();
+        EXPECT_EQ(vdr::imagePluginHost(), nullptr);
+        EXPECT_EQ(vdr::globalCameraDatabase(), nullptr);
+        EXPECT_FALSE(vdr::isImageSystemInitialized());
+        EXPECT_EQ(threadCount(), threadsBefore);
+        EXPECT_EQ(fileCount(folder), 0u);
+    }
+    vdr::platform::setProgramFolder(std::wstring());
+    std::error_code ignored;
+    fs::remove(vdr::platform::toNativePath(folder), ignored);
+}
+
+TEST(CoreStartupDefaults, HeadlessEntriesAnswerSafely)
+{
+    ASSERT_NE(vdr::uiCallbacks, nullptr);
+    EXPECT_EQ(vdr::uiAskHdrMode(), 1);
+    EXPECT_EQ(vdr::uiQuestionBox(L"Weiter?", L"Frage"), vdr::kQuestionNo);
+    EXPECT_FALSE(vdr::uiIsCancelled());
+    EXPECT_EQ(vdr::uiRawEntryIndex(), -1); // no host in this folder
+    EXPECT_EQ(vdr::uiDngEntryIndex(), -1);
+    // Every entry is filled: the core calls the plain pointers untested.
+    const vdr::CoreUiCallbacks& table = *vdr::uiCallbacks;
+    for (const void* entry :
+         {(const void*)table.ui.refreshDocument, (const void*)table.ui.updateMainWindow,
+          (const void*)table.ui.refreshThumbnails, (const void*)table.ui.rawEntryIndex,
+          (const void*)table.ui.dngEntryIndex, (const void*)table.ui.tempFolder, (const void*)table.ui.askHdrMode,
+          (const void*)table.progress.resetProgress, (const void*)table.progress.setProgressVisible,
+          (const void*)table.progress.isProgressVisible, (const void*)table.progress.errorOverProgress})
+        EXPECT_NE(entry, nullptr);
+    EXPECT_TRUE(table.ui.questionBox && table.progress.setProgressStatus && table.progress.clearCancel);
+}
+
+TEST(CoreStartupDefaults, HdrQuestionHidesTheProgressWindowAndRestoresIt)
+{
+    vdr::CoreUiCallbacks saved = *vdr::uiCallbacks;
+    static bool visibleDuringQuestion = true;
+    vdr::uiCallbacks->ui.askHdrMode = [] {
+        visibleDuringQuestion = vdr::uiProgressVisible();
+        return int32_t(2);
+    };
+    vdr::uiSetProgressVisible(true);
+    EXPECT_EQ(vdr::uiAskHdrMode(), 2);
+    EXPECT_FALSE(visibleDuringQuestion);
+    EXPECT_TRUE(vdr::uiProgressVisible());
+    vdr::uiSetProgressVisible(false);
+    *vdr::uiCallbacks = saved;
+}
+
+TEST(CoreStartupDefaults, CallsAreSafeWithoutATable)
+{
+    vdr::CoreUiCallbacks* saved = vdr::uiCallbacks;
+    vdr::uiCallbacks = nullptr;
+    vdr::uiProgressStatus(L"x");
+    vdr::uiClearCancel();
+    vdr::uiResetProgress();
+    vdr::uiRefreshThumbnails();
+    EXPECT_EQ(vdr::uiQuestionBox(L"?", L"?"), vdr::kQuestionNo);
+    EXPECT_EQ(vdr::uiAskHdrMode(), 1);
+    EXPECT_FALSE(vdr::uiProgressVisible());
+    vdr::uiCallbacks = saved;
+}
+
+} // namespace

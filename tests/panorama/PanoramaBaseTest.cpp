@@ -1,0 +1,381 @@
+#include "panorama/PanoramaBase.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/CoreUiCallbacks.h"
+#include "image/PixelTypes.h"
+#include "image/PanoImage.h"
+#include "io/DialogState.h"
+#include "io/ImagePluginHost.h"
+#include "panorama/PanoramaState.h"
+#include "panorama/TemporaryFiles.h"
+#include "platform/DynamicLibrary.h"
+#include "render/blend/InsertedGraphics.h"
+#include "platform/FileSystem.h"
+#include "support/TestEnvironment.h"
+#include "support/TestPanorama.h"
+#include "threading/ThreadPool.h"
+
+namespace {
+
+using korvane::test::TestPanorama;
+namespace fs = std::filesystem;
+
+// The error boxes the loading shows, recorded.
+std::vector<std::wstring> boxes;
+
+int32_t recordBox(const wchar_t* text, const wchar_t*)
+{
+    boxes.emplace_back(text);
+    return 0;
+}
+
+// Files are read through the plug-in host over the stand-in plug-in staged
+// beside the test binaries; one text line describes each image.
+class PanoramaLoading : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        states = std::make_unique<States>();
+        vdr::setImagePluginHost(
+            std::make_unique<vdr::ImagePluginHost>(&states->save, &states->import, &states->formats));
+    }
+    static void TearDownTestSuite()
+    {
+        vdr::setImagePluginHost(nullptr);
+        states.reset();
+    }
+
+    void SetUp() override
+    {
+        boxes.clear();
+        savedProgress = vdr::uiCallbacks->progress;
+        vdr::uiCallbacks->progress.errorOverProgress = &recordBox;
+    }
+    void TearDown() override
+    {
+        vdr::testing::setLoadFileHook(nullptr);
+        vdr::uiCallbacks->progress = savedProgress;
+        for (const std::wstring& path : made)
+            vdr::platform::fileSystem().remove(path);
+    }
+
+    std::wstring file(const std::wstring& name, int width = 8, int height = 6)
+    {
+        const std::wstring path = korvane::test::testTempFolder() + L"load-" + name;
+        FILE* f = std::fopen(vdr::platform::toNativePath(path).c_str(), "wb");
+        EXPECT_NE(f, nullptr);
+        if (f) {
+            std::fprintf(f, "KVTEST %d %d 4 1\n", width, height);
+            std::fclose(f);
+        }
+        made.push_back(path);
+        return path;
+    }
+
+    std::wstring missing(const std::wstring& name) { return korvane::test::testTempFolder() + L"missing-" + name; }
+
+    struct States {
+        vdr::SaveImageDialogState save{false};
+        vdr::OpenDialogState import = vdr::makeImportDialogState();
+        vdr::SaveFormatLists formats;
+    };
+    static std::unique_ptr<States> states;
+    vdr::UiProgressCallbacks savedProgress;
+    std::vector<std::wstring> made;
+};
+
+std::unique_ptr<PanoramaLoading::States> PanoramaLoading::states;
+
+TEST(PanoramaBase, ANewPanoramaIsEmpty)
+{
+    TestPanorama panorama(7);
+    EXPECT_TRUE(panorama.images.empty());
+    EXPECT_EQ(panorama.state->stage, 0);
+    EXPECT_EQ(panorama.state->documentNumber, 7);
+    EXPECT_EQ(panorama.kind, vdr::kPanoramaSingleRow);
+    EXPECT_EQ(panorama.lastCanvasSize[0], 0);
+    EXPECT_EQ(panorama.lastCanvasSize[1], 0);
+    EXPECT_EQ(panorama.angleRange.panMin, 0.0);
+    EXPECT_EQ(panorama.angleRange.panMax, 0.0);
+    EXPECT_EQ(panorama.angleRange.tiltMin, 0.0);
+    EXPECT_EQ(panorama.angleRange.tiltMax, 0.0);
+    ASSERT_NE(panorama.graphics, nullptr);
+    EXPECT_TRUE(panorama.graphics->items.empty());
+    EXPECT_TRUE(panorama.graphics->enabled);
+    EXPECT_EQ(panorama.graphics->currentIndex, -1);
+    ASSERT_NE(panorama.hotspots, nullptr);
+    EXPECT_EQ(panorama.hotspotsSecond, nullptr);
+}
+
+TEST(PanoramaBase, OutputProjectionByKind)
+{
+    TestPanorama panorama;
+    const struct {
+        int32_t kind;
+        int32_t cylindrical;
+        uint8_t spherical;
+        int32_t projection;
+    } cases[] = {
+        {vdr::kPanoramaMultiRow, 0, 0, vdr::kProjectionSpherical},
+        {vdr::kPanoramaMultiRow, 1, 1, vdr::kProjectionCylindrical},
+        {vdr::kPanoramaPlanar, 1, 1, vdr::kProjectionPlanar},
+        {vdr::kPanoramaSingleRow, 1, 0, vdr::kProjectionCylindrical},
+        {vdr::kPanoramaSingleRow, 0, 1, vdr::kProjectionSpherical},
+    };
+    for (const auto& c : cases) {
+        panorama.kind = c.kind;
+        panorama.options->cylindricalOutput = c.cylindrical;
+        panorama.options->layout.spherical = c.spherical;
+        EXPECT_EQ(panorama.outputProjection(), c.projection) << c.kind << " " << c.cylindrical;
+    }
+}
+
+TEST(PanoramaState, ResetKeepsTheDocumentFieldsAndSetsStageOne)
+{
+    vdr::PanoramaState state;
+    EXPECT_EQ(state.documentNumber, -1);
+    EXPECT_EQ(state.lastLdrFormat, -1);
+    EXPECT_EQ(state.lastHdrFormat, -1);
+    EXPECT_EQ(state.hdrKind, 3);
+    EXPECT_EQ(state.flags, 1);
+    state.documentNumber = 4;
+    state.lastLdrFormat = 2;
+    state.lastHdrFormat = 1;
+    state.hasProjectFile = 1;
+    state.modified = 1;
+    state.imagesPresent = true;
+    state.classicAlignment = true;
+    state.renderStale = state.renderedExtentValid = state.realignPending = 1;
+    state.stage = 12;
+    state.viewTab = 2;
+    state.flags = vdr::PanoramaState::kReferenceLock;
+    state.stacksChecked = state.renderStarted = true;
+    state.lastRender.shift = 5;
+    state.lastRender.range[3] = 90.0;
+    state.reset();
+    EXPECT_EQ(state.documentNumber, 4);
+    EXPECT_EQ(state.lastLdrFormat, 2);
+    EXPECT_EQ(state.lastHdrFormat, 1);
+    EXPECT_EQ(state.hasProjectFile, 1);
+    EXPECT_EQ(state.modified, 1);
+    EXPECT_TRUE(state.imagesPresent);
+    EXPECT_TRUE(state.classicAlignment);
+    EXPECT_EQ(state.renderStale + state.renderedExtentValid + state.realignPending, 0);
+    EXPECT_EQ(state.stage, 1);
+    EXPECT_EQ(state.viewTab, 0);
+    EXPECT_EQ(state.flags, 1);
+    EXPECT_FALSE(state.stacksChecked || state.renderStarted);
+    EXPECT_EQ(state.lastRender.shift, 0);
+    EXPECT_EQ(state.lastRender.range[3], 0.0);
+}
+
+TEST_F(PanoramaLoading, AnEmptyListGivesStageOne)
+{
+    TestPanorama panorama;
+    std::vector<std::wstring> files;
+    EXPECT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+    EXPECT_EQ(panorama.state->stage, 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PanoramaLoading, LaterStagesRefuse)
+{
+    TestPanorama panorama;
+    panorama.state->stage = 2;
+    std::vector<std::wstring> files{file(L"a.tif")};
+    EXPECT_FALSE(panorama.loadImages(files, true, nullptr, 3, false));
+    EXPECT_TRUE(panorama.images.empty());
+    EXPECT_EQ(panorama.state->stage, 2);
+}
+
+TEST_F(PanoramaLoading, StopsAtAMissingThirdFile)
+{
+    TestPanorama panorama;
+    std::vector<std::wstring> files{file(L"a.tif", 8, 6), file(L"b.tif", 10, 4), missing(L"c.tif"), file(L"d.tif")};
+    EXPECT_FALSE(panorama.loadImages(files, true, nullptr, 3, false));
+    ASSERT_EQ(panorama.images.size(), 2u);
+    EXPECT_EQ(panorama.images[0]->workImage->width, 8);
+    EXPECT_EQ(panorama.images[1]->workImage->width, 10);
+    ASSERT_EQ(boxes.size(), 1u);
+    // A missing file leaves no image whose status could tell more.
+    EXPECT_EQ(boxes[0], L"Fehler beim Laden von " + files[2] + L" !");
+    EXPECT_EQ(panorama.state->stage, 1);
+    EXPECT_EQ(panorama.lastCanvasSize[0], 18);
+    EXPECT_EQ(panorama.lastCanvasSize[1], 6);
+    EXPECT_TRUE(panorama.state->modified);
+
+    // Quiet runs show nothing.
+    TestPanorama quiet;
+    EXPECT_FALSE(quiet.loadImages(files, true, nullptr, 3, true));
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(PanoramaLoading, WorkScaleOfASingleRowPanoramaFromItsFirstImage)
+{
+    const struct {
+        int width, height, megapixels;
+        double scale;
+    } cases[] = {
+        {1000, 1000, 3, 1.0},       // below the limit
+        {1000, 1000, 1, 1.0},       // at the limit: 1 / sqrt(1)
+        {2000, 1000, 1, 0.70710678118654752},
+        {1000, 1000, 0, 0.5},       // no limit: the scale is left alone
+    };
+    for (const auto& c : cases) {
+        TestPanorama panorama;
+        panorama.options->workScale = 0.5;
+        std::vector<std::wstring> files{file(L"big.tif", c.width, c.height)};
+        ASSERT_TRUE(panorama.loadImages(files, true, nullptr, c.megapixels, false));
+        EXPECT_DOUBLE_EQ(panorama.options->workScale, c.scale) << c.width << "x" << c.height << " " << c.megapixels;
+    }
+}
+
+TEST_F(PanoramaLoading, ReloadReadsTheSameFilesAtStageOneOnly)
+{
+    TestPanorama panorama;
+    std::vector<std::wstring> files{file(L"r1.tif", 5, 4), file(L"r2.tif", 7, 4)};
+    ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+    const vdr::InputImage* before = panorama.images[0];
+    ASSERT_TRUE(panorama.reloadImages());
+    ASSERT_EQ(panorama.images.size(), 2u);
+    EXPECT_NE(panorama.images[0], before);
+    EXPECT_EQ(panorama.images[0]->workImage->width, 5);
+    EXPECT_EQ(panorama.images[1]->workImage->width, 7);
+    EXPECT_EQ(panorama.state->stage, 1);
+    panorama.state->stage = 2;
+    EXPECT_FALSE(panorama.reloadImages());
+}
+
+TEST_F(PanoramaLoading, DefaultSaveFormatsFromTheDocumentTheFirstImageAndTheSettings)
+{
+    const vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    const vdr::AppSettings saved = vdr::appSettings;
+    const struct {
+        const wchar_t* first;
+        int32_t pixelType;
+        int32_t ldrSetting, hdrSetting;
+        int32_t lastLdr, lastHdr;
+        int32_t ldr, hdr;
+    } cases[] = {
+        {L"p.png", vdr::kPixelRgba8, 0, 1, -1, -1, host.jpegIndex, host.exrIndex},
+        {L"p.png", vdr::kPixelRgba16, 0, 0, -1, -1, host.tiffIndex, host.tiffIndex},
+        {L"p.psd", vdr::kPixelRgba8, 0, 2, -1, -1, host.psdIndex, host.hdrIndex},
+        {L"p.psd", vdr::kPixelRgba8, 4, 1, -1, -1, host.pngIndex, host.exrIndex},
+        {L"p.png", vdr::kPixelRgba8, 5, 1, 3, 9, 3, 9},
+    };
+    for (const auto& c : cases) {
+        vdr::appSettings.exportFormats.ldrOutputFormat = c.ldrSetting;
+        vdr::appSettings.exportFormats.hdrOutputFormat = c.hdrSetting;
+        TestPanorama panorama;
+        std::vector<std::wstring> files{file(c.first)};
+        ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+        panorama.state->lastLdrFormat = c.lastLdr;
+        panorama.state->lastHdrFormat = c.lastHdr;
+        int32_t ldr = -2, hdr = -2;
+        panorama.defaultSaveFormats(c.pixelType, ldr, hdr);
+        EXPECT_EQ(ldr, c.ldr) << c.first << " " << c.ldrSetting;
+        EXPECT_EQ(hdr, c.hdr) << c.first << " " << c.hdrSetting;
+    }
+    vdr::appSettings = saved;
+}
+
+// Task 0 settles the panorama's first file; whatever happens to it, the other
+// tasks waiting for it are released and the run ends.
+TEST_F(PanoramaLoading, NeverHangsWhenTheFirstFileIsLateOrFails)
+{
+    const struct {
+        const char* name;
+        int workers;
+        const wchar_t* extension;
+        bool throwFirst;
+    } cases[] = {
+        {"one worker", 1, L".tif", false},
+        {"eight workers", 8, L".tif", false},
+        {"chunked DNG set", 8, L".dng", false},
+        {"first file throws", 8, L".tif", true},
+        {"first file throws, one worker", 1, L".tif", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        vdr::stopThreadPools();
+        vdr::startThreadPools(c.workers);
+        std::vector<std::wstring> files;
+        for (int i = 0; i < 10; ++i)
+            files.push_back(i == 1 ? missing(std::to_wstring(i) + c.extension)
+                                   : file(std::to_wstring(i) + c.extension));
+        const bool throwFirst = c.throwFirst;
+        vdr::testing::setLoadFileHook([throwFirst](int32_t index, const std::wstring&) {
+            if (index != 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (throwFirst)
+                throw std::runtime_error("reader failed");
+        });
+        TestPanorama panorama;
+        EXPECT_FALSE(panorama.loadImages(files, true, nullptr, 3, false));
+        EXPECT_EQ(panorama.images.size(), throwFirst ? 0u : 1u);
+        EXPECT_TRUE(panorama.state->imagesPresent);
+        EXPECT_EQ(panorama.state->stage, 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        // The first failure recorded is the one named: the missing file, or
+        // the first file when its reader failed before the others started.
+        if (!throwFirst) {
+            EXPECT_EQ(boxes[0], L"Fehler beim Laden von " + files[1] + L" !");
+        }
+        vdr::testing::setLoadFileHook(nullptr);
+    }
+    vdr::stopThreadPools();
+    vdr::startThreadPools(korvane::test::kPoolWorkers);
+}
+
+TEST_F(PanoramaLoading, DestroyingRemovesOnlyItsOwnCacheFiles)
+{
+    const std::wstring folder = korvane::test::testTempFolder();
+    const std::wstring cache = folder + L"pan-cache.bmp";
+    const std::wstring kept = folder + L"pan-kept.bmp";
+    const std::wstring foreign = folder + L"pan-foreign.bmp";
+    const fs::path outsideFolder = fs::path(vdr::platform::toNativePath(folder)).parent_path().parent_path();
+    const std::wstring outside = vdr::platform::fromNativePath((outsideFolder / "pan-outside.bmp").native());
+    for (const std::wstring& path : {cache, kept, foreign, outside}) {
+        std::FILE* f = std::fopen(vdr::platform::toNativePath(path).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+        made.push_back(path);
+    }
+    vdr::noteCreatedTemporaryFile(cache);
+    vdr::noteCreatedTemporaryFile(kept);
+    vdr::noteCreatedTemporaryFile(outside);
+    {
+        TestPanorama panorama;
+        std::vector<std::wstring> files{file(L"x.tif"), file(L"y.tif")};
+        ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+        vdr::PanoImage& first = *panorama.images[0]->workImage;
+        first.sourceInfo.workFile.path = cache;
+        first.sourceInfo.workFile.keepFile = false;
+        first.sourceInfo.singleRowFile.path = kept;
+        first.sourceInfo.singleRowFile.keepFile = true;
+        vdr::PanoImage& second = *panorama.images[1]->workImage;
+        second.sourceInfo.workFile.path = foreign;
+        second.sourceInfo.workFile.keepFile = false;
+        second.sourceInfo.singleRowFile.path = outside;
+        second.sourceInfo.singleRowFile.keepFile = false;
+    }
+    EXPECT_FALSE(fs::exists(vdr::platform::toNativePath(cache)));
+    EXPECT_TRUE(fs::exists(vdr::platform::toNativePath(kept)));
+    EXPECT_TRUE(fs::exists(vdr::platform::toNativePath(foreign)));
+    EXPECT_TRUE(fs::exists(vdr::platform::toNativePath(outside)));
+}
+
+} // namespace
