@@ -16,6 +16,7 @@
 #include "panorama/RegistrationConfig.h"
 #include "platform/CpuFeatures.h"
 #include "platform/DynamicLibrary.h"
+#include "render/Projection.h"
 #include "threading/ThreadPool.h"
 
 namespace vdr {

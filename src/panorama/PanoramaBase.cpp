@@ -79,7 +79,7 @@ PanoramaBase::PanoramaBase(std::wstring panoramaName, int32_t number, PanoramaSt
     kind = kPanoramaSingleRow;
     name = std::move(panoramaName);
     state->documentNumber = number;
-    angleRange = tFOVSection{};
+    angleRange = noAngleRange();
     graphics = std::make_unique<InsertedGraphics>();
     lastCanvasSize[0] = lastCanvasSize[1] = 0;
     hotspots = std::make_unique<HotspotSet>();

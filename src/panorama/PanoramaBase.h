@@ -21,6 +21,7 @@
 #include "image/ImgHistory.h"
 #include "panorama/InputImage.h"
 #include "registration/GridAlign.h"
+#include "render/PanoramaProjection.h"
 
 namespace KvRenderer {
 class StreamImage;
@@ -38,14 +39,6 @@ class PanoramaMetadata;
 class PanoramaOptions;
 struct PanoramaState;
 struct RawLoadOptions;
-
-// The angular extent of a panorama in degrees.
-struct tFOVSection {
-    double panMin = 0.0;
-    double panMax = 0.0;
-    double tiltMin = 0.0;
-    double tiltMax = 0.0;
-};
 
 // The output mapping record a size query may fill: ten 32-bit values whose
 // meaning is the panorama kind's own.
@@ -67,6 +60,14 @@ inline constexpr int32_t kPanoramaMultiRow = 2;
 inline constexpr int32_t kLoadErrorMissing = 1;
 inline constexpr int32_t kLoadErrorFailed = 2;
 inline constexpr int32_t kLoadErrorUnknownFormat = 3;
+
+// The base's angle range before anything derives it: every extent value 0.
+inline tFOVSection noAngleRange()
+{
+    tFOVSection range;
+    range.extent[0] = range.extent[1] = range.extent[2] = range.extent[3] = 0.0;
+    return range;
+}
 
 class PanoramaBase {
 public:
@@ -148,7 +149,9 @@ public:
     MetadataOrGridAlign gridAlign;
     ImgHistory resultHistory;
     std::unique_ptr<StreamImage> result;
-    tFOVSection angleRange;
+    // Pan minimum and maximum, tilt minimum and maximum (degrees) in
+    // `extent`; all four 0 until the panorama derives them.
+    tFOVSection angleRange = noAngleRange();
     InputImages images;
     // Guard the loading run's shared state and wake the waiting tasks.
     std::mutex imagesMutex;
