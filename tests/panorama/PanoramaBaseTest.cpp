@@ -41,14 +41,16 @@ int32_t recordBox(const wchar_t* text, const wchar_t*)
 }
 
 // Files are read through the plug-in host over the stand-in plug-in staged
-// beside the test binaries; one text line describes each image.
+// in fixtures/io below the test binaries; one text line describes each image.
 class PanoramaLoading : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         states = std::make_unique<States>();
+        vdr::platform::setProgramFolder(vdr::platform::programFolder() + L"fixtures/");
         vdr::setImagePluginHost(
             std::make_unique<vdr::ImagePluginHost>(&states->save, &states->import, &states->formats));
+        vdr::platform::setProgramFolder(L"");
     }
     static void TearDownTestSuite()
     {
