@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "color/PostProcessTonemap.h"
 #include "image/ImageSystem.h"
 #include "platform/CpuFeatures.h"
 #include "platform/FileSystem.h"
@@ -19,6 +20,7 @@ inline int runWithImageSystem(int argc, char** argv, const std::wstring& swapFol
 {
     vdr::readCpuFeatureFlags();
     vdr::startThreadPools(8);
+    vdr::hdr::initHdrTables();
     const std::wstring base = vdr::platform::userTempFolder();
     if (base.empty() || !vdr::platform::makePrivateFolder(base + swapFolderName))
         return 1;

@@ -2,7 +2,7 @@
 # registered with CTest as one test labelled with the folder name. Running a
 # whole folder in one process keeps start-up (pools, sanitizer runtime) to
 # once per folder; gtest's XML report in test-results/ gives the case counts.
-set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching)
+set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
 
 function(korvane_add_test_folder folder)
   if(KORVANE_SANITIZER_SUBSET AND NOT folder IN_LIST KORVANE_TSAN_FOLDERS)

@@ -11,6 +11,9 @@ namespace {
 
 void discardLogMessage(const char*, int32_t) {}
 
+// Without a user to ask, every relocation counts as cancelled.
+void cancelRelocation(const std::wstring&, std::wstring& folder) { folder.clear(); }
+
 } // namespace
 
 void installCoreUiCallbacks()
@@ -18,6 +21,7 @@ void installCoreUiCallbacks()
     coreUiCallbacks.memAllocate = &vdr::memAllocate;
     coreUiCallbacks.memReallocate = &vdr::memReallocate;
     coreUiCallbacks.memRelease = &vdr::memRelease;
+    coreUiCallbacks.ui.relocateMissingImage = &cancelRelocation;
     coreUiCallbacks.ui.logMessage = &discardLogMessage;
     coreUiCallbacks.progress.setProgressFraction = [](double) {};
     coreUiCallbacks.progress.isCancelled = [] { return false; };

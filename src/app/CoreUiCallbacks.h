@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace vdr {
 
@@ -19,10 +20,14 @@ using MemReleaseFn = void (*)(void* block);
 // A job-log line: the text (valid during the call) and the mode (0 from the
 // GUI thread, 1 from any thread).
 using LogMessageFn = void (*)(const char* text, int32_t mode);
+// Asks the user for the folder that now holds a file a project refers to
+// (the path looked for); an empty folder means the user gave none.
+using RelocateMissingImageFn = void (*)(const std::wstring& path, std::wstring& folder);
 
 // The interface group: entries that act on windows and views. A record of its
 // own so that it can be saved and restored as a whole.
 struct UiInterfaceCallbacks {
+    RelocateMissingImageFn relocateMissingImage = nullptr;
     LogMessageFn logMessage = nullptr;
 };
 

@@ -4,15 +4,14 @@
 
 namespace KvRenderer {
 
-BlenderProgress BlenderProgress::forApplication()
+BlenderStatus BlenderStatus::forApplication()
 {
-    // The cancel test is a copy of the application's, taken now: a batch run
+    // The cancel query is a copy of the application's, taken now: a batch run
     // that swaps the progress entries later does not change this record.
-    CancelTest cancel;
+    CancelQuery cancel;
     if (vdr::uiCallbacks)
         cancel = vdr::uiCallbacks->progress.isCancelled;
-    return BlenderProgress([](double fraction) { vdr::uiProgressFraction(fraction); },
-                           std::move(cancel));
+    return BlenderStatus([](double fraction) { vdr::uiProgressFraction(fraction); }, std::move(cancel));
 }
 
 } // namespace KvRenderer

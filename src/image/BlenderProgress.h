@@ -1,8 +1,9 @@
 #pragma once
 
-// The progress record a render hands to its blenders: where progress goes,
-// which sub-range of the caller's bar the current stage maps into, how to ask
-// for a cancel, and a mark that the result must be discarded.
+// The records a render hands to its blenders: the progress channel (where
+// progress goes and which sub-range of the caller's bar the current stage
+// maps into) and the status around it (the failure mark and the cancel
+// query).
 
 #include <functional>
 #include <utility>
@@ -11,50 +12,69 @@ namespace KvRenderer {
 
 struct BlenderProgress {
     using ReportFunction = std::function<void(double)>;
-    using CancelTest = std::function<bool()>;
-
-    BlenderProgress() = default;
-    // Both passed by value: the report function is moved into the record,
-    // the cancel test is a copy of the caller's.
-    BlenderProgress(ReportFunction reportFunction, CancelTest cancel)
-        : report(std::move(reportFunction)), cancelTest(std::move(cancel))
-    {
-    }
-
-    // A record that reports through the application's progress fraction and
-    // asks the application's cancel test, as the multi-row render uses it.
-    static BlenderProgress forApplication();
 
     // A stage that has done the fraction f of its work reports
-    // offset + scale * f; nothing when no report function is installed.
-    void reportFraction(double f) const
+    // offset + scale * f. A negative f (and NaN) carries no fraction and
+    // passes unchanged: it only tells the receiver that work goes on.
+    // Nothing happens without a callback.
+    void report(double f) const
     {
-        if (report)
-            report(offset + scale * f);
+        if (!callback)
+            return;
+        if (f >= 0.0)
+            callback(offset + scale * f);
+        else
+            callback(f);
     }
 
-    // Drops the progress callback and returns to the full range, so nothing
-    // is reported until a new callback is installed; the failure mark and the
-    // cancel test stay, since the caller still needs both after a run ends.
+    // Drops the callback and returns to the full range, so nothing is
+    // reported until a new callback is installed.
     void resetProgressRange()
     {
-        report = nullptr;
+        callback = nullptr;
         offset = 0.0;
         scale = 1.0;
     }
 
-    // False when no cancel test is installed.
-    bool isCancelled() const { return cancelTest && cancelTest(); }
-
-    // Set by a blender when its result must be discarded (for instance when
-    // the result image's I/O error flag is set).
-    bool aborted = false;
-    ReportFunction report;
+    ReportFunction callback;
     // Sub-range of the caller's bar the current stage maps its progress
     // into; callers narrow both before handing the record to a sub-stage.
     double offset = 0.0;
     double scale = 1.0;
-    CancelTest cancelTest;
+};
+
+struct BlenderStatus {
+    using CancelQuery = std::function<bool()>;
+
+    BlenderStatus() = default;
+    // Both passed by value: the callback is moved into the progress channel,
+    // the cancel query is a copy of the caller's.
+    BlenderStatus(BlenderProgress::ReportFunction callback, CancelQuery cancel)
+        : isCancelled(std::move(cancel))
+    {
+        progress.callback = std::move(callback);
+    }
+    BlenderStatus(const BlenderStatus&) = default;
+    BlenderStatus& operator=(const BlenderStatus&) = default;
+    // The cancel query goes first, then the progress callback.
+    ~BlenderStatus()
+    {
+        isCancelled = nullptr;
+        progress.callback = nullptr;
+    }
+
+    // A status that reports through the application's progress fraction and
+    // asks the application's cancel test, as the multi-row render uses it.
+    static BlenderStatus forApplication();
+
+    // False when no cancel query is installed.
+    bool cancelRequested() const { return isCancelled && isCancelled(); }
+
+    // Failure mark: a level or result image had a swap-file error and the
+    // result must be discarded. A user cancel leaves it false.
+    bool cancelled = false;
+    BlenderProgress progress;
+    CancelQuery isCancelled;
 };
 
 } // namespace KvRenderer

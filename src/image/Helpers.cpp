@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <istream>
 #include <memory>
 
 #include "app/CoreUiCallbacks.h"
@@ -146,6 +147,28 @@ std::wstring directoryOfPath(const std::wstring& path)
     if (result.empty() || result.back() != L'/')
         result += L'/';
     return result;
+}
+
+int64_t streamBytesLeft(std::istream& in)
+{
+    using pos = std::istream::pos_type;
+    if (in.fail())
+        return -1;
+    const pos here = in.tellg();
+    if (here == pos(-1))
+        return -1;
+    // A failed seek to the end must not leave the stream failed for the
+    // caller, who goes on reading from here.
+    const std::ios::iostate state = in.rdstate();
+    in.seekg(0, std::ios::end);
+    const pos end = in.fail() ? pos(-1) : in.tellg();
+    in.clear();
+    in.seekg(here);
+    const bool back = !in.fail();
+    in.clear(back ? state : state | std::ios::failbit);
+    if (!back || end == pos(-1) || end < here)
+        return -1;
+    return static_cast<int64_t>(end) - static_cast<int64_t>(here);
 }
 
 // ---- Strings ------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "image/PixelTypes.h"
@@ -66,6 +67,11 @@ std::wstring replaceFileSuffix(const std::wstring& path, const std::wstring& new
 // The directory part with "/" separators, always ending in "/"; empty for a
 // bare file name.
 std::wstring directoryOfPath(const std::wstring& path);
+
+// The bytes between the read position of a binary stream and its end, or -1
+// when the stream cannot tell (it cannot seek, or it has already failed).
+// The read position and the stream's state are as they were.
+int64_t streamBytesLeft(std::istream& in);
 
 // ---- Strings ------------------------------------------------------------------
 // Each stops at the first NUL character; invalid input becomes U+FFFD.

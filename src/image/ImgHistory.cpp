@@ -12,6 +12,7 @@
 #include "app/CoreUiCallbacks.h"
 #include "color/InternalCMS.h"
 #include "image/BaseImage.h"
+#include "image/Helpers.h"
 #include "image/ImageScalingEntries.h"
 #include "image/ImageScalingRotation.h"
 #include "image/StreamImage.h"
@@ -63,20 +64,6 @@ std::vector<uint8_t> makeStep(int32_t type, size_t bytes)
 bool knownType(int32_t type) { return type >= EditQuarterTurn && type <= EditMirror; }
 
 std::atomic<int32_t> percentDivisor{100};
-
-// The bytes left in a stream, or the largest value when it cannot seek.
-int64_t bytesLeft(std::istream& in)
-{
-    const std::istream::pos_type here = in.tellg();
-    if (here == std::istream::pos_type(-1))
-        return std::numeric_limits<int64_t>::max();
-    in.seekg(0, std::ios::end);
-    const std::istream::pos_type end = in.tellg();
-    in.seekg(here);
-    if (end == std::istream::pos_type(-1) || !in)
-        return std::numeric_limits<int64_t>::max();
-    return int64_t(end) - int64_t(here);
-}
 
 // Reads exactly n bytes; false when the stream fails or ends first.
 bool readBytes(std::istream& in, void* out, size_t n, int64_t& left)
@@ -280,7 +267,11 @@ bool ImgHistory::write(std::ostream* out) const
 
 bool ImgHistory::read(std::istream& in)
 {
-    int64_t left = bytesLeft(in);
+    // A stream that cannot tell its size is read piecewise, each read
+    // checked on its own.
+    int64_t left = streamBytesLeft(in);
+    if (left < 0)
+        left = std::numeric_limits<int64_t>::max();
     auto fail = [&in] {
         in.setstate(std::ios::failbit);
         return false;

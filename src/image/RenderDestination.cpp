@@ -96,12 +96,14 @@ void RenderInStreamImage::unlockMaskRow(int32_t row)
 
 uint8_t* RenderInStreamImage::lockLayerRow(int32_t row, int32_t k)
 {
-    return layers[k]->lockRow(row, false, tlsWorkerSlot);
+    // An unset layer gives no row, so that renderers can probe for layers.
+    return layers[k] ? layers[k]->lockRow(row, false, tlsWorkerSlot) : nullptr;
 }
 
 void RenderInStreamImage::unlockLayerRow(int32_t row, int32_t k)
 {
-    layers[k]->unlockRow(row);
+    if (layers[k])
+        layers[k]->unlockRow(row);
 }
 
 uint8_t* RenderInStreamImage::lockLayerMaskRow(int32_t row, int32_t k)

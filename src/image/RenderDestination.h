@@ -111,7 +111,7 @@ public:
     void unlockRow(int32_t row) override;
     uint8_t* lockMaskRow(int32_t row, bool readOnly) override;
     void unlockMaskRow(int32_t row) override;
-    // Layer k must be set.
+    // Null for a layer that is not set.
     uint8_t* lockLayerRow(int32_t row, int32_t k) override;
     void unlockLayerRow(int32_t row, int32_t k) override;
     // Layer masks are used only when the destination has a mask: without one

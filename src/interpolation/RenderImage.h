@@ -42,8 +42,9 @@ struct RenderImage;
 // the sampled image) into one pixel of the entry's type.
 using RenderImageEntry = void (*)(RenderImage* record, double x, double y, void* out);
 
-// The image's area in the destination; bottom is the last destination row
-// that needs the image.
+// The image's box in the destination as the image renderer computed it:
+// right and bottom are exclusive, as in every integer rectangle; all -1
+// while it has not been computed.
 struct RenderBounds {
     int32_t left = -1;
     int32_t top = -1;
@@ -54,6 +55,8 @@ struct RenderBounds {
 // The process-wide locks of the records (see above).
 std::recursive_mutex& renderImageLoadLock();
 std::mutex& renderImageCreationLock();
+// Held by render-in kernels only while they raise a record's highestRow.
+std::mutex& renderStateLock();
 
 #define KORVANE_DECLARE_RENDER_ENTRY(pixelWord, wrapWord, kind, wrapped, method, level)                \
     static void streamEntry##method##pixelWord##wrapWord##level(RenderImage* record, double x, double y, \

@@ -229,33 +229,30 @@ PairGroup* ImageMatch::largestGroup() const
     return best;
 }
 
-int32_t ImageMatch::groupImageCount(const PairGroup* group)
+std::vector<int32_t> ImageMatch::groupImages(const PairGroup* group)
 {
     std::vector<int32_t> indices;
     if (!group)
-        return 0;
-    for (const MatchingImgPair* pair : group->pairs) {
-        indices.push_back(pair->index1);
-        indices.push_back(pair->index2);
-    }
-    std::sort(indices.begin(), indices.end());
-    return static_cast<int32_t>(std::unique(indices.begin(), indices.end()) - indices.begin());
-}
-
-void ImageMatch::groupImageIndices(const PairGroup* group, std::vector<int32_t>& out)
-{
-    std::fill(out.begin(), out.end(), 0);
-    if (!group)
-        return;
-    std::vector<int32_t> indices;
+        return indices;
     for (const MatchingImgPair* pair : group->pairs) {
         indices.push_back(pair->index1);
         indices.push_back(pair->index2);
     }
     std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-    for (size_t i = 0; i < indices.size() && i < out.size(); ++i)
-        out[i] = indices[i];
+    return indices;
+}
+
+int32_t ImageMatch::groupImageCount(const PairGroup* group)
+{
+    return static_cast<int32_t>(groupImages(group).size());
+}
+
+void ImageMatch::groupImageIndices(const PairGroup* group, std::vector<int32_t>& out)
+{
+    std::fill(out.begin(), out.end(), 0);
+    const std::vector<int32_t> indices = groupImages(group);
+    std::copy_n(indices.begin(), std::min(indices.size(), out.size()), out.begin());
 }
 
 namespace {

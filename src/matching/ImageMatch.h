@@ -54,9 +54,14 @@ public:
     void updateGroups();
     // The group with the most pairs (the first of equals), or null.
     PairGroup* largestGroup() const;
+    // The indices of the images the group's pairs refer to, ascending, each
+    // once (empty for no group). Callers that need the group's images use
+    // this rather than sizing a vector for groupImageIndices themselves.
+    static std::vector<int32_t> groupImages(const PairGroup* group);
     static int32_t groupImageCount(const PairGroup* group);
     // Zeroes `indices`, then writes the group's image indices in ascending
-    // order into its first places, stopping when it is full.
+    // order into its first places, stopping when it is full: the vector must
+    // already hold groupImageCount places.
     static void groupImageIndices(const PairGroup* group, std::vector<int32_t>& indices);
     void clearPairs();
     void clearGroups();

@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 
+#include "image/Helpers.h"
 #include "matching/AreaFiltration.h"
 #include "panorama/InputImage.h"
 
@@ -48,21 +49,6 @@ bool readLE(std::istream& in, T& value)
 std::unique_ptr<ImageDistortion> copyOf(const ImageDistortion* d)
 {
     return d ? std::make_unique<ImageDistortion>(*d) : nullptr;
-}
-
-// Bytes between the read position and the end of the stream, or -1 when the
-// stream cannot tell.
-int64_t bytesLeft(std::istream& in)
-{
-    const std::istream::pos_type here = in.tellg();
-    if (here == std::istream::pos_type(-1))
-        return -1;
-    in.seekg(0, std::ios::end);
-    const std::istream::pos_type end = in.tellg();
-    in.seekg(here);
-    if (end == std::istream::pos_type(-1) || !in)
-        return -1;
-    return static_cast<int64_t>(end) - static_cast<int64_t>(here);
 }
 
 void writeDistortionBlock(std::ostream& out, const ImageDistortion& d, double focal)
@@ -300,7 +286,7 @@ bool MatchingImgPair::read(std::istream& stream, bool referenceFromList, bool lo
         return false;
     const int64_t recordSize = longRecords ? int64_t(ControlPoint::recordSize) : int64_t(ControlPoint::shortRecordSize);
     const int64_t needed = int64_t(n) * recordSize;
-    const int64_t left = bytesLeft(stream);
+    const int64_t left = streamBytesLeft(stream);
     if (left >= 0 && needed > left)
         return false;
     // A stream that cannot tell its length grows the list as records arrive.

@@ -585,8 +585,10 @@ void optimizeAlignment(RegistrationContext& context, PairGroup* group, const Pro
     group->rmsError = computeRms(group->pairs).first;
     if (removeBadPoints && imageMatch) {
         KvMatching::removeBadControlPoints(group, *imageMatch, context.priors[0].lensKind == 4);
+        // The removal can take an image out of the group (its last tentative
+        // pair destroyed), so the set is rebuilt from the group, not refilled.
         run.inUse = group->pairs;
-        ImageMatch::groupImageIndices(group, run.set);
+        run.set = ImageMatch::groupImages(group);
         context.runOptimisation(run.set, run.inUse, true, true, run.quality, true);
         group->rmsError = computeRms(group->pairs).first;
     }
@@ -601,8 +603,7 @@ void optimizeGroup(RegistrationContext& context, PairGroup* group, const Progres
     context.progress = progress;
     context.progressRange = range;
     std::vector<MatchingImgPair*> pairs = group->pairs;
-    std::vector<int32_t> set;
-    ImageMatch::groupImageIndices(group, set);
+    std::vector<int32_t> set = ImageMatch::groupImages(group);
     BatchQuality quality;
     context.report(0.33);
     context.runOptimisation(set, pairs, true, true, quality, robust);
@@ -611,7 +612,7 @@ void optimizeGroup(RegistrationContext& context, PairGroup* group, const Progres
     if (removeBadPoints && imageMatch) {
         KvMatching::removeBadControlPoints(group, *imageMatch, context.priors[0].lensKind == 4);
         pairs = group->pairs;
-        ImageMatch::groupImageIndices(group, set);
+        set = ImageMatch::groupImages(group);
         context.runOptimisation(set, pairs, true, true, quality, robust);
         group->rmsError = computeRms(group->pairs).first;
     }

@@ -58,11 +58,13 @@ struct ProgressRange {
 class RegistrationContext {
 public:
     RegistrationContext(InputImages& images, std::vector<FocalPrior> priors, const GridAlign* grid);
+    virtual ~RegistrationContext() = default;
 
     // One fit over the set and pairs; fills each control point's error and
-    // quality.meanResidual, writes the fitted values back.
-    void runOptimisation(const std::vector<int32_t>& set, const std::vector<MatchingImgPair*>& pairs,
-                         bool fitFieldOfView, bool fitLens, BatchQuality& quality, bool robust);
+    // quality.meanResidual, writes the fitted values back. Virtual so that a
+    // caller can watch which images and pairs each fit of a strategy gets.
+    virtual void runOptimisation(const std::vector<int32_t>& set, const std::vector<MatchingImgPair*>& pairs,
+                                 bool fitFieldOfView, bool fitLens, BatchQuality& quality, bool robust);
     // The strongest pair (largest referenceCount above 0, first of equals);
     // its entry becomes null. Null when none qualifies.
     MatchingImgPair* takeStrongestPair(std::vector<MatchingImgPair*>& remaining) const;

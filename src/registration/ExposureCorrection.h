@@ -16,6 +16,11 @@
 #include <iosfwd>
 #include <memory>
 
+namespace vdr {
+struct half;
+class InternalCMS;
+} // namespace vdr
+
 namespace vdr::KvRegistration {
 
 inline constexpr int responseSamples = 1024;
@@ -82,6 +87,85 @@ public:
     // 257 rows of 256 bytes; row = clamp(trunc(r * 256), 0, 255).
     const uint8_t* channelLut8Vignetted(int channel) const { return lut8[channel * 2 + 1].get(); }
     bool whiteBalanceActive() const { return redFactor != 1.0f || blueFactor != 1.0f; }
+
+    // ---- Correction of sampled pixels (every render-in kernel that corrects).
+    // Each removes exposure, white balance and vignetting from one source
+    // pixel and converts it into the destination type: the fusion form
+    // (correctForFusion...) multiplies by fusionGain, the plain form
+    // (correct...) by inverseExposureGain, the bracketed form writes three
+    // pixels at inverseExposureGain x 1, x 0.5 and x 2. `radius` is the
+    // point's normalised distance from the image centre, read only when
+    // vignetting is on. Conversions between integer and floating-point kinds
+    // take the render's colour conversion. RGBA8 into RGBA8 has no plain form
+    // (the byte tables serve it), float into float none at all, and half into
+    // float's plain form is correctHalfToFloat.
+    // Into RGBA8 pixels.
+    void correctForFusion8To8(const uint8_t* source, uint8_t* out, float radius) const;
+    void correctBracketed8To8(const uint8_t* source, uint8_t* out1, uint8_t* out2, uint8_t* out3, float radius) const;
+    void correctForFusion16To8(const uint16_t* source, uint8_t* out, float radius) const;
+    void correctBracketed16To8(const uint16_t* source, uint8_t* out1, uint8_t* out2, uint8_t* out3, float radius) const;
+    void correct16To8(const uint16_t* source, uint8_t* out, float radius) const;
+    void correctForFusionFloatTo8(const float* source, uint8_t* out, float radius, const InternalCMS* cms) const;
+    void correctBracketedFloatTo8(const float* source, uint8_t* out1, uint8_t* out2, uint8_t* out3,
+                                  float radius, const InternalCMS* cms) const;
+    void correctFloatTo8(const float* source, uint8_t* out, float radius, const InternalCMS* cms) const;
+    void correctForFusionHalfTo8(const half* source, uint8_t* out, float radius, const InternalCMS* cms) const;
+    void correctBracketedHalfTo8(const half* source, uint8_t* out1, uint8_t* out2, uint8_t* out3,
+                                 float radius, const InternalCMS* cms) const;
+    void correctHalfTo8(const half* source, uint8_t* out, float radius, const InternalCMS* cms) const;
+    // Into RGBA16 pixels.
+    void correctForFusion8To16(const uint8_t* source, uint16_t* out, float radius) const;
+    void correctBracketed8To16(const uint8_t* source, uint16_t* out1, uint16_t* out2, uint16_t* out3,
+                               float radius) const;
+    void correct8To16(const uint8_t* source, uint16_t* out, float radius) const;
+    void correctForFusion16To16(const uint16_t* source, uint16_t* out, float radius) const;
+    void correctBracketed16To16(const uint16_t* source, uint16_t* out1, uint16_t* out2, uint16_t* out3,
+                                float radius) const;
+    void correct16To16(const uint16_t* source, uint16_t* out, float radius) const;
+    void correctForFusionFloatTo16(const float* source, uint16_t* out, float radius, const InternalCMS* cms) const;
+    void correctBracketedFloatTo16(const float* source, uint16_t* out1, uint16_t* out2, uint16_t* out3,
+                                   float radius, const InternalCMS* cms) const;
+    void correctFloatTo16(const float* source, uint16_t* out, float radius, const InternalCMS* cms) const;
+    void correctForFusionHalfTo16(const half* source, uint16_t* out, float radius, const InternalCMS* cms) const;
+    void correctBracketedHalfTo16(const half* source, uint16_t* out1, uint16_t* out2, uint16_t* out3,
+                                  float radius, const InternalCMS* cms) const;
+    void correctHalfTo16(const half* source, uint16_t* out, float radius, const InternalCMS* cms) const;
+    // Into float pixels.
+    void correctForFusion8ToFloat(const uint8_t* source, float* out, float radius, const InternalCMS* cms) const;
+    void correctBracketed8ToFloat(const uint8_t* source, float* out1, float* out2, float* out3,
+                                  float radius, const InternalCMS* cms) const;
+    void correct8ToFloat(const uint8_t* source, float* out, float radius, const InternalCMS* cms) const;
+    void correctForFusion16ToFloat(const uint16_t* source, float* out, float radius, const InternalCMS* cms) const;
+    void correctBracketed16ToFloat(const uint16_t* source, float* out1, float* out2, float* out3,
+                                   float radius, const InternalCMS* cms) const;
+    void correct16ToFloat(const uint16_t* source, float* out, float radius, const InternalCMS* cms) const;
+    void correctForFusionHalfToFloat(const half* source, float* out, float radius) const;
+    void correctBracketedHalfToFloat(const half* source, float* out1, float* out2, float* out3, float radius) const;
+    // Into half pixels.
+    void correctForFusion8ToHalf(const uint8_t* source, half* out, float radius, const InternalCMS* cms) const;
+    void correctBracketed8ToHalf(const uint8_t* source, half* out1, half* out2, half* out3,
+                                 float radius, const InternalCMS* cms) const;
+    void correct8ToHalf(const uint8_t* source, half* out, float radius, const InternalCMS* cms) const;
+    void correctForFusion16ToHalf(const uint16_t* source, half* out, float radius, const InternalCMS* cms) const;
+    void correctBracketed16ToHalf(const uint16_t* source, half* out1, half* out2, half* out3,
+                                  float radius, const InternalCMS* cms) const;
+    void correct16ToHalf(const uint16_t* source, half* out, float radius, const InternalCMS* cms) const;
+    void correctForFusionFloatToHalf(const float* source, half* out, float radius) const;
+    void correctBracketedFloatToHalf(const float* source, half* out1, half* out2, half* out3, float radius) const;
+    void correctFloatToHalf(const float* source, half* out, float radius) const;
+    void correctForFusionHalfToHalf(const half* source, half* out, float radius) const;
+    void correctBracketedHalfToHalf(const half* source, half* out1, half* out2, half* out3, float radius) const;
+    void correctHalfToHalf(const half* source, half* out, float radius) const;
+
+    // Linear B, G, R of a 16-bit pixel through linearizeCurve; out[3] = 0.
+    void linearize16(const uint16_t* source, float* out) const;
+    // Each value below 1 through outputCurveUnit; 1 and more pass unchanged.
+    void applyOutputCurve(float* bgr) const;
+    // As applyOutputCurve, but 1 and more become the curve's last entry.
+    void applyOutputCurveBracketed(float* bgr) const;
+    // Gains and vignetting on a half pixel taken as linear light, into four
+    // floats; the opacity is copied.
+    void correctHalfToFloat(const half* source, float* out, float radius) const;
 
     // Parameter block.
     bool vignettingEnabled = false;

@@ -23,8 +23,8 @@ inline Mat4 identity4()
     return m;
 }
 
-// out = a x b; formed in a temporary, so out may alias a or b.
-inline void mat4Mul(const double* a, double* out, const double* b)
+// out = a x b; formed in a temporary, so out may alias a or b. Returns out.
+inline double* mat4Mul(const double* a, double* out, const double* b)
 {
     double t[16];
     for (int r = 0; r < 4; ++r)
@@ -33,6 +33,7 @@ inline void mat4Mul(const double* a, double* out, const double* b)
                            a[r * 4 + 3] * b[3 * 4 + c];
     for (int i = 0; i < 16; ++i)
         out[i] = t[i];
+    return out;
 }
 
 inline Mat4 mat4Mul(const Mat4& a, const Mat4& b)

@@ -279,57 +279,62 @@ TEST_F(SaveRows, InvertsAnEightBitTransparency)
 }
 
 // ---------------------------------------------------------------------------
-// Blender progress
+// Blender status and progress
 
-TEST(BlenderProgress, FreshRecordReportsUnchangedAndIsNotAborted)
+TEST(BlenderStatus, FreshRecordReportsThroughItsRangeAndIsNotFailed)
 {
     std::vector<double> reports;
-    KvRenderer::BlenderProgress progress([&](double f) { reports.push_back(f); }, {});
-    EXPECT_FALSE(progress.aborted);
-    EXPECT_EQ(progress.offset, 0.0);
-    EXPECT_EQ(progress.scale, 1.0);
-    EXPECT_FALSE(progress.isCancelled()) << "an empty cancel test never cancels";
-    progress.reportFraction(0.3);
-    progress.offset = 0.5;
-    progress.scale = 0.25;
-    progress.reportFraction(0.5);
-    ASSERT_EQ(reports.size(), 2u);
+    KvRenderer::BlenderStatus status([&](double f) { reports.push_back(f); }, {});
+    EXPECT_FALSE(status.cancelled);
+    EXPECT_EQ(status.progress.offset, 0.0);
+    EXPECT_EQ(status.progress.scale, 1.0);
+    EXPECT_FALSE(status.cancelRequested()) << "an empty cancel query never cancels";
+    status.progress.report(0.3);
+    status.progress.offset = 0.5;
+    status.progress.scale = 0.25;
+    status.progress.report(0.5);
+    // A keep-alive passes unchanged whatever the range.
+    status.progress.report(-1.0);
+    ASSERT_EQ(reports.size(), 3u);
     EXPECT_DOUBLE_EQ(reports[0], 0.3);
     EXPECT_DOUBLE_EQ(reports[1], 0.625);
+    EXPECT_EQ(reports[2], -1.0);
 }
 
-TEST(BlenderProgress, RecordWithoutCallbacksReportsNothingAndNeverStops)
+TEST(BlenderStatus, RecordWithoutCallbacksReportsNothingAndNeverStops)
 {
-    KvRenderer::BlenderProgress progress;
-    EXPECT_FALSE(progress.aborted);
-    EXPECT_EQ(progress.offset, 0.0);
-    EXPECT_EQ(progress.scale, 1.0);
-    progress.reportFraction(0.5); // must not throw without a callback
-    EXPECT_FALSE(progress.isCancelled());
+    KvRenderer::BlenderStatus status;
+    EXPECT_FALSE(status.cancelled);
+    EXPECT_EQ(status.progress.offset, 0.0);
+    EXPECT_EQ(status.progress.scale, 1.0);
+    status.progress.report(0.5); // must not throw without a callback
+    status.progress.report(-1.0);
+    EXPECT_FALSE(status.cancelRequested());
+    EXPECT_FALSE(static_cast<bool>(status.isCancelled));
 }
 
-TEST(BlenderProgress, ResetDropsTheRangeButKeepsFailureMarkAndCancelTest)
+TEST(BlenderStatus, ResetDropsTheRangeButKeepsFailureMarkAndCancelQuery)
 {
     int reports = 0;
-    KvRenderer::BlenderProgress progress([&](double) { ++reports; }, [] { return true; });
-    progress.offset = 0.4;
-    progress.scale = 0.2;
-    progress.aborted = true;
-    progress.resetProgressRange();
-    progress.reportFraction(0.5);
+    KvRenderer::BlenderStatus status([&](double) { ++reports; }, [] { return true; });
+    status.progress.offset = 0.4;
+    status.progress.scale = 0.2;
+    status.cancelled = true;
+    status.progress.resetProgressRange();
+    status.progress.report(0.5);
     EXPECT_EQ(reports, 0);
-    EXPECT_EQ(progress.offset, 0.0);
-    EXPECT_EQ(progress.scale, 1.0);
-    EXPECT_TRUE(progress.aborted);
-    EXPECT_TRUE(progress.isCancelled());
+    EXPECT_EQ(status.progress.offset, 0.0);
+    EXPECT_EQ(status.progress.scale, 1.0);
+    EXPECT_TRUE(status.cancelled);
+    EXPECT_TRUE(status.cancelRequested());
 
     KvRenderer::BlenderProgress empty;
     empty.resetProgressRange();
-    EXPECT_FALSE(static_cast<bool>(empty.report));
+    EXPECT_FALSE(static_cast<bool>(empty.callback));
     EXPECT_EQ(empty.scale, 1.0);
 }
 
-TEST(BlenderProgress, ApplicationRecordForwardsAndCopiesTheCancelTest)
+TEST(BlenderStatus, ApplicationRecordForwardsAndCopiesTheCancelQuery)
 {
     const UiProgressCallbacks saved = coreUiCallbacks.progress;
     CoreUiCallbacks* savedPointer = uiCallbacks;
@@ -339,14 +344,14 @@ TEST(BlenderProgress, ApplicationRecordForwardsAndCopiesTheCancelTest)
     coreUiCallbacks.progress.setProgressFraction = [&](double f) { shown = f; };
     coreUiCallbacks.progress.isCancelled = [&] { return cancelRequested; };
 
-    KvRenderer::BlenderProgress progress = KvRenderer::BlenderProgress::forApplication();
+    KvRenderer::BlenderStatus status = KvRenderer::BlenderStatus::forApplication();
     // Replacing the application's entry later does not change the record's copy.
     coreUiCallbacks.progress.isCancelled = [] { return false; };
-    progress.reportFraction(0.75);
+    status.progress.report(0.75);
     EXPECT_DOUBLE_EQ(shown, 0.75);
-    EXPECT_TRUE(progress.isCancelled());
+    EXPECT_TRUE(status.cancelRequested());
     cancelRequested = false;
-    EXPECT_FALSE(progress.isCancelled());
+    EXPECT_FALSE(status.cancelRequested());
 
     coreUiCallbacks.progress = saved;
     uiCallbacks = savedPointer;

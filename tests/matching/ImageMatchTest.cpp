@@ -45,6 +45,7 @@ TEST(ImageMatchGroups, KeepsOnlyTheLargestGroupWithItsErrors)
     const auto* group = match.largestGroup();
     ASSERT_EQ(group->pairs.size(), 3u);
     EXPECT_EQ(ImageMatch::groupImageCount(group), 4);
+    EXPECT_EQ(ImageMatch::groupImages(group), (std::vector<int32_t>{0, 1, 2, 3}));
     std::vector<int32_t> indices(6, 9);
     ImageMatch::groupImageIndices(group, indices);
     EXPECT_EQ(indices, (std::vector<int32_t>{0, 1, 2, 3, 0, 0}));
@@ -53,6 +54,7 @@ TEST(ImageMatchGroups, KeepsOnlyTheLargestGroupWithItsErrors)
     EXPECT_EQ(match.pairs[3]->rmsError, 0.0);
     EXPECT_NEAR(group->rmsError, std::sqrt(7.0 / 4.0), 1e-12);
     EXPECT_EQ(ImageMatch::groupImageCount(nullptr), 0);
+    EXPECT_TRUE(ImageMatch::groupImages(nullptr).empty());
 }
 
 TEST(ImageMatchGroups, StackNumbersCoverStacksFirst)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -11,6 +13,7 @@
 #include "matching/MatchingImgPair.h"
 #include "panorama/InputImage.h"
 #include "registration/BundleAdjustment.h"
+#include "registration/MinimizePanoFeaturesTask.h"
 #include "support/PinholeViews.h"
 
 namespace {
@@ -90,93 +93,373 @@ TEST(BundleAdjustment, ComputeRms)
 using View = korvane::test::PinholeView;
 using korvane::test::project;
 using korvane::test::rotation;
+using KvMatching::ImageMatch;
+using KvMatching::PairGroup;
+
+using Matrix3 = std::array<double, 9>;
+
+Matrix3 rotationOf(const View& v)
+{
+    Matrix3 r;
+    rotation(v, r.data());
+    return r;
+}
+
+Matrix3 multiply(const Matrix3& a, const Matrix3& b, bool transposeB = false)
+{
+    Matrix3 c{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                c[i * 3 + j] += a[i * 3 + k] * (transposeB ? b[j * 3 + k] : b[k * 3 + j]);
+    return c;
+}
 
 // Angle in degrees between two rotations.
-double rotationDistance(const double* a, const double* b)
+double rotationDistance(const Matrix3& a, const Matrix3& b)
 {
     double trace = 0.0;
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k)
-            trace += a[k * 3 + i] * b[k * 3 + i];
+    for (int i = 0; i < 9; ++i)
+        trace += a[i] * b[i];
     return std::acos(std::clamp((trace - 1.0) / 2.0, -1.0, 1.0)) / deg;
 }
 
-TEST(BundleAdjustment, IncrementalAlignmentRecoversRing)
+// Orientations are defined only up to one rotation of the whole panorama:
+// the largest angle between a fitted and a reference orientation once the
+// best such rotation (the polar factor of sum fitted * reference^T) is
+// taken out.
+double worstDeviation(const std::vector<View>& fitted, const std::vector<View>& reference)
 {
-    const int w = 400, h = 300;
-    std::vector<View> truth;
-    for (int k = 0; k < 10; ++k)
-        truth.push_back({k * 36.0 + (k % 3) * 0.7, (k % 2 ? 2.0 : -1.5), (k % 4) * 0.8 - 1.0, 50});
-    for (int k = 0; k < 3; ++k)
-        truth.push_back({k * 120.0 + 10.0, 35.0, k * 1.5, 50});
-    InputImages images;
-    for (size_t k = 0; k < truth.size(); ++k) {
-        auto* image = new InputImage(std::make_unique<PanoImage>(w, h, kPixelRgba8));
-        image->geometry.fieldOfView = 50.0;
-        images.append(image);
+    Matrix3 m{};
+    for (size_t v = 0; v < fitted.size(); ++v) {
+        const Matrix3 p = multiply(rotationOf(fitted[v]), rotationOf(reference[v]), true);
+        for (int i = 0; i < 9; ++i)
+            m[i] += p[i] / static_cast<double>(fitted.size());
     }
-    std::mt19937 rng(17);
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    std::vector<std::unique_ptr<MatchingImgPair>> owned;
-    KvMatching::PairGroup group;
-    for (size_t i = 0; i < truth.size(); ++i)
-        for (size_t j = i + 1; j < truth.size(); ++j) {
-            std::vector<ControlPoint> points;
-            for (int tries = 0; tries < 4000 && points.size() < 40; ++tries) {
-                const double yaw = unit(rng) * pi, pitch = unit(rng) * 60 * deg;
-                const double d[3] = {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
-                ControlPoint cp;
-                cp.weight = 1.0;
-                if (project(truth[i], w, h, d, cp.x1, cp.y1) && project(truth[j], w, h, d, cp.x2, cp.y2))
-                    points.push_back(cp);
+    for (int iteration = 0; iteration < 30; ++iteration) {
+        // Newton's iteration for the polar factor: (M + M^-T) / 2, with
+        // M^-T = cofactor(M) / det(M).
+        Matrix3 cof;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+                cof[i * 3 + j] = m[i1 * 3 + j1] * m[i2 * 3 + j2] - m[i1 * 3 + j2] * m[i2 * 3 + j1];
             }
-            if (points.size() < 10)
-                continue;
-            owned.push_back(makePair(static_cast<int>(i), static_cast<int>(j), static_cast<int>(points.size())));
-            owned.back()->controlPoints = points;
-            owned.back()->matches = points;
-            owned.back()->size1 = {w, h};
-            owned.back()->size2 = {w, h};
-            group.pairs.push_back(owned.back().get());
+        const double det = m[0] * cof[0] + m[1] * cof[1] + m[2] * cof[2];
+        for (int i = 0; i < 9; ++i)
+            m[i] = 0.5 * (m[i] + cof[i] / det);
+    }
+    double worst = 0.0;
+    for (size_t v = 0; v < fitted.size(); ++v)
+        worst = std::max(worst, rotationDistance(rotationOf(fitted[v]), multiply(m, rotationOf(reference[v]))));
+    return worst;
+}
+
+std::vector<View> orientationsOf(const InputImages& images)
+{
+    std::vector<View> views;
+    for (const InputImage* image : images)
+        views.push_back({image->geometry.yaw, image->geometry.pitch, image->geometry.roll, image->geometry.fieldOfView});
+    return views;
+}
+
+// A ring of views around the horizon, optionally with views above it.
+std::vector<View> ringViews(int ringCount, int topCount, double fov)
+{
+    std::vector<View> views;
+    for (int k = 0; k < ringCount; ++k)
+        views.push_back({k * 360.0 / ringCount + (k % 3) * 0.7, (k % 2 ? 2.0 : -1.5), (k % 4) * 0.8 - 1.0, fov});
+    for (int k = 0; k < topCount; ++k)
+        views.push_back({k * 360.0 / topCount + 10.0, 35.0, k * 1.5, fov});
+    return views;
+}
+
+struct RigOptions {
+    // Mismatched points mixed into each pair (the second point displaced by
+    // 20 to 60 pixels, as repeated texture produces).
+    int32_t wrongPerPair = 0;
+    // Every n-th pair holds one hand-made point (0: none).
+    int32_t manualEvery = 0;
+    // An image tied to the others by one tentative pair only, which holds
+    // leafExact exact and leafWrong mismatched points (-1: none).
+    int32_t leaf = -1;
+    int32_t leafExact = 3;
+    int32_t leafWrong = 3;
+    // Exact points sought per pair; pairs that get fewer than 10 are left out.
+    size_t pointsPerPair = 40;
+};
+
+// Synthetic views with control points between every two that overlap, the
+// pairs owned by an ImageMatch that has grouped them.
+class Rig {
+public:
+    static constexpr int w = 400, h = 300;
+
+    Rig(std::vector<View> views, const RigOptions& options) : truth(std::move(views))
+    {
+        for (size_t k = 0; k < truth.size(); ++k) {
+            auto* image = new InputImage(std::make_unique<PanoImage>(w, h, kPixelRgba8));
+            image->geometry.fieldOfView = truth[k].fov;
+            images.append(image);
         }
+        std::mt19937 rng(17);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        bool leafTied = false;
+        for (size_t i = 0; i < truth.size(); ++i)
+            for (size_t j = i + 1; j < truth.size(); ++j) {
+                const bool leafPair = static_cast<int32_t>(i) == options.leaf || static_cast<int32_t>(j) == options.leaf;
+                if (leafPair && leafTied)
+                    continue;
+                std::vector<ControlPoint> points;
+                for (int tries = 0; tries < 4000 && points.size() < options.pointsPerPair; ++tries) {
+                    const double yaw = unit(rng) * pi, pitch = unit(rng) * 60 * deg;
+                    const double d[3] = {std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+                                         std::cos(yaw) * std::cos(pitch)};
+                    ControlPoint cp;
+                    cp.weight = 1.0;
+                    if (project(truth[i], w, h, d, cp.x1, cp.y1) && project(truth[j], w, h, d, cp.x2, cp.y2))
+                        points.push_back(cp);
+                }
+                if (points.size() < 10)
+                    continue;
+                const int32_t wrongCount = leafPair ? options.leafWrong : options.wrongPerPair;
+                if (leafPair)
+                    points.resize(static_cast<size_t>(options.leafExact));
+                for (int32_t k = 0; k < wrongCount; ++k) {
+                    ControlPoint cp = points[static_cast<size_t>(k)];
+                    const double angle = unit(rng) * pi, distance = 40.0 + 20.0 * unit(rng);
+                    cp.x2 = std::clamp(cp.x2 + distance * std::cos(angle), 0.0, w - 1.0);
+                    cp.y2 = std::clamp(cp.y2 + distance * std::sin(angle), 0.0, h - 1.0);
+                    wrong.push_back(cp);
+                    points.push_back(cp);
+                }
+                auto pair = makePair(static_cast<int>(i), static_cast<int>(j), static_cast<int>(points.size()));
+                pair->controlPoints = points;
+                pair->matches = points;
+                pair->size1 = {w, h};
+                pair->size2 = {w, h};
+                pair->tentative = leafPair ? 1 : 0;
+                leafTied = leafTied || leafPair;
+                if (options.manualEvery > 0 && match.pairs.size() % static_cast<size_t>(options.manualEvery) == 0) {
+                    ControlPoint& manual = pair->controlPoints.front();
+                    manual.flags = controlPointManual;
+                    manual.error = -1.0;
+                    manualPairs.push_back(pair.get());
+                }
+                match.pairs.append(std::move(pair));
+            }
+        match.updateGroups();
+    }
+
+    PairGroup* group() const { return match.largestGroup(); }
+
+    std::vector<View> truth;
+    InputImages images;
+    ImageMatch match;
+    std::vector<ControlPoint> wrong;
+    std::vector<MatchingImgPair*> manualPairs;
+};
+
+// How many of the wrong points the group's pairs still hold.
+size_t wrongPointsKept(const PairGroup& group, const std::vector<ControlPoint>& wrong)
+{
+    size_t kept = 0;
+    for (const MatchingImgPair* pair : group.pairs)
+        for (const ControlPoint& point : wrong)
+            kept += std::count_if(pair->controlPoints.begin(), pair->controlPoints.end(),
+                                  [&](const ControlPoint& cp) { return cp.samePositions(point); });
+    return kept;
+}
+
+bool owns(const ImageMatch& match, const MatchingImgPair* pair)
+{
+    return std::any_of(match.pairs.pairs.begin(), match.pairs.pairs.end(),
+                       [&](const auto& owned) { return owned.get() == pair; });
+}
+
+// The group's RMS error evaluated afresh from the images' present
+// orientations and fields of view, without fitting.
+double recomputedGroupError(const InputImages& images, const PairGroup& group)
+{
+    LensGroupInfo lens;
+    lens.lensKind = 1;
+    MinimizePanoFeaturesTask task(images, group.pairs, ImageMatch::groupImages(&group), false, false, {lens}, nullptr);
+    task.residualMode = 2;
+    task.evaluate(task.parameters.data(), task.finalErrors.data(), -1, -1, nullptr);
+    double sum = 0.0;
+    size_t r = 0;
+    for (const MatchingImgPair* pair : group.pairs)
+        for (size_t k = 0; k < pair->controlPoints.size(); ++k, ++r) {
+            const double error = task.finalErrors[r] / pair->size1.x * 66.66666666666666;
+            sum += error * error;
+        }
+    return r ? std::sqrt(sum / static_cast<double>(r)) : 0.0;
+}
+
+FocalPrior wrongStartPrior(double fov)
+{
     FocalPrior prior;
     prior.lensKind = 1;
-    prior.focalLength = w * 0.5 / std::tan(27.0 * deg);  // 54 degrees: a wrong start
-    RegistrationContext context(images, {prior}, nullptr);
+    prior.focalLength = Rig::w * 0.5 / std::tan((fov / 2.0 + 2.0) * deg);
+    return prior;
+}
+
+TEST(BundleAdjustment, IncrementalAlignmentRecoversRigDespiteWrongPoints)
+{
+    RigOptions options;
+    options.wrongPerPair = 3;
+    options.manualEvery = 3;
+    Rig rig(ringViews(10, 3, 50.0), options);
+    ASSERT_FALSE(rig.wrong.empty());
+    ASSERT_FALSE(rig.manualPairs.empty());
+    PairGroup* group = rig.group();
+    ASSERT_NE(group, nullptr);
+    RegistrationContext context(rig.images, {wrongStartPrior(50.0)}, nullptr);
     std::vector<double> reported;
-    optimizeAlignment(context, &group, {70, 85, 100}, [&](double v) { reported.push_back(v); }, nullptr, true,
-                      false, false);
+    optimizeAlignment(context, group, {70, 85, 100}, [&](double v) { reported.push_back(v); }, &rig.match, true,
+                      false, true);
     ASSERT_FALSE(reported.empty());
     for (double v : reported) {
         EXPECT_GE(v, 0.7 - 1e-12);
         EXPECT_LE(v, 0.85 + 1e-12);
     }
-    EXPECT_LT(group.rmsError, 0.05);
-    // Orientation is defined up to one global rotation: compare relative to
-    // the global rotation that maps the first view.
-    double fitted0[9], truth0[9];
-    rotation(images[0]->geometry.yaw, images[0]->geometry.pitch, images[0]->geometry.roll, fitted0);
-    rotation(truth[0].yaw, truth[0].pitch, truth[0].roll, truth0);
-    double global[9];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            global[i * 3 + j] = 0.0;
-            for (int k = 0; k < 3; ++k)
-                global[i * 3 + j] += fitted0[i * 3 + k] * truth0[j * 3 + k];
+    EXPECT_LT(group->rmsError, 0.05);
+    const std::vector<View> fitted = orientationsOf(rig.images);
+    EXPECT_LT(worstDeviation(fitted, rig.truth), 0.05);
+    for (size_t v = 0; v < rig.truth.size(); ++v)
+        EXPECT_NEAR(fitted[v].fov / rig.truth[v].fov, 1.0, 0.005) << "view " << v;
+    EXPECT_EQ(wrongPointsKept(*group, rig.wrong), 0u);
+    for (const MatchingImgPair* pair : rig.manualPairs) {
+        ASSERT_TRUE(owns(rig.match, pair)) << "a pair with a hand-made point was destroyed";
+        EXPECT_TRUE(std::any_of(pair->controlPoints.begin(), pair->controlPoints.end(),
+                                [](const ControlPoint& cp) { return cp.manual(); }))
+            << "pair " << pair->index1 << "-" << pair->index2;
+    }
+}
+
+// Re-optimising a group whose images were moved off their solution (as a
+// drag or a control-point edit does) brings them back, and the group's error
+// is that of the new fit. The rig is aligned without removing points, so the
+// wrong points are still there when the group is re-optimised.
+TEST(BundleAdjustment, ReoptimisingMovedGroupRecoversSolution)
+{
+    struct Case {
+        const char* name;
+        int32_t wrongPerPair;
+        bool onePassRegistration;  // through registerImages rather than optimizeGroup
+        bool removeBadPoints;
+        bool robust;
+    };
+    const Case cases[] = {
+        {"exact points, group", 0, false, false, false},
+        {"wrong points kept, robust group", 2, false, false, true},
+        {"wrong points removed, group", 2, false, true, true},
+        {"exact points, one-pass registration", 0, true, false, true},
+        {"wrong points removed, one-pass registration", 2, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RigOptions options;
+        options.wrongPerPair = c.wrongPerPair;
+        options.pointsPerPair = 24;
+        Rig rig(ringViews(8, 0, 60.0), options);
+        PairGroup* group = rig.group();
+        ASSERT_NE(group, nullptr);
+        FocalPrior prior = wrongStartPrior(60.0);
+        // The lens stays as it is, so the error can be recomputed from the
+        // orientations and fields of view alone.
+        prior.fitLens = false;
+        RegistrationContext context(rig.images, {prior}, nullptr);
+        // Fits this small are quicker on this thread than through the pool;
+        // their results do not depend on it.
+        context.maxTasks = 1;
+        optimizeAlignment(context, group, {}, {}, &rig.match, false, false, false);
+        const std::vector<View> aligned = orientationsOf(rig.images);
+        // The wrong points still pull the robust fit a little off the rig.
+        ASSERT_LT(worstDeviation(aligned, rig.truth), 0.1);
+        // Without wrong points, or once they are removed, the solution is the
+        // rig itself; a robust fit that keeps them returns to the aligned one.
+        const std::vector<View>& solution = c.wrongPerPair > 0 && !c.removeBadPoints ? aligned : rig.truth;
+
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> offset(-2.0, 2.0);
+        for (InputImage* image : rig.images) {
+            image->geometry.yaw += offset(rng);
+            image->geometry.pitch += offset(rng);
+            image->geometry.roll += offset(rng);
         }
-    for (size_t v = 0; v < truth.size(); ++v) {
-        double fitted[9], t[9], mapped[9];
-        const CameraGeometry& g = images[v]->geometry;
-        rotation(g.yaw, g.pitch, g.roll, fitted);
-        rotation(truth[v].yaw, truth[v].pitch, truth[v].roll, t);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) {
-                mapped[i * 3 + j] = 0.0;
-                for (int k = 0; k < 3; ++k)
-                    mapped[i * 3 + j] += global[i * 3 + k] * t[k * 3 + j];
-            }
-        EXPECT_LT(rotationDistance(fitted, mapped), 0.05) << "view " << v;
-        EXPECT_NEAR(g.fieldOfView / truth[v].fov, 1.0, 0.005) << "view " << v;
+        ASSERT_GT(worstDeviation(orientationsOf(rig.images), solution), 1.0);
+
+        std::vector<double> reported;
+        const auto progress = [&](double v) { reported.push_back(v); };
+        if (c.onePassRegistration)
+            registerImages(context, group, {}, progress, &rig.match, false, c.robust, c.removeBadPoints, true, true);
+        else
+            optimizeGroup(context, group, {}, progress, &rig.match, c.removeBadPoints, c.robust);
+        EXPECT_EQ(reported, (std::vector<double>{0.33, 0.66}));
+        EXPECT_LT(worstDeviation(orientationsOf(rig.images), solution), 0.01);
+        const double recomputed = recomputedGroupError(rig.images, *group);
+        EXPECT_NEAR(group->rmsError, recomputed, 1e-9 + 1e-9 * recomputed);
+        if (c.removeBadPoints) {
+            EXPECT_EQ(wrongPointsKept(*group, rig.wrong), 0u);
+        }
+    }
+}
+
+// A recording context: the image set of every fit, in order.
+class WatchedContext : public RegistrationContext {
+public:
+    using RegistrationContext::RegistrationContext;
+
+    void runOptimisation(const std::vector<int32_t>& set, const std::vector<MatchingImgPair*>& pairs,
+                         bool fitFieldOfView, bool fitLens, BatchQuality& quality, bool robust) override
+    {
+        sets.push_back(set);
+        RegistrationContext::runOptimisation(set, pairs, fitFieldOfView, fitLens, quality, robust);
+    }
+
+    std::vector<std::vector<int32_t>> sets;
+};
+
+// Removing the bad points of a tentative pair can destroy an image's only
+// link: the last fit then works on the remaining images, each once.
+TEST(BundleAdjustment, RefitAfterPointRemovalTakesTheGroupsRemainingImages)
+{
+    const int32_t viewCount = 7;
+    struct Case {
+        const char* name;
+        int32_t leaf;
+    };
+    const Case cases[] = {
+        {"no image cut off", -1},
+        {"first image cut off", 0},
+        {"middle image cut off", 3},
+        {"last image cut off", viewCount - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RigOptions options;
+        options.leaf = c.leaf;
+        options.pointsPerPair = 24;
+        Rig rig(ringViews(viewCount, 0, 70.0), options);
+        PairGroup* group = rig.group();
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(ImageMatch::groupImageCount(group), viewCount);
+        WatchedContext context(rig.images, {wrongStartPrior(70.0)}, nullptr);
+        context.maxTasks = 1;
+        optimizeAlignment(context, group, {}, {}, &rig.match, false, false, true);
+
+        std::vector<int32_t> expected;
+        for (int32_t i = 0; i < viewCount; ++i)
+            if (i != c.leaf)
+                expected.push_back(i);
+        EXPECT_EQ(ImageMatch::groupImages(group), expected) << "the group's images after the removal";
+        for (const auto& pair : rig.match.pairs.pairs)
+            EXPECT_TRUE(pair->index1 != c.leaf && pair->index2 != c.leaf) << "the tentative pair was kept";
+        ASSERT_FALSE(context.sets.empty());
+        std::vector<int32_t> last = context.sets.back();
+        std::sort(last.begin(), last.end());
+        EXPECT_EQ(last, expected);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
+#include "color/PostProcessTonemap.h"
 #include "image/ImageSystem.h"
 #include "platform/CpuFeatures.h"
 #include "threading/ThreadPool.h"
@@ -17,6 +18,7 @@ void CoreEnvironment::SetUp()
     vdr::readCpuFeatureFlags();
     vdr::installCoreUiCallbacks();
     vdr::startThreadPools(kPoolWorkers);
+    vdr::hdr::initHdrTables();
     slotCountAfterStart = vdr::nextWorkerSlot.load();
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+// The settings of one extracted view: its projection, direction, field of
+// view, the rotation of the sphere, the parameters of the fisheye, little
+// planet, Pannini and map projections, the render interpolation and the
+// output size. Whole records are copied between the extraction dialog, its
+// presets, the last-used views and a panorama's options; angles in degrees.
+
+#include <cstdint>
+
+namespace vdr {
+
+struct ViewSettings {
+    // 0 the overview strip, 1 rectilinear, 256 rectilinear with converging
+    // verticals corrected, 64 Pannini, 8 little planet, 0x10000 and 0x20000
+    // the equidistant and orthographic fisheye, the rest map projections.
+    int32_t projection = 1;
+    double pan = 0.0;  // 0 to 360
+    double tilt = 0.0; // -90 to 90
+    // Horizontal field of view of the rectilinear and Pannini projections.
+    double hfov = 120.0;
+    // Rotation of the panorama sphere before projecting.
+    double yaw = 0.0;
+    double pitch = 0.0;
+    double roll = 0.0;
+    double fisheyeFov = 180.0;
+    double planetFov = 305.0;
+    double planetTilt = 90.0;
+    // Strength of the fisheye effect as a fraction (1 = 100 percent).
+    double fisheyeEffect = 1.0;
+    // The equidistant fisheye fills the frame.
+    bool fisheyeFullFrame = false;
+    double paniniDistance = 1.0;           // 0 to 2
+    double paniniTopCompression = 0.0;     // -1 to 1
+    double paniniBottomCompression = 0.0;  // -1 to 1
+    double paniniSpare = 0.0;
+    double paniniShiftX = 1.0; // vanishing-point shift, 0 to 2
+    double paniniShiftY = 1.0;
+    // Centre of the cut-out of the map projections, fractions 0 to 1.
+    double centreX = 0.5;
+    double centreY = 0.5;
+    // Horizontal field of view covered by the map projections.
+    double mapFov = 360.0;
+    // Interpolation code of the output render.
+    int32_t interpolation = 1;
+    double outputWidth = 2400.0; // pixels
+    double outputHeight = 1500.0;
+    // Rectilinear output limited to the area that holds panorama data.
+    bool validArea = false;
+    // The record holds a stored view; false means defaults.
+    bool isSet = false;
+
+    void reset() { *this = ViewSettings(); }
+};
+
+} // namespace vdr

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/CoreUiCallbacks.h"
+#include "io/ProjectPaths.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+
+using vdr::platform::toNativePath;
+
+TEST(ProjectRelativePath, StoresABareNameOnlyForTheProjectsOwnFolder)
+{
+    const struct {
+        const wchar_t* project;
+        const wchar_t* file;
+        const wchar_t* stored;
+    } cases[] = {
+        {L"/Work/Alps.krv", L"/Work/IMG_1.JPG", L"IMG_1.JPG"},
+        {L"/Work/Alps.krv", L"/Work/raw/IMG_2.JPG", L"/Work/raw/IMG_2.JPG"},
+        {L"/Work/Alps.krv", L"/Workshop/IMG_3.JPG", L"/Workshop/IMG_3.JPG"},
+        {L"/Work/Alps.krv", L"/work/IMG_4.JPG", L"/work/IMG_4.JPG"},
+        {L"Alps.krv", L"IMG_5.JPG", L"IMG_5.JPG"},
+        {L"Alps.krv", L"/IMG_6.JPG", L"/IMG_6.JPG"},
+        {L"/Alps.krv", L"/IMG_7.JPG", L"IMG_7.JPG"},
+        {L"C:\\Work\\Alps.krv", L"C:\\Work\\IMG_8.JPG", L"IMG_8.JPG"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vdr::projectRelativePath(c.project, c.file), c.stored) << "file " << toNativePath(c.file);
+}
+
+TEST(CompleteImagePaths, CompletesRelativePathsOnly)
+{
+    std::vector<std::wstring> paths{L"IMG_1.JPG", L"photos/IMG_1.JPG", L"/x/IMG_1.JPG", L"D:\\x\\IMG_1.JPG", L""};
+    vdr::completeImagePaths(paths, L"/proj");
+    EXPECT_EQ(paths, (std::vector<std::wstring>{L"/proj/IMG_1.JPG", L"/proj/photos/IMG_1.JPG", L"/x/IMG_1.JPG",
+                                                 L"D:\\x\\IMG_1.JPG", L""}));
+}
+
+// A scratch tree: <root>/proj/IMG_1.JPG, <root>/moved/IMG_2.JPG,
+// <root>/moved/IMG_3.JPG, <root>/empty/ and the folder <root>/proj/dir.JPG.
+class ProjectFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = vdr::platform::userTempFolder() + L"project-paths-" + std::to_wstring(vdr::platform::processId()) +
+               L"/";
+        std::filesystem::remove_all(toNativePath(root));
+        for (const wchar_t* folder : {L"proj", L"moved", L"empty", L"proj/dir.JPG"})
+            std::filesystem::create_directories(toNativePath(root + folder));
+        for (const wchar_t* file : {L"proj/IMG_1.JPG", L"moved/IMG_2.JPG", L"moved/IMG_3.JPG"})
+            std::ofstream(toNativePath(root + file)) << "x";
+        saved = vdr::coreUiCallbacks.ui.relocateMissingImage;
+        vdr::coreUiCallbacks.ui.relocateMissingImage = &answer;
+        answers.clear();
+        asked.clear();
+        vdr::projectImageFolder = root + L"proj/";
+    }
+
+    void TearDown() override
+    {
+        vdr::coreUiCallbacks.ui.relocateMissingImage = saved;
+        vdr::projectImageFolder.clear();
+        std::filesystem::remove_all(toNativePath(root));
+    }
+
+    // The user's answers, in turn; an empty answer cancels.
+    static void answer(const std::wstring& path, std::wstring& folder)
+    {
+        asked.push_back(path);
+        folder = answers.empty() ? std::wstring() : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+    }
+
+    std::wstring root;
+    vdr::RelocateMissingImageFn saved = nullptr;
+    static inline std::vector<std::wstring> answers;
+    static inline std::vector<std::wstring> asked;
+};
+
+TEST_F(ProjectFiles, FileExistsOnlyForRegularReadableFiles)
+{
+    EXPECT_TRUE(vdr::fileExists(root + L"proj/IMG_1.JPG"));
+    EXPECT_FALSE(vdr::fileExists(root + L"proj"));
+    EXPECT_FALSE(vdr::fileExists(root + L"proj/dir.JPG"));
+    EXPECT_FALSE(vdr::fileExists(root + L"proj/none.JPG"));
+    EXPECT_FALSE(vdr::fileExists(L""));
+}
+
+TEST_F(ProjectFiles, StoredPathsAreTriedAsTheyAreThenInTheProjectFolder)
+{
+    const std::wstring proj = root + L"proj/";
+    const struct {
+        std::wstring stored;
+        std::wstring resolved;
+    } cases[] = {
+        {proj + L"IMG_1.JPG", proj + L"IMG_1.JPG"},
+        {L"photos\\IMG_1.JPG", proj + L"IMG_1.JPG"},
+        {L"photos/IMG_1.JPG", proj + L"IMG_1.JPG"},
+        {L"C:\\Users\\me\\IMG_1.JPG", proj + L"IMG_1.JPG"},
+        {root + L"proj\\IMG_1.JPG", proj + L"IMG_1.JPG"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vdr::resolveProjectFilePath(c.stored, proj), c.resolved) << toNativePath(c.stored);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(ProjectFiles, UserIsAskedUntilAFolderHoldsTheFile)
+{
+    const struct {
+        const char* name;
+        std::vector<std::wstring> answers;
+        std::wstring resolved;
+        size_t questions;
+        std::wstring folderAfter;
+    } cases[] = {
+        {"cancel", {}, L"", 1, root + L"proj/"},
+        {"a folder without the file asks again, then cancel", {root + L"empty"}, L"", 2, root + L"proj/"},
+        {"found on the second answer",
+         {root + L"empty/", root + L"moved"},
+         root + L"moved/IMG_2.JPG",
+         2,
+         root + L"moved/"},
+    };
+    for (const auto& c : cases) {
+        vdr::projectImageFolder = root + L"proj/";
+        answers = c.answers;
+        asked.clear();
+        EXPECT_EQ(vdr::resolveProjectFilePath(L"old\\IMG_2.JPG", vdr::projectImageFolder), c.resolved) << c.name;
+        EXPECT_EQ(asked.size(), c.questions) << c.name;
+        EXPECT_EQ(vdr::projectImageFolder, c.folderAfter) << c.name;
+    }
+    EXPECT_EQ(asked.front(), root + L"proj/IMG_2.JPG") << "the user sees the last path looked at";
+}
+
+TEST_F(ProjectFiles, RelocatedFolderServesTheNextLookUp)
+{
+    answers = {root + L"moved"};
+    EXPECT_EQ(vdr::resolveProjectFilePath(L"IMG_2.JPG", vdr::projectImageFolder), root + L"moved/IMG_2.JPG");
+    asked.clear();
+    EXPECT_EQ(vdr::resolveProjectFilePath(L"IMG_3.JPG", vdr::projectImageFolder), root + L"moved/IMG_3.JPG");
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(ProjectFiles, HeadlessDefaultCancels)
+{
+    vdr::coreUiCallbacks.ui.relocateMissingImage = saved;
+    EXPECT_EQ(vdr::resolveProjectFilePath(L"IMG_9.JPG", vdr::projectImageFolder), L"");
+}
+
+} // namespace
