@@ -341,10 +341,6 @@ void PanoImage::copyAttributes(const PanoImage& other)
 
 // ---- Loading ----------------------------------------------------------------
 
-namespace {
-void ignoreLoadProgress(float) {}
-} // namespace
-
 bool PanoImage::loadFromFile(const InternalCMS* cms, ExifData* exif, IccProfileData* profileOut,
                              int32_t* floatFlagOut, bool flag)
 {
@@ -355,9 +351,9 @@ bool PanoImage::loadFromFile(const InternalCMS* cms, ExifData* exif, IccProfileD
     if (floatFlagOut)
         *floatFlagOut = isFloatPixelType(static_cast<int32_t>(pixelType)) ? 1 : 0;
     const RawLoadOptions* raw = source.header.rawOptionsGiven ? &source.header.rawOptions : nullptr;
-    const bool ok = ImagePluginHost::load(source.path, &tbaseImageData::getRowOf, &ignoreLoadProgress,
-                                          this, source.header, exif, raw, cms, false,
-                                          source.loadMode, profileOut, flag);
+    ImagePluginHost* host = imagePluginHost();
+    const bool ok = host && host->load(source.path, &tbaseImageData::getRowOf, nullptr, this, source.header, exif,
+                                       raw, cms, false, source.loadMode, profileOut, flag);
     if (!ok) {
         source.status = ImageFileSource::statusPixelsFailed;
         return false;

@@ -5,7 +5,11 @@
 #include <new>
 
 #include "app/CoreUiCallbacks.h"
+#include "io/Translate.h"
+#include "image/BaseImage.h"
 #include "platform/FileSystem.h"
+#include "platform/WaitCursor.h"
+#include "threading/ThreadPool.h"
 
 namespace vdr {
 
@@ -23,20 +27,47 @@ void put32(uint8_t* p, uint32_t v)
         p[i] = uint8_t(v >> (8 * i));
 }
 
+void reportWriteFailure(const char* text)
+{
+    showCriticalBox(translatedText(text), translatedText(kBmpWriteErrorTitle));
+}
+
+// Copies `count` pixels into the padded row: whole pixels, or their first
+// three channels (3/4 of the pixel).
+void packRow(uint8_t* out, const uint8_t* in, int32_t count, int32_t pixelBytes, bool fourChannels)
+{
+    if (fourChannels) {
+        std::memcpy(out, in, size_t(count) * size_t(pixelBytes));
+        return;
+    }
+    const size_t channelBytes = size_t(pixelBytes) / 4 * 3;
+    for (int32_t x = 0; x < count; ++x)
+        std::memcpy(out + size_t(x) * channelBytes, in + size_t(x) * size_t(pixelBytes), channelBytes);
+}
+
 } // namespace
 
-bool BmpWriter::open(int32_t width, int32_t height, const std::wstring& path, int32_t planes,
+bool BmpWriter::open(int32_t width, int32_t height, const std::wstring& path, int32_t fourChannels,
                      int32_t bytesPerPixel, bool floating)
 {
     close();
     if (width <= 0 || height <= 0)
         return false;
-    if (bytesPerPixel != 4 && bytesPerPixel != 8 && bytesPerPixel != 16)
+    if (bytesPerPixel != 4 && bytesPerPixel != 8 && bytesPerPixel != 16) {
+        // A refused depth leaves no file of that name behind.
+        platform::fileSystem().remove(path);
         return false;
-    const uint64_t rowBytes = uint64_t(width) * uint64_t(bytesPerPixel);
+    }
+    const bool four = fourChannels != 0;
+    const uint32_t bits = uint32_t(8 * (four ? 4 : 3) * (bytesPerPixel / 4));
+    const uint64_t packed = (uint64_t(width) * bits + 7) / 8;
+    const uint64_t rowBytes = (packed + uint64_t(bytesPerPixel) - 1) / uint64_t(bytesPerPixel) * uint64_t(bytesPerPixel);
     const uint64_t imageBytes = rowBytes * uint64_t(height);
     if (imageBytes + 54 > std::numeric_limits<uint32_t>::max())
         return false;
+    // The size field keeps the historical formula (widths rounded up to 8
+    // pixels); no reader of ours uses it, the file size is exact.
+    const uint64_t sizeField = uint64_t(height) * ((uint64_t(width) + 7) / 8) * bits;
 
     fileHeader.fill(0);
     infoHeader.fill(0);
@@ -48,11 +79,11 @@ bool BmpWriter::open(int32_t width, int32_t height, const std::wstring& path, in
     put32(&infoHeader[0], 40);
     put32(&infoHeader[4], uint32_t(width));
     put32(&infoHeader[8], uint32_t(height));
-    put16(&infoHeader[12], uint16_t(planes));
-    put16(&infoHeader[14], uint16_t(32 * bytesPerPixel / 4));
-    put32(&infoHeader[20], uint32_t(imageBytes));
+    put16(&infoHeader[12], 1);
+    put16(&infoHeader[14], uint16_t(bits));
+    put32(&infoHeader[20], sizeField > std::numeric_limits<uint32_t>::max() ? 0u : uint32_t(sizeField));
 
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[rowBytes]);
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[rowBytes]());
     if (!buffer)
         return false;
 
@@ -71,6 +102,8 @@ bool BmpWriter::open(int32_t width, int32_t height, const std::wstring& path, in
     }
     fd = handle;
     rowLength = uint32_t(rowBytes);
+    pixelBytes = bytesPerPixel;
+    fourChannelRows = four;
     rowBuffer = std::move(buffer);
     return true;
 }
@@ -79,16 +112,12 @@ bool BmpWriter::writeRows(const void* pixels, int32_t count)
 {
     if (fd < 0 || count < 0)
         return false;
-    // Bits per pixel are 8 x bytes per pixel; a row never exceeds the
-    // buffer, whatever count says.
-    const uint64_t bytes = uint64_t(count) * uint64_t(infoHeader[14] / 8u);
-    const size_t n = size_t(bytes < rowLength ? bytes : rowLength);
-    std::memcpy(rowBuffer.get(), pixels, n);
-    if (!platform::writeFully(fd, rowBuffer.get(), n)) {
-        if (uiCallbacks && uiCallbacks->ui.logMessage) {
-            const std::string line = std::string(kBmpWriteErrorTitle) + " " + kBmpWriteErrorText;
-            uiCallbacks->ui.logMessage(line.c_str(), 1);
-        }
+    // A row never exceeds the buffer, whatever count says.
+    const int32_t perRow = int32_t(rowLength / uint32_t(fourChannelRows ? pixelBytes : pixelBytes / 4 * 3));
+    packRow(rowBuffer.get(), static_cast<const uint8_t*>(pixels), count < perRow ? count : perRow, pixelBytes,
+            fourChannelRows);
+    if (!platform::writeFully(fd, rowBuffer.get(), rowLength)) {
+        reportWriteFailure(kBmpWriteErrorText);
         return false;
     }
     return true;
@@ -101,6 +130,29 @@ void BmpWriter::close()
         platform::fileSystem().close(fd);
         fd = -1;
     }
+}
+
+bool saveBmp(const tbaseImageData& image, const std::wstring& path, bool fourChannels)
+{
+    platform::ScopedWaitCursor waitCursor(ThreadPool::isControllingThread());
+    if (!image.hasStorage() || image.width <= 0 || image.height <= 0)
+        return false;
+    const bool floating = image.pixelType == 0x100000 || image.pixelType == 0x400000;
+    BmpWriter writer;
+    if (!writer.open(image.width, image.height, path, fourChannels ? 1 : 0, image.bytesPerPixel, floating)) {
+        if (image.bytesPerPixel == 4 || image.bytesPerPixel == 8 || image.bytesPerPixel == 16)
+            reportWriteFailure(kBmpSaveErrorText);
+        return false;
+    }
+    bool ok = true;
+    for (int32_t y = image.height - 1; y >= 0 && ok; --y) {
+        packRow(writer.rowBuffer.get(), image.getRow(y), image.width, writer.pixelBytes, writer.fourChannelRows);
+        ok = platform::writeFully(writer.fd, writer.rowBuffer.get(), writer.rowLength);
+    }
+    writer.close();
+    if (!ok)
+        reportWriteFailure(kBmpSaveErrorText);
+    return ok;
 }
 
 } // namespace vdr

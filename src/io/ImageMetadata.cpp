@@ -85,8 +85,9 @@ int64_t ImageMetadata::captureTime()
 
 double ImageMetadata::exposureTime() const
 {
-    const ExifData::Tag* t = exif ? exif->find(ExifData::tagExposureTime) : nullptr;
-    return t ? t->value : 0.0;
+    double seconds = 0.0;
+    std::string text;
+    return exif && exif->exposureTimeText(seconds, text) ? seconds : 0.0;
 }
 
 bool ImageMetadata::exposureValue(double& out) const
@@ -96,10 +97,12 @@ bool ImageMetadata::exposureValue(double& out) const
         out = -1000.0;
         return false;
     }
-    const ExifData::Tag* iso = exif ? exif->find(ExifData::tagIso) : nullptr;
-    const ExifData::Tag* fNumber = exif ? exif->find(ExifData::tagFNumber) : nullptr;
-    const double isoValue = iso && iso->value > 0.0 ? iso->value : 100.0;
-    const double n = fNumber && fNumber->value > 0.0 ? fNumber->value : 9.0;
+    double isoValue = 0.0, n = 0.0;
+    std::string text;
+    if (!exif || !exif->isoSpeed(isoValue, text) || !(isoValue > 0.0))
+        isoValue = 100.0;
+    if (!exif || !exif->fNumber(n, text) || !(n > 0.0))
+        n = 9.0;
     out = std::log2(n * n * 100.0 / (isoValue * t));
     return true;
 }

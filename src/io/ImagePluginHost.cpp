@@ -1,25 +1,708 @@
 #include "io/ImagePluginHost.h"
 
+#include <lcms2.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/CoreUiCallbacks.h"
+#include "color/ColorManagement.h"
+#include "image/BaseImage.h"
+#include "image/Helpers.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "io/DialogState.h"
+#include "io/ExifData.h"
+#include "io/PluginCallbacks.h"
+#include "io/RawImportSettings.h"
+#include "io/Translate.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/FileSystem.h"
+#include "platform/WaitCursor.h"
+#include "threading/ThreadPool.h"
+
 namespace vdr {
 
-// Placeholder until the image plug-in host lands with its own subsystem,
-// which replaces this file. Without plug-ins no file can be read, so every
-// load fails and the caller's failure handling runs.
-bool ImagePluginHost::load(const std::wstring&, RowFunction, ProgressFunction, tbaseImageData*,
-                           ImageLoadInfo&, ExifData*, const RawLoadOptions*, const InternalCMS*,
-                           bool, int32_t, IccProfileData*, bool)
+uint8_t* metadataScratchBuffer = nullptr;
+
+namespace {
+
+std::atomic<ImagePluginHost*> hostPointer{nullptr};
+std::unique_ptr<ImagePluginHost> ownedHost;
+
+std::wstring utf8ToWide(const std::string& text) { return QString::fromUtf8(text.c_str()).toStdWString(); }
+
+std::string lower(std::string s)
 {
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The extension of the file name (after its last dot), lower-cased UTF-8.
+std::string extensionOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"/\\");
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind(L'.');
+    if (dot == std::wstring::npos)
+        return {};
+    return lower(platform::toNativePath(name.substr(dot + 1)));
+}
+
+bool filterMatches(const std::string& filter, const std::string& extension)
+{
+    if (extension.empty())
+        return false;
+    const size_t bar = filter.find('|');
+    if (bar == std::string::npos)
+        return false;
+    for (size_t dot = filter.find('.', bar); dot != std::string::npos; dot = filter.find('.', dot + 1))
+        if (filter.size() - (dot + 1) >= extension.size() &&
+            lower(filter.substr(dot + 1, extension.size())) == extension)
+            return true;
     return false;
 }
 
-// Without plug-ins no packet can be read, and with no XMP parser no attitude
-// is found: metadata alignment then simply does not apply.
-bool ImagePluginHost::readXmp(const std::wstring&, std::wstring& xmp)
+std::string trim(const std::string& s)
+{
+    const size_t first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The query block: a read block without file or target, probe flag set.
+PluginParamBlock queryBlock()
+{
+    PluginParamBlock b;
+    initReadBlock(b);
+    b.probe = 1;
+    return b;
+}
+
+void missingFormat(const char* name)
+{
+    const std::string folder = platform::toNativePath(platform::programFolder() + L"io/");
+    std::fprintf(stderr, "required image format '%s' not found in %s\n", name, folder.c_str());
+    std::fflush(stderr);
+    jobLogAnyThread("required image format '%s' not found in %s", name, folder.c_str());
+    std::exit(kMissingImageFormatExitCode);
+}
+
+} // namespace
+
+ImagePluginHost* imagePluginHost() { return hostPointer.load(std::memory_order_acquire); }
+
+void setImagePluginHost(std::unique_ptr<ImagePluginHost> host)
+{
+    hostPointer.store(host.get(), std::memory_order_release);
+    ownedHost = std::move(host);
+}
+
+ImagePluginHost::ImagePluginHost(SaveImageDialogState* save, OpenDialogState* import, SaveFormatLists* lists)
+    : importState(import), saveState(save), formatLists(lists)
+{
+    if (importState)
+        importState->filterText = translatedText("Alle Dateien (*.*)|*.*");
+    if (saveState)
+        saveState->filterText.clear();
+
+    const std::wstring folder = platform::programFolder() + L"io/";
+    bindEntries(folder + L"common.pio");
+    bindEntries(folder + L"rawdll.pio");
+    entryCount = int32_t(entries.size());
+    imageToSaveWidth = imageToSaveHeight = 0;
+    imageToSavePixelType = 4;
+
+    // The dialogs list JPEG XL fourth, whatever place the plug-ins give it.
+    if (entries.size() >= 4) {
+        const int32_t xl = findFormat("JPEG XL");
+        if (xl >= 0 && xl != 3) {
+            PluginEntryRecord moved = std::move(entries[size_t(xl)]);
+            entries.erase(entries.begin() + xl);
+            entries.insert(entries.begin() + 3, std::move(moved));
+        }
+    }
+    const auto require = [this](const char* name) {
+        const int32_t i = findFormat(name);
+        if (i < 0)
+            missingFormat(name);
+        return i;
+    };
+    dngIndex = require("DNG (Digital Negative)");
+    tiffIndex = require("Tagged Image File Format (TIFF)");
+    bigTiffIndex = require("BigTIFF");
+    pngIndex = require("Portable Network Graphics (PNG)");
+    psdIndex = require("Adobe Photoshop");
+    jpegIndex = require("JPEG Image");
+    bmpIndex = require("Windows Bitmap");
+    rawIndex = require("RAW Camera File");
+    psbIndex = findFormat("Photoshop Large Document");
+    jpegXlIndex = require("JPEG XL");
+    exrIndex = require("OpenEXR");
+    hdrIndex = require("Radiance HDR");
+
+    for (PluginEntryRecord& record : entries) {
+        PluginParamBlock b;
+        initWriteBlock(b, nullptr, -1.0);
+        PluginOutSlot out = 0;
+        record.entry(plugin_command::kCapabilities, &b, &out);
+        if (b.capabilities.canRead) {
+            if (importState)
+                importState->filterText += L"|" + utf8ToWide(record.filterText);
+            record.openPosition = nextOpenPosition++;
+        }
+        record.savePosition = b.capabilities.canWrite ? nextSavePosition++ : -1;
+    }
+
+    buildSaveFilters(false, false, false, false);
+
+    for (int32_t i = 0; i < int32_t(entries.size()); ++i) {
+        PluginCapabilities caps;
+        if (!capabilities(i, caps) || !(caps.canRead || caps.canWrite))
+            continue;
+        const std::string& filter = entries[size_t(i)].filterText;
+        const size_t bar = filter.find('|');
+        if (bar == std::string::npos)
+            continue;
+        std::string patterns = filter.substr(bar + 1);
+        size_t start = 0;
+        while (start <= patterns.size()) {
+            const size_t end = std::min(patterns.find(';', start), patterns.size());
+            const std::string piece = trim(patterns.substr(start, end - start));
+            if (!piece.empty())
+                extensions.push_back(piece.size() >= 3 && piece.compare(0, 2, "*.") == 0 ? piece.substr(2) : piece);
+            start = end + 1;
+        }
+    }
+}
+
+int32_t ImagePluginHost::bindEntries(const std::wstring& path)
+{
+    platform::DynamicLibraryLoader& loader = platform::dynamicLibraryLoader();
+    std::string error;
+    void* library = loader.open(path, error);
+    if (!library) {
+        jobLogAnyThread("image plug-in %s not loaded: %s", platform::toNativePath(path).c_str(), error.c_str());
+        return 0;
+    }
+    void* first = loader.symbol(library, kPluginEntryName);
+    if (!first)
+        first = loader.symbol(library, kPluginEntryDecoratedName);
+    if (!first)
+        return 0;
+    int32_t bound = 0;
+    for (int n = 0;; ++n) {
+        void* address = n == 0 ? first : loader.symbol(library, (kPluginEntryName + std::to_string(n + 1)).c_str());
+        if (!address)
+            break;
+        PluginEntryRecord record;
+        record.entry = reinterpret_cast<PluginEntryFunction>(address);
+        PluginParamBlock b;
+        initWriteBlock(b, nullptr, -1.0);
+        PluginOutSlot out = 0;
+        record.entry(plugin_command::kInitialise, &b, &out);
+        out = 0;
+        record.entry(plugin_command::kFilterText, nullptr, &out);
+        if (const char* text = reinterpret_cast<const char*>(out))
+            record.filterText = text;
+        entries.push_back(std::move(record));
+        ++bound;
+    }
+    return bound;
+}
+
+void ImagePluginHost::call(int32_t entry, uint32_t command, PluginParamBlock* block, PluginOutSlot* out) const
+{
+    *out = 0;
+    entries[size_t(entry)].entry(command, block, out);
+}
+
+int32_t ImagePluginHost::findFormat(const char* name) const
+{
+    for (int32_t i = 0; i < int32_t(entries.size()); ++i)
+        if (std::strncmp(formatName(i).c_str(), name, 50) == 0)
+            return i;
+    return -1;
+}
+
+std::string ImagePluginHost::formatName(int32_t entry) const
+{
+    if (!validEntry(entry))
+        return {};
+    PluginParamBlock b = queryBlock();
+    PluginOutSlot out;
+    call(entry, plugin_command::kDisplayName, &b, &out);
+    const char* text = reinterpret_cast<const char*>(out);
+    return text ? std::string(text) : std::string();
+}
+
+std::string ImagePluginHost::filterText(int32_t entry) const
+{
+    if (!validEntry(entry))
+        return {};
+    PluginParamBlock b = queryBlock();
+    PluginOutSlot out;
+    call(entry, plugin_command::kFilterText, &b, &out);
+    const char* text = reinterpret_cast<const char*>(out);
+    return text ? std::string(text) : std::string();
+}
+
+bool ImagePluginHost::capabilities(int32_t entry, PluginCapabilities& caps) const
+{
+    if (!validEntry(entry))
+        return false;
+    PluginParamBlock b = queryBlock();
+    PluginOutSlot out;
+    call(entry, plugin_command::kCapabilities, &b, &out);
+    caps = b.capabilities;
+    return true;
+}
+
+bool ImagePluginHost::canRead(int32_t entry) const
+{
+    PluginCapabilities caps;
+    return capabilities(entry, caps) && caps.canRead != 0;
+}
+
+bool ImagePluginHost::hasOptionsDialog(int32_t entry) const
+{
+    if (!validEntry(entry))
+        return false;
+    PluginParamBlock b = queryBlock();
+    PluginOutSlot out;
+    call(entry, plugin_command::kHasOptionsDialog, &b, &out);
+    return out != 0;
+}
+
+bool ImagePluginHost::showTargetOptions(int32_t entry, bool hdr, void* parentWidget) const
+{
+    if (!validEntry(entry))
+        return false;
+    PluginParamBlock b = queryBlock();
+    b.filePixelType = hdr ? kPluginOptionsTargetHalf : kPluginOptionsTarget8Bit;
+    b.parentWidget = parentWidget;
+    PluginOutSlot out;
+    call(entry, plugin_command::kShowOptionsDialog, &b, &out);
+    return out != 0;
+}
+
+bool ImagePluginHost::isRawConverter(int32_t entry) const
+{
+    if (!validEntry(entry))
+        return false;
+    PluginOutSlot out;
+    call(entry, plugin_command::kIsRawConverter, nullptr, &out);
+    return out != 0;
+}
+
+int32_t ImagePluginHost::entryForFile(const std::wstring& path) const
+{
+    const std::string extension = extensionOf(path);
+    if (extension.empty())
+        return -1;
+    for (int32_t i = 0; i < int32_t(entries.size()); ++i)
+        if (canRead(i) && filterMatches(entries[size_t(i)].filterText, extension))
+            return i;
+    return -1;
+}
+
+bool ImagePluginHost::readWithEntry(PluginParamBlock& b, const std::wstring& path, RowFunction rows,
+                                    RowFunction secondRows, tbaseImageData* target, IccProfileData* profile,
+                                    int32_t entry, const RawLoadOptions* raw, ExifData* exif,
+                                    int32_t passThroughValue, bool probe, bool passThroughFlag,
+                                    const InternalCMS* conversion)
+{
+    if (!validEntry(entry) || !canRead(entry))
+        return false;
+    const std::u16string path16 = toPluginText(path);
+    uint8_t* rawBlockSlot = nullptr;
+    initReadBlock(b);
+    b.path = path16.c_str();
+    b.progress = probe ? nullptr : &pluginReadProgress;
+    b.probe = probe ? 1 : 0;
+    if (target) {
+        b.targetPixelType = int32_t(target->pixelType);
+        b.width = b.auxWidth = target->width;
+        b.height = b.auxHeight = target->height;
+    }
+    b.targetRow = rows;
+    b.targetImage = target;
+    b.secondTargetRow = secondRows;
+    b.conversionTables = const_cast<InternalCMS*>(conversion);
+    b.passThroughValue = passThroughValue;
+    b.passThroughFlag = passThroughFlag ? 1 : 0;
+    attachExif(b, exif, &rawBlockSlot);
+    attachIccHolder(b, profile);
+    if (raw) {
+        b.rawExposure = raw->exposure;
+        b.dngExposure = raw->exposure;
+        b.cameraWhiteBalance = raw->cameraWhiteBalance;
+        b.automaticWhiteBalance = raw->automaticWhiteBalance;
+        b.rawColorProfile = raw->colorProfile;
+        b.fixedValue = raw->fixedValue;
+        b.rawHighlights = raw->rawHighlights;
+        b.dngHighlights = raw->dngHighlights;
+        b.preprocessing = raw->preprocessing;
+    }
+    PluginCapabilities caps;
+    capabilities(entry, caps);
+    PluginOutSlot out = 0;
+    if (caps.threadSafeRead) {
+        call(entry, plugin_command::kRead, &b, &out);
+    } else {
+        std::lock_guard<std::mutex> lock(readMutex);
+        call(entry, plugin_command::kRead, &b, &out);
+    }
+    // The plug-in's Exif block goes back at once, whatever the status.
+    adoptExifBlock(exif, rawBlockSlot);
+    b.path = nullptr;
+    if (!pluginStatusSucceeded(out))
+        return false;
+    lastFileCode.exchange(b.fileCode & 0xFF);
+    return true;
+}
+
+bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFunction secondRows,
+                           tbaseImageData* target, ImageLoadInfo& info, ExifData* exif, const RawLoadOptions* raw,
+                           const InternalCMS* conversion, bool headerOnly, int32_t loadMode,
+                           IccProfileData* profile, bool flag)
+{
+    info.width = info.height = 0;
+    info.horizontalResolution = info.verticalResolution = 0;
+    info.pixelType = info.pluginValue1 = info.pluginValue2 = 0;
+    info.entryIndex = -1;
+    // The caller's options may live in `info` itself: read them before any
+    // write-back.
+    const bool haveRaw = raw != nullptr;
+    const RawLoadOptions given = raw ? *raw : RawLoadOptions{};
+
+    PluginParamBlock b;
+    const auto attempt = [&](int32_t entry) {
+        return readWithEntry(b, path, rows, secondRows, target, profile, entry, haveRaw ? &given : nullptr, exif,
+                             loadMode, headerOnly, flag, conversion);
+    };
+    const int32_t matched = entryForFile(path);
+    int32_t used = -1;
+    if (matched >= 0 && attempt(matched))
+        used = matched;
+    for (int32_t i = 0; used < 0 && i < int32_t(entries.size()); ++i)
+        if (i != matched && attempt(i))
+            used = i;
+    if (used < 0)
+        return false;
+
+    info.width = b.width;
+    info.height = b.height;
+    info.horizontalResolution = b.horizontalResolution;
+    info.verticalResolution = b.verticalResolution;
+    info.pixelType = b.filePixelType;
+
+    if (isRawConverter(used)) {
+        const bool dng = used == dngIndex;
+        const int32_t d = haveRaw ? given.depth : dng ? rawSettings.dngDepth : rawSettings.rawDepth;
+        if (d == 0) {
+            if (!dng)
+                info.pixelType = 4;
+        } else {
+            info.pixelType = d == 1 ? 4096 : d == 2 ? 0x100000 : 0x400000;
+        }
+        RawLoadOptions& used_ = info.rawOptions;
+        used_.depth = d;
+        used_.cameraWhiteBalance = b.cameraWhiteBalance;
+        used_.automaticWhiteBalance = b.automaticWhiteBalance;
+        used_.exposure = dng ? b.dngExposure : b.rawExposure;
+        used_.colorProfile = b.rawColorProfile;
+        used_.fixedValue = b.fixedValue;
+        used_.rawHighlights = b.rawHighlights;
+        used_.dngHighlights = b.dngHighlights;
+        used_.preprocessing = b.preprocessing;
+    }
+    info.pluginValue1 = b.pluginValue1;
+    info.pluginValue2 = b.pluginValue2;
+    info.entryIndex = used;
+    return true;
+}
+
+bool ImagePluginHost::readMetadataText(const std::wstring& path, int32_t entry, char* buffer) const
+{
+    if (!validEntry(entry) || !buffer)
+        return false;
+    const std::u16string path16 = toPluginText(path);
+    PluginParamBlock b = queryBlock();
+    b.path = path16.c_str();
+    b.xmpBuffer = buffer;
+    b.xmpBufferSize = kPluginXmpBufferSize;
+    PluginOutSlot out;
+    call(entry, plugin_command::kReadXmp, &b, &out);
+    return pluginStatusSucceeded(out);
+}
+
+bool ImagePluginHost::readXmp(const std::wstring& path, std::wstring& xmp) const
 {
     xmp.clear();
-    return false;
+    std::vector<char> buffer(size_t(kPluginXmpBufferSize) + 1, '\0');
+    const auto attempt = [&](int32_t entry) {
+        std::fill(buffer.begin(), buffer.end(), '\0');
+        return readMetadataText(path, entry, buffer.data());
+    };
+    bool ok = false;
+    const int32_t matched = entryForFile(path);
+    if (matched >= 0)
+        ok = attempt(matched);
+    for (int32_t i = 0; !ok && i < int32_t(entries.size()); ++i)
+        if (canRead(i))
+            ok = attempt(i);
+    if (!ok)
+        return false;
+    // The extra byte keeps the text terminated whatever the plug-in wrote.
+    buffer.back() = '\0';
+    xmp = utf8ToWide(std::string(buffer.data()));
+    return true;
 }
 
+bool ImagePluginHost::isOneOf(int32_t entry, std::initializer_list<int32_t> indices) const
+{
+    return entry >= 0 && std::find(indices.begin(), indices.end(), entry) != indices.end();
+}
+
+void ImagePluginHost::sizeLimitFlags(int32_t width, int32_t height, uint32_t pixelType, bool& above1999,
+                                     bool& above3999, bool& side30000, bool& side65500)
+{
+    const int32_t bytes = pixelTypeBytes(int32_t(pixelType));
+    const double b = bytes == 4 ? 3.0 : bytes == 8 ? 6.0 : bytes == 16 ? 12.0 : double(bytes);
+    const double size = double(width) * double(height) * b;
+    above1999 = size > 2096103424.0;
+    above3999 = size > 4193255424.0;
+    side30000 = width > 30000 || height > 30000;
+    side65500 = width > 65500 || height > 65500;
+}
+
+bool ImagePluginHost::passesFlags(int32_t entry, bool a1999, bool a3999, bool s30000, bool s65500) const
+{
+    if (a3999 && !isOneOf(entry, {bigTiffIndex, psbIndex, jpegIndex, jpegXlIndex, exrIndex, hdrIndex, dngIndex}))
+        return false;
+    if (a1999 &&
+        !isOneOf(entry, {tiffIndex, bigTiffIndex, psbIndex, jpegIndex, jpegXlIndex, exrIndex, hdrIndex, dngIndex}))
+        return false;
+    if (s65500 && !isOneOf(entry, {tiffIndex, bigTiffIndex, psbIndex, jpegXlIndex, exrIndex, hdrIndex, dngIndex}))
+        return false;
+    if (s30000 &&
+        !isOneOf(entry, {tiffIndex, bigTiffIndex, psbIndex, jpegIndex, jpegXlIndex, exrIndex, hdrIndex, dngIndex}))
+        return false;
+    return true;
+}
+
+bool ImagePluginHost::passesSizeLimits(int32_t entry, int32_t width, int32_t height, uint32_t pixelType) const
+{
+    bool a1999, a3999, s30000, s65500;
+    sizeLimitFlags(width, height, pixelType, a1999, a3999, s30000, s65500);
+    return validEntry(entry) && passesFlags(entry, a1999, a3999, s30000, s65500);
+}
+
+void ImagePluginHost::buildSaveFilters(bool a1999, bool a3999, bool s30000, bool s65500)
+{
+    if (saveState)
+        saveState->filterText.clear();
+    if (formatLists)
+        formatLists->clear();
+    for (int32_t i = 0; i < int32_t(entries.size()); ++i) {
+        const PluginEntryRecord& record = entries[size_t(i)];
+        if (record.savePosition < 1 || !passesFlags(i, a1999, a3999, s30000, s65500))
+            continue;
+        if (saveState) {
+            if (!saveState->filterText.empty())
+                saveState->filterText += L"|";
+            saveState->filterText += utf8ToWide(record.filterText);
+        }
+        if (!formatLists)
+            continue;
+        const FormatItem item{formatItemText(record.filterText), i};
+        if (i != exrIndex && i != hdrIndex) {
+            formatLists->ldrFileTypeBox.push_back(item);
+            formatLists->ldrFormatFilters.push_back(item.text);
+        }
+        if (isOneOf(i, {exrIndex, hdrIndex, tiffIndex, bigTiffIndex, jpegXlIndex, dngIndex})) {
+            formatLists->hdrFileTypeBox.push_back(item);
+            formatLists->hdrFormatFilters.push_back(item.text);
+        }
+    }
+}
+
+int32_t ImagePluginHost::entryForSaveFilter(int32_t width, int32_t height, uint32_t pixelType, int32_t n) const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < int32_t(entries.size()); ++i)
+        if (entries[size_t(i)].savePosition >= 1 && passesSizeLimits(i, width, height, pixelType) && ++count == n)
+            return i;
+    return 1;
+}
+
+bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, const std::wstring& path, int32_t entry,
+                           const char* xmp, int32_t outputPixelType, int32_t colorSpace, ColorManagement* cm,
+                           hdr::PostProcessTonemap* toneMapping, bool quiet, bool progress)
+{
+    if (!validEntry(entry))
+        return false;
+    const bool onGuiThread = ThreadPool::isControllingThread();
+    platform::ScopedWaitCursor waitCursor(onGuiThread);
+
+    if (exif && !exif->rawBlock.empty())
+        exif->patchRawBlock(dpi);
+
+    int32_t id = colorSpace;
+    if (entry == bmpIndex)
+        id = 0;
+    else if (entry == jpegXlIndex && id == 11 && cm)
+        id = cm->cms.colorSpace;
+
+    buildBuiltinProfiles();
+    const auto builtinBytes = [](int32_t space) -> const IccProfileData* {
+        return space >= 0 && size_t(space) < builtinProfileBytes.size() ? &builtinProfileBytes[size_t(space)]
+                                                                          : nullptr;
+    };
+    const auto builtinHandle = [](int32_t space) -> cmsHPROFILE {
+        return space >= 0 && size_t(space) < builtinProfiles.size() ? builtinProfiles[size_t(space)] : nullptr;
+    };
+    cmsHTRANSFORM transform8 = nullptr;
+    cmsHTRANSFORM transform16 = nullptr;
+    if (cm) {
+        cmsHPROFILE sourceProfile = cm->profiles.effectiveHandle;
+        const IccProfileData& sourceBytes = cm->profiles.effective;
+        const auto makeTransforms = [&](cmsHPROFILE destination) {
+            cmsHPROFILE chain[2] = {sourceProfile, destination};
+            const cmsUInt32Number n = destination ? 2 : 1;
+            transform8 = cmsCreateMultiprofileTransform(chain, n, TYPE_BGRA_8, TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
+            transform16 = cmsCreateMultiprofileTransform(chain, n, TYPE_BGRA_16, TYPE_BGRA_16, INTENT_PERCEPTUAL, 0);
+        };
+        cmsHPROFILE destination = id == 11 ? cm->profiles.embeddedHandle : builtinHandle(id);
+        const IccProfileData* destinationBytes = id == 11 ? &cm->profiles.embedded : builtinBytes(id);
+        const bool same = destinationBytes && destinationBytes->length == sourceBytes.length &&
+                          (sourceBytes.length <= 0 ||
+                           std::memcmp(destinationBytes->bytes, sourceBytes.bytes, size_t(sourceBytes.length)) == 0);
+        if (sourceProfile && !same) {
+            makeTransforms(destination);
+            if (destination && (!transform8 || !transform16)) {
+                if (transform8)
+                    cmsDeleteTransform(transform8);
+                if (transform16)
+                    cmsDeleteTransform(transform16);
+                transform8 = transform16 = nullptr;
+                makeTransforms(builtinHandle(0));
+                id = 0;
+            }
+        }
+    }
+
+    IccProfileData embed;
+    try {
+        if (id == 11) {
+            if (cm)
+                embed.assign(cm->profiles.embedded);
+        } else if (const IccProfileData* bytes = builtinBytes(id)) {
+            embed.assign(*bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        embed.clear();
+    }
+
+    const char* xmpText = xmp && std::strcmp(xmp, "empty") != 0 ? xmp : "";
+    const std::u16string path16 = toPluginText(path);
+    uint8_t* carriedBlock = exif && !exif->rawBlock.empty() ? exif->rawBlock.data() : nullptr;
+    PluginParamBlock b;
+    initWriteBlock(b, source, dpi);
+    attachIccHolder(b, &embed);
+    attachExif(b, exif, &carriedBlock);
+    b.colorSpace = id;
+    b.path = path16.c_str();
+    b.xmpText = xmpText;
+    b.outputTransform8 = transform8;
+    b.outputTransform16 = transform16;
+    b.conversionTables = cm ? &cm->cms : nullptr;
+    b.toneMapping = toneMapping;
+    b.outputPixelType = outputPixelType;
+
+    PluginOutSlot out = 0;
+    const bool showProgress = progress && onGuiThread && uiCallbacks;
+    if (showProgress && uiCallbacks->progress.beginProgress)
+        uiCallbacks->progress.beginProgress(0);
+    call(entry, plugin_command::kWrite, &b, &out);
+    if (showProgress && uiCallbacks->progress.endProgress)
+        uiCallbacks->progress.endProgress();
+
+    if (transform8)
+        cmsDeleteTransform(transform8);
+    if (transform16)
+        cmsDeleteTransform(transform16);
+
+    const bool ok = out != 0;
+    if (!ok && !quiet) {
+        std::wstring text = translatedText("Fehler beim Speichern!\n%ls konnte nicht nicht gespeichert werden.");
+        const size_t at = text.find(L"%ls");
+        if (at != std::wstring::npos)
+            text.replace(at, 3, path);
+        if (text.size() > 1023)
+            text.resize(1023);
+        showCriticalBox(text, translatedText("Fehler"));
+    }
+    return ok;
+}
+
+void* ImagePluginHost::encodeJpeg(void* pixels, int32_t width, int32_t height, int32_t* size) const
+{
+    if (!validEntry(jpegIndex))
+        return nullptr;
+    PluginParamBlock b;
+    initReadBlock(b);
+    b.auxData = pixels;
+    b.auxWidth = width;
+    b.auxHeight = height;
+    PluginOutSlot out;
+    call(jpegIndex, plugin_command::kEncodeJpeg, &b, &out);
+    if (out == 0)
+        return nullptr;
+    if (size)
+        *size = b.auxWidth;
+    return b.auxData;
+}
+
+int64_t ImagePluginHost::freeJpeg(void* bytes) const
+{
+    if (!validEntry(jpegIndex))
+        return 0;
+    PluginParamBlock b;
+    initReadBlock(b);
+    b.auxData = bytes;
+    PluginOutSlot out;
+    call(jpegIndex, plugin_command::kFreeJpeg, &b, &out);
+    return int64_t(out);
+}
+
+void* encodeJpegThroughHost(void* pixels, int32_t width, int32_t height, int32_t* size)
+{
+    const ImagePluginHost* host = imagePluginHost();
+    return host ? host->encodeJpeg(pixels, width, height, size) : nullptr;
+}
+
+int64_t freeJpegThroughHost(void* bytes)
+{
+    const ImagePluginHost* host = imagePluginHost();
+    return host ? host->freeJpeg(bytes) : 0;
+}
+
+uint8_t* metadataScratchRow(void*, int32_t row)
+{
+    return metadataScratchBuffer ? metadataScratchBuffer + size_t(400) * size_t(row < 0 ? 0 : row) : nullptr;
+}
+
+// With no XMP parser yet no attitude is found: metadata alignment then
+// simply does not apply.
 bool ImagePluginHost::readDroneAttitude(const std::wstring&, double&, double&, double&)
 {
     return false;

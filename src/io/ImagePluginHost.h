@@ -1,32 +1,45 @@
 #pragma once
 
-// What the image classes call of the image plug-in host: the record a load
-// fills and the load itself. The plug-in host's own subsystem owns this
-// interface and its definition.
+// The one object through which the program reads and writes image files in
+// the formats its plug-ins serve: binds the plug-in entries at start-up,
+// finds the formats the program relies on by their display names, builds the
+// open and save filter lists, loads files (header only or with pixels, with
+// Exif, XMP, ICC profile and RAW settings) and writes images.
+//
+// The plug-ins are "common.pio" and "rawdll.pio" in the folder "io" of the
+// program folder (platform::programFolder(), which start-up code and tests
+// may override before the host is built).
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
+
+#include "io/PluginProtocol.h"
+
+namespace KvRenderer {
+class StreamImage;
+}
 
 namespace vdr {
+
+using KvRenderer::StreamImage;
 
 class tbaseImageData;
 class InternalCMS;
 class ExifData;
+class ColorManagement;
+namespace hdr {
+class PostProcessTonemap;
+}
 struct IccProfileData;
-
-// Per-file RAW development options handed to RAW-capable plug-ins (32 bytes).
-struct RawLoadOptions {
-    int32_t depth = 1; // 0 = 8 bits, 1 = 16 bits, 2 = half float, other = float
-    int32_t cameraWhiteBalance = 1;
-    int32_t automaticWhiteBalance = 1;
-    float exposure = 1.0f;
-    int32_t colorProfile = 1;
-    int32_t fixedValue = 1;
-    int16_t rawHighlights = 0;
-    int16_t dngHighlights = 0;
-    int32_t preprocessing = 1;
-};
-static_assert(sizeof(RawLoadOptions) == 32);
+struct OpenDialogState;
+struct SaveImageDialogState;
+struct SaveFormatLists;
 
 // What a load reports about the file; the caller owns it.
 struct ImageLoadInfo {
@@ -34,37 +47,160 @@ struct ImageLoadInfo {
     int32_t height = 0;
     int32_t horizontalResolution = 0; // dots per inch, 16.16 fixed point
     int32_t verticalResolution = 0;
-    int32_t pixelType = 0; // the pixel type the header reports
+    int32_t pixelType = 0; // the pixel type the image is to be held in
     int32_t pluginValue1 = 0;
     int32_t pluginValue2 = 0;
     int32_t entryIndex = -1; // plug-in entry that read the file; -1 when none
     uint8_t rawOptionsGiven = 0;
     RawLoadOptions rawOptions;
 };
+static_assert(offsetof(ImageLoadInfo, width) == 0);
+static_assert(offsetof(ImageLoadInfo, height) == 4);
+static_assert(offsetof(ImageLoadInfo, horizontalResolution) == 8);
+static_assert(offsetof(ImageLoadInfo, verticalResolution) == 12);
+static_assert(offsetof(ImageLoadInfo, pixelType) == 16);
+static_assert(offsetof(ImageLoadInfo, pluginValue1) == 20);
+static_assert(offsetof(ImageLoadInfo, pluginValue2) == 24);
+static_assert(offsetof(ImageLoadInfo, entryIndex) == 28);
+static_assert(offsetof(ImageLoadInfo, rawOptionsGiven) == 32);
+static_assert(offsetof(ImageLoadInfo, rawOptions) == 36);
+static_assert(sizeof(ImageLoadInfo) == 68);
+
+// The host's record of one bound entry.
+struct PluginEntryRecord {
+    int32_t openPosition = 0;  // position in the open filter list (readable entries)
+    int32_t savePosition = -1; // position among the writable formats, from 1; -1 when none
+    PluginEntryFunction entry = nullptr;
+    std::string filterText;    // "description|patterns"
+};
+
+// Exit code of a run whose plug-ins lack a format the program needs.
+inline constexpr int kMissingImageFormatExitCode = 2;
 
 class ImagePluginHost {
 public:
-    // Row callback: the row `row` of the target image handed in as context.
-    using RowFunction = uint8_t* (*)(void* image, int32_t row);
-    // Progress callback of a load (fraction increment).
-    using ProgressFunction = void (*)(float increment);
+    // Target-row function: row `row` of the target handed in as context.
+    using RowFunction = PluginTargetRowFn;
 
-    // Reads `path` through the image plug-ins, the entry matching the
-    // extension first, then every other readable entry in order; fills
-    // `info`; writes the pixels into the rows `rows` returns for `target`;
-    // the embedded ICC profile goes to `profile`, the Exif data to `exif`.
-    // headerOnly reads only the header (no target needed). False when no
-    // entry could read the file.
-    static bool load(const std::wstring& path, RowFunction rows, ProgressFunction progress,
-                     tbaseImageData* target, ImageLoadInfo& info, ExifData* exif,
-                     const RawLoadOptions* rawOptions, const InternalCMS* conversion,
-                     bool headerOnly, int32_t loadMode, IccProfileData* profile, bool flag);
-    // The XMP packet stored in the file `path`, as text; false when no
-    // plug-in could read one.
-    static bool readXmp(const std::wstring& path, std::wstring& xmp);
+    // Binds the plug-ins, finds the required formats (a missing one ends the
+    // process with kMissingImageFormatExitCode after a line on stderr and
+    // the job log), and fills the import record's and the save record's
+    // filter texts and the save format lists. Any of the three may be null.
+    ImagePluginHost(SaveImageDialogState* saveState, OpenDialogState* importState, SaveFormatLists* formatLists);
+    ImagePluginHost(const ImagePluginHost&) = delete;
+    ImagePluginHost& operator=(const ImagePluginHost&) = delete;
+
+    // Binds the entries of one plug-in file; the number bound.
+    int32_t bindEntries(const std::wstring& path);
+
+    // Queries; an index outside the list answers the empty text or false.
+    std::string formatName(int32_t entry) const;
+    std::string filterText(int32_t entry) const;
+    bool canRead(int32_t entry) const;
+    bool capabilities(int32_t entry, PluginCapabilities& out) const;
+    bool hasOptionsDialog(int32_t entry) const;
+    // Command 0 for an 8-bit or (hdr) half-float target; true when confirmed.
+    bool showTargetOptions(int32_t entry, bool hdr, void* parentWidget) const;
+    bool isRawConverter(int32_t entry) const;
+
+    // The first readable entry whose patterns fit the file's extension, or -1.
+    int32_t entryForFile(const std::wstring& path) const;
+
+    // One read attempt with one entry.
+    bool readWithEntry(PluginParamBlock& block, const std::wstring& path, RowFunction rows, RowFunction secondRows,
+                       tbaseImageData* target, IccProfileData* profile, int32_t entry, const RawLoadOptions* rawOptions,
+                       ExifData* exif, int32_t passThroughValue, bool probe, bool passThroughFlag,
+                       const InternalCMS* conversion);
+
+    // Reads `path`, the entry matching the extension first, then every other
+    // readable entry in order; fills `info`; pixels go to the rows `rows`
+    // answers for `target`, the embedded ICC profile to `profile`, the Exif
+    // data to `exif`. headerOnly reads only header and metadata. False when
+    // no entry could read the file (info.entryIndex is then -1).
+    bool load(const std::wstring& path, RowFunction rows, RowFunction secondRows, tbaseImageData* target,
+              ImageLoadInfo& info, ExifData* exif, const RawLoadOptions* rawOptions, const InternalCMS* conversion,
+              bool headerOnly, int32_t loadMode, IccProfileData* profile, bool flag);
+
+    // Command 21 into a buffer of kPluginXmpBufferSize bytes.
+    bool readMetadataText(const std::wstring& path, int32_t entry, char* buffer) const;
+    // The file's XMP packet; false (and empty) when no entry gave one.
+    bool readXmp(const std::wstring& path, std::wstring& xmp) const;
+
+    // Writes `source` through one entry. exif may be null; dpi negative for
+    // none; xmp null or "empty" for none; colorSpace 0-10 built-in, 11 the
+    // working profile. Unless quiet, a failure shows a box (GUI thread).
+    bool save(StreamImage* source, ExifData* exif, double dpi, const std::wstring& path, int32_t entry,
+              const char* xmp, int32_t outputPixelType, int32_t colorSpace, ColorManagement* cm,
+              hdr::PostProcessTonemap* toneMapping, bool quiet, bool progress);
+
+    // Whether an entry may write an image of that size and pixel type.
+    bool passesSizeLimits(int32_t entry, int32_t width, int32_t height, uint32_t pixelType) const;
+    // The four limit flags of an image of that size and pixel type.
+    static void sizeLimitFlags(int32_t width, int32_t height, uint32_t pixelType, bool& above1999,
+                               bool& above3999, bool& side30000, bool& side65500);
+    // Rebuilds the save filter text and the save format lists.
+    void buildSaveFilters(bool above1999, bool above3999, bool side30000, bool side65500);
+    // The entry behind the n-th save filter (from 1) for that image; 1 when
+    // there is none.
+    int32_t entryForSaveFilter(int32_t width, int32_t height, uint32_t pixelType, int32_t n) const;
+
+    // In-memory JPEG of type-4 rows through the JPEG entry, and its release.
+    void* encodeJpeg(void* pixels, int32_t width, int32_t height, int32_t* size) const;
+    int64_t freeJpeg(void* bytes) const;
+
     // The gimbal yaw, pitch and roll (degrees) a drone camera wrote into an
     // XMP packet; false unless all three are present.
     static bool readDroneAttitude(const std::wstring& xmp, double& yaw, double& pitch, double& roll);
+
+    // Fields in the order of the data model.
+    std::vector<PluginEntryRecord> entries;
+    OpenDialogState* importState = nullptr;
+    SaveImageDialogState* saveState = nullptr;
+    SaveFormatLists* formatLists = nullptr;
+    int32_t nextSavePosition = 1;
+    int32_t nextOpenPosition = 2;
+    int32_t tiffIndex = -1;
+    int32_t jpegIndex = -1;
+    int32_t psdIndex = -1;
+    int32_t psbIndex = -1;
+    int32_t bigTiffIndex = -1;
+    int32_t pngIndex = -1;
+    int32_t bmpIndex = -1;
+    int32_t rawIndex = -1;
+    int32_t exrIndex = -1;
+    int32_t hdrIndex = -1;
+    int32_t jpegXlIndex = -1;
+    int32_t dngIndex = -1;
+    mutable std::mutex readMutex;
+    int32_t imageToSaveWidth = 0;
+    int32_t imageToSaveHeight = 0;
+    int32_t imageToSavePixelType = 4;
+    int32_t entryCount = 0;
+    std::vector<std::string> extensions;
+    std::atomic<int32_t> lastFileCode{0};
+
+private:
+    bool validEntry(int32_t entry) const { return entry >= 0 && size_t(entry) < entries.size(); }
+    void call(int32_t entry, uint32_t command, PluginParamBlock* block, PluginOutSlot* out) const;
+    int32_t findFormat(const char* name) const;
+    bool isOneOf(int32_t entry, std::initializer_list<int32_t> indices) const;
+    bool passesFlags(int32_t entry, bool above1999, bool above3999, bool side30000, bool side65500) const;
 };
+
+// The one host of the run; null until start-up installs it (loads then fail
+// and readXmp answers false).
+ImagePluginHost* imagePluginHost();
+void setImagePluginHost(std::unique_ptr<ImagePluginHost> host);
+
+// The callback-table defaults of the in-memory JPEG pair: through the
+// installed host, null / 0 without one.
+void* encodeJpegThroughHost(void* pixels, int32_t width, int32_t height, int32_t* size);
+int64_t freeJpegThroughHost(void* bytes);
+
+// The metadata scratch buffer of metadata-only loads (40,000 bytes, set
+// around a batch of probes), and the target-row function over it: row i is
+// 400 x i bytes into the buffer.
+extern uint8_t* metadataScratchBuffer;
+uint8_t* metadataScratchRow(void* context, int32_t row);
 
 } // namespace vdr

@@ -15,8 +15,9 @@ ImageFileSource::ImageFileSource(const std::wstring& path_, const RawLoadOptions
 bool ImageFileSource::readHeader()
 {
     const RawLoadOptions* raw = header.rawOptionsGiven ? &header.rawOptions : nullptr;
-    const bool ok =
-        ImagePluginHost::load(path, nullptr, nullptr, nullptr, header, nullptr, raw, nullptr, true, loadMode, nullptr, false);
+    ImagePluginHost* host = imagePluginHost();
+    const bool ok = host && host->load(path, nullptr, nullptr, nullptr, header, nullptr, raw, nullptr, true, loadMode,
+                                       nullptr, false);
     if (!ok)
         status = statusHeaderFailed;
     sourcePixelType = header.pixelType;

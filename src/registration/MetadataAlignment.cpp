@@ -73,7 +73,16 @@ Vector4 centreDirection(const InputImage& image)
 
 } // namespace
 
-MetadataReader::MetadataReader() : readXmp(ImagePluginHost::readXmp), readAttitude(ImagePluginHost::readDroneAttitude)
+MetadataReader::MetadataReader()
+    : readXmp([](const std::wstring& path, std::wstring& xmp) {
+          const ImagePluginHost* host = imagePluginHost();
+          if (!host) {
+              xmp.clear();
+              return false;
+          }
+          return host->readXmp(path, xmp);
+      }),
+      readAttitude(ImagePluginHost::readDroneAttitude)
 {
 }
 

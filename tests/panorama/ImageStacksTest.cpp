@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "panorama/InputImage.h"
 #include "registration/GridAlign.h"
@@ -11,6 +12,13 @@ using vdr::InputImage;
 using vdr::InputImages;
 
 namespace {
+
+// Exposure times as the rationals the plug-ins hand over: microseconds.
+void setExposureTime(vdr::ExifData& exif, double seconds)
+{
+    const auto micro = static_cast<uint32_t>(std::lround(seconds * 1e6));
+    exif.setTag(vdr::ExifData::tagExposureTime, "ExposureTime", std::to_string(seconds), {micro, 1000000});
+}
 
 // A list that owns its images through the reference protocol.
 struct Shots {
@@ -22,14 +30,15 @@ struct Shots {
         auto* image = new InputImage;
         image->metadata.exif = std::make_unique<vdr::ExifData>();
         auto& exif = *image->metadata.exif;
-        exif.setNumber(vdr::ExifData::tagFNumber, 1.0);
+        exif.setTag(vdr::ExifData::tagFNumber, "FNumber", "1.0", {1, 1});
         // A given exposure time keeps the EV through the ISO value.
         const double t = exposureTime > 0 ? exposureTime : std::exp2(-ev);
-        exif.setNumber(vdr::ExifData::tagIso, 100.0 / (t * std::exp2(ev)));
-        exif.setNumber(vdr::ExifData::tagExposureTime, t);
+        const auto iso = static_cast<uint32_t>(std::lround(100.0 / (t * std::exp2(ev))));
+        exif.setTag(vdr::ExifData::tagIso, "ISOSpeedRatings", std::to_string(iso), {iso});
+        setExposureTime(exif, t);
         char when[32];
         std::snprintf(when, sizeof(when), "2024:05:01 10:%02d:%02d", secondsAfterStart / 60, secondsAfterStart % 60);
-        exif.setText(vdr::ExifData::tagDateTimeOriginal, when);
+        exif.setTag(vdr::ExifData::tagDateTimeOriginal, "DateTimeOriginal", when);
         list.append(image);
         return image;
     }
@@ -97,7 +106,7 @@ TEST(ImageStacks, RejectedSeries)
         for (size_t i = 0; i < c.evs.size(); ++i) {
             InputImage* image = shots.add(c.evs[i], c.times[i], i == 0 ? c.longExposure : -1.0);
             if (std::string(c.name) == "unknown exposure" && i == 4)
-                image->metadata.exif->setNumber(vdr::ExifData::tagExposureTime, 0.0);
+                setExposureTime(*image->metadata.exif, 0.0);
         }
         int32_t brackets = 0, perBracket = 0;
         EXPECT_FALSE(shots.list.detectBrackets(brackets, perBracket)) << c.name;

@@ -171,7 +171,7 @@ TEST(InputImage, CopyIsDeepAndStartsUnselected)
     source.mask.setBits(vdr::bitMask(20, 10));
     source.mask.bits->set(3, 4, true);
     source.metadata.exif = std::make_unique<vdr::ExifData>();
-    source.metadata.exif->setNumber(vdr::ExifData::tagOrientation, 6);
+    source.metadata.exif->setTag(vdr::ExifData::tagOrientation, "Orientation", " 6");
     source.addReference();
 
     InputImage copy(source);

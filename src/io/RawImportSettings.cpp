@@ -1,0 +1,7 @@
+#include "io/RawImportSettings.h"
+
+namespace vdr {
+
+RawImportSettings rawSettings;
+
+} // namespace vdr

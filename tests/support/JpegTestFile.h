@@ -1,0 +1,31 @@
+#pragma once
+
+// JPEG files made in code for the readers' tests, benchmarks and fuzz seeds.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane::test {
+
+struct JpegContent {
+    int width = 0;
+    int height = 0;
+    int components = 3;          // 1 grey, 3 RGB, 4 CMYK
+    std::vector<uint8_t> pixels; // interleaved as libjpeg takes them (R, G, B / grey / C, M, Y, K)
+    int quality = 95;
+    // Payloads of APP2 segments, written in this order after the frame header.
+    std::vector<std::vector<uint8_t>> app2;
+};
+
+std::vector<uint8_t> encodeJpeg(const JpegContent& content);
+
+// An ICC profile cut into APP2 payloads of at most `chunk` profile bytes:
+// "ICC_PROFILE\0", sequence number, chunk count, then the bytes.
+std::vector<std::vector<uint8_t>> iccChunks(const uint8_t* profile, size_t size, size_t chunk);
+
+// Creates or replaces the file; false when it cannot be written.
+bool writeBytes(const std::wstring& path, const std::vector<uint8_t>& bytes);
+
+} // namespace korvane::test
