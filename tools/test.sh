@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the release build, then the image, threading,
-# panorama, interpolation and matching tests under ThreadSanitizer, then every
-# test folder and the fuzz corpus replays under AddressSanitizer with
-# UndefinedBehaviorSanitizer and the leak check.
+# panorama, interpolation, matching and render tests under ThreadSanitizer,
+# then every test folder and the fuzz corpus replays under AddressSanitizer
+# with UndefinedBehaviorSanitizer and the leak check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh

@@ -55,8 +55,6 @@ std::istringstream inputStream(const uint8_t* data, size_t size)
     return std::istringstream(std::string(reinterpret_cast<const char*>(data), size));
 }
 
-std::string bytesOf(const std::ostringstream& out) { return out.str(); }
-
 TemporaryFile::TemporaryFile() : path_(freshPath()) {}
 
 TemporaryFile::TemporaryFile(const void* data, size_t size) : path_(freshPath())

@@ -21,8 +21,6 @@ void startCore();
 // A seekable stream over a copy of the bytes, as project readers see a file.
 std::istringstream inputStream(const uint8_t* data, size_t size);
 
-// The bytes a writer produced.
-std::string bytesOf(const std::ostringstream& out);
 
 // A private file (0600 in the per-user temporary folder) that holds the
 // input for readers that open a path; removed when the object goes.
@@ -54,5 +52,14 @@ inline void check(bool ok, const char* what)
 // Aborts with the message and the first differing offset when the two
 // stored forms differ.
 void checkSame(const std::string& first, const std::string& second, const char* what);
+
+// The stored form a record's writer makes; the writer must report success.
+template <class Record>
+std::string written(const Record& record, bool (Record::*write)(std::ostream&) const)
+{
+    std::ostringstream out;
+    check((record.*write)(out), "the record could not be written");
+    return out.str();
+}
 
 } // namespace korvane::fuzz

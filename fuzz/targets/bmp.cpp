@@ -1,8 +1,10 @@
-// The BMP reader of the image cache. A caller reads into an image of the
+// The BMP readers: the cache reader and the one for ordinary files with
+// palettes and run-length coding. A caller reads into an image of the
 // geometry and pixel size it expects; this target takes them from the file's
 // own header when they are small, so that sound files reach the rows, and
-// uses a small fixed image otherwise. What was read is written back and must
-// read again to the same pixels.
+// uses a small fixed image otherwise. What the cache reader takes, the other
+// reader takes the same way. What was read is written back and must read
+// again to the same pixels.
 
 #include <cstdint>
 #include <cstring>
@@ -53,8 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t rowBytes = size_t(width) * size_t(image.bytesPerPixel);
     {
         const korvane::fuzz::TemporaryFile file(data, size);
-        if (!vdr::readBmp(image, file.path()))
+        vdr::tbaseImageData cached(width, height, type);
+        const bool cache = vdr::readBmp(cached, file.path());
+        if (!vdr::readBmpWithPalette(image, file.path())) {
+            check(!cache, "the cache reader took a file the other reader refuses");
             return 0;
+        }
+        for (int32_t y = 0; cache && y < height; ++y)
+            check(std::memcmp(image.getRow(y), cached.getRow(y), rowBytes) == 0, "the two readers give other pixels");
     }
 
     // The reader puts the file's first row last and the writer writes the
@@ -68,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(writer.writeRows(image.getRow(y), width), "a row could not be written back");
     }
     vdr::tbaseImageData again(width, height, type);
-    check(vdr::readBmp(again, copy.path()), "the written file does not read back");
+    check(vdr::readBmpWithPalette(again, copy.path()), "the written file does not read back");
     for (int32_t y = 0; y < height; ++y)
         check(std::memcmp(image.getRow(y), again.getRow(y), rowBytes) == 0, "the written file reads back other pixels");
     return 0;

@@ -19,9 +19,7 @@ constexpr int32_t kNewestVersion = 48;
 
 std::string stored(const vdr::CameraGeometry& geometry)
 {
-    std::ostringstream out;
-    check(geometry.writeExposure(out), "the block could not be written");
-    return out.str();
+    return korvane::fuzz::written(geometry, &vdr::CameraGeometry::writeExposure);
 }
 
 } // namespace

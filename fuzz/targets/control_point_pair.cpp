@@ -21,14 +21,13 @@ struct StoredForm {
 };
 
 // Versions below 14, 14 and 15, 16 to 19, 20 and later.
-constexpr StoredForm kForms[] = {{true, false, false}, {false, false, false}, {false, true, false}, {false, true, true}};
+constexpr StoredForm kForms[] = {
+    {true, false, false}, {false, false, false}, {false, true, false}, {false, true, true}};
 constexpr StoredForm kNewest = kForms[3];
 
 std::string stored(const vdr::MatchingImgPair& pair)
 {
-    std::ostringstream out;
-    check(pair.write(out), "the pair could not be written");
-    return out.str();
+    return korvane::fuzz::written(pair, &vdr::MatchingImgPair::write);
 }
 
 } // namespace
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::istringstream in = korvane::fuzz::inputStream(data + 2, size - 2);
     vdr::MatchingImgPair pair;
     if (!pair.read(in, form.referenceFromList, form.longRecords, form.distortionBlock, imageCount)) {
-        check(stored(pair) == stored(vdr::MatchingImgPair()), "a failed read changed the pair");
+        korvane::fuzz::checkSame(stored(vdr::MatchingImgPair()), stored(pair), "a failed read changed the pair");
         return 0;
     }
     const std::string first = stored(pair);

@@ -14,9 +14,7 @@ namespace {
 
 std::string stored(const vdr::TonemapSettings& settings)
 {
-    std::ostringstream out;
-    check(settings.writeTo(out), "the settings could not be written");
-    return out.str();
+    return korvane::fuzz::written(settings, &vdr::TonemapSettings::writeTo);
 }
 
 } // namespace
@@ -28,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::istringstream in = korvane::fuzz::inputStream(data, size);
     vdr::TonemapSettings settings;
     if (!settings.readFrom(in, version)) {
-        check(stored(settings) == stored(vdr::TonemapSettings()), "a failed read changed the settings");
+        korvane::fuzz::checkSame(stored(vdr::TonemapSettings()), stored(settings),
+                                 "a failed read changed the settings");
         return 0;
     }
     const std::string first = stored(settings);

@@ -356,7 +356,7 @@ TEST(CameraGeometry, PhotometricBlocksWithOverflowingCurvesReadWithoutUndefinedB
     // coefficients near 1e185 turn the curves into infinities and
     // not-a-numbers, which must never reach the index conversions of the
     // table look-ups.
-    static const uint8_t plain[] = {
+    static const uint8_t curve[] = {
         0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xf8, 0x3f, 0x00, 0x00, 0x00,
         0xa0, 0x99, 0x99, 0xc9, 0x3f, 0x00, 0x00, 0x00, 0xa0, 0x26, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00,
         0x00, 0x00, 0x00, 0x00, 0x00, 0xf8, 0x3f, 0x00, 0x00, 0x00, 0xa0, 0x99, 0x99, 0xc9, 0x3f, 0x00,
@@ -382,13 +382,14 @@ TEST(CameraGeometry, PhotometricBlocksWithOverflowingCurvesReadWithoutUndefinedB
         const char* name;
         const uint8_t* bytes;
         size_t size;
-    } cases[] = {{"plain tables", plain, sizeof plain}, {"vignetted tables", vignetted, sizeof vignetted}};
+    } cases[] = {{"response curve", curve, sizeof curve}, {"vignetted look-up", vignetted, sizeof vignetted}};
     for (const auto& c : cases) {
         CameraGeometry g;
         std::istringstream in(std::string(reinterpret_cast<const char*>(c.bytes), c.size));
         EXPECT_FALSE(g.readExposure(in, 48)) << c.name;
         ASSERT_TRUE(g.correction()) << c.name;
-        EXPECT_NE(g.correction()->channelLut8(0), nullptr) << c.name;
+        // Both blocks enable vignetting: the vignetted tables are built.
+        EXPECT_NE(g.correction()->channelLut8Vignetted(0), nullptr) << c.name;
     }
 }
 

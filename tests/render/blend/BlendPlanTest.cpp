@@ -35,10 +35,12 @@ TEST(BlenderSection, WrapsOnlyForFullCylindersAndSpheres)
         EXPECT_EQ(vdr::sectionWraps(c.section), c.wraps) << c.section.kind << " " << c.section.extent[1];
     const vdr::tFOVSection fresh{};
     EXPECT_EQ(fresh.kind, 4);
-    EXPECT_EQ(fresh.extent[0], 0.0);
-    EXPECT_EQ(fresh.extent[1], 360.0);
-    EXPECT_EQ(fresh.extent[2], -90.0);
-    EXPECT_EQ(fresh.extent[3], 90.0);
+    // The record is packed: its doubles are compared as copies, since the
+    // assertions take references, which must not bind to unaligned members.
+    EXPECT_EQ(double{fresh.extent[0]}, 0.0);
+    EXPECT_EQ(double{fresh.extent[1]}, 360.0);
+    EXPECT_EQ(double{fresh.extent[2]}, -90.0);
+    EXPECT_EQ(double{fresh.extent[3]}, 90.0);
 }
 
 TEST(PyramidPlan, LevelCountsFollowSizeAndFieldOfView)
