@@ -1,12 +1,276 @@
 #include "render/blend/FmbBlendHDR.h"
 
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "image/Helpers.h"
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "interpolation/RenderImage.h"
+#include "panorama/CameraGeometry.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoHdrProperties.h"
+#include "registration/ExposureCorrection.h"
+#include "render/blend/DiskBlending.h"
+#include "render/blend/RenderPipeline.h"
 #include "render/blend/LevelAccess.h"
 #include "render/blend/LevelMerge.h"
 #include "render/blend/LevelStores.h"
 #include "render/blend/StripeRows.h"
 
 namespace KvRenderer {
+
+namespace {
+
+vdr::KvRegistration::ExposureCorrection* photometricModel(const vdr::RenderImage& image)
+{
+    return image.geometry != nullptr ? image.geometry->correction() : nullptr;
+}
+
+// 1 / divisor, or 1 where that would not be a finite gain.
+float reciprocalGain(double divisor)
+{
+    if (divisor == 0.0 || !std::isfinite(divisor))
+        return 1.0f;
+    return float(1.0 / divisor);
+}
+
+// Each level counts one full-size result level and one stripe buffer; the
+// width halves with truncation here, while the allocation rounds up.
+uint64_t levelBytes(int32_t width, int32_t height, const BlenderOptions& options, int32_t levels, int32_t layers)
+{
+    const uint64_t b = uint64_t(vdr::pixelTypeBytes(int32_t(options.levelPixelType)));
+    uint64_t W = uint64_t(std::max(width, 0)), H = uint64_t(std::max(height, 0));
+    uint64_t R = options.limitStripeRows ? uint64_t(std::max(options.stripeHeight(width, height, layers), 0)) : H;
+    uint64_t S = 0;
+    for (int32_t i = 0; i < levels; ++i) {
+        S += (R + H) * b * W;
+        W /= 2;
+        H /= 2;
+        R = options.limitStripeRows ? (R + 7) / 2 : H;
+    }
+    return S;
+}
+
+// The largest set's source bytes: its images' first versions in full.
+uint64_t setBytes(const RenderPipeline* pipeline, const std::vector<vdr::RenderImage>* images)
+{
+    uint64_t largest = 0;
+    if (pipeline == nullptr || images == nullptr)
+        return 0;
+    for (const RenderGroup& set : pipeline->groups) {
+        uint64_t sum = 0;
+        for (const RenderLayer& layer : set)
+            for (int32_t index : layer) {
+                if (index < 0 || size_t(index) >= images->size())
+                    continue;
+                const vdr::InputImage* input = (*images)[size_t(index)].inputImage;
+                if (input == nullptr || input->image == nullptr)
+                    continue;
+                const vdr::PanoImage& first = *input->image;
+                sum += uint64_t(std::max(first.getWidth(), 0)) * uint64_t(std::max(first.getHeight(), 0)) *
+                       uint64_t(std::max(first.bytesPerPixel, 0));
+            }
+        largest = std::max(largest, sum);
+    }
+    return largest;
+}
+
+int64_t clampBytes(uint64_t bytes) { return bytes > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(bytes); }
+
+} // namespace
+
+FmbBlendHDR::FmbBlendHDR(BlenderOptions* options, BlenderStatus* status, std::vector<BlendMask>* seamMasks,
+                         vdr::hdr::PanoHdrProperties* stacks, vdr::hdr::PostProcessTonemap* tonemap)
+    : Blender(options, status), seamMasks(seamMasks), stacks(stacks), tonemap(tonemap)
+{
+    section = vdr::tFOVSection{};
+    wrap = false;
+}
+
+FmbBlendHDR::~FmbBlendHDR()
+{
+    clearPyramids();
+    layerPyramids.clear();
+    weightPyramids.clear();
+}
+
+int32_t FmbBlendHDR::plannedLevelCount(int32_t width, int32_t height, const vdr::tFOVSection& section,
+                                       const BlenderOptions& options, double firstFieldOfView)
+{
+    double horizontal = section.extent[1] - section.extent[0];
+    double vertical = section.extent[3] - section.extent[2];
+    if (section.kind == vdr::projectionRectilinear)
+        horizontal = vertical = section.extent[3];
+    int32_t sizeOnly = 1, count = 1;
+    vdr::pyramidLevelCount(sizeOnly, count, width, height, vdr::sectionWraps(section), options.minimumLevelSize(),
+                           horizontal, vertical, firstFieldOfView);
+    return count;
+}
+
+void FmbBlendHDR::prepare(const vdr::tFOVSection& newSection, int32_t newWidth, int32_t newHeight,
+                          std::vector<vdr::RenderImage>& images)
+{
+    const bool changed = newWidth != width || newHeight != height || newSection.kind != section.kind;
+    storeSection(newSection, newWidth, newHeight);
+    firstImageFov = vdr::firstImageFieldOfView(images, section.kind);
+    if (changed)
+        clearPyramids();
+    levelCount = plannedLevelCount(width, height, section, *options, firstImageFov);
+}
+
+int64_t FmbBlendHDR::memoryEstimate(RenderPipeline* pipeline, std::vector<vdr::RenderImage>* images, int32_t layers,
+                                    bool useImageFieldOfView)
+{
+    {
+        double horizontal = -1.0, vertical = -1.0;
+        if (useImageFieldOfView) {
+            horizontal = section.extent[1] - section.extent[0];
+            vertical = section.extent[3] - section.extent[2];
+            if (section.kind == vdr::projectionRectilinear)
+                horizontal = vertical = section.extent[3];
+        }
+        int32_t sizeOnly = 1, count = 1;
+        vdr::pyramidLevelCount(sizeOnly, count, width, height, wrap, options->minimumLevelSize(), horizontal,
+                               vertical, firstImageFov);
+        levelCount = count;
+    }
+    const uint64_t S = levelBytes(width, height, *options, levelCount, layers);
+    const size_t sets = pipeline != nullptr ? pipeline->groups.size() : 0;
+    vdr::jobLog("********  numLayers: %d  *******", int(sets));
+    for (size_t d = 0; d < sets; ++d) {
+        const RenderGroup& set = pipeline->groups[d];
+        vdr::jobLog("********  layer: %d images: %d  *******", int(d), set.empty() ? 0 : int(set.front().size()));
+    }
+    return clampBytes(S + setBytes(pipeline, images));
+}
+
+int64_t FmbBlendHDR::requiredBytes(int32_t width, int32_t height, const BlenderOptions& options,
+                                   const vdr::tFOVSection& section, const RenderPipeline* pipeline,
+                                   const std::vector<vdr::RenderImage>* images, int32_t layers)
+{
+    const double fieldOfView =
+        images != nullptr ? vdr::firstImageFieldOfView(*images, section.kind) : -1.0;
+    const int32_t levels = plannedLevelCount(width, height, section, options, fieldOfView);
+    const uint64_t S = levelBytes(width, height, options, levels, layers);
+    const uint64_t M = setBytes(pipeline, images);
+    if (!options.adaptive)
+        return clampBytes(S + M);
+    const bool wraps = vdr::sectionWraps(section);
+    const int32_t c = seamSizeClass(width, height);
+    int64_t W = width, H = height;
+    for (int32_t i = 0; i < c; ++i) {
+        W = std::max<int64_t>(wraps ? W / 2 : (W + 1) / 2, 1);
+        H = std::max<int64_t>((H + 1) / 2, 1);
+    }
+    uint64_t T = S;
+    if (c == 1)
+        T = std::max(uint64_t(35 * W * H), S);
+    const size_t sets = pipeline != nullptr ? pipeline->groups.size() : 0;
+    if (sets > 1)
+        T += uint64_t(W * H * 134 / 100) * uint64_t(sets - 1);
+    return clampBytes(T + M);
+}
+
+void FmbBlendHDR::applyFusionGains(std::vector<vdr::RenderImage>& images, vdr::hdr::PanoHdrProperties* stacks)
+{
+    for (vdr::RenderImage& image : images) {
+        vdr::KvRegistration::ExposureCorrection* model = photometricModel(image);
+        if (model == nullptr)
+            break;
+        model->fusionGain = reciprocalGain(double(model->exposureGain));
+    }
+    if (stacks == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(stacks->mutex);
+    if (stacks->stacks.empty() || stacks->bracketSize <= 1)
+        return;
+    for (const std::vector<int32_t>& stack : stacks->stacks) {
+        double sum = 0.0;
+        int32_t counted = 0;
+        for (int32_t index : stack) {
+            if (index < 0 || size_t(index) >= images.size())
+                break;
+            const vdr::KvRegistration::ExposureCorrection* model = photometricModel(images[size_t(index)]);
+            if (model == nullptr)
+                break;
+            sum += std::log2(double(model->exposureGain));
+            ++counted;
+        }
+        if (counted == 0)
+            continue;
+        const float gain = reciprocalGain(std::exp2(sum / counted));
+        for (int32_t index : stack) {
+            if (index < 0 || size_t(index) >= images.size())
+                continue;
+            if (vdr::KvRegistration::ExposureCorrection* model = photometricModel(images[size_t(index)]))
+                model->fusionGain = gain;
+        }
+    }
+}
+
+int32_t FmbBlendHDR::clampPreviewLevel(BlenderOptions& options, int32_t resultLevels)
+{
+    int32_t level = options.startLevel;
+    if (level > resultLevels - 2)
+        level = resultLevels - 2;
+    if (level < 0)
+        level = 0;
+    options.startLevel = level;
+    return level;
+}
+
+void FmbBlendHDR::prepareLevels(std::vector<vdr::RenderImage>& images)
+{
+    if (options->hdrMode == 1 || options->hdrMode == 3)
+        applyFusionGains(images, stacks);
+    levelCount = plannedLevelCount(width, height, section, *options, firstImageFov);
+    resultPyramid.allocateLevels(levelCount, width, height, options->levelPixelType, 0, 0, wrap, 2);
+    if (resultPyramid.count() > 0 && resultPyramid[0] != nullptr)
+        resultPyramid[0]->clear();
+    if (clearLayerPyramids() && status != nullptr)
+        status->cancelled = true;
+    int32_t perStack = 1;
+    if (stacks != nullptr) {
+        std::lock_guard<std::mutex> lock(stacks->mutex);
+        perStack = stacks->bracketSize;
+    }
+    layerCount = std::max(perStack, 1);
+    const int32_t rows = options->limitStripeRows ? options->stripeHeight(width, height, perStack) : height;
+    weightsOn = options->hdrMode != 0;
+    layerPyramids.resize(size_t(layerCount));
+    for (LaplacePyramid& pyramid : layerPyramids)
+        pyramid.allocateLevels(levelCount, width, height, options->levelPixelType, 0, rows, wrap, 2);
+    if (weightsOn) {
+        weightPyramids.resize(size_t(layerCount));
+        for (LaplacePyramid& pyramid : weightPyramids)
+            pyramid.allocateLevels(levelCount, width, height, vdr::kPixelGrayFloat, 0, rows, wrap, 0);
+    } else {
+        weightPyramids.clear();
+    }
+}
+
+bool FmbBlendHDR::clearLayerPyramids()
+{
+    bool failed = false;
+    for (LaplacePyramid& pyramid : layerPyramids)
+        failed = pyramid.clear() || failed;
+    if (weightsOn)
+        for (LaplacePyramid& pyramid : weightPyramids)
+            failed = pyramid.clear() || failed;
+    return failed;
+}
+
+bool FmbBlendHDR::clearPyramids()
+{
+    bool failed = resultPyramid.clear();
+    failed = clearLayerPyramids() || failed;
+    if (failed && status != nullptr)
+        status->cancelled = true;
+    return failed;
+}
 
 void FmbBlendHDR::reduceRow16(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex)
 {

@@ -1,19 +1,77 @@
 #pragma once
 
-// The row operations of the exposure-fusion and HDR blender that the stripe
-// engine shares: the 16-bit reduce of a level row and the merge of a level
-// row into the result level.
+// The exposure-fusion and HDR blender: renders the input images stripe by
+// stripe into per-layer Laplacian pyramids, merges the layers level by level
+// into one full-size result pyramid and collapses it into the result image.
+// Only the result pyramid is full-size; the layer and weight pyramids hold
+// one stripe per level. It also serves the row operations the stripe engine
+// shares: the 16-bit reduce of a level row and the merge of a level row into
+// the result level.
 
 #include <cstdint>
+#include <vector>
 
 #include "image/Geometry.h"
+#include "render/blend/Blender.h"
+#include "render/blend/LaplacePyramid.h"
+
+namespace vdr {
+struct RenderImage;
+namespace hdr {
+struct PanoHdrProperties;
+class PostProcessTonemap;
+} // namespace hdr
+} // namespace vdr
 
 namespace KvRenderer {
 
 struct LaplaceLevelData;
+class BlendMask;
 
-class FmbBlendHDR {
+// What the blend and the stripe loop produce; the final render uses 8.
+using tPreviewType = int32_t;
+
+class FmbBlendHDR : public Blender {
 public:
+    // A full spherical extent, no size and no levels yet, one layer, preview
+    // type 8. Options, status, seam masks, stacks and tone mapper are not owned.
+    FmbBlendHDR(BlenderOptions* options, BlenderStatus* status, std::vector<BlendMask>* seamMasks,
+                vdr::hdr::PanoHdrProperties* stacks, vdr::hdr::PostProcessTonemap* tonemap);
+    ~FmbBlendHDR() override;
+
+    // Stores size and extent, derives the wrap flag and the first image's
+    // field of view, clears the pyramids when the size or the kind changed
+    // and plans levelCount.
+    void prepare(const vdr::tFOVSection& newSection, int32_t newWidth, int32_t newHeight,
+                 std::vector<vdr::RenderImage>& images) override;
+    // Level bytes of the planned output plus the largest set's source bytes;
+    // plans levelCount (without the extent unless useImageFieldOfView).
+    int64_t memoryEstimate(RenderPipeline* pipeline, std::vector<vdr::RenderImage>* images, int32_t layers,
+                           bool useImageFieldOfView) override;
+    // What a render with a seam pass needs, without a blender object.
+    static int64_t requiredBytes(int32_t width, int32_t height, const BlenderOptions& options,
+                                 const vdr::tFOVSection& section, const RenderPipeline* pipeline,
+                                 const std::vector<vdr::RenderImage>* images, int32_t layers);
+
+    // Fusion gains (HDR modes 1 and 3), the level plan and the pyramids.
+    void prepareLevels(std::vector<vdr::RenderImage>& images);
+    // Gives every image the reciprocal of its exposure factor, then every
+    // image of a stack the reciprocal of the stack's geometric mean. A
+    // divisor that is 0 or not finite gives the gain 1.
+    static void applyFusionGains(std::vector<vdr::RenderImage>& images, vdr::hdr::PanoHdrProperties* stacks);
+    // Clamps the options' startLevel to [0, resultLevels - 2] and stores it back.
+    static int32_t clampPreviewLevel(BlenderOptions& options, int32_t resultLevels);
+    // The level count of a width x height output of `section` under `options`.
+    static int32_t plannedLevelCount(int32_t width, int32_t height, const vdr::tFOVSection& section,
+                                     const BlenderOptions& options, double firstFieldOfView);
+
+    // Clears the result, layer and weight pyramids; a level that met a swap
+    // failure marks the status cancelled. True on such a failure.
+    bool clearPyramids();
+    // Clears the layer pyramids and, with weightsOn, the weight pyramids;
+    // true when a cleared level had met a swap failure.
+    bool clearLayerPyramids();
+
     // Fine row y of the chunk into the next coarser 16-bit level: the 5 x 5
     // binomial mean of the present pixels, the opacity their share of the
     // full window.
@@ -22,6 +80,18 @@ public:
     // level over the columns of `rect`, by the blend mask when the level has
     // one, else by opacity. Levels of 8192, half and float.
     static void mergeLevelRow(int32_t r, LaplaceLevelData& level);
+
+    int32_t levelCount = 0;
+    double firstImageFov = -1.0;
+    std::vector<BlendMask>* seamMasks = nullptr;
+    LaplacePyramid resultPyramid;
+    int32_t layerCount = 1;
+    std::vector<LaplacePyramid> layerPyramids;
+    bool weightsOn = false;
+    std::vector<LaplacePyramid> weightPyramids;
+    vdr::hdr::PanoHdrProperties* stacks = nullptr;
+    vdr::hdr::PostProcessTonemap* tonemap = nullptr;
+    tPreviewType previewType = 8;
 };
 
 } // namespace KvRenderer

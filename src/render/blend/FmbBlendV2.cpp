@@ -79,14 +79,7 @@ std::unique_ptr<uint8_t[]> emptyRow(const StreamImage& image)
 
 int32_t FmbBlendV2::expandBandHeight(int32_t w, int32_t h, int32_t span, const BlenderOptions& options)
 {
-    if (!options.limitStripeRows)
-        return span;
-    if (w <= 16000)
-        return std::min(h + 6, options.maxStripeRows);
-    if (w >= 256000)
-        return std::min(h + 6, options.minStripeRows);
-    const double x = double(w - 16000) * 4.166666666666667e-6;
-    return std::min(h + 6, int32_t((1.0 - x) * options.maxStripeRows + x * options.minStripeRows));
+    return options.limitStripeRows ? options.stripeHeight(w, h, 1) : span;
 }
 
 void FmbBlendV2::initLevels(FmbV2Params& params, LaplacePyramid& source, LaplacePyramid& destination,
@@ -147,12 +140,24 @@ void FmbBlendV2::initLevels(FmbV2Params& params, LaplacePyramid& source, Laplace
 
 void FmbBlendV2::keepBandRows(int32_t rowBegin, int32_t rowEnd, FmbV2Params& params, int32_t level)
 {
-    LaplaceLevelData& rec = params.levels[size_t(level)];
+    keepBandRows(rowBegin, rowEnd, params.levels, level);
+}
+
+void FmbBlendV2::keepBandRows(int32_t rowBegin, int32_t rowEnd, std::vector<LaplaceLevelData>& levels, int32_t level)
+{
+    LaplaceLevelData& rec = levels[size_t(level)];
     const int32_t k = std::min(rowEnd - rowBegin, 4);
+    // Weight caches exist only on levels with a weight image.
+    const bool weights = rec.weightImage != nullptr && rec.weightRows[0] != nullptr;
     if (k > 0) {
-        for (int32_t j = k; j < 4; ++j)
+        for (int32_t j = k; j < 4; ++j) {
             std::swap(rec.rows[size_t(j - k)], rec.rows[size_t(j)]);
+            if (weights)
+                std::swap(rec.weightRows[size_t(j - k)], rec.weightRows[size_t(j)]);
+        }
         const size_t bytes = size_t(rec.image->getWidth()) * size_t(rec.image->bytesPerPixel);
+        const size_t weightBytes =
+            weights ? size_t(rec.weightImage->getWidth()) * size_t(rec.weightImage->bytesPerPixel) : 0;
         for (int32_t i = 0; i < k; ++i) {
             uint8_t* cache = rec.rows[size_t(3 - i)].get();
             const int32_t row = rowEnd - 1 - i;
@@ -163,14 +168,26 @@ void FmbBlendV2::keepBandRows(int32_t rowBegin, int32_t rowEnd, FmbV2Params& par
             } else {
                 vdr::fillEmptyLevelPixels(cache, rec.image->getWidth(), rec.image->getPixelType());
             }
+            if (!weights)
+                continue;
+            uint8_t* weightCache = rec.weightRows[size_t(3 - i)].get();
+            if (streamRow >= 0 && streamRow < rec.weightImage->getHeight()) {
+                LockedRow in(rec.weightImage, streamRow, true);
+                std::memcpy(weightCache, in.get(), weightBytes);
+            } else {
+                std::memset(weightCache, 0, weightBytes);
+            }
         }
     }
     rec.firstRow = rowEnd;
     if (level > 0) {
-        LaplaceLevelData& finer = params.levels[size_t(level - 1)];
+        LaplaceLevelData& finer = levels[size_t(level - 1)];
         finer.coarseFirstRow = rowEnd;
-        for (size_t j = 0; j < 4; ++j)
+        for (size_t j = 0; j < 4; ++j) {
             finer.coarseRows[j] = rec.rows[j].get();
+            if (weights)
+                finer.coarseWeightRows[j] = rec.weightRows[j].get();
+        }
     }
 }
 

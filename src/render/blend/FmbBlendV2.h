@@ -62,6 +62,10 @@ public:
     // Carries the last rows of a band into the level's row cache and moves
     // its first row (and the finer level's coarse first row) to rowEnd.
     static void keepBandRows(int32_t rowBegin, int32_t rowEnd, FmbV2Params& params, int32_t level);
+    // The same over any level list; levels with a weight image carry their
+    // weight rows alike (rows outside the weight image become 0).
+    static void keepBandRows(int32_t rowBegin, int32_t rowEnd, std::vector<LaplaceLevelData>& levels,
+                             int32_t level);
 
     // Frees every record's buffers and empties the levels.
     static void freeLevelBuffers(FmbV2Params& params);

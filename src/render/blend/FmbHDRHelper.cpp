@@ -1,0 +1,89 @@
+#include "render/blend/FmbHDRHelper.h"
+
+#include <algorithm>
+
+#include "render/blend/FmbBlendV2.h"
+#include "threading/ThreadPool.h"
+
+namespace KvRenderer {
+
+void FmbHDRHelper::resetBufferLines(LaplaceLevelData& level)
+{
+    const int32_t chunks = int32_t(std::max({level.reduceLines.size(), level.expandLines.size(),
+                                             level.weightLines.size()}));
+    vdr::mainPool.loop(
+        0, chunks,
+        [&level](int c) {
+            const size_t k = size_t(c);
+            if (k < level.expandLines.size())
+                level.expandLines[k].reset();
+            if (k < level.reduceLines.size())
+                level.reduceLines[k].reset();
+            if (k < level.weightLines.size())
+                level.weightLines[k].reset();
+        },
+        vdr::LoopPerIndex, nullptr, 0, 0, 0);
+}
+
+void FmbHDRHelper::keepLastRows(int32_t from, int32_t to, FmbHDRParams& params, int32_t level)
+{
+    FmbBlendV2::keepBandRows(from, to, params.levels, level);
+}
+
+void FmbHDRHelper::freeLevelData(FmbHDRParams& params)
+{
+    vdr::mainPool.loop(
+        0, int32_t(params.levels.size()),
+        [&params](int j) {
+            LaplaceLevelData& level = params.levels[size_t(j)];
+            for (auto& row : level.rows)
+                row.reset();
+            for (auto& row : level.weightRows)
+                row.reset();
+            // The borrowed caches of the next coarser level are freed there.
+            level.coarseRows = {};
+            level.coarseWeightRows = {};
+            level.reduceLines = {};
+            level.expandLines = {};
+            level.weightLines = {};
+        },
+        vdr::LoopPerIndex, nullptr, 0, 0, 0);
+}
+
+void FmbHDRHelper::releaseStripeParams(std::vector<std::vector<FmbHDRParams>>& stripeParams)
+{
+    for (std::vector<FmbHDRParams>& set : stripeParams) {
+        for (FmbHDRParams& params : set) {
+            // A record deletes the image data it owns.
+            params.renderImages.clear();
+            freeLevelData(params);
+            params.levels.clear();
+        }
+        set.clear();
+    }
+    stripeParams.clear();
+}
+
+double FmbHDRHelper::poleRadiusDegrees(double firstFieldOfView)
+{
+    const double r = firstFieldOfView > 0.0 ? firstFieldOfView * 0.125 : 6.0;
+    return std::min(r, 6.0);
+}
+
+void FmbHDRHelper::assignPoleRadii(std::vector<LaplaceLevelData>& levels, double horizontalFieldOfView,
+                                   double firstFieldOfView, bool top, bool bottom)
+{
+    double r = poleRadiusDegrees(firstFieldOfView);
+    for (int32_t n = int32_t(levels.size()) - 2; n >= 0; --n) {
+        LaplaceLevelData& level = levels[size_t(n)];
+        const double p = double(level.coarseWidth) / horizontalFieldOfView * r;
+        if (!(p >= 0.01))
+            break;
+        const float q = float(std::min(double(level.coarseHeight - 1), p));
+        level.poleRadiusTop = top && n >= 1 ? q : 0.0f;
+        level.poleRadiusBottom = bottom && n >= 1 ? q : 0.0f;
+        r *= 0.7092198581560284;
+    }
+}
+
+} // namespace KvRenderer

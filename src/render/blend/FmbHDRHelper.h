@@ -1,0 +1,47 @@
+#pragma once
+
+// The per-set, per-layer stripe state of the exposure-fusion and HDR blender
+// and the operations on its level records: clearing and freeing the chunk
+// buffers, carrying the last rows of a stripe into the row caches, the pole
+// radii of the final collapse and the release of all stripe parameters.
+
+#include <cstdint>
+#include <vector>
+
+#include "interpolation/RenderImage.h"
+#include "render/blend/LaplaceLevelData.h"
+
+namespace KvRenderer {
+
+struct FmbHDRParams {
+    int32_t levelCount = 0;
+    std::vector<LaplaceLevelData> levels;
+    // Rows [rowBegin, rowEnd) of the current stripe.
+    int32_t rowBegin = 0;
+    int32_t rowEnd = 0;
+    std::vector<vdr::RenderImage> renderImages;
+};
+
+class FmbHDRHelper {
+public:
+    // Zeroes the running sums of every chunk of the level.
+    static void resetBufferLines(LaplaceLevelData& level);
+    // After rows [from, to) of the level: its last four rows into the row
+    // caches (weights too), firstRow moved to `to`.
+    static void keepLastRows(int32_t from, int32_t to, FmbHDRParams& params, int32_t level);
+    // Frees the own buffers of every level; the records stay, empty.
+    static void freeLevelData(FmbHDRParams& params);
+    // Releases every record's images and buffers and empties the list.
+    static void releaseStripeParams(std::vector<std::vector<FmbHDRParams>>& stripeParams);
+
+    // The pole radius of the coarsest level pair in degrees: an eighth of
+    // the first image's field of view, 6 when it is not known, at most 6.
+    static double poleRadiusDegrees(double firstFieldOfView);
+    // Radii (rows of the next coarser level) from the coarsest level pair
+    // down, each finer pair at r / 1.41, none at level 0 and none from the
+    // first pair under 0.01 rows on.
+    static void assignPoleRadii(std::vector<LaplaceLevelData>& levels, double horizontalFieldOfView,
+                                double firstFieldOfView, bool top, bool bottom);
+};
+
+} // namespace KvRenderer
