@@ -40,6 +40,14 @@ public:
                            const vdr::trect& region, int32_t levelCount, int32_t mode, bool wrap,
                            const BlenderOptions& options, BlendMask* mask);
 
+    // The level records of initLevels into `levels` (resized to levelCount),
+    // with the weight levels of `weights` (none when null or shorter) and
+    // their zeroed row caches.
+    static void initLevelRecords(std::vector<LaplaceLevelData>& levels, LaplacePyramid& source,
+                                 const LaplacePyramid* weights, LaplacePyramid& destination,
+                                 const vdr::trect& region, int32_t levelCount, int32_t mode, bool wrap,
+                                 const BlenderOptions& options, BlendMask* mask);
+
     // The reduce direction for rows [rowBegin, rowEnd) of `level` and,
     // recursively, every coarser level those rows complete.
     template <int Mode>

@@ -2,10 +2,35 @@
 
 #include <algorithm>
 
+#include "image/StreamImage.h"
+#include "render/OutlineClipper.h"
 #include "render/blend/FmbBlendV2.h"
 #include "threading/ThreadPool.h"
 
 namespace KvRenderer {
+
+void FmbHDRHelper::initLevelData(FmbHDRParams& params, LaplacePyramid& source, const LaplacePyramid* weights,
+                                 LaplacePyramid& destination, const vdr::trect& rect, int32_t levelCount,
+                                 int32_t levelKind, bool wrap, const BlenderOptions& options, BlendMask* mask,
+                                 bool finalPole, bool pole, const vdr::tFOVSection* section,
+                                 double firstFieldOfView)
+{
+    const bool polar = section != nullptr && wrap &&
+                       (section->kind == vdr::projectionCylindrical || section->kind == vdr::projectionSpherical);
+    const bool top = polar && section->extent[2] <= -89.99;
+    const bool bottom = polar && section->extent[3] >= 89.99;
+    params.levelCount = levelCount;
+    params.rowBegin = rect.top;
+    params.rowEnd = destination.count() > 0 ? destination[0]->getHeight() : 0;
+    FmbBlendV2::initLevelRecords(params.levels, source, weights, destination, rect, levelCount, levelKind, wrap,
+                                 options, mask);
+    for (LaplaceLevelData& level : params.levels) {
+        level.poleTop = top && pole;
+        level.poleBottom = bottom && pole;
+    }
+    if (options.poleSmoothing && finalPole && polar)
+        assignPoleRadii(params.levels, vdr::panoramaHorizontalFov(*section), firstFieldOfView, top, bottom);
+}
 
 void FmbHDRHelper::resetBufferLines(LaplaceLevelData& level)
 {

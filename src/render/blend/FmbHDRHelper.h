@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "interpolation/RenderImage.h"
+#include "render/blend/Blender.h"
 #include "render/blend/LaplaceLevelData.h"
+#include "render/blend/LaplacePyramid.h"
 
 namespace KvRenderer {
 
@@ -24,6 +26,16 @@ struct FmbHDRParams {
 
 class FmbHDRHelper {
 public:
+    // One record per level of `destination` over `source` and, when given,
+    // `weights`; the stripe rows start at the rectangle's top and end at the
+    // destination's level-0 height. Poles are marked (with `pole`) where a
+    // wrapping cylindrical or spherical section reaches pitch -90 or +90;
+    // with `finalPole` and the options' final pole smoothing their radii are
+    // set. `params.levels` must be empty.
+    static void initLevelData(FmbHDRParams& params, LaplacePyramid& source, const LaplacePyramid* weights,
+                              LaplacePyramid& destination, const vdr::trect& rect, int32_t levelCount,
+                              int32_t levelKind, bool wrap, const BlenderOptions& options, BlendMask* mask,
+                              bool finalPole, bool pole, const vdr::tFOVSection* section, double firstFieldOfView);
     // Zeroes the running sums of every chunk of the level.
     static void resetBufferLines(LaplaceLevelData& level);
     // After rows [from, to) of the level: its last four rows into the row

@@ -19,6 +19,7 @@
 #include "render/blend/FmbBlendHDR.h"
 #include "render/blend/FmbHDRHelper.h"
 #include "render/blend/LaplaceLevelData.h"
+#include "render/blend/LaplacePyramid.h"
 #include "render/blend/RenderPipeline.h"
 
 namespace korvane::test {
@@ -387,6 +388,81 @@ TEST(FusionPoleRadii, EighthOfTheFieldOfViewCappedAtSixDegrees)
     FmbHDRHelper::assignPoleRadii(small, 36.0, -1.0, true, true);
     EXPECT_FLOAT_EQ(small[1].poleRadiusTop, 2.0f);
     EXPECT_FLOAT_EQ(small[1].poleRadiusBottom, 2.0f);
+}
+
+struct LevelSetFixture {
+    KvRenderer::LaplacePyramid colour, weights, result;
+    LevelSetFixture(int32_t levels, int32_t w, int32_t h)
+    {
+        result.allocateLevels(levels, w, h, vdr::kPixelRgbaHalf, 0, 0, true, 2);
+        colour.allocateLevels(levels, w, h, vdr::kPixelRgbaHalf, 0, 16, true, 2);
+        weights.allocateLevels(levels, w, h, vdr::kPixelGrayFloat, 0, 16, true, 0);
+    }
+};
+
+TEST_F(FusionBlenderTest, LevelSetMarksPolesOfWrappingSpheresOnly)
+{
+    struct Case {
+        const char* name;
+        double pitchMin, pitchMax;
+        bool wrap, top, bottom;
+    } cases[] = {{"full sphere", -90.0, 90.0, true, true, true},
+                 {"no pole in reach", -80.0, 80.0, true, false, false},
+                 {"not wrapping", -90.0, 90.0, false, false, false},
+                 {"top only", -90.0, 30.0, true, true, false}};
+    BlenderOptions options;
+    for (const Case& c : cases) {
+        LevelSetFixture f(3, 128, 64);
+        vdr::tFOVSection s;
+        s.extent[2] = c.pitchMin;
+        s.extent[3] = c.pitchMax;
+        FmbHDRParams params;
+        FmbHDRHelper::initLevelData(params, f.colour, &f.weights, f.result, {0, 5, 128, 64}, 3,
+                                    KvRenderer::kLevelKindLayer, c.wrap, options, nullptr, true, true, &s, 40.0);
+        ASSERT_EQ(params.levels.size(), 3u) << c.name;
+        EXPECT_EQ(params.rowBegin, 5);
+        EXPECT_EQ(params.rowEnd, 64);
+        for (const LaplaceLevelData& level : params.levels) {
+            EXPECT_EQ(level.poleTop, c.top) << c.name << ", level " << level.level;
+            EXPECT_EQ(level.poleBottom, c.bottom) << c.name << ", level " << level.level;
+        }
+        EXPECT_EQ(params.levels[0].poleRadiusTop, 0.0f) << c.name;
+        // Level 1 over a 32-column coarse level of 360 degrees at 5 degrees.
+        EXPECT_FLOAT_EQ(params.levels[1].poleRadiusTop, c.top ? float(32.0 / 360.0 * 5.0) : 0.0f) << c.name;
+        EXPECT_FLOAT_EQ(params.levels[1].poleRadiusBottom, c.bottom ? float(32.0 / 360.0 * 5.0) : 0.0f) << c.name;
+        FmbHDRHelper::freeLevelData(params);
+    }
+}
+
+TEST_F(FusionBlenderTest, LevelSetLinksWeightCachesAndFreesThem)
+{
+    LevelSetFixture f(2, 64, 32);
+    BlenderOptions options;
+    FmbHDRParams params;
+    FmbHDRHelper::initLevelData(params, f.colour, &f.weights, f.result, {0, 0, 64, 32}, 2,
+                                KvRenderer::kLevelKindLayer, true, options, nullptr, false, false, nullptr, -1.0);
+    ASSERT_EQ(params.levels.size(), 2u);
+    const LaplaceLevelData& fine = params.levels[0];
+    EXPECT_EQ(fine.weightImage, f.weights[0]);
+    EXPECT_EQ(fine.coarseWeightImage, f.weights[1]);
+    EXPECT_EQ(fine.contrastFactor, options.tonemap.contrastFactor);
+    EXPECT_EQ(fine.weightLines.size(), size_t(fine.chunkCount));
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(fine.coarseWeightRows[k], params.levels[1].weightRows[k].get());
+        EXPECT_EQ(vdr::loadFloat(fine.weightRows[k].get(), 0), 0.0f);
+        EXPECT_EQ(vdr::halfToFloat(vdr::half{vdr::load16(fine.rows[k].get(), 0)}), 1.0f) << "empty half pixel";
+    }
+    EXPECT_EQ(params.levels[1].coarseImage, nullptr);
+    EXPECT_EQ(params.levels[1].coarseWidth, 0);
+
+    std::vector<std::vector<FmbHDRParams>> all(1);
+    all[0].push_back(std::move(params));
+    FmbHDRHelper::freeLevelData(all[0][0]);
+    EXPECT_EQ(all[0][0].levels[0].rows[0], nullptr);
+    EXPECT_EQ(all[0][0].levels[0].weightRows[3], nullptr);
+    EXPECT_TRUE(all[0][0].levels[1].reduceLines.empty());
+    FmbHDRHelper::releaseStripeParams(all);
+    EXPECT_TRUE(all.empty());
 }
 
 } // namespace
