@@ -26,6 +26,7 @@ class PostProcessTonemap;
 namespace KvRenderer {
 
 struct LaplaceLevelData;
+struct FmbHDRParams;
 class BlendMask;
 
 // What the blend and the stripe loop produce; the final render uses 8.
@@ -80,6 +81,18 @@ public:
     // level over the columns of `rect`, by the blend mask when the level has
     // one, else by opacity. Levels of 8192, half and float.
     static void mergeLevelRow(int32_t r, LaplaceLevelData& level);
+
+    // Expand-subtract of coarse row r into fine rows 2r - 2 and 2r - 1 of one
+    // column chunk of a layer level: the Laplacian of every usable pixel,
+    // with the member's merge into the result level and contrast weight;
+    // empty pixels are companded. Rows of a chunk in increasing r.
+    using ExpandSubtractKernel = void (*)(int32_t r, FmbHDRParams& params, const vdr::trect& chunk,
+                                          int32_t chunkIndex, int32_t level);
+    // The member (1..13) for a level of `kind` (layer levels merge, the
+    // others keep), with contrast weights when the level has a weight image
+    // in HDR modes 1 and 3; -1 for a pixel type without kernels.
+    static int32_t expandSubtractMemberIndex(int32_t kind, bool hasWeightImage, int32_t hdrMode, uint32_t pixelType);
+    static ExpandSubtractKernel expandSubtractMember(int32_t member);
 
     int32_t levelCount = 0;
     double firstImageFov = -1.0;
