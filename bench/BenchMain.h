@@ -12,6 +12,7 @@
 #include "image/ImageSystem.h"
 #include "platform/CpuFeatures.h"
 #include "platform/FileSystem.h"
+#include "render/Projection.h"
 #include "threading/ThreadPool.h"
 
 namespace korvane::bench {
@@ -20,6 +21,7 @@ inline int runWithImageSystem(int argc, char** argv, const std::wstring& swapFol
 {
     vdr::readCpuFeatureFlags();
     vdr::startThreadPools(8);
+    vdr::initWorkerPointBuffers();
     vdr::hdr::initHdrTables();
     const std::wstring base = vdr::platform::userTempFolder();
     if (base.empty() || !vdr::platform::makePrivateFolder(base + swapFolderName))

@@ -1,7 +1,8 @@
 #pragma once
 
 // Small integer and floating-point geometry records shared by the image
-// filters, matching and the view code.
+// filters, matching, rendering and the view code, and the progress window
+// of an operation.
 
 #include <cstdint>
 
@@ -25,6 +26,14 @@ struct trect {
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
+};
+
+// The share of an overall progress bar one operation covers: a loop
+// fraction f is reported as (start + (end - start) f) / scale.
+struct _tprogress_info {
+    double start = 0.0;
+    double end = 1.0;
+    double scale = 1.0;
 };
 
 } // namespace vdr

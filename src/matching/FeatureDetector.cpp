@@ -104,6 +104,59 @@ void FeatureDetector::reportProgress() const
         progress(-1.0);
 }
 
+namespace {
+
+// The Hessian determinant response of one row at the sampled columns
+// r <= x < width - r. Eight columns go through the kernel together, each
+// lane summing its own column in the order of the single-column loop, so the
+// responses are bit for bit those of one column at a time; Unit fixes the
+// column step to 1, where the lanes are adjacent pixels.
+template <int Unit>
+void hessianRow(const GreyImage& img, int32_t y, int32_t r, const float* kxx, const float* kyy, const float* kxy,
+                float* out, int32_t step = 1)
+{
+    if constexpr (Unit == 1)
+        step = 1;
+    constexpr int32_t lanes = 8;
+    const int32_t w = img.width;
+    const int32_t size = 2 * r + 1;
+    int32_t x = (r + step - 1) / step * step;
+    for (; x + (lanes - 1) * step < w - r; x += lanes * step) {
+        float sxx[lanes] = {}, syy[lanes] = {}, sxy[lanes] = {};
+        for (int32_t j = -r; j <= r; ++j) {
+            const uint8_t* src = img.row(y + j) + x;
+            const size_t base = static_cast<size_t>((j + r) * size + r);
+            for (int32_t i = -r; i <= r; ++i) {
+                const float a = kxx[base + i], b = kyy[base + i], c = kxy[base + i];
+                for (int32_t l = 0; l < lanes; ++l) {
+                    const float v = src[i + l * step];
+                    sxx[l] += v * a;
+                    syy[l] += v * b;
+                    sxy[l] += v * c;
+                }
+            }
+        }
+        for (int32_t l = 0; l < lanes; ++l)
+            out[x + l * step] = sxx[l] * syy[l] - sxy[l] * sxy[l];
+    }
+    for (; x < w - r; x += step) {
+        float sxx = 0.0f, syy = 0.0f, sxy = 0.0f;
+        for (int32_t j = -r; j <= r; ++j) {
+            const uint8_t* src = img.row(y + j) + x;
+            const size_t base = static_cast<size_t>((j + r) * size + r);
+            for (int32_t i = -r; i <= r; ++i) {
+                const float v = src[i];
+                sxx += v * kxx[base + i];
+                syy += v * kyy[base + i];
+                sxy += v * kxy[base + i];
+            }
+        }
+        out[x] = sxx * syy - sxy * sxy;
+    }
+}
+
+} // namespace
+
 void FeatureDetector::buildPyramid()
 {
     pyramid = std::make_unique<ResponsePyramid>();
@@ -145,22 +198,10 @@ void FeatureDetector::buildPyramid()
             for (int32_t y = 0; y < h; y += sampleStep) {
                 if (y < r || y >= h - r)
                     continue;
-                for (int32_t x = 0; x < w; x += sampleStep) {
-                    if (x < r || x >= w - r)
-                        continue;
-                    float sxx = 0.0f, syy = 0.0f, sxy = 0.0f;
-                    for (int32_t j = -r; j <= r; ++j) {
-                        const uint8_t* src = img.row(y + j) + x;
-                        const size_t base = static_cast<size_t>((j + r) * size + r);
-                        for (int32_t i = -r; i <= r; ++i) {
-                            const float v = src[i];
-                            sxx += v * kxx[base + i];
-                            syy += v * kyy[base + i];
-                            sxy += v * kxy[base + i];
-                        }
-                    }
-                    map[static_cast<size_t>(y) * w + x] = sxx * syy - sxy * sxy;
-                }
+                if (sampleStep == 1)
+                    hessianRow<1>(img, y, r, kxx, kyy, kxy, map.data() + static_cast<size_t>(y) * w);
+                else
+                    hessianRow<0>(img, y, r, kxx, kyy, kxy, map.data() + static_cast<size_t>(y) * w, sampleStep);
             }
         }
     }

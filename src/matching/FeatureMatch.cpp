@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -10,7 +11,7 @@
 
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
-#include "image/Random.h"
+#include "matching/KdTree.h"
 #include "panorama/InputImage.h"
 #include "panorama/RegistrationConfig.h"
 #include "threading/ThreadPool.h"
@@ -29,158 +30,6 @@ void clearSlot(KeypointCandidate& slot)
     slot.distance = emptyDistance;
     slot.ratio = 0.0;
 }
-
-struct KdNode {
-    double split = 0.0;
-    int32_t component = 0;
-    KdNode* parent = nullptr;
-    KdNode* left = nullptr;
-    KdNode* right = nullptr;
-    Keypoint* leaf = nullptr;
-};
-
-class KdTree {
-public:
-    KdTree(const _REGISTRATION_CONFIG& config, std::vector<Keypoint*>& points) : config_(config)
-    {
-        const size_t n = points.size();
-        std::array<double, componentCount> mean{}, variance{};
-        for (const Keypoint* k : points)
-            for (int32_t c = 0; c < componentCount; ++c)
-                mean[c] += k->descriptor[c];
-        for (double& m : mean)
-            m /= static_cast<double>(std::max<size_t>(n, 1));
-        for (const Keypoint* k : points)
-            for (int32_t c = 0; c < componentCount; ++c) {
-                const double d = k->descriptor[c] - mean[c];
-                variance[c] += d * d;
-            }
-        for (int32_t c = 0; c < componentCount; ++c)
-            order_[c] = {variance[c] / static_cast<double>(std::max<size_t>(n, 1)), c};
-        // Equal variances keep the component order, so the tree is the same on every run.
-        std::stable_sort(order_.begin(), order_.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        nodes_.reserve(2 * n + 1);
-        scratch_.resize(n);
-        root_ = build(points.data(), static_cast<int32_t>(n), 0, nullptr);
-    }
-
-    void search(const Keypoint& q, KeypointCandidate* results, int32_t k, int32_t ownImage, int32_t budget) const
-    {
-        if (!root_)
-            return;
-        if (root_->leaf) {
-            if (root_->leaf->imageIndex != ownImage)
-                insertCandidate(root_->leaf, descriptorDistance(q.descriptor.get(), root_->leaf->descriptor.get()),
-                                results, k);
-            return;
-        }
-        struct Branch {
-            const KdNode* node;
-            double distance;
-        };
-        // Sorted by distance, largest first: the closest branch is at the end,
-        // and among equal distances the one pushed first.
-        std::vector<Branch> queue;
-        queue.reserve(static_cast<size_t>(std::max(budget, 1)));
-        auto push = [&](const KdNode* node, double distance) {
-            auto at = std::lower_bound(queue.begin(), queue.end(), distance,
-                                       [](const Branch& b, double d) { return b.distance > d; });
-            queue.insert(at, Branch{node, distance});
-        };
-        const double ratio = config_.ratioThreshold;
-        const double maxDistance = config_.maxDescriptorDistance;
-        push(root_, std::fabs(q.descriptor[root_->component] - root_->split));
-        int32_t checks = 0;
-        while (!queue.empty()) {
-            const KdNode* node = queue.back().node;
-            queue.pop_back();
-            double largest = 0.0;
-            for (int32_t j = 0; j < k; ++j)
-                largest = std::max(largest, results[j].distance);
-            const double bound = std::min(largest / ratio, maxDistance);
-            while (!node->leaf) {
-                const double v = q.descriptor[node->component];
-                const double s = node->split;
-                if (v > s) {
-                    if (v - s <= bound)
-                        push(node->left, std::fabs(v - s));
-                    node = node->right;
-                } else {
-                    if (s - v < bound)
-                        push(node->right, std::fabs(v - s));
-                    node = node->left;
-                }
-            }
-            if (node->leaf->imageIndex != ownImage)
-                insertCandidate(node->leaf, descriptorDistance(q.descriptor.get(), node->leaf->descriptor.get()),
-                                results, k);
-            if (++checks >= budget)
-                return;
-        }
-    }
-
-private:
-    // Stable three-way split around the pivot at start + rand() % length.
-    int32_t partition(Keypoint** p, int32_t start, int32_t length, int32_t component)
-    {
-        const int32_t pivotAt = start + crtRand() % length;
-        Keypoint* pivot = p[pivotAt];
-        const float pivotValue = pivot->descriptor[component];
-        int32_t out = 0;
-        for (int32_t i = start; i < start + length; ++i)
-            if (i != pivotAt && p[i]->descriptor[component] < pivotValue)
-                scratch_[static_cast<size_t>(out++)] = p[i];
-        const int32_t position = start + out;
-        scratch_[static_cast<size_t>(out++)] = pivot;
-        for (int32_t i = start; i < start + length; ++i)
-            if (i != pivotAt && !(p[i]->descriptor[component] < pivotValue))
-                scratch_[static_cast<size_t>(out++)] = p[i];
-        std::copy(scratch_.begin(), scratch_.begin() + length, p + start);
-        return position;
-    }
-
-    void selectRank(Keypoint** p, int32_t n, int32_t rank, int32_t component)
-    {
-        int32_t lo = 0, hi = n;
-        while (hi - lo > 1) {
-            const int32_t at = partition(p, lo, hi - lo, component);
-            if (at == rank)
-                return;
-            if (rank < at)
-                hi = at;
-            else
-                lo = at + 1;
-        }
-    }
-
-    KdNode* build(Keypoint** p, int32_t n, int32_t depth, KdNode* parent)
-    {
-        if (n <= 0)
-            return nullptr;
-        nodes_.emplace_back();
-        KdNode* node = &nodes_.back();
-        node->parent = parent;
-        if (n == 1) {
-            node->leaf = p[0];
-            return node;
-        }
-        const int32_t component = order_[static_cast<size_t>(depth % componentCount)].second;
-        crtSrand(static_cast<uint32_t>(n + component + 12345678));
-        selectRank(p, n, n / 2, component);
-        node->component = component;
-        node->split = p[n / 2]->descriptor[component];
-        node->left = build(p, n / 2, depth + 1, node);
-        node->right = build(p + n / 2, n - n / 2, depth + 1, node);
-        return node;
-    }
-
-    const _REGISTRATION_CONFIG& config_;
-    std::array<std::pair<double, int32_t>, componentCount> order_{};
-    std::vector<KdNode> nodes_; // reserved up front, so node pointers stay valid
-    std::vector<Keypoint*> scratch_;
-    KdNode* root_ = nullptr;
-};
 
 bool inside(const trect* r, const Keypoint& k)
 {
@@ -310,6 +159,11 @@ int32_t hammingDistance(const uint8_t* a, const uint8_t* b)
 
 bool insertCandidate(Keypoint* p, double d, KeypointCandidate* slots, int32_t k)
 {
+    return insertCandidate(p, p->imageIndex, d, slots, k);
+}
+
+bool insertCandidate(Keypoint* p, int32_t image, double d, KeypointCandidate* slots, int32_t k)
+{
     int32_t remembered = -1;
     for (int32_t j = 0; j < k; ++j) {
         KeypointCandidate& slot = slots[j];
@@ -317,12 +171,12 @@ bool insertCandidate(Keypoint* p, double d, KeypointCandidate* slots, int32_t k)
             return false;
         if (!slot.match) {
             slot.match = p;
-            slot.matchImage = p->imageIndex;
+            slot.matchImage = image;
             slot.distance = d;
             slot.ratio = 0.0;
             return true;
         }
-        if (slot.matchImage == p->imageIndex) {
+        if (slot.matchImage == image) {
             const double c = slot.distance;
             if (d >= c) {
                 if (d > 0.00001 && slot.ratio < c / d) {
@@ -344,7 +198,7 @@ bool insertCandidate(Keypoint* p, double d, KeypointCandidate* slots, int32_t k)
         return false;
     KeypointCandidate& slot = slots[remembered];
     slot.match = p;
-    slot.matchImage = p->imageIndex;
+    slot.matchImage = image;
     slot.distance = d;
     slot.ratio = 0.0;
     return true;
@@ -421,14 +275,25 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
         return !kp.masked && kp.descriptor && inside(rectOf(i), kp);
     };
     std::vector<Keypoint*> points;
-    for (size_t i = 0; i < images.size(); ++i)
+    // The queries in image order; query i is the tree's point i.
+    struct Query {
+        Keypoint* point;
+        int32_t identity;
+    };
+    std::vector<Query> queries;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const int32_t identity = i < identities.size() ? identities[i] : static_cast<int32_t>(i);
         for (Keypoint* kp : images[i]->keypoints.keypoints)
-            if (usable(i, *kp))
+            if (usable(i, *kp)) {
                 points.push_back(kp);
-    const KdTree tree(*config, points);
+                queries.push_back({kp, identity});
+            }
+    }
+    const KdTree tree(points, config->ratioThreshold, config->maxDescriptorDistance);
     const int32_t a = static_cast<int32_t>(std::min<size_t>(total, INT32_MAX / 8));
     const int32_t budget = std::min(config->maxSearchChecks, std::max(config->minSearchChecks, (8 * a) / 100));
     const double maxDistance = config->maxDescriptorDistance;
+    const KdSearchFn search = kdSearchOfLevel(currentKdSearchLevel());
 
     ThreadPool::ProgressFn report;
     if (progress && progressInfo)
@@ -436,23 +301,46 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
             progress((info.start + (info.end - info.start) * f) / info.scale);
         };
     ThreadPool& tasks = pool ? *pool : mainPool;
+    // Queries are independent and cost about the same: many more chunks than
+    // workers keep every worker busy to the end whatever the images hold.
+    const int32_t chunks = static_cast<int32_t>(
+        std::min<size_t>(queries.size(), static_cast<size_t>(std::max(tasks.threadCount(), 1)) * 16));
+    const size_t perChunk =
+        chunks > 0 ? (queries.size() + static_cast<size_t>(chunks) - 1) / static_cast<size_t>(chunks) : 0;
+    std::atomic<int64_t> leaves{0};
     tasks.loop(
-        0, static_cast<int>(images.size()),
-        [&](int i) {
-            const int32_t identity = static_cast<size_t>(i) < identities.size() ? identities[static_cast<size_t>(i)] : i;
-            for (Keypoint* q : images[static_cast<size_t>(i)]->keypoints.keypoints) {
-                if (!usable(static_cast<size_t>(i), *q))
-                    continue;
-                KeypointCandidate results[4];
-                tree.search(*q, results, k, identity, budget);
-                for (int32_t j = 0; j < k; ++j)
-                    if (results[j].match && results[j].distance < maxDistance) {
-                        q->candidates[j] = results[j];
-                        q->candidates[j].matchImage = results[j].match->imageIndex;
+        0, chunks,
+        [&](int c) {
+            const size_t capacity = tree.queueCapacity(budget);
+            std::vector<KdBranch> queues(capacity * kdSearchBatch);
+            int64_t counted = 0;
+            const size_t first = static_cast<size_t>(c) * perChunk;
+            const size_t last = std::min(queries.size(), first + perChunk);
+            for (size_t b = first; b < last; b += kdSearchBatch) {
+                const int32_t n = static_cast<int32_t>(std::min<size_t>(kdSearchBatch, last - b));
+                const float* descriptors[kdSearchBatch];
+                int32_t owners[kdSearchBatch];
+                KeypointCandidate results[kdSearchBatch * 4];
+                for (int32_t i = 0; i < n; ++i) {
+                    descriptors[i] = tree.descriptorOf(b + static_cast<size_t>(i));
+                    owners[i] = queries[b + static_cast<size_t>(i)].identity;
+                }
+                counted += search(tree.view(), n, descriptors, owners, k, budget, results, queues.data(), capacity);
+                for (int32_t i = 0; i < n; ++i) {
+                    Keypoint* q = queries[b + static_cast<size_t>(i)].point;
+                    for (int32_t j = 0; j < k; ++j) {
+                        const KeypointCandidate& r = results[4 * i + j];
+                        if (r.match && r.distance < maxDistance) {
+                            q->candidates[j] = r;
+                            q->candidates[j].matchImage = r.match->imageIndex;
+                        }
                     }
+                }
             }
+            leaves.fetch_add(counted, std::memory_order_relaxed);
         },
         LoopPerIndex, report, 0, 0, 0);
+    leafChecks = leaves.load();
     mirrorCandidates(images, k);
     applyRatioTest(images, k, config->ratioThreshold);
     return 1;

@@ -36,6 +36,9 @@ public:
     const _REGISTRATION_CONFIG* config = nullptr;
     // The pool of the per-image searches (the main pool unless a caller chooses another).
     ThreadPool* pool = nullptr;
+    // Leaves the last float-descriptor search evaluated over all its queries
+    // (measurements compare the search with brute force by it).
+    int64_t leafChecks = 0;
 };
 
 // Lowers the weight of keypoints on sky-coloured parts of the work images
@@ -44,6 +47,8 @@ void markSkyKeypoints(const FeatureMatch& featureMatch, const InputImages& image
 
 // Offers p at distance d to the k slots; true when the slots changed.
 bool insertCandidate(Keypoint* p, double d, KeypointCandidate* slots, int32_t k);
+// The same with p's image given, for callers that keep it apart from p.
+bool insertCandidate(Keypoint* p, int32_t image, double d, KeypointCandidate* slots, int32_t k);
 void resetCandidates(const InputImages& images);
 void mirrorCandidates(const InputImages& images, int32_t k);
 void applyRatioTest(const InputImages& images, int32_t k, double threshold);

@@ -336,6 +336,18 @@ int32_t ImageMatch::matchImages(const GridAlign* grid, const hdr::PanoHdrPropert
                          links.begin() + static_cast<std::ptrdiff_t>(e + 1) * n,
                          [](const LinkEntry& a, const LinkEntry& b) { return a.linkCount > b.linkCount; });
     }
+    // Every pair to try, row by row in the order of the link table.
+    struct Attempt {
+        int32_t image;
+        int32_t slot;
+    };
+    std::vector<Attempt> attempts;
+    for (int32_t a = 0; a < n; ++a)
+        for (int32_t slot = 0; slot < n; ++slot) {
+            if (links[static_cast<size_t>(a) * n + slot].linkCount < 0)
+                break;
+            attempts.push_back({a, slot});
+        }
     std::vector<std::unique_ptr<MatchingImgPair>> candidates;
     candidates.reserve(static_cast<size_t>((maxPairsPerImage + maxStackPairsPerImage) * std::max(n, 0)));
 
@@ -360,68 +372,73 @@ int32_t ImageMatch::matchImages(const GridAlign* grid, const hdr::PanoHdrPropert
     };
     const _tpointd expectedOverlap = overlapFor();
 
-    auto matchImageRow = [&](int a) {
+    // Each attempt writes only its own entry, so the pairs keep the order of
+    // the attempts whichever worker made them.
+    std::vector<std::unique_ptr<MatchingImgPair>> made(attempts.size());
+    auto matchAttempt = [&](int t) {
+        const int32_t a = attempts[static_cast<size_t>(t)].image;
         const bool aInGrid = inGrid(a);
         std::array<int32_t, 8> neighbours{};
         neighbours.fill(-1);
         if (aInGrid)
             neighbours = grid->surroundingCells(a, n);
-        for (int32_t slot = 0; slot < n; ++slot) {
-            const LinkEntry& entry = links[static_cast<size_t>(a) * n + slot];
-            if (entry.linkCount < 0)
-                break;
-            const int32_t e = entry.otherImage;
-            int32_t code = gridPairNone;
-            const bool bothInGrid = aInGrid && inGrid(e);
-            if (bothInGrid) {
-                if (std::find(neighbours.begin(), neighbours.end(), e) == neighbours.end())
-                    continue;
-                const GridPosition pa = grid->gridPosition(a, n), pe = grid->gridPosition(e, n);
-                const int32_t columns = grid->columnCount(n);
-                const bool left = pe.column == pa.column - 1 || (pa.column == 0 && pe.column == columns - 1);
-                const bool right = pe.column == pa.column + 1 || (pa.column == columns - 1 && pe.column == 0);
-                const bool sameColumn = pe.column == pa.column;
-                const int32_t dr = pe.row - pa.row;
-                const int rowClass = dr == 0 ? 0 : (dr == -1 ? 1 : (dr == 1 ? 2 : 3));
-                static constexpr int32_t table[3][4] = {{0, 4, 6, 9}, {8, 2, 3, 9}, {1, 5, 7, 9}};
-                if (sameColumn)
-                    code = table[1][rowClass];
-                else if (left)
-                    code = table[0][rowClass];
-                else if (right)
-                    code = table[2][rowClass];
-                else
-                    code = gridPairNotAdjacent;
-            }
-            std::unique_ptr<MatchingImgPair> pair;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                pair = createPair(a, e, entry.linkCount);
-                pair->gridRestricted = bothInGrid ? 1 : 0;
-            }
-            pair->ransacFilter(true, wide, config, code, expectedOverlap, grid ? grid->rollAngle : 0.0,
-                               grid && grid->order == 0);
-            const size_t c = pair->controlPoints.size();
-            if (static_cast<double>(c) < 0.22 * pair->overlapCount + 5 || !spreadCheck(*pair))
-                continue;
-            pair->referenceCount = static_cast<int32_t>(c);
-            pair->areaFilter(maxPairPoints);
-            pair->stackPair = pair->isStackPair() ? 1 : 0;
-            std::lock_guard<std::mutex> lock(mutex);
-            candidates.push_back(std::move(pair));
+        const LinkEntry& entry = links[static_cast<size_t>(a) * n + attempts[static_cast<size_t>(t)].slot];
+        const int32_t e = entry.otherImage;
+        int32_t code = gridPairNone;
+        const bool bothInGrid = aInGrid && inGrid(e);
+        if (bothInGrid) {
+            if (std::find(neighbours.begin(), neighbours.end(), e) == neighbours.end())
+                return;
+            const GridPosition pa = grid->gridPosition(a, n), pe = grid->gridPosition(e, n);
+            const int32_t columns = grid->columnCount(n);
+            const bool left = pe.column == pa.column - 1 || (pa.column == 0 && pe.column == columns - 1);
+            const bool right = pe.column == pa.column + 1 || (pa.column == columns - 1 && pe.column == 0);
+            const bool sameColumn = pe.column == pa.column;
+            const int32_t dr = pe.row - pa.row;
+            const int rowClass = dr == 0 ? 0 : (dr == -1 ? 1 : (dr == 1 ? 2 : 3));
+            static constexpr int32_t table[3][4] = {{0, 4, 6, 9}, {8, 2, 3, 9}, {1, 5, 7, 9}};
+            if (sameColumn)
+                code = table[1][rowClass];
+            else if (left)
+                code = table[0][rowClass];
+            else if (right)
+                code = table[2][rowClass];
+            else
+                code = gridPairNotAdjacent;
         }
+        std::unique_ptr<MatchingImgPair> pair;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            pair = createPair(a, e, entry.linkCount);
+            pair->gridRestricted = bothInGrid ? 1 : 0;
+        }
+        pair->ransacFilter(true, wide, config, code, expectedOverlap, grid ? grid->rollAngle : 0.0,
+                           grid && grid->order == 0);
+        const size_t c = pair->controlPoints.size();
+        if (static_cast<double>(c) < 0.22 * pair->overlapCount + 5 || !spreadCheck(*pair))
+            return;
+        pair->referenceCount = static_cast<int32_t>(c);
+        pair->areaFilter(maxPairPoints);
+        pair->stackPair = pair->isStackPair() ? 1 : 0;
+        made[static_cast<size_t>(t)] = std::move(pair);
     };
     ThreadPool::ProgressFn report;
     if (progress && progressInfo && progressInfo->scale > 0)
         report = [progress, info = *progressInfo](double f) {
             progress((info.start + (info.end - info.start) * f) / info.scale);
         };
-    if (n > 0)
-        mainPool.loop(0, n, matchImageRow, LoopInterleaved, report, 0, 0, 0);
+    // One task per pair: pairs differ widely in cost (most of a row's
+    // partners share few links and end early), so the queue hands them out
+    // as workers become free instead of fixing rows to workers.
+    if (!attempts.empty())
+        mainPool.loop(0, static_cast<int>(attempts.size()), matchAttempt, LoopPerIndex, report, 0, 0, 0);
+    for (auto& pair : made)
+        if (pair)
+            candidates.push_back(std::move(pair));
 
-    // Pairs of one first image come from one task in a fixed order, and the
-    // stable sort keeps that order for equal reference counts, so the result
-    // does not depend on how the tasks were spread over the workers.
+    // The candidates are in the order of the attempts, and the stable sort
+    // keeps that order for equal reference counts, so the result does not
+    // depend on how the tasks were spread over the workers.
     std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
         return a->index1 < b->index1 || (a->index1 == b->index1 && a->referenceCount > b->referenceCount);
     });

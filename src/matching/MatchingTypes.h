@@ -9,13 +9,6 @@
 
 namespace vdr {
 
-// A loop fraction f is reported as (start + (end - start) f) / scale.
-struct _tprogress_info {
-    double start = 0.0;
-    double end = 1.0;
-    double scale = 1.0;
-};
-
 using MatchingProgressFn = std::function<void(double)>;
 
 } // namespace vdr

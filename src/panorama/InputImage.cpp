@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <new>
 
+#include <cmath>
+#include <numbers>
+
+#include "color/InternalCMS.h"
 #include "image/PixelTypes.h"
+#include "io/ViewSettings.h"
+#include "panorama/FieldOfView.h"
 #include "panorama/ImageFileSource.h"
+#include "render/ProjectionWrap360.h"
 
 namespace vdr {
 
@@ -212,6 +219,45 @@ int32_t InputImages::indexOf(const InputImage* image) const
         if ((*this)[i] == image)
             return static_cast<int32_t>(i);
     return -1;
+}
+
+bool InputImage::createProjectionWrap360(const AngleRange& range, uint32_t kind)
+{
+    if (!workImage || !workImage->hasStorage())
+        return false;
+    constexpr double pi = std::numbers::pi;
+    constexpr double degToRad = pi / 180.0;
+    const double ranges[4] = {range.panFrom * degToRad, range.panTo * degToRad, range.tiltFrom * degToRad,
+                              range.tiltTo * degToRad};
+    std::unique_ptr<PanoImage> rendered;
+    {
+        KvRenderer::ProjectionWrap360 wrap(workImage.get(), 0, nullptr, ranges, int32_t(kind),
+                                           &reportProgressFraction, nullptr);
+        wrap.setOutputSize(workImage->width, workImage->height);
+        // Where the horizon sits inside the kind's full extent: the strip is
+        // placed so that the image's own tilt range comes out again.
+        double p = 0.5;
+        if (kind == imageKindSpherical) {
+            const double e = -pi / 2.0 - ranges[2];
+            const double f = pi / 2.0 - ranges[3] - e;
+            p = f > 0.0 ? -e / f : 0.5;
+        } else if (kind == imageKindCylindrical) {
+            const double R = 57.29577951308232 / (range.panTo - range.panFrom) * workImage->width;
+            const double limit = 80.0 * degToRad;
+            const double g = R * std::tan(-limit) - R * std::tan(ranges[2]);
+            const double u = R * std::tan(limit) - R * std::tan(ranges[3]) - g;
+            p = u > 0.0 ? -g / u : 0.5;
+        }
+        ViewSettings settings;
+        settings.centreY = p;
+        wrap.setProjection(settings, int32_t(kind), true);
+        wrap.setView(0.0, 0.0, 0.0, 90.0);
+        geometry.rotationMatrix(wrap.forwardOrientation, *workImage, 0.0, true);
+        geometry.inverseRotationMatrix(wrap.backwardOrientation, *workImage);
+        rendered = wrap.renderToImage();
+    }
+    workImage->convertFrom(*rendered, globalCMS());
+    return true;
 }
 
 } // namespace vdr

@@ -26,6 +26,7 @@
 
 namespace vdr {
 
+struct AngleRange;
 struct AngularExtent;
 class GridAlign;
 struct ImagePair;
@@ -86,6 +87,13 @@ public:
     // version the current yaw and pitch are returned.
     void dragRotationAngles(int32_t level, std::array<double, 4>& from, const double* to, double& yaw,
                             double& pitch);
+
+    // For an input image that is itself a panorama (kind 2 or 4) covering
+    // `range` (degrees): renders the work image again through a view of the
+    // kind whose strip sits at the range's horizon, at the work image's size
+    // and pixel type, and replaces the work image's pixels by the result.
+    // False when there is no work image.
+    bool createProjectionWrap360(const AngleRange& range, uint32_t kind);
 
     void addReference() { refCount.fetch_add(1, std::memory_order_relaxed); }
     // Drops one reference; deletes the image when it was the last one.

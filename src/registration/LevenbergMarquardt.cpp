@@ -119,10 +119,10 @@ struct LMWorkState {
     {
         productive = false;
         if (jacobian.sparse) {
-            normalMatrixSparse(jacobian.matrix, a.data(), n, jacobian.pairLists);
+            normalMatrixSparse(jacobian.matrix, a.data(), n, jacobian.pairLists, options.maxJacobianTasks);
             gradientSparse(jacobian.matrix, scaledGradient.data(), n, r.data());
         } else {
-            normalMatrixDense(jacobian.dense.data(), a.data(), m, n);
+            normalMatrixDense(jacobian.dense.data(), a.data(), m, n, options.maxJacobianTasks);
             gradientDense(jacobian.dense.data(), scaledGradient.data(), m, n, r.data());
         }
         if (!diagonalCurrent)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "threading/ThreadPool.h"
+
 namespace vdr::KvRegistration {
 
 void JacobianStorage::prepare(const MinimizeTask& task, bool withPairLists)
@@ -91,10 +93,32 @@ void scaleColumnsSparse(tmatrix_sparse_ccs& jacobian, const double* scales)
     }
 }
 
-void normalMatrixDense(const double* jacobian, double* a, int32_t m, int32_t n)
+namespace {
+
+// Below this many multiply-adds a product is not worth the pool.
+constexpr int64_t parallelWork = 200000;
+
+// Runs row(i) for every row of a product. Each entry is summed by one call
+// in its own fixed order, so the result is the same whether the rows run on
+// one thread or spread over the workers.
+template <class Row>
+void forEachRow(int32_t n, int64_t work, int32_t maxTasks, const Row& row)
+{
+    if (work < parallelWork || n < 2 || maxTasks == 1) {
+        for (int32_t i = 0; i < n; ++i)
+            row(i);
+        return;
+    }
+    // One task per row: rows shrink towards the end of the upper triangle.
+    mainPool.loop(0, n, [&](int i) { row(i); }, LoopPerIndex, {}, maxTasks, 0, 0);
+}
+
+} // namespace
+
+void normalMatrixDense(const double* jacobian, double* a, int32_t m, int32_t n, int32_t maxTasks)
 {
     const size_t un = static_cast<size_t>(n);
-    for (int32_t i = 0; i < n; ++i)
+    forEachRow(n, int64_t(m) * n * n / 2, maxTasks, [&](int32_t i) {
         for (int32_t j = i; j < n; ++j) {
             double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
             int32_t k = 0;
@@ -113,17 +137,32 @@ void normalMatrixDense(const double* jacobian, double* a, int32_t m, int32_t n)
             a[static_cast<size_t>(i) * un + static_cast<size_t>(j)] = s;
             a[static_cast<size_t>(j) * un + static_cast<size_t>(i)] = s;
         }
+    });
 }
 
-void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n, const PairLists& pairs)
+void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n, const PairLists& pairs,
+                        int32_t maxTasks)
 {
     const size_t un = static_cast<size_t>(n);
-    const int32_t* list = pairs.data();
-    const int32_t* const listEnd = pairs.data() + pairs.size();
-    for (int32_t i = 0; i < n; ++i)
+    // Where each row's lists begin: row i holds the lists of (i, i) ... (i, n-1).
+    std::vector<size_t> rowStart(un + 1, pairs.size());
+    {
+        size_t at = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            rowStart[static_cast<size_t>(i)] = at;
+            for (int32_t j = i; j < n; ++j) {
+                while (at < pairs.size() && pairs[at] != -1)
+                    at += 2;
+                if (at >= pairs.size())
+                    throw std::logic_error("pair lists do not match the Jacobian");
+                ++at;
+            }
+        }
+    }
+    const int64_t work = static_cast<int64_t>(pairs.size()) + int64_t(jacobian.entries) * 4;
+    forEachRow(n, work, maxTasks, [&](int32_t i) {
+        const int32_t* list = pairs.data() + rowStart[static_cast<size_t>(i)];
         for (int32_t j = i; j < n; ++j) {
-            if (list >= listEnd)
-                throw std::logic_error("pair lists do not match the Jacobian");
             int32_t pi = jacobian.columnStart[static_cast<size_t>(i)];
             int32_t pj = jacobian.columnStart[static_cast<size_t>(j)];
             const int32_t ei = jacobian.columnStart[static_cast<size_t>(i) + 1];
@@ -145,6 +184,7 @@ void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n
             a[static_cast<size_t>(i) * un + static_cast<size_t>(j)] = sum;
             a[static_cast<size_t>(j) * un + static_cast<size_t>(i)] = sum;
         }
+    });
 }
 
 void gradientDense(const double* jacobian, double* g, int32_t m, int32_t n, const double* r)

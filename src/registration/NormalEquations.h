@@ -42,8 +42,12 @@ PairLists buildPairLists(const std::vector<RunList>* runLists, int32_t n, int32_
 
 void scaleColumnsDense(double* jacobian, const double* scales, int32_t m, int32_t n);
 void scaleColumnsSparse(tmatrix_sparse_ccs& jacobian, const double* scales);
-void normalMatrixDense(const double* jacobian, double* a, int32_t m, int32_t n);
-void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n, const PairLists& pairs);
+// J^T J; large products spread their rows over the main pool (maxTasks as
+// ThreadPool::loop takes it, 1: the calling thread only). Every entry keeps
+// its own order of summation, so the result never depends on the split.
+void normalMatrixDense(const double* jacobian, double* a, int32_t m, int32_t n, int32_t maxTasks = 0);
+void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n, const PairLists& pairs,
+                        int32_t maxTasks = 0);
 void gradientDense(const double* jacobian, double* g, int32_t m, int32_t n, const double* r);
 void gradientSparse(const tmatrix_sparse_ccs& jacobian, double* g, int32_t n, const double* r);
 void jacobianTimesDense(const double* jacobian, double* out, int32_t m, int32_t n, const double* h);

@@ -27,6 +27,10 @@ struct PanoramaProjection {
 #pragma pack(pop)
 static_assert(sizeof(PanoramaProjection) == 36);
 
+// The name the blenders and the render pipeline use for the output's kind
+// and extent (the default is a full sphere).
+using tFOVSection = PanoramaProjection;
+
 // Degrees.
 struct AngularExtent {
     double yawMin = 360.0;

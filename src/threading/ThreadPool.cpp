@@ -1,8 +1,13 @@
 #include "threading/ThreadPool.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <system_error>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "image/Helpers.h"
 #include "platform/SystemInfo.h"
@@ -25,6 +30,8 @@ ThreadPool sparePool;
 namespace {
 
 constexpr int kMaxWorkers = 64;
+// Most tasks a worker takes from the queue at once.
+constexpr size_t kMaxClaim = 16;
 
 // A deadline ms milliseconds from now that cannot overflow the clock.
 std::chrono::steady_clock::time_point deadlineAfter(std::chrono::milliseconds ms)
@@ -33,6 +40,15 @@ std::chrono::steady_clock::time_point deadlineAfter(std::chrono::milliseconds ms
     if (now > std::chrono::steady_clock::time_point::max() - ms)
         return std::chrono::steady_clock::time_point::max();
     return now + ms;
+}
+
+// Tells the processor that this is a spin loop (lets the other hardware
+// thread of the core run).
+inline void cpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#endif
 }
 
 // Truncates toward zero, saturating: fed amounts come from plug-ins.
@@ -135,43 +151,98 @@ void ThreadPool::workerMain()
         unstartedWorkers_.fetch_sub(1);
         workerStarted_.notify_one();
     }
+    std::array<Task, kMaxClaim> claimed;
     std::unique_lock<std::mutex> queue(queueMutex_);
     busy_.fetch_sub(1);
     for (;;) {
-        queue.unlock();
-        if (waiting_.load() && busy_.load() == 0 && queuedTasks_.load() == 0) {
-            idleFirstWaiter_.notify_all();
-            idleOtherWaiters_.notify_all();
+        if (taskQueue_.empty()) {
+            queue.unlock();
+            if (waiting_.load() && busy_.load() == 0 && queuedTasks_.load() == 0) {
+                idleFirstWaiter_.notify_all();
+                idleOtherWaiters_.notify_all();
+            }
+            // A loop's tasks, and the next loop of a caller, usually follow
+            // within microseconds: a short spin saves the sleep and the
+            // wake-up, which cost more than many small tasks.
+            spinWhileIdle();
+            queue.lock();
+            taskAvailable_.wait(queue, [this] { return !running_.load() || !taskQueue_.empty(); });
         }
-        queue.lock();
-        taskAvailable_.wait(queue, [this] { return !running_.load() || !taskQueue_.empty(); });
         if (!running_.load())
             return;
-        Task task = std::move(taskQueue_.front());
-        taskQueue_.pop_front();
-        queuedTasks_.fetch_sub(1);
+        // A long queue of small tasks would have every worker fight for the
+        // lock once per task: a worker then takes a few from the front at
+        // once (still in queue order), never more than its share, so that
+        // the others stay busy to the end. One worker takes one at a time,
+        // which keeps discardQueued exact for the preview pool.
+        const size_t queued = taskQueue_.size();
+        const size_t share = numThreads_ > 1 ? queued / (4 * static_cast<size_t>(numThreads_)) : 0;
+        const size_t take = std::clamp<size_t>(share, 1, kMaxClaim);
+        for (size_t t = 0; t < take; ++t) {
+            claimed[t] = std::move(taskQueue_.front());
+            taskQueue_.pop_front();
+        }
+        queuedTasks_.fetch_sub(static_cast<int32_t>(take));
         busy_.fetch_add(1);
         queue.unlock();
 
-        if (task) {
-            // Loop tasks catch their bodies' exceptions themselves; what
-            // reaches here came from a bare task, whose caller waits for no
-            // result, so it is logged and the worker carries on.
-            try {
-                task();
-            } catch (const std::exception& e) {
-                jobLogAnyThread("ThreadPool: a task failed: %s", e.what());
-            } catch (...) {
-                jobLogAnyThread("ThreadPool: a task failed");
+        for (size_t t = 0; t < take; ++t) {
+            if (t > 0 && !running_.load()) {
+                // Stopped: what was claimed but not started goes back to the
+                // front, queued and counted as if never taken.
+                queue.lock();
+                for (size_t r = take; r-- > t;)
+                    taskQueue_.push_front(std::move(claimed[r]));
+                queuedTasks_.fetch_add(static_cast<int32_t>(take - t));
+                busy_.fetch_sub(1);
+                return;
             }
+            Task task = std::move(claimed[t]);
+            claimed[t] = nullptr;
+            if (task) {
+                // Loop tasks catch their bodies' exceptions themselves; what
+                // reaches here came from a bare task, whose caller waits for
+                // no result, so it is logged and the worker carries on.
+                try {
+                    task();
+                } catch (const std::exception& e) {
+                    jobLogAnyThread("ThreadPool: a task failed: %s", e.what());
+                } catch (...) {
+                    jobLogAnyThread("ThreadPool: a task failed");
+                }
+            }
+            // Destroyed before the count drops, so that a waiter finds
+            // whatever the task captured already released.
+            task = nullptr;
+            pending_.fetch_sub(1);
         }
-        // Destroyed before the count drops, so that a waiter finds whatever
-        // the task captured already released.
-        task = nullptr;
-        pending_.fetch_sub(1);
 
+        // A task left in the queue is taken at once; only an empty queue
+        // sends the worker through the idle test and to sleep.
         queue.lock();
         busy_.fetch_sub(1);
+    }
+}
+
+void ThreadPool::spinWhileIdle() const
+{
+    // First a tight spin, then one that yields the processor: on a machine
+    // with more runnable threads than processors, a spinning worker must not
+    // take the time of the thread that is about to give it work.
+    const auto start = std::chrono::steady_clock::now();
+    const auto yieldFrom = start + std::chrono::microseconds(10);
+    const auto until = start + std::chrono::microseconds(50);
+    for (int turn = 1; queuedTasks_.load(std::memory_order_relaxed) == 0 && running_.load(std::memory_order_relaxed);
+         ++turn) {
+        if (turn % 16 != 0) {
+            cpuRelax();
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until)
+            return;
+        if (now >= yieldFrom)
+            std::this_thread::yield();
     }
 }
 

@@ -173,6 +173,11 @@ private:
         }
     };
 
+    // Appends make(0), make(1), ... make(count - 1) under one lock and wakes
+    // the workers once: a loop's tasks enter together, in their order.
+    template <class Make>
+    void enqueueMany(int count, Make&& make);
+
     template <class F>
     static void runChunk(LoopContext<F>* context, int start, int end);
     template <class F>
@@ -186,6 +191,7 @@ private:
     bool tryAdmit(int maxTasks);
     bool tryClaim();
     void workerMain();
+    void spinWhileIdle() const;
     void waitForIdleAfterFailure();
 
     Progress progress_;
@@ -256,6 +262,30 @@ void ThreadPool::enqueue(T&& task)
         pending_.fetch_add(1);
     }
     taskAvailable_.notify_one();
+}
+
+template <class Make>
+void ThreadPool::enqueueMany(int count, Make&& make)
+{
+    int added = 0;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        try {
+            for (; added < count; ++added)
+                taskQueue_.emplace_back(make(added));
+        } catch (...) {
+            // What entered the queue counts and runs; the failure reaches the caller.
+            queuedTasks_.fetch_add(added);
+            pending_.fetch_add(added);
+            throw;
+        }
+        queuedTasks_.fetch_add(added);
+        pending_.fetch_add(added);
+    }
+    if (added == 1)
+        taskAvailable_.notify_one();
+    else if (added > 1)
+        taskAvailable_.notify_all();
 }
 
 template <class F>
@@ -358,22 +388,24 @@ void ThreadPool::runPooled(int begin, int end, F& body, tLoopStrategy strategy,
         if (strategy == LoopChunked) {
             int tasks = numTasks;
             const int per = computeChunking(n, tasks, chunk, maxTasks);
-            for (int k = 0; k < tasks; ++k) {
+            enqueueMany(tasks, [c, begin, end, per, tasks](int k) {
                 const int s = begin + k * per;
                 const int e = (k == tasks - 1) ? end : s + per;
-                enqueue([c, s, e] { runChunk(c, s, e); });
-            }
+                return [c, s, e] { runChunk(c, s, e); };
+            });
         } else if (strategy == LoopInterleaved) {
             int step = n < threadCount() ? n : threadCount();
             if (maxTasks > 0 && maxTasks < step)
                 step = maxTasks;
-            for (int k = 0; k < step; ++k) {
+            enqueueMany(step, [c, begin, step](int k) {
                 const int s = begin + k;
-                enqueue([c, s, step] { runStride(c, s, step); });
-            }
+                return [c, s, step] { runStride(c, s, step); };
+            });
         } else {
-            for (int i = begin; i < end; ++i)
-                enqueue([c, i] { runOne(c, i); });
+            enqueueMany(n, [c, begin](int k) {
+                const int i = begin + k;
+                return [c, i] { runOne(c, i); };
+            });
         }
     } catch (...) {
         // Queuing failed part-way: the tasks already queued still run (and

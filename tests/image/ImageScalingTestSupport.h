@@ -14,7 +14,7 @@
 
 #include "image/BaseImage.h"
 #include "image/StreamImage.h"
-#include "image/StreamImageTestSupport.h"
+#include "support/StreamImageTestSupport.h"
 #include "threading/ThreadPool.h"
 
 namespace korvane::test {

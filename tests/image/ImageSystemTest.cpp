@@ -12,7 +12,7 @@
 #include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
-#include "image/StreamImageTestSupport.h"
+#include "support/StreamImageTestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 

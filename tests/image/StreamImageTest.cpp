@@ -13,7 +13,7 @@
 #include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
-#include "image/StreamImageTestSupport.h"
+#include "support/StreamImageTestSupport.h"
 #include "threading/ThreadPool.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "KernelTestSupport.h"
 #include "image/PanoImage.h"
 #include "image/StreamImageFromInput.h"
-#include "image/StreamImageTestSupport.h"
+#include "support/StreamImageTestSupport.h"
 #include "interpolation/RenderImage.h"
 #include "interpolation/StreamKernels.h"
 #include "panorama/CameraGeometry.h"

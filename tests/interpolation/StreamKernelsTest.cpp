@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "KernelTestSupport.h"
-#include "image/StreamImageTestSupport.h"
+#include "support/StreamImageTestSupport.h"
 #include "interpolation/StreamKernels.h"
 #include "threading/ThreadPool.h"
 

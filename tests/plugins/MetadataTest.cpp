@@ -3,6 +3,9 @@
 
 #include "PluginDriver.h"
 
+#include "io/XmpPacket.h"
+#include "io/XmpReaders.h"
+
 #include <gtest/gtest.h>
 
 #include <lcms2.h>
@@ -191,6 +194,35 @@ TEST(PluginMetadata, ReadXmpGivesTheEmbeddedPacketBack)
         none.xmpBuffer = buffer.data();
         none.xmpBufferSize = vdr::kPluginXmpBufferSize;
         EXPECT_FALSE(vdr::pluginStatusSucceeded(call(entry, command::kReadXmp, &none)));
+    }
+}
+
+TEST(PluginMetadata, ReadXmpGivesTheProgramsOwnPacketBack)
+{
+    // The packet the program writes into a spherical panorama comes back
+    // through command 21 and still reads as the program's own properties.
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const std::string packet = vdr::buildXmpPacket(true, vdr::kXmpProjectionSpherical, 40, 20, vdr::PanoramaExtent{}, 0.0);
+    ASSERT_FALSE(packet.empty());
+    for (const CarrierCase& c : kXmpCarriers) {
+        SCOPED_TRACE(c.extension);
+        vdr::PluginEntryFunction entry = plugins.common(c.entry);
+        const std::u16string path = tempPath(std::string("ownxmp-") + std::to_string(c.entry) + c.extension);
+        ASSERT_TRUE(writeFile(entry, path, pattern(20, 10, c.type, true), c.type, nullptr, nullptr, packet.c_str()));
+        std::vector<char> buffer(vdr::kPluginXmpBufferSize, 'x');
+        PluginParamBlock block = readBlock(path, nullptr, 1);
+        block.xmpBuffer = buffer.data();
+        block.xmpBufferSize = vdr::kPluginXmpBufferSize;
+        ASSERT_TRUE(vdr::pluginStatusSucceeded(call(entry, command::kReadXmp, &block)));
+        EXPECT_STREQ(buffer.data(), packet.c_str());
+        const std::string text(buffer.data());
+        double minpan = 0, maxpan = 0, mintilt = 0, maxtilt = 0;
+        int projection = -2;
+        EXPECT_TRUE(vdr::parseXmpProperties(std::wstring(text.begin(), text.end()), minpan, maxpan, mintilt, maxtilt,
+                                            projection));
+        EXPECT_EQ(projection, 0);
+        EXPECT_DOUBLE_EQ(maxpan - minpan, 360.0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "color/PostProcessTonemap.h"
 #include "image/ImageSystem.h"
 #include "platform/CpuFeatures.h"
+#include "render/Projection.h"
 #include "threading/ThreadPool.h"
 
 namespace korvane::test {
@@ -18,6 +19,7 @@ void CoreEnvironment::SetUp()
     vdr::readCpuFeatureFlags();
     vdr::installCoreUiCallbacks();
     vdr::startThreadPools(kPoolWorkers);
+    vdr::initWorkerPointBuffers();
     vdr::hdr::initHdrTables();
     slotCountAfterStart = vdr::nextWorkerSlot.load();
 }

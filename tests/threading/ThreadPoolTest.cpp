@@ -378,3 +378,82 @@ TEST(ThreadPoolLifecycle, StopLeavesQueuedTasksUnrunAndCounted)
 }
 
 } // namespace
+
+TEST(ThreadPoolLifecycle, StopReturnsTasksAWorkerTookButHadNotStarted)
+{
+    // A long queue makes each worker take several tasks at once; stopping
+    // while the first of them runs must leave the rest queued and counted.
+    const int total = 64;
+    std::atomic<int> ran{0};
+    std::atomic<int> started{0};
+    auto waitFor = [](const std::atomic<int>& value, int wanted) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (value.load() < wanted && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        return value.load() >= wanted;
+    };
+    {
+        ThreadPool pool;
+        pool.start(2, vdr::nextWorkerSlot.load(), false);
+        // Both workers held at a gate while the queue fills.
+        std::promise<void> openGate, release;
+        std::shared_future<void> gate = openGate.get_future().share();
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<int> atGate{0};
+        for (int w = 0; w < 2; ++w)
+            pool.enqueue([&atGate, gate] {
+                ++atGate;
+                gate.wait();
+            });
+        ASSERT_TRUE(waitFor(atGate, 2));
+        for (int k = 0; k < total; ++k)
+            pool.enqueue([&started, &ran, released] {
+                if (started.fetch_add(1) < 2)
+                    released.wait();
+                ++ran;
+            });
+        openGate.set_value();
+        ASSERT_TRUE(waitFor(started, 2));
+        std::thread stopper([&] { pool.stop(); });
+        std::this_thread::sleep_for(20ms);
+        release.set_value();
+        stopper.join();
+        EXPECT_EQ(ran.load(), 2);
+        EXPECT_EQ(pool.pendingTasks(), total - 2);
+    }
+    EXPECT_EQ(ran.load(), 2) << "queued tasks never run, not even when the pool is destroyed";
+}
+
+TEST(ThreadPoolQueue, OneWorkerRunsTasksInQueueOrder)
+{
+    // Loops enter their tasks together; a single worker runs them first in,
+    // first out, one index after another.
+    ThreadPool pool;
+    pool.start(1, vdr::nextWorkerSlot.load(), false);
+    std::vector<int> order;
+    pool.loop(0, 300, [&](int i) { order.push_back(i); }, vdr::LoopPerIndex, nullptr, 0, 0, 0);
+    for (int k = 0; k < 50; ++k)
+        pool.enqueue([&order, k] { order.push_back(1000 + k); });
+    pool.waitAll();
+    ASSERT_EQ(order.size(), 350u);
+    for (size_t i = 0; i < order.size(); ++i)
+        ASSERT_EQ(order[i], i < 300 ? static_cast<int>(i) : static_cast<int>(1000 + i - 300)) << "position " << i;
+    pool.stop();
+}
+
+TEST(ThreadPoolQueue, ManySmallTasksEachRunOnceOnEveryWorkerCount)
+{
+    for (int workers : {2, 8}) {
+        ThreadPool pool;
+        pool.start(workers, vdr::nextWorkerSlot.load(), false);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::atomic<int>> hits(1000);
+            pool.loop(0, 1000, [&](int i) { hits[static_cast<size_t>(i)].fetch_add(1); }, vdr::LoopPerIndex,
+                      nullptr, 0, 0, 0);
+            EXPECT_EQ(pool.pendingTasks(), 0);
+            for (size_t i = 0; i < hits.size(); ++i)
+                ASSERT_EQ(hits[i].load(), 1) << workers << " workers, round " << round << ", index " << i;
+        }
+        pool.stop();
+    }
+}

@@ -22,10 +22,6 @@ class InternalCMS;
 struct RenderImage;
 class InsertedGraphics;
 
-// The output's projection kind and its extent {minYaw, maxYaw, minPitch
-// (top edge), maxPitch}; the default is a full sphere.
-using tFOVSection = PanoramaProjection;
-
 // True when the output closes horizontally: cylindrical or spherical over
 // 360 degrees (within 1e-4).
 bool sectionWraps(const tFOVSection& section);

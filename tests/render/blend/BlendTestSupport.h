@@ -15,7 +15,7 @@
 #include "image/PixelTypes.h"
 #include "platform/CpuFeatures.h"
 #include "image/StreamImage.h"
-#include "image/StreamImageTestSupport.h"
+#include "support/StreamImageTestSupport.h"
 #include "render/blend/BlendPixels.h"
 
 namespace korvane::test {

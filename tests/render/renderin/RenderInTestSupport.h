@@ -185,7 +185,7 @@ using Rgba16Scene = SceneOf<uint16_t>;
 } // namespace renderintest
 
 #include "image/StreamImage.h"
-#include "image/StreamImageTestSupport.h"
+#include "support/StreamImageTestSupport.h"
 
 namespace renderintest {
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// Fixtures shared by the image-system and stream-image tests: an initialised
-// image system with its swap folder, scoped test knobs (budget, block limit,
-// file layer) and row patterns that show whether a row came back unchanged.
+// Fixtures shared by the tests of stream images and of everything that
+// renders through them: an initialised image system with its swap folder,
+// scoped test knobs (budget, block limit, file layer), a file layer that
+// fails, and row patterns that show whether a row came back unchanged.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,33 @@ public:
     ~ScopedFileSystem() { vdr::platform::testing::setFileSystem(nullptr); }
     ScopedFileSystem(const ScopedFileSystem&) = delete;
     ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+};
+
+// A file layer on which every operation fails, as on a full or vanished
+// swap disk; `failing` false passes everything through.
+class FailingFileSystem : public vdr::platform::FileSystem {
+public:
+    std::atomic<bool> failing{true};
+
+    int createExclusive(const std::wstring& path) override
+    {
+        return failing ? -1 : FileSystem::createExclusive(path);
+    }
+    int openReadWrite(const std::wstring& path) override { return failing ? -1 : FileSystem::openReadWrite(path); }
+    int openRead(const std::wstring& path) override { return failing ? -1 : FileSystem::openRead(path); }
+    int createTruncate(const std::wstring& path) override
+    {
+        return failing ? -1 : FileSystem::createTruncate(path);
+    }
+    int64_t seek(int fd, int64_t offset) override { return failing ? -1 : FileSystem::seek(fd, offset); }
+    int64_t read(int fd, void* buffer, size_t size) override
+    {
+        return failing ? -1 : FileSystem::read(fd, buffer, size);
+    }
+    int64_t write(int fd, const void* buffer, size_t size) override
+    {
+        return failing ? -1 : FileSystem::write(fd, buffer, size);
+    }
 };
 
 class StreamImageTestBase : public ::testing::Test {

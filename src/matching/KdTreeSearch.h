@@ -1,0 +1,233 @@
+// The best-bin-first search loop, written once and compiled per processor
+// level. Include only from a level unit, after defining
+// KORVANE_KD_NAMESPACE (the level's namespace) and, for the vector levels,
+// KORVANE_KD_SIMD: everything here then lives in that namespace, so no
+// instance built with one level's flags is shared with another level.
+
+#include <cmath>
+#include <cstdint>
+
+#if KORVANE_KD_SIMD
+#include <emmintrin.h>
+#endif
+
+#include "matching/FeatureMatch.h"
+#include "matching/KdTree.h"
+
+namespace vdr::KvMatching::KORVANE_KD_NAMESPACE {
+
+// Euclidean distance of two 64-float descriptors: four squared differences
+// summed per group, ((d0² + d1²) + d2²) + d3², and the sixteen group sums
+// added to the total one after another, all in single precision. The vector
+// form computes four groups' squares at once and transposes them, so each
+// lane then sums one group in exactly that order.
+inline float distance(const float* a, const float* b)
+{
+#if KORVANE_KD_SIMD
+    float sum = 0.0f;
+    for (int32_t i = 0; i < Keypoint::descriptorLength; i += 16) {
+        const __m128 d0 = _mm_sub_ps(_mm_load_ps(a + i), _mm_load_ps(b + i));
+        const __m128 d1 = _mm_sub_ps(_mm_load_ps(a + i + 4), _mm_load_ps(b + i + 4));
+        const __m128 d2 = _mm_sub_ps(_mm_load_ps(a + i + 8), _mm_load_ps(b + i + 8));
+        const __m128 d3 = _mm_sub_ps(_mm_load_ps(a + i + 12), _mm_load_ps(b + i + 12));
+        __m128 s0 = _mm_mul_ps(d0, d0), s1 = _mm_mul_ps(d1, d1), s2 = _mm_mul_ps(d2, d2), s3 = _mm_mul_ps(d3, d3);
+        _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+        const __m128 groups = _mm_add_ps(_mm_add_ps(_mm_add_ps(s0, s1), s2), s3);
+        sum += _mm_cvtss_f32(groups);
+        sum += _mm_cvtss_f32(_mm_shuffle_ps(groups, groups, _MM_SHUFFLE(1, 1, 1, 1)));
+        sum += _mm_cvtss_f32(_mm_shuffle_ps(groups, groups, _MM_SHUFFLE(2, 2, 2, 2)));
+        sum += _mm_cvtss_f32(_mm_shuffle_ps(groups, groups, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+    return std::sqrt(sum);
+#else
+    float sum = 0.0f;
+    for (int32_t i = 0; i < Keypoint::descriptorLength; i += 4) {
+        const float d0 = a[i] - b[i], d1 = a[i + 1] - b[i + 1], d2 = a[i + 2] - b[i + 2], d3 = a[i + 3] - b[i + 3];
+        sum += d0 * d0 + d1 * d1 + d2 * d2 + d3 * d3;
+    }
+    return std::sqrt(sum);
+#endif
+}
+
+inline bool isLeaf(const KdNode& node)
+{
+    return node.component < 0;
+}
+
+inline int32_t leafImage(const KdNode& leaf)
+{
+    return -1 - leaf.component;
+}
+
+inline double larger(double a, double b)
+{
+    return a < b ? b : a;
+}
+
+// The queue hands out the smallest distance, among equal distances the
+// branch pushed first: a heap on (distance, order) yields exactly the order
+// of a list kept sorted by distance with new entries behind equal ones.
+inline bool before(const KdBranch& a, const KdBranch& b)
+{
+    return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
+}
+
+inline void pushBranch(KdBranch* heap, int32_t& size, const KdBranch& branch)
+{
+    int32_t at = size++;
+    while (at > 0) {
+        const int32_t parent = (at - 1) / 2;
+        if (!before(branch, heap[parent]))
+            break;
+        heap[at] = heap[parent];
+        at = parent;
+    }
+    heap[at] = branch;
+}
+
+inline KdBranch popBranch(KdBranch* heap, int32_t& size)
+{
+    const KdBranch top = heap[0];
+    const KdBranch last = heap[--size];
+    int32_t at = 0;
+    for (;;) {
+        int32_t child = 2 * at + 1;
+        if (child >= size)
+            break;
+        if (child + 1 < size && before(heap[child + 1], heap[child]))
+            ++child;
+        if (!before(heap[child], last))
+            break;
+        heap[at] = heap[child];
+        at = child;
+    }
+    if (size > 0)
+        heap[at] = last;
+    return top;
+}
+
+// One query of a batch between its steps.
+struct QueryState {
+    const float* query;
+    int32_t ownImage;
+    KeypointCandidate* results;
+    KdBranch* queue;
+    int32_t size;
+    uint32_t pushed;
+    int32_t checks;
+    // The leaf node the last descent reached, its distance not yet taken; -1: none.
+    int32_t leaf;
+    bool done;
+};
+
+inline void prefetch(const void* p)
+{
+#if KORVANE_KD_SIMD
+    _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
+#else
+    (void)p;
+#endif
+}
+
+int32_t search(const KdTreeView& tree, int32_t count, const float* const* queries, const int32_t* ownImages,
+               int32_t k, int32_t budget, KeypointCandidate* results, KdBranch* queues, size_t queueCapacity)
+{
+    if (tree.nodeCount == 0 || count <= 0)
+        return 0;
+    const KdNode* nodes = tree.nodes;
+    // leaf: a leaf node of another image than the query's.
+    auto offer = [&](const QueryState& q, const KdNode& leaf) {
+        const float* d = tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength;
+        insertCandidate(tree.leafPoint[leaf.right], leafImage(leaf), distance(q.query, d), q.results, k);
+    };
+    constexpr int32_t batch = kdSearchBatch;
+    QueryState states[batch];
+    const int32_t n = count < batch ? count : batch;
+    for (int32_t i = 0; i < n; ++i)
+        states[i] = QueryState{queries[i], ownImages[i], results + static_cast<size_t>(i) * 4,
+                               queues + static_cast<size_t>(i) * queueCapacity, 0, 0, 0, -1, false};
+    if (isLeaf(nodes[0])) {
+        for (int32_t i = 0; i < n; ++i)
+            if (leafImage(nodes[0]) != states[i].ownImage)
+                offer(states[i], nodes[0]);
+        return 0;
+    }
+    const double ratio = tree.ratioThreshold;
+    const double maxDistance = tree.maxDistance;
+    for (int32_t i = 0; i < n; ++i) {
+        QueryState& q = states[i];
+        pushBranch(q.queue, q.size,
+                   KdBranch{std::fabs(static_cast<double>(q.query[nodes[0].component]) -
+                                      static_cast<double>(nodes[0].split)),
+                            0, q.pushed++});
+    }
+    // The queries advance in turns, one descent each, and a leaf's distance
+    // is taken on the query's next turn: by then its descriptor, prefetched
+    // at the end of the descent, is in the cache. Each query still runs its
+    // own steps in their order, so its candidates are those of a search alone.
+    int32_t active = n;
+    int32_t total = 0;
+    while (active > 0) {
+        for (int32_t i = 0; i < n; ++i) {
+            QueryState& q = states[i];
+            if (q.done)
+                continue;
+            if (q.leaf >= 0) {
+                if (leafImage(nodes[q.leaf]) != q.ownImage)
+                    offer(q, nodes[q.leaf]);
+                q.leaf = -1;
+                if (++q.checks >= budget) {
+                    q.done = true;
+                    --active;
+                    continue;
+                }
+            }
+            if (q.size == 0) {
+                q.done = true;
+                --active;
+                continue;
+            }
+            int32_t node = popBranch(q.queue, q.size).node;
+            double largest = 0.0;
+            for (int32_t j = 0; j < k; ++j)
+                largest = larger(largest, q.results[j].distance);
+            const double bound = largest / ratio < maxDistance ? largest / ratio : maxDistance;
+            while (!isLeaf(nodes[node])) {
+                const KdNode& at = nodes[node];
+                const double v = q.query[at.component];
+                const double s = at.split;
+                if (v > s) {
+                    if (v - s <= bound)
+                        pushBranch(q.queue, q.size, KdBranch{std::fabs(v - s), node + 1, q.pushed++});
+                    node = at.right;
+                } else {
+                    if (s - v < bound)
+                        pushBranch(q.queue, q.size, KdBranch{std::fabs(v - s), at.right, q.pushed++});
+                    node = node + 1;
+                }
+            }
+            // The leaf's descriptor and keypoint, and the node the next pop
+            // hands out (nothing is pushed before it), are needed next turn.
+            q.leaf = node;
+            const KdNode& leaf = nodes[node];
+            if (leafImage(leaf) != q.ownImage) {
+                const float* d = tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength;
+                for (int32_t line = 0; line < 4; ++line)
+                    prefetch(d + 16 * line);
+                prefetch(tree.leafPoint + leaf.right);
+            }
+            if (q.size > 0)
+                prefetch(nodes + q.queue[0].node);
+        }
+    }
+    for (int32_t i = 0; i < n; ++i)
+        total += states[i].checks;
+    return total;
+}
+
+float leafDistance(const float* a, const float* b)
+{
+    return distance(a, b);
+}
+
+} // namespace vdr::KvMatching::KORVANE_KD_NAMESPACE

@@ -1,0 +1,93 @@
+// The normal matrix of a large Jacobian, built on the calling thread and
+// spread over the main pool's workers: the same bits either way.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "registration/NormalEquations.h"
+
+namespace {
+
+using namespace vdr::KvRegistration;
+
+// A banded sparsity like that of a bundle adjustment: every parameter sees a
+// few runs of residuals, one parameter sees them all.
+struct BandedJacobian {
+    int32_t n = 90;
+    int32_t m = 6000;
+    std::vector<RunList> runs;
+    tmatrix_sparse_ccs sparse;
+    std::vector<double> dense;
+
+    BandedJacobian()
+    {
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<double> value(-1.0, 1.0);
+        int32_t total = 0;
+        for (int32_t j = 0; j < n; ++j) {
+            RunList l;
+            if (j == 0) {
+                l = {1, 0, m, -1};
+            } else {
+                const int32_t a = (j * 61) % (m - 400), b = (j * 137) % (m - 400);
+                const int32_t first = std::min(a, b), second = std::max(a, b);
+                if (second - first >= 200)
+                    l = {2, first, 200, second, 200, -1};
+                else
+                    l = {1, first, second - first + 200, -1};
+            }
+            for (size_t i = 1; l[i] != -1; i += 2)
+                total += l[i + 1];
+            runs.push_back(l);
+        }
+        sparse.fromResidualRuns(n, m, total, runs);
+        dense.assign(static_cast<size_t>(m) * n, 0.0);
+        for (int32_t j = 0; j < n; ++j)
+            for (int32_t p = sparse.columnStart[static_cast<size_t>(j)];
+                 p < sparse.columnStart[static_cast<size_t>(j) + 1]; ++p) {
+                const double v = value(rng);
+                sparse.values[static_cast<size_t>(p)] = v;
+                dense[static_cast<size_t>(sparse.rowIndex[static_cast<size_t>(p)]) * n + j] = v;
+            }
+    }
+};
+
+TEST(NormalEquationsSplit, RowsOnTheWorkersGiveTheSameBits)
+{
+    const BandedJacobian j;
+    const PairLists pairs = buildPairLists(&j.runs, j.n, j.m);
+    const size_t size = static_cast<size_t>(j.n) * j.n;
+    struct Case {
+        const char* name;
+        bool sparse;
+    };
+    for (const Case& c : {Case{"dense", false}, Case{"sparse", true}}) {
+        std::vector<double> serial(size, -1.0), spread(size, -2.0), chunked(size, -3.0);
+        auto build = [&](std::vector<double>& a, int32_t maxTasks) {
+            if (c.sparse)
+                normalMatrixSparse(j.sparse, a.data(), j.n, pairs, maxTasks);
+            else
+                normalMatrixDense(j.dense.data(), a.data(), j.m, j.n, maxTasks);
+        };
+        build(serial, 1);
+        build(spread, 0);
+        build(chunked, 3);
+        EXPECT_EQ(std::memcmp(serial.data(), spread.data(), size * sizeof(double)), 0) << c.name;
+        EXPECT_EQ(std::memcmp(serial.data(), chunked.data(), size * sizeof(double)), 0) << c.name;
+        EXPECT_NE(serial[0], 0.0) << c.name;
+    }
+}
+
+TEST(NormalEquationsSplit, MismatchedPairListsStillFail)
+{
+    const BandedJacobian j;
+    PairLists pairs = buildPairLists(&j.runs, j.n, j.m);
+    pairs.resize(pairs.size() / 2);
+    std::vector<double> a(static_cast<size_t>(j.n) * j.n);
+    EXPECT_THROW(normalMatrixSparse(j.sparse, a.data(), j.n, pairs, 0), std::logic_error);
+}
+
+} // namespace
