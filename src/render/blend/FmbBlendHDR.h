@@ -94,6 +94,20 @@ public:
     static int32_t expandSubtractMemberIndex(int32_t kind, bool hasWeightImage, int32_t hdrMode, uint32_t pixelType);
     static ExpandSubtractKernel expandSubtractMember(int32_t member);
 
+    // Collapse of coarse row r into fine rows 2r - 2 and 2r - 1 of one column
+    // chunk of level `level`: variant 0 adds the expansion (empty pixels
+    // marked first), 1 adds it to usable pixels and compands empty ones, 2
+    // writes the expansion over the colour. `scale` multiplies the stored
+    // half and float detail. At the preview level (startLevel above 0) half
+    // and float pixels are tone mapped.
+    using CollapseKernel = void (*)(const FmbBlendHDR& blender, int32_t r, FmbHDRParams& params,
+                                    const vdr::trect& chunk, int32_t chunkIndex, int32_t level, float scale);
+    // Null for a variant or pixel type without kernels.
+    static CollapseKernel collapseMember(int32_t variant, uint32_t pixelType);
+    using PixelTonemap = float (*)(const vdr::hdr::PostProcessTonemap* self, float* pixel);
+    // A half pixel through `op` in floats and back, truncated.
+    static void tonemapHalfPixel(uint8_t* pixel, const vdr::hdr::PostProcessTonemap* tonemap, PixelTonemap op);
+
     int32_t levelCount = 0;
     double firstImageFov = -1.0;
     std::vector<BlendMask>* seamMasks = nullptr;

@@ -263,5 +263,104 @@ TEST_F(FusionExpandTest, WrappingLevelsTakeCoarseColumnsFromTheOtherSide)
     }
 }
 
+struct CollapseScene : ExpandScene {
+    KvRenderer::BlenderOptions options;
+    KvRenderer::BlenderStatus status;
+    FmbBlendHDR blender{&options, &status, nullptr, nullptr, nullptr};
+    CollapseScene(uint32_t type, int32_t w, int32_t h) : ExpandScene(type, w, h, false, false)
+    {
+        level().resultImage = fine.get();
+    }
+    void collapse(int32_t variant, float scale = 1.0f)
+    {
+        const FmbBlendHDR::CollapseKernel kernel = FmbBlendHDR::collapseMember(variant, fine->getPixelType());
+        ASSERT_NE(kernel, nullptr);
+        for (int32_t b = 0; b < level().rect.bottom + 4; b += 2)
+            kernel(blender, b / 2 - 1, params, level().rect, 0, 0, scale);
+    }
+};
+
+TEST_F(FusionExpandTest, SixteenBitCollapseAddsClampsAndMarks)
+{
+    // A flat coarse level expands to its own value everywhere.
+    struct Case {
+        const char* name;
+        int32_t variant;
+        std::array<double, 4> laplace;
+        double coarse;
+        std::array<double, 4> collapsed;
+    } cases[] = {
+        {"negative sums clamp to 0", 0, {-200, -200, -200, 0}, 150, {0, 0, 0, 0}},
+        {"large sums clamp to 32767", 0, {32700, 32700, 32700, 0}, 100, {32767, 32767, 32767, 0}},
+        {"an empty pixel is marked, then added", 0, {5, 5, 5, 65535}, 1001, {1001, 1001, 1001, 0xFE00}},
+        {"compand variant adds to usable pixels", 1, {-5, 10, 0, 0}, 100, {95, 110, 100, 0}},
+        {"compand variant compands empty pixels", 1, {32767, 0, -5, 65535}, 100, {15, 0, 0, 65535}},
+        {"expand only writes the expansion", 2, {7, 7, 7, 65535}, 300, {300, 300, 300, 65535}},
+    };
+    for (const Case& c : cases) {
+        CollapseScene s(vdr::kPixelRgba15, 6, 6);
+        fillLevel(*s.coarse, [&](int32_t, int32_t) -> std::array<double, 4> {
+            return {c.coarse, c.coarse, c.coarse, 0};
+        });
+        fillLevel(*s.fine, [&](int32_t, int32_t) { return c.laplace; });
+        s.collapse(c.variant);
+        EXPECT_EQ(readPixel(*s.fine, 3, 2), c.collapsed) << c.name;
+    }
+    // An empty pixel under an expansion of 1000.625 (the four edge neighbours
+    // at 1000, 24 of 64, the rest 1001) rounds to 1001.
+    CollapseScene s(vdr::kPixelRgba15, 6, 6);
+    fillLevel(*s.coarse, [&](int32_t x, int32_t y) -> std::array<double, 4> {
+        const double v = (x == 1) != (y == 1) ? 1000 : 1001;
+        return {v, v, v, 0};
+    });
+    fillLevel(*s.fine, [](int32_t, int32_t) -> std::array<double, 4> { return {0, 0, 0, 65535}; });
+    s.collapse(0);
+    EXPECT_EQ(readPixel(*s.fine, 2, 2), (std::array<double, 4>{1001, 1001, 1001, 0xFE00}));
+}
+
+TEST_F(FusionExpandTest, HalfAndFloatCollapseUndoTheCompanding)
+{
+    forEachHalfPath([&] {
+        for (uint32_t type : {vdr::kPixelRgbaHalf, vdr::kPixelRgbaFloat}) {
+            const double slack = type == vdr::kPixelRgbaHalf ? std::ldexp(1.0, -10) : 1e-6;
+            // A Laplacian of 0 gives the expansion back: C^-1(C(a)) = a.
+            CollapseScene s(type, 6, 6);
+            fillLevel(*s.coarse, [](int32_t, int32_t) -> std::array<double, 4> { return {0.3, 0.3, 0.3, 1}; });
+            fillLevel(*s.fine, [](int32_t x, int32_t) -> std::array<double, 4> {
+                return x == 0 ? std::array<double, 4>{0, 0, 0, 0} : std::array<double, 4>{0, 0, 0, 1};
+            });
+            s.collapse(0);
+            const double a = double(vdr::halfToFloat(vdr::floatToHalf(0.3f)));
+            const double q = type == vdr::kPixelRgbaHalf ? a : double(0.3f);
+            for (int32_t x : {0, 3}) {
+                const auto v = readPixel(*s.fine, x, 2);
+                EXPECT_GE(v[1], q * (1 - 2 * kRcp) - slack) << type << " column " << x;
+                EXPECT_LE(v[1], q * (1 + 2 * kRcp) + slack) << type << " column " << x;
+            }
+            EXPECT_GT(readPixel(*s.fine, 0, 2)[3], 0.0) << "an empty pixel gets the faint marker";
+            EXPECT_LT(readPixel(*s.fine, 0, 2)[3], 0.01);
+
+            // Expand only: (a, 1.0) where the weight is not 0.
+            CollapseScene f(type, 6, 6);
+            fillLevel(*f.coarse, [](int32_t, int32_t) -> std::array<double, 4> { return {0.3, 0.3, 0.3, 1}; });
+            fillLevel(*f.fine, [](int32_t, int32_t) -> std::array<double, 4> { return {5, 5, 5, 0}; });
+            f.collapse(2);
+            const auto v = readPixel(*f.fine, 3, 3);
+            EXPECT_GE(v[0], q * (1 - kRcp) - slack) << type;
+            EXPECT_LE(v[0], q * (1 + kRcp) + slack) << type;
+            EXPECT_EQ(v[3], 1.0) << type;
+        }
+    });
+}
+
+TEST_F(FusionExpandTest, CollapseMembersCoverThreeVariantsOfThreeTypes)
+{
+    for (int32_t variant = 0; variant < 3; ++variant)
+        for (uint32_t type : {vdr::kPixelRgba15, vdr::kPixelRgbaHalf, vdr::kPixelRgbaFloat})
+            EXPECT_NE(FmbBlendHDR::collapseMember(variant, type), nullptr) << variant << " " << type;
+    EXPECT_EQ(FmbBlendHDR::collapseMember(3, vdr::kPixelRgbaHalf), nullptr);
+    EXPECT_EQ(FmbBlendHDR::collapseMember(0, vdr::kPixelRgba8), nullptr);
+}
+
 } // namespace
 } // namespace korvane::test
