@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
+#include "color/ColorManagement.h"
+#include "color/InternalCMS.h"
+#include "color/PostProcessTonemap.h"
+#include "image/BaseImage.h"
 #include "image/Helpers.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
@@ -19,6 +24,7 @@
 #include "render/blend/LevelMerge.h"
 #include "render/blend/LevelStores.h"
 #include "render/blend/StripeRows.h"
+#include "threading/ThreadPool.h"
 
 namespace KvRenderer {
 
@@ -250,6 +256,59 @@ void FmbBlendHDR::prepareLevels(std::vector<vdr::RenderImage>& images)
     } else {
         weightPyramids.clear();
     }
+}
+
+bool FmbBlendHDR::getResult(vdr::tbaseImageData* target)
+{
+    StreamImage* source = resultPyramid.count() > 0 ? resultPyramid[0] : nullptr;
+    if (source == nullptr || target == nullptr || options->colorManagement == nullptr)
+        return false;
+    if (target->getWidth() != source->getWidth() || target->getHeight() != source->getHeight() ||
+        target->getPixelType() != vdr::kPixelRgba8)
+        return false;
+    const vdr::InternalCMS* cms = &options->colorManagement->cms;
+    const uint16_t gap[3] = {options->gapColour[0], options->gapColour[1], options->gapColour[2]};
+    float background[4];
+    vdr::InternalCMS::rgb16ToLinear(cms, gap, background);
+    const uint16_t transparency = options->gapColour[3];
+    background[3] = transparency > 65279 ? 0.0f : float(65280 - transparency) / 65280.0f;
+    const uint32_t type = source->getPixelType();
+    const bool atFullSize = options->startLevel == 0;
+    const PixelTonemap op = (options->hdrMode == 2 || options->hdrMode == 6) ? vdr::hdr::PostProcessTonemap::tonemapPixel
+                                                                             : vdr::hdr::PostProcessTonemap::colorPixel;
+    const int32_t w = source->getWidth();
+    vdr::mainPool.loop(
+        0, source->getHeight(),
+        [&](int y) {
+            if (type != vdr::kPixelRgbaHalf && type != vdr::kPixelRgbaFloat)
+                return;
+            LockedRow in(source, y, true);
+            const uint8_t* row = in.get();
+            uint8_t* out = target->getRow(y);
+            if (row == nullptr)
+                return;
+            for (int32_t x = 0; x < w; ++x) {
+                float v[4];
+                if (type == vdr::kPixelRgbaHalf) {
+                    vdr::half h[4];
+                    std::memcpy(h, row + size_t(x) * 8, 8);
+                    vdr::halfRgbaToFloat(h, v);
+                } else {
+                    std::memcpy(v, row + size_t(x) * 16, 16);
+                }
+                if (atFullSize) {
+                    if (v[3] > 0.0f) {
+                        if (tonemap != nullptr)
+                            op(tonemap, v);
+                    } else {
+                        std::memcpy(v, background, sizeof v);
+                    }
+                }
+                vdr::InternalCMS::pixelFloatToRgba8(cms, v, out + size_t(x) * 4);
+            }
+        },
+        vdr::LoopChunked, nullptr, 0, 0, 0);
+    return true;
 }
 
 bool FmbBlendHDR::clearLayerPyramids()

@@ -17,6 +17,7 @@
 
 namespace vdr {
 struct RenderImage;
+class tbaseImageData;
 namespace hdr {
 struct PanoHdrProperties;
 class PostProcessTonemap;
@@ -65,6 +66,12 @@ public:
     // The level count of a width x height output of `section` under `options`.
     static int32_t plannedLevelCount(int32_t width, int32_t height, const vdr::tFOVSection& section,
                                      const BlenderOptions& options, double firstFieldOfView);
+
+    // Result level 0 into the 8-bit target of the same size: at full size
+    // covered pixels tone mapped (HDR modes 2 and 6) or colour adjusted,
+    // uncovered ones the gap colour; false for another size or type or
+    // without colour management.
+    bool getResult(vdr::tbaseImageData* target);
 
     // Clears the result, layer and weight pyramids; a level that met a swap
     // failure marks the status cancelled. True on such a failure.

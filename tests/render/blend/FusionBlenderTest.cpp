@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "BlendTestSupport.h"
+#include "color/ColorManagement.h"
+#include "image/BaseImage.h"
 #include "image/PanoImage.h"
 #include "interpolation/RenderImage.h"
 #include "panorama/CameraGeometry.h"
@@ -463,6 +465,36 @@ TEST_F(FusionBlenderTest, LevelSetLinksWeightCachesAndFreesThem)
     EXPECT_TRUE(all[0][0].levels[1].reduceLines.empty());
     FmbHDRHelper::releaseStripeParams(all);
     EXPECT_TRUE(all.empty());
+}
+
+TEST_F(FusionBlenderTest, ResultIntoAnEightBitTargetOfTheSameSizeOnly)
+{
+    vdr::ColorManagement colour;
+    BlenderOptions options;
+    options.colorManagement = &colour;
+    options.levelPixelType = vdr::kPixelRgbaHalf;
+    options.gapColour = {0, 0, 65535, 0}; // red, opaque
+    KvRenderer::BlenderStatus status;
+    FmbBlendHDR blender(&options, &status, nullptr, nullptr, nullptr);
+    std::vector<vdr::RenderImage> images;
+    blender.prepare(vdr::tFOVSection{}, 64, 32, images);
+    blender.prepareLevels(images);
+    fillLevel(*blender.resultPyramid[0], [](int32_t x, int32_t) -> std::array<double, 4> {
+        return x == 0 ? std::array<double, 4>{1, 1, 1, 1} : std::array<double, 4>{0, 0, 0, 0};
+    });
+    vdr::tbaseImageData other(63, 32, vdr::kPixelRgba8);
+    EXPECT_FALSE(blender.getResult(&other));
+    vdr::tbaseImageData wrongType(64, 32, vdr::kPixelRgba16);
+    EXPECT_FALSE(blender.getResult(&wrongType));
+
+    vdr::tbaseImageData target(64, 32, vdr::kPixelRgba8);
+    ASSERT_TRUE(blender.getResult(&target));
+    const uint8_t* covered = target.getRow(5);
+    EXPECT_EQ(covered[0], 255);
+    EXPECT_EQ(covered[1], 255);
+    const uint8_t* gap = target.getRow(5) + 4 * 10;
+    EXPECT_EQ(gap[0], 0);
+    EXPECT_EQ(gap[2], 255) << "uncovered pixels take the gap colour";
 }
 
 } // namespace
