@@ -18,6 +18,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoHdrProperties.h"
 #include "registration/ExposureCorrection.h"
+#include "render/blend/BlendMask.h"
 #include "render/blend/DiskBlending.h"
 #include "render/blend/RenderPipeline.h"
 #include "render/blend/LevelAccess.h"
@@ -99,8 +100,19 @@ FmbBlendHDR::FmbBlendHDR(BlenderOptions* options, BlenderStatus* status, std::ve
 FmbBlendHDR::~FmbBlendHDR()
 {
     clearPyramids();
+    boundingBoxes.clear();
+    FmbHDRHelper::releaseStripeParams(stripeParams);
     layerPyramids.clear();
     weightPyramids.clear();
+}
+
+void FmbBlendHDR::clearLevels()
+{
+    if (seamMasks != nullptr)
+        for (BlendMask& mask : *seamMasks)
+            mask.levels.clear();
+    FmbHDRHelper::releaseStripeParams(stripeParams);
+    boundingBoxes.clear();
 }
 
 int32_t FmbBlendHDR::plannedLevelCount(int32_t width, int32_t height, const vdr::tFOVSection& section,

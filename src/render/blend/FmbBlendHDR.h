@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "image/Geometry.h"
+#include "render/ImageRenderer.h"
 #include "render/blend/Blender.h"
+#include "render/blend/FmbHDRHelper.h"
 #include "render/blend/LaplacePyramid.h"
 
 namespace vdr {
@@ -27,7 +29,6 @@ class PostProcessTonemap;
 namespace KvRenderer {
 
 struct LaplaceLevelData;
-struct FmbHDRParams;
 class BlendMask;
 
 // What the blend and the stripe loop produce; the final render uses 8.
@@ -72,6 +73,10 @@ public:
     // uncovered ones the gap colour; false for another size or type or
     // without colour management.
     bool getResult(vdr::tbaseImageData* target);
+
+    // Releases what a render set up: the seam masks' level pyramids, the
+    // stripe parameters and the bounding boxes.
+    void clearLevels();
 
     // Clears the result, layer and weight pyramids; a level that met a swap
     // failure marks the status cancelled. True on such a failure.
@@ -123,6 +128,10 @@ public:
     std::vector<LaplacePyramid> layerPyramids;
     bool weightsOn = false;
     std::vector<LaplacePyramid> weightPyramids;
+    // Outer index: set of the render pipeline; inner: layer.
+    std::vector<std::vector<FmbHDRParams>> stripeParams;
+    // Every render image of every set and layer with its output box, by top.
+    std::vector<ImageBox> boundingBoxes;
     vdr::hdr::PanoHdrProperties* stacks = nullptr;
     vdr::hdr::PostProcessTonemap* tonemap = nullptr;
     tPreviewType previewType = 8;

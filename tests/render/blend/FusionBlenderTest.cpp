@@ -190,6 +190,13 @@ TEST_F(FusionBlenderTest, PrepareKeepsThePyramidsOfTheSameSize)
     EXPECT_EQ(blender.resultPyramid.count(), 0);
     EXPECT_TRUE(blender.layerPyramids[0].levels.empty());
     EXPECT_FALSE(status.cancelled);
+
+    blender.stripeParams.resize(2);
+    blender.stripeParams[1].resize(3);
+    blender.boundingBoxes.resize(4);
+    blender.clearLevels();
+    EXPECT_TRUE(blender.stripeParams.empty());
+    EXPECT_TRUE(blender.boundingBoxes.empty());
 }
 
 TEST_F(FusionBlenderTest, FusionModesAllocateWeightPyramidsPerLayer)
