@@ -25,6 +25,19 @@ using vdr::GPixelF;
 // reciprocal, truncated.
 inline int32_t expanded16(const GPixelF& s, int c) { return int32_t((s.sum[c] + s.weight / 2.0f) * (1.0f / s.weight)); }
 
+// The expansion Σ / W (approximate reciprocal) with opacity 1; false
+// without weight.
+inline bool expandedOpaque(const GPixelF& s, float* v)
+{
+    if (vdr::noWeight(s.weight))
+        return false;
+    const float r = vdr::approxReciprocal(s.weight);
+    for (int c = 0; c < 3; ++c)
+        v[c] = s.sum[c] * r;
+    v[3] = 1.0f;
+    return true;
+}
+
 template <class Traits>
 struct CollapseOps;
 
@@ -65,10 +78,9 @@ struct CollapseOps<vdr::LevelHalf> {
     }
     static void fill(uint8_t* p, const GPixelF& s)
     {
-        if (vdr::noWeight(s.weight))
+        float v[4];
+        if (!expandedOpaque(s, v))
             return;
-        const float r = vdr::approxReciprocal(s.weight);
-        const float v[4] = {s.sum[0] * r, s.sum[1] * r, s.sum[2] * r, 1.0f};
         vdr::half h[4];
         vdr::floatRgbaToHalf(v, h);
         std::memcpy(p, h, 8);
@@ -102,11 +114,9 @@ struct CollapseOps<vdr::LevelFloat> {
     }
     static void fill(uint8_t* p, const GPixelF& s)
     {
-        if (vdr::noWeight(s.weight))
-            return;
-        const float r = vdr::approxReciprocal(s.weight);
-        const float v[4] = {s.sum[0] * r, s.sum[1] * r, s.sum[2] * r, 1.0f};
-        std::memcpy(p, v, 16);
+        float v[4];
+        if (expandedOpaque(s, v))
+            std::memcpy(p, v, 16);
     }
     static void compand(uint8_t* p) { vdr::compandEmptyFloat(p); }
     static void tonemap(uint8_t* p, const vdr::hdr::PostProcessTonemap* t, FmbBlendHDR::PixelTonemap op)

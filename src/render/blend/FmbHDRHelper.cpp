@@ -3,11 +3,47 @@
 #include <algorithm>
 
 #include "image/StreamImage.h"
+#include "render/ImageRenderer.h"
 #include "render/OutlineClipper.h"
 #include "render/blend/FmbBlendV2.h"
 #include "threading/ThreadPool.h"
 
 namespace KvRenderer {
+
+void FmbHDRHelper::initParams(const std::vector<vdr::RenderImage>& images, int32_t width, int32_t height,
+                              vdr::trect* covered, const vdr::tFOVSection& section, FmbHDRParams& params,
+                              const BlenderOptions& options, std::function<bool()> cancel)
+{
+    params.renderImages.clear();
+    params.renderImages.resize(images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        params.renderImages[i].copyFrom(images[i]);
+        params.renderImages[i].bounds = vdr::RenderBounds{};
+        params.renderImages[i].highestRow = -100;
+    }
+    params.projection = std::make_unique<Projection>(options.projectionFlag);
+    params.projection->cancel = std::move(cancel);
+    vdr::tProjectionParams clipBlock, sourceBlock;
+    vdr::outputProjectionBlocks(section, width, height, clipBlock, sourceBlock, false);
+    params.projection->setImages(params.renderImages, width, height, clipBlock, sourceBlock,
+                                 vdr::Matrix4(vdr::identityMatrix4), section.kind != vdr::projectionRectilinear);
+    if (covered != nullptr)
+        params.projection->coveredRect({0, 0, width, height}, *covered);
+    const auto& coverage = params.projection->coverage;
+    for (size_t i = 0; i < params.renderImages.size(); ++i) {
+        vdr::RenderBounds& b = params.renderImages[i].bounds;
+        b = vdr::RenderBounds{};
+        if (i >= coverage.size())
+            continue;
+        for (const vdr::trect& r : coverage[i]) {
+            const bool first = b.left == -1 && b.right == -1;
+            b.left = first ? r.left : std::min(b.left, r.left);
+            b.top = first ? r.top : std::min(b.top, r.top);
+            b.right = first ? r.right : std::max(b.right, r.right);
+            b.bottom = first ? r.bottom : std::max(b.bottom, r.bottom);
+        }
+    }
+}
 
 void FmbHDRHelper::initLevelData(FmbHDRParams& params, LaplacePyramid& source, const LaplacePyramid* weights,
                                  LaplacePyramid& destination, const vdr::trect& rect, int32_t levelCount,
@@ -81,6 +117,7 @@ void FmbHDRHelper::releaseStripeParams(std::vector<std::vector<FmbHDRParams>>& s
         for (FmbHDRParams& params : set) {
             // A record deletes the image data it owns.
             params.renderImages.clear();
+            params.projection.reset();
             freeLevelData(params);
             params.levels.clear();
         }

@@ -6,11 +6,14 @@
 // radii of the final collapse and the release of all stripe parameters.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "interpolation/RenderImage.h"
 #include "render/blend/Blender.h"
 #include "render/blend/LaplaceLevelData.h"
+#include "render/Projection.h"
 #include "render/blend/LaplacePyramid.h"
 
 namespace KvRenderer {
@@ -22,10 +25,19 @@ struct FmbHDRParams {
     int32_t rowBegin = 0;
     int32_t rowEnd = 0;
     std::vector<vdr::RenderImage> renderImages;
+    // The mapping these images are rendered with.
+    std::unique_ptr<Projection> projection;
 };
 
 class FmbHDRHelper {
 public:
+    // The layer's render images copied into `params` with their output
+    // rectangles (all -1 for an image that maps to nothing), their mapping,
+    // and in *covered (when given) the rectangle the layer covers, all -1
+    // when nothing.
+    static void initParams(const std::vector<vdr::RenderImage>& images, int32_t width, int32_t height,
+                           vdr::trect* covered, const vdr::tFOVSection& section, FmbHDRParams& params,
+                           const BlenderOptions& options, std::function<bool()> cancel);
     // One record per level of `destination` over `source` and, when given,
     // `weights`; the stripe rows start at the rectangle's top and end at the
     // destination's level-0 height. Poles are marked (with `pole`) where a

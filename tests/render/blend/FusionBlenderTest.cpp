@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BlendTestSupport.h"
+#include "render/RenderTestSupport.h"
 #include "color/ColorManagement.h"
 #include "image/BaseImage.h"
 #include "image/PanoImage.h"
@@ -502,6 +503,37 @@ TEST_F(FusionBlenderTest, ResultIntoAnEightBitTargetOfTheSameSizeOnly)
     const uint8_t* gap = target.getRow(5) + 4 * 10;
     EXPECT_EQ(gap[0], 0);
     EXPECT_EQ(gap[2], 255) << "uncovered pixels take the gap colour";
+}
+
+TEST_F(FusionBlenderTest, LayerParametersGiveEveryImageItsOutputBox)
+{
+    BlenderOptions options;
+    const vdr::tFOVSection sphere;
+    FmbHDRParams empty;
+    vdr::trect covered{0, 0, 0, 0};
+    FmbHDRHelper::initParams({}, 256, 128, &covered, sphere, empty, options, nullptr);
+    EXPECT_EQ(covered.left, -1) << "a layer without images covers nothing";
+    EXPECT_EQ(covered.bottom, -1);
+    ASSERT_NE(empty.projection, nullptr);
+
+    auto input = rendertest::makeView({0.0, 0.0, 0.0, 60.0}, 64, 48, 1);
+    std::vector<vdr::RenderImage> images(1);
+    images[0].attach(input.get(), 2, false, false, vdr::Bilinear, nullptr);
+    FmbHDRParams params;
+    FmbHDRHelper::initParams(images, 256, 128, &covered, sphere, params, options, nullptr);
+    ASSERT_EQ(params.renderImages.size(), 1u);
+    const vdr::RenderBounds& box = params.renderImages[0].bounds;
+    EXPECT_GE(box.left, 0);
+    EXPECT_LT(box.left, box.right);
+    EXPECT_LT(box.top, box.bottom);
+    EXPECT_EQ(params.renderImages[0].highestRow, -100);
+    EXPECT_EQ(covered.left, box.left);
+    EXPECT_EQ(covered.top, box.top);
+    EXPECT_EQ(covered.right, box.right);
+    EXPECT_EQ(covered.bottom, box.bottom);
+    std::vector<std::vector<FmbHDRParams>> all(1);
+    all[0].push_back(std::move(params));
+    FmbHDRHelper::releaseStripeParams(all);
 }
 
 } // namespace
