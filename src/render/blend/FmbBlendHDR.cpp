@@ -116,12 +116,15 @@ void FmbBlendHDR::clearLevels()
 }
 
 int32_t FmbBlendHDR::plannedLevelCount(int32_t width, int32_t height, const vdr::tFOVSection& section,
-                                       const BlenderOptions& options, double firstFieldOfView)
+                                       const BlenderOptions& options, double firstFieldOfView, bool useExtent)
 {
-    double horizontal = section.extent[1] - section.extent[0];
-    double vertical = section.extent[3] - section.extent[2];
-    if (section.kind == vdr::projectionRectilinear)
-        horizontal = vertical = section.extent[3];
+    double horizontal = -1.0, vertical = -1.0;
+    if (useExtent) {
+        horizontal = section.extent[1] - section.extent[0];
+        vertical = section.extent[3] - section.extent[2];
+        if (section.kind == vdr::projectionRectilinear)
+            horizontal = vertical = section.extent[3];
+    }
     int32_t sizeOnly = 1, count = 1;
     vdr::pyramidLevelCount(sizeOnly, count, width, height, vdr::sectionWraps(section), options.minimumLevelSize(),
                            horizontal, vertical, firstFieldOfView);
@@ -142,19 +145,7 @@ void FmbBlendHDR::prepare(const vdr::tFOVSection& newSection, int32_t newWidth, 
 int64_t FmbBlendHDR::memoryEstimate(RenderPipeline* pipeline, std::vector<vdr::RenderImage>* images, int32_t layers,
                                     bool useImageFieldOfView)
 {
-    {
-        double horizontal = -1.0, vertical = -1.0;
-        if (useImageFieldOfView) {
-            horizontal = section.extent[1] - section.extent[0];
-            vertical = section.extent[3] - section.extent[2];
-            if (section.kind == vdr::projectionRectilinear)
-                horizontal = vertical = section.extent[3];
-        }
-        int32_t sizeOnly = 1, count = 1;
-        vdr::pyramidLevelCount(sizeOnly, count, width, height, wrap, options->minimumLevelSize(), horizontal,
-                               vertical, firstImageFov);
-        levelCount = count;
-    }
+    levelCount = plannedLevelCount(width, height, section, *options, firstImageFov, useImageFieldOfView);
     const uint64_t S = levelBytes(width, height, *options, levelCount, layers);
     const size_t sets = pipeline != nullptr ? pipeline->groups.size() : 0;
     vdr::jobLog("********  numLayers: %d  *******", int(sets));

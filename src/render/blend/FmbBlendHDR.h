@@ -64,9 +64,10 @@ public:
     static void applyFusionGains(std::vector<vdr::RenderImage>& images, vdr::hdr::PanoHdrProperties* stacks);
     // Clamps the options' startLevel to [0, resultLevels - 2] and stores it back.
     static int32_t clampPreviewLevel(BlenderOptions& options, int32_t resultLevels);
-    // The level count of a width x height output of `section` under `options`.
+    // The level count of a width x height output of `section` under
+    // `options`; without `useExtent` the extent does not limit it.
     static int32_t plannedLevelCount(int32_t width, int32_t height, const vdr::tFOVSection& section,
-                                     const BlenderOptions& options, double firstFieldOfView);
+                                     const BlenderOptions& options, double firstFieldOfView, bool useExtent = true);
 
     // Result level 0 into the 8-bit target of the same size: at full size
     // covered pixels tone mapped (HDR modes 2 and 6) or colour adjusted,
