@@ -24,6 +24,7 @@
 #include "render/blend/LevelAccess.h"
 #include "render/blend/LevelMerge.h"
 #include "render/blend/LevelStores.h"
+#include "render/blend/PoleSmoothing.h"
 #include "render/blend/StripeRows.h"
 #include "threading/ThreadPool.h"
 
@@ -338,6 +339,52 @@ void FmbBlendHDR::reduceRow16(int32_t y, LaplaceLevelData& level, const vdr::tre
 {
     reduceChunkRow<vdr::Level15>(y, level, chunk, chunkIndex,
                                  [](uint8_t* p, const vdr::GPixelF& s) { vdr::ReduceStore15::store(p, s); });
+}
+
+std::vector<float> FmbBlendHDR::poleRowWeights(float radius)
+{
+    std::vector<float> weights;
+    const float step = 1.0f / (std::trunc(radius) + 1.5f);
+    float w = 0.0f;
+    for (int32_t i = 0; float(i) <= radius; ++i) {
+        weights.push_back(w * w);
+        w = std::min(1.0f, w + step);
+    }
+    return weights;
+}
+
+void FmbBlendHDR::smoothPoleRows(int32_t first, int32_t end, LaplaceLevelData& level)
+{
+    const int32_t c0 = (first + (first & 1) - 1) / 2;
+    const int32_t c1 = (end - 1) / 2;
+    const uint32_t type = level.coarseImage != nullptr ? level.coarseImage->getPixelType() : 0;
+    auto smooth = [&](int32_t i, float weight, float strength) {
+        if (i < c0 || i >= c1 || i < 0 || i >= level.coarseHeight)
+            return;
+        LevelRow row = coarseLevelRow(level, i, false);
+        uint8_t* p = row.get();
+        if (p == nullptr)
+            return;
+        if (type == vdr::kPixelRgba15)
+            vdr::smoothRowToMeanWeighted16(p, level.coarseWidth, weight, strength);
+        else if (type == vdr::kPixelRgbaHalf)
+            vdr::smoothRowToMeanWeightedHalf(reinterpret_cast<vdr::half*>(p), level.coarseWidth, weight, strength);
+        else if (type == vdr::kPixelRgbaFloat)
+            vdr::smoothRowToMeanWeightedFloat(reinterpret_cast<float*>(p), level.coarseWidth, weight, strength);
+    };
+    // The top pole pulls harder than the bottom one.
+    const float t = level.poleRadiusTop;
+    if (t > 0.0f && float(c0) < t) {
+        const std::vector<float> weights = poleRowWeights(t);
+        for (size_t i = 0; i < weights.size(); ++i)
+            smooth(int32_t(i), weights[i], 0.4f);
+    }
+    const float b = level.poleRadiusBottom;
+    if (b > 0.0f && float(level.coarseHeight) - b < float(c1)) {
+        const std::vector<float> weights = poleRowWeights(b);
+        for (size_t i = 0; i < weights.size(); ++i)
+            smooth(level.coarseHeight - 1 - int32_t(i), weights[i], 0.005f);
+    }
 }
 
 void FmbBlendHDR::mergeLevelRow(int32_t r, LaplaceLevelData& level)

@@ -90,6 +90,12 @@ public:
     // binomial mean of the present pixels, the opacity their share of the
     // full window.
     static void reduceRow16(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex);
+    // The share each pole row keeps of its own colour, from the pole row
+    // inward: (k / (trunc(radius) + 1.5))^2, at most 1, for rows 0..radius.
+    static std::vector<float> poleRowWeights(float radius);
+    // Smooths the coarse rows within the level's pole radii that the fine
+    // rows [first, end) depend on: toward the row mean, fully at the pole.
+    static void smoothPoleRows(int32_t first, int32_t end, LaplaceLevelData& level);
     // Merges row r of the level's image into the same row of its result
     // level over the columns of `rect`, by the blend mask when the level has
     // one, else by opacity. Levels of 8192, half and float.

@@ -371,6 +371,38 @@ TEST_F(FusionBlenderTest, KeepLastRowsAcrossTwoStripesKeepsTheOlderRows)
     EXPECT_EQ(f.cachedWeight(1), 2.5f);
 }
 
+TEST(FusionPoleRows, WeightsGrowFromThePoleInward)
+{
+    const std::vector<float> two = FmbBlendHDR::poleRowWeights(2.0f);
+    ASSERT_EQ(two.size(), 3u);
+    EXPECT_EQ(two[0], 0.0f);
+    EXPECT_NEAR(two[1], 0.0816f, 1e-4f);
+    EXPECT_NEAR(two[2], 0.3265f, 1e-4f);
+    const std::vector<float> wide = FmbBlendHDR::poleRowWeights(3.5f);
+    ASSERT_EQ(wide.size(), 4u);
+    EXPECT_FLOAT_EQ(wide[3], std::min(1.0f, 3.0f / 4.5f) * std::min(1.0f, 3.0f / 4.5f));
+}
+
+TEST_F(FusionBlenderTest, PoleRowsArePulledTowardTheirMean)
+{
+    auto coarse = makeLevel(8, 6, vdr::kPixelRgba15);
+    fillLevel(*coarse, [](int32_t x, int32_t) -> std::array<double, 4> { return {100.0 * x, 0, 0, 0}; });
+    LaplaceLevelData level;
+    level.coarseImage = coarse.get();
+    level.coarseWidth = 8;
+    level.coarseHeight = 6;
+    level.poleRadiusTop = 2.0f;
+    // Fine rows [0, 8) depend on coarse rows 0 .. 2 here.
+    FmbBlendHDR::smoothPoleRows(0, 8, level);
+    // Pixel 0 (value 0) is pulled toward the row mean 350 by 0.4 x (1 - w):
+    // w = 0, 0.0816, 0.3265 from the pole inward.
+    EXPECT_NEAR(readPixel(*coarse, 0, 0)[0], 0.4 * 350.0, 1.0);
+    EXPECT_NEAR(readPixel(*coarse, 0, 1)[0], 0.4 * (1 - 0.0816) * 350.0, 1.0);
+    EXPECT_NEAR(readPixel(*coarse, 0, 2)[0], 0.4 * (1 - 0.3265) * 350.0, 1.0);
+    EXPECT_EQ(readPixel(*coarse, 0, 3)[0], 0) << "beyond the radius";
+    EXPECT_EQ(readPixel(*coarse, 7, 5)[0], 700) << "no bottom pole";
+}
+
 TEST(FusionPoleRadii, EighthOfTheFieldOfViewCappedAtSixDegrees)
 {
     EXPECT_DOUBLE_EQ(FmbHDRHelper::poleRadiusDegrees(40.0), 5.0);
