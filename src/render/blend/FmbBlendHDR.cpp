@@ -335,6 +335,54 @@ bool FmbBlendHDR::clearPyramids()
     return failed;
 }
 
+namespace {
+
+// Half and float taps of the fusion reduce: colours in the blend domain, so
+// the Gaussian levels average companded values like their Laplacians.
+template <class Plain>
+struct CompandedLevel {
+    static constexpr int32_t code = Plain::code;
+    static constexpr int bytes = Plain::bytes;
+    static bool present(const uint8_t* p) { return Plain::present(p); }
+    static void load(const uint8_t* p, float* v)
+    {
+        Plain::load(p, v);
+        for (int c = 0; c < 3; ++c)
+            v[c] = vdr::toBlendDomain(v[c]);
+    }
+};
+
+// The companded mean back to linear where the pixel has opacity.
+void storeExpandedMean(uint8_t* p, const vdr::GPixelF& s, bool half)
+{
+    float v[4];
+    vdr::reducedWidePixel(s, v);
+    if (v[3] > 0.0f)
+        for (int c = 0; c < 3; ++c)
+            v[c] = vdr::fromBlendDomain(v[c]);
+    if (half) {
+        vdr::half h[4];
+        vdr::floatRgbaToHalf(v, h);
+        std::memcpy(p, h, 8);
+    } else {
+        std::memcpy(p, v, 16);
+    }
+}
+
+} // namespace
+
+void FmbBlendHDR::reduceRowHalf(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex)
+{
+    reduceChunkRow<CompandedLevel<vdr::LevelHalf>>(
+        y, level, chunk, chunkIndex, [](uint8_t* p, const vdr::GPixelF& s) { storeExpandedMean(p, s, true); });
+}
+
+void FmbBlendHDR::reduceRowFloat(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex)
+{
+    reduceChunkRow<CompandedLevel<vdr::LevelFloat>>(
+        y, level, chunk, chunkIndex, [](uint8_t* p, const vdr::GPixelF& s) { storeExpandedMean(p, s, false); });
+}
+
 void FmbBlendHDR::reduceRow16(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex)
 {
     reduceChunkRow<vdr::Level15>(y, level, chunk, chunkIndex,

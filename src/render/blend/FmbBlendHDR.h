@@ -90,6 +90,10 @@ public:
     // binomial mean of the present pixels, the opacity their share of the
     // full window.
     static void reduceRow16(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex);
+    // The same for half and float levels, averaged in the blend domain: the
+    // colour the expanded mean of the present pixels' companded colours.
+    static void reduceRowHalf(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex);
+    static void reduceRowFloat(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex);
     // The share each pole row keeps of its own colour, from the pole row
     // inward: (k / (trunc(radius) + 1.5))^2, at most 1, for rows 0..radius.
     static std::vector<float> poleRowWeights(float radius);

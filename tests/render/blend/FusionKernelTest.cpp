@@ -353,6 +353,46 @@ TEST_F(FusionExpandTest, HalfAndFloatCollapseUndoTheCompanding)
     });
 }
 
+TEST_F(FusionExpandTest, HalfAndFloatReduceAveragesInTheBlendDomain)
+{
+    auto C = [](double v) { return v > 0 ? std::sqrt(std::sqrt(2 * v + 0.25) - 0.5) : 0.0; };
+    auto Cinv = [](double u) { return u * u * (u * u + 1) / 2; };
+    forEachHalfPath([&] {
+        for (uint32_t type : {vdr::kPixelRgbaHalf, vdr::kPixelRgbaFloat}) {
+            const double tolerance = type == vdr::kPixelRgbaHalf ? 2e-3 : 1e-5;
+            auto fine = makeLevel(5, 5, type);
+            auto coarse = makeLevel(3, 3, type);
+            // Left two columns 0.1, the rest 0.9: the mean of the companded values.
+            fillLevel(*fine, [](int32_t x, int32_t y) -> std::array<double, 4> {
+                if (x == 4 && y == 4)
+                    return {0, 0, 0, 0};
+                const double v = x < 2 ? 0.1 : 0.9;
+                return {v, v, v, 1};
+            });
+            LaplaceLevelData level;
+            level.image = fine.get();
+            level.coarseImage = coarse.get();
+            level.width = level.height = 5;
+            level.coarseWidth = level.coarseHeight = 3;
+            level.coverRect = level.rect = {0, 0, 5, 5};
+            KvRenderer::resetChunkFilters(level, false);
+            for (int32_t y = -2; y < 7; ++y)
+                type == vdr::kPixelRgbaHalf ? FmbBlendHDR::reduceRowHalf(y, level, level.rect, 0)
+                                            : FmbBlendHDR::reduceRowFloat(y, level, level.rect, 0);
+            // Coarse (1, 1) centres on fine column 2: columns 0 .. 4 weigh 1, 4, 6, 4, 1.
+            const double c01 = C(double(vdr::halfToFloat(vdr::floatToHalf(0.1f))));
+            const double c09 = C(double(vdr::halfToFloat(vdr::floatToHalf(0.9f))));
+            const double h01 = type == vdr::kPixelRgbaHalf ? c01 : C(double(0.1f));
+            const double h09 = type == vdr::kPixelRgbaHalf ? c09 : C(double(0.9f));
+            // The empty corner pixel (4, 4) weighs 1 of 256.
+            const double expected = Cinv((5.0 * 16 * h01 + (11.0 * 16 - 1) * h09) / 255.0);
+            const auto v = readPixel(*coarse, 1, 1);
+            EXPECT_NEAR(v[0], expected, tolerance) << type;
+            EXPECT_NEAR(v[3], 255.0 / 256.0, 1e-3) << type;
+        }
+    });
+}
+
 TEST_F(FusionExpandTest, CollapseMembersCoverThreeVariantsOfThreeTypes)
 {
     for (int32_t variant = 0; variant < 3; ++variant)
