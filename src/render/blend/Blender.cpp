@@ -1,5 +1,6 @@
 #include "render/blend/Blender.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -20,6 +21,33 @@ bool sectionWraps(const tFOVSection& section)
 } // namespace vdr
 
 namespace KvRenderer {
+
+int32_t BlenderOptions::stripeHeight(int32_t w, int32_t h, int32_t layers) const
+{
+    int32_t large = maxStripeRows, small = minStripeRows;
+    if (layers > 8) {
+        large /= 4;
+        small /= 4;
+    } else if (layers > 4) {
+        large = large * 3 / 8;
+        small = small * 3 / 8;
+    }
+    if (layers > 2) {
+        large /= 2;
+        small /= 2;
+    }
+    int32_t stripe;
+    if (w <= 16000) {
+        stripe = large;
+    } else if (w >= 256000) {
+        stripe = small;
+    } else {
+        // Linear between the two widths, truncated.
+        const double x = double(w - 16000) * 4.166666666666667e-6;
+        stripe = int32_t((1.0 - x) * double(large) + x * double(small));
+    }
+    return std::min(h + 6, stripe);
+}
 
 bool Blender::blend(StreamImage** result, RenderPipeline*, std::vector<vdr::RenderImage>*, vdr::InsertedGraphics*)
 {

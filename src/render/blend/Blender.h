@@ -61,6 +61,9 @@ struct BlenderOptions {
 
     // The smallest side of the coarsest level every pyramid plan uses.
     int32_t minimumLevelSize() const { return adaptive ? minLevelSizeAdaptive : minLevelSize; }
+    // Rows of one stripe of a width x height output with `layers` layers:
+    // fewer for more layers and for wide outputs, never more than h + 6.
+    int32_t stripeHeight(int32_t w, int32_t h, int32_t layers) const;
 };
 
 class Blender {

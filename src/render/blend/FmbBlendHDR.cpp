@@ -1,17 +1,438 @@
 #include "render/blend/FmbBlendHDR.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "color/ColorManagement.h"
+#include "color/InternalCMS.h"
+#include "color/PostProcessTonemap.h"
+#include "image/BaseImage.h"
+#include "image/Helpers.h"
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "interpolation/RenderImage.h"
+#include "panorama/CameraGeometry.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoHdrProperties.h"
+#include "registration/ExposureCorrection.h"
+#include "render/blend/BlendMask.h"
+#include "render/blend/DiskBlending.h"
+#include "render/blend/RenderPipeline.h"
 #include "render/blend/LevelAccess.h"
 #include "render/blend/LevelMerge.h"
 #include "render/blend/LevelStores.h"
+#include "render/blend/PoleSmoothing.h"
 #include "render/blend/StripeRows.h"
+#include "threading/ThreadPool.h"
 
 namespace KvRenderer {
+
+namespace {
+
+vdr::KvRegistration::ExposureCorrection* photometricModel(const vdr::RenderImage& image)
+{
+    return image.geometry != nullptr ? image.geometry->correction() : nullptr;
+}
+
+// 1 / divisor, or 1 where that would not be a finite gain.
+float reciprocalGain(double divisor)
+{
+    if (divisor == 0.0 || !std::isfinite(divisor))
+        return 1.0f;
+    return float(1.0 / divisor);
+}
+
+// Each level counts one full-size result level and one stripe buffer; the
+// width halves with truncation here, while the allocation rounds up.
+uint64_t levelBytes(int32_t width, int32_t height, const BlenderOptions& options, int32_t levels, int32_t layers)
+{
+    const uint64_t b = uint64_t(vdr::pixelTypeBytes(int32_t(options.levelPixelType)));
+    uint64_t W = uint64_t(std::max(width, 0)), H = uint64_t(std::max(height, 0));
+    uint64_t R = options.limitStripeRows ? uint64_t(std::max(options.stripeHeight(width, height, layers), 0)) : H;
+    uint64_t S = 0;
+    for (int32_t i = 0; i < levels; ++i) {
+        S += (R + H) * b * W;
+        W /= 2;
+        H /= 2;
+        R = options.limitStripeRows ? (R + 7) / 2 : H;
+    }
+    return S;
+}
+
+// The largest set's source bytes: its images' first versions in full.
+uint64_t setBytes(const RenderPipeline* pipeline, const std::vector<vdr::RenderImage>* images)
+{
+    uint64_t largest = 0;
+    if (pipeline == nullptr || images == nullptr)
+        return 0;
+    for (const RenderGroup& set : pipeline->groups) {
+        uint64_t sum = 0;
+        for (const RenderLayer& layer : set)
+            for (int32_t index : layer) {
+                if (index < 0 || size_t(index) >= images->size())
+                    continue;
+                const vdr::InputImage* input = (*images)[size_t(index)].inputImage;
+                if (input == nullptr || input->image == nullptr)
+                    continue;
+                const vdr::PanoImage& first = *input->image;
+                sum += uint64_t(std::max(first.getWidth(), 0)) * uint64_t(std::max(first.getHeight(), 0)) *
+                       uint64_t(std::max(first.bytesPerPixel, 0));
+            }
+        largest = std::max(largest, sum);
+    }
+    return largest;
+}
+
+int64_t clampBytes(uint64_t bytes) { return bytes > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(bytes); }
+
+} // namespace
+
+FmbBlendHDR::FmbBlendHDR(BlenderOptions* options, BlenderStatus* status, std::vector<BlendMask>* seamMasks,
+                         vdr::hdr::PanoHdrProperties* stacks, vdr::hdr::PostProcessTonemap* tonemap)
+    : Blender(options, status), seamMasks(seamMasks), stacks(stacks), tonemap(tonemap)
+{
+    section = vdr::tFOVSection{};
+    wrap = false;
+}
+
+FmbBlendHDR::~FmbBlendHDR()
+{
+    clearPyramids();
+    boundingBoxes.clear();
+    FmbHDRHelper::releaseStripeParams(stripeParams);
+    layerPyramids.clear();
+    weightPyramids.clear();
+}
+
+void FmbBlendHDR::clearLevels()
+{
+    if (seamMasks != nullptr)
+        for (BlendMask& mask : *seamMasks)
+            mask.levels.clear();
+    FmbHDRHelper::releaseStripeParams(stripeParams);
+    boundingBoxes.clear();
+}
+
+int32_t FmbBlendHDR::plannedLevelCount(int32_t width, int32_t height, const vdr::tFOVSection& section,
+                                       const BlenderOptions& options, double firstFieldOfView, bool useExtent)
+{
+    double horizontal = -1.0, vertical = -1.0;
+    if (useExtent) {
+        horizontal = section.extent[1] - section.extent[0];
+        vertical = section.extent[3] - section.extent[2];
+        if (section.kind == vdr::projectionRectilinear)
+            horizontal = vertical = section.extent[3];
+    }
+    int32_t sizeOnly = 1, count = 1;
+    vdr::pyramidLevelCount(sizeOnly, count, width, height, vdr::sectionWraps(section), options.minimumLevelSize(),
+                           horizontal, vertical, firstFieldOfView);
+    return count;
+}
+
+void FmbBlendHDR::prepare(const vdr::tFOVSection& newSection, int32_t newWidth, int32_t newHeight,
+                          std::vector<vdr::RenderImage>& images)
+{
+    const bool changed = newWidth != width || newHeight != height || newSection.kind != section.kind;
+    storeSection(newSection, newWidth, newHeight);
+    firstImageFov = vdr::firstImageFieldOfView(images, section.kind);
+    if (changed)
+        clearPyramids();
+    levelCount = plannedLevelCount(width, height, section, *options, firstImageFov);
+}
+
+int64_t FmbBlendHDR::memoryEstimate(RenderPipeline* pipeline, std::vector<vdr::RenderImage>* images, int32_t layers,
+                                    bool useImageFieldOfView)
+{
+    levelCount = plannedLevelCount(width, height, section, *options, firstImageFov, useImageFieldOfView);
+    const uint64_t S = levelBytes(width, height, *options, levelCount, layers);
+    const size_t sets = pipeline != nullptr ? pipeline->groups.size() : 0;
+    vdr::jobLog("********  numLayers: %d  *******", int(sets));
+    for (size_t d = 0; d < sets; ++d) {
+        const RenderGroup& set = pipeline->groups[d];
+        vdr::jobLog("********  layer: %d images: %d  *******", int(d), set.empty() ? 0 : int(set.front().size()));
+    }
+    return clampBytes(S + setBytes(pipeline, images));
+}
+
+int64_t FmbBlendHDR::requiredBytes(int32_t width, int32_t height, const BlenderOptions& options,
+                                   const vdr::tFOVSection& section, const RenderPipeline* pipeline,
+                                   const std::vector<vdr::RenderImage>* images, int32_t layers)
+{
+    const double fieldOfView =
+        images != nullptr ? vdr::firstImageFieldOfView(*images, section.kind) : -1.0;
+    const int32_t levels = plannedLevelCount(width, height, section, options, fieldOfView);
+    const uint64_t S = levelBytes(width, height, options, levels, layers);
+    const uint64_t M = setBytes(pipeline, images);
+    if (!options.adaptive)
+        return clampBytes(S + M);
+    const bool wraps = vdr::sectionWraps(section);
+    const int32_t c = seamSizeClass(width, height);
+    int64_t W = width, H = height;
+    for (int32_t i = 0; i < c; ++i) {
+        W = std::max<int64_t>(wraps ? W / 2 : (W + 1) / 2, 1);
+        H = std::max<int64_t>((H + 1) / 2, 1);
+    }
+    uint64_t T = S;
+    if (c == 1)
+        T = std::max(uint64_t(35 * W * H), S);
+    const size_t sets = pipeline != nullptr ? pipeline->groups.size() : 0;
+    if (sets > 1)
+        T += uint64_t(W * H * 134 / 100) * uint64_t(sets - 1);
+    return clampBytes(T + M);
+}
+
+void FmbBlendHDR::applyFusionGains(std::vector<vdr::RenderImage>& images, vdr::hdr::PanoHdrProperties* stacks)
+{
+    for (vdr::RenderImage& image : images) {
+        vdr::KvRegistration::ExposureCorrection* model = photometricModel(image);
+        if (model == nullptr)
+            break;
+        model->fusionGain = reciprocalGain(double(model->exposureGain));
+    }
+    if (stacks == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(stacks->mutex);
+    if (stacks->stacks.empty() || stacks->bracketSize <= 1)
+        return;
+    for (const std::vector<int32_t>& stack : stacks->stacks) {
+        double sum = 0.0;
+        int32_t counted = 0;
+        for (int32_t index : stack) {
+            if (index < 0 || size_t(index) >= images.size())
+                break;
+            const vdr::KvRegistration::ExposureCorrection* model = photometricModel(images[size_t(index)]);
+            if (model == nullptr)
+                break;
+            sum += std::log2(double(model->exposureGain));
+            ++counted;
+        }
+        if (counted == 0)
+            continue;
+        const float gain = reciprocalGain(std::exp2(sum / counted));
+        for (int32_t index : stack) {
+            if (index < 0 || size_t(index) >= images.size())
+                continue;
+            if (vdr::KvRegistration::ExposureCorrection* model = photometricModel(images[size_t(index)]))
+                model->fusionGain = gain;
+        }
+    }
+}
+
+int32_t FmbBlendHDR::clampPreviewLevel(BlenderOptions& options, int32_t resultLevels)
+{
+    int32_t level = options.startLevel;
+    if (level > resultLevels - 2)
+        level = resultLevels - 2;
+    if (level < 0)
+        level = 0;
+    options.startLevel = level;
+    return level;
+}
+
+void FmbBlendHDR::prepareLevels(std::vector<vdr::RenderImage>& images)
+{
+    if (options->hdrMode == 1 || options->hdrMode == 3)
+        applyFusionGains(images, stacks);
+    levelCount = plannedLevelCount(width, height, section, *options, firstImageFov);
+    resultPyramid.allocateLevels(levelCount, width, height, options->levelPixelType, 0, 0, wrap, 2);
+    if (resultPyramid.count() > 0 && resultPyramid[0] != nullptr)
+        resultPyramid[0]->clear();
+    if (clearLayerPyramids() && status != nullptr)
+        status->cancelled = true;
+    int32_t perStack = 1;
+    if (stacks != nullptr) {
+        std::lock_guard<std::mutex> lock(stacks->mutex);
+        perStack = stacks->bracketSize;
+    }
+    layerCount = std::max(perStack, 1);
+    const int32_t rows = options->limitStripeRows ? options->stripeHeight(width, height, perStack) : height;
+    weightsOn = options->hdrMode != 0;
+    layerPyramids.resize(size_t(layerCount));
+    for (LaplacePyramid& pyramid : layerPyramids)
+        pyramid.allocateLevels(levelCount, width, height, options->levelPixelType, 0, rows, wrap, 2);
+    if (weightsOn) {
+        weightPyramids.resize(size_t(layerCount));
+        for (LaplacePyramid& pyramid : weightPyramids)
+            pyramid.allocateLevels(levelCount, width, height, vdr::kPixelGrayFloat, 0, rows, wrap, 0);
+    } else {
+        weightPyramids.clear();
+    }
+}
+
+bool FmbBlendHDR::getResult(vdr::tbaseImageData* target)
+{
+    StreamImage* source = resultPyramid.count() > 0 ? resultPyramid[0] : nullptr;
+    if (source == nullptr || target == nullptr || options->colorManagement == nullptr)
+        return false;
+    if (target->getWidth() != source->getWidth() || target->getHeight() != source->getHeight() ||
+        target->getPixelType() != vdr::kPixelRgba8)
+        return false;
+    const vdr::InternalCMS* cms = &options->colorManagement->cms;
+    const uint16_t gap[3] = {options->gapColour[0], options->gapColour[1], options->gapColour[2]};
+    float background[4];
+    vdr::InternalCMS::rgb16ToLinear(cms, gap, background);
+    const uint16_t transparency = options->gapColour[3];
+    background[3] = transparency > 65279 ? 0.0f : float(65280 - transparency) / 65280.0f;
+    const uint32_t type = source->getPixelType();
+    const bool atFullSize = options->startLevel == 0;
+    const PixelTonemap op = (options->hdrMode == 2 || options->hdrMode == 6) ? vdr::hdr::PostProcessTonemap::tonemapPixel
+                                                                             : vdr::hdr::PostProcessTonemap::colorPixel;
+    const int32_t w = source->getWidth();
+    vdr::mainPool.loop(
+        0, source->getHeight(),
+        [&](int y) {
+            if (type != vdr::kPixelRgbaHalf && type != vdr::kPixelRgbaFloat)
+                return;
+            LockedRow in(source, y, true);
+            const uint8_t* row = in.get();
+            uint8_t* out = target->getRow(y);
+            if (row == nullptr)
+                return;
+            for (int32_t x = 0; x < w; ++x) {
+                float v[4];
+                if (type == vdr::kPixelRgbaHalf) {
+                    vdr::half h[4];
+                    std::memcpy(h, row + size_t(x) * 8, 8);
+                    vdr::halfRgbaToFloat(h, v);
+                } else {
+                    std::memcpy(v, row + size_t(x) * 16, 16);
+                }
+                if (atFullSize) {
+                    if (v[3] > 0.0f) {
+                        if (tonemap != nullptr)
+                            op(tonemap, v);
+                    } else {
+                        std::memcpy(v, background, sizeof v);
+                    }
+                }
+                vdr::InternalCMS::pixelFloatToRgba8(cms, v, out + size_t(x) * 4);
+            }
+        },
+        vdr::LoopChunked, nullptr, 0, 0, 0);
+    return true;
+}
+
+bool FmbBlendHDR::clearLayerPyramids()
+{
+    bool failed = false;
+    for (LaplacePyramid& pyramid : layerPyramids)
+        failed = pyramid.clear() || failed;
+    if (weightsOn)
+        for (LaplacePyramid& pyramid : weightPyramids)
+            failed = pyramid.clear() || failed;
+    return failed;
+}
+
+bool FmbBlendHDR::clearPyramids()
+{
+    bool failed = resultPyramid.clear();
+    failed = clearLayerPyramids() || failed;
+    if (failed && status != nullptr)
+        status->cancelled = true;
+    return failed;
+}
+
+namespace {
+
+// Half and float taps of the fusion reduce: colours in the blend domain, so
+// the Gaussian levels average companded values like their Laplacians.
+template <class Plain>
+struct CompandedLevel {
+    static constexpr int32_t code = Plain::code;
+    static constexpr int bytes = Plain::bytes;
+    static bool present(const uint8_t* p) { return Plain::present(p); }
+    static void load(const uint8_t* p, float* v)
+    {
+        Plain::load(p, v);
+        for (int c = 0; c < 3; ++c)
+            v[c] = vdr::toBlendDomain(v[c]);
+    }
+};
+
+// The companded mean back to linear where the pixel has opacity.
+void storeExpandedMean(uint8_t* p, const vdr::GPixelF& s, bool half)
+{
+    float v[4];
+    vdr::reducedWidePixel(s, v);
+    if (v[3] > 0.0f)
+        for (int c = 0; c < 3; ++c)
+            v[c] = vdr::fromBlendDomain(v[c]);
+    if (half) {
+        vdr::half h[4];
+        vdr::floatRgbaToHalf(v, h);
+        std::memcpy(p, h, 8);
+    } else {
+        std::memcpy(p, v, 16);
+    }
+}
+
+} // namespace
+
+void FmbBlendHDR::reduceRowHalf(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex)
+{
+    reduceChunkRow<CompandedLevel<vdr::LevelHalf>>(
+        y, level, chunk, chunkIndex, [](uint8_t* p, const vdr::GPixelF& s) { storeExpandedMean(p, s, true); });
+}
+
+void FmbBlendHDR::reduceRowFloat(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex)
+{
+    reduceChunkRow<CompandedLevel<vdr::LevelFloat>>(
+        y, level, chunk, chunkIndex, [](uint8_t* p, const vdr::GPixelF& s) { storeExpandedMean(p, s, false); });
+}
 
 void FmbBlendHDR::reduceRow16(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex)
 {
     reduceChunkRow<vdr::Level15>(y, level, chunk, chunkIndex,
                                  [](uint8_t* p, const vdr::GPixelF& s) { vdr::ReduceStore15::store(p, s); });
+}
+
+std::vector<float> FmbBlendHDR::poleRowWeights(float radius)
+{
+    std::vector<float> weights;
+    const float step = 1.0f / (std::trunc(radius) + 1.5f);
+    float w = 0.0f;
+    for (int32_t i = 0; float(i) <= radius; ++i) {
+        weights.push_back(w * w);
+        w = std::min(1.0f, w + step);
+    }
+    return weights;
+}
+
+void FmbBlendHDR::smoothPoleRows(int32_t first, int32_t end, LaplaceLevelData& level)
+{
+    const int32_t c0 = (first + (first & 1) - 1) / 2;
+    const int32_t c1 = (end - 1) / 2;
+    const uint32_t type = level.coarseImage != nullptr ? level.coarseImage->getPixelType() : 0;
+    auto smooth = [&](int32_t i, float weight, float strength) {
+        if (i < c0 || i >= c1 || i < 0 || i >= level.coarseHeight)
+            return;
+        LevelRow row = coarseLevelRow(level, i, false);
+        uint8_t* p = row.get();
+        if (p == nullptr)
+            return;
+        if (type == vdr::kPixelRgba15)
+            vdr::smoothRowToMeanWeighted16(p, level.coarseWidth, weight, strength);
+        else if (type == vdr::kPixelRgbaHalf)
+            vdr::smoothRowToMeanWeightedHalf(reinterpret_cast<vdr::half*>(p), level.coarseWidth, weight, strength);
+        else if (type == vdr::kPixelRgbaFloat)
+            vdr::smoothRowToMeanWeightedFloat(reinterpret_cast<float*>(p), level.coarseWidth, weight, strength);
+    };
+    // The top pole pulls harder than the bottom one.
+    const float t = level.poleRadiusTop;
+    if (t > 0.0f && float(c0) < t) {
+        const std::vector<float> weights = poleRowWeights(t);
+        for (size_t i = 0; i < weights.size(); ++i)
+            smooth(int32_t(i), weights[i], 0.4f);
+    }
+    const float b = level.poleRadiusBottom;
+    if (b > 0.0f && float(level.coarseHeight) - b < float(c1)) {
+        const std::vector<float> weights = poleRowWeights(b);
+        for (size_t i = 0; i < weights.size(); ++i)
+            smooth(level.coarseHeight - 1 - int32_t(i), weights[i], 0.005f);
+    }
 }
 
 void FmbBlendHDR::mergeLevelRow(int32_t r, LaplaceLevelData& level)

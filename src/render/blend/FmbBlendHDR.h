@@ -1,27 +1,151 @@
 #pragma once
 
-// The row operations of the exposure-fusion and HDR blender that the stripe
-// engine shares: the 16-bit reduce of a level row and the merge of a level
-// row into the result level.
+// The exposure-fusion and HDR blender: renders the input images stripe by
+// stripe into per-layer Laplacian pyramids, merges the layers level by level
+// into one full-size result pyramid and collapses it into the result image.
+// Only the result pyramid is full-size; the layer and weight pyramids hold
+// one stripe per level. It also serves the row operations the stripe engine
+// shares: the 16-bit reduce of a level row and the merge of a level row into
+// the result level.
 
 #include <cstdint>
+#include <vector>
 
 #include "image/Geometry.h"
+#include "render/ImageRenderer.h"
+#include "render/blend/Blender.h"
+#include "render/blend/FmbHDRHelper.h"
+#include "render/blend/LaplacePyramid.h"
+
+namespace vdr {
+struct RenderImage;
+class tbaseImageData;
+namespace hdr {
+struct PanoHdrProperties;
+class PostProcessTonemap;
+} // namespace hdr
+} // namespace vdr
 
 namespace KvRenderer {
 
 struct LaplaceLevelData;
+class BlendMask;
 
-class FmbBlendHDR {
+// What the blend and the stripe loop produce; the final render uses 8.
+using tPreviewType = int32_t;
+
+class FmbBlendHDR : public Blender {
 public:
+    // A full spherical extent, no size and no levels yet, one layer, preview
+    // type 8. Options, status, seam masks, stacks and tone mapper are not owned.
+    FmbBlendHDR(BlenderOptions* options, BlenderStatus* status, std::vector<BlendMask>* seamMasks,
+                vdr::hdr::PanoHdrProperties* stacks, vdr::hdr::PostProcessTonemap* tonemap);
+    ~FmbBlendHDR() override;
+
+    // Stores size and extent, derives the wrap flag and the first image's
+    // field of view, clears the pyramids when the size or the kind changed
+    // and plans levelCount.
+    void prepare(const vdr::tFOVSection& newSection, int32_t newWidth, int32_t newHeight,
+                 std::vector<vdr::RenderImage>& images) override;
+    // Level bytes of the planned output plus the largest set's source bytes;
+    // plans levelCount (without the extent unless useImageFieldOfView).
+    int64_t memoryEstimate(RenderPipeline* pipeline, std::vector<vdr::RenderImage>* images, int32_t layers,
+                           bool useImageFieldOfView) override;
+    // What a render with a seam pass needs, without a blender object.
+    static int64_t requiredBytes(int32_t width, int32_t height, const BlenderOptions& options,
+                                 const vdr::tFOVSection& section, const RenderPipeline* pipeline,
+                                 const std::vector<vdr::RenderImage>* images, int32_t layers);
+
+    // Fusion gains (HDR modes 1 and 3), the level plan and the pyramids.
+    void prepareLevels(std::vector<vdr::RenderImage>& images);
+    // Gives every image the reciprocal of its exposure factor, then every
+    // image of a stack the reciprocal of the stack's geometric mean. A
+    // divisor that is 0 or not finite gives the gain 1.
+    static void applyFusionGains(std::vector<vdr::RenderImage>& images, vdr::hdr::PanoHdrProperties* stacks);
+    // Clamps the options' startLevel to [0, resultLevels - 2] and stores it back.
+    static int32_t clampPreviewLevel(BlenderOptions& options, int32_t resultLevels);
+    // The level count of a width x height output of `section` under
+    // `options`; without `useExtent` the extent does not limit it.
+    static int32_t plannedLevelCount(int32_t width, int32_t height, const vdr::tFOVSection& section,
+                                     const BlenderOptions& options, double firstFieldOfView, bool useExtent = true);
+
+    // Result level 0 into the 8-bit target of the same size: at full size
+    // covered pixels tone mapped (HDR modes 2 and 6) or colour adjusted,
+    // uncovered ones the gap colour; false for another size or type or
+    // without colour management.
+    bool getResult(vdr::tbaseImageData* target);
+
+    // Releases what a render set up: the seam masks' level pyramids, the
+    // stripe parameters and the bounding boxes.
+    void clearLevels();
+
+    // Clears the result, layer and weight pyramids; a level that met a swap
+    // failure marks the status cancelled. True on such a failure.
+    bool clearPyramids();
+    // Clears the layer pyramids and, with weightsOn, the weight pyramids;
+    // true when a cleared level had met a swap failure.
+    bool clearLayerPyramids();
+
     // Fine row y of the chunk into the next coarser 16-bit level: the 5 x 5
     // binomial mean of the present pixels, the opacity their share of the
     // full window.
     static void reduceRow16(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex);
+    // The same for half and float levels, averaged in the blend domain: the
+    // colour the expanded mean of the present pixels' companded colours.
+    static void reduceRowHalf(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex);
+    static void reduceRowFloat(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex);
+    // The share each pole row keeps of its own colour, from the pole row
+    // inward: (k / (trunc(radius) + 1.5))^2, at most 1, for rows 0..radius.
+    static std::vector<float> poleRowWeights(float radius);
+    // Smooths the coarse rows within the level's pole radii that the fine
+    // rows [first, end) depend on: toward the row mean, fully at the pole.
+    static void smoothPoleRows(int32_t first, int32_t end, LaplaceLevelData& level);
     // Merges row r of the level's image into the same row of its result
     // level over the columns of `rect`, by the blend mask when the level has
     // one, else by opacity. Levels of 8192, half and float.
     static void mergeLevelRow(int32_t r, LaplaceLevelData& level);
+
+    // Expand-subtract of coarse row r into fine rows 2r - 2 and 2r - 1 of one
+    // column chunk of a layer level: the Laplacian of every usable pixel,
+    // with the member's merge into the result level and contrast weight;
+    // empty pixels are companded. Rows of a chunk in increasing r.
+    using ExpandSubtractKernel = void (*)(int32_t r, FmbHDRParams& params, const vdr::trect& chunk,
+                                          int32_t chunkIndex, int32_t level);
+    // The member (1..13) for a level of `kind` (layer levels merge, the
+    // others keep), with contrast weights when the level has a weight image
+    // in HDR modes 1 and 3; -1 for a pixel type without kernels.
+    static int32_t expandSubtractMemberIndex(int32_t kind, bool hasWeightImage, int32_t hdrMode, uint32_t pixelType);
+    static ExpandSubtractKernel expandSubtractMember(int32_t member);
+
+    // Collapse of coarse row r into fine rows 2r - 2 and 2r - 1 of one column
+    // chunk of level `level`: variant 0 adds the expansion (empty pixels
+    // marked first), 1 adds it to usable pixels and compands empty ones, 2
+    // writes the expansion over the colour. `scale` multiplies the stored
+    // half and float detail. At the preview level (startLevel above 0) half
+    // and float pixels are tone mapped.
+    using CollapseKernel = void (*)(const FmbBlendHDR& blender, int32_t r, FmbHDRParams& params,
+                                    const vdr::trect& chunk, int32_t chunkIndex, int32_t level, float scale);
+    // Null for a variant or pixel type without kernels.
+    static CollapseKernel collapseMember(int32_t variant, uint32_t pixelType);
+    using PixelTonemap = float (*)(const vdr::hdr::PostProcessTonemap* self, float* pixel);
+    // A half pixel through `op` in floats and back, truncated.
+    static void tonemapHalfPixel(uint8_t* pixel, const vdr::hdr::PostProcessTonemap* tonemap, PixelTonemap op);
+
+    int32_t levelCount = 0;
+    double firstImageFov = -1.0;
+    std::vector<BlendMask>* seamMasks = nullptr;
+    LaplacePyramid resultPyramid;
+    int32_t layerCount = 1;
+    std::vector<LaplacePyramid> layerPyramids;
+    bool weightsOn = false;
+    std::vector<LaplacePyramid> weightPyramids;
+    // Outer index: set of the render pipeline; inner: layer.
+    std::vector<std::vector<FmbHDRParams>> stripeParams;
+    // Every render image of every set and layer with its output box, by top.
+    std::vector<ImageBox> boundingBoxes;
+    vdr::hdr::PanoHdrProperties* stacks = nullptr;
+    vdr::hdr::PostProcessTonemap* tonemap = nullptr;
+    tPreviewType previewType = 8;
 };
 
 } // namespace KvRenderer

@@ -79,14 +79,7 @@ std::unique_ptr<uint8_t[]> emptyRow(const StreamImage& image)
 
 int32_t FmbBlendV2::expandBandHeight(int32_t w, int32_t h, int32_t span, const BlenderOptions& options)
 {
-    if (!options.limitStripeRows)
-        return span;
-    if (w <= 16000)
-        return std::min(h + 6, options.maxStripeRows);
-    if (w >= 256000)
-        return std::min(h + 6, options.minStripeRows);
-    const double x = double(w - 16000) * 4.166666666666667e-6;
-    return std::min(h + 6, int32_t((1.0 - x) * options.maxStripeRows + x * options.minStripeRows));
+    return options.limitStripeRows ? options.stripeHeight(w, h, 1) : span;
 }
 
 void FmbBlendV2::initLevels(FmbV2Params& params, LaplacePyramid& source, LaplacePyramid& destination,
@@ -96,15 +89,27 @@ void FmbBlendV2::initLevels(FmbV2Params& params, LaplacePyramid& source, Laplace
     params.levelCount = levelCount;
     params.firstRow = region.top;
     params.levelHeight0 = destination.count() > 0 ? destination[0]->getHeight() : 0;
+    initLevelRecords(params.levels, source, nullptr, destination, region, levelCount, mode, wrap, options, mask);
+}
+
+void FmbBlendV2::initLevelRecords(std::vector<LaplaceLevelData>& levels, LaplacePyramid& source,
+                                  const LaplacePyramid* weights, LaplacePyramid& destination,
+                                  const vdr::trect& region, int32_t levelCount, int32_t mode, bool wrap,
+                                  const BlenderOptions& options, BlendMask* mask)
+{
+    const int32_t height0 = destination.count() > 0 ? destination[0]->getHeight() : 0;
     const std::array<float, 18> sharpness = vdr::levelSharpnessTable(levelCount, options.adaptive);
+    auto weightLevel = [weights](int32_t i) -> StreamImage* {
+        return weights != nullptr && i < weights->count() ? (*weights)[size_t(i)] : nullptr;
+    };
     vdr::trect cover = region;
     vdr::trect work = region;
-    work.bottom = params.levelHeight0;
+    work.bottom = height0;
     float scaleX = destination.count() > 0 ? float(destination[0]->getWidth()) : 0.0f;
-    float scaleY = float(params.levelHeight0);
-    params.levels.resize(size_t(levelCount));
+    float scaleY = float(height0);
+    levels.resize(size_t(levelCount));
     for (int32_t i = 0; i < levelCount; ++i) {
-        LaplaceLevelData& rec = params.levels[size_t(i)];
+        LaplaceLevelData& rec = levels[size_t(i)];
         rec.level = i;
         rec.sharpness = sharpness[size_t(std::min(i, 17))];
         rec.resultImage = destination[size_t(i)];
@@ -112,10 +117,13 @@ void FmbBlendV2::initLevels(FmbV2Params& params, LaplacePyramid& source, Laplace
         rec.image = source[size_t(i)];
         rec.width = rec.resultImage->getWidth();
         rec.height = rec.resultImage->getHeight();
+        rec.weightImage = weightLevel(i);
+        rec.contrastFactor = options.tonemap.contrastFactor;
         if (i + 1 < levelCount) {
             rec.coarseImage = source[size_t(i + 1)];
             rec.coarseWidth = destination[size_t(i + 1)]->getWidth();
             rec.coarseHeight = destination[size_t(i + 1)]->getHeight();
+            rec.coarseWeightImage = weightLevel(i + 1);
         }
         rec.maskScaleX = scaleX;
         rec.maskScaleY = scaleY;
@@ -130,29 +138,51 @@ void FmbBlendV2::initLevels(FmbV2Params& params, LaplacePyramid& source, Laplace
         rec.coarseFirstRow = rec.firstRow / 2;
         for (auto& row : rec.rows)
             row = emptyRow(*rec.image);
+        if (rec.weightImage != nullptr) {
+            // Weights of rows outside the image are 0, not the empty colour.
+            const size_t bytes = size_t(rec.image->getWidth()) * size_t(rec.weightImage->bytesPerPixel);
+            for (auto& row : rec.weightRows)
+                row = std::make_unique<uint8_t[]>(std::max<size_t>(bytes, 1));
+        }
         rec.rowCursor = rec.rect.top - 2;
         rec.levelKind = mode;
         rec.wrap = wrap;
-        resetChunkFilters(rec, false);
+        resetChunkFilters(rec, rec.weightImage != nullptr);
 
         cover = {cover.left / 2, cover.top / 2, (cover.right + 1) / 2, (cover.bottom + 1) / 2};
         work = {work.left / 2, work.top / 2, (work.right + 1) / 2, (work.bottom + 1) / 2};
         scaleX *= 0.5f;
         scaleY *= 0.5f;
     }
+    const bool linkWeights = levelCount > 0 && levels[0].weightImage != nullptr;
     for (int32_t i = 0; i + 1 < levelCount; ++i)
-        for (size_t k = 0; k < 4; ++k)
-            params.levels[size_t(i)].coarseRows[k] = params.levels[size_t(i + 1)].rows[k].get();
+        for (size_t k = 0; k < 4; ++k) {
+            levels[size_t(i)].coarseRows[k] = levels[size_t(i + 1)].rows[k].get();
+            if (linkWeights)
+                levels[size_t(i)].coarseWeightRows[k] = levels[size_t(i + 1)].weightRows[k].get();
+        }
 }
 
 void FmbBlendV2::keepBandRows(int32_t rowBegin, int32_t rowEnd, FmbV2Params& params, int32_t level)
 {
-    LaplaceLevelData& rec = params.levels[size_t(level)];
+    keepBandRows(rowBegin, rowEnd, params.levels, level);
+}
+
+void FmbBlendV2::keepBandRows(int32_t rowBegin, int32_t rowEnd, std::vector<LaplaceLevelData>& levels, int32_t level)
+{
+    LaplaceLevelData& rec = levels[size_t(level)];
     const int32_t k = std::min(rowEnd - rowBegin, 4);
+    // Weight caches exist only on levels with a weight image.
+    const bool weights = rec.weightImage != nullptr && rec.weightRows[0] != nullptr;
     if (k > 0) {
-        for (int32_t j = k; j < 4; ++j)
+        for (int32_t j = k; j < 4; ++j) {
             std::swap(rec.rows[size_t(j - k)], rec.rows[size_t(j)]);
+            if (weights)
+                std::swap(rec.weightRows[size_t(j - k)], rec.weightRows[size_t(j)]);
+        }
         const size_t bytes = size_t(rec.image->getWidth()) * size_t(rec.image->bytesPerPixel);
+        const size_t weightBytes =
+            weights ? size_t(rec.weightImage->getWidth()) * size_t(rec.weightImage->bytesPerPixel) : 0;
         for (int32_t i = 0; i < k; ++i) {
             uint8_t* cache = rec.rows[size_t(3 - i)].get();
             const int32_t row = rowEnd - 1 - i;
@@ -163,14 +193,26 @@ void FmbBlendV2::keepBandRows(int32_t rowBegin, int32_t rowEnd, FmbV2Params& par
             } else {
                 vdr::fillEmptyLevelPixels(cache, rec.image->getWidth(), rec.image->getPixelType());
             }
+            if (!weights)
+                continue;
+            uint8_t* weightCache = rec.weightRows[size_t(3 - i)].get();
+            if (streamRow >= 0 && streamRow < rec.weightImage->getHeight()) {
+                LockedRow in(rec.weightImage, streamRow, true);
+                std::memcpy(weightCache, in.get(), weightBytes);
+            } else {
+                std::memset(weightCache, 0, weightBytes);
+            }
         }
     }
     rec.firstRow = rowEnd;
     if (level > 0) {
-        LaplaceLevelData& finer = params.levels[size_t(level - 1)];
+        LaplaceLevelData& finer = levels[size_t(level - 1)];
         finer.coarseFirstRow = rowEnd;
-        for (size_t j = 0; j < 4; ++j)
+        for (size_t j = 0; j < 4; ++j) {
             finer.coarseRows[j] = rec.rows[j].get();
+            if (weights)
+                finer.coarseWeightRows[j] = rec.weightRows[j].get();
+        }
     }
 }
 

@@ -40,6 +40,14 @@ public:
                            const vdr::trect& region, int32_t levelCount, int32_t mode, bool wrap,
                            const BlenderOptions& options, BlendMask* mask);
 
+    // The level records of initLevels into `levels` (resized to levelCount),
+    // with the weight levels of `weights` (none when null or shorter) and
+    // their zeroed row caches.
+    static void initLevelRecords(std::vector<LaplaceLevelData>& levels, LaplacePyramid& source,
+                                 const LaplacePyramid* weights, LaplacePyramid& destination,
+                                 const vdr::trect& region, int32_t levelCount, int32_t mode, bool wrap,
+                                 const BlenderOptions& options, BlendMask* mask);
+
     // The reduce direction for rows [rowBegin, rowEnd) of `level` and,
     // recursively, every coarser level those rows complete.
     template <int Mode>
@@ -62,6 +70,10 @@ public:
     // Carries the last rows of a band into the level's row cache and moves
     // its first row (and the finer level's coarse first row) to rowEnd.
     static void keepBandRows(int32_t rowBegin, int32_t rowEnd, FmbV2Params& params, int32_t level);
+    // The same over any level list; levels with a weight image carry their
+    // weight rows alike (rows outside the weight image become 0).
+    static void keepBandRows(int32_t rowBegin, int32_t rowEnd, std::vector<LaplaceLevelData>& levels,
+                             int32_t level);
 
     // Frees every record's buffers and empties the levels.
     static void freeLevelBuffers(FmbV2Params& params);

@@ -45,31 +45,41 @@ void reduceChunkRow(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk,
 }
 
 // Coarse row f (clamped to the coarser level) completes fine rows 2f - 2 and
-// 2f - 1 of the chunk; store(finePixel, sums) receives every fine pixel of
-// the chunk's columns and rows, empty ones included.
+// 2f - 1 of the chunk; store(fineRow, x, finePixel, sums) receives every fine
+// pixel of the chunk's columns and rows, empty ones included. Without a
+// coarser level every sum is empty.
 template <class Traits, class Store>
-void expandChunkRow(int32_t f, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex, Store&& store)
+void expandChunkRowAt(int32_t f, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex,
+                      Store&& store)
 {
-    if (level.coarseImage == nullptr)
-        return;
     vdr::ExpandFilter& filter = level.expandLines[size_t(chunkIndex)];
     LevelRow coarse = coarseLevelRow(level, std::clamp(f, 0, std::max(level.coarseHeight - 1, 0)), true);
     const int32_t evenRow = 2 * f - 2, oddRow = 2 * f - 1;
     LevelRow even =
         fineLevelRow(level, (evenRow >= chunk.top && evenRow < chunk.bottom) ? evenRow : kNoLevelRow, false);
     LevelRow odd = fineLevelRow(level, (oddRow >= chunk.top && oddRow < chunk.bottom) ? oddRow : kNoLevelRow, false);
-    const uint8_t* in = coarse.get();
+    const uint8_t* in = level.coarseImage != nullptr && level.coarseHeight > 0 ? coarse.get() : nullptr;
     const int32_t wc = level.coarseWidth;
     filter.feedRow(
         [&](int32_t X, vdr::GPixelF& cell) {
-            vdr::levelTap<Traits>(in, vdr::mapFilterColumn(X, wc, level.wrap), cell);
+            vdr::levelTap<Traits>(in, wc > 0 ? vdr::mapFilterColumn(X, wc, level.wrap) : -1, cell);
         },
         [&](bool evenSide, int32_t x, const vdr::GPixelF& sums) {
             uint8_t* row = evenSide ? even.get() : odd.get();
             if (row == nullptr || x < chunk.left || x >= chunk.right)
                 return;
-            store(row + size_t(x) * Traits::bytes, sums);
+            store(evenSide ? evenRow : oddRow, x, row + size_t(x) * Traits::bytes, sums);
         });
+}
+
+// As expandChunkRowAt for a level with a coarser level; store(finePixel, sums).
+template <class Traits, class Store>
+void expandChunkRow(int32_t f, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex, Store&& store)
+{
+    if (level.coarseImage == nullptr)
+        return;
+    expandChunkRowAt<Traits>(f, level, chunk, chunkIndex,
+                             [&](int32_t, int32_t, uint8_t* p, const vdr::GPixelF& sums) { store(p, sums); });
 }
 
 } // namespace KvRenderer
