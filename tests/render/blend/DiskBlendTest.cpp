@@ -1,0 +1,248 @@
+// The disk blender end to end: three overlapping synthetic views rendered
+// into a wrapping spherical output, blended under a memory budget small
+// enough that the levels go to swap and come back.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "BlendTestSupport.h"
+#include "render/RenderTestSupport.h"
+#include "render/blend/DiskBlending.h"
+#include "render/blend/RenderPipeline.h"
+
+namespace korvane::test {
+namespace {
+
+using KvRenderer::DiskBlending;
+using KvRenderer::StreamImage;
+
+constexpr int32_t W = 360, H = 180;
+constexpr int32_t viewW = 240, viewH = 180;
+const vdr::PanoramaProjection fullSphere{vdr::projectionSpherical, {0.0, 360.0, -90.0, 90.0}};
+
+// A file layer that passes everything through and counts the writes.
+class CountingFileSystem : public FailingFileSystem {
+public:
+    CountingFileSystem() { failing = false; }
+    std::atomic<int> writes{0};
+    int64_t write(int fd, const void* buffer, size_t size) override
+    {
+        writes.fetch_add(1);
+        return FailingFileSystem::write(fd, buffer, size);
+    }
+};
+
+// Views at yaw 0 (across the output's wrap edge), 40 and 80, each 60
+// degrees wide: neighbours overlap by about 20 degrees.
+struct Views {
+    std::vector<PinholeView> views{{0, 0, 0, 60}, {40, 0, 0, 60}, {80, 0, 0, 60}};
+    std::vector<std::unique_ptr<vdr::InputImage>> inputs;
+    std::vector<vdr::RenderImage> records;
+
+    // Flat views of the given blue values; `exposure` darkens or brightens
+    // each view through its photometric correction.
+    Views(const std::array<int, 3>& blue, const std::array<float, 3>& exposure)
+    {
+        for (size_t i = 0; i < views.size(); ++i) {
+            inputs.push_back(rendertest::makeView(views[i], viewW, viewH, int(i)));
+            vdr::PanoImage& image = *inputs[i]->image;
+            for (int32_t y = 0; y < viewH; ++y) {
+                uint8_t* row = image.getRow(y);
+                for (int32_t x = 0; x < viewW; ++x) {
+                    row[4 * x + 0] = uint8_t(blue[i]);
+                    row[4 * x + 1] = 128;
+                    row[4 * x + 2] = 128;
+                    row[4 * x + 3] = 0;
+                }
+            }
+            inputs[i]->geometry.correction()->exposure = exposure[i];
+            inputs[i]->geometry.correction()->updateLUTs();
+        }
+        records.resize(views.size());
+        for (size_t i = 0; i < views.size(); ++i)
+            records[i].attach(inputs[i].get(), 2, true, true, vdr::Bilinear, nullptr);
+    }
+
+    // Whether output pixel (x, y) lies inside view v, at least `margin`
+    // view pixels from its border.
+    bool covers(size_t v, int32_t x, int32_t y, double margin) const
+    {
+        const double yaw = (x + 0.5) * 2.0 * std::numbers::pi / W;
+        const double tilt = -std::numbers::pi / 2.0 + (y + 0.5) * std::numbers::pi / H;
+        const double d[3] = {std::sin(yaw) * std::cos(tilt), std::sin(tilt), std::cos(yaw) * std::cos(tilt)};
+        double px = 0, py = 0;
+        if (!project(views[v], viewW, viewH, d, px, py))
+            return false;
+        return std::min(std::min(px, viewW - 1 - px), std::min(py, viewH - 1 - py)) >= margin;
+    }
+};
+
+// One blend of the three views, each its own group.
+struct Blend {
+    KvRenderer::BlenderOptions options;
+    KvRenderer::BlenderStatus status;
+    KvRenderer::RenderPipeline pipeline;
+    std::unique_ptr<DiskBlending> blender;
+    StreamImage* result = nullptr;
+    bool ok = false;
+
+    Blend() = default;
+    Blend(const Blend&) = delete;
+    ~Blend() { delete result; }
+
+    void run(Views& views, bool adaptive)
+    {
+        options.adaptive = adaptive;
+        pipeline.groups = {{{0}}, {{1}}, {{2}}};
+        pipeline.prepared = true;
+        blender = std::make_unique<DiskBlending>(&options, &status);
+        blender->prepare(fullSphere, W, H, views.records);
+        ok = blender->blend(&result, &pipeline, &views.records, nullptr);
+    }
+};
+
+uint16_t channel(StreamImage& image, int32_t x, int32_t y, int c)
+{
+    uint8_t* row = image.lockRow(y, true, vdr::ThreadPool::currentWorkerSlot());
+    const uint16_t v = vdr::load16(row + size_t(x) * 8, c);
+    image.unlockRow(y);
+    return v;
+}
+
+class DiskBlendTest : public BlendTest {};
+
+TEST_F(DiskBlendTest, SeamsLieInsideEachOverlapWhileLevelsSwap)
+{
+    for (bool adaptive : {false, true}) {
+        SCOPED_TRACE(adaptive ? "adaptive" : "static");
+        Views views({40, 220, 40}, {1, 1, 1});
+        CountingFileSystem files;
+        ScopedFileSystem layer(&files);
+        Blend blend;
+        {
+            ScopedBlockLimit blocks(4096);
+            ScopedBudget budget(vdr::usedMemoryBytes() + 64 * 1024);
+            blend.run(views, adaptive);
+        }
+        ASSERT_TRUE(blend.ok);
+        ASSERT_NE(blend.result, nullptr);
+        EXPECT_FALSE(blend.status.cancelled);
+        EXPECT_GT(files.writes.load(), 0) << "levels went to swap";
+        StreamImage& out = *blend.result;
+        ASSERT_EQ(out.getWidth(), W);
+        ASSERT_EQ(out.getHeight(), H);
+
+        // Along the equator the blue channel goes from view 0's value to
+        // view 1's and back to view 2's; each half-way crossing must lie
+        // where both neighbours cover the output.
+        const int32_t y = H / 2;
+        const double mid = (40.0 + 220.0) / 2.0 * 257.0;
+        int crossings = 0;
+        for (int32_t x = 1; x < W; ++x) {
+            const double a = channel(out, x - 1, y, 0), b = channel(out, x, y, 0);
+            if ((a < mid) == (b < mid))
+                continue;
+            ++crossings;
+            const size_t left = a < mid ? 0 : 1;
+            const size_t pair = x < 60 ? 0 : 1;
+            EXPECT_TRUE(views.covers(pair, x, y, 1.0) && views.covers(pair + 1, x, y, 1.0))
+                << "crossing at column " << x << " (from view " << left << ")";
+        }
+        EXPECT_EQ(crossings, 2);
+        EXPECT_EQ(channel(out, 0, 0, 3), 0) << "filled with the gap colour, opaque";
+    }
+}
+
+TEST_F(DiskBlendTest, ExposureStepIsSpreadSmoothlyOverTheOverlap)
+{
+    // The middle view 10 % brighter than its neighbours over a flat scene.
+    Views views({128, 128, 128}, {1.0f, float(1.0 / 1.1), 1.0f});
+    Blend blend;
+    {
+        ScopedBlockLimit blocks(4096);
+        ScopedBudget budget(vdr::usedMemoryBytes() + 64 * 1024);
+        blend.run(views, false);
+    }
+    ASSERT_TRUE(blend.ok);
+    StreamImage& out = *blend.result;
+    const int32_t y = H / 2;
+    // The step as rendered: the middle of view 1 against the middle of view 0.
+    const double step = std::fabs(double(channel(out, 40, y, 1)) - double(channel(out, 0, y, 1)));
+    ASSERT_GT(step, 0.03 * channel(out, 0, y, 1));
+    ASSERT_LT(step, 0.3 * channel(out, 0, y, 1));
+    int compared = 0;
+    for (int32_t row = y - 10; row <= y + 10; ++row)
+        for (int32_t x = 1; x < 80; ++x) {
+            if (!views.covers(0, x, row, 2.0) && !views.covers(2, x, row, 2.0))
+                continue;
+            if (!views.covers(1, x, row, 2.0) || !views.covers(1, x - 1, row, 2.0))
+                continue;
+            ++compared;
+            for (int c = 0; c < 3; ++c) {
+                const double d = std::fabs(double(channel(out, x, row, c)) - double(channel(out, x - 1, row, c)));
+                EXPECT_LE(d, step / 4.0) << "column " << x << " row " << row << " channel " << c;
+            }
+        }
+    EXPECT_GT(compared, 300) << "both overlaps examined";
+}
+
+TEST_F(DiskBlendTest, CancelGivesNoResultWithoutTheFailureMark)
+{
+    Views views({40, 220, 40}, {1, 1, 1});
+    Blend blend;
+    std::atomic<double> reached{0.0};
+    blend.status.isCancelled = [&] { return reached.load() > 0.3; };
+    blend.status.progress.callback = [&](double f) {
+        if (f > reached.load())
+            reached.store(f);
+    };
+    blend.run(views, false);
+    EXPECT_FALSE(blend.ok);
+    EXPECT_EQ(blend.result, nullptr);
+    EXPECT_FALSE(blend.status.cancelled);
+    EXPECT_EQ(blend.blender->resultPyramid.count(), 0) << "every level deleted";
+}
+
+TEST_F(DiskBlendTest, SwapErrorOfALevelOrTheResultFailsTheBlend)
+{
+    struct Case {
+        const char* name;
+        bool fileLayer; // the swap disk fails from the middle on
+    };
+    for (const Case& c : {Case{"coarse level", false}, Case{"swap disk", true}}) {
+        SCOPED_TRACE(c.name);
+        Views views({40, 220, 40}, {1, 1, 1});
+        FailingFileSystem files;
+        files.failing = false;
+        ScopedFileSystem layer(&files);
+        Blend blend;
+        blend.status.progress.callback = [&](double f) {
+            if (c.fileLayer && f >= 0.5)
+                files.failing = true;
+            // The collapse starts at 0.98: a coarse level that cannot be
+            // read back spoils the result without touching level 0's file.
+            if (!c.fileLayer && f >= 0.98 && f < 0.99) {
+                auto& levels = blend.blender->resultPyramid.levels;
+                levels.back()->setIoError();
+            }
+        };
+        {
+            ScopedBlockLimit blocks(4096);
+            ScopedBudget budget(vdr::usedMemoryBytes() + 64 * 1024);
+            blend.run(views, false);
+        }
+        files.failing = false;
+        EXPECT_FALSE(blend.ok);
+        EXPECT_EQ(blend.result, nullptr);
+        EXPECT_TRUE(blend.status.cancelled);
+    }
+}
+
+} // namespace
+} // namespace korvane::test
