@@ -96,13 +96,13 @@ struct Blend {
     Blend(const Blend&) = delete;
     ~Blend() { delete result; }
 
-    void run(Views& views, bool adaptive)
+    void run(Views& views, bool adaptive, int32_t width = W, int32_t height = H)
     {
         options.adaptive = adaptive;
         pipeline.groups = {{{0}}, {{1}}, {{2}}};
         pipeline.prepared = true;
         blender = std::make_unique<DiskBlending>(&options, &status);
-        blender->prepare(fullSphere, W, H, views.records);
+        blender->prepare(fullSphere, width, height, views.records);
         ok = blender->blend(&result, &pipeline, &views.records, nullptr);
     }
 };
@@ -190,6 +190,35 @@ TEST_F(DiskBlendTest, ExposureStepIsSpreadSmoothlyOverTheOverlap)
             }
         }
     EXPECT_GT(compared, 300) << "both overlaps examined";
+}
+
+TEST_F(DiskBlendTest, OutputsOfOneLevelCutTheSeamAtLevelZero)
+{
+    struct Case {
+        int32_t width, height;
+        bool adaptive;
+    };
+    for (const Case& c : {Case{40, 20, false}, Case{20, 10, true}}) {
+        SCOPED_TRACE(c.width);
+        Views views({40, 220, 40}, {1, 1, 1});
+        Blend blend;
+        blend.run(views, c.adaptive, c.width, c.height);
+        EXPECT_EQ(blend.blender->levelCount, 1);
+        EXPECT_EQ(blend.blender->seamLevel(), 0);
+        ASSERT_TRUE(blend.ok);
+        EXPECT_EQ(blend.result->getWidth(), c.width);
+        EXPECT_EQ(blend.result->getHeight(), c.height);
+        // Views 0 and 1 both reach the equator: their colours both show.
+        int low = 0, high = 0;
+        for (int32_t x = 0; x < c.width; ++x) {
+            const uint16_t b = channel(*blend.result, x, c.height / 2, 0);
+            low += b < 80 * 257;
+            high += b > 180 * 257;
+        }
+        EXPECT_GT(low, 0);
+        EXPECT_GT(high, 0) << "the single level reaches the full 16-bit range";
+        EXPECT_EQ(channel(*blend.result, 0, c.height / 2, 3), 0) << "and is opaque";
+    }
 }
 
 TEST_F(DiskBlendTest, CancelGivesNoResultWithoutTheFailureMark)
