@@ -75,6 +75,9 @@ public:
     void mergePyramids(LaplacePyramid& a, LaplacePyramid& b, LaplacePyramid& m);
     void mergeImages(StreamImage* target, StreamImage* source, StreamImage* mask, const vdr::trect& rect);
 
+    // The output's horizontal and vertical extent for the level plan.
+    void sectionExtents(double& horizontal, double& vertical) const;
+
     BlenderOptions ownOptions;
     std::vector<ImageBox> imageBounds;
     LaplacePyramid deltaPyramid;

@@ -54,9 +54,8 @@ bool SeamCreator::createSeams(const std::vector<RenderGroup>& steps, std::vector
     NFT nft(workWidth, workHeight, options->adaptive,
             status != nullptr ? status->progress.callback : NFT::ProgressFn{});
 
-    const bool rectilinear = section.kind == 1;
-    const double horizontal = rectilinear ? section.extent[3] : section.extent[1] - section.extent[0];
-    const double vertical = rectilinear ? section.extent[3] : section.extent[3] - section.extent[2];
+    double horizontal = 0.0, vertical = 0.0;
+    sectionExtents(horizontal, vertical);
     int32_t sizeOnly = 0, workLevels = 1;
     vdr::pyramidLevelCount(sizeOnly, workLevels, workWidth, workHeight, wrap, options->minimumLevelSize(),
                            horizontal, vertical, vdr::firstImageFieldOfView(images, section.kind));
