@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -15,6 +17,9 @@
 #include "render/blend/ThreeViews.h"
 #include "render/blend/DiskBlending.h"
 #include "render/blend/RenderPipeline.h"
+
+// Last: Qt's keyword macros must not reach the kernel headers.
+#include <QImage>
 
 namespace korvane::test {
 namespace {
@@ -54,6 +59,20 @@ uint16_t channel(StreamImage& image, int32_t x, int32_t y, int c)
     return v;
 }
 
+// With KORVANE_TEST_PNG_DIR set, writes a 16-bit result for a look.
+void writePng(StreamImage& image, const char* name)
+{
+    const char* folder = std::getenv("KORVANE_TEST_PNG_DIR");
+    if (!folder)
+        return;
+    QImage png(image.getWidth(), image.getHeight(), QImage::Format_RGB32);
+    for (int32_t y = 0; y < image.getHeight(); ++y)
+        for (int32_t x = 0; x < image.getWidth(); ++x)
+            png.setPixel(x, y, qRgb(channel(image, x, y, 2) >> 8, channel(image, x, y, 1) >> 8,
+                                    channel(image, x, y, 0) >> 8));
+    png.save(QString::fromStdString(std::string(folder) + "/" + name));
+}
+
 class DiskBlendTest : public BlendTest {};
 
 TEST_F(DiskBlendTest, SeamsLieInsideEachOverlapWhileLevelsSwap)
@@ -74,6 +93,7 @@ TEST_F(DiskBlendTest, SeamsLieInsideEachOverlapWhileLevelsSwap)
         EXPECT_FALSE(blend.status.cancelled);
         EXPECT_GT(files.writes.load(), 0) << "levels went to swap";
         StreamImage& out = *blend.result;
+        writePng(out, adaptive ? "disk-blend-adaptive.png" : "disk-blend-static.png");
         ASSERT_EQ(out.getWidth(), W);
         ASSERT_EQ(out.getHeight(), H);
 
@@ -110,6 +130,7 @@ TEST_F(DiskBlendTest, ExposureStepIsSpreadSmoothlyOverTheOverlap)
     }
     ASSERT_TRUE(blend.ok);
     StreamImage& out = *blend.result;
+    writePng(out, "disk-blend-exposure-step.png");
     const int32_t y = H / 2;
     // The step as rendered: the middle of view 1 against the middle of view 0.
     const double step = std::fabs(double(channel(out, 40, y, 1)) - double(channel(out, 0, y, 1)));
