@@ -6,7 +6,9 @@
 // (subtract, add back, add back filling holes), and the helpers the disk
 // blenders share.
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "image/Geometry.h"
@@ -25,6 +27,17 @@ class DiskBlending : public Blender {
 public:
     DiskBlending(BlenderOptions* options, BlenderStatus* status) : Blender(options, status) {}
     ~DiskBlending() override;
+
+    // Renders the pipeline's groups one after the other into level 0 of a
+    // pyramid, cuts a seam between the blend so far and each new group at
+    // the seam level and merges the new group's bands under it; the
+    // collapsed result goes to *result (null on cancel or a swap-file error
+    // of the result or any level).
+    bool blend(StreamImage** result, RenderPipeline* pipeline, std::vector<vdr::RenderImage>* images,
+               vdr::InsertedGraphics* graphics) override;
+    // The level the seam is cut at: the size class, or the coarsest level of
+    // outputs too small to have that many.
+    int32_t seamLevel() const { return std::max(0, std::min(sizeClass, levelCount - 1)); }
 
     void prepare(const vdr::tFOVSection& section, int32_t width, int32_t height,
                  std::vector<vdr::RenderImage>& images) override;
@@ -108,6 +121,11 @@ protected:
     // Clears the four pyramids; true when a level had a swap-file error.
     bool clearPyramids();
 };
+
+// Copies the coarsest levels of `source` into `target`, one for each level
+// `target` holds (the finest of them taking the source level as many steps
+// from the coarsest); levels whose size or type differ stay unchanged.
+void copyPyramidLevels(LaplacePyramid& target, LaplacePyramid& source, std::function<void(double)> progress);
 
 // Widens by 2^(b - a) (1 when a >= b) on every side, clamped to `bounds`;
 // with wrap a rectangle touching either edge spans the full width.

@@ -7,6 +7,7 @@
 #include "render/blend/DiskBlending.h"
 #include "render/blend/Inpaint.h"
 #include "render/blend/LevelAccess.h"
+#include "render/blend/LevelStores.h"
 #include "render/blend/MaskMerge.h"
 #include "render/blend/PyramidOperations.h"
 
@@ -217,6 +218,25 @@ void DiskBlending::collapsePyramid(LaplacePyramid& pyramid, bool smoothPoles, in
     double span = 7.0;
     if (smoothPoles)
         smoothPoleRows(pyramid.levels[n - 1], &span);
+    if (n == 1 && toOutput) {
+        // A single level has no coarser one to add back, yet it must still
+        // reach the output form (and have its holes filled in mode 2).
+        StreamImage* level = pyramid.levels[0];
+        vdr::withLevelTraits(level->getPixelType(), [&](auto traits) {
+            using Traits = decltype(traits);
+            const vdr::GPixelF none{};
+            for (int32_t y = 0; y < level->getHeight(); ++y) {
+                LockedRow row(level, y, false);
+                for (int32_t x = 0; x < level->getWidth(); ++x) {
+                    uint8_t* p = row.get() + size_t(x) * level->bytesPerPixel;
+                    if (mode == 2)
+                        vdr::joinStore<Traits, 4>(p, none, true);
+                    else
+                        vdr::joinStore<Traits, 1>(p, none, true);
+                }
+            }
+        });
+    }
     for (size_t k = n - 1; k-- > 0;) {
         StreamImage* fine = pyramid.levels[k];
         const vdr::trect all{0, 0, fine->getWidth(), fine->getHeight()};

@@ -102,13 +102,19 @@ SeamCreator::SeamCreator(BlenderStatus* statusRecord, vdr::ColorManagement* colo
 
 SeamCreator::~SeamCreator() { deltaPyramid.clear(); }
 
+void SeamCreator::sectionExtents(double& horizontal, double& vertical) const
+{
+    const bool rectilinear = section.kind == 1;
+    horizontal = rectilinear ? section.extent[3] : section.extent[1] - section.extent[0];
+    vertical = rectilinear ? section.extent[3] : section.extent[3] - section.extent[2];
+}
+
 void SeamCreator::prepare(const vdr::tFOVSection& newSection, int32_t newWidth, int32_t newHeight,
                           std::vector<vdr::RenderImage>& images)
 {
     storeSection(newSection, newWidth, newHeight);
-    const bool rectilinear = section.kind == 1;
-    const double horizontal = rectilinear ? section.extent[3] : section.extent[1] - section.extent[0];
-    const double vertical = rectilinear ? section.extent[3] : section.extent[3] - section.extent[2];
+    double horizontal = 0.0, vertical = 0.0;
+    sectionExtents(horizontal, vertical);
     int32_t sizeOnly = 0;
     vdr::pyramidLevelCount(sizeOnly, levelCount, width, height, wrap, options->minimumLevelSize(), horizontal,
                            vertical, storedFirstFieldOfView(images, section.kind));

@@ -13,7 +13,10 @@
 #include "image/Geometry.h"
 #include "matching/MatchingTypes.h"
 #include "render/blend/Blender.h"
+#include "render/ImageRenderer.h"
+#include "render/blend/BlendMask.h"
 #include "render/blend/LaplacePyramid.h"
+#include "render/blend/RenderPipeline.h"
 
 namespace vdr {
 
@@ -30,6 +33,8 @@ extern SeamTuning seamTuning;
 
 namespace KvRenderer {
 
+class NFT;
+
 class SeamCreator : public Blender {
 public:
     // Each creator owns its options (the defaults with adaptive, half levels
@@ -40,6 +45,19 @@ public:
 
     void prepare(const vdr::tFOVSection& section, int32_t width, int32_t height,
                  std::vector<vdr::RenderImage>& images) override;
+
+    // Cuts every step against the panorama of the steps before it and
+    // appends one mask per step after the first (255: the pixel stays with
+    // the steps before, 0: it goes to the step). False when the user
+    // cancelled; the masks appended until then stay in `out`.
+    bool createSeams(const std::vector<RenderGroup>& steps, std::vector<vdr::RenderImage>& images,
+                     std::vector<BlendMask>& out);
+    // Renders the images named by `indices` into level 0 and turns the
+    // pyramid into its Laplacian form (the coarsest level low-pass).
+    void renderLevelImages(LaplacePyramid& pyramid, const RenderLayer& indices, std::vector<vdr::RenderImage>& images);
+    // The seam of one pair inside `rect` of the coverage mask.
+    void cutPair(NFT& nft, LaplacePyramid& a, LaplacePyramid& b, StreamImage* mask, vdr::trect& rect,
+                 int32_t pairIndex);
 
     // How many pyramid levels feed the energy image for a working level 0.
     int32_t energyLevelCount(const StreamImage* level0) const;
@@ -57,7 +75,11 @@ public:
     void mergePyramids(LaplacePyramid& a, LaplacePyramid& b, LaplacePyramid& m);
     void mergeImages(StreamImage* target, StreamImage* source, StreamImage* mask, const vdr::trect& rect);
 
+    // The output's horizontal and vertical extent for the level plan.
+    void sectionExtents(double& horizontal, double& vertical) const;
+
     BlenderOptions ownOptions;
+    std::vector<ImageBox> imageBounds;
     LaplacePyramid deltaPyramid;
     int32_t workWidth = 0;
     int32_t workHeight = 0;
