@@ -25,9 +25,13 @@ void outputProjectionBlocks(const PanoramaProjection& projection, int32_t width,
         view.panoramaProjectionParams(sourceBlock, width, height);
         return;
     }
-    initPanoramaProjection(clipBlock, width, height, projection.extent, projection.kind);
+    // The record is packed: its doubles are copied out before anything takes
+    // their address.
+    const double extent[4] = {projection.extent[0], projection.extent[1], projection.extent[2],
+                              projection.extent[3]};
+    initPanoramaProjection(clipBlock, width, height, extent, projection.kind);
     if (viewPlacement)
-        initViewProjection(sourceBlock, width, height, projection.extent, projection.kind);
+        initViewProjection(sourceBlock, width, height, extent, projection.kind);
     else
         sourceBlock = clipBlock;
 }

@@ -14,6 +14,7 @@
 #include "../fixtures/io-plugin/TestImagePluginControl.h"
 #include "TiffBlockBuilder.h"
 #include "app/CoreUiCallbacks.h"
+#include "color/ColorManagement.h"
 #include "image/BaseImage.h"
 #include "image/PixelTypes.h"
 #include "io/DialogState.h"
@@ -253,6 +254,10 @@ TEST(ImagePluginHostDeathTest, MissingRequiredFormatEndsTheRun)
     formats.erase(formats.begin() + 8); // OpenEXR
     EXPECT_EXIT(
         {
+            // The exit ends the child without the test environment's
+            // shutdown: close the colour profiles the start-up opened, so the
+            // leak check at exit reports nothing of the environment's.
+            vdr::shutdownColorManagement();
             fakeFormats = formats;
             FakeLoader loader(numberedExports(formats.size()));
             ImagePluginHost h(nullptr, nullptr, nullptr);

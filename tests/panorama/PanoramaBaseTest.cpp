@@ -108,10 +108,10 @@ TEST(PanoramaBase, ANewPanoramaIsEmpty)
     EXPECT_EQ(panorama.kind, vdr::kPanoramaSingleRow);
     EXPECT_EQ(panorama.lastCanvasSize[0], 0);
     EXPECT_EQ(panorama.lastCanvasSize[1], 0);
-    EXPECT_EQ(panorama.angleRange.extent[0], 0.0);
-    EXPECT_EQ(panorama.angleRange.extent[1], 0.0);
-    EXPECT_EQ(panorama.angleRange.extent[2], 0.0);
-    EXPECT_EQ(panorama.angleRange.extent[3], 0.0);
+    EXPECT_EQ(double(panorama.angleRange.extent[0]), 0.0);
+    EXPECT_EQ(double(panorama.angleRange.extent[1]), 0.0);
+    EXPECT_EQ(double(panorama.angleRange.extent[2]), 0.0);
+    EXPECT_EQ(double(panorama.angleRange.extent[3]), 0.0);
     ASSERT_NE(panorama.graphics, nullptr);
     EXPECT_TRUE(panorama.graphics->items.empty());
     EXPECT_TRUE(panorama.graphics->enabled);

@@ -416,9 +416,14 @@ TEST(PluginCommands, LinearDngRoundTripsAndDevelopsThroughLibRaw)
 
 } // namespace
 
-// The font configuration library keeps its caches for the whole process;
-// the leak checker of sanitizer builds is told so (unused elsewhere).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+// The font configuration library keeps its caches for the whole process, and
+// so does Qt's platform integration with its screen objects once the test
+// application is never torn down; the leak checker of sanitizer builds is
+// told so (unused elsewhere).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libQt5Gui\nleak:libqoffscreen\n";
+}
 
 namespace {
 
