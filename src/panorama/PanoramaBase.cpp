@@ -36,6 +36,16 @@ std::function<void(int32_t, const std::wstring&)> loadHook;
 // The index of the first file of the run found unusable; -1 while none is.
 std::atomic<int32_t> failedIndex{-1};
 
+// Files are loaded in parallel, so a later file can fail before an earlier
+// one is read: the lowest failing index is kept, since the run adds every
+// file before it.
+void noteFailure(int32_t index)
+{
+    int32_t seen = failedIndex.load();
+    while ((seen < 0 || index < seen) && !failedIndex.compare_exchange_weak(seen, index)) {
+    }
+}
+
 double elapsedMs(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
@@ -156,12 +166,15 @@ void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLo
     };
     ScopeExit release([&] { settle(); });
 
-    if (failedIndex.load() >= 0)
+    // Files after an unusable one are not added: skip them. Files before it
+    // still load, because the run adds them.
+    const int32_t failedSoFar = failedIndex.load();
+    if (failedSoFar >= 0 && failedSoFar < index)
         return;
     int32_t error = 0;
     InputImage* image = nullptr;
     if (!fileExists(path)) {
-        failedIndex.store(index);
+        noteFailure(index);
         error = kLoadErrorMissing;
     } else {
         try {
@@ -186,7 +199,7 @@ void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLo
         }
         if (error != 0) {
             std::lock_guard<std::mutex> lock(imagesMutex);
-            failedIndex.store(index);
+            noteFailure(index);
         }
     }
     if (settles) {
@@ -204,7 +217,7 @@ void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLo
         } catch (const std::exception& e) {
             jobLogAnyThread("preparing %s failed: %s", platform::toNativePath(path).c_str(), e.what());
             image->loadStatus = inputLoadNoImage;
-            failedIndex.store(index);
+            noteFailure(index);
         }
     }
 }

@@ -201,6 +201,24 @@ TEST_F(PanoramaLoading, LaterStagesRefuse)
     EXPECT_EQ(panorama.state->stage, 2);
 }
 
+TEST_F(PanoramaLoading, AnEarlierFileStillLoadsWhenALaterOneFailsFirst)
+{
+    // File 1 starts late, after the missing file 2 has been found: it is
+    // before the failure, so the run still adds it.
+    vdr::testing::setLoadFileHook([](int32_t index, const std::wstring&) {
+        if (index == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    TestPanorama panorama;
+    std::vector<std::wstring> files{file(L"e.tif", 8, 6), file(L"f.tif", 10, 4), missing(L"g.tif"),
+                                    file(L"h.tif")};
+    EXPECT_FALSE(panorama.loadImages(files, true, nullptr, 3, false));
+    ASSERT_EQ(panorama.images.size(), 2u);
+    EXPECT_EQ(panorama.images[1]->workImage->width, 10);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], L"Fehler beim Laden von " + files[2] + L" !");
+}
+
 TEST_F(PanoramaLoading, StopsAtAMissingThirdFile)
 {
     TestPanorama panorama;
