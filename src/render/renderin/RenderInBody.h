@@ -157,4 +157,25 @@ struct RenderInBody {
     }
 };
 
+// The three correction operations of a (source, destination) trait, named
+// correct<S>To<D>, correctForFusion<S>To<D> and correctBracketed<S>To<D>;
+// the trailing argument is the colour conversion where the kinds differ.
+// The trait declares its sample S and its destination channel type P.
+#define KORVANE_RENDERIN_CORRECTIONS_(sw, dw, ...)                                                        \
+    static void plain(const ExposureCorrection& e, const S& s, P* out, float radius,                    \
+                      [[maybe_unused]] const InternalCMS& cms)                                          \
+    {                                                                                                 \
+        e.correct##sw##To##dw(s.c, out, radius __VA_ARGS__);                                          \
+    }                                                                                                 \
+    static void fusion(const ExposureCorrection& e, const S& s, P* out, float radius,                   \
+                       [[maybe_unused]] const InternalCMS& cms)                                         \
+    {                                                                                                 \
+        e.correctForFusion##sw##To##dw(s.c, out, radius __VA_ARGS__);                                 \
+    }                                                                                                 \
+    static void bracketed(const ExposureCorrection& e, const S& s, P (*out)[4], float radius,           \
+                          [[maybe_unused]] const InternalCMS& cms)                                      \
+    {                                                                                                 \
+        e.correctBracketed##sw##To##dw(s.c, out[0], out[1], out[2], radius __VA_ARGS__);             \
+    }
+
 } // namespace vdr::renderin

@@ -174,31 +174,12 @@ inline void gainLinear(const ExposureCorrection& e, float g, const float* in, fl
     out[3] = in[3];
 }
 
-// The three correction operations of a (source, destination) pair named
-// correct<S>To<D>, correctForFusion<S>To<D> and correctBracketed<S>To<D>;
-// the trailing argument is the colour conversion where the kinds differ.
-#define KORVANE_FLOATING_CORRECTIONS_(sw, dw, ...)                                                        \
-    static void plain(const ExposureCorrection& e, const S& s, P* out, float radius,                    \
-                      [[maybe_unused]] const InternalCMS& cms)                                          \
-    {                                                                                                 \
-        e.correct##sw##To##dw(s.c, out, radius __VA_ARGS__);                                          \
-    }                                                                                                 \
-    static void fusion(const ExposureCorrection& e, const S& s, P* out, float radius,                   \
-                       [[maybe_unused]] const InternalCMS& cms)                                         \
-    {                                                                                                 \
-        e.correctForFusion##sw##To##dw(s.c, out, radius __VA_ARGS__);                                 \
-    }                                                                                                 \
-    static void bracketed(const ExposureCorrection& e, const S& s, P (*out)[4], float radius,           \
-                          [[maybe_unused]] const InternalCMS& cms)                                      \
-    {                                                                                                 \
-        e.correctBracketed##sw##To##dw(s.c, out[0], out[1], out[2], radius __VA_ARGS__);             \
-    }
 
 template <>
 struct ToFloating<FloatDest, Rgba8Source> {
     using S = PixelRgba8;
     using P = float;
-    KORVANE_FLOATING_CORRECTIONS_(8, Float, , &cms)
+    KORVANE_RENDERIN_CORRECTIONS_(8, Float, , &cms)
     static void uncorrected(const S& s, P* out, const InternalCMS& cms)
     {
         InternalCMS::pixelRgba8ToFloat(&cms, s.c, out);
@@ -209,7 +190,7 @@ template <>
 struct ToFloating<FloatDest, Rgba16Source> {
     using S = PixelRgba16;
     using P = float;
-    KORVANE_FLOATING_CORRECTIONS_(16, Float, , &cms)
+    KORVANE_RENDERIN_CORRECTIONS_(16, Float, , &cms)
     static void uncorrected(const S& s, P* out, const InternalCMS& cms)
     {
         InternalCMS::pixelRgba16ToFloat(&cms, s.c, out);
@@ -254,7 +235,7 @@ template <>
 struct ToFloating<FloatDest, HalfSource> {
     using S = PixelRgbaHalf;
     using P = float;
-    KORVANE_FLOATING_CORRECTIONS_(Half, Float, )
+    KORVANE_RENDERIN_CORRECTIONS_(Half, Float, )
     // The halves widened exactly, nothing else.
     static void uncorrected(const S& s, P* out, const InternalCMS&) { halfRgbaToFloat(s.c, out); }
 };
@@ -263,7 +244,7 @@ template <>
 struct ToFloating<HalfDest, Rgba8Source> {
     using S = PixelRgba8;
     using P = half;
-    KORVANE_FLOATING_CORRECTIONS_(8, Half, , &cms)
+    KORVANE_RENDERIN_CORRECTIONS_(8, Half, , &cms)
     static void uncorrected(const S& s, P* out, const InternalCMS& cms)
     {
         InternalCMS::pixelRgba8ToHalf(&cms, s.c, out);
@@ -274,7 +255,7 @@ template <>
 struct ToFloating<HalfDest, Rgba16Source> {
     using S = PixelRgba16;
     using P = half;
-    KORVANE_FLOATING_CORRECTIONS_(16, Half, , &cms)
+    KORVANE_RENDERIN_CORRECTIONS_(16, Half, , &cms)
     static void uncorrected(const S& s, P* out, const InternalCMS& cms)
     {
         InternalCMS::pixelRgba16ToHalf(&cms, s.c, out);
@@ -285,7 +266,7 @@ template <>
 struct ToFloating<HalfDest, FloatSource> {
     using S = PixelRgbaFloat;
     using P = half;
-    KORVANE_FLOATING_CORRECTIONS_(Float, Half, )
+    KORVANE_RENDERIN_CORRECTIONS_(Float, Half, )
     static void uncorrected(const S& s, P* out, const InternalCMS&) { floatRgbaToHalf(s.c, out); }
 };
 
@@ -294,11 +275,10 @@ template <>
 struct ToFloating<HalfDest, HalfSource> {
     using S = PixelRgbaHalf;
     using P = half;
-    KORVANE_FLOATING_CORRECTIONS_(Half, Half, )
+    KORVANE_RENDERIN_CORRECTIONS_(Half, Half, )
     static void uncorrected(const S& s, P* out, const InternalCMS&) { std::memcpy(out, s.c, 8); }
 };
 
-#undef KORVANE_FLOATING_CORRECTIONS_
 
 template <class Src>
 using FloatBody = RenderInBody<FloatDest, Src>;

@@ -19,19 +19,8 @@ struct ToRgba16;
 template <>
 struct ToRgba16<Rgba8Source> {
     using S = PixelRgba8;
-    static void plain(const ExposureCorrection& e, const S& s, uint16_t* out, float radius, const InternalCMS&)
-    {
-        e.correct8To16(s.c, out, radius);
-    }
-    static void fusion(const ExposureCorrection& e, const S& s, uint16_t* out, float radius, const InternalCMS&)
-    {
-        e.correctForFusion8To16(s.c, out, radius);
-    }
-    static void bracketed(const ExposureCorrection& e, const S& s, uint16_t (*out)[4], float radius,
-                          const InternalCMS&)
-    {
-        e.correctBracketed8To16(s.c, out[0], out[1], out[2], radius);
-    }
+    using P = uint16_t;
+    KORVANE_RENDERIN_CORRECTIONS_(8, 16, )
     // Every value, transparency included, widened by 257 (255 to 65535).
     static void uncorrected(const S& s, uint16_t* out, const InternalCMS&)
     {
@@ -43,38 +32,16 @@ struct ToRgba16<Rgba8Source> {
 template <>
 struct ToRgba16<Rgba16Source> {
     using S = PixelRgba16;
-    static void plain(const ExposureCorrection& e, const S& s, uint16_t* out, float radius, const InternalCMS&)
-    {
-        e.correct16To16(s.c, out, radius);
-    }
-    static void fusion(const ExposureCorrection& e, const S& s, uint16_t* out, float radius, const InternalCMS&)
-    {
-        e.correctForFusion16To16(s.c, out, radius);
-    }
-    static void bracketed(const ExposureCorrection& e, const S& s, uint16_t (*out)[4], float radius,
-                          const InternalCMS&)
-    {
-        e.correctBracketed16To16(s.c, out[0], out[1], out[2], radius);
-    }
+    using P = uint16_t;
+    KORVANE_RENDERIN_CORRECTIONS_(16, 16, )
     static void uncorrected(const S& s, uint16_t* out, const InternalCMS&) { std::memcpy(out, s.c, 8); }
 };
 
 template <>
 struct ToRgba16<FloatSource> {
     using S = PixelRgbaFloat;
-    static void plain(const ExposureCorrection& e, const S& s, uint16_t* out, float radius, const InternalCMS& cms)
-    {
-        e.correctFloatTo16(s.c, out, radius, &cms);
-    }
-    static void fusion(const ExposureCorrection& e, const S& s, uint16_t* out, float radius, const InternalCMS& cms)
-    {
-        e.correctForFusionFloatTo16(s.c, out, radius, &cms);
-    }
-    static void bracketed(const ExposureCorrection& e, const S& s, uint16_t (*out)[4], float radius,
-                          const InternalCMS& cms)
-    {
-        e.correctBracketedFloatTo16(s.c, out[0], out[1], out[2], radius, &cms);
-    }
+    using P = uint16_t;
+    KORVANE_RENDERIN_CORRECTIONS_(Float, 16, , &cms)
     static void uncorrected(const S& s, uint16_t* out, const InternalCMS& cms)
     {
         InternalCMS::pixelFloatToRgba16(&cms, s.c, out);
@@ -84,19 +51,8 @@ struct ToRgba16<FloatSource> {
 template <>
 struct ToRgba16<HalfSource> {
     using S = PixelRgbaHalf;
-    static void plain(const ExposureCorrection& e, const S& s, uint16_t* out, float radius, const InternalCMS& cms)
-    {
-        e.correctHalfTo16(s.c, out, radius, &cms);
-    }
-    static void fusion(const ExposureCorrection& e, const S& s, uint16_t* out, float radius, const InternalCMS& cms)
-    {
-        e.correctForFusionHalfTo16(s.c, out, radius, &cms);
-    }
-    static void bracketed(const ExposureCorrection& e, const S& s, uint16_t (*out)[4], float radius,
-                          const InternalCMS& cms)
-    {
-        e.correctBracketedHalfTo16(s.c, out[0], out[1], out[2], radius, &cms);
-    }
+    using P = uint16_t;
+    KORVANE_RENDERIN_CORRECTIONS_(Half, 16, , &cms)
     static void uncorrected(const S& s, uint16_t* out, const InternalCMS& cms)
     {
         InternalCMS::pixelHalfToRgba16(&cms, s.c, out);

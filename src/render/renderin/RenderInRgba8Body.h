@@ -49,19 +49,8 @@ struct ToRgba8<Rgba8Source> {
 template <>
 struct ToRgba8<Rgba16Source> {
     using S = PixelRgba16;
-    static void plain(const ExposureCorrection& e, const S& s, uint8_t* out, float radius, const InternalCMS&)
-    {
-        e.correct16To8(s.c, out, radius);
-    }
-    static void fusion(const ExposureCorrection& e, const S& s, uint8_t* out, float radius, const InternalCMS&)
-    {
-        e.correctForFusion16To8(s.c, out, radius);
-    }
-    static void bracketed(const ExposureCorrection& e, const S& s, uint8_t (*out)[4], float radius,
-                          const InternalCMS&)
-    {
-        e.correctBracketed16To8(s.c, out[0], out[1], out[2], radius);
-    }
+    using P = uint8_t;
+    KORVANE_RENDERIN_CORRECTIONS_(16, 8, )
     // The upper byte of every value, transparency included.
     static void uncorrected(const S& s, uint8_t* out, const InternalCMS&) { pixelRgba16ToRgba8(s.c, out); }
 };
@@ -69,19 +58,8 @@ struct ToRgba8<Rgba16Source> {
 template <>
 struct ToRgba8<FloatSource> {
     using S = PixelRgbaFloat;
-    static void plain(const ExposureCorrection& e, const S& s, uint8_t* out, float radius, const InternalCMS& cms)
-    {
-        e.correctFloatTo8(s.c, out, radius, &cms);
-    }
-    static void fusion(const ExposureCorrection& e, const S& s, uint8_t* out, float radius, const InternalCMS& cms)
-    {
-        e.correctForFusionFloatTo8(s.c, out, radius, &cms);
-    }
-    static void bracketed(const ExposureCorrection& e, const S& s, uint8_t (*out)[4], float radius,
-                          const InternalCMS& cms)
-    {
-        e.correctBracketedFloatTo8(s.c, out[0], out[1], out[2], radius, &cms);
-    }
+    using P = uint8_t;
+    KORVANE_RENDERIN_CORRECTIONS_(Float, 8, , &cms)
     static void uncorrected(const S& s, uint8_t* out, const InternalCMS& cms)
     {
         InternalCMS::pixelFloatToRgba8(&cms, s.c, out);
@@ -91,19 +69,8 @@ struct ToRgba8<FloatSource> {
 template <>
 struct ToRgba8<HalfSource> {
     using S = PixelRgbaHalf;
-    static void plain(const ExposureCorrection& e, const S& s, uint8_t* out, float radius, const InternalCMS& cms)
-    {
-        e.correctHalfTo8(s.c, out, radius, &cms);
-    }
-    static void fusion(const ExposureCorrection& e, const S& s, uint8_t* out, float radius, const InternalCMS& cms)
-    {
-        e.correctForFusionHalfTo8(s.c, out, radius, &cms);
-    }
-    static void bracketed(const ExposureCorrection& e, const S& s, uint8_t (*out)[4], float radius,
-                          const InternalCMS& cms)
-    {
-        e.correctBracketedHalfTo8(s.c, out[0], out[1], out[2], radius, &cms);
-    }
+    using P = uint8_t;
+    KORVANE_RENDERIN_CORRECTIONS_(Half, 8, , &cms)
     static void uncorrected(const S& s, uint8_t* out, const InternalCMS& cms)
     {
         InternalCMS::pixelHalfToRgba8(&cms, s.c, out);
