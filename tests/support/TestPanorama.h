@@ -16,6 +16,9 @@ namespace korvane::test {
 // The document's records, a base of its own so that they outlive the
 // panorama's destructor, which resets the options.
 struct TestPanoramaRecords {
+    // hdrMode: the document's HDR mode as the panorama's constructor sees it.
+    explicit TestPanoramaRecords(int32_t hdrMode) { documentOptions.hdrMode = hdrMode; }
+
     vdr::PanoramaState documentState;
     vdr::PanoramaOptions documentOptions;
     vdr::PanoramaMetadata documentMetadata;
@@ -23,7 +26,7 @@ struct TestPanoramaRecords {
 
 class TestPanorama : private TestPanoramaRecords, public vdr::PanoramaBase {
 public:
-    explicit TestPanorama(int32_t number = 0);
+    explicit TestPanorama(int32_t number = 0, int32_t hdrMode = 0);
 
     bool backupWorkImages() override { return setStage(2); }
     bool rollBackToStage2() override { return setStage(2); }
