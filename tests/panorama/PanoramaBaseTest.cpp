@@ -695,3 +695,66 @@ TEST_F(PanoramaReplacing, WorkImageBackupsAndSourceCachesLiveInTheTempFolderUnti
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanoramaReplacing, ResetReturnsToTheLoadedImages)
+{
+    TestPanorama& p = *panorama;
+    ASSERT_TRUE(p.backupAll(p.workBackupPrefix(), false));
+    std::vector<std::wstring> backups;
+    for (vdr::InputImage* image : p.images)
+        backups.push_back(image->workImage->sourceInfo.workFile.path);
+    p.state->stage = 10;
+    p.state->hdrKind = 1;
+    p.state->viewTab = 2;
+    p.state->flags = vdr::PanoramaState::kReferenceLock;
+    p.state->classicAlignment = true;
+    p.angleRange.extent[1] = 360.0;
+    p.resultHistory.addScaleStep(10, 10);
+    p.images[0]->geometry.fieldOfView = 80.0;
+    p.options->viewerStartView.assign(48, 1);
+
+    p.angleSet = true; // an imported panorama image is left as it is
+    p.reset();
+    EXPECT_EQ(p.state->stage, 10);
+    p.angleSet = false;
+
+    p.reset();
+    EXPECT_EQ(p.state->stage, 1);
+    EXPECT_EQ(p.state->hdrKind, 3);
+    EXPECT_EQ(p.state->viewTab, 0);
+    EXPECT_EQ(p.state->flags, 1);
+    EXPECT_TRUE(p.state->classicAlignment);
+    EXPECT_TRUE(p.state->imagesPresent);
+    EXPECT_EQ(p.images.size(), 3u);
+    EXPECT_EQ(p.angleRange.extent[1], 0.0);
+    EXPECT_TRUE(p.resultHistory.empty());
+    EXPECT_EQ(p.images[0]->geometry.fieldOfView, 45.0);
+    EXPECT_TRUE(p.options->viewerStartView.empty());
+    EXPECT_EQ(p.lastCanvasSize[0], 24);
+    for (size_t i = 0; i < backups.size(); ++i) {
+        EXPECT_TRUE(p.images[i]->workImage->sourceInfo.workFile.path.empty());
+        EXPECT_FALSE(fs::exists(vdr::platform::toNativePath(backups[i]))) << i;
+    }
+}
+
+TEST_F(PanoramaLoading, HdrInputOfAnImportedPanoramaSetsTheMaximumGain)
+{
+    // The stand-in's float pixels are x + 0.5 in blue: up to 7.5 over 8 columns.
+    const struct {
+        bool angleSet;
+        int pixelType;
+        bool gainSet;
+    } cases[] = {{true, 0x400000, true}, {false, 0x400000, false}, {true, 4, false}};
+    for (const auto& c : cases) {
+        TestPanorama panorama;
+        panorama.angleSet = c.angleSet;
+        panorama.options->maximumGain = 1.0;
+        std::vector<std::wstring> files{file(L"hdr.tif", 8, 6, "", c.pixelType)};
+        ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 0, false));
+        EXPECT_EQ(panorama.options->maximumGain > 1.0, c.gainSet) << c.angleSet << " " << c.pixelType;
+    }
+}
+
+} // namespace

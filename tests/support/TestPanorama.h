@@ -39,6 +39,8 @@ public:
     bool saveAsImage(const std::wstring&) override { return false; }
     bool updateExposureLUTs(int32_t) override { return true; }
     bool updateAllExposureLUTs() override { return true; }
+    // An imported panorama image would answer true.
+    bool isPanoramaAngleSet() override { return angleSet; }
     void updateBounds(int32_t) override {}
     // The work image is a copy of the loaded image.
     bool prepareWorkImage(vdr::InputImage* image, bool applyExifOrientation, bool convert) override;
@@ -47,6 +49,8 @@ public:
     bool endLayerRender() override { return false; }
     int32_t renderPanorama(vdr::StreamImage*&, bool, bool) override { return 0; }
     bool updateAngleRange(int32_t) override { return true; }
+
+    bool angleSet = false;
 
 private:
     bool setStage(int32_t stage)
