@@ -728,7 +728,7 @@ TEST_F(PanoramaReplacing, ResetReturnsToTheLoadedImages)
     EXPECT_TRUE(p.state->classicAlignment);
     EXPECT_TRUE(p.state->imagesPresent);
     EXPECT_EQ(p.images.size(), 3u);
-    EXPECT_EQ(p.angleRange.extent[1], 0.0);
+    EXPECT_EQ(double(p.angleRange.extent[1]), 0.0); // a copy: the record is packed
     EXPECT_TRUE(p.resultHistory.empty());
     EXPECT_EQ(p.images[0]->geometry.fieldOfView, 45.0);
     EXPECT_TRUE(p.options->viewerStartView.empty());
