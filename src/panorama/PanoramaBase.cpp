@@ -904,18 +904,18 @@ void PanoramaBase::updateHdrHistogram(const tbaseImageData* image, bool)
         },
         LoopPerIndex, [](double) { uiProgressFraction(-1.0); }, 0, 0, 0);
     perSlot.push_back(std::move(spare));
-    for (const HdrHistogram& part : perSlot) {
-        if (part.linearBins != merged.linearBins || part.logBins != merged.logBins)
+    for (const HdrHistogram& slotCounts : perSlot) {
+        if (slotCounts.linearBins != merged.linearBins || slotCounts.logBins != merged.logBins)
             continue;
         for (size_t b = 0; b < merged.blue.size(); ++b) {
-            merged.blue[b] += part.blue[b];
-            merged.green[b] += part.green[b];
-            merged.red[b] += part.red[b];
+            merged.blue[b] += slotCounts.blue[b];
+            merged.green[b] += slotCounts.green[b];
+            merged.red[b] += slotCounts.red[b];
         }
-        merged.maxB = std::max(merged.maxB, part.maxB);
-        merged.maxG = std::max(merged.maxG, part.maxG);
-        merged.maxR = std::max(merged.maxR, part.maxR);
-        merged.count += part.count;
+        merged.maxB = std::max(merged.maxB, slotCounts.maxB);
+        merged.maxG = std::max(merged.maxG, slotCounts.maxG);
+        merged.maxR = std::max(merged.maxR, slotCounts.maxR);
+        merged.count += slotCounts.count;
     }
     const size_t first = size_t(merged.linearBins);
     const size_t bins = size_t(merged.logBins);
