@@ -10,6 +10,8 @@
 #include <fstream>
 #include <numeric>
 
+#include <QString>
+
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
@@ -994,14 +996,33 @@ void PanoramaBase::reset()
 
 void PanoramaBase::assignCaptureOrder()
 {
-    std::vector<std::pair<int64_t, size_t>> order;
-    for (size_t i = 0; i < images.size(); ++i) {
-        const int64_t t = images[i]->metadata.captureTime();
-        order.emplace_back(t < 0 ? INT64_MAX : t, i);
-    }
-    std::stable_sort(order.begin(), order.end());
+    // Both capture date texts when both images have one, else the file
+    // names; the date texts compare as bytes, which orders the Exif form by
+    // time. An image without its full image makes the whole order unknown.
+    bool incomplete = false;
+    const auto dateText = [](const InputImage* input, std::string& text) {
+        return input->metadata.exif && input->metadata.exif->dateTimeOriginal(text) && !text.empty();
+    };
+    const auto earlier = [&](const InputImage* a, const InputImage* b) {
+        if (!a || !b || !a->image || !b->image) {
+            incomplete = true;
+            return false;
+        }
+        std::string da, db;
+        if (dateText(a, da) && dateText(b, db))
+            return da < db;
+        // QString orders by UTF-16 code units, the shorter name first when
+        // one is a prefix of the other.
+        return QString::fromStdWString(fileNameOf(a->image->sourceInfo.source.path)) <
+               QString::fromStdWString(fileNameOf(b->image->sourceInfo.source.path));
+    };
+    std::vector<InputImage*> order(images.begin(), images.end());
+    // Mixed dated and undated images need not give a strict order; the
+    // merge sort stays within the list whatever the comparator answers.
+    std::stable_sort(order.begin(), order.end(), earlier);
     for (size_t rank = 0; rank < order.size(); ++rank)
-        images[order[rank].second]->captureOrder = int32_t(rank);
+        if (order[rank])
+            order[rank]->captureOrder = incomplete ? -1 : int32_t(rank);
 }
 
 void PanoramaBase::defaultSaveFormats(int32_t pixelType, int32_t& ldrFormat, int32_t& hdrFormat) const

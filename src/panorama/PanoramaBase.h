@@ -179,8 +179,8 @@ public:
     // otherwise), overridden by the LdrOutputFormat setting; HDR by the
     // HdrOutputFormat setting. -1 without the plug-in host.
     void defaultSaveFormats(int32_t pixelType, int32_t& ldrFormat, int32_t& hdrFormat) const;
-    // Ranks the images by capture time (unknown times last, ties in list
-    // order) into captureOrder.
+    // Ranks the images into captureOrder: by their capture date texts where
+    // both have one, else by file name; -1 for all when one lacks its pixels.
     void assignCaptureOrder();
     // The projection code of the output: planar documents 512, multi-row 2
     // or 4 by the cylindrical flag, single-row 4 or 2 by the spherical flag.

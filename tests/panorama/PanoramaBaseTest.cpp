@@ -758,3 +758,50 @@ TEST_F(PanoramaLoading, HdrInputOfAnImportedPanoramaSetsTheMaximumGain)
 }
 
 } // namespace
+
+TEST_F(PanoramaLoading, CaptureOrderByDateTextsElseByFileNames)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<const wchar_t*, const char*>> files; // name, extra words
+        std::vector<int32_t> order;
+    } cases[] = {
+        {"dates against the list order",
+         {{L"o1.tif", " date=2021:05:01_12:00:00"},
+          {L"o2.tif", " date=2021:05:01_10:00:00"},
+          {L"o3.tif", " date=2021:05:01_11:00:00"}},
+         {2, 0, 1}},
+        {"no dates: names by code units ('-' before '.')",
+         {{L"nb.tif", ""}, {L"na-1.tif", ""}, {L"na.tif", ""}},
+         {2, 0, 1}},
+        {"one image undated: names decide its place",
+         {{L"u2.tif", " date=2021:05:01_10:00:00"}, {L"u1.tif", ""}},
+         {1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPanorama panorama;
+        std::vector<std::wstring> files;
+        for (const auto& [name, extra] : c.files)
+            files.push_back(file(name, 8, 6, extra));
+        ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+        ASSERT_EQ(panorama.images.size(), c.order.size());
+        for (size_t i = 0; i < c.order.size(); ++i)
+            EXPECT_EQ(panorama.images[i]->captureOrder, c.order[i]) << "image " << i;
+    }
+}
+
+TEST_F(PanoramaLoading, CaptureOrderIsUnknownWhenAnImageLacksItsPixels)
+{
+    TestPanorama panorama;
+    std::vector<std::wstring> files{file(L"p1.tif"), file(L"p2.tif")};
+    ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+    std::unique_ptr<vdr::PanoImage> kept = std::move(panorama.images[1]->image);
+    panorama.assignCaptureOrder();
+    EXPECT_EQ(panorama.images[0]->captureOrder, -1);
+    EXPECT_EQ(panorama.images[1]->captureOrder, -1);
+    panorama.images[1]->image = std::move(kept);
+    panorama.assignCaptureOrder();
+    EXPECT_EQ(panorama.images[0]->captureOrder, 0);
+    EXPECT_EQ(panorama.images[1]->captureOrder, 1);
+}
