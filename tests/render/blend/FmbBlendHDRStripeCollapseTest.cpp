@@ -199,7 +199,8 @@ TEST_F(FusionCollapseTest, StripesCollapseLikeOneWindow)
     auto check = [](uint32_t type, const char* name) {
         std::vector<std::array<double, 4>> results[2];
         for (int stripes = 0; stripes < 2; ++stripes) {
-            CollapseScene scene(type, 40, 90, 4, stripes == 1);
+            // Four chunks of 33 columns on the eight workers.
+            CollapseScene scene(type, 130, 90, 4, stripes == 1);
             scene.options.minStripeRows = scene.options.maxStripeRows = 12;
             fillPyramid(scene.pyramid);
             scene.setUp();
@@ -210,7 +211,7 @@ TEST_F(FusionCollapseTest, StripesCollapseLikeOneWindow)
                 EXPECT_GT(scene.reports.size(), 3u) << name << ": one report per level-0 window";
             }
             for (int32_t y = 0; y < 90; ++y)
-                for (int32_t x = 0; x < 40; ++x)
+                for (int32_t x = 0; x < 130; ++x)
                     results[stripes].push_back(readPixel(*scene.pyramid[0], x, y));
         }
         EXPECT_EQ(results[0], results[1]) << name;

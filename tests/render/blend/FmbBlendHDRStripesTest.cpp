@@ -323,9 +323,10 @@ struct StripeRun {
 template <int Kind, int B>
 void expectStripesGiveOneWindow(uint32_t type, int32_t layers, int32_t hdrMode, const char* name)
 {
-    StripeRun whole(type, layers, 40, 45, 3, hdrMode);
+    // 130 columns run as four chunks of 33 on the eight workers.
+    StripeRun whole(type, layers, 130, 45, 3, hdrMode);
     whole.run<Kind, B>(45);
-    StripeRun striped(type, layers, 40, 45, 3, hdrMode);
+    StripeRun striped(type, layers, 130, 45, 3, hdrMode);
     striped.run<Kind, B>(8);
     const auto a = whole.resultPixels(), b = striped.resultPixels();
     ASSERT_EQ(a.size(), b.size()) << name;
