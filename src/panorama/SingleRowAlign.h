@@ -10,18 +10,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "registration/BundleAdjustment.h"
+#include "registration/ExposureCorrection.h"
 
 namespace vdr {
 
+class InputImage;
 class InputImages;
 class InternalCMS;
 class PanoImage;
 class PanoramaOptions;
 
 namespace KvRegistration {
-class ExposureCorrection;
 class ImageDistortion;
 } // namespace KvRegistration
+namespace KvMatching {
+class ImageMatch;
+} // namespace KvMatching
 
 namespace singlerow {
 
@@ -102,12 +109,48 @@ public:
     bool skipOverlapSearch = false;
 };
 
-// The same alignment with a feature-based focal-length estimate.
+// The factor by which work images are reduced for the feature detection of
+// the single-row focal estimate; 1 means none. Estimates must not run
+// concurrently.
+extern double singleRowDetectionScale;
+
+// The same alignment with a feature-based focal-length estimate: the focal
+// length, the lens and (when asked) the vignetting come from feature matches
+// between at most five images from the middle of the row. Where the feature
+// route cannot be trusted it hands over to the overlap comparison.
 class SingleRowAlign : public OldSingleRowAlign {
 public:
     int32_t align(InputImages& images, bool warpSingle, bool determineLens, bool keepVignetting,
                   InternalCMS& cms) override;
+    bool estimateFocalLength(InputImages& images, int32_t first, int32_t last, bool determineLens,
+                             bool keepVignetting, InternalCMS& cms) override;
+
+    // Keypoints and descriptors for every image, detected on copies whose
+    // longer side is at most maxSize; returns 1.
+    static int32_t featureExtractionAndDescription(InputImages& images, int32_t maxSize);
+    static void extractImageFeatures(InputImage* image);
+    // The images of the matched group with the most pairs, in pair order
+    // (only the first selected image when nothing matched).
+    static void collectGroupImages(InputImages& selection, std::vector<InputImage*>& groupImages,
+                                   const KvMatching::ImageMatch& imageMatch, bool resetGeometry);
+    // The film size from the film type and the focal prior of the fit, in
+    // pixels of the first selected image's full size.
+    static KvRegistration::FocalPrior focalPrior(PanoramaOptions& config, const InputImage& first, int32_t lensModel,
+                                                 bool determineLens);
+    static void fitFocalLength(InputImages& selection, std::vector<InputImage*>& groupImages,
+                               KvMatching::ImageMatch& imageMatch, PanoramaOptions& config, int32_t lensModel,
+                               bool determineLens);
+    // The photometric fit over the group's overlaps; the neutral record
+    // when there are too few samples.
+    static KvRegistration::ExposureParams estimateVignetting(std::vector<InputImage*>& groupImages,
+                                                             const PanoramaOptions& config, bool keepVignetting);
 };
+
+// The images first..last narrowed to five from the middle.
+void narrowToFiveImages(int32_t& first, int32_t& last);
+// Pitch into [-90, 90] degrees, turning yaw and roll by 180 where it folds;
+// yaw and roll into [0, 360).
+void foldOrientation(double& yaw, double& pitch, double& roll);
 
 // Finds the overlap of `right` with `left` by comparing reduced relief
 // copies and refining at full scale; stores overlapWidth, offsetY and
