@@ -19,6 +19,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/SingleRowAlign.h"
 #include "panorama/StripMapping.h"
+#include "matching/Keypoint.h"
 #include "support/JpegTestFile.h"
 #include "support/PinholeViews.h"
 #include "support/SphereNoise.h"
@@ -30,6 +31,7 @@ using vdr::PanoImage;
 using vdr::singlerow::findPairOverlap;
 using vdr::singlerow::OldSingleRowAlign;
 using vdr::singlerow::overlapScore;
+using vdr::singlerow::SingleRowAlign;
 
 // An opaque RGBA 8-bit image whose pixel (x, y) is value(x, y) in all
 // three colour channels (255 in the fourth makes it empty).
@@ -237,6 +239,9 @@ protected:
             work->sourceInfo.workFile.width = w;
             work->sourceInfo.workFile.height = h;
             auto* input = new vdr::InputImage();
+            // The full-size image is the frame of the keypoints and of the
+            // registration; here it is the work image's size.
+            input->image = std::make_unique<PanoImage>(*work);
             input->workImage = std::move(work);
             images.append(input);
         }
@@ -400,6 +405,173 @@ TEST_F(SingleRowViews, SmallOverlapAsksBeforeSearching)
         EXPECT_EQ(options.layout.focalSearch, c.searched ? 2 : 0) << c.answer;
         EXPECT_EQ(options.barrelDistortion, c.searched ? 0 : 3) << c.answer;
         EXPECT_EQ(options.layout.layoutFocalLength != 50.0, c.searched) << c.answer;
+    }
+}
+
+TEST(SingleRowFeatureAlign, NarrowsToFiveImagesFromTheMiddle)
+{
+    struct Case {
+        int32_t count, first, last;
+    };
+    const Case cases[] = {{8, 1, 5}, {6, 0, 4}, {5, 0, 4}, {3, 0, 2}, {1, 0, 0}, {11, 3, 7}};
+    for (const Case& c : cases) {
+        int32_t first = 0, last = c.count - 1;
+        vdr::singlerow::narrowToFiveImages(first, last);
+        EXPECT_EQ(first, c.first) << c.count << " images";
+        EXPECT_EQ(last, c.last) << c.count << " images";
+    }
+}
+
+TEST(SingleRowFeatureAlign, FoldsThePitchIntoTheHalfTurn)
+{
+    struct Case {
+        double yaw, pitch, roll;
+        double yawOut, pitchOut, rollOut;
+    };
+    const Case cases[] = {
+        {10, 100, 0, 190, 80, 180},   // over the top: yaw and roll turn by 180
+        {10, -100, 20, 190, -80, 200},
+        {-30, 20, -10, 330, 20, 350}, // only yaw and roll into [0, 360)
+        {0, 370, 0, 0, 10, 0},        // a full turn of pitch first
+        {400, 0, 720, 40, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double yaw = c.yaw, pitch = c.pitch, roll = c.roll;
+        vdr::singlerow::foldOrientation(yaw, pitch, roll);
+        EXPECT_NEAR(yaw, c.yawOut, 1e-9) << c.yaw << "/" << c.pitch << "/" << c.roll;
+        EXPECT_NEAR(pitch, c.pitchOut, 1e-9) << c.yaw << "/" << c.pitch << "/" << c.roll;
+        EXPECT_NEAR(roll, c.rollOut, 1e-9) << c.yaw << "/" << c.pitch << "/" << c.roll;
+    }
+}
+
+TEST(SingleRowFeatureAlign, FocalPriorLimitsAndFilmSizes)
+{
+    struct Case {
+        const char* name;
+        int32_t mode, range, filmType;
+        double user;
+        double start, smallest, largest; // mm; -1 none
+        double filmWidth, filmHeight;
+    };
+    const Case cases[] = {
+        {"user 5 mm, 30 %", 1, 30, 0, 5.0, 10.0, 10.0, 13.0, 36, 24},
+        {"user 50 mm, 10 %", 1, 10, 3, 50.0, 50.0, 45.0, 55.0, 30.2, 16.7},
+        {"automatic", 0, 30, 2, 77.0, 40.0, 8.0, -1.0, 30.2, 10},
+        {"fixed below 10", 2, 0, 4, 6.0, 10.0, 10.0, 10.0, 25.2, 16.7},
+        {"fixed above 1000", 2, 0, 5, 1500.0, 1000.0, 1000.0, 1000.0, 100, 2},
+    };
+    for (const Case& c : cases) {
+        vdr::PanoramaOptions options;
+        options.layout.focalSearch = c.mode;
+        options.layout.focalRange = c.range;
+        options.layout.focalType = c.filmType;
+        options.layout.filmWidth = 250.0; // preset 5 clamps the stored values
+        options.layout.filmHeight = 1.0;
+        options.focalLength = c.user;
+        vdr::InputImage input;
+        input.workImage = std::make_unique<PanoImage>(300, 200, vdr::kPixelRgba8);
+        const vdr::KvRegistration::FocalPrior prior = SingleRowAlign::focalPrior(options, input, 1, false);
+        EXPECT_DOUBLE_EQ(options.layout.filmWidth, c.filmWidth) << c.name;
+        EXPECT_DOUBLE_EQ(options.layout.filmHeight, c.filmHeight) << c.name;
+        const double ppm = std::sqrt(300.0 * 300 + 200.0 * 200) / std::hypot(c.filmWidth, c.filmHeight);
+        EXPECT_NEAR(prior.pixelsPerMillimetre, ppm, 1e-9) << c.name;
+        EXPECT_NEAR(prior.focalLength / ppm, c.start, 1e-9) << c.name;
+        EXPECT_NEAR(prior.lowerFocal / ppm, c.smallest, 1e-9) << c.name;
+        if (c.largest < 0) {
+            EXPECT_EQ(prior.upperFocal, -1.0) << c.name;
+        } else {
+            EXPECT_NEAR(prior.upperFocal / ppm, c.largest, 1e-9) << c.name;
+        }
+        EXPECT_EQ(prior.lensKind, 1);
+        EXPECT_FALSE(prior.fitLens);
+        EXPECT_TRUE(prior.fieldOfViewFree);
+    }
+}
+
+TEST(SingleRowFeatureAlign, LargeWorkImagesAreDetectedAtATenth)
+{
+    const PlaneTexture texture(9);
+    auto* input = new vdr::InputImage();
+    input->workImage = makeImage(6000, 4000, [&](int x, int y) { return texture(x / 10, y / 10); });
+    vdr::InputImages images;
+    images.append(input);
+    ASSERT_EQ(SingleRowAlign::featureExtractionAndDescription(images, 600), 1);
+    EXPECT_DOUBLE_EQ(vdr::singlerow::singleRowDetectionScale, 0.1);
+    ASSERT_FALSE(input->keypoints.keypoints.empty());
+    EXPECT_TRUE(input->keypoints.valid);
+    // The keypoints are in the work image's frame, not the 600 x 400 copy's.
+    float maxX = 0, maxY = 0;
+    for (const vdr::Keypoint* k : input->keypoints.keypoints) {
+        maxX = std::max(maxX, k->x);
+        maxY = std::max(maxY, k->y);
+    }
+    EXPECT_GT(maxX, 600.0f);
+    EXPECT_GT(maxY, 400.0f);
+    EXPECT_LT(maxX, 6000.0f);
+    EXPECT_LT(maxY, 4000.0f);
+}
+
+TEST_F(SingleRowViews, FixedModeWithoutFalloffEstimatesNothing)
+{
+    load(standardRow());
+    options.layout.focalSearch = 2;
+    options.focalLength = 31.0;
+    options.srFalloffMode = 0;
+    vdr::singlerow::singleRowDetectionScale = 0.5;
+    SingleRowAlign aligner;
+    aligner.setup(true, &options, false, false);
+    ASSERT_TRUE(aligner.estimateFocalLength(images, 0, int32_t(images.size()) - 1, true, false, cms));
+    EXPECT_EQ(options.layout.layoutFocalLength, 31.0);
+    EXPECT_EQ(vdr::singlerow::singleRowDetectionScale, 0.5);
+    for (vdr::InputImage* input : images) {
+        EXPECT_TRUE(input->keypoints.keypoints.empty());
+        EXPECT_FALSE(input->workImage->warped);
+    }
+}
+
+TEST_F(SingleRowViews, FeatureRouteAndItsFallbacksFindTheFocalLength)
+{
+    const ViewRow row = standardRow();
+    struct Case {
+        const char* name;
+        bool legacyAligner; // the stitch then uses the pixel-based aligner
+        int32_t oddIndex;   // an image of another size sends the estimate to the fallback
+        bool determineLens;
+        int32_t barrelMode;
+        double tolerancePercent;
+        bool featuresUsed;
+    };
+    const Case cases[] = {
+        {"features", false, -1, true, 1, 1.0, true},
+        {"features, fixed lens, no barrel mode", false, -1, false, 0, 1.0, true},
+        {"legacy aligner", true, -1, true, 1, 3.0, false},
+        {"one image of another size", false, 0, true, 1, 1.0, false},
+    };
+    for (const Case& c : cases) {
+        images.clear();
+        load(row, c.oddIndex);
+        options.layout.focalSearch = 0;
+        options.layout.focalType = 0;
+        options.srBarrelMode = c.barrelMode;
+        options.layout.layoutFocalLength = 0.0;
+        std::unique_ptr<OldSingleRowAlign> aligner;
+        if (c.legacyAligner)
+            aligner = std::make_unique<OldSingleRowAlign>();
+        else
+            aligner = std::make_unique<SingleRowAlign>();
+        aligner->setup(true, &options, c.legacyAligner, false);
+        ASSERT_EQ(aligner->align(images, false, c.determineLens, false, cms), 1) << c.name;
+        EXPECT_NEAR(options.layout.layoutFocalLength, row.focalMm(), row.focalMm() * c.tolerancePercent / 100.0)
+            << c.name;
+        bool anyKeypoints = false;
+        for (vdr::InputImage* input : images)
+            anyKeypoints = anyKeypoints || !input->keypoints.keypoints.empty();
+        EXPECT_EQ(anyKeypoints, c.featuresUsed) << c.name;
+        // Only the overlap comparison fixes the focal mode afterwards.
+        EXPECT_EQ(options.layout.focalSearch, c.featuresUsed ? 0 : 2) << c.name;
+        // Every pair is found after the estimate, whichever route gave it.
+        for (size_t i = 0; i + 1 < images.size(); ++i)
+            EXPECT_TRUE(images[i + 1]->workImage->overlapFound) << c.name << " pair " << i;
     }
 }
 
