@@ -487,6 +487,7 @@ bool OldSingleRowAlign::estimateFocalLength(InputImages& images, int32_t first, 
     const double warpFocal = focalModeOf(o) == 0 ? appSettings.stitch.singleRowFocalLength : userFocalOf(o);
     double bestRatio = -1.0;
     int32_t chosen = -1;
+    bool takenAtOnce = false;
     bool failed = false;
     for (int32_t attempt = 0; attempt <= tries; ++attempt) {
         const int32_t l = attempt % 2 == 0 ? mid - attempt / 2 : mid + (attempt + 1) / 2;
@@ -525,6 +526,7 @@ bool OldSingleRowAlign::estimateFocalLength(InputImages& images, int32_t first, 
         if (18 * int64_t(minWidth) < 100 * int64_t(right->overlapWidth)) {
             chosen = l;
             bestRatio = ratio;
+            takenAtOnce = true;
             break;
         }
         if (ratio > bestRatio) {
@@ -549,7 +551,8 @@ bool OldSingleRowAlign::estimateFocalLength(InputImages& images, int32_t first, 
         return false;
     if (chosen < 0)
         return true;
-    if (bestRatio < 0.18 &&
+    // Every pair that was not taken at once has a ratio of 0.18 or less.
+    if (!takenAtOnce &&
         uiQuestionBox(L"Nur sehr kleine Überlappungen gefunden!\nTrotzdem versuchen Brennweite zu bestimmen?",
                       L"Achtung") != kQuestionYes)
         return true;
@@ -657,6 +660,8 @@ int32_t OldSingleRowAlign::searchFocalLength(InputImages& images, int32_t index,
                 currentFocal += step;
         }
     }
+    // Without a single scored focal length the stored one stays: a negative
+    // focal length would break every later warp.
     if (bestFocal > 0.0)
         focalLengthOf(o) = bestFocal;
     o.barrelDistortion = 0;

@@ -177,6 +177,8 @@ constexpr int32_t viewWidth = 600, viewHeight = 400;
 struct ViewRow {
     double fov = 62.0; // degrees, horizontal
     std::vector<double> yaw, pitch, gain;
+    // Brightness lost at the corners: 1 - vignetting x (r / half diagonal)^2.
+    double vignetting = 0.0;
     double focalPx() const { return viewWidth * 0.5 / std::tan(fov * 0.5 * korvane::test::pinholeDegree); }
     // Film 36 x 24 on a 3:2 image.
     double focalMm() const { return focalPx() * 36.0 / viewWidth; }
@@ -224,7 +226,10 @@ protected:
                     const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
                     for (double& v : d)
                         v /= n;
-                    const auto value = static_cast<uint8_t>(std::clamp(noise(d) * row.gain[i] + 0.5, 0.0, 255.0));
+                    const double rr = (c[0] * c[0] + c[1] * c[1]) / (0.25 * (double(w) * w + double(h) * h));
+                    const double shade = 1.0 - row.vignetting * rr;
+                    const auto value =
+                        static_cast<uint8_t>(std::clamp(noise(d) * row.gain[i] * shade + 0.5, 0.0, 255.0));
                     std::fill_n(&jpeg.pixels[(size_t(y) * w + x) * 3], 3, value);
                 }
             const std::wstring path = korvane::test::testTempFolder() + L"singlerow-view-" + std::to_wstring(i) +
@@ -573,6 +578,55 @@ TEST_F(SingleRowViews, FeatureRouteAndItsFallbacksFindTheFocalLength)
         for (size_t i = 0; i + 1 < images.size(); ++i)
             EXPECT_TRUE(images[i + 1]->workImage->overlapFound) << c.name << " pair " << i;
     }
+}
+
+TEST_F(SingleRowViews, VignettingFitGivesEveryImageTheFirstGroupImagesCurve)
+{
+    ViewRow row = standardRow();
+    row.vignetting = 0.35;
+    load(row);
+    options.layout.focalSearch = 0;
+    options.srFalloffMode = 1;
+    options.srBarrelMode = 1;
+    SingleRowAlign aligner;
+    aligner.setup(true, &options, false, false);
+    ASSERT_TRUE(aligner.estimateFocalLength(images, 0, int32_t(images.size()) - 1, true, false, cms));
+    EXPECT_NEAR(options.layout.layoutFocalLength, row.focalMm(), row.focalMm() * 0.01);
+    const auto* first = images[0]->geometry.correction();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->vignettingEnabled);
+    for (vdr::InputImage* input : images) {
+        const auto* e = input->geometry.correction();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->exposure, 1.0f);
+        EXPECT_EQ(e->vignettingEnabled, first->vignettingEnabled);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(e->vignetting[k], first->vignetting[k]) << k;
+        // The thumbnails the sampler borrowed are back.
+        EXPECT_EQ(input->thumbnail, nullptr);
+    }
+    // The fitted curve brightens the corners back: the table row of the
+    // corner maps a mid grey above the centre's row.
+    ASSERT_NE(first->channelLut8Vignetted(0), nullptr);
+    EXPECT_GT(first->channelLut8Vignetted(0)[255 * 256 + 100], first->channelLut8Vignetted(0)[0 * 256 + 100]);
+}
+
+TEST_F(SingleRowViews, FocalSearchWithoutAScoredPositionKeepsTheFocalLength)
+{
+    load(standardRow());
+    options.layout.focalSearch = 0;
+    options.layout.layoutFocalLength = 33.0;
+    options.barrelDistortion = 4;
+    // An overlap of 3 pixels is 1 pixel at the search's reduction of 2: no
+    // focal length can be scored.
+    images[1]->workImage->overlapWidth = 3;
+    OldSingleRowAlign aligner;
+    aligner.setup(true, &options, false, false);
+    EXPECT_EQ(aligner.searchFocalLength(images, 0, cms), 1);
+    EXPECT_EQ(aligner.bestFocal, -1.0);
+    EXPECT_EQ(options.layout.layoutFocalLength, 33.0);
+    EXPECT_EQ(options.layout.focalSearch, 2);
+    EXPECT_EQ(options.barrelDistortion, 0);
 }
 
 } // namespace
