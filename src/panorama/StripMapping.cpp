@@ -265,7 +265,8 @@ void mapPoint(const StripMapping& m, double x, double y, double& sx, double& sy)
     const double d = m.tiltTan * py + f;
     double qy = d == 0.0 ? 0.0 : (f * py - m.tiltTan * m.focalSquared) / d;
     if (m.distortion) {
-        double point[2] = {px, qy};
+        // The inverse also writes the normalised radius into a third entry.
+        double point[3] = {px, qy, 0.0};
         m.distortion->applyInverse(point, std::sqrt(qy * qy + px * px), m.projection);
         px = point[0];
         qy = point[1];

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "panorama/StripMapping.h"
+#include "registration/ImageDistortion.h"
 
 namespace {
 
@@ -160,6 +161,30 @@ TEST(StripMapping, FalloffCurveAndNeutralCases)
     uint8_t d[4] = {100, 100, 100, 0};
     vdr::singlerow::correctFalloff8(dark, d, 0, 0);
     EXPECT_LT(d[0], 100);
+}
+
+// With a lens distortion the strip point goes through the distortion's
+// inverse, which also writes the point's normalised radius.
+TEST(StripMapping, DistortionReplacesTheMappedPoint)
+{
+    vdr::KvRegistration::ImageDistortion distortion;
+    distortion.a = 0.02;
+    distortion.b = -0.05;
+    distortion.buildInverseTable(W, H);
+    StripMapping plain, lens;
+    vdr::singlerow::initStandardMapping(plain, W, H, 36, 24, 30.0, 0.5, 0.0, nullptr, false);
+    vdr::singlerow::initStandardMapping(lens, W, H, 36, 24, 30.0, 0.5, 0.0, &distortion, false);
+    const double points[][2] = {{5, 5}, {100, 350}, {260, 200}};
+    for (const auto& p : points) {
+        double sx, sy, lx, ly;
+        vdr::singlerow::mapPoint(plain, p[0], p[1], sx, sy);
+        vdr::singlerow::mapPoint(lens, p[0], p[1], lx, ly);
+        double expected[3] = {sx - W / 2.0, sy - H / 2.0, 0.0};
+        distortion.applyInverse(expected, std::hypot(expected[0], expected[1]), lens.projection);
+        EXPECT_DOUBLE_EQ(lx, expected[0] + W / 2.0) << p[0] << "," << p[1];
+        EXPECT_DOUBLE_EQ(ly, expected[1] + H / 2.0) << p[0] << "," << p[1];
+        EXPECT_NE(lx, sx) << p[0] << "," << p[1];
+    }
 }
 
 } // namespace
