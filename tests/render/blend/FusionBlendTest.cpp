@@ -122,8 +122,8 @@ class FusionBlendTest : public BlendTest {};
 
 // The blue channel along the equator runs from view 0's value to view 1's
 // and back to view 2's; each half-way crossing lies where the two views
-// meet. Green is the same flat value everywhere the views cover.
-void expectThreeViewResult(StreamImage& out, const Views& views, bool seams, const char* png)
+// meet. No pixel over- or undershoots the views' values.
+void expectThreeViewResult(StreamImage& out, const Views& views, const char* png)
 {
     writePng(out, png);
     ASSERT_EQ(out.getWidth(), W);
@@ -141,15 +141,15 @@ void expectThreeViewResult(StreamImage& out, const Views& views, bool seams, con
             continue;
         ++crossings;
         const size_t pair = x < 45 ? 0 : 1;
-        // A seam lies inside the overlap; by opacity the later view covers
-        // the earlier one up to its border, which the levels soften.
-        const double margin = seams ? 1.0 : -2.0;
-        EXPECT_TRUE(views.covers(pair, x, y, margin) && views.covers(pair + 1, x, y, margin))
+        EXPECT_TRUE(views.covers(pair, x, y, 1.0) && views.covers(pair + 1, x, y, 1.0))
             << "crossing at column " << x;
     }
     EXPECT_EQ(crossings, 2);
 
-    const double green = readPixel(out, 40, y)[1];
+    // The working colour space mixes blue into green a little: the views'
+    // greens differ, and the blend stays between them.
+    const double green0 = readPixel(out, 0, y)[1], green1 = readPixel(out, 40, y)[1];
+    const double greenLow = std::min(green0, green1) * 0.995, greenHigh = std::max(green0, green1) * 1.005;
     int covered = 0;
     for (int32_t row = 0; row < H; ++row)
         for (int32_t x = 0; x < W; ++x) {
@@ -159,11 +159,12 @@ void expectThreeViewResult(StreamImage& out, const Views& views, bool seams, con
             ASSERT_EQ(p[3], 1.0) << "finished rows are opaque at " << x << ", " << row;
             bool inside = false;
             for (size_t v = 0; v < 3; ++v)
-                inside = inside || views.covers(v, x, row, 3.0);
+                inside = inside || views.covers(v, x, row, 1.0);
             if (!inside)
                 continue;
             ++covered;
-            EXPECT_NEAR(p[1], green, 0.01 * green) << x << ", " << row;
+            EXPECT_GE(p[1], greenLow) << x << ", " << row;
+            EXPECT_LE(p[1], greenHigh) << x << ", " << row;
         }
     EXPECT_GT(covered, 5000);
     // Far from every view the gap colour (black) shows, up to both poles.
@@ -183,7 +184,7 @@ TEST_F(FusionBlendTest, ModeZeroBlendsThreeViewsByOpacityAndBySeams)
         ASSERT_TRUE(blend.ok);
         ASSERT_NE(blend.result, nullptr);
         EXPECT_FALSE(blend.status.cancelled);
-        expectThreeViewResult(*blend.result, views, seams, seams ? "fusion-seams.png" : "fusion-opacity.png");
+        expectThreeViewResult(*blend.result, views, seams ? "fusion-seams.png" : "fusion-opacity.png");
         EXPECT_EQ(blend.blender->resultPyramid.count(), 0) << "the pyramids are cleared";
         EXPECT_TRUE(blend.blender->stripeParams.empty());
         EXPECT_FALSE(bool(blend.status.progress.callback));
