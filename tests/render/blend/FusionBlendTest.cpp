@@ -651,5 +651,96 @@ TEST_F(FusionBlendTest, ResultIsToneMappedInModesTwoAndSixOnly)
     }
 }
 
+TEST_F(FusionBlendTest, SetProgressSpansItsShareOfTheStripe)
+{
+    // Three sets, four stripes of 45 rows: stripe 2, set 1 starts at
+    // 0.9 (2 + 1/3) / 4 = 0.525 and spans 0.9 / 12 = 0.075.
+    Views views({40, 220, 40}, {1, 1, 1});
+    HdrBlend blend;
+    blend.options.minStripeRows = 16;
+    blend.options.maxStripeRows = 45;
+    std::vector<std::pair<double, double>> ranges;
+    blend.status.progress.callback = [](double) {};
+    blend.status.isCancelled = [&] {
+        const auto r = std::make_pair(blend.status.progress.offset, blend.status.progress.scale);
+        if (ranges.empty() || ranges.back() != r)
+            ranges.push_back(r);
+        return false;
+    };
+    blend.run(views.records, threeSets);
+    ASSERT_TRUE(blend.ok);
+    bool found = false;
+    for (const auto& [offset, scale] : ranges)
+        found = found || (std::fabs(offset - 0.525) < 1e-12 && std::fabs(scale - 0.075) < 1e-12);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(ranges.back(), std::make_pair(0.9, 0.1)) << "the collapse reports over the last tenth";
+}
+
+TEST_F(FusionBlendTest, PreloadCreatesTheImagesOfTheComingRows)
+{
+    Views views({40, 220, 40}, {1, 1, 1});
+    HdrBlend blend;
+    blend.make(views.records);
+    FmbBlendHDR& b = *blend.blender;
+    b.prepareLevels(views.records);
+    ASSERT_TRUE(b.initializeProjections(threeSets, views.records));
+    ASSERT_EQ(b.boundingBoxes.size(), 3u);
+    for (size_t k = 1; k < b.boundingBoxes.size(); ++k)
+        EXPECT_LE(b.boundingBoxes[k - 1].top, b.boundingBoxes[k].top) << "sorted by top";
+    // A box naming a layer that was dropped is skipped.
+    b.boundingBoxes.push_back({0, 5, 0, 0, H - 1, 10, H});
+    auto created = [&](int32_t set) {
+        return b.stripeParams[size_t(set)][0].renderImages[0].streamImage.load() != nullptr;
+    };
+    int32_t position = 0;
+    b.multithreadedPreload(position, b.stripeParams, b.boundingBoxes, {0, 0, W, 20}, nullptr, 1);
+    EXPECT_TRUE(created(0)) << "a limit of 1 loads the first set's image";
+    EXPECT_FALSE(created(1));
+    EXPECT_FALSE(created(2));
+    EXPECT_EQ(position, int32_t(b.boundingBoxes.size()) - 1) << "stays on the last box examined";
+    position = 0;
+    b.multithreadedPreload(position, b.stripeParams, b.boundingBoxes, {0, 0, W, 20}, nullptr, 0);
+    for (int32_t set = 0; set < 3; ++set)
+        EXPECT_TRUE(created(set)) << set;
+    b.clearLevels();
+
+    HdrBlend noBoxes;
+    noBoxes.options.skipBoundsList = true;
+    noBoxes.make(views.records);
+    noBoxes.blender->prepareLevels(views.records);
+    noBoxes.blender->initializeProjections(threeSets, views.records);
+    EXPECT_TRUE(noBoxes.blender->boundingBoxes.empty());
+}
+
+TEST_F(FusionBlendTest, LivePreviewStepsServeEveryPreviewType)
+{
+    for (int32_t type : {1, 2, 4, 8, 16}) {
+        for (int32_t level : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << "type " << type << " level " << level);
+            Views views({40, 220, 40}, {1, 1, 1});
+            HdrBlend blend;
+            blend.options.limitStripeRows = false;
+            blend.options.skipBoundsList = true;
+            blend.options.poleSmoothingAlt = false;
+            blend.options.startLevel = level;
+            blend.make(views.records);
+            FmbBlendHDR& b = *blend.blender;
+            b.previewType = type;
+            b.clearPyramids();
+            b.prepareLevels(views.records);
+            b.initializeProjections(threeSets, views.records);
+            b.processStripes(b.stripeParams, b.boundingBoxes, &blend.colour, &blend.pipeline);
+            b.clearLevels();
+            b.finishUnlessCancelled(false);
+            EXPECT_EQ(blend.options.startLevel, level);
+            vdr::tbaseImageData target(W, H, vdr::kPixelRgba8);
+            ASSERT_TRUE(b.getResult(&target));
+            // Level 0 holds the panorama: view 1's blue above view 0's.
+            const uint8_t* row = target.getRow(H / 2);
+            EXPECT_GT(int(row[4 * 40]), int(row[4 * 0]) + 100) << "blue of view 1 against view 0";
+        }
+    }
+}
+
 } // namespace
 } // namespace korvane::test
