@@ -23,6 +23,8 @@
 #include "color/TonemapSettings.h"
 #include "image/BaseImage.h"
 #include "panorama/PanoHdrProperties.h"
+#include "registration/ExposureCorrection.h"
+#include "render/renderin/PhotometricLookup.h"
 #include "render/blend/BlendMask.h"
 #include "render/blend/FmbBlendHDR.h"
 #include "render/blend/RenderPipeline.h"
@@ -300,6 +302,22 @@ TEST_F(FusionBlendTest, FailureLeftByAnEarlierBlendDiscardsTheNextResult)
     EXPECT_NE(blend.result, nullptr);
 }
 
+// The 16-bit value whose linear value through the image's response table
+// is nearest to v from below.
+uint16_t encode16(const vdr::KvRegistration::ExposureCorrection& correction, float v)
+{
+    int32_t lo = 0, hi = 65535;
+    while (lo < hi) {
+        const int32_t mid = (lo + hi + 1) / 2;
+        const float l = vdr::renderin::curveAt(correction.linearizeCurve, float(mid) * vdr::renderin::kUnit16);
+        if (l <= v)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return uint16_t(lo);
+}
+
 // Exposures of one flat scene through one view: image k has the given
 // linear colour and the exposure factor that brings it back to the scene.
 struct Brackets {
@@ -315,6 +333,9 @@ struct Brackets {
         for (size_t k = 0; k < exposure.size(); ++k) {
             inputs.push_back(rendertest::makeView(view, viewW, viewH, int(k), type));
             vdr::PanoImage& image = *inputs[k]->image;
+            vdr::KvRegistration::ExposureCorrection& correction = *inputs[k]->geometry.correction();
+            correction.exposure = exposure[k];
+            correction.updateLUTs();
             for (int32_t y = 0; y < viewH; ++y) {
                 uint8_t* row = image.getRow(y);
                 for (int32_t x = 0; x < viewW; ++x) {
@@ -326,6 +347,10 @@ struct Brackets {
                             row[4 * x + i] = uint8_t(e * 255.0 + 0.5);
                         }
                         row[4 * x + 3] = 0;
+                    } else if (type == vdr::kPixelRgba16) {
+                        for (int i = 0; i < 3; ++i)
+                            vdr::store16(row + 8 * x, i, encode16(correction, c[size_t(i)]));
+                        vdr::store16(row + 8 * x, 3, 0);
                     } else if (type == vdr::kPixelRgbaHalf) {
                         for (int i = 0; i < 3; ++i)
                             vdr::store16(row + 8 * x, i, vdr::floatToHalfTable(c[size_t(i)]));
@@ -337,8 +362,6 @@ struct Brackets {
                     }
                 }
             }
-            inputs[k]->geometry.correction()->exposure = exposure[k];
-            inputs[k]->geometry.correction()->updateLUTs();
         }
         records.resize(inputs.size());
         for (size_t k = 0; k < inputs.size(); ++k)
@@ -571,7 +594,7 @@ float radiance(double px) { return 0.02f * std::exp2(6.0f * float(px) / float(vi
 
 TEST_F(FusionBlendTest, ModeTwoMergesExposuresIntoSceneRadiance)
 {
-    for (uint32_t type : {vdr::kPixelRgbaHalf, vdr::kPixelRgbaFloat}) {
+    for (uint32_t type : {vdr::kPixelRgbaHalf, vdr::kPixelRgbaFloat, vdr::kPixelRgba16}) {
         SCOPED_TRACE(type);
         const std::vector<float> factors{0.25f, 1.0f, 4.0f};
         auto colour = [&](size_t k, int32_t x) {
