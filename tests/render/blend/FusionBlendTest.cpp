@@ -765,5 +765,59 @@ TEST_F(FusionBlendTest, LivePreviewStepsServeEveryPreviewType)
     }
 }
 
+TEST_F(FusionBlendTest, PoleRowsAreSmoothedTowardTheirMean)
+{
+    // Two views over the poles whose blue turns once around their centre:
+    // the rows at a pole sample a ring of different colours around one
+    // direction.
+    auto spread = [](bool smoothing) {
+        std::vector<std::unique_ptr<vdr::InputImage>> inputs;
+        std::vector<vdr::RenderImage> records(2);
+        const PinholeView poles[2] = {{0, 90, 0, 70}, {0, -90, 0, 70}};
+        for (size_t v = 0; v < 2; ++v) {
+            inputs.push_back(rendertest::makeView(poles[v], viewW, viewH, int(v)));
+            vdr::PanoImage& image = *inputs[v]->image;
+            for (int32_t y = 0; y < viewH; ++y) {
+                uint8_t* row = image.getRow(y);
+                for (int32_t x = 0; x < viewW; ++x) {
+                    const double a = std::atan2(y - (viewH - 1) / 2.0, x - (viewW - 1) / 2.0);
+                    row[4 * x + 0] = uint8_t(20 + 100 * (1.0 + std::sin(a)));
+                    row[4 * x + 1] = 128;
+                    row[4 * x + 2] = 128;
+                    row[4 * x + 3] = 0;
+                }
+            }
+            records[v].attach(inputs[v].get(), 2, true, true, vdr::Bilinear, nullptr);
+        }
+        HdrBlend blend;
+        blend.options.poleSmoothing = smoothing;
+        blend.options.poleSmoothingAlt = smoothing;
+        blend.run(records, {{{0}}, {{1}}});
+        EXPECT_TRUE(blend.ok);
+        std::array<double, 2> out{};
+        if (!blend.ok)
+            return out;
+        for (int side = 0; side < 2; ++side) {
+            const int32_t y = side == 0 ? 0 : H - 1;
+            double lo = 1e9, hi = -1e9;
+            for (int32_t x = 0; x < W; ++x) {
+                const auto p = readPixel(*blend.result, x, y);
+                EXPECT_TRUE(std::isfinite(p[0]));
+                EXPECT_EQ(p[3], 1.0);
+                lo = std::min(lo, p[0]);
+                hi = std::max(hi, p[0]);
+            }
+            out[size_t(side)] = hi - lo;
+        }
+        return out;
+    };
+    const auto plain = spread(false), smoothed = spread(true);
+    ASSERT_GT(plain[0], 0.05) << "the ring differs around the pole";
+    ASSERT_GT(plain[1], 0.05);
+    // The top pole is pulled hard toward the mean, the bottom one gently.
+    EXPECT_LT(smoothed[0], 0.5 * plain[0]);
+    EXPECT_LT(smoothed[1], plain[1]);
+}
+
 } // namespace
 } // namespace korvane::test
