@@ -819,5 +819,30 @@ TEST_F(FusionBlendTest, PoleRowsAreSmoothedTowardTheirMean)
     EXPECT_LT(smoothed[1], plain[1]);
 }
 
+TEST_F(FusionBlendTest, SimplePreviewTypesRenderTheSameInStripes)
+{
+    // Types 1, 2 and 4 render straight into the full-size result level: the
+    // stripe buffers' row offset must not shift them.
+    for (int32_t type : {1, 2, 4}) {
+        SCOPED_TRACE(type);
+        Views views({40, 220, 40}, {1, 1, 1});
+        HdrBlend whole, striped;
+        whole.options.limitStripeRows = false;
+        striped.options.maxStripeRows = 40;
+        for (HdrBlend* b : {&whole, &striped}) {
+            b->options.skipBoundsList = true;
+            b->make(views.records);
+            b->blender->previewType = type;
+            b->blender->prepareLevels(views.records);
+            b->blender->initializeProjections(threeSets, views.records);
+            b->blender->processStripes(b->blender->stripeParams, b->blender->boundingBoxes, &b->colour,
+                                       &b->pipeline);
+            b->blender->clearLevels();
+            b->blender->finishUnlessCancelled(false);
+        }
+        expectSameValues(*whole.blender->resultPyramid[0], *striped.blender->resultPyramid[0]);
+    }
+}
+
 } // namespace
 } // namespace korvane::test
