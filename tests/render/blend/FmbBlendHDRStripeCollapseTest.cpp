@@ -179,6 +179,47 @@ TEST_F(FusionCollapseTest, PreviewLevelsAreFinishedAndCoarserOnesAreNot)
         EXPECT_EQ(readPixel(*scene.pyramid[size_t(j)], 1, 1)[3], j <= 2 ? 1.0 : 0.5) << "level " << j;
 }
 
+// The kernel an instance runs at a level shows at an empty pixel with
+// covered neighbours: adding marks it present (2^-9), adding with companding
+// leaves it empty, writing the expansion makes it opaque; finishing (levels
+// up to the preview level, gapFill 0) makes present pixels opaque.
+TEST_F(FusionCollapseTest, InstancesPickTheirKernelsByLevelAndPreviewLevel)
+{
+    constexpr double kMark = 0.001953125;
+    struct Case {
+        const char* name;
+        int N;
+        int32_t previewLevel;
+        std::array<double, 4> opacity; // levels 0..3
+    } cases[] = {
+        {"<2> writes the expansion at every level", 2, 0, {1, 1, 1, 1}},
+        {"<1> at preview level 0 compands at every level", 1, 0, {0, 0, 0, 0}},
+        {"<1> at preview level 2 adds below it", 1, 2, {1, 1, 0, 0}},
+        {"<4> adds with marks at every level", 4, 0, {1, kMark, kMark, kMark}},
+    };
+    for (const Case& c : cases) {
+        CollapseScene scene(vdr::kPixelRgbaHalf, 32, 64, 5, false);
+        scene.options.gapFill = 0;
+        scene.options.startLevel = c.previewLevel;
+        for (int32_t j = 0; j < 5; ++j)
+            fillLevel(*scene.pyramid[size_t(j)], [j](int32_t x, int32_t y) -> std::array<double, 4> {
+                return x == 1 && y == 1 && j < 4 ? std::array<double, 4>{0, 0, 0, 0}
+                                                 : std::array<double, 4>{0.5, 0.5, 0.5, 1};
+            });
+        scene.setUp();
+        FmbBlendHDR blender(&scene.options, &scene.status, nullptr, nullptr, nullptr);
+        if (c.N == 1)
+            scene.collapse<1>(blender, 3);
+        else if (c.N == 2)
+            scene.collapse<2>(blender, 3);
+        else
+            scene.collapse<4>(blender, 3);
+        for (int32_t j = 0; j < 4; ++j)
+            EXPECT_DOUBLE_EQ(readPixel(*scene.pyramid[size_t(j)], 1, 1)[3], c.opacity[size_t(j)])
+                << c.name << ", level " << j;
+    }
+}
+
 // Laplacian-like content of every level of a result pyramid.
 void fillPyramid(LaplacePyramid& pyramid)
 {
@@ -199,7 +240,8 @@ TEST_F(FusionCollapseTest, StripesCollapseLikeOneWindow)
     auto check = [](uint32_t type, const char* name) {
         std::vector<std::array<double, 4>> results[2];
         for (int stripes = 0; stripes < 2; ++stripes) {
-            CollapseScene scene(type, 40, 90, 4, stripes == 1);
+            // Four chunks of 33 columns on the eight workers.
+            CollapseScene scene(type, 130, 90, 4, stripes == 1);
             scene.options.minStripeRows = scene.options.maxStripeRows = 12;
             fillPyramid(scene.pyramid);
             scene.setUp();
@@ -210,7 +252,7 @@ TEST_F(FusionCollapseTest, StripesCollapseLikeOneWindow)
                 EXPECT_GT(scene.reports.size(), 3u) << name << ": one report per level-0 window";
             }
             for (int32_t y = 0; y < 90; ++y)
-                for (int32_t x = 0; x < 40; ++x)
+                for (int32_t x = 0; x < 130; ++x)
                     results[stripes].push_back(readPixel(*scene.pyramid[0], x, y));
         }
         EXPECT_EQ(results[0], results[1]) << name;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "BlendTestSupport.h"
@@ -240,9 +241,15 @@ struct StripeRun {
         options.hdrMode = hdrMode;
     }
 
-    // Layer k's level-0 pixel: a ramp with an uncovered corner per layer.
+    // Layer k's level-0 pixel and weight: by default a ramp with uncovered
+    // pixels per layer, and weights that repeat every five pixels.
+    std::function<std::array<double, 4>(int32_t, int32_t, int32_t)> pixelOf;
+    std::function<float(int32_t, int32_t, int32_t)> weightOf;
+
     std::array<double, 4> pixel(int32_t k, int32_t x, int32_t y) const
     {
+        if (pixelOf)
+            return pixelOf(k, x, y);
         const bool covered = (x + 2 * y + 7 * k) % 23 != 0 && !(k == 1 && x < 5 && y < 9);
         const double v = double((x * 37 + y * 11 + k * 101) % 97);
         if (type == vdr::kPixelRgba15)
@@ -250,7 +257,10 @@ struct StripeRun {
                            : std::array<double, 4>{0, 0, 0, 65535};
         return covered ? std::array<double, 4>{v / 64, v / 32, 1.5 - v / 97, 1} : std::array<double, 4>{1, 1, 1, 0};
     }
-    float weight(int32_t k, int32_t x, int32_t y) const { return float((x + y + 3 * k) % 5) * 0.25f; }
+    float weight(int32_t k, int32_t x, int32_t y) const
+    {
+        return weightOf ? weightOf(k, x, y) : float((x + y + 3 * k) % 5) * 0.25f;
+    }
 
     template <int Kind, int B>
     void run(int32_t stripe)
@@ -313,9 +323,10 @@ struct StripeRun {
 template <int Kind, int B>
 void expectStripesGiveOneWindow(uint32_t type, int32_t layers, int32_t hdrMode, const char* name)
 {
-    StripeRun whole(type, layers, 40, 45, 3, hdrMode);
+    // 130 columns run as four chunks of 33 on the eight workers.
+    StripeRun whole(type, layers, 130, 45, 3, hdrMode);
     whole.run<Kind, B>(45);
-    StripeRun striped(type, layers, 40, 45, 3, hdrMode);
+    StripeRun striped(type, layers, 130, 45, 3, hdrMode);
     striped.run<Kind, B>(8);
     const auto a = whole.resultPixels(), b = striped.resultPixels();
     ASSERT_EQ(a.size(), b.size()) << name;
@@ -336,6 +347,58 @@ TEST_F(FusionStripeTest, StripesMergeLikeOneWindow)
         expectStripesGiveOneWindow<0, 1>(vdr::kPixelRgbaHalf, 2, 1, "half, two layers fused");
     });
     expectStripesGiveOneWindow<0, 1>(vdr::kPixelRgbaFloat, 3, 2, "float, three layers fused");
+}
+
+TEST_F(FusionStripeTest, FlatLayersFuseToTheirWeightedMeanAtTheCoarsestLevel)
+{
+    forEachHalfPath([] {
+        StripeRun run(vdr::kPixelRgbaHalf, 2, 40, 45, 3, 1);
+        run.pixelOf = [](int32_t k, int32_t, int32_t) -> std::array<double, 4> {
+            return k == 0 ? std::array<double, 4>{0.2, 0.2, 0.2, 1} : std::array<double, 4>{0.6, 0.6, 0.6, 1};
+        };
+        run.weightOf = [](int32_t k, int32_t, int32_t) { return k == 0 ? 0.75f : 0.25f; };
+        run.run<0, 1>(8);
+        KvRenderer::StreamImage& coarsest = *run.result[2];
+        for (int32_t y = 1; y + 1 < coarsest.getHeight(); ++y) {
+            const auto v = readPixel(coarsest, 5, y);
+            EXPECT_NEAR(v[0], 0.3, 0.003) << "row " << y << ": 0.75 x 0.2 + 0.25 x 0.6";
+            // The stripe loop's first window starts at row 0, not -2: the top
+            // rows of the coarser levels fade.
+            if (y >= 2) {
+                EXPECT_EQ(v[3], 1.0) << "row " << y;
+            }
+        }
+        // A flat field has no detail: the finer levels hold differences near 0.
+        EXPECT_NEAR(readPixel(*run.result[0], 20, 20)[0], 0.0, 1e-3);
+    });
+}
+
+TEST_F(FusionStripeTest, ChunkReducesWriteOnlyTheirOwnColumns)
+{
+    BlenderOptions options;
+    BlenderStatus status;
+    FmbBlendHDR blender(&options, &status, nullptr, nullptr, nullptr);
+    Image fine = makeLevel(64, 8, vdr::kPixelRgba15), coarse = makeLevel(32, 4, vdr::kPixelRgba15);
+    fillLevel(*fine, [](int32_t, int32_t) { return std::array<double, 4>{1000, 2000, 3000, 0}; });
+    LaplaceLevelData level;
+    level.image = fine.get();
+    level.coarseImage = coarse.get();
+    level.width = 64;
+    level.height = 8;
+    level.coarseWidth = 32;
+    level.coarseHeight = 4;
+    for (auto& row : level.rows)
+        row = std::make_unique<uint8_t[]>(64 * 8);
+    level.coverRect = level.rect = {0, 0, 64, 8};
+    // Two chunks of 32 columns: only the second one runs.
+    level.reduceLines.resize(2);
+    level.reduceLines[1].resize(30, 36);
+    blender.reduceRows(1, -2, 12, level, level.rect, 32);
+    EXPECT_EQ(readPixel(*coarse, 15, 1)[3], 65535.0) << "the first chunk's columns stay empty";
+    const auto v = readPixel(*coarse, 16, 1);
+    EXPECT_EQ(v[0], 1000.0);
+    EXPECT_EQ(v[2], 3000.0);
+    EXPECT_EQ(v[3], 0.0) << "a fully covered window is opaque";
 }
 
 TEST_F(FusionStripeTest, CancelBeforeTheFirstRecordLeavesTheResultAlone)
