@@ -50,7 +50,9 @@ TEST_F(CreateSeamsTest, EachMaskSplitsInsideItsOverlap)
                 const int32_t oy = y * scale + scale / 2;
                 if (std::abs(oy - H / 2) > 15)
                     continue;
-                for (int32_t x = std::max(rect.left, 1); x < rect.right; ++x) {
+                // Both pixels inside the region: outside it the adaptive
+                // mask is rewritten to 0 and there is no seam to judge.
+                for (int32_t x = std::max(rect.left + 1, 1); x < rect.right; ++x) {
                     const uint8_t a = maskAt(mask, x - 1, y), b = maskAt(mask, x, y);
                     if (!((a == 255 && b == 0) || (a == 0 && b == 255)))
                         continue;
