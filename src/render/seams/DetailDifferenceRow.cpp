@@ -127,10 +127,17 @@ float oddBlendDomain(float v)
     return vdr::toBlendDomain(v);
 }
 
+namespace {
+constexpr int32_t kParallelColumns = 2048;
+} // namespace
+
 void detailDifferenceRow(const DetailDifferenceRowInputs& in, uint8_t* energy)
 {
     const int32_t w = in.width;
-#pragma omp parallel for schedule(static)
+    // A row of a few hundred columns costs less than waking the team, and
+    // the team's threads spin between rows, taking the cores the caller's
+    // row locking needs: short rows run on the calling thread.
+#pragma omp parallel for schedule(static) if (w >= kParallelColumns)
     for (int32_t x = 0; x < w; ++x)
         energy[x] = columnCost(in, x);
 }
