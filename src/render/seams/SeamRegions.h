@@ -1,7 +1,7 @@
 #pragma once
 
 // The adaptive seam. The first image's share of an overlap is traced into
-// outlines (contours); the pieces of the outlines that run through the
+// outlines (contours); the stretches of the outlines that run through the
 // overlap (seam segments) are re-routed through a cost image with the A*
 // search, spliced back into the outlines, and the outlines filled back into
 // the mask. The cost image measures per overlap pixel how much the fine
@@ -31,7 +31,7 @@ struct ContourStep {
 // point.
 using Contour = std::vector<ContourStep>;
 
-// A piece of a contour that runs through the overlap: steps first .. last
+// A stretch of a contour that runs through the overlap: steps first .. last
 // (last < first when it runs over the contour's end); first = last = 0 marks
 // a whole contour inside the overlap, a loop.
 struct SeamSegment {

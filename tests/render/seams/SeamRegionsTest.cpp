@@ -1,5 +1,5 @@
 // The adaptive seam's region step: outlines traced from the first image's
-// share, their pieces inside the overlap, the polygon fill, the split and
+// share, their stretches inside the overlap, the polygon fill, the split and
 // loop-start choices, the splice of new routes, and whole re-routed seams.
 
 #include <gtest/gtest.h>
@@ -160,7 +160,7 @@ TEST_F(SeamRegionsTest, FillRestoresTracedSharesAndDropsSidewaysPixels)
     }
 }
 
-TEST_F(SeamRegionsTest, SegmentsArePiecesOfOutlinesInsideTheOverlap)
+TEST_F(SeamRegionsTest, SegmentsAreStretchesOfOutlinesInsideTheOverlap)
 {
     struct Case {
         const char* name;
@@ -170,7 +170,7 @@ TEST_F(SeamRegionsTest, SegmentsArePiecesOfOutlinesInsideTheOverlap)
     const std::vector<Case> cases = {
         {"enters and leaves", "..iiii....", {{1, 5}}},
         {"runs over the end", "ii.....iii", {{6, 1}}},
-        {"two pieces", ".ii...ii..", {{0, 2}, {5, 7}}},
+        {"two stretches", ".ii...ii..", {{0, 2}, {5, 7}}},
         {"loop", "iiiiii", {{0, 0}}},
         {"outside", "......", {}},
     };
