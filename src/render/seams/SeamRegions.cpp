@@ -639,13 +639,18 @@ void SeamSegmentCutter::cut(SeamSegment& segment, const vdr::trect& overlap)
         LockedRow row(work, y, false);
         std::memset(row.get() + left, 255, size_t(right - left));
     }
+    // The open search runs inline: with its two fronts on two workers, the
+    // route (which front closes a pixel first, where they meet, when one
+    // reaches its target) follows the workers' timing, and the same views
+    // would give a different mask on every run.
+    constexpr int kInlineFronts = 1;
     if (closed)
         searchMilliseconds += PNBAstar::A_star_search(start, end, segment.path, cost, work, true, barrier,
                                                       borderPenalty);
     else
         searchMilliseconds += PNBAstar::bidirectional_A_star_search(start, end, segment.path, cost, work, false,
                                                                     barrier, borderPenalty, firstDistance,
-                                                                    secondDistance);
+                                                                    secondDistance, kInlineFronts);
 }
 
 // ---- Fill ------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The seam creator over three rendered views: one cut mask per step after
-// the first, split inside each overlap, and a cancel that keeps the masks
-// cut so far.
+// the first, split inside each overlap, the same on every run, and a cancel
+// that keeps the masks cut so far.
 
 #include <gtest/gtest.h>
 
@@ -185,6 +185,47 @@ TEST_F(CreateSeamsTest, AdaptiveSeamLeavesADiscOfOneRenderWhole)
             // The plain seam runs through the disc: the case is a real one.
             EXPECT_EQ(values, (std::set<int>{0, 255}));
         }
+    }
+}
+
+// Cutting the same views again gives the same masks, pixel for pixel, and
+// the same regions: the masks may not depend on how the pool's workers
+// happen to interleave.
+TEST_F(CreateSeamsTest, SeamsAreTheSameOnEveryRun)
+{
+    for (bool adaptive : {false, true}) {
+        SCOPED_TRACE(adaptive ? "adaptive" : "static");
+        Views views({40, 220, 40}, {1, 1, 1});
+        std::vector<std::vector<BlendMask>> runs(4);
+        for (std::vector<BlendMask>& masks : runs) {
+            KvRenderer::BlenderStatus status;
+            SeamCreator creator(&status, nullptr, adaptive);
+            creator.prepare(fullSphere, W, H, views.records);
+            ASSERT_TRUE(creator.createSeams(threeSteps, views.records, masks));
+            ASSERT_EQ(masks.size(), 2u);
+        }
+        for (size_t run = 1; run < runs.size(); ++run)
+            for (size_t pair = 0; pair < 2; ++pair) {
+                SCOPED_TRACE(testing::Message() << "run " << run << ", pair " << pair);
+                const BlendMask& first = runs[0][pair];
+                const BlendMask& again = runs[run][pair];
+                EXPECT_EQ(again.region.left, first.region.left);
+                EXPECT_EQ(again.region.top, first.region.top);
+                EXPECT_EQ(again.region.right, first.region.right);
+                EXPECT_EQ(again.region.bottom, first.region.bottom);
+                KvRenderer::StreamImage& a = *first.baseMask;
+                KvRenderer::StreamImage& b = *again.baseMask;
+                ASSERT_EQ(b.getWidth(), a.getWidth());
+                ASSERT_EQ(b.getHeight(), a.getHeight());
+                int differing = 0;
+                for (int32_t y = 0; y < a.getHeight(); ++y)
+                    for (int32_t x = 0; x < a.getWidth(); ++x) {
+                        const uint8_t p = maskAt(a, x, y), q = maskAt(b, x, y);
+                        if (p != q && ++differing <= 5)
+                            ADD_FAILURE() << "pixel " << x << ", " << y << ": " << int(p) << " against " << int(q);
+                    }
+                EXPECT_EQ(differing, 0);
+            }
     }
 }
 
