@@ -55,6 +55,7 @@ struct HdrBlend {
     std::unique_ptr<FmbBlendHDR> blender;
     StreamImage* result = nullptr;
     bool ok = false;
+    int32_t width = W, height = H;
 
     HdrBlend()
     {
@@ -68,7 +69,7 @@ struct HdrBlend {
     {
         if (!blender)
             blender = std::make_unique<FmbBlendHDR>(&options, &status, &masks, &stacks, nullptr);
-        blender->prepare(fullSphere, W, H, images);
+        blender->prepare(fullSphere, width, height, images);
     }
     void run(std::vector<vdr::RenderImage>& images, const std::vector<RenderGroup>& sets)
     {
@@ -84,7 +85,7 @@ struct HdrBlend {
     {
         options.adaptive = true;
         KvRenderer::SeamCreator creator(&status, &colour, true);
-        creator.prepare(fullSphere, W, H, images);
+        creator.prepare(fullSphere, width, height, images);
         masks.clear();
         ASSERT_TRUE(creator.createSeams(sets, images, masks));
         ASSERT_EQ(masks.size(), sets.size() - 1);
@@ -300,6 +301,78 @@ TEST_F(FusionBlendTest, FailureLeftByAnEarlierBlendDiscardsTheNextResult)
     blend.run(views.records, threeSets);
     EXPECT_TRUE(blend.ok);
     EXPECT_NE(blend.result, nullptr);
+}
+
+// An output too small for a second pyramid level by the size rule still
+// comes out as the blend of its views: every pixel finite and finished,
+// the covered ones between the views' values and, by opacity, each view's
+// value where only that view reaches. (At 28 x 14 a view is five pixels
+// wide, so the coarse level mixes the seam-masked views everywhere.)
+TEST_F(FusionBlendTest, SmallOutputsBlendTheirViews)
+{
+    struct Case {
+        int32_t width, height;
+        bool seams;
+    };
+    for (const Case& c : {Case{60, 30, false}, Case{28, 14, true}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.seams ? " with seams" : ""));
+        Views views({40, 220, 120}, {1, 1, 1});
+        HdrBlend full;
+        full.run(views.records, threeSets);
+        ASSERT_TRUE(full.ok);
+        std::array<double, 3> value{};
+        for (size_t v = 0; v < 3; ++v)
+            value[v] = readPixel(*full.result, int32_t(40 * v), H / 2)[0];
+
+        HdrBlend small;
+        small.width = c.width;
+        small.height = c.height;
+        if (c.seams)
+            small.cutSeams(views.records, threeSets);
+        small.run(views.records, threeSets);
+        ASSERT_TRUE(small.ok);
+        ASSERT_NE(small.result, nullptr);
+        StreamImage& out = *small.result;
+        ASSERT_EQ(out.getWidth(), c.width);
+        ASSERT_EQ(out.getHeight(), c.height);
+        writePng(out, c.seams ? "fusion-small-seams.png" : "fusion-small.png");
+        const double low = *std::min_element(value.begin(), value.end());
+        const double high = *std::max_element(value.begin(), value.end());
+        int alone = 0, covered = 0;
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x) {
+                const auto p = readPixel(out, x, y);
+                for (double q : p)
+                    ASSERT_TRUE(std::isfinite(q)) << x << ", " << y;
+                ASSERT_EQ(p[3], 1.0) << x << ", " << y;
+                std::vector<size_t> reaching;
+                for (size_t v = 0; v < 3; ++v)
+                    if (views.covers(v, x, y, 1.0, c.width, c.height))
+                        reaching.push_back(v);
+                if (reaching.empty())
+                    continue;
+                ++covered;
+                EXPECT_GE(p[0], 0.99 * low) << x << ", " << y;
+                EXPECT_LE(p[0], 1.01 * high) << x << ", " << y;
+                // Far inside one view and clear of the others by a margin.
+                if (c.seams || reaching.size() != 1 ||
+                    !views.covers(reaching[0], x, y, 30.0, c.width, c.height))
+                    continue;
+                bool clear = true;
+                for (size_t v = 0; v < 3; ++v)
+                    clear = clear && (v == reaching[0] || !views.covers(v, x, y, -30.0, c.width, c.height));
+                if (!clear)
+                    continue;
+                ++alone;
+                EXPECT_NEAR(p[0], value[reaching[0]], 0.01 * value[reaching[0]]) << x << ", " << y;
+            }
+        EXPECT_GT(covered, c.width * c.height / 20);
+        if (!c.seams) {
+            EXPECT_GE(alone, 20);
+        }
+        // The gap colour far from every view.
+        EXPECT_EQ(readPixel(out, c.width * 200 / 360, c.height / 2)[1], 0.0);
+    }
 }
 
 // The 16-bit value whose linear value through the image's response table
