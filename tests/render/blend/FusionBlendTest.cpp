@@ -576,46 +576,83 @@ TEST_F(FusionBlendTest, FlatFieldsFuseToTheirWeightedMean)
               500);
 }
 
+// The colour that a one-pass, one-layer render writes at the view's centre.
+std::array<double, 4> renderedCentre(Brackets& image, int32_t hdrMode)
+{
+    HdrBlend plain;
+    plain.options.hdrMode = hdrMode;
+    renderLayers(plain, image.records, {{{0}}});
+    const auto p = readPixel(*plain.blender->layerPyramids[0][0], 40 * W / 360, H / 2);
+    plain.blender->clearLevels();
+    return p;
+}
+
+// Mode 3 scales the image's linear values by 1, 0.5 and 2 before its output
+// curve and the colour transform. Linear half pixels pass neither, so the
+// layers are exactly x0.5 and x2; 8-bit pixels are linearised by the
+// image's response and re-encoded by it, so the layers are the image
+// rendered with half and twice the exposure, which through a response unlike
+// the colour profile's is not x0.5 and x2 of layer 0.
 TEST_F(FusionBlendTest, ModeThreeRendersThreeExposuresInOnePass)
 {
-    // Linear half pixels, so the gains act on the scene values themselves.
-    Brackets single({1.0f}, vdr::kPixelRgbaHalf,
-                    [](size_t, int32_t) { return std::array<float, 3>{0.05f, 0.1f, 0.2f}; });
-    HdrBlend stages;
-    stages.options.hdrMode = 3;
-    renderLayers(stages, single.records, {{{0}}});
-    if (HasFatalFailure())
-        return;
-    FmbBlendHDR& s = *stages.blender;
-    ASSERT_EQ(s.layerCount, 3);
-    ASSERT_EQ(s.stripeParams[0].size(), 3u);
-    EXPECT_EQ(s.stripeParams[0][0].renderImages.size(), 1u);
-    EXPECT_TRUE(s.stripeParams[0][1].renderImages.empty());
-    EXPECT_TRUE(s.stripeParams[0][2].renderImages.empty());
-    const int32_t cx = 40 * W / 360, cy = H / 2;
-    const auto base = readPixel(*s.layerPyramids[0][0], cx, cy);
-    const auto half = readPixel(*s.layerPyramids[1][0], cx, cy);
-    const auto twice = readPixel(*s.layerPyramids[2][0], cx, cy);
-    for (int c = 0; c < 3; ++c) {
-        ASSERT_GT(base[size_t(c)], 0.0);
-        EXPECT_NEAR(half[size_t(c)], 0.5 * base[size_t(c)], 0.005 * base[size_t(c)]) << c;
-        EXPECT_NEAR(twice[size_t(c)], 2.0 * base[size_t(c)], 0.02 * base[size_t(c)]) << c;
-    }
-    s.clearLevels();
+    auto colour = [](size_t, int32_t) { return std::array<float, 3>{0.05f, 0.1f, 0.2f}; };
+    for (const uint32_t type : {vdr::kPixelRgbaHalf, vdr::kPixelRgba8}) {
+        SCOPED_TRACE(type == vdr::kPixelRgba8 ? "8-bit" : "half");
+        Brackets single({1.0f}, type, colour);
+        std::array<double, 4> expectedHalf{}, expectedTwice{};
+        if (type == vdr::kPixelRgba8) {
+            // The exposure factor divides: 2 renders half the light.
+            Brackets darker({2.0f}, type, colour), brighter({0.5f}, type, colour);
+            expectedHalf = renderedCentre(darker, 0);
+            expectedTwice = renderedCentre(brighter, 0);
+            if (HasFatalFailure())
+                return;
+        }
+        HdrBlend stages;
+        stages.options.hdrMode = 3;
+        renderLayers(stages, single.records, {{{0}}});
+        if (HasFatalFailure())
+            return;
+        FmbBlendHDR& s = *stages.blender;
+        ASSERT_EQ(s.layerCount, 3);
+        ASSERT_EQ(s.stripeParams[0].size(), 3u);
+        EXPECT_EQ(s.stripeParams[0][0].renderImages.size(), 1u);
+        EXPECT_TRUE(s.stripeParams[0][1].renderImages.empty());
+        EXPECT_TRUE(s.stripeParams[0][2].renderImages.empty());
+        const int32_t cx = 40 * W / 360, cy = H / 2;
+        const auto base = readPixel(*s.layerPyramids[0][0], cx, cy);
+        const auto half = readPixel(*s.layerPyramids[1][0], cx, cy);
+        const auto twice = readPixel(*s.layerPyramids[2][0], cx, cy);
+        s.clearLevels();
+        if (type != vdr::kPixelRgba8)
+            for (size_t c = 0; c < 3; ++c) {
+                expectedHalf[c] = 0.5 * base[c];
+                expectedTwice[c] = 2.0 * base[c];
+            }
+        else
+            EXPECT_EQ(base, renderedCentre(single, 0)) << "layer 0 is the plain render";
+        for (size_t c = 0; c < 3; ++c) {
+            ASSERT_GT(base[c], 0.0);
+            EXPECT_NEAR(half[c], expectedHalf[c], 0.005 * expectedHalf[c]) << c;
+            EXPECT_NEAR(twice[c], expectedTwice[c], 0.005 * expectedTwice[c]) << c;
+            EXPECT_LT(half[c], base[c]) << c;
+            EXPECT_GT(twice[c], base[c]) << c;
+        }
 
-    HdrBlend fused;
-    fused.options.hdrMode = 3;
-    fused.run(single.records, {{{0}}});
-    ASSERT_TRUE(fused.ok);
-    EXPECT_GT(forInside(single,
-                        [&](int32_t x, int32_t y) {
-                            const auto p = readPixel(*fused.result, x, y);
-                            for (int c = 0; c < 3; ++c) {
-                                ASSERT_GE(p[size_t(c)], 0.5 * base[size_t(c)] * 0.99) << x << ", " << y;
-                                ASSERT_LE(p[size_t(c)], 2.0 * base[size_t(c)] * 1.01) << x << ", " << y;
-                            }
-                        }),
-              500);
+        HdrBlend fused;
+        fused.options.hdrMode = 3;
+        fused.run(single.records, {{{0}}});
+        ASSERT_TRUE(fused.ok);
+        EXPECT_GT(forInside(single,
+                            [&](int32_t x, int32_t y) {
+                                const auto p = readPixel(*fused.result, x, y);
+                                for (size_t c = 0; c < 3; ++c) {
+                                    ASSERT_GE(p[c], half[c] * 0.99) << x << ", " << y;
+                                    ASSERT_LE(p[c], twice[c] * 1.01) << x << ", " << y;
+                                }
+                            }),
+                  500);
+    }
 }
 
 TEST_F(FusionBlendTest, ModeFourKeepsFlatFieldsAndReshapesDetail)
