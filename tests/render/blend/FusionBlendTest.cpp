@@ -375,6 +375,94 @@ TEST_F(FusionBlendTest, SmallOutputsBlendTheirViews)
     }
 }
 
+// Views that cover the whole sphere, three of them overlapping at the top
+// pole: flat images of the given blue values, one set per view.
+struct SkyViews {
+    std::vector<PinholeView> views{{0, 0, 0, 120},   {90, 0, 0, 120},   {180, 0, 0, 120}, {270, 0, 0, 120},
+                                   {0, 70, 0, 120},  {0, -90, 0, 120},  {180, 70, 0, 120}, {90, 75, 0, 120}};
+    std::vector<std::unique_ptr<vdr::InputImage>> inputs;
+    std::vector<vdr::RenderImage> records;
+    std::vector<RenderGroup> sets;
+
+    explicit SkyViews(const std::function<int(size_t)>& blue)
+    {
+        for (size_t i = 0; i < views.size(); ++i) {
+            inputs.push_back(rendertest::makeView(views[i], 180, 180, int(i)));
+            vdr::PanoImage& image = *inputs[i]->image;
+            for (int32_t y = 0; y < 180; ++y) {
+                uint8_t* row = image.getRow(y);
+                for (int32_t x = 0; x < 180; ++x) {
+                    row[4 * x + 0] = uint8_t(blue(i));
+                    row[4 * x + 1] = 128;
+                    row[4 * x + 2] = 160;
+                    row[4 * x + 3] = 0;
+                }
+            }
+            sets.push_back({{int32_t(i)}});
+        }
+        records.resize(views.size());
+        for (size_t i = 0; i < views.size(); ++i)
+            records[i].attach(inputs[i].get(), 2, true, true, vdr::Bilinear, nullptr);
+    }
+};
+
+// The first stripe's window starts at the top row, not two rows above it,
+// so the coarser levels' top rows are not fully opaque. The result still
+// keeps a flat sky flat up to the pole, and sets that meet at the top row
+// give the same values in stripes and in one pass.
+TEST_F(FusionBlendTest, ViewsReachingTheTopRowBlendAlikeInStripes)
+{
+    for (bool seams : {false, true}) {
+        SCOPED_TRACE(seams ? "seam masks" : "opacity");
+        auto blendSky = [&](SkyViews& sky, HdrBlend& blend, bool stripes) {
+            blend.options.limitStripeRows = stripes;
+            blend.options.minStripeRows = 16;
+            blend.options.maxStripeRows = 40;
+            if (seams)
+                blend.cutSeams(sky.records, sky.sets);
+            blend.run(sky.records, sky.sets);
+            ASSERT_TRUE(blend.ok);
+        };
+        std::array<double, 2> extremes{};
+        for (size_t k = 0; k < 2; ++k) {
+            SkyViews flat([k](size_t) { return k == 0 ? 40 : 220; });
+            HdrBlend whole, striped;
+            blendSky(flat, whole, false);
+            blendSky(flat, striped, true);
+            if (HasFatalFailure())
+                return;
+            expectSameValues(*whole.result, *striped.result);
+            const double value = readPixel(*whole.result, W / 2, H / 2)[0];
+            extremes[k] = value;
+            int off = 0;
+            for (int32_t y = 0; y < H; ++y)
+                for (int32_t x = 0; x < W; ++x) {
+                    const auto p = readPixel(*whole.result, x, y);
+                    // Truncating half conversions through the levels: a few steps of 1/1024.
+                    if ((std::fabs(p[0] - value) > 0.004 * value || p[3] != 1.0) && ++off <= 5)
+                        ADD_FAILURE() << "flat sky at " << x << ", " << y << ": " << p[0] << " against " << value;
+                }
+            EXPECT_EQ(off, 0);
+        }
+
+        SkyViews sky([](size_t i) { return i == 4 ? 40 : i == 1 || i == 6 ? 220 : 80 + 20 * int(i); });
+        HdrBlend whole, striped;
+        blendSky(sky, whole, false);
+        blendSky(sky, striped, true);
+        if (HasFatalFailure())
+            return;
+        writePng(*whole.result, seams ? "fusion-sky-seams.png" : "fusion-sky.png");
+        expectSameValues(*whole.result, *striped.result);
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < W; ++x) {
+                const auto p = readPixel(*whole.result, x, y);
+                ASSERT_EQ(p[3], 1.0) << x << ", " << y;
+                ASSERT_GE(p[0], 0.99 * extremes[0]) << x << ", " << y;
+                ASSERT_LE(p[0], 1.01 * extremes[1]) << x << ", " << y;
+            }
+    }
+}
+
 // The 16-bit value whose linear value through the image's response table
 // is nearest to v from below.
 uint16_t encode16(const vdr::KvRegistration::ExposureCorrection& correction, float v)
