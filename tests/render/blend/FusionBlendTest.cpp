@@ -373,6 +373,26 @@ TEST_F(FusionBlendTest, SmallOutputsBlendTheirViews)
         // The gap colour far from every view.
         EXPECT_EQ(readPixel(out, c.width * 200 / 360, c.height / 2)[1], 0.0);
     }
+    // Down to a single pixel: a result, finished everywhere.
+    for (const auto& [w, h] : std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {2, 1}, {1, 2}, {3, 3}, {8, 4}})
+        for (bool stripes : {false, true}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << (stripes ? " in stripes" : ""));
+            Views views({40, 220, 120}, {1, 1, 1});
+            HdrBlend tiny;
+            tiny.width = w;
+            tiny.height = h;
+            tiny.options.limitStripeRows = stripes;
+            tiny.run(views.records, threeSets);
+            ASSERT_TRUE(tiny.ok);
+            ASSERT_NE(tiny.result, nullptr);
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x) {
+                    const auto p = readPixel(*tiny.result, x, y);
+                    for (double q : p)
+                        EXPECT_TRUE(std::isfinite(q)) << x << ", " << y;
+                    EXPECT_EQ(p[3], 1.0) << x << ", " << y;
+                }
+        }
 }
 
 // Views that cover the whole sphere, three of them overlapping at the top
