@@ -133,7 +133,11 @@ int32_t FmbBlendHDR::plannedLevelCount(int32_t width, int32_t height, const vdr:
     int32_t sizeOnly = 1, count = 1;
     vdr::pyramidLevelCount(sizeOnly, count, width, height, vdr::sectionWraps(section), options.minimumLevelSize(),
                            horizontal, vertical, firstFieldOfView);
-    return count;
+    // The stripe pyramids merge the layers into the result only below a
+    // coarsest level, and the collapse finishes level 0 from the level above
+    // it: an output too small for a second level by the size rule still gets
+    // one, or it would come out empty.
+    return std::max(count, 2);
 }
 
 void FmbBlendHDR::prepare(const vdr::tFOVSection& newSection, int32_t newWidth, int32_t newHeight,

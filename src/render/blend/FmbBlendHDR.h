@@ -71,7 +71,7 @@ public:
     // Clamps the options' startLevel to [0, resultLevels - 2] and stores it back.
     static int32_t clampPreviewLevel(BlenderOptions& options, int32_t resultLevels);
     // The level count of a width x height output of `section` under
-    // `options`; without `useExtent` the extent does not limit it.
+    // `options`, at least 2; without `useExtent` the extent does not limit it.
     static int32_t plannedLevelCount(int32_t width, int32_t height, const vdr::tFOVSection& section,
                                      const BlenderOptions& options, double firstFieldOfView, bool useExtent = true);
 

@@ -55,6 +55,7 @@ struct HdrBlend {
     std::unique_ptr<FmbBlendHDR> blender;
     StreamImage* result = nullptr;
     bool ok = false;
+    int32_t width = W, height = H;
 
     HdrBlend()
     {
@@ -68,7 +69,7 @@ struct HdrBlend {
     {
         if (!blender)
             blender = std::make_unique<FmbBlendHDR>(&options, &status, &masks, &stacks, nullptr);
-        blender->prepare(fullSphere, W, H, images);
+        blender->prepare(fullSphere, width, height, images);
     }
     void run(std::vector<vdr::RenderImage>& images, const std::vector<RenderGroup>& sets)
     {
@@ -84,7 +85,7 @@ struct HdrBlend {
     {
         options.adaptive = true;
         KvRenderer::SeamCreator creator(&status, &colour, true);
-        creator.prepare(fullSphere, W, H, images);
+        creator.prepare(fullSphere, width, height, images);
         masks.clear();
         ASSERT_TRUE(creator.createSeams(sets, images, masks));
         ASSERT_EQ(masks.size(), sets.size() - 1);
@@ -302,6 +303,186 @@ TEST_F(FusionBlendTest, FailureLeftByAnEarlierBlendDiscardsTheNextResult)
     EXPECT_NE(blend.result, nullptr);
 }
 
+// An output too small for a second pyramid level by the size rule still
+// comes out as the blend of its views: every pixel finite and finished,
+// the covered ones between the views' values and, by opacity, each view's
+// value where only that view reaches. (At 28 x 14 a view is five pixels
+// wide, so the coarse level mixes the seam-masked views everywhere.)
+TEST_F(FusionBlendTest, SmallOutputsBlendTheirViews)
+{
+    struct Case {
+        int32_t width, height;
+        bool seams;
+    };
+    for (const Case& c : {Case{60, 30, false}, Case{28, 14, true}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.seams ? " with seams" : ""));
+        Views views({40, 220, 120}, {1, 1, 1});
+        HdrBlend full;
+        full.run(views.records, threeSets);
+        ASSERT_TRUE(full.ok);
+        std::array<double, 3> value{};
+        for (size_t v = 0; v < 3; ++v)
+            value[v] = readPixel(*full.result, int32_t(40 * v), H / 2)[0];
+
+        HdrBlend small;
+        small.width = c.width;
+        small.height = c.height;
+        if (c.seams)
+            small.cutSeams(views.records, threeSets);
+        small.run(views.records, threeSets);
+        ASSERT_TRUE(small.ok);
+        ASSERT_NE(small.result, nullptr);
+        StreamImage& out = *small.result;
+        ASSERT_EQ(out.getWidth(), c.width);
+        ASSERT_EQ(out.getHeight(), c.height);
+        writePng(out, c.seams ? "fusion-small-seams.png" : "fusion-small.png");
+        const double low = *std::min_element(value.begin(), value.end());
+        const double high = *std::max_element(value.begin(), value.end());
+        int alone = 0, covered = 0;
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x) {
+                const auto p = readPixel(out, x, y);
+                for (double q : p)
+                    ASSERT_TRUE(std::isfinite(q)) << x << ", " << y;
+                ASSERT_EQ(p[3], 1.0) << x << ", " << y;
+                std::vector<size_t> reaching;
+                for (size_t v = 0; v < 3; ++v)
+                    if (views.covers(v, x, y, 1.0, c.width, c.height))
+                        reaching.push_back(v);
+                if (reaching.empty())
+                    continue;
+                ++covered;
+                EXPECT_GE(p[0], 0.99 * low) << x << ", " << y;
+                EXPECT_LE(p[0], 1.01 * high) << x << ", " << y;
+                // Far inside one view and clear of the others by a margin.
+                if (c.seams || reaching.size() != 1 ||
+                    !views.covers(reaching[0], x, y, 30.0, c.width, c.height))
+                    continue;
+                bool clear = true;
+                for (size_t v = 0; v < 3; ++v)
+                    clear = clear && (v == reaching[0] || !views.covers(v, x, y, -30.0, c.width, c.height));
+                if (!clear)
+                    continue;
+                ++alone;
+                EXPECT_NEAR(p[0], value[reaching[0]], 0.01 * value[reaching[0]]) << x << ", " << y;
+            }
+        EXPECT_GT(covered, c.width * c.height / 20);
+        if (!c.seams) {
+            EXPECT_GE(alone, 20);
+        }
+        // The gap colour far from every view.
+        EXPECT_EQ(readPixel(out, c.width * 200 / 360, c.height / 2)[1], 0.0);
+    }
+    // Down to a single pixel: a result, finished everywhere.
+    for (const auto& [w, h] : std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {2, 1}, {1, 2}, {3, 3}, {8, 4}})
+        for (bool stripes : {false, true}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << (stripes ? " in stripes" : ""));
+            Views views({40, 220, 120}, {1, 1, 1});
+            HdrBlend tiny;
+            tiny.width = w;
+            tiny.height = h;
+            tiny.options.limitStripeRows = stripes;
+            tiny.run(views.records, threeSets);
+            ASSERT_TRUE(tiny.ok);
+            ASSERT_NE(tiny.result, nullptr);
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x) {
+                    const auto p = readPixel(*tiny.result, x, y);
+                    for (double q : p)
+                        EXPECT_TRUE(std::isfinite(q)) << x << ", " << y;
+                    EXPECT_EQ(p[3], 1.0) << x << ", " << y;
+                }
+        }
+}
+
+// Views that cover the whole sphere, three of them overlapping at the top
+// pole: flat images of the given blue values, one set per view.
+struct SkyViews {
+    std::vector<PinholeView> views{{0, 0, 0, 120},   {90, 0, 0, 120},   {180, 0, 0, 120}, {270, 0, 0, 120},
+                                   {0, 70, 0, 120},  {0, -90, 0, 120},  {180, 70, 0, 120}, {90, 75, 0, 120}};
+    std::vector<std::unique_ptr<vdr::InputImage>> inputs;
+    std::vector<vdr::RenderImage> records;
+    std::vector<RenderGroup> sets;
+
+    explicit SkyViews(const std::function<int(size_t)>& blue)
+    {
+        for (size_t i = 0; i < views.size(); ++i) {
+            inputs.push_back(rendertest::makeView(views[i], 180, 180, int(i)));
+            vdr::PanoImage& image = *inputs[i]->image;
+            for (int32_t y = 0; y < 180; ++y) {
+                uint8_t* row = image.getRow(y);
+                for (int32_t x = 0; x < 180; ++x) {
+                    row[4 * x + 0] = uint8_t(blue(i));
+                    row[4 * x + 1] = 128;
+                    row[4 * x + 2] = 160;
+                    row[4 * x + 3] = 0;
+                }
+            }
+            sets.push_back({{int32_t(i)}});
+        }
+        records.resize(views.size());
+        for (size_t i = 0; i < views.size(); ++i)
+            records[i].attach(inputs[i].get(), 2, true, true, vdr::Bilinear, nullptr);
+    }
+};
+
+// The first stripe's window starts at the top row, not two rows above it,
+// so the coarser levels' top rows are not fully opaque. The result still
+// keeps a flat sky flat up to the pole, and sets that meet at the top row
+// give the same values in stripes and in one pass.
+TEST_F(FusionBlendTest, ViewsReachingTheTopRowBlendAlikeInStripes)
+{
+    for (bool seams : {false, true}) {
+        SCOPED_TRACE(seams ? "seam masks" : "opacity");
+        auto blendSky = [&](SkyViews& sky, HdrBlend& blend, bool stripes) {
+            blend.options.limitStripeRows = stripes;
+            blend.options.minStripeRows = 16;
+            blend.options.maxStripeRows = 40;
+            if (seams)
+                blend.cutSeams(sky.records, sky.sets);
+            blend.run(sky.records, sky.sets);
+            ASSERT_TRUE(blend.ok);
+        };
+        std::array<double, 2> extremes{};
+        for (size_t k = 0; k < 2; ++k) {
+            SkyViews flat([k](size_t) { return k == 0 ? 40 : 220; });
+            HdrBlend whole, striped;
+            blendSky(flat, whole, false);
+            blendSky(flat, striped, true);
+            if (HasFatalFailure())
+                return;
+            expectSameValues(*whole.result, *striped.result);
+            const double value = readPixel(*whole.result, W / 2, H / 2)[0];
+            extremes[k] = value;
+            int off = 0;
+            for (int32_t y = 0; y < H; ++y)
+                for (int32_t x = 0; x < W; ++x) {
+                    const auto p = readPixel(*whole.result, x, y);
+                    // Truncating half conversions through the levels: a few steps of 1/1024.
+                    if ((std::fabs(p[0] - value) > 0.004 * value || p[3] != 1.0) && ++off <= 5)
+                        ADD_FAILURE() << "flat sky at " << x << ", " << y << ": " << p[0] << " against " << value;
+                }
+            EXPECT_EQ(off, 0);
+        }
+
+        SkyViews sky([](size_t i) { return i == 4 ? 40 : i == 1 || i == 6 ? 220 : 80 + 20 * int(i); });
+        HdrBlend whole, striped;
+        blendSky(sky, whole, false);
+        blendSky(sky, striped, true);
+        if (HasFatalFailure())
+            return;
+        writePng(*whole.result, seams ? "fusion-sky-seams.png" : "fusion-sky.png");
+        expectSameValues(*whole.result, *striped.result);
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < W; ++x) {
+                const auto p = readPixel(*whole.result, x, y);
+                ASSERT_EQ(p[3], 1.0) << x << ", " << y;
+                ASSERT_GE(p[0], 0.99 * extremes[0]) << x << ", " << y;
+                ASSERT_LE(p[0], 1.01 * extremes[1]) << x << ", " << y;
+            }
+    }
+}
+
 // The 16-bit value whose linear value through the image's response table
 // is nearest to v from below.
 uint16_t encode16(const vdr::KvRegistration::ExposureCorrection& correction, float v)
@@ -503,46 +684,83 @@ TEST_F(FusionBlendTest, FlatFieldsFuseToTheirWeightedMean)
               500);
 }
 
+// The colour that a one-pass, one-layer render writes at the view's centre.
+std::array<double, 4> renderedCentre(Brackets& image, int32_t hdrMode)
+{
+    HdrBlend plain;
+    plain.options.hdrMode = hdrMode;
+    renderLayers(plain, image.records, {{{0}}});
+    const auto p = readPixel(*plain.blender->layerPyramids[0][0], 40 * W / 360, H / 2);
+    plain.blender->clearLevels();
+    return p;
+}
+
+// Mode 3 scales the image's linear values by 1, 0.5 and 2 before its output
+// curve and the colour transform. Linear half pixels pass neither, so the
+// layers are exactly x0.5 and x2; 8-bit pixels are linearised by the
+// image's response and re-encoded by it, so the layers are the image
+// rendered with half and twice the exposure, which through a response unlike
+// the colour profile's is not x0.5 and x2 of layer 0.
 TEST_F(FusionBlendTest, ModeThreeRendersThreeExposuresInOnePass)
 {
-    // Linear half pixels, so the gains act on the scene values themselves.
-    Brackets single({1.0f}, vdr::kPixelRgbaHalf,
-                    [](size_t, int32_t) { return std::array<float, 3>{0.05f, 0.1f, 0.2f}; });
-    HdrBlend stages;
-    stages.options.hdrMode = 3;
-    renderLayers(stages, single.records, {{{0}}});
-    if (HasFatalFailure())
-        return;
-    FmbBlendHDR& s = *stages.blender;
-    ASSERT_EQ(s.layerCount, 3);
-    ASSERT_EQ(s.stripeParams[0].size(), 3u);
-    EXPECT_EQ(s.stripeParams[0][0].renderImages.size(), 1u);
-    EXPECT_TRUE(s.stripeParams[0][1].renderImages.empty());
-    EXPECT_TRUE(s.stripeParams[0][2].renderImages.empty());
-    const int32_t cx = 40 * W / 360, cy = H / 2;
-    const auto base = readPixel(*s.layerPyramids[0][0], cx, cy);
-    const auto half = readPixel(*s.layerPyramids[1][0], cx, cy);
-    const auto twice = readPixel(*s.layerPyramids[2][0], cx, cy);
-    for (int c = 0; c < 3; ++c) {
-        ASSERT_GT(base[size_t(c)], 0.0);
-        EXPECT_NEAR(half[size_t(c)], 0.5 * base[size_t(c)], 0.005 * base[size_t(c)]) << c;
-        EXPECT_NEAR(twice[size_t(c)], 2.0 * base[size_t(c)], 0.02 * base[size_t(c)]) << c;
-    }
-    s.clearLevels();
+    auto colour = [](size_t, int32_t) { return std::array<float, 3>{0.05f, 0.1f, 0.2f}; };
+    for (const uint32_t type : {vdr::kPixelRgbaHalf, vdr::kPixelRgba8}) {
+        SCOPED_TRACE(type == vdr::kPixelRgba8 ? "8-bit" : "half");
+        Brackets single({1.0f}, type, colour);
+        std::array<double, 4> expectedHalf{}, expectedTwice{};
+        if (type == vdr::kPixelRgba8) {
+            // The exposure factor divides: 2 renders half the light.
+            Brackets darker({2.0f}, type, colour), brighter({0.5f}, type, colour);
+            expectedHalf = renderedCentre(darker, 0);
+            expectedTwice = renderedCentre(brighter, 0);
+            if (HasFatalFailure())
+                return;
+        }
+        HdrBlend stages;
+        stages.options.hdrMode = 3;
+        renderLayers(stages, single.records, {{{0}}});
+        if (HasFatalFailure())
+            return;
+        FmbBlendHDR& s = *stages.blender;
+        ASSERT_EQ(s.layerCount, 3);
+        ASSERT_EQ(s.stripeParams[0].size(), 3u);
+        EXPECT_EQ(s.stripeParams[0][0].renderImages.size(), 1u);
+        EXPECT_TRUE(s.stripeParams[0][1].renderImages.empty());
+        EXPECT_TRUE(s.stripeParams[0][2].renderImages.empty());
+        const int32_t cx = 40 * W / 360, cy = H / 2;
+        const auto base = readPixel(*s.layerPyramids[0][0], cx, cy);
+        const auto half = readPixel(*s.layerPyramids[1][0], cx, cy);
+        const auto twice = readPixel(*s.layerPyramids[2][0], cx, cy);
+        s.clearLevels();
+        if (type != vdr::kPixelRgba8)
+            for (size_t c = 0; c < 3; ++c) {
+                expectedHalf[c] = 0.5 * base[c];
+                expectedTwice[c] = 2.0 * base[c];
+            }
+        else
+            EXPECT_EQ(base, renderedCentre(single, 0)) << "layer 0 is the plain render";
+        for (size_t c = 0; c < 3; ++c) {
+            ASSERT_GT(base[c], 0.0);
+            EXPECT_NEAR(half[c], expectedHalf[c], 0.005 * expectedHalf[c]) << c;
+            EXPECT_NEAR(twice[c], expectedTwice[c], 0.005 * expectedTwice[c]) << c;
+            EXPECT_LT(half[c], base[c]) << c;
+            EXPECT_GT(twice[c], base[c]) << c;
+        }
 
-    HdrBlend fused;
-    fused.options.hdrMode = 3;
-    fused.run(single.records, {{{0}}});
-    ASSERT_TRUE(fused.ok);
-    EXPECT_GT(forInside(single,
-                        [&](int32_t x, int32_t y) {
-                            const auto p = readPixel(*fused.result, x, y);
-                            for (int c = 0; c < 3; ++c) {
-                                ASSERT_GE(p[size_t(c)], 0.5 * base[size_t(c)] * 0.99) << x << ", " << y;
-                                ASSERT_LE(p[size_t(c)], 2.0 * base[size_t(c)] * 1.01) << x << ", " << y;
-                            }
-                        }),
-              500);
+        HdrBlend fused;
+        fused.options.hdrMode = 3;
+        fused.run(single.records, {{{0}}});
+        ASSERT_TRUE(fused.ok);
+        EXPECT_GT(forInside(single,
+                            [&](int32_t x, int32_t y) {
+                                const auto p = readPixel(*fused.result, x, y);
+                                for (size_t c = 0; c < 3; ++c) {
+                                    ASSERT_GE(p[c], half[c] * 0.99) << x << ", " << y;
+                                    ASSERT_LE(p[c], twice[c] * 1.01) << x << ", " << y;
+                                }
+                            }),
+                  500);
+    }
 }
 
 TEST_F(FusionBlendTest, ModeFourKeepsFlatFieldsAndReshapesDetail)
