@@ -392,6 +392,31 @@ TEST_P(MultiRowAlignment, LinksAndRematchesFromTheOrientations)
     }
 }
 
+TEST_P(MultiRowAlignment, ReoptimisationKeepsTheTrueOrientations)
+{
+    vdr::PanoramaMultiRow& p = *panorama;
+    ASSERT_TRUE(p.loadImages(files, true, nullptr, -1, true));
+    p.alignImages(true, true, false, false, true, false, false);
+    auto worstError = [&] {
+        double worst = 0.0;
+        for (double e : orientationErrors())
+            worst = std::max(worst, e);
+        return worst;
+    };
+    // 0 refines, 1 links, re-estimates and refines, 2 aligns again from the
+    // matching with the control points re-estimated.
+    for (int32_t type : {0, 1, 2}) {
+        state.stage = 4;
+        EXPECT_EQ(p.optimizeAlignment(type), 1);
+        EXPECT_EQ(state.stage, 10) << type;
+        EXPECT_EQ(p.selectedImages.size(), files.size()) << type;
+        EXPECT_LE(worstError(), 0.1) << type;
+        EXPECT_FALSE(p.busy);
+    }
+    for (size_t i = 0; i < p.imageMatch.pairs.size(); ++i)
+        EXPECT_GT(p.imageMatch.pairs[i]->controlPoints.size(), 3u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, MultiRowAlignment, ::testing::ValuesIn(layouts()),
                          [](const ::testing::TestParamInfo<Layout>& info) { return info.param.name; });
 

@@ -360,6 +360,48 @@ TEST_F(MultiRowModel, HalfExposureImagesGiveTheLevelsOfTheirEightBitConversion)
     EXPECT_EQ(panorama->images[0]->thumbnail->pixelType, uint32_t(vdr::kPixelRgbaHalf)); // the half images stay
 }
 
+TEST_F(MultiRowModel, ReestimationKeepsThePointsUnlessMoreThanThreeRemain)
+{
+    // Two views of the same direction whose keypoints match one to one.
+    const float positions[4][2] = {{100, 100}, {500, 120}, {320, 400}, {100, 400}};
+    struct Case {
+        int32_t keypoints;
+        bool replaced;
+    };
+    for (const Case c : {Case{3, false}, Case{4, true}}) {
+        panorama->images.clear();
+        for (int image = 0; image < 2; ++image) {
+            InputImage* view = addImage(640, 480);
+            view->geometry.fieldOfView = 60.0;
+            for (int k = 0; k < c.keypoints; ++k) {
+                auto* point = new vdr::Keypoint;
+                point->x = positions[k][0];
+                point->y = positions[k][1];
+                point->descriptor = std::make_unique<float[]>(vdr::Keypoint::descriptorLength);
+                for (int d = 0; d < vdr::Keypoint::descriptorLength; ++d)
+                    point->descriptor[size_t(d)] = (d % 4 == k) ? 0.25f : 0.0f;
+                view->keypoints.keypoints.push_back(point);
+            }
+            view->keypoints.valid = true;
+        }
+        vdr::MatchingImgPair pair;
+        pair.index1 = 0;
+        pair.index2 = 1;
+        for (int k = 0; k < 3; ++k) {
+            vdr::ControlPoint point;
+            point.x1 = point.x2 = positions[k][0];
+            point.y1 = point.y2 = positions[k][1];
+            pair.controlPoints.push_back(point);
+        }
+        pair.referenceCount = 77;
+        pair.rmsError = 0.7;
+        EXPECT_TRUE(panorama->reestimatePair(pair, nullptr, nullptr, {}, false, 0.018)) << c.keypoints;
+        EXPECT_EQ(pair.rmsError, c.replaced ? -1.0 : 0.7) << c.keypoints;
+        EXPECT_EQ(pair.referenceCount, c.replaced ? 4 : 77) << c.keypoints;
+        EXPECT_EQ(pair.controlPoints.size(), size_t(c.replaced ? 4 : 3)) << c.keypoints;
+    }
+}
+
 TEST_F(MultiRowModel, CopyingPairsBackKeepsOnlyTheLargestGroup)
 {
     for (int i = 0; i < 5; ++i)
