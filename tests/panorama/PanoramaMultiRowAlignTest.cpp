@@ -392,6 +392,25 @@ TEST_P(MultiRowAlignment, LinksAndRematchesFromTheOrientations)
     }
 }
 
+TEST_P(MultiRowAlignment, ASourceThatCannotBeReadGivesNoKeypoints)
+{
+    vdr::PanoramaMultiRow& p = *panorama;
+    ASSERT_TRUE(p.loadImages(files, true, nullptr, -1, true));
+    vdr::InputImage& gone = *p.images[1];
+    ASSERT_TRUE(gone.image);
+    gone.image->freeStorage();
+    ASSERT_TRUE(vdr::platform::fileSystem().remove(gone.image->sourceInfo.source.path));
+    vdr::InputImage& kept = *p.images[2];
+    kept.image->freeStorage();
+    EXPECT_EQ(p.featureExtractionAndDescription(), 1);
+    EXPECT_TRUE(gone.keypoints.keypoints.empty());
+    EXPECT_FALSE(gone.image->hasStorage());
+    // An image reloaded from its readable source is detected and freed again.
+    EXPECT_GT(kept.keypoints.keypoints.size(), 50u);
+    EXPECT_FALSE(kept.image->hasStorage());
+    EXPECT_GT(p.images[0]->keypoints.keypoints.size(), 50u);
+}
+
 TEST_P(MultiRowAlignment, ReoptimisationKeepsTheTrueOrientations)
 {
     vdr::PanoramaMultiRow& p = *panorama;
