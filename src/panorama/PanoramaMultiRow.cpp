@@ -133,6 +133,9 @@ bool PanoramaMultiRow::loadImages(std::vector<std::wstring>& files, bool applyEx
 
 void PanoramaMultiRow::reset()
 {
+    // Twice: a preview request queued while the first cancel waited is
+    // dropped too.
+    cancelLivePreview();
     cancelLivePreview();
     renderPipeline.prepared = false;
     PanoramaBase::reset();

@@ -402,6 +402,38 @@ TEST_F(MultiRowModel, ReestimationKeepsThePointsUnlessMoreThanThreeRemain)
     }
 }
 
+TEST_F(MultiRowModel, OneImageGetsANeutralExposure)
+{
+    InputImage* image = addImage(64, 48);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            uint8_t* p = image->image->getRow(y) + x * 4;
+            p[0] = p[1] = p[2] = uint8_t(60 + x);
+            p[3] = 0;
+        }
+    ASSERT_TRUE(image->makeWorkImage(1.0, nullptr));
+    const PanoImage* thumbnail = image->thumbnail.get();
+    panorama->selectedImages.append(image);
+    r.options.layout.levelBlack = 7;
+    r.state.stage = 5;
+    panorama->matchExposure(true, true);
+    const vdr::KvRegistration::ExposureCorrection* correction = image->geometry.correction();
+    ASSERT_NE(correction, nullptr);
+    EXPECT_FALSE(correction->vignettingEnabled);
+    EXPECT_EQ(correction->exposure, 1.0f);
+    const double stageResponse[5] = {3.55, -0.6, 0.17, 0.1, -0.03};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(correction->responseCoefficients[i], stageResponse[i]);
+    EXPECT_EQ(correction->exposureScale, 1.0f);
+    EXPECT_EQ(image->thumbnail.get(), thumbnail); // the thumbnail is back
+    EXPECT_EQ(r.options.whiteBalanceFlag, 1);
+    EXPECT_LE(r.options.layout.levelBlack, 5);
+    EXPECT_GE(r.options.layout.levelWhite, 251);
+    EXPECT_DOUBLE_EQ(r.options.layout.layoutValueC, 1.0); // 2^0, no lift for one image
+    EXPECT_EQ(r.state.stage, 10);
+    EXPECT_DOUBLE_EQ(r.options.exposureNormaliser, 1.0 / correction->exposureGain);
+}
+
 TEST_F(MultiRowModel, CopyingPairsBackKeepsOnlyTheLargestGroup)
 {
     for (int i = 0; i < 5; ++i)
