@@ -227,6 +227,39 @@ TEST_F(MultiRowModel, OneBracketedViewTakesTheUserLens)
     }
 }
 
+TEST_F(MultiRowModel, HdrModeFromTheStacks)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int32_t>> stacks;
+        int32_t currentMode;
+        int32_t kind;
+        bool noQuestion;
+        int32_t mode;
+        int32_t hdrKind;
+    };
+    const Case cases[] = {
+        {"no stacks", {}, 0, 1, true, 0, 3},
+        {"a quarter of the stacks bracketed", {{0, 1, 2}, {3}, {4}, {5}}, 0, 2, true, 2, 2},
+        {"fewer than a quarter", {{0, 1}, {2}, {3}, {4}, {5}}, 0, 2, true, 0, 3},
+        {"a mode already set", {{0, 1}, {2, 3}}, 4, 2, true, 4, 3},
+        {"kind 0", {{0, 1}, {2, 3}}, 0, 0, true, 0, 0},
+        {"kind 1", {{0, 1}, {2, 3}}, 0, 1, false, 1, 1},
+        {"asking without a question", {{0, 1}, {2, 3}}, 0, 3, true, 1, 1},
+        {"asking: the default answer", {{0, 1}, {2, 3}}, 0, 3, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        panorama->hdrProperties.stacks = c.stacks;
+        r.options.hdrMode = c.currentMode;
+        r.state.hdrKind = 3;
+        panorama->renderPipeline.prepared = true;
+        panorama->chooseHdrMode(c.kind, c.noQuestion);
+        EXPECT_EQ(r.options.hdrMode, c.mode) << c.name;
+        EXPECT_EQ(r.state.hdrKind, c.hdrKind) << c.name;
+        EXPECT_EQ(panorama->renderPipeline.prepared, c.mode == c.currentMode) << c.name;
+    }
+}
+
 TEST(MultiRowExposure, ThinningStep)
 {
     struct Case {
