@@ -173,6 +173,38 @@ TEST_F(MultiRowModel, OneImageWithoutPairsIsTheFixedReference)
     EXPECT_DOUBLE_EQ(image->geometry.fieldOfView, 45.0);
 }
 
+TEST_F(MultiRowModel, AlignmentWithoutImagesChangesNothing)
+{
+    panorama->gridAlign.strictOverlaps = 1;
+    EXPECT_EQ(panorama->alignImages(true, true, false, false, true, false, true), 0);
+    EXPECT_EQ(r.state.stage, 0);
+    EXPECT_FALSE(panorama->busy);
+    EXPECT_EQ(panorama->gridAlign.strictOverlaps, 1);
+}
+
+TEST_F(MultiRowModel, OneImageAlignsAlone)
+{
+    InputImage* image = addImage(64, 48);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            uint8_t* p = image->image->getRow(y) + x * 4;
+            p[0] = p[1] = p[2] = uint8_t((x * 7 + y * 13) % 200);
+            p[3] = 0;
+        }
+    ASSERT_TRUE(image->makeWorkImage(1.0, nullptr));
+    r.state.stage = 1;
+    panorama->gridAlign.strictOverlaps = 1;
+    EXPECT_EQ(panorama->alignImages(false, false, false, false, true, false, true), 0);
+    EXPECT_EQ(r.state.stage, 10);
+    ASSERT_EQ(panorama->selectedImages.size(), 1u);
+    EXPECT_EQ(panorama->selectedImages[0], image);
+    EXPECT_EQ(image->optimizeFlags & 7u, 0u);
+    EXPECT_TRUE(panorama->imageMatch.pairs.empty());
+    EXPECT_FALSE(panorama->busy);
+    EXPECT_EQ(panorama->gridAlign.strictOverlaps, 1); // suspended for the run only
+    EXPECT_EQ(r.state.renderStale, 1);
+}
+
 TEST_F(MultiRowModel, NoSelectedImageFixesNone)
 {
     for (int i = 0; i < 3; ++i)
