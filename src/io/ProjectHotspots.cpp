@@ -215,12 +215,21 @@ bool readHotspotRecord(std::istream& in, int32_t version, HotspotEntry& h)
     return true;
 }
 
+// A relative stored name means the project's own folder, never the
+// process's current one.
+std::wstring resolveStoredPath(const std::wstring& stored)
+{
+    std::vector<std::wstring> paths{stored};
+    completeImagePaths(paths, projectImageFolder);
+    return resolveProjectFilePath(paths[0], projectImageFolder);
+}
+
 void loadHotspotBitmap(HotspotEntry& h, const HotspotBitmapServices& services)
 {
     if (!services.loadBitmap)
         return;
     if (!(h.bitmapPath.size() > 0 && h.bitmapPath[0] == L':')) {
-        const std::wstring resolved = resolveProjectFilePath(h.bitmapPath, projectImageFolder);
+        const std::wstring resolved = resolveStoredPath(h.bitmapPath);
         if (resolved.empty())
             return;
         h.bitmapPath = resolved;
@@ -388,7 +397,7 @@ bool readProjectGraphics(std::istream& in, int32_t version, std::vector<GraphicR
         }
         const std::string name = fieldText(record, 104, kGraphicNameField);
         g.fileName = version >= 35 ? fromUtf8(name) : fromLatin1(name);
-        const std::wstring path = resolveProjectFilePath(g.fileName, projectImageFolder);
+        const std::wstring path = resolveStoredPath(g.fileName);
         if (path.empty() || !load || !load(path, g))
             continue;
         graphics.push_back(std::move(g));
