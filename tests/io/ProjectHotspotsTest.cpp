@@ -97,6 +97,13 @@ protected:
         return ok;
     }
 
+    void clearRead()
+    {
+        for (auto& h : read)
+            vdr::releaseHotspotParts(*h);
+        read.clear();
+    }
+
     static std::vector<std::pair<double, double>> pointsOf(const vdr::HotspotEntry& h)
     {
         std::vector<std::pair<double, double>> points;
@@ -264,7 +271,7 @@ TEST_F(HotspotLists, BitmapsAreResolvedNextToTheProjectOrDropped)
     EXPECT_EQ(relocations.size(), 1u);
 
     // A loader that fails drops the hotspot too.
-    read.clear();
+    clearRead();
     services.loadBitmap = [](const std::wstring&) -> vdr::InputImage* { return nullptr; };
     ASSERT_TRUE(readBack(stored(), 53));
     EXPECT_TRUE(read.empty());
@@ -441,7 +448,7 @@ TEST_F(HotspotLists, OlderRecordForms)
         polygon.x = 0.75;
         polygon.points = {{0.1, 0.2}, {0.3, 0.4}};
         const std::string bytes = korvane::test::olderHotspotList({c.stored, polygon}, c.version);
-        read.clear();
+        clearRead();
         ASSERT_TRUE(readBack(bytes, c.version));
         ASSERT_EQ(read.size(), 2u);
         c.check(*read[0]);
@@ -482,7 +489,7 @@ TEST_F(HotspotLists, HostileCountsAndCutShortRecordsAnswerFalse)
         {"old record cut short", korvane::test::olderHotspotList({polygon}, 20).substr(0, 4000)},
     };
     for (const auto& [name, bytes] : cases) {
-        read.clear();
+        clearRead();
         korvane::test::ScopedAllocationCap cap(1 << 20);
         EXPECT_FALSE(readBack(bytes, 53 - (std::string(name).rfind("old", 0) == 0 ? 33 : 0))) << name;
         EXPECT_FALSE(cap.refused()) << name;
@@ -491,7 +498,7 @@ TEST_F(HotspotLists, HostileCountsAndCutShortRecordsAnswerFalse)
 
     // 1024 or more: no hotspots, and nothing after the count is read.
     for (int32_t count : {1024, 0x7FFFFFFF}) {
-        read.clear();
+        clearRead();
         std::istringstream in(withCount(count, good.substr(4)));
         EXPECT_TRUE(vdr::readProjectHotspots(in, 53, read, services));
         EXPECT_TRUE(read.empty());
