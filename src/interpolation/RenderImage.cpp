@@ -14,9 +14,9 @@ namespace vdr {
 namespace {
 
 std::unique_ptr<KvRenderer::StreamImage> buildStreamImage(PanoImage& image, const InputMask& mask, bool feather,
-                                                          ColorManagement* cm)
+                                                          ColorManagement* cm, bool* readFailed)
 {
-    return streamImageFromInput(image, mask, feather, cm);
+    return streamImageFromInput(image, mask, feather, cm, readFailed);
 }
 
 // The multi-row pipeline records where a working image can be read back
@@ -173,7 +173,9 @@ RenderImage::RenderImage(RenderImage&& other) noexcept
       mode(other.mode),
       wrapX(other.wrapX),
       colorManagement(other.colorManagement),
-      loading(false)
+      loading(false),
+      loadFailed(other.loadFailed),
+      failedPath(std::move(other.failedPath))
 {
 }
 
@@ -200,6 +202,8 @@ RenderImage& RenderImage::operator=(RenderImage&& other) noexcept
     wrapX = other.wrapX;
     colorManagement = other.colorManagement;
     loading = false;
+    loadFailed = other.loadFailed;
+    failedPath = std::move(other.failedPath);
     return *this;
 }
 
@@ -266,6 +270,9 @@ void RenderImage::copyFrom(const RenderImage& source)
     // An owned stream image is never shared: the copy builds its own.
     streamImage.store(shared, std::memory_order_release);
     ownsStreamImage = false;
+    // The copy builds its own stream image, so it has no failed load yet.
+    loadFailed = false;
+    failedPath.clear();
     *geometry = *source.geometry;
     if (image)
         image->table.setImageMode(mode);
@@ -331,10 +338,18 @@ void RenderImage::loadStreamImage(ColorManagement* cm, int32_t newMode)
     PanoImage* version = versionOfLevel();
     if (!version)
         return;
+    bool readFailed = false;
     std::unique_ptr<KvRenderer::StreamImage> built =
-        services().streamImageFromInput(*version, inputImage->mask, feather, cm);
+        services().streamImageFromInput(*version, inputImage->mask, feather, cm, &readFailed);
     if (!built)
         return;
+    if (readFailed) {
+        // A stand-in of empty pixels is rendered all the same; the caller
+        // reads the failure after the render and names the file.
+        const LinkedFileRef& ref = version->sourceInfo.workFile;
+        loadFailed = true;
+        failedPath = ref.keepFile ? version->sourceInfo.source.path : ref.path;
+    }
     built->table.setStreamMode(newMode);
     ownsStreamImage = true;
     highestRow = -100;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "interpolation/InterpolationKernelTable.h"
@@ -98,6 +99,11 @@ struct RenderImage {
     ColorManagement* colorManagement = nullptr;
     // A thread is building the stream image; only under the creation lock.
     bool loading = false;
+    // Building the stream image could not read the pixels (the stream image
+    // then holds empty pixels); failedPath names the file the read tried.
+    // Written before the stream image is published, read after the render.
+    bool loadFailed = false;
+    std::wstring failedPath;
 
     // Unbound: no entries until attach or copyFrom.
     RenderImage();
@@ -169,7 +175,8 @@ namespace testing {
 // counted, slowed down or failed. Null restores the real ones.
 struct RenderImageServices {
     std::unique_ptr<KvRenderer::StreamImage> (*streamImageFromInput)(PanoImage& image, const InputMask& mask,
-                                                                     bool feather, ColorManagement* cm);
+                                                                     bool feather, ColorManagement* cm,
+                                                                     bool* readFailed);
     // Reloads an in-memory version that lost its storage.
     void (*reload)(PanoImage& image, ColorManagement* cm);
     void (*applyMask)(const InputMask& mask, tbaseImageData& image, bool feather);
