@@ -200,14 +200,29 @@ private:
     // The mark after a registration: a render is due, the pipeline rebuilt.
     void markAligned();
     void runArrangement();
-    bool floatingPointWorkImages() const;
+    // Step 1 of the table update for one selected image.
+    void updateExposureTables(int32_t index);
 };
+
+// Whether the alignment fits well enough to re-estimate the control points
+// from it: a largest group with pairs whose error is at most 1.5 (inclusive)
+// or below 1.5.
+bool goodAlignmentFit(const KvMatching::PairGroup* group, bool inclusive);
 
 // Projection kinds of the cylindrical family (each row of the output keeps
 // one tilt).
 bool isCylindricalFamilyKind(int32_t kind);
 // The row callback of a save: row i of the image being saved, converted.
 uint8_t* convertOutputRow(int32_t row);
+
+// The exposure stage's choices, exposed for their callers' tests: the step
+// by which the pairs' samples are thinned (1, 2 or 4: the first whose total
+// stays within maxTotal, 4 in any case), and the reference image (the
+// brightness mean closest to 128, replaced by the exposure value closest to
+// the mean of the known ones when at least two are known).
+inline constexpr double kUnknownExposureValue = -1000.0;
+int32_t exposureThinningStep(const std::vector<int32_t>& counts, int32_t maxTotal);
+int32_t exposureReferenceImage(const std::vector<double>& meanBrightness, const std::vector<double>& exposureValues);
 
 // Output black and white level and brightness gain of the corrected
 // exposure images of `images` into the options' levels; returns the gain.
