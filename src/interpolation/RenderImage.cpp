@@ -174,8 +174,7 @@ RenderImage::RenderImage(RenderImage&& other) noexcept
       wrapX(other.wrapX),
       colorManagement(other.colorManagement),
       loading(false),
-      loadFailed(other.loadFailed),
-      failedPath(std::move(other.failedPath))
+      loadFailure(std::move(other.loadFailure))
 {
 }
 
@@ -202,8 +201,7 @@ RenderImage& RenderImage::operator=(RenderImage&& other) noexcept
     wrapX = other.wrapX;
     colorManagement = other.colorManagement;
     loading = false;
-    loadFailed = other.loadFailed;
-    failedPath = std::move(other.failedPath);
+    loadFailure = std::move(other.loadFailure);
     return *this;
 }
 
@@ -243,10 +241,27 @@ void RenderImage::attach(InputImage* input, int32_t newLevel, bool newStreamBack
     colorManagement = cm;
     wrapX = false;
     loading = false;
+    loadFailure = std::make_shared<LoadFailure>();
     image = versionOfLevel();
     if (image)
         image->table.setImageMode(newMode);
     setInterpolation(newMode, false);
+}
+
+bool RenderImage::loadFailed() const
+{
+    if (!loadFailure)
+        return false;
+    std::lock_guard<std::mutex> lock(loadFailure->mutex);
+    return loadFailure->failed;
+}
+
+std::wstring RenderImage::failedPath() const
+{
+    if (!loadFailure)
+        return {};
+    std::lock_guard<std::mutex> lock(loadFailure->mutex);
+    return loadFailure->path;
 }
 
 void RenderImage::copyFrom(const RenderImage& source)
@@ -270,9 +285,7 @@ void RenderImage::copyFrom(const RenderImage& source)
     // An owned stream image is never shared: the copy builds its own.
     streamImage.store(shared, std::memory_order_release);
     ownsStreamImage = false;
-    // The copy builds its own stream image, so it has no failed load yet.
-    loadFailed = false;
-    failedPath.clear();
+    loadFailure = source.loadFailure;
     *geometry = *source.geometry;
     if (image)
         image->table.setImageMode(mode);
@@ -347,8 +360,13 @@ void RenderImage::loadStreamImage(ColorManagement* cm, int32_t newMode)
         // A stand-in of empty pixels is rendered all the same; the caller
         // reads the failure after the render and names the file.
         const LinkedFileRef& ref = version->sourceInfo.workFile;
-        loadFailed = true;
-        failedPath = ref.keepFile ? version->sourceInfo.source.path : ref.path;
+        if (!loadFailure)
+            loadFailure = std::make_shared<LoadFailure>();
+        std::lock_guard<std::mutex> lock(loadFailure->mutex);
+        if (!loadFailure->failed) {
+            loadFailure->failed = true;
+            loadFailure->path = ref.keepFile ? version->sourceInfo.source.path : ref.path;
+        }
     }
     built->table.setStreamMode(newMode);
     ownsStreamImage = true;

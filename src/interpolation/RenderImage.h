@@ -99,11 +99,15 @@ struct RenderImage {
     ColorManagement* colorManagement = nullptr;
     // A thread is building the stream image; only under the creation lock.
     bool loading = false;
-    // Building the stream image could not read the pixels (the stream image
-    // then holds empty pixels); failedPath names the file the read tried.
-    // Written before the stream image is published, read after the render.
-    bool loadFailed = false;
-    std::wstring failedPath;
+    // Where a failed read is noted: shared by a record and every copy made
+    // of it, so that a render that samples through copies (the blenders')
+    // still tells the caller's records.
+    struct LoadFailure {
+        std::mutex mutex;
+        bool failed = false;
+        std::wstring path;
+    };
+    std::shared_ptr<LoadFailure> loadFailure;
 
     // Unbound: no entries until attach or copyFrom.
     RenderImage();
@@ -139,6 +143,12 @@ struct RenderImage {
 
     // The version of the bound input image that `level` selects, or none.
     PanoImage* versionOfLevel() const;
+
+    // Building the stream image (here or in a copy) could not read the
+    // pixels, and the file the read tried; the stream image then holds
+    // empty pixels. Read after the render.
+    bool loadFailed() const;
+    std::wstring failedPath() const;
 
     // Stream entries: ensureLoaded, then the stream kernel of (method, pixel,
     // wrap, level) on the stream image's table; nothing is written while the

@@ -177,6 +177,16 @@ void setTemporaryFreeSpaceQuery(int64_t (*query)())
 {
     freeSpaceQuery = query;
 }
+
+// Test-only: points the save's row conversion at an image.
+void setSaveRowSource(StreamImage* image, int32_t outputType, const InternalCMS* converter)
+{
+    saveRows.image = image;
+    saveRows.width = image ? image->getWidth() : 0;
+    saveRows.outputType = outputType;
+    saveRows.converter = converter;
+    saveRows.row.assign(size_t(saveRows.width) * size_t(pixelTypeBytes(outputType)), 0);
+}
 } // namespace testing
 
 void PreviewBufferRelease::operator()(KvRenderer::PreviewBuffer* buffer) const
@@ -397,116 +407,127 @@ int32_t PanoramaMultiRow::render(StreamImage*& out, double scale, tFOVSection& r
     KvRenderer::BlenderStatus status = KvRenderer::BlenderStatus::forApplication();
     const bool adaptive = blendOptions.adaptive;
 
-    // 6. Render samplers over the selected images.
     const int32_t selectedCount = int32_t(selectedImages.size());
     std::vector<RenderImage> samplers(static_cast<size_t>(selectedCount));
-    const auto method = static_cast<tInterpolationMode>(options->layout.interpolationMode);
-    mainPool.loop(
-        0, selectedCount,
-        [&](int i) {
-            InputImage* image = selectedImages[size_t(i)];
-            const int32_t index = images.indexOf(image);
-            if (!image || index < 0 || !image->image)
-                return;
-            if (scale < 0.6) {
-                const auto [w, h] = savedSizes[size_t(index)];
-                image->image->resetGeometry(std::max(1, int32_t(std::trunc(w * scale * 1.66 + 0.5))),
-                                            std::max(1, int32_t(std::trunc(h * scale * 1.66 + 0.5))));
-            }
-            samplers[size_t(i)].attach(image, 2, true, !adaptive, method, colorManagement.get());
-        },
-        LoopChunked, nullptr, 0, 0, 0);
-
-    // 7. Bracket stacks.
-    {
-        std::lock_guard<std::mutex> lock(hdrProperties.mutex);
-        auto resetStacks = [&] {
-            hdrProperties.bracketSize = 3;
-            hdrProperties.bracketSetCount = 0;
-            hdrProperties.stacks.clear();
-        };
-        if (options->hdrMode == 3) {
-            resetStacks();
-        } else {
-            int32_t maxSize = 1;
-            hdrProperties.stacks.clear();
-            selectedImages.stackLists(selectedImages, &gridAlign, hdrProperties.bracketSetCount,
-                                      hdrProperties.stacks, maxSize);
-            hdrProperties.bracketSize = maxSize;
-            if (options->hdrMode == 1 && (hdrProperties.bracketSetCount == 0 || hdrProperties.bracketSize <= 1)) {
-                options->hdrMode = 3;
-                blendOptions.hdrMode = 3;
-                resetStacks();
-            }
-        }
-    }
-
-    // 8. The render pipeline.
-    renderPipeline.hdrMode = options->hdrMode;
-    renderPipeline.prepare(adaptive ? 16 : 8, int64_t(double(int64_t(width) * int64_t(height)) / scale));
-
-    // 9. Disk check of the seam pass.
+    std::vector<KvRenderer::BlendMask> seamMasks;
     bool diskOk = true;
-    if (adaptive)
-        diskOk = enoughTemporarySpace(KvRenderer::FmbBlendHDR::requiredBytes(
-            width, height, blendOptions, projection, &renderPipeline, &samplers, hdrProperties.bracketSize));
-
     bool blendFailed = false;
     bool ioFailed = false;
-    std::vector<KvRenderer::BlendMask> seamMasks;
-    if (diskOk) {
-        bool seamsOk = true;
-        if (adaptive) {
-            uiProgressStatus(L"Überblenden/Rendern (1/2)...");
-            std::vector<RenderImage> seamSamplers(static_cast<size_t>(selectedCount));
-            for (int32_t i = 0; i < selectedCount; ++i) {
+    // Memory that runs out anywhere in the render is the memory code, not
+    // an exception out of the render.
+    try {
+        // 6. Render samplers over the selected images.
+        const auto method = static_cast<tInterpolationMode>(options->layout.interpolationMode);
+        mainPool.loop(
+            0, selectedCount,
+            [&](int i) {
                 InputImage* image = selectedImages[size_t(i)];
-                if (!image || images.indexOf(image) < 0 || !image->workImage)
-                    continue;
-                RenderImage& s = seamSamplers[size_t(i)];
-                s.attach(image, 1, false, false, Bilinear, colorManagement.get());
-                if (image->workImage->hasStorage())
-                    image->mask.applyOrFeather(*image->workImage);
-            }
-            KvRenderer::SeamCreator creator(&status, colorManagement.get(), true);
-            creator.prepare(projection, width, height, seamSamplers);
-            seamsOk = creator.createSeams(renderPipeline.groups, seamSamplers, seamMasks);
-        }
-        if (!seamsOk) {
-            blendFailed = true;
-        } else {
-            for (InputImage* image : images)
-                if (image)
-                    freeFullPixels(*image);
-            auto blender = std::make_unique<KvRenderer::FmbBlendHDR>(&blendOptions, &status, &seamMasks,
-                                                                     &hdrProperties, &tonemap);
-            blender->prepare(projection, width, height, samplers);
-            updateMemoryBudget();
-            if (!adaptive)
-                diskOk = enoughTemporarySpace(
-                    blender->memoryEstimate(&renderPipeline, &samplers, hdrProperties.bracketSize, true));
-            if (diskOk) {
-                if (previewBuffer)
-                    previewBuffer->livePreview.cancel();
-                uiProgressStatus(adaptive ? L"Überblenden/Rendern (2/2)..." : L"Überblenden/Rendern...");
-                StreamImage* blended = nullptr;
-                const bool ok = blender->blend(&blended, &renderPipeline, &samplers, graphics.get());
-                out = blended;
-                if (!ok || !out)
-                    blendFailed = true;
-                if (out && out->hasIoError())
-                    ioFailed = true;
-                if (status.cancelled)
-                    ioFailed = true;
+                const int32_t index = images.indexOf(image);
+                if (!image || index < 0 || !image->image)
+                    return;
+                if (scale < 0.6) {
+                    const auto [w, h] = savedSizes[size_t(index)];
+                    image->image->resetGeometry(std::max(1, int32_t(std::trunc(w * scale * 1.66 + 0.5))),
+                                                std::max(1, int32_t(std::trunc(h * scale * 1.66 + 0.5))));
+                }
+                samplers[size_t(i)].attach(image, 2, true, !adaptive, method, colorManagement.get());
+            },
+            LoopChunked, nullptr, 0, 0, 0);
+
+        // 7. Bracket stacks.
+        {
+            std::lock_guard<std::mutex> lock(hdrProperties.mutex);
+            auto resetStacks = [&] {
+                hdrProperties.bracketSize = 3;
+                hdrProperties.bracketSetCount = 0;
+                hdrProperties.stacks.clear();
+            };
+            if (options->hdrMode == 3) {
+                resetStacks();
+            } else {
+                int32_t maxSize = 1;
+                hdrProperties.stacks.clear();
+                selectedImages.stackLists(selectedImages, &gridAlign, hdrProperties.bracketSetCount,
+                                          hdrProperties.stacks, maxSize);
+                hdrProperties.bracketSize = maxSize;
+                if (options->hdrMode == 1 && (hdrProperties.bracketSetCount == 0 || hdrProperties.bracketSize <= 1)) {
+                    options->hdrMode = 3;
+                    blendOptions.hdrMode = 3;
+                    resetStacks();
+                }
             }
         }
+
+        // 8. The render pipeline.
+        renderPipeline.hdrMode = options->hdrMode;
+        renderPipeline.prepare(adaptive ? 16 : 8, int64_t(double(int64_t(width) * int64_t(height)) / scale));
+
+        // 9. Disk check of the seam pass.
+            if (adaptive)
+            diskOk = enoughTemporarySpace(KvRenderer::FmbBlendHDR::requiredBytes(
+                width, height, blendOptions, projection, &renderPipeline, &samplers, hdrProperties.bracketSize));
+
+        if (diskOk) {
+            bool seamsOk = true;
+            if (adaptive) {
+                uiProgressStatus(L"Überblenden/Rendern (1/2)...");
+                std::vector<RenderImage> seamSamplers(static_cast<size_t>(selectedCount));
+                for (int32_t i = 0; i < selectedCount; ++i) {
+                    InputImage* image = selectedImages[size_t(i)];
+                    if (!image || images.indexOf(image) < 0 || !image->workImage)
+                        continue;
+                    RenderImage& s = seamSamplers[size_t(i)];
+                    s.attach(image, 1, false, false, Bilinear, colorManagement.get());
+                    if (image->workImage->hasStorage())
+                        image->mask.applyOrFeather(*image->workImage);
+                }
+                KvRenderer::SeamCreator creator(&status, colorManagement.get(), true);
+                creator.prepare(projection, width, height, seamSamplers);
+                seamsOk = creator.createSeams(renderPipeline.groups, seamSamplers, seamMasks);
+            }
+            if (!seamsOk) {
+                blendFailed = true;
+            } else {
+                for (InputImage* image : images)
+                    if (image)
+                        freeFullPixels(*image);
+                auto blender = std::make_unique<KvRenderer::FmbBlendHDR>(&blendOptions, &status, &seamMasks,
+                                                                         &hdrProperties, &tonemap);
+                blender->prepare(projection, width, height, samplers);
+                updateMemoryBudget();
+                if (!adaptive)
+                    diskOk = enoughTemporarySpace(
+                        blender->memoryEstimate(&renderPipeline, &samplers, hdrProperties.bracketSize, true));
+                if (diskOk) {
+                    if (previewBuffer)
+                        previewBuffer->livePreview.cancel();
+                    uiProgressStatus(adaptive ? L"Überblenden/Rendern (2/2)..." : L"Überblenden/Rendern...");
+                    StreamImage* blended = nullptr;
+                    const bool ok = blender->blend(&blended, &renderPipeline, &samplers, graphics.get());
+                    out = blended;
+                    if (!ok || !out)
+                        blendFailed = true;
+                    if (out && out->hasIoError())
+                        ioFailed = true;
+                    if (status.cancelled)
+                        ioFailed = true;
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        blendFailed = true;
+        delete out;
+        out = nullptr;
     }
 
     // A source that could not be read leaves a hole of empty pixels: the
     // result must not pass for the panorama.
     for (const RenderImage& s : samplers)
-        if (s.loadFailed && lastRenderFailedPath.empty())
-            lastRenderFailedPath = s.failedPath.empty() ? std::wstring(L"?") : s.failedPath;
+        if (lastRenderFailedPath.empty() && s.loadFailed()) {
+            lastRenderFailedPath = s.failedPath();
+            if (lastRenderFailedPath.empty())
+                lastRenderFailedPath = L"?";
+        }
 
     // 11, 12. Release the samplers; the images get their sizes back.
     seamMasks.clear();

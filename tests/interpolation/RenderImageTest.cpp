@@ -276,8 +276,8 @@ TEST_F(RenderImageTest, StreamImageBuiltFromAnUnreadableFileRecordsTheFailureAnd
     RenderImage good;
     good.attach(input.get(), 2, true, false, vdr::Bilinear, nullptr);
     good.loadStreamImage(nullptr, good.mode);
-    EXPECT_FALSE(good.loadFailed);
-    EXPECT_TRUE(good.failedPath.empty());
+    EXPECT_FALSE(good.loadFailed());
+    EXPECT_TRUE(good.failedPath().empty());
 
     // The pixels are gone and their cache file cannot be read.
     input->image->freeStorage();
@@ -290,16 +290,25 @@ TEST_F(RenderImageTest, StreamImageBuiltFromAnUnreadableFileRecordsTheFailureAnd
     bad.attach(input.get(), 2, true, false, vdr::Bilinear, nullptr);
     bad.loadStreamImage(nullptr, bad.mode);
     ASSERT_NE(bad.streamImage.load(), nullptr) << "a stand-in is still built";
-    EXPECT_TRUE(bad.loadFailed);
-    EXPECT_EQ(bad.failedPath, ref.path);
+    EXPECT_TRUE(bad.loadFailed());
+    EXPECT_EQ(bad.failedPath(), ref.path);
     EXPECT_EQ(sample(bad.entryRGBA8, bad, 3.0, 3.0)[3], 255) << "the stand-in is empty";
 
     RenderImage moved(std::move(bad));
-    EXPECT_TRUE(moved.loadFailed);
-    EXPECT_EQ(moved.failedPath, ref.path);
+    EXPECT_TRUE(moved.loadFailed());
+    EXPECT_EQ(moved.failedPath(), ref.path);
+
+    // A copy builds its own stream image; its failed read reaches the
+    // record it was copied from.
+    RenderImage origin;
+    origin.attach(input.get(), 2, true, false, vdr::Bilinear, nullptr);
     RenderImage copy;
-    copy.copyFrom(moved);
-    EXPECT_FALSE(copy.loadFailed) << "a copy builds its own stream image";
+    copy.copyFrom(origin);
+    EXPECT_FALSE(origin.loadFailed());
+    copy.loadStreamImage(nullptr, copy.mode);
+    EXPECT_TRUE(copy.loadFailed());
+    EXPECT_TRUE(origin.loadFailed());
+    EXPECT_EQ(origin.failedPath(), ref.path);
     ref.keepFile = true; // nothing of ours to delete
 }
 
