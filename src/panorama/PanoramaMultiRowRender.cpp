@@ -10,6 +10,7 @@
 #include <new>
 #include <numbers>
 
+#include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
 #include "image/ImageSystem.h"
@@ -27,6 +28,7 @@
 #include "panorama/TemporaryFiles.h"
 #include "platform/SystemInfo.h"
 #include "render/ImageRenderer.h"
+#include "render/CaptionLineHeight.h"
 #include "render/PreviewBuffer.h"
 #include "render/blend/BlendMask.h"
 #include "render/blend/DiskBlending.h"
@@ -308,8 +310,23 @@ void PanoramaMultiRow::canvasSize(int32_t& width, int32_t& height)
         width = overviewWidth;
         height = overviewHeight;
     } else {
-        PanoramaBase::canvasSize(width, height);
-        return;
+        // The thumbnails, in rows of thumbsPerRow or by the shooting grid.
+        const int32_t n = int32_t(images.size());
+        const int32_t t = std::clamp(appSettings.form.thumbnailSize, 32, 512);
+        const int32_t line = captionLineHeight();
+        const int32_t perRow = std::max(thumbsPerRow, 1);
+        if (gridAlign.enabled) {
+            const int32_t r = gridAlign.rowCount(n), c = gridAlign.columnCount(n), g = gridAlign.gridImageCount(n);
+            width = c * (t + 8) + 8;
+            height = r * (t + 8) + line + 8;
+            if (n > g) {
+                width = std::max(width, std::min(perRow, n) * (t + 4) + 4);
+                height = line + (t + 4) * ((n + perRow - 1) / perRow) + height + 20;
+            }
+        } else {
+            width = std::min(perRow, n) * (t + 4) + 4;
+            height = (t + 4) * ((n - 1) / perRow) + t + 8;
+        }
     }
     const bool changed = lastCanvasSize[0] != width || lastCanvasSize[1] != height;
     lastCanvasSize[0] = width;

@@ -25,6 +25,7 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "panorama/TemporaryFiles.h"
+#include "render/CaptionLineHeight.h"
 #include "render/RenderTestSupport.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestEnvironment.h"
@@ -168,6 +169,34 @@ TEST_F(MultiRowRender, FullCircleWidthIsEvenAndCylindricalTiltsAreClampedAndWrit
     EXPECT_EQ(range.extent[3], 70.0);
     const double expected = (180.0 / std::numbers::pi / 360.0 * w) * 2.0 * std::tan(70.0 * std::numbers::pi / 180.0);
     EXPECT_EQ(h, int32_t(std::trunc(expected + 0.5)));
+}
+
+TEST_F(MultiRowRender, ThumbnailCanvasInRowsAndByTheGrid)
+{
+    addViews({{0, 0, 0, 50}, {40, 0, 0, 50}, {80, 0, 0, 50}, {120, 0, 0, 50}, {160, 0, 0, 50}});
+    records.state.viewTab = 0;
+    records.state.stage = 3;
+    p->thumbsPerRow = 4;
+    const int32_t t = 196, line = vdr::captionLineHeight();
+    int32_t w = 0, h = 0;
+    p->canvasSize(w, h);
+    EXPECT_EQ(w, 4 * (t + 4) + 4);
+    EXPECT_EQ(h, (t + 4) * 1 + t + 8);
+    EXPECT_EQ(p->lastCanvasSize[0], w);
+    // Above stage 4 the overview's own size.
+    records.state.stage = 5;
+    p->overviewWidth = 321;
+    p->overviewHeight = 123;
+    p->canvasSize(w, h);
+    EXPECT_EQ(w, 321);
+    EXPECT_EQ(h, 123);
+    // Stage 12 and above: the result's size.
+    records.state.stage = 12;
+    p->result = std::make_unique<vdr::StreamImage>(40, 20, vdr::kPixelRgbaHalf, true, 0);
+    p->canvasSize(w, h);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 20);
+    (void)line;
 }
 
 TEST(MultiRowKinds, CylindricalFamilyTable)
