@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
 #include "image/PanoImage.h"
@@ -116,12 +117,25 @@ bool PanoramaMultiRow::loadImages(std::vector<std::wstring>& files, bool applyEx
                                   const std::vector<RawLoadOptions>* rawOptions, int32_t, bool quiet)
 {
     applyExifOrientation = applyExif;
-    return PanoramaBase::loadImages(files, applyExif, rawOptions, -1, quiet);
+    // The single-row work scale is left alone.
+    const bool loaded = PanoramaBase::loadImages(files, applyExif, rawOptions, -1, quiet);
+    int32_t bracketSets = 0;
+    {
+        std::lock_guard<std::mutex> lock(hdrProperties.mutex);
+        images.detectBrackets(hdrProperties.bracketSetCount, hdrProperties.bracketSize);
+        bracketSets = hdrProperties.bracketSetCount;
+    }
+    if (bracketSets > 0 && options->hdrMode == 0)
+        chooseHdrMode(appSettings.hdr.hdrStrategy, quiet);
+    return loaded;
 }
 
 
 void PanoramaMultiRow::reset()
 {
+    // Twice: a preview request queued while the first cancel waited is
+    // dropped too.
+    cancelLivePreview();
     cancelLivePreview();
     renderPipeline.prepared = false;
     PanoramaBase::reset();

@@ -33,6 +33,7 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
 #include "support/PinholeViews.h"
+#include "support/RotationFit.h"
 #include "support/SphereTexture.h"
 #include "support/TestEnvironment.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The procedural texture on the sphere of directions that the synthetic
-// views of the matching, stitching and single-row tests show, and the
-// least-squares rotation between two sets of rays their checks use.
+// A smooth random texture on the sphere of directions for synthetic views:
+// interfering plane waves over the unit direction vector, seamless and
+// without the pole distortion of a map. The waves are about 20 pixels long
+// at a focal length of 350 pixels.
 
 #include <algorithm>
 #include <array>
@@ -10,20 +11,14 @@
 #include <random>
 #include <vector>
 
-#include <tnt/tnt_array2d.h>
-
-#include <jama/jama_svd.h>
-
 namespace korvane::test {
 
-using Vec3 = std::array<double, 3>;
-using Mat3 = std::array<std::array<double, 3>, 3>;
-
-// A smooth random texture on the sphere of directions: interfering waves
-// of about 20 pixels at the views' focal length.
 struct SphereTexture {
+    using Vec3 = std::array<double, 3>;
+
     std::vector<Vec3> frequencies;
     std::vector<double> phases;
+
     explicit SphereTexture(unsigned seed)
     {
         std::mt19937 random(seed);
@@ -37,7 +32,9 @@ struct SphereTexture {
             phases.push_back(phase(random));
         }
     }
-    double operator()(const Vec3& d) const
+
+    // Grey value 0..255 of the unit direction d.
+    double operator()(const double* d) const
     {
         double v = 128.0;
         for (size_t k = 0; k < frequencies.size(); ++k)
@@ -45,40 +42,7 @@ struct SphereTexture {
                                  phases[k]);
         return std::clamp(v, 0.0, 255.0);
     }
+    double operator()(const Vec3& d) const { return (*this)(d.data()); }
 };
-
-// The rotation R with b ~ R a over the pairs (least squares on unit rays).
-inline Mat3 fitRotation(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
-{
-    TNT::Array2D<double> h(3, 3, 0.0);
-    for (size_t i = 0; i < a.size(); ++i)
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                h[r][c] += a[i][r] * b[i][c];
-    JAMA::SVD<double> svd(h);
-    TNT::Array2D<double> u, v;
-    svd.getU(u);
-    svd.getV(v);
-    Mat3 r{};
-    double det = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        const double s = pass == 0 ? 1.0 : (det < 0 ? -1.0 : 1.0);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                r[i][j] = v[i][0] * u[j][0] + v[i][1] * u[j][1] + s * v[i][2] * u[j][2];
-        det = r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) - r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
-              r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
-    }
-    return r;
-}
-
-inline double angleBetweenDegrees(const Mat3& a, const Mat3& b)
-{
-    double trace = 0;
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k)
-            trace += a[k][i] * b[k][i];
-    return std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0)) * 180.0 / 3.14159265358979323846;
-}
 
 } // namespace korvane::test
