@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <numbers>
@@ -930,10 +929,7 @@ bool PanoramaMultiRow::backupWorkImages()
         deleteTemporaryFile(image->workImage->sourceInfo.workFile);
         deleteTemporaryFile(image->workImage->sourceInfo.singleRowFile);
     }
-    wchar_t name[96];
-    std::swprintf(name, 96, L"pan%0llx_%d_%0llx", static_cast<unsigned long long>(uiProcessId()),
-                  state->documentNumber, static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(this)));
-    const bool ok = backupAll(uiTempFolder() + name + L"_oi_", false);
+    const bool ok = backupAll(workBackupPrefix(), false);
     state->stage = 2;
     return ok;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -25,6 +26,7 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "panorama/TemporaryFiles.h"
+#include "platform/FileSystem.h"
 #include "render/CaptionLineHeight.h"
 #include "render/RenderTestSupport.h"
 #include "support/StreamImageTestSupport.h"
@@ -654,6 +656,37 @@ TEST_F(MultiRowRender, RollBackTable)
         p->images[1]->geometry.yaw = yaw;
         p->images[1]->geometry.fieldOfView = 50;
     }
+}
+
+TEST_F(MultiRowRender, BackupWritesTheWorkImagesIntoTheTempFolderAndTheirFilesGoWithThePanorama)
+{
+    addThreeViews();
+    std::vector<std::wstring> paths;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        records.state.stage = 10;
+        EXPECT_TRUE(p->backupWorkImages());
+        EXPECT_EQ(records.state.stage, 2);
+        paths.clear();
+        for (vdr::InputImage* image : p->images) {
+            const vdr::LinkedFileRef& ref = image->workImage->sourceInfo.workFile;
+            EXPECT_FALSE(ref.keepFile);
+            EXPECT_EQ(ref.path.rfind(vdr::uiTempFolder() + L"pan", 0), 0u);
+            EXPECT_NE(ref.path.find(L"_oi_"), std::wstring::npos);
+            EXPECT_TRUE(std::filesystem::exists(vdr::platform::toNativePath(ref.path)));
+            paths.push_back(ref.path);
+        }
+    }
+    // The work images read back from their records after a render freed them.
+    for (vdr::InputImage* image : p->images)
+        image->workImage->freeStorage();
+    records.state.stage = 10;
+    EXPECT_TRUE(p->rollBackToStage10());
+    for (vdr::InputImage* image : p->images)
+        EXPECT_TRUE(image->workImage->hasStorage());
+    p.reset();
+    for (const std::wstring& path : paths)
+        EXPECT_FALSE(std::filesystem::exists(vdr::platform::toNativePath(path))) << "removed with the images";
 }
 
 TEST_F(MultiRowRender, NavigationOverTheSelectedImagesInInputOrder)
