@@ -70,6 +70,17 @@ std::wstring loadFailureText(const std::wstring& path)
     return L"Fehler beim Laden von " + path + L" !";
 }
 
+// Clamps the tilts of a cylindrical range into [-70, 65] and [-65, 70]
+// (written back) and answers the height of an output w pixels wide.
+double clampedCylinderHeight(tFOVSection& range, double w, double diff)
+{
+    const double low = std::clamp(double(range.extent[2]), -70.0, 65.0);
+    const double high = std::clamp(double(range.extent[3]), -65.0, 70.0);
+    range.extent[2] = low;
+    range.extent[3] = high;
+    return (180.0 / pi / diff * w) * (std::tan(high * degree) - std::tan(low * degree));
+}
+
 int32_t projectionKindOf(const PanoramaOptions& options)
 {
     return options.cylindricalOutput != 0 ? kProjectionCylindrical : kProjectionSpherical;
@@ -239,8 +250,8 @@ bool PanoramaMultiRow::outputSizeFor(int32_t& width, int32_t& height, tFOVSectio
     double circle = 10.0;
     if (InputImage* first = firstSelected(selectedImages); first && first->image)
         circle = 2.0 * pi * first->geometry.focalLengthPixels(*first->image);
-    double* e = range.extent;
-    const double diff = e[1] - e[0];
+    // The range is a packed record: its values are read and written by name.
+    const double diff = range.extent[1] - range.extent[0];
     double w = circle * scale * diff / 360.0;
     if (diff == 360.0) {
         w = std::trunc(w);
@@ -250,11 +261,9 @@ bool PanoramaMultiRow::outputSizeFor(int32_t& width, int32_t& height, tFOVSectio
     w = std::trunc(w + 0.5);
     double h;
     if (kindCode == kProjectionSpherical) {
-        h = (e[3] - e[2]) * w / diff;
+        h = (range.extent[3] - range.extent[2]) * w / diff;
     } else if (kindCode == kProjectionCylindrical) {
-        e[2] = std::clamp(e[2], -70.0, 65.0);
-        e[3] = std::clamp(e[3], -65.0, 70.0);
-        h = (180.0 / pi / diff * w) * (std::tan(e[3] * degree) - std::tan(e[2] * degree));
+        h = clampedCylinderHeight(range, w, diff);
     } else {
         return false;
     }
@@ -268,8 +277,7 @@ bool PanoramaMultiRow::outputSize(int& width, int& height, _tmapping*)
     double perDegree = 1.0 / 36.0;
     if (InputImage* first = firstSelected(selectedImages); first && first->image)
         perDegree = first->geometry.focalLengthPixels(*first->image) * pi / 180.0;
-    double* e = panoramaRange.extent;
-    const double diff = e[1] - e[0];
+    const double diff = panoramaRange.extent[1] - panoramaRange.extent[0];
     double w = diff * perDegree * options->outputScale;
     if (diff == 360.0) {
         w = std::trunc(w);
@@ -277,13 +285,10 @@ bool PanoramaMultiRow::outputSize(int& width, int& height, _tmapping*)
             w += 1.0;
     }
     double h;
-    if (options->cylindricalOutput == 0) {
-        h = (e[3] - e[2]) * w / diff;
-    } else {
-        e[2] = std::clamp(e[2], -70.0, 65.0);
-        e[3] = std::clamp(e[3], -65.0, 70.0);
-        h = (180.0 / pi / diff * w) * (std::tan(e[3] * degree) - std::tan(e[2] * degree));
-    }
+    if (options->cylindricalOutput == 0)
+        h = (panoramaRange.extent[3] - panoramaRange.extent[2]) * w / diff;
+    else
+        h = clampedCylinderHeight(panoramaRange, w, diff);
     width = int32_t(w);
     height = int32_t(h);
     return true;
@@ -354,13 +359,13 @@ int32_t PanoramaMultiRow::renderPanorama(StreamImage*& out, bool finalRender, bo
     state->renderStarted = true;
     state->needsRender = false;
     state->imageSetEdited = false;
-    const double* e = panoramaRange.extent;
+    const double panRange = panoramaRange.extent[1] - panoramaRange.extent[0];
     angleRange.kind = panoramaRange.kind;
     angleRange.extent[0] = 0.0;
-    angleRange.extent[1] = e[1] - e[0];
-    angleRange.extent[2] = e[2];
-    angleRange.extent[3] = e[3];
-    options->layout.fullCircle = (e[1] - e[0] >= 359.9999) ? 1 : 0;
+    angleRange.extent[1] = panRange;
+    angleRange.extent[2] = panoramaRange.extent[2];
+    angleRange.extent[3] = panoramaRange.extent[3];
+    options->layout.fullCircle = panRange >= 359.9999 ? 1 : 0;
 
     int32_t code;
     if (reuseResult && result) {
@@ -372,7 +377,8 @@ int32_t PanoramaMultiRow::renderPanorama(StreamImage*& out, bool finalRender, bo
 
     state->rendered = true;
     state->lastRender.shift = 0;
-    std::copy(panoramaRange.extent, panoramaRange.extent + 4, state->lastRender.range);
+    for (int k = 0; k < 4; ++k)
+        state->lastRender.range[k] = panoramaRange.extent[k];
     state->lastRender.scale = options->outputScale;
     state->lastRender.projection = options->cylindricalOutput;
     busy = wasBusy;
@@ -406,8 +412,8 @@ int32_t PanoramaMultiRow::render(StreamImage*& out, double scale, tFOVSection& r
     if (graphics)
         graphics->setOutputGeometry(range.extent[0], range.extent[1], range.extent[2], range.extent[3], kindCode);
     tFOVSection projection;
+    projection = range;
     projection.kind = kindCode;
-    std::copy(range.extent, range.extent + 4, projection.extent);
 
     // 5. Blend options and the progress record.
     KvRenderer::BlenderOptions blendOptions;
@@ -626,7 +632,8 @@ bool PanoramaMultiRow::beginLayerRender(PluginPageRecord* writer, int32_t* width
         s.blendOptions = KvRenderer::BlenderOptions{};
         s.blendOptions.colorManagement = colorManagement.get();
         s.projection.kind = projectionKindOf(*options);
-        std::copy(panoramaRange.extent, panoramaRange.extent + 4, s.projection.extent);
+        for (int k = 0; k < 4; ++k)
+            s.projection.extent[k] = panoramaRange.extent[k];
         s.status = KvRenderer::BlenderStatus{};
         s.blender = std::make_unique<KvRenderer::DiskBlending>(&s.blendOptions, &s.status);
         s.blender->prepare(s.projection, s.width, s.height, s.samplers);

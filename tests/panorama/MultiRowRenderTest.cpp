@@ -167,8 +167,8 @@ TEST_F(MultiRowRender, FullCircleWidthIsEvenAndCylindricalTiltsAreClampedAndWrit
     range.extent[3] = 80.0;
     int32_t w = 0, h = 0;
     ASSERT_TRUE(p->outputSizeFor(w, h, range, 1.0, vdr::kProjectionCylindrical));
-    EXPECT_EQ(range.extent[2], -70.0);
-    EXPECT_EQ(range.extent[3], 70.0);
+    EXPECT_EQ(double(range.extent[2]), -70.0);
+    EXPECT_EQ(double(range.extent[3]), 70.0);
     const double expected = (180.0 / std::numbers::pi / 360.0 * w) * 2.0 * std::tan(70.0 * std::numbers::pi / 180.0);
     EXPECT_EQ(h, int32_t(std::trunc(expected + 0.5)));
 }
@@ -324,7 +324,7 @@ TEST_F(MultiRowRender, RenderToFileKeepsAHalfResultAndRaisesTheStage)
         covered += reinterpret_cast<const uint16_t*>(row)[4 * x + 3] != 0 ? 1 : 0;
     p->result->unlockRow(h / 2);
     EXPECT_GT(covered, w / 2);
-    EXPECT_EQ(p->renderedRange.extent[1], 120.0);
+    EXPECT_EQ(double(p->renderedRange.extent[1]), 120.0);
     EXPECT_EQ(records.state.lastRender.range[1], 120.0);
     // Every keypoint list is cleared and the full pixels are free again.
     for (vdr::InputImage* image : p->images) {

@@ -197,7 +197,7 @@ double psnrAgainstTruth(vdr::StreamImage& result, const vdr::tFOVSection& range,
 {
     const korvane::test::SphereTexture texture(3);
     const int32_t w = result.getWidth(), h = result.getHeight();
-    const double* e = range.extent;
+    const double e[4] = {range.extent[0], range.extent[1], range.extent[2], range.extent[3]};
     struct Sample {
         double value[3], truth[3];
     };
