@@ -211,9 +211,23 @@ bool PanoramaMultiRow::updateExposureStacks(bool noHdrQuestion)
     chooseHdrMode(hdrKind, noHdrQuestion);
     if (options->hdrMode == 3) {
         std::lock_guard<std::mutex> lock(hdrProperties.mutex);
-        hdrProperties.bracketSize = 3;
-        hdrProperties.bracketSetCount = 0;
-        hdrProperties.stacks.clear();
+        auto noMerging = [&] {
+            hdrProperties.bracketSize = 3;
+            hdrProperties.bracketSetCount = 0;
+            hdrProperties.stacks.clear();
+        };
+        // The mode is read again under the lock: the panels may have chosen
+        // another one meanwhile.
+        if (options->hdrMode == 3) {
+            noMerging();
+        } else {
+            images.stackLists(selectedImages, &gridAlign, hdrProperties.bracketSetCount, hdrProperties.stacks,
+                              hdrProperties.bracketSize);
+            if (options->hdrMode == 1 && (hdrProperties.bracketSetCount == 0 || hdrProperties.bracketSize <= 1)) {
+                options->hdrMode = 3;
+                noMerging();
+            }
+        }
     }
     return found;
 }

@@ -40,6 +40,7 @@ TEST(PanoramaMultiRowInterface, NewPanoramaIsMultiRowWithTheDetectionPresetAppli
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "color/InternalCMS.h"
 #include "image/PanoImage.h"
@@ -49,6 +50,7 @@ TEST(PanoramaMultiRowInterface, NewPanoramaIsMultiRowWithTheDetectionPresetAppli
 #include "panorama/FieldOfView.h"
 #include "registration/ExposureCorrection.h"
 #include "registration/ImageDistortion.h"
+#include "render/ViewPointQueries.h"
 
 namespace {
 
@@ -171,6 +173,38 @@ TEST_F(MultiRowModel, OneImageWithoutPairsIsTheFixedReference)
     EXPECT_DOUBLE_EQ(image->geometry.fieldOfView, 45.0);
 }
 
+TEST_F(MultiRowModel, AlignmentWithoutImagesChangesNothing)
+{
+    panorama->gridAlign.strictOverlaps = 1;
+    EXPECT_EQ(panorama->alignImages(true, true, false, false, true, false, true), 0);
+    EXPECT_EQ(r.state.stage, 0);
+    EXPECT_FALSE(panorama->busy);
+    EXPECT_EQ(panorama->gridAlign.strictOverlaps, 1);
+}
+
+TEST_F(MultiRowModel, OneImageAlignsAlone)
+{
+    InputImage* image = addImage(64, 48);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            uint8_t* p = image->image->getRow(y) + x * 4;
+            p[0] = p[1] = p[2] = uint8_t((x * 7 + y * 13) % 200);
+            p[3] = 0;
+        }
+    ASSERT_TRUE(image->makeWorkImage(1.0, nullptr));
+    r.state.stage = 1;
+    panorama->gridAlign.strictOverlaps = 1;
+    EXPECT_EQ(panorama->alignImages(false, false, false, false, true, false, true), 0);
+    EXPECT_EQ(r.state.stage, 10);
+    ASSERT_EQ(panorama->selectedImages.size(), 1u);
+    EXPECT_EQ(panorama->selectedImages[0], image);
+    EXPECT_EQ(image->optimizeFlags & 7u, 0u);
+    EXPECT_TRUE(panorama->imageMatch.pairs.empty());
+    EXPECT_FALSE(panorama->busy);
+    EXPECT_EQ(panorama->gridAlign.strictOverlaps, 1); // suspended for the run only
+    EXPECT_EQ(r.state.renderStale, 1);
+}
+
 TEST_F(MultiRowModel, NoSelectedImageFixesNone)
 {
     for (int i = 0; i < 3; ++i)
@@ -224,6 +258,39 @@ TEST_F(MultiRowModel, OneBracketedViewTakesTheUserLens)
         if (c.reset) {
             EXPECT_DOUBLE_EQ(r.options.layout.layoutFocalLength, 24.0);
         }
+    }
+}
+
+TEST_F(MultiRowModel, HdrModeFromTheStacks)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int32_t>> stacks;
+        int32_t currentMode;
+        int32_t kind;
+        bool noQuestion;
+        int32_t mode;
+        int32_t hdrKind;
+    };
+    const Case cases[] = {
+        {"no stacks", {}, 0, 1, true, 0, 3},
+        {"a quarter of the stacks bracketed", {{0, 1, 2}, {3}, {4}, {5}}, 0, 2, true, 2, 2},
+        {"fewer than a quarter", {{0, 1}, {2}, {3}, {4}, {5}}, 0, 2, true, 0, 3},
+        {"a mode already set", {{0, 1}, {2, 3}}, 4, 2, true, 4, 3},
+        {"kind 0", {{0, 1}, {2, 3}}, 0, 0, true, 0, 0},
+        {"kind 1", {{0, 1}, {2, 3}}, 0, 1, false, 1, 1},
+        {"asking without a question", {{0, 1}, {2, 3}}, 0, 3, true, 1, 1},
+        {"asking: the default answer", {{0, 1}, {2, 3}}, 0, 3, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        panorama->hdrProperties.stacks = c.stacks;
+        r.options.hdrMode = c.currentMode;
+        r.state.hdrKind = 3;
+        panorama->renderPipeline.prepared = true;
+        panorama->chooseHdrMode(c.kind, c.noQuestion);
+        EXPECT_EQ(r.options.hdrMode, c.mode) << c.name;
+        EXPECT_EQ(r.state.hdrKind, c.hdrKind) << c.name;
+        EXPECT_EQ(panorama->renderPipeline.prepared, c.mode == c.currentMode) << c.name;
     }
 }
 
@@ -432,6 +499,86 @@ TEST_F(MultiRowModel, OneImageGetsANeutralExposure)
     EXPECT_DOUBLE_EQ(r.options.layout.layoutValueC, 1.0); // 2^0, no lift for one image
     EXPECT_EQ(r.state.stage, 10);
     EXPECT_DOUBLE_EQ(r.options.exposureNormaliser, 1.0 / correction->exposureGain);
+}
+
+// Views around image 0 whose keypoints are the projections of shared scene
+// points (each with a descriptor of its own), so that every overlapping
+// pair re-estimates to many control points.
+TEST_F(MultiRowModel, LinkingNeverRaisesAnImageAboveEightOrdinaryLinks)
+{
+    const double offsets[10][2] = {{0, 0},   {12, 0},  {-12, 0}, {0, 10},  {0, -10},
+                                   {12, 10}, {-12, 10}, {12, -10}, {-12, -10}, {24, 0}};
+    for (const auto& offset : offsets) {
+        InputImage* image = addImage(640, 480);
+        image->geometry.fieldOfView = 60.0;
+        image->geometry.yaw = offset[0] < 0 ? 360.0 + offset[0] : offset[0];
+        image->geometry.pitch = offset[1];
+        std::memset(image->image->getRow(0), 128, size_t(image->image->stride) * 480);
+        ASSERT_TRUE(image->makeWorkImage(0.25, nullptr)); // the overlap test reads the work images
+        panorama->selectedImages.append(image);
+    }
+    std::vector<vdr::Vector4> scene;
+    for (const InputImage* image : panorama->images)
+        for (int32_t y = 20; y < 480; y += 40)
+            for (int32_t x = 20; x < 640; x += 40)
+                scene.push_back(image->geometry.mapPoint(*image->image, x - 320.0, y - 240.0));
+    std::mt19937 random(5);
+    std::normal_distribution<float> normal(0.0f, 1.0f);
+    std::vector<std::vector<float>> descriptors(scene.size(), std::vector<float>(vdr::Keypoint::descriptorLength));
+    for (std::vector<float>& d : descriptors) {
+        float n = 0.0f;
+        for (float& v : d) {
+            v = normal(random);
+            n += v * v;
+        }
+        for (float& v : d)
+            v /= std::sqrt(n);
+    }
+    for (InputImage* image : panorama->images) {
+        for (size_t k = 0; k < scene.size(); ++k) {
+            double x = 0.0, y = 0.0;
+            if (!vdr::mapPanoramaPointToImage(image, 2, scene[k].data(), x, y))
+                continue;
+            auto* point = new vdr::Keypoint;
+            point->x = float(x);
+            point->y = float(y);
+            point->descriptor = std::make_unique<float[]>(vdr::Keypoint::descriptorLength);
+            std::copy(descriptors[k].begin(), descriptors[k].end(), point->descriptor.get());
+            image->keypoints.keypoints.push_back(point);
+        }
+        image->keypoints.valid = true;
+    }
+    // Image 0 holds six ordinary links already.
+    for (int32_t other = 1; other <= 6; ++other) {
+        auto pair = std::make_unique<vdr::MatchingImgPair>();
+        pair->index1 = 0;
+        pair->index2 = other;
+        for (int k = 0; k < 10; ++k) {
+            vdr::ControlPoint point;
+            point.x1 = point.y1 = point.x2 = point.y2 = 10.0 * k;
+            pair->controlPoints.push_back(point);
+        }
+        panorama->imageMatch.pairs.append(std::move(pair));
+    }
+    panorama->imageMatch.updateGroups();
+    ASSERT_NE(panorama->imageMatch.largestGroup(), nullptr);
+
+    const size_t before = panorama->imageMatch.pairs.size();
+    const int32_t added = panorama->addImageLinks(panorama->imageMatch.pairs, {}, false);
+    EXPECT_GT(added, 2);
+    std::vector<int32_t> links(panorama->images.size(), 0);
+    for (size_t i = 0; i < panorama->imageMatch.pairs.size(); ++i) {
+        const vdr::MatchingImgPair& pair = *panorama->imageMatch.pairs[i];
+        ++links[size_t(pair.index1)];
+        ++links[size_t(pair.index2)];
+        if (i >= before) {
+            EXPECT_GE(pair.controlPoints.size(), 8u);
+            EXPECT_TRUE(pair.tentative);
+        }
+    }
+    EXPECT_EQ(links[0], 8); // two of the three free neighbours of image 0
+    for (int32_t count : links)
+        EXPECT_LE(count, 8);
 }
 
 TEST_F(MultiRowModel, CopyingPairsBackKeepsOnlyTheLargestGroup)
