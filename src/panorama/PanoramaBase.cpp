@@ -61,6 +61,23 @@ void noteFailure(int32_t index)
     }
 }
 
+// The half and float pixel types an HDR source keeps.
+bool isHalfOrFloatType(uint32_t type)
+{
+    switch (type) {
+    case 0x100000:
+    case 0x200000:
+    case 0x400000:
+    case 0x800000:
+    case 0x1000000:
+    case 0x4000000:
+    case 0x40000000:
+        return true;
+    default:
+        return false;
+    }
+}
+
 double elapsedMs(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
@@ -348,6 +365,9 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
     for (InputImage* entry : results)
         delete entry;
 
+    if (kind != kPanoramaMultiRow && isPanoramaAngleSet() && !images.empty() && images[0]->workImage &&
+        isHalfOrFloatType(images[0]->workImage->pixelType))
+        updateHdrHistogram(images[0]->workImage.get());
     if (!images.empty())
         metadata->readCamera(images[0]->metadata.exif.get());
     assignCaptureOrder();
@@ -884,18 +904,18 @@ void PanoramaBase::updateHdrHistogram(const tbaseImageData* image, bool)
         },
         LoopPerIndex, [](double) { uiProgressFraction(-1.0); }, 0, 0, 0);
     perSlot.push_back(std::move(spare));
-    for (const HdrHistogram& part : perSlot) {
-        if (part.linearBins != merged.linearBins || part.logBins != merged.logBins)
+    for (const HdrHistogram& slotCounts : perSlot) {
+        if (slotCounts.linearBins != merged.linearBins || slotCounts.logBins != merged.logBins)
             continue;
         for (size_t b = 0; b < merged.blue.size(); ++b) {
-            merged.blue[b] += part.blue[b];
-            merged.green[b] += part.green[b];
-            merged.red[b] += part.red[b];
+            merged.blue[b] += slotCounts.blue[b];
+            merged.green[b] += slotCounts.green[b];
+            merged.red[b] += slotCounts.red[b];
         }
-        merged.maxB = std::max(merged.maxB, part.maxB);
-        merged.maxG = std::max(merged.maxG, part.maxG);
-        merged.maxR = std::max(merged.maxR, part.maxR);
-        merged.count += part.count;
+        merged.maxB = std::max(merged.maxB, slotCounts.maxB);
+        merged.maxG = std::max(merged.maxG, slotCounts.maxG);
+        merged.maxR = std::max(merged.maxR, slotCounts.maxR);
+        merged.count += slotCounts.count;
     }
     const size_t first = size_t(merged.linearBins);
     const size_t bins = size_t(merged.logBins);
@@ -948,7 +968,28 @@ int32_t PanoramaBase::imageIndexInGroup(int32_t lensGroup, int32_t n) const
 
 void PanoramaBase::reset()
 {
+    // An imported panorama image keeps its geometry: nothing to go back to.
+    if (isPanoramaAngleSet())
+        return;
+    for (InputImage* image : images)
+        image->geometry.reset();
+    rollBackToStage2();
+    for (InputImage* image : images)
+        if (image->workImage)
+            for (LinkedFileRef* ref : {&image->workImage->sourceInfo.workFile, &image->workImage->sourceInfo.singleRowFile})
+                deleteTemporaryFile(*ref);
+    hotspots->clear();
+    resultHistory.clear();
+    gridAlign.reset();
+    angleRange = noAngleRange();
+    options->viewerSettings.clear();
+    options->viewerStartView.clear();
+    options->viewSettings = ViewSettings();
+    options->reset();
     state->reset();
+    int32_t w = 0, h = 0;
+    canvasSize(w, h);
+    uiRefreshDocument();
 }
 
 void PanoramaBase::assignCaptureOrder()
