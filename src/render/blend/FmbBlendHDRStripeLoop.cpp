@@ -150,7 +150,6 @@ void FmbBlendHDR::renderStripe(FmbHDRParams& params, int32_t layer, const vdr::t
     const int32_t p = options->startLevel;
     if (size_t(p) >= params.levels.size())
         return;
-    const int32_t rowOffset = options->limitStripeRows ? -params.levels[size_t(p)].firstRow : 0;
     auto levelOf = [p](std::vector<LaplacePyramid>& pyramids, size_t k) -> StreamImage* {
         return k < pyramids.size() && size_t(p) < pyramids[k].levels.size() ? pyramids[k].levels[size_t(p)]
                                                                             : nullptr;
@@ -161,6 +160,9 @@ void FmbBlendHDR::renderStripe(FmbHDRParams& params, int32_t layer, const vdr::t
                                  : (size_t(p) < resultPyramid.levels.size() ? resultPyramid.levels[size_t(p)] : nullptr);
     if (destination.target == nullptr)
         return;
+    // Only the layer levels are stripe buffers whose rows start at firstRow;
+    // the result levels the simple types render into are full height.
+    const int32_t rowOffset = layered && options->limitStripeRows ? -params.levels[size_t(p)].firstRow : 0;
     const int32_t mode = options->hdrMode;
     if (weightsOn && mode != 0)
         destination.mask = levelOf(weightPyramids, size_t(layer));
