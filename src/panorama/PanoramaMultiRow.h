@@ -185,6 +185,9 @@ public:
     double detectionScale = 1.0;
     bool applyExifOrientation = false;
     bool spherical = true;
+    // The file the last render could not read (render code 4); empty when
+    // every source was read.
+    std::wstring lastRenderFailedPath;
 
 private:
     // The live preview's cancel, and the preview buffer's construction

@@ -469,7 +469,7 @@ void PanoramaMultiRow::alignByMetadataOrGrid()
         KvRegistration::MinimizeMetadataAlign::align(gridAlign, images, selectedImages);
         normalizeOrientations();
         arrangement.arrange(referenceHasExifOrientation(), gridAlign, options->cylindricalOutput, true,
-                            hdrProperties.bracketSetCount, &colorManagement->cms);
+                            hdrProperties.bracketSetCount, colorManagement.get());
         markReferenceImage();
         return;
     }
@@ -491,7 +491,7 @@ void PanoramaMultiRow::alignByMetadataOrGrid()
             continue;
         normalizeOrientations();
         arrangement.arrange(referenceHasExifOrientation(), gridAlign, options->cylindricalOutput, true,
-                            hdrProperties.bracketSetCount, &colorManagement->cms);
+                            hdrProperties.bracketSetCount, colorManagement.get());
         markReferenceImage();
         for (int32_t k = 0; k < int32_t(images.size()); ++k)
             if (inGrid(k) && selectedImages.indexOf(images[size_t(k)]) < 0)
@@ -523,7 +523,7 @@ bool PanoramaMultiRow::placeByGrid()
 void PanoramaMultiRow::updateBounds(int32_t)
 {
     PanoramaBounds bounds;
-    arrangement.panoramaBounds(bounds, options->cylindricalOutput, &colorManagement->cms, true);
+    arrangement.panoramaBounds(bounds, options->cylindricalOutput, colorManagement.get(), true);
     panoramaRange.extent[0] = bounds.yawMin;
     panoramaRange.extent[1] = bounds.yawMax;
     panoramaRange.extent[2] = bounds.pitchMin;
@@ -555,7 +555,7 @@ bool PanoramaMultiRow::referenceHasExifOrientation() const
 void PanoramaMultiRow::runArrangement()
 {
     arrangement.arrange(referenceHasExifOrientation(), gridAlign, options->cylindricalOutput,
-                        options->fixedOrientation != 0, hdrProperties.bracketSetCount, &colorManagement->cms);
+                        options->fixedOrientation != 0, hdrProperties.bracketSetCount, colorManagement.get());
 }
 
 void PanoramaMultiRow::markAligned()

@@ -120,4 +120,12 @@ int64_t freeDiskBytes(const std::wstring& folder)
     return static_cast<int64_t>(bytes > most ? most : bytes);
 }
 
+int64_t peakResidentBytes()
+{
+    struct rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+}
+
 } // namespace vdr::platform
