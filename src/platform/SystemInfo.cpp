@@ -122,10 +122,10 @@ int64_t freeDiskBytes(const std::wstring& folder)
 
 int64_t peakResidentBytes()
 {
-    rusage usage{};
+    struct rusage usage {};
     if (getrusage(RUSAGE_SELF, &usage) != 0)
         return 0;
-    return static_cast<int64_t>(usage.ru_maxrss) * 1024; // kilobytes on Linux
+    return static_cast<int64_t>(usage.ru_maxrss) * 1024;
 }
 
 } // namespace vdr::platform

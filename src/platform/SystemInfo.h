@@ -36,8 +36,8 @@ uint64_t processId();
 // caller that compares against it answers "not enough".
 int64_t freeDiskBytes(const std::wstring& folder);
 
-// The largest resident set the process has had so far, in bytes; 0 when
-// the query fails.
+// The largest resident set this process has had so far, in bytes; 0 when
+// it cannot be asked.
 int64_t peakResidentBytes();
 
 } // namespace vdr::platform

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include <tnt/tnt_array2d.h>
@@ -18,6 +18,7 @@
 #include "panorama/CameraGeometry.h"
 #include "panorama/InputImage.h"
 #include "panorama/RegistrationConfig.h"
+#include "support/SphereTexture.h"
 
 #include <jama/jama_svd.h>
 
@@ -35,33 +36,7 @@ Vec3 normalised(const vdr::Vector4& v)
     return {v[0] / n, v[1] / n, v[2] / n};
 }
 
-// A smooth random texture on the sphere of directions: interfering waves
-// of about 20 pixels at the views' focal length.
-struct SphereTexture {
-    std::vector<Vec3> frequencies;
-    std::vector<double> phases;
-    explicit SphereTexture(unsigned seed)
-    {
-        std::mt19937 random(seed);
-        std::normal_distribution<double> axis(0, 1);
-        std::uniform_real_distribution<double> length(70, 160), phase(0, 6.283);
-        for (int k = 0; k < 14; ++k) {
-            Vec3 w{axis(random), axis(random), axis(random)};
-            const double n = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-            const double l = length(random);
-            frequencies.push_back({w[0] / n * l, w[1] / n * l, w[2] / n * l});
-            phases.push_back(phase(random));
-        }
-    }
-    double operator()(const Vec3& d) const
-    {
-        double v = 128.0;
-        for (size_t k = 0; k < frequencies.size(); ++k)
-            v += 22.0 * std::sin(frequencies[k][0] * d[0] + frequencies[k][1] * d[1] + frequencies[k][2] * d[2] +
-                                 phases[k]);
-        return std::clamp(v, 0.0, 255.0);
-    }
-};
+using korvane::test::SphereTexture;
 
 vdr::InputImage* makeView(const SphereTexture& texture, double yaw, double pitch, double roll,
                           std::unique_ptr<vdr::GreyImage>& grey)

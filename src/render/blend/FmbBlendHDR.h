@@ -17,8 +17,11 @@
 #include "render/blend/Blender.h"
 #include "render/blend/FmbHDRHelper.h"
 #include "render/blend/LaplacePyramid.h"
+#include "render/blend/RenderPipeline.h"
 
 namespace vdr {
+class ColorManagement;
+class InsertedGraphics;
 struct RenderImage;
 class tbaseImageData;
 namespace hdr {
@@ -31,6 +34,8 @@ namespace KvRenderer {
 
 struct LaplaceLevelData;
 class BlendMask;
+class RenderPipeline;
+class StreamImage;
 
 // What the blend and the stripe loop produce; the final render uses 8.
 using tPreviewType = int32_t;
@@ -66,7 +71,7 @@ public:
     // Clamps the options' startLevel to [0, resultLevels - 2] and stores it back.
     static int32_t clampPreviewLevel(BlenderOptions& options, int32_t resultLevels);
     // The level count of a width x height output of `section` under
-    // `options`; without `useExtent` the extent does not limit it.
+    // `options`, at least 2; without `useExtent` the extent does not limit it.
     static int32_t plannedLevelCount(int32_t width, int32_t height, const vdr::tFOVSection& section,
                                      const BlenderOptions& options, double firstFieldOfView, bool useExtent = true);
 
@@ -75,6 +80,40 @@ public:
     // uncovered ones the gap colour; false for another size or type or
     // without colour management.
     bool getResult(vdr::tbaseImageData* target);
+
+    // The blend and its stripe loop.
+    //
+    // Renders every set and layer of the pipeline stripe by stripe, merges
+    // them into the result pyramid, collapses it and hands level 0 over in
+    // *result (the caller's). False, with no result, on a cancel or when a
+    // level met a swap failure, also one an earlier blend left in the status.
+    bool blend(StreamImage** result, RenderPipeline* pipeline, std::vector<vdr::RenderImage>* images,
+               vdr::InsertedGraphics* graphics) override;
+    // The stripe parameters and bounding boxes of every set and layer, and
+    // the seam masks' level pyramids when seams are used. Always true.
+    bool initializeProjections(const std::vector<RenderGroup>& sets, std::vector<vdr::RenderImage>& images);
+    void buildStripeParams(const std::vector<RenderGroup>& sets, std::vector<vdr::RenderImage>& images);
+    // Collapses `pyramid` into its level 0; `final` adds the pole treatment.
+    void finish(LaplacePyramid& pyramid, bool final);
+    void finishUnlessCancelled(bool final);
+    // Collapse variant 1, 2 or 4 of `collapse` from `startLevel` down, in
+    // stripes of the level-0 stripe height when stripes are limited.
+    void expandInStripes(int32_t variant, FmbHDRParams& collapse, int32_t startLevel, int32_t layers);
+    // Renders and merges every stripe of every set; returns early on cancel.
+    void processStripes(std::vector<std::vector<FmbHDRParams>>& params, std::vector<ImageBox>& boxes,
+                        vdr::ColorManagement* colorManagement, RenderPipeline* pipeline);
+    // Renders the record's images into `rect` of its destination level:
+    // layer `layer`'s level for the multi-band types, else the result's.
+    void renderStripe(FmbHDRParams& params, int32_t layer, const vdr::trect& rect, bool report);
+    // Creates, in parallel, the stream images of the boxes from `position`
+    // on that start in or below `stripe`: at least the workers' count, as
+    // many of the first image's size as a quarter of physical memory holds,
+    // at most `limit` (when positive). Advances `position`.
+    void multithreadedPreload(int32_t& position, std::vector<std::vector<FmbHDRParams>>& params,
+                              std::vector<ImageBox>& boxes, const vdr::trect& stripe,
+                              vdr::ColorManagement* colorManagement, int32_t limit);
+    // A quarter of physical memory, read once.
+    static int64_t preloadMemoryQuarter();
 
     // Releases what a render set up: the seam masks' level pyramids, the
     // stripe parameters and the bounding boxes.
