@@ -63,23 +63,6 @@ void noteFailure(int32_t index)
     }
 }
 
-// The half and float pixel types an HDR source keeps.
-bool isHalfOrFloatType(uint32_t type)
-{
-    switch (type) {
-    case 0x100000:
-    case 0x200000:
-    case 0x400000:
-    case 0x800000:
-    case 0x1000000:
-    case 0x4000000:
-    case 0x40000000:
-        return true;
-    default:
-        return false;
-    }
-}
-
 double elapsedMs(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
@@ -368,7 +351,7 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
         delete entry;
 
     if (kind != kPanoramaMultiRow && isPanoramaAngleSet() && !images.empty() && images[0]->workImage &&
-        isHalfOrFloatType(images[0]->workImage->pixelType))
+        isFloatPixelType(int32_t(images[0]->workImage->pixelType)))
         updateHdrHistogram(images[0]->workImage.get());
     if (!images.empty())
         metadata->readCamera(images[0]->metadata.exif.get());

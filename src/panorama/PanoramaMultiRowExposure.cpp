@@ -31,20 +31,6 @@ using KvRegistration::ExposureCorrection;
 // The response curve this stage starts every fit from.
 constexpr double kStageResponse[5] = {3.55, -0.6, 0.17, 0.1, -0.03};
 
-bool isFloatingPointType(uint32_t type)
-{
-    switch (type) {
-    case 0x100000:
-    case 0x200000:
-    case 0x400000:
-    case 0x800000:
-    case 0x1000000:
-    case 0x4000000:
-    case 0x40000000: return true;
-    default: return false;
-    }
-}
-
 // An RGBA 8-bit image with the exposure image's pixels: the image itself
 // when it already is one, else a converted copy of its half pixels (the
 // levels are always analysed on 8-bit values).
@@ -215,7 +201,7 @@ void PanoramaMultiRow::fitExposures(std::vector<std::unique_ptr<PanoImage>>& sav
         record.fixed = i == reference;
     }
     const PanoImage* firstWork = n > 0 ? list[0]->workImage.get() : nullptr;
-    const bool floatingPoint = firstWork && isFloatingPointType(firstWork->pixelType);
+    const bool floatingPoint = firstWork && isFloatPixelType(int32_t(firstWork->pixelType));
     const KvRegistration::LMProgressRange range{start + 0.6 * span, progressInfo.end, scale};
     KvRegistration::optimizePhotometric(samples.data(), int32_t(samples.size()), params.data(), n,
                                         fitVignetting && n >= 2, thirdFlag, floatingPoint,

@@ -120,13 +120,8 @@ std::vector<std::wstring> writeViews(const Scene& scene, const std::wstring& fol
         for (int32_t y = 0; y < viewH; ++y) {
             uint8_t* row = image.lockRow(y, false, 0);
             for (int32_t x = 0; x < viewW; ++x) {
-                const double c[3] = {(x - (viewW - 1) * 0.5) / f, (y - (viewH - 1) * 0.5) / f, 1.0};
                 Vec3 d{};
-                for (int i = 0; i < 3; ++i)
-                    d[size_t(i)] = r[3 * i] * c[0] + r[3 * i + 1] * c[1] + r[3 * i + 2] * c[2];
-                const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-                for (double& e : d)
-                    e /= n;
+                korvane::test::pixelRay(r, f, viewW, viewH, x, y, d.data());
                 const double radius = std::hypot(x - viewW / 2.0, y - viewH / 2.0) / halfDiagonal;
                 const double vignetting = 1.0 - 0.15 * radius * radius;
                 const auto colour = truthColour(texture, d);

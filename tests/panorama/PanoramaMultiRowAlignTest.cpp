@@ -49,13 +49,8 @@ bool writeView(const korvane::test::SphereTexture& texture, const PinholeView& v
     const double f = korvane::test::focalOf(view, kWidth);
     for (int32_t y = 0; y < kHeight; ++y)
         for (int32_t x = 0; x < kWidth; ++x) {
-            const double c[3] = {(x - (kWidth - 1) * 0.5) / f, (y - (kHeight - 1) * 0.5) / f, 1.0};
             double d[3];
-            for (int i = 0; i < 3; ++i)
-                d[i] = r[3 * i] * c[0] + r[3 * i + 1] * c[1] + r[3 * i + 2] * c[2];
-            const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-            for (double& e : d)
-                e /= n;
+            korvane::test::pixelRay(r, f, kWidth, kHeight, x, y, d);
             const double v = texture(d);
             uint8_t* p = &content.pixels[(size_t(y) * kWidth + x) * 3];
             p[0] = uint8_t(std::clamp(v * 0.96 + 6.0, 0.0, 255.0) + 0.5);

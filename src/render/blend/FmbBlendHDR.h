@@ -210,6 +210,20 @@ public:
     template <int Kind, int B>
     void reduceExpandStripeFusion(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level,
                                   BlenderProgress& progress, BlenderOptions& options);
+    // fn(r) for the coarse row r = b / 2 - 1 of every even fine row b of
+    // [from, to) inside rect's margins (two rows above, four below), in
+    // increasing order; stops when a cancel is requested.
+    template <class Fn>
+    void forEachCoarseRow(int32_t from, int32_t to, const vdr::trect& rect, Fn fn) const
+    {
+        for (int32_t b = from; b < to; ++b) {
+            if ((b & 1) != 0 || b <= rect.top - 2 || b >= rect.bottom + 4)
+                continue;
+            if (status != nullptr && status->cancelRequested())
+                return;
+            fn(b / 2 - 1);
+        }
+    }
     // The expand-subtract member `kernel` for chunk i of `rect` (chunk width
     // K) over the even rows of [from, to) inside the level's margins.
     void expandSubtractChunk(ExpandSubtractKernel kernel, int32_t i, int32_t from, int32_t to, FmbHDRParams& record,

@@ -48,13 +48,7 @@ void FmbBlendHDR::collapseChunk(int32_t variant, int32_t i, int32_t from, int32_
     if (kernel == nullptr)
         return;
     const vdr::trect chunk = chunkRect(rect, i, K);
-    for (int32_t b = from; b < to; ++b) {
-        if ((b & 1) != 0 || b <= rect.top - 2 || b >= rect.bottom + 4)
-            continue;
-        if (status != nullptr && status->cancelRequested())
-            return;
-        kernel(*this, b / 2 - 1, C, chunk, i, level, scale);
-    }
+    forEachCoarseRow(from, to, rect, [&](int32_t r) { kernel(*this, r, C, chunk, i, level, scale); });
 }
 
 void FmbBlendHDR::finishRow(int32_t y, const LaplaceLevelData& level) const

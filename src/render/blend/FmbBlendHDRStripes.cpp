@@ -196,13 +196,7 @@ void FmbBlendHDR::expandSubtractChunk(ExpandSubtractKernel kernel, int32_t i, in
     if (kernel == nullptr)
         return;
     const vdr::trect chunk = chunkRect(rect, i, K);
-    for (int32_t b = from; b < to; ++b) {
-        if ((b & 1) != 0 || b <= rect.top - 2 || b >= rect.bottom + 4)
-            continue;
-        if (status != nullptr && status->cancelRequested())
-            return;
-        kernel(b / 2 - 1, record, chunk, i, level);
-    }
+    forEachCoarseRow(from, to, rect, [&](int32_t r) { kernel(r, record, chunk, i, level); });
 }
 
 void FmbBlendHDR::fuseLevelRowHalf(int32_t r, std::vector<FmbHDRParams>& records, int32_t level,
