@@ -420,7 +420,9 @@ bool writeLayered(PluginParamBlock& block, PsdWriter& w)
         }
         return true;
     });
-    if (composites != 1)
+    // The host's supplier hands out one composite record per layer in this
+    // pass; the first carries the rows, the others are passed over.
+    if (composites < 1)
         return false;
 
     // Pass 1: the covered rectangle of every layer.

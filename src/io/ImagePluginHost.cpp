@@ -16,8 +16,10 @@
 #include "image/Helpers.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "panorama/PanoramaMultiRow.h"
 #include "io/DialogState.h"
 #include "io/ExifData.h"
+#include "io/LayerExport.h"
 #include "io/PluginCallbacks.h"
 #include "io/RawImportSettings.h"
 #include "io/Translate.h"
@@ -544,23 +546,38 @@ int32_t ImagePluginHost::entryForSaveFilter(int32_t width, int32_t height, uint3
     return 1;
 }
 
-bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, const std::wstring& path, int32_t entry,
-                           const char* xmp, int32_t outputPixelType, int32_t colorSpace, ColorManagement* cm,
-                           hdr::PostProcessTonemap* toneMapping, bool quiet, bool progress)
-{
-    if (!validEntry(entry))
-        return false;
-    const bool onGuiThread = ThreadPool::isControllingThread();
-    platform::ScopedWaitCursor waitCursor(onGuiThread);
+namespace {
 
+// Steps shared by the plain save and the save through the panorama: the
+// patched Exif block, the output colour space, the transforms, the profile
+// to embed and the filled write block. The block points into the record, so
+// the record stays where it was built.
+struct PreparedWrite {
+    PreparedWrite() = default;
+    PreparedWrite(const PreparedWrite&) = delete;
+    PreparedWrite& operator=(const PreparedWrite&) = delete;
+    ~PreparedWrite()
+    {
+        if (transform8)
+            cmsDeleteTransform(transform8);
+        if (transform16)
+            cmsDeleteTransform(transform16);
+    }
+
+    PluginParamBlock block;
+    IccProfileData embed;
+    std::u16string path;
+    uint8_t* carriedBlock = nullptr;
+    cmsHTRANSFORM transform8 = nullptr;
+    cmsHTRANSFORM transform16 = nullptr;
+};
+
+void prepareWrite(PreparedWrite& w, StreamImage* source, ExifData* exif, double dpi, const std::wstring& path,
+                  const char* xmp, int32_t outputPixelType, int32_t id, ColorManagement* cm,
+                  hdr::PostProcessTonemap* toneMapping)
+{
     if (exif && !exif->rawBlock.empty())
         exif->patchRawBlock(dpi);
-
-    int32_t id = colorSpace;
-    if (entry == bmpIndex)
-        id = 0;
-    else if (entry == jpegXlIndex && id == 11 && cm)
-        id = cm->cms.colorSpace;
 
     buildBuiltinProfiles();
     const auto builtinBytes = [](int32_t space) -> const IccProfileData* {
@@ -570,16 +587,15 @@ bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, cons
     const auto builtinHandle = [](int32_t space) -> cmsHPROFILE {
         return space >= 0 && size_t(space) < builtinProfiles.size() ? builtinProfiles[size_t(space)] : nullptr;
     };
-    cmsHTRANSFORM transform8 = nullptr;
-    cmsHTRANSFORM transform16 = nullptr;
     if (cm) {
         cmsHPROFILE sourceProfile = cm->profiles.effectiveHandle;
         const IccProfileData& sourceBytes = cm->profiles.effective;
         const auto makeTransforms = [&](cmsHPROFILE destination) {
             cmsHPROFILE chain[2] = {sourceProfile, destination};
             const cmsUInt32Number n = destination ? 2 : 1;
-            transform8 = cmsCreateMultiprofileTransform(chain, n, TYPE_BGRA_8, TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
-            transform16 = cmsCreateMultiprofileTransform(chain, n, TYPE_BGRA_16, TYPE_BGRA_16, INTENT_PERCEPTUAL, 0);
+            w.transform8 = cmsCreateMultiprofileTransform(chain, n, TYPE_BGRA_8, TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
+            w.transform16 =
+                cmsCreateMultiprofileTransform(chain, n, TYPE_BGRA_16, TYPE_BGRA_16, INTENT_PERCEPTUAL, 0);
         };
         cmsHPROFILE destination = id == 11 ? cm->profiles.embeddedHandle : builtinHandle(id);
         const IccProfileData* destinationBytes = id == 11 ? &cm->profiles.embedded : builtinBytes(id);
@@ -588,58 +604,77 @@ bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, cons
                            std::memcmp(destinationBytes->bytes, sourceBytes.bytes, size_t(sourceBytes.length)) == 0);
         if (sourceProfile && !same) {
             makeTransforms(destination);
-            if (destination && (!transform8 || !transform16)) {
-                if (transform8)
-                    cmsDeleteTransform(transform8);
-                if (transform16)
-                    cmsDeleteTransform(transform16);
-                transform8 = transform16 = nullptr;
+            if (destination && (!w.transform8 || !w.transform16)) {
+                if (w.transform8)
+                    cmsDeleteTransform(w.transform8);
+                if (w.transform16)
+                    cmsDeleteTransform(w.transform16);
+                w.transform8 = w.transform16 = nullptr;
                 makeTransforms(builtinHandle(0));
                 id = 0;
             }
         }
     }
 
-    IccProfileData embed;
     try {
         if (id == 11) {
             if (cm)
-                embed.assign(cm->profiles.embedded);
+                w.embed.assign(cm->profiles.embedded);
         } else if (const IccProfileData* bytes = builtinBytes(id)) {
-            embed.assign(*bytes);
+            w.embed.assign(*bytes);
         }
     } catch (const std::bad_alloc&) {
-        embed.clear();
+        w.embed.clear();
     }
 
     const char* xmpText = xmp && std::strcmp(xmp, "empty") != 0 ? xmp : "";
-    const std::u16string path16 = toPluginText(path);
-    uint8_t* carriedBlock = exif && !exif->rawBlock.empty() ? exif->rawBlock.data() : nullptr;
-    PluginParamBlock b;
+    w.path = toPluginText(path);
+    w.carriedBlock = exif && !exif->rawBlock.empty() ? exif->rawBlock.data() : nullptr;
+    PluginParamBlock& b = w.block;
     initWriteBlock(b, source, dpi);
-    attachIccHolder(b, &embed);
-    attachExif(b, exif, &carriedBlock);
+    attachIccHolder(b, &w.embed);
+    attachExif(b, exif, &w.carriedBlock);
     b.colorSpace = id;
-    b.path = path16.c_str();
+    b.path = w.path.c_str();
     b.xmpText = xmpText;
-    b.outputTransform8 = transform8;
-    b.outputTransform16 = transform16;
+    b.outputTransform8 = w.transform8;
+    b.outputTransform16 = w.transform16;
     b.conversionTables = cm ? &cm->cms : nullptr;
     b.toneMapping = toneMapping;
     b.outputPixelType = outputPixelType;
+}
+
+} // namespace
+
+int32_t ImagePluginHost::outputColorSpace(int32_t entry, int32_t requested, const ColorManagement* cm) const
+{
+    if (entry == bmpIndex)
+        return 0;
+    if (entry == jpegXlIndex && requested == 11 && cm)
+        return cm->cms.colorSpace;
+    return requested;
+}
+
+bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, const std::wstring& path, int32_t entry,
+                           const char* xmp, int32_t outputPixelType, int32_t colorSpace, ColorManagement* cm,
+                           hdr::PostProcessTonemap* toneMapping, bool quiet, bool progress)
+{
+    if (!validEntry(entry))
+        return false;
+    const bool onGuiThread = ThreadPool::isControllingThread();
+    platform::ScopedWaitCursor waitCursor(onGuiThread);
+
+    PreparedWrite w;
+    prepareWrite(w, source, exif, dpi, path, xmp, outputPixelType, outputColorSpace(entry, colorSpace, cm), cm,
+                 toneMapping);
 
     PluginOutSlot out = 0;
     const bool showProgress = progress && onGuiThread && uiCallbacks;
     if (showProgress && uiCallbacks->progress.beginProgress)
         uiCallbacks->progress.beginProgress(0);
-    call(entry, plugin_command::kWrite, &b, &out);
+    call(entry, plugin_command::kWrite, &w.block, &out);
     if (showProgress && uiCallbacks->progress.endProgress)
         uiCallbacks->progress.endProgress();
-
-    if (transform8)
-        cmsDeleteTransform(transform8);
-    if (transform16)
-        cmsDeleteTransform(transform16);
 
     const bool ok = out != 0;
     if (!ok && !quiet) {
@@ -652,6 +687,92 @@ bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, cons
         showCriticalBox(text, translatedText("Fehler"));
     }
     return ok;
+}
+
+PluginOutSlot ImagePluginHost::savePanoramaImage(PanoramaMultiRow& panorama, ExifData* exif, double dpi,
+                                                 const char* xmp, const PanoramaSaveOptions& options)
+{
+    if (!validEntry(options.entry))
+        return 0;
+    platform::ScopedWaitCursor waitCursor(ThreadPool::isControllingThread());
+    ColorManagement* cm = panorama.colorManagement.get();
+    PreparedWrite w;
+    prepareWrite(w, nullptr, exif, dpi, options.path, xmp, options.outputPixelType,
+                 outputColorSpace(options.entry, options.colorSpace, cm), cm, &panorama.tonemap);
+    // Only a written file may set the slot: a render that fails or is
+    // cancelled before the write leaves it cleared.
+    PluginOutSlot out = 0;
+    panorama.saveAsImage(entries[size_t(options.entry)].entry, &w.block, &out, {}, true, false);
+    return out;
+}
+
+bool ImagePluginHost::canWriteSize(int32_t entry, PanoramaBase& panorama, uint32_t pixelType) const
+{
+    int width = 0, height = 0;
+    panorama.outputSize(width, height);
+    return passesSizeLimits(entry, width, height, pixelType);
+}
+
+PluginOutSlot ImagePluginHost::issue(int32_t entry, uint32_t command, PluginParamBlock* block) const
+{
+    PluginOutSlot out = 0;
+    if (validEntry(entry))
+        call(entry, command, block, &out);
+    return out;
+}
+
+namespace {
+uint8_t* layerScratchRow(void*, int32_t, int32_t)
+{
+    return LayerExport::layerScratchRow.data();
+}
+void releaseNoRow(void*, int32_t) {}
+} // namespace
+
+bool ImagePluginHost::writeLayers(const PluginPageRecord& layer, const std::wstring& path, IccProfileData* icc,
+                                  InternalCMS* conversion, hdr::PostProcessTonemap* toneMapping)
+{
+    bool ok = false;
+    {
+        platform::ScopedWaitCursor waitCursor(ThreadPool::isControllingThread());
+        LayerExport::layerScratchRow.assign(
+            size_t(std::max(layer.width, 0)) * size_t(std::max(pixelTypeBytes(layer.pixelType), 1)), 0);
+        const std::u16string path16 = toPluginText(path);
+        PluginParamBlock b;
+        fillExportWriteBlock(b, icc, path16.c_str(), conversion, toneMapping);
+        b.targetPixelType = layer.pixelType;
+        b.width = layer.width;
+        b.height = layer.height;
+        b.horizontalResolution = 0x480000;
+        b.verticalResolution = 0x480000;
+        b.reserved028 = 0.0f;
+        b.lockRow = &layerScratchRow;
+        b.releaseRow = &releaseNoRow;
+        b.sourceImage = nullptr;
+        b.layered = 1;
+        b.outputPixelType = pixelTypeBytes(layer.pixelType) >= 8 ? 4096 : 4;
+        b.seriesFile = 0;
+        b.pageSupplier = &LayerExport::nextLayer;
+        ok = issue(psdIndex, plugin_command::kWrite, &b) != 0;
+        LayerExport::layerScratchRow.clear();
+        LayerExport::layerScratchRow.shrink_to_fit();
+    }
+    if (!ok)
+        showCriticalBox(translatedText("Fehler beim Speichern! Bild wurde nicht gespeichert."),
+                        translatedText("Fehler"));
+    return ok;
+}
+
+void fillExportWriteBlock(PluginParamBlock& b, IccProfileData* icc, const char16_t* path, InternalCMS* conversion,
+                          hdr::PostProcessTonemap* toneMapping)
+{
+    initWriteBlock(b, nullptr, 72.0);
+    attachIccHolder(b, icc);
+    b.colorSpace = 0;
+    b.path = path;
+    b.xmpText = "";
+    b.conversionTables = conversion;
+    b.toneMapping = toneMapping;
 }
 
 void* ImagePluginHost::encodeJpeg(void* pixels, int32_t width, int32_t height, int32_t* size) const

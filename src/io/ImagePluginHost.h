@@ -40,6 +40,16 @@ struct IccProfileData;
 struct OpenDialogState;
 struct SaveImageDialogState;
 struct SaveFormatLists;
+class PanoramaBase;
+class PanoramaMultiRow;
+
+// Where and how the save through the panorama writes.
+struct PanoramaSaveOptions {
+    std::wstring path;
+    int32_t entry = -1;
+    int32_t outputPixelType = 4;
+    int32_t colorSpace = 0;
+};
 
 // What a load reports about the file; the caller owns it.
 struct ImageLoadInfo {
@@ -133,6 +143,20 @@ public:
               const char* xmp, int32_t outputPixelType, int32_t colorSpace, ColorManagement* cm,
               hdr::PostProcessTonemap* toneMapping, bool quiet, bool progress);
 
+    // Renders the panorama into a write block prepared as for save (no
+    // source image) and lets it write through the entry; the out slot,
+    // non-zero only for a written file. Shows no box.
+    PluginOutSlot savePanoramaImage(PanoramaMultiRow& panorama, ExifData* exif, double dpi, const char* xmp,
+                                    const PanoramaSaveOptions& options);
+    // Whether the entry may write the panorama's output at that pixel type.
+    bool canWriteSize(int32_t entry, PanoramaBase& panorama, uint32_t pixelType) const;
+    // The layered write of the layer export through the Photoshop entry: the
+    // layers come from LayerExport::nextLayer. A failure shows its box.
+    bool writeLayers(const PluginPageRecord& layer, const std::wstring& path, IccProfileData* icc,
+                     InternalCMS* conversion, hdr::PostProcessTonemap* toneMapping);
+    // One command to an entry; the out slot (0 for an unknown entry).
+    PluginOutSlot issue(int32_t entry, uint32_t command, PluginParamBlock* block) const;
+
     // Whether an entry may write an image of that size and pixel type.
     bool passesSizeLimits(int32_t entry, int32_t width, int32_t height, uint32_t pixelType) const;
     // The four limit flags of an image of that size and pixel type.
@@ -176,12 +200,19 @@ public:
     std::atomic<int32_t> lastFileCode{0};
 
 private:
+    int32_t outputColorSpace(int32_t entry, int32_t requested, const ColorManagement* cm) const;
     bool validEntry(int32_t entry) const { return entry >= 0 && size_t(entry) < entries.size(); }
     void call(int32_t entry, uint32_t command, PluginParamBlock* block, PluginOutSlot* out) const;
     int32_t findFormat(const char* name) const;
     bool isOneOf(int32_t entry, std::initializer_list<int32_t> indices) const;
     bool passesFlags(int32_t entry, bool above1999, bool above3999, bool side30000, bool side65500) const;
 };
+
+// A write block of the exports: no source image, the ICC holder, colour
+// space 0, the path, no XMP, no transforms, no Exif, 72 dots per inch, the
+// conversion tables and the tone-mapping record.
+void fillExportWriteBlock(PluginParamBlock& block, IccProfileData* icc, const char16_t* path,
+                          InternalCMS* conversion, hdr::PostProcessTonemap* toneMapping);
 
 // The one host of the run; null until start-up installs it (loads then fail
 // and readXmp answers false).

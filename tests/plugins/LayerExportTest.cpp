@@ -1,0 +1,540 @@
+// The layer, series and multipage exports of a small multi-row panorama
+// through the real image plug-ins, the files read back with libtiff and a
+// minimal Photoshop reader; the save through the panorama and the size rule
+// over the panorama's output size.
+
+#include "PluginDriver.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CoreUiCallbacks.h"
+#include "image/BaseImage.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "io/ImagePluginHost.h"
+#include "io/LayerExport.h"
+#include "io/PanoramaMetadata.h"
+#include "io/PanoramaOptions.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaState.h"
+#include "panorama/TemporaryFiles.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/FileSystem.h"
+#include "render/RenderTestSupport.h"
+#include "support/TestEnvironment.h"
+#include "support/TestPanorama.h"
+
+namespace {
+
+using korvane::test::PinholeView;
+using vdr::LayerExport;
+using vdr::LayerRenderSource;
+using vdr::PanoramaMultiRow;
+using vdr::PluginPageRecord;
+
+std::vector<std::wstring> boxes;
+int progressOpen = 0;
+
+struct Records {
+    vdr::PanoramaState state;
+    vdr::PanoramaOptions options;
+    vdr::PanoramaMetadata metadata;
+};
+
+// The watched layer render: what the export asked for, and how often it
+// closed the render.
+struct Watch {
+    int begins = 0, ends = 0;
+    int32_t beginType = 0;
+    bool beginInvert = false;
+    std::vector<std::pair<int32_t, int32_t>> renders; // (pass, index)
+    std::vector<int32_t> tileTypes;
+};
+
+void watch(LayerRenderSource& s, Watch& w)
+{
+    auto begin = s.begin;
+    auto render = s.render;
+    auto end = s.end;
+    s.begin = [&w, begin](PluginPageRecord* layer, int32_t* width, int32_t* height, int32_t type, bool invert) {
+        ++w.begins;
+        w.beginType = type;
+        w.beginInvert = invert;
+        return begin(layer, width, height, type, invert);
+    };
+    s.render = [&w, render](int32_t index, PluginPageRecord* tile) {
+        w.renders.emplace_back(LayerExport::pass, index);
+        const bool ok = render(index, tile);
+        w.tileTypes.push_back(tile->pixelType);
+        return ok;
+    };
+    s.end = [&w, end] {
+        ++w.ends;
+        return end();
+    };
+}
+
+struct PsdSummary {
+    uint32_t width = 0, height = 0, depth = 0;
+    int layers = 0;
+};
+
+uint64_t be(const std::vector<uint8_t>& d, size_t& at, int n)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v << 8 | d.at(at++);
+    return v;
+}
+
+// Header, and the layer count of the layer section.
+PsdSummary readPsd(const std::filesystem::path& path)
+{
+    std::vector<uint8_t> d(size_t(std::filesystem::file_size(path)));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(f, nullptr);
+    if (!f)
+        return {};
+    EXPECT_EQ(std::fread(d.data(), 1, d.size(), f), d.size());
+    std::fclose(f);
+    size_t at = 0;
+    PsdSummary s;
+    EXPECT_EQ(be(d, at, 4), 0x38425053u);
+    at += 2 + 6 + 2;
+    s.height = uint32_t(be(d, at, 4));
+    s.width = uint32_t(be(d, at, 4));
+    s.depth = uint32_t(be(d, at, 2));
+    at += 2;
+    at += be(d, at, 4); // colour mode data
+    at += be(d, at, 4); // resources
+    be(d, at, 4);       // layer and mask section
+    be(d, at, 4);       // layer info
+    s.layers = std::abs(int16_t(be(d, at, 2)));
+    return s;
+}
+
+struct TiffPage {
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 0, format = 0;
+};
+
+std::vector<TiffPage> readTiffPages(const std::filesystem::path& path)
+{
+    std::vector<TiffPage> pages;
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    EXPECT_NE(tif, nullptr) << path;
+    if (!tif)
+        return pages;
+    do {
+        TiffPage p;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &p.width);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &p.height);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &p.bits);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &p.format);
+        pages.push_back(p);
+    } while (TIFFReadDirectory(tif));
+    TIFFClose(tif);
+    return pages;
+}
+
+class LayerExportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        vdr::platform::setProgramFolder(pluginstest::programFolder().wstring() + L"/");
+        vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
+        vdr::platform::setProgramFolder(L"");
+    }
+    static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
+
+    void SetUp() override
+    {
+        boxes.clear();
+        progressOpen = 0;
+        savedUi = vdr::uiCallbacks->ui;
+        savedProgress = vdr::uiCallbacks->progress;
+        vdr::uiCallbacks->ui.criticalBox = [](const wchar_t* text, const wchar_t* title) {
+            boxes.emplace_back(std::wstring(title) + L": " + text);
+            return 0;
+        };
+        vdr::uiCallbacks->progress.beginProgress = [](int32_t) { ++progressOpen; };
+        vdr::uiCallbacks->progress.endProgress = [] { --progressOpen; };
+        records.options.adaptiveBlending = 0;
+        records.options.fillGaps = 0;
+        p.reset(new PanoramaMultiRow(L"export", 1, &records.state, &records.options, &records.metadata, {}));
+        folder = std::filesystem::path(pluginstest::narrow(
+            pluginstest::tempPath(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        p.reset();
+        vdr::uiCallbacks->ui = savedUi;
+        vdr::uiCallbacks->progress = savedProgress;
+    }
+
+    // Three views (the first of type firstType, the others 16-bit),
+    // rendered: stage 12 with a result.
+    void addRenderedViews(uint32_t firstType, bool render = true)
+    {
+        const std::vector<PinholeView> views = {{20, 0, 0, 50}, {55, 3, 0, 50}, {90, -3, 0, 50}};
+        for (size_t i = 0; i < views.size(); ++i) {
+            const uint32_t type = i == 0 ? firstType : uint32_t(vdr::kPixelRgba16);
+            auto view = rendertest::makeView(views[i], 64, 48, int(i), type);
+            view->workImage = std::make_unique<vdr::PanoImage>(*view->image);
+            static int fileNumber = 0;
+            const std::wstring path =
+                korvane::test::testTempFolder() + L"lex-" + std::to_wstring(++fileNumber) + L".bmp";
+            EXPECT_TRUE(vdr::saveTemporaryBmp(*view->image, path, true));
+            vdr::LinkedFileRef& ref = view->image->sourceInfo.workFile;
+            ref.path = path;
+            ref.keepFile = false;
+            ref.width = 64;
+            ref.height = 48;
+            view->selected = true;
+            vdr::InputImage* raw = view.release();
+            p->images.append(raw);
+            p->selectedImages.append(raw);
+        }
+        p->panoramaRange.kind = vdr::kProjectionSpherical;
+        p->panoramaRange.extent[0] = 0.0;
+        p->panoramaRange.extent[1] = 120.0;
+        p->panoramaRange.extent[2] = -30.0;
+        p->panoramaRange.extent[3] = 30.0;
+        records.state.stage = 10;
+        if (render) {
+            ASSERT_TRUE(p->renderToFile());
+            ASSERT_EQ(records.state.stage, 12);
+            ASSERT_NE(p->result, nullptr);
+        }
+    }
+
+    std::wstring file(const std::string& name) const { return (folder / name).wstring(); }
+
+    Records records;
+    std::unique_ptr<PanoramaMultiRow> p;
+    std::filesystem::path folder;
+    vdr::UiInterfaceCallbacks savedUi;
+    vdr::UiProgressCallbacks savedProgress;
+};
+
+const wchar_t* const kExportFailure = L"Fehler: Fehler beim Speichern! Bild wurde nicht gespeichert.";
+
+// ---- Photoshop layers -----------------------------------------------------------
+
+TEST_F(LayerExportTest, ThreeSixteenBitImagesGiveThreeLayersPerPassAndTheThirdPassClosesTheRender)
+{
+    addRenderedViews(vdr::kPixelRgba16);
+    LayerRenderSource source = vdr::layerRenderSourceOf(*p);
+    Watch w;
+    watch(source, w);
+    ASSERT_TRUE(vdr::exportPsdLayers(source, file("layers.psd")));
+    EXPECT_EQ(w.beginType, vdr::kPixelRgba16);
+    EXPECT_TRUE(w.beginInvert);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}};
+    EXPECT_EQ(w.renders, expected);
+    EXPECT_EQ(w.ends, 1);
+    EXPECT_TRUE(LayerExport::finished);
+    EXPECT_EQ(LayerExport::pass, 3);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(progressOpen, 0);
+    const PsdSummary psd = readPsd(folder / "layers.psd");
+    EXPECT_EQ(psd.layers, 3);
+    EXPECT_EQ(psd.depth, 16u);
+    EXPECT_EQ(int32_t(psd.width), p->result->getWidth());
+    EXPECT_EQ(int32_t(psd.height), p->result->getHeight());
+}
+
+// A half-float first image: 16-bit layers and pages, while the multipage
+// export asks the layer render for half pages, and every page carries the
+// tile's own type.
+TEST_F(LayerExportTest, HalfFirstImageGivesSixteenBitLayersAndPagesOverHalfTiles)
+{
+    addRenderedViews(vdr::kPixelRgbaHalf);
+    {
+        LayerRenderSource source = vdr::layerRenderSourceOf(*p);
+        Watch w;
+        watch(source, w);
+        ASSERT_TRUE(vdr::exportPsdLayers(source, file("half.psd")));
+        EXPECT_EQ(w.beginType, vdr::kPixelRgba16);
+        const PsdSummary psd = readPsd(folder / "half.psd");
+        EXPECT_EQ(psd.layers, 3);
+        EXPECT_EQ(psd.depth, 16u);
+    }
+    {
+        LayerRenderSource source = vdr::layerRenderSourceOf(*p);
+        Watch w;
+        watch(source, w);
+        ASSERT_TRUE(vdr::exportMultipageTiff(source, file("pages.tif")));
+        EXPECT_EQ(w.beginType, vdr::kPixelRgbaHalf);
+        EXPECT_EQ(w.ends, 1);
+        ASSERT_EQ(w.tileTypes.size(), 3u);
+        for (int32_t t : w.tileTypes)
+            EXPECT_EQ(t, vdr::kPixelRgbaHalf);
+        const std::vector<TiffPage> pages = readTiffPages(folder / "pages.tif");
+        ASSERT_EQ(pages.size(), 3u);
+        for (const TiffPage& page : pages) {
+            EXPECT_EQ(page.bits, 16);
+            EXPECT_EQ(page.format, SAMPLEFORMAT_UINT);
+            EXPECT_EQ(int32_t(page.width), p->result->getWidth());
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The suppliers on their own: each page record carries its tile's type and
+// rows; with no input images the end marker comes at once.
+TEST(LayerExportSuppliers, PagesCarryTheTileAndNoImagesGiveTheEndMarkerAtOnce)
+{
+    static uint8_t row[8] = {};
+    LayerRenderSource source;
+    source.render = [](int32_t index, PluginPageRecord* tile) {
+        *tile = PluginPageRecord{};
+        tile->width = 10 + index;
+        tile->height = 5;
+        tile->pixelType = index == 1 ? vdr::kPixelRgbaFloat : vdr::kPixelRgbaHalf;
+        tile->lockRow = [](void*, int32_t, int32_t) { return row; };
+        tile->releaseRow = [](void*, int32_t) {};
+        tile->context = row;
+        return true;
+    };
+    int ends = 0;
+    source.end = [&ends] {
+        ++ends;
+        return true;
+    };
+    struct Case {
+        int32_t count;
+        std::vector<int32_t> types; // of the pages before the marker
+    };
+    for (const Case& c : {Case{0, {}}, Case{2, {vdr::kPixelRgbaHalf, vdr::kPixelRgbaFloat}}}) {
+        SCOPED_TRACE(c.count);
+        LayerExport::source = &source;
+        LayerExport::imageCount = c.count;
+        LayerExport::nextIndex = 0;
+        for (int32_t t : c.types) {
+            PluginPageRecord page;
+            LayerExport::nextPage(&page);
+            EXPECT_EQ(page.pixelType, t);
+            EXPECT_EQ(page.context, row);
+            EXPECT_NE(page.lockRow, nullptr);
+            EXPECT_STREQ(page.name, "");
+        }
+        PluginPageRecord marker;
+        marker.lockRow = [](void*, int32_t, int32_t) { return row; };
+        marker.context = row;
+        LayerExport::nextPage(&marker);
+        EXPECT_EQ(marker.lockRow, nullptr);
+        EXPECT_EQ(marker.context, nullptr);
+        EXPECT_EQ(marker.pixelType, vdr::kPixelRgba8);
+        EXPECT_EQ(LayerExport::nextIndex, 0);
+
+        // The layer supplier: three passes of markers close the render once.
+        LayerExport::pass = 0;
+        LayerExport::finished = false;
+        ends = 0;
+        for (int pass = 0; pass < 3; ++pass) {
+            for (int32_t i = 0; i < c.count; ++i) {
+                PluginPageRecord page;
+                LayerExport::nextLayer(&page);
+                EXPECT_NE(page.lockRow, nullptr);
+            }
+            PluginPageRecord end;
+            LayerExport::nextLayer(&end);
+            EXPECT_EQ(end.lockRow, nullptr);
+            EXPECT_EQ(end.pixelType, vdr::kPixelRgba8);
+        }
+        EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(LayerExport::finished);
+    }
+    LayerExport::source = nullptr;
+}
+
+// ---- Memory that runs out in the layer render's probe ------------------------------
+
+TEST_F(LayerExportTest, MemoryThatRunsOutInTheLayerRenderGivesFalseOneBoxAndOneClose)
+{
+    addRenderedViews(vdr::kPixelRgba16);
+    using Export = bool (*)(LayerRenderSource&, const std::wstring&);
+    struct Case {
+        const char* name;
+        Export run;
+    };
+    const Case cases[] = {
+        {"layers", &vdr::exportPsdLayers},
+        {"series", &vdr::exportTiffSeries},
+        {"pages", &vdr::exportMultipageTiff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        LayerRenderSource source = vdr::layerRenderSourceOf(*p);
+        Watch w;
+        watch(source, w);
+        bool ok = true;
+        {
+            vdr::testing::ScopedStorageAllocationFailure failure(1);
+            ok = c.run(source, file(std::string(c.name) + ".out"));
+        }
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], kExportFailure);
+        EXPECT_EQ(progressOpen, 0);
+        EXPECT_EQ(w.begins, 1);
+        // The render released itself before the exception; the export does
+        // not close it a second time, and nothing of it is left.
+        EXPECT_EQ(w.ends, 0);
+        EXPECT_TRUE(w.renders.empty());
+        EXPECT_FALSE(p->renderLayer(0, nullptr));
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    }
+}
+
+// ---- TIFF series ----------------------------------------------------------------
+
+TEST(LayerExportSeries, FileNameTable)
+{
+    struct Case {
+        const wchar_t* base;
+        int32_t counter;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"pano", 0, L"pano01.tif"},
+        {L"pano", 1, L"pano02.tif"},
+        {L"pano.final.tif", 0, L"pano.final01.tif"},
+        {L"/out/pano.tif", 99, L"/out/pano100.tif"},
+        {L"/out/my.photos/pano", 0, L"/out/my.photos/pano01.tif"},
+        {L"/out/.pano", 0, L"/out/.pano01.tif"},
+        {L".pano.tif", 2, L".pano03.tif"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vdr::seriesFileName(c.base, c.counter), c.expected) << c.base;
+    // No fixed buffer: a name the system cannot take gives no name.
+    EXPECT_TRUE(vdr::seriesFileName(L"/out/" + std::wstring(PATH_MAX, L'x'), 0).empty());
+    const std::wstring longest = L"/" + std::wstring(PATH_MAX - 20, L'y');
+    EXPECT_EQ(vdr::seriesFileName(longest, 0), longest + L"01.tif");
+}
+
+TEST_F(LayerExportTest, SeriesWritesOneFilePerImageAndAFailingFileGivesFalseAfterAllWereTried)
+{
+    addRenderedViews(vdr::kPixelRgba16);
+    ASSERT_TRUE(vdr::exportTiffSeries(*p, file("pano.tif")));
+    EXPECT_TRUE(boxes.empty());
+    for (const char* name : {"pano01.tif", "pano02.tif", "pano03.tif"}) {
+        const std::vector<TiffPage> pages = readTiffPages(folder / name);
+        ASSERT_EQ(pages.size(), 1u) << name;
+        EXPECT_EQ(pages[0].bits, 16);
+    }
+
+    // The second file cannot be written: a folder stands in its place.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "pano02.tif");
+    LayerRenderSource source = vdr::layerRenderSourceOf(*p);
+    Watch w;
+    watch(source, w);
+    EXPECT_FALSE(vdr::exportTiffSeries(source, file("pano")));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], kExportFailure);
+    EXPECT_EQ(LayerExport::seriesCounter, 3);
+    EXPECT_TRUE(std::filesystem::exists(folder / "pano01.tif"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "pano03.tif"));
+    EXPECT_EQ(w.ends, 1);
+    EXPECT_EQ(progressOpen, 0);
+}
+
+TEST_F(LayerExportTest, SeriesBelowStageTwelveWritesNothingAndAnswersTrue)
+{
+    addRenderedViews(vdr::kPixelRgba16, false);
+    LayerRenderSource source = vdr::layerRenderSourceOf(*p);
+    Watch w;
+    watch(source, w);
+    EXPECT_TRUE(vdr::exportTiffSeries(source, file("pano.tif")));
+    EXPECT_EQ(w.begins, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(progressOpen, 0);
+}
+
+// ---- Saving through the panorama --------------------------------------------------
+
+TEST_F(LayerExportTest, SaveThroughThePanoramaAnswersTheOutSlotWithoutBoxes)
+{
+    addRenderedViews(vdr::kPixelRgba8, false);
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    vdr::PanoramaSaveOptions options;
+    options.entry = host.tiffIndex;
+    options.outputPixelType = vdr::kPixelRgba8;
+    options.path = file("saved.tif");
+    EXPECT_NE(host.savePanoramaImage(*p, nullptr, 300.0, nullptr, options), 0u);
+    const std::vector<TiffPage> pages = readTiffPages(folder / "saved.tif");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].bits, 8);
+
+    // A cancelled render and a write that fails both answer 0, quietly.
+    vdr::uiCallbacks->progress.isCancelled = [] { return true; };
+    options.path = file("cancelled.tif");
+    EXPECT_EQ(host.savePanoramaImage(*p, nullptr, 300.0, nullptr, options), 0u);
+    vdr::uiCallbacks->progress.isCancelled = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(folder / "cancelled.tif"));
+    options.path = file("missing/folder/failed.tif");
+    EXPECT_EQ(host.savePanoramaImage(*p, nullptr, 300.0, nullptr, options), 0u);
+    {
+        vdr::testing::ScopedStorageAllocationFailure noMemory(1);
+        options.path = file("nomemory.tif");
+        EXPECT_EQ(host.savePanoramaImage(*p, nullptr, 300.0, nullptr, options), 0u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "nomemory.tif"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+class SizedPanorama : public korvane::test::TestPanorama {
+public:
+    bool outputSize(int& width, int& height, vdr::_tmapping*) override
+    {
+        width = w;
+        height = h;
+        return true;
+    }
+    int w = 0, h = 0;
+};
+
+TEST_F(LayerExportTest, CanWriteSizeAppliesTheSizeRuleToTheOutputSize)
+{
+    const vdr::ImagePluginHost& h = *vdr::imagePluginHost();
+    struct Case {
+        int32_t width, height;
+        uint32_t type;
+        std::vector<int32_t> writable, refused;
+    };
+    const Case cases[] = {
+        {40000, 20000, 4,
+         {h.tiffIndex, h.bigTiffIndex, h.psbIndex, h.jpegIndex, h.jpegXlIndex, h.exrIndex, h.hdrIndex, h.dngIndex},
+         {h.pngIndex, h.psdIndex, h.bmpIndex}},
+        {70000, 1000, 4, {h.tiffIndex, h.jpegXlIndex}, {h.jpegIndex, h.pngIndex}},
+        {40000, 40000, 4, {h.bigTiffIndex, h.jpegIndex, h.dngIndex}, {h.tiffIndex, h.pngIndex}},
+        {1000, 1000, 4, {h.pngIndex, h.bmpIndex, h.psdIndex}, {}},
+    };
+    SizedPanorama panorama;
+    for (const Case& c : cases) {
+        panorama.w = c.width;
+        panorama.h = c.height;
+        for (int32_t e : c.writable)
+            EXPECT_TRUE(h.canWriteSize(e, panorama, c.type)) << c.width << "x" << c.height << " " << h.formatName(e);
+        for (int32_t e : c.refused)
+            EXPECT_FALSE(h.canWriteSize(e, panorama, c.type)) << c.width << "x" << c.height << " " << h.formatName(e);
+    }
+}
+
+} // namespace
