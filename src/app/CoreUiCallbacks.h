@@ -13,6 +13,7 @@
 namespace vdr {
 
 struct AppSettings;
+struct EffectInfoRecord;
 
 // Memory that image plug-ins allocate and hand to the core goes back through
 // these (sizes are 32-bit as the plug-in interface fixes them).
@@ -58,6 +59,13 @@ struct UiInterfaceCallbacks {
     int32_t (*dngEntryIndex)() = nullptr;
     // The program's temp work folder, ending in "/".
     std::wstring (*tempFolder)() = nullptr;
+    // The effects host (installed when it binds; empty without effects):
+    // command 32 of the action's effect copied into the 16-byte record; the
+    // action of an effect key (0 for none, and the key is entered with 0);
+    // command 33 of the effect that owns the record's key.
+    std::function<bool(int64_t action, EffectInfoRecord* out)> effectInfo;
+    std::function<int32_t(int32_t key)> effectActionForKey;
+    std::function<void(const EffectInfoRecord* record)> effectCommand;
     RelocateMissingImageFn relocateMissingImage = nullptr;
     LogMessageFn logMessage = nullptr;
     // How exposure brackets are merged: 0 no HDR, 1 exposure fusion, 2 HDR
