@@ -452,6 +452,12 @@ TEST_F(LayerExportTest, SeriesWritesOneFilePerImageAndAFailingFileGivesFalseAfte
     EXPECT_TRUE(std::filesystem::exists(folder / "pano03.tif"));
     EXPECT_EQ(w.ends, 1);
     EXPECT_EQ(progressOpen, 0);
+
+    // A base name longer than a path may be fails every file like a write.
+    boxes.clear();
+    EXPECT_FALSE(vdr::exportTiffSeries(*p, file(std::string(PATH_MAX, 'x'))));
+    EXPECT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(LayerExport::seriesCounter, 3);
 }
 
 TEST_F(LayerExportTest, SeriesBelowStageTwelveWritesNothingAndAnswersTrue)
