@@ -314,10 +314,35 @@ TEST_F(EffectsHost, RecordedStepReplaysToTheSamePixelsThroughBothPaths)
 {
     PFilters& f = bind();
     const int32_t action = 1801;
+    vdr::EffectInfoRecord info;
+    ASSERT_TRUE(f.effectInfo(action, &info));
+    const std::vector<uint8_t> defaults(info.parameters, info.parameters + info.parameterLength);
+    const uint32_t key = info.key;
+    const auto parametersNow = [&] {
+        vdr::EffectInfoRecord now;
+        EXPECT_TRUE(f.effectInfo(action, &now));
+        return std::vector<uint8_t>(now.parameters, now.parameters + now.parameterLength);
+    };
+
+    // Recorded with settings of its own (a version and three levels)...
+    std::vector<uint8_t> chosen(16);
+    const uint32_t version = 1;
+    const float levels[3] = {0.1f, 0.9f, 1.5f};
+    std::memcpy(chosen.data(), &version, 4);
+    std::memcpy(chosen.data() + 4, levels, 12);
+    ASSERT_EQ(chosen.size(), defaults.size());
+    const vdr::EffectInfoRecord chosenRecord{key, uint32_t(chosen.size()), chosen.data()};
+    f.effectCommand(&chosenRecord);
+    ASSERT_EQ(parametersNow(), chosen);
     auto applied = patternImage(31, 45, 4);
     vdr::ImgHistory recorded;
     ASSERT_TRUE(f.applyFilter(nullptr, nullptr, applied.get(), &recorded, action));
     ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_NE(pixelsOf(*applied), pixelsOf(*patternImage(31, 45, 4)));
+    // ...then the effect goes back to its defaults.
+    const vdr::EffectInfoRecord defaultRecord{key, uint32_t(defaults.size()), defaults.data()};
+    f.effectCommand(&defaultRecord);
+    ASSERT_EQ(parametersNow(), defaults);
 
     std::stringstream stored;
     ASSERT_TRUE(recorded.write(&stored));
@@ -325,15 +350,10 @@ TEST_F(EffectsHost, RecordedStepReplaysToTheSamePixelsThroughBothPaths)
     ASSERT_TRUE(steps.read(stored));
     ASSERT_EQ(steps.size(), 1u);
 
-    vdr::EffectInfoRecord info;
-    ASSERT_TRUE(f.effectInfo(action, &info));
-    const std::vector<uint8_t> parametersBefore(info.parameters, info.parameters + info.parameterLength);
-
     auto replayed = patternImage(31, 45, 4);
     ASSERT_TRUE(steps.applyToImage(replayed.get(), nullptr, 1.0));
     EXPECT_EQ(pixelsOf(*replayed), pixelsOf(*applied));
-    ASSERT_TRUE(f.effectInfo(action, &info));
-    EXPECT_EQ(std::vector<uint8_t>(info.parameters, info.parameters + info.parameterLength), parametersBefore);
+    EXPECT_EQ(parametersNow(), defaults);
 
     // The same replay through the user-interface table's three entries.
     vdr::ImgHistoryServices& services = vdr::imgHistoryServices();
@@ -355,6 +375,7 @@ TEST_F(EffectsHost, RecordedStepReplaysToTheSamePixelsThroughBothPaths)
     services = saved;
     ASSERT_TRUE(ok);
     EXPECT_EQ(pixelsOf(*throughTable), pixelsOf(*applied));
+    EXPECT_EQ(parametersNow(), defaults);
 
     // Released, the host leaves the replay without effects.
     f.releaseEntries();
