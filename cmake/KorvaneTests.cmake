@@ -17,6 +17,8 @@ function(korvane_add_test_folder folder)
   set(target korvane_tests_${folder})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE korvane_test_support GTest::gtest GTest::gmock)
+  korvane_test_code_flags(${target})
+  korvane_precompile(${target} FROM korvane_test_support)
   add_test(NAME ${folder}
            COMMAND ${target} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${folder}.xml
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
