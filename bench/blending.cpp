@@ -4,6 +4,11 @@
 // form. With an unlimited budget and with 256 MiB (level blocks go to swap
 // and come back), on 1 and 8 workers. Reports level-0 megapixels per second
 // and the image system's peak memory.
+//
+// The disk blender end to end: 12 views of 1600 x 1200 around the horizon
+// blended into an 8000 x 4000 spherical output, static and adaptive seams,
+// unlimited and 256 MiB; and the adaptive seam pass of the multi-row render
+// over the same views. Each reports its time and the peak memory.
 
 #include <benchmark/benchmark.h>
 
@@ -13,15 +18,23 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "image/BlenderProgress.h"
 #include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "interpolation/RenderImage.h"
+#include "panorama/InputImage.h"
+#include "render/PanoramaProjection.h"
+#include "render/blend/BlendMask.h"
 #include "render/blend/DiskBlending.h"
 #include "render/blend/LaplacePyramid.h"
 #include "render/blend/PyramidOperations.h"
+#include "render/blend/RenderPipeline.h"
+#include "render/seams/SeamCreator.h"
 #include "threading/ThreadPool.h"
 
 #include "BenchMain.h"
@@ -113,6 +126,158 @@ BENCHMARK(BM_LaplacePyramidBuildCollapse)
     ->Args({8, 0})
     ->Args({1, 256})
     ->Args({8, 256})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// ---- The disk blender and the seam pass over twelve views -----------------
+
+constexpr int32_t kViewWidth = 1600, kViewHeight = 1200;
+constexpr int kViews = 12;
+const vdr::PanoramaProjection kSphere{vdr::projectionSpherical, {0.0, 360.0, -90.0, 90.0}};
+
+// Views every 30 degrees of yaw, 45 degrees wide, alternately 8 degrees up
+// and down, with a smooth pattern each.
+struct Views {
+    std::vector<std::unique_ptr<vdr::InputImage>> inputs;
+
+    Views()
+    {
+        for (int k = 0; k < kViews; ++k) {
+            auto input = std::make_unique<vdr::InputImage>();
+            input->image = std::make_unique<vdr::PanoImage>(kViewWidth, kViewHeight, vdr::kPixelRgba8);
+            for (int32_t y = 0; y < kViewHeight; ++y) {
+                uint8_t* row = input->image->getRow(y);
+                for (int32_t x = 0; x < kViewWidth; ++x) {
+                    row[4 * x + 0] = uint8_t(128 + 90 * std::sin(x / 41.0 + k));
+                    row[4 * x + 1] = uint8_t(128 + 90 * std::cos(y / 37.0 + k));
+                    row[4 * x + 2] = uint8_t(40 + (x + y) * 150 / (kViewWidth + kViewHeight));
+                    row[4 * x + 3] = 0;
+                }
+            }
+            input->geometry.yaw = k * 30.0;
+            input->geometry.pitch = (k % 2) ? 8.0 : -8.0;
+            input->geometry.fieldOfView = 45.0;
+            input->geometry.correction()->updateLUTs();
+            inputs.push_back(std::move(input));
+        }
+    }
+
+    std::vector<vdr::RenderImage> records() const
+    {
+        std::vector<vdr::RenderImage> r(inputs.size());
+        for (size_t i = 0; i < inputs.size(); ++i)
+            r[i].attach(inputs[i].get(), 2, true, true, vdr::Bilinear, nullptr);
+        return r;
+    }
+};
+
+Views& views()
+{
+    static Views v;
+    return v;
+}
+
+// Samples the image system's memory in use while it lives.
+class PeakSampler {
+public:
+    PeakSampler() : peak(vdr::usedMemoryBytes())
+    {
+        sampler = std::thread([this] {
+            while (sampling.load()) {
+                peak.store(std::max(peak.load(), vdr::usedMemoryBytes()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~PeakSampler() { stop(); }
+    double stop()
+    {
+        if (sampler.joinable()) {
+            sampling.store(false);
+            sampler.join();
+        }
+        return double(peak.load()) / (1024.0 * 1024.0);
+    }
+
+private:
+    std::atomic<bool> sampling{true};
+    std::atomic<int64_t> peak;
+    std::thread sampler;
+};
+
+void setBudget(int64_t mebibytes)
+{
+    vdr::testing::setMemoryBudgetOverride(mebibytes * 1024 * 1024);
+    vdr::updateMemoryBudget();
+}
+
+// args: adaptive, budget in MiB (0: the image system's own).
+void BM_DiskBlend(benchmark::State& state)
+{
+    const bool adaptive = state.range(0) != 0;
+    std::vector<vdr::RenderImage> records = views().records();
+    setBudget(state.range(1));
+    bool ok = true;
+    PeakSampler peak;
+    for (auto _ : state) {
+        KvRenderer::BlenderOptions options;
+        options.adaptive = adaptive;
+        KvRenderer::BlenderStatus status;
+        KvRenderer::RenderPipeline pipeline;
+        for (int k = 0; k < kViews; ++k)
+            pipeline.groups.push_back({{k}});
+        pipeline.prepared = true;
+        KvRenderer::DiskBlending blender(&options, &status);
+        blender.prepare(kSphere, kWidth, kHeight, records);
+        KvRenderer::StreamImage* result = nullptr;
+        ok = blender.blend(&result, &pipeline, &records, nullptr) && ok;
+        delete result;
+    }
+    state.counters["peak_MiB"] = peak.stop();
+    state.counters["ok"] = ok ? 1 : 0;
+    setBudget(0);
+}
+
+BENCHMARK(BM_DiskBlend)
+    ->ArgNames({"adaptive", "budget_MiB"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 256})
+    ->Args({1, 256})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// args: budget in MiB (0: the image system's own).
+void BM_CreateSeamsAdaptive(benchmark::State& state)
+{
+    std::vector<vdr::RenderImage> records = views().records();
+    setBudget(state.range(0));
+    std::vector<KvRenderer::RenderGroup> steps;
+    for (int k = 0; k < kViews; ++k)
+        steps.push_back({{k}});
+    bool ok = true;
+    size_t masks = 0;
+    PeakSampler peak;
+    for (auto _ : state) {
+        KvRenderer::BlenderStatus status;
+        KvRenderer::SeamCreator creator(&status, nullptr, true);
+        creator.prepare(kSphere, kWidth, kHeight, records);
+        std::vector<KvRenderer::BlendMask> out;
+        ok = creator.createSeams(steps, records, out) && ok;
+        masks = out.size();
+    }
+    state.counters["peak_MiB"] = peak.stop();
+    state.counters["masks"] = double(masks);
+    state.counters["ok"] = ok ? 1 : 0;
+    setBudget(0);
+}
+
+BENCHMARK(BM_CreateSeamsAdaptive)
+    ->ArgNames({"budget_MiB"})
+    ->Args({0})
+    ->Args({256})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,11 @@
 # whole folder in one process keeps start-up (pools, sanitizer runtime) to
 # once per folder; gtest's XML report in test-results/ gives the case counts.
 set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
+# Under ThreadSanitizer the whole-pipeline cases of a folder (alignment and
+# stitch of synthetic views, 10 to 20 times slower there) run in one variant
+# each; the release and AddressSanitizer runs keep every variant.
+set(KORVANE_TSAN_SKIP_panorama
+    "*/TwoRows:*/twoRows:*/oneRow:*/oneRowHalfScale:Views/MultiRowAlignment.Reoptimisation*:Views/MultiRowAlignment.RepeatedStages*:Views/MultiRowAlignment.Links*:Views/MultiRowAlignment.ASourceThatCannotBeRead*")
 
 function(korvane_add_test_folder folder)
   if(KORVANE_SANITIZER_SUBSET AND NOT folder IN_LIST KORVANE_TSAN_FOLDERS)
@@ -19,8 +24,12 @@ function(korvane_add_test_folder folder)
   target_link_libraries(${target} PRIVATE korvane_test_support GTest::gtest GTest::gmock)
   korvane_test_code_flags(${target})
   korvane_precompile(${target} FROM korvane_test_support)
+  set(filter "")
+  if(KORVANE_SANITIZER MATCHES "thread" AND DEFINED KORVANE_TSAN_SKIP_${folder})
+    set(filter "--gtest_filter=-${KORVANE_TSAN_SKIP_${folder}}")
+  endif()
   add_test(NAME ${folder}
-           COMMAND ${target} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${folder}.xml
+           COMMAND ${target} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${folder}.xml ${filter}
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${folder} PROPERTIES LABELS ${folder}
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Fresh machine: install what is missing, build, run the main job.
+# Fresh machine: install what is missing, build, then the main job: stitch a
+# small sample set of photographs and print where the panorama went.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 tools/build.sh build/release -DCMAKE_BUILD_TYPE=Release
-# The main job, until the program exists: the benchmarks.
-for b in build/release/bench/korvane_bench_*; do
-  [ -x "$b" ] && "$b" --benchmark_min_time=0.2
-done
+samples="$PWD/build/samples"
+panorama="$PWD/build/sample-panorama.jpg"
+rm -rf "$samples"
+mkdir -p "$samples"
+tools/make-samples "$samples"
+KORVANE_STITCH_INPUT="$samples" KORVANE_STITCH_OUTPUT="$panorama" build/release/bench/korvane_bench_pipeline
+echo "Panorama: $panorama"

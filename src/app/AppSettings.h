@@ -64,6 +64,8 @@ struct AppSettings {
         int32_t maxVertOffset = 10; // percent, 0 to 30
         // Fixed values of the single-row alignment (the last two are read).
         std::array<int32_t, 3> singleRowAlignment = {0, 128, 64};
+        // Focal length (mm) the single-row focal search starts from.
+        double singleRowFocalLength = 40.0;
         int32_t adaptive = 1; // bool32: adaptive blending of new panoramas
         int32_t adaptiveBlendingMP = 500;
         // Read-only stand-in for a missing interpolation key.

@@ -419,6 +419,7 @@ bool readAllSettings(const std::wstring& file, const SettingsReadContext& contex
         readStage(ReadStage::Main, s);
         const AppSettings builtIn;
         appSettings.stitch.singleRowAlignment = builtIn.stitch.singleRowAlignment;
+        appSettings.stitch.singleRowFocalLength = builtIn.stitch.singleRowFocalLength;
         appSettings.layoutDefaults = builtIn.layoutDefaults;
         if (context.startImageSystem)
             context.startImageSystem();

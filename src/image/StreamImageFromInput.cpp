@@ -10,7 +10,8 @@
 namespace vdr {
 
 std::unique_ptr<KvRenderer::StreamImage> streamImageFromInput(PanoImage& image, const InputMask& mask,
-                                                              bool feather, ColorManagement* colorManagement)
+                                                              bool feather, ColorManagement* colorManagement,
+                                                              bool* readFailed)
 {
     const int32_t w = image.width;
     const int32_t h = image.height;
@@ -45,6 +46,8 @@ std::unique_ptr<KvRenderer::StreamImage> streamImageFromInput(PanoImage& image, 
     }
     if (loadedHere)
         image.freeStorage();
+    if (readFailed)
+        *readFailed = !pixelsValid;
 
     if (feather)
         mask.applyOrFeatherStream(*copy);

@@ -19,8 +19,10 @@ struct InputMask;
 // mask, when `feather` is set). An image without pixel storage is reloaded
 // for the copy (colorManagement is handed to the reload) and freed again.
 // Never null: when the pixels cannot be had, every pixel of the copy is the
-// type's empty pixel. Raises std::bad_alloc when memory runs out.
+// type's empty pixel and readFailed (when given) is set to true; it is set
+// to false otherwise. Raises std::bad_alloc when memory runs out.
 std::unique_ptr<KvRenderer::StreamImage> streamImageFromInput(PanoImage& image, const InputMask& mask,
-                                                              bool feather, ColorManagement* colorManagement);
+                                                              bool feather, ColorManagement* colorManagement,
+                                                              bool* readFailed = nullptr);
 
 } // namespace vdr

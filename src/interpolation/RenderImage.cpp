@@ -14,9 +14,9 @@ namespace vdr {
 namespace {
 
 std::unique_ptr<KvRenderer::StreamImage> buildStreamImage(PanoImage& image, const InputMask& mask, bool feather,
-                                                          ColorManagement* cm)
+                                                          ColorManagement* cm, bool* readFailed)
 {
-    return streamImageFromInput(image, mask, feather, cm);
+    return streamImageFromInput(image, mask, feather, cm, readFailed);
 }
 
 // The multi-row pipeline records where a working image can be read back
@@ -173,7 +173,8 @@ RenderImage::RenderImage(RenderImage&& other) noexcept
       mode(other.mode),
       wrapX(other.wrapX),
       colorManagement(other.colorManagement),
-      loading(false)
+      loading(false),
+      loadFailure(std::move(other.loadFailure))
 {
 }
 
@@ -200,6 +201,7 @@ RenderImage& RenderImage::operator=(RenderImage&& other) noexcept
     wrapX = other.wrapX;
     colorManagement = other.colorManagement;
     loading = false;
+    loadFailure = std::move(other.loadFailure);
     return *this;
 }
 
@@ -239,10 +241,27 @@ void RenderImage::attach(InputImage* input, int32_t newLevel, bool newStreamBack
     colorManagement = cm;
     wrapX = false;
     loading = false;
+    loadFailure = std::make_shared<LoadFailure>();
     image = versionOfLevel();
     if (image)
         image->table.setImageMode(newMode);
     setInterpolation(newMode, false);
+}
+
+bool RenderImage::loadFailed() const
+{
+    if (!loadFailure)
+        return false;
+    std::lock_guard<std::mutex> lock(loadFailure->mutex);
+    return loadFailure->failed;
+}
+
+std::wstring RenderImage::failedPath() const
+{
+    if (!loadFailure)
+        return {};
+    std::lock_guard<std::mutex> lock(loadFailure->mutex);
+    return loadFailure->path;
 }
 
 void RenderImage::copyFrom(const RenderImage& source)
@@ -266,6 +285,7 @@ void RenderImage::copyFrom(const RenderImage& source)
     // An owned stream image is never shared: the copy builds its own.
     streamImage.store(shared, std::memory_order_release);
     ownsStreamImage = false;
+    loadFailure = source.loadFailure;
     *geometry = *source.geometry;
     if (image)
         image->table.setImageMode(mode);
@@ -331,10 +351,23 @@ void RenderImage::loadStreamImage(ColorManagement* cm, int32_t newMode)
     PanoImage* version = versionOfLevel();
     if (!version)
         return;
+    bool readFailed = false;
     std::unique_ptr<KvRenderer::StreamImage> built =
-        services().streamImageFromInput(*version, inputImage->mask, feather, cm);
+        services().streamImageFromInput(*version, inputImage->mask, feather, cm, &readFailed);
     if (!built)
         return;
+    if (readFailed) {
+        // A stand-in of empty pixels is rendered all the same; the caller
+        // reads the failure after the render and names the file.
+        const LinkedFileRef& ref = version->sourceInfo.workFile;
+        if (!loadFailure)
+            loadFailure = std::make_shared<LoadFailure>();
+        std::lock_guard<std::mutex> lock(loadFailure->mutex);
+        if (!loadFailure->failed) {
+            loadFailure->failed = true;
+            loadFailure->path = ref.keepFile ? version->sourceInfo.source.path : ref.path;
+        }
+    }
     built->table.setStreamMode(newMode);
     ownsStreamImage = true;
     highestRow = -100;

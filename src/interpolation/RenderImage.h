@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "interpolation/InterpolationKernelTable.h"
@@ -98,6 +99,15 @@ struct RenderImage {
     ColorManagement* colorManagement = nullptr;
     // A thread is building the stream image; only under the creation lock.
     bool loading = false;
+    // Where a failed read is noted: shared by a record and every copy made
+    // of it, so that a render that samples through copies (the blenders')
+    // still tells the caller's records.
+    struct LoadFailure {
+        std::mutex mutex;
+        bool failed = false;
+        std::wstring path;
+    };
+    std::shared_ptr<LoadFailure> loadFailure;
 
     // Unbound: no entries until attach or copyFrom.
     RenderImage();
@@ -134,6 +144,12 @@ struct RenderImage {
     // The version of the bound input image that `level` selects, or none.
     PanoImage* versionOfLevel() const;
 
+    // Building the stream image (here or in a copy) could not read the
+    // pixels, and the file the read tried; the stream image then holds
+    // empty pixels. Read after the render.
+    bool loadFailed() const;
+    std::wstring failedPath() const;
+
     // Stream entries: ensureLoaded, then the stream kernel of (method, pixel,
     // wrap, level) on the stream image's table; nothing is written while the
     // record has no stream image. Image entries: the in-memory kernel on the
@@ -169,7 +185,8 @@ namespace testing {
 // counted, slowed down or failed. Null restores the real ones.
 struct RenderImageServices {
     std::unique_ptr<KvRenderer::StreamImage> (*streamImageFromInput)(PanoImage& image, const InputMask& mask,
-                                                                     bool feather, ColorManagement* cm);
+                                                                     bool feather, ColorManagement* cm,
+                                                                     bool* readFailed);
     // Reloads an in-memory version that lost its storage.
     void (*reload)(PanoImage& image, ColorManagement* cm);
     void (*applyMask)(const InputMask& mask, tbaseImageData& image, bool feather);

@@ -106,4 +106,11 @@ struct HotspotEntry {
     HotspotEntry& operator=(const HotspotEntry&) = delete;
 };
 
+// Replaces the outline of a built-in shape (kinds 0 to 4: four arrows of
+// seven points and an ellipse of 64) by the shape's template mapped into the
+// hotspot's rectangle; other kinds keep their points.
+void buildHotspotShape(HotspotEntry& entry);
+// Deletes the outline points (and the list) and sets points to null.
+void freeHotspotPoints(HotspotEntry& entry);
+
 } // namespace vdr

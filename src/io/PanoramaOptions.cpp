@@ -112,4 +112,20 @@ void releaseToneCurves(TonemapSettings& settings)
         CurvePoints().swap(curve);
 }
 
+void applyFilmType(LayoutGroup& layout)
+{
+    switch (layout.focalType) {
+    case 0:
+    case 1: layout.filmWidth = 36.0; layout.filmHeight = 24.0; break;
+    case 2: layout.filmWidth = 30.2; layout.filmHeight = 10.0; break;
+    case 3: layout.filmWidth = 30.2; layout.filmHeight = 16.7; break;
+    case 4: layout.filmWidth = 25.2; layout.filmHeight = 16.7; break;
+    case 5:
+        layout.filmWidth = std::clamp(layout.filmWidth, 2.0, 100.0);
+        layout.filmHeight = std::clamp(layout.filmHeight, 2.0, 100.0);
+        break;
+    default: break;
+    }
+}
+
 } // namespace vdr

@@ -67,6 +67,11 @@ struct LayoutGroup {
     uint8_t interpolationMode = 0; // tInterpolationMode of the renderer
 };
 
+// The film size of the layout's film type: 36 x 24 mm for types 0 and 1,
+// the three fixed formats for 2 to 4; type 5 keeps its own size, clamped to
+// 2..100 mm.
+void applyFilmType(LayoutGroup& layout);
+
 static_assert(std::is_standard_layout_v<LayoutGroup>);
 static_assert(sizeof(LayoutGroup) == 128);
 static_assert(offsetof(LayoutGroup, fullCircle) == 0);

@@ -191,7 +191,6 @@ void FeatureDetector::buildPyramid()
             std::vector<float>& map = p.levels[l].maps[k];
             map.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
             const int32_t r = ResponsePyramid::kernelHalfWidth[k];
-            const int32_t size = 2 * r + 1;
             const float* kxx = p.dxx[k].data();
             const float* kyy = p.dyy[k].data();
             const float* kxy = p.dxy[k].data();

@@ -35,6 +35,7 @@ class ColorManagement;
 class HotspotSet;
 class InsertedGraphics;
 class PanoImage;
+class tbaseImageData;
 class PanoramaMetadata;
 class PanoramaOptions;
 struct PanoramaState;
@@ -120,14 +121,66 @@ public:
 
     // Reads every image again from its file (stage 1 only, else false).
     bool reloadImages();
+
+    // ---- Work-image cache. Every file is written into the temp folder as
+    // the application reports it and deleted only through
+    // deleteTemporaryFile.
+
+    // The image's first temporary-file record: RAW and DNG sources are
+    // written once as a BMP source cache (keepFile false, orientation 0);
+    // other images are read back from their own file (no path, keepFile
+    // true, `orientation` kept). False when the cache file could not be written.
+    bool cacheSourceImage(PanoImage* image, int32_t orientation);
+    // Writes every work image as prefix + index + ".bmp" on the pool into
+    // its first record (toSecondRecord false) or second record. False when
+    // an image has no work image or a write failed; the records are filled
+    // either way.
+    bool backupAll(std::wstring prefix, bool toSecondRecord, bool unused = false);
+    // The prefix of the work-image backups ("_oi_" set), and the name of an
+    // image's source cache.
+    std::wstring workBackupPrefix() const;
+    std::wstring sourceCacheName(const PanoImage* image) const;
+    // Reorders the files so that the i-th file is the one whose capture
+    // time is closest to that of the i-th selected image; nothing changes
+    // when an image or a file has no usable capture date.
+    void orderFilesByCaptureTime(std::vector<std::wstring>& files);
+
+    // ---- Image operations.
+
+    // Quarter turns (90, 180, 270) of the work images of every image, or of
+    // the selected ones, with their thumbnails; masks are removed first.
+    // Only below stage 2. False for any other angle or when an image could
+    // not be turned.
+    bool rotateImages(uint32_t angle, bool selectedOnly);
+    // The rotation's progress: the integer percent plus the work done so
+    // far, reported as a fraction of total unless it is a multiple of 10.
+    static void reportRotationProgress(double fraction, int32_t done, int32_t total);
+    // Rescales the rendered result to width x height (true at once when it
+    // has that size already); false without a result or for a zero size.
+    bool scalePanorama(int32_t width, int32_t height);
+    // The temporary disk space (MiB) a render of the images needs, and what
+    // the temp folder's file system has free (0 when that cannot be asked).
+    // driveLetter: the temp path's first character upper-cased, for display.
+    // True when the space is enough.
+    bool estimateTempDiskSpace(int32_t& neededMiB, int32_t& freeMiB, int8_t& driveLetter);
+    // The HDR histogram of the image; the brightest occupied logarithmic
+    // bin sets the options' maximum gain.
+    void updateHdrHistogram(const tbaseImageData* image, bool unused = false);
+    // Writes the single-row exposure settings of the options into the
+    // image's exposure correction and returns its effective gain; -1 for a
+    // null image.
+    float exposureGainOf(InputImage* image);
+    // The list index of the n-th image (from 0) whose lens group is
+    // `lensGroup`, or -1.
+    int32_t imageIndexInGroup(int32_t lensGroup, int32_t n) const;
     // The formats (image plug-in entries) a save proposes for output of that
     // pixel type: the document's last choices, else the first image's own
     // format when it can carry layers and depth (JPEG for RGBA 8-bit, TIFF
     // otherwise), overridden by the LdrOutputFormat setting; HDR by the
     // HdrOutputFormat setting. -1 without the plug-in host.
     void defaultSaveFormats(int32_t pixelType, int32_t& ldrFormat, int32_t& hdrFormat) const;
-    // Ranks the images by capture time (unknown times last, ties in list
-    // order) into captureOrder.
+    // Ranks the images into captureOrder: by their capture date texts where
+    // both have one, else by file name; -1 for all when one lacks its pixels.
     void assignCaptureOrder();
     // The projection code of the output: planar documents 512, multi-row 2
     // or 4 by the cylindrical flag, single-row 4 or 2 by the spherical flag.

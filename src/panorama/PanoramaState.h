@@ -41,6 +41,11 @@ struct PanoramaState {
     bool classicAlignment = false;
     bool stacksChecked = false;
     bool renderStarted = false;
+    // A render is due, a render finished, the image set was edited since
+    // the last render.
+    bool needsRender = false;
+    bool rendered = false;
+    bool imageSetEdited = false;
     LastRenderRecord lastRender;
 
     static constexpr int32_t kReferenceLock = 2;

@@ -5,8 +5,11 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/FileSystem.h"
+
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/sysinfo.h>
 #include <time.h>
 #include <unistd.h>
@@ -105,6 +108,24 @@ int64_t performanceFrequency()
 uint64_t processId()
 {
     return static_cast<uint64_t>(getpid());
+}
+
+int64_t freeDiskBytes(const std::wstring& folder)
+{
+    struct statvfs info {};
+    if (folder.empty() || statvfs(toNativePath(folder).c_str(), &info) != 0)
+        return 0;
+    const unsigned __int128 bytes = static_cast<unsigned __int128>(info.f_bavail) * info.f_frsize;
+    const auto most = static_cast<unsigned __int128>(std::numeric_limits<int64_t>::max());
+    return static_cast<int64_t>(bytes > most ? most : bytes);
+}
+
+int64_t peakResidentBytes()
+{
+    struct rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    return static_cast<int64_t>(usage.ru_maxrss) * 1024;
 }
 
 } // namespace vdr::platform

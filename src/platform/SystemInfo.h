@@ -31,4 +31,13 @@ int64_t performanceFrequency();
 // The process id, as swap-file names use it.
 uint64_t processId();
 
+// Bytes an unprivileged user may still write on the file system that holds
+// `folder` (available blocks x fragment size); 0 when the query fails, so a
+// caller that compares against it answers "not enough".
+int64_t freeDiskBytes(const std::wstring& folder);
+
+// The largest resident set this process has had so far, in bytes; 0 when
+// it cannot be asked.
+int64_t peakResidentBytes();
+
 } // namespace vdr::platform

@@ -107,11 +107,6 @@ Matrix4 rightHandedRotation(const double* axis, double angle)
     return axisAngleRotation(a, -angle);
 }
 
-bool computeAutoCrop(const InputImages&, PanoramaBounds&, int32_t, const InternalCMS*)
-{
-    return false;
-}
-
 std::vector<OrientationBlock> InitialArrangement::saveOrientations() const
 {
     std::vector<OrientationBlock> saved;
@@ -347,14 +342,14 @@ std::array<bool, 3> InitialArrangement::poleCoverage() const
 }
 
 void InitialArrangement::panoramaBounds(PanoramaBounds& bounds, int32_t cylindrical,
-                                        const InternalCMS* colourManagement, bool useCoverage) const
+                                        ColorManagement* colourManagement, bool useCoverage) const
 {
     bounds = PanoramaBounds{};
     if (cylindrical != 0) {
         bounds.pitchMin = -70.0;
         bounds.pitchMax = 70.0;
     }
-    // Without a coverage rendering the extents of the images stand in.
+    // Without a crop the extents of the images stand in.
     if (useCoverage && computeAutoCrop(arranged, bounds, cylindrical, colourManagement))
         return;
     if (arranged.empty())
@@ -384,7 +379,7 @@ void InitialArrangement::panoramaBounds(PanoramaBounds& bounds, int32_t cylindri
     bounds = r;
 }
 
-double InitialArrangement::boundsArea(int32_t cylindrical, const InternalCMS* cms) const
+double InitialArrangement::boundsArea(int32_t cylindrical, ColorManagement* cms) const
 {
     PanoramaBounds b;
     panoramaBounds(b, cylindrical, cms, false);
@@ -407,7 +402,7 @@ bool InitialArrangement::poleCheckBad()
 }
 
 void InitialArrangement::arrange(bool exifRotated, GridAlign& grid, int32_t cylindrical, bool fixedOrientation,
-                                 int32_t stackCount, const InternalCMS* colourManagement)
+                                 int32_t stackCount, ColorManagement* colourManagement)
 {
     if (arranged.empty() || !arranged.front())
         return;

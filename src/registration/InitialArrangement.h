@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "interpolation/AutoCrop.h"
 #include "panorama/CameraGeometry.h"
 #include "registration/GridAlign.h"
 
@@ -18,16 +19,8 @@ namespace vdr {
 
 class InputImage;
 class InputImages;
-class InternalCMS;
+class ColorManagement;
 class tbaseImageProperties;
-
-// Minimum yaw, maximum yaw, minimum pitch, maximum pitch, in degrees.
-struct PanoramaBounds {
-    double yawMin = 0.0;
-    double yawMax = 360.0;
-    double pitchMin = -90.0;
-    double pitchMax = 90.0;
-};
 
 struct LevellingCandidate {
     Vector4 up{0.0, 0.0, 1.0, 0.0};
@@ -51,19 +44,13 @@ void setOrientationFromMatrix(CameraGeometry& geometry, const Matrix4& rotation)
 // (identity for an axis shorter than 0.1).
 Matrix4 rightHandedRotation(const double* axis, double angle);
 
-// Bounds of the area the images cover, from a coverage rendering over the
-// default bounds. Not available yet: always false, and callers keep the
-// bounds from the images' angular extents.
-bool computeAutoCrop(const InputImages& images, PanoramaBounds& bounds, int32_t cylindrical,
-                     const InternalCMS* colourManagement);
-
 class InitialArrangement {
 public:
     InitialArrangement(InputImages& arranged, InputImages& allImages) : arranged(arranged), allImages(allImages) {}
 
     void arrange(bool exifRotated, GridAlign& grid, int32_t cylindrical, bool fixedOrientation, int32_t stackCount,
-                 const InternalCMS* colourManagement);
-    void panoramaBounds(PanoramaBounds& bounds, int32_t cylindrical, const InternalCMS* colourManagement,
+                 ColorManagement* colourManagement);
+    void panoramaBounds(PanoramaBounds& bounds, int32_t cylindrical, ColorManagement* colourManagement,
                         bool useCoverage) const;
     void rollAll(double angleDegrees);
     double relativeToFirstImage(InputImage* firstImage);
@@ -81,7 +68,7 @@ private:
     std::vector<OrientationBlock> saveOrientations() const;
     void restoreOrientations(const std::vector<OrientationBlock>& saved);
     void centre(GridAlign& grid, bool poleRule);
-    double boundsArea(int32_t cylindrical, const InternalCMS* cms) const;
+    double boundsArea(int32_t cylindrical, ColorManagement* cms) const;
     bool poleCheckBad();
 
     InputImages& arranged;

@@ -3,6 +3,7 @@
 #include "threading/ThreadPool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace vdr::KvRegistration {
@@ -147,6 +148,7 @@ void computeJacobi_sparse_mt(MinimizeTask& task, const double*, int32_t n, int32
     mainPool.loop(
         0, n,
         [&](int j) {
+            assert(mayUseSlotScratch() && "Jacobian scratch used from a stream-pool worker");
             int32_t slot = ThreadPool::currentWorkerSlot();
             if (slot < 0 || slot >= workspace.slotCount)
                 slot = 0;

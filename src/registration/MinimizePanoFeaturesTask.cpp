@@ -10,6 +10,7 @@
 #include "threading/ThreadPool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace vdr::KvRegistration {
@@ -444,6 +445,7 @@ double MinimizePanoFeaturesTask::residual(const ControlPointTerm& t, const std::
 
 std::vector<ImagePose>& MinimizePanoFeaturesTask::cacheForCurrentThread()
 {
+    assert(mayUseSlotScratch() && "pose caches used from a stream-pool worker");
     int32_t slot = ThreadPool::currentWorkerSlot();
     if (slot < 0 || slot >= static_cast<int32_t>(caches_.size()))
         slot = 0;

@@ -7,6 +7,7 @@
 #include "threading/ThreadPool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace vdr::KvRegistration {
@@ -249,6 +250,7 @@ double MinimizeExposureTask::residualOf(int32_t k, const double* x, const float*
 void MinimizeExposureTask::evaluate(const double* x, double* residuals, int32_t, int32_t, const int32_t* runs)
 {
     const bool threaded = runs != nullptr;
+    assert(mayUseSlotScratch() && "response curves used from a stream-pool worker");
     int32_t slot = threaded ? ThreadPool::currentWorkerSlot() : 0;
     if (slot < 0 || static_cast<size_t>(slot) * 2 * curveSize >= curveBuffers_.size())
         slot = 0;

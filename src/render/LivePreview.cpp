@@ -23,3 +23,26 @@ void LivePreview::updateMasks()
 }
 
 } // namespace KvRenderer
+
+namespace KvRenderer {
+
+void LivePreview::clearQueue()
+{
+    vdr::previewPool.discardQueued();
+}
+
+void LivePreview::cancel()
+{
+    bool expected = false;
+    if (!cancelRunning.compare_exchange_strong(expected, true, std::memory_order_acq_rel))
+        return;
+    cancelFlag.store(true, std::memory_order_release);
+    vdr::mainPool.waitAll();
+    vdr::streamPool.waitAll();
+    clearQueue();
+    vdr::previewPool.waitAll();
+    cancelFlag.store(false, std::memory_order_release);
+    cancelRunning.store(false, std::memory_order_release);
+}
+
+} // namespace KvRenderer

@@ -52,6 +52,7 @@ MappedPoint* workerPointBuffer(int32_t width, int32_t step)
 {
     const size_t count = size_t(std::max(width, 1)) * size_t(std::max(step, 0) + 1);
     std::vector<PointBuffer>& table = pointBufferTable();
+    assert(mayUseSlotScratch() && "point buffers used from a stream-pool worker");
     const int slot = ThreadPool::currentWorkerSlot();
     assert(slot >= 0 && size_t(slot) < table.size() && "point buffers not created for this worker slot");
     if (slot >= 0 && size_t(slot) < table.size())

@@ -17,6 +17,7 @@ namespace vdr {
 thread_local int32_t tlsControllingThread = 0;
 thread_local int32_t tlsWorkerIndex = 0;
 thread_local int32_t tlsWorkerSlot = 0;
+thread_local const ThreadPool* tlsWorkerPool = nullptr;
 
 // Defined before the pools so that it outlives them at static destruction.
 std::mutex poolControlMutex;
@@ -143,6 +144,7 @@ void ThreadPool::workerMain()
         std::lock_guard<std::mutex> control(poolControlMutex);
         tlsWorkerIndex = startedWorkers_.fetch_add(1);
         tlsWorkerSlot = nextWorkerSlot.fetch_add(1);
+        tlsWorkerPool = this;
         busy_.fetch_add(1);
         tlsControllingThread = 0;
     }

@@ -51,6 +51,9 @@ extern thread_local int32_t tlsWorkerIndex;
 // started; indexes process-wide per-thread tables that outlive a loop
 // (sized by nextWorkerSlot).
 extern thread_local int32_t tlsWorkerSlot;
+class ThreadPool;
+// The pool whose worker runs on this thread; null on every other thread.
+extern thread_local const ThreadPool* tlsWorkerPool;
 
 // Serialises start, stop and worker registration of all pools.
 extern std::mutex poolControlMutex;
@@ -148,6 +151,7 @@ public:
 
     static bool isControllingThread() { return tlsControllingThread != 0; }
     static int currentWorkerSlot() { return tlsWorkerSlot; }
+    static const ThreadPool* currentPool() { return tlsWorkerPool; }
     static int currentWorkerIndex() { return tlsWorkerIndex; }
     // Global slots in use: the length of per-slot tables.
     static int workerSlotCount() { return nextWorkerSlot.load(); }
@@ -222,6 +226,16 @@ extern ThreadPool mainPool;
 extern ThreadPool streamPool;
 extern ThreadPool previewPool;
 extern ThreadPool sparePool;
+
+// Per-slot scratch that outlives a loop (the minimiser's, the residual
+// tasks', the point buffers) may be used only from mainPool workers and
+// threads of no pool: streamPool workers share mainPool's slots 1..n, so a
+// stream task would write a main worker's scratch. The slot-indexed
+// accessors assert it.
+inline bool mayUseSlotScratch()
+{
+    return ThreadPool::currentPool() != &streamPool;
+}
 
 // Start-up of the pools as the program's main function does it, on the GUI
 // thread: tlsWorkerSlot 0, nextWorkerSlot 1, then mainPool (n workers,

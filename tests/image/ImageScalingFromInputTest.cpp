@@ -17,8 +17,10 @@ TEST_F(StreamFromInput, ImageWithPixelsIsCopiedAndKeepsThem)
     vdr::PanoImage image(33, 21, vdr::kPixelRgbaHalf);
     korvane::test::fillPattern(image, 3);
     vdr::InputMask noMask;
-    auto copy = vdr::streamImageFromInput(image, noMask, false, nullptr);
+    bool failed = true;
+    auto copy = vdr::streamImageFromInput(image, noMask, false, nullptr, &failed);
     ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(failed);
     ASSERT_TRUE(image.hasStorage());
     auto back = korvane::test::memoryCopy(*copy);
     EXPECT_EQ(korvane::test::firstDifference(image, *back), "");
@@ -29,8 +31,11 @@ TEST_F(StreamFromInput, ImageWhosePixelsCannotBeLoadedGivesEmptyPixelsAndStaysWi
     vdr::PanoImage image(12, 7, vdr::kPixelRgba8);
     image.freeStorage();
     vdr::InputMask noMask;
-    auto copy = vdr::streamImageFromInput(image, noMask, false, nullptr);
+    bool failed = false;
+    auto copy = vdr::streamImageFromInput(image, noMask, false, nullptr, &failed);
     ASSERT_NE(copy, nullptr);
+    // The stand-in must not pass for the image: the caller is told.
+    EXPECT_TRUE(failed);
     EXPECT_FALSE(image.hasStorage());
     EXPECT_EQ(image.width, 12);
     EXPECT_EQ(image.height, 7);

@@ -43,13 +43,13 @@ struct Fakes {
 Fakes* fakes = nullptr;
 
 std::unique_ptr<KvRenderer::StreamImage> fakeBuild(PanoImage& image, const vdr::InputMask& mask, bool feather,
-                                                   vdr::ColorManagement* cm)
+                                                   vdr::ColorManagement* cm, bool* readFailed)
 {
     fakes->builds.fetch_add(1);
     fakes->buildStarted.store(true);
     while (fakes->holdBuilds.load() && !fakes->release.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return vdr::streamImageFromInput(image, mask, feather, cm);
+    return vdr::streamImageFromInput(image, mask, feather, cm, readFailed);
 }
 
 void fakeReload(PanoImage& image, vdr::ColorManagement*)
@@ -268,6 +268,48 @@ TEST_F(RenderImageTest, OwnedStreamImageIsNeverSharedByCopies)
     EXPECT_EQ(sample(second.entryRGBA8, second, 3.5, 4.25), first);
     EXPECT_EQ(state.builds.load(), 2);
     sharer.streamImage.store(nullptr);
+}
+
+TEST_F(RenderImageTest, StreamImageBuiltFromAnUnreadableFileRecordsTheFailureAndThePath)
+{
+    auto input = makeInput(true, 14);
+    RenderImage good;
+    good.attach(input.get(), 2, true, false, vdr::Bilinear, nullptr);
+    good.loadStreamImage(nullptr, good.mode);
+    EXPECT_FALSE(good.loadFailed());
+    EXPECT_TRUE(good.failedPath().empty());
+
+    // The pixels are gone and their cache file cannot be read.
+    input->image->freeStorage();
+    vdr::LinkedFileRef& ref = input->image->sourceInfo.workFile;
+    ref.path = L"/nonexistent-korvane-folder/cache.bmp";
+    ref.keepFile = false;
+    ref.width = input->image->width;
+    ref.height = input->image->height;
+    RenderImage bad;
+    bad.attach(input.get(), 2, true, false, vdr::Bilinear, nullptr);
+    bad.loadStreamImage(nullptr, bad.mode);
+    ASSERT_NE(bad.streamImage.load(), nullptr) << "a stand-in is still built";
+    EXPECT_TRUE(bad.loadFailed());
+    EXPECT_EQ(bad.failedPath(), ref.path);
+    EXPECT_EQ(sample(bad.entryRGBA8, bad, 3.0, 3.0)[3], 255) << "the stand-in is empty";
+
+    RenderImage moved(std::move(bad));
+    EXPECT_TRUE(moved.loadFailed());
+    EXPECT_EQ(moved.failedPath(), ref.path);
+
+    // A copy builds its own stream image; its failed read reaches the
+    // record it was copied from.
+    RenderImage origin;
+    origin.attach(input.get(), 2, true, false, vdr::Bilinear, nullptr);
+    RenderImage copy;
+    copy.copyFrom(origin);
+    EXPECT_FALSE(origin.loadFailed());
+    copy.loadStreamImage(nullptr, copy.mode);
+    EXPECT_TRUE(copy.loadFailed());
+    EXPECT_TRUE(origin.loadFailed());
+    EXPECT_EQ(origin.failedPath(), ref.path);
+    ref.keepFile = true; // nothing of ours to delete
 }
 
 TEST_F(RenderImageTest, VectorGrowthKeepsOwnership)

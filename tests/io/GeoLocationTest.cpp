@@ -85,8 +85,9 @@ TEST_F(GermanGeoLocation, DmsRules)
         double angle = -1;
         const bool ok = vdr::parseDmsAngle(g(), c.text, true, c.latitude, angle);
         EXPECT_EQ(ok, c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_NEAR(angle, c.angle, 1e-12);
+        }
     }
 }
 

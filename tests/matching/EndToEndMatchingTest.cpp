@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
-
-#include <tnt/tnt_array2d.h>
 
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
@@ -18,13 +16,15 @@
 #include "panorama/CameraGeometry.h"
 #include "panorama/InputImage.h"
 #include "panorama/RegistrationConfig.h"
-
-#include <jama/jama_svd.h>
+#include "support/RotationFit.h"
+#include "support/SphereTexture.h"
 
 namespace {
 
-using Vec3 = std::array<double, 3>;
-using Mat3 = std::array<std::array<double, 3>, 3>;
+using korvane::test::Mat3;
+using korvane::test::Vec3;
+using korvane::test::angleBetweenDegrees;
+using korvane::test::fitRotation;
 
 constexpr int32_t width = 400;
 constexpr int32_t height = 300;
@@ -35,33 +35,7 @@ Vec3 normalised(const vdr::Vector4& v)
     return {v[0] / n, v[1] / n, v[2] / n};
 }
 
-// A smooth random texture on the sphere of directions: interfering waves
-// of about 20 pixels at the views' focal length.
-struct SphereTexture {
-    std::vector<Vec3> frequencies;
-    std::vector<double> phases;
-    explicit SphereTexture(unsigned seed)
-    {
-        std::mt19937 random(seed);
-        std::normal_distribution<double> axis(0, 1);
-        std::uniform_real_distribution<double> length(70, 160), phase(0, 6.283);
-        for (int k = 0; k < 14; ++k) {
-            Vec3 w{axis(random), axis(random), axis(random)};
-            const double n = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-            const double l = length(random);
-            frequencies.push_back({w[0] / n * l, w[1] / n * l, w[2] / n * l});
-            phases.push_back(phase(random));
-        }
-    }
-    double operator()(const Vec3& d) const
-    {
-        double v = 128.0;
-        for (size_t k = 0; k < frequencies.size(); ++k)
-            v += 22.0 * std::sin(frequencies[k][0] * d[0] + frequencies[k][1] * d[1] + frequencies[k][2] * d[2] +
-                                 phases[k]);
-        return std::clamp(v, 0.0, 255.0);
-    }
-};
+using korvane::test::SphereTexture;
 
 vdr::InputImage* makeView(const SphereTexture& texture, double yaw, double pitch, double roll,
                           std::unique_ptr<vdr::GreyImage>& grey)
@@ -78,40 +52,6 @@ vdr::InputImage* makeView(const SphereTexture& texture, double yaw, double pitch
             grey->row(y)[x] = static_cast<uint8_t>(texture(d) + 0.5);
         }
     return image;
-}
-
-// The rotation R with b ~ R a over the pairs (least squares on unit rays).
-Mat3 fitRotation(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
-{
-    TNT::Array2D<double> h(3, 3, 0.0);
-    for (size_t i = 0; i < a.size(); ++i)
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                h[r][c] += a[i][r] * b[i][c];
-    JAMA::SVD<double> svd(h);
-    TNT::Array2D<double> u, v;
-    svd.getU(u);
-    svd.getV(v);
-    Mat3 r{};
-    double det = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        const double s = pass == 0 ? 1.0 : (det < 0 ? -1.0 : 1.0);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                r[i][j] = v[i][0] * u[j][0] + v[i][1] * u[j][1] + s * v[i][2] * u[j][2];
-        det = r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) - r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
-              r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
-    }
-    return r;
-}
-
-double angleBetweenDegrees(const Mat3& a, const Mat3& b)
-{
-    double trace = 0;
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k)
-            trace += a[k][i] * b[k][i];
-    return std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0)) * 180.0 / 3.14159265358979323846;
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,7 +17,11 @@
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "image/PixelTypes.h"
+#include "color/ColorManagement.h"
+#include "image/Helpers.h"
 #include "image/PanoImage.h"
+#include "io/ExifData.h"
+#include "io/PanoramaMetadata.h"
 #include "io/DialogState.h"
 #include "io/ImagePluginHost.h"
 #include "panorama/PanoramaState.h"
@@ -72,13 +79,15 @@ protected:
             vdr::platform::fileSystem().remove(path);
     }
 
-    std::wstring file(const std::wstring& name, int width = 8, int height = 6)
+    // extra: the stand-in's further words (" icc", " date=...", " gps=...").
+    std::wstring file(const std::wstring& name, int width = 8, int height = 6, const char* extra = "",
+                      int pixelType = 4)
     {
         const std::wstring path = korvane::test::testTempFolder() + L"load-" + name;
         FILE* f = std::fopen(vdr::platform::toNativePath(path).c_str(), "wb");
         EXPECT_NE(f, nullptr);
         if (f) {
-            std::fprintf(f, "KVTEST %d %d 4 1\n", width, height);
+            std::fprintf(f, "KVTEST %d %d %d 1%s\n", width, height, pixelType, extra);
             std::fclose(f);
         }
         made.push_back(path);
@@ -398,4 +407,401 @@ TEST_F(PanoramaLoading, DestroyingRemovesOnlyItsOwnCacheFiles)
     EXPECT_TRUE(fs::exists(vdr::platform::toNativePath(outside)));
 }
 
+
+TEST_F(PanoramaLoading, OnlyTheFirstRunOfANewPanoramaSetsTheWorkingProfile)
+{
+    // A Lab profile stands for whatever the document held before a run: the
+    // first file of a new panorama replaces it (the stand-in's files carry
+    // no usable profile, so that gives sRGB), a later run leaves it.
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsUInt32Number size = 0;
+    ASSERT_TRUE(cmsSaveProfileToMem(lab, nullptr, &size));
+    std::vector<uint8_t> labBytes(size);
+    ASSERT_TRUE(cmsSaveProfileToMem(lab, labBytes.data(), &size));
+    cmsCloseProfile(lab);
+    auto holdsLab = [&](const TestPanorama& p) {
+        const vdr::IccProfileData& e = p.colorManagement->profiles.embedded;
+        return e.length == int32_t(labBytes.size()) && std::equal(labBytes.begin(), labBytes.end(), e.bytes);
+    };
+    const struct {
+        const char* first;
+        const char* second;
+        bool setBeforeSecond; // else before the first run
+        bool labAfter;
+    } cases[] = {
+        {" icc", "", false, false},
+        {"", "", false, false},
+        {"", " icc", true, true},
+        {" icc", "", true, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        TestPanorama panorama;
+        if (!c.setBeforeSecond)
+            panorama.colorManagement->setWorkingProfile(labBytes.data(), int32_t(labBytes.size()));
+        std::vector<std::wstring> files{file(L"wp" + std::to_wstring(n) + L"a.tif", 8, 6, c.first)};
+        ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+        if (c.setBeforeSecond) {
+            EXPECT_FALSE(holdsLab(panorama));
+            panorama.colorManagement->setWorkingProfile(labBytes.data(), int32_t(labBytes.size()));
+            std::vector<std::wstring> more{file(L"wp" + std::to_wstring(n) + L"b.tif", 8, 6, c.second)};
+            ASSERT_TRUE(panorama.loadImages(more, true, nullptr, 3, false));
+            EXPECT_EQ(panorama.images.size(), 2u);
+        }
+        EXPECT_EQ(holdsLab(panorama), c.labAfter);
+        ++n;
+    }
+}
+
+TEST_F(PanoramaLoading, TheFirstImageWithAPositionGivesThePanoramaItsLocation)
+{
+    TestPanorama panorama;
+    std::vector<std::wstring> files{file(L"g1.tif", 8, 6, " exif"), file(L"g2.tif", 8, 6, " gps=10"),
+                                    file(L"g3.tif", 8, 6, " gps=20")};
+    ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+    EXPECT_TRUE(panorama.metadata->geotag.positionValid);
+    EXPECT_DOUBLE_EQ(panorama.metadata->geotag.latitude, 10.0);
+    std::vector<std::wstring> more{file(L"g4.tif", 8, 6, " gps=30")};
+    ASSERT_TRUE(panorama.loadImages(more, true, nullptr, 3, false));
+    EXPECT_DOUBLE_EQ(panorama.metadata->geotag.latitude, 10.0);
+
+    TestPanorama without;
+    std::vector<std::wstring> plain{file(L"g5.tif", 8, 6, " exif")};
+    ASSERT_TRUE(without.loadImages(plain, true, nullptr, 3, false));
+    EXPECT_FALSE(without.metadata->geotag.positionValid);
+}
+
+TEST_F(PanoramaLoading, AMultiRowPanoramaKeepsWorkScaleOneForAMegapixelImage)
+{
+    TestPanorama panorama;
+    panorama.kind = vdr::kPanoramaMultiRow;
+    panorama.options->previewScale = 0.25;
+    std::vector<std::wstring> files{file(L"mp.tif", 1000, 1000)};
+    ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+    EXPECT_EQ(panorama.options->previewScale, 1.0);
+}
+
+// Replacement: three loaded images of 8 x 6, some selected, and new files.
+class PanoramaReplacing : public PanoramaLoading {
+protected:
+    void SetUp() override
+    {
+        PanoramaLoading::SetUp();
+        panorama = std::make_unique<TestPanorama>();
+        std::vector<std::wstring> files{file(L"o0.tif", 8, 6, dates[0]), file(L"o1.tif", 8, 6, dates[1]),
+                                        file(L"o2.tif", 8, 6, dates[2])};
+        ASSERT_TRUE(panorama->loadImages(files, true, nullptr, 3, false));
+        originals = files;
+    }
+    void TearDown() override
+    {
+        panorama.reset();
+        PanoramaLoading::TearDown();
+    }
+    std::wstring pathOf(size_t i) const { return panorama->images[i]->image->sourceInfo.source.path; }
+
+    const char* dates[3] = {" date=2021:05:01_10:00:00", " date=2021:05:01_11:00:00", " date=2021:05:01_12:00:00"};
+    std::unique_ptr<TestPanorama> panorama;
+    std::vector<std::wstring> originals;
+};
+
+TEST_F(PanoramaReplacing, ConsumesOneFilePerSelectedImage)
+{
+    const struct {
+        std::vector<int> selected;
+        int files;
+        int32_t result;
+        std::vector<int> replacedBy; // per image: index of its new file, -1 unchanged
+    } cases[] = {
+        {{0, 2}, 3, 2, {0, -1, 1}},
+        {{0, 2}, 1, 1, {0, -1, -1}},
+        {{1}, 2, 1, {-1, 0, -1}},
+        {{}, 2, 0, {-1, -1, -1}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        SetUp();
+        for (const int i : c.selected)
+            panorama->images[size_t(i)]->selected = true;
+        std::vector<std::wstring> files;
+        for (int k = 0; k < c.files; ++k)
+            files.push_back(file(L"n" + std::to_wstring(n) + L"_" + std::to_wstring(k) + L".tif"));
+        const std::vector<std::wstring> given = files;
+        EXPECT_EQ(panorama->replaceImages(files), c.result);
+        for (size_t i = 0; i < 3; ++i) {
+            const std::wstring expected = c.replacedBy[i] < 0 ? originals[i] : given[size_t(c.replacedBy[i])];
+            EXPECT_EQ(pathOf(i), expected) << i;
+            EXPECT_EQ(panorama->images[i]->workImage->sourceInfo.source.path, expected) << i;
+        }
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(panorama->state->modified);
+        TearDown();
+        ++n;
+    }
+    SetUp();
+}
+
+TEST_F(PanoramaReplacing, SwappedCaptureTimesAreAppliedInMatchingOrder)
+{
+    panorama->images[0]->selected = true;
+    panorama->images[1]->selected = true;
+    const std::wstring late = file(L"late.tif", 8, 6, " date=2021:05:01_11:01:00");
+    const std::wstring early = file(L"early.tif", 8, 6, " date=2021:05:01_10:01:00");
+    std::vector<std::wstring> files{late, early};
+    EXPECT_EQ(panorama->replaceImages(files), 2);
+    EXPECT_EQ(files, (std::vector<std::wstring>{early, late}));
+    EXPECT_EQ(pathOf(0), early);
+    EXPECT_EQ(pathOf(1), late);
+    // The listed images carry the new files' metadata.
+    std::string when;
+    ASSERT_NE(panorama->images[0]->metadata.exif, nullptr);
+    ASSERT_TRUE(panorama->images[0]->metadata.exif->dateTimeOriginal(when));
+    EXPECT_EQ(when, "2021:05:01 10:01:00");
+
+    // A file without a date leaves the order as given.
+    const std::wstring undated = file(L"undated.tif");
+    std::vector<std::wstring> mixed{late, undated};
+    const std::vector<std::wstring> given = mixed;
+    panorama->orderFilesByCaptureTime(mixed);
+    EXPECT_EQ(mixed, given);
+}
+
+TEST_F(PanoramaReplacing, AnotherSizeIsRefusedAndTheImageKeepsEverything)
+{
+    panorama->images[0]->selected = true;
+    ASSERT_TRUE(panorama->backupAll(panorama->workBackupPrefix(), false));
+    const std::wstring cache = panorama->images[0]->workImage->sourceInfo.workFile.path;
+    std::vector<std::wstring> files{file(L"wide.tif", 10, 6)};
+    EXPECT_EQ(panorama->replaceImages(files), -1);
+    EXPECT_EQ(pathOf(0), originals[0]);
+    EXPECT_EQ(panorama->images[0]->image->width, 8);
+    EXPECT_EQ(panorama->images[0]->workImage->sourceInfo.workFile.path, cache);
+    EXPECT_TRUE(fs::exists(vdr::platform::toNativePath(cache)));
+}
+
+TEST_F(PanoramaReplacing, AMissingFileIsNamedAndTheOthersStillReplace)
+{
+    panorama->images[0]->selected = true;
+    panorama->images[1]->selected = true;
+    std::vector<std::wstring> files{missing(L"r.tif"), file(L"r2.tif")};
+    const std::vector<std::wstring> given = files;
+    EXPECT_EQ(panorama->replaceImages(files), 2);
+    EXPECT_EQ(pathOf(0), originals[0]);
+    EXPECT_EQ(pathOf(1), given[1]);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], L"Fehler beim Laden von " + given[0] + L" !");
+}
+
+TEST_F(PanoramaReplacing, ACancelStopsAtOnce)
+{
+    panorama->images[0]->selected = true;
+    vdr::uiCallbacks->progress.isCancelled = [] { return true; };
+    std::vector<std::wstring> files{file(L"c.tif")};
+    EXPECT_EQ(panorama->replaceImages(files), -3);
+    EXPECT_EQ(pathOf(0), originals[0]);
+}
+
+TEST_F(PanoramaReplacing, PairsToRedoOnceTheDetailsAreAligned)
+{
+    // Each case replaces one image twice into the same list: a pair is
+    // listed once.
+    const struct {
+        int32_t stage;
+        int32_t index;
+        std::vector<int32_t> pairs;
+    } cases[] = {{8, 1, {0, 1}}, {8, 0, {0}}, {8, 2, {1}}, {7, 1, {}}, {9, 2, {1}}, {5, 1, {}}};
+    for (const auto& c : cases) {
+        panorama->state->stage = c.stage;
+        std::vector<int32_t> pairs;
+        for (int round = 0; round < 2; ++round) {
+            auto fresh = std::make_unique<vdr::InputImage>(file(L"p.tif"), nullptr, false, 0,
+                                                           &panorama->colorManagement->cms);
+            EXPECT_EQ(panorama->replaceImage(fresh.get(), c.index, true, &pairs), 1);
+        }
+        EXPECT_EQ(pairs, c.pairs) << c.stage << " " << c.index;
+    }
+}
+
+TEST_F(PanoramaReplacing, AtStageTwoTheWorkImageBackupIsWrittenAgain)
+{
+    const std::wstring prefix = panorama->workBackupPrefix();
+    ASSERT_TRUE(panorama->backupAll(prefix, false));
+    panorama->state->stage = 2;
+    const std::wstring backup = panorama->images[1]->workImage->sourceInfo.workFile.path;
+    EXPECT_EQ(backup, prefix + L"1.bmp");
+    auto bytes = [](const std::wstring& path) {
+        std::ifstream in(vdr::platform::toNativePath(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes(backup);
+    ASSERT_FALSE(before.empty());
+    // 16-bit pixels of the stand-in differ from its 8-bit ones in blue.
+    auto fresh = std::make_unique<vdr::InputImage>(file(L"deep.tif", 8, 6, "", 4096), nullptr, false, 0,
+                                                   &panorama->colorManagement->cms);
+    ASSERT_EQ(fresh->loadStatus, vdr::inputLoadOk);
+    EXPECT_EQ(panorama->replaceImage(fresh.get(), 1, true), 1);
+    EXPECT_EQ(panorama->images[1]->workImage->sourceInfo.workFile.path, backup);
+    EXPECT_NE(bytes(backup), before);
+    EXPECT_TRUE(vdr::isOwnTemporaryFile(backup));
+}
+
+TEST_F(PanoramaReplacing, WorkImageBackupsAndSourceCachesLiveInTheTempFolderUntilThePanoramaGoes)
+{
+    const std::wstring prefix = panorama->workBackupPrefix();
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "pan%llx_%d_%llx_oi_",
+                  static_cast<unsigned long long>(vdr::uiProcessId()), panorama->state->documentNumber,
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(panorama.get())));
+    EXPECT_EQ(prefix, vdr::uiTempFolder() + vdr::fromUtf8(expected));
+    ASSERT_TRUE(panorama->backupAll(prefix, true));
+    std::vector<std::wstring> written;
+    for (size_t i = 0; i < 3; ++i) {
+        const vdr::LinkedFileRef& ref = panorama->images[i]->workImage->sourceInfo.singleRowFile;
+        EXPECT_EQ(ref.path, prefix + std::to_wstring(i) + L".bmp");
+        EXPECT_FALSE(ref.keepFile);
+        EXPECT_EQ(ref.orientation, 0);
+        EXPECT_EQ(ref.extra, -1);
+        EXPECT_EQ(ref.width, 8);
+        EXPECT_EQ(ref.height, 6);
+        EXPECT_TRUE(fs::exists(vdr::platform::toNativePath(ref.path)));
+        written.push_back(ref.path);
+    }
+
+    // A file of an ordinary format is read back from itself; a DNG source
+    // is cached once as a BMP of its own.
+    vdr::PanoImage& plain = *panorama->images[0]->image;
+    EXPECT_TRUE(panorama->cacheSourceImage(&plain, 6));
+    EXPECT_TRUE(plain.sourceInfo.workFile.keepFile);
+    EXPECT_TRUE(plain.sourceInfo.workFile.path.empty());
+    EXPECT_EQ(plain.sourceInfo.workFile.orientation, 6);
+    std::vector<std::wstring> dng{file(L"s.dng")};
+    ASSERT_TRUE(panorama->loadImages(dng, true, nullptr, 3, false));
+    vdr::PanoImage& raw = *panorama->images[3]->image;
+    EXPECT_TRUE(panorama->cacheSourceImage(&raw, 6));
+    const vdr::LinkedFileRef& cached = raw.sourceInfo.workFile;
+    EXPECT_FALSE(cached.keepFile);
+    EXPECT_EQ(cached.orientation, 0);
+    EXPECT_EQ(cached.width, 8);
+    EXPECT_NE(cached.path.find(L"_ffs_"), std::wstring::npos);
+    EXPECT_EQ(cached.path.rfind(vdr::uiTempFolder() + L"pan", 0), 0u);
+    EXPECT_TRUE(fs::exists(vdr::platform::toNativePath(cached.path)));
+    written.push_back(cached.path);
+
+    panorama.reset();
+    for (const std::wstring& path : written)
+        EXPECT_FALSE(fs::exists(vdr::platform::toNativePath(path))) << vdr::toUtf8(path);
+}
+
 } // namespace
+
+namespace {
+
+TEST_F(PanoramaReplacing, ResetReturnsToTheLoadedImages)
+{
+    TestPanorama& p = *panorama;
+    ASSERT_TRUE(p.backupAll(p.workBackupPrefix(), false));
+    std::vector<std::wstring> backups;
+    for (vdr::InputImage* image : p.images)
+        backups.push_back(image->workImage->sourceInfo.workFile.path);
+    p.state->stage = 10;
+    p.state->hdrKind = 1;
+    p.state->viewTab = 2;
+    p.state->flags = vdr::PanoramaState::kReferenceLock;
+    p.state->classicAlignment = true;
+    p.angleRange.extent[1] = 360.0;
+    p.resultHistory.addScaleStep(10, 10);
+    p.images[0]->geometry.fieldOfView = 80.0;
+    p.options->viewerStartView.assign(48, 1);
+
+    p.angleSet = true; // an imported panorama image is left as it is
+    p.reset();
+    EXPECT_EQ(p.state->stage, 10);
+    p.angleSet = false;
+
+    p.reset();
+    EXPECT_EQ(p.state->stage, 1);
+    EXPECT_EQ(p.state->hdrKind, 3);
+    EXPECT_EQ(p.state->viewTab, 0);
+    EXPECT_EQ(p.state->flags, 1);
+    EXPECT_TRUE(p.state->classicAlignment);
+    EXPECT_TRUE(p.state->imagesPresent);
+    EXPECT_EQ(p.images.size(), 3u);
+    EXPECT_EQ(double(p.angleRange.extent[1]), 0.0); // a copy: the record is packed
+    EXPECT_TRUE(p.resultHistory.empty());
+    EXPECT_EQ(p.images[0]->geometry.fieldOfView, 45.0);
+    EXPECT_TRUE(p.options->viewerStartView.empty());
+    EXPECT_EQ(p.lastCanvasSize[0], 24);
+    for (size_t i = 0; i < backups.size(); ++i) {
+        EXPECT_TRUE(p.images[i]->workImage->sourceInfo.workFile.path.empty());
+        EXPECT_FALSE(fs::exists(vdr::platform::toNativePath(backups[i]))) << i;
+    }
+}
+
+TEST_F(PanoramaLoading, HdrInputOfAnImportedPanoramaSetsTheMaximumGain)
+{
+    // The stand-in's float pixels are x + 0.5 in blue: up to 7.5 over 8 columns.
+    const struct {
+        bool angleSet;
+        int pixelType;
+        bool gainSet;
+    } cases[] = {{true, 0x400000, true}, {false, 0x400000, false}, {true, 4, false}};
+    for (const auto& c : cases) {
+        TestPanorama panorama;
+        panorama.angleSet = c.angleSet;
+        panorama.options->maximumGain = 1.0;
+        std::vector<std::wstring> files{file(L"hdr.tif", 8, 6, "", c.pixelType)};
+        ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 0, false));
+        EXPECT_EQ(panorama.options->maximumGain > 1.0, c.gainSet) << c.angleSet << " " << c.pixelType;
+    }
+}
+
+} // namespace
+
+TEST_F(PanoramaLoading, CaptureOrderByDateTextsElseByFileNames)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<const wchar_t*, const char*>> files; // name, extra words
+        std::vector<int32_t> order;
+    } cases[] = {
+        {"dates against the list order",
+         {{L"o1.tif", " date=2021:05:01_12:00:00"},
+          {L"o2.tif", " date=2021:05:01_10:00:00"},
+          {L"o3.tif", " date=2021:05:01_11:00:00"}},
+         {2, 0, 1}},
+        {"no dates: names by code units ('-' before '.')",
+         {{L"nb.tif", ""}, {L"na-1.tif", ""}, {L"na.tif", ""}},
+         {2, 0, 1}},
+        {"one image undated: names decide its place",
+         {{L"u2.tif", " date=2021:05:01_10:00:00"}, {L"u1.tif", ""}},
+         {1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPanorama panorama;
+        std::vector<std::wstring> files;
+        for (const auto& [name, extra] : c.files)
+            files.push_back(file(name, 8, 6, extra));
+        ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+        ASSERT_EQ(panorama.images.size(), c.order.size());
+        for (size_t i = 0; i < c.order.size(); ++i)
+            EXPECT_EQ(panorama.images[i]->captureOrder, c.order[i]) << "image " << i;
+    }
+}
+
+TEST_F(PanoramaLoading, CaptureOrderIsUnknownWhenAnImageLacksItsPixels)
+{
+    TestPanorama panorama;
+    std::vector<std::wstring> files{file(L"p1.tif"), file(L"p2.tif")};
+    ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
+    std::unique_ptr<vdr::PanoImage> kept = std::move(panorama.images[1]->image);
+    panorama.assignCaptureOrder();
+    EXPECT_EQ(panorama.images[0]->captureOrder, -1);
+    EXPECT_EQ(panorama.images[1]->captureOrder, -1);
+    panorama.images[1]->image = std::move(kept);
+    panorama.assignCaptureOrder();
+    EXPECT_EQ(panorama.images[0]->captureOrder, 0);
+    EXPECT_EQ(panorama.images[1]->captureOrder, 1);
+}

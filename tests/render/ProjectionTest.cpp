@@ -221,8 +221,9 @@ TEST(TileRenderer, SpanWithBothEndsOutsideIsFilledWithoutMapping)
             const MappedPoint& p = r.points[c];
             EXPECT_LE(p.x, -1.0);
             const bool mapped = (c % 8 == 0 || c == 63) && (r.row % 8 == 0 || r.row == 63);
-            if (!mapped)
+            if (!mapped) {
                 EXPECT_EQ(p.radius, -100.0) << "row " << r.row << " column " << c;
+            }
         }
 }
 

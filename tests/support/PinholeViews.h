@@ -54,4 +54,17 @@ inline bool project(const PinholeView& v, double width, double height, const dou
     return px >= 0 && px <= width - 1 && py >= 0 && py <= height - 1;
 }
 
+// The unit panorama direction d of pixel (x, y) of a width x height view,
+// given the view's rotation r and focal length f in pixels: the inverse of
+// project.
+inline void pixelRay(const double* r, double f, double width, double height, double x, double y, double* d)
+{
+    const double c[3] = {(x - (width - 1) * 0.5) / f, (y - (height - 1) * 0.5) / f, 1.0};
+    for (int i = 0; i < 3; ++i)
+        d[i] = r[3 * i] * c[0] + r[3 * i + 1] * c[1] + r[3 * i + 2] * c[2];
+    const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (int i = 0; i < 3; ++i)
+        d[i] /= n;
+}
+
 } // namespace korvane::test

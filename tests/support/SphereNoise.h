@@ -75,13 +75,8 @@ inline void renderView(const SphereNoise& texture, const PinholeView& view, int3
     const double f = focalOf(view, width);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
-            const double c[3] = {(x - (width - 1) * 0.5) / f, (y - (height - 1) * 0.5) / f, 1.0};
             double d[3];
-            for (int i = 0; i < 3; ++i)
-                d[i] = r[3 * i] * c[0] + r[3 * i + 1] * c[1] + r[3 * i + 2] * c[2];
-            const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-            for (double& e : d)
-                e /= n;
+            pixelRay(r, f, width, height, x, y, d);
             out[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(texture(d) + 0.5);
         }
 }

@@ -6,8 +6,8 @@
 
 namespace korvane::test {
 
-TestPanorama::TestPanorama(int32_t number)
-    : vdr::PanoramaBase(L"test", number, &documentState, &documentOptions, &documentMetadata)
+TestPanorama::TestPanorama(int32_t number, int32_t hdrMode)
+    : TestPanoramaRecords(hdrMode), vdr::PanoramaBase(L"test", number, &documentState, &documentOptions, &documentMetadata)
 {
 }
 

@@ -16,6 +16,9 @@ namespace korvane::test {
 // The document's records, a base of its own so that they outlive the
 // panorama's destructor, which resets the options.
 struct TestPanoramaRecords {
+    // hdrMode: the document's HDR mode as the panorama's constructor sees it.
+    explicit TestPanoramaRecords(int32_t hdrMode) { documentOptions.hdrMode = hdrMode; }
+
     vdr::PanoramaState documentState;
     vdr::PanoramaOptions documentOptions;
     vdr::PanoramaMetadata documentMetadata;
@@ -23,7 +26,7 @@ struct TestPanoramaRecords {
 
 class TestPanorama : private TestPanoramaRecords, public vdr::PanoramaBase {
 public:
-    explicit TestPanorama(int32_t number = 0);
+    explicit TestPanorama(int32_t number = 0, int32_t hdrMode = 0);
 
     bool backupWorkImages() override { return setStage(2); }
     bool rollBackToStage2() override { return setStage(2); }
@@ -36,6 +39,8 @@ public:
     bool saveAsImage(const std::wstring&) override { return false; }
     bool updateExposureLUTs(int32_t) override { return true; }
     bool updateAllExposureLUTs() override { return true; }
+    // An imported panorama image would answer true.
+    bool isPanoramaAngleSet() override { return angleSet; }
     void updateBounds(int32_t) override {}
     // The work image is a copy of the loaded image.
     bool prepareWorkImage(vdr::InputImage* image, bool applyExifOrientation, bool convert) override;
@@ -44,6 +49,8 @@ public:
     bool endLayerRender() override { return false; }
     int32_t renderPanorama(vdr::StreamImage*&, bool, bool) override { return 0; }
     bool updateAngleRange(int32_t) override { return true; }
+
+    bool angleSet = false;
 
 private:
     bool setStage(int32_t stage)

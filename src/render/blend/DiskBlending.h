@@ -124,7 +124,8 @@ protected:
 
 // Copies the coarsest levels of `source` into `target`, one for each level
 // `target` holds (the finest of them taking the source level as many steps
-// from the coarsest); levels whose size or type differ stay unchanged.
+// from the coarsest), finest first; the copy stops at the first pair whose
+// size or type differ. progress(-1) every 100 rows.
 void copyPyramidLevels(LaplacePyramid& target, LaplacePyramid& source, std::function<void(double)> progress);
 
 // Widens by 2^(b - a) (1 when a >= b) on every side, clamped to `bounds`;

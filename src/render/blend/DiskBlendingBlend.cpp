@@ -49,17 +49,19 @@ void copyPyramidLevels(LaplacePyramid& target, LaplacePyramid& source, std::func
     for (size_t j = 0; j < n; ++j) {
         StreamImage* to = target.levels[target.levels.size() - n + j];
         StreamImage* from = source.levels[source.levels.size() - n + j];
+        // A pair that differs means the pyramids were planned apart: the
+        // copy stops there and the later levels stay as they are.
         if (to == nullptr || from == nullptr || to->getWidth() != from->getWidth() ||
             to->getHeight() != from->getHeight() || to->getPixelType() != from->getPixelType())
-            continue;
+            break;
         const size_t bytes = size_t(to->getWidth()) * size_t(to->bytesPerPixel);
         for (int32_t y = 0; y < to->getHeight(); ++y) {
+            if (y % 100 == 0 && progress)
+                progress(-1.0);
             LockedRow in(from, y, true);
             LockedRow out(to, y, false);
             std::memcpy(out.get(), in.get(), bytes);
         }
-        if (progress)
-            progress(-1.0);
     }
 }
 

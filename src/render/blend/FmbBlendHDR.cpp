@@ -1,6 +1,7 @@
 #include "render/blend/FmbBlendHDR.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "image/Helpers.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
+#include "image/RenderDestination.h"
 #include "image/StreamImage.h"
 #include "interpolation/RenderImage.h"
 #include "panorama/CameraGeometry.h"
@@ -20,6 +22,8 @@
 #include "registration/ExposureCorrection.h"
 #include "render/blend/BlendMask.h"
 #include "render/blend/DiskBlending.h"
+#include "render/blend/Inpaint.h"
+#include "render/blend/InsertedGraphics.h"
 #include "render/blend/RenderPipeline.h"
 #include "render/blend/LevelAccess.h"
 #include "render/blend/LevelMerge.h"
@@ -129,7 +133,11 @@ int32_t FmbBlendHDR::plannedLevelCount(int32_t width, int32_t height, const vdr:
     int32_t sizeOnly = 1, count = 1;
     vdr::pyramidLevelCount(sizeOnly, count, width, height, vdr::sectionWraps(section), options.minimumLevelSize(),
                            horizontal, vertical, firstFieldOfView);
-    return count;
+    // The stripe pyramids merge the layers into the result only below a
+    // coarsest level, and the collapse finishes level 0 from the level above
+    // it: an output too small for a second level by the size rule still gets
+    // one, or it would come out empty.
+    return std::max(count, 2);
 }
 
 void FmbBlendHDR::prepare(const vdr::tFOVSection& newSection, int32_t newWidth, int32_t newHeight,
@@ -248,6 +256,10 @@ void FmbBlendHDR::prepareLevels(std::vector<vdr::RenderImage>& images)
         perStack = stacks->bracketSize;
     }
     layerCount = std::max(perStack, 1);
+    // Mode 3 renders every image at three exposures into layers 0 to 2,
+    // whatever the brackets are.
+    if (options->hdrMode == 3)
+        layerCount = std::max(layerCount, 3);
     const int32_t rows = options->limitStripeRows ? options->stripeHeight(width, height, perStack) : height;
     weightsOn = options->hdrMode != 0;
     layerPyramids.resize(size_t(layerCount));
@@ -259,6 +271,196 @@ void FmbBlendHDR::prepareLevels(std::vector<vdr::RenderImage>& images)
             pyramid.allocateLevels(levelCount, width, height, vdr::kPixelGrayFloat, 0, rows, wrap, 0);
     } else {
         weightPyramids.clear();
+    }
+}
+
+bool FmbBlendHDR::blend(StreamImage** result, RenderPipeline* pipeline, std::vector<vdr::RenderImage>* images,
+                        vdr::InsertedGraphics* graphics)
+{
+    BlenderProgress& progress = status->progress;
+    if (progress.callback)
+        progress.callback(progress.offset);
+    StreamImage* out = nullptr;
+    if (result != nullptr)
+        *result = nullptr;
+    if (pipeline == nullptr || images == nullptr)
+        return false;
+    prepareLevels(*images);
+    if (!initializeProjections(pipeline->groups, *images))
+        return false;
+    processStripes(stripeParams, boundingBoxes, options->colorManagement, pipeline);
+    clearLevels();
+    if (!status->cancelRequested())
+        finish(resultPyramid, true);
+    if (!status->cancelRequested() && resultPyramid.count() > 0) {
+        out = resultPyramid.levels[0];
+        resultPyramid.levels[0] = nullptr;
+    }
+    if (resultPyramid.clear())
+        status->cancelled = true;
+    if (clearLayerPyramids())
+        status->cancelled = true;
+    progress.resetProgressRange();
+    if (out != nullptr && out->hasIoError())
+        status->cancelled = true;
+    // The mark is never cleared here: one an earlier blend left also spoils
+    // this result.
+    if (status->cancelled) {
+        delete out;
+        out = nullptr;
+    }
+    if (result != nullptr)
+        *result = out;
+    if (out != nullptr && graphics != nullptr) {
+        vdr::RenderInStreamImage destination(out);
+        graphics->renderInto(destination, 2, width, height, true, section, {0, 0, width, height}, wrap, false);
+    }
+    return out != nullptr;
+}
+
+bool FmbBlendHDR::initializeProjections(const std::vector<RenderGroup>& sets, std::vector<vdr::RenderImage>& images)
+{
+    buildStripeParams(sets, images);
+    if (options->adaptive && seamMasks != nullptr && !sets.empty() && seamMasks->size() == sets.size() - 1) {
+        const int32_t levels = levelCount;
+        vdr::mainPool.loop(
+            0, int32_t(seamMasks->size()), [&](int i) { (*seamMasks)[size_t(i)].buildLevels(levels); },
+            vdr::LoopPerIndex, nullptr, 0, 0, 0);
+    }
+    return true;
+}
+
+void FmbBlendHDR::buildStripeParams(const std::vector<RenderGroup>& sets, std::vector<vdr::RenderImage>& images)
+{
+    FmbHDRHelper::releaseStripeParams(stripeParams);
+    boundingBoxes.clear();
+    const int32_t p = clampPreviewLevel(*options, resultPyramid.count());
+    if (resultPyramid.count() <= p || resultPyramid[size_t(p)] == nullptr)
+        return;
+    const int32_t levelWidth = resultPyramid[size_t(p)]->getWidth();
+    const int32_t levelHeight = resultPyramid[size_t(p)]->getHeight();
+    const bool pole = section.kind == vdr::projectionSpherical && options->poleSmoothingAlt;
+    const bool masked = options->adaptive && seamMasks != nullptr && !sets.empty() &&
+                        seamMasks->size() == sets.size() - 1;
+    const std::function<bool()> cancel = status->isCancelled;
+    LaplacePyramid noWeights;
+    std::vector<vdr::RenderImage> copied;
+    for (size_t d = 0; d < sets.size(); ++d) {
+        vdr::trect united{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        std::vector<FmbHDRParams> list;
+        for (size_t i = 0; i < sets[d].size(); ++i) {
+            const RenderLayer& layer = sets[d][i];
+            copied.clear();
+            for (int32_t index : layer)
+                if (index >= 0 && size_t(index) < images.size()) {
+                    copied.emplace_back();
+                    copied.back().copyFrom(images[size_t(index)]);
+                }
+            FmbHDRParams params;
+            vdr::trect covered{-1, -1, -1, -1};
+            FmbHDRHelper::initParams(copied, levelWidth, levelHeight, &covered, section, params, *options, cancel);
+            if (!options->skipBoundsList)
+                for (size_t k = 0; k < params.renderImages.size(); ++k) {
+                    const vdr::RenderBounds& b = params.renderImages[k].bounds;
+                    boundingBoxes.push_back(ImageBox{int32_t(d), int32_t(i), int32_t(k), b.left, b.top, b.right,
+                                                     b.bottom});
+                }
+            // Layers beyond the pyramids cannot be rendered; they are dropped
+            // like layers that cover nothing.
+            if (covered.bottom < 0 || list.size() >= layerPyramids.size())
+                continue;
+            const int32_t f = 1 << p;
+            united.left = std::min(united.left, covered.left * f);
+            united.top = std::min(united.top, covered.top * f);
+            united.right = std::max(united.right, covered.right * f);
+            united.bottom = std::max(united.bottom, covered.bottom * f);
+            list.push_back(std::move(params));
+        }
+        BlendMask* mask = masked && d >= 1 ? &(*seamMasks)[d - 1] : nullptr;
+        auto setUp = [&](FmbHDRParams& params, size_t k) {
+            FmbHDRHelper::initLevelData(params, layerPyramids[k], weightsOn ? &weightPyramids[k] : &noWeights,
+                                        resultPyramid, united, resultPyramid.count(), kLevelKindLayer, wrap,
+                                        *options, mask, false, pole, &section, firstImageFov);
+        };
+        for (size_t k = 0; k < list.size(); ++k)
+            setUp(list[k], k);
+        // Mode 3 renders its two further exposures in the first record's
+        // pass; their records only carry the levels.
+        if (options->hdrMode == 3 && !list.empty())
+            for (size_t k = 1; k <= 2 && k < layerPyramids.size(); ++k) {
+                FmbHDRParams extra;
+                setUp(extra, k);
+                list.push_back(std::move(extra));
+            }
+        stripeParams.push_back(std::move(list));
+    }
+    std::stable_sort(boundingBoxes.begin(), boundingBoxes.end(),
+                     [](const ImageBox& a, const ImageBox& b) { return a.top < b.top; });
+}
+
+void FmbBlendHDR::finish(LaplacePyramid& pyramid, bool final)
+{
+    if (pyramid.count() == 0 || pyramid[0] == nullptr)
+        return;
+    const vdr::trect rect{0, 0, pyramid[0]->getWidth(), pyramid[0]->getHeight()};
+    const bool spherical = section.kind == vdr::projectionSpherical;
+    const bool finalPole = final && spherical && options->poleSmoothing;
+    const bool pole = final && spherical && options->poleSmoothingAlt;
+    const bool fill = options->gapFill == 2;
+    LaplacePyramid noWeights;
+    FmbHDRParams collapse;
+    FmbHDRHelper::initLevelData(collapse, pyramid, &noWeights, pyramid, rect, pyramid.count(),
+                                fill ? kLevelKindCollapseFill : kLevelKindCollapse, wrap, *options, nullptr,
+                                finalPole, pole, &section, firstImageFov);
+    if (fill && collapse.levels.size() > 1)
+        inpaintImage(collapse.levels.back().image, options, wrap);
+    const int32_t n = pyramid.count();
+    const int32_t p = options->startLevel;
+    if ((previewType == 1 && p > 0) || previewType == 4)
+        expandInStripes(2, collapse, std::min(n - 2, std::max(p - 1, 0)), layerCount);
+    else if (previewType != 1)
+        expandInStripes(fill ? 4 : 1, collapse, n - 2, layerCount);
+    FmbHDRHelper::freeLevelData(collapse);
+}
+
+void FmbBlendHDR::finishUnlessCancelled(bool final)
+{
+    if (!status->cancelRequested())
+        finish(resultPyramid, final);
+}
+
+void FmbBlendHDR::expandInStripes(int32_t variant, FmbHDRParams& collapse, int32_t startLevel, int32_t layers)
+{
+    if (startLevel < 0 || size_t(startLevel) >= collapse.levels.size() || status->cancelRequested())
+        return;
+    for (LaplaceLevelData& level : collapse.levels)
+        level.rowCursor = level.rect.top - 2;
+    const vdr::trect& r = collapse.levels[size_t(startLevel)].rect;
+    const int32_t t = r.top;
+    const int32_t e = r.bottom + 4;
+    const int32_t rows = e - t + 2;
+    const LaplaceLevelData& base = collapse.levels[0];
+    const int32_t h = std::max(1, options->limitStripeRows ? options->stripeHeight(base.width, base.height, layers)
+                                                            : rows);
+    const int32_t count = (rows + h - 1) / h;
+    status->progress.offset = 0.9;
+    status->progress.scale = 0.1;
+    for (int32_t k = 0; k < count; ++k) {
+        if (status->cancelRequested())
+            return;
+        const int32_t from = t - 2 + k * h;
+        const int32_t to = std::min(e, t - 2 + (k + 1) * h);
+        switch (variant) {
+        case 2:
+            expandStripeRek<2>(from, to, collapse, startLevel, false, layers);
+            break;
+        case 4:
+            expandStripeRek<4>(from, to, collapse, startLevel, false, layers);
+            break;
+        default:
+            expandStripeRek<1>(from, to, collapse, startLevel, false, layers);
+            break;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 // the result level.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "image/Geometry.h"
@@ -16,8 +17,11 @@
 #include "render/blend/Blender.h"
 #include "render/blend/FmbHDRHelper.h"
 #include "render/blend/LaplacePyramid.h"
+#include "render/blend/RenderPipeline.h"
 
 namespace vdr {
+class ColorManagement;
+class InsertedGraphics;
 struct RenderImage;
 class tbaseImageData;
 namespace hdr {
@@ -30,6 +34,8 @@ namespace KvRenderer {
 
 struct LaplaceLevelData;
 class BlendMask;
+class RenderPipeline;
+class StreamImage;
 
 // What the blend and the stripe loop produce; the final render uses 8.
 using tPreviewType = int32_t;
@@ -65,7 +71,7 @@ public:
     // Clamps the options' startLevel to [0, resultLevels - 2] and stores it back.
     static int32_t clampPreviewLevel(BlenderOptions& options, int32_t resultLevels);
     // The level count of a width x height output of `section` under
-    // `options`; without `useExtent` the extent does not limit it.
+    // `options`, at least 2; without `useExtent` the extent does not limit it.
     static int32_t plannedLevelCount(int32_t width, int32_t height, const vdr::tFOVSection& section,
                                      const BlenderOptions& options, double firstFieldOfView, bool useExtent = true);
 
@@ -74,6 +80,40 @@ public:
     // uncovered ones the gap colour; false for another size or type or
     // without colour management.
     bool getResult(vdr::tbaseImageData* target);
+
+    // The blend and its stripe loop.
+    //
+    // Renders every set and layer of the pipeline stripe by stripe, merges
+    // them into the result pyramid, collapses it and hands level 0 over in
+    // *result (the caller's). False, with no result, on a cancel or when a
+    // level met a swap failure, also one an earlier blend left in the status.
+    bool blend(StreamImage** result, RenderPipeline* pipeline, std::vector<vdr::RenderImage>* images,
+               vdr::InsertedGraphics* graphics) override;
+    // The stripe parameters and bounding boxes of every set and layer, and
+    // the seam masks' level pyramids when seams are used. Always true.
+    bool initializeProjections(const std::vector<RenderGroup>& sets, std::vector<vdr::RenderImage>& images);
+    void buildStripeParams(const std::vector<RenderGroup>& sets, std::vector<vdr::RenderImage>& images);
+    // Collapses `pyramid` into its level 0; `final` adds the pole treatment.
+    void finish(LaplacePyramid& pyramid, bool final);
+    void finishUnlessCancelled(bool final);
+    // Collapse variant 1, 2 or 4 of `collapse` from `startLevel` down, in
+    // stripes of the level-0 stripe height when stripes are limited.
+    void expandInStripes(int32_t variant, FmbHDRParams& collapse, int32_t startLevel, int32_t layers);
+    // Renders and merges every stripe of every set; returns early on cancel.
+    void processStripes(std::vector<std::vector<FmbHDRParams>>& params, std::vector<ImageBox>& boxes,
+                        vdr::ColorManagement* colorManagement, RenderPipeline* pipeline);
+    // Renders the record's images into `rect` of its destination level:
+    // layer `layer`'s level for the multi-band types, else the result's.
+    void renderStripe(FmbHDRParams& params, int32_t layer, const vdr::trect& rect, bool report);
+    // Creates, in parallel, the stream images of the boxes from `position`
+    // on that start in or below `stripe`: at least the workers' count, as
+    // many of the first image's size as a quarter of physical memory holds,
+    // at most `limit` (when positive). Advances `position`.
+    void multithreadedPreload(int32_t& position, std::vector<std::vector<FmbHDRParams>>& params,
+                              std::vector<ImageBox>& boxes, const vdr::trect& stripe,
+                              vdr::ColorManagement* colorManagement, int32_t limit);
+    // A quarter of physical memory, read once.
+    static int64_t preloadMemoryQuarter();
 
     // Releases what a render set up: the seam masks' level pyramids, the
     // stripe parameters and the bounding boxes.
@@ -130,6 +170,89 @@ public:
     using PixelTonemap = float (*)(const vdr::hdr::PostProcessTonemap* self, float* pixel);
     // A half pixel through `op` in floats and back, truncated.
     static void tonemapHalfPixel(uint8_t* pixel, const vdr::hdr::PostProcessTonemap* tonemap, PixelTonemap op);
+
+    // ---- Stripe rows, stripe pyramids and stripe collapse ----
+
+    // Row r of the level's image for the layer fusion: null outside
+    // [bounds.top, bounds.bottom) or outside the stream image; a row above
+    // firstRow comes from the row cache, any other is locked for the calling
+    // worker. Pair every non-null row with releaseLevelRow.
+    static uint8_t* fetchLevelRow(const LaplaceLevelData& level, int32_t r, const vdr::trect& bounds, bool readOnly);
+    static void releaseLevelRow(const LaplaceLevelData& level, int32_t r);
+    // Fine rows [first, end) of chunk k of `area` (chunk width c) into the
+    // next coarser level by the level image's pixel type (weights: by the
+    // weight image's), in increasing order; rows from area.bottom + 2 on are
+    // skipped, a cancel stops between rows.
+    void reduceRows(int32_t k, int32_t first, int32_t end, LaplaceLevelData& level, const vdr::trect& area,
+                    int32_t c) const;
+    void reduceWeightRows(int32_t k, int32_t first, int32_t end, LaplaceLevelData& level, const vdr::trect& area,
+                          int32_t c) const;
+    // Fine weight row y of the chunk into the next coarser weight level: the
+    // 5 x 5 binomial mean of the weights inside the level and the chunk's
+    // rows; rows outside the chunk count as missing.
+    static void reduceWeightRowHalf(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk, int32_t chunkIndex);
+    static void reduceWeightRowFloat(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk,
+                                     int32_t chunkIndex);
+
+    // The coarser window that level rows [from, to) make computable: y / 2 - 1
+    // for every even y, and from y1 + 2 on (y1 the level's rect bottom) also
+    // y / 2 and y / 2 + 2; when the next level is the coarsest (`top`) only
+    // rows y / 2 - 1 inside its rows [coarseTop, coarseBottom), and none for a
+    // one-level pyramid. Empty when first >= second.
+    static std::pair<int32_t, int32_t> nextStripeWindow(int32_t from, int32_t to, int32_t y1, bool top,
+                                                        int32_t levelCount, int32_t coarseTop, int32_t coarseBottom);
+    // One stripe of one set through the pyramid from `level` up: per record
+    // the reduce and the expand-subtract (Kind 3 merges each layer inside
+    // the kernels, Kind 0 keeps the Laplacians), with B = 1 the fusion of
+    // all records into the result level, the row carry, then the coarser
+    // window; the coarsest rows are merged (B = 0) or fused (B = 1).
+    // Instances <3, 0>, <0, 1>, <0, 0> and <3, 1>.
+    template <int Kind, int B>
+    void reduceExpandStripeFusion(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level,
+                                  BlenderProgress& progress, BlenderOptions& options);
+    // fn(r) for the coarse row r = b / 2 - 1 of every even fine row b of
+    // [from, to) inside rect's margins (two rows above, four below), in
+    // increasing order; stops when a cancel is requested.
+    template <class Fn>
+    void forEachCoarseRow(int32_t from, int32_t to, const vdr::trect& rect, Fn fn) const
+    {
+        for (int32_t b = from; b < to; ++b) {
+            if ((b & 1) != 0 || b <= rect.top - 2 || b >= rect.bottom + 4)
+                continue;
+            if (status != nullptr && status->cancelRequested())
+                return;
+            fn(b / 2 - 1);
+        }
+    }
+    // The expand-subtract member `kernel` for chunk i of `rect` (chunk width
+    // K) over the even rows of [from, to) inside the level's margins.
+    void expandSubtractChunk(ExpandSubtractKernel kernel, int32_t i, int32_t from, int32_t to, FmbHDRParams& record,
+                             const vdr::trect& rect, int32_t K, int32_t level) const;
+    // Row r of level `level` of every record fused into record 0's result
+    // level: the weighted mean colour of the layers with opacity, their
+    // largest opacity, merged by the blend mask or by opacity. `weightRows`
+    // and `levelRows` hold one entry per record. Half and float result levels.
+    static void fuseLevelRowHalf(int32_t r, std::vector<FmbHDRParams>& records, int32_t level, uint8_t** weightRows,
+                                 uint8_t** levelRows);
+    static void fuseLevelRowFloat(int32_t r, std::vector<FmbHDRParams>& records, int32_t level,
+                                  uint8_t** weightRows, uint8_t** levelRows);
+
+    // Collapses rows [from, to) of `level` of the result pyramid's record C,
+    // finishes them at and below the preview level and descends to the finer
+    // levels as far as these rows allow. N = 1 adds (companding empty pixels
+    // from the preview level up), 2 writes the expansion, 4 adds with empty
+    // pixels marked. `flag` is unused; `layers` sizes the descent windows.
+    template <int N>
+    void expandStripeRek(int32_t from, int32_t to, FmbHDRParams& C, int32_t level, bool flag, int32_t layers);
+    // The collapse variant (0 add, 1 add with companding, 2 expand only) for
+    // chunk i of `rect` over the even rows of [from, to).
+    void collapseChunk(int32_t variant, int32_t i, int32_t from, int32_t to, FmbHDRParams& C, const vdr::trect& rect,
+                       int32_t K, int32_t level, float scale) const;
+    // Finishes row y of the level's image: 16-bit level 0 doubled and opaque,
+    // half and float pixels opaque; gaps get the gap colour with gapFill 1.
+    void finishRow(int32_t y, const LaplaceLevelData& level) const;
+    // 1 + the tone mapping's clarity: the factor of the stored detail.
+    float levelScaleFactor() const;
 
     int32_t levelCount = 0;
     double firstImageFov = -1.0;

@@ -1,5 +1,9 @@
 #include "render/seams/DetailDifferenceRow.h"
 
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -127,10 +131,30 @@ float oddBlendDomain(float v)
     return vdr::toBlendDomain(v);
 }
 
+namespace {
+
+constexpr int32_t kParallelColumns = 2048;
+
+// The team of a region is sized by the runtime from the processors that are
+// free at that moment: a full team on a busy machine waits at every row's
+// barrier for threads the system has not scheduled.
+void sizeTeamByLoad()
+{
+#ifdef _OPENMP
+    omp_set_dynamic(1);
+#endif
+}
+
+} // namespace
+
 void detailDifferenceRow(const DetailDifferenceRowInputs& in, uint8_t* energy)
 {
     const int32_t w = in.width;
-#pragma omp parallel for schedule(static)
+    sizeTeamByLoad();
+    // A row of a few hundred columns costs less than waking the team, and
+    // the team's threads spin between rows, taking the cores the caller's
+    // row locking needs: short rows run on the calling thread.
+#pragma omp parallel for schedule(static) if (w >= kParallelColumns)
     for (int32_t x = 0; x < w; ++x)
         energy[x] = columnCost(in, x);
 }

@@ -9,6 +9,7 @@
 #include "image/StreamImage.h"
 #include "render/blend/BlendPixels.h"
 #include "render/blend/LevelAccess.h"
+#include "render/seams/SeamRegions.h"
 #include "threading/ThreadPool.h"
 
 namespace KvRenderer {
@@ -223,8 +224,8 @@ void NFT::applyAlphaComparison(const vdr::trect& r, StreamImage* mask, StreamIma
 }
 
 void NFT::createSeamMask(StreamImage* mask, vdr::trect& r, bool wrapArg, StreamImage* firstWeight,
-                         StreamImage* secondWeight, StreamImage* /*firstCoarse*/, StreamImage* /*secondCoarse*/,
-                         StreamImage* /*cost*/, int32_t /*imageIndex*/, bool forceDistance)
+                         StreamImage* secondWeight, StreamImage* firstCoarse, StreamImage* secondCoarse,
+                         StreamImage* cost, int32_t imageIndex, bool forceDistance)
 {
     if (r.left > r.right || r.top > r.bottom) {
         fillRows(mask, height, width, 0);
@@ -232,13 +233,13 @@ void NFT::createSeamMask(StreamImage* mask, vdr::trect& r, bool wrapArg, StreamI
     }
     wrap = wrapArg && r.right - r.left == width;
 
-    // The coverage as it was before the decision: pixels of the first image
-    // alone go back to it once the overlap has been decided.
-    std::unique_ptr<StreamImage> coverage;
+    // The region step needs the coverage as it was before the decision.
+    std::unique_ptr<SeamRegions> regions;
     if (useRegions)
-        coverage = std::make_unique<StreamImage>(*mask);
+        regions = std::make_unique<SeamRegions>(mask, wrap, progress);
     auto firstDistance = std::make_unique<StreamImage>(width, height, vdr::kPixelRgba8, true, 0);
     auto secondDistance = std::make_unique<StreamImage>(width, height, vdr::kPixelRgba8, true, 0);
+    auto coverage = std::make_unique<StreamImage>(width, height, vdr::kPixelGray8, true, 0);
 
     if (!forceDistance && firstWeight != nullptr && secondWeight != nullptr)
         applyAlphaComparison(r, mask, firstWeight, secondWeight, useRegions);
@@ -289,7 +290,20 @@ void NFT::createSeamMask(StreamImage* mask, vdr::trect& r, bool wrapArg, StreamI
         }
     }
 
-    if (coverage != nullptr) {
+    if (regions != nullptr) {
+        const size_t bytes = size_t(std::min(width, regions->coverage()->getWidth()));
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            if (y % 30 == 0 && progress)
+                progress(-1.0);
+            LockedRow from(regions->coverage(), y, true);
+            LockedRow to(coverage.get(), y, false);
+            if (from.get() != nullptr && to.get() != nullptr)
+                std::memcpy(to.get(), from.get(), bytes);
+        }
+        regions->optimize(r, firstWeight, secondWeight, firstCoarse, secondCoarse, cost, imageIndex, forceDistance,
+                          firstDistance.get(), secondDistance.get());
+        regions.reset();
+        // Pixels only the first image covers go back to it.
         for (int32_t y = r.top; y < r.bottom; ++y) {
             if (y % 30 == 0 && progress)
                 progress(-1.0);

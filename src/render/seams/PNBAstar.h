@@ -27,7 +27,9 @@ public:
     // keeps its own state, so searches on different images may run at once.
     // costSoFarStart/costSoFarEnd: float images (4 bytes a pixel) of the work
     // image's size, overwritten. maxTasks 1 runs both fronts on the calling
-    // thread, the front from the start first.
+    // thread, the front from the start first: the same route every time. On
+    // two workers the route follows how the fronts happen to interleave and
+    // may differ from run to run (within the cost bound of the tests).
     static double bidirectional_A_star_search(const vdr::tpoint& start, const vdr::tpoint& end,
                                               std::vector<vdr::tpoint>& path, StreamImage* cost,
                                               StreamImage* work, bool closed, const vdr::tpoint& barrier,

@@ -154,8 +154,9 @@ TEST_F(DiskLevelTest, DiskPairRestoresLevelZeroUnderEviction)
                 DiskBlending::buildLaplaceLevel_mp<1>(p[size_t(k)], p[size_t(k + 1)], wholeLevel(*p[size_t(k)]), wrap,
                                                       status, k == 0);
             expectRestored(r, type, 2.0, wrap ? "disk pair, wrapped" : "disk pair");
-            if (type != vdr::kPixelRgba15)
+            if (type != vdr::kPixelRgba15) {
                 EXPECT_EQ(readPixel(*p[0], 0, 0)[3], 1.0) << "output opacity";
+            }
         });
     });
 }

@@ -64,12 +64,12 @@ struct Views {
             records[i].attach(inputs[i].get(), 2, true, true, vdr::Bilinear, nullptr);
     }
 
-    // Whether output pixel (x, y) lies inside view v, at least `margin`
-    // view pixels from its border.
-    bool covers(size_t v, int32_t x, int32_t y, double margin) const
+    // Whether pixel (x, y) of a w x h output lies inside view v, at least
+    // `margin` view pixels from its border.
+    bool covers(size_t v, int32_t x, int32_t y, double margin, int32_t w = W, int32_t h = H) const
     {
-        const double yaw = (x + 0.5) * 2.0 * std::numbers::pi / W;
-        const double tilt = -std::numbers::pi / 2.0 + (y + 0.5) * std::numbers::pi / H;
+        const double yaw = (x + 0.5) * 2.0 * std::numbers::pi / w;
+        const double tilt = -std::numbers::pi / 2.0 + (y + 0.5) * std::numbers::pi / h;
         const double d[3] = {std::sin(yaw) * std::cos(tilt), std::sin(tilt), std::cos(yaw) * std::cos(tilt)};
         double px = 0, py = 0;
         if (!project(views[v], viewW, viewH, d, px, py))

@@ -70,7 +70,10 @@ TEST_F(NFTTest, NoOverlapGivesAnEmptyRectangleAndAZeroMask)
 // Columns 0..11 first, 8..19 second: the deeper image wins inside the
 // rectangle (7..12), 255 in 7..9; the growth passes then carry the share up
 // and left, then down and right (a mark made by the first pass grows again
-// in the second), so away from the edges rows end with 255 in 6..11.
+// in the second), so away from the edges rows end with 255 in 6..11. The
+// region step rewrites the whole mask from the outlines it traces inside the
+// rectangle: column 6 (outside it) and the single images' own pixels outside
+// it become 0, and column 7 (the first image alone) is restored to 255.
 TEST_F(NFTTest, DistanceSeamSplitsTheOverlapAndRegionsRestoreTheFirstImagesOwnPixels)
 {
     struct Case {
@@ -79,7 +82,7 @@ TEST_F(NFTTest, DistanceSeamSplitsTheOverlapAndRegionsRestoreTheFirstImagesOwnPi
     };
     const std::vector<Case> cases = {
         {false, {64, 64, 64, 64, 64, 64, 255, 255, 255, 255, 255, 255, 0, 128, 128, 128, 128, 128, 128, 128}},
-        {true, {64, 64, 64, 64, 64, 64, 255, 255, 255, 255, 255, 255, 0, 128, 128, 128, 128, 128, 128, 128}},
+        {true, {0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.useRegions ? "regions" : "plain");

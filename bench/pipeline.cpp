@@ -1,0 +1,289 @@
+// The whole multi-row pipeline on 24 views of 1600 x 1200 in two rows of 12
+// (JPEG files of a textured sphere written through the image plug-in host):
+// load, features, matching, registration, exposure, seams with adaptive
+// blending, blend and save, with 1 worker and with every processor. The
+// stage times come from the pipeline's own status texts, the peak resident
+// set from the process.
+//
+// Headless folder mode: with KORVANE_STITCH_INPUT set to a folder, the
+// folder's JPEG files (sorted by name) are stitched once with the defaults
+// of a new document instead, the JPEG goes to KORVANE_STITCH_OUTPUT
+// (default: pano.jpg in the temp folder), and the stage times and every
+// image's yaw, pitch, roll and field of view are printed.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CoreStartup.h"
+#include "app/CoreUiCallbacks.h"
+#include "color/ColorManagement.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "io/ImagePluginHost.h"
+#include "io/PanoramaMetadata.h"
+#include "io/PanoramaOptions.h"
+#include "io/XmpPacket.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaState.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemInfo.h"
+#include "support/PinholeViews.h"
+#include "support/SphereNoise.h"
+#include "threading/ThreadPool.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t viewWidth = 1600;
+constexpr int32_t viewHeight = 1200;
+constexpr int32_t columns = 12;
+
+enum Stage { kLoad, kFeatures, kMatching, kRegistration, kExposure, kSeams, kBlend, kSave, kStageCount };
+const char* const stageNames[kStageCount] = {"load",     "features", "matching", "registration",
+                                             "exposure", "seams",    "blend",    "save"};
+
+// Marks the start of each stage from the status texts the pipeline shows.
+struct StageClock {
+    Clock::time_point starts[kStageCount + 1];
+    bool seen[kStageCount + 1] = {};
+    int alignStatus = 0;
+
+    void mark(int stage)
+    {
+        if (!seen[stage]) {
+            starts[stage] = Clock::now();
+            seen[stage] = true;
+        }
+    }
+    void onStatus(const std::wstring& text)
+    {
+        if (text.rfind(L"Bilder analysieren", 0) == 0)
+            mark(kFeatures);
+        else if (text.rfind(L"Bilder ausrichten", 0) == 0)
+            mark(alignStatus++ == 0 ? kMatching : kRegistration);
+        else if (text.rfind(L"Belichtung angleichen", 0) == 0)
+            mark(kExposure);
+        else if (text.rfind(L"\u00dcberblenden/Rendern (1/2)", 0) == 0)
+            mark(kSeams);
+        else if (text.rfind(L"\u00dcberblenden/Rendern", 0) == 0)
+            mark(kBlend);
+    }
+    // Seconds of each stage: from its start to the next stage that ran.
+    std::vector<double> seconds() const
+    {
+        std::vector<double> out(kStageCount, 0.0);
+        for (int s = 0; s < kStageCount; ++s) {
+            if (!seen[s])
+                continue;
+            for (int n = s + 1; n <= kStageCount; ++n)
+                if (seen[n]) {
+                    out[size_t(s)] = std::chrono::duration<double>(starts[n] - starts[s]).count();
+                    break;
+                }
+        }
+        return out;
+    }
+};
+
+StageClock* activeClock = nullptr;
+
+struct RunResult {
+    bool ok = false;
+    std::vector<double> seconds;
+    int32_t width = 0, height = 0;
+    std::vector<std::array<double, 4>> orientations;
+};
+
+// load, align, bound, render to file, save: the call sequence of a headless
+// stitch over a new document's records.
+RunResult stitch(std::vector<std::wstring> files, const std::wstring& outPath, bool syntheticSettings)
+{
+    RunResult r;
+    StageClock clock;
+    activeClock = &clock;
+    const vdr::UiProgressCallbacks saved = vdr::uiCallbacks->progress;
+    vdr::uiCallbacks->progress.setProgressStatus = [](const wchar_t* text) {
+        if (activeClock && text)
+            activeClock->onStatus(text);
+    };
+
+    vdr::PanoramaState st;
+    vdr::PanoramaOptions opt;
+    vdr::PanoramaMetadata md;
+    if (syntheticSettings) {
+        opt.pixelType = vdr::kPixelRgba8;
+        opt.adaptiveBlending = 1;
+        opt.fillGaps = 0;
+    }
+    auto* p = new vdr::PanoramaMultiRow(L"pipeline", 1, &st, &opt, &md, {});
+    clock.mark(kLoad);
+    bool ok = p->loadImages(files, true, nullptr, -1, true);
+    if (ok) {
+        p->alignImages(true, true, false, false, true, false, false);
+        p->updateBounds(0);
+        ok = p->renderToFile() && p->result;
+    }
+    if (ok) {
+        clock.mark(kSave);
+        vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+        vdr::PanoramaExtent extent{p->angleRange.extent[0], p->angleRange.extent[1], p->angleRange.extent[2],
+                                   p->angleRange.extent[3]};
+        const std::string xmp = vdr::buildXmpPacket(true, p->outputProjection(), p->result->getWidth(),
+                                                    p->result->getHeight(), extent, 0.0);
+        ok = host.save(p->result.get(), nullptr, -1, outPath, host.jpegIndex, xmp.c_str(), vdr::kPixelRgba8, 0,
+                       p->colorManagement.get(), &p->tonemap, true, false);
+        r.width = p->result->getWidth();
+        r.height = p->result->getHeight();
+    }
+    clock.mark(kStageCount);
+    for (const vdr::InputImage* image : p->images)
+        r.orientations.push_back(
+            {image->geometry.yaw, image->geometry.pitch, image->geometry.roll, image->geometry.fieldOfView});
+    delete p;
+    vdr::uiCallbacks->progress = saved;
+    activeClock = nullptr;
+    r.ok = ok;
+    r.seconds = clock.seconds();
+    return r;
+}
+
+// The 24 synthetic views, written once as JPEG files.
+const std::vector<std::wstring>& syntheticFiles()
+{
+    static const std::vector<std::wstring> files = [] {
+        std::vector<std::wstring> out;
+        const std::wstring folder = vdr::uiTempFolder() + L"pipeline-views/";
+        vdr::platform::makePrivateFolder(folder);
+        const korvane::test::SphereNoise noise(11);
+        vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+        std::vector<uint8_t> grey(size_t(viewWidth) * viewHeight);
+        for (int row = 0; row < 2; ++row)
+            for (int k = 0; k < columns; ++k) {
+                const korvane::test::PinholeView view{k * 30.0 + row * 15.0, row ? 12.0 : -12.0,
+                                                      0.4 * ((k + row) % 3) - 0.4, 50.0};
+                korvane::test::renderView(noise, view, viewWidth, viewHeight, grey.data());
+                vdr::StreamImage image(viewWidth, viewHeight, vdr::kPixelRgba8, true, 0);
+                // Exposure steps of a third of a stop between neighbours.
+                const double gain = std::exp2(((k + row) % 3 - 1) / 3.0);
+                for (int32_t y = 0; y < viewHeight; ++y) {
+                    uint8_t* line = image.lockRow(y, false, 0);
+                    for (int32_t x = 0; x < viewWidth; ++x) {
+                        const double v = std::pow(grey[size_t(y) * viewWidth + x] / 255.0, 2.2) * gain;
+                        const auto byte = uint8_t(std::lround(255.0 * std::pow(std::min(v, 1.0), 1.0 / 2.2)));
+                        line[4 * x] = line[4 * x + 1] = line[4 * x + 2] = byte;
+                        line[4 * x + 3] = 0;
+                    }
+                    image.unlockRow(y);
+                }
+                const std::wstring path =
+                    folder + L"view" + std::to_wstring(100 + row * columns + k) + L".jpg";
+                host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr, nullptr,
+                          true, false);
+                out.push_back(path);
+            }
+        return out;
+    }();
+    return files;
+}
+
+void useWorkers(int workers)
+{
+    if (vdr::mainPool.threadCount() == workers && vdr::mainPool.startedWorkers() == workers)
+        return;
+    vdr::stopThreadPools();
+    vdr::startThreadPools(workers);
+}
+
+// Argument: workers (0: every processor).
+void BM_Pipeline(benchmark::State& state)
+{
+    const std::vector<std::wstring>& files = syntheticFiles();
+    const int workers = state.range(0) > 0 ? int(state.range(0)) : vdr::platform::processorCount();
+    useWorkers(workers);
+    RunResult last;
+    for (auto _ : state) {
+        last = stitch(files, vdr::uiTempFolder() + L"pipeline-pano.jpg", true);
+        if (!last.ok) {
+            state.SkipWithError("the stitch failed");
+            break;
+        }
+    }
+    for (int s = 0; s < kStageCount; ++s)
+        state.counters[std::string(stageNames[s]) + "_s"] = last.seconds.empty() ? 0.0 : last.seconds[size_t(s)];
+    state.counters["peakRSS_MiB"] = double(vdr::platform::peakResidentBytes()) / (1024.0 * 1024.0);
+    state.counters["width"] = last.width;
+    state.counters["height"] = last.height;
+    state.counters["workers"] = workers;
+}
+BENCHMARK(BM_Pipeline)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
+{
+    std::vector<std::wstring> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(vdr::platform::toNativePath(folder), error)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::string ext = entry.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (ext == ".jpg" || ext == ".jpeg")
+            files.push_back(entry.path().wstring());
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::fprintf(stderr, "no JPEG files in %ls\n", folder.c_str());
+        return 1;
+    }
+    const RunResult r = stitch(files, outPath, false);
+    std::printf("%zu images, %s, %d x %d -> %ls\n", files.size(), r.ok ? "stitched" : "FAILED", r.width, r.height,
+                outPath.c_str());
+    for (int s = 0; s < kStageCount; ++s)
+        std::printf("  %-13s %8.3f s\n", stageNames[s], r.seconds[size_t(s)]);
+    std::printf("  peak RSS      %8.1f MiB\n", double(vdr::platform::peakResidentBytes()) / (1024.0 * 1024.0));
+    for (size_t i = 0; i < r.orientations.size(); ++i)
+        std::printf("  %-40ls yaw %8.3f pitch %8.3f roll %8.3f fov %7.3f\n",
+                    std::filesystem::path(files[i]).filename().wstring().c_str(), r.orientations[i][0],
+                    r.orientations[i][1], r.orientations[i][2], r.orientations[i][3]);
+    return r.ok ? 0 : 2;
+}
+
+std::wstring widen(const char* text)
+{
+    return std::filesystem::path(text).wstring();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::wstring base = vdr::platform::userTempFolder();
+    const std::wstring temp = base + L"korvane-bench-pipeline/";
+    if (base.empty() || !vdr::platform::makePrivateFolder(temp))
+        return 1;
+    vdr::coreStartup(temp, vdr::platform::programFolder(), 8);
+
+    int status = 0;
+    if (const char* input = std::getenv("KORVANE_STITCH_INPUT")) {
+        const char* output = std::getenv("KORVANE_STITCH_OUTPUT");
+        status = stitchFolder(widen(input), output ? widen(output) : base + L"pano.jpg");
+    } else {
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    vdr::coreShutdown();
+    return status;
+}

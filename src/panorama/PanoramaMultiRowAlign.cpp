@@ -1,0 +1,558 @@
+// The staged alignment of the multi-row panorama, the registration step
+// with its focal-length prior, and the arrangement of the oriented images.
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/AppSettings.h"
+#include "app/CoreUiCallbacks.h"
+#include "color/ColorManagement.h"
+#include "io/PanoramaOptions.h"
+#include "io/Translate.h"
+#include "matching/MatchingImgPair.h"
+#include "panorama/FieldOfView.h"
+#include "panorama/ImageCircle.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaState.h"
+#include "panorama/RegistrationConfig.h"
+#include "registration/ExposureCorrection.h"
+#include "registration/GridLayout.h"
+#include "registration/ImageDistortion.h"
+#include "registration/MetadataAlignment.h"
+#include "render/ViewGeometry.h"
+
+namespace vdr {
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+constexpr double kMinimumFocal = 3.7;
+constexpr double kMaximumFocal = 2500.0;
+constexpr uint32_t kOrientationBits = optimizeYaw | optimizePitch | optimizeRoll;
+
+bool isFisheyeKind(int32_t lensKind)
+{
+    return lensKind == 3 || lensKind == 4;
+}
+
+void showStatus(const char* text)
+{
+    uiProgressStatus(translatedText(text));
+}
+
+// Restores a flag when the scope ends.
+class BusyScope {
+public:
+    explicit BusyScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = saved_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+};
+
+} // namespace
+
+bool goodAlignmentFit(const KvMatching::PairGroup* group, bool inclusive)
+{
+    if (!group || group->pairs.empty())
+        return false;
+    return inclusive ? group->rmsError <= 1.5 : group->rmsError < 1.5;
+}
+
+int32_t PanoramaMultiRow::alignImages(bool retryBatches, bool removeBadPoints, bool rearrange, bool keepOrientations,
+                                      bool noHdrQuestion, bool skipFollowUp, bool suspendStrictOverlaps)
+{
+    cancelLivePreview();
+    if (images.empty())
+        return 0;
+    busy = true;
+    const int32_t savedStrictOverlaps = gridAlign.strictOverlaps;
+    if (suspendStrictOverlaps)
+        gridAlign.strictOverlaps = 0;
+
+    if (state->stage < 2) {
+        backupWorkImages();
+        if (options->mrBarrelMode == 4)
+            detectImageCircles(images);
+        else if (options->mrBarrelMode == 3)
+            defaultImageCircles(images);
+    }
+
+    setProgressRange(0.0, 0.25);
+    if (state->stage < 3 || presetChanged)
+        featureExtractionAndDescription();
+
+    setProgressRange(0.25, 0.7);
+    if (state->stage < 3)
+        matchFeatures();
+
+    bool registered = false;
+    if (state->stage <= 4) {
+        setProgressRange(0.7, 0.85);
+        showStatus("Bilder ausrichten...");
+        imageMatch.updateGroups();
+        resetOrientations(!keepOrientations);
+        registerImages(retryBatches, removeBadPoints, keepOrientations);
+        bool stacksFound = false;
+        {
+            std::lock_guard<std::mutex> lock(hdrProperties.mutex);
+            stacksFound = images.buildStacks(selectedImages, &gridAlign, hdrProperties.bracketSetCount,
+                                             hdrProperties.bracketSize, true);
+        }
+        if (!skipFollowUp && (rearrange || !keepOrientations)) {
+            const bool goodFit = goodAlignmentFit(imageMatch.largestGroup(), true);
+            bool linkingSkipped =
+                (!stacksFound && !isFisheyeKind(options->mrBarrelMode)) || imageMatch.pairs.empty();
+            if (!linkingSkipped)
+                linkingSkipped = addImageLinks(imageMatch.pairs, [](double) { uiProgressFraction(-1.0); }, false) == 0;
+            if (!linkingSkipped) {
+                imageMatch.updateGroups();
+                resetOrientations(false);
+                registerImages(retryBatches, removeBadPoints, keepOrientations);
+            }
+            if (rearrange && goodFit) {
+                GeometricRearrangeControlPoints(false, imageMatch.pairs, nullptr);
+                registerImages(false, removeBadPoints, true);
+            } else {
+                refineAlignment(false);
+            }
+        }
+        runArrangement();
+        markAligned();
+        registered = true;
+    }
+
+    setProgressRange(0.85, 1.0);
+    if (state->stage < 10)
+        matchExposure(options->mrFalloffMode == 1, options->autoWhiteBalance != 0);
+
+    state->stacksChecked = false;
+    if (updateExposureStacks(noHdrQuestion) && registered)
+        runArrangement();
+    resetSingleStackGeometry();
+
+    busy = false;
+    int32_t width = 0, height = 0;
+    canvasSize(width, height);
+    uiRefreshThumbnails();
+    if (suspendStrictOverlaps)
+        gridAlign.strictOverlaps = savedStrictOverlaps != 0 ? 1 : 0;
+    return 0;
+}
+
+int32_t PanoramaMultiRow::optimizeAlignment(int32_t type)
+{
+    if (type == 2) {
+        state->stage = 2;
+        options->layout.focalSearch = options->focalMode;
+        alignImages(true, true, true, false, false, false, false);
+        return 1;
+    }
+    cancelLivePreview();
+    BusyScope busyScope(busy);
+    if (state->stage < 5) {
+        setProgressRange(0.0, 0.66);
+        showStatus("Ausrichtung optimieren...");
+        if (type == 0) {
+            state->stacksChecked = false;
+            refineAlignment(false);
+        } else if (type == 1) {
+            state->stacksChecked = false;
+            if (addImageLinks(imageMatch.pairs, [](double f) { uiProgressFraction(f); }, true) > 0) {
+                imageMatch.updateGroups();
+                resetOrientations(false);
+            }
+            refineAlignment(true);
+            imageMatch.updateGroups();
+            const bool goodFit = goodAlignmentFit(imageMatch.largestGroup(), false);
+            if (!imageMatch.pairs.empty()) {
+                std::vector<uint8_t> results(imageMatch.pairs.size(), 0);
+                if (goodFit)
+                    GeometricRearrangeControlPoints(true, imageMatch.pairs, results.data());
+                for (size_t i = 0; i < imageMatch.pairs.size(); ++i)
+                    if (results[i] == 0 && imageMatch.pairs[i])
+                        matchImagePair(*imageMatch.pairs[i], [](double f) { uiProgressFraction(f); });
+            }
+            refineAlignment(true);
+        }
+        if (!selectedImages.empty())
+            arrangement.relativeToFirstImage(selectedImages[0]);
+        runArrangement();
+        markAligned();
+    }
+    setProgressRange(0.66, 1.0);
+    if (state->stage < 10)
+        matchExposure(options->mrFalloffMode == 1, options->autoWhiteBalance != 0);
+    updateExposureStacks(false);
+    resetSingleStackGeometry();
+    int32_t width = 0, height = 0;
+    canvasSize(width, height);
+    uiRefreshThumbnails();
+    return 1;
+}
+
+bool PanoramaMultiRow::updateExposureStacks(bool noHdrQuestion)
+{
+    if (state->stacksChecked)
+        return options->hdrMode != 0 && hdrProperties.bracketSetCount > 0;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> lock(hdrProperties.mutex);
+        found = images.stackLists(selectedImages, &gridAlign, hdrProperties.bracketSetCount, hdrProperties.stacks,
+                                  hdrProperties.bracketSize);
+    }
+    state->stacksChecked = true;
+    int32_t hdrKind = state->hdrKind;
+    if (hdrKind == 3)
+        hdrKind = appSettings.hdr.hdrStrategy;
+    chooseHdrMode(hdrKind, noHdrQuestion);
+    if (options->hdrMode == 3) {
+        std::lock_guard<std::mutex> lock(hdrProperties.mutex);
+        auto noMerging = [&] {
+            hdrProperties.bracketSize = 3;
+            hdrProperties.bracketSetCount = 0;
+            hdrProperties.stacks.clear();
+        };
+        // The mode is read again under the lock: the panels may have chosen
+        // another one meanwhile.
+        if (options->hdrMode == 3) {
+            noMerging();
+        } else {
+            images.stackLists(selectedImages, &gridAlign, hdrProperties.bracketSetCount, hdrProperties.stacks,
+                              hdrProperties.bracketSize);
+            if (options->hdrMode == 1 && (hdrProperties.bracketSetCount == 0 || hdrProperties.bracketSize <= 1)) {
+                options->hdrMode = 3;
+                noMerging();
+            }
+        }
+    }
+    return found;
+}
+
+void PanoramaMultiRow::chooseHdrMode(int32_t hdrKind, bool noQuestion)
+{
+    int32_t multiple = 0;
+    {
+        std::lock_guard<std::mutex> lock(hdrProperties.mutex);
+        if (hdrProperties.stacks.empty())
+            return;
+        for (const std::vector<int32_t>& stack : hdrProperties.stacks)
+            multiple += stack.size() > 1 ? 1 : 0;
+        if (multiple * 4 < int32_t(hdrProperties.stacks.size()))
+            return;
+    }
+    if (options->hdrMode != 0)
+        return;
+    int32_t mode = 0;
+    if (hdrKind >= 0 && hdrKind <= 2) {
+        mode = hdrKind;
+    } else if (noQuestion) {
+        mode = 1;
+    } else {
+        const bool visible = uiProgressVisible();
+        uiSetProgressVisible(false);
+        mode = uiAskHdrMode();
+        uiSetProgressVisible(visible);
+    }
+    options->hdrMode = mode;
+    state->hdrKind = mode == 0 ? 0 : (mode == 2 || mode == 6) ? 2 : 1;
+    if (mode != 0)
+        renderPipeline.prepared = false;
+}
+
+void PanoramaMultiRow::resetSingleStackGeometry()
+{
+    {
+        std::lock_guard<std::mutex> lock(hdrProperties.mutex);
+        if (hdrProperties.bracketSetCount != 1 || options->hdrMode == 0 || selectedImages.size() < 2 ||
+            hdrProperties.bracketSize != int32_t(selectedImages.size()))
+            return;
+    }
+    options->layout.layoutFocalLength = options->focalLength;
+    for (InputImage* image : selectedImages) {
+        CameraGeometry& geometry = image->geometry;
+        const int32_t w = image->image ? image->image->width : 1;
+        const int32_t h = image->image ? image->image->height : 1;
+        if (geometry.distortion) {
+            KvRegistration::ImageDistortion& d = *geometry.distortion;
+            d.reset();
+            d.buildInverseTable(w, h);
+            d.updateValidRadius(w, h);
+        }
+        if (KvRegistration::ExposureCorrection* correction = geometry.correction()) {
+            correction->vignetting[0] = correction->vignetting[1] = correction->vignetting[2] = 0.0f;
+            correction->updateLUTs();
+        }
+        geometry.fieldOfView = fieldOfViewFromFocal(options->focalLength, options->layout.filmWidth,
+                                                    options->layout.filmHeight, w, h, options->mrBarrelMode);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Registration and arrangement
+
+int32_t PanoramaMultiRow::registerImages(bool retryBatches, bool removeBadPoints, bool keepOrientations)
+{
+    state->stacksChecked = false;
+    imageMatch.updateGroups();
+    std::vector<KvRegistration::FocalPrior> priors;
+    const double pixelsPerMm = buildFocalPrior(priors, false);
+    if ((!keepOrientations && !gridAlign.enabled) || (state->flags & PanoramaState::kReferenceLock) == 0)
+        markReferenceImage();
+    KvMatching::PairGroup* group = imageMatch.largestGroup();
+    if (group && !group->pairs.empty()) {
+        KvRegistration::RegistrationContext context(images, priors, &gridAlign);
+        const KvRegistration::ProgressRange range{progressInfo.start, progressInfo.end, progressInfo.scale};
+        const bool thorough = options->detectionQuality > 1 || keepOrientations;
+        // The fits run on this thread: their per-slot scratch is the main
+        // pool's and this thread's (slot 0), never a stream-pool worker's.
+        KvRegistration::registerImages(context, group, range, [](double f) { uiProgressFraction(f); }, &imageMatch,
+                                       retryBatches && defaultRegistrationConfig().retryBatches != 0, thorough,
+                                       removeBadPoints, true, keepOrientations);
+        imageMatch.updateGroups();
+        resetOrientations(false);
+        alignByMetadataOrGrid();
+    }
+    if (!selectedImages.empty() && selectedImages[0]->image && pixelsPerMm > 0.0)
+        options->layout.layoutFocalLength =
+            selectedImages[0]->geometry.focalLengthPixels(*selectedImages[0]->image) / pixelsPerMm;
+    normalizeOrientations();
+    state->stage = 5;
+    return 1;
+}
+
+void PanoramaMultiRow::refineAlignment(bool removeBadPoints)
+{
+    imageMatch.updateGroups();
+    std::vector<KvRegistration::FocalPrior> priors;
+    const double pixelsPerMm = buildFocalPrior(priors, true);
+    if ((state->flags & PanoramaState::kReferenceLock) == 0)
+        markReferenceImage();
+    KvMatching::PairGroup* group = imageMatch.largestGroup();
+    if (group && !group->pairs.empty()) {
+        KvRegistration::RegistrationContext context(images, priors, &gridAlign);
+        const KvRegistration::ProgressRange range{progressInfo.start, progressInfo.end, progressInfo.scale};
+        KvRegistration::optimizeGroup(context, group, range, [](double f) { uiProgressFraction(f); }, &imageMatch,
+                                      removeBadPoints, true);
+        imageMatch.updateGroups();
+        resetOrientations(false);
+        alignByMetadataOrGrid();
+    }
+    InputImage* reporting = nullptr;
+    if (!selectedImages.empty() && images.indexOf(selectedImages[0]) >= 0)
+        reporting = selectedImages[0];
+    else if (!images.empty())
+        reporting = images[0];
+    if (reporting && reporting->image && pixelsPerMm > 0.0)
+        options->layout.layoutFocalLength = reporting->geometry.focalLengthPixels(*reporting->image) / pixelsPerMm;
+    normalizeOrientations();
+    state->stage = 5;
+}
+
+double PanoramaMultiRow::buildFocalPrior(std::vector<KvRegistration::FocalPrior>& priors, bool useCurrentFocal)
+{
+    LayoutGroup& layout = options->layout;
+    applyFilmType(layout);
+
+    // Modes other than range (1) and fixed (2) are never stored; they count
+    // as automatic.
+    const int32_t mode = layout.focalSearch;
+    double f = mode == 1 || mode == 2 ? options->focalLength : (images.size() >= 100 ? 80.0 : 40.0);
+    double lower = kMinimumFocal;
+    double upper = -1.0;
+    if (useCurrentFocal) {
+        f = layout.layoutFocalLength;
+    } else if (mode == 1) {
+        const double clamped = f < kMinimumFocal ? kMinimumFocal : std::min(f, kMaximumFocal);
+        const double half = layout.focalRange * clamped / 100.0;
+        f = clamped;
+        lower = std::max(clamped - half, kMinimumFocal);
+        upper = std::min(clamped + half, kMaximumFocal);
+    } else if (mode == 2) {
+        f = f >= kMinimumFocal ? std::min(f, kMaximumFocal) : kMinimumFocal;
+        lower = upper = f;
+    }
+
+    double pixelsPerMm = 1.0;
+    if (!images.empty() && images[0]->image) {
+        const double w = images[0]->image->width, h = images[0]->image->height;
+        const double sensor = std::sqrt(layout.filmWidth * layout.filmWidth + layout.filmHeight * layout.filmHeight);
+        if (sensor > 0.0)
+            pixelsPerMm = std::sqrt(w * w + h * h) / sensor;
+    }
+    KvRegistration::FocalPrior prior;
+    prior.lensKind = options->mrBarrelMode;
+    prior.focalLength = f > 0.0 ? f * pixelsPerMm : f;
+    prior.lowerFocal = lower > 0.0 ? lower * pixelsPerMm : -1.0;
+    prior.upperFocal = upper > 0.0 ? upper * pixelsPerMm : -1.0;
+    prior.pixelsPerMillimetre = pixelsPerMm;
+    prior.fieldOfViewFree = options->fixedLensGeometry == 0;
+    priors.push_back(prior);
+    return pixelsPerMm;
+}
+
+void PanoramaMultiRow::resetOrientations(bool resetGeometry)
+{
+    const bool fixedFieldOfView = options->fixedLensGeometry != 0;
+    if (resetGeometry)
+        for (InputImage* image : images) {
+            CameraGeometry& g = image->geometry;
+            g.yaw = g.pitch = g.roll = 0.0;
+            if (!fixedFieldOfView)
+                g.fieldOfView = 45.0;
+            g.tiltY = g.tiltX = g.spareValue1 = g.shiftX = g.shiftY = g.logScale = 0.0;
+            if (g.distortion && !fixedFieldOfView) {
+                KvRegistration::ImageDistortion& d = *g.distortion;
+                d.a = d.b = d.c = d.d = 0.0;
+                d.shiftX = d.shiftY = d.shiftXWide = d.shiftYWide = 0.0;
+                d.reserved1 = d.reserved2 = 0.0;
+                const int32_t w = image->image ? image->image->width : 1;
+                const int32_t h = image->image ? image->image->height : 1;
+                if (d.oldModel)
+                    d.fitFromOldModel(d.lensKind, w, h);
+                else
+                    d.buildInverseTable(w, h);
+                d.updateValidRadius(w, h);
+            }
+        }
+
+    selectedImages.clear();
+    const KvMatching::PairGroup* longest = nullptr;
+    for (const std::unique_ptr<KvMatching::PairGroup>& group : imageMatch.groups)
+        if (group && (!longest || group->pairs.size() > longest->pairs.size()))
+            longest = group.get();
+    if (!longest) {
+        if (!images.empty())
+            selectedImages.append(images[0]);
+        return;
+    }
+    for (const MatchingImgPair* pair : longest->pairs) {
+        if (!pair)
+            continue;
+        for (int32_t index : {pair->index1, pair->index2})
+            if (index >= 0 && size_t(index) < images.size() && selectedImages.indexOf(images[size_t(index)]) < 0)
+                selectedImages.append(images[size_t(index)]);
+    }
+}
+
+void PanoramaMultiRow::markReferenceImage()
+{
+    bool referenceFound = false;
+    for (InputImage* image : images) {
+        if (!referenceFound && selectedImages.indexOf(image) >= 0) {
+            image->optimizeFlags &= ~kOrientationBits;
+            referenceFound = true;
+        } else {
+            image->optimizeFlags |= kOrientationBits;
+        }
+    }
+}
+
+void PanoramaMultiRow::alignByMetadataOrGrid()
+{
+    if (gridAlign.useOrientationMetadata() && hasOrientationMetadata(gridAlign, images)) {
+        normalizeOrientations();
+        KvRegistration::MinimizeMetadataAlign::align(gridAlign, images, selectedImages);
+        normalizeOrientations();
+        arrangement.arrange(referenceHasExifOrientation(), gridAlign, options->cylindricalOutput, true,
+                            hdrProperties.bracketSetCount, colorManagement.get());
+        markReferenceImage();
+        return;
+    }
+    if (!gridAlign.enabled)
+        return;
+    const int32_t gridSlots = gridAlign.rows * gridAlign.columns * gridAlign.imagesPerCellInUse();
+    const KvMatching::PairGroup* group = imageMatch.largestGroup();
+    auto inGrid = [&](int32_t i) { return i >= gridAlign.firstImage && i - gridAlign.firstImage < gridSlots; };
+    auto linked = [&](int32_t i) {
+        if (!group)
+            return false;
+        for (const MatchingImgPair* pair : group->pairs)
+            if (pair && (pair->index1 == i || pair->index2 == i))
+                return true;
+        return false;
+    };
+    for (int32_t i = std::max(gridAlign.firstImage, 0); i < int32_t(images.size()); ++i) {
+        if (!inGrid(i) || !linked(i))
+            continue;
+        normalizeOrientations();
+        arrangement.arrange(referenceHasExifOrientation(), gridAlign, options->cylindricalOutput, true,
+                            hdrProperties.bracketSetCount, colorManagement.get());
+        markReferenceImage();
+        for (int32_t k = 0; k < int32_t(images.size()); ++k)
+            if (inGrid(k) && selectedImages.indexOf(images[size_t(k)]) < 0)
+                selectedImages.append(images[size_t(k)]);
+        alignByGrid(gridAlign, images, group, images[size_t(i)]);
+        return;
+    }
+}
+
+bool PanoramaMultiRow::placeByGrid()
+{
+    if (images.empty())
+        return false;
+    double f = state->stage < 3 ? options->focalLength : options->layout.layoutFocalLength;
+    if (f <= 0.0)
+        f = 40.0;
+    const size_t first = size_t(std::clamp(gridAlign.firstImage, 0, int32_t(images.size()) - 1));
+    const PanoImage* work = images[first]->workImage ? images[first]->workImage.get() : images[first]->image.get();
+    const int32_t w = work ? work->width : 1;
+    const int32_t h = work ? work->height : 1;
+    const LayoutGroup& layout = options->layout;
+    const double hfov = fieldOfViewFromFocal(f, layout.filmWidth, layout.filmHeight, w, h, options->mrBarrelMode);
+    const double vfov =
+        verticalFieldOfViewFromFocal(f, layout.filmWidth, layout.filmHeight, w, h, options->mrBarrelMode);
+    gridAlign.placeImages(images, &selectedImages, hfov, vfov, true);
+    return true;
+}
+
+void PanoramaMultiRow::updateBounds(int32_t)
+{
+    PanoramaBounds bounds;
+    arrangement.panoramaBounds(bounds, options->cylindricalOutput, colorManagement.get(), true);
+    panoramaRange.extent[0] = bounds.yawMin;
+    panoramaRange.extent[1] = bounds.yawMax;
+    panoramaRange.extent[2] = bounds.pitchMin;
+    panoramaRange.extent[3] = bounds.pitchMax;
+}
+
+void PanoramaMultiRow::normalizeOrientations()
+{
+    for (InputImage* image : images) {
+        CameraGeometry& g = image->geometry;
+        if (g.kind == imageKindPlanar)
+            continue;
+        double yaw = g.yaw * kDegree, pitch = g.pitch * kDegree, roll = g.roll * kDegree;
+        normalizeAnglesRad(yaw, pitch, roll);
+        g.yaw = yaw / kDegree;
+        g.pitch = pitch / kDegree;
+        g.roll = roll / kDegree;
+    }
+}
+
+bool PanoramaMultiRow::referenceHasExifOrientation() const
+{
+    if (!applyExifOrientation || selectedImages.empty() || !selectedImages[0]->metadata.exif)
+        return false;
+    int32_t orientation = 0;
+    return selectedImages[0]->metadata.exif->orientation(orientation);
+}
+
+void PanoramaMultiRow::runArrangement()
+{
+    arrangement.arrange(referenceHasExifOrientation(), gridAlign, options->cylindricalOutput,
+                        options->fixedOrientation != 0, hdrProperties.bracketSetCount, colorManagement.get());
+}
+
+void PanoramaMultiRow::markAligned()
+{
+    state->renderStale = 1;
+    state->renderedExtentValid = 0;
+    state->realignPending = 0;
+    renderPipeline.prepared = false;
+}
+
+} // namespace vdr

@@ -1,0 +1,324 @@
+// The stripe pyramids of the fusion blender: one stripe of one set carried
+// up the pyramid, level by level and only over the rows the stripe makes
+// computable. Every layer is reduced into its next coarser level and turned
+// into Laplacian rows; the rows are merged into the result pyramid inside
+// the kernels, or fused over all layers of the set by their weights.
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "image/StreamImage.h"
+#include "render/blend/FmbBlendHDR.h"
+#include "render/blend/LaplaceLevelData.h"
+#include "render/blend/LevelMerge.h"
+#include "threading/ThreadPool.h"
+
+namespace KvRenderer {
+
+namespace {
+
+// The row of a level's weight image the fusion reads, from the weight cache
+// above firstRow; null outside [top, bottom) or the image.
+uint8_t* fetchWeightRow(const LaplaceLevelData& level, int32_t r, int32_t top, int32_t bottom)
+{
+    if (r < top || r >= bottom || level.weightImage == nullptr)
+        return nullptr;
+    if (r < level.firstRow) {
+        const int32_t entry = r - level.firstRow + 4;
+        return entry >= 0 ? level.weightRows[size_t(entry)].get() : nullptr;
+    }
+    const int32_t row = level.relativeRows ? r - level.firstRow : r;
+    if (row < 0 || row >= level.weightImage->getHeight())
+        return nullptr;
+    return level.weightImage->lockRow(row, true, vdr::ThreadPool::currentWorkerSlot());
+}
+
+void releaseWeightRow(const LaplaceLevelData& level, int32_t r)
+{
+    if (r < level.firstRow || level.weightImage == nullptr)
+        return;
+    const int32_t row = level.relativeRows ? r - level.firstRow : r;
+    if (row >= 0 && row < level.weightImage->getHeight())
+        level.weightImage->unlockRow(row);
+}
+
+float weightAt(const StreamImage* image, const uint8_t* row, int32_t x)
+{
+    if (image->getPixelType() == vdr::kPixelGrayHalf)
+        return vdr::halfToFloat(vdr::half{vdr::load16(row + size_t(x) * 2, 0)});
+    return vdr::loadFloat(row + size_t(x) * 4, 0);
+}
+
+template <bool Half>
+void fuseLevelRowAs(int32_t r, std::vector<FmbHDRParams>& records, int32_t levelIndex, uint8_t** Q, uint8_t** P)
+{
+    if (records.empty())
+        return;
+    LaplaceLevelData& D = records[0].levels[size_t(levelIndex)];
+    if (D.resultImage == nullptr || D.image == nullptr)
+        return;
+    const size_t n = records.size();
+    const int32_t top = D.rect.top, bottom = D.rect.bottom;
+    for (size_t k = 0; k < n; ++k) {
+        const LaplaceLevelData& level = records[k].levels[size_t(levelIndex)];
+        P[k] = FmbBlendHDR::fetchLevelRow(level, r, {D.rect.left, top, D.rect.right, bottom}, true);
+        Q[k] = fetchWeightRow(level, r, top, bottom);
+    }
+    constexpr int bytes = Half ? 8 : 16;
+    if (r >= 0 && r < D.resultImage->getHeight()) {
+        uint8_t* result = D.resultImage->lockRow(r, false, vdr::ThreadPool::currentWorkerSlot());
+        for (int32_t x = D.rect.left; x < D.rect.right; ++x) {
+            float s[3] = {0.0f, 0.0f, 0.0f};
+            float S = 0.0f, A = 0.0f;
+            for (size_t k = 0; k < n; ++k) {
+                if (P[k] == nullptr)
+                    continue;
+                float v[4];
+                const uint8_t* p = P[k] + size_t(x) * bytes;
+                if constexpr (Half)
+                    vdr::LevelHalf::load(p, v);
+                else
+                    std::memcpy(v, p, 16);
+                if (!(v[3] > 0.0f))
+                    continue;
+                const StreamImage* weights = records[k].levels[size_t(levelIndex)].weightImage;
+                // A layer without weight still counts, so that a pixel whose
+                // layers all weigh 0 gets their plain mean.
+                const float w = (Q[k] != nullptr ? weightAt(weights, Q[k], x) : 0.0f) + 1e-12f;
+                for (int c = 0; c < 3; ++c)
+                    s[c] += v[c] * w;
+                A = std::max(A, v[3]);
+                S += w;
+            }
+            if (!(A > 0.0f))
+                continue;
+            const float inverse = 1.0f / S;
+            float fused[4] = {s[0] * inverse, s[1] * inverse, s[2] * inverse, A};
+            uint8_t* d = result + size_t(x) * bytes;
+            if constexpr (Half) {
+                vdr::half h[4];
+                vdr::floatRgbaToHalf(fused, h);
+                uint8_t pixel[8];
+                std::memcpy(pixel, h, 8);
+                D.blendMask != nullptr ? vdr::mergeLevelPixelByMaskHalf(pixel, d, D, x, r)
+                                       : vdr::mergeLevelPixelByAlphaHalf(pixel, d, D);
+            } else {
+                uint8_t pixel[16];
+                std::memcpy(pixel, fused, 16);
+                D.blendMask != nullptr ? vdr::mergeLevelPixelByMaskFloat(pixel, d, D, x, r)
+                                       : vdr::mergeLevelPixelByAlphaFloat(pixel, d, D);
+            }
+        }
+        D.resultImage->unlockRow(r);
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const LaplaceLevelData& level = records[k].levels[size_t(levelIndex)];
+        if (P[k] != nullptr)
+            FmbBlendHDR::releaseLevelRow(level, r);
+        if (Q[k] != nullptr)
+            releaseWeightRow(level, r);
+        P[k] = Q[k] = nullptr;
+    }
+}
+
+// The fusion form of the set's result levels: by record 0's level-0 result.
+using FuseRow = void (*)(int32_t, std::vector<FmbHDRParams>&, int32_t, uint8_t**, uint8_t**);
+FuseRow fuseFormOf(const std::vector<FmbHDRParams>& records)
+{
+    if (records.empty() || records[0].levels.empty() || records[0].levels[0].resultImage == nullptr)
+        return nullptr;
+    switch (records[0].levels[0].resultImage->getPixelType()) {
+    case vdr::kPixelRgbaHalf:
+        return FmbBlendHDR::fuseLevelRowHalf;
+    case vdr::kPixelRgbaFloat:
+        return FmbBlendHDR::fuseLevelRowFloat;
+    default:
+        // What fusing 16-bit levels would write is not settled: they stay unfused.
+        return nullptr;
+    }
+}
+
+// Row-pointer scratch of the fusion: one row of `records` entries per
+// worker index (the calling thread's index included).
+struct FusionScratch {
+    explicit FusionScratch(size_t records)
+        : perWorker(records),
+          workers(size_t(std::max({vdr::mainPool.workerIndexCount(), vdr::ThreadPool::currentWorkerIndex() + 1, 1}))),
+          weights(std::make_unique<uint8_t*[]>(workers * records)),
+          levels(std::make_unique<uint8_t*[]>(workers * records))
+    {
+    }
+    uint8_t** weightSlice() { return weights.get() + slice(); }
+    uint8_t** levelSlice() { return levels.get() + slice(); }
+    size_t slice() const
+    {
+        const size_t w = size_t(std::max(vdr::ThreadPool::currentWorkerIndex(), 0));
+        return std::min(w, workers - 1) * perWorker;
+    }
+    size_t perWorker;
+    size_t workers;
+    std::unique_ptr<uint8_t*[]> weights;
+    std::unique_ptr<uint8_t*[]> levels;
+};
+
+} // namespace
+
+std::pair<int32_t, int32_t> FmbBlendHDR::nextStripeWindow(int32_t from, int32_t to, int32_t y1, bool top,
+                                                          int32_t levelCount, int32_t coarseTop,
+                                                          int32_t coarseBottom)
+{
+    int32_t lo = 10'000'000, hi = -10'000'000;
+    auto include = [&](int32_t row) {
+        lo = std::min(lo, row);
+        hi = std::max(hi, row);
+    };
+    for (int32_t y = from; y < to; ++y) {
+        if ((y & 1) != 0)
+            continue;
+        const int32_t v = y / 2;
+        if (!top) {
+            include(v - 1);
+            if (y >= y1 + 2) {
+                include(v);
+                include(v + 2);
+            }
+        } else if (levelCount > 1 && v - 1 >= coarseTop && v - 1 < coarseBottom) {
+            include(v - 1);
+        }
+    }
+    return {lo, hi + 1};
+}
+
+void FmbBlendHDR::expandSubtractChunk(ExpandSubtractKernel kernel, int32_t i, int32_t from, int32_t to,
+                                      FmbHDRParams& record, const vdr::trect& rect, int32_t K, int32_t level) const
+{
+    if (kernel == nullptr)
+        return;
+    const vdr::trect chunk = chunkRect(rect, i, K);
+    forEachCoarseRow(from, to, rect, [&](int32_t r) { kernel(r, record, chunk, i, level); });
+}
+
+void FmbBlendHDR::fuseLevelRowHalf(int32_t r, std::vector<FmbHDRParams>& records, int32_t level,
+                                   uint8_t** weightRows, uint8_t** levelRows)
+{
+    fuseLevelRowAs<true>(r, records, level, weightRows, levelRows);
+}
+
+void FmbBlendHDR::fuseLevelRowFloat(int32_t r, std::vector<FmbHDRParams>& records, int32_t level,
+                                    uint8_t** weightRows, uint8_t** levelRows)
+{
+    fuseLevelRowAs<false>(r, records, level, weightRows, levelRows);
+}
+
+template <int Kind, int B>
+void FmbBlendHDR::reduceExpandStripeFusion(int32_t from, int32_t to, std::vector<FmbHDRParams>& records,
+                                           int32_t level, BlenderProgress& progress, BlenderOptions& options)
+{
+    if (records.empty() || level < 0 || level >= records[0].levelCount)
+        return;
+    auto cancelled = [this] { return status != nullptr && status->cancelRequested(); };
+    // Inner loops only say that work goes on; the stripe loop reports the
+    // fraction of the whole blend.
+    vdr::ThreadPool::ProgressFn keepAlive;
+    if (level == 0 && progress.callback) {
+        const BlenderProgress::ReportFunction callback = progress.callback;
+        keepAlive = [callback](double) { callback(-1.0); };
+    }
+    const int32_t workers = vdr::mainPool.threadCount();
+
+    for (FmbHDRParams& record : records) {
+        LaplaceLevelData& data = record.levels[size_t(level)];
+        const vdr::trect R = data.rect;
+        const ChunkLayout layout = chunkLayout(R.right - R.left, workers);
+        const int32_t count = std::min(layout.count, int32_t(data.reduceLines.size()));
+        if (cancelled())
+            return;
+        vdr::mainPool.loop(
+            0, count,
+            [&](int i) {
+                if (cancelled())
+                    return;
+                reduceRows(i, from, to, data, R, layout.width);
+                if (data.weightImage != nullptr)
+                    reduceWeightRows(i, from, to, data, R, layout.width);
+            },
+            vdr::LoopInterleaved, keepAlive, 0, 0, 0);
+        const uint32_t type = data.image != nullptr ? data.image->getPixelType() : 0;
+        const ExpandSubtractKernel kernel =
+            expandSubtractMember(expandSubtractMemberIndex(Kind, data.weightImage != nullptr, options.hdrMode, type));
+        vdr::mainPool.loop(
+            0, std::min(layout.count, int32_t(data.expandLines.size())),
+            [&](int i) {
+                if (cancelled())
+                    return;
+                expandSubtractChunk(kernel, i, from, to, record, R, layout.width, level);
+            },
+            vdr::LoopInterleaved, keepAlive, 0, 0, 0);
+    }
+
+    if constexpr (B == 1) {
+        const FuseRow fuse = fuseFormOf(records);
+        const LaplaceLevelData& first = records[0].levels[size_t(level)];
+        const int32_t y0 = first.rect.top, y1 = first.rect.bottom;
+        FusionScratch scratch(records.size());
+        vdr::mainPool.loop(
+            from, to,
+            [&](int b) {
+                if (cancelled() || fuse == nullptr)
+                    return;
+                if ((b & 1) != 0 || b <= y0 - 2 || b >= y1 + 4)
+                    return;
+                uint8_t** Q = scratch.weightSlice();
+                uint8_t** P = scratch.levelSlice();
+                for (const int32_t r : {b - 4, b - 3}) {
+                    const vdr::trect rows{first.rect.left, y0, first.rect.right, y1};
+                    if (fetchLevelRow(first, r, rows, true) == nullptr)
+                        continue;
+                    releaseLevelRow(first, r);
+                    fuse(r, records, level, Q, P);
+                }
+            },
+            vdr::LoopInterleaved, keepAlive, 0, 0, 0);
+    }
+
+    if (options.limitStripeRows)
+        for (FmbHDRParams& record : records)
+            FmbHDRHelper::keepLastRows(from, to, record, level);
+
+    const int32_t n = records[0].levelCount;
+    const bool top = level >= n - 2;
+    const LaplaceLevelData& first = records[0].levels[size_t(level)];
+    const vdr::trect coarse = level + 1 < n ? records[0].levels[size_t(level + 1)].rect : vdr::trect{0, 0, 0, 0};
+    const auto [lo, hi] = nextStripeWindow(from, to, first.rect.bottom, top, n, coarse.top, coarse.bottom);
+    if (lo >= hi)
+        return;
+    if (!top) {
+        reduceExpandStripeFusion<Kind, B>(lo, hi, records, level + 1, progress, options);
+        return;
+    }
+    if constexpr (B == 0) {
+        for (int32_t r = lo; r < hi; ++r)
+            mergeLevelRow(r, records[0].levels[size_t(level + 1)]);
+    } else {
+        const FuseRow fuse = fuseFormOf(records);
+        std::vector<uint8_t*> Q(records.size()), P(records.size());
+        if (fuse != nullptr)
+            for (int32_t r = lo; r < hi; ++r)
+                fuse(r, records, level + 1, Q.data(), P.data());
+    }
+    if (options.limitStripeRows)
+        for (FmbHDRParams& record : records)
+            FmbHDRHelper::keepLastRows(lo, hi, record, level + 1);
+}
+
+template void FmbBlendHDR::reduceExpandStripeFusion<3, 0>(int32_t, int32_t, std::vector<FmbHDRParams>&, int32_t,
+                                                          BlenderProgress&, BlenderOptions&);
+template void FmbBlendHDR::reduceExpandStripeFusion<0, 1>(int32_t, int32_t, std::vector<FmbHDRParams>&, int32_t,
+                                                          BlenderProgress&, BlenderOptions&);
+template void FmbBlendHDR::reduceExpandStripeFusion<0, 0>(int32_t, int32_t, std::vector<FmbHDRParams>&, int32_t,
+                                                          BlenderProgress&, BlenderOptions&);
+template void FmbBlendHDR::reduceExpandStripeFusion<3, 1>(int32_t, int32_t, std::vector<FmbHDRParams>&, int32_t,
+                                                          BlenderProgress&, BlenderOptions&);
+
+} // namespace KvRenderer
