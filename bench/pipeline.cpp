@@ -19,10 +19,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "app/CoreStartup.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
@@ -267,23 +269,11 @@ std::wstring widen(const char* text)
 
 int main(int argc, char** argv)
 {
-    const std::wstring base = vdr::platform::userTempFolder();
-    const std::wstring temp = base + L"korvane-bench-pipeline/";
-    if (base.empty() || !vdr::platform::makePrivateFolder(temp))
-        return 1;
-    vdr::coreStartup(temp, vdr::platform::programFolder(), 8);
-
-    int status = 0;
+    std::function<int()> folderMode;
     if (const char* input = std::getenv("KORVANE_STITCH_INPUT")) {
         const char* output = std::getenv("KORVANE_STITCH_OUTPUT");
-        status = stitchFolder(widen(input), output ? widen(output) : base + L"pano.jpg");
-    } else {
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            return 1;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        const std::wstring out = output ? widen(output) : vdr::platform::userTempFolder() + L"pano.jpg";
+        folderMode = [folder = widen(input), out] { return stitchFolder(folder, out); };
     }
-    vdr::coreShutdown();
-    return status;
+    return korvane::bench::runWithImageSystem(argc, argv, L"korvane-bench-pipeline/", true, folderMode);
 }

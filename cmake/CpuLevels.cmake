@@ -25,6 +25,8 @@ function(korvane_apply_level_flags)
           set_property(SOURCE "${src}" APPEND PROPERTY COMPILE_OPTIONS ${flags})
         endif()
         set_property(SOURCE "${src}" APPEND PROPERTY COMPILE_DEFINITIONS KORVANE_LEVEL_${level}=1)
+        # A precompiled header made without the level's flags does not fit.
+        set_property(SOURCE "${src}" PROPERTY SKIP_PRECOMPILE_HEADERS ON)
       endif()
     endforeach()
   endforeach()

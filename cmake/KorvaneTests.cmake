@@ -4,10 +4,11 @@
 # once per folder; gtest's XML report in test-results/ gives the case counts.
 set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
 # Under ThreadSanitizer the whole-pipeline cases of a folder (alignment and
-# stitch of synthetic views, 10 to 20 times slower there) run in one variant
-# each; the release and AddressSanitizer runs keep every variant.
+# stitch of synthetic views, 10 to 20 times slower there) run one of each
+# kind: the one-row multi-row alignment and stitch, and the single-row
+# pair search; the release and AddressSanitizer runs keep every case.
 set(KORVANE_TSAN_SKIP_panorama
-    "*/TwoRows:*/twoRows:*/oneRow:*/oneRowHalfScale:Views/MultiRowAlignment.Reoptimisation*:Views/MultiRowAlignment.RepeatedStages*:Views/MultiRowAlignment.Links*:Views/MultiRowAlignment.ASourceThatCannotBeRead*")
+    "*/TwoRows:*/twoRows:*/oneRow:*/oneRowHalfScale:Views/MultiRowAlignment.Reoptimisation*:Views/MultiRowAlignment.RepeatedStages*:Views/MultiRowAlignment.Links*:Views/MultiRowAlignment.ASourceThatCannotBeRead*:MultiRowModel.LinkingNever*:SingleRowViews.FeatureRoute*:SingleRowViews.OverlapSearch*:SingleRowViews.Vignetting*:SingleRowViews.FocalSearchWithout*:SingleRowViews.SmallOverlap*:SingleRowFeatureAlign.LargeWorkImages*")
 
 function(korvane_add_test_folder folder)
   if(KORVANE_SANITIZER_SUBSET AND NOT folder IN_LIST KORVANE_TSAN_FOLDERS)
@@ -22,6 +23,8 @@ function(korvane_add_test_folder folder)
   set(target korvane_tests_${folder})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE korvane_test_support GTest::gtest GTest::gmock)
+  korvane_test_code_flags(${target})
+  korvane_precompile(${target} FROM korvane_test_support)
   set(filter "")
   if(KORVANE_SANITIZER MATCHES "thread" AND DEFINED KORVANE_TSAN_SKIP_${folder})
     set(filter "--gtest_filter=-${KORVANE_TSAN_SKIP_${folder}}")

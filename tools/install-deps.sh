@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, only when one is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config ccache binutils
+packages=(cmake ninja-build g++ pkg-config ccache binutils lld
           libgtest-dev libgmock-dev libbenchmark-dev
           qtbase5-dev liblcms2-dev libx11-dev libtnt-dev libjama-dev
           libtiff-dev libpng-dev libjpeg62-turbo-dev libjxl-dev libopenexr-dev

@@ -189,6 +189,26 @@ double colourSpread(const PanoImage& image)
     return h.red.stdDev + h.green.stdDev + h.blue.stdDev;
 }
 
+// The pair reduced by g and embossed, as every overlap search compares it;
+// `spread`: the two copies' colour spreads sum above spreadLimit (measured
+// before the emboss). False when a copy cannot be made.
+bool embossedReducedPair(PanoImage& left, PanoImage& right, int32_t g, double spreadLimit,
+                         std::unique_ptr<PanoImage>& l, std::unique_ptr<PanoImage>& r, bool& spread)
+{
+    try {
+        l = left.createReducedCopy(g);
+        r = right.createReducedCopy(g);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!l || !r)
+        return false;
+    spread = colourSpread(*l) + colourSpread(*r) > spreadLimit;
+    embossImage(*l);
+    embossImage(*r);
+    return true;
+}
+
 int32_t minOverlapPercent() { return std::clamp(appSettings.stitch.minOverlap, 5, 40); }
 int32_t maxOverlapPercent() { return std::clamp(appSettings.stitch.maxOverlap, 40, 95); }
 int32_t maxVertOffsetPercent() { return std::clamp(appSettings.stitch.maxVertOffset, 0, 30); }
@@ -301,17 +321,9 @@ int32_t findPairOverlap(PanoImage* left, PanoImage* right, bool report)
     right->offsetY = 0;
     int32_t g = reductionStep(*left, *right, appSettings.stitch.singleRowAlignment[2]);
     std::unique_ptr<PanoImage> l, r;
-    try {
-        l = left->createReducedCopy(g);
-        r = right->createReducedCopy(g);
-    } catch (const std::bad_alloc&) {
+    bool spread = false;
+    if (!embossedReducedPair(*left, *right, g, 300.0, l, r, spread))
         return 0;
-    }
-    if (!l || !r)
-        return 0;
-    const bool spread = colourSpread(*l) + colourSpread(*r) > 300.0;
-    embossImage(*l);
-    embossImage(*r);
 
     const int32_t Wl1 = l->width;
     const int32_t wMin = std::min(l->width, r->width);
@@ -596,17 +608,9 @@ int32_t OldSingleRowAlign::searchFocalLength(InputImages& images, int32_t index,
 
     const int32_t g = reductionStep(*left, *right, appSettings.stitch.singleRowAlignment[1]);
     std::unique_ptr<PanoImage> l, r;
-    try {
-        l = left->createReducedCopy(g);
-        r = right->createReducedCopy(g);
-    } catch (const std::bad_alloc&) {
+    bool spread = false;
+    if (!embossedReducedPair(*left, *right, g, 260.0, l, r, spread))
         return 0;
-    }
-    if (!l || !r)
-        return 0;
-    const bool spread = colourSpread(*l) + colourSpread(*r) > 260.0;
-    embossImage(*l);
-    embossImage(*r);
     r->overlapWidth = right->overlapWidth / g;
     r->offsetY = right->offsetY / g;
 

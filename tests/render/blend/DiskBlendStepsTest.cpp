@@ -167,37 +167,6 @@ struct Blend {
     }
 };
 
-TEST_F(DiskBlendStepsTest, AdaptiveSeamSpreadsAnExposureStepSmoothly)
-{
-    // The middle view 10 % brighter than its neighbours over a flat scene.
-    Views views({128, 128, 128}, {1.0f, float(1.0 / 1.1), 1.0f});
-    Blend blend;
-    {
-        ScopedBlockLimit blocks(4096);
-        ScopedBudget budget(vdr::usedMemoryBytes() + 64 * 1024);
-        blend.run(views, true);
-    }
-    ASSERT_TRUE(blend.ok);
-    StreamImage& out = *blend.result;
-    const int32_t y = H / 2;
-    const double step = std::fabs(readPixel(out, 40, y)[1] - readPixel(out, 0, y)[1]);
-    ASSERT_GT(step, 0.03 * readPixel(out, 0, y)[1]);
-    int compared = 0;
-    for (int32_t row = y - 10; row <= y + 10; ++row)
-        for (int32_t x = 1; x < 80; ++x) {
-            if (!views.covers(0, x, row, 2.0) && !views.covers(2, x, row, 2.0))
-                continue;
-            if (!views.covers(1, x, row, 2.0) || !views.covers(1, x - 1, row, 2.0))
-                continue;
-            ++compared;
-            for (int c = 0; c < 3; ++c) {
-                const double d = std::fabs(readPixel(out, x, row)[size_t(c)] - readPixel(out, x - 1, row)[size_t(c)]);
-                EXPECT_LE(d, step / 4.0) << "column " << x << " row " << row << " channel " << c;
-            }
-        }
-    EXPECT_GT(compared, 300) << "both overlaps examined";
-}
-
 // The blend hands its result to the graphics; with none placed, the drawing
 // leaves every pixel as the blend made it.
 TEST_F(DiskBlendStepsTest, InsertedGraphicsAreDrawnIntoTheResultOnly)

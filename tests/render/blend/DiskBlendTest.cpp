@@ -120,36 +120,39 @@ TEST_F(DiskBlendTest, SeamsLieInsideEachOverlapWhileLevelsSwap)
 
 TEST_F(DiskBlendTest, ExposureStepIsSpreadSmoothlyOverTheOverlap)
 {
-    // The middle view 10 % brighter than its neighbours over a flat scene.
-    Views views({128, 128, 128}, {1.0f, float(1.0 / 1.1), 1.0f});
-    Blend blend;
-    {
-        ScopedBlockLimit blocks(4096);
-        ScopedBudget budget(vdr::usedMemoryBytes() + 64 * 1024);
-        blend.run(views, false);
-    }
-    ASSERT_TRUE(blend.ok);
-    StreamImage& out = *blend.result;
-    writePng(out, "disk-blend-exposure-step.png");
-    const int32_t y = H / 2;
-    // The step as rendered: the middle of view 1 against the middle of view 0.
-    const double step = std::fabs(double(channel(out, 40, y, 1)) - double(channel(out, 0, y, 1)));
-    ASSERT_GT(step, 0.03 * channel(out, 0, y, 1));
-    ASSERT_LT(step, 0.3 * channel(out, 0, y, 1));
-    int compared = 0;
-    for (int32_t row = y - 10; row <= y + 10; ++row)
-        for (int32_t x = 1; x < 80; ++x) {
-            if (!views.covers(0, x, row, 2.0) && !views.covers(2, x, row, 2.0))
-                continue;
-            if (!views.covers(1, x, row, 2.0) || !views.covers(1, x - 1, row, 2.0))
-                continue;
-            ++compared;
-            for (int c = 0; c < 3; ++c) {
-                const double d = std::fabs(double(channel(out, x, row, c)) - double(channel(out, x - 1, row, c)));
-                EXPECT_LE(d, step / 4.0) << "column " << x << " row " << row << " channel " << c;
-            }
+    for (bool adaptive : {false, true}) {
+        SCOPED_TRACE(adaptive ? "adaptive seams" : "static seams");
+        // The middle view 10 % brighter than its neighbours over a flat scene.
+        Views views({128, 128, 128}, {1.0f, float(1.0 / 1.1), 1.0f});
+        Blend blend;
+        {
+            ScopedBlockLimit blocks(4096);
+            ScopedBudget budget(vdr::usedMemoryBytes() + 64 * 1024);
+            blend.run(views, adaptive);
         }
-    EXPECT_GT(compared, 300) << "both overlaps examined";
+        ASSERT_TRUE(blend.ok);
+        StreamImage& out = *blend.result;
+        writePng(out, adaptive ? "disk-blend-exposure-step-adaptive.png" : "disk-blend-exposure-step.png");
+        const int32_t y = H / 2;
+        // The step as rendered: the middle of view 1 against the middle of view 0.
+        const double step = std::fabs(double(channel(out, 40, y, 1)) - double(channel(out, 0, y, 1)));
+        ASSERT_GT(step, 0.03 * channel(out, 0, y, 1));
+        ASSERT_LT(step, 0.3 * channel(out, 0, y, 1));
+        int compared = 0;
+        for (int32_t row = y - 10; row <= y + 10; ++row)
+            for (int32_t x = 1; x < 80; ++x) {
+                if (!views.covers(0, x, row, 2.0) && !views.covers(2, x, row, 2.0))
+                    continue;
+                if (!views.covers(1, x, row, 2.0) || !views.covers(1, x - 1, row, 2.0))
+                    continue;
+                ++compared;
+                for (int c = 0; c < 3; ++c) {
+                    const double d = std::fabs(double(channel(out, x, row, c)) - double(channel(out, x - 1, row, c)));
+                    EXPECT_LE(d, step / 4.0) << "column " << x << " row " << row << " channel " << c;
+                }
+            }
+        EXPECT_GT(compared, 300) << "both overlaps examined";
+    }
 }
 
 TEST_F(DiskBlendTest, OutputsOfOneLevelCutTheSeamAtLevelZero)

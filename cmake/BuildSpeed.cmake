@@ -1,0 +1,64 @@
+# Compile and link settings that keep a cold build of every tree short on a
+# small machine, without changing what the core library computes.
+
+# Linker. The test, fuzz and benchmark programs each link the whole core
+# archive, with debug lines in the sanitizer trees; lld does that several
+# times faster than the default linker. Empty, or a linker the compiler cannot
+# use, keeps the compiler's default.
+set(KORVANE_LINKER "lld" CACHE STRING "Linker passed as -fuse-ld= (empty: the compiler's default)")
+if(KORVANE_LINKER)
+  include(CheckLinkerFlag)
+  string(MAKE_C_IDENTIFIER "${KORVANE_LINKER}" korvane_linker_id)
+  check_linker_flag(CXX "-fuse-ld=${KORVANE_LINKER}" KORVANE_HAVE_LINKER_${korvane_linker_id})
+  if(KORVANE_HAVE_LINKER_${korvane_linker_id})
+    add_link_options(-fuse-ld=${KORVANE_LINKER})
+  endif()
+endif()
+
+# Optimisation of the test programs' own code in the release tree. Their
+# sources are more than half of the build, and their own code is set-up and
+# checks: at -O1 they compile about a third faster and still run about as
+# fast, since the work happens in the core, which keeps the build type's
+# flags. Floating-point results do not depend on the level (no contraction,
+# no fast-math). The sanitizer trees set their level for everything.
+set(KORVANE_TEST_OPTIMIZATION "-O1" CACHE STRING
+    "Optimisation flag of the test and fuzz replay programs in a Release build (empty: the build type's)")
+
+# Applies KORVANE_TEST_OPTIMIZATION to the given test-only targets.
+function(korvane_test_code_flags)
+  if(KORVANE_TEST_OPTIMIZATION AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    foreach(target IN LISTS ARGN)
+      target_compile_options(${target} PRIVATE ${KORVANE_TEST_OPTIMIZATION})
+    endforeach()
+  endif()
+endfunction()
+
+# Precompiled headers. Most of a unit's parse is the standard library (and
+# GoogleTest in the tests): the core, the test programs and the fuzz programs
+# each parse it once. The kernel units of a processor level keep their own
+# flags, so they skip it (see korvane_apply_level_flags).
+if(KORVANE_FUZZ)
+  set(korvane_pch_default OFF)
+else()
+  set(korvane_pch_default ON)
+endif()
+option(KORVANE_PRECOMPILED_HEADERS "Precompile the standard library (and GoogleTest) headers" ${korvane_pch_default})
+set(KORVANE_PCH_CORE <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional> <limits> <memory>
+                     <mutex> <numbers> <string> <type_traits> <utility> <vector>)
+set(KORVANE_PCH_TESTS ${KORVANE_PCH_CORE} <chrono> <filesystem> <fstream> <random> <sstream> <thread>
+                      <gtest/gtest.h>)
+set(KORVANE_PCH_FUZZ ${KORVANE_PCH_CORE} <sstream>)
+
+# korvane_precompile(<target> CORE|TESTS|FUZZ): the target's own header set.
+# korvane_precompile(<target> FROM <other>): the other target's, which has
+# the same compile flags.
+function(korvane_precompile target how)
+  if(NOT KORVANE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(how STREQUAL "FROM")
+    target_precompile_headers(${target} REUSE_FROM ${ARGV2})
+  else()
+    target_precompile_headers(${target} PRIVATE ${KORVANE_PCH_${how}})
+  endif()
+endfunction()
