@@ -414,19 +414,6 @@ TEST(PluginCommands, LinearDngRoundTripsAndDevelopsThroughLibRaw)
     EXPECT_GT(blue[0], blue[1]);
 }
 
-} // namespace
-
-// The font configuration library keeps its caches for the whole process, and
-// so does Qt's platform integration with its screen objects once the test
-// application is never torn down; the leak checker of sanitizer builds is
-// told so (unused elsewhere).
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\nleak:libQt5Gui\nleak:libqoffscreen\n";
-}
-
-namespace {
-
 QApplication& application()
 {
     static int argc = 1;
