@@ -1,17 +1,350 @@
 #include "panorama/PanoramaSingleRow.h"
 
-namespace vdr::singlerow {
+#include <algorithm>
+#include <memory>
 
-// The pair records these act on come with the single-row pipeline; without
-// them there is nothing to redo.
-bool PanoramaSingleRow::resetBlend(bool)
+#include "app/CoreUiCallbacks.h"
+#include "color/ColorManagement.h"
+#include "image/PanoImage.h"
+#include "image/StreamImage.h"
+#include "io/PanoramaOptions.h"
+#include "panorama/PanoramaState.h"
+#include "panorama/TemporaryFiles.h"
+
+namespace vdr {
+
+bool detailDifferenceMode = false;
+
+namespace singlerow {
+
+namespace {
+
+PanoImage* workOf(InputImage* image)
 {
+    return image ? image->workImage.get() : nullptr;
+}
+
+// The width of the work image before any overlap was cut from it.
+int32_t fullWidth(const PanoImage& work)
+{
+    return work.width + work.cutLeft + work.cutRight;
+}
+
+} // namespace
+
+PanoramaSingleRow::PanoramaSingleRow(std::wstring name, int32_t number, PanoramaState* state,
+                                     PanoramaOptions* options, PanoramaMetadata* metadata)
+    : PanoramaBase(std::move(name), number, state, options, metadata)
+{
+}
+
+PanoramaSingleRow::~PanoramaSingleRow()
+{
+    freePairs();
+    savedImages.clear();
+}
+
+void PanoramaSingleRow::freePairs()
+{
+    // The pair records come with the detail alignment; none is ever made
+    // without it.
+    pairs.clear();
+}
+
+bool PanoramaSingleRow::backupWorkImages()
+{
+    const bool ok = backupAll(workBackupPrefix(), false);
+    state->stage = 2;
+    return ok;
+}
+
+bool PanoramaSingleRow::rollBackToStage2()
+{
+    if (state->stage < 3)
+        return true;
+    result.reset();
+    int32_t w = 0, h = 0;
+    canvasSize(w, h);
+    options->tonemap.resetAdjustments(false);
+    options->viewerStartView.clear();
+    bool ok = true;
+    const bool document = kind == kPanoramaPlanar;
+    for (InputImage* image : images) {
+        PanoImage* work = workOf(image);
+        if (!work)
+            continue;
+        if (work->warped || work->cutLeft > 0 || work->cutRight > 0 || !work->hasStorage() || document)
+            if (!work->reload(work->sourceInfo.workFile, colorManagement.get()))
+                ok = false;
+    }
+    for (InputImage* image : images) {
+        image->selected = false;
+        image->geometry.reset();
+        if (PanoImage* work = workOf(image)) {
+            const bool toneValid = false;
+            work->SingleRowImage::reset();
+            work->toneTableValid = toneValid;
+        }
+    }
+    freePairs();
+    for (InputImage* image : images)
+        if (PanoImage* work = workOf(image))
+            deleteTemporaryFile(work->sourceInfo.singleRowFile);
+    state->stage = 2;
+    return ok;
+}
+
+bool PanoramaSingleRow::rollBackToStage5()
+{
+    if (state->stage < 5)
+        return true;
+    result.reset();
+    options->tonemap.resetAdjustments(true);
+    options->viewerStartView.clear();
+    bool ok = true;
+    if (!images.empty() && workOf(images[0]) && !workOf(images[0])->hasStorage()) {
+        for (InputImage* image : images)
+            if (PanoImage* work = workOf(image))
+                if (!work->reload(work->sourceInfo.singleRowFile, colorManagement.get()))
+                    ok = false;
+        int32_t w = 0, h = 0;
+        canvasSize(w, h);
+    }
+    for (InputImage* image : images)
+        if (PanoImage* work = workOf(image))
+            work->toneTableValid = false;
+    state->stage = 5;
+    return ok;
+}
+
+bool PanoramaSingleRow::reblendPairs()
+{
+    // Re-blending the pairs needs the pair records of the detail alignment.
+    return pairs.empty() && images.size() < 2;
+}
+
+bool PanoramaSingleRow::rollBackToStage8()
+{
+    return resetBlend(false);
+}
+
+bool PanoramaSingleRow::resetBlend(bool keepStage)
+{
+    if (state->stage < 7)
+        return true;
+    result.reset();
+    options->tonemap.resetAdjustments(true);
+    options->viewerStartView.clear();
+    const bool ok = reblendPairs();
+    if (!keepStage) {
+        for (InputImage* image : images)
+            if (PanoImage* work = workOf(image))
+                work->toneTableValid = false;
+        state->stage = 8;
+    }
+    return ok;
+}
+
+bool PanoramaSingleRow::rollBackToStage10()
+{
+    if (state->stage < 10)
+        return true;
+    result.reset();
+    options->tonemap.resetAdjustments(true);
+    options->viewerStartView.clear();
+    const bool ok = reblendPairs();
+    int32_t w = 0, h = 0;
+    canvasSize(w, h);
+    updateAllExposureLUTs();
+    uiRefreshThumbnails();
+    state->stage = 10;
+    return ok;
+}
+
+bool PanoramaSingleRow::discardRenderedResult()
+{
+    if (state->stage < 10)
+        return true;
+    result.reset();
+    options->tonemap.resetAdjustments(true);
+    options->viewerStartView.clear();
+    const bool ok = reblendPairs();
+    state->stage = 10;
+    updateBounds(options->layout.fullCircle);
+    return ok;
+}
+
+bool PanoramaSingleRow::restorePairOverlap(int32_t index)
+{
+    if (index < 0 || size_t(index) + 1 >= images.size())
+        return false;
+    PanoImage* left = workOf(images[size_t(index)]);
+    PanoImage* right = workOf(images[size_t(index) + 1]);
+    if (!left || !right)
+        return false;
+    if (right->overlapFound)
+        return true;
+    const int32_t cutRight = left->cutRight;
+    const int32_t cutLeft = right->cutLeft;
+    left->restoreRightOverlap(false);
+    right->restoreLeftOverlap(false);
+    right->overlapWidth += cutRight + cutLeft;
+    right->overlapBlended = false;
+    right->overlapFound = true;
     return true;
 }
 
-bool PanoramaSingleRow::selectBlendPair(int32_t)
+bool PanoramaSingleRow::cutPairOverlap(int32_t index)
 {
+    if (index < 0 || size_t(index) + 1 >= images.size())
+        return false;
+    PanoImage* left = workOf(images[size_t(index)]);
+    PanoImage* right = workOf(images[size_t(index) + 1]);
+    if (!left || !right)
+        return false;
+    if (!right->overlapFound)
+        return true;
+    right->overlapFound = false;
+    const int32_t d = right->overlapWidth;
+    int32_t g = d - std::min(fullWidth(*left), fullWidth(*right)) / 2;
+    if (g < 1)
+        return false;
+    if (d < 2 * g)
+        g = d / 3;
+    const int32_t fromLeft = std::min(g, left->width - 1);
+    const int32_t fromRight = std::min(g, right->width - 1);
+    left->removeRightColumns(fromLeft);
+    right->removeLeftColumns(fromRight);
+    right->overlapWidth -= fromLeft + fromRight;
     return true;
 }
 
-} // namespace vdr::singlerow
+bool PanoramaSingleRow::cutAllOverlaps()
+{
+    state->stage = 6;
+    if (images.size() < 2)
+        return false;
+    for (size_t i = 0; i + 1 < images.size(); ++i) {
+        if (uiIsCancelled())
+            return false;
+        cutPairOverlap(int32_t(i));
+    }
+    int32_t w = 0, h = 0;
+    canvasSize(w, h);
+    return true;
+}
+
+int32_t PanoramaSingleRow::countUsableImages() const
+{
+    int32_t n = 0;
+    for (InputImage* image : images)
+        if (const PanoImage* work = workOf(image); work && work->bytesPerPixel > 4)
+            ++n;
+    return n;
+}
+
+bool PanoramaSingleRow::selectDetailPair(int32_t index)
+{
+    if (index < 0 || size_t(index) + 1 >= images.size())
+        return false;
+    PanoImage* left = workOf(images[size_t(index)]);
+    PanoImage* right = workOf(images[size_t(index) + 1]);
+    if (!left || !right)
+        return false;
+    if (right->overlapBlended) {
+        left->restoreRightOverlap(true);
+        right->restoreLeftOverlap(true);
+        right->overlapBlended = false;
+    }
+    return true;
+}
+
+bool PanoramaSingleRow::selectBlendPair(int32_t index)
+{
+    if (index < 0 || size_t(index) + 1 >= images.size())
+        return true;
+    PanoImage* left = workOf(images[size_t(index)]);
+    PanoImage* right = workOf(images[size_t(index) + 1]);
+    if (left && right) {
+        left->restoreRightOverlap(true);
+        right->restoreLeftOverlap(true);
+    }
+    return true;
+}
+
+void PanoramaSingleRow::reset()
+{
+    if (options->layout.fullCircle) {
+        options->layout.fullCircle = 0;
+        // The closing duplicate of the first image.
+        if (images.size() >= 2)
+            images.removeAt(images.size() - 1);
+    }
+    PanoramaBase::reset();
+}
+
+// ---- Operations that need the pairs' blend and the output render.
+
+bool PanoramaSingleRow::outputSize(int& width, int& height, _tmapping*)
+{
+    width = height = 0;
+    return false;
+}
+
+bool PanoramaSingleRow::renderToFile(const std::wstring&)
+{
+    return false;
+}
+
+bool PanoramaSingleRow::saveAsImage(const std::wstring&)
+{
+    return false;
+}
+
+bool PanoramaSingleRow::updateExposureLUTs(int32_t)
+{
+    return updateAllExposureLUTs();
+}
+
+bool PanoramaSingleRow::updateAllExposureLUTs()
+{
+    return false;
+}
+
+bool PanoramaSingleRow::prepareWorkImage(InputImage* image, bool, bool convert)
+{
+    if (!image || !image->image)
+        return false;
+    cacheSourceImage(image->image.get(), 0);
+    if (convert && colorManagement)
+        colorManagement->convertToWorkingProfile(image->image->iccProfile, *image->image);
+    if (importedPanorama) {
+        image->workImage = std::move(image->image);
+        return true;
+    }
+    return image->makeWorkImage(options->workScale, colorManagement ? &colorManagement->cms : nullptr);
+}
+
+bool PanoramaSingleRow::beginLayerRender()
+{
+    return false;
+}
+
+bool PanoramaSingleRow::renderLayer(int32_t)
+{
+    return false;
+}
+
+bool PanoramaSingleRow::endLayerRender()
+{
+    return false;
+}
+
+int32_t PanoramaSingleRow::renderPanorama(StreamImage*& out, bool, bool)
+{
+    out = nullptr;
+    return -1;
+}
+
+} // namespace singlerow
+} // namespace vdr
