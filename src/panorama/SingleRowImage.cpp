@@ -13,6 +13,7 @@ SingleRowImage::SingleRowImage(PanoImage* owner) : image(owner)
 {
     toneTableValid = false;
     useImageGain = false;
+    exposureTableValid = false;
     reset();
 }
 
@@ -32,6 +33,8 @@ void SingleRowImage::copyStateFrom(const SingleRowImage& other)
     toneTableValid = other.toneTableValid;
     useImageGain = other.useImageGain;
     std::copy(std::begin(other.toneTable), std::end(other.toneTable), std::begin(toneTable));
+    exposureTableValid = other.exposureTableValid;
+    std::copy(std::begin(other.exposureTable), std::end(other.exposureTable), std::begin(exposureTable));
     positionX = other.positionX;
     positionY = other.positionY;
     overlapWidth = other.overlapWidth;

@@ -50,6 +50,11 @@ public:
     bool toneTableValid = false; // toneTable is up to date; every roll-back clears it
     bool useImageGain = false;   // the per-image exposure gain is applied
     uint8_t toneTable[256] = {};
+    // The re-exposure table by the image's own exposure (the neighbour
+    // exposure match fills it) and whether it is current; construction
+    // clears the flag, reset keeps both.
+    bool exposureTableValid = false;
+    uint8_t exposureTable[256] = {};
     // Position on the panorama canvas, in work pixels.
     int32_t positionX = 0;
     int32_t positionY = 0;
