@@ -10,6 +10,7 @@
 #include "io/PanoramaOptions.h"
 #include "panorama/PanoramaState.h"
 #include "panorama/TemporaryFiles.h"
+#include "registration/SingleRowExposure.h"
 
 namespace vdr {
 
@@ -308,7 +309,16 @@ bool PanoramaSingleRow::updateExposureLUTs(int32_t)
 
 bool PanoramaSingleRow::updateAllExposureLUTs()
 {
-    return false;
+    float largest = 0.0f;
+    for (InputImage* image : images)
+        if (image)
+            largest = std::max(largest, exposureGainOf(image));
+    // An imported panorama carries its own exposure: its gain is not the
+    // document's.
+    if (!importedPanorama && largest > 0.0f)
+        options->maximumGain = largest;
+    buildToneTables8(exposureSettingsOf(*options), images);
+    return true;
 }
 
 bool PanoramaSingleRow::prepareWorkImage(InputImage* image, bool, bool convert)

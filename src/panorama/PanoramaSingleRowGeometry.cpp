@@ -185,10 +185,13 @@ void PanoramaSingleRow::updateBounds(int32_t fullCircle)
         cropQuad[1] = {z.x + s * tz, z.y - c * tz};
         cropQuad[2] = {z.x - s * bz, z.y + c * bz};
     } else {
-        cropQuad[0] = {a.x, A.outline[0][1]};
-        cropQuad[3] = {a.x, A.outline[3][1]};
-        cropQuad[1] = {z.x, Z.outline[1][1]};
-        cropQuad[2] = {z.x, Z.outline[2][1]};
+        // On the canvas, as the tilted case above places them: a level row
+        // whose first image is not at the top of the canvas keeps its crop on
+        // the images.
+        cropQuad[0] = {a.x, A.positionY + A.outline[0][1]};
+        cropQuad[3] = {a.x, A.positionY + A.outline[3][1]};
+        cropQuad[1] = {z.x, Z.positionY + Z.outline[1][1]};
+        cropQuad[2] = {z.x, Z.positionY + Z.outline[2][1]};
     }
     fitEdgesToImages(cropQuad, images, k, -1000.0, true, true);
     outputShift = 0;

@@ -491,6 +491,67 @@ TEST_F(SingleRowModel, ImportedRangeWithAZeroDivisorChangesNothing)
     EXPECT_NEAR(vdr::singlerow::horizonOf(records->options), 0.5, 1e-12);
 }
 
+TEST_F(SingleRowModel, FullCircleBoundsRunFromCentreToCentre)
+{
+    const struct {
+        int32_t drop; // the last image lies this much lower
+    } cases[] = {{0}, {10}, {-6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drop);
+        SetUp();
+        // Image rows at 20 and below: the crop stays on the images.
+        add(100, 60, 0, 20);
+        add(100, 60, 80, 20 + c.drop / 2);
+        PanoImage& last = add(100, 60, 160, 20 + c.drop);
+        last.cutLeft = 10; // the centre is that of the full width
+        panorama->outputShift = 33;
+        panorama->updateBounds(1);
+        const auto& q = panorama->cropQuad;
+        EXPECT_EQ(panorama->outputShift, 0);
+        const double k = c.drop / (205.0 - 50.0); // centres 0 + 50 and 160 + 110 / 2 - 10
+        EXPECT_NEAR((q[1].y - q[0].y) / (q[1].x - q[0].x), k, 1e-9);
+        EXPECT_NEAR((q[2].y - q[3].y) / (q[2].x - q[3].x), k, 1e-9);
+        if (c.drop == 0) {
+            EXPECT_EQ(q[0].x, 50.0);
+            EXPECT_EQ(q[1].x, 205.0);
+            EXPECT_EQ(q[0].y, 20.0);
+            EXPECT_EQ(q[3].y, 79.0);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(SingleRowModel, CanvasLaysTheRowOutByOverlapAndOffset)
+{
+    PanoImage& first = add(100, 50);
+    PanoImage& second = add(100, 50);
+    second.overlapWidth = 20;
+    second.offsetY = -10;
+    int32_t w = 0, h = 0;
+    panorama->canvasSize(w, h);
+    EXPECT_EQ(w, 180);
+    EXPECT_EQ(h, 60);
+    EXPECT_EQ(first.positionY, 10);
+    EXPECT_EQ(second.positionX, 80);
+    EXPECT_EQ(second.positionY, 0);
+}
+
+TEST_F(SingleRowModel, ExposureTablesAreRebuiltForEveryImage)
+{
+    PanoImage& a = add(20, 10);
+    PanoImage& b = add(20, 10);
+    records->options.maximumGain = 0.25;
+    ASSERT_TRUE(panorama->updateAllExposureLUTs());
+    EXPECT_TRUE(a.toneTableValid);
+    EXPECT_TRUE(b.toneTableValid);
+    EXPECT_GT(records->options.maximumGain, 0.25);
+    // An imported panorama keeps the document's gain.
+    panorama->importedPanorama = true;
+    records->options.maximumGain = 0.25;
+    ASSERT_TRUE(panorama->updateExposureLUTs(0));
+    EXPECT_EQ(records->options.maximumGain, 0.25);
+}
+
 TEST(SingleRowGeometry, CropQuadFromFixedDividesBy256)
 {
     const int32_t fixed[8] = {256, 512, -128, 0, 25600, 64, 1, 2560};
