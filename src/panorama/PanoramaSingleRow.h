@@ -91,6 +91,13 @@ public:
     // Makes the document an imported panorama of `angle` degrees with its
     // horizon at `horizon` (a fraction of the height from the top).
     void setPanoramaAngle(double angle, double horizon);
+    // Imports the image at `path` as a ready panorama when its XMP packet
+    // carries the program's own properties and the refitted tilt range
+    // agrees with them within 2 degrees; otherwise the XMP text (empty
+    // without one) goes to xmpText for the caller and the result is false.
+    bool importPanoramaImage(const std::wstring& path, std::wstring& xmpText);
+    // The same for an XMP text already read.
+    bool importPanoramaXmp(const std::wstring& xmp);
     // The stored crop record (eight values in 1/256 pixel) as a quad.
     static void cropQuadFromFixed(CropQuad& quad, const int32_t fixed[8]);
 

@@ -4,7 +4,9 @@
 
 #include "image/Helpers.h"
 #include "image/PanoImage.h"
+#include "io/ImagePluginHost.h"
 #include "io/PanoramaOptions.h"
+#include "io/XmpReaders.h"
 #include "panorama/FieldOfView.h"
 #include "panorama/MoveCropEdge.h"
 #include "panorama/PanoramaSingleRow.h"
@@ -351,6 +353,46 @@ void PanoramaSingleRow::setPanoramaAngle(double angle, double newHorizon)
     angleRange.extent[1] = r.panTo;
     angleRange.extent[2] = r.tiltFrom;
     angleRange.extent[3] = r.tiltTo;
+}
+
+bool PanoramaSingleRow::importPanoramaXmp(const std::wstring& xmp)
+{
+    double minPan = 0.0, maxPan = 0.0, minTilt = 0.0, maxTilt = 0.0;
+    int projection = -1;
+    if (xmp.empty() || !parseXmpProperties(xmp, minPan, maxPan, minTilt, maxTilt, projection))
+        return false;
+    LayoutGroup& layout = options->layout;
+    layout.fullCircle = std::abs(maxPan - minPan - 360.0) < 0.0001 ? 1 : 0;
+    layout.spherical = projection != 1 ? 1 : 0;
+    const double panRange = maxPan - minPan;
+    angleRange.extent[0] = 0.0;
+    angleRange.extent[1] = panRange;
+    angleRange.extent[2] = minTilt;
+    angleRange.extent[3] = maxTilt;
+    double t = 0.0;
+    if (layout.spherical && maxTilt > minTilt) {
+        t = -minTilt / (maxTilt - minTilt);
+    } else if (minTilt != 0.0) {
+        int32_t w = 0, h = 0;
+        canvasSize(w, h);
+        t = h > 0 ? std::tan(-minTilt * kDegree) * w / h : 0.0;
+        if (panRange > 0.0)
+            t *= (180.0 / kPi) / panRange;
+    }
+    setPanoramaAngle(panRange, t);
+    updateAngleRange(0);
+    return std::abs(angleRange.extent[2] - minTilt) <= 2.0 && std::abs(angleRange.extent[3] - maxTilt) <= 2.0;
+}
+
+bool PanoramaSingleRow::importPanoramaImage(const std::wstring& path, std::wstring& xmpText)
+{
+    std::wstring xmp;
+    if (ImagePluginHost* host = imagePluginHost())
+        host->readXmp(path, xmp);
+    if (importPanoramaXmp(xmp))
+        return true;
+    xmpText = xmp;
+    return false;
 }
 
 void PanoramaSingleRow::cropQuadFromFixed(CropQuad& quad, const int32_t fixed[8])

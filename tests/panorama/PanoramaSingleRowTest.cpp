@@ -552,6 +552,32 @@ TEST_F(SingleRowModel, ExposureTablesAreRebuiltForEveryImage)
     EXPECT_EQ(records->options.maximumGain, 0.25);
 }
 
+TEST_F(SingleRowModel, AFullSphereImportsWithTheHorizonInTheMiddle)
+{
+    add(720, 360);
+    ASSERT_TRUE(panorama->importPanoramaXmp(
+        L"<rdf:Description KorvaXMP:properties=\"-minpan 0 -maxpan 360 -mintilt -90 -maxtilt 90 "
+        L"-projection spherical\" />"));
+    EXPECT_TRUE(panorama->importedPanorama);
+    EXPECT_EQ(records->options.layout.fullCircle, 1);
+    EXPECT_EQ(records->options.layout.spherical, 1);
+    EXPECT_DOUBLE_EQ(panorama->horizon, 0.5);
+    EXPECT_DOUBLE_EQ(panorama->panoramaAngle, 360.0);
+    EXPECT_NEAR(panorama->angleRange.extent[2], -90.0, 1e-9);
+    EXPECT_NEAR(panorama->angleRange.extent[3], 90.0, 1e-9);
+}
+
+TEST_F(SingleRowModel, XmpWithoutTheOwnPropertiesIsHandedBack)
+{
+    add(720, 360);
+    EXPECT_FALSE(panorama->importPanoramaXmp(L"<x:xmpmeta/>"));
+    EXPECT_FALSE(panorama->importPanoramaXmp(L""));
+    EXPECT_FALSE(panorama->importedPanorama);
+    std::wstring text = L"old";
+    EXPECT_FALSE(panorama->importPanoramaImage(korvane::test::testTempFolder() + L"sr-no-such.jpg", text));
+    EXPECT_TRUE(text.empty());
+}
+
 TEST(SingleRowGeometry, CropQuadFromFixedDividesBy256)
 {
     const int32_t fixed[8] = {256, 512, -128, 0, 25600, 64, 1, 2560};
