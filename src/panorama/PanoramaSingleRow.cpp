@@ -1,6 +1,8 @@
 #include "panorama/PanoramaSingleRow.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <memory>
 
 #include "app/CoreUiCallbacks.h"
@@ -286,10 +288,70 @@ void PanoramaSingleRow::reset()
 
 // ---- Operations that need the pairs' blend and the output render.
 
-bool PanoramaSingleRow::outputSize(int& width, int& height, _tmapping*)
+bool PanoramaSingleRow::outputSize(int& width, int& height, _tmapping* record)
 {
     width = height = 0;
-    return false;
+    QuadPoint q[4] = {cropQuad[0], cropQuad[1], cropQuad[2], cropQuad[3]};
+    if (q[1].x == 0.0 && q[2].x == 0.0) {
+        if (record)
+            *record = _tmapping();
+        return true;
+    }
+    const double s = options->outputScale;
+    const double k = options->workScale;
+    const double w0 = std::floor(std::max(std::hypot(q[1].x - q[0].x, q[1].y - q[0].y), 1.0) + 0.5);
+    const double h0 = std::floor(std::max(std::hypot(q[3].x - q[0].x, q[3].y - q[0].y), 1.0) + 0.5);
+    double w = std::floor(w0 * s + 0.5);
+    double h = std::floor(h0 * s + 0.5);
+    // The crop is in work pixels; the output counts source pixels.
+    if (k < 1.0 && k > 0.0) {
+        w = std::floor(w / k + 0.5);
+        h = std::floor(h / k + 0.5);
+        for (QuadPoint& p : q)
+            p = {p.x / k, p.y / k};
+    }
+    width = int(std::clamp(w, 0.0, 2147483647.0));
+    height = int(std::clamp(h, 0.0, 2147483647.0));
+    if (record) {
+        int32_t* v = record->values;
+        v[0] = width;
+        v[1] = height;
+        // Top-left, top-right, bottom-left, bottom-right.
+        const QuadPoint order[4] = {q[0], q[1], q[3], q[2]};
+        for (int c = 0; c < 4; ++c) {
+            v[2 + 2 * c] = int32_t(std::trunc(order[c].x));
+            v[3 + 2 * c] = int32_t(std::trunc(order[c].y));
+        }
+    }
+    return true;
+}
+
+int32_t PanoramaSingleRow::outputColumnShift(int32_t width) const
+{
+    if (outputShift == 0 || !options->layout.fullCircle || importedPanorama || options->workScale <= 0.0)
+        return 0;
+    int64_t shift = int64_t(std::trunc(0.5 - options->outputScale / options->workScale * outputShift));
+    if (width > 0)
+        while (shift < 0)
+            shift += width;
+    return int32_t(std::clamp<int64_t>(shift, INT32_MIN, INT32_MAX));
+}
+
+void PanoramaSingleRow::panoramaGeometry(SingleRowGeometryRecord& record)
+{
+    record = SingleRowGeometryRecord();
+    if (state->stage <= 10)
+        return;
+    int w = 0, h = 0;
+    outputSize(w, h, nullptr);
+    record.width = w;
+    record.height = h;
+    record.projection = kind == kPanoramaPlanar ? kProjectionPlanar
+                        : options->layout.spherical ? kProjectionSpherical
+                                                    : kProjectionCylindrical;
+    updateAngleRange(5);
+    for (int k = 0; k < 4; ++k)
+        record.range[k] = angleRange.extent[k];
 }
 
 bool PanoramaSingleRow::renderToFile(const std::wstring&)

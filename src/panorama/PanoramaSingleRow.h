@@ -29,6 +29,16 @@ struct QuadPoint {
 // Corners in the order top-left, top-right, bottom-right, bottom-left.
 using CropQuad = QuadPoint[4];
 
+// The geometry record projects keep: output size, projection and the
+// pan/tilt range in degrees.
+struct SingleRowGeometryRecord {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t extra = 0;
+    int32_t projection = 0;
+    double range[4] = {0.0, 360.0, -90.0, 90.0};
+};
+
 class PanoramaSingleRow : public PanoramaBase {
 public:
     PanoramaSingleRow(std::wstring name, int32_t number, PanoramaState* state, PanoramaOptions* options,
@@ -98,6 +108,12 @@ public:
     bool importPanoramaImage(const std::wstring& path, std::wstring& xmpText);
     // The same for an XMP text already read.
     bool importPanoramaXmp(const std::wstring& xmp);
+    // The record above: defaults up to stage 10, then the output size, the
+    // projection and the range fitted to the crop.
+    void panoramaGeometry(SingleRowGeometryRecord& record);
+    // The first output column of a full circle that starts at outputShift
+    // (0 otherwise), for an output `width` wide.
+    int32_t outputColumnShift(int32_t width) const;
     // The stored crop record (eight values in 1/256 pixel) as a quad.
     static void cropQuadFromFixed(CropQuad& quad, const int32_t fixed[8]);
 

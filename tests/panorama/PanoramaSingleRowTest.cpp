@@ -578,6 +578,63 @@ TEST_F(SingleRowModel, XmpWithoutTheOwnPropertiesIsHandedBack)
     EXPECT_TRUE(text.empty());
 }
 
+TEST_F(SingleRowModel, OutputSizeFromTheCropScaleAndWorkScale)
+{
+    const struct {
+        vdr::singlerow::CropQuad quad;
+        double outputScale;
+        double workScale;
+        int width;
+        int height;
+        int32_t record[10];
+    } cases[] = {
+        {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 1.0, 1.0, 0, 0, {}},
+        {{{10, 5}, {210.4, 5}, {210.4, 105}, {10, 105}}, 1.0, 1.0, 200, 100, {200, 100, 10, 5, 210, 5, 10, 105, 210, 105}},
+        {{{10, 5}, {210, 5}, {210, 105}, {10, 105}}, 0.5, 1.0, 100, 50, {100, 50, 10, 5, 210, 5, 10, 105, 210, 105}},
+        {{{10, 5}, {210, 5}, {210, 105}, {10, 105}}, 1.0, 0.5, 400, 200, {400, 200, 20, 10, 420, 10, 20, 210, 420, 210}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        for (int k = 0; k < 4; ++k)
+            panorama->cropQuad[k] = c.quad[k];
+        records->options.outputScale = c.outputScale;
+        records->options.workScale = c.workScale;
+        int w = -1, h = -1;
+        vdr::_tmapping record;
+        record.values[0] = 77;
+        ASSERT_TRUE(panorama->outputSize(w, h, &record));
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        for (int k = 0; k < 10; ++k)
+            EXPECT_EQ(record.values[k], c.record[k]) << k;
+    }
+}
+
+TEST_F(SingleRowModel, FullCircleOutputStartsAtTheShiftedColumn)
+{
+    records->options.outputScale = 1.0;
+    records->options.workScale = 0.5;
+    panorama->outputShift = 100;
+    EXPECT_EQ(panorama->outputColumnShift(1000), 0); // not a full circle
+    records->options.layout.fullCircle = 1;
+    EXPECT_EQ(panorama->outputColumnShift(1000), 1000 - 199);
+    EXPECT_EQ(panorama->outputColumnShift(150), 2 * 150 - 199);
+    panorama->importedPanorama = true;
+    EXPECT_EQ(panorama->outputColumnShift(1000), 0);
+}
+
+TEST_F(SingleRowModel, GeometryRecordKeepsItsDefaultsUpToStageTen)
+{
+    vdr::singlerow::SingleRowGeometryRecord record;
+    record.width = 5;
+    records->state.stage = 10;
+    panorama->panoramaGeometry(record);
+    EXPECT_EQ(record.width, 0);
+    EXPECT_EQ(record.projection, 0);
+    EXPECT_EQ(record.range[1], 360.0);
+    EXPECT_EQ(record.range[2], -90.0);
+}
+
 TEST(SingleRowGeometry, CropQuadFromFixedDividesBy256)
 {
     const int32_t fixed[8] = {256, 512, -128, 0, 25600, 64, 1, 2560};
