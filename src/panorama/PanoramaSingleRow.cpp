@@ -8,11 +8,14 @@
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
 #include "image/PanoImage.h"
+#include "image/PixelTypes.h"
+#include "image/RenderDestination.h"
 #include "image/StreamImage.h"
 #include "io/PanoramaOptions.h"
 #include "panorama/PanoramaState.h"
 #include "panorama/TemporaryFiles.h"
 #include "registration/SingleRowExposure.h"
+#include "threading/ThreadPool.h"
 
 namespace vdr {
 
@@ -395,6 +398,51 @@ bool PanoramaSingleRow::prepareWorkImage(InputImage* image, bool, bool convert)
         return true;
     }
     return image->makeWorkImage(options->workScale, colorManagement ? &colorManagement->cms : nullptr);
+}
+
+bool PanoramaSingleRow::convertSaveRow(const uint8_t* source, uint32_t sourceType, uint8_t* row, uint32_t rowType,
+                                       int32_t width)
+{
+    const bool integerSource = sourceType == kPixelRgba8 || sourceType == kPixelRgba16;
+    const bool integerRow = rowType == kPixelRgba8 || rowType == kPixelRgba16;
+    if (!integerSource || !integerRow)
+        return false;
+    if (rowType == kPixelRgba16) {
+        auto* out = reinterpret_cast<uint16_t*>(row);
+        for (int32_t x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c)
+                out[4 * x + c] = sourceType == kPixelRgba8
+                                     ? uint16_t(source[4 * x + c] * 256)
+                                     : reinterpret_cast<const uint16_t*>(source)[4 * x + c];
+            out[4 * x + 3] = 0;
+        }
+        return true;
+    }
+    for (int32_t x = 0; x < width; ++x) {
+        for (int c = 0; c < 3; ++c)
+            row[4 * x + c] = sourceType == kPixelRgba8
+                                 ? source[4 * x + c]
+                                 : uint8_t(std::min((reinterpret_cast<const uint16_t*>(source)[4 * x + c] + 127) / 256, 255));
+        row[4 * x + 3] = 0;
+    }
+    return true;
+}
+
+uint8_t* PanoramaSingleRow::saveRow(StreamImage* image, int32_t index, uint8_t* row, uint32_t rowType)
+{
+    const uint8_t* source = image->lockRow(index, true, ThreadPool::currentWorkerSlot());
+    const bool done = convertSaveRow(source, image->pixelType, row, rowType, image->width);
+    image->unlockRow(index);
+    if (done)
+        return row;
+    // Halves and floats are never handed on as raw bytes: the shared save
+    // conversion encodes them for the writer's type.
+    SaveRowContext& context = saveRowContext;
+    context.rowOffset = 0;
+    context.outputRow = row;
+    context.outputPixelType = int32_t(rowType);
+    context.pixelCount = image->width;
+    return saveRowProvider(image, index, true);
 }
 
 bool PanoramaSingleRow::beginLayerRender()

@@ -114,6 +114,15 @@ public:
     // The first output column of a full circle that starts at outputShift
     // (0 otherwise), for an output `width` wide.
     int32_t outputColumnShift(int32_t width) const;
+    // One row of a result for the image writers: RGBA 8- and 16-bit rows
+    // from 8- and 16-bit sources as the save defines them (16 to 8 bits
+    // rounds by (v + 127) / 256), every other pairing, half and float ones
+    // included, through the shared save-row conversion. False (the row
+    // untouched) when the pair is not an 8/16-bit one.
+    static bool convertSaveRow(const uint8_t* source, uint32_t sourceType, uint8_t* row, uint32_t rowType,
+                               int32_t width);
+    // Row `index` of `image` converted into `row` (width pixels of rowType).
+    static uint8_t* saveRow(StreamImage* image, int32_t index, uint8_t* row, uint32_t rowType);
     // The stored crop record (eight values in 1/256 pixel) as a quad.
     static void cropQuadFromFixed(CropQuad& quad, const int32_t fixed[8]);
 

@@ -12,6 +12,7 @@
 
 #include "image/BrightenTable.h"
 #include "image/PanoImage.h"
+#include "image/PixelTypes.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "panorama/InputImage.h"
@@ -633,6 +634,38 @@ TEST_F(SingleRowModel, GeometryRecordKeepsItsDefaultsUpToStageTen)
     EXPECT_EQ(record.projection, 0);
     EXPECT_EQ(record.range[1], 360.0);
     EXPECT_EQ(record.range[2], -90.0);
+}
+
+TEST(SingleRowSave, SixteenBitResultsRoundToBytes)
+{
+    const struct {
+        uint16_t in;
+        uint8_t out;
+    } cases[] = {{65535, 255}, {129, 1}, {128, 0}, {0, 0}, {384, 1}, {385, 2}, {65408, 255}};
+    for (const auto& c : cases) {
+        const uint16_t source[4] = {c.in, c.in, c.in, 999};
+        uint8_t row[4] = {9, 9, 9, 9};
+        ASSERT_TRUE(PanoramaSingleRow::convertSaveRow(reinterpret_cast<const uint8_t*>(source), 4096, row, 4, 1));
+        EXPECT_EQ(row[0], c.out) << c.in;
+        EXPECT_EQ(row[2], c.out) << c.in;
+        EXPECT_EQ(row[3], 0) << c.in;
+    }
+    const uint8_t bytes[4] = {1, 128, 255, 200};
+    uint16_t wide[4] = {};
+    ASSERT_TRUE(PanoramaSingleRow::convertSaveRow(bytes, 4, reinterpret_cast<uint8_t*>(wide), 4096, 1));
+    EXPECT_EQ(wide[0], 256);
+    EXPECT_EQ(wide[1], 32768);
+    EXPECT_EQ(wide[2], 65280);
+    EXPECT_EQ(wide[3], 0);
+}
+
+TEST(SingleRowSave, HalfAndFloatRowsAreNotCopiedAsBytes)
+{
+    uint8_t row[16] = {};
+    const uint8_t source[16] = {};
+    EXPECT_FALSE(PanoramaSingleRow::convertSaveRow(source, vdr::kPixelRgbaHalf, row, 4, 1));
+    EXPECT_FALSE(PanoramaSingleRow::convertSaveRow(source, vdr::kPixelRgbaFloat, row, 4096, 1));
+    EXPECT_FALSE(PanoramaSingleRow::convertSaveRow(source, 4, row, vdr::kPixelRgbaFloat, 1));
 }
 
 TEST(SingleRowGeometry, CropQuadFromFixedDividesBy256)
