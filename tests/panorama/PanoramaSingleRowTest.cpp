@@ -668,6 +668,29 @@ TEST(SingleRowSave, HalfAndFloatRowsAreNotCopiedAsBytes)
     EXPECT_FALSE(PanoramaSingleRow::convertSaveRow(source, 4, row, vdr::kPixelRgbaFloat, 1));
 }
 
+TEST(SingleRowCameraKinds, SetTheFilmSizeTheStitchUses)
+{
+    const struct {
+        int32_t kind;
+        double width;
+        double height;
+        double stitchedWidth;
+        double stitchedHeight;
+    } cases[] = {
+        {5, 1.5, 1.5, 2.0, 2.0},   {5, 250.0, 250.0, 100.0, 100.0}, {5, 23.5, 15.6, 23.5, 15.6},
+        {0, 1.0, 1.0, 36.0, 24.0}, {4, 1.0, 1.0, 25.2, 16.7},       {9, 7.0, 5.0, 7.0, 5.0},
+    };
+    for (const auto& c : cases) {
+        vdr::LayoutGroup layout;
+        layout.focalType = c.kind;
+        layout.filmWidth = c.width;
+        layout.filmHeight = c.height;
+        vdr::applyFilmType(layout);
+        EXPECT_EQ(layout.filmWidth, c.stitchedWidth) << c.kind << " " << c.width;
+        EXPECT_EQ(layout.filmHeight, c.stitchedHeight) << c.kind << " " << c.height;
+    }
+}
+
 TEST(SingleRowGeometry, CropQuadFromFixedDividesBy256)
 {
     const int32_t fixed[8] = {256, 512, -128, 0, 25600, 64, 1, 2560};
