@@ -87,9 +87,8 @@ bool PanoramaSingleRow::rollBackToStage2()
         image->selected = false;
         image->geometry.reset();
         if (PanoImage* work = workOf(image)) {
-            const bool toneValid = false;
             work->SingleRowImage::reset();
-            work->toneTableValid = toneValid;
+            work->toneTableValid = false;
         }
     }
     freePairs();
@@ -109,10 +108,9 @@ bool PanoramaSingleRow::rollBackToStage5()
     options->viewerStartView.clear();
     bool ok = true;
     if (!images.empty() && workOf(images[0]) && !workOf(images[0])->hasStorage()) {
-        for (InputImage* image : images)
-            if (PanoImage* work = workOf(image))
-                if (!work->reload(work->sourceInfo.singleRowFile, colorManagement.get()))
-                    ok = false;
+        for (size_t i = 0; i < images.size(); ++i)
+            if (!reloadAligned(i))
+                ok = false;
         int32_t w = 0, h = 0;
         canvasSize(w, h);
     }
@@ -120,6 +118,44 @@ bool PanoramaSingleRow::rollBackToStage5()
         if (PanoImage* work = workOf(image))
             work->toneTableValid = false;
     state->stage = 5;
+    return ok;
+}
+
+bool PanoramaSingleRow::reloadAligned(size_t index)
+{
+    PanoImage* work = workOf(images[index]);
+    if (!work)
+        return false;
+    work->overlapBlended = false;
+    const LinkedFileRef& ref = work->sourceInfo.singleRowFile;
+    int32_t storedWidth = ref.width;
+    int32_t storedHeight = ref.height;
+    if (ref.keepFile && images[index]->image) {
+        storedWidth = images[index]->image->width;
+        storedHeight = images[index]->image->height;
+    }
+    if (storedWidth < 1 || storedHeight < 1) {
+        work->setSize(work->width, work->height);
+        return false;
+    }
+    if (ref.orientation >= 5 && ref.orientation <= 8)
+        std::swap(storedWidth, storedHeight);
+    int32_t cutLeft = 0;
+    int32_t cutRight = 0;
+    // A cut image comes back at full width: its outline and its neighbours'
+    // overlaps take the cut columns back.
+    if (storedWidth != work->width || storedHeight != work->height) {
+        std::copy(&work->savedOutline[0][0], &work->savedOutline[0][0] + 8, &work->outline[0][0]);
+        cutLeft = work->cutLeft;
+        cutRight = work->cutRight;
+        work->cutLeft = work->cutRight = 0;
+    }
+    work->iccProfile.clear();
+    const bool ok = work->reload(ref, colorManagement.get());
+    work->overlapWidth += cutLeft;
+    if (index + 1 < images.size())
+        if (PanoImage* next = workOf(images[index + 1]))
+            next->overlapWidth += cutRight;
     return ok;
 }
 
@@ -280,6 +316,10 @@ bool PanoramaSingleRow::selectBlendPair(int32_t index)
 
 void PanoramaSingleRow::reset()
 {
+    // An imported panorama image keeps its geometry, its full-circle flag
+    // included: there is no stitch to go back from.
+    if (importedPanorama)
+        return;
     if (options->layout.fullCircle) {
         options->layout.fullCircle = 0;
         // The closing duplicate of the first image.

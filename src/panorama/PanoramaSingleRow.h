@@ -143,6 +143,9 @@ private:
     // The roll-back steps above stage 7 need the pairs' blend; false when
     // it cannot run.
     bool reblendPairs();
+    // Reads image `index`'s work image back from its saved aligned copy;
+    // a cut image returns at full width. False when it could not be read.
+    bool reloadAligned(size_t index);
     void freePairs();
 };
 

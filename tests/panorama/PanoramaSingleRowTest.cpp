@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CoreUiCallbacks.h"
 #include "image/BrightenTable.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
@@ -286,6 +287,33 @@ TEST_F(SingleRowModel, DShortOfTwoGTakesAThirdOfTheOverlap)
     EXPECT_EQ(right.overlapWidth, 14);
 }
 
+TEST_F(SingleRowModel, CuttingAllOverlapsStopsAtACancel)
+{
+    const auto saved = vdr::uiCallbacks->progress.isCancelled;
+    int32_t asked = 0;
+    int32_t cancelAt = 2;
+    vdr::uiCallbacks->progress.isCancelled = [&] { return ++asked > cancelAt; };
+    add(100, 10);
+    for (int i = 1; i < 4; ++i) {
+        PanoImage& work = add(100, 10);
+        work.overlapWidth = 80;
+        work.overlapFound = true;
+    }
+    EXPECT_FALSE(panorama->cutAllOverlaps());
+    EXPECT_EQ(records->state.stage, 6);
+    EXPECT_FALSE(panorama->images[1]->workImage->overlapFound);
+    EXPECT_FALSE(panorama->images[2]->workImage->overlapFound);
+    EXPECT_TRUE(panorama->images[3]->workImage->overlapFound); // after the cancel
+    cancelAt = 1000;
+    EXPECT_TRUE(panorama->cutAllOverlaps());
+    EXPECT_FALSE(panorama->images[3]->workImage->overlapFound);
+    vdr::uiCallbacks->progress.isCancelled = saved;
+    // One image has no pair to cut.
+    SetUp();
+    add(100, 10);
+    EXPECT_FALSE(panorama->cutAllOverlaps());
+}
+
 TEST_F(SingleRowModel, RestorePairOverlapRefusesTheLastIndex)
 {
     add(50, 4);
@@ -334,6 +362,35 @@ TEST_F(SingleRowModel, RollBackToStageTwoClearsTheRowState)
     EXPECT_FALSE(work.toneTableValid);
 }
 
+TEST_F(SingleRowModel, RollBackToStageFiveReloadsReleasedImagesAtFullWidth)
+{
+    PanoImage& left = add(40, 6);
+    PanoImage& right = add(40, 6, 10);
+    right.overlapWidth = 30;
+    right.overlapFound = true;
+    auto savedLeft = pattern(40, 6, 100);
+    auto savedRight = pattern(40, 6, 150);
+    linkSaved(left, *savedLeft, L"rb5-left");
+    linkSaved(right, *savedRight, L"rb5-right");
+    ASSERT_TRUE(panorama->cutPairOverlap(0)); // g = 30 - 40 / 2 = 10 from each side
+    const int32_t cut = left.cutRight;
+    ASSERT_GT(cut, 0);
+    right.toneTableValid = true;
+    left.freeStorage();
+    right.freeStorage();
+    records->state.stage = 10;
+    EXPECT_TRUE(panorama->rollBackToStage5());
+    EXPECT_EQ(records->state.stage, 5);
+    EXPECT_EQ(left.width, 40);
+    EXPECT_EQ(right.width, 40);
+    EXPECT_EQ(left.cutRight, 0);
+    EXPECT_EQ(right.cutLeft, 0);
+    EXPECT_EQ(right.overlapWidth, 30);
+    EXPECT_EQ(firstChannel(left, 39), 139);
+    EXPECT_EQ(firstChannel(right, 0), 150);
+    EXPECT_FALSE(right.toneTableValid);
+}
+
 TEST_F(SingleRowModel, ResetOfAFullCircleRemovesTheClosingCopy)
 {
     add(50, 4);
@@ -347,6 +404,17 @@ TEST_F(SingleRowModel, ResetOfAFullCircleRemovesTheClosingCopy)
     panorama->reset();
     EXPECT_EQ(panorama->images.size(), 1u);
     EXPECT_EQ(records->options.layout.fullCircle, 0);
+}
+
+TEST_F(SingleRowModel, ResetOfAnImportedPanoramaChangesNothing)
+{
+    add(720, 360);
+    panorama->setPanoramaAngle(360.0, 0.5);
+    records->state.stage = 10;
+    panorama->reset();
+    EXPECT_EQ(records->options.layout.fullCircle, 1);
+    EXPECT_EQ(records->state.stage, 10);
+    EXPECT_EQ(panorama->images.size(), 1u);
 }
 
 TEST_F(SingleRowModel, CountsSixteenBitWorkImages)
