@@ -46,4 +46,13 @@ StoredPairStatus readStoredPairData(const std::vector<const uint8_t*>* offsets,
                                     const std::vector<const uint8_t*>* blendSettings, size_t pair,
                                     int32_t overlapWidth, int32_t overlapHeight, StoredPairData& out);
 
+// The per-pixel offset field of one side of a pair: overlapWidth x
+// overlapHeight cells of (dx, dy), row by row, zeroed first. Every tile adds
+// its displacement with weights falling off linearly from its centre over
+// one tile size (held at 1 towards an overlap edge it touches), ramped
+// across the overlap so that the left image moves by c / overlapWidth of
+// the displacement at column c and the right image by the rest, the other way.
+void buildOffsetField(std::vector<float>& field, int32_t overlapWidth, int32_t overlapHeight,
+                      const std::vector<DetailTile>& tiles, bool forLeft);
+
 } // namespace vdr::singlerow

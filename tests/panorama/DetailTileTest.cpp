@@ -101,4 +101,35 @@ TEST(StoredPairData, MissingEntriesAreRejectedAndAbsentVectorsAreNone)
     EXPECT_TRUE(out.tiles.empty());
 }
 
+TEST(OffsetField, OneTileOverTheWholeOverlapRampsAcrossIt)
+{
+    const std::vector<DetailTile> tiles = {{0, 0, 10, 6, 4, 2}};
+    std::vector<float> left, right;
+    vdr::singlerow::buildOffsetField(left, 10, 6, tiles, true);
+    vdr::singlerow::buildOffsetField(right, 10, 6, tiles, false);
+    ASSERT_EQ(left.size(), 10u * 6u * 2u);
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t c = 0; c < 10; ++c) {
+            const size_t i = (size_t(y) * 10 + size_t(c)) * 2;
+            EXPECT_FLOAT_EQ(left[i], 4.0f * c / 10.0f) << y << "," << c;
+            EXPECT_FLOAT_EQ(left[i + 1], 2.0f * c / 10.0f) << y << "," << c;
+            EXPECT_FLOAT_EQ(right[i], -4.0f * (1.0f - c / 10.0f)) << y << "," << c;
+        }
+}
+
+TEST(OffsetField, AnInnerTileFallsOffFromItsCentre)
+{
+    // A 4 x 4 tile in the middle of a 20 x 20 overlap: centre (10, 10).
+    const std::vector<DetailTile> tiles = {{8, 8, 12, 12, 8, 0}};
+    std::vector<float> left;
+    vdr::singlerow::buildOffsetField(left, 20, 20, tiles, true);
+    const auto at = [&](int32_t row, int32_t column) { return left[(size_t(row) * 20 + size_t(column)) * 2]; };
+    EXPECT_FLOAT_EQ(at(10, 10), 8.0f * 10 / 20);
+    EXPECT_FLOAT_EQ(at(12, 10), 8.0f * 0.5f * 10 / 20);
+    EXPECT_FLOAT_EQ(at(10, 12), 8.0f * 0.5f * 12 / 20);
+    EXPECT_FLOAT_EQ(at(6, 10), 0.0f); // k = -4 has weight 0
+    EXPECT_FLOAT_EQ(at(14, 10), 0.0f); // beyond th - 1
+    EXPECT_FLOAT_EQ(at(0, 0), 0.0f);
+}
+
 } // namespace
