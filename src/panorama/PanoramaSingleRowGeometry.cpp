@@ -266,20 +266,19 @@ bool PanoramaSingleRow::updateAngleRange(int32_t mode)
         f = 1.0;
     if (!(f > 0.0))
         return false;
-    double* range = angleRange.extent;
-    range[0] = 0.0;
-    range[1] = c / f / kDegree;
+    angleRange.extent[0] = 0.0;
+    angleRange.extent[1] = c / f / kDegree;
     if (layout.fullCircle) {
-        range[1] = 360.0;
+        angleRange.extent[1] = 360.0;
         f = c / (2.0 * kPi);
     }
     const double t = horizonOf(*options);
     if (layout.spherical) {
-        range[2] = -t * d / f / kDegree;
-        range[3] = (1.0 - t) * d / f / kDegree;
+        angleRange.extent[2] = -t * d / f / kDegree;
+        angleRange.extent[3] = (1.0 - t) * d / f / kDegree;
     } else {
-        range[2] = -std::atan(t * d / f) / kDegree;
-        range[3] = std::atan((1.0 - t) * d / f) / kDegree;
+        angleRange.extent[2] = -std::atan(t * d / f) / kDegree;
+        angleRange.extent[3] = std::atan((1.0 - t) * d / f) / kDegree;
     }
     return true;
 }
@@ -294,9 +293,8 @@ bool PanoramaSingleRow::fitImportedRange(int32_t mode)
     const PanoImage* first = !images.empty() && images[0] ? images[0]->workImage.get() : nullptr;
     const double firstWidth = first ? first->width : 0.0;
     const double firstHeight = first ? first->height : 0.0;
-    double* range = angleRange.extent;
     double d = 0.0;
-    double maxPan = range[1];
+    double maxPan = angleRange.extent[1];
     if (mode == 5) {
         c = std::hypot(cropQuad[0].x - cropQuad[3].x, cropQuad[0].y - cropQuad[3].y);
         b = std::hypot(cropQuad[0].x - cropQuad[1].x, cropQuad[0].y - cropQuad[1].y);
@@ -306,10 +304,10 @@ bool PanoramaSingleRow::fitImportedRange(int32_t mode)
         jobLog("cfsp w/h (2)     %.2f %.2f ", b, c);
     } else {
         const double e = options->layout.fullCircle ? 360.0 : panoramaAngle;
-        if (e - range[0] == 0.0)
+        if (e - angleRange.extent[0] == 0.0)
             return false;
         maxPan = e;
-        d = (180.0 / kPi) / (e - range[0]) * b;
+        d = (180.0 / kPi) / (e - angleRange.extent[0]) * b;
         jobLog("cfsp 360 maxpan    %.2f", e);
     }
     // A zero extent or a zero-sized canvas gives no scale to fit with: the
@@ -324,15 +322,15 @@ bool PanoramaSingleRow::fitImportedRange(int32_t mode)
         jobLog("cfsp cropmode maxpan, horizon    %.2f %.2f ", maxPan, t);
     }
     setHorizon(*options, t);
-    range[1] = maxPan;
+    angleRange.extent[1] = maxPan;
     if (!options->layout.spherical) {
-        range[2] = -std::atan(c * t / d) / kDegree;
-        range[3] = std::atan((1.0 - t) * c / d) / kDegree;
+        angleRange.extent[2] = -std::atan(c * t / d) / kDegree;
+        angleRange.extent[3] = std::atan((1.0 - t) * c / d) / kDegree;
     } else {
         const double f = c / d / kDegree;
-        range[2] = std::max(-f * t, -90.0);
-        range[3] = std::min((1.0 - t) * f, 90.0);
-        jobLog("cfsp min/maxtilt    %.2f %.2f ", range[2], range[3]);
+        angleRange.extent[2] = std::max(-f * t, -90.0);
+        angleRange.extent[3] = std::min((1.0 - t) * f, 90.0);
+        jobLog("cfsp min/maxtilt    %.2f %.2f ", angleRange.extent[2], angleRange.extent[3]);
     }
     return true;
 }

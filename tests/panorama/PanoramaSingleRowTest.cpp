@@ -522,7 +522,7 @@ TEST_F(SingleRowModel, FitPanoramaRangeNeedsStageFive)
     records->state.stage = 3;
     panorama->angleRange.extent[1] = 12.0;
     EXPECT_FALSE(panorama->updateAngleRange(0));
-    EXPECT_EQ(panorama->angleRange.extent[1], 12.0);
+    EXPECT_EQ(double(panorama->angleRange.extent[1]), 12.0);
     records->state.stage = 6;
     ASSERT_TRUE(panorama->updateAngleRange(0));
     const double f = 20.0 / std::hypot(36.0, 24.0) * std::hypot(100.0, 80.0);
@@ -543,8 +543,8 @@ TEST_F(SingleRowModel, ImportedRangeWithAZeroDivisorChangesNothing)
     EXPECT_NEAR(panorama->angleRange.extent[2], -90.0, 1e-9);
     EXPECT_NEAR(panorama->angleRange.extent[3], 90.0, 1e-9);
 
-    const double before[4] = {panorama->angleRange.extent[0], panorama->angleRange.extent[1],
-                              panorama->angleRange.extent[2], panorama->angleRange.extent[3]};
+    const double before[4] = {double(panorama->angleRange.extent[0]), double(panorama->angleRange.extent[1]),
+                              double(panorama->angleRange.extent[2]), double(panorama->angleRange.extent[3])};
     records->options.layout.fullCircle = 0;
     panorama->panoramaAngle = 0.0;
     panorama->horizon = 0.25;
@@ -556,7 +556,7 @@ TEST_F(SingleRowModel, ImportedRangeWithAZeroDivisorChangesNothing)
         p = {0, 0};
     EXPECT_FALSE(panorama->fitImportedRange(5));
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(panorama->angleRange.extent[k], before[k]) << k;
+        EXPECT_EQ(double(panorama->angleRange.extent[k]), before[k]) << k;
     EXPECT_NEAR(vdr::singlerow::horizonOf(records->options), 0.5, 1e-12);
 }
 
