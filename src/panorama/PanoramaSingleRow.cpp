@@ -52,9 +52,33 @@ PanoramaSingleRow::~PanoramaSingleRow()
 
 void PanoramaSingleRow::freePairs()
 {
-    // The pair records come with the detail alignment; none is ever made
-    // without it.
     pairs.clear();
+}
+
+bool PanoramaSingleRow::buildPairs()
+{
+    state->stage = 7;
+    if (images.size() < 2)
+        return false;
+    const int32_t last = int32_t(images.size()) - 1;
+    if (pairs.empty()) {
+        for (int32_t i = 0; i < last; ++i)
+            pairs.push_back(std::make_unique<PairDetails>(workOf(images[size_t(i)]), workOf(images[size_t(i) + 1]),
+                                                          options->multiBandBlending, i, last));
+        return true;
+    }
+    for (size_t i = 0; i < pairs.size() && i + 1 < images.size(); ++i) {
+        if (uiIsCancelled())
+            return false;
+        PairDetails& pair = *pairs[i];
+        const PanoImage* right = workOf(images[i + 1]);
+        if (right && (pair.storedOverlapWidth != right->overlapWidth || pair.storedOffsetY != right->offsetY)) {
+            pair.tiles.clear();
+            pair.savedStrip.reset();
+            pair.reset();
+        }
+    }
+    return true;
 }
 
 bool PanoramaSingleRow::backupWorkImages()

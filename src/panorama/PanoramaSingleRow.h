@@ -6,9 +6,11 @@
 // imported panorama image are single-row panoramas too.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "panorama/PairDetails.h"
 #include "panorama/PanoramaBase.h"
 
 namespace vdr {
@@ -17,8 +19,6 @@ namespace vdr {
 extern bool detailDifferenceMode;
 
 namespace singlerow {
-
-class PairDetails;
 
 // A point of the canvas or of an image's own pixels.
 struct QuadPoint {
@@ -86,6 +86,10 @@ public:
     // Cuts every pair's overlap (stage 6); false with fewer than two images
     // or after a cancel.
     bool cutAllOverlaps();
+    // Stage 7: one record per pair, or, when they exist, a fresh set-up of
+    // every pair whose images' overlap changed since. False with fewer than
+    // two images or after a cancel.
+    bool buildPairs();
     // The number of images whose work image has more than 4 bytes per pixel.
     int32_t countUsableImages() const;
 
@@ -126,7 +130,7 @@ public:
     // The stored crop record (eight values in 1/256 pixel) as a quad.
     static void cropQuadFromFixed(CropQuad& quad, const int32_t fixed[8]);
 
-    std::vector<PairDetails*> pairs;
+    std::vector<std::unique_ptr<PairDetails>> pairs;
     InputImages savedImages;
     int32_t outputShift = 0;
     int32_t renderedShift = 0;

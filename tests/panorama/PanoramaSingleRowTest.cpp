@@ -417,6 +417,69 @@ TEST_F(SingleRowModel, ResetOfAnImportedPanoramaChangesNothing)
     EXPECT_EQ(panorama->images.size(), 1u);
 }
 
+TEST_F(SingleRowModel, PairsAreBuiltOnceAndSetUpAgainWhenTheirOverlapChanged)
+{
+    add(100, 40);
+    PanoImage& second = add(100, 40);
+    second.overlapWidth = 30;
+    second.offsetY = 4;
+    PanoImage& third = add(100, 36);
+    third.overlapWidth = 20;
+    third.offsetY = -6;
+    ASSERT_TRUE(panorama->buildPairs());
+    EXPECT_EQ(records->state.stage, 7);
+    ASSERT_EQ(panorama->pairs.size(), 2u);
+    const vdr::singlerow::PairDetails& first = *panorama->pairs[0];
+    EXPECT_EQ(first.overlapWidth, 30);
+    EXPECT_EQ(first.overlapHeight, 36); // left rows 4.., right rows 0..
+    EXPECT_EQ(first.blendEnd, 30);
+    EXPECT_TRUE(first.multiBand);
+    EXPECT_EQ(first.leftOverlapHistogram.pixelCount, 30u * 36u);
+    EXPECT_EQ(panorama->pairs[1]->overlapHeight, 30); // right rows 6..35 against left rows 0..29
+    EXPECT_EQ(panorama->pairs[1]->lastIndex, 2);
+
+    panorama->pairs[0]->tiles.push_back({0, 0, 10, 10, 1, 1});
+    panorama->pairs[1]->tiles.push_back({0, 0, 10, 10, 1, 1});
+    third.overlapWidth = 18;
+    ASSERT_TRUE(panorama->buildPairs());
+    EXPECT_EQ(panorama->pairs[0]->tiles.size(), 1u); // unchanged pair keeps its tiles
+    EXPECT_TRUE(panorama->pairs[1]->tiles.empty());
+    EXPECT_EQ(panorama->pairs[1]->overlapWidth, 18);
+}
+
+TEST(PairDetails, LeafCountHalvesTheLongerSide)
+{
+    const struct {
+        int32_t width;
+        int32_t height;
+        int32_t minTile;
+        int32_t iterations;
+        int32_t leaves;
+    } cases[] = {
+        {20, 20, 16, 6, 1},    // both halves 10: a single tile
+        {40, 20, 16, 6, 2},    // 40 -> 20, then both below
+        {64, 256, 16, 6, 64},  // six halvings, the last while the height is still 32
+        {200, 400, 16, 2, 4},  // the iteration limit
+    };
+    for (const auto& c : cases) {
+        vdr::PanoImage left(c.width, c.height, 4), right(c.width, c.height, 4);
+        right.overlapWidth = c.width;
+        vdr::singlerow::PairDetails pair(&left, &right, true, 0, 1);
+        EXPECT_EQ(pair.leafCount(c.minTile, c.iterations), c.leaves) << c.width << "x" << c.height;
+    }
+}
+
+TEST(PairDetails, OnlyOneTileIsSelected)
+{
+    vdr::PanoImage left(10, 10, 4), right(10, 10, 4);
+    vdr::singlerow::PairDetails pair(&left, &right, false, 0, 1);
+    pair.addSelectedTile(3);
+    pair.addSelectedTile(5);
+    pair.addSelectedTile(-1);
+    EXPECT_FALSE(pair.isTileSelected(3));
+    EXPECT_TRUE(pair.isTileSelected(5));
+}
+
 TEST_F(SingleRowModel, CountsSixteenBitWorkImages)
 {
     add(10, 4);
