@@ -187,6 +187,9 @@ public:
     double exposureNormaliser = 1.0;
     double maximumGain = 1.0;
     int32_t loadMode = 0;
+    // Single-row pairs blend over several frequency bands (in memory only;
+    // no project field holds it).
+    bool multiBandBlending = true;
 
     // Every option at its construction value, then reset.
     PanoramaOptions();

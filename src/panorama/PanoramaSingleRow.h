@@ -2,24 +2,156 @@
 
 // The classic single-row panorama: a row of photographs aligned as a chain
 // of neighbouring pairs, each pair's overlap shared between its two images
-// and blended pair by pair. Planar documents are single-row panoramas too.
-// Declared here with what the base model calls; its pipeline operations
-// come with the single-row pipeline.
+// and blended pair by pair. Planar documents and documents holding one
+// imported panorama image are single-row panoramas too.
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "panorama/PairDetails.h"
 #include "panorama/PanoramaBase.h"
 
-namespace vdr::singlerow {
+namespace vdr {
+
+// Whether the detail view shows the difference of a pair's two images.
+extern bool detailDifferenceMode;
+
+namespace singlerow {
+
+// A point of the canvas or of an image's own pixels.
+struct QuadPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Corners in the order top-left, top-right, bottom-right, bottom-left.
+using CropQuad = QuadPoint[4];
+
+// The geometry record projects keep: output size, projection and the
+// pan/tilt range in degrees.
+struct SingleRowGeometryRecord {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t extra = 0;
+    int32_t projection = 0;
+    double range[4] = {0.0, 360.0, -90.0, 90.0};
+};
 
 class PanoramaSingleRow : public PanoramaBase {
 public:
-    using PanoramaBase::PanoramaBase;
+    PanoramaSingleRow(std::wstring name, int32_t number, PanoramaState* state, PanoramaOptions* options,
+                      PanoramaMetadata* metadata);
+    ~PanoramaSingleRow() override;
 
-    // Back to the blending of the pairs (stage 8 when keepStage is false);
-    // the base calls it after a replacement touched pairs that were blended.
+    // ---- The base's operations.
+    bool backupWorkImages() override;
+    bool rollBackToStage2() override;
+    bool restorePairOverlap(int32_t index) override;
+    bool rollBackToStage5() override;
+    bool rollBackToStage10() override;
+    bool discardRenderedResult() override;
+    bool outputSize(int& width, int& height, _tmapping* record = nullptr) override;
+    bool renderToFile(const std::wstring& path) override;
+    bool saveAsImage(const std::wstring& path) override;
+    bool updateExposureLUTs(int32_t index) override;
+    bool updateAllExposureLUTs() override;
+    bool isPanoramaAngleSet() override { return importedPanorama; }
+    void updateBounds(int32_t fullCircle) override;
+    bool prepareWorkImage(InputImage* image, bool applyExifOrientation, bool convert) override;
+    bool beginLayerRender() override;
+    bool renderLayer(int32_t index) override;
+    bool endLayerRender() override;
+    int32_t renderPanorama(StreamImage*& out, bool finalRender, bool reuse) override;
+    void reset() override;
+    // Derives the pan/tilt range from the focal length, the film size and
+    // the canvas (mode 5: the crop quad). False below stage 5 or without a
+    // usable mean image size.
+    bool updateAngleRange(int32_t mode) override;
+
+    // ---- Pairs (pair i is images i and i + 1).
+
+    // Shares the overlap of the pair between its two images. False when the
+    // overlap is too small to share.
+    bool cutPairOverlap(int32_t index);
+    // Back to stage 8 for the detail tool and to the pairs' blend for the
+    // blend tool (stage 8 unless keepStage).
+    bool rollBackToStage8();
     virtual bool resetBlend(bool keepStage);
-    // Puts the unblended pixels of pair `index` (images index, index + 1)
-    // back so that the pair is blended again.
+    bool selectDetailPair(int32_t index);
+    // Puts the unblended pixels of pair `index` back so that the pair is
+    // blended again.
     virtual bool selectBlendPair(int32_t index);
+    // Cuts every pair's overlap (stage 6); false with fewer than two images
+    // or after a cancel.
+    bool cutAllOverlaps();
+    // Stage 7: one record per pair, or, when they exist, a fresh set-up of
+    // every pair whose images' overlap changed since. False with fewer than
+    // two images or after a cancel.
+    bool buildPairs();
+    // The number of images whose work image has more than 4 bytes per pixel.
+    int32_t countUsableImages() const;
+
+    // ---- Geometry.
+
+    // Turns the crop quad about its centre so that corner 4 (top-left),
+    // 5 (bottom-left), 6 (top-right) or 7 (bottom-right) follows (x, y);
+    // the top edge never stands steeper than 67.5 degrees.
+    void rotateCropQuad(int32_t corner, int32_t x, int32_t y);
+    // The range fit of an imported panorama. False, changing nothing, when a
+    // divisor of the fit is 0.
+    bool fitImportedRange(int32_t mode);
+    // Makes the document an imported panorama of `angle` degrees with its
+    // horizon at `horizon` (a fraction of the height from the top).
+    void setPanoramaAngle(double angle, double horizon);
+    // Imports the image at `path` as a ready panorama when its XMP packet
+    // carries the program's own properties and the refitted tilt range
+    // agrees with them within 2 degrees; otherwise the XMP text (empty
+    // without one) goes to xmpText for the caller and the result is false.
+    bool importPanoramaImage(const std::wstring& path, std::wstring& xmpText);
+    // The same for an XMP text already read.
+    bool importPanoramaXmp(const std::wstring& xmp);
+    // The record above: defaults up to stage 10, then the output size, the
+    // projection and the range fitted to the crop.
+    void panoramaGeometry(SingleRowGeometryRecord& record);
+    // The first output column of a full circle that starts at outputShift
+    // (0 otherwise), for an output `width` wide.
+    int32_t outputColumnShift(int32_t width) const;
+    // One row of a result for the image writers: RGBA 8- and 16-bit rows
+    // from 8- and 16-bit sources as the save defines them (16 to 8 bits
+    // rounds by (v + 127) / 256), every other pairing, half and float ones
+    // included, through the shared save-row conversion. False (the row
+    // untouched) when the pair is not an 8/16-bit one.
+    static bool convertSaveRow(const uint8_t* source, uint32_t sourceType, uint8_t* row, uint32_t rowType,
+                               int32_t width);
+    // Row `index` of `image` converted into `row` (width pixels of rowType).
+    static uint8_t* saveRow(StreamImage* image, int32_t index, uint8_t* row, uint32_t rowType);
+    // The stored crop record (eight values in 1/256 pixel) as a quad.
+    static void cropQuadFromFixed(CropQuad& quad, const int32_t fixed[8]);
+
+    std::vector<std::unique_ptr<PairDetails>> pairs;
+    InputImages savedImages;
+    int32_t outputShift = 0;
+    int32_t renderedShift = 0;
+    CropQuad cropQuad = {};
+    CropQuad renderedCropQuad = {};
+    bool importedPanorama = false;
+    double panoramaAngle = 180.0;
+    double horizon = 0.5;
+    double importRotation[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    bool sixteenBit = false;
+    _tmapping renderSize;
+
+private:
+    // The roll-back steps above stage 7 need the pairs' blend; false when
+    // it cannot run.
+    bool reblendPairs();
+    // Reads image `index`'s work image back from its saved aligned copy;
+    // a cut image returns at full width. False when it could not be read.
+    bool reloadAligned(size_t index);
+    void freePairs();
 };
 
-} // namespace vdr::singlerow
+} // namespace singlerow
+} // namespace vdr

@@ -13,6 +13,7 @@
 #include "image/PanoImage.h"
 #include "io/PanoramaOptions.h"
 #include "panorama/InputImage.h"
+#include "panorama/SingleRowSettings.h"
 #include "panorama/StripMapping.h"
 #include "registration/ExposureCorrection.h"
 #include "threading/ThreadPool.h"
@@ -21,11 +22,6 @@ namespace vdr::singlerow {
 
 namespace {
 
-// The single-row settings as the options hold them.
-double& focalLengthOf(PanoramaOptions& o) { return o.layout.layoutFocalLength; }
-double horizonOf(const PanoramaOptions& o) { return o.layout.layoutFlagA ? o.layout.angleParameter : 0.5; }
-int32_t& focalModeOf(PanoramaOptions& o) { return o.layout.focalSearch; }
-double& userFocalOf(PanoramaOptions& o) { return o.focalLength; }
 
 bool isEmpty8(const uint8_t* p)
 {

@@ -27,6 +27,22 @@ public:
     // Copies the whole state after the back pointer from `other`.
     void copyStateFrom(const SingleRowImage& other);
 
+    // ---- Strips. The pairs' overlaps are shared between their two images:
+    // these cut a work image to its share and widen it again. Work images are
+    // RGBA 8-bit or 16-bit; pixels move as whole 4- or 8-byte units.
+
+    // Removes n columns from the left (right) side; cutLeft (cutRight)
+    // becomes n and the outline follows, clamped to the new width.
+    void removeLeftColumns(int32_t n);
+    void removeRightColumns(int32_t n);
+    // Widening mode (pixelsOnly false) first gives back the columns cut on
+    // that side, filled with empty pixels; both modes then copy that half of
+    // the saved aligned image (the second temporary-file record) back. False
+    // when the saved image cannot be read or does not have the image's full
+    // size; the widening stays.
+    bool restoreRightOverlap(bool pixelsOnly);
+    bool restoreLeftOverlap(bool pixelsOnly);
+
     // The image this state belongs to.
     PanoImage* image = nullptr;
 
@@ -34,6 +50,11 @@ public:
     bool toneTableValid = false; // toneTable is up to date; every roll-back clears it
     bool useImageGain = false;   // the per-image exposure gain is applied
     uint8_t toneTable[256] = {};
+    // The re-exposure table by the image's own exposure (the neighbour
+    // exposure match fills it) and whether it is current; construction
+    // clears the flag, reset keeps both.
+    bool exposureTableValid = false;
+    uint8_t exposureTable[256] = {};
     // Position on the panorama canvas, in work pixels.
     int32_t positionX = 0;
     int32_t positionY = 0;

@@ -1,6 +1,8 @@
 #include "registration/SingleRowExposure.h"
 
+#include "image/PanoImage.h"
 #include "io/PanoramaOptions.h"
+#include "panorama/InputImage.h"
 #include "registration/ExposureCorrection.h"
 #include "registration/ResponseCurve.h"
 
@@ -191,38 +193,86 @@ double globalResponse(double y)
     return interpolate(KvRegistration::sharedInverseResponseCurve(), std::min(y, 1.0));
 }
 
-double exposureFactor(const ExposureSettings& settings, const SingleRowExposureImage& image)
+namespace {
+
+// What the tone code needs of one image: its work image's single-row state
+// and its exposure correction.
+struct RowImage {
+    singlerow::SingleRowImage* state = nullptr;
+    KvRegistration::ExposureCorrection* correction = nullptr;
+    bool hasData = false;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+RowImage rowImage(const InputImage* image)
 {
-    return exposureFactor(settings, image.correction, image.tables && image.tables->exposureTableValid);
+    RowImage r;
+    if (!image)
+        return r;
+    PanoImage* work = image->workImage.get();
+    r.correction = image->geometry.correction();
+    if (work) {
+        r.state = work;
+        r.hasData = work->hasStorage();
+        r.width = work->width;
+        r.height = work->height;
+    }
+    return r;
 }
 
-void buildToneTables8(const ExposureSettings& settings, std::vector<SingleRowExposureImage>& images)
+double exposureFactorOf(const ExposureSettings& settings, const RowImage& image)
+{
+    return exposureFactor(settings, image.correction, image.state && image.state->exposureTableValid);
+}
+
+void buildExposureTableOf(const RowImage& image)
 {
     ensureResponseCurves();
-    const LevelsRange levels = levelsRange(settings);
-    for (SingleRowExposureImage& image : images)
-        if (image.tables)
-            image.tables->toneTableValid = false;
-    for (SingleRowExposureImage& image : images) {
-        if (!image.hasData || !image.correction || !image.tables)
-            continue;
-        const double f = exposureFactor(settings, image);
-        for (int v = 0; v < 256; ++v) {
-            const double t = std::max(globalLinearize(v / 255.0) / f, 0.0);
-            image.tables->toneTable8[static_cast<size_t>(v)] =
-                roundedByte((globalResponse(t) * 255.0 - levels.outBlack) * levels.scale);
-        }
-        image.tables->toneTableValid = true;
+    if (!image.state)
+        return;
+    const double e = image.correction ? image.correction->exposure : 1.0;
+    for (int v = 0; v < 256; ++v) {
+        const double t = std::min(std::max(globalLinearize(v / 255.0) / e, 0.0), 1.0);
+        image.state->exposureTable[v] = static_cast<uint8_t>(std::min(globalResponse(t) * 255.0 + 0.5, 255.0));
     }
 }
 
-void buildLevelsLUT16(const ExposureSettings& settings, SingleRowExposureImage& image, uint16_t* out)
+} // namespace
+
+double exposureFactor(const ExposureSettings& settings, const InputImage& image)
+{
+    return exposureFactorOf(settings, rowImage(&image));
+}
+
+void buildToneTables8(const ExposureSettings& settings, const std::vector<InputImage*>& images)
 {
     ensureResponseCurves();
+    const LevelsRange levels = levelsRange(settings);
+    for (InputImage* entry : images)
+        if (const RowImage image = rowImage(entry); image.state)
+            image.state->toneTableValid = false;
+    for (InputImage* entry : images) {
+        const RowImage image = rowImage(entry);
+        if (!image.hasData || !image.correction || !image.state)
+            continue;
+        const double f = exposureFactorOf(settings, image);
+        for (int v = 0; v < 256; ++v) {
+            const double t = std::max(globalLinearize(v / 255.0) / f, 0.0);
+            image.state->toneTable[v] = roundedByte((globalResponse(t) * 255.0 - levels.outBlack) * levels.scale);
+        }
+        image.state->toneTableValid = true;
+    }
+}
+
+void buildLevelsLUT16(const ExposureSettings& settings, InputImage& entry, uint16_t* out)
+{
+    ensureResponseCurves();
+    const RowImage image = rowImage(&entry);
     if (!image.correction || !out)
         return;
     const LevelsRange levels = levelsRange(settings);
-    const double f = exposureFactor(settings, image);
+    const double f = exposureFactorOf(settings, image);
     const double blackOffset = levels.outBlack * 256.0 + 127.0;
     const double scale16 = 65280.0 / (levels.top * 256.0 - blackOffset + 127.0);
     for (int v = 0; v < 65536; ++v) {
@@ -230,21 +280,13 @@ void buildLevelsLUT16(const ExposureSettings& settings, SingleRowExposureImage& 
         const double value = (globalResponse(t) * 65535.0 - blackOffset) * scale16;
         out[v] = static_cast<uint16_t>(std::clamp(value, 0.0, 65535.0) + 0.5);
     }
-    if (image.tables)
-        image.tables->toneTableValid = true;
+    if (image.state)
+        image.state->toneTableValid = true;
 }
 
-void buildExposureTable8(SingleRowExposureImage& image)
+void buildExposureTable8(InputImage& image)
 {
-    ensureResponseCurves();
-    if (!image.tables)
-        return;
-    const double e = image.correction ? image.correction->exposure : 1.0;
-    for (int v = 0; v < 256; ++v) {
-        const double t = std::min(std::max(globalLinearize(v / 255.0) / e, 0.0), 1.0);
-        image.tables->exposureTable8[static_cast<size_t>(v)] =
-            static_cast<uint8_t>(std::min(globalResponse(t) * 255.0 + 0.5, 255.0));
-    }
+    buildExposureTableOf(rowImage(&image));
 }
 
 void exposureLUT8Global(uint8_t out[256], double factor)
@@ -254,7 +296,7 @@ void exposureLUT8Global(uint8_t out[256], double factor)
         out[v] = roundedByte(globalResponse(std::min(std::max(globalLinearize(v / 255.0) / factor, 0.0), 1.0)) * 255.0);
 }
 
-bool matchNeighbourExposures(const ExposureSettings& settings, std::vector<SingleRowExposureImage>& images,
+bool matchNeighbourExposures(const ExposureSettings& settings, const std::vector<InputImage*>& images,
                              const std::vector<const OverlapHistogramPair*>& pairs)
 {
     ensureResponseCurves();
@@ -264,16 +306,16 @@ bool matchNeighbourExposures(const ExposureSettings& settings, std::vector<Singl
         --count;
     for (size_t k = 0; k < count && k + 1 < images.size(); ++k) {
         const OverlapHistogramPair* pair = pairs[k];
-        SingleRowExposureImage& a = images[k];
-        SingleRowExposureImage& b = images[k + 1];
-        if (!pair || !b.correction || !b.tables)
+        const RowImage a = rowImage(images[k]);
+        const RowImage b = rowImage(images[k + 1]);
+        if (!pair || !b.correction || !b.state)
             continue;
         HistogramChannel left = pair->left.grey;
         HistogramChannel right = pair->right.grey;
-        if (a.tables && a.tables->exposureTableValid)
-            remapHistogram(a.tables->exposureTable8.data(), left.counts);
-        if (b.tables->exposureTableValid)
-            remapHistogram(b.tables->exposureTable8.data(), right.counts);
+        if (a.state && a.state->exposureTableValid)
+            remapHistogram(a.state->exposureTable, left.counts);
+        if (b.state->exposureTableValid)
+            remapHistogram(b.state->exposureTable, right.counts);
         const double meanA = histogramMean(left.counts, pair->left.pixelCount);
         // 64-bit: a product of two large sides must not wrap.
         const int64_t needed = static_cast<int64_t>(b.width) * b.height / 20;
@@ -295,8 +337,8 @@ bool matchNeighbourExposures(const ExposureSettings& settings, std::vector<Singl
             }
         }
         b.correction->exposure = static_cast<float>(0.92 * bestRatio + 0.08);
-        buildExposureTable8(b);
-        b.tables->exposureTableValid = true;
+        buildExposureTableOf(b);
+        b.state->exposureTableValid = true;
     }
     return true;
 }
@@ -364,7 +406,7 @@ double bestFactor(const std::array<int32_t, 256>& target, double base, const Lev
 
 } // namespace
 
-void convertLegacyToneSettings(ExposureSettings& settings, std::vector<SingleRowExposureImage>& images,
+void convertLegacyToneSettings(ExposureSettings& settings, const std::vector<InputImage*>& images,
                                const std::vector<LegacyToneRecord>& records)
 {
     ensureResponseCurves();
@@ -392,13 +434,13 @@ void convertLegacyToneSettings(ExposureSettings& settings, std::vector<SingleRow
 
     std::array<int32_t, 256> imageOld{};
     for (size_t j = 0; j < images.size() && j < records.size(); ++j) {
-        SingleRowExposureImage& image = images[j];
+        const RowImage image = rowImage(images[j]);
         if (!image.hasData)
             continue;
         const LegacyToneRecord& r = records[j];
         int32_t inTop = 255, inBottom = 0, outTop = 255, outBottom = 0;
         double v = 1.0;
-        if (settings.perImageExposure && image.tables && image.tables->exposureTableValid) {
+        if (settings.perImageExposure && image.state && image.state->exposureTableValid) {
             const int32_t m = r.percent;
             inTop = (m * (r.white1 - 255) + 25550) / 100;
             inBottom = (m * r.black1 + 50) / 100;

@@ -16,6 +16,7 @@ class ExposureCorrection;
 
 namespace vdr {
 
+class InputImage;
 class PanoramaOptions;
 
 // The exposure part of the panorama options.
@@ -82,23 +83,6 @@ void ensureResponseCurves();
 double globalLinearize(double x);
 double globalResponse(double y);
 
-// The single-row tables of one image.
-struct SingleRowTables {
-    std::array<uint8_t, 256> exposureTable8{};
-    bool exposureTableValid = false;
-    std::array<uint8_t, 256> toneTable8{};
-    bool toneTableValid = false;
-};
-
-// One image as the single-row tone code sees it; correction and tables may be null.
-struct SingleRowExposureImage {
-    bool hasData = false;
-    KvRegistration::ExposureCorrection* correction = nullptr;
-    SingleRowTables* tables = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
 // The overlap histograms of two neighbouring images over their common area:
 // the left image's, then the right image's.
 struct OverlapHistogramPair {
@@ -106,21 +90,25 @@ struct OverlapHistogramPair {
     ImageHistogram right;
 };
 
-double exposureFactor(const ExposureSettings& settings, const SingleRowExposureImage& image);
+// The functions below work on the single-row state of each image's work
+// image (its tone and exposure tables) and on the exposure correction of
+// its camera geometry; an image has data when its work image holds pixels.
+// Null images, and images without a work image, are skipped.
+double exposureFactor(const ExposureSettings& settings, const InputImage& image);
 // The 8-bit tone table of every image with data and a correction.
-void buildToneTables8(const ExposureSettings& settings, std::vector<SingleRowExposureImage>& images);
+void buildToneTables8(const ExposureSettings& settings, const std::vector<InputImage*>& images);
 // The 16-bit tone table of one image (65,536 entries); nothing is written
 // without a correction.
-void buildLevelsLUT16(const ExposureSettings& settings, SingleRowExposureImage& image, uint16_t* out);
+void buildLevelsLUT16(const ExposureSettings& settings, InputImage& image, uint16_t* out);
 // The image's re-exposure table by its own exposure.
-void buildExposureTable8(SingleRowExposureImage& image);
+void buildExposureTable8(InputImage& image);
 // A re-exposure table by `factor` on the panorama-wide curves.
 void exposureLUT8Global(uint8_t out[256], double factor);
 // Matches each image's exposure to its left neighbour's by the brightness
 // of their overlap, in row order; a pair whose overlap is under a twentieth
 // of the right image changes nothing. pairs[k] joins images k and k + 1
 // (null entries are skipped); always true.
-bool matchNeighbourExposures(const ExposureSettings& settings, std::vector<SingleRowExposureImage>& images,
+bool matchNeighbourExposures(const ExposureSettings& settings, const std::vector<InputImage*>& images,
                              const std::vector<const OverlapHistogramPair*>& pairs);
 
 // Tone settings of one image as older single-row projects stored them.
@@ -138,7 +126,7 @@ struct LegacyToneRecord {
 // panorama and per image) into the current one: the panorama-wide exposure
 // factor and each image's exposure that reproduce the old tables best.
 // records[j] belongs to images[j]; images without a record keep theirs.
-void convertLegacyToneSettings(ExposureSettings& settings, std::vector<SingleRowExposureImage>& images,
+void convertLegacyToneSettings(ExposureSettings& settings, const std::vector<InputImage*>& images,
                                const std::vector<LegacyToneRecord>& records);
 
 } // namespace vdr

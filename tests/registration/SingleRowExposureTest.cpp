@@ -3,7 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include <memory>
+
+#include "image/PanoImage.h"
 #include "io/PanoramaOptions.h"
+#include "panorama/InputImage.h"
 #include "registration/ExposureCorrection.h"
 #include "registration/SingleRowExposure.h"
 
@@ -176,28 +180,26 @@ namespace {
 
 using vdr::ExposureSettings;
 using vdr::OverlapHistogramPair;
-using vdr::SingleRowExposureImage;
-using vdr::SingleRowTables;
 
+// Two 100 x 100 images with their work images; the tables are the work
+// images' single-row state, the corrections their camera geometry's.
 class SingleRowTablesTest : public ::testing::Test {
 protected:
     SingleRowTablesTest()
     {
         for (int i = 0; i < 2; ++i) {
-            SingleRowExposureImage image;
-            image.hasData = true;
-            image.correction = &corrections[i];
-            image.tables = &tables[i];
-            image.width = 100;
-            image.height = 100;
-            images.push_back(image);
+            auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(100, 100, 4));
+            image->workImage = std::make_unique<vdr::PanoImage>(100, 100, 4);
+            corrections[i] = image->geometry.correction();
+            tables[i] = image->workImage.get();
+            images.append(image);
         }
     }
 
     ExposureSettings settings;
-    vdr::KvRegistration::ExposureCorrection corrections[2];
-    SingleRowTables tables[2];
-    std::vector<SingleRowExposureImage> images;
+    vdr::KvRegistration::ExposureCorrection* corrections[2] = {};
+    vdr::singlerow::SingleRowImage* tables[2] = {};
+    vdr::InputImages images;
 };
 
 TEST_F(SingleRowTablesTest, CurvesAreInversesAndUnitTablesAreNearIdentity)
@@ -208,10 +210,10 @@ TEST_F(SingleRowTablesTest, CurvesAreInversesAndUnitTablesAreNearIdentity)
     uint8_t lut[256];
     vdr::exposureLUT8Global(lut, 1.0);
     vdr::buildToneTables8(settings, images);
-    ASSERT_TRUE(tables[0].toneTableValid);
+    ASSERT_TRUE(tables[0]->toneTableValid);
     for (int v = 0; v < 256; ++v) {
         EXPECT_NEAR(lut[v], v, 1) << v;
-        EXPECT_NEAR(tables[0].toneTable8[static_cast<size_t>(v)], v, 1) << v;
+        EXPECT_NEAR(tables[0]->toneTable[static_cast<size_t>(v)], v, 1) << v;
     }
     uint8_t darker[256];
     vdr::exposureLUT8Global(darker, 2.0);
@@ -223,21 +225,21 @@ TEST_F(SingleRowTablesTest, LevelsApplyOnlyWhenEnabled)
     settings.blackLevel = 40;
     settings.whiteLevel = 200;
     vdr::buildToneTables8(settings, images);
-    EXPECT_NEAR(tables[0].toneTable8[40], 40, 1);
+    EXPECT_NEAR(tables[0]->toneTable[40], 40, 1);
     settings.levelsEnabled = true;
     vdr::buildToneTables8(settings, images);
-    EXPECT_EQ(tables[0].toneTable8[30], 0);
-    EXPECT_EQ(tables[0].toneTable8[210], 255);
+    EXPECT_EQ(tables[0]->toneTable[30], 0);
+    EXPECT_EQ(tables[0]->toneTable[210], 255);
 }
 
 TEST_F(SingleRowTablesTest, SixteenBitTableSpansTheRange)
 {
     std::vector<uint16_t> lut(65536);
-    vdr::buildLevelsLUT16(settings, images[0], lut.data());
+    vdr::buildLevelsLUT16(settings, *images[0], lut.data());
     EXPECT_EQ(lut[0], 0);
     EXPECT_GE(lut[65535], 65000);
     EXPECT_NEAR(lut[32768], 32768, 300);
-    EXPECT_TRUE(tables[0].toneTableValid);
+    EXPECT_TRUE(tables[0]->toneTableValid);
 }
 
 TEST_F(SingleRowTablesTest, NeighbourMatchingFindsTheExposureRatio)
@@ -251,10 +253,10 @@ TEST_F(SingleRowTablesTest, NeighbourMatchingFindsTheExposureRatio)
     pair.right.grey.counts[brighter[100]] = 1000;
     pair.right.pixelCount = 1000;
     ASSERT_TRUE(vdr::matchNeighbourExposures(settings, images, {&pair}));
-    EXPECT_GT(corrections[1].exposure, 0.92 * std::exp2(0.85) + 0.08);
-    EXPECT_LT(corrections[1].exposure, 0.92 * std::exp2(1.15) + 0.08);
-    EXPECT_TRUE(tables[1].exposureTableValid);
-    EXPECT_EQ(corrections[0].exposure, 1.0);
+    EXPECT_GT(corrections[1]->exposure, 0.92 * std::exp2(0.85) + 0.08);
+    EXPECT_LT(corrections[1]->exposure, 0.92 * std::exp2(1.15) + 0.08);
+    EXPECT_TRUE(tables[1]->exposureTableValid);
+    EXPECT_EQ(corrections[0]->exposure, 1.0);
 }
 
 TEST_F(SingleRowTablesTest, TooSmallOverlapChangesNothing)
@@ -265,8 +267,8 @@ TEST_F(SingleRowTablesTest, TooSmallOverlapChangesNothing)
     pair.right.grey.counts[180] = 499; // under 100 x 100 / 20
     pair.right.pixelCount = 499;
     ASSERT_TRUE(vdr::matchNeighbourExposures(settings, images, {&pair}));
-    EXPECT_EQ(corrections[1].exposure, 1.0);
-    EXPECT_FALSE(tables[1].exposureTableValid);
+    EXPECT_EQ(corrections[1]->exposure, 1.0);
+    EXPECT_FALSE(tables[1]->exposureTableValid);
 }
 
 TEST_F(SingleRowTablesTest, FullCircleSkipsTheClosingPair)
@@ -278,7 +280,7 @@ TEST_F(SingleRowTablesTest, FullCircleSkipsTheClosingPair)
     pair.right.grey.counts[200] = 1000;
     pair.right.pixelCount = 1000;
     ASSERT_TRUE(vdr::matchNeighbourExposures(settings, images, {&pair}));
-    EXPECT_EQ(corrections[1].exposure, 1.0);
+    EXPECT_EQ(corrections[1]->exposure, 1.0);
 }
 
 } // namespace
@@ -294,8 +296,8 @@ TEST_F(SingleRowTablesTest, LegacyNeutralSettingsConvertToUnitFactors)
     EXPECT_EQ(settings.levelsPercent, 100.0);
     EXPECT_EQ(settings.exposureSlider, 0.0);
     EXPECT_NEAR(settings.autoExposureFactor, 1.0, 0.05);
-    EXPECT_NEAR(corrections[0].exposure, 1.0, 0.05);
-    EXPECT_LT(corrections[1].exposure, 0.8);
+    EXPECT_NEAR(corrections[0]->exposure, 1.0, 0.05);
+    EXPECT_LT(corrections[1]->exposure, 0.8);
 }
 
 TEST_F(SingleRowTablesTest, LegacyBrighterPanoramaGivesASmallerFactor)
@@ -304,7 +306,7 @@ TEST_F(SingleRowTablesTest, LegacyBrighterPanoramaGivesASmallerFactor)
     std::vector<vdr::LegacyToneRecord> records(2);
     vdr::convertLegacyToneSettings(settings, images, records);
     EXPECT_LT(settings.autoExposureFactor, 0.9);
-    EXPECT_NEAR(corrections[0].exposure, 1.0, 0.05);
+    EXPECT_NEAR(corrections[0]->exposure, 1.0, 0.05);
 }
 
 } // namespace
