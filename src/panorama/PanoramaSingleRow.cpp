@@ -189,6 +189,14 @@ bool PanoramaSingleRow::reblendPairs()
     return pairs.empty() && images.size() < 2;
 }
 
+bool PanoramaSingleRow::discardResultAndReblend()
+{
+    result.reset();
+    options->tonemap.resetAdjustments(true);
+    options->viewerStartView.clear();
+    return reblendPairs();
+}
+
 bool PanoramaSingleRow::rollBackToStage8()
 {
     return resetBlend(false);
@@ -198,10 +206,7 @@ bool PanoramaSingleRow::resetBlend(bool keepStage)
 {
     if (state->stage < 7)
         return true;
-    result.reset();
-    options->tonemap.resetAdjustments(true);
-    options->viewerStartView.clear();
-    const bool ok = reblendPairs();
+    const bool ok = discardResultAndReblend();
     if (!keepStage) {
         for (InputImage* image : images)
             if (PanoImage* work = workOf(image))
@@ -215,10 +220,7 @@ bool PanoramaSingleRow::rollBackToStage10()
 {
     if (state->stage < 10)
         return true;
-    result.reset();
-    options->tonemap.resetAdjustments(true);
-    options->viewerStartView.clear();
-    const bool ok = reblendPairs();
+    const bool ok = discardResultAndReblend();
     int32_t w = 0, h = 0;
     canvasSize(w, h);
     updateAllExposureLUTs();
@@ -231,10 +233,7 @@ bool PanoramaSingleRow::discardRenderedResult()
 {
     if (state->stage < 10)
         return true;
-    result.reset();
-    options->tonemap.resetAdjustments(true);
-    options->viewerStartView.clear();
-    const bool ok = reblendPairs();
+    const bool ok = discardResultAndReblend();
     state->stage = 10;
     updateBounds(options->layout.fullCircle);
     return ok;

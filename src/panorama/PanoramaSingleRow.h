@@ -147,6 +147,10 @@ private:
     // The roll-back steps above stage 7 need the pairs' blend; false when
     // it cannot run.
     bool reblendPairs();
+    // What every roll-back above stage 7 starts with: the result and the
+    // tone adjustments dropped, the stored start view cleared, the pairs
+    // blended again; reblendPairs' answer.
+    bool discardResultAndReblend();
     // Reads image `index`'s work image back from its saved aligned copy;
     // a cut image returns at full width. False when it could not be read.
     bool reloadAligned(size_t index);
