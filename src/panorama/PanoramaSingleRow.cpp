@@ -30,6 +30,18 @@ PanoImage* workOf(InputImage* image)
     return image ? image->workImage.get() : nullptr;
 }
 
+// The work images of pair `index` (image index and index + 1); false when
+// the pair does not exist or one of them has no work image.
+bool workPair(InputImages& images, int32_t index, PanoImage*& left, PanoImage*& right)
+{
+    left = right = nullptr;
+    if (index < 0 || size_t(index) + 1 >= images.size())
+        return false;
+    left = workOf(images[size_t(index)]);
+    right = workOf(images[size_t(index) + 1]);
+    return left && right;
+}
+
 // The width of the work image before any overlap was cut from it.
 int32_t fullWidth(const PanoImage& work)
 {
@@ -241,11 +253,8 @@ bool PanoramaSingleRow::discardRenderedResult()
 
 bool PanoramaSingleRow::restorePairOverlap(int32_t index)
 {
-    if (index < 0 || size_t(index) + 1 >= images.size())
-        return false;
-    PanoImage* left = workOf(images[size_t(index)]);
-    PanoImage* right = workOf(images[size_t(index) + 1]);
-    if (!left || !right)
+    PanoImage *left, *right;
+    if (!workPair(images, index, left, right))
         return false;
     if (right->overlapFound)
         return true;
@@ -261,11 +270,8 @@ bool PanoramaSingleRow::restorePairOverlap(int32_t index)
 
 bool PanoramaSingleRow::cutPairOverlap(int32_t index)
 {
-    if (index < 0 || size_t(index) + 1 >= images.size())
-        return false;
-    PanoImage* left = workOf(images[size_t(index)]);
-    PanoImage* right = workOf(images[size_t(index) + 1]);
-    if (!left || !right)
+    PanoImage *left, *right;
+    if (!workPair(images, index, left, right))
         return false;
     if (!right->overlapFound)
         return true;
@@ -310,11 +316,8 @@ int32_t PanoramaSingleRow::countUsableImages() const
 
 bool PanoramaSingleRow::selectDetailPair(int32_t index)
 {
-    if (index < 0 || size_t(index) + 1 >= images.size())
-        return false;
-    PanoImage* left = workOf(images[size_t(index)]);
-    PanoImage* right = workOf(images[size_t(index) + 1]);
-    if (!left || !right)
+    PanoImage *left, *right;
+    if (!workPair(images, index, left, right))
         return false;
     if (right->overlapBlended) {
         left->restoreRightOverlap(true);
@@ -326,11 +329,8 @@ bool PanoramaSingleRow::selectDetailPair(int32_t index)
 
 bool PanoramaSingleRow::selectBlendPair(int32_t index)
 {
-    if (index < 0 || size_t(index) + 1 >= images.size())
-        return true;
-    PanoImage* left = workOf(images[size_t(index)]);
-    PanoImage* right = workOf(images[size_t(index) + 1]);
-    if (left && right) {
+    PanoImage *left, *right;
+    if (workPair(images, index, left, right)) {
         left->restoreRightOverlap(true);
         right->restoreLeftOverlap(true);
     }

@@ -15,9 +15,9 @@ namespace vdr::KvRegistration {
 
 namespace {
 
-using renderin::approximateReciprocal;
 using renderin::curveAt;
 using renderin::kUnit16;
+using renderin::vignettedGain;
 
 enum class Variant { Fusion, Bracketed, Plain };
 
@@ -181,9 +181,7 @@ void correctPixel(const ExposureCorrection& e, const typename S::T* s, typename 
             D::template store<S, V>(e, s, c, outs[k], cms);
         }
     } else {
-        float g = V == Variant::Fusion ? e.fusionGain : e.inverseExposureGain;
-        if (e.vignettingEnabled)
-            g *= approximateReciprocal(curveAt(e.vignettingCurve, radius));
+        const float g = vignettedGain(e, V == Variant::Fusion ? e.fusionGain : e.inverseExposureGain, radius);
         float c[3] = {(v[0] * g) * e.inverseBlueFactor, v[1] * g, (v[2] * g) * e.inverseRedFactor};
         D::template store<S, V>(e, s, c, outs[0], cms);
     }

@@ -37,4 +37,14 @@ inline float approximateReciprocal(float v)
     return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(v)));
 }
 
+// The gain g over the correction's vignetting at `radius` (when it has it
+// on), through the reciprocal estimate: the single-output corrections' gain.
+template <class Correction>
+inline float vignettedGain(const Correction& e, float g, float radius)
+{
+    if (e.vignettingEnabled)
+        g *= approximateReciprocal(curveAt(e.vignettingCurve, radius));
+    return g;
+}
+
 } // namespace vdr::renderin

@@ -205,17 +205,11 @@ struct ToFloating<FloatDest, FloatSource> {
     using P = float;
     static void plain(const ExposureCorrection& e, const S& s, P* out, float radius, const InternalCMS&)
     {
-        float g = e.inverseExposureGain;
-        if (e.vignettingEnabled)
-            g *= approximateReciprocal(curveAt(e.vignettingCurve, radius));
-        gainLinear(e, g, s.c, out);
+        gainLinear(e, vignettedGain(e, e.inverseExposureGain, radius), s.c, out);
     }
     static void fusion(const ExposureCorrection& e, const S& s, P* out, float radius, const InternalCMS&)
     {
-        float g = e.fusionGain;
-        if (e.vignettingEnabled)
-            g *= approximateReciprocal(curveAt(e.vignettingCurve, radius));
-        gainLinear(e, g, s.c, out);
+        gainLinear(e, vignettedGain(e, e.fusionGain, radius), s.c, out);
     }
     // The three exposures divide by the vignetting exactly.
     static void bracketed(const ExposureCorrection& e, const S& s, P (*out)[4], float radius, const InternalCMS&)

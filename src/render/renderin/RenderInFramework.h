@@ -246,9 +246,7 @@ inline float dampSaturated(float w, bool saturated, float exposure)
 // Gains and vignetting of the HDR colour path on linear B, G, R.
 inline void hdrGains(const ExposureCorrection& e, float radius, float* v)
 {
-    float g = e.inverseExposureGain;
-    if (e.vignettingEnabled)
-        g *= approximateReciprocal(curveAt(e.vignettingCurve, radius));
+    const float g = vignettedGain(e, e.inverseExposureGain, radius);
     v[0] = (v[0] * g) * e.inverseBlueFactor;
     v[1] = v[1] * g;
     v[2] = (v[2] * g) * e.inverseRedFactor;
