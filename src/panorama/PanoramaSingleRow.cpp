@@ -420,6 +420,11 @@ void PanoramaSingleRow::panoramaGeometry(SingleRowGeometryRecord& record)
         record.range[k] = angleRange.extent[k];
 }
 
+bool PanoramaSingleRow::stitch(bool, bool, const std::vector<const char*>*, const std::vector<const char*>*, bool)
+{
+    return false;
+}
+
 bool PanoramaSingleRow::renderToFile(const std::wstring&)
 {
     return false;

@@ -70,6 +70,16 @@ public:
     // usable mean image size.
     bool updateAngleRange(int32_t mode) override;
 
+    // ---- Stitch.
+
+    // Runs every step the current stage still needs, up to stage 10 (ready
+    // to render). A project load hands in the stored per-pair tiles and
+    // blend ranges (one byte pointer per pair; either may be null) with
+    // fromProject set. False after a failure or a cancel, the panorama then
+    // being reset.
+    bool stitch(bool fullCircle, bool fromProject, const std::vector<const char*>* storedOffsets,
+                const std::vector<const char*>* storedBlendSettings, bool userAction);
+
     // ---- Pairs (pair i is images i and i + 1).
 
     // Shares the overlap of the pair between its two images. False when the
