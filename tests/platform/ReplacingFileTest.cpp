@@ -52,6 +52,20 @@ TEST_F(ReplacingFiles, WhatIsNoRegularFileIsNotReplaced)
     EXPECT_EQ(entries(), 2u);
 }
 
+TEST_F(ReplacingFiles, AWriteProtectedFileIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "write protection does not hold for root";
+    {
+        std::ofstream(folder + "ro") << "kept";
+    }
+    ASSERT_EQ(::chmod((folder + "ro").c_str(), 0444), 0);
+    vdr::platform::ReplacingFile file;
+    EXPECT_FALSE(file.open(path("ro")));
+    EXPECT_EQ(contents("ro"), "kept");
+    EXPECT_EQ(entries(), 1u);
+}
+
 TEST_F(ReplacingFiles, CommitReplacesAndDiscardLeavesTheOldFile)
 {
     {
