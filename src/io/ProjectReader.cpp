@@ -363,7 +363,7 @@ bool BodyReader::loadImages(bool brackets, int32_t workMegapixels)
     const std::vector<RawLoadOptions>* raw = version >= 10 ? &sources : nullptr;
     bool loaded;
     if (hooks().loadImages)
-        loaded = hooks().loadImages(panorama, paths, brackets, raw, workMegapixels);
+        loaded = hooks().loadImages(panorama, paths, brackets, raw, workMegapixels, sizes);
     else
         loaded = panorama.loadImages(paths, brackets, raw, workMegapixels, false);
     paths.clear();

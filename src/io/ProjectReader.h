@@ -15,6 +15,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io/ProjectFormat.h"
@@ -109,9 +110,11 @@ namespace testing {
 struct ProjectLoadHooks {
     // Whether an image path exists (before the loader is asked).
     std::function<bool(const std::wstring& path)> imageExists;
-    // Loads the images in place of the panorama's own loader.
+    // Loads the images in place of the panorama's own loader; storedSizes
+    // are the sizes the project recorded (empty before they were stored).
     std::function<bool(PanoramaBase& panorama, std::vector<std::wstring>& paths, bool brackets,
-                       const std::vector<RawLoadOptions>* rawOptions, int32_t workMegapixels)>
+                       const std::vector<RawLoadOptions>* rawOptions, int32_t workMegapixels,
+                       const std::vector<std::pair<int32_t, int32_t>>& storedSizes)>
         loadImages;
     // The single-row stitch, with what the reader hands it.
     std::function<bool(singlerow::PanoramaSingleRow& panorama, bool fullCircle, bool fromProject,
