@@ -47,6 +47,9 @@ struct PanoramaState {
     bool rendered = false;
     bool imageSetEdited = false;
     LastRenderRecord lastRender;
+    // The focal-length panel changed the focal settings since they were
+    // last taken as current.
+    bool focalChanged = false;
 
     // Kept in project files: the focal-length panel changed the focal
     // settings, the panorama was rendered once, the image selection changed

@@ -136,6 +136,26 @@ bool FileSystem::remove(const std::wstring& path)
     return ::unlink(toNativePath(path).c_str()) == 0;
 }
 
+bool FileSystem::setMode(int fd, uint32_t mode)
+{
+    return ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+}
+
+bool FileSystem::sync(int fd)
+{
+    for (;;) {
+        if (::fsync(fd) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+bool FileSystem::rename(const std::wstring& from, const std::wstring& to)
+{
+    return ::rename(toNativePath(from).c_str(), toNativePath(to).c_str()) == 0;
+}
+
 namespace {
 FileSystem defaultLayer;
 std::atomic<FileSystem*> currentLayer {&defaultLayer};

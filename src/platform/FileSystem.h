@@ -34,6 +34,12 @@ public:
     virtual bool close(int fd);
     // Deletes a file; true when it was deleted.
     virtual bool remove(const std::wstring& path);
+    // Sets the permission bits of an open file (fchmod).
+    virtual bool setMode(int fd, uint32_t mode);
+    // Writes the file's data through to the disk (fsync).
+    virtual bool sync(int fd);
+    // Moves `from` over `to` in one step (rename); both in one folder.
+    virtual bool rename(const std::wstring& from, const std::wstring& to);
 };
 
 // The file layer in use; the default one calls the operating system.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
+#include "platform/ReplacingFile.h"
 
 namespace vdr::platform {
 namespace {
@@ -329,66 +330,17 @@ ProfileBatch::Entry loadFile(const std::wstring& file)
     return entry;
 }
 
-mode_t newFileMode()
-{
-    // The umask is read from /proc: reading it with umask() would change it
-    // for every thread for a moment.
-    mode_t mask = 022;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) {
-            mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-            break;
-        }
-    }
-    return 0666 & ~mask;
-}
-
 // Writes the whole file through a private temporary file in the target's
 // real folder, so that a failure at any point leaves the old file, and a
 // symbolic link stays a link to the rewritten file.
 bool storeFile(const std::wstring& file, const std::string& bytes)
 {
-    std::string target = toNativePath(file);
-    struct stat st {};
-    mode_t mode = 0;
-    if (::lstat(target.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            char* real = ::realpath(target.c_str(), nullptr);
-            if (!real)
-                return false;
-            target = real;
-            std::free(real);
-            if (::stat(target.c_str(), &st) != 0)
-                return false;
-        }
-        if (!S_ISREG(st.st_mode))
-            return false;
-        mode = st.st_mode & 07777;
-    } else if (errno == ENOENT) {
-        mode = newFileMode();
-    } else {
+    ReplacingFile replacing;
+    if (!replacing.open(file))
         return false;
-    }
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    static std::atomic<unsigned> counter {0};
-    const std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + base + ".tmp-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    const std::wstring tempWide = fromNativePath(temp);
-    FileSystem& fs = fileSystem();
-    fs.remove(tempWide); // a stale file of that name
-    const int fd = fs.createExclusive(tempWide);
-    if (fd < 0)
-        return false;
-    bool ok = writeFully(fd, bytes.data(), bytes.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = fs.close(fd) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    if (!writeFully(replacing.fd(), bytes.data(), bytes.size()))
+        return false; // the temporary file goes with `replacing`
+    return replacing.commit();
 }
 
 } // namespace

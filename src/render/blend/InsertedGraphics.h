@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "image/Geometry.h"
@@ -13,17 +14,43 @@
 
 namespace vdr {
 
+class InputImage;
 class RenderDestination;
 
-// One inserted graphic; its fields come with the graphics tools.
+// One inserted graphic: its image, the flag byte, the two position and size
+// pairs (normalised positions; the value after each size is the item's own)
+// and the file it was loaded from.
 struct InsertedGraphic {
-    virtual ~InsertedGraphic() = default;
+    InsertedGraphic() = default;
+    InsertedGraphic(const InsertedGraphic&) = delete;
+    InsertedGraphic& operator=(const InsertedGraphic&) = delete;
+    // Releases the item's reference to its image.
+    virtual ~InsertedGraphic();
+
+    // One reference held by the item; null when it has none.
+    InputImage* image = nullptr;
+    uint8_t flag = 0;
+    double position[2] = {};
+    double size[2] = {};
+    double position2[2] = {};
+    double size2[2] = {};
+    std::wstring fileName;
 };
+
+// Releases the item's file-name text.
+void freeItemText(InsertedGraphic& item);
 
 class InsertedGraphics {
 public:
     // Deletes every item.
     void clear() { items.clear(); }
+    // Loads a graphic's image from a file through the image plug-ins, with
+    // no reference taken; on failure reports "Fehler beim Laden als Bild von
+    // <path> !" and returns null.
+    static InputImage* load(const std::wstring& path);
+    // Appends a copy of `item`, member by member: the image shared (one more
+    // reference), the file name as a new string.
+    InsertedGraphic& copyItem(const InsertedGraphic& item);
     // Places every graphic for the output geometry (degrees) before a
     // render; nothing to do without items.
     void setOutputGeometry(double panMin, double panMax, double tiltMin, double tiltMax, int32_t projection);

@@ -1,0 +1,39 @@
+#pragma once
+
+// The bitmaps of hotspots: the built-in icon of the icon kinds, bitmaps from
+// the program's resources (names beginning with ":") or from image files,
+// and the frames of an animated bitmap. Each loader returns an input image
+// that already holds one reference, for the entry that takes it.
+
+#include <string>
+
+#include "io/ProjectHotspots.h"
+
+namespace vdr {
+
+class InputImage;
+
+// The largest bitmap a hotspot takes, in either direction.
+inline constexpr int32_t kHotspotBitmapLimit = 1024;
+
+// The program's own 64 x 64 RGBA 8-bit icon: a ring with a dot, opaque
+// inside and empty outside.
+InputImage* defaultHotspotIcon();
+// A resource bitmap (a name beginning with ":") as RGBA 8-bit; null when
+// there is no such resource, it is no image, or it is larger than
+// kHotspotBitmapLimit in either direction.
+InputImage* loadHotspotBitmap(const std::wstring& name);
+// A bitmap file read through the image plug-in host: its header first, and
+// the pixels (as RGBA 8-bit) only when it is at most kHotspotBitmapLimit in
+// both directions. Null on any failure.
+InputImage* loadHotspotBitmapFile(const std::wstring& path);
+// Cuts an animated hotspot's bitmap into frameCount frames of frameWidth x
+// frameHeight, left to right and then row by row; the bitmap becomes the
+// entry's sheet as well. Frames that would not lie wholly inside the bitmap
+// are not made; nothing is made for a zero frame size.
+void splitHotspotFrames(HotspotEntry& entry);
+
+// The loaders above, as the hotspot reader takes them.
+HotspotBitmapServices hotspotBitmapServices();
+
+} // namespace vdr

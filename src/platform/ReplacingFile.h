@@ -1,0 +1,52 @@
+#pragma once
+
+// Writes a file so that a failure at any point leaves the old file as it
+// was: the new contents go into a temporary file created exclusively in the
+// target's real folder, which gets the old file's mode (or the mode a new
+// file gets), is synced and then renamed over the target in one step. A
+// target that is a symbolic link is resolved, so the link stays a link to
+// the rewritten file. Every step that touches the file goes through the
+// injectable file layer (fileSystem()).
+
+#include <cstdint>
+#include <string>
+
+namespace vdr::platform {
+
+// The permission bits a newly created file gets: 0666 less the umask.
+uint32_t newFileMode();
+
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    // Discards a file that was not committed.
+    ~ReplacingFile();
+
+    // Resolves `target`, notes the mode the file is to get and creates the
+    // temporary file. False, leaving nothing behind, when the target is no
+    // regular file, its folder does not exist or the file cannot be made.
+    bool open(const std::wstring& target);
+    // The temporary file's descriptor while open, else -1.
+    int fd() const { return fd_; }
+    // The temporary file's path (empty before open).
+    const std::wstring& temporaryPath() const { return temporary_; }
+    // The file that is replaced: the target, or where its links lead.
+    const std::wstring& resolvedTarget() const { return target_; }
+
+    // Sets the mode, syncs, closes and renames the temporary file over the
+    // target. On any failure the temporary file is removed and the target
+    // keeps its old contents.
+    bool commit();
+    // Closes and removes the temporary file; nothing when none is open.
+    void discard();
+
+private:
+    int fd_ = -1;
+    uint32_t mode_ = 0;
+    std::wstring target_;
+    std::wstring temporary_;
+};
+
+} // namespace vdr::platform
