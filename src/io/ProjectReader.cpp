@@ -11,6 +11,7 @@
 #include "io/ProjectDocument.h"
 #include "io/ProjectPaths.h"
 #include "io/ProjectReaderSteps.h"
+#include "io/ProjectWriter.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "platform/FileSystem.h"
@@ -231,16 +232,17 @@ void BodyReader::readFormatBlock()
     if (flags & 2)
         options.cylindricalOutput = 1;
     oldLensModel = (flags & 4) != 0;
+    // The rendered-once and images-changed flags are only ever set here.
     if (flags & 8)
-        state.renderedOnce = true;
+        state.rendered = true;
     if (flags & 16)
-        state.imagesChanged = true;
+        state.imageSetEdited = true;
     if (flags & 32)
         options.fixedLensGeometry = 1;
     if (flags & 64)
         options.fixedVignetting = 1;
     if (version >= 32)
-        state.stateWordA = word(4);
+        projectStateWordA(state) = word(4);
     if (version >= 40) {
         formatInterpolation = block[8];
         options.layout.interpolationMode = block[8];
@@ -381,12 +383,12 @@ int BodyReader::sizeCheck(bool importedPanorama, bool acceptOtherCount)
         const InputImage* image = panorama.images[i];
         if (!image)
             continue;
-        // The size the writer recorded: the file header kept by the source
-        // image of an imported panorama, else by the work image; the other
-        // one when that holds none.
+        // The size the writer recorded: the source description of the
+        // source image of an imported panorama, else of the work image;
+        // the other one when that is missing.
         const PanoImage* first = importedPanorama ? image->image.get() : image->workImage.get();
         const PanoImage* second = importedPanorama ? image->workImage.get() : image->image.get();
-        const PanoImage* version = first && first->sourceInfo.source.header.width > 0 ? first : second;
+        const PanoImage* version = first ? first : second;
         if (!version)
             continue;
         const ImageLoadInfo& now = version->sourceInfo.source.header;

@@ -2,7 +2,10 @@
 #include <vector>
 
 #include "io/ProjectDocument.h"
+#include "io/HotspotBitmaps.h"
+#include "io/ProjectGraphicItems.h"
 #include "io/ProjectHotspots.h"
+#include "render/blend/InsertedGraphics.h"
 #include "io/ProjectReaderSteps.h"
 #include "panorama/HotspotSet.h"
 #include "panorama/PanoramaBase.h"
@@ -45,18 +48,20 @@ void readCarriedValues(BodyReader& r)
 bool readHotspotList(BodyReader& r)
 {
     std::vector<std::unique_ptr<HotspotEntry>> read;
-    HotspotBitmapServices services;
-    const bool ok = readProjectHotspots(r.in, r.version, read, services);
+    const bool ok = readProjectHotspots(r.in, r.version, read, hotspotBitmapServices());
+    // What was read before a bad record is kept, as with every section.
     for (auto& entry : read)
-        releaseHotspotParts(*entry);
+        r.panorama.hotspots->add(std::move(entry));
     return ok;
 }
 
 bool readGraphicList(BodyReader& r)
 {
     std::vector<GraphicRecord> records;
-    return readProjectGraphics(r.in, r.version, records,
-                               [](const std::wstring&, const GraphicRecord&) { return false; });
+    InsertedGraphics& graphics = *r.panorama.graphics;
+    return readProjectGraphics(r.in, r.version, records, [&](const std::wstring& path, const GraphicRecord& record) {
+        return appendStoredGraphic(graphics, path, record);
+    });
 }
 
 } // namespace vdr::projectread

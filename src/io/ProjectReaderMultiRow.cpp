@@ -8,6 +8,7 @@
 #include "io/ProjectMasks.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectReaderSteps.h"
+#include "io/ProjectWriter.h"
 #include "matching/MatchingImgPair.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "render/ViewGeometry.h"
@@ -28,46 +29,6 @@ using namespace projectread;
 
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 180.0 * 0.3183098861837907;
-
-// The 124-byte grid settings: the grid arrangement's fields from `enabled`
-// to its second reserved word, at their natural offsets.
-void readGridRecord(const uint8_t (&b)[124], GridAlign& grid)
-{
-    const auto i32 = [&](int o) {
-        int32_t v;
-        std::memcpy(&v, b + o, 4);
-        return v;
-    };
-    const auto f64 = [&](int o) {
-        double v;
-        std::memcpy(&v, b + o, 8);
-        return v;
-    };
-    grid.enabled = b[0] != 0;
-    grid.rows = i32(4);
-    grid.columns = i32(8);
-    grid.horizontalMode = i32(12);
-    grid.verticalMode = i32(16);
-    grid.horizontalOverlap = f64(24);
-    grid.horizontalAngle = f64(32);
-    grid.verticalOverlap = f64(40);
-    grid.verticalAngle = f64(48);
-    grid.centreYaw = f64(56);
-    grid.centrePitch = f64(64);
-    grid.rollAngle = f64(72);
-    grid.firstImage = i32(80);
-    grid.order = i32(84);
-    grid.serpentine = i32(88);
-    grid.startCorner = i32(92);
-    grid.useOrientationMetadataFlag = b[96] != 0;
-    grid.metadataApplied = b[97] != 0;
-    // A stored 0 here comes from writers that did not set the field yet.
-    grid.bracketed = i32(100) == 0 ? 1 : i32(100);
-    grid.imagesPerCell = i32(104);
-    grid.strictOverlaps = i32(108);
-    std::memcpy(&grid.reserved1, b + 112, 8);
-    grid.reserved2 = i32(120);
-}
 
 class MultiRowBody {
 public:
@@ -112,7 +73,7 @@ int MultiRowBody::leadingSections()
     if (v >= 24)
         r.readFormatBlock();
     if (v >= 48)
-        r.get(state.stateWordB);
+        r.get(projectStateWordB(state));
     if (v >= 30)
         r.readGeotag();
     r.get(options.outputScale);
@@ -142,10 +103,12 @@ int MultiRowBody::leadingSections()
         options.focalMode = options.layout.focalSearch;
     }
     if (v >= 33) {
-        uint8_t grid[124];
+        uint8_t grid[kGridBlockSize];
         r.getBytes(grid, sizeof grid);
+        // Kept as stored: the word at offset 100 is the bracket switch here,
+        // for which 0 is a valid value.
         if (r.good())
-            readGridRecord(grid, pano.gridAlign);
+            decodeGridBlock(grid, pano.gridAlign);
     } else {
         pano.gridAlign.reset();
     }

@@ -490,8 +490,10 @@ int SingleRowBody::stitchRestoration()
             return kProjectFaulty;
         if (!image || !image->workImage)
             return kProjectFaulty;
-        image->workImage->positionX = x;
-        image->workImage->positionY = y;
+        // The stored overlap already holds the columns its cuts removed;
+        // a loaded image has none cut.
+        image->workImage->overlapWidth = x;
+        image->workImage->offsetY = y;
     }
 
     if (v >= 22) {
@@ -656,11 +658,18 @@ int SingleRowBody::result()
             r.get(value);
         if (!r.good())
             return kProjectFaulty;
+        // At the rendered level the values are those of the rendered result,
+        // which a later save at that level stores again.
+        const bool renderedValues = level == kSaveLevelRendered;
         PanoramaSingleRow::cropQuadFromFixed(pano.cropQuad, fixed);
+        if (renderedValues)
+            PanoramaSingleRow::cropQuadFromFixed(pano.renderedCropQuad, fixed);
         if (v >= 5) {
             r.get(pano.outputShift);
             if (!r.good())
                 return kProjectFaulty;
+            if (renderedValues)
+                pano.renderedShift = pano.outputShift;
         }
         if (v >= 6) {
             int32_t colour = 0;

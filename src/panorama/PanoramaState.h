@@ -51,15 +51,6 @@ struct PanoramaState {
     // last taken as current.
     bool focalChanged = false;
 
-    // Kept in project files: the focal-length panel changed the focal
-    // settings, the panorama was rendered once, the image selection changed
-    // since the last render, and two words stored as they are.
-    bool focalChanged = false;
-    bool renderedOnce = false;
-    bool imagesChanged = false;
-    int32_t stateWordA = 0;
-    int32_t stateWordB = 0;
-
     static constexpr int32_t kReferenceLock = 2;
 
     // Back to a freshly loaded panorama: keeps the document number, the two
