@@ -86,8 +86,10 @@ public:
                   stitches.push_back(call);
                   return stitchAnswer;
               };
-              h.render = [this](vdr::PanoramaBase&) {
+              // A render leaves the panorama rendered at full size.
+              h.render = [this](vdr::PanoramaBase& panorama) {
                   ++renders;
+                  panorama.state->stage = 12;
                   return true;
               };
               return h;
