@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,11 +20,14 @@
 #include "image/PanoImage.h"
 #include "io/ProjectDocument.h"
 #include "io/ProjectReader.h"
+#include "panorama/HotspotSet.h"
 #include "panorama/InputImage.h"
+#include "render/blend/InsertedGraphics.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "platform/FileSystem.h"
 #include "support/TestEnvironment.h"
 
+#include "AllocationCap.h"
 #include "ProjectFileBuilder.h"
 
 namespace korvane::test {
@@ -124,11 +128,30 @@ public:
     int load(const std::string& bytes, bool noRender = false, const std::wstring& imageFolder = {})
     {
         path = writeFile(bytes);
-        document = std::make_unique<vdr::ProjectDocument>(L"test", 0, vdr::projectIsMultiRow(path) ? 2 : 0,
-                                                          vdr::ProjectDocument::PreviewCallback{});
+        const int32_t kind = vdr::projectIsMultiRow(path) ? 2 : 0;
+        if (reuseDocument && document && (document->panorama->kind == 2) == (kind == 2)) {
+            // Making a panorama builds its colour tables, which is slow; a
+            // sweep over many damaged files empties one instead.
+            document->panorama->images.clear();
+            document->panorama->hotspots->clear();
+            document->panorama->graphics->clear();
+            document->state = vdr::PanoramaState{};
+            document->options = vdr::PanoramaOptions{};
+        } else {
+            document = std::make_unique<vdr::ProjectDocument>(L"test", 0, kind, vdr::ProjectDocument::PreviewCallback{});
+        }
+        if (prepareDocument)
+            prepareDocument(*document);
         saveLevel = -7;
         missingImage.clear();
+        if (allocationCap == 0) {
+            code = vdr::loadProject(path, document.get(), saveLevel, &missingImage, imageFolder, noRender);
+            return code;
+        }
+        ScopedAllocationCap cap(allocationCap);
         code = vdr::loadProject(path, document.get(), saveLevel, &missingImage, imageFolder, noRender);
+        largestAllocation = cap.largest();
+        allocationRefused = cap.refused();
         return code;
     }
     int load(const ProjectBuild& build, bool noRender = false) { return load(buildProject(build).bytes, noRender); }
@@ -143,6 +166,15 @@ public:
     int code = -1;
     int saveLevel = -7;
     std::wstring missingImage;
+
+    // Called on the fresh document before the load (to swap its panorama).
+    std::function<void(vdr::ProjectDocument&)> prepareDocument;
+    // Loads into the same document, emptied, when the kind allows.
+    bool reuseDocument = false;
+    // Non-zero: the load runs under an allocation cap of that many bytes.
+    size_t allocationCap = 0;
+    size_t largestAllocation = 0;
+    bool allocationRefused = false;
 
     std::set<std::wstring> missing;
     std::vector<std::pair<int32_t, int32_t>> sizeOverride;
