@@ -545,3 +545,77 @@ TEST_F(SingleRowStitch, AFailedPairStepFailsTheStitchAndResets)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SingleRowStitch, RollBacksAboveStageSevenBlendThePairsAgain)
+{
+    auto p = load(fiveViews);
+    ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+    // In memory: the blended images stay as they are.
+    const PanoImage blended(*p->images[2]->workImage);
+    EXPECT_TRUE(p->rollBackToStage10());
+    EXPECT_EQ(state->stage, 10);
+    EXPECT_TRUE(p->discardRenderedResult());
+    EXPECT_EQ(state->stage, 10);
+    EXPECT_EQ(std::memcmp(p->images[2]->workImage->getRow(100), blended.getRow(100), size_t(blended.width) * 4), 0);
+    EXPECT_TRUE(p->rollBackToStage8());
+    EXPECT_EQ(state->stage, 8);
+    state->stage = 10;
+
+    // Released for a render: read back at full width from the saved aligned
+    // images, cut and blended again.
+    std::vector<int32_t> widths;
+    for (vdr::InputImage* image : p->images) {
+        widths.push_back(image->workImage->width);
+        image->workImage->freeStorage();
+    }
+    EXPECT_TRUE(p->rollBackToStage10());
+    EXPECT_EQ(state->stage, 10);
+    for (size_t i = 0; i < p->images.size(); ++i) {
+        const PanoImage& work = *p->images[i]->workImage;
+        EXPECT_TRUE(work.hasStorage()) << i;
+        EXPECT_EQ(work.width, widths[i]) << i;
+        if (i > 0) {
+            EXPECT_TRUE(work.overlapBlended) << i;
+            EXPECT_EQ(work.overlapWidth, p->pairs[i - 1]->overlapWidth) << i;
+        }
+    }
+    // The same blend again, up to the merge's dither.
+    const uint8_t* a = p->images[2]->workImage->getRow(100);
+    const uint8_t* b = blended.getRow(100);
+    int largest = 0;
+    for (int32_t k = 0; k < blended.width * 4; ++k)
+        largest = std::max(largest, std::abs(int(a[k]) - int(b[k])));
+    EXPECT_LE(largest, 2);
+    EXPECT_TRUE(p->resetBlend(true));
+}
+
+TEST_F(SingleRowStitch, TheDetailToolEditsAPairAndTheBlendToolBlendsItAgain)
+{
+    auto p = load(twoViews);
+    ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+    ASSERT_TRUE(p->rollBackToStage8());
+    ASSERT_TRUE(p->selectDetailPair(0));
+    auto& pair = *p->pairs[0];
+    EXPECT_NE(pair.savedStrip, nullptr);
+    EXPECT_FALSE(pair.right->overlapBlended);
+    // Selecting it again keeps the edit.
+    ASSERT_TRUE(p->selectDetailPair(0));
+    EXPECT_NE(pair.savedStrip, nullptr);
+    ASSERT_TRUE(pair.endTileEdit());
+    EXPECT_EQ(pair.savedStrip, nullptr);
+    EXPECT_TRUE(pair.right->overlapBlended);
+
+    ASSERT_TRUE(p->resetBlend(false));
+    pair.blendStart = 10;
+    pair.blendEnd = pair.overlapWidth - 10;
+    ASSERT_TRUE(p->selectBlendPair(0));
+    ASSERT_NE(pair.leftStrip, nullptr);
+    ASSERT_NE(pair.rightStrip, nullptr);
+    ASSERT_NE(pair.seamMask, nullptr);
+    EXPECT_EQ(pair.seamMask->width, pair.overlapWidth - 20);
+    EXPECT_EQ(pair.right->getRow(200)[3], 255); // outside the blend range
+}
+
+} // namespace
