@@ -619,3 +619,29 @@ TEST_F(SingleRowStitch, TheDetailToolEditsAPairAndTheBlendToolBlendsItAgain)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SingleRowStitch, AnImportedPanoramaIsOneUnwarpedImage)
+{
+    options = std::make_unique<vdr::PanoramaOptions>();
+    state = std::make_unique<vdr::PanoramaState>();
+    metadata = std::make_unique<vdr::PanoramaMetadata>();
+    auto p = std::make_unique<PanoramaSingleRow>(L"row", 1, state.get(), options.get(), metadata.get());
+    p->importedPanorama = true;
+    std::vector<std::wstring> files{fiveViews[0]};
+    ASSERT_TRUE(p->loadImages(files, true, nullptr, 3, true));
+    ASSERT_NE(p->images[0]->workImage, nullptr);
+    EXPECT_EQ(p->images[0]->image, nullptr);
+    ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+    EXPECT_EQ(state->stage, 10);
+    const PanoImage& work = *p->images[0]->workImage;
+    EXPECT_FALSE(work.warped);
+    EXPECT_EQ(work.width, viewW);
+    EXPECT_EQ(work.outline[2][0], double(viewW));
+    EXPECT_EQ(work.outline[2][1], double(viewH));
+    // Its saved aligned image is the saved work image.
+    EXPECT_EQ(work.sourceInfo.singleRowFile.path, work.sourceInfo.workFile.path);
+}
+
+} // namespace
