@@ -645,3 +645,35 @@ TEST_F(SingleRowStitch, AnImportedPanoramaIsOneUnwarpedImage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SingleRowStitch, SixteenBitWorkImagesStitchAsWell)
+{
+    auto p = load(twoViews);
+    p->sixteenBit = true;
+    ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+    EXPECT_EQ(state->stage, 10);
+    for (vdr::InputImage* image : p->images) {
+        EXPECT_EQ(image->workImage->pixelType, vdr::kPixelRgba16);
+        // The saved work image moved with the pixels.
+        EXPECT_FALSE(image->workImage->sourceInfo.workFile.path.empty());
+    }
+    const auto& pair = *p->pairs[0];
+    ASSERT_NE(pair.seamMask, nullptr);
+    const PanoImage& left = *pair.left;
+    const PanoImage& right = *pair.right;
+    const int32_t y = pair.overlapHeight / 2;
+    int32_t same = 0;
+    for (int32_t c = 0; c < pair.overlapWidth; ++c) {
+        const auto* a = reinterpret_cast<const uint16_t*>(left.getRow(y + std::max(right.offsetY, 0))) +
+                        size_t(left.width - pair.overlapWidth + c) * 4;
+        const auto* b = reinterpret_cast<const uint16_t*>(right.getRow(y + std::max(-right.offsetY, 0))) + size_t(c) * 4;
+        if (b[3] != 65535 && a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+            ++same;
+    }
+    // Both images hold the blend across the overlap.
+    EXPECT_GE(same, pair.overlapWidth - 4);
+}
+
+} // namespace
