@@ -677,3 +677,49 @@ TEST_F(SingleRowStitch, SixteenBitWorkImagesStitchAsWell)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SingleRowStitch, AProjectReloadTakesItsStoredPairDataWithoutSearching)
+{
+    // What a project stores: the focal length, each image's overlap and
+    // offset, and the pairs' tiles and blend ranges.
+    double focal = 0.0;
+    std::vector<std::pair<int32_t, int32_t>> placement;
+    std::vector<StoredBlock> tiles, ranges;
+    {
+        auto p = load(fiveViews);
+        ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+        focal = options->layout.layoutFocalLength;
+        for (vdr::InputImage* image : p->images)
+            placement.emplace_back(image->workImage->overlapWidth, image->workImage->offsetY);
+        for (const auto& pair : p->pairs) {
+            std::vector<DetailTile> stored = pair->tiles;
+            for (DetailTile& t : stored)
+                t.dx += 1; // no search finds these
+            tiles.push_back(StoredBlock::tiles(stored));
+            ranges.push_back(StoredBlock::range(3, pair->overlapWidth - 3));
+        }
+    }
+    const std::vector<const char*> offsets = pointers(tiles), blends = pointers(ranges);
+    auto p = load(fiveViews);
+    options->layout.layoutFocalLength = focal;
+    for (size_t i = 0; i < p->images.size(); ++i) {
+        p->images[i]->workImage->overlapWidth = placement[i].first;
+        p->images[i]->workImage->offsetY = placement[i].second;
+    }
+    ASSERT_TRUE(p->stitch(false, true, &offsets, &blends, false));
+    EXPECT_EQ(state->stage, 10);
+    ASSERT_EQ(p->pairs.size(), tiles.size());
+    for (size_t i = 0; i < p->pairs.size(); ++i) {
+        const auto& pair = *p->pairs[i];
+        EXPECT_EQ(pair.overlapWidth, placement[i + 1].first);
+        ASSERT_EQ(int32_t(pair.tiles.size()), tiles[i].words[0]);
+        for (size_t k = 0; k < pair.tiles.size(); ++k)
+            EXPECT_EQ(pair.tiles[k].dx, tiles[i].words[1 + 6 * k + 4]);
+        EXPECT_EQ(pair.blendStart, 3);
+        EXPECT_EQ(pair.progressCount, 0);
+    }
+}
+
+} // namespace
