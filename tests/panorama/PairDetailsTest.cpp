@@ -330,3 +330,32 @@ TEST(PairDetailsEdit, AnEmptyLeftShowsTheWorkingAreaColour)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PairDetailsBlend, TinyOverlapsBlendWithoutLevels)
+{
+    const struct {
+        int32_t ow, h;
+    } cases[] = {{1, 40}, {5, 40}, {7, 7}, {40, 1}, {40, 3}, {9, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ow << " x " << c.h);
+        auto left = image(50, c.h, [](int, int) { return 40.0; });
+        auto right = image(50, c.h, [](int, int) { return 200.0; });
+        right->overlapWidth = c.ow;
+        PairDetails pair(left.get(), right.get(), true, 0, 1);
+        ASSERT_TRUE(pair.computeTiles(false));
+        ASSERT_TRUE(pair.applyDetails());
+        ASSERT_NE(pair.seamMask, nullptr);
+        EXPECT_EQ(pair.seamMask->width, c.ow);
+        // Both images agree across the overlap, between the two values.
+        for (int32_t x = 0; x < c.ow; ++x) {
+            const int32_t a = channel(*left, 50 - c.ow + x, c.h / 2);
+            const int32_t b = channel(*right, x, c.h / 2);
+            EXPECT_EQ(a, b) << x;
+            EXPECT_TRUE(b >= 38 && b <= 202) << b;
+        }
+    }
+}
+
+} // namespace
