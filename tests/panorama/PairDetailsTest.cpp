@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "image/BaseImage.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "panorama/PairDetails.h"
@@ -355,6 +356,36 @@ TEST(PairDetailsBlend, TinyOverlapsBlendWithoutLevels)
             EXPECT_EQ(a, b) << x;
             EXPECT_TRUE(b >= 38 && b <= 202) << b;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PairDetailsSearch, AFailedCropEndsTheSearchKeepingTheTilesFound)
+{
+    // A full search, counting its allocations.
+    int64_t attempts = 0;
+    size_t all = 0;
+    {
+        Pair p(200, 120, 96, 0, 0, texture);
+        vdr::testing::ScopedStorageAllocationFailure count(0);
+        ASSERT_TRUE(p.pair->computeTiles(false));
+        attempts = count.attempts();
+        all = p.pair->tiles.size();
+    }
+    ASSERT_GT(attempts, 10);
+    ASSERT_GT(all, 4u);
+    for (const int64_t failAt : {int64_t(1), attempts / 2, attempts}) {
+        SCOPED_TRACE(failAt);
+        Pair p(200, 120, 96, 0, 0, texture);
+        vdr::testing::ScopedStorageAllocationFailure failure(failAt);
+        EXPECT_TRUE(p.pair->computeTiles(false));
+        EXPECT_LT(p.pair->tiles.size(), all);
+        EXPECT_EQ(failure.obtained(), failure.released());
+        for (const DetailTile& t : p.pair->tiles)
+            EXPECT_TRUE(t.x0 >= 0 && t.x1 <= 96 && t.y0 >= 0 && t.y1 <= 120);
     }
 }
 
