@@ -504,6 +504,18 @@ TEST_F(SingleRowStitch, StoredTilesAreUsedWithoutASearch)
         EXPECT_EQ(p->pairs[2]->tiles.size(), 2u);
     }
 
+    // A missing entry, and a missing blend range beside a stored block.
+    for (const bool tilesMissing : {true, false}) {
+        std::vector<const char*> o = offsets, b = blends;
+        (tilesMissing ? o : b)[1] = nullptr;
+        for (const auto& pair : p->pairs)
+            pair->tiles.clear();
+        ASSERT_TRUE(p->AlignDetailsAll(&o, &b));
+        EXPECT_EQ(p->pairs[1]->tiles.size(), size_t(p->pairs[1]->leafCount(16, 6))) << tilesMissing;
+        EXPECT_EQ(p->pairs[1]->blendEnd, ow) << tilesMissing;
+        EXPECT_EQ(p->pairs[0]->tiles.size(), 2u);
+    }
+
     // Fewer entries than pairs: the pairs without one search; the stitch
     // still ends at stage 10.
     {
