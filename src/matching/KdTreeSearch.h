@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if KORVANE_KD_SIMD
 #include <emmintrin.h>
@@ -66,10 +67,37 @@ inline double larger(double a, double b)
 
 // The queue hands out the smallest distance, among equal distances the
 // branch pushed first: a heap on (distance, order) yields exactly the order
-// of a list kept sorted by distance with new entries behind equal ones.
+// of a list kept sorted by distance with new entries behind equal ones. The
+// comparison of the two 128-bit keys needs no branch.
+__extension__ using BranchKey = unsigned __int128;
+
+inline BranchKey keyOf(const KdBranch& b)
+{
+    return static_cast<BranchKey>(b.high) << 64 | b.low;
+}
+
 inline bool before(const KdBranch& a, const KdBranch& b)
 {
-    return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
+    return keyOf(a) < keyOf(b);
+}
+
+inline KdBranch makeBranch(double distance, int32_t node, uint32_t order)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &distance, sizeof bits);
+    return KdBranch{static_cast<uint64_t>(order) << 32 | static_cast<uint32_t>(node), bits};
+}
+
+inline int32_t branchNode(const KdBranch& b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(b.low));
+}
+
+// Behind the last entry of a heap of `size`: after every key, so that a
+// missing right child never wins.
+inline void markEnd(KdBranch* heap, int32_t size)
+{
+    heap[size] = KdBranch{~uint64_t{0}, ~uint64_t{0}};
 }
 
 inline void pushBranch(KdBranch* heap, int32_t& size, const KdBranch& branch)
@@ -85,21 +113,26 @@ inline void pushBranch(KdBranch* heap, int32_t& size, const KdBranch& branch)
     heap[at] = branch;
 }
 
+// Takes the first entry out: the hole it leaves moves down along the smaller
+// children to the bottom, and the last entry rises from there to its place.
+// Keys are unique, so the entries handed out are those of any other heap.
 inline KdBranch popBranch(KdBranch* heap, int32_t& size)
 {
     const KdBranch top = heap[0];
     const KdBranch last = heap[--size];
+    markEnd(heap, size);
     int32_t at = 0;
-    for (;;) {
-        int32_t child = 2 * at + 1;
-        if (child >= size)
-            break;
-        if (child + 1 < size && before(heap[child + 1], heap[child]))
-            ++child;
-        if (!before(heap[child], last))
-            break;
+    for (int32_t child = 1; child < size; child = 2 * at + 1) {
+        child += before(heap[child + 1], heap[child]) ? 1 : 0;
         heap[at] = heap[child];
         at = child;
+    }
+    while (at > 0) {
+        const int32_t parent = (at - 1) / 2;
+        if (!before(last, heap[parent]))
+            break;
+        heap[at] = heap[parent];
+        at = parent;
     }
     if (size > 0)
         heap[at] = last;
@@ -157,9 +190,9 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     for (int32_t i = 0; i < n; ++i) {
         QueryState& q = states[i];
         pushBranch(q.queue, q.size,
-                   KdBranch{std::fabs(static_cast<double>(q.query[nodes[0].component]) -
-                                      static_cast<double>(nodes[0].split)),
-                            0, q.pushed++});
+                   makeBranch(std::fabs(static_cast<double>(q.query[nodes[0].component]) -
+                                        static_cast<double>(nodes[0].split)),
+                              0, q.pushed++));
     }
     // The queries advance in turns, one descent each, and a leaf's distance
     // is taken on the query's next turn: by then its descriptor, prefetched
@@ -187,7 +220,7 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 --active;
                 continue;
             }
-            int32_t node = popBranch(q.queue, q.size).node;
+            int32_t node = branchNode(popBranch(q.queue, q.size));
             double largest = 0.0;
             for (int32_t j = 0; j < k; ++j)
                 largest = larger(largest, q.results[j].distance);
@@ -198,11 +231,11 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 const double s = at.split;
                 if (v > s) {
                     if (v - s <= bound)
-                        pushBranch(q.queue, q.size, KdBranch{std::fabs(v - s), node + 1, q.pushed++});
+                        pushBranch(q.queue, q.size, makeBranch(std::fabs(v - s), node + 1, q.pushed++));
                     node = at.right;
                 } else {
                     if (s - v < bound)
-                        pushBranch(q.queue, q.size, KdBranch{std::fabs(v - s), at.right, q.pushed++});
+                        pushBranch(q.queue, q.size, makeBranch(std::fabs(v - s), at.right, q.pushed++));
                     node = node + 1;
                 }
             }
@@ -217,7 +250,7 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 prefetch(tree.leafPoint + leaf.right);
             }
             if (q.size > 0)
-                prefetch(nodes + q.queue[0].node);
+                prefetch(nodes + branchNode(q.queue[0]));
         }
     }
     for (int32_t i = 0; i < n; ++i)
