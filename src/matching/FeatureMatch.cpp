@@ -12,6 +12,7 @@
 
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
+#include "matching/CandidateInsertion.h"
 #include "matching/KdTree.h"
 #include "panorama/InputImage.h"
 #include "panorama/RegistrationConfig.h"
@@ -165,44 +166,7 @@ bool insertCandidate(Keypoint* p, double d, KeypointCandidate* slots, int32_t k)
 
 bool insertCandidate(Keypoint* p, int32_t image, double d, KeypointCandidate* slots, int32_t k)
 {
-    int32_t remembered = -1;
-    for (int32_t j = 0; j < k; ++j) {
-        KeypointCandidate& slot = slots[j];
-        if (slot.match == p)
-            return false;
-        if (!slot.match) {
-            slot.match = p;
-            slot.matchImage = image;
-            slot.distance = d;
-            slot.ratio = 0.0;
-            return true;
-        }
-        if (slot.matchImage == image) {
-            const double c = slot.distance;
-            if (d >= c) {
-                if (d > 0.00001 && slot.ratio < c / d) {
-                    slot.ratio = c / d;
-                    return true;
-                }
-                return false;
-            }
-            if (c > 0.00001)
-                slot.ratio = d / c;
-            slot.match = p;
-            slot.distance = d;
-            return true;
-        }
-        if (slot.distance > d && (remembered < 0 || slot.distance > slots[remembered].distance))
-            remembered = j;
-    }
-    if (remembered < 0)
-        return false;
-    KeypointCandidate& slot = slots[remembered];
-    slot.match = p;
-    slot.matchImage = image;
-    slot.distance = d;
-    slot.ratio = 0.0;
-    return true;
+    return insertCandidateInto(p, image, d, slots, k);
 }
 
 void resetCandidates(const InputImages& images)

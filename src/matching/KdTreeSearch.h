@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "matching/CandidateInsertion.h"
 #include "matching/FeatureMatch.h"
 #include "matching/KdTree.h"
 
@@ -171,7 +172,7 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     // leaf: a leaf node of another image than the query's.
     auto offer = [&](const QueryState& q, const KdNode& leaf) {
         const float* d = tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength;
-        insertCandidate(tree.leafPoint[leaf.right], leafImage(leaf), distance(q.query, d), q.results, k);
+        insertCandidateInto(tree.leafPoint[leaf.right], leafImage(leaf), distance(q.query, d), q.results, k);
     };
     constexpr int32_t batch = kdSearchBatch;
     QueryState states[batch];
