@@ -51,6 +51,38 @@ inline float distance(const float* a, const float* b)
 #endif
 }
 
+// Distances of several pairs at once: pair j's distance into out[j] for j <
+// count. The vector form puts one pair in each lane and adds the groups of
+// all four lanes together, each lane in the order of the scalar code, which
+// spreads the sixteen dependent additions of a distance over four pairs.
+inline void distances(const float* const* a, const float* const* b, int32_t count, float* out)
+{
+#if KORVANE_KD_SIMD
+    int32_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        __m128 sum = _mm_setzero_ps();
+        for (int32_t i = 0; i < Keypoint::descriptorLength; i += 4) {
+            __m128 c0 = _mm_sub_ps(_mm_load_ps(a[j] + i), _mm_load_ps(b[j] + i));
+            __m128 c1 = _mm_sub_ps(_mm_load_ps(a[j + 1] + i), _mm_load_ps(b[j + 1] + i));
+            __m128 c2 = _mm_sub_ps(_mm_load_ps(a[j + 2] + i), _mm_load_ps(b[j + 2] + i));
+            __m128 c3 = _mm_sub_ps(_mm_load_ps(a[j + 3] + i), _mm_load_ps(b[j + 3] + i));
+            // Lanes were components; now lane l holds pair j + l.
+            _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+            const __m128 group = _mm_add_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, c0), _mm_mul_ps(c1, c1)), _mm_mul_ps(c2, c2)),
+                _mm_mul_ps(c3, c3));
+            sum = _mm_add_ps(sum, group);
+        }
+        _mm_storeu_ps(out + j, _mm_sqrt_ps(sum));
+    }
+    for (; j < count; ++j)
+        out[j] = distance(a[j], b[j]);
+#else
+    for (int32_t j = 0; j < count; ++j)
+        out[j] = distance(a[j], b[j]);
+#endif
+}
+
 inline bool isLeaf(const KdNode& node)
 {
     return node.component < 0;
@@ -169,10 +201,12 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     if (tree.nodeCount == 0 || count <= 0)
         return 0;
     const KdNode* nodes = tree.nodes;
+    auto descriptorOf = [&](const KdNode& leaf) {
+        return tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength;
+    };
     // leaf: a leaf node of another image than the query's.
-    auto offer = [&](const QueryState& q, const KdNode& leaf) {
-        const float* d = tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength;
-        insertCandidateInto(tree.leafPoint[leaf.right], leafImage(leaf), distance(q.query, d), q.results, k);
+    auto offer = [&](const QueryState& q, const KdNode& leaf, float d) {
+        insertCandidateInto(tree.leafPoint[leaf.right], leafImage(leaf), d, q.results, k);
     };
     constexpr int32_t batch = kdSearchBatch;
     QueryState states[batch];
@@ -183,7 +217,7 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     if (isLeaf(nodes[0])) {
         for (int32_t i = 0; i < n; ++i)
             if (leafImage(nodes[0]) != states[i].ownImage)
-                offer(states[i], nodes[0]);
+                offer(states[i], nodes[0], distance(states[i].query, descriptorOf(nodes[0])));
         return 0;
     }
     const double ratio = tree.ratioThreshold;
@@ -199,16 +233,31 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     // is taken on the query's next turn: by then its descriptor, prefetched
     // at the end of the descent, is in the cache. Each query still runs its
     // own steps in their order, so its candidates are those of a search alone.
+    // The distances of the leaves a round will offer are taken together at
+    // its start; they depend on nothing the round changes.
     int32_t active = n;
     int32_t total = 0;
+    float leafDistances[batch];
     while (active > 0) {
+        const float* pairQueries[batch];
+        const float* pairLeaves[batch];
+        int32_t pairs = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const QueryState& q = states[i];
+            if (!q.done && q.leaf >= 0 && leafImage(nodes[q.leaf]) != q.ownImage) {
+                pairQueries[pairs] = q.query;
+                pairLeaves[pairs++] = descriptorOf(nodes[q.leaf]);
+            }
+        }
+        distances(pairQueries, pairLeaves, pairs, leafDistances);
+        int32_t pair = 0;
         for (int32_t i = 0; i < n; ++i) {
             QueryState& q = states[i];
             if (q.done)
                 continue;
             if (q.leaf >= 0) {
                 if (leafImage(nodes[q.leaf]) != q.ownImage)
-                    offer(q, nodes[q.leaf]);
+                    offer(q, nodes[q.leaf], leafDistances[pair++]);
                 q.leaf = -1;
                 if (++q.checks >= budget) {
                     q.done = true;
@@ -245,7 +294,7 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
             q.leaf = node;
             const KdNode& leaf = nodes[node];
             if (leafImage(leaf) != q.ownImage) {
-                const float* d = tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength;
+                const float* d = descriptorOf(leaf);
                 for (int32_t line = 0; line < 4; ++line)
                     prefetch(d + 16 * line);
                 prefetch(tree.leafPoint + leaf.right);
