@@ -425,16 +425,6 @@ bool PanoramaSingleRow::stitch(bool, bool, const std::vector<const char*>*, cons
     return false;
 }
 
-bool PanoramaSingleRow::renderToFile(const std::wstring&)
-{
-    return false;
-}
-
-bool PanoramaSingleRow::saveAsImage(const std::wstring&)
-{
-    return false;
-}
-
 bool PanoramaSingleRow::updateExposureLUTs(int32_t)
 {
     return updateAllExposureLUTs();
@@ -511,27 +501,6 @@ uint8_t* PanoramaSingleRow::saveRow(StreamImage* image, int32_t index, uint8_t* 
     context.outputPixelType = int32_t(rowType);
     context.pixelCount = image->width;
     return saveRowProvider(image, index, true);
-}
-
-bool PanoramaSingleRow::beginLayerRender()
-{
-    return false;
-}
-
-bool PanoramaSingleRow::renderLayer(int32_t)
-{
-    return false;
-}
-
-bool PanoramaSingleRow::endLayerRender()
-{
-    return false;
-}
-
-int32_t PanoramaSingleRow::renderPanorama(StreamImage*& out, bool, bool)
-{
-    out = nullptr;
-    return -1;
 }
 
 } // namespace singlerow
