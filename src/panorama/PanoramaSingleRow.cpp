@@ -489,7 +489,9 @@ bool PanoramaSingleRow::convertSaveRow(const uint8_t* source, uint32_t sourceTyp
 uint8_t* PanoramaSingleRow::saveRow(StreamImage* image, int32_t index, uint8_t* row, uint32_t rowType)
 {
     const uint8_t* source = image->lockRow(index, true, ThreadPool::currentWorkerSlot());
-    const bool done = convertSaveRow(source, image->pixelType, row, rowType, image->width);
+    // A blend result tagged 8192 holds full-range 16-bit values.
+    const uint32_t sourceType = image->pixelType == kPixelRgba15 ? uint32_t(kPixelRgba16) : image->pixelType;
+    const bool done = convertSaveRow(source, sourceType, row, rowType, image->width);
     image->unlockRow(index);
     if (done)
         return row;
