@@ -291,11 +291,9 @@ void DiskBlendingSR::finishMasks(const std::vector<std::pair<int32_t, bool>>& pa
         for (const auto& [index, inverted] : paint) {
             if (index < 0 || size_t(index) >= run.pairs->size() || !(*run.pairs)[size_t(index)])
                 continue;
-            // The pair records keep no seam mask of their own: the mask
-            // level's seam stands.
-            const BitMask* seam = nullptr;
-            if (seam) {
-                applyPairSeam(*(*run.pairs)[size_t(index)], seam, 0, level0, run.outputMap, inverted, k);
+            const PairDetails& pair = *(*run.pairs)[size_t(index)];
+            if (const BitMask* seam = pair.seamMask.get()) {
+                applyPairSeam(pair, seam, pair.seamColumn, level0, run.outputMap, inverted, k);
                 painted = true;
             }
         }

@@ -4,7 +4,8 @@
 // onto the output canvas (warped into its strip on the fly, or as one plain
 // image) and blends the row with the disk blender's pyramids: alternate
 // images go into two pyramids, so that neither ever holds two neighbours.
-// The base panorama also asks it how much temporary space a render needs.
+// It also blends the overlap of one neighbouring pair in place. The base
+// panorama asks it how much temporary space a render needs.
 
 #include <array>
 #include <cstdint>
@@ -14,13 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "image/Geometry.h"
 #include "interpolation/InterpolationKernelTable.h"
+#include "panorama/BitMask.h"
 #include "render/PanoramaProjection.h"
 #include "render/blend/DiskBlending.h"
 
 namespace vdr {
 struct _tmapping;
-struct BitMask;
 class ColorManagement;
 class InputImage;
 class InsertedGraphics;
@@ -85,7 +87,25 @@ public:
     // 255 out of every neighbourhood.
     static void smoothMaskLevel(KvRenderer::StreamImage* level);
 
-    // The level at which the masks are built.
+    // ---- Pair blend.
+
+    // The overlap of a neighbouring pair: `firstRect` inside the left image
+    // and `secondRect` (the same size) inside the right one. Neither the
+    // images nor the rectangles are owned; both must outlive the blender.
+    DiskBlendingSR(PanoImage* first, PanoImage* second, const trect* firstRect, const trect* secondRect,
+                   KvRenderer::BlenderOptions* options, KvRenderer::BlenderStatus* status);
+    // Blends the overlap in place: both images take the blended colours, the
+    // left image's fourth channel the blend weight (255 where the left image
+    // alone counts, else 254 - weight). The seam: one bit per overlap pixel,
+    // set where the left image has weight. Null without a pair.
+    std::unique_ptr<BitMask> blendPairOverlap();
+
+    const trect* firstRect = nullptr;
+    const trect* secondRect = nullptr;
+    PanoImage* firstImage = nullptr;
+    PanoImage* secondImage = nullptr;
+
+    // The level at which the masks are built (both blends).
     int32_t baseLevel = 0;
     // The file an image could not be read from in the last blend.
     std::wstring failedPath;
