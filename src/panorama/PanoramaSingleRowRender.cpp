@@ -18,6 +18,7 @@
 #include "image/RenderDestination.h"
 #include "image/StreamImage.h"
 #include "interpolation/RenderImage.h"
+#include "image/Helpers.h"
 #include "io/ExifData.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
@@ -26,6 +27,7 @@
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
 #include "panorama/WarpContext.h"
+#include "platform/FileSystem.h"
 #include "registration/SingleRowExposure.h"
 #include "render/blend/InsertedGraphics.h"
 #include "render/blend/LevelAccess.h"
@@ -55,14 +57,10 @@ void resetProgressDisplay()
     uiResetProgress();
 }
 
-void logLine(const std::wstring& text)
+// The job log's line for a source that could not be read again.
+void logLoadFailure(const std::wstring& path)
 {
-    if (!uiCallbacks || !uiCallbacks->ui.logMessage)
-        return;
-    std::string utf8;
-    for (const wchar_t c : text)
-        utf8 += c < 0x80 ? char(c) : '?';
-    uiCallbacks->ui.logMessage(utf8.c_str(), 0);
+    jobLog("Fehler beim Laden von %s !", platform::toNativePath(path).c_str());
 }
 
 bool cropIsEmpty(const CropQuad& quad)
@@ -301,7 +299,7 @@ int32_t PanoramaSingleRow::renderCore(StreamImage*& out, _tmapping& record, bool
         delete out;
         out = nullptr;
         if (!lastRenderFailure.path.empty())
-            logLine(loadFailureText(lastRenderFailure.path));
+            logLoadFailure(lastRenderFailure.path);
         return -1;
     }
     return 0;
@@ -561,7 +559,7 @@ bool PanoramaSingleRow::renderLayer(int32_t index, PluginPageRecord* record)
                     const std::wstring path =
                         ref.keepFile || ref.path.empty() ? from->sourceInfo.source.path : ref.path;
                     lastRenderFailure.path = path;
-                    logLine(loadFailureText(path));
+                    logLoadFailure(path);
                 }
             }
         } else if (WarpJob* job = s.context->prepareImage(index, 1)) {
@@ -570,7 +568,7 @@ bool PanoramaSingleRow::renderLayer(int32_t index, PluginPageRecord* record)
             ok = true;
         } else {
             lastRenderFailure.path = s.context->failedPath;
-            logLine(loadFailureText(s.context->failedPath));
+            logLoadFailure(s.context->failedPath);
         }
         if (!ok)
             clearLayer(*s.layer);
