@@ -517,6 +517,58 @@ TEST_F(SingleRowRender, AForcedSwapFailureIsTheDiskText)
     EXPECT_FALSE(p->result);
 }
 
+TEST_F(SingleRowRender, OneImageIsDrawnPlainlyAndItsGapsFilledByTheFillMode)
+{
+    // One 60 x 40 image, the crop 20 columns wider: those columns are gaps.
+    add(60, 40, {200, 50, 50}, 0, 0, 0);
+    InputImage& only = *p->images[0];
+    only.workImage = solid(60, 40, {200, 50, 50});
+    int32_t w = 0, h = 0;
+    p->canvasSize(w, h);
+    setCrop(80, 40);
+    records->options.completionColor = 0x00102030; // B 0x30, G 0x20, R 0x10
+    records->state.stage = 10;
+    const struct {
+        int32_t fill;
+        bool gapFilledWithColour;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        records->options.fillGaps = c.fill;
+        StreamImage* out = nullptr;
+        ASSERT_EQ(p->renderPanorama(out, true, false), 0);
+        std::unique_ptr<StreamImage> owned(out);
+        ASSERT_TRUE(owned);
+        std::vector<uint16_t> keep;
+        const uint16_t* inside = pixel16(*owned, 10, 20, keep);
+        EXPECT_NEAR(inside[0], 200 * 257, 2 * 257);
+        EXPECT_EQ(inside[3], 0);
+        const uint16_t* gap = pixel16(*owned, 75, 20, keep);
+        EXPECT_EQ(gap[3], 0); // every pixel ends opaque
+        if (c.gapFilledWithColour) {
+            EXPECT_EQ(gap[0], 0x30 * 256);
+            EXPECT_EQ(gap[2], 0x10 * 256);
+        } else {
+            // Filled from the coarse levels: the image's colour.
+            EXPECT_NEAR(gap[0], 200 * 257, 8 * 257);
+        }
+        // One image keeps its work pixels.
+        EXPECT_TRUE(only.workImage->hasStorage());
+    }
+
+    // A single image whose pixels went and whose file is gone fails with
+    // its name.
+    only.workImage->freeStorage();
+    only.workImage->sourceInfo.workFile = only.image->sourceInfo.workFile;
+    const std::wstring path = only.image->sourceInfo.workFile.path;
+    ASSERT_TRUE(vdr::platform::fileSystem().remove(path));
+    StreamImage* out = nullptr;
+    EXPECT_EQ(p->renderPanorama(out, true, false), -1);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(p->lastRenderFailure.path, path);
+    only.workImage->sourceInfo.workFile = vdr::LinkedFileRef();
+}
+
 // ---- Saving ------------------------------------------------------------------
 
 struct Written {
