@@ -552,7 +552,8 @@ bool PanoramaSingleRow::renderLayer(int32_t index, PluginPageRecord* record)
                         loaded->copyStateFrom(*work);
                         std::memcpy(loaded->toneTable, work->toneTable, sizeof(loaded->toneTable));
                     }
-                    s.blender->map2pyramidSingle(loaded.get(), s.layer.get(), &renderSize, CubicNormal, lut, false,
+                    // The layer holds 15-bit colours, as the warped layers do.
+                    s.blender->map2pyramidSingle(loaded.get(), s.layer.get(), &renderSize, CubicNormal, lut, true,
                                                  colorManagement.get(), input.geometry.correction());
                     ok = true;
                 } else {

@@ -139,6 +139,12 @@ protected:
             return 0;
         };
         vdr::uiCallbacks->ui.logMessage = [](const char* text, int32_t) { logLines.emplace_back(text); };
+        fresh();
+    }
+    // A new panorama over new records.
+    void fresh()
+    {
+        p.reset();
         records = std::make_unique<Records>();
         vdr::PanoramaOptions& o = records->options;
         // A focal length so long that every strip is its image.
@@ -688,6 +694,36 @@ TEST_F(SingleRowRender, LayersRenderOneImageEachAndAnUnreadableOneStaysCleared)
     EXPECT_NE(logLines[0].find("srr-"), std::string::npos);
     EXPECT_TRUE(p->endLayerRender());
     EXPECT_FALSE(p->renderLayer(1, nullptr));
+}
+
+TEST_F(SingleRowRender, LayerRowsHandOutTheImagesColours)
+{
+    // One image drawn plainly and two warped ones: the rows the writer gets
+    // carry the images' own 8-bit colours either way.
+    for (const bool single : {true, false}) {
+        SCOPED_TRACE(single);
+        fresh();
+        if (single) {
+            add(60, 40, {200, 50, 50}, 0, 0, 0);
+            int32_t w = 0, h = 0;
+            p->canvasSize(w, h);
+            setCrop(60, 40);
+            records->state.stage = 10;
+        } else {
+            addPair();
+        }
+        ASSERT_TRUE(p->renderToFile(L""));
+        vdr::PluginPageRecord record;
+        ASSERT_TRUE(p->beginLayerRender(&record, nullptr, nullptr, vdr::kPixelRgba8, true));
+        ASSERT_TRUE(p->renderLayer(0, &record));
+        const uint8_t* row = record.lockRow(record.context, 20, 0);
+        ASSERT_NE(row, nullptr);
+        EXPECT_NEAR(row[4 * 5 + 0], 200, 2);
+        EXPECT_NEAR(row[4 * 5 + 2], 50, 2);
+        EXPECT_EQ(row[4 * 5 + 3], 255); // opacity, as the flag asks
+        record.releaseRow(record.context, 20);
+        EXPECT_TRUE(p->endLayerRender());
+    }
 }
 
 TEST_F(SingleRowRender, TheLayerProbeReleasesAndRethrowsWhenMemoryRunsOut)
