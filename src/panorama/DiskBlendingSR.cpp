@@ -322,7 +322,7 @@ bool DiskBlendingSR::blendPanorama(const _tmapping* outputMap, StreamImage** res
     if (result)
         *result = nullptr;
     failedPath.clear();
-    if (!outputMap || !result || !renderImages || width <= 0 || height <= 0)
+    if (!outputMap || !result || !renderImages || !status || width <= 0 || height <= 0)
         return false;
     run = Run{outputMap, renderImages, images, renderContext, luts, pairs, mode};
     const int32_t n = int32_t(renderImages->size());

@@ -278,7 +278,11 @@ int32_t PanoramaSingleRow::renderCore(StreamImage*& out, _tmapping& record, bool
         blendOptions.colorManagement = colorManagement.get();
 
         DiskBlendingSR blender(section, record.values[0], record.values[1], wrap, &blendOptions, &status);
+        // The estimate plans its own level count; the blend keeps the one
+        // its constructor counted.
+        const int32_t levels = blender.levelCount;
         blender.memoryEstimate(nullptr, &samplers, 1, false);
+        blender.levelCount = levels;
         WarpContext context(this);
         const std::vector<InputImage*>* fullImages = k < 1.0 ? static_cast<const std::vector<InputImage*>*>(&images) : nullptr;
         StreamImage* blended = nullptr;
