@@ -66,6 +66,9 @@ public:
     bool prepareBlendStrips();
     // Copies the kept strips back into both images and blends again.
     bool restoreStrip();
+    // Whether the blend runs over several frequency bands with a seam
+    // search: only for ranges wider than 24 columns.
+    bool multiBandBlend() const { return multiBand && blendEnd - blendStart > 24; }
     // Blends the overlap inside the blend range and empties the parts of
     // either image's overlap outside it.
     bool blendOverlap();

@@ -168,7 +168,7 @@ bool PairDetails::blendOverlap()
         trect second{blendStart, rightTop, blendEnd, rightTop + oh};
         KvRenderer::BlenderOptions blendOptions;
         // Narrow ranges have too few levels for the seam search to help.
-        blendOptions.adaptive = multiBand && blendEnd - blendStart > 24;
+        blendOptions.adaptive = multiBandBlend();
         KvRenderer::BlenderStatus status;
         try {
             DiskBlendingSR blender(left, right, &first, &second, &blendOptions, &status);

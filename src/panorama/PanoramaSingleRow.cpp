@@ -295,9 +295,17 @@ bool PanoramaSingleRow::selectDetailPair(int32_t index)
     PanoImage *left, *right;
     if (!workPair(images, index, left, right))
         return false;
+    for (size_t i = 0; i < pairs.size(); ++i)
+        if (int32_t(i) != index && pairs[i] && pairs[i]->savedStrip)
+            pairs[i]->endTileEdit();
+    PairDetails* pair = size_t(index) < pairs.size() ? pairs[size_t(index)].get() : nullptr;
+    if (pair && pair->savedStrip)
+        return true;
     if (right->overlapBlended) {
         left->restoreRightOverlap(true);
         right->restoreLeftOverlap(true);
+        if (pair)
+            pair->beginTileEdit();
         right->overlapBlended = false;
     }
     return true;
@@ -305,10 +313,20 @@ bool PanoramaSingleRow::selectDetailPair(int32_t index)
 
 bool PanoramaSingleRow::selectBlendPair(int32_t index)
 {
+    for (size_t i = 0; i < pairs.size(); ++i)
+        if (int32_t(i) != index && pairs[i]) {
+            pairs[i]->leftStrip.reset();
+            pairs[i]->rightStrip.reset();
+        }
     PanoImage *left, *right;
     if (workPair(images, index, left, right)) {
         left->restoreRightOverlap(true);
         right->restoreLeftOverlap(true);
+        if (size_t(index) < pairs.size() && pairs[size_t(index)]) {
+            PairDetails& pair = *pairs[size_t(index)];
+            pair.prepareBlendStrips();
+            pair.restoreStrip();
+        }
     }
     return true;
 }

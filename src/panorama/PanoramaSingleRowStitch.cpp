@@ -292,6 +292,9 @@ bool PanoramaSingleRow::refreshPairs()
     for (size_t i = 0; i < pairs.size() && i + 1 < images.size(); ++i) {
         if (uiIsCancelled())
             return false;
+        // A missing record stays missing: the detail step reports it.
+        if (!pairs[i])
+            continue;
         PairDetails& pair = *pairs[i];
         const PanoImage* right = workOf(images[i + 1]);
         if (right && (pair.storedOverlapWidth != right->overlapWidth || pair.storedOffsetY != right->offsetY)) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +144,13 @@ protected:
     // length.
     std::unique_ptr<PanoramaSingleRow> load(std::vector<std::wstring> files)
     {
+        // Records of an earlier panorama of the test stay until the test
+        // ends: that panorama still uses them.
+        if (options) {
+            earlierOptions.push_back(std::move(options));
+            earlierStates.push_back(std::move(state));
+            earlierMetadata.push_back(std::move(metadata));
+        }
         options = std::make_unique<vdr::PanoramaOptions>();
         state = std::make_unique<vdr::PanoramaState>();
         metadata = std::make_unique<vdr::PanoramaMetadata>();
@@ -159,6 +168,9 @@ protected:
     static std::wstring folder;
     static std::vector<std::wstring> fiveViews;
     static std::vector<std::wstring> twoViews;
+    std::vector<std::unique_ptr<vdr::PanoramaOptions>> earlierOptions;
+    std::vector<std::unique_ptr<vdr::PanoramaState>> earlierStates;
+    std::vector<std::unique_ptr<vdr::PanoramaMetadata>> earlierMetadata;
     std::unique_ptr<vdr::PanoramaOptions> options;
     std::unique_ptr<vdr::PanoramaState> state;
     std::unique_ptr<vdr::PanoramaMetadata> metadata;
@@ -249,6 +261,361 @@ TEST_F(SingleRowStitch, RowOfFiveViewsReachesStage10WithSanePairs)
     p->reset();
     EXPECT_EQ(state->stage, 1);
     EXPECT_TRUE(p->pairs.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Answers the stitch's cancel checks: from the `cancelAt`-th check on the
+// request stands until the stitch clears it (as the progress window does).
+struct CancelProbe {
+    CancelProbe()
+    {
+        vdr::uiCallbacks->progress.isCancelled = [this] {
+            const int n = ++calls;
+            if (when ? when() : n >= cancelAt)
+                requested = true;
+            return requested.load();
+        };
+        vdr::uiCallbacks->progress.clearCancel = [this] {
+            requested = false;
+            ++cleared;
+        };
+    }
+    ScopedCallbacks restore;
+    std::atomic<int> calls{0};
+    std::atomic<int> cleared{0};
+    std::atomic<bool> requested{false};
+    int cancelAt = 1 << 30;
+    std::function<bool()> when;
+};
+
+// A stored block of tiles (an int32 count, then six int32 per tile) and a
+// blend range, as a project hands them over.
+struct StoredBlock {
+    std::vector<int32_t> words;
+    static StoredBlock tiles(const std::vector<DetailTile>& list)
+    {
+        StoredBlock b;
+        b.words.push_back(int32_t(list.size()));
+        for (const DetailTile& t : list)
+            b.words.insert(b.words.end(), {t.x0, t.y0, t.x1, t.y1, t.dx, t.dy});
+        return b;
+    }
+    static StoredBlock range(int32_t start, int32_t end) { return StoredBlock{{start, end}}; }
+    const char* bytes() const { return reinterpret_cast<const char*>(words.data()); }
+};
+
+std::vector<const char*> pointers(const std::vector<StoredBlock>& blocks)
+{
+    std::vector<const char*> out;
+    for (const StoredBlock& b : blocks)
+        out.push_back(b.bytes());
+    return out;
+}
+
+TEST_F(SingleRowStitch, OneImageEndsAtStageTenWithGainsOne)
+{
+    auto p = load({fiveViews[2]});
+    EXPECT_TRUE(p->alignAndBlendPairs(nullptr, nullptr));
+    EXPECT_EQ(state->stage, 9);
+    state->stage = 1;
+    options->layout.levelBlack = 12;
+    options->layout.levelWhite = 200;
+    ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+    EXPECT_EQ(state->stage, 10);
+    EXPECT_TRUE(p->pairs.empty());
+    ASSERT_NE(p->images[0]->geometry.correction(), nullptr);
+    EXPECT_EQ(p->images[0]->geometry.correction()->exposure, 1.0f);
+    EXPECT_EQ(options->layout.levelBlack, 0);
+    EXPECT_EQ(options->layout.levelWhite, 255);
+    EXPECT_EQ(options->layout.layoutValueC, 1.0);
+}
+
+TEST_F(SingleRowStitch, ACancelAtEveryStepResetsAndFails)
+{
+    int total = 0;
+    {
+        CancelProbe probe;
+        auto p = load(twoViews);
+        ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+        total = probe.calls.load();
+    }
+    ASSERT_GT(total, 5);
+    // Every check of a run, the first and the last among them.
+    std::vector<int> at;
+    for (int k = 1; k <= total; k += std::max(1, total / 12))
+        at.push_back(k);
+    at.push_back(total);
+    for (int k : at) {
+        SCOPED_TRACE("cancel at check " + std::to_string(k) + " of " + std::to_string(total));
+        CancelProbe probe;
+        probe.cancelAt = k;
+        auto p = load(twoViews);
+        EXPECT_FALSE(p->stitch(false, false, nullptr, nullptr, true));
+        EXPECT_EQ(state->stage, 1);
+        EXPECT_EQ(p->images.size(), 2u);
+        EXPECT_TRUE(p->pairs.empty());
+        EXPECT_GE(probe.cleared.load(), 1);
+        EXPECT_FALSE(probe.requested.load());
+    }
+}
+
+TEST_F(SingleRowStitch, ACancelDuringTheExposureStepResetsAndFails)
+{
+    CancelProbe probe;
+    auto p = load(twoViews);
+    probe.when = [this] { return state->stage == 10; };
+    EXPECT_FALSE(p->stitch(false, false, nullptr, nullptr, true));
+    EXPECT_EQ(state->stage, 1);
+    EXPECT_TRUE(p->pairs.empty());
+    EXPECT_EQ(probe.cleared.load(), 1);
+}
+
+TEST_F(SingleRowStitch, AFullCircleOfTwoAppendsACopyWithFilesOfItsOwn)
+{
+    CancelProbe probe;
+    auto p = load(twoViews);
+    size_t countAtCheck = 0;
+    std::wstring copyBackup, firstBackup, copySaved;
+    probe.when = [&] {
+        if (countAtCheck == 0) {
+            countAtCheck = p->images.size();
+            firstBackup = p->images[0]->workImage->sourceInfo.workFile.path;
+            copyBackup = p->images.back()->workImage->sourceInfo.workFile.path;
+            copySaved = p->images.back()->workImage->sourceInfo.singleRowFile.path;
+        }
+        return true;
+    };
+    EXPECT_FALSE(p->stitch(true, false, nullptr, nullptr, true));
+    EXPECT_EQ(countAtCheck, 3u);
+    // The copy saved its own work image; it names none of image 0's files.
+    EXPECT_FALSE(copyBackup.empty());
+    EXPECT_NE(copyBackup, firstBackup);
+    EXPECT_TRUE(copySaved.empty());
+    // The failed stitch's reset removed the copy and the flag.
+    EXPECT_EQ(p->images.size(), 2u);
+    EXPECT_EQ(options->layout.fullCircle, 0);
+    EXPECT_EQ(state->stage, 1);
+}
+
+TEST_F(SingleRowStitch, AFullCircleClosesWithAnOverlapAndResetRemovesTheCopy)
+{
+    RowScene scene;
+    for (int k = 0; k < 9; ++k) {
+        scene.yaw.push_back(k * 40.0);
+        scene.pitch.push_back(0.3 * std::sin(k));
+        scene.exposure.push_back(k % 2 ? 0.2 : 0.0);
+    }
+    const std::vector<std::wstring> files = writeViews(scene, folder + L"circle-");
+    auto p = load(files);
+    ASSERT_TRUE(p->stitch(true, false, nullptr, nullptr, true));
+    EXPECT_EQ(state->stage, 10);
+    ASSERT_EQ(p->images.size(), 10u);
+    ASSERT_EQ(p->pairs.size(), 9u);
+    // The closing pair joins image 8 to the copy of image 0.
+    const auto& closing = *p->pairs.back();
+    EXPECT_GT(closing.overlapWidth, 10);
+    EXPECT_FALSE(closing.tiles.empty());
+    EXPECT_TRUE(p->images.back()->workImage->overlapBlended);
+    EXPECT_EQ(options->layout.fullCircle, 1);
+    p->reset();
+    EXPECT_EQ(p->images.size(), 9u);
+    EXPECT_EQ(options->layout.fullCircle, 0);
+}
+
+TEST_F(SingleRowStitch, StoredTilesAreUsedWithoutASearch)
+{
+    // The overlaps the stitch finds for these views.
+    std::vector<std::pair<int32_t, int32_t>> overlaps;
+    {
+        auto p = load(fiveViews);
+        ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+        for (const auto& pair : p->pairs)
+            overlaps.emplace_back(pair->overlapWidth, pair->overlapHeight);
+    }
+    ASSERT_EQ(overlaps.size(), 4u);
+    // Tiles no search would give: one per overlap, displaced.
+    std::vector<StoredBlock> tiles, ranges;
+    for (size_t i = 0; i < overlaps.size(); ++i) {
+        const auto [ow, oh] = overlaps[i];
+        tiles.push_back(StoredBlock::tiles({{0, 0, ow / 2, oh, 2, -1}, {ow / 2, 0, ow, oh, int32_t(i), 1}}));
+        ranges.push_back(StoredBlock::range(5, ow - 7));
+    }
+    const std::vector<const char*> offsets = pointers(tiles), blends = pointers(ranges);
+    auto p = load(fiveViews);
+    ASSERT_TRUE(p->stitch(false, false, &offsets, &blends, false));
+    EXPECT_EQ(state->stage, 10);
+    for (size_t i = 0; i < p->pairs.size(); ++i) {
+        SCOPED_TRACE("pair " + std::to_string(i));
+        const auto& pair = *p->pairs[i];
+        ASSERT_EQ(pair.tiles.size(), 2u);
+        EXPECT_EQ(pair.tiles[0].dx, 2);
+        EXPECT_EQ(pair.tiles[0].dy, -1);
+        EXPECT_EQ(pair.tiles[1].dx, int32_t(i));
+        EXPECT_EQ(pair.tiles[1].x1, pair.overlapWidth);
+        EXPECT_EQ(pair.expectedLeaves, 2);
+        EXPECT_EQ(pair.progressCount, 0);
+        EXPECT_EQ(pair.blendStart, 5);
+        EXPECT_EQ(pair.blendEnd, pair.overlapWidth - 7);
+        ASSERT_NE(pair.seamMask, nullptr);
+        EXPECT_EQ(pair.seamMask->width, pair.overlapWidth - 12);
+    }
+
+    // Hostile entries: the pair drops its stored data and searches with the
+    // full blend range; the other pairs keep theirs.
+    const int32_t ow = overlaps[1].first, oh = overlaps[1].second;
+    const struct {
+        const char* name;
+        std::vector<int32_t> tileWords;
+        std::vector<int32_t> rangeWords;
+    } cases[] = {
+        {"x0 below 0", {1, -1, 0, 10, 10, 0, 0}, {0, ow}},
+        {"x1 beyond the overlap", {1, 0, 0, ow + 1, 10, 0, 0}, {0, ow}},
+        {"empty rectangle", {1, 5, 5, 5, 10, 0, 0}, {0, ow}},
+        {"y1 beyond the overlap", {1, 0, 0, 10, oh + 1, 0, 0}, {0, ow}},
+        {"huge dx", {1, 0, 0, 10, 10, INT32_MIN, 0}, {0, ow}},
+        {"huge dy", {1, 0, 0, 10, 10, 0, oh + 1}, {0, ow}},
+        {"negative count", {-3}, {0, ow}},
+        {"blendEnd above overlapWidth", {1, 0, 0, 10, 10, 0, 0}, {0, ow + 1}},
+        {"blendStart above blendEnd", {1, 0, 0, 10, 10, 0, 0}, {20, 10}},
+        {"blendStart below 0", {1, 0, 0, 10, 10, 0, 0}, {-1, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<StoredBlock> t = tiles, r = ranges;
+        t[1] = StoredBlock{c.tileWords};
+        r[1] = StoredBlock{c.rangeWords};
+        const std::vector<const char*> o = pointers(t), b = pointers(r);
+        for (const auto& pair : p->pairs)
+            pair->tiles.clear();
+        ASSERT_TRUE(p->AlignDetailsAll(&o, &b));
+        EXPECT_EQ(state->stage, 8);
+        const auto& hostile = *p->pairs[1];
+        EXPECT_EQ(hostile.tiles.size(), size_t(hostile.leafCount(16, 6)));
+        for (const DetailTile& tile : hostile.tiles) {
+            EXPECT_TRUE(tile.x0 >= 0 && tile.x1 <= ow && tile.y0 >= 0 && tile.y1 <= oh);
+            EXPECT_LE(std::abs(tile.dx), 8);
+        }
+        EXPECT_EQ(hostile.blendStart, 0);
+        EXPECT_EQ(hostile.blendEnd, ow);
+        EXPECT_EQ(p->pairs[0]->tiles.size(), 2u);
+        EXPECT_EQ(p->pairs[2]->tiles.size(), 2u);
+    }
+
+    // Fewer entries than pairs: the pairs without one search; the stitch
+    // still ends at stage 10.
+    {
+        std::vector<const char*> shortOffsets(offsets.begin(), offsets.begin() + 2);
+        std::vector<const char*> shortBlends(blends.begin(), blends.begin() + 2);
+        auto q = load(fiveViews);
+        ASSERT_TRUE(q->stitch(false, false, &shortOffsets, &shortBlends, false));
+        EXPECT_EQ(q->pairs[1]->tiles.size(), 2u);
+        EXPECT_EQ(q->pairs[2]->tiles.size(), size_t(q->pairs[2]->leafCount(16, 6)));
+        EXPECT_EQ(q->pairs[3]->blendEnd, q->pairs[3]->overlapWidth);
+    }
+}
+
+TEST_F(SingleRowStitch, AFailedPairStepFailsTheStitchAndResets)
+{
+    const struct {
+        const char* name;
+        bool missingRecord; // else the pair's warp fails
+    } cases[] = {{"a pair record is missing", true}, {"a pair cannot be warped", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CancelProbe probe;
+        auto p = load(twoViews);
+        ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+        ASSERT_TRUE(p->rollBackToStage5());
+        ASSERT_EQ(state->stage, 5);
+        if (c.missingRecord) {
+            p->pairs[0].reset();
+        } else {
+            // An overlap wider than the left image: nothing to sample.
+            p->pairs[0]->overlapWidth = p->pairs[0]->left->width + 5;
+            p->pairs[0]->right->overlapBlended = false;
+        }
+        EXPECT_FALSE(p->alignAndBlendPairs(nullptr, nullptr));
+        EXPECT_EQ(state->stage, 1);
+        EXPECT_TRUE(p->pairs.empty());
+        EXPECT_EQ(probe.cleared.load(), 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SingleRowStitch, RollBacksAboveStageSevenBlendThePairsAgain)
+{
+    auto p = load(fiveViews);
+    ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+    // In memory: the blended images stay as they are.
+    const PanoImage blended(*p->images[2]->workImage);
+    EXPECT_TRUE(p->rollBackToStage10());
+    EXPECT_EQ(state->stage, 10);
+    EXPECT_TRUE(p->discardRenderedResult());
+    EXPECT_EQ(state->stage, 10);
+    EXPECT_EQ(std::memcmp(p->images[2]->workImage->getRow(100), blended.getRow(100), size_t(blended.width) * 4), 0);
+    EXPECT_TRUE(p->rollBackToStage8());
+    EXPECT_EQ(state->stage, 8);
+    state->stage = 10;
+
+    // Released for a render: read back at full width from the saved aligned
+    // images, cut and blended again.
+    std::vector<int32_t> widths;
+    for (vdr::InputImage* image : p->images) {
+        widths.push_back(image->workImage->width);
+        image->workImage->freeStorage();
+    }
+    EXPECT_TRUE(p->rollBackToStage10());
+    EXPECT_EQ(state->stage, 10);
+    for (size_t i = 0; i < p->images.size(); ++i) {
+        const PanoImage& work = *p->images[i]->workImage;
+        EXPECT_TRUE(work.hasStorage()) << i;
+        EXPECT_EQ(work.width, widths[i]) << i;
+        if (i > 0) {
+            EXPECT_TRUE(work.overlapBlended) << i;
+            EXPECT_EQ(work.overlapWidth, p->pairs[i - 1]->overlapWidth) << i;
+        }
+    }
+    // The same blend again, up to the merge's dither.
+    const uint8_t* a = p->images[2]->workImage->getRow(100);
+    const uint8_t* b = blended.getRow(100);
+    int largest = 0;
+    for (int32_t k = 0; k < blended.width * 4; ++k)
+        largest = std::max(largest, std::abs(int(a[k]) - int(b[k])));
+    EXPECT_LE(largest, 2);
+    EXPECT_TRUE(p->resetBlend(true));
+}
+
+TEST_F(SingleRowStitch, TheDetailToolEditsAPairAndTheBlendToolBlendsItAgain)
+{
+    auto p = load(twoViews);
+    ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+    ASSERT_TRUE(p->rollBackToStage8());
+    ASSERT_TRUE(p->selectDetailPair(0));
+    auto& pair = *p->pairs[0];
+    EXPECT_NE(pair.savedStrip, nullptr);
+    EXPECT_FALSE(pair.right->overlapBlended);
+    // Selecting it again keeps the edit.
+    ASSERT_TRUE(p->selectDetailPair(0));
+    EXPECT_NE(pair.savedStrip, nullptr);
+    ASSERT_TRUE(pair.endTileEdit());
+    EXPECT_EQ(pair.savedStrip, nullptr);
+    EXPECT_TRUE(pair.right->overlapBlended);
+
+    ASSERT_TRUE(p->resetBlend(false));
+    pair.blendStart = 10;
+    pair.blendEnd = pair.overlapWidth - 10;
+    ASSERT_TRUE(p->selectBlendPair(0));
+    ASSERT_NE(pair.leftStrip, nullptr);
+    ASSERT_NE(pair.rightStrip, nullptr);
+    ASSERT_NE(pair.seamMask, nullptr);
+    EXPECT_EQ(pair.seamMask->width, pair.overlapWidth - 20);
+    EXPECT_EQ(pair.right->getRow(200)[3], 255); // outside the blend range
 }
 
 } // namespace
