@@ -575,6 +575,46 @@ TEST_F(SingleRowRender, OneImageIsDrawnPlainlyAndItsGapsFilledByTheFillMode)
     only.workImage->sourceInfo.workFile = vdr::LinkedFileRef();
 }
 
+TEST_F(SingleRowRender, AnImportedPanoramaRendersFromItsWorkImageInHalves)
+{
+    // The work image is the imported panorama itself: 8-bit, then half.
+    for (const bool hdr : {false, true}) {
+        SCOPED_TRACE(hdr);
+        fresh();
+        add(60, 40, {200, 50, 50}, 0, 0, 0);
+        InputImage& only = *p->images[0];
+        if (hdr) {
+            only.workImage = std::make_unique<PanoImage>(60, 40, vdr::kPixelRgbaHalf);
+            for (int32_t y = 0; y < 40; ++y)
+                for (int32_t x = 0; x < 60; ++x) {
+                    auto* h = reinterpret_cast<vdr::half*>(only.workImage->getRow(y) + size_t(x) * 8);
+                    h[0] = vdr::floatToHalf(2.0f);
+                    h[1] = vdr::floatToHalf(0.5f);
+                    h[2] = vdr::floatToHalf(0.25f);
+                    h[3] = vdr::kHalfOne;
+                }
+        }
+        p->importedPanorama = true;
+        int32_t w = 0, h = 0;
+        p->canvasSize(w, h);
+        setCrop(60, 40);
+        records->state.stage = 10;
+        StreamImage* out = nullptr;
+        ASSERT_EQ(p->renderPanorama(out, true, false), 0);
+        std::unique_ptr<StreamImage> owned(out);
+        ASSERT_TRUE(owned);
+        EXPECT_EQ(owned->getPixelType(), uint32_t(vdr::kPixelRgbaHalf));
+        std::vector<uint16_t> keep;
+        const uint16_t* v = pixel16(*owned, 30, 20, keep);
+        const float b = vdr::halfToFloat(vdr::half{v[0]}), r = vdr::halfToFloat(vdr::half{v[2]});
+        EXPECT_GT(b, r); // blue stays the strongest channel
+        EXPECT_EQ(vdr::half{v[3]}, vdr::kHalfOne);
+        if (hdr) {
+            EXPECT_GT(b, 1.0f); // values above white survive
+        }
+    }
+}
+
 // ---- Saving ------------------------------------------------------------------
 
 struct Written {
