@@ -33,7 +33,8 @@ namespace {
 
 using vdr::singlerow::PanoramaSingleRow;
 
-constexpr int32_t viewW = 600, viewH = 400;
+// The views' size: 600 x 400 unless a test asks for larger ones.
+int32_t viewW = 600, viewH = 400;
 constexpr double viewFov = 62.0;
 constexpr double pi = std::numbers::pi;
 
@@ -262,10 +263,10 @@ protected:
 
     // As the stitch action: loaded with the true focal length fixed, the
     // output depth from the usable images.
-    std::unique_ptr<PanoramaSingleRow> load(std::vector<std::wstring> files)
+    std::unique_ptr<PanoramaSingleRow> load(std::vector<std::wstring> files, int32_t megapixels = 3)
     {
         auto p = std::make_unique<PanoramaSingleRow>(L"row", 1, &st, &opt, &md);
-        EXPECT_TRUE(p->loadImages(files, true, nullptr, 3, true));
+        EXPECT_TRUE(p->loadImages(files, true, nullptr, megapixels, true));
         opt.layout.focalType = 0;
         opt.layout.focalSearch = 2;
         opt.focalLength = trueFocalPixels() * 36.0 / viewW;
@@ -275,15 +276,18 @@ protected:
         return p;
     }
 
-    // The focal length the render uses, in output pixels (the diagonal rule
-    // of the strip model on a full-size view), times s / k.
+    // The focal length the render uses, in output pixels: F s / k with F
+    // in work-image pixels (the diagonal rule of the strip model), that is
+    // the full-size view's focal length times s.
     double outputFocal() const
     {
         const double fw = std::max(std::trunc(opt.layout.filmWidth), 1.0);
         const double fh = std::max(std::trunc(opt.layout.filmHeight), 1.0);
-        const double f = vdr::singlerow::focalLengthOf(opt) / std::sqrt(fw * fw + fh * fh) *
-                         std::sqrt(double(viewW) * viewW + double(viewH) * viewH);
-        return f * opt.outputScale / std::max(opt.workScale, 1e-9);
+        const double k = std::max(opt.workScale, 1e-9);
+        const double workW = std::floor(viewW * k + 0.5), workH = std::floor(viewH * k + 0.5);
+        const double F = vdr::singlerow::focalLengthOf(opt) / std::sqrt(fw * fw + fh * fh) *
+                         std::sqrt(workW * workW + workH * workH);
+        return F * opt.outputScale / k;
     }
 
     void save(PanoramaSingleRow& p, const std::string& name)
@@ -306,35 +310,52 @@ protected:
 
 std::wstring SingleRowEndToEnd::folder;
 
-// Five views 40 degrees apart. Bilinear interpolation (the options' mode 0);
+// Five views 40 degrees apart, at work scale 1 and, from larger views with
+// a one-megapixel work-image limit, below 1 (the render then reads the
+// views again at full size). Bilinear interpolation (the options' mode 0);
 // the output must match the truth cylinder at 28 dB PSNR or better after
 // an integer shift and a gain and offset per channel (the views' exposure
 // steps, JPEG and the blend seams make up the difference).
 TEST_F(SingleRowEndToEnd, ARowMatchesTheTruthCylinder)
 {
-    auto p = load(writeViews(5, 40.0, folder + L"row-"));
-    ASSERT_EQ(p->images.size(), 5u);
-    ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
-    ASSERT_EQ(st.stage, 10);
-    // The render settings recompute the bounds (the crop) before a render.
-    p->updateBounds(opt.layout.fullCircle);
-    ASSERT_TRUE(p->renderToFile(L""));
-    ASSERT_EQ(st.stage, 12);
-    ASSERT_TRUE(p->result);
-    save(*p, "singlerow-row");
+    const struct {
+        int32_t w, h, megapixels;
+        bool reduced;
+    } cases[] = {{600, 400, 3, false}, {1500, 1000, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        viewW = c.w;
+        viewH = c.h;
+        st = vdr::PanoramaState();
+        opt = vdr::PanoramaOptions();
+        auto p = load(writeViews(5, 40.0, folder + L"row" + std::to_wstring(c.w) + L"-"), c.megapixels);
+        ASSERT_EQ(p->images.size(), 5u);
+        EXPECT_EQ(opt.workScale < 1.0, c.reduced) << opt.workScale;
+        ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+        ASSERT_EQ(st.stage, 10);
+        // The render settings recompute the bounds (the crop) before a render.
+        p->updateBounds(opt.layout.fullCircle);
+        ASSERT_TRUE(p->renderToFile(L""));
+        ASSERT_EQ(st.stage, 12);
+        ASSERT_TRUE(p->result);
+        save(*p, "singlerow-row" + std::to_string(c.w));
 
-    const double F = outputFocal();
-    const Pixels out = readResult(*p->result);
-    // The first view's centre is yaw 0; its left edge lies about half a
-    // view's angle left of it, where the crop starts.
-    const double x0 = -F * (viewFov / 2.0) * pi / 180.0;
-    const double y0 = -out.h / 2.0;
-    const double psnr = psnrAgainstTruth(out, F, x0, y0, 8);
-    RecordProperty("psnr", std::to_string(psnr));
-    std::printf("single row: %d x %d, PSNR %.2f dB\n", out.w, out.h, psnr);
-    EXPECT_GT(psnr, 28.0) << "result " << out.w << " x " << out.h << ", F " << F;
-    // The row spans four steps of 40 degrees and most of one view.
-    EXPECT_GT(out.w, int32_t(F * 160.0 * pi / 180.0));
+        const double F = outputFocal();
+        const Pixels out = readResult(*p->result);
+        // The first view's centre is yaw 0; its left edge lies about half a
+        // view's angle left of it, where the crop starts.
+        const double x0 = -F * (viewFov / 2.0) * pi / 180.0;
+        const double y0 = -out.h / 2.0;
+        const double psnr = psnrAgainstTruth(out, F, x0, y0, 8);
+        RecordProperty("psnr" + std::to_string(c.w), std::to_string(psnr));
+        std::printf("single row of %d x %d views at work scale %.3f: %d x %d, PSNR %.2f dB\n", c.w, c.h,
+                    opt.workScale, out.w, out.h, psnr);
+        EXPECT_GT(psnr, 28.0) << "result " << out.w << " x " << out.h << ", F " << F;
+        // The row spans four steps of 40 degrees and most of one view.
+        EXPECT_GT(out.w, int32_t(F * 160.0 * pi / 180.0));
+    }
+    viewW = 600;
+    viewH = 400;
 }
 
 // Nine views 40 degrees apart close the circle: the closing pair overlaps,
