@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 
 #include "app/AppSettings.h"
@@ -107,8 +108,9 @@ bool PairDetails::computeTiles(bool report)
     search.brightness = int32_t(std::floor((leftOverlapHistogram.grey.mean - rightOverlapHistogram.grey.mean) / 2.0));
     try {
         subdivide(search, 0, 0, overlapWidth, overlapHeight, 0, 0, 16, 0);
-    } catch (const std::bad_alloc&) {
-        // The tiles found so far stay.
+    } catch (const std::exception&) {
+        // A crop that could not be made ends the search; the tiles found
+        // so far stay.
     }
     return true;
 }

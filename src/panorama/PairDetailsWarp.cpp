@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "app/CoreUiCallbacks.h"
@@ -43,9 +44,15 @@ void prepareSampling(PanoImage& image)
 
 void PairDetails::buildOffsetField(std::vector<float>& field, bool forLeft, bool report) const
 {
-    vdr::singlerow::buildOffsetField(field, overlapWidth, overlapHeight, tiles, forLeft);
-    if (report && !tiles.empty())
-        uiProgressFraction(forLeft ? 0.0 : 2.0 / 5.0);
+    std::function<void(size_t)> afterTile;
+    if (report) {
+        const double n = double(tiles.size());
+        afterTile = [forLeft, n](size_t index) {
+            if (index % 5 == 0)
+                uiProgressFraction((double(index) + (forLeft ? 0.0 : 2.0 * n)) / (5.0 * n));
+        };
+    }
+    vdr::singlerow::buildOffsetField(field, overlapWidth, overlapHeight, tiles, forLeft, afterTile);
 }
 
 bool PairDetails::warpStrip(PanoImage& image, std::unique_ptr<PanoImage>& out, const std::vector<float>& field,

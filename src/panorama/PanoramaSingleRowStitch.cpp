@@ -428,7 +428,8 @@ bool PanoramaSingleRow::WarpNBlendAll(bool)
                 return;
             pair->multiBand = options->multiBandBlending;
             const PanoImage* right = pair->right;
-            if (!right || right->overlapWidth <= 0 || right->overlapBlended)
+            // No shared columns or rows: nothing to warp.
+            if (!right || right->overlapWidth <= 0 || pair->overlapHeight <= 0 || right->overlapBlended)
                 return;
             if (!pair->applyDetailsQuiet())
                 clearFlag(success);
@@ -447,7 +448,7 @@ bool PanoramaSingleRow::WarpNBlendAll(bool)
         if (!pair)
             continue;
         pair->multiBand = options->multiBandBlending;
-        if (pair->right && !pair->right->overlapBlended && pair->right->overlapWidth > 0) {
+        if (pair->right && !pair->right->overlapBlended && pair->right->overlapWidth > 0 && pair->overlapHeight > 0) {
             if (!pair->blendOverlap())
                 ok = false;
             pair->right->overlapBlended = true;

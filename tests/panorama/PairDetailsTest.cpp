@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "image/BaseImage.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "panorama/PairDetails.h"
@@ -327,6 +328,65 @@ TEST(PairDetailsEdit, AnEmptyLeftShowsTheWorkingAreaColour)
     vdr::setViewColourScheme(saved);
     EXPECT_EQ(channel(*right, 5, 5), 60); // the right pixel
     EXPECT_EQ(channel(*right, 3, 5), 0x44); // the working area
+}
+
+} // namespace
+
+namespace {
+
+TEST(PairDetailsBlend, TinyOverlapsBlendWithoutLevels)
+{
+    const struct {
+        int32_t ow, h;
+    } cases[] = {{1, 40}, {5, 40}, {7, 7}, {40, 1}, {40, 3}, {9, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ow << " x " << c.h);
+        auto left = image(50, c.h, [](int, int) { return 40.0; });
+        auto right = image(50, c.h, [](int, int) { return 200.0; });
+        right->overlapWidth = c.ow;
+        PairDetails pair(left.get(), right.get(), true, 0, 1);
+        ASSERT_TRUE(pair.computeTiles(false));
+        ASSERT_TRUE(pair.applyDetails());
+        ASSERT_NE(pair.seamMask, nullptr);
+        EXPECT_EQ(pair.seamMask->width, c.ow);
+        // Both images agree across the overlap, between the two values.
+        for (int32_t x = 0; x < c.ow; ++x) {
+            const int32_t a = channel(*left, 50 - c.ow + x, c.h / 2);
+            const int32_t b = channel(*right, x, c.h / 2);
+            EXPECT_EQ(a, b) << x;
+            EXPECT_TRUE(b >= 38 && b <= 202) << b;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PairDetailsSearch, AFailedCropEndsTheSearchKeepingTheTilesFound)
+{
+    // A full search, counting its allocations.
+    int64_t attempts = 0;
+    size_t all = 0;
+    {
+        Pair p(200, 120, 96, 0, 0, texture);
+        vdr::testing::ScopedStorageAllocationFailure count(0);
+        ASSERT_TRUE(p.pair->computeTiles(false));
+        attempts = count.attempts();
+        all = p.pair->tiles.size();
+    }
+    ASSERT_GT(attempts, 10);
+    ASSERT_GT(all, 4u);
+    for (const int64_t failAt : {int64_t(1), attempts / 2, attempts}) {
+        SCOPED_TRACE(failAt);
+        Pair p(200, 120, 96, 0, 0, texture);
+        vdr::testing::ScopedStorageAllocationFailure failure(failAt);
+        EXPECT_TRUE(p.pair->computeTiles(false));
+        EXPECT_LT(p.pair->tiles.size(), all);
+        EXPECT_EQ(failure.obtained(), failure.released());
+        for (const DetailTile& t : p.pair->tiles)
+            EXPECT_TRUE(t.x0 >= 0 && t.x1 <= 96 && t.y0 >= 0 && t.y1 <= 120);
+    }
 }
 
 } // namespace

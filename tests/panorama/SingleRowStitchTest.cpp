@@ -504,6 +504,18 @@ TEST_F(SingleRowStitch, StoredTilesAreUsedWithoutASearch)
         EXPECT_EQ(p->pairs[2]->tiles.size(), 2u);
     }
 
+    // A missing entry, and a missing blend range beside a stored block.
+    for (const bool tilesMissing : {true, false}) {
+        std::vector<const char*> o = offsets, b = blends;
+        (tilesMissing ? o : b)[1] = nullptr;
+        for (const auto& pair : p->pairs)
+            pair->tiles.clear();
+        ASSERT_TRUE(p->AlignDetailsAll(&o, &b));
+        EXPECT_EQ(p->pairs[1]->tiles.size(), size_t(p->pairs[1]->leafCount(16, 6))) << tilesMissing;
+        EXPECT_EQ(p->pairs[1]->blendEnd, ow) << tilesMissing;
+        EXPECT_EQ(p->pairs[0]->tiles.size(), 2u);
+    }
+
     // Fewer entries than pairs: the pairs without one search; the stitch
     // still ends at stage 10.
     {
@@ -616,6 +628,110 @@ TEST_F(SingleRowStitch, TheDetailToolEditsAPairAndTheBlendToolBlendsItAgain)
     ASSERT_NE(pair.seamMask, nullptr);
     EXPECT_EQ(pair.seamMask->width, pair.overlapWidth - 20);
     EXPECT_EQ(pair.right->getRow(200)[3], 255); // outside the blend range
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SingleRowStitch, AnImportedPanoramaIsOneUnwarpedImage)
+{
+    options = std::make_unique<vdr::PanoramaOptions>();
+    state = std::make_unique<vdr::PanoramaState>();
+    metadata = std::make_unique<vdr::PanoramaMetadata>();
+    auto p = std::make_unique<PanoramaSingleRow>(L"row", 1, state.get(), options.get(), metadata.get());
+    p->importedPanorama = true;
+    std::vector<std::wstring> files{fiveViews[0]};
+    ASSERT_TRUE(p->loadImages(files, true, nullptr, 3, true));
+    ASSERT_NE(p->images[0]->workImage, nullptr);
+    EXPECT_EQ(p->images[0]->image, nullptr);
+    ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+    EXPECT_EQ(state->stage, 10);
+    const PanoImage& work = *p->images[0]->workImage;
+    EXPECT_FALSE(work.warped);
+    EXPECT_EQ(work.width, viewW);
+    EXPECT_EQ(work.outline[2][0], double(viewW));
+    EXPECT_EQ(work.outline[2][1], double(viewH));
+    // Its saved aligned image is the saved work image.
+    EXPECT_EQ(work.sourceInfo.singleRowFile.path, work.sourceInfo.workFile.path);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SingleRowStitch, SixteenBitWorkImagesStitchAsWell)
+{
+    auto p = load(twoViews);
+    p->sixteenBit = true;
+    ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+    EXPECT_EQ(state->stage, 10);
+    for (vdr::InputImage* image : p->images) {
+        EXPECT_EQ(image->workImage->pixelType, vdr::kPixelRgba16);
+        // The saved work image moved with the pixels.
+        EXPECT_FALSE(image->workImage->sourceInfo.workFile.path.empty());
+    }
+    const auto& pair = *p->pairs[0];
+    ASSERT_NE(pair.seamMask, nullptr);
+    const PanoImage& left = *pair.left;
+    const PanoImage& right = *pair.right;
+    const int32_t y = pair.overlapHeight / 2;
+    int32_t same = 0;
+    for (int32_t c = 0; c < pair.overlapWidth; ++c) {
+        const auto* a = reinterpret_cast<const uint16_t*>(left.getRow(y + std::max(right.offsetY, 0))) +
+                        size_t(left.width - pair.overlapWidth + c) * 4;
+        const auto* b = reinterpret_cast<const uint16_t*>(right.getRow(y + std::max(-right.offsetY, 0))) + size_t(c) * 4;
+        if (b[3] != 65535 && a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+            ++same;
+    }
+    // Both images hold the blend across the overlap.
+    EXPECT_GE(same, pair.overlapWidth - 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SingleRowStitch, AProjectReloadTakesItsStoredPairDataWithoutSearching)
+{
+    // What a project stores: the focal length, each image's overlap and
+    // offset, and the pairs' tiles and blend ranges.
+    double focal = 0.0;
+    std::vector<std::pair<int32_t, int32_t>> placement;
+    std::vector<StoredBlock> tiles, ranges;
+    {
+        auto p = load(fiveViews);
+        ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
+        focal = options->layout.layoutFocalLength;
+        for (vdr::InputImage* image : p->images)
+            placement.emplace_back(image->workImage->overlapWidth, image->workImage->offsetY);
+        for (const auto& pair : p->pairs) {
+            std::vector<DetailTile> stored = pair->tiles;
+            for (DetailTile& t : stored)
+                t.dx += 1; // no search finds these
+            tiles.push_back(StoredBlock::tiles(stored));
+            ranges.push_back(StoredBlock::range(3, pair->overlapWidth - 3));
+        }
+    }
+    const std::vector<const char*> offsets = pointers(tiles), blends = pointers(ranges);
+    auto p = load(fiveViews);
+    options->layout.layoutFocalLength = focal;
+    for (size_t i = 0; i < p->images.size(); ++i) {
+        p->images[i]->workImage->overlapWidth = placement[i].first;
+        p->images[i]->workImage->offsetY = placement[i].second;
+    }
+    ASSERT_TRUE(p->stitch(false, true, &offsets, &blends, false));
+    EXPECT_EQ(state->stage, 10);
+    ASSERT_EQ(p->pairs.size(), tiles.size());
+    for (size_t i = 0; i < p->pairs.size(); ++i) {
+        const auto& pair = *p->pairs[i];
+        EXPECT_EQ(pair.overlapWidth, placement[i + 1].first);
+        ASSERT_EQ(int32_t(pair.tiles.size()), tiles[i].words[0]);
+        for (size_t k = 0; k < pair.tiles.size(); ++k)
+            EXPECT_EQ(pair.tiles[k].dx, tiles[i].words[1 + 6 * k + 4]);
+        EXPECT_EQ(pair.blendStart, 3);
+        EXPECT_EQ(pair.progressCount, 0);
+    }
 }
 
 } // namespace
