@@ -2,24 +2,46 @@
 // sphere seen through level pinhole cameras turned by 30 degrees each), with
 // the feature-based aligner, stage by stage on a main pool of 1 worker and
 // of all processors: the focal estimate, the in-place warp of every image
-// and the overlap search of every pair. The process's peak resident set is
-// reported with each figure.
+// and the overlap search of every pair. Then the whole row from its JPEG
+// files: load, stitch and render, with the time of every stage (focal
+// estimate, warp, overlap search, details, warp and blend of the pairs,
+// exposure, render with map and blend, save). The process's peak resident
+// set is reported with each figure.
+//
+// Headless folder mode: with KORVANE_STITCH_INPUT set to a folder, its JPEG
+// files (sorted by name) are stitched once as a partial row instead, the
+// JPEG goes to KORVANE_STITCH_OUTPUT (default: singlerow.jpg in the temp
+// folder), and the stage times are printed.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BenchMain.h"
+#include "app/CoreUiCallbacks.h"
 #include "color/InternalCMS.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "io/ImagePluginHost.h"
+#include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
+#include "io/XmpPacket.h"
 #include "panorama/InputImage.h"
+#include "panorama/PanoramaSingleRow.h"
+#include "panorama/PanoramaState.h"
 #include "panorama/SingleRowAlign.h"
+#include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 #include "support/PinholeViews.h"
 #include "support/SphereNoise.h"
@@ -154,9 +176,246 @@ BENCHMARK(BM_SingleRowAlign)
     ->UseRealTime()
     ->Iterations(1);
 
+// ---- The whole row: load, stitch, render, save --------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+enum RowStage {
+    kLoad,
+    kFocal,
+    kWarp,
+    kOverlaps,
+    kDetails,
+    kPairBlend,
+    kExposure,
+    kRender,
+    kSave,
+    kRowStageCount
+};
+const char* const rowStageNames[kRowStageCount] = {"load",    "focal",    "warp",   "overlaps", "details",
+                                                   "pair_blend", "exposure", "render", "save"};
+
+// Marks the start of each stage from the status texts the pipeline shows
+// and, for the exposure step that shows none, from the stage counter.
+struct StageClock {
+    Clock::time_point starts[kRowStageCount + 1];
+    bool seen[kRowStageCount + 1] = {};
+    const PanoramaState* state = nullptr;
+
+    void mark(int stage)
+    {
+        if (!seen[stage]) {
+            starts[stage] = Clock::now();
+            seen[stage] = true;
+        }
+    }
+    void onStatus(const std::wstring& text)
+    {
+        if (text.rfind(L"Brennweite", 0) == 0 || text.rfind(L"Vignettierung", 0) == 0)
+            mark(kFocal);
+        else if (text.find(L"verformen") != std::wstring::npos)
+            mark(kWarp);
+        else if (text.find(L"berlappung") != std::wstring::npos)
+            mark(kOverlaps);
+        else if (text.rfind(L"Details", 0) == 0)
+            mark(kDetails);
+        else if (text.rfind(L"\u00dcberblenden", 0) == 0)
+            mark(kPairBlend);
+        else if (text.rfind(L"Panoramabild", 0) == 0)
+            mark(kRender);
+        onFraction();
+    }
+    // The stitch logs the end of the pairs' warp and blend; the exposure
+    // step follows.
+    void onLog(const char* text)
+    {
+        if (text && std::string(text).rfind("WarpNBlend", 0) == 0)
+            mark(kExposure);
+    }
+    void onFraction()
+    {
+        if (state && state->stage >= 10 && seen[kPairBlend] && !seen[kRender])
+            mark(kExposure);
+    }
+    std::vector<double> seconds() const
+    {
+        std::vector<double> out(kRowStageCount, 0.0);
+        for (int s = 0; s < kRowStageCount; ++s) {
+            if (!seen[s])
+                continue;
+            for (int n = s + 1; n <= kRowStageCount; ++n)
+                if (seen[n]) {
+                    out[size_t(s)] = std::chrono::duration<double>(starts[n] - starts[s]).count();
+                    break;
+                }
+        }
+        return out;
+    }
+};
+
+StageClock* activeClock = nullptr;
+
+struct RowResult {
+    bool ok = false;
+    std::vector<double> seconds;
+    int32_t width = 0, height = 0;
+};
+
+// The call sequence of the stitch action and a save: load with the
+// single-row megapixel limit, the output depth from the usable images,
+// stitch, bounds, render into the result, write the JPEG.
+RowResult stitchRow(std::vector<std::wstring> files, const std::wstring& outPath, double focalMm)
+{
+    RowResult r;
+    StageClock clock;
+    activeClock = &clock;
+    const UiProgressCallbacks saved = uiCallbacks->progress;
+    const LogMessageFn savedLog = uiCallbacks->ui.logMessage;
+    uiCallbacks->ui.logMessage = [](const char* text, int32_t) {
+        if (activeClock)
+            activeClock->onLog(text);
+    };
+    uiCallbacks->progress.setProgressStatus = [](const wchar_t* text) {
+        if (activeClock && text)
+            activeClock->onStatus(text);
+    };
+    uiCallbacks->progress.setProgressFraction = [](double) {
+        if (activeClock)
+            activeClock->onFraction();
+    };
+    PanoramaState st;
+    PanoramaOptions opt;
+    PanoramaMetadata md;
+    clock.state = &st;
+    auto p = std::make_unique<singlerow::PanoramaSingleRow>(L"row", 1, &st, &opt, &md);
+    clock.mark(kLoad);
+    bool ok = p->loadImages(files, true, nullptr, 3, true);
+    if (ok) {
+        if (focalMm > 0.0) {
+            opt.layout.focalType = 0;
+            opt.layout.focalSearch = 2;
+            opt.focalLength = focalMm;
+        }
+        opt.outputScale = 1.0;
+        p->sixteenBit = p->countUsableImages() > 0;
+        ok = p->stitch(false, false, nullptr, nullptr, true);
+    }
+    if (ok) {
+        p->updateBounds(opt.layout.fullCircle);
+        ok = p->renderToFile(L"") && p->result;
+    }
+    if (ok) {
+        clock.mark(kSave);
+        ImagePluginHost& host = *imagePluginHost();
+        p->updateAngleRange(5);
+        const PanoramaExtent extent{p->angleRange.extent[0], p->angleRange.extent[1], p->angleRange.extent[2],
+                                    p->angleRange.extent[3]};
+        const std::string xmp = buildXmpPacket(true, p->outputProjection(), p->result->getWidth(),
+                                               p->result->getHeight(), extent, 0.0);
+        ok = host.save(p->result.get(), nullptr, -1, outPath, host.jpegIndex, xmp.c_str(), kPixelRgba8, 0,
+                       p->colorManagement.get(), &p->tonemap, true, false);
+        r.width = p->result->getWidth();
+        r.height = p->result->getHeight();
+    }
+    clock.mark(kRowStageCount);
+    p.reset();
+    uiCallbacks->progress = saved;
+    uiCallbacks->ui.logMessage = savedLog;
+    activeClock = nullptr;
+    r.ok = ok;
+    r.seconds = clock.seconds();
+    return r;
+}
+
+// The views of the alignment benchmark, written once as JPEG files.
+const std::vector<std::wstring>& viewFiles()
+{
+    static const std::vector<std::wstring> files = [] {
+        std::vector<std::wstring> out;
+        const std::wstring folder = uiTempFolder() + L"singlerow-views/";
+        platform::makePrivateFolder(folder);
+        ImagePluginHost& host = *imagePluginHost();
+        int32_t k = 0;
+        for (const auto& view : views()) {
+            StreamImage image(view->width, view->height, kPixelRgba8, true, 0);
+            for (int32_t y = 0; y < view->height; ++y) {
+                std::copy(view->getRow(y), view->getRow(y) + size_t(view->width) * 4, image.lockRow(y, false, 0));
+                image.unlockRow(y);
+            }
+            const std::wstring path = folder + L"view" + std::to_wstring(100 + k++) + L".jpg";
+            host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, kPixelRgba8, 0, nullptr, nullptr, true,
+                      false);
+            out.push_back(path);
+        }
+        return out;
+    }();
+    return files;
+}
+
+// Argument: workers (0: every processor).
+void BM_SingleRowStitchRender(benchmark::State& state)
+{
+    const std::vector<std::wstring>& files = viewFiles();
+    const int workers = state.range(0) > 0 ? static_cast<int>(state.range(0)) : platform::processorCount();
+    useWorkers(workers);
+    const double focalMm = width * 0.5 / std::tan(fieldOfView * 0.5 * korvane::test::pinholeDegree) * 36.0 / width;
+    RowResult last;
+    for (auto _ : state) {
+        last = stitchRow(files, uiTempFolder() + L"singlerow-pano.jpg", focalMm);
+        if (!last.ok) {
+            state.SkipWithError("the stitch or render failed");
+            break;
+        }
+    }
+    for (int s = 0; s < kRowStageCount; ++s)
+        state.counters[std::string(rowStageNames[s]) + "_s"] = last.seconds.empty() ? 0.0 : last.seconds[size_t(s)];
+    state.counters["peak_RSS_MiB"] = double(platform::peakResidentBytes()) / (1024.0 * 1024.0);
+    state.counters["width"] = last.width;
+    state.counters["height"] = last.height;
+    state.counters["workers"] = workers;
+}
+BENCHMARK(BM_SingleRowStitchRender)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
+{
+    std::vector<std::wstring> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::toNativePath(folder), error)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::string ext = entry.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (ext == ".jpg" || ext == ".jpeg")
+            files.push_back(entry.path().wstring());
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::fprintf(stderr, "no JPEG files in %ls\n", folder.c_str());
+        return 1;
+    }
+    const RowResult r = stitchRow(files, outPath, 0.0);
+    std::printf("%zu images, %s, %d x %d -> %ls\n", files.size(), r.ok ? "stitched" : "FAILED", r.width, r.height,
+                outPath.c_str());
+    for (int s = 0; s < kRowStageCount; ++s)
+        std::printf("  %-11s %8.3f s\n", rowStageNames[s], r.seconds[size_t(s)]);
+    std::printf("  peak RSS    %8.1f MiB\n", double(platform::peakResidentBytes()) / (1024.0 * 1024.0));
+    return r.ok ? 0 : 2;
+}
+
+std::wstring widen(const char* text)
+{
+    return std::filesystem::path(text).wstring();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return korvane::bench::runWithImageSystem(argc, argv, L"korvane-bench-singlerow/");
+    std::function<int()> folderMode;
+    if (const char* input = std::getenv("KORVANE_STITCH_INPUT")) {
+        const char* output = std::getenv("KORVANE_STITCH_OUTPUT");
+        const std::wstring out = output ? widen(output) : platform::userTempFolder() + L"singlerow.jpg";
+        folderMode = [folder = widen(input), out] { return stitchFolder(folder, out); };
+    }
+    return korvane::bench::runWithImageSystem(argc, argv, L"korvane-bench-singlerow/", true, folderMode);
 }

@@ -414,16 +414,6 @@ void PanoramaSingleRow::panoramaGeometry(SingleRowGeometryRecord& record)
         record.range[k] = angleRange.extent[k];
 }
 
-bool PanoramaSingleRow::renderToFile(const std::wstring&)
-{
-    return false;
-}
-
-bool PanoramaSingleRow::saveAsImage(const std::wstring&)
-{
-    return false;
-}
-
 bool PanoramaSingleRow::updateExposureLUTs(int32_t)
 {
     return updateAllExposureLUTs();
@@ -488,7 +478,9 @@ bool PanoramaSingleRow::convertSaveRow(const uint8_t* source, uint32_t sourceTyp
 uint8_t* PanoramaSingleRow::saveRow(StreamImage* image, int32_t index, uint8_t* row, uint32_t rowType)
 {
     const uint8_t* source = image->lockRow(index, true, ThreadPool::currentWorkerSlot());
-    const bool done = convertSaveRow(source, image->pixelType, row, rowType, image->width);
+    // A blend result tagged 8192 holds full-range 16-bit values.
+    const uint32_t sourceType = image->pixelType == kPixelRgba15 ? uint32_t(kPixelRgba16) : image->pixelType;
+    const bool done = convertSaveRow(source, sourceType, row, rowType, image->width);
     image->unlockRow(index);
     if (done)
         return row;
@@ -500,27 +492,6 @@ uint8_t* PanoramaSingleRow::saveRow(StreamImage* image, int32_t index, uint8_t* 
     context.outputPixelType = int32_t(rowType);
     context.pixelCount = image->width;
     return saveRowProvider(image, index, true);
-}
-
-bool PanoramaSingleRow::beginLayerRender()
-{
-    return false;
-}
-
-bool PanoramaSingleRow::renderLayer(int32_t)
-{
-    return false;
-}
-
-bool PanoramaSingleRow::endLayerRender()
-{
-    return false;
-}
-
-int32_t PanoramaSingleRow::renderPanorama(StreamImage*& out, bool, bool)
-{
-    out = nullptr;
-    return -1;
 }
 
 } // namespace singlerow

@@ -6,10 +6,13 @@
 // imported panorama image are single-row panoramas too.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "interpolation/InterpolationKernelTable.h"
+#include "io/PluginProtocol.h"
 #include "panorama/PairDetails.h"
 #include "panorama/PanoramaBase.h"
 
@@ -167,6 +170,39 @@ public:
     bool sixteenBit = false;
     _tmapping renderSize;
 
+    // ---- Output
+
+    // The render core: every image warped at full size and blended on disk
+    // into `out` over the output record. 0 rendered, -1 the blend failed
+    // (cancelled, a source unreadable, a swap-file error: see lastRenderFailure).
+    int32_t renderCore(StreamImage*& out, _tmapping& record, bool wrap, tInterpolationMode mode, bool fillGaps);
+    // The raw render in the output pixel type, a full circle rolled to its
+    // start column; null for a null raw render.
+    StreamImage* convertRenderedResult(StreamImage* raw);
+    // Renders and writes through `entry` (command 4) when the block names a
+    // path. `out` is 0 on entry and 1 only for a successful render with an
+    // empty path (the write entry sets it otherwise); onImage gets (the
+    // image, 1). True when the render succeeded.
+    using ImageCallback = std::function<void(StreamImage* image, int32_t command)>;
+    bool saveAsImage(PluginEntryFunction entry, PluginParamBlock* writer, PluginOutSlot* out,
+                     const ImageCallback& onImage, bool quiet, bool reuse);
+    // The layer render of the layer exports: one image per layer at the
+    // size of the document's result. record (when given) describes the
+    // layer image; flag: the layer rows hand out opacity, not transparency.
+    bool beginLayerRender(PluginPageRecord* record, int32_t* width, int32_t* height, int32_t pixelType, bool flag);
+    // Renders image `index` alone into the cleared layer; false when there
+    // is no layer render or the image could not be read (the layer then
+    // stays cleared and the record is still filled).
+    bool renderLayer(int32_t index, PluginPageRecord* record);
+
+    // Why the last render core failed: the user's cancel, the file a source
+    // could not be read from (empty when every one was), a swap-file error.
+    struct RenderFailure {
+        bool cancelled = false;
+        std::wstring path;
+        bool ioError = false;
+    } lastRenderFailure;
+
 private:
     // The roll-back steps above stage 7 need the pairs' blend; false when
     // it cannot run.
@@ -197,4 +233,13 @@ private:
 };
 
 } // namespace singlerow
+
+// Crops `image` to the quadrilateral (x, y of top-left, top-right,
+// bottom-right, bottom-left) through a temporary file, and `second` (an
+// image of another size with the same content) to the same quadrilateral
+// scaled to its size. False without an image or for a quadrilateral whose
+// right corners are both at x 0; otherwise the first crop's result. The
+// flag is not used.
+bool cropImage(tbaseImageData* image, tbaseImageData* second, const double (&quad)[8], bool flag);
+
 } // namespace vdr
