@@ -337,6 +337,11 @@ int MultiRowBody::alignedState()
     }
     for (InputImage* image : pano.images) {
         CameraGeometry& g = image->geometry;
+        // Angles already folded stay exactly as stored; the way through
+        // radians would change them in their last bits.
+        const auto folded = [](double a) { return a >= 0.0 && a < 360.0; };
+        if (folded(g.yaw) && folded(g.roll) && g.pitch >= -90.0 && g.pitch <= 90.0)
+            continue;
         double yaw = g.yaw * kDegToRad, pitch = g.pitch * kDegToRad, roll = g.roll * kDegToRad;
         normalizeAnglesRad(yaw, pitch, roll);
         g.yaw = yaw * kRadToDeg;
@@ -418,14 +423,16 @@ int MultiRowBody::result()
 {
     const int32_t v = r.version;
     const int32_t level = r.header.saveLevel;
-    if (v >= 51)
-        state.stage = 11;
     int32_t edited = 0;
     r.get(edited);
     if (!r.good())
         return kProjectFaulty;
+    // From 51 a level-4 file holds a result only when it was edited (a
+    // hotspot alone makes level 4 too); the stage follows the result.
     const bool present = v >= 51 ? (level == kSaveLevelRendered || (level == kSaveLevelEverything && edited != 0))
                                  : edited != 0;
+    if (v >= 51 && present)
+        state.stage = 11;
     if (present) {
         double range[4] = {};
         for (double& value : range)

@@ -644,14 +644,16 @@ int SingleRowBody::result()
 {
     const int32_t v = r.version;
     const int32_t level = r.header.saveLevel;
-    if (v >= 51)
-        state.stage = 11;
     int32_t edited = 0;
     r.get(edited);
     if (!r.good())
         return kProjectFaulty;
+    // From 51 a level-4 file holds a result only when it was edited (a
+    // hotspot alone makes level 4 too); the stage follows the result.
     const bool present = v >= 51 ? (level == kSaveLevelRendered || (level == kSaveLevelEverything && edited != 0))
                                  : edited != 0;
+    if (v >= 51 && present)
+        state.stage = 11;
     if (present) {
         int32_t fixed[8] = {};
         for (int32_t& value : fixed)
