@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -455,9 +457,11 @@ int SingleRowBody::readLegacyTone(InputImage* image)
     std::memcpy(&record.strength, bytes + 4, 4);
     std::memcpy(record.levels, bytes + 8, 16);
     std::memcpy(&record.reference, bytes + 24, 8);
-    // Files before 39 store the exposure in 1/80 stop, later ones in 1/8000.
+    // Files before 39 store the exposure in 1/80 stop, later ones in 1/8000;
+    // a damaged value saturates rather than overflow.
     if (r.version < 39)
-        record.exposure *= 100;
+        record.exposure = static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t{record.exposure} * 100, INT32_MIN, INT32_MAX));
     record.foldBlend();
     legacy.push_back(record);
     return 0;

@@ -2,6 +2,7 @@
 // handed to the stitch, the rebuilt closing image of a full circle and the
 // imported-panorama branch.
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -132,6 +133,19 @@ TEST(ProjectSingleRowRestoration, OldFileTakesItsToneRecordsAfterThePairs)
     const std::string bytes = buildProject(b).bytes;
     ProjectLoad g;
     EXPECT_EQ(g.load(bytes.substr(0, bytes.size() - 100)), 5);
+}
+
+TEST(ProjectSingleRowRestoration, HugeOldToneExposureSaturates)
+{
+    // Found by fuzzing: a version 10 record's exposure times 100 overflowed.
+    ProjectLoad f;
+    ProjectBuild b = smallProject(false, 10, 2, 2);
+    b.geometry.resize(2);
+    b.geometry[0].tone.exposure = 52428800;
+    b.geometry[1].tone.exposure = -2147483647;
+    EXPECT_EQ(f.load(b), 0);
+    ASSERT_NE(f.panorama().images[0]->geometry.correction(), nullptr);
+    EXPECT_TRUE(std::isfinite(f.panorama().images[0]->geometry.correction()->exposureScale));
 }
 
 } // namespace
