@@ -30,6 +30,10 @@ using namespace projectread;
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 180.0 * 0.3183098861837907;
 
+// The most rows, columns or images per cell a stored grid can have; three
+// of them multiply without overflow.
+constexpr int32_t kMaxGridCount = 1024;
+
 class MultiRowBody {
 public:
     MultiRowBody(BodyReader& reader, PanoramaMultiRow& multiRow, bool noRender)
@@ -107,8 +111,16 @@ int MultiRowBody::leadingSections()
         r.getBytes(grid, sizeof grid);
         // Kept as stored: the word at offset 100 is the bracket switch here,
         // for which 0 is a valid value.
-        if (r.good())
+        if (r.good()) {
             decodeGridBlock(grid, pano.gridAlign);
+            // The grid's counts divide and multiply each other: a damaged
+            // record is taken as none rather than let them overflow.
+            const GridAlign& g = pano.gridAlign;
+            const auto within = [](int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; };
+            if (!within(g.rows, 1, kMaxGridCount) || !within(g.columns, 1, kMaxGridCount) ||
+                !within(g.imagesPerCell, 1, kMaxGridCount) || !within(g.firstImage, 0, 1 << 20))
+                pano.gridAlign.reset();
+        }
     } else {
         pano.gridAlign.reset();
     }

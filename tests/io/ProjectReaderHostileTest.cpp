@@ -218,6 +218,28 @@ TEST(ProjectHostile, LongStoredNameIsRejectedBeforeReadingOn)
     EXPECT_FALSE(f.allocationRefused);
 }
 
+TEST(ProjectHostile, DamagedGridRecordIsTakenAsNone)
+{
+    // Found by fuzzing: stored rows and columns overflowed the grid's counts.
+    for (int32_t rows : {0, -4, 673720360, 1025}) {
+        ProjectLoad f;
+        ProjectBuild b = smallProject(true, 53, 2, 2);
+        std::memcpy(b.grid.data() + 4, &rows, 4);
+        std::memcpy(b.grid.data() + 8, &rows, 4);
+        ASSERT_EQ(f.load(b), 0) << rows;
+        EXPECT_EQ(f.panorama().gridAlign.rows, 1) << rows;
+        EXPECT_EQ(f.panorama().gridAlign.columns, 1) << rows;
+    }
+    ProjectLoad f;
+    ProjectBuild b = smallProject(true, 53, 2, 2);
+    const int32_t rows = 1024, perCell = 3;
+    std::memcpy(b.grid.data() + 4, &rows, 4);
+    std::memcpy(b.grid.data() + 8, &rows, 4);
+    std::memcpy(b.grid.data() + 104, &perCell, 4);
+    ASSERT_EQ(f.load(b), 0);
+    EXPECT_EQ(f.panorama().gridAlign.rows, 1024);
+}
+
 // ---- Selected images ------------------------------------------------------
 
 TEST(ProjectHostile, OutOfRangeSelectionStopsTakingButStaysAligned)
