@@ -2,6 +2,7 @@
 // lengths that the file cannot hold, out-of-range selections, and the
 // result sections that a save level does or does not carry.
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -238,6 +239,20 @@ TEST(ProjectHostile, DamagedGridRecordIsTakenAsNone)
     std::memcpy(b.grid.data() + 104, &perCell, 4);
     ASSERT_EQ(f.load(b), 0);
     EXPECT_EQ(f.panorama().gridAlign.rows, 1024);
+}
+
+TEST(ProjectHostile, DamagedOutputScaleGivesNoOutputSize)
+{
+    // Found by fuzzing: a stored scale that is not a number reached the
+    // output size's conversion to pixels.
+    ProjectLoad f;
+    ProjectBuild b = smallProject(true, 53, 2, 2);
+    b.outputScale = std::nan("");
+    ASSERT_EQ(f.load(b), 0);
+    int width = -1, height = -1;
+    f.panorama().outputSize(width, height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
 }
 
 // ---- Selected images ------------------------------------------------------
