@@ -276,8 +276,8 @@ TEST_F(ProjectRoundTrip, MultiRowAtEverySaveLevel)
             EXPECT_EQ(loaded->options.colourFactors[1], 1.25);
         }
         if (s.level == 3) {
-            EXPECT_EQ(back.renderedRange.extent[1], 300.0);
-            EXPECT_EQ(back.renderedRange.extent[2], -40.0);
+            EXPECT_EQ(double(back.renderedRange.extent[1]), 300.0);
+            EXPECT_EQ(double(back.renderedRange.extent[2]), -40.0);
             EXPECT_EQ(loaded->options.completionColor, 0x102030);
         }
         EXPECT_EQ(back.hotspots->items.size(), s.hotspot ? 1u : 0u);
