@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,7 +52,9 @@ bool ReplacingFile::open(const std::wstring& file)
             if (::stat(target.c_str(), &st) != 0)
                 return false;
         }
-        if (!S_ISREG(st.st_mode))
+        // A write-protected file stays protected: replacing it by a rename
+        // would go round the protection.
+        if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
             return false;
         mode = static_cast<uint32_t>(st.st_mode & 07777);
     } else if (errno == ENOENT) {

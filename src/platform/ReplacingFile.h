@@ -26,7 +26,8 @@ public:
 
     // Resolves `target`, notes the mode the file is to get and creates the
     // temporary file. False, leaving nothing behind, when the target is no
-    // regular file, its folder does not exist or the file cannot be made.
+    // regular file, it is write-protected, its folder does not exist or the
+    // file cannot be made.
     bool open(const std::wstring& target);
     // The temporary file's descriptor while open, else -1.
     int fd() const { return fd_; }

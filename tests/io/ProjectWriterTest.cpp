@@ -28,6 +28,7 @@
 #include "io/ProjectPaths.h"
 #include "io/ProjectStream.h"
 #include "io/ProjectThumbnail.h"
+#include "matching/MatchingImgPair.h"
 #include "panorama/HotspotSet.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
@@ -335,6 +336,78 @@ TEST_F(ProjectWriting, MultiRowSaveLevelsEndTheirFiles)
     ASSERT_GT(bytes.size(), tail.size() + 4);
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
     EXPECT_EQ(valueAt<int32_t>(bytes, bytes.size() - tail.size() - 4), 0);
+}
+
+// An aligned multi-row document: every section of level 2 in order, with the
+// stack numbers in the image entries, the grid block, the pairs and the
+// selected images' positions (0 for one that is not in the list).
+TEST_F(ProjectWriting, MultiRowAlignedBodyHoldsEverySectionInOrder)
+{
+    auto doc = document(2);
+    auto& panorama = static_cast<vdr::PanoramaMultiRow&>(*doc->panorama);
+    doc->state.stage = 10;
+    doc->state.flags = 0x55;
+    doc->state.hdrKind = 2;
+    doc->options.detectionQuality = 3;
+    panorama.gridAlign.rows = 4;
+    panorama.gridAlign.columns = 9;
+    for (int32_t i = 0; i < 3; ++i) {
+        vdr::InputImage* input = image(folder + L"m" + std::to_wstring(i) + L".tif", 20, 10);
+        input->stackIndex = i == 2 ? -1 : 0;
+        input->stackMember = i;
+        input->geometry.fieldOfView = 50.0 + i;
+        input->geometry.yaw = 10.0 * i;
+        panorama.images.append(input);
+    }
+    auto pair = std::make_unique<vdr::MatchingImgPair>();
+    pair->index1 = 0;
+    pair->index2 = 1;
+    pair->addControlPoint(1.0, 2.0, 3.0, 4.0, false, 0);
+    pair->addControlPoint(5.0, 6.0, 7.0, 8.0, true, 0);
+    panorama.imageMatch.pairs.append(std::move(pair));
+    panorama.selectedImages.append(panorama.images[2]);
+    panorama.selectedImages.append(panorama.images[0]);
+    auto* stranger = new vdr::InputImage();
+    panorama.selectedImages.append(stranger);
+    ASSERT_TRUE(vdr::saveProject(projectPath(), doc.get()));
+    const std::string bytes = fileBytes(projectPath());
+    EXPECT_EQ(static_cast<uint8_t>(bytes[5]), vdr::kSaveLevelAligned);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 12), 3);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 16 + 4), 2);     // stateWordA in the format block
+    EXPECT_EQ(valueAt<int32_t>(bytes, 16 + 256), 0x55); // stateWordB
+
+    size_t offset = 16 + 256 + 4 + 135 + 48 + 32 + 4 + 72 + 12;
+    uint8_t grid[vdr::kGridBlockSize];
+    vdr::encodeGridBlock(panorama.gridAlign, grid);
+    EXPECT_EQ(bytes.substr(offset, sizeof grid), std::string(reinterpret_cast<const char*>(grid), sizeof grid));
+    offset += sizeof grid;
+    offset += sizeOf([&](std::ostream& out) { vdr::writeProjectThumbnail(out, panorama); });
+    offset += sizeOf([&](std::ostream& out) { doc->outputSettings.write(out); }) + 28;
+    for (int32_t i = 0; i < 3; ++i) {
+        offset += std::string("m0.tif").size() + 1 + 9;
+        EXPECT_EQ(valueAt<int32_t>(bytes, offset), i == 2 ? -1 : 0) << i;
+        EXPECT_EQ(valueAt<int32_t>(bytes, offset + 4), i) << i;
+        offset += 8;
+    }
+    offset += 3 * 32;
+    EXPECT_EQ(valueAt<int32_t>(bytes, offset), 3); // detectionQuality
+    offset += 4 + 128 + 3 * 4 + 3 * 24 + toneBytes(*doc);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(valueAt<double>(bytes, offset), 50.0 + i) << i;
+        EXPECT_EQ(valueAt<double>(bytes, offset + 8), 10.0 * i) << i;
+        offset += 32 + 84;
+    }
+    EXPECT_EQ(valueAt<int32_t>(bytes, offset), 1);
+    offset += 4 + sizeOf([&](std::ostream& out) { panorama.imageMatch.pairs[0]->write(out); });
+    EXPECT_EQ(valueAt<int32_t>(bytes, offset), 3);
+    EXPECT_EQ(valueAt<int32_t>(bytes, offset + 4), 2);
+    EXPECT_EQ(valueAt<int32_t>(bytes, offset + 8), 0);
+    EXPECT_EQ(valueAt<int32_t>(bytes, offset + 12), 0);
+    offset += 16 + 10;
+    for (int32_t i = 0; i < 3; ++i)
+        offset += sizeOf([&](std::ostream& out) { panorama.images[i]->geometry.writeExposure(out); });
+    offset += 26 + 4;
+    EXPECT_EQ(bytes.size(), offset);
 }
 
 TEST_F(ProjectWriting, SingleRowResultGeometryIsFixedPoint)

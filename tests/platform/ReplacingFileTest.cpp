@@ -1,0 +1,100 @@
+#include "platform/ReplacingFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/FileStreamBuffer.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplacingFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = vdr::platform::toNativePath(vdr::platform::userTempFolder()) + "replacing-" +
+                 std::to_string(::getpid()) + "/";
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    std::wstring path(const std::string& name) const { return vdr::platform::fromNativePath(folder + name); }
+    std::string contents(const std::string& name) const
+    {
+        std::ifstream in(folder + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {})); }
+
+    std::string folder;
+};
+
+TEST_F(ReplacingFiles, WhatIsNoRegularFileIsNotReplaced)
+{
+    fs::create_directories(folder + "sub");
+    ASSERT_EQ(::symlink("nowhere", (folder + "dangling").c_str()), 0);
+    for (const char* name : {"sub", "dangling", "missing/file"}) {
+        vdr::platform::ReplacingFile file;
+        EXPECT_FALSE(file.open(path(name))) << name;
+        EXPECT_EQ(file.fd(), -1) << name;
+    }
+    EXPECT_EQ(entries(), 2u);
+}
+
+TEST_F(ReplacingFiles, AWriteProtectedFileIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "write protection does not hold for root";
+    {
+        std::ofstream(folder + "ro") << "kept";
+    }
+    ASSERT_EQ(::chmod((folder + "ro").c_str(), 0444), 0);
+    vdr::platform::ReplacingFile file;
+    EXPECT_FALSE(file.open(path("ro")));
+    EXPECT_EQ(contents("ro"), "kept");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(ReplacingFiles, CommitReplacesAndDiscardLeavesTheOldFile)
+{
+    {
+        std::ofstream(folder + "f") << "old";
+    }
+    {
+        vdr::platform::ReplacingFile file;
+        ASSERT_TRUE(file.open(path("f")));
+        EXPECT_NE(file.temporaryPath(), path("f"));
+        ASSERT_TRUE(vdr::platform::writeFully(file.fd(), "new", 3));
+        // Not committed: gone with the object.
+    }
+    EXPECT_EQ(contents("f"), "old");
+    EXPECT_EQ(entries(), 1u);
+
+    vdr::platform::ReplacingFile file;
+    ASSERT_TRUE(file.open(path("f")));
+    {
+        vdr::platform::FileOutputBuffer buffer(file.fd(), 4);
+        std::ostream out(&buffer);
+        out << "replaced by a stream longer than its buffer";
+        out.flush();
+        EXPECT_TRUE(out.good());
+        EXPECT_TRUE(buffer.good());
+    }
+    EXPECT_TRUE(file.commit());
+    EXPECT_EQ(contents("f"), "replaced by a stream longer than its buffer");
+    EXPECT_EQ(entries(), 1u);
+    EXPECT_FALSE(file.commit()); // nothing open any more
+}
+
+} // namespace
