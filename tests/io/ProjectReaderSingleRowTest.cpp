@@ -11,6 +11,7 @@
 
 #include "image/PanoImage.h"
 #include "panorama/PanoramaSingleRow.h"
+#include "registration/SingleRowExposure.h"
 
 #include "ProjectLoadFixture.h"
 
@@ -146,6 +147,29 @@ TEST(ProjectSingleRowRestoration, HugeOldToneExposureSaturates)
     EXPECT_EQ(f.load(b), 0);
     ASSERT_NE(f.panorama().images[0]->geometry.correction(), nullptr);
     EXPECT_TRUE(std::isfinite(f.panorama().images[0]->geometry.correction()->exposureScale));
+}
+
+TEST(ProjectSingleRowRestoration, DamagedLevelsPercentIsBounded)
+{
+    // Found by fuzzing: the layout's stored levels percentage reached an
+    // int conversion out of range.
+    ProjectLoad f;
+    ProjectBuild b = smallProject(false, 53, 2, 2);
+    b.layout.layoutValueB = -5.48612e+303;
+    b.layout.autoCorrectExposure = 1;
+    EXPECT_EQ(f.load(b), 0);
+    vdr::ExposureSettings settings;
+    settings.levelsEnabled = true;
+    settings.blackLevel = 10;
+    settings.whiteLevel = 200;
+    settings.levelsPercent = 100.0;
+    const vdr::LevelsRange full = vdr::levelsRange(settings);
+    settings.levelsPercent = 1e300;
+    EXPECT_EQ(vdr::levelsRange(settings).top, full.top);
+    settings.levelsPercent = std::nan("");
+    EXPECT_EQ(vdr::levelsRange(settings).outBlack, full.outBlack);
+    settings.levelsPercent = -1e300;
+    EXPECT_EQ(vdr::levelsRange(settings).outBlack, 0);
 }
 
 } // namespace
