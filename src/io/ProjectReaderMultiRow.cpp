@@ -1,6 +1,5 @@
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "app/AppSettings.h"
 #include "io/ProjectDocument.h"

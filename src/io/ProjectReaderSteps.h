@@ -94,8 +94,6 @@ public:
 
 // The loaded images as a count (they are never more than an int32 holds).
 int32_t imageCount(const PanoramaBase& panorama);
-// The three values of one pair of a single-row panorama's result and the
-// tilt flip of old multi-row ranges are converted in the body readers.
 
 } // namespace projectread
 } // namespace vdr
