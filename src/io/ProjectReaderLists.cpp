@@ -13,8 +13,6 @@
 
 namespace vdr::projectread {
 
-const testing::ProjectLoadHooks& loadHooks();
-
 int32_t decodeSrBarrelMode(int32_t code)
 {
     if (code == 2)

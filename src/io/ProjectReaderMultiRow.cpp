@@ -14,14 +14,6 @@
 
 namespace vdr {
 
-namespace projectread {
-const testing::ProjectLoadHooks& loadHooks();
-bool readHotspotList(BodyReader& r);
-bool readGraphicList(BodyReader& r);
-void readCarriedValues(BodyReader& r);
-int32_t decodeSrBarrelMode(int32_t code);
-} // namespace projectread
-
 namespace {
 
 using namespace projectread;

@@ -17,15 +17,6 @@
 
 namespace vdr {
 
-namespace projectread {
-const testing::ProjectLoadHooks& loadHooks();
-bool readHotspotList(BodyReader& r);
-bool readGraphicList(BodyReader& r);
-void readCarriedValuesA(BodyReader& r);
-void readCarriedValuesB(BodyReader& r);
-int32_t decodeSrBarrelMode(int32_t code);
-} // namespace projectread
-
 namespace {
 
 using namespace projectread;
