@@ -477,6 +477,7 @@ int SingleRowBody::stitchRestoration()
     }
 
     const int32_t n = imageCount(pano);
+    const PanoImage* previous = nullptr;
     for (InputImage* image : pano.images) {
         int32_t x = 0, y = 0;
         r.get(x);
@@ -485,10 +486,19 @@ int SingleRowBody::stitchRestoration()
             return kProjectFaulty;
         if (!image || !image->workImage)
             return kProjectFaulty;
+        // An image overlaps and is offset against its neighbour by at most
+        // both their sizes; anything beyond is a damaged file, and would
+        // overflow the canvas arithmetic.
+        PanoImage& work = *image->workImage;
+        const int64_t widths = int64_t{work.width} + (previous ? previous->width : 0);
+        const int64_t heights = int64_t{work.height} + (previous ? previous->height : 0);
+        if (x < -widths || x > widths || y < -heights || y > heights)
+            return kProjectFaulty;
         // The stored overlap already holds the columns its cuts removed;
         // a loaded image has none cut.
-        image->workImage->overlapWidth = x;
-        image->workImage->offsetY = y;
+        work.overlapWidth = x;
+        work.offsetY = y;
+        previous = &work;
     }
 
     if (v >= 22) {

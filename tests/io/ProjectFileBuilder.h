@@ -62,7 +62,7 @@ struct BuiltGeometry {
     double geometry[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     int32_t optimizeFlags = 7;
     int32_t words[3] = {1, 2, 3};
-    int32_t placementX = 100, placementY = 20; // single-row only
+    int32_t placementX = 2, placementY = 1; // single-row only
     BuiltToneRecord tone;                      // files before 42
 };
 

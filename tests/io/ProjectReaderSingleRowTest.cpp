@@ -40,7 +40,7 @@ TEST(ProjectSingleRowRestoration, StoredPairDataIsHandedToTheStitch)
     b.pairBlends = {{{5, 40}}, {{6, 41}}};
     b.geometry.resize(3);
     for (int i = 0; i < 3; ++i) {
-        b.geometry[i].placementX = 100 + i;
+        b.geometry[i].placementX = 1 + i;
         b.geometry[i].placementY = -i;
     }
     ASSERT_EQ(f.load(b), 0);
@@ -59,7 +59,7 @@ TEST(ProjectSingleRowRestoration, StoredPairDataIsHandedToTheStitch)
     EXPECT_EQ(blend[0], 6);
     EXPECT_EQ(blend[1], 41);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(f.panorama().images[i]->workImage->overlapWidth, 100 + i);
+        EXPECT_EQ(f.panorama().images[i]->workImage->overlapWidth, 1 + i);
         EXPECT_EQ(f.panorama().images[i]->workImage->offsetY, -i);
     }
 }
@@ -72,7 +72,7 @@ TEST(ProjectSingleRowRestoration, FullCircleRebuildsTheClosingImage)
     b.extraImages = 1; // the sections of all images hold the closing image too
     b.geometry.resize(4);
     for (int i = 0; i < 4; ++i)
-        b.geometry[i].placementX = 50 + i;
+        b.geometry[i].placementX = 1 + i;
     ASSERT_EQ(f.load(b), 0);
     auto& images = f.panorama().images;
     ASSERT_EQ(images.size(), 4u);
@@ -85,7 +85,7 @@ TEST(ProjectSingleRowRestoration, FullCircleRebuildsTheClosingImage)
     // never removes the other's files.
     EXPECT_TRUE(closing.image->sourceInfo.workFile.path.empty());
     EXPECT_TRUE(closing.image->sourceInfo.singleRowFile.path.empty());
-    EXPECT_EQ(closing.workImage->overlapWidth, 53);
+    EXPECT_EQ(closing.workImage->overlapWidth, 4);
     EXPECT_EQ(closing.image->width, first.image->width);
     ASSERT_EQ(f.stitches.size(), 1u);
     EXPECT_TRUE(f.stitches[0].fullCircle);
@@ -147,6 +147,24 @@ TEST(ProjectSingleRowRestoration, HugeOldToneExposureSaturates)
     EXPECT_EQ(f.load(b), 0);
     ASSERT_NE(f.panorama().images[0]->geometry.correction(), nullptr);
     EXPECT_TRUE(std::isfinite(f.panorama().images[0]->geometry.correction()->exposureScale));
+}
+
+TEST(ProjectSingleRowRestoration, RowPlacementBeyondItsImagesIsFaulty)
+{
+    // Found by fuzzing: stored placements summed past the int range in the
+    // canvas size. Images of 4 x 3 and 5 x 4 pixels.
+    struct Case {
+        int32_t x, y;
+        int code;
+    };
+    for (const Case& c : {Case{9, 0, 0}, Case{-9, 7, 0}, Case{10, 0, 5}, Case{0, -8, 5}, Case{1715462963, 0, 5}}) {
+        ProjectLoad f;
+        ProjectBuild b = smallProject(false, 53, 2, 2);
+        b.geometry.resize(2);
+        b.geometry[1].placementX = c.x;
+        b.geometry[1].placementY = c.y;
+        EXPECT_EQ(f.load(b), c.code) << c.x << ", " << c.y;
+    }
 }
 
 TEST(ProjectSingleRowRestoration, DamagedLevelsPercentIsBounded)
