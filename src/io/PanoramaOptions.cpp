@@ -1,6 +1,7 @@
 #include "io/PanoramaOptions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <istream>
 
 #include "app/AppSettings.h"
@@ -121,8 +122,9 @@ void applyFilmType(LayoutGroup& layout)
     case 3: layout.filmWidth = 30.2; layout.filmHeight = 16.7; break;
     case 4: layout.filmWidth = 25.2; layout.filmHeight = 16.7; break;
     case 5:
-        layout.filmWidth = std::clamp(layout.filmWidth, 2.0, 100.0);
-        layout.filmHeight = std::clamp(layout.filmHeight, 2.0, 100.0);
+        // A size that is not a number counts as too small.
+        layout.filmWidth = std::isnan(layout.filmWidth) ? 2.0 : std::clamp(layout.filmWidth, 2.0, 100.0);
+        layout.filmHeight = std::isnan(layout.filmHeight) ? 2.0 : std::clamp(layout.filmHeight, 2.0, 100.0);
         break;
     default: break;
     }

@@ -7,10 +7,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
+#include "matching/CandidateInsertion.h"
 #include "matching/KdTree.h"
 #include "panorama/InputImage.h"
 #include "panorama/RegistrationConfig.h"
@@ -164,44 +166,7 @@ bool insertCandidate(Keypoint* p, double d, KeypointCandidate* slots, int32_t k)
 
 bool insertCandidate(Keypoint* p, int32_t image, double d, KeypointCandidate* slots, int32_t k)
 {
-    int32_t remembered = -1;
-    for (int32_t j = 0; j < k; ++j) {
-        KeypointCandidate& slot = slots[j];
-        if (slot.match == p)
-            return false;
-        if (!slot.match) {
-            slot.match = p;
-            slot.matchImage = image;
-            slot.distance = d;
-            slot.ratio = 0.0;
-            return true;
-        }
-        if (slot.matchImage == image) {
-            const double c = slot.distance;
-            if (d >= c) {
-                if (d > 0.00001 && slot.ratio < c / d) {
-                    slot.ratio = c / d;
-                    return true;
-                }
-                return false;
-            }
-            if (c > 0.00001)
-                slot.ratio = d / c;
-            slot.match = p;
-            slot.distance = d;
-            return true;
-        }
-        if (slot.distance > d && (remembered < 0 || slot.distance > slots[remembered].distance))
-            remembered = j;
-    }
-    if (remembered < 0)
-        return false;
-    KeypointCandidate& slot = slots[remembered];
-    slot.match = p;
-    slot.matchImage = image;
-    slot.distance = d;
-    slot.ratio = 0.0;
-    return true;
+    return insertCandidateInto(p, image, d, slots, k);
 }
 
 void resetCandidates(const InputImages& images)
@@ -308,11 +273,27 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
     const size_t perChunk =
         chunks > 0 ? (queries.size() + static_cast<size_t>(chunks) - 1) / static_cast<size_t>(chunks) : 0;
     std::atomic<int64_t> leaves{0};
+    const size_t capacity = tree.queueCapacity(budget);
+    // The branch queues of one worker, made on its first chunk and left
+    // uninitialised: a query touches only the front of its queue, so the
+    // pages of the rarely reached rest are never touched at all.
+    std::vector<std::unique_ptr<KdBranch[]>> slotQueues(static_cast<size_t>(ThreadPool::workerSlotCount()));
     tasks.loop(
         0, chunks,
         [&](int c) {
-            const size_t capacity = tree.queueCapacity(budget);
-            std::vector<KdBranch> queues(capacity * kdSearchBatch);
+            const int slot = ThreadPool::currentWorkerSlot();
+            std::unique_ptr<KdBranch[]> spare;
+            KdBranch* queues;
+            if (slot >= 0 && static_cast<size_t>(slot) < slotQueues.size() && mayUseSlotScratch()) {
+                std::unique_ptr<KdBranch[]>& own = slotQueues[static_cast<size_t>(slot)];
+                if (!own)
+                    own = std::make_unique_for_overwrite<KdBranch[]>(capacity * kdSearchBatch);
+                queues = own.get();
+            } else {
+                // A thread outside the slot table: rare, so its queues are made on the spot.
+                spare = std::make_unique_for_overwrite<KdBranch[]>(capacity * kdSearchBatch);
+                queues = spare.get();
+            }
             int64_t counted = 0;
             const size_t first = static_cast<size_t>(c) * perChunk;
             const size_t last = std::min(queries.size(), first + perChunk);
@@ -325,7 +306,7 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
                     descriptors[i] = tree.descriptorOf(b + static_cast<size_t>(i));
                     owners[i] = queries[b + static_cast<size_t>(i)].identity;
                 }
-                counted += search(tree.view(), n, descriptors, owners, k, budget, results, queues.data(), capacity);
+                counted += search(tree.view(), n, descriptors, owners, k, budget, results, queues, capacity);
                 for (int32_t i = 0; i < n; ++i) {
                     Keypoint* q = queries[b + static_cast<size_t>(i)].point;
                     for (int32_t j = 0; j < k; ++j) {

@@ -29,10 +29,12 @@ struct KdNode {
 
 // A branch not yet taken, ordered by its distance and, among equal distances,
 // by the order of pushing: the queue hands out the closest branch pushed first.
+// Both live in one 128-bit key, high word first: a distance is never negative,
+// so its bits order like its value; the push order (unique within a search)
+// decides before the node number below it is ever compared.
 struct KdBranch {
-    double distance;
-    int32_t node;
-    uint32_t order;
+    uint64_t low;  // push order << 32 | node
+    uint64_t high; // the distance's bits
 };
 
 // The processor levels of the search loop.
@@ -93,7 +95,8 @@ public:
     // a search descends at most once per counted leaf.
     size_t queueCapacity(int32_t budget) const
     {
-        return 1 + static_cast<size_t>(budget > 0 ? budget : 1) * static_cast<size_t>(view_.depth + 1);
+        // One more for the end mark behind the last entry.
+        return 2 + static_cast<size_t>(budget > 0 ? budget : 1) * static_cast<size_t>(view_.depth + 1);
     }
     // The copy of points[i]'s descriptor inside the leaf block.
     const float* descriptorOf(size_t i) const

@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if KORVANE_KD_SIMD
 #include <emmintrin.h>
 #endif
 
+#include "matching/CandidateInsertion.h"
 #include "matching/FeatureMatch.h"
 #include "matching/KdTree.h"
 
@@ -49,6 +51,38 @@ inline float distance(const float* a, const float* b)
 #endif
 }
 
+// Distances of several pairs at once: pair j's distance into out[j] for j <
+// count. The vector form puts one pair in each lane and adds the groups of
+// all four lanes together, each lane in the order of the scalar code, which
+// spreads the sixteen dependent additions of a distance over four pairs.
+inline void distances(const float* const* a, const float* const* b, int32_t count, float* out)
+{
+#if KORVANE_KD_SIMD
+    int32_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        __m128 sum = _mm_setzero_ps();
+        for (int32_t i = 0; i < Keypoint::descriptorLength; i += 4) {
+            __m128 c0 = _mm_sub_ps(_mm_load_ps(a[j] + i), _mm_load_ps(b[j] + i));
+            __m128 c1 = _mm_sub_ps(_mm_load_ps(a[j + 1] + i), _mm_load_ps(b[j + 1] + i));
+            __m128 c2 = _mm_sub_ps(_mm_load_ps(a[j + 2] + i), _mm_load_ps(b[j + 2] + i));
+            __m128 c3 = _mm_sub_ps(_mm_load_ps(a[j + 3] + i), _mm_load_ps(b[j + 3] + i));
+            // Lanes were components; now lane l holds pair j + l.
+            _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+            const __m128 group = _mm_add_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, c0), _mm_mul_ps(c1, c1)), _mm_mul_ps(c2, c2)),
+                _mm_mul_ps(c3, c3));
+            sum = _mm_add_ps(sum, group);
+        }
+        _mm_storeu_ps(out + j, _mm_sqrt_ps(sum));
+    }
+    for (; j < count; ++j)
+        out[j] = distance(a[j], b[j]);
+#else
+    for (int32_t j = 0; j < count; ++j)
+        out[j] = distance(a[j], b[j]);
+#endif
+}
+
 inline bool isLeaf(const KdNode& node)
 {
     return node.component < 0;
@@ -66,10 +100,37 @@ inline double larger(double a, double b)
 
 // The queue hands out the smallest distance, among equal distances the
 // branch pushed first: a heap on (distance, order) yields exactly the order
-// of a list kept sorted by distance with new entries behind equal ones.
+// of a list kept sorted by distance with new entries behind equal ones. The
+// comparison of the two 128-bit keys needs no branch.
+__extension__ using BranchKey = unsigned __int128;
+
+inline BranchKey keyOf(const KdBranch& b)
+{
+    return static_cast<BranchKey>(b.high) << 64 | b.low;
+}
+
 inline bool before(const KdBranch& a, const KdBranch& b)
 {
-    return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
+    return keyOf(a) < keyOf(b);
+}
+
+inline KdBranch makeBranch(double distance, int32_t node, uint32_t order)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &distance, sizeof bits);
+    return KdBranch{static_cast<uint64_t>(order) << 32 | static_cast<uint32_t>(node), bits};
+}
+
+inline int32_t branchNode(const KdBranch& b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(b.low));
+}
+
+// Behind the last entry of a heap of `size`: after every key, so that a
+// missing right child never wins.
+inline void markEnd(KdBranch* heap, int32_t size)
+{
+    heap[size] = KdBranch{~uint64_t{0}, ~uint64_t{0}};
 }
 
 inline void pushBranch(KdBranch* heap, int32_t& size, const KdBranch& branch)
@@ -85,21 +146,26 @@ inline void pushBranch(KdBranch* heap, int32_t& size, const KdBranch& branch)
     heap[at] = branch;
 }
 
+// Takes the first entry out: the hole it leaves moves down along the smaller
+// children to the bottom, and the last entry rises from there to its place.
+// Keys are unique, so the entries handed out are those of any other heap.
 inline KdBranch popBranch(KdBranch* heap, int32_t& size)
 {
     const KdBranch top = heap[0];
     const KdBranch last = heap[--size];
+    markEnd(heap, size);
     int32_t at = 0;
-    for (;;) {
-        int32_t child = 2 * at + 1;
-        if (child >= size)
-            break;
-        if (child + 1 < size && before(heap[child + 1], heap[child]))
-            ++child;
-        if (!before(heap[child], last))
-            break;
+    for (int32_t child = 1; child < size; child = 2 * at + 1) {
+        child += before(heap[child + 1], heap[child]) ? 1 : 0;
         heap[at] = heap[child];
         at = child;
+    }
+    while (at > 0) {
+        const int32_t parent = (at - 1) / 2;
+        if (!before(last, heap[parent]))
+            break;
+        heap[at] = heap[parent];
+        at = parent;
     }
     if (size > 0)
         heap[at] = last;
@@ -135,10 +201,12 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     if (tree.nodeCount == 0 || count <= 0)
         return 0;
     const KdNode* nodes = tree.nodes;
+    auto descriptorOf = [&](const KdNode& leaf) {
+        return tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength;
+    };
     // leaf: a leaf node of another image than the query's.
-    auto offer = [&](const QueryState& q, const KdNode& leaf) {
-        const float* d = tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength;
-        insertCandidate(tree.leafPoint[leaf.right], leafImage(leaf), distance(q.query, d), q.results, k);
+    auto offer = [&](const QueryState& q, const KdNode& leaf, float d) {
+        insertCandidateInto(tree.leafPoint[leaf.right], leafImage(leaf), d, q.results, k);
     };
     constexpr int32_t batch = kdSearchBatch;
     QueryState states[batch];
@@ -149,7 +217,7 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     if (isLeaf(nodes[0])) {
         for (int32_t i = 0; i < n; ++i)
             if (leafImage(nodes[0]) != states[i].ownImage)
-                offer(states[i], nodes[0]);
+                offer(states[i], nodes[0], distance(states[i].query, descriptorOf(nodes[0])));
         return 0;
     }
     const double ratio = tree.ratioThreshold;
@@ -157,24 +225,39 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     for (int32_t i = 0; i < n; ++i) {
         QueryState& q = states[i];
         pushBranch(q.queue, q.size,
-                   KdBranch{std::fabs(static_cast<double>(q.query[nodes[0].component]) -
-                                      static_cast<double>(nodes[0].split)),
-                            0, q.pushed++});
+                   makeBranch(std::fabs(static_cast<double>(q.query[nodes[0].component]) -
+                                        static_cast<double>(nodes[0].split)),
+                              0, q.pushed++));
     }
     // The queries advance in turns, one descent each, and a leaf's distance
     // is taken on the query's next turn: by then its descriptor, prefetched
     // at the end of the descent, is in the cache. Each query still runs its
     // own steps in their order, so its candidates are those of a search alone.
+    // The distances of the leaves a round will offer are taken together at
+    // its start; they depend on nothing the round changes.
     int32_t active = n;
     int32_t total = 0;
+    float leafDistances[batch];
     while (active > 0) {
+        const float* pairQueries[batch];
+        const float* pairLeaves[batch];
+        int32_t pairs = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const QueryState& q = states[i];
+            if (!q.done && q.leaf >= 0 && leafImage(nodes[q.leaf]) != q.ownImage) {
+                pairQueries[pairs] = q.query;
+                pairLeaves[pairs++] = descriptorOf(nodes[q.leaf]);
+            }
+        }
+        distances(pairQueries, pairLeaves, pairs, leafDistances);
+        int32_t pair = 0;
         for (int32_t i = 0; i < n; ++i) {
             QueryState& q = states[i];
             if (q.done)
                 continue;
             if (q.leaf >= 0) {
                 if (leafImage(nodes[q.leaf]) != q.ownImage)
-                    offer(q, nodes[q.leaf]);
+                    offer(q, nodes[q.leaf], leafDistances[pair++]);
                 q.leaf = -1;
                 if (++q.checks >= budget) {
                     q.done = true;
@@ -187,7 +270,7 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 --active;
                 continue;
             }
-            int32_t node = popBranch(q.queue, q.size).node;
+            int32_t node = branchNode(popBranch(q.queue, q.size));
             double largest = 0.0;
             for (int32_t j = 0; j < k; ++j)
                 largest = larger(largest, q.results[j].distance);
@@ -198,11 +281,11 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 const double s = at.split;
                 if (v > s) {
                     if (v - s <= bound)
-                        pushBranch(q.queue, q.size, KdBranch{std::fabs(v - s), node + 1, q.pushed++});
+                        pushBranch(q.queue, q.size, makeBranch(std::fabs(v - s), node + 1, q.pushed++));
                     node = at.right;
                 } else {
                     if (s - v < bound)
-                        pushBranch(q.queue, q.size, KdBranch{std::fabs(v - s), at.right, q.pushed++});
+                        pushBranch(q.queue, q.size, makeBranch(std::fabs(v - s), at.right, q.pushed++));
                     node = node + 1;
                 }
             }
@@ -211,13 +294,13 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
             q.leaf = node;
             const KdNode& leaf = nodes[node];
             if (leafImage(leaf) != q.ownImage) {
-                const float* d = tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength;
+                const float* d = descriptorOf(leaf);
                 for (int32_t line = 0; line < 4; ++line)
                     prefetch(d + 16 * line);
                 prefetch(tree.leafPoint + leaf.right);
             }
             if (q.size > 0)
-                prefetch(nodes + q.queue[0].node);
+                prefetch(nodes + branchNode(q.queue[0]));
         }
     }
     for (int32_t i = 0; i < n; ++i)

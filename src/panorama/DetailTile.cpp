@@ -65,12 +65,15 @@ StoredPairStatus readStoredPairData(const std::vector<const uint8_t*>* offsets,
 }
 
 void buildOffsetField(std::vector<float>& field, int32_t ow, int32_t oh, const std::vector<DetailTile>& tiles,
-                      bool forLeft)
+                      bool forLeft, const std::function<void(size_t)>& afterTile)
 {
     field.assign(size_t(std::max(ow, 0)) * size_t(std::max(oh, 0)) * 2, 0.0f);
     if (ow <= 0 || oh <= 0)
         return;
-    for (const DetailTile& t : tiles) {
+    for (size_t index = 0; index < tiles.size(); ++index) {
+        if (afterTile && index > 0)
+            afterTile(index - 1);
+        const DetailTile& t = tiles[index];
         const int32_t tw = t.x1 - t.x0;
         const int32_t th = t.y1 - t.y0;
         if (tw <= 0 || th <= 0)
@@ -99,6 +102,8 @@ void buildOffsetField(std::vector<float>& field, int32_t ow, int32_t oh, const s
             }
         }
     }
+    if (afterTile && !tiles.empty())
+        afterTile(tiles.size() - 1);
 }
 
 } // namespace vdr::singlerow

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vdr::singlerow {
@@ -52,7 +53,9 @@ StoredPairStatus readStoredPairData(const std::vector<const uint8_t*>* offsets,
 // one tile size (held at 1 towards an overlap edge it touches), ramped
 // across the overlap so that the left image moves by c / overlapWidth of
 // the displacement at column c and the right image by the rest, the other way.
+// afterTile, when given, is called with each tile's index once it is added.
 void buildOffsetField(std::vector<float>& field, int32_t overlapWidth, int32_t overlapHeight,
-                      const std::vector<DetailTile>& tiles, bool forLeft);
+                      const std::vector<DetailTile>& tiles, bool forLeft,
+                      const std::function<void(size_t)>& afterTile = {});
 
 } // namespace vdr::singlerow

@@ -6,9 +6,9 @@
 
 namespace vdr::singlerow {
 
-PairDetails::PairDetails(PanoImage* leftImage, PanoImage* rightImage, bool multiBandBlend, int32_t index,
+PairDetails::PairDetails(PanoImage* leftImage, PanoImage* rightImage, bool multiBandFlag, int32_t index,
                          int32_t last)
-    : left(leftImage), right(rightImage), multiBand(multiBandBlend), pairIndex(index), lastIndex(last)
+    : left(leftImage), right(rightImage), multiBand(multiBandFlag), pairIndex(index), lastIndex(last)
 {
     reset();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "color/ImageHistogram.h"
+#include "panorama/BitMask.h"
 #include "panorama/DetailTile.h"
 
 namespace vdr {
@@ -16,6 +17,10 @@ class PanoImage;
 }
 
 namespace vdr::singlerow {
+
+// Fills the image's kernel table for its interpolation mode (cubic when it
+// has none) unless it already is; samplers of several threads share it.
+void prepareSampling(PanoImage& image);
 
 class PairDetails {
 public:
@@ -36,6 +41,50 @@ public:
     // Makes `tile` the only selected tile; a negative index changes nothing.
     void addSelectedTile(int32_t tile);
     bool isTileSelected(int32_t tile) const;
+
+    // ---- Detail search and warps.
+
+    // Searches the tiles of the overlap (recursive halving, a coarse search
+    // per half and a fine one per leaf) and clears the right image's
+    // overlapBlended. A failed allocation ends the search; the tiles found
+    // so far stay. report: progress by finished leaves.
+    bool computeTiles(bool report);
+    // The pair's offset field for one side (overlapWidth x overlapHeight
+    // cells of dx, dy).
+    void buildOffsetField(std::vector<float>& field, bool forLeft, bool report) const;
+    // Resamples image's overlap region through the field into out (made
+    // here, the overlap's size) and back into the image.
+    bool warpStrip(PanoImage& image, std::unique_ptr<PanoImage>& out, const std::vector<float>& field,
+                   bool isLeft, bool report);
+    // Warps both overlaps, measures the strips and blends the overlap; only
+    // when the right image is not overlapBlended, which it then is.
+    bool applyDetails();
+    // The warps and the measurement alone, without progress.
+    bool applyDetailsQuiet();
+    // Warps both overlaps (with progress) and keeps the strips for the
+    // interactive blend.
+    bool prepareBlendStrips();
+    // Copies the kept strips back into both images and blends again.
+    bool restoreStrip();
+    // Whether the blend runs over several frequency bands with a seam
+    // search: only for ranges wider than 24 columns.
+    bool multiBandBlend() const { return multiBand && blendEnd - blendStart > 24; }
+    // Blends the overlap inside the blend range and empties the parts of
+    // either image's overlap outside it.
+    bool blendOverlap();
+    // Fills both strip histograms from the positions where neither strip is
+    // empty.
+    bool measureStrips(const PanoImage& leftWarped, const PanoImage& rightWarped);
+
+    // ---- Tile editing.
+
+    // Saves the right image's overlap, draws every tile's comparison into it
+    // and marks the left image's overlap; endTileEdit undoes both and
+    // applies the (edited) tiles.
+    bool beginTileEdit();
+    bool endTileEdit();
+    // Draws tile t's comparison of the two images into the right image.
+    void renderTileOverlay(uint32_t t);
 
     std::vector<DetailTile> tiles;
     std::vector<DetailTile> savedTiles;
@@ -60,6 +109,19 @@ public:
     std::unique_ptr<PanoImage> rightStrip;
     int32_t pairIndex = 0;
     int32_t lastIndex = 0;
+    // The seam of the last blend: one bit per pixel of the blend range (set:
+    // the left image's), its first column at seamColumn of the overlap.
+    std::unique_ptr<BitMask> seamMask;
+    int32_t seamColumn = 0;
+
+private:
+    struct SearchContext;
+    void subdivide(SearchContext& search, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t dx, int32_t dy,
+                   int32_t step, int32_t level);
+    void refineRegion(SearchContext& search, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t dx,
+                      int32_t dy, int32_t level, bool wide);
+    void refineTile(SearchContext& search, DetailTile& tile, int32_t step);
+    bool warpBoth(std::unique_ptr<PanoImage>& leftOut, std::unique_ptr<PanoImage>& rightOut, bool report);
 };
 
 } // namespace vdr::singlerow

@@ -72,25 +72,7 @@ bool PanoramaSingleRow::buildPairs()
     state->stage = 7;
     if (images.size() < 2)
         return false;
-    const int32_t last = int32_t(images.size()) - 1;
-    if (pairs.empty()) {
-        for (int32_t i = 0; i < last; ++i)
-            pairs.push_back(std::make_unique<PairDetails>(workOf(images[size_t(i)]), workOf(images[size_t(i) + 1]),
-                                                          options->multiBandBlending, i, last));
-        return true;
-    }
-    for (size_t i = 0; i < pairs.size() && i + 1 < images.size(); ++i) {
-        if (uiIsCancelled())
-            return false;
-        PairDetails& pair = *pairs[i];
-        const PanoImage* right = workOf(images[i + 1]);
-        if (right && (pair.storedOverlapWidth != right->overlapWidth || pair.storedOffsetY != right->offsetY)) {
-            pair.tiles.clear();
-            pair.savedStrip.reset();
-            pair.reset();
-        }
-    }
-    return true;
+    return refreshPairs();
 }
 
 bool PanoramaSingleRow::backupWorkImages()
@@ -193,12 +175,6 @@ bool PanoramaSingleRow::reloadAligned(size_t index)
         if (PanoImage* next = workOf(images[index + 1]))
             next->overlapWidth += cutRight;
     return ok;
-}
-
-bool PanoramaSingleRow::reblendPairs()
-{
-    // Re-blending the pairs needs the pair records of the detail alignment.
-    return pairs.empty() && images.size() < 2;
 }
 
 bool PanoramaSingleRow::discardResultAndReblend()
@@ -319,9 +295,17 @@ bool PanoramaSingleRow::selectDetailPair(int32_t index)
     PanoImage *left, *right;
     if (!workPair(images, index, left, right))
         return false;
+    for (size_t i = 0; i < pairs.size(); ++i)
+        if (int32_t(i) != index && pairs[i] && pairs[i]->savedStrip)
+            pairs[i]->endTileEdit();
+    PairDetails* pair = size_t(index) < pairs.size() ? pairs[size_t(index)].get() : nullptr;
+    if (pair && pair->savedStrip)
+        return true;
     if (right->overlapBlended) {
         left->restoreRightOverlap(true);
         right->restoreLeftOverlap(true);
+        if (pair)
+            pair->beginTileEdit();
         right->overlapBlended = false;
     }
     return true;
@@ -329,10 +313,20 @@ bool PanoramaSingleRow::selectDetailPair(int32_t index)
 
 bool PanoramaSingleRow::selectBlendPair(int32_t index)
 {
+    for (size_t i = 0; i < pairs.size(); ++i)
+        if (int32_t(i) != index && pairs[i]) {
+            pairs[i]->leftStrip.reset();
+            pairs[i]->rightStrip.reset();
+        }
     PanoImage *left, *right;
     if (workPair(images, index, left, right)) {
         left->restoreRightOverlap(true);
         right->restoreLeftOverlap(true);
+        if (size_t(index) < pairs.size() && pairs[size_t(index)]) {
+            PairDetails& pair = *pairs[size_t(index)];
+            pair.prepareBlendStrips();
+            pair.restoreStrip();
+        }
     }
     return true;
 }
@@ -418,11 +412,6 @@ void PanoramaSingleRow::panoramaGeometry(SingleRowGeometryRecord& record)
     updateAngleRange(5);
     for (int k = 0; k < 4; ++k)
         record.range[k] = angleRange.extent[k];
-}
-
-bool PanoramaSingleRow::stitch(bool, bool, const std::vector<const char*>*, const std::vector<const char*>*, bool)
-{
-    return false;
 }
 
 bool PanoramaSingleRow::renderToFile(const std::wstring&)

@@ -79,6 +79,20 @@ public:
     // being reset.
     bool stitch(bool fullCircle, bool fromProject, const std::vector<const char*>* storedOffsets,
                 const std::vector<const char*>* storedBlendSettings, bool userAction);
+    // Stages 6 to 9 in one run: the overlaps cut, the pair records made or
+    // refreshed, the details aligned, the pairs warped and blended. One
+    // image only sets stage 9. False (the panorama reset) after a cancel or
+    // when a pair could not be aligned or blended.
+    bool alignAndBlendPairs(const std::vector<const char*>* storedOffsets,
+                            const std::vector<const char*>* storedBlendSettings);
+    // Stage 8: every pair's tiles, from its checked stored entries or its
+    // own search (stored data that fails the check is dropped and logged).
+    // False only when a pair record is missing.
+    bool AlignDetailsAll(const std::vector<const char*>* storedOffsets,
+                         const std::vector<const char*>* storedBlendSettings);
+    // Stage 9: every pair warped through its tiles, then blended one after
+    // the other. False when a warp failed or the user cancelled.
+    bool WarpNBlendAll(bool flag);
 
     // ---- Pairs (pair i is images i and i + 1).
 
@@ -165,6 +179,21 @@ private:
     // a cut image returns at full width. False when it could not be read.
     bool reloadAligned(size_t index);
     void freePairs();
+    // ---- Stitch steps.
+    // The full circle's closing copy of image 0, with records of its own.
+    bool appendClosingImage();
+    // Every work image in the working pixel type (RGBA 16-bit or 8-bit).
+    bool convertWorkImages();
+    // The aligner's run and the saved aligned images; stage 5 after it.
+    bool runAlignment(bool fromProject);
+    // Stage 10: gains back to 1, the neighbours' exposures matched and the
+    // levels set. False after a cancel.
+    bool matchExposures();
+    // The pair records made, or set up again where the overlap changed;
+    // false after a cancel.
+    bool refreshPairs();
+    // The prefix of the saved aligned images ("_wp_" set).
+    std::wstring alignedBackupPrefix() const;
 };
 
 } // namespace singlerow

@@ -260,6 +260,7 @@ TEST_F(PanoramaLoading, WorkScaleOfASingleRowPanoramaFromItsFirstImage)
         {1000, 1000, 1, 1.0},       // at the limit: 1 / sqrt(1)
         {2000, 1000, 1, 0.70710678118654752},
         {1000, 1000, 0, 0.5},       // no limit: the scale is left alone
+        {6000, 4000, 3, 0.35355339059327373}, // 24 megapixels at 3: 1 / sqrt(8)
     };
     for (const auto& c : cases) {
         TestPanorama panorama;
@@ -804,4 +805,53 @@ TEST_F(PanoramaLoading, CaptureOrderIsUnknownWhenAnImageLacksItsPixels)
     panorama.assignCaptureOrder();
     EXPECT_EQ(panorama.images[0]->captureOrder, 0);
     EXPECT_EQ(panorama.images[1]->captureOrder, 1);
+}
+
+TEST_F(PanoramaReplacing, AFullCircleReplacesTheFirstImageAndItsClosingCopyTogether)
+{
+    // The last image is the copy of the first that a full-circle stitch
+    // appends.
+    const struct {
+        size_t selected;
+        int32_t stage;
+        std::vector<bool> replaced;
+    } cases[] = {{0, 3, {true, false, true}}, {2, 3, {true, false, true}}, {1, 3, {false, true, false}},
+                 {0, 1, {true, false, false}}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        SetUp();
+        panorama->options->layout.fullCircle = 1;
+        panorama->state->stage = c.stage;
+        panorama->images[c.selected]->selected = true;
+        std::vector<std::wstring> files{file(L"circle" + std::to_wstring(n) + L".tif")};
+        const std::wstring fresh = files[0];
+        EXPECT_EQ(panorama->replaceImages(files), 1);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(pathOf(i), c.replaced[i] ? fresh : originals[i]) << i;
+        TearDown();
+        ++n;
+    }
+    SetUp();
+}
+
+TEST_F(PanoramaReplacing, FromStageFiveTheReplacedImageIsAlignedAgain)
+{
+    for (const int32_t stage : {3, 5}) {
+        SCOPED_TRACE(stage);
+        SetUp();
+        panorama->options->layout.focalSearch = 2;
+        panorama->options->focalLength = 30.0;
+        panorama->options->layout.filmWidth = 36.0;
+        panorama->options->layout.filmHeight = 24.0;
+        panorama->state->stage = stage;
+        auto fresh = std::make_unique<vdr::InputImage>(file(L"align.tif", 8, 6), nullptr, false, 0,
+                                                       &panorama->colorManagement->cms);
+        EXPECT_EQ(panorama->replaceImage(fresh.get(), 1, true, nullptr), 1);
+        // The aligner warps the single image into its strip.
+        EXPECT_EQ(panorama->images[1]->workImage->warped, stage >= 5);
+        EXPECT_FALSE(panorama->images[0]->workImage->warped);
+        TearDown();
+    }
+    SetUp();
 }

@@ -229,6 +229,32 @@ TEST(EstimateTempDiskSpace, AFailedQueryMeansNotEnough)
     vdr::setUiTempFolder(folder);
 }
 
+TEST(EstimateTempDiskSpace, TheBlendersEstimateOfThreeFifthsOfTheCanvasAndTheWorkImages)
+{
+    // Two strips side by side: the canvas is their width; the blender is
+    // planned over 60 % of it, and the work images count 3.6 times.
+    const struct {
+        int32_t w, h;
+    } cases[] = {{1000, 500}, {2000, 1000}, {3000, 1000}};
+    int32_t previous = -1;
+    for (const auto& c : cases) {
+        TestPanorama panorama;
+        addImage(panorama, c.w, c.h);
+        addImage(panorama, c.w, c.h);
+        int32_t needed = -1, freeMiB = -1;
+        int8_t drive = 0;
+        panorama.estimateTempDiskSpace(needed, freeMiB, drive);
+        const double work = 2.0 * 4.0 * c.w * c.h;
+        // At least the finest level of the pyramids (15 bytes a pixel).
+        const double levelZero = 15.0 * (2 * c.w * 60 / 100) * double(c.h);
+        EXPECT_GE(needed, int32_t((3.6 * work + levelZero) / 1048576.0) - 1) << c.w << "x" << c.h;
+        // ... and not much more than all levels of it.
+        EXPECT_LE(needed, int32_t((3.6 * work + 2.0 * levelZero) / 1048576.0) + 2) << c.w << "x" << c.h;
+        EXPECT_GT(needed, previous);
+        previous = needed;
+    }
+}
+
 TEST(UpdateHdrHistogram, TheBrightestLogBinSetsTheMaximumGain)
 {
     vdr::HdrHistogram bins;

@@ -810,6 +810,7 @@ TEST(SingleRowCameraKinds, SetTheFilmSizeTheStitchUses)
     } cases[] = {
         {5, 1.5, 1.5, 2.0, 2.0},   {5, 250.0, 250.0, 100.0, 100.0}, {5, 23.5, 15.6, 23.5, 15.6},
         {0, 1.0, 1.0, 36.0, 24.0}, {4, 1.0, 1.0, 25.2, 16.7},       {9, 7.0, 5.0, 7.0, 5.0},
+        {5, std::nan(""), 30.0, 2.0, 30.0},
     };
     for (const auto& c : cases) {
         vdr::LayoutGroup layout;

@@ -1,0 +1,60 @@
+#pragma once
+
+// The insertion of one candidate into a keypoint's slots, written once for
+// insertCandidate and for the neighbour search loops, which inline it: the
+// function has internal linkage, so each processor level's unit keeps a copy
+// built with its own flags.
+
+#include <cstdint>
+
+#include "matching/Keypoint.h"
+
+namespace vdr::KvMatching {
+
+// Walks the k slots: p itself ends the walk; an empty slot takes p; a slot
+// of p's image keeps the nearer of the two and the ratio of best to second
+// best; otherwise p replaces the farthest slot beyond d (the first of
+// equals). True when the slots changed.
+static inline bool insertCandidateInto(Keypoint* p, int32_t image, double d, KeypointCandidate* slots, int32_t k)
+{
+    int32_t remembered = -1;
+    for (int32_t j = 0; j < k; ++j) {
+        KeypointCandidate& slot = slots[j];
+        if (slot.match == p)
+            return false;
+        if (!slot.match) {
+            slot.match = p;
+            slot.matchImage = image;
+            slot.distance = d;
+            slot.ratio = 0.0;
+            return true;
+        }
+        if (slot.matchImage == image) {
+            const double c = slot.distance;
+            if (d >= c) {
+                if (d > 0.00001 && slot.ratio < c / d) {
+                    slot.ratio = c / d;
+                    return true;
+                }
+                return false;
+            }
+            if (c > 0.00001)
+                slot.ratio = d / c;
+            slot.match = p;
+            slot.distance = d;
+            return true;
+        }
+        if (slot.distance > d && (remembered < 0 || slot.distance > slots[remembered].distance))
+            remembered = j;
+    }
+    if (remembered < 0)
+        return false;
+    KeypointCandidate& slot = slots[remembered];
+    slot.match = p;
+    slot.matchImage = image;
+    slot.distance = d;
+    slot.ratio = 0.0;
+    return true;
+}
+
+} // namespace vdr::KvMatching
