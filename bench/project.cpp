@@ -2,6 +2,10 @@
 // matched pairs of 100 control points each, written through the replacing
 // file (temporary file, sync, rename) as every save is. file_bytes is the
 // size of the saved project.
+//
+// Loading it back: the body of that project read into a fresh document
+// (made outside the timing), with a fake image loader that makes each image
+// in memory at its stored size, so that the time is the reader's.
 
 #include <benchmark/benchmark.h>
 
@@ -9,10 +13,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BenchMain.h"
 #include "image/PanoImage.h"
 #include "io/ProjectDocument.h"
+#include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
 #include "matching/MatchingImgPair.h"
 #include "panorama/InputImage.h"
@@ -73,6 +80,62 @@ void BM_SaveMultiRowProject(benchmark::State& state)
     std::filesystem::remove_all(vdr::platform::toNativePath(folder), error);
 }
 BENCHMARK(BM_SaveMultiRowProject)->Unit(benchmark::kMillisecond);
+
+vdr::testing::ProjectLoadHooks fakeImageLoader()
+{
+    vdr::testing::ProjectLoadHooks hooks;
+    hooks.imageExists = [](const std::wstring&) { return true; };
+    hooks.loadImages = [](vdr::PanoramaBase& panorama, std::vector<std::wstring>& paths, bool,
+                          const std::vector<vdr::RawLoadOptions>*, int32_t,
+                          const std::vector<std::pair<int32_t, int32_t>>& sizes) {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(16, 12, 4));
+            image->workImage = std::make_unique<vdr::PanoImage>(16, 12, 4);
+            auto& source = image->workImage->sourceInfo.source;
+            source.path = paths[i];
+            source.header.width = i < sizes.size() ? sizes[i].first : 16;
+            source.header.height = i < sizes.size() ? sizes[i].second : 12;
+            panorama.images.append(image);
+        }
+        panorama.state->stage = 1;
+        return true;
+    };
+    return hooks;
+}
+
+void BM_LoadMultiRowProject(benchmark::State& state)
+{
+    const std::wstring folder = vdr::platform::userTempFolder() + L"korvane-bench-project-load/";
+    vdr::platform::makePrivateFolder(folder);
+    const std::wstring path = folder + L"bench.krv";
+    {
+        auto doc = multiRowDocument(folder);
+        if (!vdr::saveProject(path, doc.get())) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    }
+    vdr::testing::ScopedProjectLoadHooks hooks(fakeImageLoader());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<vdr::ProjectDocument>(L"bench", 0, vdr::kPanoramaMultiRow, nullptr);
+        state.ResumeTiming();
+        int saveLevel = 0;
+        const int code = vdr::loadProject(path, doc.get(), saveLevel, nullptr, {}, true);
+        if (code != 0 || doc->panorama->images.size() != size_t(kImages)) {
+            state.SkipWithError("the load failed");
+            break;
+        }
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(vdr::platform::toNativePath(path), error);
+    state.counters["file_bytes"] = error ? -1.0 : static_cast<double>(size);
+    std::filesystem::remove_all(vdr::platform::toNativePath(folder), error);
+}
+BENCHMARK(BM_LoadMultiRowProject)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

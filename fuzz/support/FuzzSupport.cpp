@@ -10,6 +10,7 @@
 #include "platform/CpuFeatures.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
+#include "render/Projection.h"
 #include "threading/ThreadPool.h"
 
 namespace korvane::fuzz {
@@ -44,6 +45,9 @@ void startCore()
         vdr::readCpuFeatureFlags();
         vdr::installCoreUiCallbacks();
         vdr::startThreadPools(kPoolWorkers);
+        // The projection renderers' per-slot scratch, as the program's
+        // start-up makes it once the pools have numbered their slots.
+        vdr::initWorkerPointBuffers();
         std::atexit(stopCore);
         return true;
     }();

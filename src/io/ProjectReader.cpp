@@ -407,7 +407,7 @@ int BodyReader::closing()
 {
     if (cancelCheck())
         return kProjectCancelled;
-    if (in.bad())
+    if (in.fail())
         return kProjectFaulty;
     int32_t width = 0, height = 0;
     panorama.canvasSize(width, height);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "io/ProjectFormat.h"
+#include "io/ProjectHotspots.h"
 
 namespace vdr {
 
@@ -123,6 +124,10 @@ struct ProjectLoadHooks {
         stitch;
     // The re-render of a stored result.
     std::function<bool(PanoramaBase& panorama)> render;
+    // The loaders of hotspot bitmaps, and the loading of an inserted
+    // graphic (true: taken), in place of the files they name.
+    std::function<HotspotBitmapServices()> hotspotBitmaps;
+    std::function<bool(PanoramaBase& panorama, const std::wstring& path, const GraphicRecord& record)> loadGraphic;
 };
 // Installs hooks for the scope of the object.
 class ScopedProjectLoadHooks {

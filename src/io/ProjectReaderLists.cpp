@@ -6,6 +6,7 @@
 #include "io/ProjectGraphicItems.h"
 #include "io/ProjectHotspots.h"
 #include "render/blend/InsertedGraphics.h"
+#include "io/ProjectReader.h"
 #include "io/ProjectReaderSteps.h"
 #include "panorama/HotspotSet.h"
 #include "panorama/PanoramaBase.h"
@@ -48,7 +49,9 @@ void readCarriedValues(BodyReader& r)
 bool readHotspotList(BodyReader& r)
 {
     std::vector<std::unique_ptr<HotspotEntry>> read;
-    const bool ok = readProjectHotspots(r.in, r.version, read, hotspotBitmapServices());
+    const auto& hooks = loadHooks();
+    const bool ok = readProjectHotspots(r.in, r.version, read,
+                                        hooks.hotspotBitmaps ? hooks.hotspotBitmaps() : hotspotBitmapServices());
     // What was read before a bad record is kept, as with every section.
     for (auto& entry : read)
         r.panorama.hotspots->add(std::move(entry));
@@ -59,7 +62,10 @@ bool readGraphicList(BodyReader& r)
 {
     std::vector<GraphicRecord> records;
     InsertedGraphics& graphics = *r.panorama.graphics;
+    const auto& hooks = loadHooks();
     return readProjectGraphics(r.in, r.version, records, [&](const std::wstring& path, const GraphicRecord& record) {
+        if (hooks.loadGraphic)
+            return hooks.loadGraphic(r.panorama, path, record);
         return appendStoredGraphic(graphics, path, record);
     });
 }

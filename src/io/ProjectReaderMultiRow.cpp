@@ -1,6 +1,5 @@
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "app/AppSettings.h"
 #include "io/ProjectDocument.h"
@@ -15,20 +14,16 @@
 
 namespace vdr {
 
-namespace projectread {
-const testing::ProjectLoadHooks& loadHooks();
-bool readHotspotList(BodyReader& r);
-bool readGraphicList(BodyReader& r);
-void readCarriedValues(BodyReader& r);
-int32_t decodeSrBarrelMode(int32_t code);
-} // namespace projectread
-
 namespace {
 
 using namespace projectread;
 
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 180.0 * 0.3183098861837907;
+
+// The most rows, columns or images per cell a stored grid can have; three
+// of them multiply without overflow.
+constexpr int32_t kMaxGridCount = 1024;
 
 class MultiRowBody {
 public:
@@ -107,8 +102,16 @@ int MultiRowBody::leadingSections()
         r.getBytes(grid, sizeof grid);
         // Kept as stored: the word at offset 100 is the bracket switch here,
         // for which 0 is a valid value.
-        if (r.good())
+        if (r.good()) {
             decodeGridBlock(grid, pano.gridAlign);
+            // The grid's counts divide and multiply each other: a damaged
+            // record is taken as none rather than let them overflow.
+            const GridAlign& g = pano.gridAlign;
+            const auto within = [](int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; };
+            if (!within(g.rows, 1, kMaxGridCount) || !within(g.columns, 1, kMaxGridCount) ||
+                !within(g.imagesPerCell, 1, kMaxGridCount) || !within(g.firstImage, 0, 1 << 20))
+                pano.gridAlign.reset();
+        }
     } else {
         pano.gridAlign.reset();
     }
@@ -337,6 +340,11 @@ int MultiRowBody::alignedState()
     }
     for (InputImage* image : pano.images) {
         CameraGeometry& g = image->geometry;
+        // Angles already folded stay exactly as stored; the way through
+        // radians would change them in their last bits.
+        const auto folded = [](double a) { return a >= 0.0 && a < 360.0; };
+        if (folded(g.yaw) && folded(g.roll) && g.pitch >= -90.0 && g.pitch <= 90.0)
+            continue;
         double yaw = g.yaw * kDegToRad, pitch = g.pitch * kDegToRad, roll = g.roll * kDegToRad;
         normalizeAnglesRad(yaw, pitch, roll);
         g.yaw = yaw * kRadToDeg;
@@ -418,14 +426,16 @@ int MultiRowBody::result()
 {
     const int32_t v = r.version;
     const int32_t level = r.header.saveLevel;
-    if (v >= 51)
-        state.stage = 11;
     int32_t edited = 0;
     r.get(edited);
     if (!r.good())
         return kProjectFaulty;
+    // From 51 a level-4 file holds a result only when it was edited (a
+    // hotspot alone makes level 4 too); the stage follows the result.
     const bool present = v >= 51 ? (level == kSaveLevelRendered || (level == kSaveLevelEverything && edited != 0))
                                  : edited != 0;
+    if (v >= 51 && present)
+        state.stage = 11;
     if (present) {
         double range[4] = {};
         for (double& value : range)

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -14,15 +16,6 @@
 #include "render/ViewGeometry.h"
 
 namespace vdr {
-
-namespace projectread {
-const testing::ProjectLoadHooks& loadHooks();
-bool readHotspotList(BodyReader& r);
-bool readGraphicList(BodyReader& r);
-void readCarriedValuesA(BodyReader& r);
-void readCarriedValuesB(BodyReader& r);
-int32_t decodeSrBarrelMode(int32_t code);
-} // namespace projectread
 
 namespace {
 
@@ -455,9 +448,11 @@ int SingleRowBody::readLegacyTone(InputImage* image)
     std::memcpy(&record.strength, bytes + 4, 4);
     std::memcpy(record.levels, bytes + 8, 16);
     std::memcpy(&record.reference, bytes + 24, 8);
-    // Files before 39 store the exposure in 1/80 stop, later ones in 1/8000.
+    // Files before 39 store the exposure in 1/80 stop, later ones in 1/8000;
+    // a damaged value saturates rather than overflow.
     if (r.version < 39)
-        record.exposure *= 100;
+        record.exposure = static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t{record.exposure} * 100, INT32_MIN, INT32_MAX));
     record.foldBlend();
     legacy.push_back(record);
     return 0;
@@ -482,6 +477,7 @@ int SingleRowBody::stitchRestoration()
     }
 
     const int32_t n = imageCount(pano);
+    const PanoImage* previous = nullptr;
     for (InputImage* image : pano.images) {
         int32_t x = 0, y = 0;
         r.get(x);
@@ -490,10 +486,19 @@ int SingleRowBody::stitchRestoration()
             return kProjectFaulty;
         if (!image || !image->workImage)
             return kProjectFaulty;
+        // An image overlaps and is offset against its neighbour by at most
+        // both their sizes; anything beyond is a damaged file, and would
+        // overflow the canvas arithmetic.
+        PanoImage& work = *image->workImage;
+        const int64_t widths = int64_t{work.width} + (previous ? previous->width : 0);
+        const int64_t heights = int64_t{work.height} + (previous ? previous->height : 0);
+        if (x < -widths || x > widths || y < -heights || y > heights)
+            return kProjectFaulty;
         // The stored overlap already holds the columns its cuts removed;
         // a loaded image has none cut.
-        image->workImage->overlapWidth = x;
-        image->workImage->offsetY = y;
+        work.overlapWidth = x;
+        work.offsetY = y;
+        previous = &work;
     }
 
     if (v >= 22) {
@@ -644,14 +649,16 @@ int SingleRowBody::result()
 {
     const int32_t v = r.version;
     const int32_t level = r.header.saveLevel;
-    if (v >= 51)
-        state.stage = 11;
     int32_t edited = 0;
     r.get(edited);
     if (!r.good())
         return kProjectFaulty;
+    // From 51 a level-4 file holds a result only when it was edited (a
+    // hotspot alone makes level 4 too); the stage follows the result.
     const bool present = v >= 51 ? (level == kSaveLevelRendered || (level == kSaveLevelEverything && edited != 0))
                                  : edited != 0;
+    if (v >= 51 && present)
+        state.stage = 11;
     if (present) {
         int32_t fixed[8] = {};
         for (int32_t& value : fixed)

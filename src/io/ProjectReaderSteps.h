@@ -22,6 +22,10 @@ class PanoramaOptions;
 class ProjectDocument;
 struct PanoramaState;
 
+namespace testing {
+struct ProjectLoadHooks;
+}
+
 namespace projectread {
 
 // A section reader's answer besides the load result codes: a file below
@@ -94,8 +98,20 @@ public:
 
 // The loaded images as a count (they are never more than an int32 holds).
 int32_t imageCount(const PanoramaBase& panorama);
-// The three values of one pair of a single-row panorama's result and the
-// tilt flip of old multi-row ranges are converted in the body readers.
+
+// The hooks a test installed (every entry empty otherwise).
+const testing::ProjectLoadHooks& loadHooks();
+// The stored single-row barrel code as the mode it stands for.
+int32_t decodeSrBarrelMode(int32_t code);
+// The reserved word and carriedValuesA; the reserved word and
+// carriedValuesB in their stored order; both.
+void readCarriedValuesA(BodyReader& r);
+void readCarriedValuesB(BodyReader& r);
+void readCarriedValues(BodyReader& r);
+// The hotspot list into the panorama's set, and the inserted graphics into
+// its list; false for a damaged list.
+bool readHotspotList(BodyReader& r);
+bool readGraphicList(BodyReader& r);
 
 } // namespace projectread
 } // namespace vdr

@@ -289,8 +289,13 @@ bool PanoramaMultiRow::outputSize(int& width, int& height, _tmapping*)
         h = (panoramaRange.extent[3] - panoramaRange.extent[2]) * w / diff;
     else
         h = clampedCylinderHeight(panoramaRange, w, diff);
-    width = int32_t(w);
-    height = int32_t(h);
+    // An empty range (0 / 0) or a damaged scale gives no size rather than
+    // an undefined conversion.
+    const auto pixels = [](double v) {
+        return std::isfinite(v) ? int32_t(std::clamp(v, -2147483648.0, 2147483647.0)) : 0;
+    };
+    width = pixels(w);
+    height = pixels(h);
     return true;
 }
 

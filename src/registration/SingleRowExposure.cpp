@@ -47,7 +47,10 @@ LevelsRange levelsRange(const ExposureSettings& settings)
     const int32_t b = std::clamp(settings.blackLevel, 0, 254);
     const int32_t w = std::clamp(settings.whiteLevel, 1, 255);
     if (settings.levelsEnabled) {
-        const int32_t p = static_cast<int32_t>(settings.levelsPercent);
+        // A percentage: a stored value outside 0..100 (a damaged project)
+        // mixes fully or not at all rather than overflow.
+        const double percent = std::isfinite(settings.levelsPercent) ? settings.levelsPercent : 100.0;
+        const int32_t p = static_cast<int32_t>(std::clamp(percent, 0.0, 100.0));
         r.outBlack = (p * std::min(b, w - 1) + 50) / 100;
         r.top = (p * (w - 255) + 25550) / 100;
     }

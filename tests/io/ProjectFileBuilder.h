@@ -19,6 +19,8 @@
 #include "io/PluginProtocol.h"
 #include "io/ProjectFormat.h"
 #include "io/ProjectStream.h"
+#include "io/ProjectWriter.h"
+#include "registration/GridAlign.h"
 #include "io/RenderOutputSettings.h"
 #include "io/OlderHotspotRecords.h"
 
@@ -60,7 +62,7 @@ struct BuiltGeometry {
     double geometry[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     int32_t optimizeFlags = 7;
     int32_t words[3] = {1, 2, 3};
-    int32_t placementX = 100, placementY = 20; // single-row only
+    int32_t placementX = 2, placementY = 1; // single-row only
     BuiltToneRecord tone;                      // files before 42
 };
 
@@ -97,7 +99,14 @@ struct ProjectBuild {
     double carriedB[9] = {11, 12, 13, 14, 15, 16, 17, 18, 19}; // in stored order
     double focalLength = 35.0;
     int32_t focalMode = 5;
-    std::array<uint8_t, 124> grid{};
+    // A grid arrangement at its defaults.
+    std::array<uint8_t, 124> grid = [] {
+        uint8_t block[vdr::kGridBlockSize];
+        vdr::encodeGridBlock(vdr::GridAlign(), block);
+        std::array<uint8_t, 124> bytes{};
+        std::memcpy(bytes.data(), block, bytes.size());
+        return bytes;
+    }();
     std::string thumbnail = "thumbnail bytes";
     bool overrideThumbnailLength = false;
     int32_t thumbnailLength = 0;

@@ -489,13 +489,13 @@ void buildTable()
          [](ProjectLoad& f) { EXPECT_EQ(f.options().maskControlPoints, 1); });
     gate("tilt flip", true, 46, 3, [](ProjectBuild& b) { b.resultEdited = 1; },
          [](ProjectLoad& f) {
-             EXPECT_EQ(multiRow(f).renderedRange.extent[2], -50.0);
-             EXPECT_EQ(multiRow(f).renderedRange.extent[3], 30.0);
+             EXPECT_EQ(double(multiRow(f).renderedRange.extent[2]), -50.0);
+             EXPECT_EQ(double(multiRow(f).renderedRange.extent[3]), 30.0);
          },
          [](ProjectLoad& f) {
-             EXPECT_EQ(multiRow(f).renderedRange.extent[2], -30.0);
-             EXPECT_EQ(multiRow(f).renderedRange.extent[3], 50.0);
-             EXPECT_EQ(multiRow(f).renderedRange.extent[1], 200.0);
+             EXPECT_EQ(double(multiRow(f).renderedRange.extent[2]), -30.0);
+             EXPECT_EQ(double(multiRow(f).renderedRange.extent[3]), 50.0);
+             EXPECT_EQ(double(multiRow(f).renderedRange.extent[1]), 200.0);
              EXPECT_EQ(f.options().autoWhiteBalance, 1);
          });
     gate("hotspots of 47", true, 47, 4,
@@ -530,11 +530,11 @@ void buildTable()
          });
     gate("multi-row result presence", true, 51, 3, none,
          [](ProjectLoad& f) {
-             EXPECT_EQ(multiRow(f).renderedRange.extent[1], vdr::tFOVSection().extent[1]);
+             EXPECT_EQ(double(multiRow(f).renderedRange.extent[1]), double(vdr::tFOVSection().extent[1]));
              EXPECT_EQ(f.renders, 0);
          },
          [](ProjectLoad& f) {
-             EXPECT_EQ(multiRow(f).renderedRange.extent[1], 200.0);
+             EXPECT_EQ(double(multiRow(f).renderedRange.extent[1]), 200.0);
              EXPECT_EQ(f.renders, 1);
          });
 }

@@ -2,6 +2,7 @@
 // lengths that the file cannot hold, out-of-range selections, and the
 // result sections that a save level does or does not carry.
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -216,6 +217,42 @@ TEST(ProjectHostile, LongStoredNameIsRejectedBeforeReadingOn)
     f.allocationCap = 1 << 20;
     EXPECT_EQ(f.load(b), 5);
     EXPECT_FALSE(f.allocationRefused);
+}
+
+TEST(ProjectHostile, DamagedGridRecordIsTakenAsNone)
+{
+    // Found by fuzzing: stored rows and columns overflowed the grid's counts.
+    for (int32_t rows : {0, -4, 673720360, 1025}) {
+        ProjectLoad f;
+        ProjectBuild b = smallProject(true, 53, 2, 2);
+        std::memcpy(b.grid.data() + 4, &rows, 4);
+        std::memcpy(b.grid.data() + 8, &rows, 4);
+        ASSERT_EQ(f.load(b), 0) << rows;
+        EXPECT_EQ(f.panorama().gridAlign.rows, 1) << rows;
+        EXPECT_EQ(f.panorama().gridAlign.columns, 1) << rows;
+    }
+    ProjectLoad f;
+    ProjectBuild b = smallProject(true, 53, 2, 2);
+    const int32_t rows = 1024, perCell = 3;
+    std::memcpy(b.grid.data() + 4, &rows, 4);
+    std::memcpy(b.grid.data() + 8, &rows, 4);
+    std::memcpy(b.grid.data() + 104, &perCell, 4);
+    ASSERT_EQ(f.load(b), 0);
+    EXPECT_EQ(f.panorama().gridAlign.rows, 1024);
+}
+
+TEST(ProjectHostile, DamagedOutputScaleGivesNoOutputSize)
+{
+    // Found by fuzzing: a stored scale that is not a number reached the
+    // output size's conversion to pixels.
+    ProjectLoad f;
+    ProjectBuild b = smallProject(true, 53, 2, 2);
+    b.outputScale = std::nan("");
+    ASSERT_EQ(f.load(b), 0);
+    int width = -1, height = -1;
+    f.panorama().outputSize(width, height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
 }
 
 // ---- Selected images ------------------------------------------------------

@@ -1,0 +1,187 @@
+// A stitched single-row panorama saved as a project and loaded back through
+// the real JPEG plug-in and the real stitch, which takes the stored pair
+// data: the loaded panorama is stitched again to the same overlaps and
+// tiles, and saves to the same project.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CoreUiCallbacks.h"
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "io/HotspotEntry.h"
+#include "io/ImagePluginHost.h"
+#include "io/ProjectDocument.h"
+#include "io/ProjectReader.h"
+#include "io/ProjectWriter.h"
+#include "panorama/HotspotSet.h"
+#include "panorama/PanoramaSingleRow.h"
+#include "platform/FileSystem.h"
+#include "support/PinholeViews.h"
+#include "support/SphereTexture.h"
+
+namespace {
+
+using vdr::singlerow::PanoramaSingleRow;
+
+constexpr int32_t viewW = 600, viewH = 400;
+constexpr double viewFov = 62.0;
+
+double linearToSrgb(double v)
+{
+    v = std::clamp(v, 0.0, 1.0);
+    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+}
+
+// Three views 40 degrees apart of a textured sphere, as JPEG files.
+std::vector<std::wstring> writeViews(const std::wstring& folder)
+{
+    const korvane::test::SphereTexture texture(5);
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    const korvane::test::PinholeView probe{0, 0, 0, viewFov};
+    const double f = korvane::test::focalOf(probe, viewW);
+    std::vector<std::wstring> files;
+    for (int k = 0; k < 3; ++k) {
+        vdr::StreamImage image(viewW, viewH, vdr::kPixelRgba8, true, 0);
+        double r[9];
+        korvane::test::rotation(k * 40.0, 0.2 * k, 0.0, r);
+        for (int32_t y = 0; y < viewH; ++y) {
+            uint8_t* row = image.lockRow(y, false, 0);
+            for (int32_t x = 0; x < viewW; ++x) {
+                double d[3];
+                korvane::test::pixelRay(r, f, viewW, viewH, x, y, d);
+                const double linear = std::pow(texture(d) / 255.0, 2.2);
+                row[4 * x + 0] = uint8_t(std::lround(255.0 * linearToSrgb(linear)));
+                row[4 * x + 1] = uint8_t(std::lround(255.0 * linearToSrgb(linear * 0.92)));
+                row[4 * x + 2] = uint8_t(std::lround(255.0 * linearToSrgb(linear * 0.8)));
+                row[4 * x + 3] = 0;
+            }
+            image.unlockRow(y);
+        }
+        const std::wstring path = folder + L"view" + std::to_wstring(k) + L".jpg";
+        EXPECT_TRUE(host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
+                              nullptr, true, false));
+        files.push_back(path);
+    }
+    return files;
+}
+
+std::string fileBytes(const std::wstring& path)
+{
+    std::ifstream in(vdr::platform::toNativePath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class SingleRowProject : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!vdr::imagePluginHost())
+            vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
+        folder = vdr::uiTempFolder() + L"sr-project/";
+        vdr::platform::makePrivateFolder(folder);
+        if (vdr::imagePluginHost()->jpegIndex >= 0)
+            views = writeViews(folder);
+    }
+    static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
+
+    void SetUp() override
+    {
+        ASSERT_NE(vdr::imagePluginHost(), nullptr);
+        ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0) << "the JPEG plug-in is staged beside the test binary";
+    }
+
+    // The views loaded and stitched to stage 10 with the true focal length.
+    std::unique_ptr<vdr::ProjectDocument> stitched()
+    {
+        auto doc = std::make_unique<vdr::ProjectDocument>(L"row", 1, 0, nullptr);
+        std::vector<std::wstring> files = views;
+        EXPECT_TRUE(doc->panorama->loadImages(files, true, nullptr, 3, true));
+        auto& p = dynamic_cast<PanoramaSingleRow&>(*doc->panorama);
+        const korvane::test::PinholeView probe{0, 0, 0, viewFov};
+        doc->options.layout.focalType = 0;
+        doc->options.layout.focalSearch = 2;
+        doc->options.focalLength = korvane::test::focalOf(probe, viewW) * 36.0 / viewW;
+        doc->options.layout.spherical = 0;
+        doc->options.outputScale = 1.0;
+        p.sixteenBit = p.countUsableImages() > 0;
+        EXPECT_TRUE(p.stitch(false, false, nullptr, nullptr, true));
+        doc->options.layout.layoutValid = 1;
+        // Gaps filled with the (default) completion colour, which only a
+        // stored result carries.
+        doc->options.fillGaps = 1;
+        return doc;
+    }
+
+    static std::wstring folder;
+    static std::vector<std::wstring> views;
+};
+
+std::wstring SingleRowProject::folder;
+std::vector<std::wstring> SingleRowProject::views;
+
+TEST_F(SingleRowProject, StitchedRowLoadsBackWithItsPairData)
+{
+    struct Case {
+        uint8_t level;
+        bool hotspot;
+    };
+    for (const Case c : {Case{2, false}, Case{3, false}, Case{4, true}}) {
+        SCOPED_TRACE("save level " + std::to_string(c.level));
+        auto doc = stitched();
+        auto& p = dynamic_cast<PanoramaSingleRow&>(*doc->panorama);
+        ASSERT_EQ(doc->state.stage, 10);
+        if (c.level == 3) {
+            // As a render leaves it: the rendered crop is the current one.
+            doc->state.stage = 11;
+            for (int k = 0; k < 4; ++k)
+                p.renderedCropQuad[k] = p.cropQuad[k];
+            p.renderedShift = p.outputShift;
+        }
+        if (c.hotspot) {
+            auto spot = std::make_unique<vdr::HotspotEntry>();
+            spot->kind = 1;
+            spot->x = 0.5;
+            p.hotspots->add(std::move(spot));
+        }
+        const std::wstring first = folder + L"first.krv";
+        ASSERT_TRUE(vdr::saveProject(first, doc.get()));
+        EXPECT_EQ(uint8_t(fileBytes(first)[5]), c.level);
+
+        vdr::ProjectDocument loaded(L"loaded", 1, 0, nullptr);
+        int level = -1;
+        ASSERT_EQ(vdr::loadProject(first, &loaded, level, nullptr, {}, true), 0);
+        EXPECT_EQ(level, c.level);
+        auto& back = dynamic_cast<PanoramaSingleRow&>(*loaded.panorama);
+        EXPECT_EQ(loaded.state.stage, c.level == 3 ? 11 : 10);
+        ASSERT_EQ(back.images.size(), p.images.size());
+        ASSERT_EQ(back.pairs.size(), p.pairs.size());
+        for (size_t i = 0; i < p.images.size(); ++i)
+            EXPECT_EQ(back.images[i]->workImage->overlapWidth, p.images[i]->workImage->overlapWidth) << i;
+        for (size_t i = 0; i < p.pairs.size(); ++i) {
+            ASSERT_EQ(back.pairs[i]->tiles.size(), p.pairs[i]->tiles.size()) << i;
+            for (size_t k = 0; k < p.pairs[i]->tiles.size(); ++k)
+                EXPECT_EQ(back.pairs[i]->tiles[k].dx, p.pairs[i]->tiles[k].dx) << i << " " << k;
+            EXPECT_EQ(back.pairs[i]->blendStart, p.pairs[i]->blendStart) << i;
+            EXPECT_EQ(back.pairs[i]->blendEnd, p.pairs[i]->blendEnd) << i;
+        }
+        EXPECT_EQ(back.hotspots->items.size(), c.hotspot ? 1u : 0u);
+
+        const std::wstring second = folder + L"second.krv";
+        ASSERT_TRUE(vdr::saveProject(second, &loaded));
+        const std::string a = fileBytes(first), b = fileBytes(second);
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at])
+            ++at;
+        EXPECT_TRUE(a == b) << "the loaded row saves differently from byte " << at << " of " << a.size();
+    }
+}
+
+} // namespace
