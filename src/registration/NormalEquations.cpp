@@ -1,6 +1,7 @@
 #include "registration/NormalEquations.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "threading/ThreadPool.h"
@@ -109,8 +110,20 @@ void forEachRow(int32_t n, int64_t work, int32_t maxTasks, const Row& row)
             row(i);
         return;
     }
-    // One task per row: rows shrink towards the end of the upper triangle.
-    mainPool.loop(0, n, [&](int i) { row(i); }, LoopPerIndex, {}, maxTasks, 0, 0);
+    // One task per worker, each claiming the next row when it is done with
+    // one: rows shrink towards the end of the upper triangle, and a row of
+    // a parameter that touches every residual costs many others.
+    int32_t tasks = std::min(mainPool.threadCount(), n);
+    if (maxTasks > 0)
+        tasks = std::min(tasks, maxTasks);
+    std::atomic<int32_t> next{0};
+    mainPool.loop(
+        0, std::max(tasks, 1),
+        [&](int) {
+            for (int32_t i = next.fetch_add(1); i < n; i = next.fetch_add(1))
+                row(i);
+        },
+        LoopPerIndex, {}, 0, 0, 0);
 }
 
 // The rows write only their own row of the upper triangle: writing the
