@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <vector>
@@ -101,6 +103,9 @@ void BM_BundleAdjustment(benchmark::State& state)
     std::vector<LensGroupInfo> groups = {{1, 0.0, 0.0, true}};
     int32_t status = 0;
     int residuals = 0, parameters = 0, steps = 0;
+    // FNV-1a over the bits of the fitted parameters: equal prints for 1 task
+    // and every worker (and before and after a change) show the same fit.
+    uint64_t fingerprint = 1469598103934665603ull;
     for (auto _ : state) {
         state.PauseTiming();
         auto task = std::make_unique<MinimizePanoFeaturesTask>(s.images, s.pairPointers, s.slots, false, false,
@@ -116,7 +121,17 @@ void BM_BundleAdjustment(benchmark::State& state)
         state.ResumeTiming();
         minimizeLM(*task, options, status, nullptr, [&](double) { ++steps; });
         benchmark::DoNotOptimize(task->parameters.data());
+        state.PauseTiming();
+        fingerprint = 1469598103934665603ull;
+        for (const double& v : task->parameters) {
+            const auto* b = reinterpret_cast<const unsigned char*>(&v);
+            for (size_t i = 0; i < sizeof v; ++i)
+                fingerprint = (fingerprint ^ b[i]) * 1099511628211ull;
+        }
+        state.ResumeTiming();
     }
+    std::fprintf(stderr, "fingerprint tasks %d iterations %d: %016llx\n", tasks, iterations,
+                 static_cast<unsigned long long>(fingerprint));
     state.counters["pairs"] = static_cast<double>(s.pairPointers.size());
     state.counters["residuals"] = residuals;
     state.counters["parameters"] = parameters;

@@ -3,6 +3,8 @@
 #include "threading/ThreadPool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
 #include <cassert>
 #include <cmath>
 
@@ -139,15 +141,109 @@ void computeJacobianSparse(MinimizeTask& task, double* x, int32_t n, int32_t m, 
 
 namespace Jacobi {
 
+namespace {
+
+// One unit of the parallel Jacobian: a whole column, or a part of a long
+// column's residual runs with the position of its first entry.
+struct ColumnPiece {
+    int32_t column = 0;
+    int32_t entries = 0;
+    int32_t firstEntry = 0;
+    // Offset of the piece's own run list in the plan's storage, or -1 for the
+    // column's own list.
+    int32_t runsAt = -1;
+};
+
+int32_t runEntries(const int32_t* runs)
+{
+    int32_t count = 0;
+    for (const int32_t* p = runs + 1; p[0] != -1; p += 2)
+        count += p[1];
+    return count;
+}
+
+// Cuts the columns into pieces of at most limit entries, the longest first.
+// Only which thread computes a value depends on the cut, never the value.
+// Each cut column is listed once in cut, with its first entry and length.
+void planPieces(const std::vector<RunList>* table, int32_t n, int32_t m, int32_t limit,
+                std::vector<ColumnPiece>& pieces, std::vector<ColumnPiece>& cut, std::vector<int32_t>& runStorage,
+                const tmatrix_sparse_ccs& jacobian)
+{
+    for (int32_t j = 0; j < n; ++j) {
+        const int32_t* runs = runsOf(table, j);
+        const int32_t total = runs ? runEntries(runs) : m;
+        const int32_t first = jacobian.columnStart[static_cast<size_t>(j)];
+        if (!runs || total <= limit) {
+            pieces.push_back({j, total, first, -1});
+            continue;
+        }
+        cut.push_back({j, total, first, -1});
+        const int32_t parts = (total + limit - 1) / limit;
+        const int32_t* p = runs + 1;
+        int32_t runStart = p[0], runLeft = p[1];
+        int32_t done = 0;
+        for (int32_t k = 0; k < parts; ++k) {
+            // Even parts: the first total % parts take one entry more.
+            const int32_t size = total / parts + (k < total % parts ? 1 : 0);
+            const size_t at = runStorage.size();
+            runStorage.push_back(0);
+            int32_t left = size;
+            while (left > 0) {
+                while (runLeft == 0) {
+                    p += 2;
+                    runStart = p[0];
+                    runLeft = p[1];
+                }
+                const int32_t take = std::min(left, runLeft);
+                runStorage.push_back(runStart);
+                runStorage.push_back(take);
+                ++runStorage[at];
+                runStart += take;
+                runLeft -= take;
+                left -= take;
+            }
+            runStorage.push_back(-1);
+            pieces.push_back({j, size, first + done, static_cast<int32_t>(at)});
+            done += size;
+        }
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const ColumnPiece& a, const ColumnPiece& b) { return a.entries > b.entries; });
+}
+
+} // namespace
+
 void computeJacobi_sparse_mt(MinimizeTask& task, const double*, int32_t n, int32_t m, JacobiWorkspace& workspace,
                              const double* baseResiduals, double floor, tmatrix_sparse_ccs& jacobian,
                              double* columnScales, const HuberLoss* loss, std::vector<int32_t>& previousColumns)
 {
     const size_t un = static_cast<size_t>(n);
     const size_t um = static_cast<size_t>(m);
+    const std::vector<RunList>* table = task.sparsity();
+    int32_t tasks = std::min(mainPool.threadCount(), n);
+    if (workspace.maxTasks > 0)
+        tasks = std::min(tasks, workspace.maxTasks);
+    tasks = std::max(tasks, 1);
+
+    // A column that touches every residual (a lens parameter) costs many
+    // times the others: cut to a few pieces per task, the longest handed out
+    // first, and claimed one by one, every task stays busy to the end.
+    std::vector<ColumnPiece> pieces, cut;
+    std::vector<int32_t> runStorage;
+    int32_t limit = std::numeric_limits<int32_t>::max();
+    if (table && tasks > 1) {
+        int64_t total = 0;
+        for (int32_t j = 0; j < n; ++j)
+            total += runEntries(runsOf(table, j));
+        limit = static_cast<int32_t>(std::max<int64_t>(256, (total + 4 * tasks - 1) / (4 * tasks)));
+    }
+    pieces.reserve(un);
+    planPieces(table, n, m, limit, pieces, cut, runStorage, jacobian);
+
+    std::atomic<size_t> nextPiece{0};
     mainPool.loop(
-        0, n,
-        [&](int j) {
+        0, tasks,
+        [&](int) {
             assert(mayUseSlotScratch() && "Jacobian scratch used from a stream-pool worker");
             int32_t slot = ThreadPool::currentWorkerSlot();
             if (slot < 0 || slot >= workspace.slotCount)
@@ -155,10 +251,40 @@ void computeJacobi_sparse_mt(MinimizeTask& task, const double*, int32_t n, int32
             double* x = workspace.slotParameters.data() + static_cast<size_t>(slot) * un;
             double* buffer = workspace.slotResiduals.data() + static_cast<size_t>(slot) * um;
             int32_t& previous = previousColumns[static_cast<size_t>(slot)];
-            sparseColumn(task, x, j, m, previous, buffer, baseResiduals, floor, jacobian, columnScales, loss);
-            previous = j;
+            for (size_t k = nextPiece.fetch_add(1); k < pieces.size(); k = nextPiece.fetch_add(1)) {
+                const ColumnPiece& piece = pieces[k];
+                const int32_t j = piece.column;
+                if (piece.runsAt < 0) {
+                    sparseColumn(task, x, j, m, previous, buffer, baseResiduals, floor, jacobian, columnScales,
+                                 loss);
+                } else {
+                    const int32_t* runs = runStorage.data() + piece.runsAt;
+                    const double saved = x[j];
+                    const double h = stepFor(saved, floor);
+                    x[j] = saved + h;
+                    task.evaluate(x, buffer, previous, j, runs);
+                    x[j] = saved;
+                    int32_t pos = piece.firstEntry;
+                    storeColumn(runs, m, buffer, baseResiduals, h, loss, [&](int32_t, double v) {
+                        jacobian.values[static_cast<size_t>(pos++)] = v;
+                    });
+                }
+                previous = j;
+            }
         },
-        LoopInterleaved, {}, workspace.maxTasks, 0, 0);
+        LoopPerIndex, {}, 0, 0, 0);
+
+    // The scale of a cut column from its stored values, summed in row order
+    // as a whole column sums them.
+    if (columnScales)
+        for (const ColumnPiece& column : cut) {
+            const size_t from = static_cast<size_t>(column.firstEntry);
+            const size_t to = from + static_cast<size_t>(column.entries);
+            double sumSquares = 0.0;
+            for (size_t e = from; e < to; ++e)
+                sumSquares += jacobian.values[e] * jacobian.values[e];
+            columnScales[column.column] = 1.0 / (std::sqrt(sumSquares) + 1.0);
+        }
 }
 
 bool evaluateTask(JacobiWorkspace& workspace, const double* parameters, double* residuals, double* gradient,

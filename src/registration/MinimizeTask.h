@@ -33,8 +33,10 @@ public:
     virtual void parameterBounds(double* lower, double* upper, double* relative);
     // 3: column -1 (previous -1, no runs) fills all residuals; otherwise only
     // the residuals of runs, after refreshing what the previous column's
-    // perturbation changed. Must accept concurrent calls from different
-    // worker slots.
+    // perturbation changed. runs may be a part of the column's own list (the
+    // parallel Jacobian cuts long columns), so a residual must depend on x
+    // alone, not on the other residuals of the call. Must accept concurrent
+    // calls from different worker slots, also for the same column.
     virtual void evaluate(const double* x, double* residuals, int32_t previousColumn, int32_t column,
                           const int32_t* runs);
     // 4.

@@ -1,6 +1,7 @@
 #include "registration/NormalEquations.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "threading/ThreadPool.h"
@@ -109,8 +110,30 @@ void forEachRow(int32_t n, int64_t work, int32_t maxTasks, const Row& row)
             row(i);
         return;
     }
-    // One task per row: rows shrink towards the end of the upper triangle.
-    mainPool.loop(0, n, [&](int i) { row(i); }, LoopPerIndex, {}, maxTasks, 0, 0);
+    // One task per worker, each claiming the next row when it is done with
+    // one: rows shrink towards the end of the upper triangle, and a row of
+    // a parameter that touches every residual costs many others.
+    int32_t tasks = std::min(mainPool.threadCount(), n);
+    if (maxTasks > 0)
+        tasks = std::min(tasks, maxTasks);
+    std::atomic<int32_t> next{0};
+    mainPool.loop(
+        0, std::max(tasks, 1),
+        [&](int) {
+            for (int32_t i = next.fetch_add(1); i < n; i = next.fetch_add(1))
+                row(i);
+        },
+        LoopPerIndex, {}, 0, 0, 0);
+}
+
+// The rows write only their own row of the upper triangle: writing the
+// lower one too would have the workers share every cache line of it.
+void mirrorUpperTriangle(double* a, int32_t n)
+{
+    const size_t un = static_cast<size_t>(n);
+    for (size_t i = 0; i < un; ++i)
+        for (size_t j = i + 1; j < un; ++j)
+            a[j * un + i] = a[i * un + j];
 }
 
 } // namespace
@@ -135,9 +158,9 @@ void normalMatrixDense(const double* jacobian, double* a, int32_t m, int32_t n, 
             }
             const double s = (s0 + s1) + (s2 + s3);
             a[static_cast<size_t>(i) * un + static_cast<size_t>(j)] = s;
-            a[static_cast<size_t>(j) * un + static_cast<size_t>(i)] = s;
         }
     });
+    mirrorUpperTriangle(a, n);
 }
 
 void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n, const PairLists& pairs,
@@ -159,6 +182,23 @@ void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n
             }
         }
     }
+    // With every column's rows ascending, the walk to a run's first row may
+    // jump there by bisection: it stops at the same entry, so every sum
+    // keeps its terms and their order. A column that touches every residual
+    // is otherwise walked from its start once per other column.
+    bool ascending = true;
+    for (int32_t j = 0; j < n && ascending; ++j)
+        for (int32_t p = jacobian.columnStart[static_cast<size_t>(j)] + 1;
+             p < jacobian.columnStart[static_cast<size_t>(j) + 1]; ++p)
+            if (jacobian.rowIndex[static_cast<size_t>(p)] < jacobian.rowIndex[static_cast<size_t>(p) - 1]) {
+                ascending = false;
+                break;
+            }
+    const int32_t* rows = jacobian.rowIndex.data();
+    auto jumpTo = [&](int32_t& p, int32_t end, int32_t row) {
+        if (ascending)
+            p = static_cast<int32_t>(std::lower_bound(rows + p, rows + end, row) - rows);
+    };
     const int64_t work = static_cast<int64_t>(pairs.size()) + int64_t(jacobian.entries) * 4;
     forEachRow(n, work, maxTasks, [&](int32_t i) {
         const int32_t* list = pairs.data() + rowStart[static_cast<size_t>(i)];
@@ -171,6 +211,8 @@ void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n
             for (; list[0] != -1; list += 2) {
                 const int32_t start = list[0];
                 const int32_t end = start + list[1];
+                jumpTo(pi, ei, start);
+                jumpTo(pj, ej, start);
                 for (int32_t l = start; l < end; ++l) {
                     while (pi < ei && jacobian.rowIndex[static_cast<size_t>(pi)] < l)
                         ++pi;
@@ -182,9 +224,9 @@ void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n
             }
             ++list;
             a[static_cast<size_t>(i) * un + static_cast<size_t>(j)] = sum;
-            a[static_cast<size_t>(j) * un + static_cast<size_t>(i)] = sum;
         }
     });
+    mirrorUpperTriangle(a, n);
 }
 
 void gradientDense(const double* jacobian, double* g, int32_t m, int32_t n, const double* r)

@@ -117,6 +117,9 @@ public:
     int startedWorkers() const { return startedWorkers_.load(); }
     int workerIndexCount() const { return startedWorkers_.load(); }
     bool isLoopActive() const { return loopActive_.load(); }
+    // False from the moment stop() has begun (and before start()): a running
+    // task can tell that nothing queued behind it will run.
+    bool isRunning() const { return running_.load(); }
 
     // Items per task of a loop over n items; writes the task count back into
     // tasks when it was 0 (or when there are fewer items than tasks).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -127,6 +128,84 @@ TEST(Jacobi, ParallelEqualsSerialAndAnyTaskCount)
         EXPECT_EQ(parallel.scales, serial.scales) << tasks << " tasks";
         EXPECT_EQ(parallel.gradient, serial.gradient) << tasks << " tasks";
         EXPECT_EQ(parallel.cost, serial.cost);
+    }
+}
+
+// Residual k depends on one block parameter 1 + (k / 40) mod (n - 1) and on
+// parameter 0, which touches every residual (as a lens parameter does): the
+// parallel loop cuts that column, and the long block columns, into pieces.
+class SharedParameterTask : public MinimizeTask {
+public:
+    SharedParameterTask(int n, int m)
+    {
+        parameters.resize(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j)
+            parameters[static_cast<size_t>(j)] = 0.7 + 0.125 * j;
+        residualCount = m;
+        buildSparsity();
+    }
+    int block(int k) const { return 1 + (k / 40) % (parameterCount() - 1); }
+    int32_t residualStructure(std::vector<std::pair<int32_t, int32_t>>& runs, int32_t j, int32_t* counter) override
+    {
+        runs.clear();
+        if (j == 0) {
+            runs.emplace_back(0, residualCount);
+            *counter += residualCount;
+        } else {
+            for (int k = 0; k < residualCount; k += 40)
+                if (block(k) == j) {
+                    const int length = std::min(40, residualCount - k);
+                    runs.emplace_back(k, length);
+                    *counter += length;
+                }
+        }
+        return static_cast<int32_t>(runs.size());
+    }
+    void evaluate(const double* x, double* r, int32_t, int32_t column, const int32_t* runs) override
+    {
+        auto one = [&](int k) {
+            const double a = x[block(k)];
+            r[k] = x[0] * a * a + std::sin(a + 0.001 * k) + 0.01 * k;
+        };
+        if (column < 0 || !runs)
+            for (int k = 0; k < residualCount; ++k)
+                one(k);
+        else
+            forEachRunRow(runs, one);
+    }
+};
+
+TEST(Jacobi, CutColumnsEqualSerialBitForBit)
+{
+    for (bool robust : {false, true}) {
+        SCOPED_TRACE(robust ? "robust" : "plain");
+        SharedParameterTask task(9, 5003);
+        auto evaluate = [&](bool parallel, int maxTasks) {
+            JacobiWorkspace ws(task);
+            ws.maxTasks = maxTasks;
+            ws.loss.delta = 20.0;
+            ws.loss.deltaSquared = 400.0;
+            JacobianRun out;
+            ws.columnScales = &out.scales;
+            JacobianStorage storage;
+            storage.prepare(task, false);
+            out.residuals.resize(static_cast<size_t>(task.residualCount));
+            out.gradient.resize(task.parameters.size());
+            EXPECT_TRUE(Jacobi::evaluateTask(ws, task.parameters.data(), out.residuals.data(), out.gradient.data(),
+                                             &storage, &out.cost, true, robust, parallel));
+            out.jacobian = storage.matrix.values;
+            return out;
+        };
+        const JacobianRun serial = evaluate(false, 0);
+        ASSERT_EQ(serial.jacobian.size(), 2u * 5003u);
+        for (int tasks : {0, 1, 2, 3, 8}) {
+            const JacobianRun parallel = evaluate(true, tasks);
+            EXPECT_EQ(parallel.jacobian, serial.jacobian) << tasks << " tasks";
+            EXPECT_EQ(parallel.scales, serial.scales) << tasks << " tasks";
+            EXPECT_EQ(parallel.gradient, serial.gradient) << tasks << " tasks";
+            EXPECT_EQ(parallel.residuals, serial.residuals) << tasks << " tasks";
+            EXPECT_EQ(parallel.cost, serial.cost) << tasks << " tasks";
+        }
     }
 }
 

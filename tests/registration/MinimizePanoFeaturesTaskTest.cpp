@@ -289,6 +289,63 @@ TEST(MinimizePanoFeaturesTask, ResultDoesNotDependOnWorkerCount)
     EXPECT_EQ(results[0], results[1]);
 }
 
+TEST(MinimizePanoFeaturesTask, LongLensColumnsGiveTheSameFitOnAnyTaskCount)
+{
+    // Enough points that the lens columns, which touch every residual, are
+    // cut into pieces over the workers.
+    const int w = 400, h = 300;
+    std::vector<View> truth;
+    for (int k = 0; k < 6; ++k)
+        truth.push_back({k * 40.0, k % 2 ? 4.0 : -4.0, 0.5 * (k % 3), 50.0});
+    Scene s;
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (size_t k = 0; k < truth.size(); ++k) {
+        InputImage* image = s.addImage(w, h, 1.0);
+        image->geometry.yaw = truth[k].yaw + (k ? unit(rng) : 0.0);
+        image->geometry.pitch = truth[k].pitch + (k ? unit(rng) : 0.0);
+        image->geometry.fieldOfView = 52.0;
+        if (k == 0)
+            image->optimizeFlags = 0;
+    }
+    for (size_t i = 0; i < truth.size(); ++i)
+        for (size_t j = i + 1; j < truth.size(); ++j) {
+            std::vector<ControlPoint> points;
+            for (int tries = 0; tries < 20000 && points.size() < 300; ++tries) {
+                const double yaw = (truth[i].yaw + unit(rng) * 40.0) * deg, pitch = unit(rng) * 30.0 * deg;
+                const double d[3] = {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+                double x1, y1, x2, y2;
+                if (project(truth[i], w, h, d, x1, y1) && project(truth[j], w, h, d, x2, y2))
+                    points.push_back(point(x1, y1, x2, y2));
+            }
+            if (points.size() >= 100)
+                s.addPair(static_cast<int>(i), static_cast<int>(j)).controlPoints = points;
+        }
+    ASSERT_GE(s.pairPointers.size(), 5u);
+    const std::vector<double> start = [&] {
+        std::vector<LensGroupInfo> groups = {{1, 0.0, 0.0, true}};
+        MinimizePanoFeaturesTask task(s.images, s.pairPointers, s.slots, false, false, groups, nullptr);
+        EXPECT_GE(task.residualCount, 1500);
+        return task.parameters;
+    }();
+    std::vector<std::vector<double>> results;
+    for (int tasks : {1, 2, 8, 0}) {
+        std::vector<LensGroupInfo> groups = {{1, 0.0, 0.0, true}};
+        MinimizePanoFeaturesTask task(s.images, s.pairPointers, s.slots, false, false, groups, nullptr);
+        ASSERT_EQ(task.parameters, start);
+        task.maxTasks = tasks;
+        LMOptions options;
+        options.maxIterations = 8;
+        options.maxJacobianTasks = tasks;
+        int32_t status = 0;
+        minimizeLM(task, options, status, nullptr, {});
+        results.push_back(task.parameters);
+    }
+    EXPECT_NE(results[0], start);
+    for (size_t k = 1; k < results.size(); ++k)
+        EXPECT_EQ(results[k], results[0]) << "run " << k;
+}
+
 } // namespace
 
 #include "registration/GridAlign.h"

@@ -81,6 +81,45 @@ TEST(NormalEquationsSplit, RowsOnTheWorkersGiveTheSameBits)
     }
 }
 
+// Every entry as the plain sum over its pair list in row order, each column
+// searched from its start.
+std::vector<double> plainNormalMatrix(const tmatrix_sparse_ccs& jac, int32_t n, const PairLists& pairs)
+{
+    std::vector<double> a(static_cast<size_t>(n) * n, 0.0);
+    const int32_t* list = pairs.data();
+    auto valueAt = [&](int32_t column, int32_t row) {
+        for (int32_t p = jac.columnStart[static_cast<size_t>(column)];
+             p < jac.columnStart[static_cast<size_t>(column) + 1]; ++p)
+            if (jac.rowIndex[static_cast<size_t>(p)] == row)
+                return jac.values[static_cast<size_t>(p)];
+        ADD_FAILURE() << "row " << row << " not in column " << column;
+        return 0.0;
+    };
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t k = i; k < n; ++k) {
+            double sum = 0.0;
+            for (; list[0] != -1; list += 2)
+                for (int32_t l = list[0]; l < list[0] + list[1]; ++l)
+                    sum += valueAt(i, l) * valueAt(k, l);
+            ++list;
+            a[static_cast<size_t>(i) * n + k] = sum;
+            a[static_cast<size_t>(k) * n + i] = sum;
+        }
+    return a;
+}
+
+TEST(NormalEquationsSplit, SparseEntriesAreThePlainSumsInRowOrder)
+{
+    const BandedJacobian j;
+    const PairLists pairs = buildPairLists(&j.runs, j.n, j.m);
+    const std::vector<double> expected = plainNormalMatrix(j.sparse, j.n, pairs);
+    for (int32_t maxTasks : {1, 0}) {
+        std::vector<double> a(expected.size(), -1.0);
+        normalMatrixSparse(j.sparse, a.data(), j.n, pairs, maxTasks);
+        EXPECT_EQ(std::memcmp(a.data(), expected.data(), a.size() * sizeof(double)), 0) << maxTasks << " tasks";
+    }
+}
+
 TEST(NormalEquationsSplit, MismatchedPairListsStillFail)
 {
     const BandedJacobian j;

@@ -355,7 +355,9 @@ TEST(ThreadPoolLifecycle, StopLeavesQueuedTasksUnrunAndCounted)
     std::atomic<int> ran{0};
     {
         ThreadPool pool;
+        EXPECT_FALSE(pool.isRunning());
         pool.start(1, slotsBefore, false);
+        EXPECT_TRUE(pool.isRunning());
         EXPECT_EQ(vdr::nextWorkerSlot.load(), slotsBefore + 1);
         std::promise<void> started;
         std::promise<void> release;
@@ -368,7 +370,9 @@ TEST(ThreadPoolLifecycle, StopLeavesQueuedTasksUnrunAndCounted)
         started.get_future().wait();
         pool.enqueue([&] { ++ran; });
         std::thread stopper([&] { pool.stop(); });
-        std::this_thread::sleep_for(20ms);
+        // Released only once the stop has begun, however loaded the machine.
+        while (pool.isRunning())
+            std::this_thread::yield();
         release.set_value();
         stopper.join();
         EXPECT_EQ(ran.load(), 1);
@@ -415,7 +419,9 @@ TEST(ThreadPoolLifecycle, StopReturnsTasksAWorkerTookButHadNotStarted)
         openGate.set_value();
         ASSERT_TRUE(waitFor(started, 2));
         std::thread stopper([&] { pool.stop(); });
-        std::this_thread::sleep_for(20ms);
+        // Released only once the stop has begun, however loaded the machine.
+        while (pool.isRunning())
+            std::this_thread::yield();
         release.set_value();
         stopper.join();
         EXPECT_EQ(ran.load(), 2);
