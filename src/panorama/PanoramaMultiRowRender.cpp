@@ -24,6 +24,7 @@
 #include "io/XmpPacket.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
+#include "panorama/ResultPages.h"
 #include "panorama/TemporaryFiles.h"
 #include "platform/SystemInfo.h"
 #include "render/ImageRenderer.h"
@@ -120,7 +121,6 @@ uint8_t* lockConvertedRow(void*, int32_t row, int32_t)
 {
     return convertOutputRow(row);
 }
-void releaseNothing(void*, int32_t) {}
 
 void setOpaque(uint8_t* row, int32_t outputType, int32_t width)
 {
@@ -155,29 +155,11 @@ struct LayerState {
 };
 LayerState layerState;
 
-uint8_t* lockLayerRow(void* context, int32_t row, int32_t)
-{
-    return saveRowProvider(static_cast<StreamImage*>(context), row, true);
-}
-
 void fillWriter(PluginPageRecord* writer)
 {
     LayerState& s = layerState;
-    *writer = PluginPageRecord{};
-    writer->width = s.width;
-    writer->height = s.height;
-    writer->pixelType = s.pixelType;
-    writer->lockRow = &lockLayerRow;
-    writer->releaseRow = &releaseNothing;
-    writer->context = s.destination.get();
-    SaveRowContext& rows = saveRowContext;
-    rows.rowOffset = 0;
-    rows.outputRow = s.rowBuffer.data();
-    rows.outputPixelType = s.pixelType;
-    rows.pixelCount = s.width;
-    rows.converter = s.colour;
-    rows.toneMapper = s.tonemap;
-    rows.invertFourthChannel = s.invertFourthChannel;
+    fillLayerPage(writer, s.destination.get(), s.width, s.height, s.pixelType, s.rowBuffer.data(), s.colour, s.tonemap,
+                  s.invertFourthChannel);
 }
 
 } // namespace
@@ -851,31 +833,9 @@ bool PanoramaMultiRow::saveAsImage(PluginEntryFunction entry, PluginParamBlock* 
             rows.converter = colorManagement ? &colorManagement->cms : nullptr;
             rows.row.assign(size_t(rows.width) * size_t(pixelTypeBytes(rows.outputType)), 0);
 
-            const double resolution = images.empty() || !images.front() ? 300.0 : images.front()->metadata.resolution;
-            writer->filePixelType = rows.outputType;
-            writer->targetPixelType = rows.outputType;
-            writer->outputPixelType = rows.outputType;
-            writer->width = image->getWidth();
-            writer->height = image->getHeight();
-            writer->horizontalResolution = int32_t(resolution * 65536.0);
-            writer->verticalResolution = writer->horizontalResolution;
-            writer->reserved020 = 0;
-            writer->lockRow = &lockConvertedRow;
-            writer->lockRowSerialised = &lockConvertedRow;
-            writer->releaseRow = &releaseNothing;
-            writer->releaseRowSerialised = &releaseNothing;
-            writer->sourceImage = image;
-            PanoramaExtent extent{angleRange.extent[0], angleRange.extent[1], angleRange.extent[2],
-                                  angleRange.extent[3]};
-            const double heading = metadata->geotag.directionValid ? metadata->geotag.direction : 0.0;
-            const std::string xmp =
-                buildXmpPacket(true, outputProjection(), image->getWidth(), image->getHeight(), extent, heading);
-            writer->xmpText = xmp.c_str();
-            PluginOutSlot written = 0;
-            entry(4, writer, &written);
+            const PluginOutSlot written = writeResultImage(*this, entry, writer, image, rows.outputType, &lockConvertedRow);
             if (out)
                 *out = written;
-            writer->xmpText = nullptr;
             rows.image = nullptr;
             rows.row.clear();
         } else if (!hasPath && out) {

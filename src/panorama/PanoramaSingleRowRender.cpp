@@ -26,6 +26,7 @@
 #include "panorama/DiskBlendingSR.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
+#include "panorama/ResultPages.h"
 #include "panorama/WarpContext.h"
 #include "platform/FileSystem.h"
 #include "registration/SingleRowExposure.h"
@@ -137,7 +138,6 @@ uint8_t* lockSaveRow(void*, int32_t row, int32_t)
         return s.row.data();
     return PanoramaSingleRow::saveRow(s.image, row, s.row.data(), s.rowType);
 }
-void releaseNothing(void*, int32_t) {}
 
 // ---- The layer render's state (one layer render at a time) ----------------
 
@@ -159,29 +159,11 @@ struct LayerState {
 };
 LayerState layerState;
 
-uint8_t* lockLayerRow(void* context, int32_t row, int32_t)
-{
-    return saveRowProvider(static_cast<StreamImage*>(context), row, true);
-}
-
 void fillLayerRecord(PluginPageRecord* record)
 {
     LayerState& s = layerState;
-    *record = PluginPageRecord{};
-    record->width = s.width;
-    record->height = s.height;
-    record->pixelType = s.pixelType;
-    record->lockRow = &lockLayerRow;
-    record->releaseRow = &releaseNothing;
-    record->context = s.layer.get();
-    SaveRowContext& rows = saveRowContext;
-    rows.rowOffset = 0;
-    rows.outputRow = s.rowBuffer.data();
-    rows.outputPixelType = s.pixelType;
-    rows.pixelCount = s.width;
-    rows.converter = s.colour;
-    rows.toneMapper = nullptr;
-    rows.invertFourthChannel = s.invert;
+    fillLayerPage(record, s.layer.get(), s.width, s.height, s.pixelType, s.rowBuffer.data(), s.colour, nullptr,
+                  s.invert);
 }
 
 // Every row of the layer to empty white (all bytes 255).
@@ -409,31 +391,10 @@ bool PanoramaSingleRow::saveAsImage(PluginEntryFunction entry, PluginParamBlock*
                        : options->pixelType != 0 ? uint32_t(options->pixelType)
                                                  : uint32_t(kPixelRgba16);
         rows.row.assign(size_t(image->getWidth()) * size_t(std::max(pixelTypeBytes(int32_t(rows.rowType)), 1)), 0);
-        const double resolution = images.empty() || !images.front() ? 300.0 : images.front()->metadata.resolution;
-        writer->filePixelType = int32_t(rows.rowType);
-        writer->targetPixelType = int32_t(rows.rowType);
-        writer->width = image->getWidth();
-        writer->height = image->getHeight();
-        writer->horizontalResolution = int32_t(resolution * 65536.0);
-        writer->verticalResolution = writer->horizontalResolution;
-        writer->lockRow = &lockSaveRow;
-        writer->lockRowSerialised = &lockSaveRow;
-        writer->releaseRow = &releaseNothing;
-        writer->releaseRowSerialised = &releaseNothing;
-        writer->sourceImage = image;
         updateAngleRange(5);
-        const PanoramaExtent extent{angleRange.extent[0], angleRange.extent[1], angleRange.extent[2],
-                                    angleRange.extent[3]};
-        const double heading = metadata->geotag.directionValid ? metadata->geotag.direction : 0.0;
-        const std::string xmp =
-            buildXmpPacket(true, outputProjection(), image->getWidth(), image->getHeight(), extent, heading);
-        writer->xmpText = xmp.c_str();
-        PluginOutSlot written = 0;
-        if (entry)
-            entry(4, writer, &written);
+        const PluginOutSlot written = writeResultImage(*this, entry, writer, image, int32_t(rows.rowType), &lockSaveRow);
         if (out)
             *out = written;
-        writer->xmpText = nullptr;
         rows.image = nullptr;
         rows.row.clear();
     } else if (code == 0) {
