@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "StageTimes.h"
 #include "app/CoreStartup.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
@@ -56,18 +57,9 @@ const char* const stageNames[kStageCount] = {"load",     "features", "matching",
                                              "exposure", "seams",    "blend",    "save"};
 
 // Marks the start of each stage from the status texts the pipeline shows.
-struct StageClock {
-    Clock::time_point starts[kStageCount + 1];
-    bool seen[kStageCount + 1] = {};
+struct StageClock : StageTimes<kStageCount> {
     int alignStatus = 0;
 
-    void mark(int stage)
-    {
-        if (!seen[stage]) {
-            starts[stage] = Clock::now();
-            seen[stage] = true;
-        }
-    }
     void onStatus(const std::wstring& text)
     {
         if (text.rfind(L"Bilder analysieren", 0) == 0)
@@ -80,21 +72,6 @@ struct StageClock {
             mark(kSeams);
         else if (text.rfind(L"\u00dcberblenden/Rendern", 0) == 0)
             mark(kBlend);
-    }
-    // Seconds of each stage: from its start to the next stage that ran.
-    std::vector<double> seconds() const
-    {
-        std::vector<double> out(kStageCount, 0.0);
-        for (int s = 0; s < kStageCount; ++s) {
-            if (!seen[s])
-                continue;
-            for (int n = s + 1; n <= kStageCount; ++n)
-                if (seen[n]) {
-                    out[size_t(s)] = std::chrono::duration<double>(starts[n] - starts[s]).count();
-                    break;
-                }
-        }
-        return out;
     }
 };
 

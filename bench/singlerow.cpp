@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "StageTimes.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/InternalCMS.h"
 #include "image/PanoImage.h"
@@ -197,18 +198,9 @@ const char* const rowStageNames[kRowStageCount] = {"load",    "focal",    "warp"
 
 // Marks the start of each stage from the status texts the pipeline shows
 // and, for the exposure step that shows none, from the stage counter.
-struct StageClock {
-    Clock::time_point starts[kRowStageCount + 1];
-    bool seen[kRowStageCount + 1] = {};
+struct StageClock : StageTimes<kRowStageCount> {
     const PanoramaState* state = nullptr;
 
-    void mark(int stage)
-    {
-        if (!seen[stage]) {
-            starts[stage] = Clock::now();
-            seen[stage] = true;
-        }
-    }
     void onStatus(const std::wstring& text)
     {
         if (text.rfind(L"Brennweite", 0) == 0 || text.rfind(L"Vignettierung", 0) == 0)
@@ -236,20 +228,6 @@ struct StageClock {
     {
         if (state && state->stage >= 10 && seen[kPairBlend] && !seen[kRender])
             mark(kExposure);
-    }
-    std::vector<double> seconds() const
-    {
-        std::vector<double> out(kRowStageCount, 0.0);
-        for (int s = 0; s < kRowStageCount; ++s) {
-            if (!seen[s])
-                continue;
-            for (int n = s + 1; n <= kRowStageCount; ++n)
-                if (seen[n]) {
-                    out[size_t(s)] = std::chrono::duration<double>(starts[n] - starts[s]).count();
-                    break;
-                }
-        }
-        return out;
     }
 };
 
