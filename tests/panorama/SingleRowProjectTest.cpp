@@ -25,58 +25,23 @@
 #include "panorama/PanoramaSingleRow.h"
 #include "platform/FileSystem.h"
 #include "support/PinholeViews.h"
-#include "support/SphereTexture.h"
+#include "support/SphereJpegViews.h"
 
 namespace {
 
+using korvane::test::fileBytes;
 using vdr::singlerow::PanoramaSingleRow;
 
 constexpr int32_t viewW = 600, viewH = 400;
 constexpr double viewFov = 62.0;
 
-double linearToSrgb(double v)
-{
-    v = std::clamp(v, 0.0, 1.0);
-    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
-}
-
 // Three views 40 degrees apart of a textured sphere, as JPEG files.
 std::vector<std::wstring> writeViews(const std::wstring& folder)
 {
-    const korvane::test::SphereTexture texture(5);
-    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
-    const korvane::test::PinholeView probe{0, 0, 0, viewFov};
-    const double f = korvane::test::focalOf(probe, viewW);
-    std::vector<std::wstring> files;
-    for (int k = 0; k < 3; ++k) {
-        vdr::StreamImage image(viewW, viewH, vdr::kPixelRgba8, true, 0);
-        double r[9];
-        korvane::test::rotation(k * 40.0, 0.2 * k, 0.0, r);
-        for (int32_t y = 0; y < viewH; ++y) {
-            uint8_t* row = image.lockRow(y, false, 0);
-            for (int32_t x = 0; x < viewW; ++x) {
-                double d[3];
-                korvane::test::pixelRay(r, f, viewW, viewH, x, y, d);
-                const double linear = std::pow(texture(d) / 255.0, 2.2);
-                row[4 * x + 0] = uint8_t(std::lround(255.0 * linearToSrgb(linear)));
-                row[4 * x + 1] = uint8_t(std::lround(255.0 * linearToSrgb(linear * 0.92)));
-                row[4 * x + 2] = uint8_t(std::lround(255.0 * linearToSrgb(linear * 0.8)));
-                row[4 * x + 3] = 0;
-            }
-            image.unlockRow(y);
-        }
-        const std::wstring path = folder + L"view" + std::to_wstring(k) + L".jpg";
-        EXPECT_TRUE(host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
-                              nullptr, true, false));
-        files.push_back(path);
-    }
-    return files;
-}
-
-std::string fileBytes(const std::wstring& path)
-{
-    std::ifstream in(vdr::platform::toNativePath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::vector<korvane::test::PinholeView> row;
+    for (int k = 0; k < 3; ++k)
+        row.push_back({k * 40.0, 0.2 * k, 0.0, viewFov});
+    return korvane::test::writeSphereJpegViews(row, viewW, viewH, 5, folder);
 }
 
 class SingleRowProject : public ::testing::Test {
@@ -177,10 +142,8 @@ TEST_F(SingleRowProject, StitchedRowLoadsBackWithItsPairData)
         const std::wstring second = folder + L"second.krv";
         ASSERT_TRUE(vdr::saveProject(second, &loaded));
         const std::string a = fileBytes(first), b = fileBytes(second);
-        size_t at = 0;
-        while (at < a.size() && at < b.size() && a[at] == b[at])
-            ++at;
-        EXPECT_TRUE(a == b) << "the loaded row saves differently from byte " << at << " of " << a.size();
+        EXPECT_TRUE(a == b) << "the loaded row saves differently from byte "
+                            << korvane::test::firstDifference(a, b) << " of " << a.size();
     }
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+
+// JPEG views of a textured sphere written through the image plug-in host,
+// and the bytes of a saved file: the fixtures of the project round trips
+// through the real plug-ins.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "io/ImagePluginHost.h"
+#include "platform/FileSystem.h"
+#include "support/PinholeViews.h"
+#include "support/SphereTexture.h"
+
+namespace korvane::test {
+
+// One file "view<k>.jpg" per view in `folder` (which ends in "/"), width x
+// height pixels, slightly tinted; false is reported through the test.
+inline std::vector<std::wstring> writeSphereJpegViews(const std::vector<PinholeView>& views, int32_t width,
+                                                      int32_t height, int textureSeed, const std::wstring& folder)
+{
+    const SphereTexture texture(textureSeed);
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    const auto toSrgb = [](double v) {
+        v = std::clamp(v, 0.0, 1.0);
+        return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+    };
+    std::vector<std::wstring> files;
+    for (size_t k = 0; k < views.size(); ++k) {
+        vdr::StreamImage image(width, height, vdr::kPixelRgba8, true, 0);
+        double r[9];
+        rotation(views[k], r);
+        const double f = focalOf(views[k], width);
+        for (int32_t y = 0; y < height; ++y) {
+            uint8_t* row = image.lockRow(y, false, 0);
+            for (int32_t x = 0; x < width; ++x) {
+                double d[3];
+                pixelRay(r, f, width, height, x, y, d);
+                const double linear = std::pow(texture(d) / 255.0, 2.2);
+                row[4 * x + 0] = uint8_t(std::lround(255.0 * toSrgb(linear)));
+                row[4 * x + 1] = uint8_t(std::lround(255.0 * toSrgb(linear * 0.92)));
+                row[4 * x + 2] = uint8_t(std::lround(255.0 * toSrgb(linear * 0.8)));
+                row[4 * x + 3] = 0;
+            }
+            image.unlockRow(y);
+        }
+        const std::wstring path = folder + L"view" + std::to_wstring(k) + L".jpg";
+        EXPECT_TRUE(host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
+                              nullptr, true, false));
+        files.push_back(path);
+    }
+    return files;
+}
+
+inline std::string fileBytes(const std::wstring& path)
+{
+    std::ifstream in(vdr::platform::toNativePath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The first byte at which two files' contents differ (the shorter size
+// when one is a prefix of the other).
+inline size_t firstDifference(const std::string& a, const std::string& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+} // namespace korvane::test
