@@ -1,7 +1,7 @@
-// A stitched single-row panorama saved as a project and loaded back through
-// the real JPEG plug-in and the real stitch, which takes the stored pair
-// data: the loaded panorama is stitched again to the same overlaps and
-// tiles, and saves to the same project.
+// A single-row panorama, loaded or stitched, saved as a project at every
+// save level and loaded back through the real JPEG plug-in and the real
+// stitch, which takes the stored pair data: the loaded panorama is stitched
+// again to the same overlaps and tiles, and saves to the same project.
 
 #include <gtest/gtest.h>
 
@@ -63,25 +63,35 @@ protected:
         ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0) << "the JPEG plug-in is staged beside the test binary";
     }
 
-    // The views loaded and stitched to stage 10 with the true focal length.
-    std::unique_ptr<vdr::ProjectDocument> stitched()
+    // The views loaded (stage 1), with the true focal length.
+    std::unique_ptr<vdr::ProjectDocument> loadedViews()
     {
         auto doc = std::make_unique<vdr::ProjectDocument>(L"row", 1, 0, nullptr);
         std::vector<std::wstring> files = views;
         EXPECT_TRUE(doc->panorama->loadImages(files, true, nullptr, 3, true));
-        auto& p = dynamic_cast<PanoramaSingleRow&>(*doc->panorama);
         const korvane::test::PinholeView probe{0, 0, 0, viewFov};
         doc->options.layout.focalType = 0;
         doc->options.layout.focalSearch = 2;
         doc->options.focalLength = korvane::test::focalOf(probe, viewW) * 36.0 / viewW;
+        // A fixed focal length is the layout's too: the loader takes the
+        // layout's for a fixed search.
+        doc->options.layout.layoutFocalLength = doc->options.focalLength;
         doc->options.layout.spherical = 0;
         doc->options.outputScale = 1.0;
-        p.sixteenBit = p.countUsableImages() > 0;
-        EXPECT_TRUE(p.stitch(false, false, nullptr, nullptr, true));
-        doc->options.layout.layoutValid = 1;
         // Gaps filled with the (default) completion colour, which only a
         // stored result carries.
         doc->options.fillGaps = 1;
+        return doc;
+    }
+
+    // The views loaded and stitched to stage 10.
+    std::unique_ptr<vdr::ProjectDocument> stitched()
+    {
+        auto doc = loadedViews();
+        auto& p = dynamic_cast<PanoramaSingleRow&>(*doc->panorama);
+        p.sixteenBit = p.countUsableImages() > 0;
+        EXPECT_TRUE(p.stitch(false, false, nullptr, nullptr, true));
+        doc->options.layout.layoutValid = 1;
         return doc;
     }
 
@@ -92,17 +102,20 @@ protected:
 std::wstring SingleRowProject::folder;
 std::vector<std::wstring> SingleRowProject::views;
 
-TEST_F(SingleRowProject, StitchedRowLoadsBackWithItsPairData)
+TEST_F(SingleRowProject, EverySaveLevelLoadsBackWithItsPairData)
 {
     struct Case {
         uint8_t level;
         bool hotspot;
     };
-    for (const Case c : {Case{2, false}, Case{3, false}, Case{4, true}}) {
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{3, false}, Case{4, true}}) {
         SCOPED_TRACE("save level " + std::to_string(c.level));
-        auto doc = stitched();
+        const bool stitch = c.level >= 2;
+        auto doc = stitch ? stitched() : loadedViews();
         auto& p = dynamic_cast<PanoramaSingleRow&>(*doc->panorama);
-        ASSERT_EQ(doc->state.stage, 10);
+        if (!stitch)
+            doc->options.layout.layoutValid = c.level == 1 ? 1 : 0;
+        ASSERT_EQ(doc->state.stage, stitch ? 10 : 1);
         if (c.level == 3) {
             // As a render leaves it: the rendered crop is the current one.
             doc->state.stage = 11;
@@ -125,10 +138,11 @@ TEST_F(SingleRowProject, StitchedRowLoadsBackWithItsPairData)
         ASSERT_EQ(vdr::loadProject(first, &loaded, level, nullptr, {}, true), 0);
         EXPECT_EQ(level, c.level);
         auto& back = dynamic_cast<PanoramaSingleRow&>(*loaded.panorama);
-        EXPECT_EQ(loaded.state.stage, c.level == 3 ? 11 : 10);
+        EXPECT_EQ(loaded.state.stage, c.level == 3 ? 11 : (stitch ? 10 : 1));
+        EXPECT_EQ(loaded.options.layout.layoutValid, c.level >= 1 ? 1 : 0);
         ASSERT_EQ(back.images.size(), p.images.size());
         ASSERT_EQ(back.pairs.size(), p.pairs.size());
-        for (size_t i = 0; i < p.images.size(); ++i)
+        for (size_t i = 0; i < p.images.size() && stitch; ++i)
             EXPECT_EQ(back.images[i]->workImage->overlapWidth, p.images[i]->workImage->overlapWidth) << i;
         for (size_t i = 0; i < p.pairs.size(); ++i) {
             ASSERT_EQ(back.pairs[i]->tiles.size(), p.pairs[i]->tiles.size()) << i;
