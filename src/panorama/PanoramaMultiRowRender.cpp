@@ -759,13 +759,8 @@ bool PanoramaMultiRow::renderToFile(const std::wstring&)
             code = 2;
         else
             result = std::move(converted);
-        if (result && !images.empty() && images.front()) {
-            ImageMetadata& first = images.front()->metadata;
-            double dpi = 0.0;
-            if (first.exif && (!(first.resolution > 0.0) || first.resolution == 72.0) && first.exif->resolution(dpi))
-                first.resolution = dpi;
-            metadata->resolutionValue = first.resolution;
-        }
+        if (result)
+            takeExifResolution(*this);
     }
     delete out;
 

@@ -4,6 +4,7 @@
 
 #include "image/RenderDestination.h"
 #include "image/StreamImage.h"
+#include "io/ExifData.h"
 #include "io/PanoramaMetadata.h"
 #include "io/XmpPacket.h"
 #include "panorama/PanoramaBase.h"
@@ -40,6 +41,18 @@ void fillLayerPage(PluginPageRecord* record, StreamImage* layer, int32_t width, 
     rows.converter = colour;
     rows.toneMapper = tonemap;
     rows.invertFourthChannel = invert;
+}
+
+void takeExifResolution(PanoramaBase& panorama)
+{
+    if (panorama.images.empty() || !panorama.images.front())
+        return;
+    ImageMetadata& first = panorama.images.front()->metadata;
+    double dpi = 0.0;
+    if (first.exif && (!(first.resolution > 0.0) || first.resolution == 72.0) && first.exif->resolution(dpi))
+        first.resolution = dpi;
+    if (panorama.metadata)
+        panorama.metadata->resolutionValue = first.resolution;
 }
 
 PluginOutSlot writeResultImage(PanoramaBase& panorama, PluginEntryFunction entry, PluginParamBlock* writer,

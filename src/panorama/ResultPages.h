@@ -31,6 +31,11 @@ void fillLayerPage(PluginPageRecord* record, StreamImage* layer, int32_t width, 
                    int32_t pixelType, uint8_t* rowBuffer, const InternalCMS* colour,
                    const hdr::PostProcessTonemap* tonemap, bool invert);
 
+// The result's resolution: the first image's, replaced by its Exif
+// resolution when it has none or the placeholder 72 dpi; kept in the
+// panorama's metadata too.
+void takeExifResolution(PanoramaBase& panorama);
+
 // Writes `image` through the entry (command 4): rowType rows handed out by
 // lockRow, the first image's resolution (300 dpi without one) and the
 // panorama's XMP packet over its current angle range. The entry's out slot.
