@@ -449,8 +449,15 @@ int MultiRowBody::result()
             range[2] = -b;
             range[3] = -a;
         }
-        for (int k = 0; k < 4; ++k)
+        // The stored range is the result's and becomes the panorama's bounds
+        // and render angles as well: a render on load covers it, and a
+        // panorama kept unrendered reports and saves the geometry of the
+        // result it holds.
+        for (int k = 0; k < 4; ++k) {
             pano.renderedRange.extent[k] = range[k];
+            pano.panoramaRange.extent[k] = range[k];
+        }
+        pano.takeRenderAngles();
         options.completionColor = options.fillGaps == 1 ? colour : 0xFFFFFF;
         if (rendering) {
             int width = 0, height = 0;

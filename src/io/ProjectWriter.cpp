@@ -41,6 +41,21 @@ bool hasEditedResult(const PanoramaBase& panorama)
     return panorama.result && panorama.state && panorama.state->stage >= 12;
 }
 
+// A result a load kept without rendering it (stage 11: too large, or no
+// render asked for) still has its geometry and edit steps; stored at the
+// full level it is stored as the edited result it was, or a reload would
+// drop it (the full level holds a result only when it is marked edited).
+bool keepsUnrenderedResult(const PanoramaBase& panorama)
+{
+    return !panorama.result && panorama.state && panorama.state->stage == 11;
+}
+
+// The result marked edited in a body saved at `level`.
+bool storesEditedResult(const PanoramaBase& panorama, uint8_t level)
+{
+    return hasEditedResult(panorama) || (level == kSaveLevelEverything && keepsUnrenderedResult(panorama));
+}
+
 // Little-endian stores into a byte block.
 template <class T>
 void put(uint8_t* block, size_t offset, T value)
@@ -358,7 +373,7 @@ bool writeSingleRowBody(std::ostream& out, const std::wstring& path, ProjectDocu
     if (level < kSaveLevelRendered)
         return true;
 
-    const bool edited = hasEditedResult(panorama);
+    const bool edited = storesEditedResult(panorama, level);
     writeProjectValue(out, int32_t{edited ? 1 : 0});
     if (level == kSaveLevelRendered || edited) {
         // The rendered result's crop and shift at level 3, the edited one's
@@ -464,7 +479,7 @@ bool writeMultiRowBody(std::ostream& out, const std::wstring& path, ProjectDocum
     if (level < kSaveLevelRendered)
         return true;
 
-    const bool edited = hasEditedResult(panorama);
+    const bool edited = storesEditedResult(panorama, level);
     writeProjectValue(out, int32_t{edited ? 1 : 0});
     if (level == kSaveLevelRendered || edited) {
         // The edited result keeps the range it was rendered with.
@@ -555,7 +570,8 @@ ProjectHeaderState projectHeaderState(PanoramaBase& panorama)
     const PanoramaState& s = *panorama.state;
     state.stage = s.stage;
     state.hasHotspot = panorama.hotspots && !panorama.hotspots->empty();
-    state.editedResultWithSteps = hasEditedResult(panorama) && !panorama.resultHistory.empty();
+    state.editedResultWithSteps =
+        (hasEditedResult(panorama) || keepsUnrenderedResult(panorama)) && !panorama.resultHistory.empty();
     state.focalChanged = s.focalChanged;
     state.mode = panorama.kind;
     state.panoramaAngleSet = panorama.kind != kPanoramaMultiRow && panorama.isPanoramaAngleSet();

@@ -120,6 +120,10 @@ public:
     // 0 done, 1 not enough memory or no output, 2 not enough temporary disk
     // space, 3 cancelled, 4 an input image could not be read.
     int32_t renderPanorama(StreamImage*& out, bool finalRender, bool reuseResult) override;
+    // The base's angle range, {0, pan extent, tilt minimum, tilt maximum} of
+    // panoramaRange, and the full-circle flag, as a render of panoramaRange
+    // sets them.
+    void takeRenderAngles();
     int32_t render(StreamImage*& out, double scale, tFOVSection& range, int32_t kind, bool alwaysTrue,
                    bool finalRender);
     bool outputSizeFor(int32_t& width, int32_t& height, tFOVSection& range, double scale, int32_t kind);

@@ -336,6 +336,17 @@ double PanoramaMultiRow::fullCircleWidth()
 
 // ---- The render ----------------------------------------------------------
 
+void PanoramaMultiRow::takeRenderAngles()
+{
+    const double panRange = panoramaRange.extent[1] - panoramaRange.extent[0];
+    angleRange.kind = panoramaRange.kind;
+    angleRange.extent[0] = 0.0;
+    angleRange.extent[1] = panRange;
+    angleRange.extent[2] = panoramaRange.extent[2];
+    angleRange.extent[3] = panoramaRange.extent[3];
+    options->layout.fullCircle = panRange >= 359.9999 ? 1 : 0;
+}
+
 int32_t PanoramaMultiRow::renderPanorama(StreamImage*& out, bool finalRender, bool reuseResult)
 {
     cancelLivePreview();
@@ -346,13 +357,7 @@ int32_t PanoramaMultiRow::renderPanorama(StreamImage*& out, bool finalRender, bo
     state->renderStarted = true;
     state->needsRender = false;
     state->imageSetEdited = false;
-    const double panRange = panoramaRange.extent[1] - panoramaRange.extent[0];
-    angleRange.kind = panoramaRange.kind;
-    angleRange.extent[0] = 0.0;
-    angleRange.extent[1] = panRange;
-    angleRange.extent[2] = panoramaRange.extent[2];
-    angleRange.extent[3] = panoramaRange.extent[3];
-    options->layout.fullCircle = panRange >= 359.9999 ? 1 : 0;
+    takeRenderAngles();
 
     int32_t code;
     if (reuseResult && result) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -12,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "app/AppSettings.h"
+#include "image/ImgHistory.h"
 #include "io/ProjectDocument.h"
+#include "io/ProjectWriter.h"
 #include "io/ProjectReader.h"
 #include "matching/MatchingImgPair.h"
 #include "panorama/HotspotSet.h"
@@ -329,6 +333,52 @@ TEST(ProjectResultPresence, OlderFilesNeedTheStage)
     b.resultEdited = 1;
     ASSERT_EQ(g.load(b), 0);
     EXPECT_EQ(g.panorama().hotspots->items.size(), 1u);
+}
+
+std::string storedSteps(const vdr::ImgHistory& history)
+{
+    std::ostringstream out;
+    history.write(&out);
+    return out.str();
+}
+
+// A level-4 file whose edited result a load keeps without rendering it
+// (stage 11, no result image) saves again at level 4 with the result marked
+// edited, its edit steps and its hotspots, so that the next load still holds
+// it; with the steps alone (no hotspot) the level stays 4 as well.
+TEST(ProjectResultPresence, AKeptUnrenderedResultSavesAsItWasLoaded)
+{
+    vdr::ImgHistory rotation;
+    rotation.addRotation(90);
+    std::ostringstream steps;
+    ASSERT_TRUE(rotation.write(&steps));
+    for (bool multiRow : {false, true}) {
+        for (bool withHotspot : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "multiRow " << multiRow << " hotspot " << withHotspot);
+            ProjectLoad f;
+            ProjectBuild b = smallProject(multiRow, 53, 4, 2);
+            b.resultEdited = 1;
+            b.resultSteps = steps.str();
+            if (withHotspot)
+                b.hotspots = {spot(0.6)};
+            ASSERT_EQ(f.load(b, true), 0);
+            ASSERT_EQ(f.state().stage, 11);
+            ASSERT_FALSE(f.panorama().result);
+            ASSERT_EQ(storedSteps(f.panorama().resultHistory), steps.str());
+
+            const std::wstring saved = f.folder + L"saved.krv";
+            ASSERT_TRUE(vdr::saveProject(saved, f.document.get()));
+            ProjectLoad g;
+            std::ifstream in(vdr::platform::toNativePath(saved), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ASSERT_GT(bytes.size(), 16u);
+            EXPECT_EQ(uint8_t(bytes[5]), 4);
+            ASSERT_EQ(g.load(bytes, true), 0);
+            EXPECT_EQ(g.state().stage, 11);
+            EXPECT_EQ(storedSteps(g.panorama().resultHistory), steps.str());
+            EXPECT_EQ(g.panorama().hotspots->items.size(), withHotspot ? 1u : 0u);
+        }
+    }
 }
 
 // A multi-row panorama whose output is 40,000 x 30,000 pixels.

@@ -241,11 +241,14 @@ TEST_F(ProjectRoundTrip, MultiRowAtEverySaveLevel)
             multiRow.selectedImages.append(multiRow.images[2]);
             multiRow.updateAllExposureLUTs();
         }
-        if (s.level >= 3) {
-            multiRow.renderedRange.extent[0] = -20.0;
-            multiRow.renderedRange.extent[1] = 300.0;
-            multiRow.renderedRange.extent[2] = -40.0;
-            multiRow.renderedRange.extent[3] = 60.0;
+        if (s.stage >= 11) {
+            // What a render of these bounds leaves besides its image.
+            multiRow.panoramaRange.extent[0] = -20.0;
+            multiRow.panoramaRange.extent[1] = 300.0;
+            multiRow.panoramaRange.extent[2] = -40.0;
+            multiRow.panoramaRange.extent[3] = 60.0;
+            multiRow.renderedRange = multiRow.panoramaRange;
+            multiRow.takeRenderAngles();
         }
         if (s.hotspot)
             addHotspot(multiRow, 0.3);

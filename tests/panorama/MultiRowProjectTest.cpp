@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,20 @@ using vdr::PanoramaMultiRow;
 
 constexpr int32_t viewW = 400, viewH = 300;
 
+// A project's bytes without its preview picture: the JPEG's length and
+// bytes, found by the JPEG's start marker.
+std::string withoutThumbnail(const std::string& bytes)
+{
+    const size_t start = bytes.find("\xFF\xD8\xFF");
+    if (start == std::string::npos || start < 4)
+        return bytes;
+    int32_t length = 0;
+    std::memcpy(&length, bytes.data() + start - 4, sizeof length);
+    if (length <= 0 || static_cast<size_t>(length) > bytes.size() - start)
+        return bytes;
+    return bytes.substr(0, start - 4) + bytes.substr(start + static_cast<size_t>(length));
+}
+
 // Two rows of two views, the upper row half a step round.
 std::vector<std::wstring> writeViews(const std::wstring& folder)
 {
@@ -48,22 +63,17 @@ struct LevelCase {
     bool render;    // a real render: stage 12
     bool hotspot;
     int32_t loadedStage;
-    // A load that keeps a stored result without rendering it leaves the
-    // panorama's bounds unset, and its save then stores the whole sphere
-    // as the result geometry (and, at level 4, no result at all): those
-    // cases are not compared byte for byte.
-    bool sameBytes;
 };
 
 constexpr LevelCase kCases[] = {
-    {"loaded", 0, false, false, false, false, false, 1, true},
-    {"layout", 1, true, false, false, false, false, 1, true},
-    {"aligned", 2, true, true, false, false, false, 10, true},
-    {"rendered", 3, true, true, true, false, false, 11, false},
-    {"alignedWithHotspot", 4, true, true, false, false, true, 10, true},
+    {"loaded", 0, false, false, false, false, false, 1},
+    {"layout", 1, true, false, false, false, false, 1},
+    {"aligned", 2, true, true, false, false, false, 10},
+    {"rendered", 3, true, true, true, false, false, 11},
+    {"alignedWithHotspot", 4, true, true, false, false, true, 10},
     // A fresh render counts as an edited result: it is stored, and kept
     // (stage 11) by a load without rendering.
-    {"renderedWithHotspot", 4, true, true, false, true, true, 11, false},
+    {"renderedWithHotspot", 4, true, true, false, true, true, 11},
 };
 
 class MultiRowProject : public ::testing::Test {
@@ -128,7 +138,9 @@ TEST_F(MultiRowProject, EverySaveLevelLoadsBackAndSavesTheSameBytes)
             doc->options.layout.focalSearch = 2;
         }
         if (c.rendered) {
+            // What a render leaves besides its image.
             p.renderedRange = p.panoramaRange;
+            p.takeRenderAngles();
             doc->state.stage = 11;
         }
         if (c.render) {
@@ -185,8 +197,11 @@ TEST_F(MultiRowProject, EverySaveLevelLoadsBackAndSavesTheSameBytes)
             EXPECT_EQ(back.selectedImages.size(), p.selectedImages.size());
         }
         if (c.rendered || c.render) {
-            for (int k = 0; k < 4; ++k)
+            // The kept result's range is the loaded panorama's bounds too.
+            for (int k = 0; k < 4; ++k) {
                 EXPECT_EQ(back.renderedRange.extent[k], p.renderedRange.extent[k]) << k;
+                EXPECT_EQ(back.panoramaRange.extent[k], p.renderedRange.extent[k]) << k;
+            }
         }
         ASSERT_EQ(back.hotspots->items.size(), c.hotspot ? 1u : 0u);
         if (c.hotspot) {
@@ -194,11 +209,15 @@ TEST_F(MultiRowProject, EverySaveLevelLoadsBackAndSavesTheSameBytes)
             EXPECT_EQ(back.hotspots->items[0]->title, "spot");
         }
 
-        if (!c.sameBytes)
-            continue;
         const std::wstring second = folder + L"second.krv";
         ASSERT_TRUE(vdr::saveProject(second, &loaded));
-        const std::string a = fileBytes(first), b = fileBytes(second);
+        std::string a = fileBytes(first), b = fileBytes(second);
+        if (c.render) {
+            // The preview picture shows the rendered result, which a load
+            // without a render does not make again.
+            a = withoutThumbnail(a);
+            b = withoutThumbnail(b);
+        }
         EXPECT_TRUE(a == b) << "the loaded panorama saves differently from byte "
                             << korvane::test::firstDifference(a, b) << " of " << a.size();
     }
