@@ -751,21 +751,10 @@ bool PanoramaMultiRow::renderToFile(const std::wstring&)
     StreamImage* out = nullptr;
     int32_t code = renderPanorama(out, true, false);
     if (code == 0 && out) {
-        std::unique_ptr<StreamImage> converted;
-        try {
-            converted.reset(KvRenderer::Blender::convertResult(out, kPixelRgbaHalf,
-                                                               colorManagement ? colorManagement->cms : globalCMS(), 0));
-        } catch (const std::bad_alloc&) {
-            converted.reset();
-        }
-        if (!converted)
-            code = 1;
-        else if (converted->hasIoError())
-            code = 2;
-        else
-            result = std::move(converted);
-        if (result)
-            takeExifResolution(*this);
+        code = takeConvertedResult(*this, [&] {
+            return KvRenderer::Blender::convertResult(out, kPixelRgbaHalf,
+                                                      colorManagement ? colorManagement->cms : globalCMS(), 0);
+        });
     }
     delete out;
 

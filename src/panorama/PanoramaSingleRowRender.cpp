@@ -310,20 +310,7 @@ bool PanoramaSingleRow::renderToFile(const std::wstring&)
     StreamImage* raw = nullptr;
     int32_t code = renderPanorama(raw, true, false);
     if (code == 0 && raw) {
-        std::unique_ptr<StreamImage> converted;
-        try {
-            converted.reset(convertRenderedResult(raw));
-        } catch (const std::bad_alloc&) {
-            converted.reset();
-        }
-        if (!converted)
-            code = 1;
-        else if (converted->hasIoError())
-            code = 2;
-        else
-            result = std::move(converted);
-        if (result)
-            takeExifResolution(*this);
+        code = takeConvertedResult(*this, [&] { return convertRenderedResult(raw); });
         if (result && importedPanorama)
             fitImportedRange(5);
     }

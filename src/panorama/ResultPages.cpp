@@ -1,5 +1,7 @@
 #include "panorama/ResultPages.h"
 
+#include <memory>
+#include <new>
 #include <string>
 
 #include "image/RenderDestination.h"
@@ -53,6 +55,23 @@ void takeExifResolution(PanoramaBase& panorama)
         first.resolution = dpi;
     if (panorama.metadata)
         panorama.metadata->resolutionValue = first.resolution;
+}
+
+int32_t takeConvertedResult(PanoramaBase& panorama, const std::function<StreamImage*()>& convert)
+{
+    std::unique_ptr<StreamImage> converted;
+    try {
+        converted.reset(convert());
+    } catch (const std::bad_alloc&) {
+        converted.reset();
+    }
+    if (!converted)
+        return 1;
+    if (converted->hasIoError())
+        return 2;
+    panorama.result = std::move(converted);
+    takeExifResolution(panorama);
+    return 0;
 }
 
 PluginOutSlot writeResultImage(PanoramaBase& panorama, PluginEntryFunction entry, PluginParamBlock* writer,

@@ -4,6 +4,7 @@
 // record of one layer and the parameter block of a whole result.
 
 #include <cstdint>
+#include <functional>
 
 #include "io/PluginProtocol.h"
 
@@ -35,6 +36,11 @@ void fillLayerPage(PluginPageRecord* record, StreamImage* layer, int32_t width, 
 // resolution when it has none or the placeholder 72 dpi; kept in the
 // panorama's metadata too.
 void takeExifResolution(PanoramaBase& panorama);
+
+// Takes what `convert` makes of a finished render as the panorama's result,
+// with its Exif resolution: 0 done; 1 nothing made or no memory for it; 2
+// the converted image failed on its disk.
+int32_t takeConvertedResult(PanoramaBase& panorama, const std::function<StreamImage*()>& convert);
 
 // Writes `image` through the entry (command 4): rowType rows handed out by
 // lockRow, the first image's resolution (300 dpi without one) and the

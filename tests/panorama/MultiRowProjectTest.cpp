@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,23 +26,10 @@
 namespace {
 
 using korvane::test::fileBytes;
+using korvane::test::withoutThumbnail;
 using vdr::PanoramaMultiRow;
 
 constexpr int32_t viewW = 400, viewH = 300;
-
-// A project's bytes without its preview picture: the JPEG's length and
-// bytes, found by the JPEG's start marker.
-std::string withoutThumbnail(const std::string& bytes)
-{
-    const size_t start = bytes.find("\xFF\xD8\xFF");
-    if (start == std::string::npos || start < 4)
-        return bytes;
-    int32_t length = 0;
-    std::memcpy(&length, bytes.data() + start - 4, sizeof length);
-    if (length <= 0 || static_cast<size_t>(length) > bytes.size() - start)
-        return bytes;
-    return bytes.substr(0, start - 4) + bytes.substr(start + static_cast<size_t>(length));
-}
 
 // Two rows of two views, the upper row half a step round.
 std::vector<std::wstring> writeViews(const std::wstring& folder)
@@ -199,8 +185,8 @@ TEST_F(MultiRowProject, EverySaveLevelLoadsBackAndSavesTheSameBytes)
         if (c.rendered || c.render) {
             // The kept result's range is the loaded panorama's bounds too.
             for (int k = 0; k < 4; ++k) {
-                EXPECT_EQ(back.renderedRange.extent[k], p.renderedRange.extent[k]) << k;
-                EXPECT_EQ(back.panoramaRange.extent[k], p.renderedRange.extent[k]) << k;
+                EXPECT_EQ(double(back.renderedRange.extent[k]), double(p.renderedRange.extent[k])) << k;
+                EXPECT_EQ(double(back.panoramaRange.extent[k]), double(p.renderedRange.extent[k])) << k;
             }
         }
         ASSERT_EQ(back.hotspots->items.size(), c.hotspot ? 1u : 0u);

@@ -107,9 +107,13 @@ TEST_F(SingleRowProject, EverySaveLevelLoadsBackWithItsPairData)
     struct Case {
         uint8_t level;
         bool hotspot;
+        // A real render (stage 12), which a load without a render keeps
+        // unrendered at stage 11.
+        bool render;
     };
-    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{3, false}, Case{4, true}}) {
-        SCOPED_TRACE("save level " + std::to_string(c.level));
+    for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{2, false, false}, Case{3, false, false},
+                         Case{4, true, false}, Case{4, true, true}}) {
+        SCOPED_TRACE("save level " + std::to_string(c.level) + (c.render ? " rendered" : ""));
         const bool stitch = c.level >= 2;
         auto doc = stitch ? stitched() : loadedViews();
         auto& p = dynamic_cast<PanoramaSingleRow&>(*doc->panorama);
@@ -122,6 +126,18 @@ TEST_F(SingleRowProject, EverySaveLevelLoadsBackWithItsPairData)
             for (int k = 0; k < 4; ++k)
                 p.renderedCropQuad[k] = p.cropQuad[k];
             p.renderedShift = p.outputShift;
+        }
+        if (c.render) {
+            // The crop a render takes, as the render settings set it.
+            p.updateBounds(doc->options.layout.fullCircle);
+            // On the grid of the file's fixed point (1/256 pixel), which a
+            // crop anywhere else leaves only once.
+            for (auto& corner : p.cropQuad) {
+                corner.x = std::trunc(corner.x * 256.0) / 256.0;
+                corner.y = std::trunc(corner.y * 256.0) / 256.0;
+            }
+            ASSERT_TRUE(p.renderToFile({}));
+            ASSERT_EQ(doc->state.stage, 12);
         }
         if (c.hotspot) {
             auto spot = std::make_unique<vdr::HotspotEntry>();
@@ -138,7 +154,7 @@ TEST_F(SingleRowProject, EverySaveLevelLoadsBackWithItsPairData)
         ASSERT_EQ(vdr::loadProject(first, &loaded, level, nullptr, {}, true), 0);
         EXPECT_EQ(level, c.level);
         auto& back = dynamic_cast<PanoramaSingleRow&>(*loaded.panorama);
-        EXPECT_EQ(loaded.state.stage, c.level == 3 ? 11 : (stitch ? 10 : 1));
+        EXPECT_EQ(loaded.state.stage, c.level == 3 || c.render ? 11 : (stitch ? 10 : 1));
         EXPECT_EQ(loaded.options.layout.layoutValid, c.level >= 1 ? 1 : 0);
         ASSERT_EQ(back.images.size(), p.images.size());
         ASSERT_EQ(back.pairs.size(), p.pairs.size());
@@ -155,7 +171,11 @@ TEST_F(SingleRowProject, EverySaveLevelLoadsBackWithItsPairData)
 
         const std::wstring second = folder + L"second.krv";
         ASSERT_TRUE(vdr::saveProject(second, &loaded));
-        const std::string a = fileBytes(first), b = fileBytes(second);
+        std::string a = fileBytes(first), b = fileBytes(second);
+        if (c.render) {
+            a = korvane::test::withoutThumbnail(a);
+            b = korvane::test::withoutThumbnail(b);
+        }
         EXPECT_TRUE(a == b) << "the loaded row saves differently from byte "
                             << korvane::test::firstDifference(a, b) << " of " << a.size();
     }

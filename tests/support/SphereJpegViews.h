@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -75,6 +76,21 @@ inline size_t firstDifference(const std::string& a, const std::string& b)
     while (at < a.size() && at < b.size() && a[at] == b[at])
         ++at;
     return at;
+}
+
+// A project's bytes without its preview picture (the JPEG's int32 length
+// and bytes, found by the JPEG's start marker): the picture of a rendered
+// result differs from that of the sources a load without a render shows.
+inline std::string withoutThumbnail(const std::string& bytes)
+{
+    const size_t start = bytes.find("\xFF\xD8\xFF");
+    if (start == std::string::npos || start < 4)
+        return bytes;
+    int32_t length = 0;
+    std::memcpy(&length, bytes.data() + start - 4, sizeof length);
+    if (length <= 0 || static_cast<size_t>(length) > bytes.size() - start)
+        return bytes;
+    return bytes.substr(0, start - 4) + bytes.substr(start + static_cast<size_t>(length));
 }
 
 } // namespace korvane::test
