@@ -76,6 +76,30 @@ bool leftImage(double px, double py, double dx, double dy, double w, double h)
     return (px >= w && dx >= 0.0) || (py >= h && dy >= 0.0) || (px < 0.0 && dx <= 0.0) || (py < 0.0 && dy <= 0.0);
 }
 
+// One output row's walk over an image placed at (posX, posY), w x h: calls
+// pixel(row, x, px, py) for every column from the first inside the image
+// until the walk leaves it for good.
+template <class Pixel>
+void walkRow(StreamImage* destination, const QuadWalk& walk, int32_t y, double posX, double posY, double w,
+             double h, int32_t outW, Pixel&& pixel)
+{
+    KvRenderer::LockedRow locked(destination, y, false);
+    uint8_t* row = locked.get();
+    if (!row)
+        return;
+    double sx, sy, dx, dy;
+    walk.row(y, sx, sy, dx, dy);
+    sx -= posX;
+    sy -= posY;
+    int32_t x = firstColumn(sx, sy, dx, dy);
+    double px = sx + x * dx, py = sy + x * dy;
+    for (; x < outW; ++x, px += dx, py += dy) {
+        if (leftImage(px, py, dx, dy, w, h))
+            break;
+        pixel(row, x, px, py);
+    }
+}
+
 bool isHdrType(uint32_t type)
 {
     switch (type) {
@@ -123,19 +147,8 @@ void DiskBlendingSR::map2pyramid(PanoImage* image, StreamImage* destination, con
     mainPool.loop(
         0, rows,
         [&](int y) {
-            KvRenderer::LockedRow locked(destination, y, false);
-            uint8_t* row = locked.get();
-            if (!row)
-                return;
-            double sx, sy, dx, dy;
-            walk.row(y, sx, sy, dx, dy);
-            sx -= posX;
-            sy -= posY;
-            int32_t x = firstColumn(sx, sy, dx, dy);
-            double px = sx + x * dx, py = sy + x * dy;
-            for (; x < outW; ++x, px += dx, py += dy) {
-                if (leftImage(px, py, dx, dy, fullW, imageH))
-                    break;
+            walkRow(destination, walk, y, posX, posY, fullW, imageH, outW,
+                    [&](uint8_t* row, int32_t x, double px, double py) {
                 uint16_t pixel[4] = {65535, 65535, 65535, 65535};
                 const double xs = px + cutLeft;
                 if (px >= 0.0 && py >= 0.0 && xs >= cutLeft && xs <= upper) {
@@ -179,7 +192,7 @@ void DiskBlendingSR::map2pyramid(PanoImage* image, StreamImage* destination, con
                     for (int c = 0; c < 3; ++c)
                         out[c] = uint16_t(pixel[c] / 2);
                 out[3] = pixel[3];
-            }
+            });
         },
         LoopChunked, progress ? ThreadPool::ProgressFn([progress](double) { progress(-1.0); }) : ThreadPool::ProgressFn(),
         0, 0, 0);
@@ -210,21 +223,10 @@ void DiskBlendingSR::map2pyramidSingle(PanoImage* image, StreamImage* destinatio
     mainPool.loop(
         0, rows,
         [&](int y) {
-            KvRenderer::LockedRow locked(destination, y, false);
-            uint8_t* row = locked.get();
-            if (!row)
-                return;
-            double sx, sy, dx, dy;
-            walk.row(y, sx, sy, dx, dy);
-            sx -= posX;
-            sy -= posY;
-            int32_t x = firstColumn(sx, sy, dx, dy);
-            double px = sx + x * dx, py = sy + x * dy;
-            for (; x < outW; ++x, px += dx, py += dy) {
-                if (leftImage(px, py, dx, dy, imageW, imageH))
-                    break;
+            walkRow(destination, walk, y, posX, posY, imageW, imageH, outW,
+                    [&](uint8_t* row, int32_t x, double px, double py) {
                 if (px < 0.0 || py < 0.0)
-                    continue;
+                    return;
                 uint8_t* out = row + size_t(x) * bytes;
                 if (!hdrSource) {
                     uint16_t pixel[4];
@@ -240,10 +242,10 @@ void DiskBlendingSR::map2pyramidSingle(PanoImage* image, StreamImage* destinatio
                             for (int c = 0; c < 3; ++c)
                                 pixel[c] = lut[pixel[c]];
                     } else {
-                        continue;
+                        return;
                     }
                     if (pixel[3] >= kEmptyFrom)
-                        continue;
+                        return;
                     if (halfOut || floatOut) {
                         float linear[3];
                         InternalCMS::rgb16ToLinear(cms, pixel, linear);
@@ -265,7 +267,7 @@ void DiskBlendingSR::map2pyramidSingle(PanoImage* image, StreamImage* destinatio
                             o[c] = halve ? uint16_t(pixel[c] / 2) : pixel[c];
                         o[3] = pixel[3];
                     }
-                    continue;
+                    return;
                 }
                 float v[4];
                 if (sourceType == kPixelRgbaHalf) {
@@ -276,10 +278,10 @@ void DiskBlendingSR::map2pyramidSingle(PanoImage* image, StreamImage* destinatio
                 } else if (sourceType == kPixelRgbaFloat) {
                     image->table.sampleRGBAFloat(px, py, v);
                 } else {
-                    continue;
+                    return;
                 }
                 if (!(v[3] > 0.0f))
-                    continue;
+                    return;
                 if (halfOut) {
                     half* h = reinterpret_cast<half*>(out);
                     if (exposure) {
@@ -299,7 +301,7 @@ void DiskBlendingSR::map2pyramidSingle(PanoImage* image, StreamImage* destinatio
                     f[2] = v[2] * gain * inverseRed;
                     f[3] = v[3];
                 }
-            }
+            });
         },
         LoopInterleaved, nullptr, 0, 0, 0);
 }
