@@ -27,7 +27,6 @@
 #include <vector>
 
 namespace vdr {
-
 // How ThreadPool::loop cuts its range into tasks.
 enum tLoopStrategy : int {
     // Contiguous chunks, about one per worker (or as maxTasks, numTasks or
@@ -201,27 +200,44 @@ private:
     void spinWhileIdle() const;
     void waitForIdleAfterFailure();
 
+    // Takes queueMutex_, spinning briefly first: the lock is held only to
+    // move a few tasks, far shorter than a sleep on it and the wake-up after.
+    void lockQueue(std::unique_lock<std::mutex>& queue);
+    // How many tasks a worker takes at once from a queue of queued tasks
+    // (at least 1, at most queued when queued > 0).
+    size_t claimCount(size_t queued, bool shortTasks) const;
+
+    // The members that every worker touches once per claimed batch sit on
+    // cache lines of their own, grouped by who writes them, so that a core
+    // that claims, counts or spins does not keep pulling a line another core
+    // is writing.
     Progress progress_;
     std::atomic<int32_t> startedWorkers_{0};
-    std::deque<Task> taskQueue_;                // guarded by queueMutex_
-    std::atomic<int32_t> queuedTasks_{0};       // taskQueue_.size(), readable without the lock
     std::vector<std::thread> workers_;
     int32_t numThreads_ = 1;
-    std::atomic<int32_t> pending_{0};
-    std::atomic<int32_t> busy_{0};
-    std::mutex queueMutex_;
+    bool reportsProgress_ = false;
+    std::atomic<int32_t> unstartedWorkers_{0};
     std::mutex stateMutex_;
     std::mutex waiterMutex_;
     std::mutex progressMutex_;
-    std::condition_variable taskAvailable_;
     std::condition_variable idleFirstWaiter_;
     std::condition_variable idleOtherWaiters_;
     std::condition_variable workerStarted_;
-    std::atomic<bool> running_{false};
+    // Alone on its line: workers waiting for the lock test it over and over,
+    // which must not take from the holder the line it is writing.
+    alignas(64) std::mutex queueMutex_;
+    // Written only under the queue lock.
+    alignas(64) std::deque<Task> taskQueue_;    // guarded by queueMutex_
+    std::atomic<int32_t> busy_{0};              // after registration, changed under queueMutex_
+    std::condition_variable taskAvailable_;
+    // taskQueue_.size(), readable without the lock: idle workers spin on it.
+    alignas(64) std::atomic<int32_t> queuedTasks_{0};
+    // Lowered by the workers once per batch, watched by the waiter.
+    alignas(64) std::atomic<int32_t> pending_{0};
+    // Read on every claim and spin turn, written once or twice per loop.
+    alignas(64) std::atomic<bool> running_{false};
     std::atomic<bool> waiting_{false};
     std::atomic<bool> loopActive_{false};
-    bool reportsProgress_ = false;
-    std::atomic<int32_t> unstartedWorkers_{0};
 };
 
 // The four process-wide pools.
