@@ -315,10 +315,14 @@ void ThreadPool::enqueueMany(int count, Make&& make)
         queuedTasks_.fetch_add(added);
         pending_.fetch_add(added);
     }
-    if (added == 1)
-        taskAvailable_.notify_one();
-    else if (added > 1)
+    // Fewer tasks than workers: wake only as many as can take one; the
+    // others would find the queue empty and go back to sleep.
+    if (added >= numThreads_) {
         taskAvailable_.notify_all();
+    } else {
+        for (int k = 0; k < added; ++k)
+            taskAvailable_.notify_one();
+    }
 }
 
 template <class F>
