@@ -312,7 +312,7 @@ void ThreadPool::waitAll()
     std::unique_lock<std::mutex> queue(queueMutex_);
     if (!waiting_.load()) {
         waiting_.store(true);
-        bool first = true;
+        bool spun = false;
         for (;;) {
             // The report may call into the GUI: no pool lock is held meanwhile.
             queue.unlock();
@@ -326,11 +326,14 @@ void ThreadPool::waitAll()
             // A loop of small tasks ends within microseconds of its caller
             // starting to wait: watching the count for a moment saves the
             // sleep and the wake-up, which would cost more than the tasks.
-            if (first) {
-                first = false;
-                // Tested every few microseconds: the workers write the
-                // count after every batch.
+            // The end of the watch counts as a wake-up: report, then test.
+            // The count is tested every few microseconds, as the workers
+            // write it after every batch.
+            if (!spun && pending_.load() != 0) {
+                spun = true;
                 spinBriefly([this] { return pending_.load(std::memory_order_relaxed) == 0; }, 128);
+                lockQueue(queue);
+                continue;
             }
             lockQueue(queue);
             if (pending_.load() == 0)

@@ -225,6 +225,30 @@ TEST(ParallelLoop, PooledProgressRisesAndTheSpanEnds)
     EXPECT_LE(values.back(), 1.0);
 }
 
+TEST(ParallelLoop, PooledProgressEndsWithEveryItemCounted)
+{
+    // The tasks finish right after the waiter's first report, while it is
+    // still watching the count: its last report shows every item.
+    std::mutex m;
+    std::vector<double> values;
+    std::atomic<bool> reported{false};
+    vdr::mainPool.loop(
+        0, 8,
+        [&](int) {
+            while (!reported.load())
+                std::this_thread::yield();
+        },
+        vdr::LoopPerIndex,
+        [&](double f) {
+            std::lock_guard<std::mutex> lock(m);
+            values.push_back(f);
+            reported = true;
+        },
+        0, 0, 0);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), 1.0);
+}
+
 TEST(ParallelLoop, StreamPoolLoopLeavesMainPoolSpanAlone)
 {
     int mainReports = 0;
