@@ -27,6 +27,7 @@
 #include <vector>
 
 namespace vdr {
+
 // How ThreadPool::loop cuts its range into tasks.
 enum tLoopStrategy : int {
     // Contiguous chunks, about one per worker (or as maxTasks, numTasks or
@@ -226,7 +227,8 @@ private:
     // Alone on its line: workers waiting for the lock test it over and over,
     // which must not take from the holder the line it is writing.
     alignas(64) std::mutex queueMutex_;
-    // Written only under the queue lock.
+    // Changed only by the holder of the queue lock (the condition variable
+    // also by the threads that notify it).
     alignas(64) std::deque<Task> taskQueue_;    // guarded by queueMutex_
     std::atomic<int32_t> busy_{0};              // after registration, changed under queueMutex_
     std::condition_variable taskAvailable_;
