@@ -33,10 +33,13 @@ namespace {
 constexpr int kMaxWorkers = 64;
 // Most tasks a worker takes from the queue at once, while it has not seen
 // how long the loop's tasks take, and once it has seen them end within
-// kShortTask each.
+// kShortTask each. A claim's lock handoff costs about a microsecond when the
+// workers collide: only tasks far shorter than that are worth taking in
+// large batches, and a batch of them is still short if one of its tasks
+// turns out long.
 constexpr size_t kMaxClaim = 16;
 constexpr size_t kMaxShortClaim = 64;
-constexpr auto kShortTask = std::chrono::microseconds(2);
+constexpr auto kShortTask = std::chrono::nanoseconds(500);
 // Attempts to take the queue lock before sleeping on it: a few tens of
 // microseconds of pause instructions, less than a sleep and wake-up costs.
 constexpr int kLockSpins = 1024;
