@@ -31,8 +31,18 @@ ThreadPool sparePool;
 namespace {
 
 constexpr int kMaxWorkers = 64;
-// Most tasks a worker takes from the queue at once.
+// Most tasks a worker takes from the queue at once, while it has not seen
+// how long the loop's tasks take, and once it has seen them end within
+// kShortTask each. A claim's lock handoff costs about a microsecond when the
+// workers collide: only tasks far shorter than that are worth taking in
+// large batches, and a batch of them is still short if one of its tasks
+// turns out long.
 constexpr size_t kMaxClaim = 16;
+constexpr size_t kMaxShortClaim = 64;
+constexpr auto kShortTask = std::chrono::nanoseconds(500);
+// Attempts to take the queue lock before sleeping on it: a few tens of
+// microseconds of pause instructions, less than a sleep and wake-up costs.
+constexpr int kLockSpins = 1024;
 
 // A deadline ms milliseconds from now that cannot overflow the clock.
 std::chrono::steady_clock::time_point deadlineAfter(std::chrono::milliseconds ms)
@@ -50,6 +60,34 @@ inline void cpuRelax()
 #if defined(__x86_64__) || defined(__i386__)
     _mm_pause();
 #endif
+}
+
+// Spins until done() holds or about 50 us have passed; true when it holds.
+// First a tight spin, then one that yields the processor: on a machine with
+// more runnable threads than processors, a spinning thread must not take the
+// time of the threads it waits for. done() is tested after every
+// pausesPerTest pauses: a test of a value other cores keep writing takes its
+// cache line from them each time.
+template <class Done>
+bool spinBriefly(Done done, int pausesPerTest)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto yieldFrom = start + std::chrono::microseconds(10);
+    const auto until = start + std::chrono::microseconds(50);
+    for (int turn = 1; !done(); ++turn) {
+        for (int p = 1; p < pausesPerTest; ++p)
+            cpuRelax();
+        if (turn % 16 != 0) {
+            cpuRelax();
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until)
+            return false;
+        if (now >= yieldFrom)
+            std::this_thread::yield();
+    }
+    return true;
 }
 
 // Truncates toward zero, saturating: fed amounts come from plug-ins.
@@ -153,11 +191,14 @@ void ThreadPool::workerMain()
         unstartedWorkers_.fetch_sub(1);
         workerStarted_.notify_one();
     }
-    std::array<Task, kMaxClaim> claimed;
+    std::array<Task, kMaxShortClaim> claimed;
+    // Set while the worker's last batch ran short tasks; cleared when it goes idle.
+    bool shortTasks = false;
     std::unique_lock<std::mutex> queue(queueMutex_);
     busy_.fetch_sub(1);
     for (;;) {
         if (taskQueue_.empty()) {
+            shortTasks = false;
             queue.unlock();
             if (waiting_.load() && busy_.load() == 0 && queuedTasks_.load() == 0) {
                 idleFirstWaiter_.notify_all();
@@ -167,7 +208,7 @@ void ThreadPool::workerMain()
             // within microseconds: a short spin saves the sleep and the
             // wake-up, which cost more than many small tasks.
             spinWhileIdle();
-            queue.lock();
+            lockQueue(queue);
             taskAvailable_.wait(queue, [this] { return !running_.load() || !taskQueue_.empty(); });
         }
         if (!running_.load())
@@ -175,11 +216,16 @@ void ThreadPool::workerMain()
         // A long queue of small tasks would have every worker fight for the
         // lock once per task: a worker then takes a few from the front at
         // once (still in queue order), never more than its share, so that
-        // the others stay busy to the end. One worker takes one at a time,
-        // which keeps discardQueued exact for the preview pool.
-        const size_t queued = taskQueue_.size();
-        const size_t share = numThreads_ > 1 ? queued / (4 * static_cast<size_t>(numThreads_)) : 0;
-        const size_t take = std::clamp<size_t>(share, 1, kMaxClaim);
+        // the others stay busy to the end. Tasks of unknown length are taken
+        // a quarter share at a time, so that a few long ones cannot pile up
+        // on one worker; tasks seen to be short, a whole share, which
+        // divides the claims, the lock's traffic and its waits by four. One
+        // worker takes one at a time, which keeps discardQueued exact for
+        // the preview pool.
+        const size_t take = claimCount(taskQueue_.size(), shortTasks);
+        // Timing a batch costs two clock reads; it is worth them only while
+        // enough tasks are left for the two claim sizes to differ.
+        const bool timed = numThreads_ > 1 && taskQueue_.size() - take >= 2 * static_cast<size_t>(numThreads_);
         for (size_t t = 0; t < take; ++t) {
             claimed[t] = std::move(taskQueue_.front());
             taskQueue_.pop_front();
@@ -188,11 +234,17 @@ void ThreadPool::workerMain()
         busy_.fetch_add(1);
         queue.unlock();
 
+        // The batch is counted off in one step when it ends: one write to
+        // the shared count per batch instead of one per task. A task still
+        // counts until its call has returned, as waiters expect.
+        int32_t finished = 0;
+        const auto batchStart = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
         for (size_t t = 0; t < take; ++t) {
             if (t > 0 && !running_.load()) {
                 // Stopped: what was claimed but not started goes back to the
                 // front, queued and counted as if never taken.
-                queue.lock();
+                pending_.fetch_sub(finished);
+                lockQueue(queue);
                 for (size_t r = take; r-- > t;)
                     taskQueue_.push_front(std::move(claimed[r]));
                 queuedTasks_.fetch_add(static_cast<int32_t>(take - t));
@@ -216,36 +268,44 @@ void ThreadPool::workerMain()
             // Destroyed before the count drops, so that a waiter finds
             // whatever the task captured already released.
             task = nullptr;
-            pending_.fetch_sub(1);
+            ++finished;
         }
+        pending_.fetch_sub(finished);
+        if (timed)
+            shortTasks = std::chrono::steady_clock::now() - batchStart < kShortTask * static_cast<int64_t>(take);
 
         // A task left in the queue is taken at once; only an empty queue
         // sends the worker through the idle test and to sleep.
-        queue.lock();
+        lockQueue(queue);
         busy_.fetch_sub(1);
     }
 }
 
+size_t ThreadPool::claimCount(size_t queued, bool shortTasks) const
+{
+    if (numThreads_ <= 1)
+        return 1;
+    const size_t workers = static_cast<size_t>(numThreads_);
+    if (shortTasks)
+        return std::clamp<size_t>(queued / workers, 1, kMaxShortClaim);
+    return std::clamp<size_t>(queued / (4 * workers), 1, kMaxClaim);
+}
+
+void ThreadPool::lockQueue(std::unique_lock<std::mutex>& queue)
+{
+    for (int attempt = 0; attempt < kLockSpins; ++attempt) {
+        if (queue.try_lock())
+            return;
+        cpuRelax();
+    }
+    queue.lock();
+}
+
 void ThreadPool::spinWhileIdle() const
 {
-    // First a tight spin, then one that yields the processor: on a machine
-    // with more runnable threads than processors, a spinning worker must not
-    // take the time of the thread that is about to give it work.
-    const auto start = std::chrono::steady_clock::now();
-    const auto yieldFrom = start + std::chrono::microseconds(10);
-    const auto until = start + std::chrono::microseconds(50);
-    for (int turn = 1; queuedTasks_.load(std::memory_order_relaxed) == 0 && running_.load(std::memory_order_relaxed);
-         ++turn) {
-        if (turn % 16 != 0) {
-            cpuRelax();
-            continue;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= until)
-            return;
-        if (now >= yieldFrom)
-            std::this_thread::yield();
-    }
+    spinBriefly([this] {
+        return queuedTasks_.load(std::memory_order_relaxed) != 0 || !running_.load(std::memory_order_relaxed);
+    }, 1);
 }
 
 void ThreadPool::waitAll()
@@ -255,6 +315,7 @@ void ThreadPool::waitAll()
     std::unique_lock<std::mutex> queue(queueMutex_);
     if (!waiting_.load()) {
         waiting_.store(true);
+        bool spun = false;
         for (;;) {
             // The report may call into the GUI: no pool lock is held meanwhile.
             queue.unlock();
@@ -265,7 +326,19 @@ void ThreadPool::waitAll()
                 waiting_.store(false);
                 throw;
             }
-            queue.lock();
+            // A loop of small tasks ends within microseconds of its caller
+            // starting to wait: watching the count for a moment saves the
+            // sleep and the wake-up, which would cost more than the tasks.
+            // The end of the watch counts as a wake-up: report, then test.
+            // The count is tested every few microseconds, as the workers
+            // write it after every batch.
+            if (!spun && pending_.load() != 0) {
+                spun = true;
+                spinBriefly([this] { return pending_.load(std::memory_order_relaxed) == 0; }, 128);
+                lockQueue(queue);
+                continue;
+            }
+            lockQueue(queue);
             if (pending_.load() == 0)
                 break;
             idleFirstWaiter_.wait_until(queue, deadlineAfter(std::chrono::milliseconds(50)));

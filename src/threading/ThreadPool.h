@@ -201,27 +201,45 @@ private:
     void spinWhileIdle() const;
     void waitForIdleAfterFailure();
 
+    // Takes queueMutex_, spinning briefly first: the lock is held only to
+    // move a few tasks, far shorter than a sleep on it and the wake-up after.
+    void lockQueue(std::unique_lock<std::mutex>& queue);
+    // How many tasks a worker takes at once from a queue of queued tasks
+    // (at least 1, at most queued when queued > 0).
+    size_t claimCount(size_t queued, bool shortTasks) const;
+
+    // The members that every worker touches once per claimed batch sit on
+    // cache lines of their own, grouped by who writes them, so that a core
+    // that claims, counts or spins does not keep pulling a line another core
+    // is writing.
     Progress progress_;
     std::atomic<int32_t> startedWorkers_{0};
-    std::deque<Task> taskQueue_;                // guarded by queueMutex_
-    std::atomic<int32_t> queuedTasks_{0};       // taskQueue_.size(), readable without the lock
     std::vector<std::thread> workers_;
     int32_t numThreads_ = 1;
-    std::atomic<int32_t> pending_{0};
-    std::atomic<int32_t> busy_{0};
-    std::mutex queueMutex_;
+    bool reportsProgress_ = false;
+    std::atomic<int32_t> unstartedWorkers_{0};
     std::mutex stateMutex_;
     std::mutex waiterMutex_;
     std::mutex progressMutex_;
-    std::condition_variable taskAvailable_;
     std::condition_variable idleFirstWaiter_;
     std::condition_variable idleOtherWaiters_;
     std::condition_variable workerStarted_;
-    std::atomic<bool> running_{false};
+    // Alone on its line: workers waiting for the lock test it over and over,
+    // which must not take from the holder the line it is writing.
+    alignas(64) std::mutex queueMutex_;
+    // Changed only by the holder of the queue lock (the condition variable
+    // also by the threads that notify it).
+    alignas(64) std::deque<Task> taskQueue_;    // guarded by queueMutex_
+    std::atomic<int32_t> busy_{0};              // after registration, changed under queueMutex_
+    std::condition_variable taskAvailable_;
+    // taskQueue_.size(), readable without the lock: idle workers spin on it.
+    alignas(64) std::atomic<int32_t> queuedTasks_{0};
+    // Lowered by the workers once per batch, watched by the waiter.
+    alignas(64) std::atomic<int32_t> pending_{0};
+    // Read on every claim and spin turn, written once or twice per loop.
+    alignas(64) std::atomic<bool> running_{false};
     std::atomic<bool> waiting_{false};
     std::atomic<bool> loopActive_{false};
-    bool reportsProgress_ = false;
-    std::atomic<int32_t> unstartedWorkers_{0};
 };
 
 // The four process-wide pools.
@@ -299,10 +317,14 @@ void ThreadPool::enqueueMany(int count, Make&& make)
         queuedTasks_.fetch_add(added);
         pending_.fetch_add(added);
     }
-    if (added == 1)
-        taskAvailable_.notify_one();
-    else if (added > 1)
+    // Fewer tasks than workers: wake only as many as can take one; the
+    // others would find the queue empty and go back to sleep.
+    if (added >= numThreads_) {
         taskAvailable_.notify_all();
+    } else {
+        for (int k = 0; k < added; ++k)
+            taskAvailable_.notify_one();
+    }
 }
 
 template <class F>

@@ -225,6 +225,38 @@ TEST(ParallelLoop, PooledProgressRisesAndTheSpanEnds)
     EXPECT_LE(values.back(), 1.0);
 }
 
+TEST(ParallelLoop, PooledProgressEndsWithEveryItemCounted)
+{
+    // The tasks finish right after the waiter's first report, while it is
+    // still watching the count: its last report shows every item. A report
+    // always comes before its test of the count, so a loop that outlasts the
+    // watch (a slow or crowded machine) may end on a report that misses the
+    // last items: most runs, not all, must show them all.
+    int complete = 0;
+    for (int run = 0; run < 20; ++run) {
+        std::mutex m;
+        std::vector<double> values;
+        std::atomic<bool> reported{false};
+        vdr::mainPool.loop(
+            0, 8,
+            [&](int) {
+                while (!reported.load())
+                    std::this_thread::yield();
+            },
+            vdr::LoopPerIndex,
+            [&](double f) {
+                std::lock_guard<std::mutex> lock(m);
+                values.push_back(f);
+                reported = true;
+            },
+            0, 0, 0);
+        ASSERT_FALSE(values.empty());
+        if (values.back() == 1.0)
+            ++complete;
+    }
+    EXPECT_GE(complete, 10);
+}
+
 TEST(ParallelLoop, StreamPoolLoopLeavesMainPoolSpanAlone)
 {
     int mainReports = 0;

@@ -463,3 +463,98 @@ TEST(ThreadPoolQueue, ManySmallTasksEachRunOnceOnEveryWorkerCount)
         pool.stop();
     }
 }
+
+// Workers take several tasks at once, more once they have seen the tasks
+// end quickly. Around every size where a claim changes (a quarter share, a
+// whole share, the caps), each task must run once, and each worker must run
+// what it took in queue order.
+TEST(ThreadPoolQueue, BatchedClaimsRunEveryTaskOnceInQueueOrder)
+{
+    struct Body {
+        const char* name;
+        int slowFirst;  // indices below this take ~20 us, the rest nothing
+        int slowFrom;   // indices from this on take ~20 us
+    };
+    const Body bodies[] = {
+        {"all short", 0, INT32_MAX},
+        {"long then short", 40, INT32_MAX},
+        {"short then long", 0, 600},
+    };
+    for (int workers : {2, 3, 8}) {
+        ThreadPool pool;
+        pool.start(workers, vdr::nextWorkerSlot.load(), false);
+        const int w = workers;
+        const int counts[] = {1, 2, w - 1, w, w + 1, 2 * w, 4 * w - 1, 4 * w, 4 * w + 1, 16 * w, 64 * w - 1,
+                              64 * w, 64 * w + 1, 1000, 4097};
+        for (const Body& body : bodies) {
+            for (int n : counts) {
+                SCOPED_TRACE(testing::Message() << workers << " workers, " << body.name << ", " << n << " tasks");
+                std::vector<std::atomic<int>> hits(static_cast<size_t>(n));
+                std::atomic<bool> outOfOrder{false};
+                static int loopCount = 0;
+                const int thisLoop = ++loopCount;
+                pool.loop(
+                    0, n,
+                    [&](int i) {
+                        // Each worker's tasks come from the front of the
+                        // queue: its indices rise.
+                        thread_local int last = -1;
+                        thread_local int lastLoop = 0;
+                        if (lastLoop == thisLoop && i <= last)
+                            outOfOrder = true;
+                        lastLoop = thisLoop;
+                        last = i;
+                        if (i < body.slowFirst || i >= body.slowFrom)
+                            std::this_thread::sleep_for(20us);
+                        hits[static_cast<size_t>(i)].fetch_add(1);
+                    },
+                    vdr::LoopPerIndex, nullptr, 0, 0, 0);
+                EXPECT_EQ(pool.pendingTasks(), 0);
+                EXPECT_FALSE(outOfOrder.load());
+                int wrong = 0;
+                for (int i = 0; i < n && wrong < 5; ++i)
+                    if (hits[static_cast<size_t>(i)].load() != 1) {
+                        ADD_FAILURE() << "index " << i << " ran " << hits[static_cast<size_t>(i)].load() << " times";
+                        ++wrong;
+                    }
+            }
+        }
+        pool.stop();
+    }
+}
+
+// A stop while workers hold large batches of short tasks: whatever they took
+// but had not started goes back, so that exactly the tasks that did not run
+// stay queued and counted.
+TEST(ThreadPoolLifecycle, StopDuringLargeBatchesCountsEveryTaskNotRun)
+{
+    for (int workers : {2, 4}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        const int total = 20000;
+        std::atomic<int> ran{0};
+        {
+            ThreadPool pool;
+            pool.start(workers, vdr::nextWorkerSlot.load(), false);
+            std::promise<void> release;
+            std::shared_future<void> released = release.get_future().share();
+            std::atomic<int> held{0};
+            for (int k = 0; k < total; ++k)
+                pool.enqueue([&ran, &held, released, k, workers] {
+                    // Every worker held in the middle of a batch: far enough
+                    // in for the batches to be large, far from the end.
+                    if (k >= 2000 && held.load() < workers && held.fetch_add(1) < workers)
+                        released.wait();
+                    ++ran;
+                });
+            while (held.load() < workers)
+                std::this_thread::yield();
+            std::thread stopper([&] { pool.stop(); });
+            while (pool.isRunning())
+                std::this_thread::yield();
+            release.set_value();
+            stopper.join();
+            EXPECT_GT(total - ran.load(), 0);
+            EXPECT_EQ(pool.pendingTasks(), total - ran.load());
+        }
+    }
+}
