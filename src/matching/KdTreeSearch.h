@@ -98,87 +98,127 @@ inline double larger(double a, double b)
     return a < b ? b : a;
 }
 
-// The queue hands out the smallest distance, among equal distances the
-// branch pushed first: a heap on (distance, order) yields exactly the order
-// of a list kept sorted by distance with new entries behind equal ones. The
-// comparison of the two 128-bit keys needs no branch.
-__extension__ using BranchKey = unsigned __int128;
+// A query's branch queue: an 8-ary heap on (distance, push order), which
+// hands out the smallest distance and, among equal distances, the branch
+// pushed first: exactly the order of a list kept sorted by distance with new
+// entries behind equal ones. The distances lie apart from the tags (push
+// order << 32 | node), and the eight children of entry i (8i + 1 .. 8i + 8)
+// share one cache line of distances, so taking the smallest of them is one
+// line and a few vector compares, and a pop passes a third of the levels of
+// a binary heap. Slots of the last group behind the last entry hold an
+// infinite distance, which no pushed branch has (a branch is pushed only
+// within the finite bound), so they never win.
+struct BranchQueue {
+    double* distance;
+    uint64_t* tag;
+    int32_t size;
+};
 
-inline BranchKey keyOf(const KdBranch& b)
+inline constexpr double noBranch = __builtin_inf();
+
+// The queue in the queueLines lines at `lines`: distances in the first half,
+// tags in the second, each shifted so that index 1 starts a line.
+inline BranchQueue queueIn(KdQueueLine* lines, size_t queueLines)
 {
-    return static_cast<BranchKey>(b.high) << 64 | b.low;
+    const size_t half = queueLines / 2;
+    return BranchQueue{reinterpret_cast<double*>(lines) + 7, reinterpret_cast<uint64_t*>(lines + half) + 7, 0};
 }
 
-inline bool before(const KdBranch& a, const KdBranch& b)
+inline uint64_t tagOf(int32_t node, uint32_t order)
 {
-    return keyOf(a) < keyOf(b);
+    return static_cast<uint64_t>(order) << 32 | static_cast<uint32_t>(node);
 }
 
-inline KdBranch makeBranch(double distance, int32_t node, uint32_t order)
+inline int32_t nodeOf(uint64_t tag)
 {
-    uint64_t bits;
-    std::memcpy(&bits, &distance, sizeof bits);
-    return KdBranch{static_cast<uint64_t>(order) << 32 | static_cast<uint32_t>(node), bits};
+    return static_cast<int32_t>(static_cast<uint32_t>(tag));
 }
 
-inline int32_t branchNode(const KdBranch& b)
+// The node of the branch the next pop hands out; the queue is not empty.
+inline int32_t firstNode(const BranchQueue& q)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(b.low));
+    return nodeOf(q.tag[0]);
 }
 
-// Behind the last entry of a heap of `size`: after every key, so that a
-// missing right child never wins.
-inline void markEnd(KdBranch* heap, int32_t size)
+// order is above every order in the queue: among equal distances the new
+// branch goes behind, so it rises only past larger distances.
+inline void pushBranch(BranchQueue& q, double distance, int32_t node, uint32_t order)
 {
-    heap[size] = KdBranch{~uint64_t{0}, ~uint64_t{0}};
-}
-
-inline void pushBranch(KdBranch* heap, int32_t& size, const KdBranch& branch)
-{
-    int32_t at = size++;
+    int32_t at = q.size++;
+    if ((at & 7) == 1)
+        for (int32_t j = 0; j < 8; ++j)
+            q.distance[at + j] = noBranch;
     while (at > 0) {
-        const int32_t parent = (at - 1) / 2;
-        if (!before(branch, heap[parent]))
+        const int32_t parent = (at - 1) >> 3;
+        if (!(distance < q.distance[parent]))
             break;
-        heap[at] = heap[parent];
+        q.distance[at] = q.distance[parent];
+        q.tag[at] = q.tag[parent];
         at = parent;
     }
-    heap[at] = branch;
+    q.distance[at] = distance;
+    q.tag[at] = tagOf(node, order);
 }
 
-// Takes the first entry out: the hole it leaves moves down along the smaller
-// children to the bottom, and the last entry rises from there to its place.
-// Keys are unique, so the entries handed out are those of any other heap.
-inline KdBranch popBranch(KdBranch* heap, int32_t& size)
+// The first of the eight children from `first` (an existing entry).
+inline int32_t smallestChild(const BranchQueue& q, int32_t first)
 {
-    const KdBranch top = heap[0];
-    const KdBranch last = heap[--size];
-    markEnd(heap, size);
+    const double* d = q.distance + first;
+#if KORVANE_KD_SIMD
+    const __m128d a = _mm_load_pd(d), b = _mm_load_pd(d + 2), c = _mm_load_pd(d + 4), e = _mm_load_pd(d + 6);
+    __m128d m = _mm_min_pd(_mm_min_pd(a, b), _mm_min_pd(c, e));
+    m = _mm_min_pd(m, _mm_shuffle_pd(m, m, 1));
+    uint32_t equal = static_cast<uint32_t>(_mm_movemask_pd(_mm_cmpeq_pd(a, m))) |
+                     static_cast<uint32_t>(_mm_movemask_pd(_mm_cmpeq_pd(b, m))) << 2 |
+                     static_cast<uint32_t>(_mm_movemask_pd(_mm_cmpeq_pd(c, m))) << 4 |
+                     static_cast<uint32_t>(_mm_movemask_pd(_mm_cmpeq_pd(e, m))) << 6;
+    int32_t best = first + __builtin_ctz(equal);
+    // Equal distances: the one pushed first.
+    for (equal &= equal - 1; equal != 0; equal &= equal - 1) {
+        const int32_t j = first + __builtin_ctz(equal);
+        if (q.tag[j] < q.tag[best])
+            best = j;
+    }
+    return best;
+#else
+    int32_t best = first;
+    for (int32_t j = 1; j < 8; ++j)
+        if (d[j] < q.distance[best] || (d[j] == q.distance[best] && q.tag[first + j] < q.tag[best]))
+            best = first + j;
+    return best;
+#endif
+}
+
+// Takes the first entry out and returns its node: the last entry moves into
+// the hole at the top and sinks past smaller children.
+inline int32_t popBranch(BranchQueue& q)
+{
+    const int32_t node = nodeOf(q.tag[0]);
+    const int32_t size = --q.size;
+    const double distance = q.distance[size];
+    const uint64_t tag = q.tag[size];
+    q.distance[size] = noBranch;
     int32_t at = 0;
-    for (int32_t child = 1; child < size; child = 2 * at + 1) {
-        child += before(heap[child + 1], heap[child]) ? 1 : 0;
-        heap[at] = heap[child];
+    for (int32_t first = 1; first < size; first = 8 * at + 1) {
+        const int32_t child = smallestChild(q, first);
+        const double c = q.distance[child];
+        if (distance < c || (distance == c && tag < q.tag[child]))
+            break;
+        q.distance[at] = c;
+        q.tag[at] = q.tag[child];
         at = child;
     }
-    while (at > 0) {
-        const int32_t parent = (at - 1) / 2;
-        if (!before(last, heap[parent]))
-            break;
-        heap[at] = heap[parent];
-        at = parent;
-    }
-    if (size > 0)
-        heap[at] = last;
-    return top;
+    q.distance[at] = distance;
+    q.tag[at] = tag;
+    return node;
 }
 
 // One query of a batch between its steps.
 struct QueryState {
     const float* query;
     int32_t ownImage;
-    KeypointCandidate* results;
-    KdBranch* queue;
-    int32_t size;
+    KdCandidate* results;
+    BranchQueue queue;
     uint32_t pushed;
     int32_t checks;
     // The leaf node the last descent reached, its distance not yet taken; -1: none.
@@ -196,7 +236,7 @@ inline void prefetch(const void* p)
 }
 
 int32_t search(const KdTreeView& tree, int32_t count, const float* const* queries, const int32_t* ownImages,
-               int32_t k, int32_t budget, KeypointCandidate* results, KdBranch* queues, size_t queueCapacity)
+               int32_t k, int32_t budget, KdCandidate* results, KdQueueLine* queues, size_t queueLines)
 {
     if (tree.nodeCount == 0 || count <= 0)
         return 0;
@@ -206,14 +246,14 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     };
     // leaf: a leaf node of another image than the query's.
     auto offer = [&](const QueryState& q, const KdNode& leaf, float d) {
-        insertCandidateInto(tree.leafPoint[leaf.right], leafImage(leaf), d, q.results, k);
+        insertCandidateInto(static_cast<uint32_t>(leaf.right) + 1, leafImage(leaf), static_cast<double>(d), q.results, k);
     };
     constexpr int32_t batch = kdSearchBatch;
     QueryState states[batch];
     const int32_t n = count < batch ? count : batch;
     for (int32_t i = 0; i < n; ++i)
         states[i] = QueryState{queries[i], ownImages[i], results + static_cast<size_t>(i) * 4,
-                               queues + static_cast<size_t>(i) * queueCapacity, 0, 0, 0, -1, false};
+                               queueIn(queues + static_cast<size_t>(i) * queueLines, queueLines), 0, 0, -1, false};
     if (isLeaf(nodes[0])) {
         for (int32_t i = 0; i < n; ++i)
             if (leafImage(nodes[0]) != states[i].ownImage)
@@ -224,10 +264,9 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     const double maxDistance = tree.maxDistance;
     for (int32_t i = 0; i < n; ++i) {
         QueryState& q = states[i];
-        pushBranch(q.queue, q.size,
-                   makeBranch(std::fabs(static_cast<double>(q.query[nodes[0].component]) -
-                                        static_cast<double>(nodes[0].split)),
-                              0, q.pushed++));
+        pushBranch(q.queue,
+                   std::fabs(static_cast<double>(q.query[nodes[0].component]) - static_cast<double>(nodes[0].split)),
+                   0, q.pushed++);
     }
     // The queries advance in turns, one descent each, and a leaf's distance
     // is taken on the query's next turn: by then its descriptor, prefetched
@@ -265,31 +304,42 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                     continue;
                 }
             }
-            if (q.size == 0) {
+            if (q.queue.size == 0) {
                 q.done = true;
                 --active;
                 continue;
             }
-            int32_t node = branchNode(popBranch(q.queue, q.size));
+            int32_t node = popBranch(q.queue);
             double largest = 0.0;
             for (int32_t j = 0; j < k; ++j)
                 largest = larger(largest, q.results[j].distance);
             const double bound = largest / ratio < maxDistance ? largest / ratio : maxDistance;
+            // The descent chooses without branching: the side away from the
+            // query is written down either way and kept only when within
+            // the bound, and the kept ones are pushed afterwards in their
+            // order (nothing in the descent reads the queue).
+            struct Pending {
+                double distance;
+                int32_t node;
+            };
+            Pending pending[kdMaxDepth];
+            int32_t kept = 0;
             while (!isLeaf(nodes[node])) {
                 const KdNode& at = nodes[node];
                 const double v = q.query[at.component];
                 const double s = at.split;
-                if (v > s) {
-                    if (v - s <= bound)
-                        pushBranch(q.queue, q.size, makeBranch(std::fabs(v - s), node + 1, q.pushed++));
-                    node = at.right;
-                } else {
-                    if (s - v < bound)
-                        pushBranch(q.queue, q.size, makeBranch(std::fabs(v - s), at.right, q.pushed++));
-                    node = node + 1;
-                }
+                const bool right = v > s;
+                const double gap = std::fabs(v - s);
+                // Masks rather than conditions: the side is a coin toss.
+                const int32_t toRight = -static_cast<int32_t>(right);
+                const int32_t swap = ((node + 1) ^ at.right) & toRight;
+                pending[kept] = Pending{gap, at.right ^ swap};
+                kept += static_cast<int32_t>(gap < bound) | (static_cast<int32_t>(gap == bound) & -toRight);
+                node = (node + 1) ^ swap;
             }
-            // The leaf's descriptor and keypoint, and the node the next pop
+            for (int32_t j = 0; j < kept; ++j)
+                pushBranch(q.queue, pending[j].distance, pending[j].node, q.pushed++);
+            // The leaf's descriptor, and the node the next pop
             // hands out (nothing is pushed before it), are needed next turn.
             q.leaf = node;
             const KdNode& leaf = nodes[node];
@@ -297,10 +347,12 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 const float* d = descriptorOf(leaf);
                 for (int32_t line = 0; line < 4; ++line)
                     prefetch(d + 16 * line);
-                prefetch(tree.leafPoint + leaf.right);
             }
-            if (q.size > 0)
-                prefetch(nodes + branchNode(q.queue[0]));
+            if (q.queue.size > 0) {
+                const KdNode* next = nodes + firstNode(q.queue);
+                prefetch(next);
+                prefetch(reinterpret_cast<const char*>(next) + 64);
+            }
         }
     }
     for (int32_t i = 0; i < n; ++i)
