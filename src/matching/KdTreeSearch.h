@@ -106,8 +106,9 @@ inline double larger(double a, double b)
 // share one cache line of distances, so taking the smallest of them is one
 // line and a few vector compares, and a pop passes a third of the levels of
 // a binary heap. Slots of the last group behind the last entry hold an
-// infinite distance, which no pushed branch has (a branch is pushed only
-// within the finite bound), so they never win.
+// infinite distance, which no branch in the queue has (a branch is pushed
+// only within the finite bound; the root's leaves before any other comes
+// in), so they never win.
 struct BranchQueue {
     double* distance;
     uint64_t* tag;
@@ -224,6 +225,8 @@ struct QueryState {
     // The leaf node the last descent reached, its distance not yet taken; -1: none.
     int32_t leaf;
     bool done;
+    // The pruning bound of the results as they stand.
+    double bound;
 };
 
 inline void prefetch(const void* p)
@@ -244,24 +247,35 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     auto descriptorOf = [&](const KdNode& leaf) {
         return tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength;
     };
-    // leaf: a leaf node of another image than the query's.
-    auto offer = [&](const QueryState& q, const KdNode& leaf, float d) {
-        insertCandidateInto(static_cast<uint32_t>(leaf.right) + 1, leafImage(leaf), static_cast<double>(d), q.results, k);
+    const double ratio = tree.ratioThreshold;
+    const double maxDistance = tree.maxDistance;
+    // The largest distance in the results over the ratio, at most maxDistance.
+    auto boundOf = [&](const KdCandidate* r) {
+        double largest = 0.0;
+        for (int32_t j = 0; j < k; ++j)
+            largest = larger(largest, r[j].distance);
+        return largest / ratio < maxDistance ? largest / ratio : maxDistance;
+    };
+    // leaf: a leaf node of another image than the query's. The bound moves
+    // only with the results, so it is worked out again only when they change.
+    auto offer = [&](QueryState& q, const KdNode& leaf, float d) {
+        if (insertCandidateInto(static_cast<uint32_t>(leaf.right) + 1, leafImage(leaf), static_cast<double>(d),
+                                q.results, k))
+            q.bound = boundOf(q.results);
     };
     constexpr int32_t batch = kdSearchBatch;
     QueryState states[batch];
     const int32_t n = count < batch ? count : batch;
     for (int32_t i = 0; i < n; ++i)
         states[i] = QueryState{queries[i], ownImages[i], results + static_cast<size_t>(i) * 4,
-                               queueIn(queues + static_cast<size_t>(i) * queueLines, queueLines), 0, 0, -1, false};
+                               queueIn(queues + static_cast<size_t>(i) * queueLines, queueLines), 0, 0, -1, false,
+                               boundOf(results + static_cast<size_t>(i) * 4)};
     if (isLeaf(nodes[0])) {
         for (int32_t i = 0; i < n; ++i)
             if (leafImage(nodes[0]) != states[i].ownImage)
                 offer(states[i], nodes[0], distance(states[i].query, descriptorOf(nodes[0])));
         return 0;
     }
-    const double ratio = tree.ratioThreshold;
-    const double maxDistance = tree.maxDistance;
     for (int32_t i = 0; i < n; ++i) {
         QueryState& q = states[i];
         pushBranch(q.queue,
@@ -310,10 +324,7 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 continue;
             }
             int32_t node = popBranch(q.queue);
-            double largest = 0.0;
-            for (int32_t j = 0; j < k; ++j)
-                largest = larger(largest, q.results[j].distance);
-            const double bound = largest / ratio < maxDistance ? largest / ratio : maxDistance;
+            const double bound = q.bound;
             // The descent chooses without branching: the side away from the
             // query is written down either way and kept only when within
             // the bound, and the kept ones are pushed afterwards in their
