@@ -27,8 +27,7 @@ struct KdNode {
     int32_t right = 0;
 };
 
-// Storage of the branch queues: whole cache lines, so that a queue can keep
-// the distances of a node's children on one line.
+// Storage of the branch queues, in whole cache lines.
 struct alignas(64) KdQueueLine {
     unsigned char bytes[64];
 };
@@ -101,15 +100,15 @@ public:
     KdTree& operator=(const KdTree&) = delete;
 
     const KdTreeView& view() const { return view_; }
-    // Lines of one query's branch queue. Every descent pushes at most one
-    // branch per inner node it passes, and a search descends at most once
-    // per counted leaf; the queue keeps distances and tags apart, each with
-    // one line of room behind the last entry's group of children.
+    // Lines of one query's branch queue: its bucket heads, and a slot for
+    // every branch a search pushes. Every descent pushes at most one branch
+    // per inner node it passes, and a search descends at most once per
+    // counted leaf; 16 slots take 5 lines (distances, tags, links).
     size_t queueLines(int32_t budget) const
     {
-        const size_t entries =
+        const size_t slots =
             1 + static_cast<size_t>(budget > 0 ? budget : 1) * static_cast<size_t>(view_.depth + 1);
-        return 2 * ((entries + 15) / 8 + 1);
+        return 16 + 5 * ((slots + 15) / 16);
     }
     // The copy of points[i]'s descriptor inside the leaf block.
     const float* descriptorOf(size_t i) const

@@ -98,31 +98,53 @@ inline double larger(double a, double b)
     return a < b ? b : a;
 }
 
-// A query's branch queue: an 8-ary heap on (distance, push order), which
-// hands out the smallest distance and, among equal distances, the branch
-// pushed first: exactly the order of a list kept sorted by distance with new
-// entries behind equal ones. The distances lie apart from the tags (push
-// order << 32 | node), and the eight children of entry i (8i + 1 .. 8i + 8)
-// share one cache line of distances, so taking the smallest of them is one
-// line and a few vector compares, and a pop passes a third of the levels of
-// a binary heap. Slots of the last group behind the last entry hold an
-// infinite distance, which no branch in the queue has (a branch is pushed
-// only within the finite bound; the root's leaves before any other comes
-// in), so they never win.
+// A query's branch queue hands out the smallest distance and, among equal
+// distances, the branch pushed first: exactly the order of a list kept
+// sorted by distance with new entries behind equal ones.
+//
+// The branches sit in buckets by distance: a distance is never negative, so
+// its bits order like its value, and the top 16 bits (the exponent and four
+// bits of the mantissa) give sixteen buckets per octave, from 2^-14 up to
+// about 3.9 (smaller distances share the first bucket, larger ones the
+// last). A bitmap of the buckets that hold branches finds the first of them
+// in two bit scans, and the few branches in it are compared in full
+// (distance, then push order), so the order is exact whatever the buckets
+// hold. A push is a handful of stores and never moves another branch; the
+// branches a pop leaves behind stay where they are. Every branch of a search
+// keeps its own slot, so the slots needed are the pushes of a search.
+inline constexpr int32_t queueBuckets = 256;
+inline constexpr int32_t firstBucketKey = (1023 - 14) << 4;
+
 struct BranchQueue {
-    double* distance;
-    uint64_t* tag;
-    int32_t size;
+    int32_t* head;    // a bucket's last pushed branch; -1: none
+    double* distance; // per slot, in push order
+    uint64_t* tag;    // push order << 32 | node
+    int32_t* next;    // the branch pushed before it into the same bucket; -1: none
+    int32_t size;     // branches in the queue
+    int32_t used;     // slots taken
+    // The branch the next pop hands out, once looked up (-1: not yet), the
+    // one before it in its bucket's list (-1: it is the head) and its bucket.
+    int32_t found;
+    int32_t foundBefore;
+    int32_t foundBucket;
+    uint32_t summary; // bit w: word w of `filled` has a bit set
+    uint64_t filled[queueBuckets / 64];
 };
 
-inline constexpr double noBranch = __builtin_inf();
-
-// The queue in the queueLines lines at `lines`: distances in the first half,
-// tags in the second, each shifted so that index 1 starts a line.
+// The queue in the queueLines lines at `lines` (queueLines = 16 + 5 m for
+// 16 m slots): the bucket heads, then the distances, tags and links.
 inline BranchQueue queueIn(KdQueueLine* lines, size_t queueLines)
 {
-    const size_t half = queueLines / 2;
-    return BranchQueue{reinterpret_cast<double*>(lines) + 7, reinterpret_cast<uint64_t*>(lines + half) + 7, 0};
+    const size_t m = (queueLines - 16) / 5;
+    BranchQueue q{};
+    q.head = reinterpret_cast<int32_t*>(lines);
+    q.distance = reinterpret_cast<double*>(lines + 16);
+    q.tag = reinterpret_cast<uint64_t*>(lines + 16 + 2 * m);
+    q.next = reinterpret_cast<int32_t*>(lines + 16 + 4 * m);
+    for (int32_t b = 0; b < queueBuckets; ++b)
+        q.head[b] = -1;
+    q.found = -1;
+    return q;
 }
 
 inline uint64_t tagOf(int32_t node, uint32_t order)
@@ -135,83 +157,73 @@ inline int32_t nodeOf(uint64_t tag)
     return static_cast<int32_t>(static_cast<uint32_t>(tag));
 }
 
-// The node of the branch the next pop hands out; the queue is not empty.
-inline int32_t firstNode(const BranchQueue& q)
+inline int32_t bucketOf(double distance)
 {
-    return nodeOf(q.tag[0]);
+    uint64_t bits;
+    std::memcpy(&bits, &distance, sizeof bits);
+    const int32_t key = static_cast<int32_t>(bits >> 48) - firstBucketKey;
+    return key < 0 ? 0 : (key < queueBuckets - 1 ? key : queueBuckets - 1);
 }
 
-// order is above every order in the queue: among equal distances the new
-// branch goes behind, so it rises only past larger distances.
 inline void pushBranch(BranchQueue& q, double distance, int32_t node, uint32_t order)
 {
-    int32_t at = q.size++;
-    if ((at & 7) == 1)
-        for (int32_t j = 0; j < 8; ++j)
-            q.distance[at + j] = noBranch;
-    while (at > 0) {
-        const int32_t parent = (at - 1) >> 3;
-        if (!(distance < q.distance[parent]))
-            break;
-        q.distance[at] = q.distance[parent];
-        q.tag[at] = q.tag[parent];
-        at = parent;
-    }
-    q.distance[at] = distance;
-    q.tag[at] = tagOf(node, order);
+    const int32_t slot = q.used++;
+    const int32_t bucket = bucketOf(distance);
+    const int32_t word = bucket >> 6;
+    const uint64_t bit = uint64_t{1} << (bucket & 63);
+    q.distance[slot] = distance;
+    q.tag[slot] = tagOf(node, order);
+    q.next[slot] = q.head[bucket];
+    q.head[bucket] = slot;
+    q.filled[word] |= bit;
+    q.summary |= 1u << word;
+    ++q.size;
+    q.found = -1;
 }
 
-// The first of the eight children from `first` (an existing entry).
-inline int32_t smallestChild(const BranchQueue& q, int32_t first)
+// Looks up the branch the next pop hands out; the queue is not empty.
+inline void findFirst(BranchQueue& q)
 {
-    const double* d = q.distance + first;
-#if KORVANE_KD_SIMD
-    const __m128d a = _mm_load_pd(d), b = _mm_load_pd(d + 2), c = _mm_load_pd(d + 4), e = _mm_load_pd(d + 6);
-    __m128d m = _mm_min_pd(_mm_min_pd(a, b), _mm_min_pd(c, e));
-    m = _mm_min_pd(m, _mm_shuffle_pd(m, m, 1));
-    uint32_t equal = static_cast<uint32_t>(_mm_movemask_pd(_mm_cmpeq_pd(a, m))) |
-                     static_cast<uint32_t>(_mm_movemask_pd(_mm_cmpeq_pd(b, m))) << 2 |
-                     static_cast<uint32_t>(_mm_movemask_pd(_mm_cmpeq_pd(c, m))) << 4 |
-                     static_cast<uint32_t>(_mm_movemask_pd(_mm_cmpeq_pd(e, m))) << 6;
-    int32_t best = first + __builtin_ctz(equal);
-    // Equal distances: the one pushed first.
-    for (equal &= equal - 1; equal != 0; equal &= equal - 1) {
-        const int32_t j = first + __builtin_ctz(equal);
-        if (q.tag[j] < q.tag[best])
-            best = j;
+    const int32_t word = __builtin_ctz(q.summary);
+    const int32_t bucket = (word << 6) + __builtin_ctzll(q.filled[word]);
+    int32_t best = q.head[bucket], before = -1;
+    for (int32_t previous = best, at = q.next[best]; at >= 0; previous = at, at = q.next[at]) {
+        const double d = q.distance[at], b = q.distance[best];
+        // The list runs from the last pushed to the first: an equal distance
+        // pushed earlier takes over.
+        const bool first = (d < b) | ((d == b) & (q.tag[at] < q.tag[best]));
+        best = first ? at : best;
+        before = first ? previous : before;
     }
-    return best;
-#else
-    int32_t best = first;
-    for (int32_t j = 1; j < 8; ++j)
-        if (d[j] < q.distance[best] || (d[j] == q.distance[best] && q.tag[first + j] < q.tag[best]))
-            best = first + j;
-    return best;
-#endif
+    q.found = best;
+    q.foundBefore = before;
+    q.foundBucket = bucket;
 }
 
-// Takes the first entry out and returns its node: the last entry moves into
-// the hole at the top and sinks past smaller children.
+// The node of the branch the next pop hands out; the queue is not empty.
+inline int32_t firstNode(BranchQueue& q)
+{
+    if (q.found < 0)
+        findFirst(q);
+    return nodeOf(q.tag[q.found]);
+}
+
+// Takes the first branch out and returns its node; the queue is not empty.
 inline int32_t popBranch(BranchQueue& q)
 {
-    const int32_t node = nodeOf(q.tag[0]);
-    const int32_t size = --q.size;
-    const double distance = q.distance[size];
-    const uint64_t tag = q.tag[size];
-    q.distance[size] = noBranch;
-    int32_t at = 0;
-    for (int32_t first = 1; first < size; first = 8 * at + 1) {
-        const int32_t child = smallestChild(q, first);
-        const double c = q.distance[child];
-        if (distance < c || (distance == c && tag < q.tag[child]))
-            break;
-        q.distance[at] = c;
-        q.tag[at] = q.tag[child];
-        at = child;
-    }
-    q.distance[at] = distance;
-    q.tag[at] = tag;
-    return node;
+    if (q.found < 0)
+        findFirst(q);
+    const int32_t best = q.found, bucket = q.foundBucket;
+    const int32_t after = q.next[best];
+    int32_t* link = q.foundBefore < 0 ? q.head + bucket : q.next + q.foundBefore;
+    *link = after;
+    const int32_t word = bucket >> 6;
+    const uint64_t emptied = static_cast<uint64_t>(q.head[bucket] < 0) << (bucket & 63);
+    q.filled[word] &= ~emptied;
+    q.summary &= ~(static_cast<uint32_t>(q.filled[word] == 0) << word);
+    --q.size;
+    q.found = -1;
+    return nodeOf(q.tag[best]);
 }
 
 // One query of a batch between its steps.

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-// The loop's queue in namespaces of their own: the plain form and the
-// vector form, which picks the smallest child with vector compares.
+// The loop's queue in namespaces of their own, as the plain and the vector
+// units build it.
 #define KORVANE_KD_NAMESPACE kdSearchQueueTestScalar
 #define KORVANE_KD_SIMD 0
 #include "matching/KdTreeSearch.h"
@@ -63,8 +63,9 @@ void compareWithSortedList(const QueueCase& c, Make make, Push push, Pop pop)
     std::mt19937 random(17);
     std::uniform_int_distribution<int> value(0, c.distinctDistances - 1);
     std::uniform_int_distribution<int> pushes(0, 2 * c.pushesPerPop);
+    // Pushes of the whole run: every branch keeps its own slot.
     constexpr int32_t capacity = 20000;
-    std::vector<vdr::KvMatching::KdQueueLine> lines(2 * (capacity / 8 + 2));
+    std::vector<vdr::KvMatching::KdQueueLine> lines(16 + 5 * (capacity + 15) / 16);
     // Whatever the storage held before must not matter.
     for (auto& line : lines)
         std::fill(std::begin(line.bytes), std::end(line.bytes), static_cast<unsigned char>(random()));
@@ -82,8 +83,10 @@ void compareWithSortedList(const QueueCase& c, Make make, Push push, Pop pop)
     };
     int32_t largest = 0;
     for (int step = 0; step < 3000; ++step) {
-        for (int p = pushes(random); (p > 0 || queue.size == 0) && queue.size + 2 < capacity; --p)
+        for (int p = pushes(random); (p > 0 || queue.size == 0) && node < capacity; --p)
             pushOne();
+        if (queue.size == 0)
+            break;
         largest = std::max(largest, queue.size);
         ASSERT_EQ(static_cast<size_t>(queue.size), expected.entries.size());
         const int32_t got = pop(queue);
