@@ -65,6 +65,11 @@ struct KdTreeView {
     double maxDistance = 0.0;
 };
 
+// Buckets of a branch queue (by the distance's bits, 32 per octave), and
+// the lines their heads take.
+inline constexpr int32_t kdQueueBuckets = 512;
+inline constexpr size_t kdQueueHeadLines = kdQueueBuckets * sizeof(int32_t) / 64;
+
 // Every split halves its points, so no path from the root passes more inner
 // nodes than this.
 inline constexpr int32_t kdMaxDepth = 32;
@@ -108,7 +113,7 @@ public:
     {
         const size_t slots =
             1 + static_cast<size_t>(budget > 0 ? budget : 1) * static_cast<size_t>(view_.depth + 1);
-        return 16 + 5 * ((slots + 15) / 16);
+        return kdQueueHeadLines + 5 * ((slots + 15) / 16);
     }
     // The copy of points[i]'s descriptor inside the leaf block.
     const float* descriptorOf(size_t i) const

@@ -103,17 +103,16 @@ inline double larger(double a, double b)
 // sorted by distance with new entries behind equal ones.
 //
 // The branches sit in buckets by distance: a distance is never negative, so
-// its bits order like its value, and the top 16 bits (the exponent and four
-// bits of the mantissa) give sixteen buckets per octave, from 2^-14 up to
-// about 3.9 (smaller distances share the first bucket, larger ones the
-// last). A bitmap of the buckets that hold branches finds the first of them
+// its bits order like its value, and the top 17 bits (the exponent and five
+// bits of the mantissa) give 32 buckets per octave, from 2^-14 up to about
+// 3.9 (smaller distances share the first bucket, larger ones the last). A bitmap of the buckets that hold branches finds the first of them
 // in two bit scans, and the few branches in it are compared in full
 // (distance, then push order), so the order is exact whatever the buckets
 // hold. A push is a handful of stores and never moves another branch; the
 // branches a pop leaves behind stay where they are. Every branch of a search
 // keeps its own slot, so the slots needed are the pushes of a search.
-inline constexpr int32_t queueBuckets = 256;
-inline constexpr int32_t firstBucketKey = (1023 - 14) << 4;
+inline constexpr int32_t queueBuckets = kdQueueBuckets;
+inline constexpr int32_t firstBucketKey = (1023 - 14) << 5;
 
 struct BranchQueue {
     int32_t* head;    // a bucket's last pushed branch; -1: none
@@ -131,16 +130,17 @@ struct BranchQueue {
     uint64_t filled[queueBuckets / 64];
 };
 
-// The queue in the queueLines lines at `lines` (queueLines = 16 + 5 m for
+// The queue in the queueLines lines at `lines` (kdQueueHeadLines + 5 m for
 // 16 m slots): the bucket heads, then the distances, tags and links.
 inline BranchQueue queueIn(KdQueueLine* lines, size_t queueLines)
 {
-    const size_t m = (queueLines - 16) / 5;
+    constexpr size_t h = kdQueueHeadLines;
+    const size_t m = (queueLines - h) / 5;
     BranchQueue q{};
     q.head = reinterpret_cast<int32_t*>(lines);
-    q.distance = reinterpret_cast<double*>(lines + 16);
-    q.tag = reinterpret_cast<uint64_t*>(lines + 16 + 2 * m);
-    q.next = reinterpret_cast<int32_t*>(lines + 16 + 4 * m);
+    q.distance = reinterpret_cast<double*>(lines + h);
+    q.tag = reinterpret_cast<uint64_t*>(lines + h + 2 * m);
+    q.next = reinterpret_cast<int32_t*>(lines + h + 4 * m);
     for (int32_t b = 0; b < queueBuckets; ++b)
         q.head[b] = -1;
     q.found = -1;
@@ -161,7 +161,7 @@ inline int32_t bucketOf(double distance)
 {
     uint64_t bits;
     std::memcpy(&bits, &distance, sizeof bits);
-    const int32_t key = static_cast<int32_t>(bits >> 48) - firstBucketKey;
+    const int32_t key = static_cast<int32_t>(bits >> 47) - firstBucketKey;
     return key < 0 ? 0 : (key < queueBuckets - 1 ? key : queueBuckets - 1);
 }
 

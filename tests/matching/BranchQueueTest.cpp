@@ -65,7 +65,7 @@ void compareWithSortedList(const QueueCase& c, Make make, Push push, Pop pop)
     std::uniform_int_distribution<int> pushes(0, 2 * c.pushesPerPop);
     // Pushes of the whole run: every branch keeps its own slot.
     constexpr int32_t capacity = 20000;
-    std::vector<vdr::KvMatching::KdQueueLine> lines(16 + 5 * (capacity + 15) / 16);
+    std::vector<vdr::KvMatching::KdQueueLine> lines(vdr::KvMatching::kdQueueHeadLines + 5 * (capacity + 15) / 16);
     // Whatever the storage held before must not matter.
     for (auto& line : lines)
         std::fill(std::begin(line.bytes), std::end(line.bytes), static_cast<unsigned char>(random()));
