@@ -236,6 +236,9 @@ struct QueryState {
     int32_t checks;
     // The leaf node the last descent reached, its distance not yet taken; -1: none.
     int32_t leaf;
+    // That leaf is of another image: its descriptor, and 1 (otherwise 0).
+    const float* offered;
+    int32_t offers;
     bool done;
     // The pruning bound of the results as they stand.
     double bound;
@@ -280,7 +283,7 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     const int32_t n = count < batch ? count : batch;
     for (int32_t i = 0; i < n; ++i)
         states[i] = QueryState{queries[i], ownImages[i], results + static_cast<size_t>(i) * 4,
-                               queueIn(queues + static_cast<size_t>(i) * queueLines, queueLines), 0, 0, -1, false,
+                               queueIn(queues + static_cast<size_t>(i) * queueLines, queueLines), 0, 0, -1, nullptr, 0, false,
                                boundOf(results + static_cast<size_t>(i) * 4)};
     if (isLeaf(nodes[0])) {
         for (int32_t i = 0; i < n; ++i)
@@ -307,12 +310,12 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
         const float* pairQueries[batch];
         const float* pairLeaves[batch];
         int32_t pairs = 0;
+        // Written for every query, kept for those with a leaf to offer.
         for (int32_t i = 0; i < n; ++i) {
             const QueryState& q = states[i];
-            if (!q.done && q.leaf >= 0 && leafImage(nodes[q.leaf]) != q.ownImage) {
-                pairQueries[pairs] = q.query;
-                pairLeaves[pairs++] = descriptorOf(nodes[q.leaf]);
-            }
+            pairQueries[pairs] = q.query;
+            pairLeaves[pairs] = q.offered;
+            pairs += q.offers;
         }
         distances(pairQueries, pairLeaves, pairs, leafDistances);
         int32_t pair = 0;
@@ -321,9 +324,10 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
             if (q.done)
                 continue;
             if (q.leaf >= 0) {
-                if (leafImage(nodes[q.leaf]) != q.ownImage)
+                if (q.offers != 0)
                     offer(q, nodes[q.leaf], leafDistances[pair++]);
                 q.leaf = -1;
+                q.offers = 0;
                 if (++q.checks >= budget) {
                     q.done = true;
                     --active;
@@ -370,6 +374,8 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 const float* d = descriptorOf(leaf);
                 for (int32_t line = 0; line < 4; ++line)
                     prefetch(d + 16 * line);
+                q.offered = d;
+                q.offers = 1;
             }
             if (q.queue.size > 0) {
                 const KdNode* next = nodes + firstNode(q.queue);
