@@ -105,12 +105,13 @@ inline double larger(double a, double b)
 // The branches sit in buckets by distance: a distance is never negative, so
 // its bits order like its value, and the top 17 bits (the exponent and five
 // bits of the mantissa) give 32 buckets per octave, from 2^-14 up to about
-// 3.9 (smaller distances share the first bucket, larger ones the last). A bitmap of the buckets that hold branches finds the first of them
-// in two bit scans, and the few branches in it are compared in full
-// (distance, then push order), so the order is exact whatever the buckets
-// hold. A push is a handful of stores and never moves another branch; the
-// branches a pop leaves behind stay where they are. Every branch of a search
-// keeps its own slot, so the slots needed are the pushes of a search.
+// 3.9 (smaller distances share the first bucket, larger ones the last). A
+// bitmap of the buckets that hold branches finds the first of them in two
+// bit scans, and the few branches in it are compared in full (distance,
+// then push order), so the order is exact whatever the buckets hold. A push
+// is a handful of stores and never moves another branch; the branches a pop
+// leaves behind stay where they are. Every branch of a search keeps its own
+// slot, so the slots needed are the pushes of a search.
 inline constexpr int32_t queueBuckets = kdQueueBuckets;
 inline constexpr int32_t firstBucketKey = (1023 - 14) << 5;
 
@@ -366,8 +367,10 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
             }
             for (int32_t j = 0; j < kept; ++j)
                 pushBranch(q.queue, pending[j].distance, pending[j].node, q.pushed++);
-            // The leaf's descriptor, and the node the next pop
-            // hands out (nothing is pushed before it), are needed next turn.
+            // The leaf's descriptor, and the node the next pop hands out
+            // (nothing is pushed before it, so the look-up here serves the
+            // pop) with the line after it, where its left child starts, are
+            // needed next turn.
             q.leaf = node;
             const KdNode& leaf = nodes[node];
             if (leafImage(leaf) != q.ownImage) {
