@@ -283,8 +283,16 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     QueryState states[batch];
     const int32_t n = count < batch ? count : batch;
     for (int32_t i = 0; i < n; ++i)
-        states[i] = QueryState{queries[i], ownImages[i], results + static_cast<size_t>(i) * 4,
-                               queueIn(queues + static_cast<size_t>(i) * queueLines, queueLines), 0, 0, -1, nullptr, 0, false,
+        states[i] = QueryState{queries[i],
+                               ownImages[i],
+                               results + static_cast<size_t>(i) * 4,
+                               queueIn(queues + static_cast<size_t>(i) * queueLines, queueLines),
+                               0,
+                               0,
+                               -1,
+                               nullptr,
+                               0,
+                               false,
                                boundOf(results + static_cast<size_t>(i) * 4)};
     if (isLeaf(nodes[0])) {
         for (int32_t i = 0; i < n; ++i)
