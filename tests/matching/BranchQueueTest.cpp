@@ -57,8 +57,10 @@ struct QueueCase {
 class BranchQueue : public ::testing::TestWithParam<QueueCase> {};
 
 // One form of the queue in storage of its own.
-template <class Make, class Push, class Pop>
-void compareWithSortedList(const QueueCase& c, Make make, Push push, Pop pop)
+// The queue's look-up of the next branch is kept for the pop: a push in
+// between must make it look again, so every step looks before its pushes.
+template <class Make, class Push, class Peek, class Pop>
+void compareWithSortedList(const QueueCase& c, Make make, Push push, Peek peek, Pop pop)
 {
     std::mt19937 random(17);
     std::uniform_int_distribution<int> value(0, c.distinctDistances - 1);
@@ -83,13 +85,17 @@ void compareWithSortedList(const QueueCase& c, Make make, Push push, Pop pop)
     };
     int32_t largest = 0;
     for (int step = 0; step < 3000; ++step) {
+        if (queue.size > 0)
+            peek(queue);
         for (int p = pushes(random); (p > 0 || queue.size == 0) && node < capacity; --p)
             pushOne();
         if (queue.size == 0)
             break;
         largest = std::max(largest, queue.size);
         ASSERT_EQ(static_cast<size_t>(queue.size), expected.entries.size());
+        const int32_t next = peek(queue);
         const int32_t got = pop(queue);
+        ASSERT_EQ(got, next) << "pop " << step;
         ASSERT_EQ(got, expected.pop()) << "pop " << step;
     }
     EXPECT_GT(largest, 80) << "the heap should have grown beyond two levels";
@@ -104,9 +110,11 @@ TEST_P(BranchQueue, HandsOutTheBranchesOfTheSortedList)
 {
     const QueueCase& c = GetParam();
     if (c.vector)
-        compareWithSortedList(c, vectorQueue::queueIn, vectorQueue::pushBranch, vectorQueue::popBranch);
+        compareWithSortedList(c, vectorQueue::queueIn, vectorQueue::pushBranch, vectorQueue::firstNode,
+                              vectorQueue::popBranch);
     else
-        compareWithSortedList(c, scalarQueue::queueIn, scalarQueue::pushBranch, scalarQueue::popBranch);
+        compareWithSortedList(c, scalarQueue::queueIn, scalarQueue::pushBranch, scalarQueue::firstNode,
+                              scalarQueue::popBranch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
