@@ -14,12 +14,15 @@ namespace vdr::KvMatching {
 // Walks the k slots: p itself ends the walk; an empty slot takes p; a slot
 // of p's image keeps the nearer of the two and the ratio of best to second
 // best; otherwise p replaces the farthest slot beyond d (the first of
-// equals). True when the slots changed.
-static inline bool insertCandidateInto(Keypoint* p, int32_t image, double d, KeypointCandidate* slots, int32_t k)
+// equals). True when the slots changed. A slot is a KeypointCandidate or a
+// slot of the same fields whose match is another handle of the point (empty
+// when it converts to false).
+template <class Slot, class Match>
+static inline bool insertCandidateInto(Match p, int32_t image, double d, Slot* slots, int32_t k)
 {
     int32_t remembered = -1;
     for (int32_t j = 0; j < k; ++j) {
-        KeypointCandidate& slot = slots[j];
+        Slot& slot = slots[j];
         if (slot.match == p)
             return false;
         if (!slot.match) {
@@ -49,7 +52,7 @@ static inline bool insertCandidateInto(Keypoint* p, int32_t image, double d, Key
     }
     if (remembered < 0)
         return false;
-    KeypointCandidate& slot = slots[remembered];
+    Slot& slot = slots[remembered];
     slot.match = p;
     slot.matchImage = image;
     slot.distance = d;

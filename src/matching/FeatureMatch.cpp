@@ -273,25 +273,25 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
     const size_t perChunk =
         chunks > 0 ? (queries.size() + static_cast<size_t>(chunks) - 1) / static_cast<size_t>(chunks) : 0;
     std::atomic<int64_t> leaves{0};
-    const size_t capacity = tree.queueCapacity(budget);
+    const size_t lines = tree.queueLines(budget);
     // The branch queues of one worker, made on its first chunk and left
     // uninitialised: a query touches only the front of its queue, so the
     // pages of the rarely reached rest are never touched at all.
-    std::vector<std::unique_ptr<KdBranch[]>> slotQueues(static_cast<size_t>(ThreadPool::workerSlotCount()));
+    std::vector<std::unique_ptr<KdQueueLine[]>> slotQueues(static_cast<size_t>(ThreadPool::workerSlotCount()));
     tasks.loop(
         0, chunks,
         [&](int c) {
             const int slot = ThreadPool::currentWorkerSlot();
-            std::unique_ptr<KdBranch[]> spare;
-            KdBranch* queues;
+            std::unique_ptr<KdQueueLine[]> spare;
+            KdQueueLine* queues;
             if (slot >= 0 && static_cast<size_t>(slot) < slotQueues.size() && mayUseSlotScratch()) {
-                std::unique_ptr<KdBranch[]>& own = slotQueues[static_cast<size_t>(slot)];
+                std::unique_ptr<KdQueueLine[]>& own = slotQueues[static_cast<size_t>(slot)];
                 if (!own)
-                    own = std::make_unique_for_overwrite<KdBranch[]>(capacity * kdSearchBatch);
+                    own = std::make_unique_for_overwrite<KdQueueLine[]>(lines * kdSearchBatch);
                 queues = own.get();
             } else {
                 // A thread outside the slot table: rare, so its queues are made on the spot.
-                spare = std::make_unique_for_overwrite<KdBranch[]>(capacity * kdSearchBatch);
+                spare = std::make_unique_for_overwrite<KdQueueLine[]>(lines * kdSearchBatch);
                 queues = spare.get();
             }
             int64_t counted = 0;
@@ -301,19 +301,19 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
                 const int32_t n = static_cast<int32_t>(std::min<size_t>(kdSearchBatch, last - b));
                 const float* descriptors[kdSearchBatch];
                 int32_t owners[kdSearchBatch];
-                KeypointCandidate results[kdSearchBatch * 4];
+                KdCandidate results[kdSearchBatch * 4];
                 for (int32_t i = 0; i < n; ++i) {
                     descriptors[i] = tree.descriptorOf(b + static_cast<size_t>(i));
                     owners[i] = queries[b + static_cast<size_t>(i)].identity;
                 }
-                counted += search(tree.view(), n, descriptors, owners, k, budget, results, queues, capacity);
+                counted += search(tree.view(), n, descriptors, owners, k, budget, results, queues, lines);
                 for (int32_t i = 0; i < n; ++i) {
                     Keypoint* q = queries[b + static_cast<size_t>(i)].point;
                     for (int32_t j = 0; j < k; ++j) {
-                        const KeypointCandidate& r = results[4 * i + j];
+                        const KdCandidate& r = results[4 * i + j];
                         if (r.match && r.distance < maxDistance) {
-                            q->candidates[j] = r;
-                            q->candidates[j].matchImage = r.match->imageIndex;
+                            Keypoint* match = tree.view().leafPoint[r.match - 1];
+                            q->candidates[j] = KeypointCandidate{match, match->imageIndex, r.distance, r.ratio};
                         }
                     }
                 }

@@ -14,18 +14,18 @@ namespace vdr::KvMatching {
 
 namespace kdSearchScalar {
 float leafDistance(const float*, const float*);
-int32_t search(const KdTreeView&, int32_t, const float* const*, const int32_t*, int32_t, int32_t, KeypointCandidate*,
-               KdBranch*, size_t);
+int32_t search(const KdTreeView&, int32_t, const float* const*, const int32_t*, int32_t, int32_t, KdCandidate*,
+               KdQueueLine*, size_t);
 }
 namespace kdSearchSse2 {
 float leafDistance(const float*, const float*);
-int32_t search(const KdTreeView&, int32_t, const float* const*, const int32_t*, int32_t, int32_t, KeypointCandidate*,
-               KdBranch*, size_t);
+int32_t search(const KdTreeView&, int32_t, const float* const*, const int32_t*, int32_t, int32_t, KdCandidate*,
+               KdQueueLine*, size_t);
 }
 namespace kdSearchFma {
 float leafDistance(const float*, const float*);
-int32_t search(const KdTreeView&, int32_t, const float* const*, const int32_t*, int32_t, int32_t, KeypointCandidate*,
-               KdBranch*, size_t);
+int32_t search(const KdTreeView&, int32_t, const float* const*, const int32_t*, int32_t, int32_t, KdCandidate*,
+               KdQueueLine*, size_t);
 }
 
 namespace {

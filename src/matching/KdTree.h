@@ -27,14 +27,19 @@ struct KdNode {
     int32_t right = 0;
 };
 
-// A branch not yet taken, ordered by its distance and, among equal distances,
-// by the order of pushing: the queue hands out the closest branch pushed first.
-// Both live in one 128-bit key, high word first: a distance is never negative,
-// so its bits order like its value; the push order (unique within a search)
-// decides before the node number below it is ever compared.
-struct KdBranch {
-    uint64_t low;  // push order << 32 | node
-    uint64_t high; // the distance's bits
+// Storage of the branch queues, in whole cache lines.
+struct alignas(64) KdQueueLine {
+    unsigned char bytes[64];
+};
+
+// A query's candidate while the search runs: the leaf's position + 1 (0: an
+// empty slot) stands for its keypoint, so an offer reads no keypoint
+// pointer; the caller maps it back through KdTreeView::leafPoint.
+struct KdCandidate {
+    uint32_t match = 0;
+    int32_t matchImage = -1;
+    double distance = 1000000.0;
+    double ratio = 0.0;
 };
 
 // The processor levels of the search loop.
@@ -60,6 +65,15 @@ struct KdTreeView {
     double maxDistance = 0.0;
 };
 
+// Buckets of a branch queue (by the distance's bits, 32 per octave), and
+// the lines their heads take.
+inline constexpr int32_t kdQueueBuckets = 512;
+inline constexpr size_t kdQueueHeadLines = kdQueueBuckets * sizeof(int32_t) / 64;
+
+// Every split halves its points, so no path from the root passes more inner
+// nodes than this.
+inline constexpr int32_t kdMaxDepth = 32;
+
 // Queries the search interleaves; a batch needs this many queues.
 inline constexpr int32_t kdSearchBatch = 8;
 
@@ -67,12 +81,12 @@ inline constexpr int32_t kdSearchBatch = 8;
 // each, 16-byte aligned): best bin first, at most `budget` leaves each,
 // leaves of the query's own image skipped, every other leaf offered to the
 // query's k result slots (results + 4 i) through insertCandidate. Query i
-// keeps its branches in queues + i x queueCapacity, which holds
-// KdTree::queueCapacity(budget) of them; a task reuses the queues over its
+// keeps its branches in the queueLines lines from queues + i x queueLines,
+// queueLines = KdTree::queueLines(budget); a task reuses the queues over its
 // batches. Returns the leaves counted over the batch.
 using KdSearchFn = int32_t (*)(const KdTreeView& tree, int32_t count, const float* const* queries,
-                               const int32_t* ownImages, int32_t k, int32_t budget, KeypointCandidate* results,
-                               KdBranch* queues, size_t queueCapacity);
+                               const int32_t* ownImages, int32_t k, int32_t budget, KdCandidate* results,
+                               KdQueueLine* queues, size_t queueLines);
 
 KdSearchFn kdSearchOfLevel(KdSearchLevel level);
 
@@ -91,12 +105,15 @@ public:
     KdTree& operator=(const KdTree&) = delete;
 
     const KdTreeView& view() const { return view_; }
-    // Every descent pushes at most one branch per inner node it passes, and
-    // a search descends at most once per counted leaf.
-    size_t queueCapacity(int32_t budget) const
+    // Lines of one query's branch queue: its bucket heads, and a slot for
+    // every branch a search pushes. Every descent pushes at most one branch
+    // per inner node it passes, and a search descends at most once per
+    // counted leaf; 16 slots take 5 lines (distances, tags, links).
+    size_t queueLines(int32_t budget) const
     {
-        // One more for the end mark behind the last entry.
-        return 2 + static_cast<size_t>(budget > 0 ? budget : 1) * static_cast<size_t>(view_.depth + 1);
+        const size_t slots =
+            1 + static_cast<size_t>(budget > 0 ? budget : 1) * static_cast<size_t>(view_.depth + 1);
+        return kdQueueHeadLines + 5 * ((slots + 15) / 16);
     }
     // The copy of points[i]'s descriptor inside the leaf block.
     const float* descriptorOf(size_t i) const

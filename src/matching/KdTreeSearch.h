@@ -98,92 +98,151 @@ inline double larger(double a, double b)
     return a < b ? b : a;
 }
 
-// The queue hands out the smallest distance, among equal distances the
-// branch pushed first: a heap on (distance, order) yields exactly the order
-// of a list kept sorted by distance with new entries behind equal ones. The
-// comparison of the two 128-bit keys needs no branch.
-__extension__ using BranchKey = unsigned __int128;
+// A query's branch queue hands out the smallest distance and, among equal
+// distances, the branch pushed first: exactly the order of a list kept
+// sorted by distance with new entries behind equal ones.
+//
+// The branches sit in buckets by distance: a distance is never negative, so
+// its bits order like its value, and the top 17 bits (the exponent and five
+// bits of the mantissa) give 32 buckets per octave, from 2^-14 up to about
+// 3.9 (smaller distances share the first bucket, larger ones the last). A
+// bitmap of the buckets that hold branches finds the first of them in two
+// bit scans, and the few branches in it are compared in full (distance,
+// then push order), so the order is exact whatever the buckets hold. A push
+// is a handful of stores and never moves another branch; the branches a pop
+// leaves behind stay where they are. Every branch of a search keeps its own
+// slot, so the slots needed are the pushes of a search.
+inline constexpr int32_t queueBuckets = kdQueueBuckets;
+inline constexpr int32_t firstBucketKey = (1023 - 14) << 5;
 
-inline BranchKey keyOf(const KdBranch& b)
+struct BranchQueue {
+    int32_t* head;    // a bucket's last pushed branch; -1: none
+    double* distance; // per slot, in push order
+    uint64_t* tag;    // push order << 32 | node
+    int32_t* next;    // the branch pushed before it into the same bucket; -1: none
+    int32_t size;     // branches in the queue
+    int32_t used;     // slots taken
+    // The branch the next pop hands out, once looked up (-1: not yet), the
+    // one before it in its bucket's list (-1: it is the head) and its bucket.
+    int32_t found;
+    int32_t foundBefore;
+    int32_t foundBucket;
+    uint32_t summary; // bit w: word w of `filled` has a bit set
+    uint64_t filled[queueBuckets / 64];
+};
+
+// The queue in the queueLines lines at `lines` (kdQueueHeadLines + 5 m for
+// 16 m slots): the bucket heads, then the distances, tags and links.
+inline BranchQueue queueIn(KdQueueLine* lines, size_t queueLines)
 {
-    return static_cast<BranchKey>(b.high) << 64 | b.low;
+    constexpr size_t h = kdQueueHeadLines;
+    const size_t m = (queueLines - h) / 5;
+    BranchQueue q{};
+    q.head = reinterpret_cast<int32_t*>(lines);
+    q.distance = reinterpret_cast<double*>(lines + h);
+    q.tag = reinterpret_cast<uint64_t*>(lines + h + 2 * m);
+    q.next = reinterpret_cast<int32_t*>(lines + h + 4 * m);
+    for (int32_t b = 0; b < queueBuckets; ++b)
+        q.head[b] = -1;
+    q.found = -1;
+    return q;
 }
 
-inline bool before(const KdBranch& a, const KdBranch& b)
+inline uint64_t tagOf(int32_t node, uint32_t order)
 {
-    return keyOf(a) < keyOf(b);
+    return static_cast<uint64_t>(order) << 32 | static_cast<uint32_t>(node);
 }
 
-inline KdBranch makeBranch(double distance, int32_t node, uint32_t order)
+inline int32_t nodeOf(uint64_t tag)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(tag));
+}
+
+inline int32_t bucketOf(double distance)
 {
     uint64_t bits;
     std::memcpy(&bits, &distance, sizeof bits);
-    return KdBranch{static_cast<uint64_t>(order) << 32 | static_cast<uint32_t>(node), bits};
+    const int32_t key = static_cast<int32_t>(bits >> 47) - firstBucketKey;
+    return key < 0 ? 0 : (key < queueBuckets - 1 ? key : queueBuckets - 1);
 }
 
-inline int32_t branchNode(const KdBranch& b)
+inline void pushBranch(BranchQueue& q, double distance, int32_t node, uint32_t order)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(b.low));
+    const int32_t slot = q.used++;
+    const int32_t bucket = bucketOf(distance);
+    const int32_t word = bucket >> 6;
+    const uint64_t bit = uint64_t{1} << (bucket & 63);
+    q.distance[slot] = distance;
+    q.tag[slot] = tagOf(node, order);
+    q.next[slot] = q.head[bucket];
+    q.head[bucket] = slot;
+    q.filled[word] |= bit;
+    q.summary |= 1u << word;
+    ++q.size;
+    q.found = -1;
 }
 
-// Behind the last entry of a heap of `size`: after every key, so that a
-// missing right child never wins.
-inline void markEnd(KdBranch* heap, int32_t size)
+// Looks up the branch the next pop hands out; the queue is not empty.
+inline void findFirst(BranchQueue& q)
 {
-    heap[size] = KdBranch{~uint64_t{0}, ~uint64_t{0}};
-}
-
-inline void pushBranch(KdBranch* heap, int32_t& size, const KdBranch& branch)
-{
-    int32_t at = size++;
-    while (at > 0) {
-        const int32_t parent = (at - 1) / 2;
-        if (!before(branch, heap[parent]))
-            break;
-        heap[at] = heap[parent];
-        at = parent;
+    const int32_t word = __builtin_ctz(q.summary);
+    const int32_t bucket = (word << 6) + __builtin_ctzll(q.filled[word]);
+    int32_t best = q.head[bucket], before = -1;
+    for (int32_t previous = best, at = q.next[best]; at >= 0; previous = at, at = q.next[at]) {
+        const double d = q.distance[at], b = q.distance[best];
+        // The list runs from the last pushed to the first: an equal distance
+        // pushed earlier takes over.
+        const bool first = (d < b) | ((d == b) & (q.tag[at] < q.tag[best]));
+        best = first ? at : best;
+        before = first ? previous : before;
     }
-    heap[at] = branch;
+    q.found = best;
+    q.foundBefore = before;
+    q.foundBucket = bucket;
 }
 
-// Takes the first entry out: the hole it leaves moves down along the smaller
-// children to the bottom, and the last entry rises from there to its place.
-// Keys are unique, so the entries handed out are those of any other heap.
-inline KdBranch popBranch(KdBranch* heap, int32_t& size)
+// The node of the branch the next pop hands out; the queue is not empty.
+inline int32_t firstNode(BranchQueue& q)
 {
-    const KdBranch top = heap[0];
-    const KdBranch last = heap[--size];
-    markEnd(heap, size);
-    int32_t at = 0;
-    for (int32_t child = 1; child < size; child = 2 * at + 1) {
-        child += before(heap[child + 1], heap[child]) ? 1 : 0;
-        heap[at] = heap[child];
-        at = child;
-    }
-    while (at > 0) {
-        const int32_t parent = (at - 1) / 2;
-        if (!before(last, heap[parent]))
-            break;
-        heap[at] = heap[parent];
-        at = parent;
-    }
-    if (size > 0)
-        heap[at] = last;
-    return top;
+    if (q.found < 0)
+        findFirst(q);
+    return nodeOf(q.tag[q.found]);
+}
+
+// Takes the first branch out and returns its node; the queue is not empty.
+inline int32_t popBranch(BranchQueue& q)
+{
+    if (q.found < 0)
+        findFirst(q);
+    const int32_t best = q.found, bucket = q.foundBucket;
+    const int32_t after = q.next[best];
+    int32_t* link = q.foundBefore < 0 ? q.head + bucket : q.next + q.foundBefore;
+    *link = after;
+    const int32_t word = bucket >> 6;
+    const uint64_t emptied = static_cast<uint64_t>(q.head[bucket] < 0) << (bucket & 63);
+    q.filled[word] &= ~emptied;
+    q.summary &= ~(static_cast<uint32_t>(q.filled[word] == 0) << word);
+    --q.size;
+    q.found = -1;
+    return nodeOf(q.tag[best]);
 }
 
 // One query of a batch between its steps.
 struct QueryState {
     const float* query;
     int32_t ownImage;
-    KeypointCandidate* results;
-    KdBranch* queue;
-    int32_t size;
+    KdCandidate* results;
+    BranchQueue queue;
     uint32_t pushed;
     int32_t checks;
     // The leaf node the last descent reached, its distance not yet taken; -1: none.
     int32_t leaf;
+    // That leaf is of another image: its descriptor, and 1 (otherwise 0).
+    const float* offered;
+    int32_t offers;
     bool done;
+    // The pruning bound of the results as they stand.
+    double bound;
 };
 
 inline void prefetch(const void* p)
@@ -196,7 +255,7 @@ inline void prefetch(const void* p)
 }
 
 int32_t search(const KdTreeView& tree, int32_t count, const float* const* queries, const int32_t* ownImages,
-               int32_t k, int32_t budget, KeypointCandidate* results, KdBranch* queues, size_t queueCapacity)
+               int32_t k, int32_t budget, KdCandidate* results, KdQueueLine* queues, size_t queueLines)
 {
     if (tree.nodeCount == 0 || count <= 0)
         return 0;
@@ -204,30 +263,48 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
     auto descriptorOf = [&](const KdNode& leaf) {
         return tree.descriptors + static_cast<size_t>(leaf.right) * Keypoint::descriptorLength;
     };
-    // leaf: a leaf node of another image than the query's.
-    auto offer = [&](const QueryState& q, const KdNode& leaf, float d) {
-        insertCandidateInto(tree.leafPoint[leaf.right], leafImage(leaf), d, q.results, k);
+    const double ratio = tree.ratioThreshold;
+    const double maxDistance = tree.maxDistance;
+    // The largest distance in the results over the ratio, at most maxDistance.
+    auto boundOf = [&](const KdCandidate* r) {
+        double largest = 0.0;
+        for (int32_t j = 0; j < k; ++j)
+            largest = larger(largest, r[j].distance);
+        return largest / ratio < maxDistance ? largest / ratio : maxDistance;
+    };
+    // leaf: a leaf node of another image than the query's. The bound moves
+    // only with the results, so it is worked out again only when they change.
+    auto offer = [&](QueryState& q, const KdNode& leaf, float d) {
+        if (insertCandidateInto(static_cast<uint32_t>(leaf.right) + 1, leafImage(leaf), static_cast<double>(d),
+                                q.results, k))
+            q.bound = boundOf(q.results);
     };
     constexpr int32_t batch = kdSearchBatch;
     QueryState states[batch];
     const int32_t n = count < batch ? count : batch;
     for (int32_t i = 0; i < n; ++i)
-        states[i] = QueryState{queries[i], ownImages[i], results + static_cast<size_t>(i) * 4,
-                               queues + static_cast<size_t>(i) * queueCapacity, 0, 0, 0, -1, false};
+        states[i] = QueryState{queries[i],
+                               ownImages[i],
+                               results + static_cast<size_t>(i) * 4,
+                               queueIn(queues + static_cast<size_t>(i) * queueLines, queueLines),
+                               0,
+                               0,
+                               -1,
+                               nullptr,
+                               0,
+                               false,
+                               boundOf(results + static_cast<size_t>(i) * 4)};
     if (isLeaf(nodes[0])) {
         for (int32_t i = 0; i < n; ++i)
             if (leafImage(nodes[0]) != states[i].ownImage)
                 offer(states[i], nodes[0], distance(states[i].query, descriptorOf(nodes[0])));
         return 0;
     }
-    const double ratio = tree.ratioThreshold;
-    const double maxDistance = tree.maxDistance;
     for (int32_t i = 0; i < n; ++i) {
         QueryState& q = states[i];
-        pushBranch(q.queue, q.size,
-                   makeBranch(std::fabs(static_cast<double>(q.query[nodes[0].component]) -
-                                        static_cast<double>(nodes[0].split)),
-                              0, q.pushed++));
+        pushBranch(q.queue,
+                   std::fabs(static_cast<double>(q.query[nodes[0].component]) - static_cast<double>(nodes[0].split)),
+                   0, q.pushed++);
     }
     // The queries advance in turns, one descent each, and a leaf's distance
     // is taken on the query's next turn: by then its descriptor, prefetched
@@ -242,12 +319,12 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
         const float* pairQueries[batch];
         const float* pairLeaves[batch];
         int32_t pairs = 0;
+        // Written for every query, kept for those with a leaf to offer.
         for (int32_t i = 0; i < n; ++i) {
             const QueryState& q = states[i];
-            if (!q.done && q.leaf >= 0 && leafImage(nodes[q.leaf]) != q.ownImage) {
-                pairQueries[pairs] = q.query;
-                pairLeaves[pairs++] = descriptorOf(nodes[q.leaf]);
-            }
+            pairQueries[pairs] = q.query;
+            pairLeaves[pairs] = q.offered;
+            pairs += q.offers;
         }
         distances(pairQueries, pairLeaves, pairs, leafDistances);
         int32_t pair = 0;
@@ -256,51 +333,66 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
             if (q.done)
                 continue;
             if (q.leaf >= 0) {
-                if (leafImage(nodes[q.leaf]) != q.ownImage)
+                if (q.offers != 0)
                     offer(q, nodes[q.leaf], leafDistances[pair++]);
                 q.leaf = -1;
+                q.offers = 0;
                 if (++q.checks >= budget) {
                     q.done = true;
                     --active;
                     continue;
                 }
             }
-            if (q.size == 0) {
+            if (q.queue.size == 0) {
                 q.done = true;
                 --active;
                 continue;
             }
-            int32_t node = branchNode(popBranch(q.queue, q.size));
-            double largest = 0.0;
-            for (int32_t j = 0; j < k; ++j)
-                largest = larger(largest, q.results[j].distance);
-            const double bound = largest / ratio < maxDistance ? largest / ratio : maxDistance;
+            int32_t node = popBranch(q.queue);
+            const double bound = q.bound;
+            // The descent chooses without branching: the side away from the
+            // query is written down either way and kept only when within
+            // the bound, and the kept ones are pushed afterwards in their
+            // order (nothing in the descent reads the queue).
+            struct Pending {
+                double distance;
+                int32_t node;
+            };
+            Pending pending[kdMaxDepth];
+            int32_t kept = 0;
             while (!isLeaf(nodes[node])) {
                 const KdNode& at = nodes[node];
                 const double v = q.query[at.component];
                 const double s = at.split;
-                if (v > s) {
-                    if (v - s <= bound)
-                        pushBranch(q.queue, q.size, makeBranch(std::fabs(v - s), node + 1, q.pushed++));
-                    node = at.right;
-                } else {
-                    if (s - v < bound)
-                        pushBranch(q.queue, q.size, makeBranch(std::fabs(v - s), at.right, q.pushed++));
-                    node = node + 1;
-                }
+                const bool right = v > s;
+                const double gap = std::fabs(v - s);
+                // Masks rather than conditions: the side is a coin toss.
+                const int32_t toRight = -static_cast<int32_t>(right);
+                const int32_t swap = ((node + 1) ^ at.right) & toRight;
+                pending[kept] = Pending{gap, at.right ^ swap};
+                kept += static_cast<int32_t>(gap < bound) | (static_cast<int32_t>(gap == bound) & -toRight);
+                node = (node + 1) ^ swap;
             }
-            // The leaf's descriptor and keypoint, and the node the next pop
-            // hands out (nothing is pushed before it), are needed next turn.
+            for (int32_t j = 0; j < kept; ++j)
+                pushBranch(q.queue, pending[j].distance, pending[j].node, q.pushed++);
+            // The leaf's descriptor, and the node the next pop hands out
+            // (nothing is pushed before it, so the look-up here serves the
+            // pop) with the line after it, where its left child starts, are
+            // needed next turn.
             q.leaf = node;
             const KdNode& leaf = nodes[node];
             if (leafImage(leaf) != q.ownImage) {
                 const float* d = descriptorOf(leaf);
                 for (int32_t line = 0; line < 4; ++line)
                     prefetch(d + 16 * line);
-                prefetch(tree.leafPoint + leaf.right);
+                q.offered = d;
+                q.offers = 1;
             }
-            if (q.size > 0)
-                prefetch(nodes + branchNode(q.queue[0]));
+            if (q.queue.size > 0) {
+                const KdNode* next = nodes + firstNode(q.queue);
+                prefetch(next);
+                prefetch(reinterpret_cast<const char*>(next) + 64);
+            }
         }
     }
     for (int32_t i = 0; i < n; ++i)

@@ -10,14 +10,21 @@
 #include <random>
 #include <vector>
 
-// The loop's queue in a namespace of its own, at the baseline level.
-#define KORVANE_KD_NAMESPACE kdSearchQueueTest
+// The loop's queue in namespaces of their own, as the plain and the vector
+// units build it.
+#define KORVANE_KD_NAMESPACE kdSearchQueueTestScalar
 #define KORVANE_KD_SIMD 0
+#include "matching/KdTreeSearch.h"
+#undef KORVANE_KD_NAMESPACE
+#undef KORVANE_KD_SIMD
+#define KORVANE_KD_NAMESPACE kdSearchQueueTestSse2
+#define KORVANE_KD_SIMD 1
 #include "matching/KdTreeSearch.h"
 
 namespace {
 
-namespace queue = vdr::KvMatching::kdSearchQueueTest;
+namespace scalarQueue = vdr::KvMatching::kdSearchQueueTestScalar;
+namespace vectorQueue = vdr::KvMatching::kdSearchQueueTestSse2;
 
 struct SortedList {
     struct Entry {
@@ -44,48 +51,77 @@ struct QueueCase {
     const char* name;
     int distinctDistances; // few: many ties
     int pushesPerPop;
+    bool vector;
 };
 
 class BranchQueue : public ::testing::TestWithParam<QueueCase> {};
+
+// One form of the queue in storage of its own.
+// The queue's look-up of the next branch is kept for the pop: a push in
+// between must make it look again, so every step looks before its pushes.
+template <class Make, class Push, class Peek, class Pop>
+void compareWithSortedList(const QueueCase& c, Make make, Push push, Peek peek, Pop pop)
+{
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> value(0, c.distinctDistances - 1);
+    std::uniform_int_distribution<int> pushes(0, 2 * c.pushesPerPop);
+    // Pushes of the whole run: every branch keeps its own slot.
+    constexpr int32_t capacity = 20000;
+    std::vector<vdr::KvMatching::KdQueueLine> lines(vdr::KvMatching::kdQueueHeadLines + 5 * (capacity + 15) / 16);
+    // Whatever the storage held before must not matter.
+    for (auto& line : lines)
+        std::fill(std::begin(line.bytes), std::end(line.bytes), static_cast<unsigned char>(random()));
+    auto queue = make(lines.data(), lines.size());
+    uint32_t order = 0;
+    SortedList expected;
+    int32_t node = 0;
+    auto pushOne = [&] {
+        // Zero, tiny and ordinary distances, as |v - s| of descriptor components gives them.
+        const int v = value(random);
+        const double distance = v == 0 ? 0.0 : (v == 1 ? 1e-300 : v * 0.0625 / 7.0);
+        push(queue, distance, node, order++);
+        expected.push(distance, node);
+        ++node;
+    };
+    int32_t largest = 0;
+    for (int step = 0; step < 3000; ++step) {
+        if (queue.size > 0)
+            peek(queue);
+        for (int p = pushes(random); (p > 0 || queue.size == 0) && node < capacity; --p)
+            pushOne();
+        if (queue.size == 0)
+            break;
+        largest = std::max(largest, queue.size);
+        ASSERT_EQ(static_cast<size_t>(queue.size), expected.entries.size());
+        const int32_t next = peek(queue);
+        const int32_t got = pop(queue);
+        ASSERT_EQ(got, next) << "pop " << step;
+        ASSERT_EQ(got, expected.pop()) << "pop " << step;
+    }
+    EXPECT_GT(largest, 80) << "the heap should have grown beyond two levels";
+    while (queue.size > 0)
+        ASSERT_EQ(pop(queue), expected.pop());
+    EXPECT_TRUE(expected.entries.empty());
+}
 
 } // namespace
 
 TEST_P(BranchQueue, HandsOutTheBranchesOfTheSortedList)
 {
     const QueueCase& c = GetParam();
-    std::mt19937 random(17);
-    std::uniform_int_distribution<int> value(0, c.distinctDistances - 1);
-    std::uniform_int_distribution<int> pushes(0, 2 * c.pushesPerPop);
-    std::vector<vdr::KvMatching::KdBranch> heap(20000);
-    int32_t size = 0;
-    uint32_t order = 0;
-    SortedList expected;
-    int32_t node = 0;
-    auto push = [&] {
-        // Zero, tiny and ordinary distances, as |v - s| of descriptor components gives them.
-        const int v = value(random);
-        const double distance = v == 0 ? 0.0 : (v == 1 ? 1e-300 : v * 0.0625 / 7.0);
-        queue::pushBranch(heap.data(), size, queue::makeBranch(distance, node, order++));
-        expected.push(distance, node);
-        ++node;
-    };
-    int32_t largest = 0;
-    for (int step = 0; step < 3000; ++step) {
-        for (int p = pushes(random); (p > 0 || size == 0) && size + 2 < static_cast<int32_t>(heap.size()); --p)
-            push();
-        largest = std::max(largest, size);
-        ASSERT_EQ(static_cast<size_t>(size), expected.entries.size());
-        const int32_t got = queue::branchNode(queue::popBranch(heap.data(), size));
-        ASSERT_EQ(got, expected.pop()) << "pop " << step;
-    }
-    EXPECT_GT(largest, 8) << "the heap should have grown beyond two levels";
-    while (size > 0)
-        ASSERT_EQ(queue::branchNode(queue::popBranch(heap.data(), size)), expected.pop());
-    EXPECT_TRUE(expected.entries.empty());
+    if (c.vector)
+        compareWithSortedList(c, vectorQueue::queueIn, vectorQueue::pushBranch, vectorQueue::firstNode,
+                              vectorQueue::popBranch);
+    else
+        compareWithSortedList(c, scalarQueue::queueIn, scalarQueue::pushBranch, scalarQueue::firstNode,
+                              scalarQueue::popBranch);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ties, BranchQueue,
-                         ::testing::Values(QueueCase{"AllEqual", 1, 2}, QueueCase{"ThreeValues", 3, 2},
-                                           QueueCase{"ManyValues", 1000, 2}, QueueCase{"Draining", 40, 1},
-                                           QueueCase{"Growing", 40, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ties, BranchQueue,
+    ::testing::Values(QueueCase{"AllEqual", 1, 2, false}, QueueCase{"ThreeValues", 3, 2, false},
+                      QueueCase{"ManyValues", 1000, 2, false}, QueueCase{"Draining", 40, 1, false},
+                      QueueCase{"Growing", 40, 4, false}, QueueCase{"AllEqualVector", 1, 2, true},
+                      QueueCase{"ThreeValuesVector", 3, 2, true}, QueueCase{"ManyValuesVector", 1000, 2, true},
+                      QueueCase{"DrainingVector", 40, 1, true}, QueueCase{"GrowingVector", 40, 4, true}),
+    [](const auto& info) { return std::string(info.param.name); });
