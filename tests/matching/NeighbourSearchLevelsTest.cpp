@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -32,7 +33,8 @@ struct DetectedViews {
     vdr::InputImages images;
     vdr::_REGISTRATION_CONFIG config;
 
-    DetectedViews()
+    // descriptorStep > 0: every descriptor value rounded to a multiple of it.
+    explicit DetectedViews(float descriptorStep = 0.0f)
     {
         config.setDefaults();
         // About 550 keypoints a view: enough for deep trees and full leaf
@@ -50,6 +52,11 @@ struct DetectedViews {
             detector.selectKeypoints(image->keypoints, config);
             vdr::DescriptorExtractor extractor(detector.pyramid.get());
             extractor.compute(image->keypoints, nullptr);
+            if (descriptorStep > 0.0f)
+                for (vdr::Keypoint* k : image->keypoints.keypoints)
+                    if (k->descriptor)
+                        for (int32_t i = 0; i < vdr::Keypoint::descriptorLength; ++i)
+                            k->descriptor[i] = std::round(k->descriptor[i] / descriptorStep) * descriptorStep;
             images.append(image);
         }
     }
@@ -73,25 +80,33 @@ struct DetectedViews {
     }
 };
 
-DetectedViews& views()
+// The views as detected, and the same views with their descriptors on a
+// coarse grid: many equal values, so many splits equal to a query's value
+// and many branches at one distance, whose order only the push order decides.
+DetectedViews& views(bool quantized)
 {
-    static DetectedViews* v = new DetectedViews;
-    return *v;
+    static DetectedViews* plain = new DetectedViews;
+    static DetectedViews* coarse = new DetectedViews(0.125f);
+    return quantized ? *coarse : *plain;
 }
 
-const std::vector<vdr::KeypointCandidate>& referenceSlots()
+const std::vector<vdr::KeypointCandidate>& referenceSlots(bool quantized)
 {
-    static const std::vector<vdr::KeypointCandidate> slots = [] {
-        korvane::test::referenceFindNeighbours(views().config, views().images);
-        return views().slots();
-    }();
-    return slots;
+    static std::vector<vdr::KeypointCandidate> slots[2];
+    static bool made[2] = {false, false};
+    if (!made[quantized]) {
+        korvane::test::referenceFindNeighbours(views(quantized).config, views(quantized).images);
+        slots[quantized] = views(quantized).slots();
+        made[quantized] = true;
+    }
+    return slots[quantized];
 }
 
 struct LevelCase {
     const char* name;
     vdr::KvMatching::KdSearchLevel level;
     int workers;
+    bool quantized;
 };
 
 class NeighbourSearchLevels : public ::testing::TestWithParam<LevelCase> {};
@@ -112,10 +127,10 @@ vdr::CpuFeatureFlags flagsFor(vdr::KvMatching::KdSearchLevel level)
 TEST_P(NeighbourSearchLevels, GivesTheReferenceCandidatesBitForBit)
 {
     const LevelCase& c = GetParam();
-    DetectedViews& v = views();
+    DetectedViews& v = views(c.quantized);
     ASSERT_GT(v.keypointCount(), 2000u) << "the texture should give a few thousand keypoints, not "
                                         << v.keypointCount();
-    const std::vector<vdr::KeypointCandidate>& expected = referenceSlots();
+    const std::vector<vdr::KeypointCandidate>& expected = referenceSlots(c.quantized);
 
     vdr::testing::ScopedCpuFeatureFlags flags(flagsFor(c.level));
     if (vdr::KvMatching::currentKdSearchLevel() != c.level)
@@ -145,9 +160,12 @@ TEST_P(NeighbourSearchLevels, GivesTheReferenceCandidatesBitForBit)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryLevel, NeighbourSearchLevels,
-    ::testing::Values(LevelCase{"Scalar1", vdr::KvMatching::KdSearchLevel::Scalar, 1},
-                      LevelCase{"Sse2_1", vdr::KvMatching::KdSearchLevel::Sse2, 1},
-                      LevelCase{"Fma1", vdr::KvMatching::KdSearchLevel::Fma, 1},
-                      LevelCase{"Sse2_8", vdr::KvMatching::KdSearchLevel::Sse2, 8},
-                      LevelCase{"Fma8", vdr::KvMatching::KdSearchLevel::Fma, 8}),
+    ::testing::Values(LevelCase{"Scalar1", vdr::KvMatching::KdSearchLevel::Scalar, 1, false},
+                      LevelCase{"Sse2_1", vdr::KvMatching::KdSearchLevel::Sse2, 1, false},
+                      LevelCase{"Fma1", vdr::KvMatching::KdSearchLevel::Fma, 1, false},
+                      LevelCase{"Sse2_8", vdr::KvMatching::KdSearchLevel::Sse2, 8, false},
+                      LevelCase{"Fma8", vdr::KvMatching::KdSearchLevel::Fma, 8, false},
+                      LevelCase{"CoarseScalar1", vdr::KvMatching::KdSearchLevel::Scalar, 1, true},
+                      LevelCase{"CoarseFma1", vdr::KvMatching::KdSearchLevel::Fma, 1, true},
+                      LevelCase{"CoarseFma8", vdr::KvMatching::KdSearchLevel::Fma, 8, true}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
