@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "FolderStitch.h"
 #include "StageTimes.h"
 #include "app/CoreStartup.h"
 #include "app/CoreUiCallbacks.h"
@@ -115,13 +116,7 @@ RunResult stitch(std::vector<std::wstring> files, const std::wstring& outPath, b
     }
     if (ok) {
         clock.mark(kSave);
-        vdr::ImagePluginHost& host = *vdr::imagePluginHost();
-        vdr::PanoramaExtent extent{p->angleRange.extent[0], p->angleRange.extent[1], p->angleRange.extent[2],
-                                   p->angleRange.extent[3]};
-        const std::string xmp = vdr::buildXmpPacket(true, p->outputProjection(), p->result->getWidth(),
-                                                    p->result->getHeight(), extent, 0.0);
-        ok = host.save(p->result.get(), nullptr, -1, outPath, host.jpegIndex, xmp.c_str(), vdr::kPixelRgba8, 0,
-                       p->colorManagement.get(), &p->tonemap, true, false);
+        ok = korvane::bench::saveResultJpeg(*p, outPath);
         r.width = p->result->getWidth();
         r.height = p->result->getHeight();
     }
@@ -209,17 +204,7 @@ BENCHMARK(BM_Pipeline)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)-
 
 int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
 {
-    std::vector<std::wstring> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(vdr::platform::toNativePath(folder), error)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::string ext = entry.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (ext == ".jpg" || ext == ".jpeg")
-            files.push_back(entry.path().wstring());
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<std::wstring> files = korvane::bench::jpegFilesIn(folder);
     if (files.empty()) {
         std::fprintf(stderr, "no JPEG files in %ls\n", folder.c_str());
         return 1;
@@ -237,20 +222,10 @@ int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
     return r.ok ? 0 : 2;
 }
 
-std::wstring widen(const char* text)
-{
-    return std::filesystem::path(text).wstring();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::function<int()> folderMode;
-    if (const char* input = std::getenv("KORVANE_STITCH_INPUT")) {
-        const char* output = std::getenv("KORVANE_STITCH_OUTPUT");
-        const std::wstring out = output ? widen(output) : vdr::platform::userTempFolder() + L"pano.jpg";
-        folderMode = [folder = widen(input), out] { return stitchFolder(folder, out); };
-    }
+    const std::function<int()> folderMode = korvane::bench::folderModeFromEnvironment(L"pano.jpg", stitchFolder);
     return korvane::bench::runWithImageSystem(argc, argv, L"korvane-bench-pipeline/", true, folderMode);
 }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "FolderStitch.h"
 #include "StageTimes.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/InternalCMS.h"
@@ -284,14 +285,8 @@ RowResult stitchRow(std::vector<std::wstring> files, const std::wstring& outPath
     }
     if (ok) {
         clock.mark(kSave);
-        ImagePluginHost& host = *imagePluginHost();
         p->updateAngleRange(5);
-        const PanoramaExtent extent{p->angleRange.extent[0], p->angleRange.extent[1], p->angleRange.extent[2],
-                                    p->angleRange.extent[3]};
-        const std::string xmp = buildXmpPacket(true, p->outputProjection(), p->result->getWidth(),
-                                               p->result->getHeight(), extent, 0.0);
-        ok = host.save(p->result.get(), nullptr, -1, outPath, host.jpegIndex, xmp.c_str(), kPixelRgba8, 0,
-                       p->colorManagement.get(), &p->tonemap, true, false);
+        ok = korvane::bench::saveResultJpeg(*p, outPath);
         r.width = p->result->getWidth();
         r.height = p->result->getHeight();
     }
@@ -356,17 +351,7 @@ BENCHMARK(BM_SingleRowStitchRender)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchma
 
 int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
 {
-    std::vector<std::wstring> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(platform::toNativePath(folder), error)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::string ext = entry.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (ext == ".jpg" || ext == ".jpeg")
-            files.push_back(entry.path().wstring());
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<std::wstring> files = korvane::bench::jpegFilesIn(folder);
     if (files.empty()) {
         std::fprintf(stderr, "no JPEG files in %ls\n", folder.c_str());
         return 1;
@@ -380,20 +365,11 @@ int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
     return r.ok ? 0 : 2;
 }
 
-std::wstring widen(const char* text)
-{
-    return std::filesystem::path(text).wstring();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::function<int()> folderMode;
-    if (const char* input = std::getenv("KORVANE_STITCH_INPUT")) {
-        const char* output = std::getenv("KORVANE_STITCH_OUTPUT");
-        const std::wstring out = output ? widen(output) : platform::userTempFolder() + L"singlerow.jpg";
-        folderMode = [folder = widen(input), out] { return stitchFolder(folder, out); };
-    }
+    const std::function<int()> folderMode =
+        korvane::bench::folderModeFromEnvironment(L"singlerow.jpg", stitchFolder);
     return korvane::bench::runWithImageSystem(argc, argv, L"korvane-bench-singlerow/", true, folderMode);
 }

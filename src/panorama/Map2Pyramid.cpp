@@ -100,20 +100,6 @@ void walkRow(StreamImage* destination, const QuadWalk& walk, int32_t y, double p
     }
 }
 
-bool isHdrType(uint32_t type)
-{
-    switch (type) {
-    case 0x100000:
-    case 0x200000:
-    case 0x400000:
-    case 0x800000:
-    case 0x1000000:
-    case 0x4000000:
-    case 0x40000000: return true;
-    default: return false;
-    }
-}
-
 } // namespace
 
 void DiskBlendingSR::map2pyramid(PanoImage* image, StreamImage* destination, const _tmapping* outputMap,
@@ -209,7 +195,7 @@ void DiskBlendingSR::map2pyramidSingle(PanoImage* image, StreamImage* destinatio
     const double imageW = image->width, imageH = image->height;
     const uint32_t sourceType = image->pixelType;
     const uint32_t destinationType = destination->getPixelType();
-    const bool hdrSource = isHdrType(sourceType);
+    const bool hdrSource = isFloatPixelType(int32_t(sourceType));
     const bool halfOut = destinationType == kPixelRgbaHalf;
     const bool floatOut = destinationType == kPixelRgbaFloat;
     image->table.setImageMode(isValidInterpolationMode(mode) ? mode : CubicNormal);

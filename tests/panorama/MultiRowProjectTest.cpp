@@ -62,23 +62,12 @@ constexpr LevelCase kCases[] = {
     {"renderedWithHotspot", 4, true, true, false, true, true, 11},
 };
 
-class MultiRowProject : public ::testing::Test {
+class MultiRowProject : public korvane::test::JpegPluginSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (!vdr::imagePluginHost())
-            vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
-        folder = vdr::uiTempFolder() + L"mr-project/";
-        vdr::platform::makePrivateFolder(folder);
-        if (vdr::imagePluginHost()->jpegIndex >= 0)
+        if (setUpHost(L"mr-project/", folder))
             views = writeViews(folder);
-    }
-    static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
-
-    void SetUp() override
-    {
-        ASSERT_NE(vdr::imagePluginHost(), nullptr);
-        ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0) << "the JPEG plug-in is staged beside the test binary";
     }
 
     // The views loaded into a multi-row document (stage 1).

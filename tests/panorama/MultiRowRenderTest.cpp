@@ -29,6 +29,7 @@
 #include "platform/FileSystem.h"
 #include "render/CaptionLineHeight.h"
 #include "render/RenderTestSupport.h"
+#include "support/RecordingWriter.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestEnvironment.h"
 
@@ -478,29 +479,7 @@ TEST_F(MultiRowRender, SwapFailureDuringTheBlendGivesTheDiskCode)
 
 // ---- Saving ---------------------------------------------------------------
 
-struct WrittenFile {
-    int calls = 0;
-    int32_t width = 0, height = 0, type = 0, resolution = 0;
-    std::string xmp;
-    std::vector<uint8_t> firstRow;
-};
-WrittenFile written;
-
-void recordingEntry(uint32_t command, vdr::PluginParamBlock* b, vdr::PluginOutSlot* out)
-{
-    ++written.calls;
-    if (command != 4)
-        return;
-    written.width = b->width;
-    written.height = b->height;
-    written.type = b->targetPixelType;
-    written.resolution = b->horizontalResolution;
-    written.xmp = b->xmpText ? b->xmpText : "";
-    const uint8_t* row = b->lockRow(b->sourceImage, 0, 0);
-    written.firstRow.assign(row, row + size_t(b->width) * 4);
-    b->releaseRow(b->sourceImage, 0);
-    *out = 7;
-}
+using korvane::test::written;
 
 TEST_F(MultiRowRender, SaveWritesThroughTheEntryAndAReusedResultIsKept)
 {
@@ -510,7 +489,7 @@ TEST_F(MultiRowRender, SaveWritesThroughTheEntryAndAReusedResultIsKept)
     vdr::StreamImage* kept = p->result.get();
     ASSERT_NE(kept, nullptr);
 
-    written = WrittenFile{};
+    written = korvane::test::WrittenResult{};
     int statusCalls = 0;
     vdr::uiCallbacks->progress.setProgressStatus = [&](const wchar_t* text) {
         if (std::wstring(text).rfind(L"Überblenden", 0) == 0)
@@ -520,7 +499,7 @@ TEST_F(MultiRowRender, SaveWritesThroughTheEntryAndAReusedResultIsKept)
     const char16_t path[] = u"/somewhere/pano.jpg";
     writer.path = path;
     vdr::PluginOutSlot slot = 99;
-    EXPECT_TRUE(p->saveAsImage(&recordingEntry, &writer, &slot, {}, false, true));
+    EXPECT_TRUE(p->saveAsImage(&korvane::test::recordingWriter, &writer, &slot, {}, false, true));
     EXPECT_EQ(slot, 7u);
     EXPECT_EQ(statusCalls, 0) << "no second render";
     EXPECT_EQ(p->result.get(), kept);
@@ -534,11 +513,11 @@ TEST_F(MultiRowRender, SaveWritesThroughTheEntryAndAReusedResultIsKept)
 
     // An empty path with a callback renders again, writes nothing, sets out
     // to 1 and runs the callback; no result remains.
-    written = WrittenFile{};
+    written = korvane::test::WrittenResult{};
     writer.path = u"";
     slot = 99;
     vdr::StreamImage* handed = nullptr;
-    EXPECT_TRUE(p->saveAsImage(&recordingEntry, &writer, &slot,
+    EXPECT_TRUE(p->saveAsImage(&korvane::test::recordingWriter, &writer, &slot,
                                [&](int32_t command, vdr::StreamImage* image) {
                                    EXPECT_EQ(command, 1);
                                    handed = image;

@@ -27,6 +27,7 @@
 #include "platform/FileSystem.h"
 #include "render/blend/LevelAccess.h"
 #include "support/PinholeViews.h"
+#include "support/SphereJpegViews.h"
 #include "support/SphereTexture.h"
 
 namespace {
@@ -244,21 +245,11 @@ double psnrAgainstTruth(const Pixels& out, double F, double x0Guess, double y0Gu
     return 10.0 * std::log10(255.0 * 255.0 / std::max(mse, 1e-9));
 }
 
-class SingleRowEndToEnd : public ::testing::Test {
+class SingleRowEndToEnd : public korvane::test::JpegPluginSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (!vdr::imagePluginHost())
-            vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
-        folder = vdr::uiTempFolder() + L"sr-end-to-end/";
-        vdr::platform::makePrivateFolder(folder);
-    }
-    static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
-
-    void SetUp() override
-    {
-        ASSERT_NE(vdr::imagePluginHost(), nullptr);
-        ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0) << "the JPEG plug-in is staged beside the test binary";
+        setUpHost(L"sr-end-to-end/", folder);
     }
 
     // As the stitch action: loaded with the true focal length fixed, the

@@ -44,23 +44,12 @@ std::vector<std::wstring> writeViews(const std::wstring& folder)
     return korvane::test::writeSphereJpegViews(row, viewW, viewH, 5, folder);
 }
 
-class SingleRowProject : public ::testing::Test {
+class SingleRowProject : public korvane::test::JpegPluginSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (!vdr::imagePluginHost())
-            vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
-        folder = vdr::uiTempFolder() + L"sr-project/";
-        vdr::platform::makePrivateFolder(folder);
-        if (vdr::imagePluginHost()->jpegIndex >= 0)
+        if (setUpHost(L"sr-project/", folder))
             views = writeViews(folder);
-    }
-    static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
-
-    void SetUp() override
-    {
-        ASSERT_NE(vdr::imagePluginHost(), nullptr);
-        ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0) << "the JPEG plug-in is staged beside the test binary";
     }
 
     // The views loaded (stage 1), with the true focal length.

@@ -33,6 +33,7 @@
 #include "panorama/WarpContext.h"
 #include "platform/FileSystem.h"
 #include "render/blend/LevelAccess.h"
+#include "support/RecordingWriter.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestEnvironment.h"
 
@@ -617,27 +618,7 @@ TEST_F(SingleRowRender, AnImportedPanoramaRendersFromItsWorkImageInHalves)
 
 // ---- Saving ------------------------------------------------------------------
 
-struct Written {
-    int calls = 0;
-    int32_t width = 0, type = 0;
-    std::string xmp;
-    std::vector<uint8_t> firstPixel;
-};
-Written written;
-
-void recordingEntry(uint32_t command, vdr::PluginParamBlock* b, vdr::PluginOutSlot* out)
-{
-    ++written.calls;
-    if (command != 4)
-        return;
-    written.width = b->width;
-    written.type = b->targetPixelType;
-    written.xmp = b->xmpText ? b->xmpText : "";
-    const uint8_t* row = b->lockRow(b->sourceImage, 0, 0);
-    written.firstPixel.assign(row, row + 4);
-    b->releaseRow(b->sourceImage, 0);
-    *out = 7;
-}
+using korvane::test::written;
 
 TEST_F(SingleRowRender, TheSaveOutSlotCarriesOnlyAWriteOrASuccessfulRender)
 {
@@ -646,12 +627,12 @@ TEST_F(SingleRowRender, TheSaveOutSlotCarriesOnlyAWriteOrASuccessfulRender)
     const char16_t path[] = u"/somewhere/row.jpg";
     writer.path = path;
     vdr::PluginOutSlot slot = 99;
-    written = Written{};
-    ASSERT_TRUE(p->saveAsImage(&recordingEntry, &writer, &slot, {}, true, false));
+    written = korvane::test::WrittenResult{};
+    ASSERT_TRUE(p->saveAsImage(&korvane::test::recordingWriter, &writer, &slot, {}, true, false));
     EXPECT_EQ(slot, 7u);
     EXPECT_EQ(written.width, 100);
     EXPECT_EQ(written.type, vdr::kPixelRgba8);
-    EXPECT_NEAR(written.firstPixel[0], 200, 2);
+    EXPECT_NEAR(written.firstRow[0], 200, 2);
     EXPECT_NE(written.xmp.find("-projection cylindrical"), std::string::npos);
     EXPECT_EQ(records->state.stage, 10);
 
@@ -660,7 +641,7 @@ TEST_F(SingleRowRender, TheSaveOutSlotCarriesOnlyAWriteOrASuccessfulRender)
     slot = 99;
     int shown = 0;
     records->state.stage = 10;
-    ASSERT_TRUE(p->saveAsImage(&recordingEntry, &noPath, &slot,
+    ASSERT_TRUE(p->saveAsImage(&korvane::test::recordingWriter, &noPath, &slot,
                                [&](StreamImage* image, int32_t command) { shown += image && command == 1; }, true,
                                false));
     EXPECT_EQ(slot, 1u);
@@ -672,7 +653,7 @@ TEST_F(SingleRowRender, TheSaveOutSlotCarriesOnlyAWriteOrASuccessfulRender)
         boxes.clear();
         slot = 99;
         records->state.stage = 10;
-        EXPECT_FALSE(p->saveAsImage(&recordingEntry, &writer, &slot, {}, quiet, false));
+        EXPECT_FALSE(p->saveAsImage(&korvane::test::recordingWriter, &writer, &slot, {}, quiet, false));
         EXPECT_EQ(slot, 0u);
         EXPECT_EQ(boxes.size(), quiet ? 0u : 1u);
     }
@@ -689,8 +670,8 @@ TEST_F(SingleRowRender, ASaveReusingAKeptResultKeepsIt)
     writer.path = path;
     for (int save = 0; save < 2; ++save) {
         vdr::PluginOutSlot slot = 0;
-        written = Written{};
-        ASSERT_TRUE(p->saveAsImage(&recordingEntry, &writer, &slot, {}, true, true)) << save;
+        written = korvane::test::WrittenResult{};
+        ASSERT_TRUE(p->saveAsImage(&korvane::test::recordingWriter, &writer, &slot, {}, true, true)) << save;
         EXPECT_EQ(slot, 7u);
         EXPECT_EQ(written.calls, 1);
         ASSERT_EQ(p->result.get(), kept) << save;

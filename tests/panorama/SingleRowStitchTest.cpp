@@ -29,6 +29,7 @@
 #include "platform/FileSystem.h"
 #include "registration/ExposureCorrection.h"
 #include "support/PinholeViews.h"
+#include "support/SphereJpegViews.h"
 #include "support/SphereTexture.h"
 
 namespace {
@@ -39,12 +40,6 @@ using vdr::singlerow::PanoramaSingleRow;
 
 constexpr int32_t viewW = 600, viewH = 400;
 constexpr double viewFov = 62.0;
-
-double linearToSrgb(double v)
-{
-    v = std::clamp(v, 0.0, 1.0);
-    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
-}
 
 struct RowScene {
     std::vector<double> yaw, pitch, exposure; // degrees, degrees, EV
@@ -65,40 +60,13 @@ RowScene partialRow(int32_t n)
     return s;
 }
 
-// Writes the views as JPEG files through the host; the sphere's texture is
-// grey-blue so that the three channels differ.
+// Writes the views as JPEG files through the host, one exposure each.
 std::vector<std::wstring> writeViews(const RowScene& scene, const std::wstring& folder)
 {
-    const korvane::test::SphereTexture texture(5);
-    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
-    std::vector<std::wstring> files;
-    const korvane::test::PinholeView probe{0, 0, 0, viewFov};
-    const double f = korvane::test::focalOf(probe, viewW);
-    for (size_t k = 0; k < scene.yaw.size(); ++k) {
-        vdr::StreamImage image(viewW, viewH, vdr::kPixelRgba8, true, 0);
-        double r[9];
-        korvane::test::rotation(scene.yaw[k], scene.pitch[k], 0.0, r);
-        const double gain = std::exp2(scene.exposure[k]);
-        for (int32_t y = 0; y < viewH; ++y) {
-            uint8_t* row = image.lockRow(y, false, 0);
-            for (int32_t x = 0; x < viewW; ++x) {
-                double d[3];
-                korvane::test::pixelRay(r, f, viewW, viewH, x, y, d);
-                const double t = texture(d) / 255.0;
-                const double linear = std::pow(t, 2.2) * gain;
-                row[4 * x + 0] = uint8_t(std::lround(255.0 * linearToSrgb(linear)));
-                row[4 * x + 1] = uint8_t(std::lround(255.0 * linearToSrgb(linear * 0.92)));
-                row[4 * x + 2] = uint8_t(std::lround(255.0 * linearToSrgb(linear * 0.8)));
-                row[4 * x + 3] = 0;
-            }
-            image.unlockRow(y);
-        }
-        const std::wstring path = folder + L"row" + std::to_wstring(k) + L".jpg";
-        EXPECT_TRUE(host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
-                              nullptr, true, false));
-        files.push_back(path);
-    }
-    return files;
+    std::vector<korvane::test::PinholeView> views;
+    for (size_t k = 0; k < scene.yaw.size(); ++k)
+        views.push_back({scene.yaw[k], scene.pitch[k], 0.0, viewFov});
+    return korvane::test::writeSphereJpegViews(views, viewW, viewH, 5, folder, scene.exposure);
 }
 
 double trueFocalMm()
@@ -119,25 +87,14 @@ struct ScopedCallbacks {
     vdr::UiProgressCallbacks progress;
 };
 
-class SingleRowStitch : public ::testing::Test {
+class SingleRowStitch : public korvane::test::JpegPluginSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (!vdr::imagePluginHost())
-            vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
-        folder = vdr::uiTempFolder() + L"sr-stitch/";
-        vdr::platform::makePrivateFolder(folder);
-        if (vdr::imagePluginHost()->jpegIndex >= 0) {
+        if (setUpHost(L"sr-stitch/", folder)) {
             fiveViews = writeViews(partialRow(5), folder + L"five-");
             twoViews = {fiveViews[0], fiveViews[1]};
         }
-    }
-    static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
-
-    void SetUp() override
-    {
-        ASSERT_NE(vdr::imagePluginHost(), nullptr);
-        ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0) << "the JPEG plug-in is staged beside the test binary";
     }
 
     // A panorama over the files, loaded (stage 1) with the fixed true focal

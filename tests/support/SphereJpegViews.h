@@ -1,8 +1,8 @@
 #pragma once
 
 // JPEG views of a textured sphere written through the image plug-in host,
-// and the bytes of a saved file: the fixtures of the project round trips
-// through the real plug-ins.
+// the suite that installs the host, and the bytes of a saved file: the
+// fixtures of the tests through the real plug-ins.
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/CoreUiCallbacks.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ImagePluginHost.h"
@@ -24,10 +26,12 @@
 
 namespace korvane::test {
 
-// One file "view<k>.jpg" per view in `folder` (which ends in "/"), width x
-// height pixels, slightly tinted; false is reported through the test.
+// One file "view<k>.jpg" per view in `folder` (which ends in "/", or in a
+// name prefix), width x height pixels, slightly tinted; view k exposed by
+// exposures[k] stops where given. False is reported through the test.
 inline std::vector<std::wstring> writeSphereJpegViews(const std::vector<PinholeView>& views, int32_t width,
-                                                      int32_t height, int textureSeed, const std::wstring& folder)
+                                                      int32_t height, int textureSeed, const std::wstring& folder,
+                                                      const std::vector<double>& exposures = {})
 {
     const SphereTexture texture(textureSeed);
     vdr::ImagePluginHost& host = *vdr::imagePluginHost();
@@ -41,12 +45,13 @@ inline std::vector<std::wstring> writeSphereJpegViews(const std::vector<PinholeV
         double r[9];
         rotation(views[k], r);
         const double f = focalOf(views[k], width);
+        const double gain = k < exposures.size() ? std::exp2(exposures[k]) : 1.0;
         for (int32_t y = 0; y < height; ++y) {
             uint8_t* row = image.lockRow(y, false, 0);
             for (int32_t x = 0; x < width; ++x) {
                 double d[3];
                 pixelRay(r, f, width, height, x, y, d);
-                const double linear = std::pow(texture(d) / 255.0, 2.2);
+                const double linear = std::pow(texture(d) / 255.0, 2.2) * gain;
                 row[4 * x + 0] = uint8_t(std::lround(255.0 * toSrgb(linear)));
                 row[4 * x + 1] = uint8_t(std::lround(255.0 * toSrgb(linear * 0.92)));
                 row[4 * x + 2] = uint8_t(std::lround(255.0 * toSrgb(linear * 0.8)));
@@ -61,6 +66,30 @@ inline std::vector<std::wstring> writeSphereJpegViews(const std::vector<PinholeV
     }
     return files;
 }
+
+// A suite whose tests write and read JPEG files through the real image
+// plug-in: the host is installed for the suite (one already installed
+// stays), and every test needs its JPEG plug-in.
+class JpegPluginSuite : public ::testing::Test {
+protected:
+    // Installs the host and makes the private folder uiTempFolder() + name;
+    // true when the JPEG plug-in is there to write views with.
+    static bool setUpHost(const std::wstring& name, std::wstring& folder)
+    {
+        if (!vdr::imagePluginHost())
+            vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
+        folder = vdr::uiTempFolder() + name;
+        vdr::platform::makePrivateFolder(folder);
+        return vdr::imagePluginHost()->jpegIndex >= 0;
+    }
+    static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
+
+    void SetUp() override
+    {
+        ASSERT_NE(vdr::imagePluginHost(), nullptr);
+        ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0) << "the JPEG plug-in is staged beside the test binary";
+    }
+};
 
 inline std::string fileBytes(const std::wstring& path)
 {
