@@ -259,6 +259,14 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
     const int32_t budget = std::min(config->maxSearchChecks, std::max(config->minSearchChecks, (8 * a) / 100));
     const double maxDistance = config->maxDescriptorDistance;
     const KdSearchFn search = kdSearchOfLevel(currentKdSearchLevel());
+    // The queries run in the tree's leaf order: neighbours in a batch and
+    // in a chunk then have like descriptors, walk the same branches and
+    // offer the same leaves, so most of what a query reads is still in the
+    // cache from the one before. Each query's results are its own, so the
+    // order changes no candidate.
+    std::vector<int32_t> byLeaf(queries.size());
+    for (size_t i = 0; i < queries.size(); ++i)
+        byLeaf[static_cast<size_t>(tree.leafOf(i))] = static_cast<int32_t>(i);
 
     ThreadPool::ProgressFn report;
     if (progress && progressInfo)
@@ -303,12 +311,13 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
                 int32_t owners[kdSearchBatch];
                 KdCandidate results[kdSearchBatch * 4];
                 for (int32_t i = 0; i < n; ++i) {
-                    descriptors[i] = tree.descriptorOf(b + static_cast<size_t>(i));
-                    owners[i] = queries[b + static_cast<size_t>(i)].identity;
+                    const auto at = static_cast<size_t>(byLeaf[b + static_cast<size_t>(i)]);
+                    descriptors[i] = tree.descriptorOf(at);
+                    owners[i] = queries[at].identity;
                 }
                 counted += search(tree.view(), n, descriptors, owners, k, budget, results, queues, lines);
                 for (int32_t i = 0; i < n; ++i) {
-                    Keypoint* q = queries[b + static_cast<size_t>(i)].point;
+                    Keypoint* q = queries[static_cast<size_t>(byLeaf[b + static_cast<size_t>(i)])].point;
                     for (int32_t j = 0; j < k; ++j) {
                         const KdCandidate& r = results[4 * i + j];
                         if (r.match && r.distance < maxDistance) {

@@ -115,6 +115,8 @@ public:
             1 + static_cast<size_t>(budget > 0 ? budget : 1) * static_cast<size_t>(view_.depth + 1);
         return kdQueueHeadLines + 5 * ((slots + 15) / 16);
     }
+    // points[i]'s position in the leaf block.
+    int32_t leafOf(size_t i) const { return pointLeaf_[i]; }
     // The copy of points[i]'s descriptor inside the leaf block.
     const float* descriptorOf(size_t i) const
     {
