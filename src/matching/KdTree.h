@@ -108,12 +108,12 @@ public:
     // Lines of one query's branch queue: its bucket heads, and a slot for
     // every branch a search pushes. Every descent pushes at most one branch
     // per inner node it passes, and a search descends at most once per
-    // counted leaf; 16 slots take 5 lines (distances, tags, links).
+    // counted leaf; 16 slots take 4 lines.
     size_t queueLines(int32_t budget) const
     {
         const size_t slots =
             1 + static_cast<size_t>(budget > 0 ? budget : 1) * static_cast<size_t>(view_.depth + 1);
-        return kdQueueHeadLines + 5 * ((slots + 15) / 16);
+        return kdQueueHeadLines + 4 * ((slots + 15) / 16);
     }
     // points[i]'s position in the leaf block.
     int32_t leafOf(size_t i) const { return pointLeaf_[i]; }

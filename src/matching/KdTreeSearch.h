@@ -115,11 +115,18 @@ inline double larger(double a, double b)
 inline constexpr int32_t queueBuckets = kdQueueBuckets;
 inline constexpr int32_t firstBucketKey = (1023 - 14) << 5;
 
+// A branch in its slot: one 16-byte record, so a push writes one line and a
+// look-up in a bucket reads one line per branch. A search's slots are taken
+// in push order, so the slot number is the push order as well.
+struct BranchSlot {
+    double distance;
+    int32_t node;
+    int32_t next; // the branch pushed before it into the same bucket; -1: none
+};
+
 struct BranchQueue {
     int32_t* head;    // a bucket's last pushed branch; -1: none
-    double* distance; // per slot, in push order
-    uint64_t* tag;    // push order << 32 | node
-    int32_t* next;    // the branch pushed before it into the same bucket; -1: none
+    BranchSlot* slot; // in push order
     int32_t size;     // branches in the queue
     int32_t used;     // slots taken
     // The branch the next pop hands out, once looked up (-1: not yet), the
@@ -131,31 +138,17 @@ struct BranchQueue {
     uint64_t filled[queueBuckets / 64];
 };
 
-// The queue in the queueLines lines at `lines` (kdQueueHeadLines + 5 m for
-// 16 m slots): the bucket heads, then the distances, tags and links.
-inline BranchQueue queueIn(KdQueueLine* lines, size_t queueLines)
+// The queue in the queueLines lines at `lines` (kdQueueHeadLines + 4 m for
+// 16 m slots): the bucket heads, then the slots.
+inline BranchQueue queueIn(KdQueueLine* lines, size_t)
 {
-    constexpr size_t h = kdQueueHeadLines;
-    const size_t m = (queueLines - h) / 5;
     BranchQueue q{};
     q.head = reinterpret_cast<int32_t*>(lines);
-    q.distance = reinterpret_cast<double*>(lines + h);
-    q.tag = reinterpret_cast<uint64_t*>(lines + h + 2 * m);
-    q.next = reinterpret_cast<int32_t*>(lines + h + 4 * m);
+    q.slot = reinterpret_cast<BranchSlot*>(lines + kdQueueHeadLines);
     for (int32_t b = 0; b < queueBuckets; ++b)
         q.head[b] = -1;
     q.found = -1;
     return q;
-}
-
-inline uint64_t tagOf(int32_t node, uint32_t order)
-{
-    return static_cast<uint64_t>(order) << 32 | static_cast<uint32_t>(node);
-}
-
-inline int32_t nodeOf(uint64_t tag)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(tag));
 }
 
 inline int32_t bucketOf(double distance)
@@ -166,15 +159,13 @@ inline int32_t bucketOf(double distance)
     return key < 0 ? 0 : (key < queueBuckets - 1 ? key : queueBuckets - 1);
 }
 
-inline void pushBranch(BranchQueue& q, double distance, int32_t node, uint32_t order)
+inline void pushBranch(BranchQueue& q, double distance, int32_t node)
 {
     const int32_t slot = q.used++;
     const int32_t bucket = bucketOf(distance);
     const int32_t word = bucket >> 6;
     const uint64_t bit = uint64_t{1} << (bucket & 63);
-    q.distance[slot] = distance;
-    q.tag[slot] = tagOf(node, order);
-    q.next[slot] = q.head[bucket];
+    q.slot[slot] = BranchSlot{distance, node, q.head[bucket]};
     q.head[bucket] = slot;
     q.filled[word] |= bit;
     q.summary |= 1u << word;
@@ -188,12 +179,14 @@ inline void findFirst(BranchQueue& q)
     const int32_t word = __builtin_ctz(q.summary);
     const int32_t bucket = (word << 6) + __builtin_ctzll(q.filled[word]);
     int32_t best = q.head[bucket], before = -1;
-    for (int32_t previous = best, at = q.next[best]; at >= 0; previous = at, at = q.next[at]) {
-        const double d = q.distance[at], b = q.distance[best];
+    double b = q.slot[best].distance;
+    for (int32_t previous = best, at = q.slot[best].next; at >= 0; previous = at, at = q.slot[at].next) {
+        const double d = q.slot[at].distance;
         // The list runs from the last pushed to the first: an equal distance
-        // pushed earlier takes over.
-        const bool first = (d < b) | ((d == b) & (q.tag[at] < q.tag[best]));
+        // pushed earlier (a lower slot) takes over.
+        const bool first = (d < b) | ((d == b) & (at < best));
         best = first ? at : best;
+        b = first ? d : b;
         before = first ? previous : before;
     }
     q.found = best;
@@ -206,7 +199,7 @@ inline int32_t firstNode(BranchQueue& q)
 {
     if (q.found < 0)
         findFirst(q);
-    return nodeOf(q.tag[q.found]);
+    return q.slot[q.found].node;
 }
 
 // Takes the first branch out and returns its node; the queue is not empty.
@@ -215,8 +208,8 @@ inline int32_t popBranch(BranchQueue& q)
     if (q.found < 0)
         findFirst(q);
     const int32_t best = q.found, bucket = q.foundBucket;
-    const int32_t after = q.next[best];
-    int32_t* link = q.foundBefore < 0 ? q.head + bucket : q.next + q.foundBefore;
+    const int32_t after = q.slot[best].next;
+    int32_t* link = q.foundBefore < 0 ? q.head + bucket : &q.slot[q.foundBefore].next;
     *link = after;
     const int32_t word = bucket >> 6;
     const uint64_t emptied = static_cast<uint64_t>(q.head[bucket] < 0) << (bucket & 63);
@@ -224,7 +217,7 @@ inline int32_t popBranch(BranchQueue& q)
     q.summary &= ~(static_cast<uint32_t>(q.filled[word] == 0) << word);
     --q.size;
     q.found = -1;
-    return nodeOf(q.tag[best]);
+    return q.slot[best].node;
 }
 
 // One query of a batch between its steps.
@@ -233,7 +226,6 @@ struct QueryState {
     int32_t ownImage;
     KdCandidate* results;
     BranchQueue queue;
-    uint32_t pushed;
     int32_t checks;
     // The leaf node the last descent reached, its distance not yet taken; -1: none.
     int32_t leaf;
@@ -288,7 +280,6 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                                results + static_cast<size_t>(i) * 4,
                                queueIn(queues + static_cast<size_t>(i) * queueLines, queueLines),
                                0,
-                               0,
                                -1,
                                nullptr,
                                0,
@@ -304,7 +295,7 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
         QueryState& q = states[i];
         pushBranch(q.queue,
                    std::fabs(static_cast<double>(q.query[nodes[0].component]) - static_cast<double>(nodes[0].split)),
-                   0, q.pushed++);
+                   0);
     }
     // The queries advance in turns, one descent each, and a leaf's distance
     // is taken on the query's next turn: by then its descriptor, prefetched
@@ -374,7 +365,7 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 node = (node + 1) ^ swap;
             }
             for (int32_t j = 0; j < kept; ++j)
-                pushBranch(q.queue, pending[j].distance, pending[j].node, q.pushed++);
+                pushBranch(q.queue, pending[j].distance, pending[j].node);
             // The leaf's descriptor, and the node the next pop hands out
             // (nothing is pushed before it, so the look-up here serves the
             // pop) with the line after it, where its left child starts, are

@@ -67,19 +67,18 @@ void compareWithSortedList(const QueueCase& c, Make make, Push push, Peek peek, 
     std::uniform_int_distribution<int> pushes(0, 2 * c.pushesPerPop);
     // Pushes of the whole run: every branch keeps its own slot.
     constexpr int32_t capacity = 20000;
-    std::vector<vdr::KvMatching::KdQueueLine> lines(vdr::KvMatching::kdQueueHeadLines + 5 * (capacity + 15) / 16);
+    std::vector<vdr::KvMatching::KdQueueLine> lines(vdr::KvMatching::kdQueueHeadLines + 4 * ((capacity + 15) / 16));
     // Whatever the storage held before must not matter.
     for (auto& line : lines)
         std::fill(std::begin(line.bytes), std::end(line.bytes), static_cast<unsigned char>(random()));
     auto queue = make(lines.data(), lines.size());
-    uint32_t order = 0;
     SortedList expected;
     int32_t node = 0;
     auto pushOne = [&] {
         // Zero, tiny and ordinary distances, as |v - s| of descriptor components gives them.
         const int v = value(random);
         const double distance = v == 0 ? 0.0 : (v == 1 ? 1e-300 : v * 0.0625 / 7.0);
-        push(queue, distance, node, order++);
+        push(queue, distance, node);
         expected.push(distance, node);
         ++node;
     };
