@@ -105,10 +105,11 @@ public:
     KdTree& operator=(const KdTree&) = delete;
 
     const KdTreeView& view() const { return view_; }
-    // Lines of one query's branch queue: its bucket heads, and a slot for
-    // every branch a search pushes. Every descent pushes at most one branch
-    // per inner node it passes, and a search descends at most once per
-    // counted leaf; 16 slots take 4 lines.
+    // Lines of one query's branch queue: its bucket heads, a slot for every
+    // branch a search pushes and one for a refused push after the last.
+    // Every descent pushes at most one branch per inner node it passes
+    // (depth per descent, one more allowed for), and a search descends at
+    // most once per counted leaf; 16 slots take 4 lines.
     size_t queueLines(int32_t budget) const
     {
         const size_t slots =

@@ -159,19 +159,29 @@ inline int32_t bucketOf(double distance)
     return key < 0 ? 0 : (key < queueBuckets - 1 ? key : queueBuckets - 1);
 }
 
-inline void pushBranch(BranchQueue& q, double distance, int32_t node)
+// Pushes a branch when keep is 1 and leaves the queue as it is when keep is
+// 0, without a branch: the next free slot is written either way and stays
+// free, so the queue needs one slot more than it ever holds.
+inline void pushBranchIf(BranchQueue& q, double distance, int32_t node, int32_t keep)
 {
-    const int32_t slot = q.used++;
+    const int32_t slot = q.used;
     const int32_t bucket = bucketOf(distance);
     const int32_t word = bucket >> 6;
-    const uint64_t bit = uint64_t{1} << (bucket & 63);
-    q.slot[slot] = BranchSlot{distance, node, q.head[bucket]};
-    q.head[bucket] = slot;
-    q.filled[word] |= bit;
-    q.summary |= 1u << word;
-    ++q.size;
-    q.found = -1;
+    const int32_t head = q.head[bucket];
+    q.slot[slot] = BranchSlot{distance, node, head};
+    q.head[bucket] = keep != 0 ? slot : head;
+    q.filled[word] |= static_cast<uint64_t>(keep) << (bucket & 63);
+    q.summary |= static_cast<uint32_t>(keep) << word;
+    q.used += keep;
+    q.size += keep;
+    q.found = keep != 0 ? -1 : q.found;
 }
+
+inline void pushBranch(BranchQueue& q, double distance, int32_t node)
+{
+    pushBranchIf(q, distance, node, 1);
+}
+
 
 // Looks up the branch the next pop hands out; the queue is not empty.
 inline void findFirst(BranchQueue& q)
@@ -341,16 +351,11 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
             }
             int32_t node = popBranch(q.queue);
             const double bound = q.bound;
-            // The descent chooses without branching: the side away from the
-            // query is written down either way and kept only when within
-            // the bound, and the kept ones are pushed afterwards in their
-            // order (nothing in the descent reads the queue).
-            struct Pending {
-                double distance;
-                int32_t node;
-            };
-            Pending pending[kdMaxDepth];
-            int32_t kept = 0;
+            // The descent chooses and pushes without branching: the side
+            // away from the query is written into the next free slot either
+            // way and joins its bucket only when within the bound (nothing
+            // in the descent reads the queue, so the pushes keep its order).
+            BranchQueue& queue = q.queue;
             while (!isLeaf(nodes[node])) {
                 const KdNode& at = nodes[node];
                 const double v = q.query[at.component];
@@ -360,12 +365,11 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 // Masks rather than conditions: the side is a coin toss.
                 const int32_t toRight = -static_cast<int32_t>(right);
                 const int32_t swap = ((node + 1) ^ at.right) & toRight;
-                pending[kept] = Pending{gap, at.right ^ swap};
-                kept += static_cast<int32_t>(gap < bound) | (static_cast<int32_t>(gap == bound) & -toRight);
+                const int32_t keep =
+                    static_cast<int32_t>(gap < bound) | (static_cast<int32_t>(gap == bound) & -toRight);
+                pushBranchIf(queue, gap, at.right ^ swap, keep);
                 node = (node + 1) ^ swap;
             }
-            for (int32_t j = 0; j < kept; ++j)
-                pushBranch(q.queue, pending[j].distance, pending[j].node);
             // The leaf's descriptor, and the node the next pop hands out
             // (nothing is pushed before it, so the look-up here serves the
             // pop) with the line after it, where its left child starts, are

@@ -65,9 +65,10 @@ void compareWithSortedList(const QueueCase& c, Make make, Push push, Peek peek, 
     std::mt19937 random(17);
     std::uniform_int_distribution<int> value(0, c.distinctDistances - 1);
     std::uniform_int_distribution<int> pushes(0, 2 * c.pushesPerPop);
-    // Pushes of the whole run: every branch keeps its own slot.
+    // Pushes of the whole run: every branch keeps its own slot, and a
+    // refused push writes the one after the last.
     constexpr int32_t capacity = 20000;
-    std::vector<vdr::KvMatching::KdQueueLine> lines(vdr::KvMatching::kdQueueHeadLines + 4 * ((capacity + 15) / 16));
+    std::vector<vdr::KvMatching::KdQueueLine> lines(vdr::KvMatching::kdQueueHeadLines + 4 * ((capacity + 16) / 16));
     // Whatever the storage held before must not matter.
     for (auto& line : lines)
         std::fill(std::begin(line.bytes), std::end(line.bytes), static_cast<unsigned char>(random()));
@@ -78,7 +79,9 @@ void compareWithSortedList(const QueueCase& c, Make make, Push push, Peek peek, 
         // Zero, tiny and ordinary distances, as |v - s| of descriptor components gives them.
         const int v = value(random);
         const double distance = v == 0 ? 0.0 : (v == 1 ? 1e-300 : v * 0.0625 / 7.0);
-        push(queue, distance, node);
+        // A refused push first: it changes nothing the queue hands out.
+        push(queue, v * 0.5, -7, 0);
+        push(queue, distance, node, 1);
         expected.push(distance, node);
         ++node;
     };
@@ -109,10 +112,10 @@ TEST_P(BranchQueue, HandsOutTheBranchesOfTheSortedList)
 {
     const QueueCase& c = GetParam();
     if (c.vector)
-        compareWithSortedList(c, vectorQueue::queueIn, vectorQueue::pushBranch, vectorQueue::firstNode,
+        compareWithSortedList(c, vectorQueue::queueIn, vectorQueue::pushBranchIf, vectorQueue::firstNode,
                               vectorQueue::popBranch);
     else
-        compareWithSortedList(c, scalarQueue::queueIn, scalarQueue::pushBranch, scalarQueue::firstNode,
+        compareWithSortedList(c, scalarQueue::queueIn, scalarQueue::pushBranchIf, scalarQueue::firstNode,
                               scalarQueue::popBranch);
 }
 
