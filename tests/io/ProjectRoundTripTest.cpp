@@ -14,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "app/CoreUiCallbacks.h"
-#include "io/DialogState.h"
-#include "io/ImagePluginHost.h"
 #include "io/OlderHotspotRecords.h"
 #include "io/ProjectDocument.h"
 #include "io/ProjectPaths.h"
@@ -26,6 +24,7 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "platform/FileSystem.h"
+#include "support/InstalledPluginHost.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -33,24 +32,17 @@ namespace {
 namespace fs = std::filesystem;
 using vdr::ProjectDocument;
 
-std::string fileBytes(const std::wstring& path)
-{
-    std::ifstream in(vdr::platform::toNativePath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using korvane::test::fileBytes;
 
 class ProjectRoundTrip : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        states = std::make_unique<States>();
-        vdr::setImagePluginHost(
-            std::make_unique<vdr::ImagePluginHost>(&states->save, &states->import, &states->formats));
+        host = std::make_unique<korvane::test::InstalledPluginHost>();
     }
     static void TearDownTestSuite()
     {
-        vdr::setImagePluginHost(nullptr);
-        states.reset();
+        host.reset();
     }
 
     void SetUp() override
@@ -174,12 +166,7 @@ protected:
         }
     }
 
-    struct States {
-        vdr::SaveImageDialogState save {false};
-        vdr::OpenDialogState import = vdr::makeImportDialogState();
-        vdr::SaveFormatLists formats;
-    };
-    static std::unique_ptr<States> states;
+    static std::unique_ptr<korvane::test::InstalledPluginHost> host;
     std::wstring folder;
     std::wstring savedFolder;
     std::unique_ptr<vdr::testing::ScopedProjectLoadHooks> scopedHooks;
@@ -193,7 +180,7 @@ protected:
     std::string secondBytes;
 };
 
-std::unique_ptr<ProjectRoundTrip::States> ProjectRoundTrip::states;
+std::unique_ptr<korvane::test::InstalledPluginHost> ProjectRoundTrip::host;
 
 // The stage and extras that give each save level.
 struct LevelSetup {

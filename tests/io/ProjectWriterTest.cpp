@@ -19,9 +19,7 @@
 #include "GoldenBytes.h"
 #include "app/CoreUiCallbacks.h"
 #include "image/PanoImage.h"
-#include "io/DialogState.h"
 #include "io/HotspotBitmaps.h"
-#include "io/ImagePluginHost.h"
 #include "io/ProjectDocument.h"
 #include "io/ProjectGraphicItems.h"
 #include "io/ProjectHotspots.h"
@@ -36,6 +34,7 @@
 #include "platform/FileSystem.h"
 #include "registration/GridAlign.h"
 #include "render/blend/InsertedGraphics.h"
+#include "support/InstalledPluginHost.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -43,11 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using vdr::ProjectDocument;
 
-std::string fileBytes(const std::wstring& path)
-{
-    std::ifstream in(vdr::platform::toNativePath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using korvane::test::fileBytes;
 
 void writeFile(const std::wstring& path, const std::string& bytes)
 {
@@ -91,14 +86,11 @@ protected:
     {
         // The io tests' environment points the program folder at the
         // stand-in plug-in.
-        states = std::make_unique<States>();
-        vdr::setImagePluginHost(
-            std::make_unique<vdr::ImagePluginHost>(&states->save, &states->import, &states->formats));
+        host = std::make_unique<korvane::test::InstalledPluginHost>();
     }
     static void TearDownTestSuite()
     {
-        vdr::setImagePluginHost(nullptr);
-        states.reset();
+        host.reset();
     }
 
     void SetUp() override
@@ -167,12 +159,7 @@ protected:
 
     std::wstring projectPath() const { return folder + L"project.krv"; }
 
-    struct States {
-        vdr::SaveImageDialogState save {false};
-        vdr::OpenDialogState import = vdr::makeImportDialogState();
-        vdr::SaveFormatLists formats;
-    };
-    static std::unique_ptr<States> states;
+    static std::unique_ptr<korvane::test::InstalledPluginHost> host;
     static std::vector<std::wstring> relocations;
     std::wstring folder;
     vdr::RelocateMissingImageFn savedRelocate = nullptr;
@@ -180,7 +167,7 @@ protected:
     std::vector<std::unique_ptr<vdr::HotspotEntry>> readHotspots;
 };
 
-std::unique_ptr<ProjectWriting::States> ProjectWriting::states;
+std::unique_ptr<korvane::test::InstalledPluginHost> ProjectWriting::host;
 std::vector<std::wstring> ProjectWriting::relocations;
 
 TEST_F(ProjectWriting, MissingDocumentOrPanoramaWritesNothing)

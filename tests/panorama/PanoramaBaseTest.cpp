@@ -22,13 +22,13 @@
 #include "image/PanoImage.h"
 #include "io/ExifData.h"
 #include "io/PanoramaMetadata.h"
-#include "io/DialogState.h"
 #include "io/ImagePluginHost.h"
 #include "panorama/PanoramaState.h"
 #include "panorama/TemporaryFiles.h"
 #include "platform/DynamicLibrary.h"
 #include "render/blend/InsertedGraphics.h"
 #include "platform/FileSystem.h"
+#include "support/InstalledPluginHost.h"
 #include "support/TestEnvironment.h"
 #include "support/TestPanorama.h"
 #include "threading/ThreadPool.h"
@@ -53,16 +53,13 @@ class PanoramaLoading : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        states = std::make_unique<States>();
         vdr::platform::setProgramFolder(vdr::platform::programFolder() + L"fixtures/");
-        vdr::setImagePluginHost(
-            std::make_unique<vdr::ImagePluginHost>(&states->save, &states->import, &states->formats));
+        host = std::make_unique<korvane::test::InstalledPluginHost>();
         vdr::platform::setProgramFolder(L"");
     }
     static void TearDownTestSuite()
     {
-        vdr::setImagePluginHost(nullptr);
-        states.reset();
+        host.reset();
     }
 
     void SetUp() override
@@ -96,17 +93,12 @@ protected:
 
     std::wstring missing(const std::wstring& name) { return korvane::test::testTempFolder() + L"missing-" + name; }
 
-    struct States {
-        vdr::SaveImageDialogState save{false};
-        vdr::OpenDialogState import = vdr::makeImportDialogState();
-        vdr::SaveFormatLists formats;
-    };
-    static std::unique_ptr<States> states;
+    static std::unique_ptr<korvane::test::InstalledPluginHost> host;
     vdr::UiProgressCallbacks savedProgress;
     std::vector<std::wstring> made;
 };
 
-std::unique_ptr<PanoramaLoading::States> PanoramaLoading::states;
+std::unique_ptr<korvane::test::InstalledPluginHost> PanoramaLoading::host;
 
 TEST(PanoramaBase, ANewPanoramaIsEmpty)
 {

@@ -15,8 +15,6 @@
 #include <jama/jama_svd.h>
 #include <tnt/tnt_array2d.h>
 
-#include "io/DialogState.h"
-#include "io/ImagePluginHost.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "matching/MatchingImgPair.h"
@@ -24,6 +22,7 @@
 #include "panorama/PanoramaState.h"
 #include "platform/FileSystem.h"
 #include "registration/ExposureCorrection.h"
+#include "support/InstalledPluginHost.h"
 #include "support/JpegTestFile.h"
 #include "support/PinholeViews.h"
 #include "support/SphereTexture.h"
@@ -201,14 +200,11 @@ class MultiRowAlignment : public ::testing::TestWithParam<Layout> {
 protected:
     static void SetUpTestSuite()
     {
-        states = std::make_unique<States>();
-        vdr::setImagePluginHost(
-            std::make_unique<vdr::ImagePluginHost>(&states->save, &states->import, &states->formats));
+        host = std::make_unique<korvane::test::InstalledPluginHost>();
     }
     static void TearDownTestSuite()
     {
-        vdr::setImagePluginHost(nullptr);
-        states.reset();
+        host.reset();
     }
 
     void SetUp() override
@@ -249,12 +245,7 @@ protected:
         return errors;
     }
 
-    struct States {
-        vdr::SaveImageDialogState save{false};
-        vdr::OpenDialogState import = vdr::makeImportDialogState();
-        vdr::SaveFormatLists formats;
-    };
-    static std::unique_ptr<States> states;
+    static std::unique_ptr<korvane::test::InstalledPluginHost> host;
 
     vdr::PanoramaState state;
     vdr::PanoramaOptions options;
@@ -263,7 +254,7 @@ protected:
     std::unique_ptr<vdr::PanoramaMultiRow> panorama;
 };
 
-std::unique_ptr<MultiRowAlignment::States> MultiRowAlignment::states;
+std::unique_ptr<korvane::test::InstalledPluginHost> MultiRowAlignment::host;
 
 TEST_P(MultiRowAlignment, FindsTheTrueOrientationsAndFieldOfView)
 {

@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "platform/FileSystem.h"
 #include "support/PinholeViews.h"
 #include "support/SphereTexture.h"
+#include "support/TestEnvironment.h"
 
 namespace korvane::test {
 
@@ -90,12 +89,6 @@ protected:
         ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0) << "the JPEG plug-in is staged beside the test binary";
     }
 };
-
-inline std::string fileBytes(const std::wstring& path)
-{
-    std::ifstream in(vdr::platform::toNativePath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The first byte at which two files' contents differ (the shorter size
 // when one is a prefix of the other).

@@ -1,6 +1,8 @@
 #include "support/TestEnvironment.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/CoreStartup.h"
@@ -44,6 +46,12 @@ int startupWorkerSlotCount()
 const std::wstring& testTempFolder()
 {
     return privateTempFolder;
+}
+
+std::string fileBytes(const std::wstring& path)
+{
+    std::ifstream in(vdr::platform::toNativePath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace korvane::test

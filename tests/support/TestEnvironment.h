@@ -31,4 +31,7 @@ int startupWorkerSlotCount();
 // The private temp folder the start-up made for this run (ends in "/").
 const std::wstring& testTempFolder();
 
+// A file's whole contents; empty when it cannot be read.
+std::string fileBytes(const std::wstring& path);
+
 } // namespace korvane::test

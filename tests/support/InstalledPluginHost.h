@@ -1,0 +1,30 @@
+#pragma once
+
+// The image plug-in host over dialog states of its own, installed for as
+// long as it lives. Suites that read or write images through the plug-ins
+// hold one from SetUpTestSuite to TearDownTestSuite.
+
+#include <memory>
+
+#include "io/DialogState.h"
+#include "io/ImagePluginHost.h"
+
+namespace korvane::test {
+
+class InstalledPluginHost {
+public:
+    InstalledPluginHost()
+    {
+        vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(&save_, &import_, &formats_));
+    }
+    ~InstalledPluginHost() { vdr::setImagePluginHost(nullptr); }
+    InstalledPluginHost(const InstalledPluginHost&) = delete;
+    InstalledPluginHost& operator=(const InstalledPluginHost&) = delete;
+
+private:
+    vdr::SaveImageDialogState save_{false};
+    vdr::OpenDialogState import_ = vdr::makeImportDialogState();
+    vdr::SaveFormatLists formats_;
+};
+
+} // namespace korvane::test
