@@ -328,7 +328,17 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
             pairs += q.offers;
         }
         distances(pairQueries, pairLeaves, pairs, leafDistances);
+        // The round runs in phases over all its queries: offers and pops,
+        // then the descents one level per pass, then the look-ups of the
+        // next pops. Each query's own chain of loads is long and serial; a
+        // phase puts the chains of the batch side by side, so the loads of
+        // one query wait while those of the others run.
         int32_t pair = 0;
+        int32_t popped[batch];
+        int32_t pops = 0;
+        int32_t walking[batch];
+        int32_t walkers = 0;
+        int32_t at[batch];
         for (int32_t i = 0; i < n; ++i) {
             QueryState& q = states[i];
             if (q.done)
@@ -349,31 +359,49 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 --active;
                 continue;
             }
-            int32_t node = popBranch(q.queue);
-            const double bound = q.bound;
-            // The descent chooses and pushes without branching: the side
-            // away from the query is written into the next free slot either
-            // way and joins its bucket only when within the bound (nothing
-            // in the descent reads the queue, so the pushes keep its order).
-            BranchQueue& queue = q.queue;
-            while (!isLeaf(nodes[node])) {
-                const KdNode& at = nodes[node];
-                const double v = q.query[at.component];
-                const double s = at.split;
+            const int32_t node = popBranch(q.queue);
+            at[i] = node;
+            popped[pops++] = i;
+            walking[walkers] = i;
+            walkers += static_cast<int32_t>(!isLeaf(nodes[node]));
+        }
+        // Every pass takes each query still above its leaf one level down;
+        // those that reach their leaf drop out of the list. The descent
+        // chooses and pushes without branching: the side away from the
+        // query is written into the next free slot either way and joins its
+        // bucket only when within the bound (nothing in the descent reads
+        // the queue, so the pushes keep its order).
+        while (walkers > 0) {
+            int32_t still = 0;
+            for (int32_t w = 0; w < walkers; ++w) {
+                const int32_t i = walking[w];
+                QueryState& q = states[i];
+                const int32_t node = at[i];
+                const KdNode& inner = nodes[node];
+                const double v = q.query[inner.component];
+                const double s = inner.split;
                 const bool right = v > s;
                 const double gap = std::fabs(v - s);
                 // Masks rather than conditions: the side is a coin toss.
                 const int32_t toRight = -static_cast<int32_t>(right);
-                const int32_t swap = ((node + 1) ^ at.right) & toRight;
+                const int32_t swap = ((node + 1) ^ inner.right) & toRight;
                 const int32_t keep =
-                    static_cast<int32_t>(gap < bound) | (static_cast<int32_t>(gap == bound) & -toRight);
-                pushBranchIf(queue, gap, at.right ^ swap, keep);
-                node = (node + 1) ^ swap;
+                    static_cast<int32_t>(gap < q.bound) | (static_cast<int32_t>(gap == q.bound) & -toRight);
+                pushBranchIf(q.queue, gap, inner.right ^ swap, keep);
+                const int32_t next = (node + 1) ^ swap;
+                at[i] = next;
+                walking[still] = i;
+                still += static_cast<int32_t>(!isLeaf(nodes[next]));
             }
-            // The leaf's descriptor, and the node the next pop hands out
-            // (nothing is pushed before it, so the look-up here serves the
-            // pop) with the line after it, where its left child starts, are
-            // needed next turn.
+            walkers = still;
+        }
+        // The leaf's descriptor, and the node the next pop hands out
+        // (nothing is pushed before it, so the look-up here serves the pop)
+        // with the line after it, where its left child starts, are needed
+        // next turn.
+        for (int32_t p = 0; p < pops; ++p) {
+            QueryState& q = states[popped[p]];
+            const int32_t node = at[popped[p]];
             q.leaf = node;
             const KdNode& leaf = nodes[node];
             if (leafImage(leaf) != q.ownImage) {
