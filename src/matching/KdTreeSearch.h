@@ -395,10 +395,10 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
             }
             walkers = still;
         }
-        // The leaf's descriptor, and the node the next pop hands out
-        // (nothing is pushed before it, so the look-up here serves the pop)
-        // with the line after it, where its left child starts, are needed
-        // next turn.
+        // The leaves' descriptors, and the nodes the next pops hand out
+        // (nothing is pushed before them, so the look-ups here serve the
+        // pops) with the line after each, where its left child starts, are
+        // needed next turn.
         for (int32_t p = 0; p < pops; ++p) {
             QueryState& q = states[popped[p]];
             const int32_t node = at[popped[p]];
@@ -411,6 +411,9 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 q.offered = d;
                 q.offers = 1;
             }
+        }
+        for (int32_t p = 0; p < pops; ++p) {
+            QueryState& q = states[popped[p]];
             if (q.queue.size > 0) {
                 const KdNode* next = nodes + firstNode(q.queue);
                 prefetch(next);
