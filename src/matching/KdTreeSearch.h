@@ -183,11 +183,18 @@ inline void pushBranch(BranchQueue& q, double distance, int32_t node)
 }
 
 
-// Looks up the branch the next pop hands out; the queue is not empty.
-inline void findFirst(BranchQueue& q)
+// The first filled bucket, into foundBucket: the first half of findFirst,
+// so that a batch of queues can take it together; the queue is not empty.
+inline void findFirstBucket(BranchQueue& q)
 {
     const int32_t word = __builtin_ctz(q.summary);
-    const int32_t bucket = (word << 6) + __builtin_ctzll(q.filled[word]);
+    q.foundBucket = (word << 6) + __builtin_ctzll(q.filled[word]);
+}
+
+// The second half: the first branch of that bucket.
+inline void findFirstInBucket(BranchQueue& q)
+{
+    const int32_t bucket = q.foundBucket;
     int32_t best = q.head[bucket], before = -1;
     double b = q.slot[best].distance;
     for (int32_t previous = best, at = q.slot[best].next; at >= 0; previous = at, at = q.slot[at].next) {
@@ -201,7 +208,13 @@ inline void findFirst(BranchQueue& q)
     }
     q.found = best;
     q.foundBefore = before;
-    q.foundBucket = bucket;
+}
+
+// Looks up the branch the next pop hands out; the queue is not empty.
+inline void findFirst(BranchQueue& q)
+{
+    findFirstBucket(q);
+    findFirstInBucket(q);
 }
 
 // The node of the branch the next pop hands out; the queue is not empty.
@@ -412,10 +425,19 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 q.offers = 1;
             }
         }
+        // The look-ups in two passes, the buckets of all the queues and then
+        // the walks of their lists, so that the queues' loads overlap.
         for (int32_t p = 0; p < pops; ++p) {
-            QueryState& q = states[popped[p]];
-            if (q.queue.size > 0) {
-                const KdNode* next = nodes + firstNode(q.queue);
+            BranchQueue& queue = states[popped[p]].queue;
+            if (queue.size > 0 && queue.found < 0)
+                findFirstBucket(queue);
+        }
+        for (int32_t p = 0; p < pops; ++p) {
+            BranchQueue& queue = states[popped[p]].queue;
+            if (queue.size > 0) {
+                if (queue.found < 0)
+                    findFirstInBucket(queue);
+                const KdNode* next = nodes + queue.slot[queue.found].node;
                 prefetch(next);
                 prefetch(reinterpret_cast<const char*>(next) + 64);
             }
