@@ -411,7 +411,9 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
         // The leaves' descriptors, and the nodes the next pops hand out
         // (nothing is pushed before them, so the look-ups here serve the
         // pops) with the line after each, where its left child starts, are
-        // needed next turn.
+        // needed next round. The look-ups run in two passes, the buckets of
+        // all the queues with the prefetches and then the walks of their
+        // lists, so that the queues' loads overlap.
         for (int32_t p = 0; p < pops; ++p) {
             QueryState& q = states[popped[p]];
             const int32_t node = at[popped[p]];
@@ -424,13 +426,8 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 q.offered = d;
                 q.offers = 1;
             }
-        }
-        // The look-ups in two passes, the buckets of all the queues and then
-        // the walks of their lists, so that the queues' loads overlap.
-        for (int32_t p = 0; p < pops; ++p) {
-            BranchQueue& queue = states[popped[p]].queue;
-            if (queue.size > 0 && queue.found < 0)
-                findFirstBucket(queue);
+            if (q.queue.size > 0 && q.queue.found < 0)
+                findFirstBucket(q.queue);
         }
         for (int32_t p = 0; p < pops; ++p) {
             BranchQueue& queue = states[popped[p]].queue;
