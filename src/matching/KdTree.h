@@ -75,7 +75,7 @@ inline constexpr size_t kdQueueHeadLines = kdQueueBuckets * sizeof(int32_t) / 64
 inline constexpr int32_t kdMaxDepth = 32;
 
 // Queries the search interleaves; a batch needs this many queues.
-inline constexpr int32_t kdSearchBatch = 8;
+inline constexpr int32_t kdSearchBatch = 16;
 
 // Searches the tree for up to kdSearchBatch query descriptors (64 floats
 // each, 16-byte aligned): best bin first, at most `budget` leaves each,

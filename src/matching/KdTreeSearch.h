@@ -183,11 +183,18 @@ inline void pushBranch(BranchQueue& q, double distance, int32_t node)
 }
 
 
-// Looks up the branch the next pop hands out; the queue is not empty.
-inline void findFirst(BranchQueue& q)
+// The first filled bucket, into foundBucket: the first half of findFirst,
+// so that a batch of queues can take it together; the queue is not empty.
+inline void findFirstBucket(BranchQueue& q)
 {
     const int32_t word = __builtin_ctz(q.summary);
-    const int32_t bucket = (word << 6) + __builtin_ctzll(q.filled[word]);
+    q.foundBucket = (word << 6) + __builtin_ctzll(q.filled[word]);
+}
+
+// The second half: the first branch of that bucket.
+inline void findFirstInBucket(BranchQueue& q)
+{
+    const int32_t bucket = q.foundBucket;
     int32_t best = q.head[bucket], before = -1;
     double b = q.slot[best].distance;
     for (int32_t previous = best, at = q.slot[best].next; at >= 0; previous = at, at = q.slot[at].next) {
@@ -201,7 +208,13 @@ inline void findFirst(BranchQueue& q)
     }
     q.found = best;
     q.foundBefore = before;
-    q.foundBucket = bucket;
+}
+
+// Looks up the branch the next pop hands out; the queue is not empty.
+inline void findFirst(BranchQueue& q)
+{
+    findFirstBucket(q);
+    findFirstInBucket(q);
 }
 
 // The node of the branch the next pop hands out; the queue is not empty.
@@ -328,7 +341,17 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
             pairs += q.offers;
         }
         distances(pairQueries, pairLeaves, pairs, leafDistances);
+        // The round runs in phases over all its queries: offers and pops,
+        // then the descents one level per pass, then the look-ups of the
+        // next pops. Each query's own chain of loads is long and serial; a
+        // phase puts the chains of the batch side by side, so the loads of
+        // one query wait while those of the others run.
         int32_t pair = 0;
+        int32_t popped[batch];
+        int32_t pops = 0;
+        int32_t walking[batch];
+        int32_t walkers = 0;
+        int32_t at[batch];
         for (int32_t i = 0; i < n; ++i) {
             QueryState& q = states[i];
             if (q.done)
@@ -349,31 +372,51 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 --active;
                 continue;
             }
-            int32_t node = popBranch(q.queue);
-            const double bound = q.bound;
-            // The descent chooses and pushes without branching: the side
-            // away from the query is written into the next free slot either
-            // way and joins its bucket only when within the bound (nothing
-            // in the descent reads the queue, so the pushes keep its order).
-            BranchQueue& queue = q.queue;
-            while (!isLeaf(nodes[node])) {
-                const KdNode& at = nodes[node];
-                const double v = q.query[at.component];
-                const double s = at.split;
+            const int32_t node = popBranch(q.queue);
+            at[i] = node;
+            popped[pops++] = i;
+            walking[walkers] = i;
+            walkers += static_cast<int32_t>(!isLeaf(nodes[node]));
+        }
+        // Every pass takes each query still above its leaf one level down;
+        // those that reach their leaf drop out of the list. The descent
+        // chooses and pushes without branching: the side away from the
+        // query is written into the next free slot either way and joins its
+        // bucket only when within the bound (nothing in the descent reads
+        // the queue, so the pushes keep its order).
+        while (walkers > 0) {
+            int32_t still = 0;
+            for (int32_t w = 0; w < walkers; ++w) {
+                const int32_t i = walking[w];
+                QueryState& q = states[i];
+                const int32_t node = at[i];
+                const KdNode& inner = nodes[node];
+                const double v = q.query[inner.component];
+                const double s = inner.split;
                 const bool right = v > s;
                 const double gap = std::fabs(v - s);
                 // Masks rather than conditions: the side is a coin toss.
                 const int32_t toRight = -static_cast<int32_t>(right);
-                const int32_t swap = ((node + 1) ^ at.right) & toRight;
+                const int32_t swap = ((node + 1) ^ inner.right) & toRight;
                 const int32_t keep =
-                    static_cast<int32_t>(gap < bound) | (static_cast<int32_t>(gap == bound) & -toRight);
-                pushBranchIf(queue, gap, at.right ^ swap, keep);
-                node = (node + 1) ^ swap;
+                    static_cast<int32_t>(gap < q.bound) | (static_cast<int32_t>(gap == q.bound) & -toRight);
+                pushBranchIf(q.queue, gap, inner.right ^ swap, keep);
+                const int32_t next = (node + 1) ^ swap;
+                at[i] = next;
+                walking[still] = i;
+                still += static_cast<int32_t>(!isLeaf(nodes[next]));
             }
-            // The leaf's descriptor, and the node the next pop hands out
-            // (nothing is pushed before it, so the look-up here serves the
-            // pop) with the line after it, where its left child starts, are
-            // needed next turn.
+            walkers = still;
+        }
+        // The leaves' descriptors, and the nodes the next pops hand out
+        // (nothing is pushed before them, so the look-ups here serve the
+        // pops) with the line after each, where its left child starts, are
+        // needed next round. The look-ups run in two passes, the buckets of
+        // all the queues with the prefetches and then the walks of their
+        // lists, so that the queues' loads overlap.
+        for (int32_t p = 0; p < pops; ++p) {
+            QueryState& q = states[popped[p]];
+            const int32_t node = at[popped[p]];
             q.leaf = node;
             const KdNode& leaf = nodes[node];
             if (leafImage(leaf) != q.ownImage) {
@@ -383,8 +426,15 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 q.offered = d;
                 q.offers = 1;
             }
-            if (q.queue.size > 0) {
-                const KdNode* next = nodes + firstNode(q.queue);
+            if (q.queue.size > 0 && q.queue.found < 0)
+                findFirstBucket(q.queue);
+        }
+        for (int32_t p = 0; p < pops; ++p) {
+            BranchQueue& queue = states[popped[p]].queue;
+            if (queue.size > 0) {
+                if (queue.found < 0)
+                    findFirstInBucket(queue);
+                const KdNode* next = nodes + queue.slot[queue.found].node;
                 prefetch(next);
                 prefetch(reinterpret_cast<const char*>(next) + 64);
             }
