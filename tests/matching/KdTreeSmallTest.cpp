@@ -1,0 +1,135 @@
+// The search on small trees against the plain reference search: trees of
+// one, two and three points (a root that is a leaf, a root with two leaves, a root
+// with a leaf on the left and an inner node on the right), small trees the
+// budget covers whole, and trees the budget cuts short, at every processor
+// level, with batches that hold fewer queries than the search interleaves.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "matching/KdTree.h"
+#include "panorama/RegistrationConfig.h"
+#include "platform/CpuFeatures.h"
+#include "ReferenceNeighbourSearch.h"
+
+namespace {
+
+using vdr::KvMatching::KdSearchLevel;
+
+struct Points {
+    std::vector<std::unique_ptr<vdr::Keypoint>> owned;
+    std::vector<vdr::Keypoint*> list;
+
+    // step > 0: every value a multiple of it, so that many splits equal a
+    // query's value and many branches share a distance.
+    Points(int32_t count, int32_t images, float step, uint32_t seed)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> value(0.0f, 0.3f);
+        for (int32_t i = 0; i < count; ++i) {
+            auto k = std::make_unique<vdr::Keypoint>();
+            k->descriptor = std::make_unique<float[]>(vdr::Keypoint::descriptorLength);
+            for (int32_t c = 0; c < vdr::Keypoint::descriptorLength; ++c) {
+                const float v = value(random);
+                k->descriptor[c] = step > 0.0f ? std::round(v / step) * step : v;
+            }
+            k->imageIndex = i % images;
+            list.push_back(k.get());
+            owned.push_back(std::move(k));
+        }
+    }
+};
+
+struct TreeCase {
+    const char* name;
+    int32_t points;
+    float step;
+};
+
+void PrintTo(const TreeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class KdTreeSmall : public ::testing::TestWithParam<TreeCase> {};
+
+vdr::CpuFeatureFlags flagsFor(KdSearchLevel level)
+{
+    vdr::CpuFeatureFlags flags = vdr::detectCpuFeatureFlags();
+    if (level != KdSearchLevel::Fma)
+        flags.fma = flags.sse41 = flags.f16c = 0;
+    if (level == KdSearchLevel::Scalar)
+        flags.sse = flags.sse2 = 0;
+    flags.readGuard = 1;
+    return flags;
+}
+
+} // namespace
+
+TEST_P(KdTreeSmall, GivesTheReferenceCandidatesAtEveryLevel)
+{
+    const TreeCase& c = GetParam();
+    constexpr int32_t images = 3, k = 2, budget = 40;
+    vdr::_REGISTRATION_CONFIG config;
+    config.setDefaults();
+    Points points(c.points, images, c.step, 17u + static_cast<uint32_t>(c.points));
+
+    // Both trees draw their pivots from the thread's generator, seeded per
+    // node, so they are the same tree; the reference reorders its list.
+    std::vector<vdr::Keypoint*> referenceList = points.list;
+    const korvane::test::ReferenceKdTree reference(config, referenceList);
+    const vdr::KvMatching::KdTree tree(points.list, config.ratioThreshold, config.maxDescriptorDistance);
+    const vdr::KvMatching::KdTreeView& view = tree.view();
+    std::vector<vdr::KeypointCandidate> expected(static_cast<size_t>(c.points) * k);
+    for (int32_t i = 0; i < c.points; ++i)
+        reference.search(*points.list[static_cast<size_t>(i)], expected.data() + static_cast<size_t>(i) * k, k,
+                         points.list[static_cast<size_t>(i)]->imageIndex, budget);
+
+    const size_t lines = tree.queueLines(budget);
+    auto queues = std::make_unique<vdr::KvMatching::KdQueueLine[]>(lines * vdr::KvMatching::kdSearchBatch);
+    for (const KdSearchLevel level : {KdSearchLevel::Fma, KdSearchLevel::Sse2, KdSearchLevel::Scalar}) {
+        vdr::testing::ScopedCpuFeatureFlags flags(flagsFor(level));
+        if (vdr::KvMatching::currentKdSearchLevel() != level)
+            continue;
+        const vdr::KvMatching::KdSearchFn search = vdr::KvMatching::kdSearchOfLevel(level);
+        for (int32_t b = 0; b < c.points; b += vdr::KvMatching::kdSearchBatch) {
+            const int32_t n = std::min(vdr::KvMatching::kdSearchBatch, c.points - b);
+            const float* descriptors[vdr::KvMatching::kdSearchBatch];
+            int32_t owners[vdr::KvMatching::kdSearchBatch];
+            vdr::KvMatching::KdCandidate results[vdr::KvMatching::kdSearchBatch * 4];
+            for (int32_t i = 0; i < n; ++i) {
+                descriptors[i] = tree.descriptorOf(static_cast<size_t>(b + i));
+                owners[i] = points.list[static_cast<size_t>(b + i)]->imageIndex;
+            }
+            search(view, n, descriptors, owners, k, budget, results, queues.get(), lines);
+            for (int32_t i = 0; i < n; ++i)
+                for (int32_t j = 0; j < k; ++j) {
+                    SCOPED_TRACE(::testing::Message() << "level " << static_cast<int>(level) << " query " << b + i
+                                                      << " slot " << j);
+                    const vdr::KvMatching::KdCandidate& got = results[4 * i + j];
+                    const vdr::KeypointCandidate& want = expected[static_cast<size_t>(b + i) * k + j];
+                    ASSERT_EQ(got.match != 0, want.match != nullptr);
+                    if (want.match == nullptr)
+                        continue;
+                    EXPECT_EQ(view.leafPoint[got.match - 1], want.match);
+                    EXPECT_EQ(got.matchImage, want.match->imageIndex);
+                    EXPECT_EQ(std::memcmp(&got.distance, &want.distance, sizeof(double)), 0) << got.distance;
+                }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, KdTreeSmall,
+    ::testing::Values(TreeCase{"OnePoint", 1, 0.0f}, TreeCase{"TwoPoints", 2, 0.0f}, TreeCase{"ThreePoints", 3, 0.0f},
+                      TreeCase{"SevenPoints", 7, 0.0f}, TreeCase{"CoveredWithTies", 30, 0.1f},
+                      TreeCase{"CutShort", 700, 0.0f}, TreeCase{"CutShortWithTies", 700, 0.1f}),
+    [](const ::testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
