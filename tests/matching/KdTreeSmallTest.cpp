@@ -61,17 +61,6 @@ void PrintTo(const TreeCase& c, std::ostream* out)
 
 class KdTreeSmall : public ::testing::TestWithParam<TreeCase> {};
 
-vdr::CpuFeatureFlags flagsFor(KdSearchLevel level)
-{
-    vdr::CpuFeatureFlags flags = vdr::detectCpuFeatureFlags();
-    if (level != KdSearchLevel::Fma)
-        flags.fma = flags.sse41 = flags.f16c = 0;
-    if (level == KdSearchLevel::Scalar)
-        flags.sse = flags.sse2 = 0;
-    flags.readGuard = 1;
-    return flags;
-}
-
 } // namespace
 
 TEST_P(KdTreeSmall, GivesTheReferenceCandidatesAtEveryLevel)
@@ -96,7 +85,7 @@ TEST_P(KdTreeSmall, GivesTheReferenceCandidatesAtEveryLevel)
     const size_t lines = tree.queueLines(budget);
     auto queues = std::make_unique<vdr::KvMatching::KdQueueLine[]>(lines * vdr::KvMatching::kdSearchBatch);
     for (const KdSearchLevel level : {KdSearchLevel::Fma, KdSearchLevel::Sse2, KdSearchLevel::Scalar}) {
-        vdr::testing::ScopedCpuFeatureFlags flags(flagsFor(level));
+        vdr::testing::ScopedCpuFeatureFlags flags(korvane::test::kdSearchLevelFlags(level));
         if (vdr::KvMatching::currentKdSearchLevel() != level)
             continue;
         const vdr::KvMatching::KdSearchFn search = vdr::KvMatching::kdSearchOfLevel(level);

@@ -111,17 +111,6 @@ struct LevelCase {
 
 class NeighbourSearchLevels : public ::testing::TestWithParam<LevelCase> {};
 
-vdr::CpuFeatureFlags flagsFor(vdr::KvMatching::KdSearchLevel level)
-{
-    vdr::CpuFeatureFlags flags = vdr::detectCpuFeatureFlags();
-    if (level != vdr::KvMatching::KdSearchLevel::Fma)
-        flags.fma = flags.sse41 = flags.f16c = 0;
-    if (level == vdr::KvMatching::KdSearchLevel::Scalar)
-        flags.sse = flags.sse2 = 0;
-    flags.readGuard = 1;
-    return flags;
-}
-
 } // namespace
 
 TEST_P(NeighbourSearchLevels, GivesTheReferenceCandidatesBitForBit)
@@ -132,7 +121,7 @@ TEST_P(NeighbourSearchLevels, GivesTheReferenceCandidatesBitForBit)
                                         << v.keypointCount();
     const std::vector<vdr::KeypointCandidate>& expected = referenceSlots(c.quantized);
 
-    vdr::testing::ScopedCpuFeatureFlags flags(flagsFor(c.level));
+    vdr::testing::ScopedCpuFeatureFlags flags(korvane::test::kdSearchLevelFlags(c.level));
     if (vdr::KvMatching::currentKdSearchLevel() != c.level)
         GTEST_SKIP() << "the processor lacks the level " << c.name;
     vdr::ThreadPool pool;

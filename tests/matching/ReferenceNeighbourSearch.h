@@ -14,8 +14,10 @@
 
 #include "image/Random.h"
 #include "matching/FeatureMatch.h"
+#include "matching/KdTree.h"
 #include "panorama/InputImage.h"
 #include "panorama/RegistrationConfig.h"
+#include "platform/CpuFeatures.h"
 
 namespace korvane::test {
 
@@ -192,6 +194,19 @@ inline void referenceFindNeighbours(const vdr::_REGISTRATION_CONFIG& config, con
         }
     vdr::KvMatching::mirrorCandidates(images, k);
     vdr::KvMatching::applyRatioTest(images, k, config.ratioThreshold);
+}
+
+// The processor flags under which the search runs at `level`: the levels
+// above it switched off (readGuard keeps the flags from being read again).
+inline vdr::CpuFeatureFlags kdSearchLevelFlags(vdr::KvMatching::KdSearchLevel level)
+{
+    vdr::CpuFeatureFlags flags = vdr::detectCpuFeatureFlags();
+    if (level != vdr::KvMatching::KdSearchLevel::Fma)
+        flags.fma = flags.sse41 = flags.f16c = 0;
+    if (level == vdr::KvMatching::KdSearchLevel::Scalar)
+        flags.sse = flags.sse2 = 0;
+    flags.readGuard = 1;
+    return flags;
 }
 
 } // namespace korvane::test
