@@ -310,14 +310,15 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
                 const float* descriptors[kdSearchBatch];
                 int32_t owners[kdSearchBatch];
                 KdCandidate results[kdSearchBatch * 4];
+                size_t at[kdSearchBatch];
                 for (int32_t i = 0; i < n; ++i) {
-                    const auto at = static_cast<size_t>(byLeaf[b + static_cast<size_t>(i)]);
-                    descriptors[i] = tree.descriptorOf(at);
-                    owners[i] = queries[at].identity;
+                    at[i] = static_cast<size_t>(byLeaf[b + static_cast<size_t>(i)]);
+                    descriptors[i] = tree.descriptorOf(at[i]);
+                    owners[i] = queries[at[i]].identity;
                 }
                 counted += search(tree.view(), n, descriptors, owners, k, budget, results, queues, lines);
                 for (int32_t i = 0; i < n; ++i) {
-                    Keypoint* q = queries[static_cast<size_t>(byLeaf[b + static_cast<size_t>(i)])].point;
+                    Keypoint* q = queries[at[i]].point;
                     for (int32_t j = 0; j < k; ++j) {
                         const KdCandidate& r = results[4 * i + j];
                         if (r.match && r.distance < maxDistance) {

@@ -138,9 +138,10 @@ struct BranchQueue {
     uint64_t filled[queueBuckets / 64];
 };
 
-// The queue in the queueLines lines at `lines` (kdQueueHeadLines + 4 m for
-// 16 m slots): the bucket heads, then the slots.
-inline BranchQueue queueIn(KdQueueLine* lines, size_t)
+// The queue in the lines at `lines` (kdQueueHeadLines + 4 m of them for
+// 16 m slots, as KdTree::queueLines counts them): the bucket heads, then
+// the slots.
+inline BranchQueue queueIn(KdQueueLine* lines)
 {
     BranchQueue q{};
     q.head = reinterpret_cast<int32_t*>(lines);
@@ -182,7 +183,6 @@ inline void pushBranch(BranchQueue& q, double distance, int32_t node)
     pushBranchIf(q, distance, node, 1);
 }
 
-
 // The first filled bucket, into foundBucket: the first half of findFirst,
 // so that a batch of queues can take it together; the queue is not empty.
 inline void findFirstBucket(BranchQueue& q)
@@ -215,14 +215,6 @@ inline void findFirst(BranchQueue& q)
 {
     findFirstBucket(q);
     findFirstInBucket(q);
-}
-
-// The node of the branch the next pop hands out; the queue is not empty.
-inline int32_t firstNode(BranchQueue& q)
-{
-    if (q.found < 0)
-        findFirst(q);
-    return q.slot[q.found].node;
 }
 
 // Takes the first branch out and returns its node; the queue is not empty.
@@ -301,7 +293,7 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
         states[i] = QueryState{queries[i],
                                ownImages[i],
                                results + static_cast<size_t>(i) * 4,
-                               queueIn(queues + static_cast<size_t>(i) * queueLines, queueLines),
+                               queueIn(queues + static_cast<size_t>(i) * queueLines),
                                0,
                                -1,
                                nullptr,
@@ -320,9 +312,9 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                    std::fabs(static_cast<double>(q.query[nodes[0].component]) - static_cast<double>(nodes[0].split)),
                    0);
     }
-    // The queries advance in turns, one descent each, and a leaf's distance
-    // is taken on the query's next turn: by then its descriptor, prefetched
-    // at the end of the descent, is in the cache. Each query still runs its
+    // The queries advance in rounds, one descent each, and a leaf's distance
+    // is taken in the query's next round: by then its descriptor, prefetched
+    // at the end of the round, is in the cache. Each query still runs its
     // own steps in their order, so its candidates are those of a search alone.
     // The distances of the leaves a round will offer are taken together at
     // its start; they depend on nothing the round changes.
@@ -413,7 +405,8 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
         // pops) with the line after each, where its left child starts, are
         // needed next round. The look-ups run in two passes, the buckets of
         // all the queues with the prefetches and then the walks of their
-        // lists, so that the queues' loads overlap.
+        // lists, so that the queues' loads overlap. A pop and every push
+        // before it dropped the last look-up, so each queue looks anew.
         for (int32_t p = 0; p < pops; ++p) {
             QueryState& q = states[popped[p]];
             const int32_t node = at[popped[p]];
@@ -426,14 +419,13 @@ int32_t search(const KdTreeView& tree, int32_t count, const float* const* querie
                 q.offered = d;
                 q.offers = 1;
             }
-            if (q.queue.size > 0 && q.queue.found < 0)
+            if (q.queue.size > 0)
                 findFirstBucket(q.queue);
         }
         for (int32_t p = 0; p < pops; ++p) {
             BranchQueue& queue = states[popped[p]].queue;
             if (queue.size > 0) {
-                if (queue.found < 0)
-                    findFirstInBucket(queue);
+                findFirstInBucket(queue);
                 const KdNode* next = nodes + queue.slot[queue.found].node;
                 prefetch(next);
                 prefetch(reinterpret_cast<const char*>(next) + 64);

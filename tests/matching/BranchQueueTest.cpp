@@ -72,7 +72,7 @@ void compareWithSortedList(const QueueCase& c, Make make, Push push, Peek peek, 
     // Whatever the storage held before must not matter.
     for (auto& line : lines)
         std::fill(std::begin(line.bytes), std::end(line.bytes), static_cast<unsigned char>(random()));
-    auto queue = make(lines.data(), lines.size());
+    auto queue = make(lines.data());
     SortedList expected;
     int32_t node = 0;
     auto pushOne = [&] {
@@ -100,7 +100,7 @@ void compareWithSortedList(const QueueCase& c, Make make, Push push, Peek peek, 
         ASSERT_EQ(got, next) << "pop " << step;
         ASSERT_EQ(got, expected.pop()) << "pop " << step;
     }
-    EXPECT_GT(largest, 80) << "the heap should have grown beyond two levels";
+    EXPECT_GT(largest, 80) << "the queue should have held many branches at once";
     while (queue.size > 0)
         ASSERT_EQ(pop(queue), expected.pop());
     EXPECT_TRUE(expected.entries.empty());
@@ -111,11 +111,18 @@ void compareWithSortedList(const QueueCase& c, Make make, Push push, Peek peek, 
 TEST_P(BranchQueue, HandsOutTheBranchesOfTheSortedList)
 {
     const QueueCase& c = GetParam();
+    // The look-up the search makes before its next pop.
+    auto peek = [](auto findFirst) {
+        return [findFirst](auto& queue) {
+            findFirst(queue);
+            return queue.slot[queue.found].node;
+        };
+    };
     if (c.vector)
-        compareWithSortedList(c, vectorQueue::queueIn, vectorQueue::pushBranchIf, vectorQueue::firstNode,
+        compareWithSortedList(c, vectorQueue::queueIn, vectorQueue::pushBranchIf, peek(vectorQueue::findFirst),
                               vectorQueue::popBranch);
     else
-        compareWithSortedList(c, scalarQueue::queueIn, scalarQueue::pushBranchIf, scalarQueue::firstNode,
+        compareWithSortedList(c, scalarQueue::queueIn, scalarQueue::pushBranchIf, peek(scalarQueue::findFirst),
                               scalarQueue::popBranch);
 }
 
