@@ -111,6 +111,10 @@ TEST_P(KdTreeSmall, GivesTheReferenceCandidatesAtEveryLevel)
                     EXPECT_EQ(view.leafPoint[got.match - 1], want.match);
                     EXPECT_EQ(got.matchImage, want.match->imageIndex);
                     EXPECT_EQ(std::memcmp(&got.distance, &want.distance, sizeof(double)), 0) << got.distance;
+                    // The ratio rests on the second-nearest leaf the search met
+                    // in that image, so it shows a leaf visited or missed past
+                    // the nearest.
+                    EXPECT_EQ(std::memcmp(&got.ratio, &want.ratio, sizeof(double)), 0) << got.ratio;
                 }
         }
     }
