@@ -50,6 +50,11 @@ bool sameTiles(const std::vector<DetailTile>& a, const std::vector<DetailTile>& 
     });
 }
 
+bool isSelected(const InputImage* image)
+{
+    return image->selected;
+}
+
 bool holdsBlendStrips(const PairDetails& pair)
 {
     return pair.leftStrip && pair.rightStrip;
@@ -114,7 +119,9 @@ void ToolboxStateSnapshot::capture(int32_t newMode)
         });
         break;
     case ToolMode::Horizon3D:
-        perImage([](const InputImage& image, ToolboxStateRecord& record) { saveCamera(image.geometry, record.camera); });
+        perImage([](const InputImage& image, ToolboxStateRecord& record) {
+            saveCamera(image.geometry, record.camera);
+        });
         break;
     case ToolMode::Exposure:
         savedExposureValues[0] = *exposureSlider;
@@ -570,7 +577,7 @@ bool DocumentModeController::setCurrentIndex(int32_t index)
 int32_t DocumentModeController::selectedImageCount() const
 {
     const InputImages& images = panorama->images;
-    return int32_t(std::count_if(images.begin(), images.end(), [](const InputImage* image) { return image->selected; }));
+    return int32_t(std::count_if(images.begin(), images.end(), isSelected));
 }
 
 void DocumentModeController::selectOnly(int32_t index)
@@ -650,7 +657,7 @@ bool DocumentModeController::moveSelectedTo(int32_t position)
 void DocumentModeController::moveSelectedLeft()
 {
     const InputImages& images = panorama->images;
-    const auto first = std::find_if(images.begin(), images.end(), [](const InputImage* image) { return image->selected; });
+    const auto first = std::find_if(images.begin(), images.end(), isSelected);
     if (first == images.end())
         return;
     moveSelectedTo(std::max(int32_t(first - images.begin()) - 1, 0));
