@@ -1,0 +1,84 @@
+#include "ui/Prompt.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace vdr {
+
+namespace {
+
+PromptHandler installedHandler;
+
+PromptAnswer showMessageBox(const PromptRequest& request)
+{
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, request.parent);
+    std::vector<QPushButton*> custom;
+    for (const PromptButton& button : request.customButtons)
+        custom.push_back(box.addButton(button.text, button.role));
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    QCheckBox* hint = nullptr;
+    if (request.hintCheckBox) {
+        hint = new QCheckBox(QCoreApplication::translate("QObject", "Diesen Hinweis nicht mehr anzeigen"), &box);
+        box.setCheckBox(hint);
+    }
+    box.exec();
+
+    PromptAnswer answer;
+    QAbstractButton* clicked = box.clickedButton();
+    for (size_t i = 0; i < custom.size(); ++i)
+        if (clicked == custom[i])
+            answer.customButton = int(i);
+    if (answer.customButton < 0 && clicked)
+        answer.button = box.standardButton(clicked);
+    answer.hintTicked = hint && hint->isChecked();
+    return answer;
+}
+
+} // namespace
+
+PromptAnswer prompt(const PromptRequest& request)
+{
+    return installedHandler ? installedHandler(request) : showMessageBox(request);
+}
+
+void setPromptHandler(PromptHandler handler)
+{
+    installedHandler = std::move(handler);
+}
+
+void criticalBox(QWidget* parent, const QString& title, const QString& text)
+{
+    PromptRequest request;
+    request.parent = parent;
+    request.icon = QMessageBox::Critical;
+    request.title = title;
+    request.text = text;
+    prompt(request);
+}
+
+bool questionBox(QWidget* parent, const QString& title, const QString& text)
+{
+    PromptRequest request;
+    request.parent = parent;
+    request.icon = QMessageBox::Question;
+    request.title = title;
+    request.text = text;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::Yes;
+    return prompt(request).button == QMessageBox::Yes;
+}
+
+bool showHintBox(QWidget* parent, const QString& title, const QString& text)
+{
+    PromptRequest request;
+    request.parent = parent;
+    request.icon = QMessageBox::Information;
+    request.title = title;
+    request.text = text;
+    request.hintCheckBox = true;
+    return prompt(request).hintTicked;
+}
+
+} // namespace vdr
