@@ -1,5 +1,7 @@
 #include "ui/Prompt.h"
 
+#include <tuple>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -48,23 +50,27 @@ void setPromptHandler(PromptHandler handler)
     installedHandler = std::move(handler);
 }
 
-void criticalBox(QWidget* parent, const QString& title, const QString& text)
+namespace {
+
+PromptRequest boxRequest(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
 {
     PromptRequest request;
     request.parent = parent;
-    request.icon = QMessageBox::Critical;
-    request.title = title;
-    request.text = text;
-    prompt(request);
+    request.icon = icon;
+    std::tie(request.title, request.text) = std::tie(title, text);
+    return request;
+}
+
+} // namespace
+
+void criticalBox(QWidget* parent, const QString& title, const QString& text)
+{
+    prompt(boxRequest(parent, QMessageBox::Critical, title, text));
 }
 
 bool questionBox(QWidget* parent, const QString& title, const QString& text)
 {
-    PromptRequest request;
-    request.parent = parent;
-    request.icon = QMessageBox::Question;
-    request.title = title;
-    request.text = text;
+    PromptRequest request = boxRequest(parent, QMessageBox::Question, title, text);
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::Yes;
     return prompt(request).button == QMessageBox::Yes;
@@ -72,11 +78,7 @@ bool questionBox(QWidget* parent, const QString& title, const QString& text)
 
 bool showHintBox(QWidget* parent, const QString& title, const QString& text)
 {
-    PromptRequest request;
-    request.parent = parent;
-    request.icon = QMessageBox::Information;
-    request.title = title;
-    request.text = text;
+    PromptRequest request = boxRequest(parent, QMessageBox::Information, title, text);
     request.hintCheckBox = true;
     return prompt(request).hintTicked;
 }
