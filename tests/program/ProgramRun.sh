@@ -11,6 +11,10 @@ program=$1 build=$2 source=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-program-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
+# In sanitizer builds: the offscreen platform's screen objects are Qt's and
+# outlive the application on purpose.
+printf 'leak:libQt5Gui\nleak:libQt5Core\nleak:libqoffscreen\nleak:libfontconfig\n' >"$work/leaks.supp"
+export LSAN_OPTIONS="suppressions=$work/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 fresh_user() { # folder
