@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include <QChildEvent>
 #include <QLocale>
 #include <QPrinterInfo>
 
@@ -70,8 +69,7 @@ KorvaneQT& appStartup(PanoApplication& application, int workerCount)
 void postStartupContinuation(KorvaneQT& main)
 {
     if (main.startPending)
-        QCoreApplication::postEvent(&main, new QChildEvent(eventType(kStartupContinueEvent),
-                                                           main.currentDocumentWindow()));
+        QCoreApplication::postEvent(&main, new DocumentWindowEvent(kStartupContinueEvent, main.currentDocumentWindow()));
 }
 
 void appShutdown()

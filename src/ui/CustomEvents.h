@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include <QChildEvent>
 #include <QEvent>
+#include <QPointer>
 
 namespace vdr {
 
@@ -28,6 +30,27 @@ enum CustomEventType : int {
 inline QEvent::Type eventType(CustomEventType type)
 {
     return static_cast<QEvent::Type>(type);
+}
+
+// Events 1712, 1713 and 1714: a QChildEvent naming a document window, which
+// may close before the event is delivered; the handlers read `window`,
+// which is null by then.
+class DocumentWindowEvent : public QChildEvent {
+public:
+    DocumentWindowEvent(CustomEventType type, QObject* documentWindow)
+        : QChildEvent(eventType(type), documentWindow), window(documentWindow)
+    {
+    }
+
+    QPointer<QObject> window;
+};
+
+// The document window an event names, null for none (or for an event that
+// is not a DocumentWindowEvent).
+inline QObject* documentWindowOf(QEvent* event)
+{
+    auto* windowEvent = dynamic_cast<DocumentWindowEvent*>(event);
+    return windowEvent ? windowEvent->window.data() : nullptr;
 }
 
 // A project to load with the flag the project reader gets unchanged.

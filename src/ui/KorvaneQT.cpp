@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include <QApplication>
-#include <QChildEvent>
 #include <QCloseEvent>
 #include <QPixmap>
 #include <QTimer>
@@ -183,7 +182,7 @@ void KorvaneQT::customEvent(QEvent* event)
     const int type = event->type();
     switch (type) {
     case kStartupContinueEvent: {
-        if (!static_cast<QChildEvent*>(event)->child())
+        if (!documentWindowOf(event))
             newDocument(nextDocumentTitle().toStdWString());
         startPending = false;
         if (appSettings.form.autoUpdateCheck)

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMdiSubWindow>
 
 #include "GuiTestSupport.h"
@@ -150,6 +151,7 @@ TEST(AppShutdown, DocumentsGoBeforeTheCoreAndTheMainWindowAfterThePools)
     window.mdiArea->subWindowList().front()->close();
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(panoramaProbes.empty()); // every delete still deferred
+    EXPECT_TRUE(QFile::exists(QString::fromStdWString(vdr::settingsFolderPath()) + QStringLiteral("Korvane.INI")));
 
     korvane::test::checkAfterShutdown("every panorama went before the core", [documents] {
         return int(panoramaProbes.size()) == documents &&

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QChildEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileOpenEvent>
@@ -87,7 +86,7 @@ TEST_F(MainWindowEvents, AContinuationWithADocumentAndTheUpdateCheckOffOnlyOffer
     vdr::KorvaneQT& window = guiMainWindow();
     const int documents = window.documentCounter;
     window.startPending = true;
-    QChildEvent event(vdr::eventType(vdr::kStartupContinueEvent), anyDocument());
+    vdr::DocumentWindowEvent event(vdr::kStartupContinueEvent, anyDocument());
     QCoreApplication::sendEvent(&window, &event);
     EXPECT_EQ(window.documentCounter, documents);
     EXPECT_FALSE(window.startPending);
@@ -99,6 +98,21 @@ TEST_F(MainWindowEvents, AContinuationWithADocumentAndTheUpdateCheckOffOnlyOffer
     vdr::appSettings.form.showProjectDialog = false;
     QCoreApplication::sendEvent(&window, &event);
     EXPECT_TRUE(guiRecorder().modalRuns.empty());
+}
+
+TEST_F(MainWindowEvents, AContinuationWhoseWindowClosedBeforeDeliveryOpensANewDocument)
+{
+    vdr::KorvaneQT& window = guiMainWindow();
+    auto* closing = new vdr::MDIChildWin(window.mdiArea, L"geht", 2);
+    QCoreApplication::postEvent(&window, new vdr::DocumentWindowEvent(vdr::kStartupContinueEvent, closing));
+    const int documents = window.documentCounter;
+    window.closing = true; // its going opens nothing itself
+    delete closing;
+    window.closing = false;
+    deliverPostedEvents();
+    EXPECT_EQ(window.documentCounter, documents + 1);
+    EXPECT_EQ(korvane::test::documentTitles().back(),
+              QStringLiteral("Neues Panorama ") + QString::number(documents + 1));
 }
 
 TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
@@ -132,7 +146,7 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
         pendingMemberCalls.clear();
         guiRecorder().clear();
         if (c.type == vdr::kProjectTypeEvent || c.type == vdr::kCommandLineDoneEvent) {
-            QChildEvent event(QEvent::Type(c.type), window.currentDocumentWindow());
+            vdr::DocumentWindowEvent event(vdr::CustomEventType(c.type), window.currentDocumentWindow());
             QCoreApplication::sendEvent(&window, &event);
         } else {
             QEvent event(QEvent::Type(c.type));
@@ -145,7 +159,7 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
     // The update check after the command-line mode only when it is on.
     pendingMemberCalls.clear();
     vdr::appSettings.form.autoUpdateCheck = false;
-    QChildEvent done(vdr::eventType(vdr::kCommandLineDoneEvent), nullptr);
+    vdr::DocumentWindowEvent done(vdr::kCommandLineDoneEvent, nullptr);
     QCoreApplication::sendEvent(&window, &done);
     EXPECT_TRUE(pendingMemberCalls.empty());
 
