@@ -20,6 +20,17 @@ namespace vdr {
 void coreStartup(const std::wstring& tempFolder, const std::wstring& programFolder, int workerCount,
                  const std::wstring& settingsFolder = {});
 
+// The program's share of that start-up, in its order: colour management,
+// the core locks, the four pools (workerCount workers in the two shared
+// pools, clamped to 1..64), the worker point buffers, the registration
+// defaults, the lookup tables and the camera database over both folders'
+// "camdb.dat".
+void coreStartupTables(const std::wstring& programFolder, const std::wstring& settingsFolder, int workerCount);
+
+// The image system swapping into tempFolder, which also becomes the
+// callback table's and the edit steps' temp folder.
+void startImageSystemIn(const std::wstring& tempFolder);
+
 // The reverse: the host, the camera database, the image system, colour
 // management and the pools. Every stream image must be gone. A later
 // coreStartup starts everything again.
