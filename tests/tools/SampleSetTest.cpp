@@ -1,6 +1,7 @@
 // The sample set of the first command: cut from the landscape photograph
 // a Debian package installs (the tests skip where it is missing), the same
-// bytes on every run, and stitched headless as the first command does, with
+// bytes for the same seed (two runs of the program: the make_samples test),
+// and stitched headless as the first command does, with
 // the orientations of its text file and the photograph's cylinder as the
 // truth.
 
@@ -76,7 +77,7 @@ protected:
 std::wstring SampleSet::folder_;
 std::unique_ptr<samples::CylinderPhoto> SampleSet::photo_;
 
-TEST_F(SampleSet, IsTheSameOnEveryRunAndItsTextFileIsTheTruth)
+TEST_F(SampleSet, WritesTheSameBytesTwiceAndItsTextFileIsTheTruth)
 {
     const std::wstring first = writeSet(L"first"), second = writeSet(L"second");
     const std::vector<samples::SampleView> views = samples::sampleViews(samples::defaultSeed);
