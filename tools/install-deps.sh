@@ -7,6 +7,7 @@ packages=(cmake ninja-build g++ pkg-config ccache binutils lld
           libtiff-dev libpng-dev libjpeg62-turbo-dev libjxl-dev libopenexr-dev
           libraw-dev libexif-dev
           locales-all
+          lomiri-wallpapers-16.04
           clang libfuzzer-14-dev libclang-rt-14-dev qttools5-dev-tools
           desktop-file-utils xvfb xauth imagemagick)
 missing=()

@@ -34,6 +34,7 @@
 #include "platform/FileSystem.h"
 #include "support/PinholeViews.h"
 #include "support/RotationFit.h"
+#include "support/StitchTruth.h"
 #include "support/SphereTexture.h"
 #include "support/TestEnvironment.h"
 
@@ -42,7 +43,7 @@
 
 namespace {
 
-using korvane::test::Mat3;
+using korvane::test::linearToSrgb;
 using korvane::test::PinholeView;
 using korvane::test::Vec3;
 namespace fs = std::filesystem;
@@ -53,28 +54,12 @@ double srgbToLinear(double v)
 {
     return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
 }
-double linearToSrgb(double v)
-{
-    v = std::clamp(v, 0.0, 1.0);
-    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
-}
 
 // The colour of the truth sphere in a direction, linear B, G, R.
 std::array<double, 3> truthColour(const korvane::test::SphereTexture& texture, const Vec3& d)
 {
     const double t = texture(d) / 255.0;
     return {srgbToLinear(0.85 * t + 0.08), srgbToLinear(0.95 * t + 0.03), srgbToLinear(t)};
-}
-
-Mat3 rotationOf(double yaw, double pitch, double roll)
-{
-    double r[9];
-    korvane::test::rotation(yaw, pitch, roll, r);
-    Mat3 m{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            m[size_t(i)][size_t(j)] = r[3 * i + j];
-    return m;
 }
 
 struct Scene {
@@ -147,106 +132,6 @@ std::set<std::wstring> folderEntries(const std::wstring& folder)
     for (const auto& e : fs::directory_iterator(vdr::platform::toNativePath(folder), ignored))
         out.insert(e.path().filename().wstring());
     return out;
-}
-
-struct Orientations {
-    double rmsDegrees = 0.0;
-    double maxDegrees = 0.0;
-    Mat3 global{}; // estimated frame to truth frame
-};
-
-Orientations compareOrientations(const vdr::PanoramaMultiRow& p, const Scene& scene)
-{
-    std::vector<Vec3> estimated, truth;
-    std::vector<Mat3> est(scene.views.size()), tru(scene.views.size());
-    for (size_t k = 0; k < scene.views.size(); ++k) {
-        const vdr::CameraGeometry& g = p.images[k]->geometry;
-        est[k] = rotationOf(g.yaw, g.pitch, g.roll);
-        tru[k] = rotationOf(scene.views[k].yaw, scene.views[k].pitch, scene.views[k].roll);
-        for (int axis = 0; axis < 3; ++axis) {
-            estimated.push_back({est[k][0][size_t(axis)], est[k][1][size_t(axis)], est[k][2][size_t(axis)]});
-            truth.push_back({tru[k][0][size_t(axis)], tru[k][1][size_t(axis)], tru[k][2][size_t(axis)]});
-        }
-    }
-    Orientations o;
-    o.global = korvane::test::fitRotation(estimated, truth);
-    double sum = 0.0;
-    for (size_t k = 0; k < scene.views.size(); ++k) {
-        Mat3 moved{};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                for (int m = 0; m < 3; ++m)
-                    moved[size_t(i)][size_t(j)] += o.global[size_t(i)][size_t(m)] * est[k][size_t(m)][size_t(j)];
-        const double a = korvane::test::angleBetweenDegrees(moved, tru[k]);
-        sum += a * a;
-        o.maxDegrees = std::max(o.maxDegrees, a);
-    }
-    o.rmsDegrees = std::sqrt(sum / double(scene.views.size()));
-    return o;
-}
-
-// PSNR (peak 1) of the result's covered pixels against the truth sphere in
-// the panorama's frame and range, after one gain and one offset per channel.
-double psnrAgainstTruth(vdr::StreamImage& result, const vdr::tFOVSection& range, const Mat3& global,
-                        const char* png)
-{
-    const korvane::test::SphereTexture texture(3);
-    const int32_t w = result.getWidth(), h = result.getHeight();
-    const double e[4] = {range.extent[0], range.extent[1], range.extent[2], range.extent[3]};
-    struct Sample {
-        double value[3], truth[3];
-    };
-    std::vector<Sample> samples;
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int32_t y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const vdr::half*>(result.lockRow(y, true, 0));
-        for (int32_t x = 0; x < w; ++x) {
-            const vdr::half* px = row + 4 * x;
-            float v[4];
-            for (int c = 0; c < 4; ++c)
-                v[c] = vdr::halfToFloatTable(px[c].bits);
-            image.setPixel(x, y,
-                           qRgb(int(255 * linearToSrgb(v[2])), int(255 * linearToSrgb(v[1])),
-                                int(255 * linearToSrgb(v[0]))));
-            if (!(v[3] > 0.99f))
-                continue;
-            // Leave out the top and bottom rows, where the pole treatment blends.
-            const double yaw = (e[0] + (x + 0.5) * (e[1] - e[0]) / w) * korvane::test::pinholeDegree;
-            const double tilt = (e[2] + (y + 0.5) * (e[3] - e[2]) / h) * korvane::test::pinholeDegree;
-            const Vec3 dEst{std::sin(yaw) * std::cos(tilt), std::sin(tilt), std::cos(yaw) * std::cos(tilt)};
-            Vec3 d{};
-            for (int i = 0; i < 3; ++i)
-                d[size_t(i)] = global[size_t(i)][0] * dEst[0] + global[size_t(i)][1] * dEst[1] +
-                               global[size_t(i)][2] * dEst[2];
-            const auto t = truthColour(texture, d);
-            samples.push_back({{v[0], v[1], v[2]}, {t[0], t[1], t[2]}});
-        }
-        result.unlockRow(y);
-    }
-    if (const char* folder = std::getenv("KORVANE_TEST_PNG_DIR"))
-        image.save(QString::fromStdString(std::string(folder) + "/" + png));
-    if (samples.size() < size_t(w) * size_t(h) / 4)
-        return 0.0;
-    double squared = 0.0;
-    for (int c = 0; c < 3; ++c) {
-        // Least squares truth ~ a value + b.
-        double sv = 0, st = 0, svv = 0, svt = 0;
-        for (const Sample& s : samples) {
-            sv += s.value[c];
-            st += s.truth[c];
-            svv += s.value[c] * s.value[c];
-            svt += s.value[c] * s.truth[c];
-        }
-        const double n = double(samples.size());
-        const double a = (n * svt - sv * st) / (n * svv - sv * sv);
-        const double b = (st - a * sv) / n;
-        for (const Sample& s : samples) {
-            const double r = a * s.value[c] + b - s.truth[c];
-            squared += r * r;
-        }
-    }
-    const double mse = squared / (3.0 * double(samples.size()));
-    return 10.0 * std::log10(1.0 / mse);
 }
 
 // Everything a repeated alignment must leave bit for bit.
@@ -364,7 +249,11 @@ TEST_P(MultiRowStitch, AlignsRendersAndSavesTheViews)
         EXPECT_TRUE(alignmentState(*p, true) == before) << "orientations unchanged";
     }
 
-    const Orientations o = compareOrientations(*p, scene);
+    std::vector<PinholeView> estimated;
+    for (const vdr::InputImage* image : p->images)
+        estimated.push_back(
+            {image->geometry.yaw, image->geometry.pitch, image->geometry.roll, image->geometry.fieldOfView});
+    const korvane::test::OrientationError o = korvane::test::compareOrientations(estimated, scene.views);
     EXPECT_LE(o.rmsDegrees, 0.05);
     EXPECT_LE(o.maxDegrees, 0.1);
     const double fov = p->images[0]->geometry.fieldOfView;
@@ -379,7 +268,14 @@ TEST_P(MultiRowStitch, AlignsRendersAndSavesTheViews)
         EXPECT_EQ(p->images[k]->image->height, viewH);
     }
     const std::string png = std::string("stitch-") + c.name + ".png";
-    const double psnr = psnrAgainstTruth(*p->result, p->panoramaRange, o.global, png.c_str());
+    const korvane::test::SphereTexture texture(3);
+    const double psnr = korvane::test::psnrAgainstScene(
+        *p->result, p->panoramaRange, o.global,
+        [&texture](const Vec3& d, std::array<double, 3>& bgr) {
+            bgr = truthColour(texture, d);
+            return true;
+        },
+        png.c_str());
     EXPECT_GT(psnr, c.minimumPsnr) << "PSNR " << psnr << " dB, result " << p->result->getWidth() << " x "
                                    << p->result->getHeight();
     RecordProperty("psnr", std::to_string(psnr));

@@ -1,0 +1,26 @@
+# cmake -DPROGRAM=... -DFOLDER=... -P SameOnEveryRun.cmake: runs the sample
+# program twice, more than a second apart (anything stamped with the time
+# of the run then differs), and fails unless both runs wrote the same files.
+file(REMOVE_RECURSE ${FOLDER})
+foreach(run first second)
+  if(run STREQUAL "second")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+  endif()
+  execute_process(COMMAND ${PROGRAM} ${FOLDER}/${run} RESULT_VARIABLE rc ERROR_VARIABLE error)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${error}")
+  endif()
+endforeach()
+file(GLOB written RELATIVE ${FOLDER}/first ${FOLDER}/first/*)
+list(LENGTH written count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "the first run wrote nothing into ${FOLDER}/first")
+endif()
+foreach(name IN LISTS written)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${FOLDER}/first/${name} ${FOLDER}/second/${name}
+                  RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${name} differs between two runs")
+  endif()
+endforeach()
+message(STATUS "${count} files, the same on both runs")
