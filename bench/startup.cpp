@@ -4,15 +4,13 @@
 // report the median.
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDialog>
 
+#include "FreshUserFolders.h"
 #include "app/AppStartup.h"
 #include "app/PanoApplication.h"
 #include "ui/KorvaneQT.h"
@@ -73,18 +71,9 @@ BENCHMARK(BM_AppShutdown)->UseManualTime()->Iterations(1)->Repetitions(10)->Unit
 
 int main(int argc, char** argv)
 {
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "korvane-bench-startup-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
+    const korvane::bench::FreshUserFolders user("korvane-bench-startup");
+    if (!user.ready())
         return 1;
-    const fs::path root(pattern);
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const fs::path folder = root / variable;
-        fs::create_directory(folder);
-        fs::permissions(folder, fs::perms::owner_all);
-        ::setenv(variable, folder.c_str(), 1);
-    }
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     vdr::setModalRunner([](QDialog&) { return int(QDialog::Rejected); });
 
     vdr::appPrepare();
@@ -99,7 +88,5 @@ int main(int argc, char** argv)
             benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
     return status;
 }
