@@ -32,6 +32,13 @@ int32_t askHdrMode()
     dialog->infoLabel->setStyleSheet(QStringLiteral(
         "QLabel { border-radius: 3px; border-width: 2px; border-style: solid; border-color: #96c8fd; margin: 4px; "
         "padding: 4px; background-color: #c1dfff; color: #244b73;  }"));
+    // With a larger font than the form was drawn for its height would clip
+    // the information text: the dialog grows instead, at its own width.
+    dialog->ensurePolished();
+    dialog->infoLabel->ensurePolished();
+    const int needed = dialog->layout()->totalHeightForWidth(dialog->width());
+    if (needed > dialog->height())
+        dialog->resize(dialog->width(), needed);
     vdr::runModal(*dialog);
     const int32_t answer = dialog->chosenMode();
     if (dialog->alwaysBox->isChecked())
