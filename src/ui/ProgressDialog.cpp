@@ -25,6 +25,15 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent, platform::fixe
     scaleWidgetForDpi(this, false);
 }
 
+ProgressDialog::~ProgressDialog()
+{
+    ProgressState& state = progressState();
+    if (state.window == this) {
+        state.window = nullptr;
+        state.opened = false;
+    }
+}
+
 void ProgressDialog::closeForEnd()
 {
     closingForEnd_ = true;

@@ -21,6 +21,10 @@ public:
     // A fixed dialog frame without system menu or close button, asked for
     // before the window is first mapped.
     explicit ProgressDialog(QWidget* parent);
+    // A window deleted with its parent (the main window at shutdown, a
+    // dialog that ran the operation) is forgotten, so no later call reaches
+    // it.
+    ~ProgressDialog() override;
 
     // endProgress's close; every other request to close is ignored (the
     // window manager's close button would end nothing that runs).

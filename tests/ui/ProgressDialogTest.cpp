@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include <QApplication>
@@ -238,6 +239,25 @@ TEST_F(ProgressWindow, AVisibleParentIsKeptAndAHiddenOneGivesTheMainWindow)
     beginProgress(0, &hidden);
     EXPECT_EQ(progressWindow()->parentWidget(), &shown);
     endProgress();
+}
+
+TEST_F(ProgressWindow, AWindowDeletedWithItsParentIsForgotten)
+{
+    auto owner = std::make_unique<QWidget>();
+    owner->show();
+    beginProgress(1, owner.get());
+    ASSERT_EQ(progressWindow()->parentWidget(), owner.get());
+    owner.reset();
+    EXPECT_EQ(progressWindow(), nullptr);
+    EXPECT_FALSE(progressState().opened);
+    setProgress(1, 2);
+    setProgressStatus(L"nach dem Ende");
+    EXPECT_FALSE(vdr::uiProgressVisible());
+    endProgress();
+    // The next begin opens a new window.
+    beginProgress(0, nullptr);
+    ASSERT_NE(progressWindow(), nullptr);
+    EXPECT_TRUE(progressWindow()->isVisible());
 }
 
 TEST_F(ProgressWindow, CallsFromAnotherThreadAreIgnored)
