@@ -4,15 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QDialog>
-
-#include "FreshUserFolders.h"
-#include "app/AppStartup.h"
-#include "app/PanoApplication.h"
-#include "ui/KorvaneQT.h"
-#include "ui/ModalRun.h"
-#include "ui/MyMDIArea.h"
+#include "ProgramBench.h"
 #include "ui/ProgressDialog.h"
 
 namespace {
@@ -45,26 +37,7 @@ BENCHMARK(BM_SetProgressChangingPair);
 
 int main(int argc, char** argv)
 {
-    const korvane::bench::FreshUserFolders user("korvane-bench-progress");
-    if (!user.ready())
-        return 1;
-    vdr::setModalRunner([](QDialog&) { return int(QDialog::Rejected); });
-
-    vdr::appPrepare();
-    int status = 0;
-    {
-        vdr::PanoApplication app(argc, argv);
-        vdr::KorvaneQT& window = vdr::appStartup(app, 8);
-        vdr::postStartupContinuation(window);
-        while (window.startPending || window.mdiArea->subWindowList().isEmpty())
-            QCoreApplication::processEvents();
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            status = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        vdr::appShutdown();
-    }
-    return status;
+    return korvane::bench::runProgramBenchmarks(
+        "korvane-bench-progress", argc, argv,
+        [](vdr::PanoApplication& app) { korvane::bench::startProgram(app, 8); }, [] { vdr::appShutdown(); });
 }

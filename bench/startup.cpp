@@ -7,15 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QDialog>
-
-#include "FreshUserFolders.h"
+#include "ProgramBench.h"
 #include "app/AppStartup.h"
-#include "app/PanoApplication.h"
-#include "ui/KorvaneQT.h"
-#include "ui/ModalRun.h"
-#include "ui/MyMDIArea.h"
 
 namespace {
 
@@ -32,10 +25,7 @@ double seconds(Clock::time_point from, Clock::time_point to)
 void startAndStop(double& startup, double& shutdown)
 {
     const Clock::time_point begin = Clock::now();
-    vdr::KorvaneQT& window = vdr::appStartup(*application, 8);
-    vdr::postStartupContinuation(window);
-    while (window.startPending || window.mdiArea->subWindowList().isEmpty())
-        QCoreApplication::processEvents();
+    korvane::bench::startProgram(*application, 8);
     const Clock::time_point started = Clock::now();
     vdr::appShutdown();
     const Clock::time_point stopped = Clock::now();
@@ -71,22 +61,6 @@ BENCHMARK(BM_AppShutdown)->UseManualTime()->Iterations(1)->Repetitions(10)->Unit
 
 int main(int argc, char** argv)
 {
-    const korvane::bench::FreshUserFolders user("korvane-bench-startup");
-    if (!user.ready())
-        return 1;
-    vdr::setModalRunner([](QDialog&) { return int(QDialog::Rejected); });
-
-    vdr::appPrepare();
-    int status = 0;
-    {
-        vdr::PanoApplication app(argc, argv);
-        application = &app;
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            status = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    return status;
+    return korvane::bench::runProgramBenchmarks(
+        "korvane-bench-startup", argc, argv, [](vdr::PanoApplication& app) { application = &app; }, {});
 }
