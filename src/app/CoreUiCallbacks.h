@@ -86,8 +86,8 @@ struct UiInterfaceCallbacks {
     // The current document window's cursor by shape code 0 to 21 (any other
     // code changes nothing); the first argument is not used.
     void (*setViewCursor)(void* unused, int32_t shape) = nullptr;
-    // The effects host (installed when it binds; empty without effects):
-    // command 32 of the action's effect copied into the 16-byte record; the
+    // The effects host (installed when it binds; without it no record,
+    // every action 0, no command): command 32 of the action's effect copied into the 16-byte record; the
     // action of an effect key (0 for none, and the key is entered with 0);
     // command 33 of the effect that owns the record's key.
     std::function<bool(int64_t action, EffectInfoRecord* out)> effectInfo;

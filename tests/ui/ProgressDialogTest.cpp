@@ -14,6 +14,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/CoreUiCallbacks.h"
+#include "threading/ThreadPool.h"
 #include "ui/KorvaneQT.h"
 #include "ui/ProgressDialog.h"
 
@@ -260,14 +261,18 @@ TEST_F(ProgressWindow, AWindowDeletedWithItsParentIsForgotten)
     EXPECT_TRUE(progressWindow()->isVisible());
 }
 
-TEST_F(ProgressWindow, CallsFromAnotherThreadAreIgnored)
+TEST_F(ProgressWindow, CallsFromAPoolWorkerOrAnotherThreadAreIgnored)
 {
     vdr::ProgressDialog& window = open();
     setProgress(1, 4);
-    std::thread worker([] { setProgress(3, 4); });
-    worker.join();
+    ASSERT_TRUE(vdr::mainPool.isRunning());
+    vdr::mainPool.enqueue([] { setProgress(2, 4); });
+    vdr::mainPool.waitAll();
+    std::thread other([] { setProgress(3, 4); });
+    other.join();
     EXPECT_EQ(window.progressBar->value(), 1);
     EXPECT_EQ(progressState().lastValue, 1);
+    EXPECT_EQ(progressState().callCounter, 1);
 }
 
 TEST_F(ProgressWindow, OnlyTheEndClosesTheWindow)
