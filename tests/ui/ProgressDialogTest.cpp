@@ -284,10 +284,9 @@ TEST_F(ProgressWindow, OnlyTheEndClosesTheWindow)
     EXPECT_FALSE(request.isAccepted());
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(window.windowFlags() & Qt::WindowSystemMenuHint);
-    EXPECT_TRUE(window.windowFlags() & Qt::WindowTitleHint);
-    EXPECT_TRUE(window.windowFlags() & Qt::CustomizeWindowHint);
+    // A title bar without system menu or close button.
+    EXPECT_EQ(window.windowFlags(),
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     QPointer<vdr::ProgressDialog> watched = &window;
     endProgress();
     EXPECT_TRUE(watched.isNull());
