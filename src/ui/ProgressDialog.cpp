@@ -48,11 +48,11 @@ void ProgressDialog::on_cancelButton_clicked()
     case 1:
         break;
     case 2:
-        question = "Berechnung wirklich abbrechen?";
+        question = QT_TRANSLATE_NOOP("QObject", "Berechnung wirklich abbrechen?");
         break;
     default:
-        question = "Bei Abbruch werden die Einzelbilder wiederhergestellt.\nAlle Berechnungen am Panorama gehen "
-                   "verloren !\nWirklich abbrechen?";
+        question = QT_TRANSLATE_NOOP("QObject", "Bei Abbruch werden die Einzelbilder wiederhergestellt.\nAlle "
+                                                "Berechnungen am Panorama gehen verloren !\nWirklich abbrechen?");
         break;
     }
     if (question && askYesNo(this, QMessageBox::Warning, QCoreApplication::translate("QObject", "Hinweis"),
