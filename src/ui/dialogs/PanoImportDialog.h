@@ -12,7 +12,6 @@ class QAbstractSpinBox;
 namespace vdr {
 
 class PanoImportDialog : public QDialog {
-    Q_OBJECT
 public:
     using QDialog::QDialog;
 

@@ -10,7 +10,6 @@
 namespace vdr {
 
 class ToolboxDialog : public QDialog {
-    Q_OBJECT
 public:
     using QDialog::QDialog;
 
