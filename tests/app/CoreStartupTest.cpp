@@ -13,6 +13,7 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
 #include "support/TestEnvironment.h"
+#include "support/UiCallbackEntries.h"
 #include "threading/ThreadPool.h"
 
 namespace {
@@ -86,16 +87,27 @@ TEST(CoreStartupDefaults, HeadlessEntriesAnswerSafely)
     EXPECT_FALSE(vdr::uiIsCancelled());
     EXPECT_EQ(vdr::uiRawEntryIndex(), -1); // no host in this folder
     EXPECT_EQ(vdr::uiDngEntryIndex(), -1);
-    // Every entry is filled: the core calls the plain pointers untested.
+    // Every entry is filled, the window entries with answers that need no
+    // window.
     const vdr::CoreUiCallbacks& table = *vdr::uiCallbacks;
-    for (const void* entry :
-         {(const void*)table.ui.refreshDocument, (const void*)table.ui.updateMainWindow,
-          (const void*)table.ui.refreshThumbnails, (const void*)table.ui.rawEntryIndex,
-          (const void*)table.ui.dngEntryIndex, (const void*)table.ui.tempFolder, (const void*)table.ui.askHdrMode,
-          (const void*)table.progress.resetProgress, (const void*)table.progress.setProgressVisible,
-          (const void*)table.progress.isProgressVisible, (const void*)table.progress.errorOverProgress})
-        EXPECT_NE(entry, nullptr);
-    EXPECT_TRUE(table.ui.questionBox && table.progress.setProgressStatus && table.progress.clearCancel);
+    EXPECT_EQ(korvane::test::emptyUiEntries(table), std::vector<std::string>{});
+    EXPECT_FALSE(table.ui.isToolWindowVisible());
+    EXPECT_EQ(table.ui.scrollBar(nullptr, 1, 1, 0), 0);
+    EXPECT_EQ(table.ui.effectActionForKey(42), 0);
+    EXPECT_FALSE(table.ui.effectInfo(1801, nullptr));
+    std::wstring path = L"old";
+    EXPECT_EQ(table.ui.chooseHotspotBitmap(path), 0);
+    EXPECT_TRUE(path.empty());
+    path = L"old";
+    EXPECT_EQ(table.ui.chooseGraphicFile(path), 0);
+    EXPECT_TRUE(path.empty());
+    // The memory entries' other names; a size beyond 32 bits fails before
+    // the call.
+    void* block = table.allocateMemory(16);
+    EXPECT_NE(block, nullptr);
+    table.freeMemory(block);
+    table.freeMemory(nullptr);
+    EXPECT_EQ(table.allocateMemory(size_t(UINT32_MAX) + 1), nullptr);
 }
 
 TEST(CoreStartupDefaults, HdrQuestionHidesTheProgressWindowAndRestoresIt)
