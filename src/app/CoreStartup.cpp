@@ -16,6 +16,7 @@
 #include "panorama/RegistrationConfig.h"
 #include "platform/CpuFeatures.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/ProcessWorkFolder.h"
 #include "render/Projection.h"
 #include "threading/ThreadPool.h"
 
@@ -32,6 +33,7 @@ struct HostDialogStates {
 };
 
 std::unique_ptr<HostDialogStates> hostStates;
+platform::ProcessWorkFolder workFolder;
 
 std::wstring withSlash(std::wstring folder)
 {
@@ -40,7 +42,25 @@ std::wstring withSlash(std::wstring folder)
     return folder;
 }
 
+// This process's work folder inside the shared temp folder, after the work
+// folders of processes that are gone are removed; the shared folder itself
+// when none can be made there (a folder that cannot be written fails later,
+// where it is used, with its reason).
+std::wstring openWorkFolder(const std::wstring& shared)
+{
+    workFolder.close();
+    if (shared.empty())
+        return shared;
+    platform::removeAbandonedWorkFolders(shared);
+    return workFolder.open(shared) ? workFolder.path() : shared;
+}
+
 } // namespace
+
+const std::wstring& coreWorkFolder()
+{
+    return workFolder.path();
+}
 
 void coreStartup(const std::wstring& tempFolder, const std::wstring& programFolder, int workerCount,
                  const std::wstring& settingsFolder)
@@ -65,7 +85,7 @@ void coreStartup(const std::wstring& tempFolder, const std::wstring& programFold
     setGlobalCameraDatabase(std::make_unique<CameraDatabase>(program.empty() ? std::wstring() : program + L"camdb.dat",
                                                              settings.empty() ? std::wstring() : settings + L"camdb.dat"));
 
-    const std::wstring temp = withSlash(tempFolder);
+    const std::wstring temp = openWorkFolder(withSlash(tempFolder));
     initImageSystem(temp);
     initSettingsGlobals();
     installCoreUiCallbacks();
@@ -91,6 +111,7 @@ void coreShutdown()
     stopThreadPools();
     setUiTempFolder({});
     imgHistoryServices().tempFolder = nullptr;
+    workFolder.close();
 }
 
 } // namespace vdr

@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vdr::platform {
@@ -154,6 +156,35 @@ bool FileSystem::sync(int fd)
 bool FileSystem::rename(const std::wstring& from, const std::wstring& to)
 {
     return ::rename(toNativePath(from).c_str(), toNativePath(to).c_str()) == 0;
+}
+
+bool FileSystem::syncFolder(const std::wstring& folder)
+{
+    const int fd = ::open(toNativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = sync(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
+std::string errorText(int error)
+{
+    const int saved = errno;
+    char buffer[256] = {};
+    // The GNU form returns the text, which need not be in the buffer.
+    const char* text = ::strerror_r(error, buffer, sizeof buffer);
+    std::string out = text ? text : "";
+    errno = saved;
+    return out;
+}
+
+bool noSpaceLeft(const std::wstring& folder)
+{
+    struct statvfs st {};
+    return ::statvfs(toNativePath(folder).c_str(), &st) == 0 && st.f_bavail == 0;
 }
 
 namespace {
