@@ -325,9 +325,9 @@ std::wstring swapFolder()
 }
 
 namespace {
-
 std::mutex swapFailureMutex;
 SwapFailure firstSwapFailure;
+} // namespace
 
 // Keeps the first failure: later ones are mostly its consequences.
 void recordSwapFailure(int error)
@@ -339,8 +339,6 @@ void recordSwapFailure(int error)
         firstSwapFailure.error = error != 0 ? error : EIO;
     }
 }
-
-} // namespace
 
 SwapFailure lastSwapFailure()
 {

@@ -94,6 +94,9 @@ struct SwapFailure {
 };
 SwapFailure lastSwapFailure();
 void clearSwapFailure();
+// Records a failure in the swap folder (the first one counts): swap-file
+// work does, and so does work that finds too little room there to start.
+void recordSwapFailure(int error);
 // "<folder>: <the system's reason>", or empty when there was none.
 std::wstring swapFailureText();
 

@@ -4,6 +4,7 @@
 // the stage roll-backs with the work images they reload.
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -63,7 +64,11 @@ int64_t temporaryFreeBytes()
 
 bool enoughTemporarySpace(int64_t bytes)
 {
-    return bytes / 1024 < temporaryFreeBytes() / 1024;
+    const bool enough = bytes / 1024 < temporaryFreeBytes() / 1024;
+    // The run's failure then names the temp folder and the reason.
+    if (!enough)
+        recordSwapFailure(ENOSPC);
+    return enough;
 }
 
 std::wstring loadFailureText(const std::wstring& path)
