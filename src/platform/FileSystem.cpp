@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -185,6 +186,23 @@ bool noSpaceLeft(const std::wstring& folder)
 {
     struct statvfs st {};
     return ::statvfs(toNativePath(folder).c_str(), &st) == 0 && st.f_bavail == 0;
+}
+
+int processIdInName(const std::string& rest)
+{
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 >= rest.size() || dash > 9)
+        return 0;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9'))
+            return 0;
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    return pid > 0 ? static_cast<int>(pid) : 0;
+}
+
+bool processGone(int pid)
+{
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 namespace {

@@ -53,6 +53,12 @@ std::string errorText(int error);
 // user: the reason of a writer's failure that gave none.
 bool noSpaceLeft(const std::wstring& folder);
 
+// Names of work and temporary files carry "<process id>-<number>": the
+// process id of such a rest of a name, or 0 when it is not of that form.
+int processIdInName(const std::string& rest);
+// True when no process of that id exists any more.
+bool processGone(int pid);
+
 // The file layer in use; the default one calls the operating system.
 FileSystem& fileSystem();
 

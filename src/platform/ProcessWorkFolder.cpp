@@ -9,7 +9,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,24 +34,9 @@ std::string withSlash(std::string folder)
 
 // The process id in "<prefix><pid>-<number>", or 0 when the name is not of
 // that form.
-pid_t ownerOf(const std::string& name, const std::string& prefix)
+int ownerOf(const std::string& name, const std::string& prefix)
 {
-    if (name.compare(0, prefix.size(), prefix) != 0)
-        return 0;
-    const std::string rest = name.substr(prefix.size());
-    const size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || dash + 1 >= rest.size())
-        return 0;
-    for (size_t i = 0; i < rest.size(); ++i)
-        if (i != dash && (rest[i] < '0' || rest[i] > '9'))
-            return 0;
-    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
-    return pid > 0 ? static_cast<pid_t>(pid) : 0;
-}
-
-bool processGone(pid_t pid)
-{
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
+    return name.compare(0, prefix.size(), prefix) == 0 ? processIdInName(name.substr(prefix.size())) : 0;
 }
 
 bool lockFree(const std::string& folder)
@@ -136,7 +120,7 @@ int removeAbandonedWorkFolders(const std::wstring& parent)
         const std::string name = entry->d_name;
         // A folder still being made is its maker's until that process is
         // gone; a made one is live while its lock is held.
-        const pid_t maker = ownerOf(name, kNewPrefix);
+        const int maker = ownerOf(name, kNewPrefix);
         if ((maker != 0 && processGone(maker)) || (ownerOf(name, kPrefix) != 0 && lockFree(base + name + "/")))
             folders.push_back(base + name);
     }

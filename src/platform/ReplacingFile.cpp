@@ -8,7 +8,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,23 +37,7 @@ ReplacingFile::~ReplacingFile()
 }
 
 namespace {
-
 constexpr const char* kTemporaryMark = ".tmp-";
-
-// The process id of a temporary's name ("<pid>-<number>" after the mark), or
-// 0 when the rest is not of that form.
-pid_t temporaryOwner(const std::string& rest)
-{
-    const size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || dash + 1 >= rest.size())
-        return 0;
-    for (size_t i = 0; i < rest.size(); ++i)
-        if (i != dash && (rest[i] < '0' || rest[i] > '9'))
-            return 0;
-    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
-    return pid > 0 ? static_cast<pid_t>(pid) : 0;
-}
-
 } // namespace
 
 void ReplacingFile::removeLeftovers(const std::string& folder, const std::string& base) const
@@ -69,10 +52,10 @@ void ReplacingFile::removeLeftovers(const std::string& folder, const std::string
         const std::string name = entry->d_name;
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
             continue;
-        const pid_t owner = temporaryOwner(name.substr(prefix.size()));
+        const int owner = processIdInName(name.substr(prefix.size()));
         // This process's own temporaries may belong to a write still going
         // on; another process's only when that process is gone.
-        if (owner != 0 && owner != self && ::kill(owner, 0) != 0 && errno == ESRCH)
+        if (owner != 0 && owner != self && processGone(owner))
             stale.push_back(name);
     }
     ::closedir(dir);

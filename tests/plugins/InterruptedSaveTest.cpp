@@ -49,12 +49,7 @@ private:
 
 class InterruptedSave : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        vdr::platform::setProgramFolder(pluginstest::programFolder().wstring() + L"/");
-        vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
-        vdr::platform::setProgramFolder(L"");
-    }
+    static void SetUpTestSuite() { pluginstest::installPluginHost(); }
     static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
 
     // A noisy image in small blocks, all of them written out to swap, so

@@ -152,12 +152,7 @@ std::vector<TiffPage> readTiffPages(const std::filesystem::path& path)
 
 class LayerExportTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        vdr::platform::setProgramFolder(pluginstest::programFolder().wstring() + L"/");
-        vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
-        vdr::platform::setProgramFolder(L"");
-    }
+    static void SetUpTestSuite() { pluginstest::installPluginHost(); }
     static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
 
     void SetUp() override
