@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ pkg-config ccache binutils lld
           libtiff-dev libpng-dev libjpeg62-turbo-dev libjxl-dev libopenexr-dev
           libraw-dev libexif-dev
           locales-all
-          clang libfuzzer-14-dev libclang-rt-14-dev qttools5-dev-tools)
+          clang libfuzzer-14-dev libclang-rt-14-dev qttools5-dev-tools
+          desktop-file-utils xvfb xauth imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

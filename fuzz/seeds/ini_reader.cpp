@@ -1,6 +1,14 @@
 // Settings files in both encodings the writer produces, with comments,
-// quoted values and repeated names.
+// quoted values and repeated names, and the main settings file as the
+// program writes it when its main window closes.
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/AppSettings.h"
+#include "app/SettingsFile.h"
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "support/Seeds.h"
 
@@ -24,4 +32,14 @@ KORVANE_FUZZ_SEEDS(ini_reader)
     IniDocument repeated = IniDocument::parse("[S]\nk=first\r[s]\nK=second\n[a]\nb=");
     repeated.set(L"A", L"b", L"99999999999");
     sink("repeated", repeated.serialize());
+
+    // Every key with its built-in value, through the program's own write.
+    vdr::initSettingsGlobals();
+    const std::wstring file = vdr::platform::userTempFolder() + L"seed-Korvane.INI";
+    if (vdr::writeAllSettings(file, vdr::WindowPlacement {-8, 20, 1280, 800, true}, L"de-DE")) {
+        std::ifstream in(vdr::platform::toNativePath(file), std::ios::binary);
+        sink("written", std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    std::error_code ignored;
+    std::filesystem::remove(vdr::platform::toNativePath(file), ignored);
 }

@@ -62,12 +62,8 @@ const std::wstring& coreWorkFolder()
     return workFolder.path();
 }
 
-void coreStartup(const std::wstring& tempFolder, const std::wstring& programFolder, int workerCount,
-                 const std::wstring& settingsFolder)
+void coreStartupTables(const std::wstring& programFolder, const std::wstring& settingsFolder, int workerCount)
 {
-    readCpuFeatureFlags();
-    captureMemoryStatus();
-    hdr::initHdrTables();
     initColorManagement();
     // The core locks are built on first use; touching them here builds them
     // before any worker can race for them.
@@ -84,14 +80,28 @@ void coreStartup(const std::wstring& tempFolder, const std::wstring& programFold
     const std::wstring settings = withSlash(settingsFolder);
     setGlobalCameraDatabase(std::make_unique<CameraDatabase>(program.empty() ? std::wstring() : program + L"camdb.dat",
                                                              settings.empty() ? std::wstring() : settings + L"camdb.dat"));
+}
 
+void startImageSystemIn(const std::wstring& tempFolder)
+{
     const std::wstring temp = openWorkFolder(withSlash(tempFolder));
     initImageSystem(temp);
-    initSettingsGlobals();
-    installCoreUiCallbacks();
     setUiTempFolder(temp);
     imgHistoryServices().tempFolder = [] { return uiTempFolder(); };
+}
 
+void coreStartup(const std::wstring& tempFolder, const std::wstring& programFolder, int workerCount,
+                 const std::wstring& settingsFolder)
+{
+    readCpuFeatureFlags();
+    captureMemoryStatus();
+    hdr::initHdrTables();
+    coreStartupTables(programFolder, settingsFolder, workerCount);
+    initSettingsGlobals();
+    installCoreUiCallbacks();
+    startImageSystemIn(tempFolder);
+
+    const std::wstring program = withSlash(programFolder);
     if (!program.empty()) {
         platform::setProgramFolder(program);
         hostStates = std::make_unique<HostDialogStates>();

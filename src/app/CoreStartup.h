@@ -12,15 +12,27 @@ namespace vdr {
 // core locks, the four pools (workerCount workers in the two shared pools),
 // the default registration configuration, the lookup tables, the camera
 // database over the program and settings folders' "camdb.dat" (missing
-// files give an empty list), the image system swapping into this process's
-// work folder inside tempFolder (a private folder the caller made, which
-// processes may share; the work folders of processes that are gone are
-// removed first), the settings defaults, the callback table
-// with its defaults and its temp folder, and the image plug-in host over the
-// plug-ins below programFolder + "io/". An empty programFolder starts no
-// host (a run that reads no files needs no plug-ins).
+// files give an empty list), the settings defaults, the callback table with
+// its defaults, the image system in a work folder of this process inside
+// tempFolder (a private folder the caller made; startImageSystemIn), and
+// the image plug-in host over the plug-ins below programFolder + "io/". An
+// empty programFolder starts no host (a run that reads no files needs no
+// plug-ins).
 void coreStartup(const std::wstring& tempFolder, const std::wstring& programFolder, int workerCount,
                  const std::wstring& settingsFolder = {});
+
+// The program's share of that start-up, in its order: colour management,
+// the core locks, the four pools (workerCount workers in the two shared
+// pools, clamped to 1..64), the worker point buffers, the registration
+// defaults, the lookup tables and the camera database over both folders'
+// "camdb.dat".
+void coreStartupTables(const std::wstring& programFolder, const std::wstring& settingsFolder, int workerCount);
+
+// The image system swapping into this process's work folder inside
+// tempFolder (which processes may share; the work folders of processes that
+// are gone are removed first), which also becomes the callback table's and
+// the edit steps' temp folder.
+void startImageSystemIn(const std::wstring& tempFolder);
 
 // The reverse: the host, the camera database, the image system, colour
 // management, the pools and the work folder with every file in it. Every

@@ -22,11 +22,14 @@ ProjectDocument::ProjectDocument(std::wstring name, int32_t documentNumber, int3
                                                                   &options, &metadata);
         panorama->kind = kind == kPanoramaPlanar ? kPanoramaPlanar : kPanoramaSingleRow;
     }
+    modeController = std::make_unique<DocumentModeController>(panorama.get(), &state, &options);
 }
 
 ProjectDocument::~ProjectDocument()
 {
     panorama.reset();
+    if (modeController)
+        modeController->snapshot.clear();
     modeController.reset();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "io/DocumentModeController.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/RenderOutputSettings.h"
@@ -16,13 +17,6 @@
 #include "panorama/PanoramaState.h"
 
 namespace vdr {
-
-// Switches the document between its interactive tools. It comes with the
-// document window; until then a document has none.
-class DocumentModeController {
-public:
-    virtual ~DocumentModeController() = default;
-};
 
 class ProjectDocument {
 public:
@@ -32,12 +26,14 @@ public:
 
     // `name` is the project's name without folder and extension; the
     // panorama keeps it. Kind 2 builds a multi-row panorama, any other kind
-    // a single-row one of that kind (1 a document).
+    // a single-row one of that kind (1 a document). The mode controller
+    // comes last, over the finished panorama.
     ProjectDocument(std::wstring name, int32_t documentNumber, int32_t kind, PreviewCallback previewCallback);
     ProjectDocument(const ProjectDocument&) = delete;
     ProjectDocument& operator=(const ProjectDocument&) = delete;
     // The panorama goes first (it still uses the options while it goes),
-    // then the controller, then the settings, metadata and options.
+    // then the controller with its snapshot, then the settings, metadata
+    // and options.
     ~ProjectDocument();
 
     std::unique_ptr<PanoramaBase> panorama;

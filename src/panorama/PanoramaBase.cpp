@@ -95,6 +95,13 @@ void setLoadFileHook(std::function<void(int32_t, const std::wstring&)> hook)
     std::lock_guard<std::mutex> lock(loadHookMutex);
     loadHook = std::move(hook);
 }
+
+std::function<void()> destructorProbe;
+
+void setDestructorProbe(std::function<void()> probe)
+{
+    destructorProbe = std::move(probe);
+}
 } // namespace testing
 
 PanoramaBase::PanoramaBase(std::wstring panoramaName, int32_t number, PanoramaState* panoramaState,
@@ -121,6 +128,8 @@ PanoramaBase::PanoramaBase(std::wstring panoramaName, int32_t number, PanoramaSt
 
 PanoramaBase::~PanoramaBase()
 {
+    if (testing::destructorProbe)
+        testing::destructorProbe();
     for (InputImage* image : images)
         if (image && image->workImage)
             for (LinkedFileRef* ref : {&image->workImage->sourceInfo.workFile, &image->workImage->sourceInfo.singleRowFile})

@@ -225,6 +225,9 @@ namespace testing {
 // Test-only: runs before the file of that index is read in a loading run
 // (index, path); null for none. May throw, as a failing reader would.
 void setLoadFileHook(std::function<void(int32_t index, const std::wstring& path)> hook);
+// Test-only: runs first in every panorama's destructor (GUI thread); null
+// for none.
+void setDestructorProbe(std::function<void()> probe);
 } // namespace testing
 
 } // namespace vdr

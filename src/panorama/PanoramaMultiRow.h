@@ -189,6 +189,9 @@ public:
     double detectionScale = 1.0;
     bool applyExifOrientation = false;
     bool spherical = true;
+    // The view's flag as it was when the render, graphics or tone-mapping
+    // tool was entered; leaving the first two puts it back.
+    bool savedSpherical = true;
     // The file the last render could not read (render code 4); empty when
     // every source was read.
     std::wstring lastRenderFailedPath;

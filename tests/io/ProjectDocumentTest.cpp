@@ -28,7 +28,14 @@ TEST(ProjectDocument, BuildsThePanoramaOfItsKindOverItsOwnRecords)
         EXPECT_EQ(doc.panorama->options, &doc.options);
         EXPECT_EQ(doc.panorama->metadata, &doc.metadata);
         EXPECT_EQ(doc.state.documentNumber, 3);
-        EXPECT_EQ(doc.modeController, nullptr);
+        ASSERT_NE(doc.modeController, nullptr);
+        EXPECT_EQ(doc.modeController->panorama, doc.panorama.get());
+        EXPECT_EQ(doc.modeController->state, &doc.state);
+        EXPECT_EQ(doc.modeController->mode, 0);
+        EXPECT_EQ(doc.modeController->currentIndex, 0);
+        EXPECT_EQ(doc.modeController->enabled, 1);
+        EXPECT_EQ(doc.modeController->dragging, 0);
+        EXPECT_EQ(doc.modeController->snapshot.pairs != nullptr, !c.multiRow);
         EXPECT_EQ(doc.state.hasProjectFile, 0);
         EXPECT_EQ(doc.state.modified, 0);
     }

@@ -121,6 +121,21 @@ TEST(ThreadPoolStartup, StartingAStartedPoolChangesNothing)
     EXPECT_EQ(vdr::mainPool.workerIndexCount(), korvane::test::kPoolWorkers);
 }
 
+TEST(ThreadPoolStartup, MoreThanSixtyFourProcessorsStartSixtyFourWorkersEach)
+{
+    vdr::stopThreadPools();
+    vdr::startThreadPools(65);
+    EXPECT_EQ(vdr::mainPool.threadCount(), 64);
+    EXPECT_EQ(vdr::streamPool.threadCount(), 64);
+    EXPECT_EQ(vdr::previewPool.threadCount(), 1);
+    EXPECT_EQ(vdr::sparePool.threadCount(), 1);
+    EXPECT_EQ(vdr::nextWorkerSlot.load(), 64 + 3);
+    // Back to the pools every other case expects.
+    vdr::stopThreadPools();
+    vdr::startThreadPools(korvane::test::kPoolWorkers);
+    EXPECT_EQ(vdr::nextWorkerSlot.load(), korvane::test::startupWorkerSlotCount());
+}
+
 TEST(ThreadPoolChunking, ComputesTasksAndItemsPerTask)
 {
     struct Case {

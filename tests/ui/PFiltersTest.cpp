@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QWidget>
 
@@ -208,7 +209,7 @@ TEST_F(EffectsHost, BindsEveryEffectIntoTheMenuWithASeparatorAfterTheFourth)
 
 TEST_F(EffectsHost, WithoutTheEffectsFileTheBoxAndExitCodeTwo)
 {
-    const std::wstring empty = korvane::test::testTempFolder() + L"no-effects/";
+    const std::wstring empty = QDir::tempPath().toStdWString() + L"/no-effects/";
     std::filesystem::create_directories(std::filesystem::path(empty));
     vdr::platform::setProgramFolder(empty);
     PFilters& f = bind();

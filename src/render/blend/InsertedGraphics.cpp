@@ -44,6 +44,21 @@ InputImage* InsertedGraphics::load(const std::wstring& path)
     return image.release();
 }
 
+InsertedGraphics::InsertedGraphics(const InsertedGraphics& other)
+    : enabled(other.enabled), sphericalLayout(other.sphericalLayout)
+{
+    items.reserve(other.items.size());
+    for (const auto& item : other.items) {
+        InsertedGraphic& copy = copyItem(*item);
+        if (copy.image) {
+            // The shared image goes back to the original; the copy holds its own.
+            InputImage::releaseReference(copy.image);
+            copy.image = new InputImage(*item->image);
+            copy.image->addReference();
+        }
+    }
+}
+
 InsertedGraphic& InsertedGraphics::copyItem(const InsertedGraphic& item)
 {
     auto copy = std::make_unique<InsertedGraphic>();

@@ -42,6 +42,13 @@ void freeItemText(InsertedGraphic& item);
 
 class InsertedGraphics {
 public:
+    InsertedGraphics() = default;
+    // A copy the owner can keep while the original is edited: every item
+    // with an image of its own (a deep copy), the layout flag kept and no
+    // item current.
+    InsertedGraphics(const InsertedGraphics& other);
+    InsertedGraphics& operator=(const InsertedGraphics&) = delete;
+
     // Deletes every item.
     void clear() { items.clear(); }
     // Loads a graphic's image from a file through the image plug-ins, with
@@ -64,6 +71,10 @@ public:
     std::vector<std::unique_ptr<InsertedGraphic>> items;
     bool enabled = true;
     int32_t currentIndex = -1;
+    // The flat items' positions are in the spherical layout (else the
+    // cylindrical one); a multi-row panorama shows its 2D view in it while
+    // graphics are edited.
+    bool sphericalLayout = true;
 };
 
 } // namespace vdr

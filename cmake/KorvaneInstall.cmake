@@ -1,0 +1,22 @@
+# The program's install: korvane with its plug-ins and translation files in
+# <prefix>/lib/korvane/ (the layout of a build tree's top, which the program
+# finds through its own folder), a link <prefix>/bin/korvane to it, the
+# desktop entry and the project file type. Later programs (webtour,
+# exefinder) add their install(TARGETS ...) lines here.
+set(KORVANE_INSTALL_FOLDER lib/korvane)
+
+install(TARGETS korvane RUNTIME DESTINATION ${KORVANE_INSTALL_FOLDER})
+install(TARGETS common_pio rawdll_pio LIBRARY DESTINATION ${KORVANE_INSTALL_FOLDER}/io)
+install(TARGETS filters_dll LIBRARY DESTINATION ${KORVANE_INSTALL_FOLDER})
+# The translation files staged beside the program, whichever there are.
+install(CODE "
+  file(GLOB korvane_translations \"${CMAKE_BINARY_DIR}/korvane*.qm\")
+  if(korvane_translations)
+    file(INSTALL \${korvane_translations} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${KORVANE_INSTALL_FOLDER}\")
+  endif()")
+install(CODE "
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+  file(CREATE_LINK ../${KORVANE_INSTALL_FOLDER}/korvane \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/korvane\" SYMBOLIC)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/korvane\")")
+install(FILES ${PROJECT_SOURCE_DIR}/share/applications/korvane.desktop DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/share/mime/packages/korvane.xml DESTINATION share/mime/packages)

@@ -1,0 +1,93 @@
+#include "app/AppStartup.h"
+
+#include <memory>
+
+#include <QLocale>
+#include <QPrinterInfo>
+
+#include "app/AppSettings.h"
+#include "app/CoreStartup.h"
+#include "app/Language.h"
+#include "app/PanoApplication.h"
+#include "app/ProgramFolders.h"
+#include "color/PostProcessTonemap.h"
+#include "image/ImageSystem.h"
+#include "platform/CpuFeatures.h"
+#include "platform/LayoutArena.h"
+#include "ui/CustomEvents.h"
+#include "ui/KorvaneQT.h"
+#include "ui/MDIChildWin.h"
+#include "ui/MyMDIArea.h"
+#include "ui/UiCallbacks.h"
+#include "ui/dialogs/DConsoleDialog.h"
+#include "ui/widgets/DpiScale.h"
+
+// The cursor images live in the GUI library's resources; a static library's
+// resource objects are linked only when something names them.
+static void initGuiResources()
+{
+    Q_INIT_RESOURCE(cursors);
+}
+
+namespace vdr {
+
+namespace {
+std::unique_ptr<KorvaneQT> window;
+}
+
+void appPrepare()
+{
+    readCpuFeatureFlags();
+    captureMemoryStatus();
+    hdr::initHdrTables();
+    platform::initLayoutArena(800, 600);
+    // The program scales by logical DPI / 96 itself.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
+    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Vendrel"));
+}
+
+KorvaneQT& appStartup(PanoApplication& application, int workerCount)
+{
+    initGuiResources();
+    (void)QPrinterInfo::availablePrinterNames();
+    loadAvailableTranslations(QCoreApplication::applicationDirPath(), QLocale::system());
+    initProgramFolders();
+    installUiCallbacks();
+    coreStartupTables(programFolderPath(), settingsFolderPath(), workerCount);
+    installTranslators(readLanguageSetting(settingsFolderPath() + L"Korvane.INI"),
+                       QCoreApplication::applicationDirPath());
+    initSvgIconTable();
+    initSettingsGlobals();
+    window = std::make_unique<KorvaneQT>();
+    mainWindow = window.get();
+    new DConsoleDialog(window.get());
+    window->show();
+    return *window;
+}
+
+void postStartupContinuation(KorvaneQT& main)
+{
+    if (main.startPending)
+        QCoreApplication::postEvent(&main, new DocumentWindowEvent(kStartupContinueEvent, main.currentDocumentWindow()));
+}
+
+void appShutdown()
+{
+    if (window) {
+        // A document window deletes its panorama, stream images and colour
+        // transforms, and cancels its live preview: all before the core
+        // below them goes. Its deferred delete never runs once the event
+        // loop is over, so it runs here, and what is left goes unasked.
+        window->closing = true;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QMdiSubWindow* sub : window->mdiArea->subWindowList())
+            if (auto* document = qobject_cast<MDIChildWin*>(sub))
+                delete document;
+    }
+    coreShutdown();
+    platform::releaseLayoutArena();
+    window.reset();
+}
+
+} // namespace vdr

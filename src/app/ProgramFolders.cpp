@@ -1,0 +1,78 @@
+#include "app/ProgramFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "io/PluginCallbacks.h"
+#include "platform/DynamicLibrary.h"
+
+namespace vdr {
+
+namespace {
+
+std::wstring programFolder;
+std::wstring settingsFolder;
+std::wstring documentsFolder;
+
+constexpr const char* kSettingsSubfolder = "Korvane3";
+
+} // namespace
+
+std::wstring folderWithSlash(const QString& folder)
+{
+    QString text = QDir::fromNativeSeparators(folder);
+    // A Windows-made path may end in a backslash: that is the separator too.
+    while (text.endsWith(QLatin1Char('\\')))
+        text.chop(1);
+    if (text.isEmpty())
+        return folder.isEmpty() ? std::wstring() : std::wstring(L"/");
+    if (!text.endsWith(QLatin1Char('/')))
+        text += QLatin1Char('/');
+    return text.toStdWString();
+}
+
+void initProgramFolders()
+{
+    initProgramFolders(QCoreApplication::applicationDirPath());
+}
+
+void initProgramFolders(const QString& applicationFolder)
+{
+    programFolder = folderWithSlash(applicationFolder);
+
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                          QCoreApplication::applicationName());
+    const QString base = QString::fromStdWString(folderWithSlash(QFileInfo(store.fileName()).absolutePath()));
+    const QString settings = base + QLatin1String(kSettingsSubfolder);
+    // A folder that cannot be made is not reported here: the settings file
+    // and the user's camera list then simply cannot be read or written.
+    if (!QFileInfo(settings).isDir())
+        QDir().mkpath(QFileInfo(settings).absoluteFilePath());
+    settingsFolder = folderWithSlash(settings);
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    documentsFolder = documents.isEmpty() ? std::wstring() : folderWithSlash(documents);
+
+    platform::setProgramFolder(programFolder);
+    setPluginSettingsFolder(settingsFolder);
+}
+
+const std::wstring& programFolderPath()
+{
+    return programFolder;
+}
+
+const std::wstring& settingsFolderPath()
+{
+    return settingsFolder;
+}
+
+const std::wstring& documentsFolderPath()
+{
+    return documentsFolder;
+}
+
+} // namespace vdr

@@ -1,0 +1,35 @@
+#include "app/TrFormat.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace vdr {
+
+std::vector<std::string> formatConversions(const std::wstring& format)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != L'%')
+            continue;
+        size_t j = i + 1;
+        while (j < format.size() && std::wcschr(L"-+ #0123456789.*'", format[j]))
+            ++j;
+        std::string conversion;
+        while (j < format.size() && std::wcschr(L"hlLqjzt", format[j]))
+            conversion.push_back(char(format[j++]));
+        if (j < format.size())
+            conversion.push_back(char(format[j]));
+        out.push_back(conversion);
+        i = j;
+    }
+    return out;
+}
+
+std::wstring translatedFormat(const char* context, const char* source)
+{
+    const std::wstring original = QString::fromUtf8(source).toStdWString();
+    const std::wstring translated = QCoreApplication::translate(context, source).toStdWString();
+    return formatConversions(translated) == formatConversions(original) ? translated : original;
+}
+
+} // namespace vdr

@@ -1,0 +1,111 @@
+#include "ui/PendingMainWindowMembers.h"
+
+#include <QStringList>
+
+#include "ui/KorvaneQT.h"
+
+namespace vdr {
+
+std::vector<QString> pendingMemberCalls;
+
+namespace {
+
+QString argumentText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString argumentText(int value)
+{
+    return QString::number(value);
+}
+
+QString argumentText(const std::wstring& value)
+{
+    return QString::fromStdWString(value);
+}
+
+template <class... Args>
+void record(const char* name, const Args&... args)
+{
+    QStringList texts;
+    (texts.append(argumentText(args)), ...);
+    QString call = QLatin1String(name);
+    if (!texts.isEmpty())
+        call += QStringLiteral(" (") + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    pendingMemberCalls.push_back(call);
+}
+
+} // namespace
+
+void KorvaneQT::updateWorkflowPanel(int level)
+{
+    record("updateWorkflowPanel", level);
+}
+
+void KorvaneQT::modeIndexChanged(int index)
+{
+    record("modeIndexChanged", index);
+}
+
+void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors)
+{
+    record("checkForUpdates", reportUpToDate, timeoutSeconds, intervalDays, reportErrors);
+}
+
+void KorvaneQT::loadProject(const std::wstring& path, int kind, bool readerFlag)
+{
+    record("loadProject", path, kind, readerFlag);
+}
+
+void KorvaneQT::showPreferences(int page)
+{
+    record("showPreferences", page);
+}
+
+void KorvaneQT::on_actionOpenProject_triggered(bool fromProjectDialog)
+{
+    record("on_actionOpenProject_triggered", fromProjectDialog);
+}
+
+void KorvaneQT::on_actionImportPanoImage_triggered(bool fromProjectDialog)
+{
+    record("on_actionImportPanoImage_triggered", fromProjectDialog);
+}
+
+void KorvaneQT::on_actionEditFocal_triggered()
+{
+    record("on_actionEditFocal_triggered");
+}
+
+void KorvaneQT::on_actionZoomIn_triggered()
+{
+    record("on_actionZoomIn_triggered");
+}
+
+void KorvaneQT::on_actionZoomOut_triggered()
+{
+    record("on_actionZoomOut_triggered");
+}
+
+void relocateMissingImage(QWidget*, const std::wstring& path, std::wstring& folder)
+{
+    record("relocateMissingImage", path);
+    folder.clear();
+}
+
+int chooseHotspotBitmap(std::wstring& path)
+{
+    record("chooseHotspotBitmap");
+    path.clear();
+    return 0;
+}
+
+int chooseGraphicFile(std::wstring& path)
+{
+    record("chooseGraphicFile");
+    path.clear();
+    return 0;
+}
+
+} // namespace vdr

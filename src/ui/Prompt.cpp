@@ -1,0 +1,86 @@
+#include "ui/Prompt.h"
+
+#include <tuple>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace vdr {
+
+namespace {
+
+PromptHandler installedHandler;
+
+PromptAnswer showMessageBox(const PromptRequest& request)
+{
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, request.parent);
+    std::vector<QPushButton*> custom;
+    for (const PromptButton& button : request.customButtons)
+        custom.push_back(box.addButton(button.text, button.role));
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    QCheckBox* hint = nullptr;
+    if (request.hintCheckBox) {
+        hint = new QCheckBox(QCoreApplication::translate("QObject", "Diesen Hinweis nicht mehr anzeigen"), &box);
+        box.setCheckBox(hint);
+    }
+    box.exec();
+
+    PromptAnswer answer;
+    QAbstractButton* clicked = box.clickedButton();
+    for (size_t i = 0; i < custom.size(); ++i)
+        if (clicked == custom[i])
+            answer.customButton = int(i);
+    if (answer.customButton < 0 && clicked)
+        answer.button = box.standardButton(clicked);
+    answer.hintTicked = hint && hint->isChecked();
+    return answer;
+}
+
+} // namespace
+
+PromptAnswer prompt(const PromptRequest& request)
+{
+    return installedHandler ? installedHandler(request) : showMessageBox(request);
+}
+
+void setPromptHandler(PromptHandler handler)
+{
+    installedHandler = std::move(handler);
+}
+
+namespace {
+
+PromptRequest boxRequest(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    PromptRequest request;
+    request.parent = parent;
+    request.icon = icon;
+    std::tie(request.title, request.text) = std::tie(title, text);
+    return request;
+}
+
+} // namespace
+
+void criticalBox(QWidget* parent, const QString& title, const QString& text)
+{
+    prompt(boxRequest(parent, QMessageBox::Critical, title, text));
+}
+
+bool questionBox(QWidget* parent, const QString& title, const QString& text)
+{
+    PromptRequest request = boxRequest(parent, QMessageBox::Question, title, text);
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::Yes;
+    return prompt(request).button == QMessageBox::Yes;
+}
+
+bool showHintBox(QWidget* parent, const QString& title, const QString& text)
+{
+    PromptRequest request = boxRequest(parent, QMessageBox::Information, title, text);
+    request.hintCheckBox = true;
+    return prompt(request).hintTicked;
+}
+
+} // namespace vdr

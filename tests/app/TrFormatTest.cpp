@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include "app/GuiApplication.h"
+#include "app/TrFormat.h"
+
+namespace {
+
+// A translation table in place of a translation file.
+class TableTranslator : public QTranslator {
+public:
+    std::map<std::string, QString> table;
+
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (std::string(context) != "QObject")
+            return {};
+        const auto it = table.find(source);
+        return it == table.end() ? QString() : it->second;
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(TrFormat, ConversionsCountLengthAndLetterOnly)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(vdr::formatConversions(L"Datei %ls nicht gefunden!"), V({"ls"}));
+    EXPECT_EQ(vdr::formatConversions(L"%-8.3f%% von %d, %lld"), V({"f", "%", "d", "lld"}));
+    EXPECT_EQ(vdr::formatConversions(L"kein Platzhalter"), V());
+    EXPECT_EQ(vdr::formatConversions(L"am Ende %"), V({""}));
+}
+
+TEST(TrFormat, ATranslationIsUsedOnlyWhenItsConversionsMatch)
+{
+    korvane::test::ensureGuiApplication();
+    TableTranslator translator;
+    translator.table = {
+        {"Datei %ls nicht gefunden!", QStringLiteral("File %ls not found!")},
+        {"%d von %d Bildern", QStringLiteral("%d images of %d")},
+        {"Bild %d: %ls", QStringLiteral("Image %ls: %d")},       // swapped
+        {"%ls gespeichert", QStringLiteral("saved")},             // one missing
+        {"%d%% fertig", QStringLiteral("%d%% done, %d left")},    // one too many
+    };
+    QCoreApplication::installTranslator(&translator);
+    struct Case {
+        const char* source;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"Datei %ls nicht gefunden!", L"File /a.jpg not found!"},
+        {"%d von %d Bildern", L"3 images of 4"},
+        {"Bild %d: %ls", L"Bild 3: /a.jpg"},
+        {"%ls gespeichert", L"/a.jpg gespeichert"},
+        {"%d%% fertig", L"3% fertig"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string source = c.source;
+        std::wstring text;
+        if (source == "%d von %d Bildern")
+            text = vdr::trFormat("QObject", c.source, 256, 3, 4);
+        else if (source == "Bild %d: %ls")
+            text = vdr::trFormat("QObject", c.source, 256, 3, L"/a.jpg");
+        else if (source == "%d%% fertig")
+            text = vdr::trFormat("QObject", c.source, 256, 3);
+        else
+            text = vdr::trFormat("QObject", c.source, 256, L"/a.jpg");
+        EXPECT_EQ(text, c.expected);
+    }
+    QCoreApplication::removeTranslator(&translator);
+}
+
+TEST(TrFormat, TheTextIsBoundedByTheBuffer)
+{
+    const std::wstring path(2000, L'x');
+    struct Case {
+        size_t capacity;
+        size_t length;
+    };
+    for (const Case c : {Case {256, 255}, Case {1024, 1023}, Case {4096, 2006}, Case {1, 0}, Case {0, 0}}) {
+        SCOPED_TRACE(c.capacity);
+        EXPECT_EQ(vdr::formatBounded(c.capacity, L"Datei %ls", path.c_str()).size(), c.length);
+    }
+}
+
+} // namespace

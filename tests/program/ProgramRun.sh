@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The program as a user starts it: from the build tree and from an install
+# into a fresh prefix, each offscreen with a fresh user. It must still run
+# after 3 s, end by SIGTERM and have made its settings folder; the installed
+# one must find its plug-ins (exit code 2 says it did not). A temp folder
+# that cannot be made ends the event loop at once. The desktop entry
+# validates.
+#   ProgramRun.sh <program> <build folder> <source folder>
+set -uo pipefail
+program=$1 build=$2 source=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-program-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+# In sanitizer builds: the offscreen platform's screen objects are Qt's and
+# outlive the application on purpose.
+printf 'leak:libQt5Gui\nleak:libQt5Core\nleak:libqoffscreen\nleak:libfontconfig\n' >"$work/leaks.supp"
+export LSAN_OPTIONS="suppressions=$work/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+fresh_user() { # folder
+  mkdir -p "$1"/{home,config,data,run,tmp}
+  chmod 700 "$1/run"
+}
+
+run_user() { # folder command...
+  local user=$1
+  shift
+  env HOME="$user/home" XDG_CONFIG_HOME="$user/config" XDG_DATA_HOME="$user/data" \
+      XDG_RUNTIME_DIR="$user/run" TMPDIR="$user/tmp" QT_QPA_PLATFORM=offscreen "$@"
+}
+
+start_and_terminate() { # name folder program
+  local name=$1 user=$2 binary=$3
+  fresh_user "$user"
+  run_user "$user" "$binary" >"$user/out.txt" 2>&1 &
+  local pid=$!
+  sleep 3
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid"
+    fail "$name: ended by itself before 3 s (exit code $?)"
+    cat "$user/out.txt"
+    return
+  fi
+  kill -TERM "$pid"
+  wait "$pid"
+  local code=$?
+  [ "$code" -eq 143 ] || fail "$name: not ended by SIGTERM (exit code $code)"
+  [ -d "$user/config/Vendrel/Korvane3" ] || fail "$name: no settings folder Vendrel/Korvane3/"
+}
+
+start_and_terminate "build tree" "$work/tree" "$program"
+
+prefix="$work/prefix"
+if cmake --install "$build" --prefix "$prefix" >"$work/install.txt" 2>&1; then
+  [ -L "$prefix/bin/korvane" ] || fail "install: no link bin/korvane"
+  for file in lib/korvane/korvane lib/korvane/io/common.pio lib/korvane/io/rawdll.pio lib/korvane/filters.dll \
+              share/applications/korvane.desktop share/mime/packages/korvane.xml; do
+    [ -e "$prefix/$file" ] || fail "install: $file missing"
+  done
+  start_and_terminate "installed" "$work/installed" "$prefix/bin/korvane"
+else
+  fail "cmake --install"
+  cat "$work/install.txt"
+fi
+
+# The per-user temp base as a regular file: the set-up fails, and the loop
+# ends as soon as it starts, naming the folder.
+user="$work/no-temp"
+fresh_user "$user"
+touch "$user/tmp/korvane-$(id -u)"
+run_user "$user" timeout 20 "$program" >"$user/out.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "unusable temp folder: exit code $code, not 0 at once"
+grep -q "korvane-$(id -u)/pano_temp/" "$user/out.txt" || fail "unusable temp folder: not named on stderr"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$source/share/applications/korvane.desktop" || fail "desktop entry"
+else
+  fail "desktop-file-validate missing (tools/install-deps.sh)"
+fi
+
+[ "$failures" -eq 0 ] && echo "program runs: all passed"
+exit $((failures > 0))

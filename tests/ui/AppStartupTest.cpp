@@ -1,0 +1,165 @@
+// Start-up and shutdown around the main window: the program folders, the
+// command-line stand-in, and the order in which shutdown releases the core
+// and the windows (in a process of its own, as it closes the main window).
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiSubWindow>
+
+#include "GuiTestSupport.h"
+#include "app/AppStartup.h"
+#include "app/ProgramFolders.h"
+#include "image/ImageSystem.h"
+#include "io/PluginCallbacks.h"
+#include "io/PluginProtocol.h"
+#include "panorama/PanoramaBase.h"
+#include "platform/DynamicLibrary.h"
+#include "threading/ThreadPool.h"
+#include "ui/CommandLine.h"
+#include "ui/KorvaneQT.h"
+#include "ui/MyMDIArea.h"
+#include "ui/PendingMainWindowMembers.h"
+
+namespace {
+
+using korvane::test::deliverPostedEvents;
+using korvane::test::guiMainWindow;
+
+std::wstring pluginBlockSettingsFolder()
+{
+    vdr::PluginParamBlock block {};
+    vdr::initReadBlock(block);
+    return block.settingsFolder ? QString::fromUtf16(block.settingsFolder).toStdWString() : std::wstring();
+}
+
+TEST(ProgramFolders, EachEndsInOneSlashAndThePluginsShareTheSettingsFolder)
+{
+    const QString configHome = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    const std::wstring settings = configHome.toStdWString() + L"/Vendrel/Korvane3/";
+    struct Case {
+        const char* applicationFolder;
+        const wchar_t* programFolder;
+    };
+    const Case cases[] = {
+        {"/opt/k", L"/opt/k/"},
+        {"/opt/k/", L"/opt/k/"},
+        {"/", L"/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.applicationFolder);
+        vdr::initProgramFolders(QString::fromLatin1(c.applicationFolder));
+        EXPECT_EQ(vdr::programFolderPath(), c.programFolder);
+        EXPECT_EQ(vdr::platform::programFolder(), c.programFolder);
+        EXPECT_EQ(vdr::settingsFolderPath(), settings);
+        EXPECT_EQ(pluginBlockSettingsFolder(), settings);
+        EXPECT_TRUE(QDir(QString::fromStdWString(settings)).exists());
+        EXPECT_EQ(vdr::documentsFolderPath(),
+                  QString::fromLocal8Bit(qgetenv("HOME")).toStdWString() + L"/Documents/");
+    }
+    vdr::initProgramFolders();
+    EXPECT_EQ(vdr::programFolderPath(), vdr::folderWithSlash(QCoreApplication::applicationDirPath()));
+
+    EXPECT_EQ(vdr::folderWithSlash(QStringLiteral("/opt/k\\")), L"/opt/k/");
+    EXPECT_EQ(vdr::folderWithSlash(QString()), L"");
+}
+
+class CommandLineStandIn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        deliverPostedEvents();
+        vdr::pendingMemberCalls.clear();
+        korvane::test::guiRecorder().clear();
+        project = QDir::tempPath() + QStringLiteral("/Berge.krv");
+        std::ofstream out(project.toStdString(), std::ios::binary);
+        const char header[16] = {'K', 'R', 'V', 'F', 53};
+        out.write(header, sizeof header);
+    }
+    void TearDown() override { guiMainWindow().startPending = false; }
+
+    QString project;
+};
+
+TEST_F(CommandLineStandIn, OneProjectOpensANewDocumentAndLoadsItWithoutTheContinuation)
+{
+    vdr::KorvaneQT& window = guiMainWindow();
+    window.startPending = true;
+    const int documents = window.documentCounter;
+    EXPECT_FALSE(vdr::runCommandLine({QStringLiteral("korvane"), project}));
+    EXPECT_FALSE(window.startPending);
+    EXPECT_EQ(window.documentCounter, documents + 1);
+    vdr::postStartupContinuation(window);
+    deliverPostedEvents();
+    EXPECT_EQ(vdr::pendingMemberCalls,
+              std::vector<QString>{QStringLiteral("loadProject (") + project + QStringLiteral(", 0, false)")});
+    EXPECT_EQ(window.documentCounter, documents + 1); // no 1713
+}
+
+TEST_F(CommandLineStandIn, AnyOtherListPrintsTheNoticeAndLeavesTheStartFlag)
+{
+    vdr::KorvaneQT& window = guiMainWindow();
+    const QStringList lists[] = {
+        {QStringLiteral("korvane"), QStringLiteral("/data/a.jpg"), QStringLiteral("/data/b.jpg")},
+        {QStringLiteral("korvane"), QStringLiteral("/data/a.jpg")},
+        {QStringLiteral("korvane"), project, project},
+    };
+    for (const QStringList& arguments : lists) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        window.startPending = true;
+        const int documents = window.documentCounter;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(vdr::runCommandLine(arguments));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "command line not available yet\n");
+        EXPECT_TRUE(window.startPending);
+        deliverPostedEvents();
+        EXPECT_EQ(window.documentCounter, documents);
+        EXPECT_TRUE(vdr::pendingMemberCalls.empty());
+    }
+}
+
+// Shutdown: documents still open (one whose delete is deferred, one left
+// standing) go while the image system and the pools still run; the main
+// window goes after the pools stopped. Closing the main window without an
+// event loop is the command-line mode's way out.
+std::vector<bool> panoramaProbes;
+std::vector<bool> mainWindowProbes;
+
+TEST(AppShutdown, DocumentsGoBeforeTheCoreAndTheMainWindowAfterThePools)
+{
+    vdr::KorvaneQT& window = guiMainWindow();
+    window.newDocument(L"zweites");
+    window.newDocument(L"drittes");
+    const int documents = window.mdiArea->subWindowList().size();
+    ASSERT_GE(documents, 3);
+    vdr::testing::setDestructorProbe([] {
+        panoramaProbes.push_back(vdr::isImageSystemInitialized() && vdr::mainPool.isRunning() &&
+                                 vdr::streamPool.isRunning());
+    });
+    window.destructorProbe = [] {
+        mainWindowProbes.push_back(!vdr::mainPool.isRunning() && !vdr::streamPool.isRunning() &&
+                                   !vdr::isImageSystemInitialized());
+    };
+    // One document closes with its delete deferred; then the main window
+    // closes as the command-line mode closes it.
+    window.mdiArea->subWindowList().front()->close();
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(panoramaProbes.empty()); // every delete still deferred
+    EXPECT_TRUE(QFile::exists(QString::fromStdWString(vdr::settingsFolderPath()) + QStringLiteral("Korvane.INI")));
+
+    korvane::test::checkAfterShutdown("every panorama went before the core", [documents] {
+        return int(panoramaProbes.size()) == documents &&
+               std::all_of(panoramaProbes.begin(), panoramaProbes.end(), [](bool b) { return b; });
+    });
+    korvane::test::checkAfterShutdown("the main window went after the pools", [] {
+        return mainWindowProbes == std::vector<bool>{true};
+    });
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// The main of the GUI tests: a fresh user (home, configuration, data,
+// runtime and temp folders of its own), the offscreen platform at 96 DPI
+// unless CTest sets another, and one application with the program's own
+// start-up and shutdown around every case of the process. The start-up
+// continuation is delivered once before the cases run, as the event loop
+// would deliver it first.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "GuiTestSupport.h"
+#include "app/AppStartup.h"
+#include "app/PanoApplication.h"
+#include "support/TestEnvironment.h"
+#include "ui/KorvaneQT.h"
+
+namespace {
+
+std::filesystem::path makeFreshUser()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-gui-tests-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    const std::filesystem::path root(pattern);
+    const struct {
+        const char* variable;
+        const char* folder;
+    } folders[] = {{"HOME", "home"},         {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
+                   {"XDG_RUNTIME_DIR", "run"}, {"TMPDIR", "tmp"}};
+    for (const auto& f : folders) {
+        const std::filesystem::path path = root / f.folder;
+        std::filesystem::create_directory(path);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        ::setenv(f.variable, path.c_str(), 1);
+    }
+    // Documents below the fresh home.
+    std::filesystem::create_directory(root / "home" / "Documents");
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("QT_FONT_DPI", "96", 0);
+    return root;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // The shutdown cases close the main window: they run in a process of
+    // their own, asked for by name.
+    if (GTEST_FLAG_GET(filter) == "*")
+        GTEST_FLAG_SET(filter, "-AppShutdown.*");
+    const std::filesystem::path root = makeFreshUser();
+
+    korvane::test::installGuiRecorder();
+    vdr::appPrepare();
+    int result = 1;
+    {
+        vdr::PanoApplication application(argc, argv);
+        vdr::KorvaneQT& window = vdr::appStartup(application, korvane::test::kPoolWorkers);
+        vdr::postStartupContinuation(window);
+        // The continuation, then the zero-time temp-folder check it
+        // schedules.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        korvane::test::recordStartup();
+
+        result = RUN_ALL_TESTS();
+        vdr::appShutdown();
+        if (!korvane::test::runShutdownChecks())
+            result = 1;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return result;
+}

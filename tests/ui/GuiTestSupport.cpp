@@ -1,0 +1,116 @@
+#include "GuiTestSupport.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMdiSubWindow>
+
+#include "ui/KorvaneQT.h"
+#include "ui/ModalRun.h"
+#include "ui/MyMDIArea.h"
+#include "ui/PendingMainWindowMembers.h"
+
+namespace korvane::test {
+
+namespace {
+StartupRecord startup;
+std::vector<std::pair<std::string, std::function<bool()>>> shutdownChecks;
+}
+
+vdr::KorvaneQT& guiMainWindow()
+{
+    return *vdr::mainWindow;
+}
+
+void GuiRecorder::clear()
+{
+    prompts.clear();
+    promptAnswers.clear();
+    modalRuns.clear();
+    modalAnswers.clear();
+}
+
+GuiRecorder& guiRecorder()
+{
+    static GuiRecorder recorder;
+    return recorder;
+}
+
+void installGuiRecorder()
+{
+    vdr::setPromptHandler([](const vdr::PromptRequest& request) {
+        GuiRecorder& r = guiRecorder();
+        r.prompts.push_back(request);
+        if (!r.promptAnswers.empty()) {
+            vdr::PromptAnswer answer = r.promptAnswers.front();
+            r.promptAnswers.pop_front();
+            return answer;
+        }
+        vdr::PromptAnswer answer;
+        answer.button = request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
+        return answer;
+    });
+    vdr::setModalRunner([](QDialog& dialog) {
+        GuiRecorder& r = guiRecorder();
+        r.modalRuns.push_back(QString::fromLatin1(dialog.metaObject()->className()));
+        if (r.modalAnswers.empty())
+            return int(QDialog::Rejected);
+        const std::function<int(QDialog&)> answer = std::move(r.modalAnswers.front());
+        r.modalAnswers.pop_front();
+        return answer(dialog);
+    });
+}
+
+std::vector<QString> documentTitles()
+{
+    std::vector<QString> titles;
+    for (QMdiSubWindow* window : guiMainWindow().mdiArea->subWindowList(QMdiArea::CreationOrder))
+        titles.push_back(window->windowTitle());
+    return titles;
+}
+
+const StartupRecord& startupRecord()
+{
+    return startup;
+}
+
+void recordStartup()
+{
+    vdr::KorvaneQT& window = guiMainWindow();
+    startup.pendingCalls = vdr::pendingMemberCalls;
+    startup.modalRuns = guiRecorder().modalRuns;
+    startup.documentTitles = documentTitles();
+    startup.startPendingAfter = window.startPending;
+    startup.documentCounter = window.documentCounter;
+    startup.tempFolderChecks = window.tempFolderChecks;
+    vdr::pendingMemberCalls.clear();
+    guiRecorder().clear();
+}
+
+void checkAfterShutdown(const char* name, std::function<bool()> check)
+{
+    shutdownChecks.emplace_back(name, std::move(check));
+}
+
+bool runShutdownChecks()
+{
+    bool ok = true;
+    for (const auto& [name, check] : shutdownChecks)
+        if (!check()) {
+            std::fprintf(stderr, "after shutdown: %s failed\n", name.c_str());
+            ok = false;
+        }
+    return ok;
+}
+
+void deliverPostedEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace korvane::test

@@ -1,0 +1,66 @@
+#pragma once
+
+// What every GUI test shares: the one application and main window of the
+// process (started by the GUI test main), recorders in place of message
+// boxes and modal runs, and checks that can only run after shutdown.
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include <QString>
+
+#include "ui/Prompt.h"
+
+class QDialog;
+
+namespace vdr {
+class KorvaneQT;
+}
+
+namespace korvane::test {
+
+// The main window appStartup built.
+vdr::KorvaneQT& guiMainWindow();
+
+// The prompt layer's and the modal runner's recorders, installed before
+// start-up and for the whole run. A prompt answers from its queue, else
+// with its default button (Ok without one); a modal run answers from its
+// queue (each entry may act on the dialog, nested loops included), else
+// QDialog::Rejected.
+struct GuiRecorder {
+    std::vector<vdr::PromptRequest> prompts;
+    std::deque<vdr::PromptAnswer> promptAnswers;
+    // The class name of each dialog run, oldest first.
+    std::vector<QString> modalRuns;
+    std::deque<std::function<int(QDialog&)>> modalAnswers;
+
+    void clear();
+};
+GuiRecorder& guiRecorder();
+void installGuiRecorder();
+
+// What the start-up continuation left, as the GUI test main saw it right
+// after posting and delivering it once.
+struct StartupRecord {
+    std::vector<QString> pendingCalls;
+    std::vector<QString> modalRuns;
+    std::vector<QString> documentTitles;
+    bool startPendingAfter = true;
+    int documentCounter = 0;
+    int tempFolderChecks = 0;
+};
+const StartupRecord& startupRecord();
+void recordStartup();
+
+// The titles of the document windows in creation order.
+std::vector<QString> documentTitles();
+
+// Runs after appShutdown; a false result fails the run with the message.
+void checkAfterShutdown(const char* name, std::function<bool()> check);
+bool runShutdownChecks();
+
+// Delivers posted events, deferred deletes included.
+void deliverPostedEvents();
+
+} // namespace korvane::test
