@@ -359,6 +359,8 @@ int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
     const RowResult r = stitchRow(files, outPath, 0.0);
     std::printf("%zu images, %s, %d x %d -> %ls\n", files.size(), r.ok ? "stitched" : "FAILED", r.width, r.height,
                 outPath.c_str());
+    if (!r.ok)
+        korvane::bench::reportFailureReasons();
     for (int s = 0; s < kRowStageCount; ++s)
         std::printf("  %-11s %8.3f s\n", rowStageNames[s], r.seconds[size_t(s)]);
     std::printf("  peak RSS    %8.1f MiB\n", double(platform::peakResidentBytes()) / (1024.0 * 1024.0));

@@ -12,6 +12,7 @@
 #include "panorama/CameraDatabase.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemInfo.h"
 #include "support/TestEnvironment.h"
 #include "support/UiCallbackEntries.h"
 #include "threading/ThreadPool.h"
@@ -40,17 +41,15 @@ size_t fileCount(const std::wstring& folder)
 // The environment's start-up is shut down for the test and restarted after.
 class CoreStartupCycle : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        vdr::coreStartup(korvane::test::testTempFolder(), std::wstring(), korvane::test::kPoolWorkers);
-    }
+    void TearDown() override { korvane::test::restartCore(); }
 };
 
 TEST_F(CoreStartupCycle, TwoRunsInOneProcessLeaveNoThreadSwapFileOrHost)
 {
     vdr::coreShutdown();
     const size_t threadsBefore = threadCount();
-    const std::wstring folder = korvane::test::testTempFolder() + L"cycle/";
+    const std::wstring folder =
+        vdr::platform::userTempFolder() + L"cycle-" + std::to_wstring(vdr::platform::processId()) + L"/";
     ASSERT_TRUE(vdr::platform::makePrivateFolder(folder));
 
     for (int run = 0; run < 2; ++run) {
@@ -63,7 +62,9 @@ TEST_F(CoreStartupCycle, TwoRunsInOneProcessLeaveNoThreadSwapFileOrHost)
         EXPECT_GE(vdr::imagePluginHost()->entryCount, 1);
         ASSERT_NE(vdr::globalCameraDatabase(), nullptr);
         EXPECT_TRUE(vdr::globalCameraDatabase()->entries.empty()); // no camdb.dat anywhere
-        EXPECT_EQ(vdr::uiTempFolder(), folder);
+        // A work folder of this process inside the one it was given.
+        EXPECT_EQ(vdr::uiTempFolder(), vdr::coreWorkFolder());
+        EXPECT_EQ(vdr::coreWorkFolder().rfind(folder + L"work-", 0), 0u);
         EXPECT_EQ(vdr::uiCallbacks->appSettings, &vdr::appSettings);
         EXPECT_NE(vdr::uiProcessId(), 0);
         EXPECT_GT(threadCount(), threadsBefore);
