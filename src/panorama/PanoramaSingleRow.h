@@ -139,6 +139,11 @@ public:
     bool importPanoramaImage(const std::wstring& path, std::wstring& xmpText);
     // The same for an XMP text already read.
     bool importPanoramaXmp(const std::wstring& xmp);
+    // The focal length in work-image pixels: the settings' focal length
+    // scaled from the film diagonal to the mean diagonal of the images as
+    // they were warped (before the warp narrowed them into strips); NaN
+    // when there is no image size to scale to.
+    double workFocalPixels() const;
     // The record above: defaults up to stage 10, then the output size, the
     // projection and the range fitted to the crop.
     void panoramaGeometry(SingleRowGeometryRecord& record);

@@ -162,6 +162,7 @@ bool warpInPlace(PanoImage& image, const StripMapping& m, bool trackOutline, boo
         storeOutline(image, S, xt, yt, xb, yb);
     }
     tImageScale::resizeCopy<PanoImage>(strip.get(), &image);
+    image.warpedFromWidth = W;
     return true;
 }
 
@@ -315,6 +316,7 @@ int32_t findPairOverlap(PanoImage* left, PanoImage* right, bool report)
 {
     right->overlapWidth = 0;
     right->offsetY = 0;
+    right->overlapContrast = 0.0;
     int32_t g = reductionStep(*left, *right, appSettings.stitch.singleRowAlignment[2]);
     std::unique_ptr<PanoImage> l, r;
     bool spread = false;
@@ -331,11 +333,14 @@ int32_t findPairOverlap(PanoImage* left, PanoImage* right, bool report)
 
     double best = 768.0;
     int32_t bestX0 = Wl1 - 2, bestDy = 0;
+    std::vector<double> scored;
     for (int32_t dy = dyStart; dy <= dyEnd; ++dy) {
         if (report && dy % 10 == 0 && dyEnd > dyStart)
             uiProgressFraction(0.25 + 0.25 * double(dy - dyStart) / double(dyEnd - dyStart));
         for (int32_t o = oMin; o <= oMax; ++o) {
             const double score = overlapScore(l.get(), r.get(), Wl1 - o, dy, false, nullptr);
+            if (score < 765.0)
+                scored.push_back(score);
             if (score < best) {
                 best = score;
                 bestX0 = Wl1 - o;
@@ -345,6 +350,13 @@ int32_t findPairOverlap(PanoImage* left, PanoImage* right, bool report)
     }
     l.reset();
     r.reset();
+    right->overlapContrast = 1.0;
+    if (!scored.empty()) {
+        const auto middle = scored.begin() + std::ptrdiff_t(scored.size() / 2);
+        std::nth_element(scored.begin(), middle, scored.end());
+        if (*middle > 0.0)
+            right->overlapContrast = best / *middle;
+    }
     const int32_t Wl = left->width;
     right->overlapWidth = Wl - bestX0 * g;
     right->offsetY = bestDy * g;
