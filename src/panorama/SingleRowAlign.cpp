@@ -283,7 +283,9 @@ double overlapScore(const PanoImage* left, const PanoImage* right, int32_t x0, i
                 continue;
             for (int c = 0; c < 3; ++c) {
                 const int d = std::abs(int(a[c]) - int(b[c]));
-                ++histogram[c][d];
+                // Only the spread reads the histograms.
+                if (withSpread)
+                    ++histogram[c][d];
                 sum += d;
             }
             ++n;
