@@ -128,45 +128,23 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         r.message = std::move(message);
         return r;
     };
-    // Each attempt starts from a new document's settings (a failed or
-    // repeated stitch resets them): camera kind 0, whose 36 x 24 mm film
-    // makes a 35 mm equivalent the focal length itself.
-    const auto attempt = [&](bool fullCircle, double focal, int32_t mode, const double* horizon) {
+    // Each alignment starts from a new document's settings (a reset puts
+    // them back): camera kind 0, whose 36 x 24 mm film makes a 35 mm
+    // equivalent the focal length itself. Only the alignment runs until the
+    // row's shape is known; the stitch then continues from it.
+    double horizon = 0.5;
+    bool level = true;
+    const auto align = [&](bool fullCircle, double focal, int32_t mode) {
+        if (p.state->stage > 1)
+            p.reset();
         o.layout.focalType = 0;
         userFocalOf(o) = focal > 0.0 ? focal : userFocalOf(o);
         focalModeOf(o) = focal > 0.0 ? mode : 0;
-        if (horizon)
-            setHorizon(o, *horizon);
+        if (!level)
+            setHorizon(o, horizon);
         p.sixteenBit = p.countUsableImages() > 0;
-        return p.stitch(fullCircle, false, nullptr, nullptr, true);
+        return p.stitchToAlignment(fullCircle, false, true);
     };
-    if (p.images.size() < 2)
-        return fail(L"A single-row panorama needs at least two images.");
-
-    // The lens from the photos, refined by the focal estimate within its
-    // range; without one the estimate searches freely.
-    if (!attempt(false, metadata.focalLength35mm, 1, nullptr))
-        return fail(L"The images could not be aligned.");
-
-    double horizon = 0.5;
-    bool level = true;
-    r.tilt = rowTiltFromEstimate(p);
-    if (std::abs(r.tilt) > kLevelTilt) {
-        const PanoImage& work = *p.images[0]->workImage;
-        const double focal = p.workFocalPixels();
-        if (!horizonForTilt(r.tilt, focal, work.height, horizon)) {
-            const double limit = std::atan((work.height / 2.0 - 1.0) / std::max(focal, 1.0)) / kDegree;
-            return fail(format(L"The camera is tilted by %.1f degrees; a single row holds tilts of up to %.1f "
-                               L"degrees (the horizon must lie in the pictures).",
-                               r.tilt, limit));
-        }
-        level = false;
-        const double focalMm = focalLengthOf(o);
-        p.reset();
-        if (!attempt(false, focalMm, 2, &horizon))
-            return fail(L"The images could not be aligned.");
-    }
-
     const auto unmatchedPair = [&]() -> int32_t {
         for (size_t i = 1; i < p.images.size(); ++i) {
             const PanoImage* work = p.images[i]->workImage.get();
@@ -175,42 +153,62 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         }
         return 0;
     };
+    if (p.images.size() < 2)
+        return fail(L"A single-row panorama needs at least two images.");
+
+    // The lens from the photos, refined by the focal estimate within its
+    // range; without one the estimate searches freely.
+    if (!align(false, metadata.focalLength35mm, 1))
+        return fail(L"The images could not be aligned.");
+    r.tilt = rowTiltFromEstimate(p);
+    if (std::abs(r.tilt) > kLevelTilt) {
+        const double focal = p.workFocalPixels();
+        const int32_t height = p.images[0]->workImage->height;
+        if (!horizonForTilt(r.tilt, focal, height, horizon)) {
+            const double limit = std::atan((height / 2.0 - 1.0) / std::max(focal, 1.0)) / kDegree;
+            return fail(format(L"The camera is tilted by %.1f degrees; a single row holds tilts of up to %.1f "
+                               L"degrees (the horizon must lie in the pictures).",
+                               r.tilt, limit));
+        }
+        level = false;
+        if (!align(false, focalLengthOf(o), 2))
+            return fail(L"The images could not be aligned.");
+    }
     if (const int32_t i = unmatchedPair())
         return fail(format(L"Images %.0f and %.0f do not overlap.", double(i), double(i + 1)));
-
     int32_t w = 0, h = 0;
     p.canvasSize(w, h);
-    const double focal = p.workFocalPixels();
-    if (!(focal > 0.0))
+    if (!(p.workFocalPixels() > 0.0))
         return fail(L"The images could not be aligned.");
-    r.angle = w / focal / kDegree;
-    if (r.angle <= 360.0 * (1.0 + kClosingTolerance)) {
-        r.ok = true;
-        return r;
-    }
+    r.angle = w / p.workFocalPixels() / kDegree;
 
-    // The row turns past a full circle: its end shows its start again.
-    // Stitched as a full circle, the last image's pair with the first
-    // closes it. The closed circle measures the lens better than any
-    // estimate: a circle that misses 360 degrees is stitched once more with
-    // the focal length scaled to close it.
-    const double turned = r.angle;
-    double focalMm = focalLengthOf(o);
-    r.fullCircle = true;
-    for (int pass = 0; pass < 2; ++pass) {
-        p.reset();
-        if (!attempt(true, focalMm, 2, level ? nullptr : &horizon))
-            return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
-        const PanoImage& a = *p.images.front()->workImage;
-        const PanoImage& z = *p.images.back()->workImage;
-        r.angle = (centreX(z) - centreX(a)) / p.workFocalPixels() / kDegree;
-        if (unmatchedPair() || std::abs(r.angle - 360.0) > 360.0 * kClosingTolerance)
-            return fail(format(L"The row turns by %.0f degrees but does not close to a full circle (%.1f degrees).",
-                               turned, r.angle));
-        if (std::abs(r.angle - 360.0) < 360.0 * kClosedCircle)
-            break;
-        focalMm = focalLengthOf(o) * r.angle / 360.0;
+    if (r.angle > 360.0 * (1.0 + kClosingTolerance)) {
+        // The row turns past a full circle: its end shows its start again.
+        // Aligned as a full circle, the last image's pair with the first
+        // closes it. The closed circle measures the lens better than any
+        // estimate: a circle that misses 360 degrees is aligned once more
+        // with the focal length scaled to close it.
+        const double turned = r.angle;
+        double focalMm = focalLengthOf(o);
+        r.fullCircle = true;
+        for (int pass = 0; pass < 2; ++pass) {
+            if (!align(true, focalMm, 2))
+                return fail(
+                    format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
+            const PanoImage& a = *p.images.front()->workImage;
+            const PanoImage& z = *p.images.back()->workImage;
+            r.angle = (centreX(z) - centreX(a)) / p.workFocalPixels() / kDegree;
+            if (unmatchedPair() || std::abs(r.angle - 360.0) > 360.0 * kClosingTolerance)
+                return fail(format(
+                    L"The row turns by %.0f degrees but does not close to a full circle (%.1f degrees).", turned,
+                    r.angle));
+            if (std::abs(r.angle - 360.0) < 360.0 * kClosedCircle)
+                break;
+            focalMm = focalLengthOf(o) * r.angle / 360.0;
+        }
     }
+    if (!p.stitch(r.fullCircle, false, nullptr, nullptr, true))
+        return fail(L"The aligned images could not be blended.");
     r.ok = true;
     return r;
 }
