@@ -166,6 +166,44 @@ bool warpInPlace(PanoImage& image, const StripMapping& m, bool trackOutline, boo
     return true;
 }
 
+// The columns and rows one overlap score compares: right's column 0 on
+// left's column x0, right's row 0 on left's row dy.
+struct DifferenceRange {
+    int32_t x0, dy, y0, y1, xStart, xEnd;
+};
+
+// The channel differences of the non-empty pixel pairs: their sum, their
+// count and, where given, their histograms. 16-bit pixels compare by the
+// high byte of each channel.
+template <bool Left16, bool Right16>
+void sumDifferences(const PanoImage& left, const PanoImage& right, const DifferenceRange& r,
+                    uint32_t (*histogram)[256], int64_t& sum, int64_t& n)
+{
+    const auto channel = [](const uint8_t* row, int32_t x, int c, bool sixteen) {
+        return sixteen ? row[size_t(x) * 8 + size_t(c) * 2 + 1] : row[size_t(x) * 4 + size_t(c)];
+    };
+    for (int32_t y = r.y0; y < r.y1; ++y) {
+        const uint8_t* lrow = left.getRow(y);
+        const uint8_t* rrow = right.getRow(y - r.dy);
+        for (int32_t x = r.xStart; x < r.xEnd; ++x) {
+            uint8_t a[4], b[4];
+            for (int c = 0; c < 4; ++c) {
+                a[c] = channel(lrow, x, c, Left16);
+                b[c] = channel(rrow, x - r.x0, c, Right16);
+            }
+            if (isEmpty8(a) || isEmpty8(b))
+                continue;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(int(a[c]) - int(b[c]));
+                if (histogram)
+                    ++histogram[c][d];
+                sum += d;
+            }
+            ++n;
+        }
+    }
+}
+
 // Halving steps until the shorter side of the reduced images is below
 // 2 x minSize.
 int32_t reductionStep(const PanoImage& a, const PanoImage& b, int32_t minSize)
@@ -266,31 +304,21 @@ double overlapScore(const PanoImage* left, const PanoImage* right, int32_t x0, i
     const int32_t y1 = std::min(Hl, Hr + dy);
     const int32_t xStart = std::max(x0, 0);
     const int32_t xEnd = std::min(Wl, x0 + Wr);
-    const bool left16 = left->bytesPerPixel == 8, right16 = right->bytesPerPixel == 8;
-    uint32_t histogram[3][256] = {};
+    // Zeroed only for the spread, the only reader.
+    uint32_t histogram[3][256];
+    if (withSpread)
+        std::fill(&histogram[0][0], &histogram[0][0] + 3 * 256, 0u);
     int64_t sum = 0, n = 0;
-    for (int32_t y = y0; y < y1; ++y) {
-        const uint8_t* lrow = left->getRow(y);
-        const uint8_t* rrow = right->getRow(y - dy);
-        for (int32_t x = xStart; x < xEnd; ++x) {
-            uint8_t a[4], b[4];
-            // 16-bit pixels compare by the high byte of each channel.
-            for (int c = 0; c < 4; ++c) {
-                a[c] = left16 ? lrow[size_t(x) * 8 + size_t(c) * 2 + 1] : lrow[size_t(x) * 4 + size_t(c)];
-                b[c] = right16 ? rrow[size_t(x - x0) * 8 + size_t(c) * 2 + 1] : rrow[size_t(x - x0) * 4 + size_t(c)];
-            }
-            if (isEmpty8(a) || isEmpty8(b))
-                continue;
-            for (int c = 0; c < 3; ++c) {
-                const int d = std::abs(int(a[c]) - int(b[c]));
-                // Only the spread reads the histograms.
-                if (withSpread)
-                    ++histogram[c][d];
-                sum += d;
-            }
-            ++n;
-        }
-    }
+    const bool left16 = left->bytesPerPixel == 8, right16 = right->bytesPerPixel == 8;
+    const DifferenceRange range{x0, dy, y0, y1, xStart, xEnd};
+    if (left16 && right16)
+        sumDifferences<true, true>(*left, *right, range, withSpread ? histogram : nullptr, sum, n);
+    else if (left16)
+        sumDifferences<true, false>(*left, *right, range, withSpread ? histogram : nullptr, sum, n);
+    else if (right16)
+        sumDifferences<false, true>(*left, *right, range, withSpread ? histogram : nullptr, sum, n);
+    else
+        sumDifferences<false, false>(*left, *right, range, withSpread ? histogram : nullptr, sum, n);
     const int64_t rows = std::max(y1 - y0, 0);
     double mean = n > 0 ? double(sum) / double(n) : 765.0;
     if (n * 8 < int64_t(Wl - x0) * rows || n < 2)
