@@ -17,9 +17,10 @@ namespace vdr::singlerow {
 
 class PanoramaSingleRow;
 
-// An overlap whose best placement scores at least this share of the
-// median placement shows nothing the two images have in common.
-inline constexpr double kMaximumOverlapContrast = 0.8;
+// An overlap whose best placement scores more than this share of the
+// median placement shows nothing the two images have in common (textured
+// overlaps score below 0.25, unrelated pictures about 0.85).
+inline constexpr double kMaximumOverlapContrast = 0.7;
 // How far a row's measured angle may lie from a full turn and still close.
 inline constexpr double kClosingTolerance = 0.02;
 
