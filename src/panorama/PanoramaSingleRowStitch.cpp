@@ -230,7 +230,6 @@ bool PanoramaSingleRow::stitchToAlignment(bool fullCircle, bool fromProject, boo
     if (state->stage < 2)
         options->layout.fullCircle = fullCircle ? 1 : 0;
 
-
     if (fullCircle && images.size() >= 2 && state->stage < 2 && !fromProject)
         if (!appendClosingImage())
             return failStitch();

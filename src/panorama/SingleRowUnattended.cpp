@@ -55,10 +55,11 @@ double centreX(const PanoImage& image)
     return double(image.positionX + full / 2 - image.cutLeft);
 }
 
-std::wstring format(const wchar_t* pattern, double a, double b = 0.0)
+template <typename... Values>
+std::wstring format(const wchar_t* pattern, Values... values)
 {
     wchar_t buffer[512];
-    std::swprintf(buffer, 512, pattern, a, b);
+    std::swprintf(buffer, 512, pattern, values...);
     return buffer;
 }
 
@@ -166,16 +167,16 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         const int32_t height = p.images[0]->workImage->height;
         if (!horizonForTilt(r.tilt, focal, height, horizon)) {
             const double limit = std::atan((height / 2.0 - 1.0) / std::max(focal, 1.0)) / kDegree;
-            return fail(format(L"The camera is tilted by %.1f degrees; a single row holds tilts of up to %.1f "
+            return fail(format(L"The camera is tilted %.1f degrees %ls; a single row holds tilts of up to %.1f "
                                L"degrees (the horizon must lie in the pictures).",
-                               r.tilt, limit));
+                               std::abs(r.tilt), r.tilt > 0.0 ? L"down" : L"up", limit));
         }
         level = false;
         if (!align(false, focalLengthOf(o), 2))
             return fail(L"The images could not be aligned.");
     }
     if (const int32_t i = unmatchedPair())
-        return fail(format(L"Images %.0f and %.0f do not overlap.", double(i), double(i + 1)));
+        return fail(format(L"Images %d and %d do not overlap.", int(i), int(i + 1)));
     int32_t w = 0, h = 0;
     p.canvasSize(w, h);
     if (!(p.workFocalPixels() > 0.0))
