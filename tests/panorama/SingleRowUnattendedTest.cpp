@@ -223,6 +223,35 @@ TEST_P(SingleRowUnattended, StitchesTheRowOrSaysWhyNot)
     }
 }
 
+// The horizon of a tilt lies inside the picture or the strip model cannot
+// hold the tilt: for 240 rows at 277 pixels, the limit is atan(119 / 277).
+TEST(SingleRowHorizonForTilt, HoldsATiltOnlyWhileTheHorizonIsInThePicture)
+{
+    constexpr double f = 277.0;
+    const double limit = std::atan(119.0 / f) / kDegree;
+    const struct {
+        double tilt;
+        bool held;
+        double horizon;
+    } cases[] = {
+        {0.0, true, 0.5},
+        {15.0, true, 0.5 - f * std::tan(15.0 * kDegree) / 240.0},
+        {-15.0, true, 0.5 + f * std::tan(15.0 * kDegree) / 240.0},
+        {limit - 0.001, true, 1.0 / 240.0},
+        {limit + 0.1, false, 0.0},
+        {-(limit + 0.1), false, 0.0},
+        {30.0, false, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tilt);
+        double horizon = -1.0;
+        ASSERT_EQ(vdr::singlerow::horizonForTilt(c.tilt, f, 240, horizon), c.held);
+        if (c.held) {
+            EXPECT_NEAR(horizon, c.horizon, 1e-4);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, SingleRowUnattended, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
