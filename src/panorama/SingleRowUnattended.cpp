@@ -157,11 +157,20 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
     if (p.images.size() < 2)
         return fail(L"A single-row panorama needs at least two images.");
 
+    const auto canvasAngle = [&] {
+        int32_t w = 0, h = 0;
+        p.canvasSize(w, h);
+        const double focal = p.workFocalPixels();
+        return focal > 0.0 ? w / focal / kDegree : 0.0;
+    };
+    const double pastFullCircle = 360.0 * (1.0 + kClosingTolerance);
+
     // The lens from the photos, refined by the focal estimate within its
     // range; without one the estimate searches freely.
     if (!align(false, metadata.focalLength35mm, 1))
         return fail(L"The images could not be aligned.");
     r.tilt = rowTiltFromEstimate(p);
+    double turned = 0.0;
     if (std::abs(r.tilt) > kLevelTilt) {
         const double focal = p.workFocalPixels();
         const int32_t height = p.images[0]->workImage->height;
@@ -172,41 +181,45 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
                                std::abs(r.tilt), r.tilt > 0.0 ? L"down" : L"up", limit));
         }
         level = false;
-        if (!align(false, focalLengthOf(o), 2))
+        // Warped as if level, a tilted row's turn measures short by the
+        // cosine of the tilt: enough to tell a full circle before it is
+        // aligned again with its horizon.
+        turned = canvasAngle() / std::cos(r.tilt * kDegree);
+        r.fullCircle = turned > pastFullCircle;
+        if (!align(r.fullCircle, focalLengthOf(o), 2))
             return fail(L"The images could not be aligned.");
     }
-    if (const int32_t i = unmatchedPair())
-        return fail(format(L"Images %d and %d do not overlap.", int(i), int(i + 1)));
-    int32_t w = 0, h = 0;
-    p.canvasSize(w, h);
-    if (!(p.workFocalPixels() > 0.0))
-        return fail(L"The images could not be aligned.");
-    r.angle = w / p.workFocalPixels() / kDegree;
-
-    if (r.angle > 360.0 * (1.0 + kClosingTolerance)) {
-        // The row turns past a full circle: its end shows its start again.
-        // Aligned as a full circle, the last image's pair with the first
-        // closes it. The closed circle measures the lens better than any
-        // estimate: a circle that misses 360 degrees is aligned once more
-        // with the focal length scaled to close it.
-        const double turned = r.angle;
-        double focalMm = focalLengthOf(o);
-        r.fullCircle = true;
-        for (int pass = 0; pass < 2; ++pass) {
-            if (!align(true, focalMm, 2))
-                return fail(
-                    format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
-            const PanoImage& a = *p.images.front()->workImage;
-            const PanoImage& z = *p.images.back()->workImage;
-            r.angle = (centreX(z) - centreX(a)) / p.workFocalPixels() / kDegree;
-            if (unmatchedPair() || std::abs(r.angle - 360.0) > 360.0 * kClosingTolerance)
-                return fail(format(
-                    L"The row turns by %.0f degrees but does not close to a full circle (%.1f degrees).", turned,
-                    r.angle));
-            if (std::abs(r.angle - 360.0) < 360.0 * kClosedCircle)
-                break;
-            focalMm = focalLengthOf(o) * r.angle / 360.0;
-        }
+    if (!r.fullCircle) {
+        if (const int32_t i = unmatchedPair())
+            return fail(format(L"Images %d and %d do not overlap.", int(i), int(i + 1)));
+        r.angle = canvasAngle();
+        if (!(r.angle > 0.0))
+            return fail(L"The images could not be aligned.");
+        // A row that turns past a full circle shows its start again at its
+        // end: aligned as a full circle, the last image's pair with the
+        // first closes it.
+        r.fullCircle = r.angle > pastFullCircle;
+        turned = r.angle;
+        if (r.fullCircle && !align(true, focalLengthOf(o), 2))
+            return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
+    }
+    // The closed circle measures the lens better than any estimate: one that
+    // misses 360 degrees is aligned once more with the focal length scaled
+    // to close it.
+    for (int pass = 0; r.fullCircle; ++pass) {
+        const int32_t closing = int32_t(p.images.size()) - 1;
+        if (const int32_t i = unmatchedPair(); i > 0 && i < closing)
+            return fail(format(L"Images %d and %d do not overlap.", int(i), int(i + 1)));
+        const PanoImage& a = *p.images.front()->workImage;
+        const PanoImage& z = *p.images.back()->workImage;
+        r.angle = (centreX(z) - centreX(a)) / p.workFocalPixels() / kDegree;
+        if (unmatchedPair() || std::abs(r.angle - 360.0) > 360.0 * kClosingTolerance)
+            return fail(format(L"The row turns by %.0f degrees but does not close to a full circle (%.1f degrees).",
+                               turned, r.angle));
+        if (pass == 1 || std::abs(r.angle - 360.0) < 360.0 * kClosedCircle)
+            break;
+        if (!align(true, focalLengthOf(o) * r.angle / 360.0, 2))
+            return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
     }
     if (!p.stitch(r.fullCircle, false, nullptr, nullptr, true))
         return fail(L"The aligned images could not be blended.");
