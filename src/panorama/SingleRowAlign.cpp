@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +22,6 @@
 namespace vdr::singlerow {
 
 namespace {
-
-
-bool isEmpty8(const uint8_t* p)
-{
-    return p[3] == 255;
-}
 
 // The strip's outline from the per-row first valid column (-1: none) and
 // the source rows sampled there.
@@ -172,29 +167,39 @@ struct DifferenceRange {
     int32_t x0, dy, y0, y1, xStart, xEnd;
 };
 
-// The channel differences of the non-empty pixel pairs: their sum, their
-// count and, where given, their histograms. 16-bit pixels compare by the
-// high byte of each channel.
+// One pixel as four 8-bit channels in a word (B, G, R, fourth from the
+// lowest byte): 16-bit pixels by the high byte of each channel.
+template <bool Sixteen>
+uint32_t pixelWord(const uint8_t* row, int32_t x)
+{
+    if constexpr (Sixteen) {
+        uint64_t v;
+        std::memcpy(&v, row + size_t(x) * 8, 8);
+        return uint32_t((v >> 8) & 0xFF) | uint32_t((v >> 16) & 0xFF00) | uint32_t((v >> 24) & 0xFF0000) |
+               uint32_t((v >> 32) & 0xFF000000);
+    } else {
+        uint32_t v;
+        std::memcpy(&v, row + size_t(x) * 4, 4);
+        return v;
+    }
+}
+
+// The channel differences of the non-empty pixel pairs (fourth channel not
+// 255): their sum, their count and, where given, their histograms.
 template <bool Left16, bool Right16>
 void sumDifferences(const PanoImage& left, const PanoImage& right, const DifferenceRange& r,
                     uint32_t (*histogram)[256], int64_t& sum, int64_t& n)
 {
-    const auto channel = [](const uint8_t* row, int32_t x, int c, bool sixteen) {
-        return sixteen ? row[size_t(x) * 8 + size_t(c) * 2 + 1] : row[size_t(x) * 4 + size_t(c)];
-    };
     for (int32_t y = r.y0; y < r.y1; ++y) {
         const uint8_t* lrow = left.getRow(y);
         const uint8_t* rrow = right.getRow(y - r.dy);
         for (int32_t x = r.xStart; x < r.xEnd; ++x) {
-            uint8_t a[4], b[4];
-            for (int c = 0; c < 4; ++c) {
-                a[c] = channel(lrow, x, c, Left16);
-                b[c] = channel(rrow, x - r.x0, c, Right16);
-            }
-            if (isEmpty8(a) || isEmpty8(b))
+            const uint32_t a = pixelWord<Left16>(lrow, x);
+            const uint32_t b = pixelWord<Right16>(rrow, x - r.x0);
+            if ((a >> 24) == 255 || (b >> 24) == 255)
                 continue;
             for (int c = 0; c < 3; ++c) {
-                const int d = std::abs(int(a[c]) - int(b[c]));
+                const int d = std::abs(int((a >> (8 * c)) & 0xFF) - int((b >> (8 * c)) & 0xFF));
                 if (histogram)
                     ++histogram[c][d];
                 sum += d;
