@@ -227,10 +227,10 @@ private:
     bool reloadAligned(size_t index);
     void freePairs();
     // ---- Stitch steps.
-    // The full circle's closing copy of image 0, with records of its own.
     // The end of a failed or cancelled stitch: the cancel request cleared,
     // the panorama reset; false.
     bool failStitch();
+    // The full circle's closing copy of image 0, with records of its own.
     bool appendClosingImage();
     // Every work image in the working pixel type (RGBA 16-bit or 8-bit).
     bool convertWorkImages();
