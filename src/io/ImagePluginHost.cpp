@@ -88,6 +88,12 @@ PluginParamBlock queryBlock()
     return b;
 }
 
+// The ICC header names the profile's data colour space at bytes 16 to 19.
+bool isRgbProfile(const IccProfileData& profile)
+{
+    return profile.length >= 128 && std::memcmp(profile.bytes + 16, "RGB ", 4) == 0;
+}
+
 void missingFormat(const char* name)
 {
     const std::string folder = platform::toNativePath(platform::programFolder() + L"io/");
@@ -399,6 +405,11 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
             used = i;
     if (used < 0)
         return false;
+    // The pixels reach the caller as RGB whatever the file held: a profile of
+    // another colour space (CMYK, grey) no longer describes them and would
+    // become a document's working profile.
+    if (profile && !profile->empty() && !isRgbProfile(*profile))
+        profile->clear();
 
     info.width = b.width;
     info.height = b.height;

@@ -34,7 +34,7 @@ InputImage::InputImage(const std::wstring& path, const RawLoadOptions* rawSettin
     metadata.reset();
     metadata.exif = std::make_unique<ExifData>();
     int32_t floatFlag = 0;
-    const bool loaded = image->loadFromFile(cms, metadata.exif.get(), nullptr, &floatFlag, false);
+    const bool loaded = image->loadWithProfile(cms, metadata.exif.get(), &floatFlag);
     geometry.hdrSource = floatFlag ? 1u : 0u;
     loadStatus = image->sourceInfo.source.status;
     if (!loaded) {
