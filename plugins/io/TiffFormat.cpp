@@ -6,6 +6,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <memory>
@@ -71,9 +72,41 @@ void readTiffMetadata(TIFF* tif, FileMetadata& meta, bool wantXmp)
     }
 }
 
+// Colour of associated (premultiplied) alpha back to straight colour, in
+// place; alpha is the last channel. Fully transparent pixels keep their 0s.
+template <class T>
+void unpremultiplyRow(T* row, uint32_t width, int channels, double maximum)
+{
+    for (uint32_t x = 0; x < width; ++x) {
+        T* p = row + size_t(x) * size_t(channels);
+        const double alpha = double(p[channels - 1]);
+        if (!(alpha > 0))
+            continue;
+        for (int c = 0; c + 1 < channels; ++c) {
+            const double straight = double(p[c]) * maximum / alpha;
+            p[c] = maximum > 0 ? T(std::min(maximum, std::floor(straight + 0.5))) : T(straight);
+        }
+    }
+}
+
+void unpremultiply(uint8_t* row, uint32_t width, const RowLayout& layout)
+{
+    if (!layout.hasAlpha())
+        return;
+    if (layout.sample == Sample::U8)
+        unpremultiplyRow(row, width, layout.channels, 255.0);
+    else if (layout.sample == Sample::U16)
+        unpremultiplyRow(reinterpret_cast<uint16_t*>(row), width, layout.channels, 65535.0);
+    else if (layout.sample == Sample::F32)
+        unpremultiplyRow(reinterpret_cast<float*>(row), width, layout.channels, 0.0);
+}
+
 // Rows through libtiff's RGBA interface: every photometric and depth
-// libtiff knows, at 8 bits.
-int32_t readThroughRgba(ReadCall& call, TIFF* tif, uint32_t width, uint32_t height, bool alpha)
+// libtiff knows, at 8 bits. The interface gives RGB with alpha premultiplied
+// whatever the file holds, grey with alpha as stored: `premultiplied` says
+// which, and alpha leaves here straight. Rows come as stored (the
+// Orientation tag is the caller's, as Exif).
+int32_t readThroughRgba(ReadCall& call, TIFF* tif, uint32_t width, uint32_t height, bool alpha, bool premultiplied)
 {
     const RowLayout layout{alpha ? 4 : 3, Sample::U8};
     call.setFile(int32_t(width), int32_t(height), layout);
@@ -83,7 +116,7 @@ int32_t readThroughRgba(ReadCall& call, TIFF* tif, uint32_t width, uint32_t heig
     TIFFRGBAImage image;
     if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 0, message))
         return kStatusFailed;
-    image.req_orientation = ORIENTATION_TOPLEFT;
+    image.req_orientation = image.orientation;
     const uint32_t band = 64;
     std::vector<uint32_t> raster(size_t(width) * band);
     std::vector<uint8_t> row(size_t(width) * 4);
@@ -101,7 +134,9 @@ int32_t readThroughRgba(ReadCall& call, TIFF* tif, uint32_t width, uint32_t heig
                 row[4 * x + 2] = uint8_t(TIFFGetB(src[x]));
                 row[4 * x + 3] = uint8_t(TIFFGetA(src[x]));
             }
-            if (!alpha) // pack to RGB
+            if (alpha && premultiplied)
+                unpremultiply(row.data(), width, layout);
+            else // pack to RGB
                 for (uint32_t x = 0; x < width; ++x)
                     std::memmove(&row[3 * x], &row[4 * x], 3);
             call.deliver(int32_t(y + r), row.data(), layout);
@@ -117,6 +152,7 @@ struct TiffImageInfo {
     uint16_t spp = 1, bps = 8, format = SAMPLEFORMAT_UINT, photometric = PHOTOMETRIC_MINISBLACK;
     uint16_t planar = PLANARCONFIG_CONTIG;
     bool alpha = false;
+    bool associatedAlpha = false;
 };
 
 bool directLayout(const TiffImageInfo& info, RowLayout& layout)
@@ -208,10 +244,12 @@ int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const R
             // Keep only the channels the layout names (extra samples dropped).
             const size_t keep = size_t(layout.channels);
             const uint8_t* pixels = source;
-            if (keep != spp) {
+            if (keep != spp || info.associatedAlpha) {
                 for (uint32_t x = 0; x < info.width; ++x)
                     std::memcpy(&row[x * keep * bytesPerSample], source + x * spp * bytesPerSample,
                                 keep * bytesPerSample);
+                if (info.associatedAlpha)
+                    unpremultiply(row.data(), info.width, layout);
                 pixels = row.data();
             }
             call.deliver(int32_t(y0 + r), pixels, layout);
@@ -266,8 +304,10 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
         info.photometric = info.spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
     uint16_t extraCount = 0;
     uint16_t* extra = nullptr;
-    if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0 && extra)
+    if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0 && extra) {
         info.alpha = extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA;
+        info.associatedAlpha = extra[0] == EXTRASAMPLE_ASSOCALPHA;
+    }
     if (info.spp == 0 || info.spp > 64)
         return kStatusFailed;
     readTiffMetadata(tif, call.meta, call.wantsXmp());
@@ -285,7 +325,9 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
         if (status >= 0)
             return status;
     }
-    return readThroughRgba(call, tif, info.width, info.height, info.alpha || info.spp == 2 || info.spp >= 4);
+    const bool grey = info.photometric == PHOTOMETRIC_MINISBLACK || info.photometric == PHOTOMETRIC_MINISWHITE;
+    return readThroughRgba(call, tif, info.width, info.height, info.alpha || info.spp == 2 || info.spp >= 4,
+                           info.photometric == PHOTOMETRIC_RGB || (info.associatedAlpha && !grey));
 }
 
 } // namespace
