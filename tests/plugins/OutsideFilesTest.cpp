@@ -1,5 +1,5 @@
 // Files as other programs write them, made here with libtiff and by hand:
-// TIFF alpha in its associated and unassociated forms.
+// TIFF alpha in its associated and unassociated forms, run-length BMPs.
 
 #include "PluginDriver.h"
 
@@ -8,6 +8,7 @@
 #include <tiffio.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 using namespace pluginstest;
@@ -106,5 +107,112 @@ TEST_P(TiffAlpha, GivesTheStraightColour)
 
 INSTANTIATE_TEST_SUITE_P(Forms, TiffAlpha, testing::ValuesIn(kAlphaCases),
                          [](const testing::TestParamInfo<AlphaCase>& info) { return info.param.name; });
+
+// ---- Run-length bitmaps ----------------------------------------------------
+
+void put16(std::vector<uint8_t>& b, size_t at, uint32_t v) { b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8); }
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) { put16(b, at, v & 0xFFFF), put16(b, at + 2, v >> 16); }
+
+// Palette entry i of the test files.
+const uint8_t* paletteColour(int i)
+{
+    static uint8_t colours[16][3];
+    for (int k = 0; k < 16; ++k)
+        colours[k][0] = uint8_t(k * 16), colours[k][1] = uint8_t(255 - k * 16), colours[k][2] = uint8_t(k * 7);
+    return colours[i];
+}
+
+// A bottom-up bitmap with a 16-entry palette and the given run-length data.
+std::vector<uint8_t> rleBitmap(int width, int height, int bpp, const std::vector<uint8_t>& data)
+{
+    const size_t paletteAt = 54, dataAt = paletteAt + 16 * 4;
+    std::vector<uint8_t> b(dataAt, 0);
+    b[0] = 'B', b[1] = 'M';
+    put32(b, 10, uint32_t(dataAt));
+    put32(b, 14, 40);
+    put32(b, 18, uint32_t(width));
+    put32(b, 22, uint32_t(height));
+    put16(b, 26, 1);
+    put16(b, 28, uint32_t(bpp));
+    put32(b, 30, bpp == 8 ? 1u : 2u);
+    put32(b, 34, uint32_t(data.size()));
+    put32(b, 46, 16);
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t* c = paletteColour(i);
+        b[paletteAt + 4 * size_t(i)] = c[2], b[paletteAt + 4 * size_t(i) + 1] = c[1];
+        b[paletteAt + 4 * size_t(i) + 2] = c[0];
+    }
+    b.insert(b.end(), data.begin(), data.end());
+    put32(b, 2, uint32_t(b.size()));
+    return b;
+}
+
+bool writeAll(const std::u16string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(narrow(path), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+struct RleCase {
+    const char* name;
+    int width, height, bpp;
+    std::vector<uint8_t> data;
+    std::vector<std::vector<int>> indices; // top row first; empty: refused
+};
+
+const RleCase kRleCases[] = {
+    // Runs, an odd absolute block with its pad byte, a jump along the row,
+    // end of line and end of bitmap.
+    {"rle8",
+     6,
+     3,
+     8,
+     {3, 1, 0, 3, 2, 3, 4, 0, 0, 0, /**/ 0, 2, 2, 0, 2, 5, 0, 0, /**/ 6, 7, 0, 1},
+     {{7, 7, 7, 7, 7, 7}, {0, 0, 5, 5, 0, 0}, {1, 1, 1, 2, 3, 4}}},
+    // Nibble runs, a jump over a whole row, a three-index absolute block.
+    {"rle4", 5, 3, 4, {5, 0x12, 0, 0, /**/ 0, 2, 1, 1, /**/ 0, 3, 0x34, 0x50, 0, 1},
+     {{0, 3, 4, 5, 0}, {0, 0, 0, 0, 0}, {1, 2, 1, 2, 1}}},
+    // The end-of-bitmap mark may stand for the remaining rows.
+    {"earlyEnd", 2, 2, 8, {2, 9, 0, 1}, {{0, 0}, {9, 9}}},
+    {"runPastTheRow", 6, 3, 8, {7, 1, 0, 1}, {}},
+    {"runsAddingUpPastTheRow", 6, 3, 8, {4, 1, 3, 1, 0, 1}, {}},
+    {"absolutePastTheRow", 6, 3, 8, {0, 7, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1}, {}},
+    {"jumpPastTheImage", 6, 3, 8, {0, 2, 0, 3, 0, 1}, {}},
+    {"jumpPastTheRow", 6, 3, 8, {0, 2, 7, 0, 0, 1}, {}},
+    {"cutOff", 6, 3, 8, {3, 1, 0, 0, 3}, {}},
+    {"absoluteCutOff", 6, 3, 8, {0, 5, 1, 2}, {}},
+    {"rle4PastTheRow", 5, 1, 4, {0, 7, 0x12, 0x34, 0x56, 0x70, 0, 1}, {}},
+};
+
+class RunLengthBitmap : public testing::TestWithParam<RleCase> {};
+
+TEST_P(RunLengthBitmap, ReadsItsRunsOrRefusesAnOverflow)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const RleCase& c = GetParam();
+    const std::u16string path = tempPath(std::string(c.name) + ".bmp");
+    ASSERT_TRUE(writeAll(path, rleBitmap(c.width, c.height, c.bpp, c.data)));
+    const ReadResult read = readFile(plugins.common(Bmp), path, 4);
+    if (c.indices.empty()) {
+        EXPECT_FALSE(read.ok);
+        return;
+    }
+    ASSERT_TRUE(read.ok);
+    ASSERT_EQ(read.image.width, c.width);
+    ASSERT_EQ(read.image.height, c.height);
+    for (int32_t y = 0; y < c.height; ++y)
+        for (int32_t x = 0; x < c.width; ++x) {
+            const uint8_t* p = read.image.row(y) + 4 * x; // B, G, R
+            const uint8_t* e = paletteColour(c.indices[size_t(y)][size_t(x)]);
+            EXPECT_EQ(p[2], e[0]) << x << ", " << y;
+            EXPECT_EQ(p[1], e[1]) << x << ", " << y;
+            EXPECT_EQ(p[0], e[2]) << x << ", " << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RunLengthBitmap, testing::ValuesIn(kRleCases),
+                         [](const testing::TestParamInfo<RleCase>& info) { return info.param.name; });
 
 } // namespace
