@@ -105,6 +105,23 @@ void missingFormat(const char* name)
 
 } // namespace
 
+bool hasKnownImageSignature(const std::wstring& path)
+{
+    unsigned char head[12] = {};
+    FILE* f = std::fopen(platform::toNativePath(path).c_str(), "rb");
+    if (!f)
+        return false;
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    const auto startsWith = [&](const char* signature, size_t length) {
+        return n >= length && std::memcmp(head, signature, length) == 0;
+    };
+    return startsWith("BM", 2) || startsWith("\x89PNG\r\n\x1a\n", 8) || startsWith("\xFF\xD8\xFF", 3) ||
+           startsWith("II*\0", 4) || startsWith("MM\0*", 4) || startsWith("II+\0", 4) || startsWith("MM\0+", 4) ||
+           startsWith("8BPS", 4) || startsWith("\x76\x2F\x31\x01", 4) || startsWith("#?", 2) ||
+           startsWith("\xFF\x0A", 2) || startsWith("\0\0\0\x0CJXL \r\n\x87\n", 12);
+}
+
 ImagePluginHost* imagePluginHost() { return hostPointer.load(std::memory_order_acquire); }
 
 void setImagePluginHost(std::unique_ptr<ImagePluginHost> host)

@@ -8,6 +8,7 @@
 
 #include "color/InternalCMS.h"
 #include "image/PixelTypes.h"
+#include "io/ImagePluginHost.h"
 #include "io/ViewSettings.h"
 #include "panorama/FieldOfView.h"
 #include "panorama/ImageFileSource.h"
@@ -22,7 +23,10 @@ InputImage::InputImage(const std::wstring& path, const RawLoadOptions* rawSettin
 {
     ImageFileSource source(path, rawSettings, true, keepFloat, loadMode);
     if (!source.readHeader()) {
-        loadStatus = inputLoadHeaderFailed;
+        // A file of a known format that no reader accepts is damaged: it
+        // fails as a file that broke off while loading does, not as one of
+        // an unknown format.
+        loadStatus = hasKnownImageSignature(path) ? ImageFileSource::statusPixelsFailed : inputLoadHeaderFailed;
         return;
     }
     try {

@@ -24,6 +24,8 @@
 #include "image/PanoImage.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
+#include "panorama/ImageFileSource.h"
+#include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "platform/FileSystem.h"
@@ -365,6 +367,40 @@ TEST_F(ImportProfile, TiffOrientationTurnsTheImageLikeTheJpegOne)
         ASSERT_EQ(work(i).height, width);
         const Rgb expected = turned(i % 2 ? decodeJpeg(files[i]) : pixels, width, height, orientation);
         EXPECT_LE(maxDifference(rgbOf(work(i)), expected), 1);
+    }
+}
+
+// A file that begins as a known format but cannot be read is reported as a
+// failed load, one of no known format as such: the two messages differ.
+TEST_F(ImportProfile, ADamagedFileIsNotAnUnknownFormat)
+{
+    const Rgb pixels = pattern(kSide, kSide);
+    const std::wstring whole = path(L"whole.tif");
+    ASSERT_TRUE(writeTiff(whole, pixels, kSide, kSide, {}));
+    std::vector<uint8_t> tiff;
+    {
+        FILE* f = std::fopen(vdr::platform::toNativePath(whole).c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        for (int c; (c = std::fgetc(f)) != EOF;)
+            tiff.push_back(uint8_t(c));
+        std::fclose(f);
+    }
+    const struct {
+        const wchar_t* name;
+        std::vector<uint8_t> bytes;
+        int32_t status;
+    } cases[] = {
+        {L"cut.tif", std::vector<uint8_t>(tiff.begin(), tiff.begin() + 16), vdr::ImageFileSource::statusPixelsFailed},
+        {L"cut.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0}, vdr::ImageFileSource::statusPixelsFailed},
+        {L"text.jpg", {'n', 'o', ' ', 'i', 'm', 'a', 'g', 'e'}, vdr::inputLoadHeaderFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bytes.size());
+        const std::wstring file = path(c.name);
+        ASSERT_TRUE(korvane::test::writeBytes(file, c.bytes));
+        const vdr::InputImage image(file, nullptr, true, 0, nullptr);
+        EXPECT_EQ(image.loadStatus, c.status);
+        EXPECT_EQ(image.image, nullptr);
     }
 }
 
