@@ -1,12 +1,18 @@
 // Files as other programs write them, made here with libtiff and by hand:
-// TIFF alpha in its associated and unassociated forms, run-length BMPs.
+// TIFF alpha in its associated and unassociated forms, run-length BMPs, a
+// CMYK JPEG with its CMYK profile (made by Little CMS).
 
 #include "PluginDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <jpeglib.h>
+#include <lcms2.h>
 #include <tiffio.h>
 
+#include "support/JpegTestFile.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -214,5 +220,127 @@ TEST_P(RunLengthBitmap, ReadsItsRunsOrRefusesAnOverflow)
 
 INSTANTIATE_TEST_SUITE_P(Files, RunLengthBitmap, testing::ValuesIn(kRleCases),
                          [](const testing::TestParamInfo<RleCase>& info) { return info.param.name; });
+
+// ---- CMYK through its profile ------------------------------------------------
+
+// Ink to colour of the test profile: not the plain formula, so that a
+// reader that ignores the profile is caught.
+int inkToLab(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
+{
+    double rgb[3];
+    const double k = in[3] / 65535.0;
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = 0.1 + 0.8 * (1.0 - in[c] / 65535.0) * (1.0 - 0.8 * k);
+    rgb[2] = rgb[2] * 0.7 + 0.2 * rgb[0]; // a warm cast
+    cmsCIELab lab;
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(cargo), rgb, &lab, 1);
+    cmsFloat2LabEncoded(out, &lab);
+    return 1;
+}
+
+std::vector<uint8_t> cmykProfile()
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE labProfile = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, labProfile, TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0);
+    cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(p, 2.1);
+    cmsSetDeviceClass(p, cmsSigOutputClass);
+    cmsSetColorSpace(p, cmsSigCmykData);
+    cmsSetPCS(p, cmsSigLabData);
+    cmsPipeline* a2b = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage* clut = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(clut, inkToLab, toLab, 0);
+    cmsPipelineInsertStage(a2b, cmsAT_END, clut);
+    cmsWriteTag(p, cmsSigAToB0Tag, a2b);
+    cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", "Test CMYK");
+    cmsWriteTag(p, cmsSigProfileDescriptionTag, text);
+    cmsMLUfree(text);
+    cmsPipelineFree(a2b);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(p, nullptr, &size);
+    std::vector<uint8_t> bytes(size);
+    cmsSaveProfileToMem(p, bytes.data(), &size);
+    cmsCloseProfile(p);
+    cmsDeleteTransform(toLab);
+    cmsCloseProfile(labProfile);
+    cmsCloseProfile(srgb);
+    return bytes;
+}
+
+// The CMYK samples a JPEG decodes to.
+std::vector<uint8_t> decodeCmyk(const std::vector<uint8_t>& file)
+{
+    jpeg_decompress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_CMYK;
+    info.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&info);
+    std::vector<uint8_t> out(size_t(info.output_width) * info.output_height * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out.data() + size_t(info.output_scanline) * info.output_width * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
+// A CMYK JPEG with its profile comes in as Little CMS converts it to sRGB,
+// and without the CMYK profile, which no longer describes the pixels.
+TEST(CmykJpeg, ConvertsThroughItsEmbeddedProfile)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const std::vector<uint8_t> icc = cmykProfile();
+    korvane::test::JpegContent content;
+    content.width = kSide;
+    content.height = kSide;
+    content.components = 4;
+    content.quality = 100;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) // stored inverted, as Photoshop writes them
+            for (int v : {255 - x * 16, 255 - y * 16, 255 - (x + y) * 8, 255 - ((x * y) & 0x7F)})
+                content.pixels.push_back(uint8_t(v));
+    content.app2 = korvane::test::iccChunks(icc.data(), icc.size(), 60000);
+    const std::vector<uint8_t> bytes = korvane::test::encodeJpeg(content);
+    const std::u16string path = tempPath("cmyk.jpg");
+    ASSERT_TRUE(writeAll(path, bytes));
+
+    const std::vector<uint8_t> cmyk = decodeCmyk(bytes);
+    cmsHPROFILE from = cmsOpenProfileFromMem(icc.data(), cmsUInt32Number(icc.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_CMYK_8_REV, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    ASSERT_NE(t, nullptr);
+    std::vector<uint8_t> expected(size_t(kSide) * kSide * 3);
+    cmsDoTransform(t, cmyk.data(), expected.data(), cmsUInt32Number(kSide * kSide));
+    cmsDeleteTransform(t);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(from);
+
+    Icc embedded;
+    const ReadResult read = readFile(plugins.common(Jpeg), path, 4, nullptr, &embedded);
+    ASSERT_TRUE(read.ok);
+    EXPECT_TRUE(embedded.bytes.empty());
+    int worst = 0, plain = 0;
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x) {
+            const uint8_t* p = read.image.row(y) + 4 * x; // B, G, R
+            const uint8_t* e = &expected[(size_t(y) * kSide + size_t(x)) * 3];
+            const uint8_t* k = &cmyk[(size_t(y) * kSide + size_t(x)) * 4];
+            for (int c = 0; c < 3; ++c) {
+                worst = std::max(worst, std::abs(int(p[2 - c]) - int(e[c])));
+                plain = std::max(plain, std::abs((k[c] * k[3] + 127) / 255 - int(e[c])));
+            }
+        }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(plain, 10); // the profile matters
+}
 
 } // namespace
