@@ -16,6 +16,9 @@ namespace vdr::pio {
 namespace {
 
 constexpr uint16_t kPhotometricLinearRaw = 34892;
+// The camera model of the DNGs this plug-in writes: their pixels are the
+// program's own, stored as they were, and read back as they are.
+constexpr char kOwnDngModel[] = "Linear RGB";
 
 // Messages stay with the handle: libtiff's process-wide handlers are never
 // touched, so parallel reads and the host's own TIFF use don't interfere.
@@ -332,11 +335,21 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
 
 } // namespace
 
-int32_t readTiff(ReadCall& call)
+namespace {
+
+bool isDng(TIFF* tif)
+{
+    void* version = nullptr;
+    return TIFFGetField(tif, TIFFTAG_DNGVERSION, &version) && version;
+}
+
+int32_t readTiffFile(ReadCall& call, bool acceptDng)
 {
     TiffMessages messages;
     TiffPtr tif = openTiff(call.path, "r", messages);
     if (!tif)
+        return kStatusFailed;
+    if (!acceptDng && isDng(tif.get()))
         return kStatusFailed;
     const int32_t status = readCurrentDirectory(call, tif.get());
     // Last: reading the Exif directories leaves the image directory.
@@ -345,23 +358,29 @@ int32_t readTiff(ReadCall& call)
     return messages.failed && status == kStatusOk && call.wantsPixels() ? kStatusFailed : status;
 }
 
-bool isLinearDng(const std::string& path)
+} // namespace
+
+// A DNG is developed by the RAW plug-in, whatever its inner layout.
+int32_t readTiff(ReadCall& call) { return readTiffFile(call, false); }
+
+bool isOwnLinearDng(const std::string& path)
 {
     TiffMessages messages;
     TiffPtr tif = openTiff(path, "r", messages);
     if (!tif)
         return false;
-    void* version = nullptr;
     uint16_t photometric = 0, spp = 0;
     uint32_t subfile = 0;
+    char* model = nullptr;
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SUBFILETYPE, &subfile);
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
-    return TIFFGetField(tif.get(), TIFFTAG_DNGVERSION, &version) && version && subfile == 0 &&
-           TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric) && photometric == kPhotometricLinearRaw &&
-           spp >= 3;
+    return isDng(tif.get()) && subfile == 0 && TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric) &&
+           photometric == kPhotometricLinearRaw && spp >= 3 &&
+           TIFFGetField(tif.get(), TIFFTAG_UNIQUECAMERAMODEL, &model) && model &&
+           std::strcmp(model, kOwnDngModel) == 0;
 }
 
-int32_t readLinearDng(ReadCall& call) { return readTiff(call); }
+int32_t readOwnLinearDng(ReadCall& call) { return readTiffFile(call, true); }
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -441,7 +460,7 @@ void setDngFields(TIFF* tif, const RowLayout& layout)
     TIFFSetField(tif, TIFFTAG_SUBFILETYPE, uint32_t(0));
     TIFFSetField(tif, TIFFTAG_DNGVERSION, version);
     TIFFSetField(tif, TIFFTAG_DNGBACKWARDVERSION, backward);
-    TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, "Linear RGB");
+    TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, kOwnDngModel);
     // The data is linear sRGB: the matrix maps XYZ (D65) to it.
     static const float xyzToCamera[9] = {3.2404542f, -1.5371385f, -0.4985314f, -0.9692660f, 1.8760108f,
                                          0.0415560f, 0.0556434f,  -0.2040259f, 1.0572252f};

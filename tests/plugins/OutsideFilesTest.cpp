@@ -1,6 +1,7 @@
 // Files as other programs write them, made here with libtiff and by hand:
 // TIFF alpha in its associated and unassociated forms, run-length BMPs, a
-// CMYK JPEG with its CMYK profile (made by Little CMS).
+// CMYK JPEG with its CMYK profile (made by Little CMS), a linear DNG of
+// another program.
 
 #include "PluginDriver.h"
 
@@ -341,6 +342,109 @@ TEST(CmykJpeg, ConvertsThroughItsEmbeddedProfile)
         }
     EXPECT_LE(worst, 2);
     EXPECT_GT(plain, 10); // the profile matters
+}
+
+// ---- A linear DNG from another program ------------------------------------
+
+// Linear RGB of a camera whose native space has the Adobe RGB (1998)
+// primaries, white at D65.
+constexpr float kXyzToCamera[9] = {2.0413690f, -0.5649464f, -0.3446944f, -0.9692660f, 1.8760108f,
+                                   0.0415560f, 0.0134474f,  -0.1183897f, 1.0154096f};
+
+// LibRaw takes no image below 22 pixels a side.
+constexpr int kDngSide = 32;
+
+uint16_t linearSample(int x, int y, int c)
+{
+    const double v[3] = {0.1 + 0.025 * x, 0.15 + 0.02 * y, 0.3 + 0.005 * (x + y)};
+    return uint16_t(v[c] * 65535.0 + 0.5);
+}
+
+bool writeOutsideDng(const std::u16string& path)
+{
+    TIFF* tif = TIFFOpen(narrow(path).c_str(), "w");
+    if (!tif)
+        return false;
+    static const uint8_t version[4] = {1, 4, 0, 0};
+    static const uint8_t backward[4] = {1, 1, 0, 0};
+    static const float neutral[3] = {1.0f, 1.0f, 1.0f};
+    static const uint32_t white[1] = {65535};
+    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, uint32_t(0));
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(kDngSide));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(kDngSide));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(16));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(34892)); // LinearRaw
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(kDngSide));
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tif, TIFFTAG_DNGVERSION, version);
+    TIFFSetField(tif, TIFFTAG_DNGBACKWARDVERSION, backward);
+    TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, "Test Linear Camera");
+    TIFFSetField(tif, TIFFTAG_COLORMATRIX1, 9, kXyzToCamera);
+    TIFFSetField(tif, TIFFTAG_CALIBRATIONILLUMINANT1, uint16_t(21));
+    TIFFSetField(tif, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
+    TIFFSetField(tif, TIFFTAG_WHITELEVEL, 1, white);
+    std::vector<uint16_t> row(size_t(kDngSide) * 3);
+    bool ok = true;
+    for (int y = 0; y < kDngSide && ok; ++y) {
+        for (int x = 0; x < kDngSide; ++x)
+            for (int c = 0; c < 3; ++c)
+                row[size_t(x) * 3 + size_t(c)] = linearSample(x, y, c);
+        ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) >= 0;
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+// Developed by LibRaw with the file's colour matrix and white balance: the
+// linear camera values come in as Little CMS renders them in sRGB, and
+// neither the DNG entry's own TIFF path nor the TIFF entry takes the file.
+TEST(OutsideDng, IsDevelopedWithItsColourMatrix)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const std::u16string path = tempPath("outside.dng");
+    ASSERT_TRUE(writeOutsideDng(path));
+    EXPECT_FALSE(readFile(plugins.common(Tiff), path, 4096).ok);
+
+    Image developed;
+    {
+        vdr::PluginParamBlock probe = readBlock(path, nullptr, 1);
+        ASSERT_TRUE(vdr::pluginStatusSucceeded(call(plugins.raw(Dng), vdr::plugin_command::kRead, &probe)));
+        developed = Image(probe.width, probe.height, 4096);
+        vdr::PluginParamBlock read = readBlock(path, &developed, 0);
+        read.cameraWhiteBalance = 1;
+        read.preprocessing = 3 << 4; // no automatic brightening
+        ASSERT_TRUE(vdr::pluginStatusSucceeded(call(plugins.raw(Dng), vdr::plugin_command::kRead, &read)));
+    }
+    ASSERT_EQ(developed.width, kDngSide);
+    ASSERT_EQ(developed.height, kDngSide);
+
+    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE adobe{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    cmsToneCurve* curves[3] = {linear, linear, linear};
+    cmsHPROFILE camera = cmsCreateRGBProfile(&d65, &adobe, curves);
+    cmsFreeToneCurve(linear);
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM t = cmsCreateTransform(camera, TYPE_RGB_16, srgb, TYPE_RGB_16, INTENT_RELATIVE_COLORIMETRIC, 0);
+    ASSERT_NE(t, nullptr);
+    double worst = 0;
+    for (int32_t y = 0; y < kDngSide; ++y)
+        for (int32_t x = 0; x < kDngSide; ++x) {
+            const uint16_t in[3] = {linearSample(x, y, 0), linearSample(x, y, 1), linearSample(x, y, 2)};
+            uint16_t expected[3];
+            cmsDoTransform(t, in, expected, 1);
+            const uint16_t* p = reinterpret_cast<const uint16_t*>(developed.row(y)) + 4 * x; // B, G, R
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(double(p[2 - c]) - double(expected[c])) / 65535.0);
+        }
+    cmsDeleteTransform(t);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(camera);
+    EXPECT_LE(worst, 0.02);
 }
 
 } // namespace
