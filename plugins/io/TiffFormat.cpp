@@ -1,5 +1,6 @@
 #include "TiffFormat.h"
 
+#include "CmykProfile.h"
 #include "ExifGlue.h"
 #include "TiffExif.h"
 
@@ -185,8 +186,10 @@ bool directLayout(const TiffImageInfo& info, RowLayout& layout)
 }
 
 // Decoded rows of the current directory from strip or tile bands in either
-// planar configuration, interleaved and cut down to the layout's channels.
-int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const RowLayout& layout)
+// planar configuration, interleaved and cut down to the layout's channels;
+// with `cmyk` the four ink channels go on as RGB through it.
+int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const RowLayout& layout,
+                   const CmykToRgb* cmyk = nullptr)
 {
     const size_t bytesPerSample = info.bps / 8;
     const size_t spp = info.spp;
@@ -211,6 +214,7 @@ int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const R
     std::vector<uint8_t> chunk(tiled ? size_t(TIFFTileSize(tif)) : size_t(TIFFStripSize(tif)));
     std::vector<uint8_t> interleaved(fileRowBytes);
     std::vector<uint8_t> row(size_t(info.width) * size_t(layout.bytesPerPixel()));
+    std::vector<uint8_t> colours(cmyk ? size_t(info.width) * 3 : 0);
     for (uint32_t y0 = 0; y0 < info.height; y0 += bandHeight) {
         const uint32_t rows = std::min(bandHeight, info.height - y0);
         for (size_t p = 0; p < planes; ++p) {
@@ -254,6 +258,11 @@ int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const R
                 if (info.associatedAlpha)
                     unpremultiply(row.data(), info.width, layout);
                 pixels = row.data();
+            }
+            if (cmyk) {
+                cmyk->convert(pixels, colours.data(), info.width);
+                call.deliver(int32_t(y0 + r), colours.data(), RowLayout{3, Sample::U8});
+                continue;
             }
             call.deliver(int32_t(y0 + r), pixels, layout);
         }
@@ -322,6 +331,21 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
         if (!call.wantsPixels())
             return kStatusOk;
         return readDirect(call, tif, info, layout);
+    }
+    // 8-bit CMYK with its profile goes to sRGB through it; the profile stays
+    // behind. Without one, libtiff's plain conversion below.
+    uint16_t inkSet = INKSET_CMYK;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
+    if (info.photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK && info.spp >= 4 && info.bps == 8 &&
+        (info.format == SAMPLEFORMAT_UINT || info.format == SAMPLEFORMAT_VOID)) {
+        const CmykToRgb cmyk(call.meta.icc, false);
+        if (cmyk.valid()) {
+            call.meta.icc.clear();
+            call.setFile(int32_t(info.width), int32_t(info.height), RowLayout{3, Sample::U8});
+            if (!call.wantsPixels())
+                return kStatusOk;
+            return readDirect(call, tif, info, RowLayout{4, Sample::U8}, &cmyk);
+        }
     }
     if (info.photometric == PHOTOMETRIC_PALETTE) {
         const int32_t status = readPalette(call, tif, info);

@@ -1,7 +1,7 @@
 // Files as other programs write them, made here with libtiff and by hand:
 // TIFF alpha in its associated and unassociated forms, run-length BMPs, a
-// CMYK JPEG with its CMYK profile (made by Little CMS), a linear DNG of
-// another program.
+// CMYK JPEG, TIFF and Photoshop file with a CMYK profile (made by Little
+// CMS), a linear DNG of another program.
 
 #include "PluginDriver.h"
 
@@ -293,40 +293,129 @@ std::vector<uint8_t> decodeCmyk(const std::vector<uint8_t>& file)
     return out;
 }
 
-// A CMYK JPEG with its profile comes in as Little CMS converts it to sRGB,
-// and without the CMYK profile, which no longer describes the pixels.
-TEST(CmykJpeg, ConvertsThroughItsEmbeddedProfile)
+// Ink amounts of the test picture, C, M, Y, K at each pixel.
+std::vector<uint8_t> inkPicture()
 {
-    Plugins& plugins = Plugins::instance();
-    ASSERT_TRUE(plugins.loaded());
-    const std::vector<uint8_t> icc = cmykProfile();
+    std::vector<uint8_t> inks;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            for (int v : {x * 16, y * 16, (x + y) * 8, (x * y) & 0x7F})
+                inks.push_back(uint8_t(v));
+    return inks;
+}
+
+std::vector<uint8_t> inverted(std::vector<uint8_t> samples)
+{
+    for (uint8_t& v : samples)
+        v = uint8_t(255 - v);
+    return samples;
+}
+
+// Each writer stores the inks as its format does and gives back the stored
+// samples a reader decodes.
+std::vector<uint8_t> writeCmykJpeg(const std::u16string& path, const std::vector<uint8_t>& icc)
+{
     korvane::test::JpegContent content;
     content.width = kSide;
     content.height = kSide;
     content.components = 4;
     content.quality = 100;
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) // stored inverted, as Photoshop writes them
-            for (int v : {255 - x * 16, 255 - y * 16, 255 - (x + y) * 8, 255 - ((x * y) & 0x7F)})
-                content.pixels.push_back(uint8_t(v));
+    content.pixels = inverted(inkPicture()); // as Photoshop writes them
     content.app2 = korvane::test::iccChunks(icc.data(), icc.size(), 60000);
     const std::vector<uint8_t> bytes = korvane::test::encodeJpeg(content);
-    const std::u16string path = tempPath("cmyk.jpg");
-    ASSERT_TRUE(writeAll(path, bytes));
+    return writeAll(path, bytes) ? decodeCmyk(bytes) : std::vector<uint8_t>{};
+}
 
-    const std::vector<uint8_t> cmyk = decodeCmyk(bytes);
+std::vector<uint8_t> writeCmykTiff(const std::u16string& path, const std::vector<uint8_t>& icc)
+{
+    TIFF* tif = TIFFOpen(narrow(path).c_str(), "w");
+    if (!tif)
+        return {};
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(kSide));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(kSide));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(icc.size()), icc.data());
+    std::vector<uint8_t> inks = inkPicture();
+    bool ok = true;
+    for (uint32_t y = 0; y < uint32_t(kSide) && ok; ++y)
+        ok = TIFFWriteScanline(tif, inks.data() + size_t(y) * kSide * 4, y, 0) >= 0;
+    TIFFClose(tif);
+    return ok ? inks : std::vector<uint8_t>{};
+}
+
+// A Photoshop file of four raw planes with the profile as resource 1039.
+std::vector<uint8_t> writeCmykPsd(const std::u16string& path, const std::vector<uint8_t>& icc)
+{
+    std::vector<uint8_t> b;
+    const auto be = [&b](uint64_t v, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i)
+            b.push_back(uint8_t(v >> (8 * i)));
+    };
+    for (char c : std::string("8BPS"))
+        b.push_back(uint8_t(c));
+    be(1, 2), be(0, 6), be(4, 2), be(kSide, 4), be(kSide, 4), be(8, 2), be(4, 2); // CMYK
+    be(0, 4);                                                                     // no colour data
+    const size_t resource = 4 + 2 + 2 + 4 + icc.size() + icc.size() % 2;
+    be(resource, 4);
+    for (char c : std::string("8BIM"))
+        b.push_back(uint8_t(c));
+    be(1039, 2), be(0, 2), be(icc.size(), 4);
+    b.insert(b.end(), icc.begin(), icc.end());
+    if (icc.size() % 2)
+        b.push_back(0);
+    be(0, 4); // no layers
+    be(0, 2); // raw planes
+    const std::vector<uint8_t> stored = inverted(inkPicture()); // 255 is no ink
+    for (int c = 0; c < 4; ++c)
+        for (size_t i = 0; i < size_t(kSide) * kSide; ++i)
+            b.push_back(stored[4 * i + size_t(c)]);
+    return writeAll(path, b) ? stored : std::vector<uint8_t>{};
+}
+
+struct CmykCase {
+    const char* name;
+    int entry;
+    bool inverted; // the stored samples are 255 - ink
+    std::vector<uint8_t> (*write)(const std::u16string& path, const std::vector<uint8_t>& icc);
+};
+
+const CmykCase kCmykCases[] = {
+    {"jpeg", Jpeg, true, writeCmykJpeg},
+    {"tiff", Tiff, false, writeCmykTiff},
+    {"psd", Psd, true, writeCmykPsd},
+};
+
+class CmykSource : public testing::TestWithParam<CmykCase> {};
+
+// A CMYK file with its profile comes in as Little CMS converts it to sRGB,
+// and without the CMYK profile, which no longer describes the pixels.
+TEST_P(CmykSource, ConvertsThroughItsEmbeddedProfile)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const CmykCase& c = GetParam();
+    const std::vector<uint8_t> icc = cmykProfile();
+    const std::u16string path = tempPath(std::string("cmyk-") + c.name);
+    const std::vector<uint8_t> stored = c.write(path, icc);
+    ASSERT_EQ(stored.size(), size_t(kSide) * kSide * 4);
+
     cmsHPROFILE from = cmsOpenProfileFromMem(icc.data(), cmsUInt32Number(icc.size()));
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_CMYK_8_REV, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    cmsHTRANSFORM t = cmsCreateTransform(from, c.inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb, TYPE_RGB_8,
+                                         INTENT_PERCEPTUAL, 0);
     ASSERT_NE(t, nullptr);
     std::vector<uint8_t> expected(size_t(kSide) * kSide * 3);
-    cmsDoTransform(t, cmyk.data(), expected.data(), cmsUInt32Number(kSide * kSide));
+    cmsDoTransform(t, stored.data(), expected.data(), cmsUInt32Number(kSide * kSide));
     cmsDeleteTransform(t);
     cmsCloseProfile(srgb);
     cmsCloseProfile(from);
 
     Icc embedded;
-    const ReadResult read = readFile(plugins.common(Jpeg), path, 4, nullptr, &embedded);
+    const ReadResult read = readFile(plugins.common(c.entry), path, 4, nullptr, &embedded);
     ASSERT_TRUE(read.ok);
     EXPECT_TRUE(embedded.bytes.empty());
     int worst = 0, plain = 0;
@@ -334,15 +423,19 @@ TEST(CmykJpeg, ConvertsThroughItsEmbeddedProfile)
         for (int32_t x = 0; x < kSide; ++x) {
             const uint8_t* p = read.image.row(y) + 4 * x; // B, G, R
             const uint8_t* e = &expected[(size_t(y) * kSide + size_t(x)) * 3];
-            const uint8_t* k = &cmyk[(size_t(y) * kSide + size_t(x)) * 4];
-            for (int c = 0; c < 3; ++c) {
-                worst = std::max(worst, std::abs(int(p[2 - c]) - int(e[c])));
-                plain = std::max(plain, std::abs((k[c] * k[3] + 127) / 255 - int(e[c])));
+            const uint8_t* k = &stored[(size_t(y) * kSide + size_t(x)) * 4];
+            for (int ch = 0; ch < 3; ++ch) {
+                worst = std::max(worst, std::abs(int(p[2 - ch]) - int(e[ch])));
+                const int white = c.inverted ? k[ch] * k[3] : (255 - k[ch]) * (255 - k[3]);
+                plain = std::max(plain, std::abs((white + 127) / 255 - int(e[ch])));
             }
         }
     EXPECT_LE(worst, 2);
     EXPECT_GT(plain, 10); // the profile matters
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, CmykSource, testing::ValuesIn(kCmykCases),
+                         [](const testing::TestParamInfo<CmykCase>& info) { return info.param.name; });
 
 // ---- A linear DNG from another program ------------------------------------
 
