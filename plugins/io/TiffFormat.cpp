@@ -140,7 +140,7 @@ int32_t readThroughRgba(ReadCall& call, TIFF* tif, uint32_t width, uint32_t heig
             }
             if (alpha && premultiplied)
                 unpremultiply(row.data(), width, layout);
-            else // pack to RGB
+            if (!alpha) // pack to RGB
                 for (uint32_t x = 0; x < width; ++x)
                     std::memmove(&row[3 * x], &row[4 * x], 3);
             call.deliver(int32_t(y + r), row.data(), layout);
@@ -373,7 +373,8 @@ int32_t readTiffFile(ReadCall& call, bool acceptDng)
     TiffPtr tif = openTiff(call.path, "r", messages);
     if (!tif)
         return kStatusFailed;
-    if (!acceptDng && isDng(tif.get()))
+    // Metadata may still come from here: the RAW converter reads none.
+    if (!acceptDng && !call.wantsXmp() && isDng(tif.get()))
         return kStatusFailed;
     const int32_t status = readCurrentDirectory(call, tif.get());
     // Last: reading the Exif directories leaves the image directory.
@@ -384,7 +385,8 @@ int32_t readTiffFile(ReadCall& call, bool acceptDng)
 
 } // namespace
 
-// A DNG is developed by the RAW plug-in, whatever its inner layout.
+// A DNG's pixels are developed by the RAW plug-in, whatever its inner
+// layout.
 int32_t readTiff(ReadCall& call) { return readTiffFile(call, false); }
 
 bool isOwnLinearDng(const std::string& path)

@@ -89,9 +89,9 @@ PluginParamBlock queryBlock()
 }
 
 // The ICC header names the profile's data colour space at bytes 16 to 19.
-bool isRgbProfile(const IccProfileData& profile)
+bool namesAnotherColourSpace(const IccProfileData& profile)
 {
-    return profile.length >= 128 && std::memcmp(profile.bytes + 16, "RGB ", 4) == 0;
+    return profile.length >= 20 && std::memcmp(profile.bytes + 16, "RGB ", 4) != 0;
 }
 
 void missingFormat(const char* name)
@@ -425,7 +425,7 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
     // The pixels reach the caller as RGB whatever the file held: a profile of
     // another colour space (CMYK, grey) no longer describes them and would
     // become a document's working profile.
-    if (profile && !profile->empty() && !isRgbProfile(*profile))
+    if (profile && !profile->empty() && namesAnotherColourSpace(*profile))
         profile->clear();
 
     info.width = b.width;

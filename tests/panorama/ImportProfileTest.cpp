@@ -81,17 +81,22 @@ std::vector<uint8_t> wideGamutProfile()
     return bytes;
 }
 
-// Little CMS's own conversion of RGB pixels from `source` into sRGB.
-Rgb toSrgb(const std::vector<uint8_t>& source, const Rgb& pixels)
+// Little CMS's own conversion of RGB pixels between the profiles `from`
+// and `to` (ICC bytes; empty for sRGB).
+Rgb convert(const std::vector<uint8_t>& from, const std::vector<uint8_t>& to, const Rgb& pixels)
 {
-    cmsHPROFILE from = cmsOpenProfileFromMem(source.data(), cmsUInt32Number(source.size()));
-    cmsHPROFILE to = cmsCreate_sRGBProfile();
-    cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_RGB_8, to, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    const auto open = [](const std::vector<uint8_t>& bytes) {
+        return bytes.empty() ? cmsCreate_sRGBProfile()
+                             : cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
+    };
+    cmsHPROFILE source = open(from);
+    cmsHPROFILE target = open(to);
+    cmsHTRANSFORM t = cmsCreateTransform(source, TYPE_RGB_8, target, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
     Rgb out(pixels.size());
     cmsDoTransform(t, pixels.data(), out.data(), cmsUInt32Number(pixels.size() / 3));
     cmsDeleteTransform(t);
-    cmsCloseProfile(from);
-    cmsCloseProfile(to);
+    cmsCloseProfile(source);
+    cmsCloseProfile(target);
     return out;
 }
 
@@ -290,7 +295,7 @@ TEST_F(ImportProfile, EveryFormatConvertsFromItsEmbeddedProfile)
     } cases[] = {{1, decodeJpeg(jpeg)}, {2, pixels}, {3, pixels}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
-        const Rgb expected = toSrgb(wide, c.decoded);
+        const Rgb expected = convert(wide, {}, c.decoded);
         ASSERT_GT(maxDifference(expected, c.decoded), 10); // the profile matters
         EXPECT_LE(maxDifference(rgbOf(work(c.index)), expected), 1);
     }
@@ -314,15 +319,33 @@ TEST_F(ImportProfile, TheFirstImagesProfileBecomesTheWorkingProfile)
     // The first image is in the working space already; the untagged second
     // one is taken as sRGB and converted into it.
     EXPECT_LE(maxDifference(rgbOf(work(0)), pixels), 1);
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHPROFILE target = cmsOpenProfileFromMem(wide.data(), cmsUInt32Number(wide.size()));
-    cmsHTRANSFORM t = cmsCreateTransform(srgb, TYPE_RGB_8, target, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
-    Rgb expected(pixels.size());
-    cmsDoTransform(t, pixels.data(), expected.data(), cmsUInt32Number(pixels.size() / 3));
-    cmsDeleteTransform(t);
-    cmsCloseProfile(target);
-    cmsCloseProfile(srgb);
-    EXPECT_LE(maxDifference(rgbOf(work(1)), expected), 1);
+    EXPECT_LE(maxDifference(rgbOf(work(1)), convert({}, wide, pixels)), 1);
+}
+
+// A grey JPEG comes in as RGB: its grey profile does not describe that and
+// never becomes the working profile.
+TEST_F(ImportProfile, AGreyProfileStaysBehind)
+{
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsHPROFILE grey = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+    cmsFreeToneCurve(gamma);
+    const std::vector<uint8_t> greyBytes = profileBytes(grey);
+    cmsCloseProfile(grey);
+    korvane::test::JpegContent c;
+    c.width = c.height = kSide;
+    c.components = 1;
+    c.pixels.assign(size_t(kSide) * kSide, 90);
+    c.app2 = korvane::test::iccChunks(greyBytes.data(), greyBytes.size(), 60000);
+    const std::wstring jpeg = path(L"grey.jpg");
+    ASSERT_TRUE(korvane::test::writeBytes(jpeg, korvane::test::encodeJpeg(c)));
+    std::vector<std::wstring> files{jpeg};
+    ASSERT_TRUE(panorama->loadImages(files, true, nullptr, -1, true));
+    ASSERT_EQ(panorama->images.size(), 1u);
+    const vdr::IccProfileData& embedded = panorama->colorManagement->profiles.embedded;
+    EXPECT_FALSE(size_t(embedded.length) == greyBytes.size() &&
+                 std::equal(greyBytes.begin(), greyBytes.end(), embedded.bytes));
+    EXPECT_FALSE(panorama->colorManagement->profileReplaced);
+    EXPECT_LE(maxDifference(rgbOf(work(0)), Rgb(size_t(kSide) * kSide * 3, 90)), 1);
 }
 
 TEST_F(ImportProfile, TheWorkImageAndTheFullReloadAgree)

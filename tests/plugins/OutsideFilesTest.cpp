@@ -24,7 +24,7 @@ namespace {
 
 // A 16 x 16 TIFF of one colour at one alpha, as libtiff writes it: 8- or
 // 16-bit RGBA, grey with alpha, or (read through the library's RGBA
-// interface) signed samples; associated alpha stores the colour multiplied by
+// interface) signed samples or white-is-zero grey; associated alpha stores the colour multiplied by
 // alpha.
 struct AlphaCase {
     const char* name;
@@ -44,6 +44,7 @@ bool writeAlphaTiff(const std::u16string& path, const AlphaCase& c)
     if (!tif)
         return false;
     const bool grey = c.photometric != PHOTOMETRIC_RGB;
+    const bool whiteIsZero = c.photometric == PHOTOMETRIC_MINISWHITE;
     const int channels = grey ? 2 : 4;
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(kSide));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(kSide));
@@ -57,7 +58,7 @@ bool writeAlphaTiff(const std::u16string& path, const AlphaCase& c)
     const bool associated = c.extra == EXTRASAMPLE_ASSOCALPHA;
     std::vector<double> values;
     for (int k = 0; k < channels - 1; ++k) {
-        const double colour = grey ? kStraight[0] : kStraight[k];
+        const double colour = grey ? (whiteIsZero ? 1.0 - kStraight[0] : kStraight[0]) : kStraight[k];
         values.push_back(associated ? colour * kAlpha : colour);
     }
     values.push_back(kAlpha);
@@ -84,6 +85,7 @@ const AlphaCase kAlphaCases[] = {
     {"unassociated8", 8, PHOTOMETRIC_RGB, EXTRASAMPLE_UNASSALPHA},
     {"greyAssociated", 8, PHOTOMETRIC_MINISBLACK, EXTRASAMPLE_ASSOCALPHA},
     {"signedUnassociated", 8, PHOTOMETRIC_RGB, EXTRASAMPLE_UNASSALPHA, SAMPLEFORMAT_INT},
+    {"whiteIsZeroUnassociated", 8, PHOTOMETRIC_MINISWHITE, EXTRASAMPLE_UNASSALPHA},
 };
 
 class TiffAlpha : public testing::TestWithParam<AlphaCase> {};
