@@ -34,4 +34,13 @@ void CmykToRgb::convert(const uint8_t* cmyk, uint8_t* rgb, uint32_t pixels) cons
         cmsDoTransform(static_cast<cmsHTRANSFORM>(transform_), cmyk, rgb, pixels);
 }
 
+std::unique_ptr<CmykToRgb> cmykThroughProfile(std::vector<uint8_t>& icc, bool inverted)
+{
+    auto converter = std::make_unique<CmykToRgb>(icc, inverted);
+    if (!converter->valid())
+        return nullptr;
+    icc.clear();
+    return converter;
+}
+
 } // namespace vdr::pio

@@ -4,6 +4,7 @@
 // the plug-ins hand the rows on in sRGB then, and drop the CMYK profile.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vdr::pio {
@@ -25,5 +26,10 @@ public:
 private:
     void* transform_ = nullptr;
 };
+
+// The converter of a CMYK file whose embedded profile `icc` is a usable
+// CMYK profile; the profile is then emptied, since the rows leave in sRGB.
+// Null (and `icc` kept) otherwise.
+std::unique_ptr<CmykToRgb> cmykThroughProfile(std::vector<uint8_t>& icc, bool inverted);
 
 } // namespace vdr::pio

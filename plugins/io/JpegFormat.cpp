@@ -109,13 +109,8 @@ int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
     state.converted.resize(size_t(info.output_width) * 3);
     // Files of this kind store inverted CMYK. With its CMYK profile the
     // pixels go to sRGB through it, and the profile stays behind.
-    if (cmyk) {
-        state.cmyk = std::make_unique<CmykToRgb>(call.meta.icc, true);
-        if (state.cmyk->valid())
-            call.meta.icc.clear();
-        else
-            state.cmyk.reset();
-    }
+    if (cmyk)
+        state.cmyk = cmykThroughProfile(call.meta.icc, true);
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[1] = {state.row.data()};
         const int32_t y = int32_t(info.output_scanline);

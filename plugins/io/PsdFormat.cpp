@@ -218,14 +218,7 @@ int32_t readPsd(ReadCall& call)
     if (!in.ok())
         return kStatusFailed;
     // CMYK with its profile goes to sRGB through it; the profile stays behind.
-    std::unique_ptr<CmykToRgb> throughProfile;
-    if (mode == 4) {
-        throughProfile = std::make_unique<CmykToRgb>(call.meta.icc, true);
-        if (throughProfile->valid())
-            call.meta.icc.clear();
-        else
-            throughProfile.reset();
-    }
+    const std::unique_ptr<CmykToRgb> throughProfile = mode == 4 ? cmykThroughProfile(call.meta.icc, true) : nullptr;
     std::vector<uint8_t> planes(rowBytes * used), scratch, row(size_t(width) * size_t(layout.bytesPerPixel()));
     std::vector<uint8_t> inks(throughProfile ? size_t(width) * 4 : 0), colours(inks.size() / 4 * 3);
     for (uint64_t y = 0; y < height; ++y) {

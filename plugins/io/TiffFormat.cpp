@@ -251,11 +251,13 @@ int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const R
             // Keep only the channels the layout names (extra samples dropped).
             const size_t keep = size_t(layout.channels);
             const uint8_t* pixels = source;
-            if (keep != spp || info.associatedAlpha) {
+            // Four CMYK channels are no colour with alpha.
+            const bool straighten = info.associatedAlpha && !cmyk;
+            if (keep != spp || straighten) {
                 for (uint32_t x = 0; x < info.width; ++x)
                     std::memcpy(&row[x * keep * bytesPerSample], source + x * spp * bytesPerSample,
                                 keep * bytesPerSample);
-                if (info.associatedAlpha)
+                if (straighten)
                     unpremultiply(row.data(), info.width, layout);
                 pixels = row.data();
             }
@@ -338,13 +340,11 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
     TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
     if (info.photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK && info.spp >= 4 && info.bps == 8 &&
         (info.format == SAMPLEFORMAT_UINT || info.format == SAMPLEFORMAT_VOID)) {
-        const CmykToRgb cmyk(call.meta.icc, false);
-        if (cmyk.valid()) {
-            call.meta.icc.clear();
+        if (const std::unique_ptr<CmykToRgb> cmyk = cmykThroughProfile(call.meta.icc, false)) {
             call.setFile(int32_t(info.width), int32_t(info.height), RowLayout{3, Sample::U8});
             if (!call.wantsPixels())
                 return kStatusOk;
-            return readDirect(call, tif, info, RowLayout{4, Sample::U8}, &cmyk);
+            return readDirect(call, tif, info, RowLayout{4, Sample::U8}, cmyk.get());
         }
     }
     if (info.photometric == PHOTOMETRIC_PALETTE) {
