@@ -5,13 +5,13 @@
 
 #include "PluginDriver.h"
 
+#include "support/JpegTestFile.h"
+
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
 #include <lcms2.h>
 #include <tiffio.h>
-
-#include "support/JpegTestFile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,8 +24,8 @@ namespace {
 
 // A 16 x 16 TIFF of one colour at one alpha, as libtiff writes it: 8- or
 // 16-bit RGBA, grey with alpha, or (read through the library's RGBA
-// interface) signed samples or white-is-zero grey; associated alpha stores the colour multiplied by
-// alpha.
+// interface) signed samples or white-is-zero grey; associated alpha stores
+// the colour multiplied by alpha.
 struct AlphaCase {
     const char* name;
     uint16_t bits;
