@@ -1,7 +1,8 @@
 // Images imported into a panorama through the real plug-ins: the embedded
 // ICC profile reaches the image and its conversion into the working space,
-// the first image's profile becomes the working profile, the work image and
-// a full reload agree, and a TIFF's orientation turns it like a JPEG's.
+// the first image's profile becomes the working profile (a grey one never
+// does), the work image and a full reload agree, a TIFF's orientation turns
+// it like a JPEG's, and a damaged file is told apart from an unknown one.
 // Every file is written here by libjpeg, libpng and libtiff, every profile
 // and expected pixel made by Little CMS.
 
