@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "app/CoreUiCallbacks.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ImagePluginHost.h"
@@ -26,6 +27,7 @@
 #include "io/PanoramaOptions.h"
 #include "panorama/AlignmentCheck.h"
 #include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
 #include "platform/FileSystem.h"
 #include "registration/ImageDistortion.h"
@@ -47,7 +49,7 @@ using korvane::test::Mat3;
 using korvane::test::PinholeView;
 using korvane::test::Vec3;
 
-constexpr int32_t viewW = 320, viewH = 240;
+constexpr int32_t viewW = 256, viewH = 192;
 constexpr double degree = korvane::test::pinholeDegree;
 
 // Horizontal field of view of a view whose 35 mm equivalent focal length
@@ -360,12 +362,12 @@ std::string narrow(const std::wstring& text)
 
 TEST_F(MultiRowHardSets, BracketedRowAlignsEachStackAsOnePositionAndFusesIt)
 {
-    const std::vector<Shot> shots = row(8, 45.0, fovOf35mm(28.0), {-2.0, 0.0, 2.0});
-    align(shots, 28, L"brackets");
+    const std::vector<Shot> shots = row(6, 60.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
+    align(shots, 20, L"brackets");
     ASSERT_FALSE(HasFatalFailure());
     vdr::PanoramaMultiRow& p = *panorama;
     EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
-    EXPECT_EQ(p.hdrProperties.bracketSetCount, 8);
+    EXPECT_EQ(p.hdrProperties.bracketSetCount, 6);
     EXPECT_EQ(p.hdrProperties.bracketSize, 3);
     EXPECT_NE(options.hdrMode, 0) << "a bracketed set gets its HDR mode headless";
     ASSERT_EQ(p.selectedImages.size(), shots.size());
@@ -378,7 +380,7 @@ TEST_F(MultiRowHardSets, BracketedRowAlignsEachStackAsOnePositionAndFusesIt)
         }
     const double rms = orientationRms(fitted, truthOf(shots));
     EXPECT_LE(rms, 0.05);
-    EXPECT_NEAR(fitted[0].fov, fovOf35mm(28.0), 0.005 * fovOf35mm(28.0));
+    EXPECT_NEAR(fitted[0].fov, fovOf35mm(20.0), 0.005 * fovOf35mm(20.0));
     RecordProperty("rmsDegrees", std::to_string(rms));
 
     // The exposure fit orders every stack's frames by their exposure.
@@ -390,7 +392,7 @@ TEST_F(MultiRowHardSets, BracketedRowAlignsEachStackAsOnePositionAndFusesIt)
         ASSERT_TRUE(dark && middle && bright);
         EXPECT_LT(dark->exposure, middle->exposure) << "stack at " << k;
         EXPECT_LT(middle->exposure, bright->exposure) << "stack at " << k;
-        spread += std::log2(bright->exposure / dark->exposure) / 8.0;
+        spread += std::log2(bright->exposure / dark->exposure) / 6.0;
     }
     RecordProperty("fittedStops", std::to_string(spread));
 
@@ -402,7 +404,7 @@ TEST_F(MultiRowHardSets, BracketedRowAlignsEachStackAsOnePositionAndFusesIt)
     // The views cover a band all round the horizon, as high as one view.
     const double extent[4] = {p.panoramaRange.extent[0], p.panoramaRange.extent[1], p.panoramaRange.extent[2],
                               p.panoramaRange.extent[3]};
-    const double vfov = 2.0 * std::atan(std::tan(fovOf35mm(28.0) * degree / 2.0) * viewH / viewW) / degree;
+    const double vfov = 2.0 * std::atan(std::tan(fovOf35mm(20.0) * degree / 2.0) * viewH / viewW) / degree;
     int64_t covered = 0, inBand = 0;
     QImage picture(w, h, QImage::Format_RGB32);
     std::vector<uint8_t> bytes(size_t(w) * size_t(h) * 3);
@@ -453,6 +455,38 @@ TEST_F(MultiRowHardSets, BracketedRowAlignsEachStackAsOnePositionAndFusesIt)
                                                                     }));
     }
     EXPECT_LE(resultPlateau, std::max(middlePlateau, 4)) << "clipped plateau in the result";
+}
+
+// Disabled while the single-row stitch lays a bracketed row's frames out end
+// to end (three times the circle for these 18 frames) instead of stacking the frames
+// of one position: enable it once the single-row pipeline stacks them.
+TEST_F(MultiRowHardSets, DISABLED_BracketedRowThroughTheSingleRowStitchSpansOneCircleOrFails)
+{
+    sub = folder + L"brackets-row/";
+    vdr::platform::makePrivateFolder(sub);
+    files = writeShots(row(6, 60.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0}), sub, 20);
+    std::vector<std::wstring> messages;
+    const vdr::UiInterfaceCallbacks saved = vdr::uiCallbacks->ui;
+    vdr::uiCallbacks->ui.criticalBox = [&](const wchar_t* text, const wchar_t*) {
+        messages.emplace_back(text ? text : L"");
+        return 0;
+    };
+    vdr::uiCallbacks->ui.questionBox = vdr::uiCallbacks->ui.criticalBox;
+    auto p = std::make_unique<vdr::singlerow::PanoramaSingleRow>(L"row", 1, &state, &options, &metadata);
+    ASSERT_TRUE(p->loadImages(files, true, nullptr, 3, true));
+    vdr::applyExifFocalLength(options, metadata, false);
+    const bool stitched = p->stitch(false, false, nullptr, nullptr, true);
+    vdr::uiCallbacks->ui = saved;
+    if (stitched) {
+        p->updateBounds(options.layout.fullCircle);
+        p->updateAngleRange(0);
+        const double span = p->angleRange.extent[1] - p->angleRange.extent[0];
+        RecordProperty("span", std::to_string(span));
+        EXPECT_NEAR(span, 360.0, 3.6) << "the single-row layout of the bracketed set";
+    } else {
+        ASSERT_FALSE(messages.empty()) << "a failed stitch says why";
+        RecordProperty("message", narrow(messages.front()));
+    }
 }
 
 TEST_F(MultiRowHardSets, BarrelDistortionIsFittedByTheDefaultLensFit)
