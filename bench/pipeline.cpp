@@ -34,6 +34,7 @@
 #include "app/CoreStartup.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
+#include "image/Helpers.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ImagePluginHost.h"
@@ -230,7 +231,7 @@ int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
     std::printf("%zu images, %s, %d x %d -> %ls\n", files.size(), r.ok ? "stitched" : "FAILED", r.width, r.height,
                 r.ok ? outPath.c_str() : L"no panorama written");
     if (!r.failure.empty())
-        std::printf("  alignment failed: %ls\n", r.failure.c_str());
+        std::printf("  alignment failed: %s\n", vdr::toUtf8(r.failure).c_str());
     for (int s = 0; s < kStageCount; ++s)
         std::printf("  %-13s %8.3f s\n", stageNames[s], r.seconds[size_t(s)]);
     std::printf("  peak RSS      %8.1f MiB\n", double(vdr::platform::peakResidentBytes()) / (1024.0 * 1024.0));
