@@ -25,8 +25,8 @@ constexpr double kAtRangeBound = 1.02;
 // A fitted focal length this far from the Exif one (either way) is no
 // misreading of the lens but a fit gone wrong.
 constexpr double kExifFactor = 2.0;
-// Spread views cover a third or more of their summed area even when each
-// is covered twice; a collapsed fit covers a few percent.
+// Spread views cover a quarter or more of their summed area even where
+// each point is seen twice; a collapsed fit covers a few percent.
 constexpr double kMinimumCoverage = 0.1;
 // The main window's limit of a poor fit.
 constexpr double kPoorError = 3.0;
@@ -47,12 +47,6 @@ std::wstring formatted(const char* format, double a, double b)
 AlignmentFailure failed(AlignmentFailure::Reason reason, std::wstring detail)
 {
     return {reason, translatedText(kPoorFitText), std::move(detail)};
-}
-
-// Solid angle (steradians) of a rectilinear view of these fields (degrees).
-double viewSolidAngle(double horizontal, double vertical)
-{
-    return 4.0 * std::asin(std::sin(horizontal * kDegree / 2.0) * std::sin(vertical * kDegree / 2.0));
 }
 
 bool isFisheye(int32_t kind)
@@ -105,26 +99,26 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& p)
                           formatted("focal length %.2f mm against %.2f mm of the Exif data", equivalent, exif));
     }
 
-    // Each stack counts once: its frames show one view.
+    // The panorama's pixels at the reference's scale against the views'
+    // own, each stack once (its frames show one view): a fit that swelled
+    // the fields of view renders the views into a few pixels.
     double viewsArea = 0.0;
     std::set<int32_t> stacks;
     for (const InputImage* image : p.selectedImages) {
         if (image->stackIndex >= 0 && !stacks.insert(image->stackIndex).second)
             continue;
-        if (!image->image || image->image->width <= 0)
-            continue;
-        const double h = image->geometry.fieldOfView;
-        const double v = 2.0 * std::atan(std::tan(std::min(h, 179.0) * kDegree / 2.0) * image->image->height /
-                                         image->image->width) / kDegree;
-        viewsArea += isFisheye(options.mrBarrelMode) ? h * v * kDegree * kDegree : viewSolidAngle(h, v);
+        if (image->image)
+            viewsArea += double(image->image->width) * double(image->image->height);
     }
     PanoramaBounds bounds;
     p.arrangement.panoramaBounds(bounds, options.cylindricalOutput, p.colorManagement.get(), true);
-    const double covered = std::max(0.0, bounds.yawMax - bounds.yawMin) * kDegree *
-                           std::max(0.0, std::sin(bounds.pitchMax * kDegree) - std::sin(bounds.pitchMin * kDegree));
-    if (viewsArea > 0.0 && covered < kMinimumCoverage * viewsArea)
+    const double solidAngle = std::max(0.0, bounds.yawMax - bounds.yawMin) * kDegree *
+                              std::max(0.0, std::sin(bounds.pitchMax * kDegree) - std::sin(bounds.pitchMin * kDegree));
+    const double focal = reference->image ? reference->geometry.focalLengthPixels(*reference->image) : 0.0;
+    const double covered = solidAngle * focal * focal;
+    if (viewsArea > 0.0 && covered > 0.0 && covered < kMinimumCoverage * viewsArea)
         return failed(AlignmentFailure::kSmallCoverage,
-                      formatted("the panorama covers %.1f %% of the views' area (%.3f sr)",
+                      formatted("the panorama covers %.1f %% of the views' area (%.0f pixels)",
                                 100.0 * covered / viewsArea, viewsArea));
     return {};
 }

@@ -519,6 +519,26 @@ TEST_F(MultiRowHardSets, BarrelDistortionIsFittedByTheDefaultLensFit)
     RecordProperty("distortion", std::to_string(fittedRatio - 1.0));
 }
 
+TEST_F(MultiRowHardSets, TheCheckFailsFocalLengthsTheViewsCannotHave)
+{
+    align(row(8, 45.0, fovOf35mm(28.0), {0.0}), 28, L"check");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    struct Edit {
+        double fieldOfView;
+        const char* what;
+    };
+    // 160 degrees: the lens bound of 3.7 mm; 30 degrees: twice the Exif
+    // focal length and the end of its search range.
+    for (const Edit& e : {Edit{160.0, "swollen to the lens bound"}, Edit{30.0, "far from the Exif focal length"}}) {
+        for (vdr::InputImage* image : panorama->images)
+            image->geometry.fieldOfView = e.fieldOfView;
+        const vdr::AlignmentFailure f = vdr::checkAlignment(*panorama);
+        EXPECT_EQ(f.reason, vdr::AlignmentFailure::kFocalLength) << e.what;
+        EXPECT_EQ(f.message.rfind(L"Die Bilder im Panorama stimmen nur schlecht", 0), 0u) << e.what;
+    }
+}
+
 // Sets whose alignment fails: the check reports them with the program's
 // message instead of letting them render as a panorama.
 struct CollapseCase {
