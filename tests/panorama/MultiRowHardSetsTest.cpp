@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
