@@ -293,8 +293,12 @@ double angleBetween(const Rotation& a, const Rotation& b)
 void PanoramaMultiRow::placeStacksAsOnePosition()
 {
     int32_t stackCount = 0, largest = 1;
-    if (!images.buildStacks(selectedImages, &gridAlign, stackCount, largest, true))
-        return;
+    {
+        // The preview reads the stack numbers under this lock.
+        std::lock_guard<std::mutex> lock(hdrProperties.mutex);
+        if (!images.buildStacks(selectedImages, &gridAlign, stackCount, largest, true))
+            return;
+    }
     std::vector<std::vector<InputImage*>> stacks(static_cast<size_t>(stackCount));
     for (InputImage* image : selectedImages)
         if (image->stackIndex >= 0 && image->stackIndex < stackCount)
