@@ -247,10 +247,10 @@ double orientationRms(const std::vector<PinholeView>& fitted, const std::vector<
     return std::sqrt(sum / double(fitted.size()));
 }
 
-// The largest 4-connected patch of pixels whose three channels are all at or
-// above 250, in pixels of an 8-bit BGRA raster read row by row.
-template <typename Pixel>
-int32_t largestClippedPatch(int32_t w, int32_t h, Pixel&& clipped)
+// The size in pixels of the largest 4-connected patch of a w x h raster
+// whose pixels `clipped` (x, y) accepts.
+template <typename Clipped>
+int32_t largestClippedPatch(int32_t w, int32_t h, Clipped&& clipped)
 {
     std::vector<uint8_t> seen(size_t(w) * size_t(h), 0);
     int32_t largest = 0;
@@ -282,7 +282,8 @@ int32_t largestClippedPatch(int32_t w, int32_t h, Pixel&& clipped)
     return largest;
 }
 
-// One row of positions every `step` degrees, `frames` exposures each.
+// One row of positions every `step` degrees, one shot per exposure of `evs`
+// at each, a second apart, with two seconds to turn to the next position.
 std::vector<Shot> row(int positions, double step, double fov, const std::vector<double>& evs, double k1 = 0.0)
 {
     std::vector<Shot> shots;
@@ -290,7 +291,7 @@ std::vector<Shot> row(int positions, double step, double fov, const std::vector<
     for (int k = 0; k < positions; ++k) {
         for (double ev : evs)
             shots.push_back({{k * step, 0.0, 0.0, fov}, ev, second++, k1});
-        second += 2; // turning to the next position
+        second += 2;
     }
     return shots;
 }
