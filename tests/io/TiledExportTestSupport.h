@@ -149,13 +149,19 @@ inline std::unique_ptr<KvRenderer::StreamImage> makeStream(int w, int h, uint32_
     return image;
 }
 
-// A smooth RGBA 8-bit pattern (B, G, R from the position, opaque) that JPEG
-// keeps close: the tests compare decoded tiles with it.
+// A smooth RGBA 8-bit pattern (B, G, R as triangle waves of the position,
+// opaque) that JPEG keeps close: the tests compare decoded tiles with it.
+inline uint8_t triangle(int t)
+{
+    const int m = t % 510;
+    return uint8_t(m < 255 ? m : 510 - m);
+}
+
 inline void smoothPattern(int x, int y, uint8_t* p)
 {
-    p[0] = uint8_t((x / 4 + y / 8) & 0xFF);
-    p[1] = uint8_t((y / 4) & 0xFF);
-    p[2] = uint8_t((x / 8) & 0xFF);
+    p[0] = triangle(x / 4 + y / 8);
+    p[1] = triangle(y / 4);
+    p[2] = triangle(x / 8);
     p[3] = 0;
 }
 
