@@ -4,7 +4,9 @@
 // of each level (building its image, writing its tiles) and the share of
 // the tile writing (JPEG encoding and file writes) in the whole. Peak RSS
 // is the process's. The pool's worker count is the first argument
-// (--workers=N, default 8); run it with 1 and with all workers.
+// (--workers=N, default 8); run it with 1 and with all workers. Argument 1
+// runs the same with a file layer whose sync does nothing, which separates
+// the encoding from the flush every finished tile gets.
 
 #include <benchmark/benchmark.h>
 
@@ -63,8 +65,18 @@ std::wstring outputFolder()
     return vdr::platform::userTempFolder() + L"bench-tiledexport";
 }
 
+// Skips the flush to disk: what is left of the tile writing is encoding
+// and plain writes.
+class NoSync : public vdr::platform::FileSystem {
+public:
+    bool sync(int) override { return true; }
+};
+
 void BM_FlatExport20000x10000(benchmark::State& state)
 {
+    NoSync noSync;
+    if (state.range(0) == 1)
+        vdr::platform::testing::setFileSystem(&noSync);
     StreamImage source(W, H, vdr::kPixelRgba8, false, 0);
     fill(source);
     const std::wstring folder = outputFolder();
@@ -115,8 +127,9 @@ void BM_FlatExport20000x10000(benchmark::State& state)
     state.counters["tiles"] = planned;
     std::error_code ignored;
     std::filesystem::remove_all(vdr::platform::toNativePath(folder), ignored);
+    vdr::platform::testing::setFileSystem(nullptr);
 }
-BENCHMARK(BM_FlatExport20000x10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FlatExport20000x10000)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
