@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ImagePluginHost.h"
@@ -49,6 +51,20 @@ inline bool saveResultJpeg(vdr::PanoramaBase& p, const std::wstring& path)
         vdr::buildXmpPacket(true, p.outputProjection(), p.result->getWidth(), p.result->getHeight(), extent, 0.0);
     return host.save(p.result.get(), nullptr, -1, path, host.jpegIndex, xmp.c_str(), vdr::kPixelRgba8, 0,
                      p.colorManagement.get(), &p.tonemap, true, false);
+}
+
+// Why a stitch failed, on standard error: the swap folder and the system's
+// reason when a swap file could not be made or written or the folder had too
+// little room for the work, the file and the reason when the save failed.
+inline void reportFailureReasons()
+{
+    const std::wstring swap = vdr::swapFailureText();
+    if (!swap.empty())
+        std::fprintf(stderr, "temp folder failed: %ls\n", swap.c_str());
+    const vdr::ImagePluginHost* host = vdr::imagePluginHost();
+    const std::wstring save = host ? host->lastWriteFailureText() : std::wstring();
+    if (!save.empty())
+        std::fprintf(stderr, "save failed: %ls\n", save.c_str());
 }
 
 // With KORVANE_STITCH_INPUT set: stitch(input folder, output path), the

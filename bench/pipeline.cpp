@@ -212,6 +212,8 @@ int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
     const RunResult r = stitch(files, outPath, false);
     std::printf("%zu images, %s, %d x %d -> %ls\n", files.size(), r.ok ? "stitched" : "FAILED", r.width, r.height,
                 outPath.c_str());
+    if (!r.ok)
+        korvane::bench::reportFailureReasons();
     for (int s = 0; s < kStageCount; ++s)
         std::printf("  %-13s %8.3f s\n", stageNames[s], r.seconds[size_t(s)]);
     std::printf("  peak RSS      %8.1f MiB\n", double(vdr::platform::peakResidentBytes()) / (1024.0 * 1024.0));

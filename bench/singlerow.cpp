@@ -9,9 +9,11 @@
 // set is reported with each figure.
 //
 // Headless folder mode: with KORVANE_STITCH_INPUT set to a folder, its JPEG
-// files (sorted by name) are stitched once as a partial row instead, the
-// JPEG goes to KORVANE_STITCH_OUTPUT (default: singlerow.jpg in the temp
-// folder), and the stage times are printed.
+// files (sorted by name) are stitched once instead, as the command line
+// stitches a row (lens from the Exif data, horizon from the camera's tilt,
+// a full circle closed), the JPEG goes to KORVANE_STITCH_OUTPUT (default:
+// singlerow.jpg in the temp folder), and the stage times are printed. A row
+// that cannot be stitched prints why and exits with 2.
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +45,8 @@
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
 #include "panorama/SingleRowAlign.h"
+#include "panorama/SingleRowSettings.h"
+#include "panorama/SingleRowUnattended.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 #include "support/PinholeViews.h"
@@ -238,6 +242,11 @@ struct RowResult {
     bool ok = false;
     std::vector<double> seconds;
     int32_t width = 0, height = 0;
+    // The unattended stitch of the folder mode: why it failed, or what it
+    // found.
+    std::wstring message;
+    bool fullCircle = false;
+    double angle = 0.0, tilt = 0.0, focalMm = 0.0;
 };
 
 // The call sequence of the stitch action and a save: load with the
@@ -269,15 +278,23 @@ RowResult stitchRow(std::vector<std::wstring> files, const std::wstring& outPath
     auto p = std::make_unique<singlerow::PanoramaSingleRow>(L"row", 1, &st, &opt, &md);
     clock.mark(kLoad);
     bool ok = p->loadImages(files, true, nullptr, 3, true);
-    if (ok) {
-        if (focalMm > 0.0) {
-            opt.layout.focalType = 0;
-            opt.layout.focalSearch = 2;
-            opt.focalLength = focalMm;
-        }
+    if (ok && focalMm > 0.0) {
+        opt.layout.focalType = 0;
+        opt.layout.focalSearch = 2;
+        opt.focalLength = focalMm;
         opt.outputScale = 1.0;
         p->sixteenBit = p->countUsableImages() > 0;
         ok = p->stitch(false, false, nullptr, nullptr, true);
+    } else if (ok) {
+        // The photos' own row: lens, horizon and full circle found as the
+        // command line finds them.
+        const singlerow::UnattendedStitch stitched = singlerow::stitchUnattended(*p, md);
+        ok = stitched.ok;
+        r.message = stitched.message;
+        r.fullCircle = stitched.fullCircle;
+        r.angle = stitched.angle;
+        r.tilt = stitched.tilt;
+        r.focalMm = singlerow::focalLengthOf(opt);
     }
     if (ok) {
         p->updateBounds(opt.layout.fullCircle);
@@ -359,6 +376,13 @@ int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
     const RowResult r = stitchRow(files, outPath, 0.0);
     std::printf("%zu images, %s, %d x %d -> %ls\n", files.size(), r.ok ? "stitched" : "FAILED", r.width, r.height,
                 outPath.c_str());
+    if (!r.message.empty())
+        std::fprintf(stderr, "%ls\n", r.message.c_str());
+    if (!r.ok)
+        korvane::bench::reportFailureReasons();
+    if (r.ok)
+        std::printf("  %s of %.2f degrees, focal length %.2f mm, tilt %.2f degrees\n",
+                    r.fullCircle ? "full circle" : "partial row", r.angle, r.focalMm, r.tilt);
     for (int s = 0; s < kRowStageCount; ++s)
         std::printf("  %-11s %8.3f s\n", rowStageNames[s], r.seconds[size_t(s)]);
     std::printf("  peak RSS    %8.1f MiB\n", double(platform::peakResidentBytes()) / (1024.0 * 1024.0));

@@ -16,6 +16,7 @@
 #include "panorama/RegistrationConfig.h"
 #include "platform/CpuFeatures.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/ProcessWorkFolder.h"
 #include "render/Projection.h"
 #include "threading/ThreadPool.h"
 
@@ -32,6 +33,7 @@ struct HostDialogStates {
 };
 
 std::unique_ptr<HostDialogStates> hostStates;
+platform::ProcessWorkFolder workFolder;
 
 std::wstring withSlash(std::wstring folder)
 {
@@ -40,7 +42,25 @@ std::wstring withSlash(std::wstring folder)
     return folder;
 }
 
+// This process's work folder inside the shared temp folder, after the work
+// folders of processes that are gone are removed; the shared folder itself
+// when none can be made there (a folder that cannot be written fails later,
+// where it is used, with its reason).
+std::wstring openWorkFolder(const std::wstring& shared)
+{
+    workFolder.close();
+    if (shared.empty())
+        return shared;
+    platform::removeAbandonedWorkFolders(shared);
+    return workFolder.open(shared) ? workFolder.path() : shared;
+}
+
 } // namespace
+
+const std::wstring& coreWorkFolder()
+{
+    return workFolder.path();
+}
 
 void coreStartupTables(const std::wstring& programFolder, const std::wstring& settingsFolder, int workerCount)
 {
@@ -64,7 +84,7 @@ void coreStartupTables(const std::wstring& programFolder, const std::wstring& se
 
 void startImageSystemIn(const std::wstring& tempFolder)
 {
-    const std::wstring temp = withSlash(tempFolder);
+    const std::wstring temp = openWorkFolder(withSlash(tempFolder));
     initImageSystem(temp);
     setUiTempFolder(temp);
     imgHistoryServices().tempFolder = [] { return uiTempFolder(); };
@@ -101,6 +121,7 @@ void coreShutdown()
     stopThreadPools();
     setUiTempFolder({});
     imgHistoryServices().tempFolder = nullptr;
+    workFolder.close();
 }
 
 } // namespace vdr

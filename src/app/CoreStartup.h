@@ -12,11 +12,12 @@ namespace vdr {
 // core locks, the four pools (workerCount workers in the two shared pools),
 // the default registration configuration, the lookup tables, the camera
 // database over the program and settings folders' "camdb.dat" (missing
-// files give an empty list), the image system swapping into tempFolder (a
-// private folder the caller made), the settings defaults, the callback table
-// with its defaults and its temp folder, and the image plug-in host over the
-// plug-ins below programFolder + "io/". An empty programFolder starts no
-// host (a run that reads no files needs no plug-ins).
+// files give an empty list), the settings defaults, the callback table with
+// its defaults, the image system in a work folder of this process inside
+// tempFolder (a private folder the caller made; startImageSystemIn), and
+// the image plug-in host over the plug-ins below programFolder + "io/". An
+// empty programFolder starts no host (a run that reads no files needs no
+// plug-ins).
 void coreStartup(const std::wstring& tempFolder, const std::wstring& programFolder, int workerCount,
                  const std::wstring& settingsFolder = {});
 
@@ -27,13 +28,19 @@ void coreStartup(const std::wstring& tempFolder, const std::wstring& programFold
 // "camdb.dat".
 void coreStartupTables(const std::wstring& programFolder, const std::wstring& settingsFolder, int workerCount);
 
-// The image system swapping into tempFolder, which also becomes the
-// callback table's and the edit steps' temp folder.
+// The image system swapping into this process's work folder inside
+// tempFolder (which processes may share; the work folders of processes that
+// are gone are removed first), which also becomes the callback table's and
+// the edit steps' temp folder.
 void startImageSystemIn(const std::wstring& tempFolder);
 
 // The reverse: the host, the camera database, the image system, colour
-// management and the pools. Every stream image must be gone. A later
-// coreStartup starts everything again.
+// management, the pools and the work folder with every file in it. Every
+// stream image must be gone. A later coreStartup starts everything again.
 void coreShutdown();
+
+// This process's work folder ("/" at the end) while the core runs; empty
+// when none could be made (the shared folder is used then).
+const std::wstring& coreWorkFolder();
 
 } // namespace vdr

@@ -29,6 +29,12 @@ void logBoxLine(const std::wstring& text, const std::wstring& title)
 
 void doNothing() {}
 
+int32_t cancelChooser(std::wstring& path)
+{
+    path.clear();
+    return 0;
+}
+
 std::mutex tempFolderMutex;
 std::wstring tempFolderSet;
 
@@ -56,7 +62,10 @@ void installCoreUiCallbacks()
     UiInterfaceCallbacks& ui = coreUiCallbacks.ui;
     ui.refreshDocument = &doNothing;
     ui.updateMainWindow = &doNothing;
+    ui.refreshWorkflowPanel = &doNothing;
     ui.refreshThumbnails = &doNothing;
+    ui.refreshTitle = &doNothing;
+    ui.repaintImportPreview = &doNothing;
     ui.criticalBox = [](const wchar_t* text, const wchar_t* title) {
         logBoxLine(text ? text : L"", title ? title : L"");
         return 0;
@@ -65,13 +74,25 @@ void installCoreUiCallbacks()
         logBoxLine(text ? text : L"", title ? title : L"");
         return kQuestionNo;
     };
+    ui.statusMessage = [](const wchar_t*) {};
+    ui.updateToolNavigation = &doNothing;
+    ui.isToolWindowVisible = [] { return false; };
+    ui.refreshImportDialog = &doNothing;
+    ui.selectToolItem = [](int32_t, int32_t, int32_t) {};
     ui.encodeJpeg = &encodeJpegThroughHost;
     ui.freeJpeg = &freeJpegThroughHost;
     ui.rawEntryIndex = &rawIndexThroughHost;
     ui.dngEntryIndex = &dngIndexThroughHost;
     ui.tempFolder = &uiTempFolder;
+    ui.scrollBar = [](void*, int32_t, int32_t, int32_t) { return int32_t(0); };
+    ui.setViewCursor = [](void*, int32_t) {};
+    installHeadlessEffectEntries(ui);
+    ui.chooseHotspotBitmap = &cancelChooser;
+    ui.chooseGraphicFile = &cancelChooser;
     ui.relocateMissingImage = &cancelRelocation;
     ui.logMessage = &discardLogMessage;
+    ui.zoomIn = &doNothing;
+    ui.zoomOut = &doNothing;
     ui.askHdrMode = [] { return int32_t(1); };
     UiProgressCallbacks& progress = coreUiCallbacks.progress;
     progress.beginProgress = [](int32_t) {};
@@ -89,6 +110,13 @@ void installCoreUiCallbacks()
     };
     coreUiCallbacks.appSettings = &vdr::appSettings;
     uiCallbacks = &coreUiCallbacks;
+}
+
+void installHeadlessEffectEntries(UiInterfaceCallbacks& ui)
+{
+    ui.effectInfo = [](int64_t, EffectInfoRecord*) { return false; };
+    ui.effectActionForKey = [](int32_t) { return int32_t(0); };
+    ui.effectCommand = [](const EffectInfoRecord*) {};
 }
 
 void uiProgressFraction(double fraction)

@@ -2,10 +2,10 @@
 
 // The table through which the core reaches the user interface. The core never
 // calls GUI code directly: it calls these entries, which the application fills
-// once at start-up before any core code runs. Only the entries the core uses
-// so far are declared; the application adds its own in the same groups and
-// order.
+// once at start-up before any core code runs. Texts are zero-terminated
+// wide strings owned by the caller and read only during the call.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +26,14 @@ using LogMessageFn = void (*)(const char* text, int32_t mode);
 // Asks the user for the folder that now holds a file a project refers to
 // (the path looked for); an empty folder means the user gave none.
 using RelocateMissingImageFn = void (*)(const std::wstring& path, std::wstring& folder);
+// A file chooser: 1 with the path chosen, 0 (and an empty path) when
+// cancelled.
+using ChooseFileFn = int32_t (*)(std::wstring& path);
+// The scroll bars of a document window's canvas: the window (null: none),
+// the axis (not 0 horizontal), the operation (0 set position, 1 get
+// position, 2 set extent, 3 get extent) and its value; the answer of the
+// operation, 0 for a missing window, canvas or bar and an unknown operation.
+using ScrollBarFn = int32_t (*)(void* window, int32_t horizontal, int32_t operation, int32_t value);
 
 // The interface group: entries that act on windows and views. A record of its
 // own so that it can be saved and restored as a whole.
@@ -44,13 +52,28 @@ struct UiInterfaceCallbacks {
     // both panorama thumbnails.
     void (*refreshDocument)() = nullptr;
     void (*updateMainWindow)() = nullptr;
+    // The main window's workflow panel.
+    void (*refreshWorkflowPanel)() = nullptr;
     void (*refreshThumbnails)() = nullptr;
+    // The current document window's title, and the preview of the
+    // panorama-import dialog.
+    void (*refreshTitle)() = nullptr;
+    void (*repaintImportPreview)() = nullptr;
     // A critical message box over the main window (button Ok); the button
     // pressed. GUI thread only.
     std::function<int(const wchar_t* text, const wchar_t* title)> criticalBox;
     // A question with Yes and No; the button pressed (kQuestionYes or
     // kQuestionNo). GUI thread only.
     std::function<int(const wchar_t* text, const wchar_t* title)> questionBox;
+    // A text in the main window's status bar until the next one.
+    void (*statusMessage)(const wchar_t* text) = nullptr;
+    // The tool window: its previous/next buttons, whether it is visible, and
+    // moving its active panel to an item (image or overlap); the
+    // panorama-import dialog's controls.
+    void (*updateToolNavigation)() = nullptr;
+    bool (*isToolWindowVisible)() = nullptr;
+    void (*refreshImportDialog)() = nullptr;
+    void (*selectToolItem)(int32_t item, int32_t flag, int32_t value) = nullptr;
     EncodeJpegFn encodeJpeg = nullptr;
     FreeJpegFn freeJpeg = nullptr;
     // Indexes of the image plug-in entries of camera RAW and DNG files (-1
@@ -59,15 +82,25 @@ struct UiInterfaceCallbacks {
     int32_t (*dngEntryIndex)() = nullptr;
     // The program's temp work folder, ending in "/".
     std::wstring (*tempFolder)() = nullptr;
-    // The effects host (installed when it binds; empty without effects):
-    // command 32 of the action's effect copied into the 16-byte record; the
+    ScrollBarFn scrollBar = nullptr;
+    // The current document window's cursor by shape code 0 to 21 (any other
+    // code changes nothing); the first argument is not used.
+    void (*setViewCursor)(void* unused, int32_t shape) = nullptr;
+    // The effects host (installed when it binds; without it no record,
+    // every action 0, no command): command 32 of the action's effect copied into the 16-byte record; the
     // action of an effect key (0 for none, and the key is entered with 0);
     // command 33 of the effect that owns the record's key.
     std::function<bool(int64_t action, EffectInfoRecord* out)> effectInfo;
     std::function<int32_t(int32_t key)> effectActionForKey;
     std::function<void(const EffectInfoRecord* record)> effectCommand;
+    // The hotspot-bitmap and the inserted-graphic choosers.
+    ChooseFileFn chooseHotspotBitmap = nullptr;
+    ChooseFileFn chooseGraphicFile = nullptr;
     RelocateMissingImageFn relocateMissingImage = nullptr;
     LogMessageFn logMessage = nullptr;
+    // The main window's zoom commands.
+    void (*zoomIn)() = nullptr;
+    void (*zoomOut)() = nullptr;
     // How exposure brackets are merged: 0 no HDR, 1 exposure fusion, 2 HDR
     // with tone mapping.
     int32_t (*askHdrMode)() = nullptr;
@@ -102,6 +135,14 @@ struct CoreUiCallbacks {
     UiProgressCallbacks progress;
     // The settings record; the core reads only its process id from it.
     AppSettings* appSettings = nullptr;
+
+    // The other names of the first and the last memory entry. A size that
+    // does not fit the entry's 32 bits fails before the call (null).
+    void* allocateMemory(size_t size) const
+    {
+        return size > UINT32_MAX ? nullptr : memAllocate(uint32_t(size));
+    }
+    void freeMemory(void* block) const { memRelease(block); }
 };
 
 // The one instance, and the pointer the core calls through (null until the
@@ -113,11 +154,15 @@ extern CoreUiCallbacks* uiCallbacks;
 // display do nothing, nothing is ever cancelled, memory comes from the C
 // allocator, a critical box becomes a job-log line, a question a job-log
 // line answered No, the HDR question answers exposure fusion, the JPEG pair
-// and the RAW and DNG indexes go through the image plug-in host) and points
+// and the RAW and DNG indexes go through the image plug-in host, the
+// window entries do nothing or answer false, 0 or "cancelled") and points
 // uiCallbacks at the table. The application replaces
 // entries with its GUI functions afterwards. Call on the GUI thread before the
 // pools start.
 void installCoreUiCallbacks();
+// The effect entries without an effects host: no record, every key's
+// action 0, no command.
+void installHeadlessEffectEntries(UiInterfaceCallbacks& ui);
 
 // The core's calls of the entries. Safe before the table is filled: they do
 // nothing, nothing is cancelled, a question answers No, the HDR question

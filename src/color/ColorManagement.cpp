@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "image/Helpers.h"
 #include "image/PixelTypes.h"
@@ -138,6 +139,37 @@ void IccProfilePair::clear()
 // ---------------------------------------------------------------------------
 // Free operations
 
+namespace {
+
+// A profile the program makes carries the time it was made in its header,
+// so that two saves of one image would differ; it is given one fixed date
+// instead (the header's date fields, big-endian year, month, day, hours,
+// minutes, seconds at byte 24). Null in, null out; the profile handed in
+// is closed.
+cmsHPROFILE withFixedCreationDate(cmsHPROFILE profile)
+{
+    if (!profile)
+        return nullptr;
+    cmsUInt32Number size = 0;
+    if (!cmsSaveProfileToMem(profile, nullptr, &size) || size < 128)
+        return profile;
+    std::vector<uint8_t> bytes(size);
+    if (!cmsSaveProfileToMem(profile, bytes.data(), &size) || size < 128)
+        return profile;
+    static constexpr uint16_t kDate[6] = {2000, 1, 1, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        bytes[size_t(24 + 2 * i)] = uint8_t(kDate[i] >> 8);
+        bytes[size_t(25 + 2 * i)] = uint8_t(kDate[i] & 0xFF);
+    }
+    cmsHPROFILE fixed = cmsOpenProfileFromMemTHR(cmsGetProfileContextID(profile), bytes.data(), size);
+    if (!fixed)
+        return profile;
+    cmsCloseProfile(profile);
+    return fixed;
+}
+
+} // namespace
+
 cmsHPROFILE createBuiltinProfile(int space, bool linear)
 {
     if (space < 0 || space >= kBuiltinColorSpaceCount)
@@ -169,7 +201,7 @@ cmsHPROFILE createBuiltinProfile(int space, bool linear)
         cmsWriteTag(profile, cmsSigCopyrightTag, nullptr);
     }
     cmsFreeToneCurve(curve);
-    return profile;
+    return withFixedCreationDate(profile);
 }
 
 cmsHPROFILE createAdobeRgbProfile()
@@ -204,7 +236,7 @@ cmsHPROFILE createAdobeRgbProfile()
         cmsCloseProfile(profile);
         return nullptr;
     }
-    return profile;
+    return withFixedCreationDate(profile);
 }
 
 void profileToBytes(cmsHPROFILE profile, IccProfileData& out)
@@ -437,8 +469,8 @@ bool ColorManagement::setWorkingProfile(const uint8_t* suppliedBytes, int32_t le
 
     if (!profiles.effectiveHandle) {
         profiles.clear();
-        profiles.effectiveHandle = cmsCreate_sRGBProfile();
-        profiles.embeddedHandle = cmsCreate_sRGBProfile();
+        profiles.effectiveHandle = withFixedCreationDate(cmsCreate_sRGBProfile());
+        profiles.embeddedHandle = withFixedCreationDate(cmsCreate_sRGBProfile());
         profileToBytes(profiles.effectiveHandle, profiles.effective);
         profileToBytes(profiles.embeddedHandle, profiles.embedded);
         cms.selectColorSpace(0);

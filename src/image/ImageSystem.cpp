@@ -1,6 +1,7 @@
 #include "image/ImageSystem.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -258,6 +259,7 @@ void initImageSystem(std::wstring folder)
         }
     }
     setSwapFolder(std::move(folder));
+    clearSwapFailure();
     {
         std::lock_guard<std::mutex> lock(st.mutex);
         st.registry.clear();
@@ -320,6 +322,42 @@ std::wstring swapFolder()
     ImageSystemState& st = state();
     std::lock_guard<std::mutex> lock(st.folderMutex);
     return st.swapFolder;
+}
+
+namespace {
+std::mutex swapFailureMutex;
+SwapFailure firstSwapFailure;
+} // namespace
+
+// Keeps the first failure: later ones are mostly its consequences.
+void recordSwapFailure(int error)
+{
+    const std::wstring folder = swapFolder();
+    std::lock_guard<std::mutex> lock(swapFailureMutex);
+    if (firstSwapFailure.error == 0) {
+        firstSwapFailure.folder = folder;
+        firstSwapFailure.error = error != 0 ? error : EIO;
+    }
+}
+
+SwapFailure lastSwapFailure()
+{
+    std::lock_guard<std::mutex> lock(swapFailureMutex);
+    return firstSwapFailure;
+}
+
+void clearSwapFailure()
+{
+    std::lock_guard<std::mutex> lock(swapFailureMutex);
+    firstSwapFailure = {};
+}
+
+std::wstring swapFailureText()
+{
+    const SwapFailure failure = lastSwapFailure();
+    if (failure.error == 0)
+        return {};
+    return failure.folder + L": " + platform::fromNativePath(platform::errorText(failure.error));
 }
 
 // ---- Eviction -----------------------------------------------------------------
@@ -556,8 +594,10 @@ int StreamImage::openSwapFile(StreamImage& image, int32_t group)
             fd = fs.openReadWrite(name);
         }
     }
-    if (fd < 0)
+    if (fd < 0) {
+        vdr::recordSwapFailure(errno);
         image.setIoError();
+    }
     return fd;
 }
 
@@ -583,9 +623,12 @@ int StreamImage::writeBlockRecord(StreamImage& image, int fd, int32_t group, int
             uint8_t header[4];
             vdr::storeLe32(header, static_cast<int32_t>(coded));
             vdr::platform::FileSystem& fs = vdr::platform::fileSystem();
+            errno = 0;
             written = fs.seek(fd, place.offset) == place.offset &&
                       vdr::platform::writeFully(fd, header, sizeof(header)) &&
                       vdr::platform::writeFully(fd, work, coded);
+            if (!written)
+                vdr::recordSwapFailure(errno);
         }
     }
     if (!written) {

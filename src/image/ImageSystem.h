@@ -85,6 +85,21 @@ bool evictOneBlock();
 void setSwapFolder(std::wstring folder);
 std::wstring swapFolder();
 
+// The first swap file that could not be made, written or closed since the
+// last clearSwapFailure(): the swap folder it was in and the system's error
+// number (error 0: none). Work that fails on a swap error reports it.
+struct SwapFailure {
+    std::wstring folder;
+    int error = 0;
+};
+SwapFailure lastSwapFailure();
+void clearSwapFailure();
+// Records a failure in the swap folder (the first one counts): swap-file
+// work does, and so does work that finds too little room there to start.
+void recordSwapFailure(int error);
+// "<folder>: <the system's reason>", or empty when there was none.
+std::wstring swapFailureText();
+
 // ---- Swap record coding -------------------------------------------------
 //
 // A record is a 4-byte little-endian length L followed by L bytes of packets:

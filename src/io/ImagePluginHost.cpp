@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "io/Translate.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplacingFile.h"
 #include "platform/WaitCursor.h"
 #include "threading/ThreadPool.h"
 
@@ -668,20 +670,19 @@ bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, cons
     prepareWrite(w, source, exif, dpi, path, xmp, outputPixelType, outputColorSpace(entry, colorSpace, cm), cm,
                  toneMapping);
 
-    PluginOutSlot out = 0;
     const bool showProgress = progress && onGuiThread && uiCallbacks;
     if (showProgress && uiCallbacks->progress.beginProgress)
         uiCallbacks->progress.beginProgress(0);
-    call(entry, plugin_command::kWrite, &w.block, &out);
+    const bool ok = writeFile(entry, plugin_command::kWrite, w.block, path);
     if (showProgress && uiCallbacks->progress.endProgress)
         uiCallbacks->progress.endProgress();
 
-    const bool ok = out != 0;
     if (!ok && !quiet) {
         std::wstring text = translatedText("Fehler beim Speichern!\n%ls konnte nicht nicht gespeichert werden.");
         const size_t at = text.find(L"%ls");
         if (at != std::wstring::npos)
             text.replace(at, 3, path);
+        text += L"\n" + lastWriteFailureText();
         if (text.size() > 1023)
             text.resize(1023);
         showCriticalBox(text, translatedText("Fehler"));
@@ -702,8 +703,11 @@ PluginOutSlot ImagePluginHost::savePanoramaImage(PanoramaMultiRow& panorama, Exi
     // Only a written file may set the slot: a render that fails or is
     // cancelled before the write leaves it cleared.
     PluginOutSlot out = 0;
-    panorama.saveAsImage(entries[size_t(options.entry)].entry, &w.block, &out, {}, true, false);
-    return out;
+    const bool ok = writeReplacing(options.path, w.block, [&] {
+        panorama.saveAsImage(entries[size_t(options.entry)].entry, &w.block, &out, {}, true, false);
+        return out != 0;
+    });
+    return ok ? out : 0;
 }
 
 bool ImagePluginHost::canWriteSize(int32_t entry, PanoramaBase& panorama, uint32_t pixelType) const
@@ -719,6 +723,98 @@ PluginOutSlot ImagePluginHost::issue(int32_t entry, uint32_t command, PluginPara
     if (validEntry(entry))
         call(entry, command, block, &out);
     return out;
+}
+
+namespace {
+
+// The system's reason for a writer's failure, from what it left behind: a
+// full file system first (the writer's own error number may be lost in its
+// clean-up), then an error number that names a file failure.
+int writerFailureReason(int error, const std::wstring& temporary)
+{
+    const size_t slash = temporary.rfind(L'/');
+    if (platform::noSpaceLeft(slash == std::wstring::npos ? std::wstring(L".") : temporary.substr(0, slash + 1)))
+        return ENOSPC;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO:
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return error;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool ImagePluginHost::writeReplacing(const std::wstring& path, PluginParamBlock& block,
+                                     const std::function<bool()>& write)
+{
+    platform::ReplacingFile file;
+    if (!file.open(path)) {
+        setWriteFailure(path, file.error());
+        return false;
+    }
+    const std::u16string temporary = toPluginText(file.temporaryPath());
+    const char16_t* const given = block.path;
+    block.path = temporary.c_str();
+    errno = 0;
+    const bool written = write();
+    const int writerError = errno;
+    block.path = given;
+    if (!written) {
+        setWriteFailure(path, writerFailureReason(writerError, file.temporaryPath()));
+        file.discard();
+        return false;
+    }
+    if (!file.commit()) {
+        setWriteFailure(path, file.error());
+        return false;
+    }
+    setWriteFailure({}, 0);
+    return true;
+}
+
+bool ImagePluginHost::writeFile(int32_t entry, uint32_t command, PluginParamBlock& block, const std::wstring& path)
+{
+    if (!validEntry(entry)) {
+        setWriteFailure(path, 0);
+        return false;
+    }
+    return writeReplacing(path, block, [&] {
+        PluginOutSlot out = 0;
+        call(entry, command, &block, &out);
+        return out != 0;
+    });
+}
+
+void ImagePluginHost::setWriteFailure(const std::wstring& path, int error)
+{
+    std::lock_guard<std::mutex> lock(failureMutex_);
+    writeFailure_ = {path, error};
+}
+
+FileWriteFailure ImagePluginHost::lastWriteFailure() const
+{
+    std::lock_guard<std::mutex> lock(failureMutex_);
+    return writeFailure_;
+}
+
+std::wstring ImagePluginHost::lastWriteFailureText() const
+{
+    const FileWriteFailure failure = lastWriteFailure();
+    if (failure.path.empty())
+        return {};
+    const std::string reason = failure.error != 0 ? platform::errorText(failure.error)
+                                                  : std::string("the image plug-in could not write the file");
+    return failure.path + L": " + platform::fromNativePath(reason);
 }
 
 namespace {
@@ -753,12 +849,13 @@ bool ImagePluginHost::writeLayers(const PluginPageRecord& layer, const std::wstr
         b.outputPixelType = pixelTypeBytes(layer.pixelType) >= 8 ? 4096 : 4;
         b.seriesFile = 0;
         b.pageSupplier = &LayerExport::nextLayer;
-        ok = issue(psdIndex, plugin_command::kWrite, &b) != 0;
+        ok = writeFile(psdIndex, plugin_command::kWrite, b, path);
         LayerExport::layerScratchRow.clear();
         LayerExport::layerScratchRow.shrink_to_fit();
     }
     if (!ok)
-        showCriticalBox(translatedText("Fehler beim Speichern! Bild wurde nicht gespeichert."),
+        showCriticalBox(translatedText("Fehler beim Speichern! Bild wurde nicht gespeichert.") + L"\n" +
+                            lastWriteFailureText(),
                         translatedText("Fehler"));
     return ok;
 }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -82,6 +83,14 @@ struct PluginEntryRecord {
     int32_t savePosition = -1; // position among the writable formats, from 1; -1 when none
     PluginEntryFunction entry = nullptr;
     std::string filterText;    // "description|patterns"
+};
+
+// Why the last write through the host failed: the file the user asked for
+// and the system's error number (0 when the writer failed for a reason the
+// system does not name).
+struct FileWriteFailure {
+    std::wstring path;
+    int error = 0;
 };
 
 // Exit code of a run whose plug-ins lack a format the program needs.
@@ -157,6 +166,20 @@ public:
     // One command to an entry; the out slot (0 for an unknown entry).
     PluginOutSlot issue(int32_t entry, uint32_t command, PluginParamBlock* block) const;
 
+    // Every file written for the user goes through here. `write` runs with
+    // the block's path naming a temporary file beside `path`; only when it
+    // answers true and the data are on the disk is the temporary moved over
+    // `path`. Otherwise the file at `path` stays as it was, the temporary is
+    // removed and lastWriteFailure() says why. A temporary a killed process
+    // left for `path` is removed here too.
+    bool writeReplacing(const std::wstring& path, PluginParamBlock& block, const std::function<bool()>& write);
+    // One write command through writeReplacing; true when the entry wrote.
+    bool writeFile(int32_t entry, uint32_t command, PluginParamBlock& block, const std::wstring& path);
+    FileWriteFailure lastWriteFailure() const;
+    // "<file>: <reason>" of the last failure, empty when the last write
+    // succeeded.
+    std::wstring lastWriteFailureText() const;
+
     // Whether an entry may write an image of that size and pixel type.
     bool passesSizeLimits(int32_t entry, int32_t width, int32_t height, uint32_t pixelType) const;
     // The four limit flags of an image of that size and pixel type.
@@ -200,6 +223,11 @@ public:
     std::atomic<int32_t> lastFileCode{0};
 
 private:
+    void setWriteFailure(const std::wstring& path, int error);
+
+    mutable std::mutex failureMutex_;
+    FileWriteFailure writeFailure_;
+
     int32_t outputColorSpace(int32_t entry, int32_t requested, const ColorManagement* cm) const;
     bool validEntry(int32_t entry) const { return entry >= 0 && size_t(entry) < entries.size(); }
     void call(int32_t entry, uint32_t command, PluginParamBlock* block, PluginOutSlot* out) const;

@@ -33,9 +33,13 @@ namespace {
 
 const char* const kExportFailedText = "Fehler beim Speichern! Bild wurde nicht gespeichert.";
 
-void showExportFailure()
+// The failed save's file and reason follow the message when a write failed.
+void showExportFailure(const std::wstring& reason = {})
 {
-    showCriticalBox(translatedText(kExportFailedText), translatedText("Fehler"));
+    std::wstring text = translatedText(kExportFailedText);
+    if (!reason.empty())
+        text += L"\n" + reason;
+    showCriticalBox(text, translatedText("Fehler"));
 }
 
 // The wait cursor and the progress window of one export, closed on every
@@ -249,10 +253,10 @@ bool LayerExport::writeTiffFile(const PluginPageRecord& tile, IccProfileData* ic
         b.sourceImage = tile.context;
         b.outputPixelType = tile.pixelType;
         b.seriesFile = 1;
-        ok = h->issue(h->tiffIndex, plugin_command::kWrite, &b) != 0;
+        ok = h->writeFile(h->tiffIndex, plugin_command::kWrite, b, name);
     }
     if (!ok)
-        showExportFailure();
+        showExportFailure(h ? h->lastWriteFailureText() : std::wstring());
     return ok;
 }
 
@@ -321,6 +325,7 @@ bool exportMultipageTiff(LayerRenderSource& source, const std::wstring& path)
     startState(source, width, height);
     const int32_t type = exportPixelType(source.firstPixelType);
     bool ok = false;
+    std::wstring reason;
     if (ImagePluginHost* h = host()) {
         platform::ScopedWaitCursor cursor(ThreadPool::isControllingThread());
         const std::u16string path16 = toPluginText(path);
@@ -335,10 +340,12 @@ bool exportMultipageTiff(LayerRenderSource& source, const std::wstring& path)
         b.outputPixelType = type;
         b.seriesFile = 0;
         b.pageSupplier = &LayerExport::nextPage;
-        ok = h->issue(h->tiffIndex, plugin_command::kWriteMultipage, &b) != 0;
+        ok = h->writeFile(h->tiffIndex, plugin_command::kWriteMultipage, b, path);
+        if (!ok)
+            reason = h->lastWriteFailureText();
     }
     if (!ok)
-        showExportFailure();
+        showExportFailure(reason);
     source.end();
     LayerExport::source = nullptr;
     return ok;

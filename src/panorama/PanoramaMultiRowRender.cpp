@@ -4,6 +4,7 @@
 // the stage roll-backs with the work images they reload.
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -63,7 +64,22 @@ int64_t temporaryFreeBytes()
 
 bool enoughTemporarySpace(int64_t bytes)
 {
-    return bytes / 1024 < temporaryFreeBytes() / 1024;
+    const bool enough = bytes / 1024 < temporaryFreeBytes() / 1024;
+    // The run's failure then names the temp folder and the reason.
+    if (!enough)
+        recordSwapFailure(ENOSPC);
+    return enough;
+}
+
+// The temp-folder message, with the folder and the system's reason when a
+// swap file failed or the folder had too little room.
+std::wstring diskFailureText()
+{
+    std::wstring text = kDiskMessage;
+    const std::wstring reason = swapFailureText();
+    if (!reason.empty())
+        text += L"\n" + reason;
+    return text;
 }
 
 std::wstring loadFailureText(const std::wstring& path)
@@ -358,6 +374,8 @@ int32_t PanoramaMultiRow::renderPanorama(StreamImage*& out, bool finalRender, bo
     state->needsRender = false;
     state->imageSetEdited = false;
     takeRenderAngles();
+    // A failure an earlier render met in the swap folder is not this one's.
+    clearSwapFailure();
 
     int32_t code;
     if (reuseResult && result) {
@@ -761,7 +779,7 @@ bool PanoramaMultiRow::renderToFile(const std::wstring&)
     if (code == 1 || code == 2) {
         if (uiCallbacks && uiCallbacks->progress.beginProgress)
             uiCallbacks->progress.beginProgress(0);
-        showCriticalBox(code == 1 ? kMemoryMessage : kDiskMessage, L"Fehler");
+        showCriticalBox(code == 1 ? std::wstring(kMemoryMessage) : diskFailureText(), L"Fehler");
         busy = false;
         return false;
     }
@@ -807,7 +825,7 @@ bool PanoramaMultiRow::saveAsImage(PluginEntryFunction entry, PluginParamBlock* 
     const int32_t code = renderPanorama(image, true, reuseResult);
     if (!quiet) {
         if (code == 1 || code == 2)
-            showCriticalBox(code == 1 ? kMemoryMessage : kDiskMessage, L"Fehler");
+            showCriticalBox(code == 1 ? std::wstring(kMemoryMessage) : diskFailureText(), L"Fehler");
         else if (code == 4)
             showCriticalBox(loadFailureText(lastRenderFailedPath), L"Fehler");
     }

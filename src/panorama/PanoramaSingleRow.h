@@ -82,6 +82,12 @@ public:
     // being reset.
     bool stitch(bool fullCircle, bool fromProject, const std::vector<const char*>* storedOffsets,
                 const std::vector<const char*>* storedBlendSettings, bool userAction);
+    // The stitch's steps up to the aligned row (stage 5): the closing copy of
+    // a full circle, the work images brought to the working type and saved,
+    // the alignment. A later stitch continues from there. False after a
+    // failure or a cancel, the panorama then being reset (at stage 0 it only
+    // returns false).
+    bool stitchToAlignment(bool fullCircle, bool fromProject, bool userAction);
     // Stages 6 to 9 in one run: the overlaps cut, the pair records made or
     // refreshed, the details aligned, the pairs warped and blended. One
     // image only sets stage 9. False (the panorama reset) after a cancel or
@@ -139,6 +145,11 @@ public:
     bool importPanoramaImage(const std::wstring& path, std::wstring& xmpText);
     // The same for an XMP text already read.
     bool importPanoramaXmp(const std::wstring& xmp);
+    // The focal length in work-image pixels: the settings' focal length
+    // scaled from the film diagonal to the mean diagonal of the images as
+    // they were warped (before the warp narrowed them into strips); NaN
+    // when there is no image size to scale to.
+    double workFocalPixels() const;
     // The record above: defaults up to stage 10, then the output size, the
     // projection and the range fitted to the crop.
     void panoramaGeometry(SingleRowGeometryRecord& record);
@@ -216,6 +227,9 @@ private:
     bool reloadAligned(size_t index);
     void freePairs();
     // ---- Stitch steps.
+    // The end of a failed or cancelled stitch: the cancel request cleared,
+    // the panorama reset; false.
+    bool failStitch();
     // The full circle's closing copy of image 0, with records of its own.
     bool appendClosingImage();
     // Every work image in the working pixel type (RGBA 16-bit or 8-bit).

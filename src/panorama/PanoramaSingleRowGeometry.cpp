@@ -225,6 +225,31 @@ void PanoramaSingleRow::rotateCropQuad(int32_t corner, int32_t x, int32_t y)
     turnQuad(cropQuad, turn);
 }
 
+double PanoramaSingleRow::workFocalPixels() const
+{
+    double meanWidth = 0.0;
+    double meanHeight = 0.0;
+    int32_t counted = 0;
+    for (const InputImage* image : images) {
+        const PanoImage* work = image ? image->workImage.get() : nullptr;
+        if (!work)
+            continue;
+        // The strip model scales the focal length to the diagonal of the
+        // picture it warps: the width before the warp, not the strip's.
+        meanWidth += work->warpedFromWidth > 0 ? work->warpedFromWidth : work->width + work->cutLeft + work->cutRight;
+        meanHeight += work->height;
+        ++counted;
+    }
+    if (counted == 0 || meanWidth == 0.0 || meanHeight == 0.0)
+        return std::nan("");
+    meanWidth /= counted;
+    meanHeight /= counted;
+    const LayoutGroup& layout = options->layout;
+    return focalLengthOf(*options) /
+           std::max(std::sqrt(layout.filmWidth * layout.filmWidth + layout.filmHeight * layout.filmHeight), 1.0) *
+           std::sqrt(meanWidth * meanWidth + meanHeight * meanHeight);
+}
+
 bool PanoramaSingleRow::updateAngleRange(int32_t mode)
 {
     int32_t cw = 0, ch = 0;
@@ -243,25 +268,10 @@ bool PanoramaSingleRow::updateAngleRange(int32_t mode)
         c = std::hypot(cropQuad[0].x - cropQuad[1].x, cropQuad[0].y - cropQuad[1].y);
         d = std::hypot(cropQuad[0].x - cropQuad[3].x, cropQuad[0].y - cropQuad[3].y);
     }
-    double meanWidth = 0.0;
-    double meanHeight = 0.0;
-    int32_t counted = 0;
-    for (InputImage* image : images)
-        if (const PanoImage* work = image ? image->workImage.get() : nullptr) {
-            meanWidth += work->width + work->cutLeft + work->cutRight;
-            meanHeight += work->height;
-            ++counted;
-        }
-    if (counted > 0) {
-        meanWidth /= counted;
-        meanHeight /= counted;
-    }
-    if (meanWidth == 0.0 || meanHeight == 0.0)
-        return false;
     const LayoutGroup& layout = options->layout;
-    double f = focalLengthOf(*options) /
-               std::max(std::sqrt(layout.filmWidth * layout.filmWidth + layout.filmHeight * layout.filmHeight), 1.0) *
-               std::sqrt(meanWidth * meanWidth + meanHeight * meanHeight);
+    double f = workFocalPixels();
+    if (std::isnan(f))
+        return false;
     if (f == 0.0)
         f = 1.0;
     if (!(f > 0.0))

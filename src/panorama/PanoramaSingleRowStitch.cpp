@@ -41,6 +41,13 @@ PanoImage* workOf(InputImage* image)
 
 } // namespace
 
+bool PanoramaSingleRow::failStitch()
+{
+    uiClearCancel();
+    reset();
+    return false;
+}
+
 std::wstring PanoramaSingleRow::alignedBackupPrefix() const
 {
     char number[128];
@@ -210,8 +217,7 @@ bool PanoramaSingleRow::matchExposures()
     return !uiIsCancelled();
 }
 
-bool PanoramaSingleRow::stitch(bool fullCircle, bool fromProject, const std::vector<const char*>* storedOffsets,
-                               const std::vector<const char*>* storedBlendSettings, bool userAction)
+bool PanoramaSingleRow::stitchToAlignment(bool fullCircle, bool fromProject, bool userAction)
 {
     const bool document = kind == kPanoramaPlanar;
     options->documentArrangement = document ? 1 : 0;
@@ -224,54 +230,56 @@ bool PanoramaSingleRow::stitch(bool fullCircle, bool fromProject, const std::vec
     if (state->stage < 2)
         options->layout.fullCircle = fullCircle ? 1 : 0;
 
-    auto fail = [this] {
-        uiClearCancel();
-        reset();
-        return false;
-    };
-
     if (fullCircle && images.size() >= 2 && state->stage < 2 && !fromProject)
         if (!appendClosingImage())
-            return fail();
+            return failStitch();
     convertWorkImages();
     if (state->stage < 2)
         backupWorkImages();
     if (uiIsCancelled())
-        return fail();
+        return failStitch();
     if (state->stage < 5)
         if (!runAlignment(fromProject))
-            return fail();
+            return failStitch();
     if (uiIsCancelled())
-        return fail();
+        return failStitch();
     int32_t w = 0, h = 0;
     canvasSize(w, h);
     uiRefreshDocument();
     uiUpdateMainWindow();
+    return true;
+}
+
+bool PanoramaSingleRow::stitch(bool fullCircle, bool fromProject, const std::vector<const char*>* storedOffsets,
+                               const std::vector<const char*>* storedBlendSettings, bool userAction)
+{
+    if (!stitchToAlignment(fullCircle, fromProject, userAction))
+        return false;
 
     if (state->stage < 6) {
         if (!alignAndBlendPairs(storedOffsets, storedBlendSettings))
             return false; // alignAndBlendPairs has reset the panorama
     } else {
         if (uiIsCancelled())
-            return fail();
+            return failStitch();
         if (state->stage < 7)
             buildPairs();
         if (uiIsCancelled())
-            return fail();
+            return failStitch();
         if (state->stage < 8 && !AlignDetailsAll(storedOffsets, storedBlendSettings))
-            return fail();
+            return failStitch();
         if (uiIsCancelled())
-            return fail();
+            return failStitch();
         if (state->stage < 9 && !WarpNBlendAll(false))
-            return fail();
+            return failStitch();
     }
     if (uiIsCancelled())
-        return fail();
+        return failStitch();
     if (state->stage < 10 && !matchExposures())
-        return fail();
+        return failStitch();
     updateAllExposureLUTs();
     if (uiIsCancelled())
-        return fail();
+        return failStitch();
     updateAngleRange(0);
     uiRefreshThumbnails();
     return true;
@@ -315,11 +323,6 @@ bool PanoramaSingleRow::alignAndBlendPairs(const std::vector<const char*>* store
         canvasSize(w, h);
         return true;
     }
-    auto fail = [this] {
-        uiClearCancel();
-        reset();
-        return false;
-    };
     if (state->stage < 6) {
         state->stage = 6;
         for (size_t i = 0; i + 1 < images.size(); ++i) {
@@ -329,7 +332,7 @@ bool PanoramaSingleRow::alignAndBlendPairs(const std::vector<const char*>* store
         }
         canvasSize(w, h);
         if (uiIsCancelled())
-            return fail();
+            return failStitch();
     }
     refreshPairs();
     Timer timer;
@@ -342,7 +345,7 @@ bool PanoramaSingleRow::alignAndBlendPairs(const std::vector<const char*>* store
     // A pair that could not be aligned or blended fails the stitch as the
     // step-by-step path does.
     if (uiIsCancelled() || !detailed || !blended)
-        return fail();
+        return failStitch();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +22,6 @@
 namespace vdr::singlerow {
 
 namespace {
-
-
-bool isEmpty8(const uint8_t* p)
-{
-    return p[3] == 255;
-}
 
 // The strip's outline from the per-row first valid column (-1: none) and
 // the source rows sampled there.
@@ -162,7 +157,56 @@ bool warpInPlace(PanoImage& image, const StripMapping& m, bool trackOutline, boo
         storeOutline(image, S, xt, yt, xb, yb);
     }
     tImageScale::resizeCopy<PanoImage>(strip.get(), &image);
+    image.warpedFromWidth = W;
     return true;
+}
+
+// The columns and rows one overlap score compares: right's column 0 on
+// left's column x0, right's row 0 on left's row dy.
+struct DifferenceRange {
+    int32_t x0, dy, y0, y1, xStart, xEnd;
+};
+
+// One pixel as four 8-bit channels in a word (B, G, R, fourth from the
+// lowest byte): 16-bit pixels by the high byte of each channel.
+template <bool Sixteen>
+uint32_t pixelWord(const uint8_t* row, int32_t x)
+{
+    if constexpr (Sixteen) {
+        uint64_t v;
+        std::memcpy(&v, row + size_t(x) * 8, 8);
+        return uint32_t((v >> 8) & 0xFF) | uint32_t((v >> 16) & 0xFF00) | uint32_t((v >> 24) & 0xFF0000) |
+               uint32_t((v >> 32) & 0xFF000000);
+    } else {
+        uint32_t v;
+        std::memcpy(&v, row + size_t(x) * 4, 4);
+        return v;
+    }
+}
+
+// The channel differences of the non-empty pixel pairs (fourth channel not
+// 255): their sum, their count and, where given, their histograms.
+template <bool Left16, bool Right16>
+void sumDifferences(const PanoImage& left, const PanoImage& right, const DifferenceRange& r,
+                    uint32_t (*histogram)[256], int64_t& sum, int64_t& n)
+{
+    for (int32_t y = r.y0; y < r.y1; ++y) {
+        const uint8_t* lrow = left.getRow(y);
+        const uint8_t* rrow = right.getRow(y - r.dy);
+        for (int32_t x = r.xStart; x < r.xEnd; ++x) {
+            const uint32_t a = pixelWord<Left16>(lrow, x);
+            const uint32_t b = pixelWord<Right16>(rrow, x - r.x0);
+            if ((a >> 24) == 255 || (b >> 24) == 255)
+                continue;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(int((a >> (8 * c)) & 0xFF) - int((b >> (8 * c)) & 0xFF));
+                if (histogram)
+                    ++histogram[c][d];
+                sum += d;
+            }
+            ++n;
+        }
+    }
 }
 
 // Halving steps until the shorter side of the reduced images is below
@@ -265,29 +309,21 @@ double overlapScore(const PanoImage* left, const PanoImage* right, int32_t x0, i
     const int32_t y1 = std::min(Hl, Hr + dy);
     const int32_t xStart = std::max(x0, 0);
     const int32_t xEnd = std::min(Wl, x0 + Wr);
-    const bool left16 = left->bytesPerPixel == 8, right16 = right->bytesPerPixel == 8;
-    uint32_t histogram[3][256] = {};
+    // Zeroed only for the spread, the only reader.
+    uint32_t histogram[3][256];
+    if (withSpread)
+        std::fill(&histogram[0][0], &histogram[0][0] + 3 * 256, 0u);
     int64_t sum = 0, n = 0;
-    for (int32_t y = y0; y < y1; ++y) {
-        const uint8_t* lrow = left->getRow(y);
-        const uint8_t* rrow = right->getRow(y - dy);
-        for (int32_t x = xStart; x < xEnd; ++x) {
-            uint8_t a[4], b[4];
-            // 16-bit pixels compare by the high byte of each channel.
-            for (int c = 0; c < 4; ++c) {
-                a[c] = left16 ? lrow[size_t(x) * 8 + size_t(c) * 2 + 1] : lrow[size_t(x) * 4 + size_t(c)];
-                b[c] = right16 ? rrow[size_t(x - x0) * 8 + size_t(c) * 2 + 1] : rrow[size_t(x - x0) * 4 + size_t(c)];
-            }
-            if (isEmpty8(a) || isEmpty8(b))
-                continue;
-            for (int c = 0; c < 3; ++c) {
-                const int d = std::abs(int(a[c]) - int(b[c]));
-                ++histogram[c][d];
-                sum += d;
-            }
-            ++n;
-        }
-    }
+    const bool left16 = left->bytesPerPixel == 8, right16 = right->bytesPerPixel == 8;
+    const DifferenceRange range{x0, dy, y0, y1, xStart, xEnd};
+    if (left16 && right16)
+        sumDifferences<true, true>(*left, *right, range, withSpread ? histogram : nullptr, sum, n);
+    else if (left16)
+        sumDifferences<true, false>(*left, *right, range, withSpread ? histogram : nullptr, sum, n);
+    else if (right16)
+        sumDifferences<false, true>(*left, *right, range, withSpread ? histogram : nullptr, sum, n);
+    else
+        sumDifferences<false, false>(*left, *right, range, withSpread ? histogram : nullptr, sum, n);
     const int64_t rows = std::max(y1 - y0, 0);
     double mean = n > 0 ? double(sum) / double(n) : 765.0;
     if (n * 8 < int64_t(Wl - x0) * rows || n < 2)
@@ -315,6 +351,7 @@ int32_t findPairOverlap(PanoImage* left, PanoImage* right, bool report)
 {
     right->overlapWidth = 0;
     right->offsetY = 0;
+    right->overlapContrast = 0.0;
     int32_t g = reductionStep(*left, *right, appSettings.stitch.singleRowAlignment[2]);
     std::unique_ptr<PanoImage> l, r;
     bool spread = false;
@@ -331,11 +368,14 @@ int32_t findPairOverlap(PanoImage* left, PanoImage* right, bool report)
 
     double best = 768.0;
     int32_t bestX0 = Wl1 - 2, bestDy = 0;
+    std::vector<double> scored;
     for (int32_t dy = dyStart; dy <= dyEnd; ++dy) {
         if (report && dy % 10 == 0 && dyEnd > dyStart)
             uiProgressFraction(0.25 + 0.25 * double(dy - dyStart) / double(dyEnd - dyStart));
         for (int32_t o = oMin; o <= oMax; ++o) {
             const double score = overlapScore(l.get(), r.get(), Wl1 - o, dy, false, nullptr);
+            if (score < 765.0)
+                scored.push_back(score);
             if (score < best) {
                 best = score;
                 bestX0 = Wl1 - o;
@@ -345,6 +385,13 @@ int32_t findPairOverlap(PanoImage* left, PanoImage* right, bool report)
     }
     l.reset();
     r.reset();
+    right->overlapContrast = 1.0;
+    if (!scored.empty()) {
+        const auto middle = scored.begin() + std::ptrdiff_t(scored.size() / 2);
+        std::nth_element(scored.begin(), middle, scored.end());
+        if (*middle > 0.0)
+            right->overlapContrast = best / *middle;
+    }
     const int32_t Wl = left->width;
     right->overlapWidth = Wl - bestX0 * g;
     right->offsetY = bestDy * g;

@@ -63,6 +63,12 @@ public:
     bool warped = false;         // resampled by the alignment
     bool overlapBlended = false; // the overlap with the previous image is blended into both
     bool overlapFound = false;   // that overlap is still at full width
+    // The overlap search's best score against the median of every placement
+    // it scored: well below 1 when one placement stands out, near 1 when the
+    // two images show nothing in common. 0 before a search.
+    double overlapContrast = 0.0;
+    // The width of the picture the strip was warped from; 0 when not known.
+    int32_t warpedFromWidth = 0;
     // The outline inside the image's own pixels (TL, TR, BR, BL as x, y), and
     // as it was before the overlaps were cut.
     double outline[4][2] = {};

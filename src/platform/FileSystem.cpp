@@ -3,9 +3,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vdr::platform {
@@ -154,6 +157,52 @@ bool FileSystem::sync(int fd)
 bool FileSystem::rename(const std::wstring& from, const std::wstring& to)
 {
     return ::rename(toNativePath(from).c_str(), toNativePath(to).c_str()) == 0;
+}
+
+bool FileSystem::syncFolder(const std::wstring& folder)
+{
+    const int fd = ::open(toNativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = sync(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
+std::string errorText(int error)
+{
+    const int saved = errno;
+    char buffer[256] = {};
+    // The GNU form returns the text, which need not be in the buffer.
+    const char* text = ::strerror_r(error, buffer, sizeof buffer);
+    std::string out = text ? text : "";
+    errno = saved;
+    return out;
+}
+
+bool noSpaceLeft(const std::wstring& folder)
+{
+    struct statvfs st {};
+    return ::statvfs(toNativePath(folder).c_str(), &st) == 0 && st.f_bavail == 0;
+}
+
+int processIdInName(const std::string& rest)
+{
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 >= rest.size() || dash > 9)
+        return 0;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9'))
+            return 0;
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    return pid > 0 ? static_cast<int>(pid) : 0;
+}
+
+bool processGone(int pid)
+{
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 namespace {

@@ -40,7 +40,24 @@ public:
     virtual bool sync(int fd);
     // Moves `from` over `to` in one step (rename); both in one folder.
     virtual bool rename(const std::wstring& from, const std::wstring& to);
+    // Writes a folder's entries through to the disk, so that a rename in it
+    // survives a power cut.
+    virtual bool syncFolder(const std::wstring& folder);
 };
+
+// The system's text for an error number ("No space left on device"), in the
+// system's language; never changes the caller's errno.
+std::string errorText(int error);
+
+// True when the file system holding `folder` has no block left for this
+// user: the reason of a writer's failure that gave none.
+bool noSpaceLeft(const std::wstring& folder);
+
+// Names of work and temporary files carry "<process id>-<number>": the
+// process id of such a rest of a name, or 0 when it is not of that form.
+int processIdInName(const std::string& rest);
+// True when no process of that id exists any more.
+bool processGone(int pid);
 
 // The file layer in use; the default one calls the operating system.
 FileSystem& fileSystem();

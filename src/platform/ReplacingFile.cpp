@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,43 +36,78 @@ ReplacingFile::~ReplacingFile()
     discard();
 }
 
+namespace {
+constexpr const char* kTemporaryMark = ".tmp-";
+} // namespace
+
+void ReplacingFile::removeLeftovers(const std::string& folder, const std::string& base) const
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = "." + base + kTemporaryMark;
+    const pid_t self = ::getpid();
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const int owner = processIdInName(name.substr(prefix.size()));
+        // This process's own temporaries may belong to a write still going
+        // on; another process's only when that process is gone.
+        if (owner != 0 && owner != self && processGone(owner))
+            stale.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale)
+        fileSystem().remove(fromNativePath(folder + name));
+}
+
 bool ReplacingFile::open(const std::wstring& file)
 {
     discard();
+    error_ = 0;
+    const auto fail = [this](int error) {
+        error_ = error;
+        return false;
+    };
     std::string target = toNativePath(file);
     if (target.empty())
-        return false;
+        return fail(ENOENT);
     struct stat st {};
     uint32_t mode = 0;
     if (::lstat(target.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) {
             char* real = ::realpath(target.c_str(), nullptr);
             if (!real)
-                return false;
+                return fail(errno);
             target = real;
             std::free(real);
             if (::stat(target.c_str(), &st) != 0)
-                return false;
+                return fail(errno);
         }
+        if (!S_ISREG(st.st_mode))
+            return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         // A write-protected file stays protected: replacing it by a rename
         // would go round the protection.
-        if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-            return false;
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return fail(errno);
         mode = static_cast<uint32_t>(st.st_mode & 07777);
     } else if (errno == ENOENT) {
         mode = newFileMode();
     } else {
-        return false;
+        return fail(errno);
     }
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    removeLeftovers(folder, base);
     static std::atomic<unsigned> counter {0};
     FileSystem& fs = fileSystem();
     // A name another process holds makes the exclusive create fail; the next
     // number is tried then, never the other file opened.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = folder + "." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
+        const std::string temp = folder + "." + base + kTemporaryMark + std::to_string(::getpid()) + "-" +
                                  std::to_string(counter.fetch_add(1));
         const std::wstring wide = fromNativePath(temp);
         errno = 0;
@@ -83,9 +120,9 @@ bool ReplacingFile::open(const std::wstring& file)
             return true;
         }
         if (errno != EEXIST)
-            return false;
+            return fail(errno != 0 ? errno : EIO);
     }
-    return false;
+    return fail(EEXIST);
 }
 
 bool ReplacingFile::commit()
@@ -93,12 +130,26 @@ bool ReplacingFile::commit()
     if (fd_ < 0)
         return false;
     FileSystem& fs = fileSystem();
-    bool ok = fs.setMode(fd_, mode_) && fs.sync(fd_);
-    ok = fs.close(fd_) && ok;
+    error_ = 0;
+    const auto step = [this](bool done) {
+        if (!done && error_ == 0)
+            error_ = errno != 0 ? errno : EIO;
+        return done;
+    };
+    errno = 0;
+    bool ok = step(fs.setMode(fd_, mode_)) && step(fs.sync(fd_));
+    // A failed close may mean data that never reached the disk.
+    ok = step(fs.close(fd_)) && ok;
     fd_ = -1;
-    ok = ok && fs.rename(temporary_, target_);
-    if (!ok)
+    ok = ok && step(fs.rename(temporary_, target_));
+    if (!ok) {
         fs.remove(temporary_);
+    } else {
+        // The file is in place whatever this answers; a folder that cannot
+        // be synced only leaves the rename less sure to survive a power cut.
+        const size_t slash = target_.rfind(L'/');
+        fs.syncFolder(slash == std::wstring::npos ? std::wstring(L".") : target_.substr(0, slash + 1));
+    }
     temporary_.clear();
     return ok;
 }

@@ -7,6 +7,10 @@
 // target that is a symbolic link is resolved, so the link stays a link to
 // the rewritten file. Every step that touches the file goes through the
 // injectable file layer (fileSystem()).
+//
+// The temporary is named ".<name>.tmp-<process id>-<number>", so that a
+// leftover of a process that was killed says what it is; the next open for
+// the same target removes the leftovers of processes that are gone.
 
 #include <cstdint>
 #include <string>
@@ -29,6 +33,9 @@ public:
     // regular file, it is write-protected, its folder does not exist or the
     // file cannot be made.
     bool open(const std::wstring& target);
+    // For a writer that opens the file by its name: the temporary file stays
+    // open here (its data are synced through this descriptor on commit) and
+    // the writer writes to temporaryPath().
     // The temporary file's descriptor while open, else -1.
     int fd() const { return fd_; }
     // The temporary file's path (empty before open).
@@ -43,8 +50,15 @@ public:
     // Closes and removes the temporary file; nothing when none is open.
     void discard();
 
+    // The system's error number of the last failed open or commit (0 when
+    // none, or when the failure had no system reason).
+    int error() const { return error_; }
+
 private:
+    void removeLeftovers(const std::string& folder, const std::string& base) const;
+
     int fd_ = -1;
+    int error_ = 0;
     uint32_t mode_ = 0;
     std::wstring target_;
     std::wstring temporary_;

@@ -24,6 +24,7 @@ class InstanceLock;
 
 class MDIChildWin;
 class MyMDIArea;
+class PanoImportDialog;
 
 class KorvaneQT : public QMainWindow {
     Q_OBJECT
@@ -59,6 +60,9 @@ public:
     // Rotate, left, right, up, down, left-up, right-up, left-down,
     // right-down.
     std::array<QCursor, 9> cursors;
+    // The panorama-import dialog, null until the import command first
+    // opens it.
+    PanoImportDialog* panoImportDialog = nullptr;
     // Calls of checkTempFolderAccess so far.
     int tempFolderChecks = 0;
 

@@ -3,13 +3,18 @@
 // One document window: a sub-window of the main window's document area over
 // its project document.
 // Missing: the view, its renderers and edit modes, the image manager, the
-// save question on close, the zoom functions (document-window work).
+// save question on close, the zoom functions, the scroll canvas
+// (document-window work).
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include <QMdiSubWindow>
+
+#include "ui/ScrollBarEntry.h"
+
+class QAbstractScrollArea;
 
 namespace vdr {
 
@@ -32,6 +37,11 @@ public:
     // The lowest level asked for since the last paint wins; a repaint here.
     void invalidateView(int level);
     void updateTitle();
+
+    // The scroll area the view is shown in (null until it exists) and the
+    // extents the scroll-bar entry stores for it.
+    QAbstractScrollArea* scrollCanvas = nullptr;
+    ScrollExtents scrollExtents;
 
 private:
     std::unique_ptr<ProjectDocument> document_;

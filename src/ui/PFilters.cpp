@@ -445,11 +445,8 @@ void PFilters::removeServices()
     replay.effectInfo = nullptr;
     replay.effectCommand33 = nullptr;
     replay.applyFilter = nullptr;
-    if (uiCallbacks) {
-        uiCallbacks->ui.effectInfo = nullptr;
-        uiCallbacks->ui.effectActionForKey = nullptr;
-        uiCallbacks->ui.effectCommand = nullptr;
-    }
+    if (uiCallbacks)
+        installHeadlessEffectEntries(uiCallbacks->ui);
 }
 
 } // namespace vdr

@@ -3,10 +3,13 @@
 #include <QStringList>
 
 #include "ui/KorvaneQT.h"
+#include "ui/dialogs/PanoImportDialog.h"
+#include "ui/dialogs/ToolboxDialog.h"
 
 namespace vdr {
 
 std::vector<QString> pendingMemberCalls;
+ToolboxDialog* toolWindow = nullptr;
 
 namespace {
 
@@ -86,6 +89,21 @@ void KorvaneQT::on_actionZoomIn_triggered()
 void KorvaneQT::on_actionZoomOut_triggered()
 {
     record("on_actionZoomOut_triggered");
+}
+
+void ToolboxDialog::updateNavigation()
+{
+    record("ToolboxDialog::updateNavigation");
+}
+
+void ToolboxDialog::selectItem(int item, bool flag, int value)
+{
+    record("ToolboxDialog::selectItem", item, flag, value);
+}
+
+void PanoImportDialog::updateControls(QAbstractSpinBox*)
+{
+    record("PanoImportDialog::updateControls");
 }
 
 void relocateMissingImage(QWidget*, const std::wstring& path, std::wstring& folder)

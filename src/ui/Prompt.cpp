@@ -63,17 +63,26 @@ PromptRequest boxRequest(QWidget* parent, QMessageBox::Icon icon, const QString&
 
 } // namespace
 
-void criticalBox(QWidget* parent, const QString& title, const QString& text)
+QMessageBox::StandardButton criticalBox(QWidget* parent, const QString& title, const QString& text,
+                                        QMessageBox::StandardButton defaultButton)
 {
-    prompt(boxRequest(parent, QMessageBox::Critical, title, text));
+    PromptRequest request = boxRequest(parent, QMessageBox::Critical, title, text);
+    request.defaultButton = defaultButton;
+    return prompt(request).button;
+}
+
+QMessageBox::StandardButton askYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                     const QString& text)
+{
+    PromptRequest request = boxRequest(parent, icon, title, text);
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::Yes;
+    return prompt(request).button;
 }
 
 bool questionBox(QWidget* parent, const QString& title, const QString& text)
 {
-    PromptRequest request = boxRequest(parent, QMessageBox::Question, title, text);
-    request.buttons = QMessageBox::Yes | QMessageBox::No;
-    request.defaultButton = QMessageBox::Yes;
-    return prompt(request).button == QMessageBox::Yes;
+    return askYesNo(parent, QMessageBox::Question, title, text) == QMessageBox::Yes;
 }
 
 bool showHintBox(QWidget* parent, const QString& title, const QString& text)

@@ -48,10 +48,14 @@ PromptAnswer prompt(const PromptRequest& request);
 // An empty handler brings the message boxes back.
 void setPromptHandler(PromptHandler handler);
 
-// The forms the program uses most: a critical box with Ok; a question with
-// Yes and No, Yes the default (true for Yes); an information box with Ok
-// and the hint check box (true when it was ticked).
-void criticalBox(QWidget* parent, const QString& title, const QString& text);
+// The forms the program uses most: a critical box with Ok (the button
+// pressed); a question with Yes and No, Yes the default (the button
+// pressed, or true for Yes), under the icon given; an information box with
+// Ok and the hint check box (true when it was ticked).
+QMessageBox::StandardButton criticalBox(QWidget* parent, const QString& title, const QString& text,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+QMessageBox::StandardButton askYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                     const QString& text);
 bool questionBox(QWidget* parent, const QString& title, const QString& text);
 bool showHintBox(QWidget* parent, const QString& title, const QString& text);
 

@@ -12,7 +12,9 @@
 #include "panorama/CameraDatabase.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemInfo.h"
 #include "support/TestEnvironment.h"
+#include "support/UiCallbackEntries.h"
 #include "threading/ThreadPool.h"
 
 namespace {
@@ -39,17 +41,15 @@ size_t fileCount(const std::wstring& folder)
 // The environment's start-up is shut down for the test and restarted after.
 class CoreStartupCycle : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        vdr::coreStartup(korvane::test::testTempFolder(), std::wstring(), korvane::test::kPoolWorkers);
-    }
+    void TearDown() override { korvane::test::restartCore(); }
 };
 
 TEST_F(CoreStartupCycle, TwoRunsInOneProcessLeaveNoThreadSwapFileOrHost)
 {
     vdr::coreShutdown();
     const size_t threadsBefore = threadCount();
-    const std::wstring folder = korvane::test::testTempFolder() + L"cycle/";
+    const std::wstring folder =
+        vdr::platform::userTempFolder() + L"cycle-" + std::to_wstring(vdr::platform::processId()) + L"/";
     ASSERT_TRUE(vdr::platform::makePrivateFolder(folder));
 
     for (int run = 0; run < 2; ++run) {
@@ -62,7 +62,9 @@ TEST_F(CoreStartupCycle, TwoRunsInOneProcessLeaveNoThreadSwapFileOrHost)
         EXPECT_GE(vdr::imagePluginHost()->entryCount, 1);
         ASSERT_NE(vdr::globalCameraDatabase(), nullptr);
         EXPECT_TRUE(vdr::globalCameraDatabase()->entries.empty()); // no camdb.dat anywhere
-        EXPECT_EQ(vdr::uiTempFolder(), folder);
+        // A work folder of this process inside the one it was given.
+        EXPECT_EQ(vdr::uiTempFolder(), vdr::coreWorkFolder());
+        EXPECT_EQ(vdr::coreWorkFolder().rfind(folder + L"work-", 0), 0u);
         EXPECT_EQ(vdr::uiCallbacks->appSettings, &vdr::appSettings);
         EXPECT_NE(vdr::uiProcessId(), 0);
         EXPECT_GT(threadCount(), threadsBefore);
@@ -86,16 +88,27 @@ TEST(CoreStartupDefaults, HeadlessEntriesAnswerSafely)
     EXPECT_FALSE(vdr::uiIsCancelled());
     EXPECT_EQ(vdr::uiRawEntryIndex(), -1); // no host in this folder
     EXPECT_EQ(vdr::uiDngEntryIndex(), -1);
-    // Every entry is filled: the core calls the plain pointers untested.
+    // Every entry is filled, the window entries with answers that need no
+    // window.
     const vdr::CoreUiCallbacks& table = *vdr::uiCallbacks;
-    for (const void* entry :
-         {(const void*)table.ui.refreshDocument, (const void*)table.ui.updateMainWindow,
-          (const void*)table.ui.refreshThumbnails, (const void*)table.ui.rawEntryIndex,
-          (const void*)table.ui.dngEntryIndex, (const void*)table.ui.tempFolder, (const void*)table.ui.askHdrMode,
-          (const void*)table.progress.resetProgress, (const void*)table.progress.setProgressVisible,
-          (const void*)table.progress.isProgressVisible, (const void*)table.progress.errorOverProgress})
-        EXPECT_NE(entry, nullptr);
-    EXPECT_TRUE(table.ui.questionBox && table.progress.setProgressStatus && table.progress.clearCancel);
+    EXPECT_EQ(korvane::test::emptyUiEntries(table), std::vector<std::string>{});
+    EXPECT_FALSE(table.ui.isToolWindowVisible());
+    EXPECT_EQ(table.ui.scrollBar(nullptr, 1, 1, 0), 0);
+    EXPECT_EQ(table.ui.effectActionForKey(42), 0);
+    EXPECT_FALSE(table.ui.effectInfo(1801, nullptr));
+    std::wstring path = L"old";
+    EXPECT_EQ(table.ui.chooseHotspotBitmap(path), 0);
+    EXPECT_TRUE(path.empty());
+    path = L"old";
+    EXPECT_EQ(table.ui.chooseGraphicFile(path), 0);
+    EXPECT_TRUE(path.empty());
+    // The memory entries' other names; a size beyond 32 bits fails before
+    // the call.
+    void* block = table.allocateMemory(16);
+    EXPECT_NE(block, nullptr);
+    table.freeMemory(block);
+    table.freeMemory(nullptr);
+    EXPECT_EQ(table.allocateMemory(size_t(UINT32_MAX) + 1), nullptr);
 }
 
 TEST(CoreStartupDefaults, HdrQuestionHidesTheProgressWindowAndRestoresIt)

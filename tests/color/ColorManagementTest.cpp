@@ -101,6 +101,31 @@ TEST_F(ColorManagementTest, BuiltinProfilesCarryTheirNameAndNoRightsTag)
     }
 }
 
+// Profiles the program makes carry one fixed creation date, so that an image
+// saved at another time embeds the same bytes.
+TEST_F(ColorManagementTest, ProfilesTheProgramMakesCarryAFixedCreationDate)
+{
+    const struct {
+        const char* name;
+        cmsHPROFILE (*make)();
+    } makers[] = {
+        {"built-in sRGB", [] { return vdr::createBuiltinProfile(0, false); }},
+        {"linear built-in", [] { return vdr::createBuiltinProfile(3, true); }},
+        {"Adobe RGB", [] { return vdr::createAdobeRgbProfile(); }},
+    };
+    for (const auto& maker : makers) {
+        const IccProfileData bytes = ownedBytesOf(maker.make());
+        ASSERT_GE(bytes.length, 36) << maker.name;
+        const uint8_t expected[12] = {0x07, 0xD0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0}; // 2000-01-01 00:00:00
+        EXPECT_EQ(std::memcmp(bytes.bytes + 24, expected, sizeof expected), 0) << maker.name;
+        EXPECT_TRUE(sameBytes(bytes, ownedBytesOf(maker.make()))) << maker.name;
+    }
+    vdr::ColorManagement cm;
+    ASSERT_GE(cm.profiles.embedded.length, 36);
+    EXPECT_EQ(cm.profiles.embedded.bytes[24], 0x07);
+    EXPECT_EQ(cm.profiles.embedded.bytes[25], 0xD0);
+}
+
 TEST_F(ColorManagementTest, AdobeRgbProfileCarriesDescriptionAndRights)
 {
     cmsHPROFILE p = vdr::createAdobeRgbProfile();

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -13,6 +14,8 @@
 #include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "platform/FileSystem.h"
+#include "support/FaultyFileSystem.h"
 #include "support/StreamImageTestSupport.h"
 #include "threading/ThreadPool.h"
 
@@ -294,6 +297,43 @@ TEST_F(StreamImageTest, EveryPixelSizeRoundTripsThroughSwap)
         }
         EXPECT_FALSE(image.hasIoError()) << c.bytesPerPixel << "-byte pixels";
     }
+}
+
+// A swap file that cannot be made or written (a read-only or full temp
+// folder) marks the image, names the swap folder and the system's reason,
+// and leaves no swap file once the image is gone.
+TEST_F(StreamImageTest, AFailedSwapWriteNamesTheFolderAndTheReasonAndLeavesNoSwapFile)
+{
+    using korvane::test::FaultyFileSystem;
+    const std::string folder = vdr::platform::toNativePath(vdr::swapFolder());
+    const auto entries = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    const auto before = entries();
+    for (const korvane::test::FileFault& fault : korvane::test::kFileFaults) {
+        if (fault.step == FaultyFileSystem::Step::Sync || fault.step == FaultyFileSystem::Step::Rename)
+            continue; // swap files are neither synced nor renamed
+        SCOPED_TRACE(fault.name);
+        vdr::clearSwapFailure();
+        FaultyFileSystem layer(fault.step, fault.error, fault.limit);
+        {
+            ScopedFileSystem files(&layer);
+            ScopedBlockLimit limit(512);
+            StreamImage image(37, 30, vdr::kPixelRgba8, false, 0);
+            for (int32_t r = 0; r < 30; ++r)
+                writePattern(image, r, vdr::kPixelRgba8);
+            evictEverything();
+            EXPECT_TRUE(image.hasIoError());
+        }
+        const vdr::SwapFailure failure = vdr::lastSwapFailure();
+        EXPECT_EQ(failure.error, fault.error);
+        EXPECT_EQ(failure.folder, vdr::swapFolder());
+        EXPECT_EQ(vdr::swapFailureText(),
+                  vdr::swapFolder() + L": " + vdr::platform::fromNativePath(vdr::platform::errorText(fault.error)));
+        EXPECT_EQ(entries(), before);
+    }
+    vdr::clearSwapFailure();
+    EXPECT_TRUE(vdr::swapFailureText().empty());
 }
 
 TEST_F(StreamImageTest, ReadAndWriteBytesByPackedPosition)

@@ -30,6 +30,7 @@
 #include "render/CaptionLineHeight.h"
 #include "render/RenderTestSupport.h"
 #include "support/RecordingWriter.h"
+#include "support/FaultyFileSystem.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestEnvironment.h"
 
@@ -475,6 +476,35 @@ TEST_F(MultiRowRender, SwapFailureDuringTheBlendGivesTheDiskCode)
     }
     files.failing = false;
     EXPECT_EQ(code, 2);
+}
+
+// A full swap folder ends the save with the temp-folder message, the folder
+// and the system's reason, and no file.
+TEST_F(MultiRowRender, AFullSwapFolderNamesTheFolderAndTheReasonInItsBox)
+{
+    addViews({{20, 0, 0, 50}, {55, 3, 0, 50}, {90, -3, 0, 50}}, 320, 240);
+    const auto swapFiles = [] {
+        const std::string folder = vdr::platform::toNativePath(vdr::swapFolder());
+        return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    const auto before = swapFiles();
+    korvane::test::FaultyFileSystem files(korvane::test::FaultyFileSystem::Step::Write, ENOSPC, 4096);
+    vdr::PluginOutSlot slot = 5;
+    bool saved = true;
+    {
+        korvane::test::ScopedFileSystem layer(&files);
+        korvane::test::ScopedBlockLimit blocks(4096);
+        korvane::test::ScopedBudget budget(vdr::usedMemoryBytes() + 64 * 1024);
+        saved = p->saveAsImage(nullptr, nullptr, &slot, {}, false, false);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(slot, 0u);
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::wstring reason = vdr::swapFolder() + L": No space left on device";
+    EXPECT_EQ(vdr::swapFailureText(), reason);
+    EXPECT_EQ(boxes[0].substr(boxes[0].size() - reason.size() - 1), L"\n" + reason);
+    EXPECT_EQ(boxes[0].rfind(L"Nicht ausreichend tempor", 0), 0u);
+    EXPECT_EQ(swapFiles(), before);
 }
 
 // ---- Saving ---------------------------------------------------------------

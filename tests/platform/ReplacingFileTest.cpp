@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/FileStreamBuffer.h"
 #include "platform/FileSystem.h"
+#include "support/FaultyFileSystem.h"
 
 namespace {
 
@@ -95,6 +98,58 @@ TEST_F(ReplacingFiles, CommitReplacesAndDiscardLeavesTheOldFile)
     EXPECT_EQ(contents("f"), "replaced by a stream longer than its buffer");
     EXPECT_EQ(entries(), 1u);
     EXPECT_FALSE(file.commit()); // nothing open any more
+}
+
+// Each fault leaves the old file, no temporary, and the system's reason.
+TEST_F(ReplacingFiles, AFaultKeepsTheOldFileRemovesTheTemporaryAndKeepsTheReason)
+{
+    for (const korvane::test::FileFault& fault : korvane::test::kFileFaults) {
+        {
+            std::ofstream(folder + "f") << "old";
+        }
+        korvane::test::FaultyFileSystem layer(fault.step, fault.error, fault.limit);
+        vdr::platform::testing::setFileSystem(&layer);
+        vdr::platform::ReplacingFile file;
+        int error = 0;
+        if (!file.open(path("f"))) {
+            error = file.error();
+        } else if (!vdr::platform::writeFully(file.fd(), "new contents", 12)) {
+            error = errno;
+            file.discard();
+        } else if (!file.commit()) {
+            error = file.error();
+        }
+        vdr::platform::testing::setFileSystem(nullptr);
+        EXPECT_EQ(error, fault.error) << fault.name;
+        EXPECT_EQ(contents("f"), "old") << fault.name;
+        EXPECT_EQ(entries(), 1u) << fault.name;
+    }
+}
+
+// A temporary a killed process left for the same name goes with the next
+// open; a live process's, this process's own and other names' stay.
+TEST_F(ReplacingFiles, OpenRemovesTheTemporariesOfProcessesThatAreGone)
+{
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string self = std::to_string(::getpid());
+    const std::string stale = ".f.tmp-" + std::to_string(gone) + "-3";
+    const std::vector<std::string> kept = {".f.tmp-1-0", ".f.tmp-" + self + "-900", ".g.tmp-" + std::to_string(gone) + "-1",
+                                           ".f.tmp-x-1"};
+    for (const std::string& name : kept)
+        std::ofstream(folder + name) << "x";
+    std::ofstream(folder + stale) << "partial";
+    vdr::platform::ReplacingFile file;
+    ASSERT_TRUE(file.open(path("f")));
+    ASSERT_TRUE(vdr::platform::writeFully(file.fd(), "whole", 5));
+    ASSERT_TRUE(file.commit());
+    EXPECT_FALSE(fs::exists(folder + stale));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(folder + name)) << name;
+    EXPECT_EQ(contents("f"), "whole");
 }
 
 } // namespace

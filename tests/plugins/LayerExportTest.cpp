@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -31,6 +33,7 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
 #include "render/RenderTestSupport.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TestEnvironment.h"
 #include "support/TestPanorama.h"
 
@@ -149,12 +152,7 @@ std::vector<TiffPage> readTiffPages(const std::filesystem::path& path)
 
 class LayerExportTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        vdr::platform::setProgramFolder(pluginstest::programFolder().wstring() + L"/");
-        vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
-        vdr::platform::setProgramFolder(L"");
-    }
+    static void SetUpTestSuite() { pluginstest::installPluginHost(); }
     static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
 
     void SetUp() override
@@ -446,7 +444,7 @@ TEST_F(LayerExportTest, SeriesWritesOneFilePerImageAndAFailingFileGivesFalseAfte
     watch(source, w);
     EXPECT_FALSE(vdr::exportTiffSeries(source, file("pano")));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], kExportFailure);
+    EXPECT_EQ(boxes[0], kExportFailure + (L"\n" + file("pano02.tif") + L": Is a directory"));
     EXPECT_EQ(LayerExport::seriesCounter, 3);
     EXPECT_TRUE(std::filesystem::exists(folder / "pano01.tif"));
     EXPECT_TRUE(std::filesystem::exists(folder / "pano03.tif"));
@@ -503,6 +501,101 @@ TEST_F(LayerExportTest, SaveThroughThePanoramaAnswersTheOutSlotWithoutBoxes)
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "nomemory.tif"));
     EXPECT_TRUE(boxes.empty());
+}
+
+// ---- Whole files or none --------------------------------------------------------
+
+// Every way the program writes a file for the user, against every fault:
+// the earlier file stays byte for byte, no temporary is left, and the
+// failure names the file and the system's reason.
+TEST_F(LayerExportTest, AFailedWriteKeepsTheEarlierFileLeavesNoTemporaryAndNamesTheReason)
+{
+    using korvane::test::FaultyFileSystem;
+    // The layer render uses up the views' work files: each write gets a
+    // panorama of its own.
+    const auto freshPanorama = [&] {
+        p.reset(new PanoramaMultiRow(L"export", 1, &records.state, &records.options, &records.metadata, {}));
+        addRenderedViews(vdr::kPixelRgba8);
+    };
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    const struct {
+        const char* name;
+        std::function<bool(const std::wstring&)> write;
+        bool showsBox;
+    } writers[] = {
+        {"image save",
+         [&](const std::wstring& path) {
+             return host.save(p->result.get(), nullptr, -1, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0,
+                              nullptr, nullptr, false, false);
+         },
+         true},
+        {"save through the panorama",
+         [&](const std::wstring& path) {
+             vdr::PanoramaSaveOptions options;
+             options.entry = host.tiffIndex;
+             options.outputPixelType = vdr::kPixelRgba8;
+             options.path = path;
+             return host.savePanoramaImage(*p, nullptr, 300.0, nullptr, options) != 0;
+         },
+         false},
+        {"layer export", [&](const std::wstring& path) { return vdr::exportPsdLayers(*p, path); }, true},
+        {"multipage export", [&](const std::wstring& path) { return vdr::exportMultipageTiff(*p, path); }, true},
+    };
+    const struct {
+        const char* name;
+        FaultyFileSystem::Step step;
+        int error;
+        rlim_t sizeLimit; // the writer's own writes fail past it; 0 for none
+    } faults[] = {
+        {"read-only folder", FaultyFileSystem::Step::Create, EROFS, 0},
+        {"no space at the sync", FaultyFileSystem::Step::Sync, ENOSPC, 0},
+        {"rename refused", FaultyFileSystem::Step::Rename, EACCES, 0},
+        {"disk full after 600 bytes", FaultyFileSystem::Step::None, EFBIG, 600},
+    };
+    for (const auto& writer : writers) {
+        for (const auto& fault : faults) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + fault.name);
+            const std::wstring path = file("out.file");
+            {
+                std::ofstream(folder / "out.file") << "earlier";
+            }
+            freshPanorama();
+            boxes.clear();
+            FaultyFileSystem layer(fault.step, fault.error);
+            bool written = false;
+            {
+                vdr::platform::testing::setFileSystem(&layer);
+                std::optional<korvane::test::ScopedFileSizeLimit> limit;
+                if (fault.sizeLimit > 0)
+                    limit.emplace(fault.sizeLimit);
+                written = writer.write(path);
+                limit.reset();
+                vdr::platform::testing::setFileSystem(nullptr);
+            }
+            EXPECT_FALSE(written);
+            EXPECT_EQ(korvane::test::fileBytes(path), "earlier");
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                names.push_back(entry.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string> {"out.file"});
+            const std::wstring reason =
+                path + L": " + vdr::platform::fromNativePath(vdr::platform::errorText(fault.error));
+            EXPECT_EQ(host.lastWriteFailureText(), reason);
+            if (writer.showsBox) {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_NE(boxes[0].find(L"\n" + reason), std::wstring::npos);
+            } else {
+                EXPECT_TRUE(boxes.empty());
+            }
+        }
+        // The same write without a fault replaces the file.
+        freshPanorama();
+        boxes.clear();
+        EXPECT_TRUE(writer.write(file("out.file"))) << writer.name;
+        EXPECT_NE(korvane::test::fileBytes(file("out.file")), "earlier") << writer.name;
+        EXPECT_TRUE(host.lastWriteFailureText().empty());
+        std::filesystem::remove(folder / "out.file");
+    }
 }
 
 class SizedPanorama : public korvane::test::TestPanorama {

@@ -1,10 +1,12 @@
 #include "PluginDriver.h"
 
+#include "io/ImagePluginHost.h"
 #include "platform/DynamicLibrary.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace pluginstest {
 
@@ -311,6 +313,13 @@ bool writeFile(vdr::PluginEntryFunction entry, const std::u16string& path, const
 std::filesystem::path programFolder()
 {
     return std::filesystem::path(vdr::platform::programFolder());
+}
+
+void installPluginHost()
+{
+    vdr::platform::setProgramFolder(programFolder().wstring() + L"/");
+    vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
+    vdr::platform::setProgramFolder(L"");
 }
 
 std::u16string tempPath(const std::string& name)

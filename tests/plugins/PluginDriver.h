@@ -84,6 +84,9 @@ bool writeFile(vdr::PluginEntryFunction entry, const std::u16string& path, const
 
 // The program folder of these tests: the plug-ins are in its "io".
 std::filesystem::path programFolder();
+// Installs the image plug-in host over those plug-ins (for a suite's
+// SetUpTestSuite; setImagePluginHost(nullptr) removes it).
+void installPluginHost();
 
 // A fresh folder for the files of one test.
 std::u16string tempPath(const std::string& name);

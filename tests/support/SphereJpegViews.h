@@ -17,6 +17,7 @@
 #include "app/CoreUiCallbacks.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "io/ExifData.h"
 #include "io/ImagePluginHost.h"
 #include "platform/FileSystem.h"
 #include "support/PinholeViews.h"
@@ -27,10 +28,12 @@ namespace korvane::test {
 
 // One file "view<k>.jpg" per view in `folder` (which ends in "/", or in a
 // name prefix), width x height pixels, slightly tinted; view k exposed by
-// exposures[k] stops where given. False is reported through the test.
+// exposures[k] stops where given, each file with `exif`'s tags where given.
+// False is reported through the test.
 inline std::vector<std::wstring> writeSphereJpegViews(const std::vector<PinholeView>& views, int32_t width,
                                                       int32_t height, int textureSeed, const std::wstring& folder,
-                                                      const std::vector<double>& exposures = {})
+                                                      const std::vector<double>& exposures = {},
+                                                      vdr::ExifData* exif = nullptr)
 {
     const SphereTexture texture(textureSeed);
     vdr::ImagePluginHost& host = *vdr::imagePluginHost();
@@ -59,7 +62,7 @@ inline std::vector<std::wstring> writeSphereJpegViews(const std::vector<PinholeV
             image.unlockRow(y);
         }
         const std::wstring path = folder + L"view" + std::to_wstring(k) + L".jpg";
-        EXPECT_TRUE(host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
+        EXPECT_TRUE(host.save(&image, exif, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
                               nullptr, true, false));
         files.push_back(path);
     }

@@ -1,6 +1,5 @@
 #include "support/TestEnvironment.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,13 +19,7 @@ std::wstring privateTempFolder;
 
 void CoreEnvironment::SetUp()
 {
-    // A folder of this run alone, so that swap and cache files of parallel
-    // test executables never meet. Folders that read files install the
-    // image plug-in host over their own binary's folder.
-    privateTempFolder = vdr::platform::userTempFolder() + L"tests-" +
-                        std::to_wstring(vdr::platform::processId()) + L"/";
-    vdr::platform::makePrivateFolder(privateTempFolder);
-    vdr::coreStartup(privateTempFolder, std::wstring(), kPoolWorkers);
+    restartCore();
     slotCountAfterStart = vdr::nextWorkerSlot.load();
 }
 
@@ -34,8 +27,24 @@ void CoreEnvironment::TearDown()
 {
     vdr::coreShutdown();
     vdr::uiCallbacks = nullptr;
-    std::error_code ignored; // a folder a test left files in stays for inspection
-    std::filesystem::remove(vdr::platform::toNativePath(privateTempFolder), ignored);
+}
+
+void restartCore()
+{
+    // Every test executable works in a folder of its own inside one shared
+    // folder, so that swap and cache files of parallel executables never
+    // meet and the start-up of each removes what killed runs left. Folders
+    // that read files install the image plug-in host over their own
+    // binary's folder.
+    const std::wstring shared = sharedTestTempFolder();
+    vdr::platform::makePrivateFolder(shared);
+    vdr::coreStartup(shared, std::wstring(), kPoolWorkers);
+    privateTempFolder = vdr::coreWorkFolder().empty() ? shared : vdr::coreWorkFolder();
+}
+
+std::wstring sharedTestTempFolder()
+{
+    return vdr::platform::userTempFolder() + L"tests/";
 }
 
 int startupWorkerSlotCount()

@@ -13,7 +13,7 @@ namespace korvane::test {
 inline constexpr int kPoolWorkers = 8;
 
 // Process-wide start-up that every test executable shares: the program's core
-// start-up (coreStartup) over a fresh private temp folder, without the image
+// start-up (coreStartup) with a private work folder, without the image
 // plug-in host, with the four pools (mainPool and streamPool with
 // kPoolWorkers workers on the shared slots 1..8, previewPool on slot 9,
 // sparePool on slot 10, so nextWorkerSlot is 11). When the tests end,
@@ -28,8 +28,16 @@ public:
 // their own move nextWorkerSlot on).
 int startupWorkerSlotCount();
 
-// The private temp folder the start-up made for this run (ends in "/").
+// The private temp folder the start-up made for this run (ends in "/"): the
+// process's work folder inside sharedTestTempFolder(), removed with all in
+// it when the core shuts down.
 const std::wstring& testTempFolder();
+// The folder the test executables share, in which each start-up makes its
+// work folder.
+std::wstring sharedTestTempFolder();
+// The environment's start-up again after a test shut the core down; the
+// work folder (testTempFolder()) is a new one.
+void restartCore();
 
 // A file's whole contents; empty when it cannot be read.
 std::string fileBytes(const std::wstring& path);

@@ -195,6 +195,11 @@ TEST_F(EffectsHost, BindsEveryEffectIntoTheMenuWithASeparatorAfterTheFourth)
     // An unknown key answers 0 and is entered with 0.
     EXPECT_EQ(f.effectActionForKey(65000), 0);
     EXPECT_EQ(f.keyActions.at(65000), 0);
+    // The same through the table's entry.
+    EXPECT_EQ(f.keyActions.count(65001), 0u);
+    EXPECT_EQ(vdr::uiCallbacks->ui.effectActionForKey(65001), 0);
+    EXPECT_EQ(f.keyActions.at(65001), 0);
+    EXPECT_EQ(vdr::uiCallbacks->ui.effectActionForKey(key), 1801 + f.total);
 
     // The trigger callable receives the action.
     QAction* triggered = nullptr;
@@ -205,6 +210,14 @@ TEST_F(EffectsHost, BindsEveryEffectIntoTheMenuWithASeparatorAfterTheFourth)
     filters = std::make_unique<PFilters>(services);
     menu->actions().last()->trigger();
     EXPECT_EQ(triggered, menu->actions().last());
+
+    // Unbound, the entries answer as without effects; none is empty.
+    filters.reset();
+    ASSERT_TRUE(vdr::uiCallbacks->ui.effectActionForKey && vdr::uiCallbacks->ui.effectInfo &&
+                vdr::uiCallbacks->ui.effectCommand);
+    EXPECT_EQ(vdr::uiCallbacks->ui.effectActionForKey(key), 0);
+    EXPECT_FALSE(vdr::uiCallbacks->ui.effectInfo(1801, &info));
+    vdr::uiCallbacks->ui.effectCommand(&info);
 }
 
 TEST_F(EffectsHost, WithoutTheEffectsFileTheBoxAndExitCodeTwo)
@@ -378,10 +391,12 @@ TEST_F(EffectsHost, RecordedStepReplaysToTheSamePixelsThroughBothPaths)
     EXPECT_EQ(pixelsOf(*throughTable), pixelsOf(*applied));
     EXPECT_EQ(parametersNow(), defaults);
 
-    // Released, the host leaves the replay without effects.
+    // Released, the host leaves the replay without effects and the
+    // table's entries answering as without them.
     f.releaseEntries();
     EXPECT_FALSE(static_cast<bool>(vdr::imgHistoryServices().applyFilter));
-    EXPECT_FALSE(static_cast<bool>(vdr::uiCallbacks->ui.effectInfo));
+    ASSERT_TRUE(static_cast<bool>(vdr::uiCallbacks->ui.effectInfo));
+    EXPECT_FALSE(vdr::uiCallbacks->ui.effectInfo(1801, &info));
 }
 
 } // namespace

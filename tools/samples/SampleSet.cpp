@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -92,39 +91,6 @@ void renderView(const CylinderPhoto& photo, const SampleView& v, vdr::StreamImag
         }
         image.unlockRow(y);
     }
-}
-
-// The built-in sRGB profile the JPEG writer embeds carries the time the
-// process made it; the samples carry a fixed one instead, so that every run
-// writes the same bytes. The date lies at bytes 24 to 35 of the profile's
-// header, which follows the 14 bytes of the name and the chunk numbers in
-// the first APP2 segment; the profile's ID is not computed, so no checksum
-// changes with it. False when the file has no such profile or cannot be
-// rewritten.
-bool pinEmbeddedProfileDate(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const auto byte = [&bytes](size_t i) { return uint8_t(bytes[i]); };
-    size_t at = 2;
-    while (at + 4 <= bytes.size() && byte(at) == 0xFF && byte(at + 1) != 0xDA) {
-        const size_t length = size_t(byte(at + 2)) << 8 | byte(at + 3);
-        const size_t payload = at + 4;
-        if (byte(at + 1) == 0xE2 && length >= 2 + 14 + 128 && payload + length - 2 <= bytes.size() &&
-            bytes.compare(payload, 12, std::string("ICC_PROFILE\0", 12)) == 0 && byte(payload + 12) == 1 &&
-            bytes.compare(payload + 14 + 36, 4, "acsp") == 0) {
-            // 2024-01-01 00:00:00 as six big-endian 16-bit numbers.
-            static const uint8_t date[12] = {0x07, 0xE8, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0};
-            std::copy(date, date + 12, bytes.begin() + std::ptrdiff_t(payload + 14 + 24));
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), std::streamsize(bytes.size()));
-            out.close();
-            return bool(out);
-        }
-        at = payload + length - 2;
-    }
-    return false;
 }
 
 } // namespace
@@ -223,8 +189,7 @@ std::string writeSampleSet(const CylinderPhoto& photo, const std::vector<SampleV
         const std::wstring path = folder + v.name;
         // sRGB, 72 dpi; quiet: the failure is reported by the caller.
         if (!host->save(&image, &exif, 72.0, path, host->jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr, nullptr,
-                        true, false) ||
-            !pinEmbeddedProfileDate(vdr::platform::toNativePath(path)))
+                        true, false))
             return "cannot write " + vdr::platform::toNativePath(path);
         text << vdr::platform::toNativePath(v.name) << ' ' << numberText(v.yaw) << ' ' << numberText(v.pitch) << ' '
              << numberText(v.roll) << ' ' << numberText(v.fov) << ' ' << numberText(v.exposure) << '\n';

@@ -1,0 +1,230 @@
+#include "panorama/SingleRowUnattended.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+#include "image/PanoImage.h"
+#include "io/PanoramaMetadata.h"
+#include "io/PanoramaOptions.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoramaSingleRow.h"
+#include "panorama/PanoramaState.h"
+#include "panorama/SingleRowSettings.h"
+
+namespace vdr::singlerow {
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+// Below this tilt (degrees) a row counts as level.
+constexpr double kLevelTilt = 0.5;
+// A circle within this share of 360 degrees needs no second stitch.
+constexpr double kClosedCircle = 0.001;
+
+using Vector3 = std::array<double, 3>;
+
+Vector3 minus(const Vector3& a, const Vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vector3 cross(const Vector3& a, const Vector3& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+Vector3 unit(const Vector3& a)
+{
+    const double n = std::sqrt(dot(a, a));
+    return n > 0.0 ? Vector3{a[0] / n, a[1] / n, a[2] / n} : Vector3{0.0, 0.0, 0.0};
+}
+
+// The panorama direction of the point (dx, dy) from the centre of the image.
+Vector3 directionOf(const InputImage& image, double dx, double dy)
+{
+    const PanoImage& frame = image.image ? *image.image : *image.workImage;
+    const Vector4 d = image.geometry.mapPoint(frame, dx, dy);
+    return unit({d[0], d[1], d[2]});
+}
+
+// The horizontal centre of an image on the canvas, as the full-circle crop
+// takes it.
+double centreX(const PanoImage& image)
+{
+    const int32_t full = image.width + image.cutLeft + image.cutRight;
+    return double(image.positionX + full / 2 - image.cutLeft);
+}
+
+template <typename... Values>
+std::wstring format(const wchar_t* pattern, Values... values)
+{
+    wchar_t buffer[512];
+    std::swprintf(buffer, 512, pattern, values...);
+    return buffer;
+}
+
+} // namespace
+
+double rowTiltFromEstimate(const PanoramaSingleRow& panorama)
+{
+    // The images the focal estimate fitted: at most five from the middle.
+    int32_t first = 0;
+    int32_t last = int32_t(panorama.images.size()) - 1;
+    if (last - first + 1 > 5) {
+        first += (last - first - 4) / 2;
+        last = first + 4;
+    }
+    std::vector<Vector3> axes;
+    Vector3 up{0.0, 0.0, 0.0};
+    for (int32_t i = first; i <= last; ++i) {
+        const InputImage* image = panorama.images[size_t(i)];
+        if (!image || (!image->image && !image->workImage))
+            continue;
+        const PanoImage& frame = image->image ? *image->image : *image->workImage;
+        const Vector3 d = directionOf(*image, 0.0, 0.0);
+        const Vector3 above = minus(directionOf(*image, 0.0, -frame.height / 4.0), d);
+        axes.push_back(d);
+        up = {up[0] + above[0], up[1] + above[1], up[2] + above[2]};
+    }
+    // The optical axes of a row turned about one axis lie on a cone round
+    // it: consecutive chords turn about the axis.
+    Vector3 normal{0.0, 0.0, 0.0};
+    for (size_t i = 0; i + 2 < axes.size(); ++i) {
+        const Vector3 c = cross(minus(axes[i + 1], axes[i]), minus(axes[i + 2], axes[i + 1]));
+        normal = {normal[0] + c[0], normal[1] + c[1], normal[2] + c[2]};
+    }
+    if (std::sqrt(dot(normal, normal)) < 1e-9)
+        return 0.0;
+    Vector3 axis = unit(normal);
+    if (dot(axis, up) < 0.0)
+        axis = {-axis[0], -axis[1], -axis[2]};
+    double elevation = 0.0;
+    for (const Vector3& d : axes)
+        elevation += dot(d, axis);
+    elevation /= double(axes.size());
+    return -std::asin(std::clamp(elevation, -1.0, 1.0)) / kDegree;
+}
+
+bool horizonForTilt(double tilt, double focal, int32_t height, double& horizon)
+{
+    if (height < 2 || !(focal > 0.0))
+        return false;
+    // The strip model tilts by atan((t - H/2) / f) with t = (1 - horizon) H
+    // limited to H - 1: the horizon's row must lie inside the picture.
+    const double t = height / 2.0 + focal * std::tan(tilt * kDegree);
+    if (t < 1.0 || t > height - 1.0)
+        return false;
+    horizon = 1.0 - t / height;
+    return true;
+}
+
+UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& metadata)
+{
+    UnattendedStitch r;
+    PanoramaOptions& o = *p.options;
+    const auto fail = [&](std::wstring message) {
+        if (p.state->stage > 1)
+            p.reset();
+        r.ok = false;
+        r.message = std::move(message);
+        return r;
+    };
+    // Each alignment starts from a new document's settings (a reset puts
+    // them back): camera kind 0, whose 36 x 24 mm film makes a 35 mm
+    // equivalent the focal length itself. Only the alignment runs until the
+    // row's shape is known; the stitch then continues from it.
+    double horizon = 0.5;
+    bool level = true;
+    const auto align = [&](bool fullCircle, double focal, int32_t mode) {
+        if (p.state->stage > 1)
+            p.reset();
+        o.layout.focalType = 0;
+        userFocalOf(o) = focal > 0.0 ? focal : userFocalOf(o);
+        focalModeOf(o) = focal > 0.0 ? mode : 0;
+        if (!level)
+            setHorizon(o, horizon);
+        p.sixteenBit = p.countUsableImages() > 0;
+        return p.stitchToAlignment(fullCircle, false, true);
+    };
+    const auto unmatchedPair = [&]() -> int32_t {
+        for (size_t i = 1; i < p.images.size(); ++i) {
+            const PanoImage* work = p.images[i]->workImage.get();
+            if (work && work->overlapContrast > kMaximumOverlapContrast)
+                return int32_t(i);
+        }
+        return 0;
+    };
+    if (p.images.size() < 2)
+        return fail(L"A single-row panorama needs at least two images.");
+
+    const auto canvasAngle = [&] {
+        int32_t w = 0, h = 0;
+        p.canvasSize(w, h);
+        const double focal = p.workFocalPixels();
+        return focal > 0.0 ? w / focal / kDegree : 0.0;
+    };
+    const double pastFullCircle = 360.0 * (1.0 + kClosingTolerance);
+
+    // The lens from the photos, refined by the focal estimate within its
+    // range; without one the estimate searches freely.
+    if (!align(false, metadata.focalLength35mm, 1))
+        return fail(L"The images could not be aligned.");
+    r.tilt = rowTiltFromEstimate(p);
+    double turned = 0.0;
+    if (std::abs(r.tilt) > kLevelTilt) {
+        const double focal = p.workFocalPixels();
+        const int32_t height = p.images[0]->workImage->height;
+        if (!horizonForTilt(r.tilt, focal, height, horizon)) {
+            const double limit = std::atan((height / 2.0 - 1.0) / std::max(focal, 1.0)) / kDegree;
+            return fail(format(L"The camera is tilted %.1f degrees %ls; a single row holds tilts of up to %.1f "
+                               L"degrees (the horizon must lie in the pictures).",
+                               std::abs(r.tilt), r.tilt > 0.0 ? L"down" : L"up", limit));
+        }
+        level = false;
+        // Warped as if level, a tilted row's turn measures short by the
+        // cosine of the tilt: enough to tell a full circle before it is
+        // aligned again with its horizon.
+        turned = canvasAngle() / std::cos(r.tilt * kDegree);
+        r.fullCircle = turned > pastFullCircle;
+        if (!align(r.fullCircle, focalLengthOf(o), 2))
+            return fail(L"The images could not be aligned.");
+    }
+    if (!r.fullCircle) {
+        if (const int32_t i = unmatchedPair())
+            return fail(format(L"Images %d and %d do not overlap.", int(i), int(i + 1)));
+        r.angle = canvasAngle();
+        if (!(r.angle > 0.0))
+            return fail(L"The images could not be aligned.");
+        // A row that turns past a full circle shows its start again at its
+        // end: aligned as a full circle, the last image's pair with the
+        // first closes it.
+        r.fullCircle = r.angle > pastFullCircle;
+        turned = r.angle;
+        if (r.fullCircle && !align(true, focalLengthOf(o), 2))
+            return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
+    }
+    // The closed circle measures the lens better than any estimate: one that
+    // misses 360 degrees is aligned once more with the focal length scaled
+    // to close it.
+    for (int pass = 0; r.fullCircle; ++pass) {
+        const int32_t closing = int32_t(p.images.size()) - 1;
+        if (const int32_t i = unmatchedPair(); i > 0 && i < closing)
+            return fail(format(L"Images %d and %d do not overlap.", int(i), int(i + 1)));
+        const PanoImage& a = *p.images.front()->workImage;
+        const PanoImage& z = *p.images.back()->workImage;
+        r.angle = (centreX(z) - centreX(a)) / p.workFocalPixels() / kDegree;
+        if (unmatchedPair() || std::abs(r.angle - 360.0) > 360.0 * kClosingTolerance)
+            return fail(format(L"The row turns by %.0f degrees but does not close to a full circle (%.1f degrees).",
+                               turned, r.angle));
+        if (pass == 1 || std::abs(r.angle - 360.0) < 360.0 * kClosedCircle)
+            break;
+        if (!align(true, focalLengthOf(o) * r.angle / 360.0, 2))
+            return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
+    }
+    if (!p.stitch(r.fullCircle, false, nullptr, nullptr, true))
+        return fail(L"The aligned images could not be blended.");
+    r.ok = true;
+    return r;
+}
+
+} // namespace vdr::singlerow

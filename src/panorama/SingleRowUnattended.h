@@ -1,0 +1,59 @@
+#pragma once
+
+// The single-row stitch without a user: what the interactive user sets
+// before a stitch (the focal length, the horizon, partial row or full
+// circle) is taken from the photos and the row itself, and a row that the
+// single-row model cannot stitch ends with a message instead of a broken
+// strip.
+
+#include <cstdint>
+#include <string>
+
+namespace vdr {
+class PanoramaMetadata;
+}
+
+namespace vdr::singlerow {
+
+class PanoramaSingleRow;
+
+// An overlap whose best placement scores more than this share of the
+// median placement shows nothing the two images have in common (textured
+// overlaps score below 0.25, unrelated pictures about 0.85).
+inline constexpr double kMaximumOverlapContrast = 0.7;
+// How far a row's measured angle may lie from a full turn and still close.
+inline constexpr double kClosingTolerance = 0.02;
+
+struct UnattendedStitch {
+    bool ok = false;
+    bool fullCircle = false;
+    // The row's horizontal angle from its measured steps and the focal
+    // length, in degrees: the canvas of a partial row, the distance between
+    // the first image and its closing copy in a full circle.
+    double angle = 0.0;
+    // The camera's tilt below the horizon that the focal estimate found, in
+    // degrees (0 when it found none).
+    double tilt = 0.0;
+    // Why the stitch failed, in English (the text the command line prints).
+    std::wstring message;
+};
+
+// Stitches the loaded row of `panorama` to stage 10: the focal length from
+// the photos' Exif 35 mm value (searched around it) or searched freely, the
+// horizon from the estimate's camera tilt, and a row that turns past 360
+// degrees stitched again as a full circle. On failure the panorama is reset.
+UnattendedStitch stitchUnattended(PanoramaSingleRow& panorama, const PanoramaMetadata& metadata);
+
+// The camera's tilt below the horizon, in degrees, from the orientations the
+// focal estimate fitted to the middle images of the row (the images that
+// turn about a common axis); 0 when fewer than three distinct directions
+// are known.
+double rowTiltFromEstimate(const PanoramaSingleRow& panorama);
+
+// The horizon (a fraction of the height from the top) that makes the strip
+// model tilt by `tilt` degrees for images `height` pixels high at `focal`
+// pixels; false when the horizon would lie outside the picture, which the
+// model cannot represent.
+bool horizonForTilt(double tilt, double focal, int32_t height, double& horizon);
+
+} // namespace vdr::singlerow

@@ -1,0 +1,139 @@
+#include "platform/ProcessWorkFolder.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileSystem.h"
+
+namespace vdr::platform {
+
+namespace {
+
+constexpr const char* kPrefix = "work-";
+// A folder is made under this name and renamed only once its lock is held,
+// so that no other start can see it unlocked and take it for abandoned.
+constexpr const char* kNewPrefix = ".new-work-";
+constexpr const char* kLockName = "lock";
+
+std::string withSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder.push_back('/');
+    return folder;
+}
+
+// The process id in "<prefix><pid>-<number>", or 0 when the name is not of
+// that form.
+int ownerOf(const std::string& name, const std::string& prefix)
+{
+    return name.compare(0, prefix.size(), prefix) == 0 ? processIdInName(name.substr(prefix.size())) : 0;
+}
+
+bool lockFree(const std::string& folder)
+{
+    const int fd = ::open((folder + kLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+void removeTree(const std::string& folder)
+{
+    std::error_code ignored;
+    // Links inside are removed, never followed.
+    std::filesystem::remove_all(folder, ignored);
+}
+
+} // namespace
+
+ProcessWorkFolder::~ProcessWorkFolder()
+{
+    close();
+}
+
+bool ProcessWorkFolder::open(const std::wstring& parent)
+{
+    close();
+    const std::string base = withSlash(toNativePath(parent));
+    if (base.empty())
+        return false;
+    static std::atomic<unsigned> counter {0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        const std::string made = base + kNewPrefix + name;
+        const std::string folder = base + kPrefix + name;
+        if (::mkdir(made.c_str(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        const int fd = ::open((made + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              0600);
+        // The lock belongs to the open file, so it moves with the folder.
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(made.c_str(), folder.c_str()) != 0) {
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            removeTree(made);
+            if (error == EEXIST || error == ENOTEMPTY)
+                continue;
+            return false;
+        }
+        lockFd_ = fd;
+        path_ = fromNativePath(folder + "/");
+        return true;
+    }
+    return false;
+}
+
+void ProcessWorkFolder::close()
+{
+    if (!path_.empty())
+        removeTree(toNativePath(path_));
+    path_.clear();
+    // Dropped last: until the folder is gone no other process may take it.
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+int removeAbandonedWorkFolders(const std::wstring& parent)
+{
+    const std::string base = withSlash(toNativePath(parent));
+    DIR* dir = ::opendir(base.c_str());
+    if (!dir)
+        return 0;
+    std::vector<std::string> folders;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        // A folder still being made is its maker's until that process is
+        // gone; a made one is live while its lock is held.
+        const int maker = ownerOf(name, kNewPrefix);
+        if ((maker != 0 && processGone(maker)) || (ownerOf(name, kPrefix) != 0 && lockFree(base + name + "/")))
+            folders.push_back(base + name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& folder : folders) {
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        removeTree(folder);
+        ++removed;
+    }
+    return removed;
+}
+
+} // namespace vdr::platform

@@ -1,0 +1,26 @@
+#pragma once
+
+// The dialog that describes a finished panorama image being imported.
+// Missing: its form, its preview and its controls (new-project-chooser
+// work); until then updateControls records its call and no instance is
+// made.
+
+#include <QDialog>
+
+class QAbstractSpinBox;
+
+namespace vdr {
+
+class PanoImportDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+
+    // Writes the panorama's projection settings into the controls but the
+    // one that caused the update (null: all).
+    void updateControls(QAbstractSpinBox* cause = nullptr);
+
+    // The widget that shows the imported panorama.
+    QWidget* preview = nullptr;
+};
+
+} // namespace vdr
