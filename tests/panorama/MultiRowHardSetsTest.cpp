@@ -28,6 +28,7 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
+#include "panorama/SingleRowUnattended.h"
 #include "platform/FileSystem.h"
 #include "registration/ImageDistortion.h"
 #include "panorama/CameraGeometry.h"
@@ -457,35 +458,23 @@ TEST_F(MultiRowHardSets, BracketedRowAlignsEachStackAsOnePositionAndFusesIt)
     EXPECT_LE(resultPlateau, std::max(middlePlateau, 4)) << "clipped plateau in the result";
 }
 
-// Disabled while the single-row stitch lays a bracketed row's frames out end
-// to end (three times the circle for these 18 frames) instead of stacking the frames
-// of one position: enable it once the single-row pipeline stacks them.
-TEST_F(MultiRowHardSets, DISABLED_BracketedRowThroughTheSingleRowStitchSpansOneCircleOrFails)
+// The headless single-row stitch of a bracketed row: the frames of one
+// position must not be laid out end to end (three times the circle for
+// these 18 frames); the row either spans one circle or fails with a message.
+TEST_F(MultiRowHardSets, BracketedRowThroughTheSingleRowStitchSpansOneCircleOrFails)
 {
     sub = folder + L"brackets-row/";
     vdr::platform::makePrivateFolder(sub);
     files = writeShots(row(6, 60.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0}), sub, 20);
-    std::vector<std::wstring> messages;
-    const vdr::UiInterfaceCallbacks saved = vdr::uiCallbacks->ui;
-    vdr::uiCallbacks->ui.criticalBox = [&](const wchar_t* text, const wchar_t*) {
-        messages.emplace_back(text ? text : L"");
-        return 0;
-    };
-    vdr::uiCallbacks->ui.questionBox = vdr::uiCallbacks->ui.criticalBox;
     auto p = std::make_unique<vdr::singlerow::PanoramaSingleRow>(L"row", 1, &state, &options, &metadata);
     ASSERT_TRUE(p->loadImages(files, true, nullptr, 3, true));
-    vdr::applyExifFocalLength(options, metadata, false);
-    const bool stitched = p->stitch(false, false, nullptr, nullptr, true);
-    vdr::uiCallbacks->ui = saved;
-    if (stitched) {
-        p->updateBounds(options.layout.fullCircle);
-        p->updateAngleRange(0);
-        const double span = p->angleRange.extent[1] - p->angleRange.extent[0];
-        RecordProperty("span", std::to_string(span));
-        EXPECT_NEAR(span, 360.0, 3.6) << "the single-row layout of the bracketed set";
+    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    if (r.ok) {
+        RecordProperty("span", std::to_string(r.angle));
+        EXPECT_NEAR(r.angle, 360.0, 3.6) << "the single-row layout of the bracketed set";
     } else {
-        ASSERT_FALSE(messages.empty()) << "a failed stitch says why";
-        RecordProperty("message", narrow(messages.front()));
+        EXPECT_FALSE(r.message.empty()) << "a failed stitch says why";
+        RecordProperty("message", narrow(r.message));
     }
 }
 
