@@ -38,10 +38,12 @@ QColor checkColour(const QPalette& palette)
     return palette.text().color().darker(120);
 }
 
-QPen indicatorPen(const QStyleOption* option, const QWidget* widget)
+// The indicator's frame; under focus that came from the keyboard, the
+// highlighted outline.
+QPen indicatorPen(const QStyleOption* option)
 {
-    const bool keyboardFocus = (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_KeyboardFocusChange);
-    (void)widget;
+    const bool keyboardFocus =
+        (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_KeyboardFocusChange);
     return QPen(keyboardFocus ? highlightedOutline(option->palette) : outlineColour(option->palette).lighter(166));
 }
 
@@ -57,7 +59,7 @@ const QStyleOptionMenuItem* menuItemOption(const QStyleOption* option)
     return item && item->version >= 1 ? item : nullptr;
 }
 
-void drawCheckIndicator(const QStyleOption* option, QPainter* painter, const QWidget* widget)
+void drawCheckIndicator(const QStyleOption* option, QPainter* painter)
 {
     painter->save();
     if (!buttonOption(option)) {
@@ -77,7 +79,7 @@ void drawCheckIndicator(const QStyleOption* option, QPainter* painter, const QWi
         gradient.setColorAt(1, palette.base().color());
         painter->setBrush(gradient);
     }
-    painter->setPen(indicatorPen(option, widget));
+    painter->setPen(indicatorPen(option));
     painter->drawRect(rect);
     const double p = 1 + rect.width() * 0.13;
     const QColor check = checkColour(palette);
@@ -112,7 +114,7 @@ void drawCheckIndicator(const QStyleOption* option, QPainter* painter, const QWi
     painter->restore();
 }
 
-void drawRadioIndicator(const QStyleOption* option, QPainter* painter, const QWidget* widget)
+void drawRadioIndicator(const QStyleOption* option, QPainter* painter)
 {
     painter->save();
     const QPalette& palette = option->palette;
@@ -121,7 +123,7 @@ void drawRadioIndicator(const QStyleOption* option, QPainter* painter, const QWi
     const QRect rect = option->rect;
     const QPointF centre = QPointF(rect.center()) + QPointF(1, 1);
     const double r = (rect.width() + ((rect.width() + 1) % 2)) / 2.0 - 1;
-    painter->setPen(indicatorPen(option, widget));
+    painter->setPen(indicatorPen(option));
     painter->drawEllipse(centre, r, r);
     if (option->state & QStyle::State_On) {
         QColor pen = checkColour(palette);
@@ -153,9 +155,9 @@ void WinDarkModeProxyStyle::drawPrimitive(PrimitiveElement element, const QStyle
                                           const QWidget* widget) const
 {
     if (element == PE_IndicatorCheckBox)
-        drawCheckIndicator(option, painter, widget);
+        drawCheckIndicator(option, painter);
     else if (element == PE_IndicatorRadioButton)
-        drawRadioIndicator(option, painter, widget);
+        drawRadioIndicator(option, painter);
     else
         QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
