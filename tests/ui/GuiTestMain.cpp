@@ -40,7 +40,8 @@ std::filesystem::path makeFreshUser()
     }
     // Documents below the fresh home.
     std::filesystem::create_directory(root / "home" / "Documents");
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen unless the run asks for a real display (the X server case).
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("QT_FONT_DPI", "96", 0);
     return root;
 }
@@ -50,10 +51,11 @@ std::filesystem::path makeFreshUser()
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // The shutdown cases close the main window: they run in a process of
+    // The shutdown cases close the main window, and the cases for 120 and
+    // 144 dpi need a screen of that resolution: they run in processes of
     // their own, asked for by name.
     if (GTEST_FLAG_GET(filter) == "*")
-        GTEST_FLAG_SET(filter, "-AppShutdown.*");
+        GTEST_FLAG_SET(filter, "-AppShutdown.*:*At120Dpi*:*At144Dpi*");
     const std::filesystem::path root = makeFreshUser();
 
     korvane::test::installGuiRecorder();
