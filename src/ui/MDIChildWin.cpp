@@ -125,9 +125,11 @@ MDIChildWin::MDIChildWin(QMdiArea* area, std::wstring title, int32_t kind)
     : QMdiSubWindow(area), ui(std::make_unique<Ui::MDIChildWin>())
 {
     // 1. The inner main window carries the form.
-    inner = new QMainWindow(this, Qt::WindowFlags());
-    setWidget(inner);
+    // QMainWindow makes itself a window; cleared flags make it a child.
+    inner = new QMainWindow(this);
+    inner->setWindowFlags(Qt::WindowFlags());
     ui->setupUi(inner);
+    setWidget(inner);
     for (int view = 0; view < 3; ++view) {
         pageIcons_[view] = ui->DisplayModeTab->tabIcon(view);
         pageTexts_[view] = ui->DisplayModeTab->tabText(view);
@@ -144,7 +146,9 @@ MDIChildWin::MDIChildWin(QMdiArea* area, std::wstring title, int32_t kind)
     canvas->setAttribute(Qt::WA_OpaquePaintEvent);
     canvas->setAttribute(Qt::WA_MouseTracking);
     canvas->viewport()->setAttribute(Qt::WA_MouseTracking);
+    // The viewport receives the drag events the canvas handles.
     canvas->setAcceptDrops(true);
+    canvas->viewport()->setAcceptDrops(true);
     canvas->installEventFilter(this);
 
     // 4.
