@@ -35,7 +35,6 @@
 #include "ui/widgets/CLayout.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/widgets/PaintCanvas.h"
-#include "ui_MDIChildWin.h"
 #include "view/MouseHandlers.h"
 #include "view/PreviewRenderer.h"
 #include "view/ViewState.h"

@@ -19,12 +19,10 @@
 #include <QMdiSubWindow>
 #include <QUrl>
 
+#include "ui_MDIChildWin.h"
+
 class QHelpEvent;
 class QMainWindow;
-
-namespace Ui {
-class MDIChildWin;
-}
 
 namespace vdr {
 

@@ -43,7 +43,6 @@
 #include "ui/dialogs/ImageManageWidget.h"
 #include "ui/dialogs/ToolboxDialog.h"
 #include "ui/panels/ToolboxPanels.h"
-#include "ui_MDIChildWin.h"
 #include "view/MouseHandlers.h"
 #include "view/PreviewRenderer.h"
 #include "view/ViewState.h"
