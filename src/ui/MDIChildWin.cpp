@@ -198,6 +198,10 @@ MDIChildWin::MDIChildWin(QMdiArea* area, std::wstring title, int32_t kind)
 
 MDIChildWin::~MDIChildWin()
 {
+    // The base and the tab widget still signal while they go, when this
+    // part of the window is gone already.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, &MDIChildWin::windowStateChanged);
+    disconnect(ui->DisplayModeTab, nullptr, this, nullptr);
     canvas->removeEventFilter(this);
     // The views may still read the document while they go.
     mouseHandler.reset();
