@@ -864,3 +864,58 @@ TEST_F(DocumentWindow, TwoWindowsNumberedZeroKeepTheirWorkFilesApart)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentWindow, AFullRenderSwitchesAMultiRowWindowToTheFlatRendererAndBack)
+{
+    MDIChildWin& window = open(2, 3);
+    ASSERT_NE(window.renderer3D(), nullptr);
+    window.renderer->overlay.enabled = true;
+    EventCounter thumbnails(vdr::kThumbnailRenderEvent);
+    window.document()->state.stage = 12;
+    window.setToolMode(0);
+    EXPECT_EQ(window.renderer3D(), nullptr);
+    ASSERT_NE(window.renderer, nullptr);
+    EXPECT_TRUE(window.renderer->overlay.enabled);
+    EXPECT_EQ(window.ui->DisplayModeTab->maximumHeight(), 0);
+    EXPECT_GE(thumbnails.count, 1);
+    window.document()->state.stage = 10;
+    window.setToolMode(1);
+    ASSERT_NE(window.renderer3D(), nullptr);
+    EXPECT_TRUE(window.renderer->overlay.enabled);
+    EXPECT_EQ(window.ui->DisplayModeTab->height(), 39);
+    const vdr::BaseMouseHandler& handler = *window.mouseHandler;
+    EXPECT_EQ(typeid(handler), typeid(vdr::Mouse3DHandler));
+}
+
+TEST_F(DocumentWindow, AChangedPreviewVariantResetsThe3DRenderAndTheGridViewShowsOnly2D)
+{
+    MDIChildWin& window = open(2, 3);
+    vdr::Renderer3D& spherical = *window.renderer3D();
+    EXPECT_EQ(window.previewVariant, 8);
+    spherical.calls.clear();
+    window.setPreviewMode(8);
+    EXPECT_TRUE(spherical.calls.empty());
+    spherical.updateLevel = 9;
+    window.setPreviewMode(4);
+    EXPECT_EQ(window.previewVariant, 4);
+    EXPECT_EQ(spherical.calls, calls({"invalidate"}));
+    EXPECT_EQ(spherical.updateLevel, 0);
+    spherical.updateLevel = spherical.flatView.updateLevel = 9;
+    window.invalidatePreview();
+    EXPECT_EQ(spherical.updateLevel, 1);
+    EXPECT_EQ(spherical.flatView.updateLevel, 1);
+
+    window.set3DView(true);
+    EXPECT_TRUE(spherical.layoutMode);
+    EXPECT_FALSE(spherical.overlay.enabled);
+    EXPECT_EQ(tabTexts(window).join(QLatin1Char('|')), QStringLiteral("Einzelbilder|2D-Ansicht"));
+    EXPECT_EQ(window.document()->state.viewTab, 2);
+    window.set3DView(false);
+    EXPECT_FALSE(spherical.layoutMode);
+    EXPECT_EQ(tabTexts(window), QStringList{QStringLiteral("Einzelbilder")});
+    EXPECT_EQ(window.document()->state.viewTab, 0);
+}
+
+} // namespace
