@@ -765,11 +765,11 @@ void MDIChildWin::updateTitle()
         pano->outputSize(width, height);
         title = trFormat(context, "%ls [%dx%d Pixel] <%ls>", kCapacity, name, width, height, zoom.c_str());
     } else if (singleRow) {
-        // The preview is the work-size panorama; its size at full scale.
+        // The preview is the work-size panorama; the single-row output size
+        // is already that size divided by the work scale, rounded.
         pano->outputSize(width, height);
-        const double scale = document_->options.workScale > 0.0 ? document_->options.workScale : 1.0;
-        title = trFormat(context, "%ls [%dx%d Pixel] (Vorschau) <%ls>", kCapacity, name, int(width / scale + 0.5),
-                         int(height / scale + 0.5), zoom.c_str());
+        title = trFormat(context, "%ls [%dx%d Pixel] (Vorschau) <%ls>", kCapacity, name, width, height,
+                         zoom.c_str());
     }
     setWindowTitle(text(title));
 }

@@ -270,21 +270,23 @@ TEST_F(DocumentWindow, TitlesByStageKindTabAndZoom)
 TEST_F(DocumentWindow, RenderedAndPreviewTitlesShowTheOutputSize)
 {
     MDIChildWin& single = open(0, 3);
-    vdr::PanoramaBase* pano = single.panorama();
+    auto& pano = dynamic_cast<vdr::singlerow::PanoramaSingleRow&>(*single.panorama());
+    // A crop of 400 x 100 work pixels at work scale 0.25: 1600 x 400 at full
+    // scale; the multi-row preview scale plays no part.
+    pano.cropQuad[0] = {0.0, 0.0};
+    pano.cropQuad[1] = {400.0, 0.0};
+    pano.cropQuad[2] = {400.0, 100.0};
+    pano.cropQuad[3] = {0.0, 100.0};
+    single.document()->options.outputScale = 1.0;
     single.document()->options.workScale = 0.25;
-    single.document()->options.previewScale = 1.0;
+    single.document()->options.previewScale = 0.5;
     single.document()->state.stage = 5;
     single.viewState->zoomStep = 1;
     single.updateTitle();
-    int width = 0, height = 0;
-    pano->outputSize(width, height);
-    EXPECT_EQ(single.windowTitle(), QStringLiteral("Reise [%1x%2 Pixel] (Vorschau) <1:2>")
-                                        .arg(int(width / 0.25 + 0.5))
-                                        .arg(int(height / 0.25 + 0.5)));
+    EXPECT_EQ(single.windowTitle(), QStringLiteral("Reise [1600x400 Pixel] (Vorschau) <1:2>"));
     single.document()->state.stage = 12;
     single.updateTitle();
-    pano->outputSize(width, height);
-    EXPECT_EQ(single.windowTitle(), QStringLiteral("Reise [%1x%2 Pixel] <1:2>").arg(width).arg(height));
+    EXPECT_EQ(single.windowTitle(), QStringLiteral("Reise [1600x400 Pixel] <1:2>"));
 }
 
 // ---- Tool modes.
