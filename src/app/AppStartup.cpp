@@ -22,11 +22,12 @@
 #include "ui/dialogs/DConsoleDialog.h"
 #include "ui/widgets/SvgIconTable.h"
 
-// The cursor images live in the GUI library's resources; a static library's
+// The cursor and tab images live in the GUI library's resources; a static library's
 // resource objects are linked only when something names them.
 static void initGuiResources()
 {
     Q_INIT_RESOURCE(cursors);
+    Q_INIT_RESOURCE(childwin);
 }
 
 namespace vdr {

@@ -154,6 +154,16 @@ void thumbnailSize(int32_t w, int32_t h, int32_t& outWidth, int32_t& outHeight)
     outHeight = std::max(outHeight, 1);
 }
 
+const std::wstring& sourcePath(const InputImage& image)
+{
+    static const std::wstring none;
+    if (image.workImage)
+        return image.workImage->sourceInfo.source.path;
+    if (image.image)
+        return image.image->sourceInfo.source.path;
+    return none;
+}
+
 std::unique_ptr<PanoImage> createThumbnail(const PanoImage* image, const InternalCMS* cms)
 {
     if (!image)

@@ -131,6 +131,9 @@ public:
 // A null image gives null; both sides at most 128 keep their size, else the
 // longer side becomes 128; RGBA 8-bit.
 std::unique_ptr<PanoImage> createThumbnail(const PanoImage* image, const InternalCMS* cms);
+// The file the image was read from (its work image's record first); empty
+// for an image made in memory.
+const std::wstring& sourcePath(const InputImage& image);
 // The thumbnail size for an image of w by h.
 void thumbnailSize(int32_t w, int32_t h, int32_t& outWidth, int32_t& outHeight);
 

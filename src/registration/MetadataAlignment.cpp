@@ -20,16 +20,6 @@ namespace {
 
 constexpr double degToRad = std::numbers::pi / 180.0;
 
-const std::wstring& sourcePath(const InputImage& image)
-{
-    static const std::wstring none;
-    if (image.workImage)
-        return image.workImage->sourceInfo.source.path;
-    if (image.image)
-        return image.image->sourceInfo.source.path;
-    return none;
-}
-
 // The image's XMP text: the stored packet, else the one in its source file.
 std::wstring xmpText(const InputImage& image, const MetadataReader& reader)
 {

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class QComboBox;
 class QDialog;
 
 namespace vdr {
@@ -63,6 +64,9 @@ public:
     // The panorama-import dialog, null until the import command first
     // opens it.
     PanoImportDialog* panoImportDialog = nullptr;
+    // The zoom box of the view tool bar (entry 18 - step), null until the
+    // tool bar exists.
+    QComboBox* viewBox = nullptr;
     // Calls of checkTempFolderAccess so far.
     int tempFolderChecks = 0;
 
@@ -76,6 +80,10 @@ public:
     void checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors);
     void loadProject(const std::wstring& path, int kind, bool readerFlag);
     void showPreferences(int page);
+    // Saves the window's project; true when it was written.
+    bool saveProject(MDIChildWin* window);
+    void editControlPoints(MDIChildWin* window, int imageA, int imageB);
+    void editImageAlignment(MDIChildWin* window, int image, int flag);
 
     // Test-only: points currentDocumentWindow at a window (null: back to the
     // document area's); runs at the start of the destructor.

@@ -1,8 +1,7 @@
 #pragma once
 
-// The main window's document area.
-// Missing: the area's own painting and drop handling (document-window
-// work); until then a plain QMdiArea.
+// The main window's document area: a document area of its own type, with
+// no behaviour of its own.
 
 #include <QMdiArea>
 

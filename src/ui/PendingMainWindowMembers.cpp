@@ -3,13 +3,13 @@
 #include <QStringList>
 
 #include "ui/KorvaneQT.h"
+#include "ui/MDIChildWin.h"
 #include "ui/dialogs/PanoImportDialog.h"
 #include "ui/dialogs/ToolboxDialog.h"
 
 namespace vdr {
 
 std::vector<QString> pendingMemberCalls;
-ToolboxDialog* toolWindow = nullptr;
 
 namespace {
 
@@ -36,10 +36,15 @@ void record(const char* name, const Args&... args)
     QString call = QLatin1String(name);
     if (!texts.isEmpty())
         call += QStringLiteral(" (") + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
-    pendingMemberCalls.push_back(call);
+    recordPendingCall(call);
 }
 
 } // namespace
+
+void recordPendingCall(const QString& call)
+{
+    pendingMemberCalls.push_back(call);
+}
 
 void KorvaneQT::updateWorkflowPanel(int level)
 {
@@ -59,6 +64,22 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
 void KorvaneQT::loadProject(const std::wstring& path, int kind, bool readerFlag)
 {
     record("loadProject", path, kind, readerFlag);
+}
+
+bool KorvaneQT::saveProject(MDIChildWin* window)
+{
+    record("saveProject", window ? window->windowTitle().toStdWString() : std::wstring());
+    return false;
+}
+
+void KorvaneQT::editControlPoints(MDIChildWin* window, int imageA, int imageB)
+{
+    record("editControlPoints", window ? window->windowTitle().toStdWString() : std::wstring(), imageA, imageB);
+}
+
+void KorvaneQT::editImageAlignment(MDIChildWin* window, int image, int flag)
+{
+    record("editImageAlignment", window ? window->windowTitle().toStdWString() : std::wstring(), image, flag);
 }
 
 void KorvaneQT::showPreferences(int page)

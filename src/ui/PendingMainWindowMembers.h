@@ -16,6 +16,8 @@ namespace vdr {
 
 // Every recorded call so far, oldest first (tests clear it).
 extern std::vector<QString> pendingMemberCalls;
+// Adds one call, already in that form.
+void recordPendingCall(const QString& call);
 
 // Asks for the folder now holding a missing input image; empty: none.
 void relocateMissingImage(QWidget* parent, const std::wstring& path, std::wstring& folder);

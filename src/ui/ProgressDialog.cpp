@@ -168,8 +168,10 @@ void setProgress(int value, int total)
 
 void setProgressStatus(const wchar_t* text)
 {
+    // Widgets paint on the GUI thread only; a loading worker's status is
+    // dropped, as its progress values are.
     vdr::ProgressDialog* window = vdr::progressWindow();
-    if (!window || !text)
+    if (!vdr::ThreadPool::isControllingThread() || !window || !text)
         return;
     window->statusLabel->setText(
         QString::fromStdWString(vdr::trFormat("QObject", "Status: %ls", 512, text)));

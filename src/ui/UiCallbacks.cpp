@@ -18,6 +18,7 @@
 #include "ui/ScrollBarEntry.h"
 #include "ui/dialogs/HdrModeDialog.h"
 #include "ui/dialogs/PanoImportDialog.h"
+#include "ui/PanoScrollCanvas.h"
 #include "ui/dialogs/ToolboxDialog.h"
 
 namespace vdr {
@@ -195,10 +196,10 @@ void uiToolSelectItem(int32_t item, int32_t flag, int32_t value)
 int32_t uiScrollBar(void* window, int32_t horizontal, int32_t operation, int32_t value)
 {
     auto* document = static_cast<vdr::MDIChildWin*>(window);
-    if (!document)
+    if (!document || !document->canvas)
         return 0;
-    return vdr::scrollAreaOperation(document->scrollCanvas, document->scrollExtents, document, horizontal,
-                                    operation, value);
+    return vdr::scrollAreaOperation(document->canvas, document->canvas->extents, document, horizontal, operation,
+                                    value);
 }
 
 void uiSetCursor(void*, int32_t shape)

@@ -97,7 +97,7 @@ TEST_F(CommandLineStandIn, OneProjectOpensANewDocumentAndLoadsItWithoutTheContin
     EXPECT_EQ(window.documentCounter, documents + 1);
     vdr::postStartupContinuation(window);
     deliverPostedEvents();
-    EXPECT_EQ(vdr::pendingMemberCalls,
+    EXPECT_EQ(korvane::test::callsWithout(vdr::pendingMemberCalls, "updateWorkflowPanel"),
               std::vector<QString>{QStringLiteral("loadProject (") + project + QStringLiteral(", 0, false)")});
     EXPECT_EQ(window.documentCounter, documents + 1); // no 1713
 }

@@ -77,6 +77,16 @@ const StartupRecord& startupRecord()
     return startup;
 }
 
+std::vector<QString> callsWithout(const std::vector<QString>& calls, const char* name)
+{
+    std::vector<QString> kept;
+    const QString prefix = QLatin1String(name) + QLatin1Char(' ');
+    for (const QString& call : calls)
+        if (call != QLatin1String(name) && !call.startsWith(prefix))
+            kept.push_back(call);
+    return kept;
+}
+
 void recordStartup()
 {
     vdr::KorvaneQT& window = guiMainWindow();

@@ -60,6 +60,10 @@ std::vector<QString> documentTitles();
 void checkAfterShutdown(const char* name, std::function<bool()> check);
 bool runShutdownChecks();
 
+// The calls but those to `name` (a shown document window refreshes the
+// workflow panel, which tests of other members leave aside).
+std::vector<QString> callsWithout(const std::vector<QString>& calls, const char* name);
+
 // Delivers posted events, deferred deletes included.
 void deliverPostedEvents();
 

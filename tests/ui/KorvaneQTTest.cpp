@@ -73,7 +73,8 @@ TEST(StartupContinuation, NewPanoramaOneThenTheUpdateCheckAndOneProjectTypeRun)
     EXPECT_EQ(r.documentCounter, 1);
     EXPECT_FALSE(r.startPendingAfter);
     // The fresh settings hold the defaults: the update check is on.
-    EXPECT_EQ(r.pendingCalls, calls({"checkForUpdates (false, 1, 3, false)"}));
+    EXPECT_EQ(korvane::test::callsWithout(r.pendingCalls, "updateWorkflowPanel"),
+              calls({"checkForUpdates (false, 1, 3, false)"}));
     EXPECT_EQ(r.modalRuns, std::vector<QString>{QStringLiteral("vdr::ProjectTypeDialog")});
     // The first document scheduled the temp-folder check once.
     EXPECT_EQ(r.tempFolderChecks, 1);
@@ -182,6 +183,7 @@ TEST_F(MainWindowEvents, TheModeEventsDoNothingWithoutADocumentWindow)
     window.closing = true; // its going opens nothing
     delete gone;
     window.closing = false;
+    pendingMemberCalls.clear();
     for (int type : {vdr::kSingleRowModeEvent, vdr::kDocumentModeEvent, vdr::kPanoramaModeEvent}) {
         QEvent event {QEvent::Type(type)};
         QCoreApplication::sendEvent(&window, &event);

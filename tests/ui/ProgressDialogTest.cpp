@@ -270,6 +270,14 @@ TEST_F(ProgressWindow, CallsFromAPoolWorkerOrAnotherThreadAreIgnored)
     vdr::mainPool.waitAll();
     std::thread other([] { setProgress(3, 4); });
     other.join();
+    // Status texts too: the label keeps the GUI thread's text.
+    setProgressStatus(L"Bilder laden");
+    const QString status = window.statusLabel->text();
+    vdr::mainPool.enqueue([] { setProgressStatus(L"Datei b.bmp"); });
+    vdr::mainPool.waitAll();
+    std::thread texts([] { setProgressStatus(L"Datei c.bmp"); });
+    texts.join();
+    EXPECT_EQ(window.statusLabel->text(), status);
     EXPECT_EQ(window.progressBar->value(), 1);
     EXPECT_EQ(progressState().lastValue, 1);
     EXPECT_EQ(progressState().callCounter, 1);

@@ -22,6 +22,7 @@
 #include "support/UiCallbackEntries.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
+#include "ui/PanoScrollCanvas.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PendingMainWindowMembers.h"
 #include "ui/ProgressDialog.h"
@@ -239,19 +240,18 @@ TEST_F(UiEntries, ScrollBarOperationsOnAScrollArea)
     EXPECT_EQ(op(1, -1, 7), 0);
     EXPECT_EQ(vdr::scrollAreaOperation(nullptr, extents, nullptr, 1, 3, 0), 0);
 
-    // Through the entry: a document window's canvas, none, no window.
+    // Through the entry: a document window's own canvas, no window.
     vdr::MDIChildWin* document = anyDocument();
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(table().ui.scrollBar(document, 1, 2, 900), 0);
-    EXPECT_EQ(table().ui.scrollBar(document, 1, 3, 0), 0);
+    ASSERT_NE(document->canvas, nullptr);
     EXPECT_EQ(table().ui.scrollBar(nullptr, 1, 1, 0), 0);
-    document->scrollCanvas = &area;
-    EXPECT_EQ(table().ui.scrollBar(document, 1, 2, 900), 0);
-    EXPECT_EQ(table().ui.scrollBar(document, 1, 3, 0), 900);
+    const vdr::ScrollExtents kept = document->canvas->extents;
+    EXPECT_EQ(table().ui.scrollBar(document, 1, 2, 90000), 0);
+    EXPECT_EQ(table().ui.scrollBar(document, 1, 3, 0), 90000);
     EXPECT_EQ(table().ui.scrollBar(document, 1, 0, 30), 0);
     EXPECT_EQ(table().ui.scrollBar(document, 1, 1, 0), 30);
-    document->scrollCanvas = nullptr;
-    document->scrollExtents = {};
+    table().ui.scrollBar(document, 1, 0, 0);
+    document->canvas->extents = kept;
 }
 
 TEST_F(UiEntries, WindowEntriesWithoutTheirWindowsAndTheMainWindowsOwn)
