@@ -85,15 +85,22 @@ cols = [[math.sin(math.pi * (j + 1) * n / 1023.0) for n in range(N)] for j in ra
 for a in (1.5, 5.0, 15.0):
     cols.append([n * math.exp(-n / a) for n in range(N)])
     cols.append([(1023 - n) * math.exp(-(1023 - n) / a) for n in range(N)])
-ortho = []
-for c in cols:
-    w = c[:]
-    for _ in range(2):
-        for b in ortho:
-            p = sum(x * y for x, y in zip(w, b))
-            w = [x - p * y for x, y in zip(w, b)]
-    nrm = math.sqrt(sum(x * x for x in w))
-    ortho.append([x / nrm for x in w])
+def orthonormalise(vectors, limit):
+    # Gram-Schmidt, twice over for accuracy; vectors that add no new
+    # direction are left out
+    out = []
+    for v in vectors:
+        w = v[:]
+        for _ in range(2):
+            for b in out:
+                p = sum(x * y for x, y in zip(w, b))
+                w = [x - p * y for x, y in zip(w, b)]
+        nrm = math.sqrt(sum(x * x for x in w))
+        if nrm > 1e-6 and len(out) < limit:
+            out.append([x / nrm for x in w])
+    return out
+
+ortho = orthonormalise(cols, len(cols))
 M = len(ortho)
 phi = [[ortho[j][n] for j in range(M)] for n in range(N)]
 def coeffs(curve):
@@ -127,17 +134,19 @@ def delta_for(g):
     return [dl[j] + sum(lam[i] * phi[ts[i]][j] for i in range(3)) for j in range(M)]
 
 dnorm = math.sqrt(sum(c * c for c in d))
-lo2, hi2 = 0.0, 0.003
+# g0's hump, by bisection: the larger it is, the further g0 lies from the
+# start curve; the distance must be the start coefficients' length, since
+# the h columns are orthonormal.
+low, high = 0.0, 0.003
 for _ in range(40):
-    tau2 = 0.5 * (lo2 + hi2)
-    g0d = g0_for(tau2)
-    dlt = delta_for(g0d)
+    hump = 0.5 * (low + high)
+    dlt = delta_for(g0_for(hump))
     nrm = math.sqrt(sum(c * c for c in dlt))
     if nrm > dnorm:
-        hi2 = tau2  # guess direction; checked below
+        high = hump
     else:
-        lo2 = tau2
-print('hump %.6f norm %.6f want %.6f' % (tau2, nrm, dnorm), file=sys.stderr)
+        low = hump
+print('hump %.6f distance %.6f wanted %.6f' % (hump, nrm, dnorm), file=sys.stderr)
 dlt = [c * dnorm / nrm for c in dlt]
 g0fin = [start[n] - sum(phi[n][j] * dlt[j] for j in range(M)) for n in range(N)]
 st = [g0fin[n] - g0fin[n - 1] for n in range(1, N)]
@@ -235,16 +244,7 @@ def lm(x, hard_only, iters, lam):
 
 # Start: an orthonormal set whose first member is delta, turned so that the
 # start coefficients map onto delta.
-basis = []
-for v in [dlt] + delta:
-    w = v[:]
-    for _ in range(2):
-        for b in basis:
-            p_ = sum(a_ * c_ for a_, c_ in zip(w, b))
-            w = [a_ - p_ * c_ for a_, c_ in zip(w, b)]
-    nrm = math.sqrt(sum(a_ * a_ for a_ in w))
-    if nrm > 1e-6 and len(basis) < 5:
-        basis.append([a_ / nrm for a_ in w])
+basis = orthonormalise([dlt] + delta, 5)
 dh = [c / dnorm for c in d]
 vv = [dh[k] - (1.0 if k == 0 else 0.0) for k in range(5)]
 vn = sum(c * c for c in vv)
@@ -255,6 +255,7 @@ for k in range(5):
         x[k * M + j] = sum(basis[i][j] * Hh[i][k] for i in range(5))
 for i in range(T):
     x[nA + 5 * i: nA + 5 * i + 5] = d[:]
+# The whole problem first, then the exact constraints alone from there.
 x = lm(x, False, 60, 1e-3)
 x = lm(x, True, 20, 1e-9)
 A = A_of(x)

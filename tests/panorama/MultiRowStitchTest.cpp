@@ -301,7 +301,8 @@ struct StitchCase {
     double minimumPsnr;
 };
 
-class MultiRowStitch : public ::testing::TestWithParam<StitchCase> {
+template <class Case>
+class WithPluginHost : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite()
     {
@@ -311,6 +312,8 @@ protected:
     }
     static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
 };
+
+class MultiRowStitch : public WithPluginHost<StitchCase> {};
 
 TEST_P(MultiRowStitch, AlignsRendersAndSavesTheViews)
 {
@@ -493,7 +496,7 @@ const double skyTop = -std::sin(14.0 * korvane::test::pinholeDegree);
 const double skyMeasured = -std::sin(16.0 * korvane::test::pinholeDegree);
 const std::array<double, 3> sky = {srgbToLinear(200 / 255.0), srgbToLinear(160 / 255.0),
                                    srgbToLinear(125 / 255.0)};
-// Bright discs 5 degrees across at 8 degrees below the horizon: one where
+// Bright discs of 5 degrees radius, 8 degrees below the horizon: one where
 // two 0 EV views overlap, one where the +0.3 EV view 1 (which clips it)
 // meets the -0.3 EV view 2.
 const std::array<double, 3> bright = {0.86, 0.88, 0.90};
@@ -582,7 +585,7 @@ struct Figures {
     double meanLevel[3] = {}, truthLevel[3] = {}; // 8-bit levels over the covered pixels
     double skyColumnRange[3] = {};                // largest minus smallest column mean
     double psnr = 0.0, psnrFitted = 0.0;          // 8-bit levels, peak 255
-    double discError[2] = {};                     // RMS level error over each disc
+    double discError[2] = {};                     // RMS level error inside each disc
     double gain[3] = {}, offset[3] = {};          // truth ~ gain x value + offset
 };
 
@@ -618,6 +621,7 @@ Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
                 d[size_t(i)] = global[size_t(i)][0] * dEst[0] + global[size_t(i)][1] * dEst[1] +
                                global[size_t(i)][2] * dEst[2];
             const auto t = colour(texture, d);
+            // The discs from 1.5 degrees in, clear of the blur at their edges.
             Sample s{{level[0], level[1], level[2]}, {}, discAt(d, 1.5)};
             for (int c = 0; c < 3; ++c)
                 s.truth[c] = 255.0 * linearToSrgb(t[size_t(c)] * outputGain);
@@ -686,15 +690,7 @@ Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
 
 } // namespace tone
 
-class MultiRowStitchTone : public ::testing::TestWithParam<bool> {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!vdr::imagePluginHost())
-            vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
-    }
-    static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
-};
+class MultiRowStitchTone : public WithPluginHost<bool> {};
 
 TEST_P(MultiRowStitchTone, KeepsTheViewsLevelsAndColours)
 {
