@@ -597,7 +597,8 @@ Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
 {
     const korvane::test::SphereTexture texture(5);
     const int32_t rw = result.getWidth(), rh = result.getHeight();
-    const double* e = range.extent;
+    // Copied: the section record is packed.
+    const double e[4] = {range.extent[0], range.extent[1], range.extent[2], range.extent[3]};
     struct Sample {
         double value[3], truth[3];
         int disc;
