@@ -103,38 +103,49 @@ Scene twoRows()
     return s;
 }
 
+// Writes one w x h view as a JPEG file through the host: `linear(d, r)` is
+// the linear B, G, R the view records in direction d at the normalised
+// radius r.
+template <class Linear>
+bool saveView(const PinholeView& v, int32_t w, int32_t h, const std::wstring& path, Linear linear)
+{
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    vdr::StreamImage image(w, h, vdr::kPixelRgba8, true, 0);
+    double r[9];
+    korvane::test::rotation(v, r);
+    const double f = korvane::test::focalOf(v, w);
+    const double halfDiagonal = std::hypot(w / 2.0, h / 2.0);
+    for (int32_t y = 0; y < h; ++y) {
+        uint8_t* row = image.lockRow(y, false, 0);
+        for (int32_t x = 0; x < w; ++x) {
+            Vec3 d{};
+            korvane::test::pixelRay(r, f, w, h, x, y, d.data());
+            const auto colour = linear(d, std::hypot(x - w / 2.0, y - h / 2.0) / halfDiagonal);
+            for (int ch = 0; ch < 3; ++ch)
+                row[4 * x + ch] = uint8_t(std::lround(255.0 * linearToSrgb(colour[size_t(ch)])));
+            row[4 * x + 3] = 0;
+        }
+        image.unlockRow(y);
+    }
+    return host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr, nullptr,
+                     true, false);
+}
+
 // Writes the views as JPEG files through the host.
 std::vector<std::wstring> writeViews(const Scene& scene, const std::wstring& folder)
 {
     const korvane::test::SphereTexture texture(3);
-    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
     std::vector<std::wstring> files;
     for (size_t k = 0; k < scene.views.size(); ++k) {
-        const PinholeView& v = scene.views[k];
-        vdr::StreamImage image(viewW, viewH, vdr::kPixelRgba8, true, 0);
-        double r[9];
-        korvane::test::rotation(v, r);
-        const double f = korvane::test::focalOf(v, viewW);
         const double gain = std::exp2(scene.exposureSteps[k]);
-        const double halfDiagonal = std::hypot(viewW / 2.0, viewH / 2.0);
-        for (int32_t y = 0; y < viewH; ++y) {
-            uint8_t* row = image.lockRow(y, false, 0);
-            for (int32_t x = 0; x < viewW; ++x) {
-                Vec3 d{};
-                korvane::test::pixelRay(r, f, viewW, viewH, x, y, d.data());
-                const double radius = std::hypot(x - viewW / 2.0, y - viewH / 2.0) / halfDiagonal;
-                const double vignetting = 1.0 - 0.15 * radius * radius;
-                const auto colour = truthColour(texture, d);
-                for (int ch = 0; ch < 3; ++ch)
-                    row[4 * x + ch] =
-                        uint8_t(std::lround(255.0 * linearToSrgb(colour[size_t(ch)] * gain * vignetting)));
-                row[4 * x + 3] = 0;
-            }
-            image.unlockRow(y);
-        }
         const std::wstring path = folder + L"view" + std::to_wstring(100 + k) + L".jpg";
-        EXPECT_TRUE(host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
-                              nullptr, true, false));
+        EXPECT_TRUE(saveView(scene.views[k], viewW, viewH, path, [&](const Vec3& d, double radius) {
+            const double vignetting = 1.0 - 0.15 * radius * radius;
+            auto colour = truthColour(texture, d);
+            for (double& c : colour)
+                c = c * gain * vignetting;
+            return colour;
+        }));
         files.push_back(path);
     }
     return files;
@@ -185,6 +196,58 @@ Orientations compareOrientations(const vdr::PanoramaMultiRow& p, const Scene& sc
     return o;
 }
 
+// The truth frame's direction of pixel (x, y) of a w x h panorama over the
+// angle section e (degrees), `global` taking the estimated frame to the
+// truth frame.
+Vec3 truthDirection(const double* e, int32_t w, int32_t h, int32_t x, int32_t y, const Mat3& global)
+{
+    const double yaw = (e[0] + (x + 0.5) * (e[1] - e[0]) / w) * korvane::test::pinholeDegree;
+    const double tilt = (e[2] + (y + 0.5) * (e[3] - e[2]) / h) * korvane::test::pinholeDegree;
+    const Vec3 dEst{std::sin(yaw) * std::cos(tilt), std::sin(tilt), std::cos(yaw) * std::cos(tilt)};
+    Vec3 d{};
+    for (int i = 0; i < 3; ++i)
+        d[size_t(i)] =
+            global[size_t(i)][0] * dEst[0] + global[size_t(i)][1] * dEst[1] + global[size_t(i)][2] * dEst[2];
+    return d;
+}
+
+// The picture of a result, kept where KORVANE_TEST_PNG_DIR names a folder.
+void keepPicture(const QImage& image, const char* png)
+{
+    if (const char* folder = std::getenv("KORVANE_TEST_PNG_DIR"))
+        image.save(QString::fromStdString(std::string(folder) + "/" + png));
+}
+
+// One channel of result samples (value, truth) against the truth: the
+// means, the least-squares line truth ~ gain x value + offset, and the
+// squared errors without and with that line.
+struct ChannelFit {
+    double meanValue = 0, meanTruth = 0, gain = 1, offset = 0, squared = 0, squaredFitted = 0;
+};
+template <class Sample>
+ChannelFit fitChannel(const std::vector<Sample>& samples, int c)
+{
+    ChannelFit fit;
+    double sv = 0, st = 0, svv = 0, svt = 0;
+    for (const Sample& s : samples) {
+        sv += s.value[c];
+        st += s.truth[c];
+        svv += s.value[c] * s.value[c];
+        svt += s.value[c] * s.truth[c];
+        fit.squared += (s.value[c] - s.truth[c]) * (s.value[c] - s.truth[c]);
+    }
+    const double n = double(samples.size());
+    fit.meanValue = sv / n;
+    fit.meanTruth = st / n;
+    fit.gain = (n * svt - sv * st) / (n * svv - sv * sv);
+    fit.offset = (st - fit.gain * sv) / n;
+    for (const Sample& s : samples) {
+        const double r = fit.gain * s.value[c] + fit.offset - s.truth[c];
+        fit.squaredFitted += r * r;
+    }
+    return fit;
+}
+
 // PSNR (peak 1) of the result's covered pixels against the truth sphere in
 // the panorama's frame and range, after one gain and one offset per channel.
 double psnrAgainstTruth(vdr::StreamImage& result, const vdr::tFOVSection& range, const Mat3& global,
@@ -211,40 +274,17 @@ double psnrAgainstTruth(vdr::StreamImage& result, const vdr::tFOVSection& range,
             if (!(v[3] > 0.99f))
                 continue;
             // Leave out the top and bottom rows, where the pole treatment blends.
-            const double yaw = (e[0] + (x + 0.5) * (e[1] - e[0]) / w) * korvane::test::pinholeDegree;
-            const double tilt = (e[2] + (y + 0.5) * (e[3] - e[2]) / h) * korvane::test::pinholeDegree;
-            const Vec3 dEst{std::sin(yaw) * std::cos(tilt), std::sin(tilt), std::cos(yaw) * std::cos(tilt)};
-            Vec3 d{};
-            for (int i = 0; i < 3; ++i)
-                d[size_t(i)] = global[size_t(i)][0] * dEst[0] + global[size_t(i)][1] * dEst[1] +
-                               global[size_t(i)][2] * dEst[2];
-            const auto t = truthColour(texture, d);
+            const auto t = truthColour(texture, truthDirection(e, w, h, x, y, global));
             samples.push_back({{v[0], v[1], v[2]}, {t[0], t[1], t[2]}});
         }
         result.unlockRow(y);
     }
-    if (const char* folder = std::getenv("KORVANE_TEST_PNG_DIR"))
-        image.save(QString::fromStdString(std::string(folder) + "/" + png));
+    keepPicture(image, png);
     if (samples.size() < size_t(w) * size_t(h) / 4)
         return 0.0;
     double squared = 0.0;
-    for (int c = 0; c < 3; ++c) {
-        // Least squares truth ~ a value + b.
-        double sv = 0, st = 0, svv = 0, svt = 0;
-        for (const Sample& s : samples) {
-            sv += s.value[c];
-            st += s.truth[c];
-            svv += s.value[c] * s.value[c];
-            svt += s.value[c] * s.truth[c];
-        }
-        const double n = double(samples.size());
-        const double a = (n * svt - sv * st) / (n * svv - sv * sv);
-        const double b = (st - a * sv) / n;
-        for (const Sample& s : samples) {
-            const double r = a * s.value[c] + b - s.truth[c];
-            squared += r * r;
-        }
-    }
+    for (int c = 0; c < 3; ++c)
+        squared += fitChannel(samples, c).squaredFitted;
     const double mse = squared / (3.0 * double(samples.size()));
     return 10.0 * std::log10(1.0 / mse);
 }
@@ -547,35 +587,18 @@ PinholeView view(int k)
 std::vector<std::wstring> writeViews(bool vignetted, const std::wstring& folder)
 {
     const korvane::test::SphereTexture texture(5);
-    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
     std::vector<std::wstring> files;
-    const double halfDiagonal = std::hypot(w / 2.0, h / 2.0);
     for (int k = 0; k < viewCount; ++k) {
-        const PinholeView v = view(k);
-        vdr::StreamImage image(w, h, vdr::kPixelRgba8, true, 0);
-        double r[9];
-        korvane::test::rotation(v, r);
-        const double f = korvane::test::focalOf(v, w);
         const double gain = std::exp2(steps[k]);
         const double factors[3] = {shifted(k) ? shiftedBlue : 1.0, 1.0, shifted(k) ? shiftedRed : 1.0};
-        for (int32_t y = 0; y < h; ++y) {
-            uint8_t* row = image.lockRow(y, false, 0);
-            for (int32_t x = 0; x < w; ++x) {
-                Vec3 d{};
-                korvane::test::pixelRay(r, f, w, h, x, y, d.data());
-                const double radius = std::hypot(x - w / 2.0, y - h / 2.0) / halfDiagonal;
-                const double falloff = vignetted ? 1.0 - 0.2 * radius * radius : 1.0;
-                const auto c = colour(texture, d);
-                for (int ch = 0; ch < 3; ++ch)
-                    row[4 * x + ch] = uint8_t(
-                        std::lround(255.0 * linearToSrgb(c[size_t(ch)] * gain * factors[ch] * falloff)));
-                row[4 * x + 3] = 0;
-            }
-            image.unlockRow(y);
-        }
         const std::wstring path = folder + L"tone" + std::to_wstring(100 + k) + L".jpg";
-        EXPECT_TRUE(host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
-                              nullptr, true, false));
+        EXPECT_TRUE(saveView(view(k), w, h, path, [&](const Vec3& d, double radius) {
+            const double falloff = vignetted ? 1.0 - 0.2 * radius * radius : 1.0;
+            auto c = colour(texture, d);
+            for (int ch = 0; ch < 3; ++ch)
+                c[size_t(ch)] = c[size_t(ch)] * gain * factors[ch] * falloff;
+            return c;
+        }));
         files.push_back(path);
     }
     return files;
@@ -614,13 +637,7 @@ Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
             image.setPixel(x, y, out);
             if (!(vdr::halfToFloatTable(row[4 * x + 3].bits) > 0.99f))
                 continue;
-            const double yaw = (e[0] + (x + 0.5) * (e[1] - e[0]) / rw) * korvane::test::pinholeDegree;
-            const double tilt = (e[2] + (y + 0.5) * (e[3] - e[2]) / rh) * korvane::test::pinholeDegree;
-            const Vec3 dEst{std::sin(yaw) * std::cos(tilt), std::sin(tilt), std::cos(yaw) * std::cos(tilt)};
-            Vec3 d{};
-            for (int i = 0; i < 3; ++i)
-                d[size_t(i)] = global[size_t(i)][0] * dEst[0] + global[size_t(i)][1] * dEst[1] +
-                               global[size_t(i)][2] * dEst[2];
+            const Vec3 d = truthDirection(e, rw, rh, x, y, global);
             const auto t = colour(texture, d);
             // The discs from 1.5 degrees in, clear of the blur at their edges.
             Sample s{{level[0], level[1], level[2]}, {}, discAt(d, 1.5)};
@@ -636,30 +653,20 @@ Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
         }
         result.unlockRow(y);
     }
-    if (const char* folder = std::getenv("KORVANE_TEST_PNG_DIR"))
-        image.save(QString::fromStdString(std::string(folder) + "/" + png));
+    keepPicture(image, png);
     Figures f;
     if (samples.size() < size_t(rw) * size_t(rh) / 4)
         return f;
     const double n = double(samples.size());
     double squared = 0.0, squaredFitted = 0.0;
     for (int c = 0; c < 3; ++c) {
-        double sv = 0, st = 0, svv = 0, svt = 0;
-        for (const Sample& s : samples) {
-            sv += s.value[c];
-            st += s.truth[c];
-            svv += s.value[c] * s.value[c];
-            svt += s.value[c] * s.truth[c];
-            squared += (s.value[c] - s.truth[c]) * (s.value[c] - s.truth[c]);
-        }
-        f.meanLevel[c] = sv / n;
-        f.truthLevel[c] = st / n;
-        f.gain[c] = (n * svt - sv * st) / (n * svv - sv * sv);
-        f.offset[c] = (st - f.gain[c] * sv) / n;
-        for (const Sample& s : samples) {
-            const double r = f.gain[c] * s.value[c] + f.offset[c] - s.truth[c];
-            squaredFitted += r * r;
-        }
+        const ChannelFit fit = fitChannel(samples, c);
+        f.meanLevel[c] = fit.meanValue;
+        f.truthLevel[c] = fit.meanTruth;
+        f.gain[c] = fit.gain;
+        f.offset[c] = fit.offset;
+        squared += fit.squared;
+        squaredFitted += fit.squaredFitted;
     }
     f.psnr = 10.0 * std::log10(255.0 * 255.0 * 3.0 * n / squared);
     f.psnrFitted = 10.0 * std::log10(255.0 * 255.0 * 3.0 * n / squaredFitted);
