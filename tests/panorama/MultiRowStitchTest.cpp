@@ -44,6 +44,7 @@
 namespace {
 
 using korvane::test::linearToSrgb;
+using korvane::test::Mat3;
 using korvane::test::PinholeView;
 using korvane::test::Vec3;
 namespace fs = std::filesystem;
@@ -88,38 +89,49 @@ Scene twoRows()
     return s;
 }
 
+// Writes one w x h view as a JPEG file through the host: `linear(d, r)` is
+// the linear B, G, R the view records in direction d at the normalised
+// radius r.
+template <class Linear>
+bool saveView(const PinholeView& v, int32_t w, int32_t h, const std::wstring& path, Linear linear)
+{
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    vdr::StreamImage image(w, h, vdr::kPixelRgba8, true, 0);
+    double r[9];
+    korvane::test::rotation(v, r);
+    const double f = korvane::test::focalOf(v, w);
+    const double halfDiagonal = std::hypot(w / 2.0, h / 2.0);
+    for (int32_t y = 0; y < h; ++y) {
+        uint8_t* row = image.lockRow(y, false, 0);
+        for (int32_t x = 0; x < w; ++x) {
+            Vec3 d{};
+            korvane::test::pixelRay(r, f, w, h, x, y, d.data());
+            const auto colour = linear(d, std::hypot(x - w / 2.0, y - h / 2.0) / halfDiagonal);
+            for (int ch = 0; ch < 3; ++ch)
+                row[4 * x + ch] = uint8_t(std::lround(255.0 * linearToSrgb(colour[size_t(ch)])));
+            row[4 * x + 3] = 0;
+        }
+        image.unlockRow(y);
+    }
+    return host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr, nullptr,
+                     true, false);
+}
+
 // Writes the views as JPEG files through the host.
 std::vector<std::wstring> writeViews(const Scene& scene, const std::wstring& folder)
 {
     const korvane::test::SphereTexture texture(3);
-    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
     std::vector<std::wstring> files;
     for (size_t k = 0; k < scene.views.size(); ++k) {
-        const PinholeView& v = scene.views[k];
-        vdr::StreamImage image(viewW, viewH, vdr::kPixelRgba8, true, 0);
-        double r[9];
-        korvane::test::rotation(v, r);
-        const double f = korvane::test::focalOf(v, viewW);
         const double gain = std::exp2(scene.exposureSteps[k]);
-        const double halfDiagonal = std::hypot(viewW / 2.0, viewH / 2.0);
-        for (int32_t y = 0; y < viewH; ++y) {
-            uint8_t* row = image.lockRow(y, false, 0);
-            for (int32_t x = 0; x < viewW; ++x) {
-                Vec3 d{};
-                korvane::test::pixelRay(r, f, viewW, viewH, x, y, d.data());
-                const double radius = std::hypot(x - viewW / 2.0, y - viewH / 2.0) / halfDiagonal;
-                const double vignetting = 1.0 - 0.15 * radius * radius;
-                const auto colour = truthColour(texture, d);
-                for (int ch = 0; ch < 3; ++ch)
-                    row[4 * x + ch] =
-                        uint8_t(std::lround(255.0 * linearToSrgb(colour[size_t(ch)] * gain * vignetting)));
-                row[4 * x + 3] = 0;
-            }
-            image.unlockRow(y);
-        }
         const std::wstring path = folder + L"view" + std::to_wstring(100 + k) + L".jpg";
-        EXPECT_TRUE(host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
-                              nullptr, true, false));
+        EXPECT_TRUE(saveView(scene.views[k], viewW, viewH, path, [&](const Vec3& d, double radius) {
+            const double vignetting = 1.0 - 0.15 * radius * radius;
+            auto colour = truthColour(texture, d);
+            for (double& c : colour)
+                c = c * gain * vignetting;
+            return colour;
+        }));
         files.push_back(path);
     }
     return files;
@@ -186,7 +198,8 @@ struct StitchCase {
     double minimumPsnr;
 };
 
-class MultiRowStitch : public ::testing::TestWithParam<StitchCase> {
+template <class Case>
+class WithPluginHost : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite()
     {
@@ -196,6 +209,8 @@ protected:
     }
     static void TearDownTestSuite() { vdr::setImagePluginHost(nullptr); }
 };
+
+class MultiRowStitch : public WithPluginHost<StitchCase> {};
 
 TEST_P(MultiRowStitch, AlignsRendersAndSavesTheViews)
 {
@@ -363,11 +378,299 @@ TEST_P(MultiRowStitch, AlignsRendersAndSavesTheViews)
     fs::remove_all(vdr::platform::toNativePath(sources), ignored);
 }
 
+// The tone scene: coloured texture below a flat sky band and two bright
+// discs, rendered to small views with grey exposure steps, a white-balance
+// shift in two views and, in one set, vignetting. The truth is the scene at
+// the level the exposure stage gives the panorama: the steps average to
+// 0 EV, and the output sits a fixed 0.18 EV below the views' mean.
+namespace tone {
+
+constexpr int32_t w = 320, h = 240;
+constexpr int viewCount = 10;
+constexpr double fov = 62.0;
+const double steps[viewCount] = {0.0, 0.3, -0.3, 0.0, 0.3, -0.3, 0.0, 0.3, -0.3, 0.0};
+// Linear red and blue factors of the views (green 1): views 5 and 8 are
+// shot with another white balance. Both are -0.3 EV views, so that the fit's
+// reference (the view whose mean is nearest mid-grey, a +0.3 EV one here)
+// keeps the scene's own white balance.
+constexpr double shiftedRed = 1.06, shiftedBlue = 0.93;
+bool shifted(int k)
+{
+    return k == 5 || k == 8;
+}
+// The sky: everything above 14 degrees; measured from 16 degrees up, clear
+// of the edge's blur.
+const double skyTop = -std::sin(14.0 * korvane::test::pinholeDegree);
+const double skyMeasured = -std::sin(16.0 * korvane::test::pinholeDegree);
+const std::array<double, 3> sky = {srgbToLinear(200 / 255.0), srgbToLinear(160 / 255.0),
+                                   srgbToLinear(125 / 255.0)};
+// Bright discs of 5 degrees radius, 8 degrees below the horizon: one where
+// two 0 EV views overlap, one where the +0.3 EV view 1 (which clips it)
+// meets the -0.3 EV view 2.
+const std::array<double, 3> bright = {0.86, 0.88, 0.90};
+constexpr double discYaw[2] = {342.0, 46.0};
+constexpr double discRadius = 5.0;
+
+Vec3 direction(double yawDegrees, double tiltDegrees)
+{
+    const double y = yawDegrees * korvane::test::pinholeDegree, t = tiltDegrees * korvane::test::pinholeDegree;
+    return {std::sin(y) * std::cos(t), std::sin(t), std::cos(y) * std::cos(t)};
+}
+
+// -1 outside the discs, else the disc's index; `inset` degrees in from
+// the disc's edge.
+int discAt(const Vec3& d, double inset = 0.0)
+{
+    for (int k = 0; k < 2; ++k) {
+        const Vec3 c = direction(discYaw[k], 8.0);
+        if (c[0] * d[0] + c[1] * d[1] + c[2] * d[2] > std::cos((discRadius - inset) * korvane::test::pinholeDegree))
+            return k;
+    }
+    return -1;
+}
+
+// The panorama's level against the views' mean exposure: the exposure
+// stage sets its brightness gain 0.18 EV above the mean exposure factor,
+// which divides every corrected value.
+const double outputGain = std::exp2(-0.18);
+
+// Linear B, G, R of the scene; no value clips at +0.3 EV but the discs.
+std::array<double, 3> colour(const korvane::test::SphereTexture& texture, const Vec3& d)
+{
+    if (d[1] < skyTop)
+        return sky;
+    if (discAt(d) >= 0)
+        return bright;
+    // At 0.6 of the texture's contrast: detail enough to align on, while
+    // the resampling of the views costs little.
+    const double t = 0.5 + 0.6 * (texture(d) / 255.0 - 0.5);
+    return {srgbToLinear(0.6 * t + 0.12), srgbToLinear(0.7 * t + 0.08), srgbToLinear(0.75 * t + 0.05)};
+}
+
+PinholeView view(int k)
+{
+    return {k * 36.0, 0.0, 0.0, fov};
+}
+
+std::vector<std::wstring> writeViews(bool vignetted, const std::wstring& folder)
+{
+    const korvane::test::SphereTexture texture(5);
+    std::vector<std::wstring> files;
+    for (int k = 0; k < viewCount; ++k) {
+        const double gain = std::exp2(steps[k]);
+        const double factors[3] = {shifted(k) ? shiftedBlue : 1.0, 1.0, shifted(k) ? shiftedRed : 1.0};
+        const std::wstring path = folder + L"tone" + std::to_wstring(100 + k) + L".jpg";
+        EXPECT_TRUE(saveView(view(k), w, h, path, [&](const Vec3& d, double radius) {
+            const double falloff = vignetted ? 1.0 - 0.2 * radius * radius : 1.0;
+            auto c = colour(texture, d);
+            for (int ch = 0; ch < 3; ++ch)
+                c[size_t(ch)] = c[size_t(ch)] * gain * factors[ch] * falloff;
+            return c;
+        }));
+        files.push_back(path);
+    }
+    return files;
+}
+
+struct Figures {
+    double meanLevel[3] = {}, truthLevel[3] = {}; // 8-bit levels over the covered pixels
+    double skyColumnRange[3] = {};                // largest minus smallest column mean
+    double psnr = 0.0, psnrFitted = 0.0;          // 8-bit levels, peak 255
+    double discError[2] = {};                     // RMS level error inside each disc
+    double gain[3] = {}, offset[3] = {};          // truth ~ gain x value + offset
+};
+
+// The result against the scene in 8-bit sRGB levels, in the panorama's frame.
+// `saved` is the result as the user gets it (8-bit sRGB), `result` gives
+// the coverage.
+Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSection& range, const Mat3& global,
+                const char* png)
+{
+    const korvane::test::SphereTexture texture(5);
+    const int32_t rw = result.getWidth(), rh = result.getHeight();
+    // Copied: the section record is packed.
+    const double e[4] = {range.extent[0], range.extent[1], range.extent[2], range.extent[3]};
+    struct Sample {
+        double value[3], truth[3];
+        int disc;
+    };
+    std::vector<Sample> samples;
+    std::vector<std::array<double, 4>> skyColumns(size_t(rw), {0, 0, 0, 0});
+    QImage image(rw, rh, QImage::Format_RGB32);
+    for (int32_t y = 0; y < rh; ++y) {
+        const auto* row = reinterpret_cast<const vdr::half*>(result.lockRow(y, true, 0));
+        for (int32_t x = 0; x < rw; ++x) {
+            const QRgb out = saved.pixel(x, y);
+            const double level[3] = {double(qBlue(out)), double(qGreen(out)), double(qRed(out))};
+            image.setPixel(x, y, out);
+            if (!(vdr::halfToFloatTable(row[4 * x + 3].bits) > 0.99f))
+                continue;
+            const Vec3 d = korvane::test::sceneDirection(e, rw, rh, x, y, global);
+            const auto t = colour(texture, d);
+            // The discs from 1.5 degrees in, clear of the blur at their edges.
+            Sample s{{level[0], level[1], level[2]}, {}, discAt(d, 1.5)};
+            for (int c = 0; c < 3; ++c)
+                s.truth[c] = 255.0 * linearToSrgb(t[size_t(c)] * outputGain);
+            samples.push_back(s);
+            if (d[1] < skyMeasured) {
+                auto& column = skyColumns[size_t(x)];
+                for (int c = 0; c < 3; ++c)
+                    column[size_t(c)] += level[c];
+                column[3] += 1.0;
+            }
+        }
+        result.unlockRow(y);
+    }
+    korvane::test::keepPicture(image, png);
+    Figures f;
+    if (samples.size() < size_t(rw) * size_t(rh) / 4)
+        return f;
+    const double n = double(samples.size());
+    double squared = 0.0, squaredFitted = 0.0;
+    for (int c = 0; c < 3; ++c) {
+        const korvane::test::ChannelFit fit = korvane::test::fitChannel(samples, c);
+        f.meanLevel[c] = fit.meanValue;
+        f.truthLevel[c] = fit.meanTruth;
+        f.gain[c] = fit.gain;
+        f.offset[c] = fit.offset;
+        squared += fit.squared;
+        squaredFitted += fit.squaredFitted;
+    }
+    f.psnr = 10.0 * std::log10(255.0 * 255.0 * 3.0 * n / squared);
+    f.psnrFitted = 10.0 * std::log10(255.0 * 255.0 * 3.0 * n / squaredFitted);
+    for (int k = 0; k < 2; ++k) {
+        double sum = 0.0, count = 0.0;
+        for (const Sample& s : samples)
+            if (s.disc == k) {
+                for (int c = 0; c < 3; ++c)
+                    sum += (s.value[c] - s.truth[c]) * (s.value[c] - s.truth[c]);
+                count += 3.0;
+            }
+        f.discError[k] = count > 0.0 ? std::sqrt(sum / count) : 1e9;
+    }
+    // Columns with a full sky height only, away from the ends.
+    double most = 0.0;
+    for (const auto& column : skyColumns)
+        most = std::max(most, column[3]);
+    for (int c = 0; c < 3; ++c) {
+        double low = 1e9, high = -1e9;
+        for (const auto& column : skyColumns)
+            if (column[3] >= 0.9 * most) {
+                low = std::min(low, column[size_t(c)] / column[3]);
+                high = std::max(high, column[size_t(c)] / column[3]);
+            }
+        f.skyColumnRange[c] = high - low;
+    }
+    return f;
+}
+
+} // namespace tone
+
+class MultiRowStitchTone : public WithPluginHost<bool> {};
+
+TEST_P(MultiRowStitchTone, KeepsTheViewsLevelsAndColours)
+{
+    const bool vignetted = GetParam();
+    ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0) << "the JPEG plug-in is staged beside the test binary";
+    const std::wstring sources = vdr::uiTempFolder() + (vignetted ? L"tone-vignetted" : L"tone-plain");
+    vdr::platform::makePrivateFolder(sources + L"/");
+    std::vector<std::wstring> files = tone::writeViews(vignetted, sources + L"/");
+
+    vdr::PanoramaState st;
+    vdr::PanoramaOptions opt;
+    vdr::PanoramaMetadata md;
+    opt.pixelType = vdr::kPixelRgba8;
+    opt.layout.interpolationMode = 1;
+    opt.adaptiveBlending = 1;
+    opt.fillGaps = 0;
+    std::unique_ptr<vdr::PanoramaMultiRow> p(new vdr::PanoramaMultiRow(L"tone", 1, &st, &opt, &md, {}));
+    ASSERT_TRUE(p->loadImages(files, true, nullptr, -1, true));
+    p->alignImages(true, true, false, false, true, false, false);
+    ASSERT_EQ(st.stage, 10) << "the alignment did not finish";
+    ASSERT_EQ(p->selectedImages.size(), size_t(tone::viewCount)) << "every view in one group";
+
+    std::vector<PinholeView> estimated, truth;
+    for (int k = 0; k < tone::viewCount; ++k) {
+        const vdr::CameraGeometry& g = p->images[size_t(k)]->geometry;
+        estimated.push_back({g.yaw, g.pitch, g.roll, g.fieldOfView});
+        truth.push_back(tone::view(k));
+    }
+    const korvane::test::OrientationError o = korvane::test::compareOrientations(estimated, truth);
+    EXPECT_LE(o.rmsDegrees, 0.1);
+
+    // Fitted exposures and white balance against the steps, up to one
+    // common factor.
+    double evOffset = 0.0, redRatio = 0.0, blueRatio = 0.0;
+    std::vector<double> ev(tone::viewCount), red(tone::viewCount), blue(tone::viewCount);
+    for (int k = 0; k < tone::viewCount; ++k) {
+        const vdr::KvRegistration::ExposureCorrection* c = p->images[size_t(k)]->geometry.correction();
+        ASSERT_NE(c, nullptr);
+        ev[size_t(k)] = std::log2(double(c->exposure)) - tone::steps[k];
+        red[size_t(k)] = double(c->fittedWhiteBalance[0]) / (tone::shifted(k) ? tone::shiftedRed : 1.0);
+        blue[size_t(k)] = double(c->fittedWhiteBalance[2]) / (tone::shifted(k) ? tone::shiftedBlue : 1.0);
+        evOffset += ev[size_t(k)] / tone::viewCount;
+        redRatio += red[size_t(k)] / tone::viewCount;
+        blueRatio += blue[size_t(k)] / tone::viewCount;
+    }
+    for (int k = 0; k < tone::viewCount; ++k) {
+        EXPECT_NEAR(ev[size_t(k)], evOffset, 0.05) << "exposure of view " << k;
+        EXPECT_NEAR(red[size_t(k)] / redRatio, 1.0, 0.025) << "red factor of view " << k;
+        EXPECT_NEAR(blue[size_t(k)] / blueRatio, 1.0, 0.025) << "blue factor of view " << k;
+    }
+
+    p->updateBounds(0);
+    ASSERT_TRUE(p->renderToFile());
+    ASSERT_NE(p->result, nullptr);
+    const std::string png = std::string("tone-") + (vignetted ? "vignetted" : "plain") + ".png";
+    const std::wstring savedPath = sources + L"/pano.png";
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    ASSERT_GE(host.pngIndex, 0);
+    ASSERT_TRUE(host.save(p->result.get(), nullptr, -1, savedPath, host.pngIndex, nullptr, vdr::kPixelRgba8, 0,
+                          p->colorManagement.get(), &p->tonemap, true, false));
+    const QImage saved(QString::fromStdWString(savedPath));
+    ASSERT_EQ(saved.width(), p->result->getWidth());
+    ASSERT_EQ(saved.height(), p->result->getHeight());
+    const tone::Figures f = tone::measure(*p->result, saved, p->panoramaRange, o.global, png.c_str());
+    const char* channel[3] = {"blue", "green", "red"};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(f.meanLevel[c] / f.truthLevel[c], 1.0, 0.02)
+            << channel[c] << " mean " << f.meanLevel[c] << ", the scene's " << f.truthLevel[c];
+        EXPECT_LE(f.skyColumnRange[c], 3.0) << channel[c] << " column means along the sky";
+    }
+    EXPECT_GE(f.psnr, 35.5);
+    EXPECT_GE(f.psnrFitted, 36.0) << "gains " << f.gain[0] << ", " << f.gain[1] << ", " << f.gain[2]
+                                  << ", offsets " << f.offset[0] << ", " << f.offset[1] << ", " << f.offset[2];
+    EXPECT_LE(f.discError[1], f.discError[0] + 0.5) << "the clipped disc against the one no view clips";
+    RecordProperty("psnr", std::to_string(f.psnr));
+    RecordProperty("psnrFitted", std::to_string(f.psnrFitted));
+    RecordProperty("meanLevels", std::to_string(f.meanLevel[0]) + " " + std::to_string(f.meanLevel[1]) + " " +
+                                     std::to_string(f.meanLevel[2]));
+    RecordProperty("truthLevels", std::to_string(f.truthLevel[0]) + " " + std::to_string(f.truthLevel[1]) + " " +
+                                      std::to_string(f.truthLevel[2]));
+    RecordProperty("skyColumnRange", std::to_string(f.skyColumnRange[0]) + " " +
+                                         std::to_string(f.skyColumnRange[1]) + " " +
+                                         std::to_string(f.skyColumnRange[2]));
+    RecordProperty("discErrors", std::to_string(f.discError[0]) + " " + std::to_string(f.discError[1]));
+    std::string fitted;
+    for (int k = 0; k < tone::viewCount; ++k)
+        fitted += std::to_string(ev[size_t(k)] - evOffset) + "/" + std::to_string(red[size_t(k)] / redRatio) + "/" +
+                  std::to_string(blue[size_t(k)] / blueRatio) + " ";
+    RecordProperty("fitAgainstTruth", fitted);
+    p.reset();
+    std::error_code ignored;
+    fs::remove_all(vdr::platform::toNativePath(sources), ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MultiRowStitchTone, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "vignetted" : "plain";
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Views, MultiRowStitch,
-                         ::testing::Values(StitchCase{"oneRow", &oneRow, false, 1.0, 25.0},
-                                           StitchCase{"oneRowAdaptive", &oneRow, true, 1.0, 25.0},
-                                           StitchCase{"oneRowHalfScale", &oneRow, false, 0.5, 25.0},
-                                           StitchCase{"twoRows", &twoRows, true, 1.0, 25.0}),
+                         ::testing::Values(StitchCase{"oneRow", &oneRow, false, 1.0, 32.0},
+                                           StitchCase{"oneRowAdaptive", &oneRow, true, 1.0, 32.0},
+                                           StitchCase{"oneRowHalfScale", &oneRow, false, 0.5, 32.0},
+                                           StitchCase{"twoRows", &twoRows, true, 1.0, 29.0}),
                          [](const ::testing::TestParamInfo<StitchCase>& info) { return info.param.name; });
 
 } // namespace

@@ -121,14 +121,18 @@ TEST(ResponseCurve, RepairLiftsFallingSamples)
 
 TEST(ResponseCurve, CurvesStartAtZeroAndInverseSaturates)
 {
-    const double c[5] = {1.0, 2.0, -1.0, 0.5, 0.25};
+    // A curve inside the fit's coefficient bounds.
+    const double c[5] = {2.0, -1.0, 0.3, 0.2, -0.1};
     std::vector<float> curve(N), inverse(N);
     responseCurve(curve.data(), c);
     EXPECT_EQ(curve[0], 0.0f);
     inverseResponseCurve(curve.data(), inverse.data(), c);
+    // Queries at or above curve(1022) give 1, which the repair then turns
+    // into the smallest rise below the top sample.
+    EXPECT_EQ(inverse[N - 1], 1.0f);
     for (int n = 0; n < N; ++n)
         if (n * 0.0009775171065493646 >= curve[N - 2]) {
-            EXPECT_EQ(inverse[n], 1.0f) << n;
+            EXPECT_NEAR(inverse[n], 1.0f - float(N - 1 - n) / 10240.0f, 1e-6f) << n;
         }
 }
 

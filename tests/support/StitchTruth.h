@@ -3,11 +3,14 @@
 // Checks of a stitch against the scene its views were rendered from: the
 // fitted orientations against the true ones after the one rotation between
 // the panorama's frame and the scene's, and the rendered spherical result
-// against the scene seen in the panorama's frame.
+// against the scene seen in the panorama's frame; with the pieces other
+// measures of a result use too: a result pixel's direction in the scene,
+// the kept picture and the per-channel gain-and-offset fit.
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -90,11 +93,62 @@ using SceneColour = std::function<bool(const Vec3&, std::array<double, 3>&)>;
 // own too). Neither can take out a step between the views.
 enum class ToneMatch { gainAndOffset, curve };
 
+// The scene frame's direction of pixel (x, y) of a w x h spherical result
+// over the angle section e (degrees; a copy, the section record is packed),
+// `global` taking the panorama's frame to the scene's.
+inline Vec3 sceneDirection(const double* e, int32_t w, int32_t h, int32_t x, int32_t y, const Mat3& global)
+{
+    const double yaw = (e[0] + (x + 0.5) * (e[1] - e[0]) / w) * pinholeDegree;
+    const double tilt = (e[2] + (y + 0.5) * (e[3] - e[2]) / h) * pinholeDegree;
+    const Vec3 dEst{std::sin(yaw) * std::cos(tilt), std::sin(tilt), std::cos(yaw) * std::cos(tilt)};
+    Vec3 d{};
+    for (size_t i = 0; i < 3; ++i)
+        d[i] = global[i][0] * dEst[0] + global[i][1] * dEst[1] + global[i][2] * dEst[2];
+    return d;
+}
+
+// The picture of a result, kept as KORVANE_TEST_PNG_DIR/png when that
+// variable names a folder.
+inline void keepPicture(const QImage& image, const char* png)
+{
+    if (const char* folder = std::getenv("KORVANE_TEST_PNG_DIR"))
+        image.save(QString::fromStdString(std::string(folder) + "/" + png));
+}
+
+// One channel of result samples (value, truth) against the scene: the
+// means, the least-squares line truth ~ gain x value + offset, and the
+// squared errors without and with that line.
+struct ChannelFit {
+    double meanValue = 0, meanTruth = 0, gain = 1, offset = 0, squared = 0, squaredFitted = 0;
+};
+template <class Sample>
+ChannelFit fitChannel(const std::vector<Sample>& samples, int c)
+{
+    ChannelFit fit;
+    double sv = 0, st = 0, svv = 0, svt = 0;
+    for (const Sample& s : samples) {
+        sv += s.value[c];
+        st += s.truth[c];
+        svv += s.value[c] * s.value[c];
+        svt += s.value[c] * s.truth[c];
+        fit.squared += (s.value[c] - s.truth[c]) * (s.value[c] - s.truth[c]);
+    }
+    const double n = double(samples.size());
+    fit.meanValue = sv / n;
+    fit.meanTruth = st / n;
+    fit.gain = (n * svt - sv * st) / (n * svv - sv * sv);
+    fit.offset = (st - fit.gain * sv) / n;
+    for (const Sample& s : samples) {
+        const double r = fit.gain * s.value[c] + fit.offset - s.truth[c];
+        fit.squaredFitted += r * r;
+    }
+    return fit;
+}
+
 // PSNR (peak 1, linear light) of the covered pixels of a spherical result
 // of half-float B, G, R, A against the scene in the panorama's frame and
 // range, after the tone match. 0 when under a quarter of the pixels could be
-// compared. The result goes to KORVANE_TEST_PNG_DIR/png when that variable
-// is set.
+// compared. The result's picture is kept as png (keepPicture).
 inline double psnrAgainstScene(vdr::StreamImage& result, const vdr::tFOVSection& range, const Mat3& global,
                                const SceneColour& scene, const char* png,
                                ToneMatch match = ToneMatch::gainAndOffset)
@@ -118,20 +172,13 @@ inline double psnrAgainstScene(vdr::StreamImage& result, const vdr::tFOVSection&
                                 int(255 * linearToSrgb(v[0]))));
             if (!(v[3] > 0.99f))
                 continue;
-            const double yaw = (e[0] + (x + 0.5) * (e[1] - e[0]) / w) * pinholeDegree;
-            const double tilt = (e[2] + (y + 0.5) * (e[3] - e[2]) / h) * pinholeDegree;
-            const Vec3 dEst{std::sin(yaw) * std::cos(tilt), std::sin(tilt), std::cos(yaw) * std::cos(tilt)};
-            Vec3 d{};
-            for (size_t i = 0; i < 3; ++i)
-                d[i] = global[i][0] * dEst[0] + global[i][1] * dEst[1] + global[i][2] * dEst[2];
             std::array<double, 3> t{};
-            if (scene(d, t))
+            if (scene(sceneDirection(e, w, h, x, y, global), t))
                 samples.push_back({{v[0], v[1], v[2]}, {t[0], t[1], t[2]}});
         }
         result.unlockRow(y);
     }
-    if (const char* folder = std::getenv("KORVANE_TEST_PNG_DIR"))
-        image.save(QString::fromStdString(std::string(folder) + "/" + png));
+    keepPicture(image, png);
     if (samples.size() < size_t(w) * size_t(h) / 4)
         return 0.0;
     double squared = 0.0;
@@ -151,21 +198,7 @@ inline double psnrAgainstScene(vdr::StreamImage& result, const vdr::tFOVSection&
             }
             continue;
         }
-        // Least squares truth ~ a value + b.
-        double sv = 0, st = 0, svv = 0, svt = 0;
-        for (const Sample& s : samples) {
-            sv += s.value[c];
-            st += s.truth[c];
-            svv += s.value[c] * s.value[c];
-            svt += s.value[c] * s.truth[c];
-        }
-        const double n = double(samples.size());
-        const double a = (n * svt - sv * st) / (n * svv - sv * sv);
-        const double b = (st - a * sv) / n;
-        for (const Sample& s : samples) {
-            const double r = a * s.value[c] + b - s.truth[c];
-            squared += r * r;
-        }
+        squared += fitChannel(samples, c).squaredFitted;
     }
     const double mse = squared / (3.0 * double(samples.size()));
     return 10.0 * std::log10(1.0 / mse);
