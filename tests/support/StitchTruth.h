@@ -86,13 +86,6 @@ inline double linearToSrgb(double v)
 // the scene has nothing to compare with.
 using SceneColour = std::function<bool(const Vec3&, std::array<double, 3>&)>;
 
-// How the result's values are matched to the scene's before the comparison,
-// per channel and over the whole result: by one gain and one offset (the
-// panorama's exposure is its own), or by a tone curve, the mean scene value
-// of each of 1024 levels of the result (its fitted camera response is its
-// own too). Neither can take out a step between the views.
-enum class ToneMatch { gainAndOffset, curve };
-
 // The scene frame's direction of pixel (x, y) of a w x h spherical result
 // over the angle section e (degrees; a copy, the section record is packed),
 // `global` taking the panorama's frame to the scene's.
@@ -147,11 +140,12 @@ ChannelFit fitChannel(const std::vector<Sample>& samples, int c)
 
 // PSNR (peak 1, linear light) of the covered pixels of a spherical result
 // of half-float B, G, R, A against the scene in the panorama's frame and
-// range, after the tone match. 0 when under a quarter of the pixels could be
-// compared. The result's picture is kept as png (keepPicture).
+// range, after one gain and one offset per channel (the panorama's exposure
+// is its own; no such match takes out a step between the views). 0 when
+// under a quarter of the pixels could be compared. The result's picture is
+// kept as png (keepPicture).
 inline double psnrAgainstScene(vdr::StreamImage& result, const vdr::tFOVSection& range, const Mat3& global,
-                               const SceneColour& scene, const char* png,
-                               ToneMatch match = ToneMatch::gainAndOffset)
+                               const SceneColour& scene, const char* png)
 {
     const int32_t w = result.getWidth(), h = result.getHeight();
     const double e[4] = {range.extent[0], range.extent[1], range.extent[2], range.extent[3]};
@@ -182,24 +176,8 @@ inline double psnrAgainstScene(vdr::StreamImage& result, const vdr::tFOVSection&
     if (samples.size() < size_t(w) * size_t(h) / 4)
         return 0.0;
     double squared = 0.0;
-    for (int c = 0; c < 3; ++c) {
-        if (match == ToneMatch::curve) {
-            constexpr int levels = 1024;
-            std::vector<double> sum(levels, 0.0), count(levels, 0.0);
-            const auto level = [](double v) { return std::clamp(int(linearToSrgb(v) * (levels - 1) + 0.5), 0, levels - 1); };
-            for (const Sample& s : samples) {
-                sum[size_t(level(s.value[c]))] += s.truth[c];
-                count[size_t(level(s.value[c]))] += 1.0;
-            }
-            for (const Sample& s : samples) {
-                const size_t l = size_t(level(s.value[c]));
-                const double r = sum[l] / count[l] - s.truth[c];
-                squared += r * r;
-            }
-            continue;
-        }
+    for (int c = 0; c < 3; ++c)
         squared += fitChannel(samples, c).squaredFitted;
-    }
     const double mse = squared / (3.0 * double(samples.size()));
     return 10.0 * std::log10(1.0 / mse);
 }

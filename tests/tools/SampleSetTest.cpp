@@ -169,12 +169,9 @@ TEST_F(SampleSet, StitchesBackToThePhotographsCylinder)
         return photo.colour(d.data(), bgr.data());
     };
     const double psnr = korvane::test::psnrAgainstScene(*p->result, p->panoramaRange, o.global, scene,
-                                                        "sample-set.png", korvane::test::ToneMatch::curve);
+                                                        "sample-set.png");
     EXPECT_GE(psnr, 30.0) << "result " << p->result->getWidth() << " x " << p->result->getHeight();
     RecordProperty("psnr", std::to_string(psnr));
-    RecordProperty("psnrGainAndOffset",
-                   std::to_string(korvane::test::psnrAgainstScene(*p->result, p->panoramaRange, o.global, scene,
-                                                                  "sample-set.png")));
     RecordProperty("rmsDegrees", std::to_string(o.rmsDegrees));
     RecordProperty("maxDegrees", std::to_string(o.maxDegrees));
     RecordProperty("size", std::to_string(p->result->getWidth()) + " x " + std::to_string(p->result->getHeight()));
