@@ -363,12 +363,12 @@ std::string narrow(const std::wstring& text)
 
 TEST_F(MultiRowHardSets, BracketedRowAlignsEachStackAsOnePositionAndFusesIt)
 {
-    const std::vector<Shot> shots = row(6, 60.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
+    const std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
     align(shots, 20, L"brackets");
     ASSERT_FALSE(HasFatalFailure());
     vdr::PanoramaMultiRow& p = *panorama;
     EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
-    EXPECT_EQ(p.hdrProperties.bracketSetCount, 6);
+    EXPECT_EQ(p.hdrProperties.bracketSetCount, 8);
     EXPECT_EQ(p.hdrProperties.bracketSize, 3);
     EXPECT_NE(options.hdrMode, 0) << "a bracketed set gets its HDR mode headless";
     ASSERT_EQ(p.selectedImages.size(), shots.size());
