@@ -15,9 +15,10 @@ set(KORVANE_TSAN_SKIP_panorama
 # The folders that run longest, split into this many CTest tests each, so
 # that no one process runs for minutes under the sanitizers and CTest spreads
 # a folder over the cores it has. gtest's sharding deals the cases out in
-# turn (the report of a shard names its failing cases as the folder's would).
-set(KORVANE_TEST_SHARDS_panorama 8)
-set(KORVANE_TEST_SHARDS_render 3)
+# turn (the report of a shard names its failing cases as the folder's would);
+# an odd count keeps a case's paired variants (one row, two rows) apart.
+set(KORVANE_TEST_SHARDS_panorama 15)
+set(KORVANE_TEST_SHARDS_render 2)
 set(KORVANE_TEST_SHARDS_interpolation 2)
 
 function(korvane_add_test_folder folder)
