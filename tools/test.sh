@@ -98,10 +98,12 @@ if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then
   failed=1
 fi
 printf '%s\n' "${budget[@]}"
-# The whole command: its wall time and the CPU time of all it ran.
+# The whole command: its wall time and the CPU time of all it ran (the
+# shell's own "times", taken here rather than in a subshell).
+times >"$logs/times"
 awk -v wall="$SECONDS" 'NR == 2 {
   split($0, t, /[ms ]+/)
   printf "%-15s %5.0f s wall, %5.0f CPU-s\n", "total:", wall, t[1] * 60 + t[2] + t[3] * 60 + t[4]
-}' <<<"$(times)"
+}' "$logs/times"
 echo "tests: $passed passed, $failed failed, $skipped skipped"
 exit $rc
