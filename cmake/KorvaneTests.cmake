@@ -1,7 +1,8 @@
 # One test executable per source folder of tests/, named korvane_tests_<folder>,
-# registered with CTest as one test labelled with the folder name. Running a
-# whole folder in one process keeps start-up (pools, sanitizer runtime) to
-# once per folder; gtest's XML report in test-results/ gives the case counts.
+# registered with CTest as one test labelled with the folder name (or a few,
+# for the longest folders). Running a whole folder in one process keeps
+# start-up (pools, sanitizer runtime) to once per folder; gtest's XML report
+# in test-results/ gives the case counts.
 set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
 # Under ThreadSanitizer the whole-pipeline cases of a folder (alignment and
 # stitch of synthetic views, 10 to 20 times slower there) run one of each
@@ -10,6 +11,15 @@ set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
 # AddressSanitizer runs keep every case.
 set(KORVANE_TSAN_SKIP_panorama
     "*/TwoRows:*/twoRows:*/oneRow:*/oneRowHalfScale:Views/MultiRowAlignment.Reoptimisation*:Views/MultiRowAlignment.RepeatedStages*:Views/MultiRowAlignment.Links*:Views/MultiRowAlignment.ASourceThatCannotBeRead*:MultiRowModel.LinkingNever*:SingleRowViews.FeatureRoute*:SingleRowViews.OverlapSearch*:SingleRowViews.Vignetting*:SingleRowViews.FocalSearchWithout*:SingleRowViews.SmallOverlap*:SingleRowFeatureAlign.LargeWorkImages*:SingleRowStitch.ACancelAtEveryStep*:SingleRowStitch.StoredTiles*:SingleRowStitch.AProjectReload*:SingleRowStitch.AFullCircleClosesWithAnOverlap*:SingleRowStitch.AFailedPairStep*:SingleRowStitch.RollBacksAboveStageSeven*:SingleRowStitch.SixteenBit*:SingleRowStitch.TheDetailTool*:SingleRowStitch.ACancelDuringTheExposure*:SingleRowEndToEnd.*:SingleRowProject.*:MultiRowProject.*")
+
+# The folders that run longest, split into this many CTest tests each, so
+# that no one process runs for minutes under the sanitizers and CTest spreads
+# a folder over the cores it has. gtest's sharding deals the cases out in
+# turn (the report of a shard names its failing cases as the folder's would);
+# an odd count keeps a case's paired variants (one row, two rows) apart.
+set(KORVANE_TEST_SHARDS_panorama 15)
+set(KORVANE_TEST_SHARDS_render 2)
+set(KORVANE_TEST_SHARDS_interpolation 2)
 
 function(korvane_add_test_folder folder)
   if(KORVANE_SANITIZER_SUBSET AND NOT folder IN_LIST KORVANE_TSAN_FOLDERS)
@@ -36,9 +46,34 @@ function(korvane_add_test_folder folder)
   if(KORVANE_SANITIZER MATCHES "thread" AND DEFINED KORVANE_TSAN_SKIP_${folder})
     set(filter "--gtest_filter=-${KORVANE_TSAN_SKIP_${folder}}")
   endif()
-  add_test(NAME ${folder}
-           COMMAND ${target} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${folder}.xml ${filter}
-           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${folder} PROPERTIES LABELS ${folder}
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  korvane_add_folder_tests(${folder} ${target} "${filter}")
+endfunction()
+
+# korvane_add_folder_tests(<folder> <target> <filter>): the folder's CTest
+# test, or its shards (see KORVANE_TEST_SHARDS_<folder>), labelled with the
+# folder's name, each writing its own report.
+function(korvane_add_folder_tests folder target filter)
+  set(shards 1)
+  if(DEFINED KORVANE_TEST_SHARDS_${folder})
+    set(shards ${KORVANE_TEST_SHARDS_${folder}})
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(environment "QT_QPA_PLATFORM=offscreen")
+    if(shards EQUAL 1)
+      set(name ${folder})
+    else()
+      set(name ${folder}-${index})
+      list(APPEND environment GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index})
+    endif()
+    add_test(NAME ${name}
+             COMMAND ${target} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml ${filter}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS ${folder} ENVIRONMENT "${environment}")
+    # The long folders' shards start first, so that the short folders fill
+    # the cores around them instead of one shard running on alone at the end.
+    if(shards GREATER 1)
+      set_tests_properties(${name} PROPERTIES COST ${shards})
+    endif()
+  endforeach()
 endfunction()

@@ -10,6 +10,31 @@ jobs=$(nproc)
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
+# The budget: one line per build and test run, shown before the closing line.
+budget=()
+# timed <label> <command...>: runs the command and notes its wall and CPU
+# time (user and system, its children included) under the label, followed
+# by what the command left in $logs/note.
+timed() {
+  local label=$1; shift
+  local rc=0 line TIMEFORMAT='%R %U %S'
+  rm -f "$logs/note"
+  { time "$@" 2>&3; } 3>&2 2>"$logs/time" || rc=$?
+  line=$(awk -v label="$label:" '{ printf "%-15s %5.0f s wall, %5.0f CPU-s", label, $1, $2 + $3 }' "$logs/time")
+  if [ -f "$logs/note" ]; then
+    line+=", $(cat "$logs/note")"
+  fi
+  budget+=("$line")
+  return $rc
+}
+
+# build_tree <dir> [cmake options...]: tools/build.sh, with its compiler
+# cache figure (its last line) as the note.
+build_tree() {
+  tools/build.sh "$@" | tee "$logs/build" || return
+  tail -n1 "$logs/build" | sed -E 's/^[^:]*: //' >"$logs/note"
+}
+
 run_ctest() {
   local log=$1; shift
   local rc=0
@@ -18,22 +43,22 @@ run_ctest() {
 }
 
 rm -rf build/release/test-results build/tsan/test-results build/asan/test-results
-tools/build.sh build/release -DCMAKE_BUILD_TYPE=Release
+timed "release build" build_tree build/release -DCMAKE_BUILD_TYPE=Release
 rc=0
-run_ctest "$logs/release" --test-dir build/release --timeout 600 || rc=1
+timed "release tests" run_ctest "$logs/release" --test-dir build/release --timeout 600 || rc=1
 
 # -O1 with line tables only: the sanitizer build is about races, and this
 # keeps its compile time (the whole core once more) low on small machines.
-tools/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+timed "tsan build" build_tree build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
   -DKORVANE_SANITIZER=thread -DKORVANE_SANITIZER_SUBSET=ON
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  run_ctest "$logs/tsan" --test-dir build/tsan -L '^(image|threading|panorama|interpolation|matching|render)$' --timeout 900 || rc=1
+  timed "tsan tests" run_ctest "$logs/tsan" --test-dir build/tsan -L '^(image|threading|panorama|interpolation|matching|render)$' --timeout 900 || rc=1
 
 # Memory errors, undefined behaviour and leaks: a report ends the process
 # with an abort, which fails its test.
-tools/build.sh build/asan --preset asan
+timed "asan build" build_tree build/asan --preset asan
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1" \
-  run_ctest "$logs/asan" --test-dir build/asan --timeout 900 || rc=1
+  timed "asan tests" run_ctest "$logs/asan" --test-dir build/asan --timeout 900 || rc=1
 
 # One closing line over the three runs, counted from the reports (gtest's,
 # and the replay programs' in the same form).
@@ -72,5 +97,13 @@ done
 if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then
   failed=1
 fi
+printf '%s\n' "${budget[@]}"
+# The whole command: its wall time and the CPU time of all it ran (the
+# shell's own "times", taken here rather than in a subshell).
+times >"$logs/times"
+awk -v wall="$SECONDS" 'NR == 2 {
+  split($0, t, /[ms ]+/)
+  printf "%-15s %5.0f s wall, %5.0f CPU-s\n", "total:", wall, t[1] * 60 + t[2] + t[3] * 60 + t[4]
+}' "$logs/times"
 echo "tests: $passed passed, $failed failed, $skipped skipped"
 exit $rc

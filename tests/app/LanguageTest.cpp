@@ -40,7 +40,8 @@ protected:
     void provide(std::initializer_list<const char*> names)
     {
         for (const char* name : names)
-            ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANE_TEST_TRANSLATIONS "/") + name + ".qm",
+            ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() +
+                                        QStringLiteral("/" KORVANE_TEST_TRANSLATIONS "/") + name + ".qm",
                                     folder_ + "/" + name + ".qm"))
                 << name;
     }

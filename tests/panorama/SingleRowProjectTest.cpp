@@ -25,6 +25,7 @@
 #include "panorama/PanoramaSingleRow.h"
 #include "platform/FileSystem.h"
 #include "support/PinholeViews.h"
+#include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 
 namespace {
@@ -32,7 +33,9 @@ namespace {
 using korvane::test::fileBytes;
 using vdr::singlerow::PanoramaSingleRow;
 
-constexpr int32_t viewW = 600, viewH = 400;
+// Smaller views under the sanitizers: the same stitch and files on fewer
+// pixels.
+constexpr int32_t viewW = korvane::test::kSanitized ? 360 : 600, viewH = viewW * 2 / 3;
 constexpr double viewFov = 62.0;
 
 // Three views 40 degrees apart of a textured sphere, as JPEG files.

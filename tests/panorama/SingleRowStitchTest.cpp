@@ -29,6 +29,7 @@
 #include "platform/FileSystem.h"
 #include "registration/ExposureCorrection.h"
 #include "support/PinholeViews.h"
+#include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "support/SphereTexture.h"
 
@@ -38,7 +39,8 @@ using vdr::PanoImage;
 using vdr::singlerow::DetailTile;
 using vdr::singlerow::PanoramaSingleRow;
 
-constexpr int32_t viewW = 600, viewH = 400;
+// Smaller views under the sanitizers: the same steps on fewer pixels.
+constexpr int32_t viewW = korvane::test::kSanitized ? 360 : 600, viewH = viewW * 2 / 3;
 constexpr double viewFov = 62.0;
 
 struct RowScene {
