@@ -1,8 +1,8 @@
 // The main of the GUI tests: a fresh user (home, configuration, data,
 // runtime and temp folders of its own), the offscreen platform at 96 DPI
-// unless CTest sets another, and one application with the program's own
-// start-up and shutdown around every case of the process. The start-up
-// continuation is delivered once before the cases run, as the event loop
+// unless CTest sets another platform or DPI, and one application with the
+// program's own start-up and shutdown around every case of the process. The
+// start-up continuation is delivered once before the cases run, as the event loop
 // would deliver it first.
 
 #include <cstdlib>
@@ -40,7 +40,7 @@ std::filesystem::path makeFreshUser()
     }
     // Documents below the fresh home.
     std::filesystem::create_directory(root / "home" / "Documents");
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("QT_FONT_DPI", "96", 0);
     return root;
 }
