@@ -9,7 +9,10 @@
 // folder's JPEG files (sorted by name) are stitched once with the defaults
 // of a new document instead, the JPEG goes to KORVANE_STITCH_OUTPUT
 // (default: pano.jpg in the temp folder), and the stage times and every
-// image's yaw, pitch, roll and field of view are printed.
+// image's yaw, pitch, roll and field of view are printed. The Exif focal
+// length is taken as the stitch command takes it, and an alignment that
+// fails the alignment check is reported with its message (exit 2) and
+// writes no panorama.
 
 #include <benchmark/benchmark.h>
 
@@ -27,15 +30,18 @@
 #include "BenchMain.h"
 #include "FolderStitch.h"
 #include "StageTimes.h"
+#include "app/AppSettings.h"
 #include "app/CoreStartup.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
+#include "image/Helpers.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ImagePluginHost.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/XmpPacket.h"
+#include "panorama/AlignmentCheck.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "platform/DynamicLibrary.h"
@@ -80,6 +86,7 @@ StageClock* activeClock = nullptr;
 
 struct RunResult {
     bool ok = false;
+    std::wstring failure; // the failed alignment's message and its measure
     std::vector<double> seconds;
     int32_t width = 0, height = 0;
     std::vector<std::array<double, 4>> orientations;
@@ -110,7 +117,18 @@ RunResult stitch(std::vector<std::wstring> files, const std::wstring& outPath, b
     clock.mark(kLoad);
     bool ok = p->loadImages(files, true, nullptr, -1, true);
     if (ok) {
+        // The stitch command takes the Exif focal length when the settings
+        // ask for it, as a new document's do.
+        if (!syntheticSettings && vdr::appSettings.useExifFocalLength)
+            vdr::applyExifFocalLength(opt, md, true);
         p->alignImages(true, true, false, false, true, false, false);
+        const vdr::AlignmentFailure failed = vdr::checkAlignment(*p);
+        if (failed.reason != vdr::AlignmentFailure::kNone) {
+            r.failure = failed.message + L"\n(" + failed.detail + L")";
+            ok = false;
+        }
+    }
+    if (ok) {
         p->updateBounds(0);
         ok = p->renderToFile() && p->result;
     }
@@ -211,7 +229,9 @@ int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
     }
     const RunResult r = stitch(files, outPath, false);
     std::printf("%zu images, %s, %d x %d -> %ls\n", files.size(), r.ok ? "stitched" : "FAILED", r.width, r.height,
-                outPath.c_str());
+                r.ok ? outPath.c_str() : L"no panorama written");
+    if (!r.failure.empty())
+        std::printf("  alignment failed: %s\n", vdr::toUtf8(r.failure).c_str());
     if (!r.ok)
         korvane::bench::reportFailureReasons();
     for (int s = 0; s < kStageCount; ++s)

@@ -9,7 +9,8 @@ packages=(cmake ninja-build g++ pkg-config ccache binutils lld
           locales-all
           lomiri-wallpapers-16.04
           clang libfuzzer-14-dev libclang-rt-14-dev qttools5-dev-tools
-          desktop-file-utils xvfb xauth imagemagick)
+          desktop-file-utils xvfb xauth imagemagick
+          libqt5svg5-dev librsvg2-bin fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

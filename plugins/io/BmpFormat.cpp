@@ -1,8 +1,9 @@
-// Windows bitmaps: uncompressed palette, 16-, 24- and 32-bit files and
-// bit-field files on reading; 24-bit files on writing.
+// Windows bitmaps: uncompressed and run-length palette files, 16-, 24- and
+// 32-bit files and bit-field files on reading; 24-bit files on writing.
 
 #include "Formats.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -37,6 +38,71 @@ struct BitField {
         return uint8_t((uint64_t(x) * 255 + max / 2) / max);
     }
 };
+
+constexpr uint32_t kRle8 = 1;
+constexpr uint32_t kRle4 = 2;
+
+// Run-length rows (8 or 4 bits per index), bottom row first, each handed
+// on as soon as it is complete; pixels the runs skip take palette entry 0.
+// A run or a jump past the row or the image, or data that ends before the
+// last row, fails the read: nothing is written outside the row.
+int32_t readRle(ReadCall& call, const std::vector<uint8_t>& file, size_t at, int64_t width, int64_t height,
+                uint32_t bpp, const std::vector<uint8_t>& palette)
+{
+    const RowLayout layout{3, Sample::U8};
+    std::vector<uint8_t> indices(size_t(width), 0);
+    std::vector<uint8_t> row(size_t(width) * 3);
+    int64_t x = 0, line = 0; // line 0 is the bottom row
+    const auto flush = [&]() {
+        for (int64_t i = 0; i < width; ++i)
+            std::memcpy(&row[size_t(i) * 3], &palette[3 * size_t(indices[size_t(i)])], 3);
+        call.deliver(int32_t(height - 1 - line), row.data(), layout);
+        call.progress(int32_t(line + 1), int32_t(height));
+        std::fill(indices.begin(), indices.end(), uint8_t(0));
+        ++line;
+        x = 0;
+    };
+    // Index k of a run or an absolute block: RLE4 alternates the two nibbles.
+    const auto nibble = [bpp](uint8_t value, uint32_t k) {
+        return bpp == 8 ? value : uint8_t(k % 2 ? value & 0x0F : value >> 4);
+    };
+    while (line < height) {
+        if (at + 2 > file.size())
+            return kStatusFailed;
+        const uint32_t count = file[at], value = file[at + 1];
+        at += 2;
+        if (count > 0) {
+            if (x + count > width)
+                return kStatusFailed;
+            for (uint32_t k = 0; k < count; ++k)
+                indices[size_t(x++)] = nibble(uint8_t(value), k);
+        } else if (value == 0) {
+            flush();
+        } else if (value == 1) {
+            while (line < height)
+                flush();
+        } else if (value == 2) {
+            if (at + 2 > file.size())
+                return kStatusFailed;
+            const int64_t dx = file[at], dy = file[at + 1];
+            at += 2;
+            if (x + dx > width || line + dy >= height)
+                return kStatusFailed;
+            const int64_t column = x + dx;
+            for (int64_t k = 0; k < dy; ++k)
+                flush();
+            x = column;
+        } else {
+            const size_t bytes = bpp == 8 ? value : (value + 1) / 2;
+            if (x + value > width || at + bytes > file.size())
+                return kStatusFailed;
+            for (uint32_t k = 0; k < value; ++k)
+                indices[size_t(x++)] = nibble(file[at + (bpp == 8 ? k : k / 2)], k);
+            at += (bytes + 1) & ~size_t(1); // blocks end on a 16-bit boundary
+        }
+    }
+    return kStatusOk;
+}
 
 } // namespace
 
@@ -87,12 +153,17 @@ int32_t readBmp(ReadCall& call)
         height = -height;
     if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
         return kStatusFailed;
-    if (compression != 0 && compression != 3 && compression != 6)
-        return kStatusFailed; // run-length and embedded formats are not read
+    // Run-length files hold 8- or 4-bit indices, bottom row first; embedded
+    // JPEG and PNG data is not read.
+    const bool runLength = (compression == kRle8 && bpp == 8) || (compression == kRle4 && bpp == 4);
+    if (compression != 0 && compression != 3 && compression != 6 && !runLength)
+        return kStatusFailed;
+    if (runLength && topDown)
+        return kStatusFailed;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return kStatusFailed;
     const uint64_t stride = ((uint64_t(width) * bpp + 31) / 32) * 4;
-    if (dataOffset + stride * uint64_t(height) > file.size())
+    if (runLength ? dataOffset > file.size() : dataOffset + stride * uint64_t(height) > file.size())
         return kStatusFailed;
     std::vector<uint8_t> palette; // RGB triples
     if (bpp <= 8) {
@@ -116,6 +187,8 @@ int32_t readBmp(ReadCall& call)
     call.setFile(int32_t(width), int32_t(height), layout);
     if (!call.wantsPixels())
         return kStatusOk;
+    if (runLength)
+        return readRle(call, file, size_t(dataOffset), width, height, bpp, palette);
     const BitField fields[4] = {BitField(masks[0]), BitField(masks[1]), BitField(masks[2]), BitField(masks[3])};
     std::vector<uint8_t> row(size_t(width) * 4);
     for (int64_t y = 0; y < height; ++y) {

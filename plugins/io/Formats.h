@@ -35,7 +35,7 @@ bool writeHdr(PluginParamBlock& block);
 int32_t readJxl(ReadCall& call);
 bool writeJxl(PluginParamBlock& block);
 
-// rawdll: DNG (our linear ones through libtiff, camera DNGs and RAW files
+// rawdll: DNG (our own through libtiff, every other DNG and RAW files
 // through LibRaw).
 int32_t readDng(ReadCall& call);
 bool writeDng(PluginParamBlock& block);

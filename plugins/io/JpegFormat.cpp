@@ -1,6 +1,7 @@
 // JPEG through libjpeg-turbo. Library errors leave through a jump back into
 // the function that started the work, never through exit().
 
+#include "CmykProfile.h"
 #include "ExifGlue.h"
 #include "Formats.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -45,9 +47,12 @@ void installErrors(JpegError& error, jpeg_common_struct& info)
 constexpr char kXmpSignature[] = "http://ns.adobe.com/xap/1.0/"; // followed by a NUL
 constexpr size_t kXmpSignatureSize = sizeof kXmpSignature;         // with the NUL
 
+// Everything of a decode that owns memory, kept by the caller: a library
+// error jumps out of decode() past any destructor there.
 struct JpegReadState {
     std::vector<uint8_t> row;
     std::vector<uint8_t> converted;
+    std::unique_ptr<CmykToRgb> cmyk;
 };
 
 void collectMarkers(jpeg_decompress_struct& info, ReadCall& call)
@@ -102,14 +107,20 @@ int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
     jpeg_start_decompress(&info);
     state.row.resize(size_t(info.output_width) * size_t(info.output_components));
     state.converted.resize(size_t(info.output_width) * 3);
+    // Files of this kind store inverted CMYK. With its CMYK profile the
+    // pixels go to sRGB through it, and the profile stays behind.
+    if (cmyk)
+        state.cmyk = cmykThroughProfile(call.meta.icc, true);
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[1] = {state.row.data()};
         const int32_t y = int32_t(info.output_scanline);
         if (jpeg_read_scanlines(&info, rows, 1) != 1)
             break;
         const uint8_t* pixels = state.row.data();
-        if (cmyk) {
-            // Files of this kind store inverted CMYK.
+        if (state.cmyk) {
+            state.cmyk->convert(state.row.data(), state.converted.data(), info.output_width);
+            pixels = state.converted.data();
+        } else if (cmyk) {
             for (size_t x = 0; x < info.output_width; ++x) {
                 const uint8_t* p = &state.row[4 * x];
                 for (int c = 0; c < 3; ++c)

@@ -3,6 +3,7 @@
 // page, on writing. Channels are planar, so rows are read and written at
 // their computed file offsets instead of being held in memory.
 
+#include "CmykProfile.h"
 #include "ExifGlue.h"
 #include "Formats.h"
 
@@ -216,7 +217,10 @@ int32_t readPsd(ReadCall& call)
     }
     if (!in.ok())
         return kStatusFailed;
+    // CMYK with its profile goes to sRGB through it; the profile stays behind.
+    const std::unique_ptr<CmykToRgb> throughProfile = mode == 4 ? cmykThroughProfile(call.meta.icc, true) : nullptr;
     std::vector<uint8_t> planes(rowBytes * used), scratch, row(size_t(width) * size_t(layout.bytesPerPixel()));
+    std::vector<uint8_t> inks(throughProfile ? size_t(width) * 4 : 0), colours(inks.size() / 4 * 3);
     for (uint64_t y = 0; y < height; ++y) {
         for (uint32_t c = 0; c < used; ++c) {
             uint8_t* plane = planes.data() + c * rowBytes;
@@ -235,6 +239,12 @@ int32_t readPsd(ReadCall& call)
                 swapSamples(plane, size_t(width), int(bytes));
         }
         const uint32_t outChannels = uint32_t(layout.channels);
+        if (throughProfile) {
+            for (uint64_t x = 0; x < width; ++x)
+                for (int c = 0; c < 4; ++c)
+                    inks[4 * x + size_t(c)] = planes[size_t(c) * rowBytes + x];
+            throughProfile->convert(inks.data(), colours.data(), uint32_t(width));
+        }
         for (uint64_t x = 0; x < width; ++x) {
             uint8_t* p = row.data() + x * outChannels * size_t(layout.bytesPerSample());
             if (mode == 2) {
@@ -244,7 +254,8 @@ int32_t readPsd(ReadCall& call)
                 // Stored as ink amounts inverted: 255 is no ink.
                 const uint8_t k = planes[3 * rowBytes + x];
                 for (int c = 0; c < 3; ++c)
-                    p[c] = uint8_t((planes[c * rowBytes + x] * k + 127) / 255);
+                    p[c] = throughProfile ? colours[3 * x + size_t(c)]
+                                          : uint8_t((planes[c * rowBytes + x] * k + 127) / 255);
                 if (alpha)
                     p[3] = planes[4 * rowBytes + x];
             } else {

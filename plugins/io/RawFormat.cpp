@@ -1,5 +1,5 @@
-// Camera RAW files and camera-native DNGs through LibRaw (its thread-safe
-// build, one processor per call); our own linear DNGs through libtiff.
+// Camera RAW files and DNGs through LibRaw (its thread-safe build, one
+// processor per call); the DNGs this plug-in writes through libtiff.
 
 #include "ExifGlue.h"
 #include "Formats.h"
@@ -117,6 +117,10 @@ int32_t develop(ReadCall& call, bool dng)
     // Pre-processing code 3 turns off LibRaw's automatic brightening.
     const int preprocessing = dng ? (block.preprocessing >> 4) & 0xF : block.preprocessing & 0xF;
     params.no_auto_bright = preprocessing == 3 ? 1 : 0;
+    // A DNG states its white level: LibRaw's guess from the brightest
+    // pixel (its default for camera files) would brighten a dark picture.
+    if (dng)
+        params.adjust_maximum_thr = 0.0f;
     params.gamm[0] = floating ? 1.0 : colour.gamma[0];
     params.gamm[1] = floating ? 1.0 : colour.gamma[1];
     if (raw->open_file(call.path.c_str()) != LIBRAW_SUCCESS)
@@ -161,8 +165,8 @@ int32_t develop(ReadCall& call, bool dng)
 int32_t readDng(ReadCall& call)
 {
     int32_t status;
-    if (isLinearDng(call.path)) {
-        status = readLinearDng(call);
+    if (isOwnLinearDng(call.path)) {
+        status = readOwnLinearDng(call);
         // The file's own type, as a pixel type the program holds.
         switch (call.block.filePixelType) {
         case kRgb8:

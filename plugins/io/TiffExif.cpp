@@ -159,7 +159,11 @@ void readTiffExif(TIFF* tif, FileMetadata& meta)
     toff_t exifOffset = 0, gpsOffset = 0;
     const bool hasExif = TIFFGetField(tif, TIFFTAG_EXIFIFD, &exifOffset) && exifOffset;
     const bool hasGps = TIFFGetField(tif, TIFFTAG_GPSIFD, &gpsOffset) && gpsOffset;
-    if (!hasExif && !hasGps)
+    // Rows come as stored: a turned or mirrored image is turned on import
+    // by its orientation, as a JPEG is by its Exif one.
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    const bool turned = TIFFGetField(tif, TIFFTAG_ORIENTATION, &orientation) && orientation != ORIENTATION_TOPLEFT;
+    if (!hasExif && !hasGps && !turned)
         return;
     ExifPtr data = newExif();
     if (!data)

@@ -1,11 +1,13 @@
 #include "TiffFormat.h"
 
+#include "CmykProfile.h"
 #include "ExifGlue.h"
 #include "TiffExif.h"
 
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <memory>
@@ -15,6 +17,9 @@ namespace vdr::pio {
 namespace {
 
 constexpr uint16_t kPhotometricLinearRaw = 34892;
+// The camera model of the DNGs this plug-in writes: their pixels are the
+// program's own, stored as they were, and read back as they are.
+constexpr char kOwnDngModel[] = "Linear RGB";
 
 // Messages stay with the handle: libtiff's process-wide handlers are never
 // touched, so parallel reads and the host's own TIFF use don't interfere.
@@ -71,9 +76,41 @@ void readTiffMetadata(TIFF* tif, FileMetadata& meta, bool wantXmp)
     }
 }
 
+// Colour of associated (premultiplied) alpha back to straight colour, in
+// place; alpha is the last channel. Fully transparent pixels keep their 0s.
+template <class T>
+void unpremultiplyRow(T* row, uint32_t width, int channels, double maximum)
+{
+    for (uint32_t x = 0; x < width; ++x) {
+        T* p = row + size_t(x) * size_t(channels);
+        const double alpha = double(p[channels - 1]);
+        if (!(alpha > 0))
+            continue;
+        for (int c = 0; c + 1 < channels; ++c) {
+            const double straight = double(p[c]) * maximum / alpha;
+            p[c] = maximum > 0 ? T(std::min(maximum, std::floor(straight + 0.5))) : T(straight);
+        }
+    }
+}
+
+void unpremultiply(uint8_t* row, uint32_t width, const RowLayout& layout)
+{
+    if (!layout.hasAlpha())
+        return;
+    if (layout.sample == Sample::U8)
+        unpremultiplyRow(row, width, layout.channels, 255.0);
+    else if (layout.sample == Sample::U16)
+        unpremultiplyRow(reinterpret_cast<uint16_t*>(row), width, layout.channels, 65535.0);
+    else if (layout.sample == Sample::F32)
+        unpremultiplyRow(reinterpret_cast<float*>(row), width, layout.channels, 0.0);
+}
+
 // Rows through libtiff's RGBA interface: every photometric and depth
-// libtiff knows, at 8 bits.
-int32_t readThroughRgba(ReadCall& call, TIFF* tif, uint32_t width, uint32_t height, bool alpha)
+// libtiff knows, at 8 bits. The interface gives RGB with alpha premultiplied
+// whatever the file holds, grey with alpha as stored: `premultiplied` says
+// which, and alpha leaves here straight. Rows come as stored (the
+// Orientation tag is the caller's, as Exif).
+int32_t readThroughRgba(ReadCall& call, TIFF* tif, uint32_t width, uint32_t height, bool alpha, bool premultiplied)
 {
     const RowLayout layout{alpha ? 4 : 3, Sample::U8};
     call.setFile(int32_t(width), int32_t(height), layout);
@@ -83,7 +120,7 @@ int32_t readThroughRgba(ReadCall& call, TIFF* tif, uint32_t width, uint32_t heig
     TIFFRGBAImage image;
     if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 0, message))
         return kStatusFailed;
-    image.req_orientation = ORIENTATION_TOPLEFT;
+    image.req_orientation = image.orientation;
     const uint32_t band = 64;
     std::vector<uint32_t> raster(size_t(width) * band);
     std::vector<uint8_t> row(size_t(width) * 4);
@@ -101,6 +138,8 @@ int32_t readThroughRgba(ReadCall& call, TIFF* tif, uint32_t width, uint32_t heig
                 row[4 * x + 2] = uint8_t(TIFFGetB(src[x]));
                 row[4 * x + 3] = uint8_t(TIFFGetA(src[x]));
             }
+            if (alpha && premultiplied)
+                unpremultiply(row.data(), width, layout);
             if (!alpha) // pack to RGB
                 for (uint32_t x = 0; x < width; ++x)
                     std::memmove(&row[3 * x], &row[4 * x], 3);
@@ -117,6 +156,7 @@ struct TiffImageInfo {
     uint16_t spp = 1, bps = 8, format = SAMPLEFORMAT_UINT, photometric = PHOTOMETRIC_MINISBLACK;
     uint16_t planar = PLANARCONFIG_CONTIG;
     bool alpha = false;
+    bool associatedAlpha = false;
 };
 
 bool directLayout(const TiffImageInfo& info, RowLayout& layout)
@@ -146,8 +186,10 @@ bool directLayout(const TiffImageInfo& info, RowLayout& layout)
 }
 
 // Decoded rows of the current directory from strip or tile bands in either
-// planar configuration, interleaved and cut down to the layout's channels.
-int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const RowLayout& layout)
+// planar configuration, interleaved and cut down to the layout's channels;
+// with `cmyk` the four ink channels go on as RGB through it.
+int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const RowLayout& layout,
+                   const CmykToRgb* cmyk = nullptr)
 {
     const size_t bytesPerSample = info.bps / 8;
     const size_t spp = info.spp;
@@ -172,6 +214,7 @@ int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const R
     std::vector<uint8_t> chunk(tiled ? size_t(TIFFTileSize(tif)) : size_t(TIFFStripSize(tif)));
     std::vector<uint8_t> interleaved(fileRowBytes);
     std::vector<uint8_t> row(size_t(info.width) * size_t(layout.bytesPerPixel()));
+    std::vector<uint8_t> colours(cmyk ? size_t(info.width) * 3 : 0);
     for (uint32_t y0 = 0; y0 < info.height; y0 += bandHeight) {
         const uint32_t rows = std::min(bandHeight, info.height - y0);
         for (size_t p = 0; p < planes; ++p) {
@@ -208,11 +251,20 @@ int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const R
             // Keep only the channels the layout names (extra samples dropped).
             const size_t keep = size_t(layout.channels);
             const uint8_t* pixels = source;
-            if (keep != spp) {
+            // Four CMYK channels are no colour with alpha.
+            const bool straighten = info.associatedAlpha && !cmyk;
+            if (keep != spp || straighten) {
                 for (uint32_t x = 0; x < info.width; ++x)
                     std::memcpy(&row[x * keep * bytesPerSample], source + x * spp * bytesPerSample,
                                 keep * bytesPerSample);
+                if (straighten)
+                    unpremultiply(row.data(), info.width, layout);
                 pixels = row.data();
+            }
+            if (cmyk) {
+                cmyk->convert(pixels, colours.data(), info.width);
+                call.deliver(int32_t(y0 + r), colours.data(), RowLayout{3, Sample::U8});
+                continue;
             }
             call.deliver(int32_t(y0 + r), pixels, layout);
         }
@@ -266,8 +318,10 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
         info.photometric = info.spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
     uint16_t extraCount = 0;
     uint16_t* extra = nullptr;
-    if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0 && extra)
+    if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0 && extra) {
         info.alpha = extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA;
+        info.associatedAlpha = extra[0] == EXTRASAMPLE_ASSOCALPHA;
+    }
     if (info.spp == 0 || info.spp > 64)
         return kStatusFailed;
     readTiffMetadata(tif, call.meta, call.wantsXmp());
@@ -280,21 +334,47 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
             return kStatusOk;
         return readDirect(call, tif, info, layout);
     }
+    // 8-bit CMYK with its profile goes to sRGB through it; the profile stays
+    // behind. Without one, libtiff's plain conversion below.
+    uint16_t inkSet = INKSET_CMYK;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
+    if (info.photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK && info.spp >= 4 && info.bps == 8 &&
+        (info.format == SAMPLEFORMAT_UINT || info.format == SAMPLEFORMAT_VOID)) {
+        if (const std::unique_ptr<CmykToRgb> cmyk = cmykThroughProfile(call.meta.icc, false)) {
+            call.setFile(int32_t(info.width), int32_t(info.height), RowLayout{3, Sample::U8});
+            if (!call.wantsPixels())
+                return kStatusOk;
+            return readDirect(call, tif, info, RowLayout{4, Sample::U8}, cmyk.get());
+        }
+    }
     if (info.photometric == PHOTOMETRIC_PALETTE) {
         const int32_t status = readPalette(call, tif, info);
         if (status >= 0)
             return status;
     }
-    return readThroughRgba(call, tif, info.width, info.height, info.alpha || info.spp == 2 || info.spp >= 4);
+    const bool grey = info.photometric == PHOTOMETRIC_MINISBLACK || info.photometric == PHOTOMETRIC_MINISWHITE;
+    return readThroughRgba(call, tif, info.width, info.height, info.alpha || info.spp == 2 || info.spp >= 4,
+                           info.photometric == PHOTOMETRIC_RGB || (info.associatedAlpha && !grey));
 }
 
 } // namespace
 
-int32_t readTiff(ReadCall& call)
+namespace {
+
+bool isDng(TIFF* tif)
+{
+    void* version = nullptr;
+    return TIFFGetField(tif, TIFFTAG_DNGVERSION, &version) && version;
+}
+
+int32_t readTiffFile(ReadCall& call, bool acceptDng)
 {
     TiffMessages messages;
     TiffPtr tif = openTiff(call.path, "r", messages);
     if (!tif)
+        return kStatusFailed;
+    // Metadata may still come from here: the RAW converter reads none.
+    if (!acceptDng && !call.wantsXmp() && isDng(tif.get()))
         return kStatusFailed;
     const int32_t status = readCurrentDirectory(call, tif.get());
     // Last: reading the Exif directories leaves the image directory.
@@ -303,23 +383,30 @@ int32_t readTiff(ReadCall& call)
     return messages.failed && status == kStatusOk && call.wantsPixels() ? kStatusFailed : status;
 }
 
-bool isLinearDng(const std::string& path)
+} // namespace
+
+// A DNG's pixels are developed by the RAW plug-in, whatever its inner
+// layout.
+int32_t readTiff(ReadCall& call) { return readTiffFile(call, false); }
+
+bool isOwnLinearDng(const std::string& path)
 {
     TiffMessages messages;
     TiffPtr tif = openTiff(path, "r", messages);
     if (!tif)
         return false;
-    void* version = nullptr;
     uint16_t photometric = 0, spp = 0;
     uint32_t subfile = 0;
+    char* model = nullptr;
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SUBFILETYPE, &subfile);
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
-    return TIFFGetField(tif.get(), TIFFTAG_DNGVERSION, &version) && version && subfile == 0 &&
-           TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric) && photometric == kPhotometricLinearRaw &&
-           spp >= 3;
+    return isDng(tif.get()) && subfile == 0 && TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric) &&
+           photometric == kPhotometricLinearRaw && spp >= 3 &&
+           TIFFGetField(tif.get(), TIFFTAG_UNIQUECAMERAMODEL, &model) && model &&
+           std::strcmp(model, kOwnDngModel) == 0;
 }
 
-int32_t readLinearDng(ReadCall& call) { return readTiff(call); }
+int32_t readOwnLinearDng(ReadCall& call) { return readTiffFile(call, true); }
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -399,7 +486,7 @@ void setDngFields(TIFF* tif, const RowLayout& layout)
     TIFFSetField(tif, TIFFTAG_SUBFILETYPE, uint32_t(0));
     TIFFSetField(tif, TIFFTAG_DNGVERSION, version);
     TIFFSetField(tif, TIFFTAG_DNGBACKWARDVERSION, backward);
-    TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, "Linear RGB");
+    TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, kOwnDngModel);
     // The data is linear sRGB: the matrix maps XYZ (D65) to it.
     static const float xyzToCamera[9] = {3.2404542f, -1.5371385f, -0.4985314f, -0.9692660f, 1.8760108f,
                                          0.0415560f, 0.0556434f,  -0.2040259f, 1.0572252f};

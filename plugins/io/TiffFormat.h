@@ -1,6 +1,6 @@
 #pragma once
 
-// TIFF, BigTIFF and the linear DNG through libtiff.
+// TIFF, BigTIFF and the program's own linear DNG through libtiff.
 
 #include "PluginSupport.h"
 
@@ -12,10 +12,11 @@ int32_t readTiff(ReadCall& call);
 bool writeTiff(PluginParamBlock& block, TiffFlavour flavour);
 bool writeMultipageTiff(PluginParamBlock& block);
 
-// True when the file is a DNG whose first full-resolution image holds
-// developed linear RGB (our own DNGs); camera-native DNGs need a RAW
-// converter.
-bool isLinearDng(const std::string& path);
-int32_t readLinearDng(ReadCall& call);
+// True when the file is a DNG this plug-in wrote (its camera model says so):
+// its pixels come back as stored. Every other DNG, camera-native or linear,
+// is developed by the RAW converter with its colour matrix and white
+// balance; readTiff refuses DNGs.
+bool isOwnLinearDng(const std::string& path);
+int32_t readOwnLinearDng(ReadCall& call);
 
 } // namespace vdr::pio

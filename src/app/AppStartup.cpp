@@ -20,7 +20,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/UiCallbacks.h"
 #include "ui/dialogs/DConsoleDialog.h"
-#include "ui/widgets/DpiScale.h"
+#include "ui/widgets/SvgIconTable.h"
 
 // The cursor images live in the GUI library's resources; a static library's
 // resource objects are linked only when something names them.

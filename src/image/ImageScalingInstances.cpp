@@ -50,6 +50,7 @@ KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, PanoImage, StreamImage)
 KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, tbaseImageData, tbaseImageData)
 KORVANE_FOR_PAIRS(KORVANE_SCALE_INSTANCE, PanoImage, PanoImage)
 KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, PanoImage, PanoImage)
+KORVANE_FOR_PAIRS(KORVANE_SCALE_INSTANCE, PanoImage, StreamImage)
 
 // ---- Resize-copy ----------------------------------------------------------------
 

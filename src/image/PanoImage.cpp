@@ -358,6 +358,12 @@ bool PanoImage::loadFromFile(const InternalCMS* cms, ExifData* exif, IccProfileD
     return true;
 }
 
+bool PanoImage::loadWithProfile(const InternalCMS* cms, ExifData* exif, int32_t* floatFlagOut)
+{
+    iccProfile.clear();
+    return loadFromFile(cms, exif, &iccProfile, floatFlagOut, false);
+}
+
 bool PanoImage::reload(const LinkedFileRef& ref, ColorManagement* cm)
 {
     if (!ref.keepFile) {
@@ -380,10 +386,9 @@ bool PanoImage::reload(const LinkedFileRef& ref, ColorManagement* cm)
         setSize(width, height);
         return false;
     }
-    iccProfile.clear();
     // Callers reload to get pixels: a failed read must say so (its status
     // also shows it), or they would go on with undefined rows.
-    const bool ok = loadFromFile(cm ? &cm->cms : nullptr, nullptr, &iccProfile, nullptr, false);
+    const bool ok = loadWithProfile(cm ? &cm->cms : nullptr, nullptr, nullptr);
     if (cm)
         cm->convertToWorkingProfile(iccProfile, *this);
     if (ref.orientation != 0)

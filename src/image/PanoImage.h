@@ -90,6 +90,11 @@ public:
     // floatFlagOut (when given) receives 1 for a floating-point image.
     bool loadFromFile(const InternalCMS* cms, ExifData* exif, IccProfileData* profileOut,
                       int32_t* floatFlagOut, bool flag);
+    // loadFromFile with this image's own iccProfile as the profile holder:
+    // the file's embedded profile (empty when it has none) replaces the old
+    // one. Every import reads through here, so an image and its reload
+    // always start from the same profile.
+    bool loadWithProfile(const InternalCMS* cms, ExifData* exif, int32_t* floatFlagOut);
 
     // Reads the pixels again from `ref`: a temporary copy (keepFile false)
     // through the built-in readers, or the image's source file (keepFile

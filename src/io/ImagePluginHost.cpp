@@ -90,6 +90,12 @@ PluginParamBlock queryBlock()
     return b;
 }
 
+// The ICC header names the profile's data colour space at bytes 16 to 19.
+bool namesAnotherColourSpace(const IccProfileData& profile)
+{
+    return profile.length >= 20 && std::memcmp(profile.bytes + 16, "RGB ", 4) != 0;
+}
+
 void missingFormat(const char* name)
 {
     const std::string folder = platform::toNativePath(platform::programFolder() + L"io/");
@@ -100,6 +106,23 @@ void missingFormat(const char* name)
 }
 
 } // namespace
+
+bool hasKnownImageSignature(const std::wstring& path)
+{
+    unsigned char head[12] = {};
+    FILE* f = std::fopen(platform::toNativePath(path).c_str(), "rb");
+    if (!f)
+        return false;
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    const auto startsWith = [&](const char* signature, size_t length) {
+        return n >= length && std::memcmp(head, signature, length) == 0;
+    };
+    return startsWith("BM", 2) || startsWith("\x89PNG\r\n\x1a\n", 8) || startsWith("\xFF\xD8\xFF", 3) ||
+           startsWith("II*\0", 4) || startsWith("MM\0*", 4) || startsWith("II+\0", 4) || startsWith("MM\0+", 4) ||
+           startsWith("8BPS", 4) || startsWith("\x76\x2F\x31\x01", 4) || startsWith("#?", 2) ||
+           startsWith("\xFF\x0A", 2) || startsWith("\0\0\0\x0CJXL \r\n\x87\n", 12);
+}
 
 ImagePluginHost* imagePluginHost() { return hostPointer.load(std::memory_order_acquire); }
 
@@ -401,6 +424,11 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
             used = i;
     if (used < 0)
         return false;
+    // The pixels reach the caller as RGB whatever the file held: a profile of
+    // another colour space (CMYK, grey) no longer describes them and would
+    // become a document's working profile.
+    if (profile && !profile->empty() && namesAnotherColourSpace(*profile))
+        profile->clear();
 
     info.width = b.width;
     info.height = b.height;

@@ -242,6 +242,12 @@ private:
 void fillExportWriteBlock(PluginParamBlock& block, IccProfileData* icc, const char16_t* path,
                           InternalCMS* conversion, hdr::PostProcessTonemap* toneMapping);
 
+// Whether the file begins like a file of a format the plug-ins read (BMP,
+// PNG, JPEG, TIFF and the RAW formats built on it, Photoshop, OpenEXR,
+// Radiance, JPEG XL): a file that starts so but cannot be read is damaged
+// rather than of an unknown format.
+bool hasKnownImageSignature(const std::wstring& path);
+
 // The one host of the run; null until start-up installs it (loads then fail
 // and readXmp answers false).
 ImagePluginHost* imagePluginHost();

@@ -6,6 +6,7 @@
 
 #include "app/AppSettings.h"
 #include "image/PixelTypes.h"
+#include "io/PanoramaMetadata.h"
 #include "io/ProjectStream.h"
 
 namespace vdr {
@@ -105,6 +106,25 @@ bool PanoramaOptions::readToneSettings(std::istream& in, int32_t version)
     if (!readProjectValue(in, hdrMode))
         return false;
     return tonemap.readFrom(in, version);
+}
+
+bool applyExifFocalLength(PanoramaOptions& options, const PanoramaMetadata& metadata, bool multiRow)
+{
+    LayoutGroup& layout = options.layout;
+    const double focal35 = metadata.focalLength35mm;
+    if (focal35 == 0.0) {
+        layout.useExif = 0;
+        return false;
+    }
+    layout.useExif = 1;
+    options.focalMode = 1;
+    layout.focalSearch = 1;
+    double focal = focal35;
+    if (layout.useConverter && layout.converterFactor != 0)
+        focal = layout.converterFactor * 0.001 * focal35;
+    options.focalLength = layout.layoutFocalLength = focal;
+    layout.focalRange = focal < 13.0 ? (multiRow ? 50 : 20) : focal < 20.0 ? (multiRow ? 30 : 15) : 15;
+    return true;
 }
 
 void releaseToneCurves(TonemapSettings& settings)

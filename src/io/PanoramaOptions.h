@@ -213,4 +213,13 @@ public:
 // Releases the four curve point lists of tone settings.
 void releaseToneCurves(TonemapSettings& settings);
 
+class PanoramaMetadata;
+
+// Takes the Exif focal length as the focal panel's Exif button does: the
+// 35 mm equivalent of the metadata (times the converter factor when one is
+// used) becomes the user's and the current focal length, searched within a
+// range that narrows as the focal length grows. False, with useExif
+// cleared, when the metadata has no Exif focal length.
+bool applyExifFocalLength(PanoramaOptions& options, const PanoramaMetadata& metadata, bool multiRow);
+
 } // namespace vdr

@@ -8,6 +8,7 @@
 
 #include "color/InternalCMS.h"
 #include "image/PixelTypes.h"
+#include "io/ImagePluginHost.h"
 #include "io/ViewSettings.h"
 #include "panorama/FieldOfView.h"
 #include "panorama/ImageFileSource.h"
@@ -22,7 +23,10 @@ InputImage::InputImage(const std::wstring& path, const RawLoadOptions* rawSettin
 {
     ImageFileSource source(path, rawSettings, true, keepFloat, loadMode);
     if (!source.readHeader()) {
-        loadStatus = inputLoadHeaderFailed;
+        // A file of a known format that no reader accepts is damaged: it
+        // fails as a file that broke off while loading does, not as one of
+        // an unknown format.
+        loadStatus = hasKnownImageSignature(path) ? ImageFileSource::statusPixelsFailed : inputLoadHeaderFailed;
         return;
     }
     try {
@@ -34,7 +38,7 @@ InputImage::InputImage(const std::wstring& path, const RawLoadOptions* rawSettin
     metadata.reset();
     metadata.exif = std::make_unique<ExifData>();
     int32_t floatFlag = 0;
-    const bool loaded = image->loadFromFile(cms, metadata.exif.get(), nullptr, &floatFlag, false);
+    const bool loaded = image->loadWithProfile(cms, metadata.exif.get(), &floatFlag);
     geometry.hdrSource = floatFlag ? 1u : 0u;
     loadStatus = image->sourceInfo.source.status;
     if (!loaded) {

@@ -571,6 +571,9 @@ int32_t PanoramaBase::replaceImage(InputImage* fresh, int32_t index, bool conver
         jobLog("replace image %d: pixel type %u cannot take %u", index, full->pixelType, incoming.pixelType);
         return -1;
     }
+    // The pixels' profile goes with them, so the source cache records the
+    // one its pixels are in.
+    full->iccProfile = incoming.iccProfile;
     for (LinkedFileRef* ref : {&full->sourceInfo.workFile, &full->sourceInfo.singleRowFile})
         deleteTemporaryFile(*ref);
     full->sourceInfo.source = incoming.sourceInfo.source;

@@ -206,6 +206,9 @@ private:
     void setProgressRange(double start, double end);
     // The mark after a registration: a render is due, the pipeline rebuilt.
     void markAligned();
+    // Gives the frames of each stack of the selected images one orientation
+    // when they differ by less than half a pixel (the fit's noise).
+    void placeStacksAsOnePosition();
     void runArrangement();
     // Step 1 of the table update for one selected image.
     void updateExposureTables(int32_t index);

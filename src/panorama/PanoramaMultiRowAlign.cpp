@@ -2,6 +2,7 @@
 // with its focal-length prior, and the arrangement of the oriented images.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/AppSettings.h"
@@ -120,6 +121,7 @@ int32_t PanoramaMultiRow::alignImages(bool retryBatches, bool removeBadPoints, b
                 refineAlignment(false);
             }
         }
+        placeStacksAsOnePosition();
         runArrangement();
         markAligned();
         registered = true;
@@ -178,6 +180,7 @@ int32_t PanoramaMultiRow::optimizeAlignment(int32_t type)
             }
             refineAlignment(true);
         }
+        placeStacksAsOnePosition();
         if (!selectedImages.empty())
             arrangement.relativeToFirstImage(selectedImages[0]);
         runArrangement();
@@ -261,6 +264,79 @@ void PanoramaMultiRow::chooseHdrMode(int32_t hdrKind, bool noQuestion)
     state->hdrKind = mode == 0 ? 0 : (mode == 2 || mode == 6) ? 2 : 1;
     if (mode != 0)
         renderPipeline.prepared = false;
+}
+
+namespace {
+
+using Rotation = std::array<double, 9>;
+
+Rotation rotationOf(const CameraGeometry& g)
+{
+    const double cy = std::cos(g.yaw * kDegree), sy = std::sin(g.yaw * kDegree);
+    const double cp = std::cos(g.pitch * kDegree), sp = std::sin(g.pitch * kDegree);
+    const double cr = std::cos(g.roll * kDegree), sr = std::sin(g.roll * kDegree);
+    return {cr * cy + sr * sp * sy, -sr * cy + cr * sp * sy, sy * cp, sr * cp, cr * cp, -sp,
+            -cr * sy + sr * sp * cy, sr * sy + cr * sp * cy, cy * cp};
+}
+
+// The angle (radians) of the rotation between two orientations.
+double angleBetween(const Rotation& a, const Rotation& b)
+{
+    double trace = 0.0;
+    for (int i = 0; i < 9; ++i)
+        trace += a[size_t(i)] * b[size_t(i)];
+    return std::acos(std::clamp((trace - 1.0) / 2.0, -1.0, 1.0));
+}
+
+} // namespace
+
+void PanoramaMultiRow::placeStacksAsOnePosition()
+{
+    int32_t stackCount = 0, largest = 1;
+    {
+        // The preview reads the stack numbers under this lock.
+        std::lock_guard<std::mutex> lock(hdrProperties.mutex);
+        if (!images.buildStacks(selectedImages, &gridAlign, stackCount, largest, true))
+            return;
+    }
+    std::vector<std::vector<InputImage*>> stacks(static_cast<size_t>(stackCount));
+    for (InputImage* image : selectedImages)
+        if (image->stackIndex >= 0 && image->stackIndex < stackCount)
+            stacks[size_t(image->stackIndex)].push_back(image);
+    for (const std::vector<InputImage*>& stack : stacks) {
+        if (stack.size() < 2)
+            continue;
+        std::vector<Rotation> rotations;
+        for (const InputImage* image : stack)
+            rotations.push_back(rotationOf(image->geometry));
+        // The frame nearest to all others holds the position; the others
+        // join it when none is half a pixel or more away from it.
+        size_t centre = 0;
+        double best = 1e300;
+        for (size_t i = 0; i < stack.size(); ++i) {
+            double sum = 0.0;
+            for (size_t j = 0; j < stack.size(); ++j)
+                sum += angleBetween(rotations[i], rotations[j]);
+            if (sum < best) {
+                best = sum;
+                centre = i;
+            }
+        }
+        const InputImage* held = stack[centre];
+        if (!held->image)
+            continue;
+        const double halfPixel = 0.5 / held->geometry.focalLengthPixels(*held->image);
+        bool noise = true;
+        for (const Rotation& r : rotations)
+            noise = noise && angleBetween(r, rotations[centre]) < halfPixel;
+        if (!noise)
+            continue;
+        for (InputImage* image : stack) {
+            image->geometry.yaw = held->geometry.yaw;
+            image->geometry.pitch = held->geometry.pitch;
+            image->geometry.roll = held->geometry.roll;
+        }
+    }
 }
 
 void PanoramaMultiRow::resetSingleStackGeometry()

@@ -192,8 +192,12 @@ int32_t RegistrationContext::largestStackSize(const std::vector<int32_t>& set)
     for (int32_t i : set)
         if (i >= 0 && i < static_cast<int32_t>(images.size()))
             subset.append(images[static_cast<size_t>(i)]);
+    // Every stack counts, the refinement's too: it dissolves stacks whose
+    // exposure factors are equal, which they all are before the first
+    // exposure fit, and two shots of one view carry no field of view
+    // whatever their exposures.
     int32_t stackCount = 0, maxStack = 0;
-    if (!images.buildStacks(subset, grid, stackCount, maxStack, false))
+    if (!images.buildStacks(subset, grid, stackCount, maxStack, true))
         return 1;
     std::vector<int32_t> sizes;
     int32_t largest = 1;
@@ -324,9 +328,14 @@ struct Incremental {
     PairGroup* group;
     ImageMatch* imageMatch;
     bool fisheye = false;
+    // Whether a fit has freed the field of view since the anchor.
+    bool fieldOfViewFitted = false;
     std::vector<int32_t> set;
     std::vector<MatchingImgPair*> inUse;
     std::vector<MatchingImgPair*> remaining;
+    // Pairs that failed the test while images were added, held until the
+    // final fit has freed the lens and the field of view.
+    std::vector<MatchingImgPair*> rejected;
     BatchQuality quality;
 
     void reportPairs() const
@@ -341,6 +350,55 @@ struct Incremental {
         for (MatchingImgPair* p : inUse)
             pairRms(p);
         quality.meanPairError = meanPairError(inUse);
+    }
+
+    // A run anchored on two frames of one stack has not fitted the field of
+    // view: identical views carry no focal length, and regular lenses keep
+    // it fixed while images are added. The first fit whose set spans a
+    // second position gives it the fit with the field free that the anchor
+    // of two positions gets. True when it ran.
+    bool fitFieldOfViewOnce()
+    {
+        if (fieldOfViewFitted || context.largestStackSize(set) >= static_cast<int32_t>(set.size()))
+            return false;
+        fit(true);
+        fieldOfViewFitted = true;
+        return true;
+    }
+
+    // The held pairs, one by one, join the final fit (lens and field of
+    // view free) again and stay when the fit passes the test of an added
+    // pair; the others are removed from the document, as rejected pairs
+    // are. A pair that closes a ring fails while the lens and the field of
+    // view are still fixed, and fits once they are free.
+    void readmitRejected(bool robust)
+    {
+        for (MatchingImgPair* pair : rejected) {
+            bool kept = false;
+            if (contains(set, pair->index1) && contains(set, pair->index2)) {
+                context.saveGeometry(set);
+                const BatchQuality before = quality;
+                quality.savedMeanResidual = quality.meanResidual;
+                quality.savedMeanPairError = quality.meanPairError;
+                inUse.push_back(pair);
+                context.runOptimisation(set, inUse, true, true, quality, robust);
+                for (MatchingImgPair* p : inUse)
+                    pairRms(p);
+                quality.meanPairError = meanPairError(inUse);
+                kept = !batchLooksWrong(quality, 1, 1, inUse);
+                if (kept) {
+                    group->pairs.push_back(pair);
+                } else {
+                    inUse.pop_back();
+                    quality = before;
+                    context.restoreGeometry(set);
+                }
+            }
+            // A pair with a hand-made point is left out of the fit but kept.
+            if (!kept && !holdsManualPoint(pair) && imageMatch)
+                imageMatch->pairs.remove(pair);
+        }
+        rejected.clear();
     }
 
     void addImageBatch(const std::vector<int32_t>& newImages, bool allOneStack, bool retryBatches)
@@ -369,6 +427,7 @@ struct Incremental {
         quality.savedMeanResidual = quality.meanResidual;
         quality.savedMeanPairError = quality.meanPairError;
         fit(fisheye && !stacked);
+        const bool fieldFittedHere = fitFieldOfViewOnce();
         reportPairs();
         if (!retryBatches)
             return;
@@ -388,8 +447,11 @@ struct Incremental {
         if (!wrong)
             wrong = batchLooksWrong(quality, static_cast<int32_t>(newImages.size()), static_cast<int32_t>(moved.size()),
                                     inUse);
-        if (wrong)
+        if (wrong) {
+            if (fieldFittedHere)
+                fieldOfViewFitted = false;
             retryBatch(newImages, moved, allOneStack);
+        }
     }
 
     void retryBatch(const std::vector<int32_t>& newImages, const std::vector<std::pair<MatchingImgPair*, size_t>>& moved,
@@ -469,20 +531,21 @@ struct Incremental {
             quality.savedMeanResidual = quality.meanResidual;
             quality.savedMeanPairError = quality.meanPairError;
             fit(fisheye && !allOneStack);
+            const bool fieldFittedHere = fitFieldOfViewOnce();
             if (!batchLooksWrong(quality, 1, 1, inUse) || (sparse && last && !keptAny)) {
                 keptAny = true;
                 lastKept = true;
                 continue;
             }
             lastKept = false;
+            if (fieldFittedHere)
+                fieldOfViewFitted = false;
             quality = before;
             context.restoreGeometry(set);
             inUse.pop_back();
             auto& groupPairs = group->pairs;
             groupPairs.erase(std::remove(groupPairs.begin(), groupPairs.end(), pair), groupPairs.end());
-            // A pair with a hand-made point is left out of the fit but kept.
-            if (!holdsManualPoint(pair) && imageMatch)
-                imageMatch->pairs.remove(pair);
+            rejected.push_back(pair);
         }
         quality.savedMeanResidual = saved.savedMeanResidual;
         quality.savedMeanPairError = saved.savedMeanPairError;
@@ -570,6 +633,7 @@ void optimizeAlignment(RegistrationContext& context, PairGroup* group, const Pro
     const bool allOneStack = context.largestStackSize(run.set) == static_cast<int32_t>(run.set.size());
     if (!allOneStack)
         run.fit(true);
+    run.fieldOfViewFitted = !allOneStack;
     pairRms(anchor);
     run.quality = {run.quality.meanResidual, run.quality.meanResidual, meanPairError(run.inUse),
                    meanPairError(run.inUse)};
@@ -587,6 +651,7 @@ void optimizeAlignment(RegistrationContext& context, PairGroup* group, const Pro
         for (size_t i = 0; i < savedFlags.size(); ++i)
             context.images[i]->optimizeFlags = savedFlags[i];
     context.runOptimisation(run.set, run.inUse, true, true, run.quality, true);
+    run.readmitRejected(true);
     group->rmsError = computeRms(group->pairs).first;
     if (removeBadPoints && imageMatch) {
         KvMatching::removeBadControlPoints(group, *imageMatch, context.priors[0].lensKind == 4);

@@ -22,6 +22,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/Prompt.h"
 #include "ui/dialogs/ProjectTypeDialog.h"
+#include "ui/widgets/Design.h"
 #include "ui/widgets/DpiScale.h"
 
 namespace vdr {
@@ -64,6 +65,9 @@ KorvaneQT::KorvaneQT(Qt::WindowFlags flags) : QMainWindow(nullptr, flags)
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setBackground(QBrush(QColor(0x80, 0x80, 0x80)));
     setCentralWidget(mdiArea);
+    // The light design restores the platform's style and palette as they
+    // are now, before any design is applied.
+    captureSavedDesign();
 
     startPending = true;
     closing = false;
@@ -167,6 +171,11 @@ void KorvaneQT::checkTempFolderAccess(bool openPreferences)
 bool KorvaneQT::claimSingleInstance()
 {
     return vdr::claimSingleInstance(*instanceLock_);
+}
+
+void KorvaneQT::applyDesign(bool* darkDesign)
+{
+    vdr::applyDesign(*darkDesign, this, [this] { updateWorkflowPanel(0); });
 }
 
 void KorvaneQT::applyMainMode(int entry)

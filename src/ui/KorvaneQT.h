@@ -69,6 +69,9 @@ public:
     // Members that later parts of the main window complete (their bodies
     // record each call until then).
     void updateWorkflowPanel(int level);
+    // Installs the light or the dark design the setting asks for; the proxy
+    // style of the dark design keeps the setting's address.
+    void applyDesign(bool* darkDesign);
     void modeIndexChanged(int index);
     void checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors);
     void loadProject(const std::wstring& path, int kind, bool readerFlag);

@@ -19,6 +19,7 @@
 #include "panorama/PanoramaBase.h"
 #include "platform/DynamicLibrary.h"
 #include "threading/ThreadPool.h"
+#include "ui/widgets/DpiScale.h"
 
 namespace vdr {
 
@@ -43,6 +44,9 @@ struct BandState {
     PFilters* host = nullptr;
     std::function<double()> scaleFactor;
     std::function<void(void*, int32_t)> scaleWidget;
+    // The main window, whose factor the plug-ins scale by when no scale
+    // service is injected.
+    QWidget* owner = nullptr;
 };
 BandState bandState;
 
@@ -56,12 +60,17 @@ void noRowTransform(void*, float*, int32_t) {}
 
 double scaleFactorCallback()
 {
-    return bandState.scaleFactor ? bandState.scaleFactor() : 1.0;
+    if (bandState.scaleFactor)
+        return bandState.scaleFactor();
+    return bandState.owner ? dpiScaleFactor(bandState.owner) : 1.0;
 }
+// The flag asks for the dialog's position to be scaled too.
 void scaleWidgetCallback(void* widget, int32_t flag)
 {
     if (bandState.scaleWidget)
         bandState.scaleWidget(widget, flag);
+    else if (widget)
+        scaleWidgetForDpi(static_cast<QWidget*>(widget), flag != 0);
 }
 
 uint8_t* rowAccess(int32_t row, int32_t flag)
@@ -287,6 +296,7 @@ void PFilters::setHostRecord(const EffectsHostRecord* job)
     bandState.host = this;
     bandState.scaleFactor = services_.scaleFactor;
     bandState.scaleWidget = services_.scaleWidget;
+    bandState.owner = services_.owner;
 }
 
 const EffectEntry* PFilters::entryOfAction(int64_t action) const
@@ -358,6 +368,7 @@ bool PFilters::applyFilter(PanoramaBase* panorama, StreamImage* stream, tbaseIma
     s.host = this;
     s.scaleFactor = services_.scaleFactor;
     s.scaleWidget = services_.scaleWidget;
+    s.owner = services_.owner;
     hostRecord.bandBase = nullptr;
     panorama_ = nullptr;
 

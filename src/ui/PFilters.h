@@ -53,8 +53,8 @@ struct PFiltersServices {
     std::function<void(QAction*)> trigger;
     // Ends the event loop with a code.
     std::function<void(int)> quit;
-    // The UI scale factor and the scaling of a plug-in dialog; empty: 1.0
-    // and nothing.
+    // The UI scale factor and the scaling of a plug-in dialog; empty: the
+    // owner's DPI factor and the DPI scaling of the dialog's widget tree.
     std::function<double()> scaleFactor;
     std::function<void(void* widget, int32_t flag)> scaleWidget;
 };

@@ -25,6 +25,8 @@ std::vector<uint8_t> encodeJpeg(const JpegContent& content)
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, content.quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
+    for (const std::vector<uint8_t>& segment : content.app1)
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, segment.data(), unsigned(segment.size()));
     for (const std::vector<uint8_t>& segment : content.app2)
         jpeg_write_marker(&cinfo, JPEG_APP0 + 2, segment.data(), unsigned(segment.size()));
     const size_t stride = size_t(content.width) * size_t(content.components);

@@ -15,7 +15,9 @@ struct JpegContent {
     int components = 3;          // 1 grey, 3 RGB, 4 CMYK
     std::vector<uint8_t> pixels; // interleaved as libjpeg takes them (R, G, B / grey / C, M, Y, K)
     int quality = 95;
-    // Payloads of APP2 segments, written in this order after the frame header.
+    // Payloads of APP1 (Exif, XMP) and then APP2 segments, written in this
+    // order after the frame header.
+    std::vector<std::vector<uint8_t>> app1;
     std::vector<std::vector<uint8_t>> app2;
 };
 

@@ -1,8 +1,8 @@
 // The main of the GUI tests: a fresh user (home, configuration, data,
 // runtime and temp folders of its own), the offscreen platform at 96 DPI
-// unless CTest sets another platform or DPI, and one application with the
-// program's own start-up and shutdown around every case of the process. The
-// start-up continuation is delivered once before the cases run, as the event loop
+// unless CTest sets another, and one application with the program's own
+// start-up and shutdown around every case of the process. The start-up
+// continuation is delivered once before the cases run, as the event loop
 // would deliver it first.
 
 #include <cstdlib>
@@ -40,6 +40,7 @@ std::filesystem::path makeFreshUser()
     }
     // Documents below the fresh home.
     std::filesystem::create_directory(root / "home" / "Documents");
+    // Offscreen unless the run asks for a real display (the X server case).
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("QT_FONT_DPI", "96", 0);
     return root;
@@ -50,10 +51,11 @@ std::filesystem::path makeFreshUser()
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // The shutdown cases close the main window: they run in a process of
+    // The shutdown cases close the main window, and the cases for 120 and
+    // 144 dpi need a screen of that resolution: they run in processes of
     // their own, asked for by name.
     if (GTEST_FLAG_GET(filter) == "*")
-        GTEST_FLAG_SET(filter, "-AppShutdown.*");
+        GTEST_FLAG_SET(filter, "-AppShutdown.*:*At120Dpi*:*At144Dpi*");
     const std::filesystem::path root = makeFreshUser();
 
     korvane::test::installGuiRecorder();

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -400,3 +401,53 @@ TEST_F(EffectsHost, RecordedStepReplaysToTheSamePixelsThroughBothPaths)
 }
 
 } // namespace
+
+// ---- Scale callbacks at 144 dpi ---------------------------------------------------
+
+// An effect that asks the host for its scale factor and has a dialog scaled
+// (with its position) while it works on a band.
+double factorSeen = 0;
+QWidget* dialogToScale = nullptr;
+extern "C" void scalingEffect(uint32_t command, vdr::EffectsHostRecord* host, void*)
+{
+    if (command != vdr::effects_command::kApplyBand)
+        return;
+    factorSeen = host->uiScaleFactor();
+    host->scaleDialog(dialogToScale, 1);
+}
+
+class EffectsHostAt144Dpi : public EffectsHost {};
+
+TEST_F(EffectsHostAt144Dpi, EmptyScaleServicesAnswerTheOwnersDpiFactorAndScaleTheDialog)
+{
+    struct Case {
+        std::function<double()> injected;
+        double factor;
+        QRect dialog;
+    };
+    const Case cases[] = {
+        {nullptr, 1.5, QRect(15, 30, 300, 150)},
+        {[] { return 2.0; }, 2.0, QRect(10, 20, 200, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        vdr::PFiltersServices services;
+        services.menu = menu;
+        services.owner = owner.get();
+        services.scaleFactor = c.injected;
+        if (c.injected)
+            services.scaleWidget = [](void*, int32_t) {};
+        filters = std::make_unique<PFilters>(services);
+        filters->entries[500] = vdr::EffectEntry{1, &scalingEffect, u"scale"};
+        QWidget dialog(owner.get());
+        dialog.setGeometry(10, 20, 200, 100);
+        dialogToScale = &dialog;
+        factorSeen = 0;
+        auto image = patternImage(4, 4, 4);
+        vdr::ImgHistory steps;
+        EXPECT_TRUE(filters->applyFilter(nullptr, nullptr, image.get(), &steps, 1801 + 500));
+        EXPECT_EQ(factorSeen, c.factor);
+        EXPECT_EQ(dialog.geometry(), c.dialog);
+        filters.reset();
+    }
+}

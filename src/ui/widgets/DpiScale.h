@@ -1,18 +1,49 @@
 #pragma once
 
-// The program scales its widgets itself (Qt's own scaling is off): by the
-// screen's logical DPI / 96.
-// Missing: scaleWidgetForDpi's walk over a widget tree and the icon table
-// (custom-widgets work); until then both do nothing.
+// Every form and custom widget is laid out in logical pixels for 96 dpi and
+// scaled once at run time by one factor, the screen's logical DPI / 96 (the
+// toolkit's own high-DPI scaling is off). These helpers compute that factor
+// and scale widget trees, action and button icons by it.
 
+#include <QSize>
+#include <QString>
+
+class QAbstractButton;
+class QAction;
+class QObject;
 class QWidget;
 
 namespace vdr {
 
-// The widget's screen logical DPI / 96, or the widget's own logical DPI
-// / 96 while it has no window; 1.0 at 96 DPI.
+// The screen's logical DPI / 96 for the first widget of the parent chain
+// that has a native window; the widget's own logical DPI / 96 when none has
+// one (or its window has no screen). Never rounded: 1.5 at 144 dpi. The
+// widget must not be null.
 double dpiScaleFactor(const QWidget* widget);
-void scaleWidgetForDpi(QWidget* widget, bool move);
-void initSvgIconTable();
+
+// Scales a widget tree made for 96 dpi to the factor of its screen: limits,
+// size (and with withPosition the position), icon sizes, header sections and
+// label buttons; then every child widget with withPosition true, also at
+// factor 1. Every product of an integer size and the factor is truncated.
+void scaleWidgetForDpi(QWidget* widget, bool withPosition);
+
+// Gives an action's icon a pixmap scaled to the factor: one available size
+// gains its scaled twin; the pair 16×16 and 32×32 (either order) becomes a
+// new icon led by the first size at half the factor. Anything else is left.
+void scaleActionIcon(QAction* action, double factor);
+
+// Loads a button icon from a file, with the "@2x" variant beside it (before
+// the path's last dot) when factor > 1 and that file exists.
+void setButtonIconFile(QAbstractButton* button, const QString& path, double factor, const QSize& size);
+// The name of a path's high-resolution variant: "@2x" before the last dot of
+// the whole path, or at its end when it has no dot.
+QString highResolutionVariant(const QString& path);
+
+// Replaces a button's icon by its colour negative (alpha kept).
+void invertButtonIcon(QAbstractButton* button);
+
+// Gives the labels and actions of every tool bar below root the tool bar's
+// font family and point size.
+void syncToolBarFonts(QObject* root);
 
 } // namespace vdr

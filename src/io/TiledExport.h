@@ -1,0 +1,151 @@
+#pragma once
+
+// The tiled image export: a rendered panorama as a multi-resolution pyramid
+// of JPEG tiles in a tile folder beside the web page, with a thumbnail and
+// a preview, described by a JSON object under "image" of the viewer's
+// parameter object.
+//
+// Every file is written under the tile folder's full path: the export never
+// changes the process's current directory, and it never writes the tone
+// mapper it is given (it converts through one of its own over the same
+// settings, encoding to sRGB).
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QJsonObject;
+
+namespace KvRenderer {
+class StreamImage;
+}
+
+namespace vdr {
+
+class PanoImage;
+class InternalCMS;
+class tbaseImageData;
+namespace hdr {
+class PostProcessTonemap;
+}
+
+// One pyramid level.
+struct TileLevel {
+    int tile = 0;     // tile edge, the same in every level of a pyramid
+    int width = 0;    // level image
+    int height = 0;
+    int columns = 0;  // tiles per row (over the face edge for a cube)
+    int rows = 0;     // tiles per column
+    int faceEdge = 0; // one cube face at this level
+};
+
+// Level count and face edge into the out arguments; the tile edge as the
+// result (at least 512). hfov in radians.
+int tileLevelPlan(int width, int height, int& levels, bool cube, double hfov, int& faceEdge);
+// Replaces `levels` with the plan's levels, level 0 first; the sum of
+// columns x rows over them (one face's count for a cube). hfov in degrees.
+int buildTileLevels(std::vector<TileLevel>& levels, int width, int height, bool cube, double hfov);
+
+// The names of a pyramid's files. The base part is taken literally (a "%"
+// in it is an ordinary character); only the numbering is formatted.
+struct TileNamePattern {
+    std::wstring basePart;
+    bool cube = false;
+    // Digits of the row and column numbers: 1 (unpadded), 2, 4 or 6.
+    int digits = 1;
+
+    // From the larger of level 0's column and row counts.
+    static TileNamePattern forPyramid(const std::wstring& basePart, bool cube, int largestCount);
+    // The numbering part of file names ("_%02d_%02d.jpg") and the one the
+    // viewer expands ("_%0y_%0x.jpg").
+    const wchar_t* numbering() const;
+    const wchar_t* viewerNumbering() const;
+    // pano_t_<level><face>_<row>_<column>.jpg, numbers from 1.
+    std::wstring fileName(int level, const std::wstring& face, int row, int column) const;
+    // pano_t_<level><face> and the viewer numbering.
+    std::wstring viewerName(int level, const std::wstring& face) const;
+};
+
+// Deletes the "*.jpg" entries of the folder (any case); other files and
+// folders stay, a missing folder is no error.
+void clearTileFolder(std::wstring folder);
+
+class ttiledImageExport {
+public:
+    // See the description of the export in the web viewer's parameter file.
+    // Returns 1 when every tile of every level was written, 0 when a tile
+    // was not, the image is null or the tile folder cannot be made.
+    static int exportTiledImage(void* image, int imageKind, const std::wstring& outputFolder,
+                                const std::wstring& reference, const std::wstring& baseName, QJsonObject& params,
+                                int width, int height, int layout, int quality, double hfov, double minTilt,
+                                double maxTilt, int spherical, void* colourTransform,
+                                hdr::PostProcessTonemap* tonemapper);
+
+    // The tiles of one flat level under folder + "/" + pattern's names; 1
+    // when every tile was written. Failed tiles do not stop the others.
+    template <int32_t PixelType, class Image>
+    static int writeTilesFlat(const std::wstring& folder, const TileNamePattern& pattern, int tile,
+                              Image* image, int quality, int level);
+
+    // Every row of the source into the same row of the RGBA 8-bit
+    // destination: HDR sources through the tone mapper when given (else the
+    // sRGB converter), 8- and 16-bit ones reduced to 8 bits and then put
+    // through the colour transform when given.
+    template <class SourceImage, class DestinationImage, class SourcePixel, class DestinationPixel>
+    static void convertPixelType_mt(SourceImage* source, DestinationImage* destination, void* colourTransform,
+                                    const hdr::PostProcessTonemap* tonemapper);
+
+    // The loop's progress: tilesWritten / tilesPlanned of the whole export,
+    // whatever fraction the loop passes.
+    static void reportTileProgress(double ignored);
+
+    static int tilesPlanned;
+    static std::atomic<int> tilesWritten;
+};
+
+// Writes the tiles of one level; false when a tile was not written. Cube
+// levels (layout 1) are not written yet and answer false.
+bool writeLevelTiles(int layout, const std::wstring& folder, const TileNamePattern& pattern,
+                     const TileLevel& level, int index, int levelCount, int quality, double hfov, double minTilt,
+                     double maxTilt, int spherical, KvRenderer::StreamImage** facePreviews,
+                     KvRenderer::StreamImage* levelImage);
+
+// "_thumb.jpg" with the longer side 1280 and, with alsoPreview, the same
+// image as "_preview.jpg" and its "preview" entry in the description.
+void writeThumbnail(bool alsoPreview, KvRenderer::StreamImage* levelImage, int width, int height,
+                    const std::wstring& folder, const std::wstring& basePart, std::wstring referencePrefix,
+                    QJsonObject& description, int quality);
+
+// Fills the destination from the in-memory source: an area average when it
+// is smaller in both directions, else sampling with `mode` (the source's
+// kernel table keeps it). Pixels convert between any two RGBA types.
+void resampleImage(PanoImage* src, KvRenderer::StreamImage* dst, int32_t mode, const InternalCMS& cms,
+                   const hdr::PostProcessTonemap* tonemap, bool reportProgress,
+                   std::function<void(double)> progress);
+
+} // namespace vdr
+
+namespace vdr {
+
+// The row path of resampleImage, one entry per pair of RGBA pixel types
+// (source first): u8, u16, f16 (half), f32 (float).
+#define KORVANE_RESAMPLE_PAIRS(X)                                                                         \
+    X(u8, u8, PixelRgba8, PixelRgba8) X(u8, u16, PixelRgba8, PixelRgba16)                                 \
+    X(u8, f16, PixelRgba8, PixelRgbaHalf) X(u8, f32, PixelRgba8, PixelRgbaFloat)                           \
+    X(u16, u8, PixelRgba16, PixelRgba8) X(u16, u16, PixelRgba16, PixelRgba16)                              \
+    X(u16, f16, PixelRgba16, PixelRgbaHalf) X(u16, f32, PixelRgba16, PixelRgbaFloat)                       \
+    X(f16, u8, PixelRgbaHalf, PixelRgba8) X(f16, u16, PixelRgbaHalf, PixelRgba16)                          \
+    X(f16, f16, PixelRgbaHalf, PixelRgbaHalf) X(f16, f32, PixelRgbaHalf, PixelRgbaFloat)                   \
+    X(f32, u8, PixelRgbaFloat, PixelRgba8) X(f32, u16, PixelRgbaFloat, PixelRgba16)                        \
+    X(f32, f16, PixelRgbaFloat, PixelRgbaHalf) X(f32, f32, PixelRgbaFloat, PixelRgbaFloat)
+
+#define KORVANE_RESAMPLE_DECLARE(S, D, P, Q)                                                              \
+    void resampleRows_##S##_##D(PanoImage* src, KvRenderer::StreamImage* dst, int32_t mode,               \
+                                const InternalCMS& cms, const hdr::PostProcessTonemap* tonemap,           \
+                                std::function<void(double)> progress);
+KORVANE_RESAMPLE_PAIRS(KORVANE_RESAMPLE_DECLARE)
+#undef KORVANE_RESAMPLE_DECLARE
+
+} // namespace vdr

@@ -1,0 +1,34 @@
+#pragma once
+
+// Whether a finished multi-row alignment can be rendered as a panorama. A
+// fit can converge onto a degenerate solution whose control-point error
+// looks harmless: every view swollen to the widest field the lens bounds
+// allow and piled onto the others. The headless stitches ask this before
+// they render, and report the failure instead of a panorama.
+
+#include <string>
+
+namespace vdr {
+
+class PanoramaMultiRow;
+
+struct AlignmentFailure {
+    enum Reason {
+        kNone,
+        kNoMatches,      // no pair at all, or a single image left
+        kPoorFit,        // the largest group's error is above 3.0
+        kFocalLength,    // the fitted focal length at the lens bound or far from the Exif one
+        kSmallCoverage,  // the views cover a small share of their own area
+    };
+    Reason reason = kNone;
+    // What the program tells the user about a failed alignment.
+    std::wstring message;
+    // The measured value behind the reason, for logs.
+    std::wstring detail;
+};
+
+// The focal prior is rebuilt for its bounds (which writes the sensor size
+// of the focal block, as every registration does).
+AlignmentFailure checkAlignment(PanoramaMultiRow& panorama);
+
+} // namespace vdr

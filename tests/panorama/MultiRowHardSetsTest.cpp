@@ -1,0 +1,560 @@
+// Headless multi-row stitches of the sets that real cameras make hard:
+// exposure brackets with Exif exposure times and clipped bright frames,
+// barrel distortion, and sets whose solution collapses. Small JPEG views of
+// a textured sphere with known orientations carry their Exif block, go
+// through the load, the Exif focal length, the alignment, the alignment
+// check and the render, and are checked against the truth.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CoreUiCallbacks.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "io/ImagePluginHost.h"
+#include "io/PanoramaMetadata.h"
+#include "io/PanoramaOptions.h"
+#include "panorama/AlignmentCheck.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaSingleRow.h"
+#include "panorama/PanoramaState.h"
+#include "panorama/SingleRowUnattended.h"
+#include "platform/FileSystem.h"
+#include "registration/ImageDistortion.h"
+#include "panorama/CameraGeometry.h"
+#include "registration/ExposureCorrection.h"
+#include "support/JpegTestFile.h"
+#include "support/PinholeViews.h"
+#include "support/RotationFit.h"
+#include "support/SphereJpegViews.h"
+#include "support/SphereTexture.h"
+#include "support/TestEnvironment.h"
+
+// Last: Qt's keyword macros must not reach the kernel headers.
+#include <QImage>
+
+namespace {
+
+using korvane::test::Mat3;
+using korvane::test::PinholeView;
+using korvane::test::Vec3;
+
+constexpr int32_t viewW = 256, viewH = 192;
+constexpr double degree = korvane::test::pinholeDegree;
+
+// Horizontal field of view of a view whose 35 mm equivalent focal length
+// is this: the full-frame diagonal maps onto the view's diagonal.
+double fovOf35mm(double millimetres)
+{
+    const double pixels = millimetres * std::hypot(viewW, viewH) / std::hypot(36.0, 24.0);
+    return 2.0 * std::atan(viewW / 2.0 / pixels) / degree;
+}
+
+struct Shot {
+    PinholeView view;
+    double ev = 0.0;        // exposure relative to the middle frame, stops
+    int32_t second = 0;     // capture time
+    double k1 = 0.0;        // radial distortion at half the diagonal
+};
+
+struct ExifFields {
+    uint32_t exposureNumerator = 1, exposureDenominator = 100;
+    int32_t second = 0;
+    uint32_t focal35 = 28;
+};
+
+// The APP1 payload of a little-endian Exif block: exposure time, f-number,
+// ISO, the capture time, the focal length and its 35 mm equivalent.
+std::vector<uint8_t> exifPayload(const ExifFields& f)
+{
+    std::vector<uint8_t> t = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0};
+    const auto u16 = [&](uint32_t v) {
+        t.push_back(uint8_t(v));
+        t.push_back(uint8_t(v >> 8));
+    };
+    const auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const uint32_t tiff = 6; // offsets count from the TIFF header
+    // IFD0: the Exif pointer alone.
+    u16(1);
+    u16(34665), u16(4), u32(1), u32(8 + 2 + 12 + 4);
+    u32(0);
+    // The Exif IFD: six entries, then their values.
+    const uint32_t entries = 6;
+    const uint32_t values = uint32_t(t.size() - tiff) + 2 + entries * 12 + 4;
+    u16(entries);
+    u16(33434), u16(5), u32(1), u32(values);      // ExposureTime
+    u16(33437), u16(5), u32(1), u32(values + 8);  // FNumber
+    u16(34855), u16(3), u32(1), u32(100);         // ISO
+    u16(36867), u16(2), u32(20), u32(values + 16); // DateTimeOriginal
+    u16(37386), u16(5), u32(1), u32(values + 36); // FocalLength
+    u16(41989), u16(3), u32(1), u32(f.focal35);   // FocalLengthIn35mmFilm
+    u32(0);
+    u32(f.exposureNumerator), u32(f.exposureDenominator);
+    u32(8), u32(1);
+    char when[21];
+    std::snprintf(when, sizeof when, "2026:05:04 10:%02d:%02d", f.second / 60 % 60, f.second % 60);
+    t.insert(t.end(), when, when + 20);
+    u32(f.focal35), u32(1);
+    return t;
+}
+
+// Puts the Exif block right after the start marker of a JPEG file.
+void addExif(const std::wstring& path, const ExifFields& fields)
+{
+    const std::string native = vdr::platform::toNativePath(path);
+    std::ifstream in(native, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_GE(bytes.size(), 2u);
+    const std::vector<uint8_t> payload = exifPayload(fields);
+    const size_t length = payload.size() + 2;
+    std::vector<uint8_t> segment = {0xFF, 0xE1, uint8_t(length >> 8), uint8_t(length)};
+    segment.insert(segment.end(), payload.begin(), payload.end());
+    bytes.insert(bytes.begin() + 2, segment.begin(), segment.end());
+    ASSERT_TRUE(korvane::test::writeBytes(path, bytes));
+}
+
+// The image radius of an ideal radius r under r (1 + k1 (r / R)^2).
+double distortedRadius(double r, double k1, double halfDiagonal)
+{
+    const double q = r / halfDiagonal;
+    return r * (1.0 + k1 * q * q);
+}
+
+// The ideal radius of an image radius (Newton steps on the above).
+double idealRadius(double rd, double k1, double halfDiagonal)
+{
+    double r = rd;
+    for (int i = 0; i < 20; ++i) {
+        const double q = r / halfDiagonal;
+        const double g = r * (1.0 + k1 * q * q) - rd;
+        r -= g / (1.0 + 3.0 * k1 * q * q);
+    }
+    return r;
+}
+
+// Writes each shot as a JPEG with its Exif block: the sphere's linear
+// colour times 2^ev, clipped at white as a camera clips, through sRGB.
+std::vector<std::wstring> writeShots(const std::vector<Shot>& shots, const std::wstring& folder, uint32_t focal35)
+{
+    const korvane::test::SphereTexture texture(3);
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    const double halfDiagonal = std::hypot(viewW / 2.0, viewH / 2.0);
+    std::vector<std::wstring> files;
+    for (size_t k = 0; k < shots.size(); ++k) {
+        const Shot& s = shots[k];
+        vdr::StreamImage image(viewW, viewH, vdr::kPixelRgba8, true, 0);
+        double r[9];
+        korvane::test::rotation(s.view, r);
+        const double f = korvane::test::focalOf(s.view, viewW);
+        const double gain = std::exp2(s.ev);
+        for (int32_t y = 0; y < viewH; ++y) {
+            uint8_t* row = image.lockRow(y, false, 0);
+            for (int32_t x = 0; x < viewW; ++x) {
+                double px = x, py = y;
+                if (s.k1 != 0.0) {
+                    const double dx = x - (viewW - 1) / 2.0, dy = y - (viewH - 1) / 2.0;
+                    const double rd = std::hypot(dx, dy);
+                    const double scale = rd > 0.0 ? idealRadius(rd, s.k1, halfDiagonal) / rd : 1.0;
+                    px = (viewW - 1) / 2.0 + dx * scale;
+                    py = (viewH - 1) / 2.0 + dy * scale;
+                }
+                double d[3];
+                korvane::test::pixelRay(r, f, viewW, viewH, px, py, d);
+                const double linear = std::pow(texture(d) / 255.0, 2.2) * gain;
+                const auto byte = [](double v) {
+                    v = std::clamp(v, 0.0, 1.0);
+                    v = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+                    return uint8_t(std::lround(255.0 * v));
+                };
+                row[4 * x + 0] = byte(linear * 0.8);
+                row[4 * x + 1] = byte(linear * 0.92);
+                row[4 * x + 2] = byte(linear);
+                row[4 * x + 3] = 0;
+            }
+            image.unlockRow(y);
+        }
+        wchar_t name[32];
+        std::swprintf(name, 32, L"shot%03zu.jpg", k);
+        const std::wstring path = folder + name;
+        EXPECT_TRUE(host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
+                              nullptr, true, false));
+        // Exposure times around 1/100 s: 1/400, 1/100, 1/25 for -2, 0, +2.
+        ExifFields exif;
+        exif.exposureNumerator = uint32_t(std::lround(std::exp2(s.ev + 4.0)));
+        exif.exposureDenominator = 1600;
+        exif.second = s.second;
+        exif.focal35 = focal35;
+        addExif(path, exif);
+        files.push_back(path);
+    }
+    return files;
+}
+
+Mat3 rotationOf(const PinholeView& v)
+{
+    double r[9];
+    korvane::test::rotation(v.yaw, v.pitch, v.roll, r);
+    Mat3 m{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            m[size_t(i)][size_t(j)] = r[3 * i + j];
+    return m;
+}
+
+PinholeView viewOf(const vdr::InputImage& image)
+{
+    const vdr::CameraGeometry& g = image.geometry;
+    return {g.yaw, g.pitch, g.roll, g.fieldOfView};
+}
+
+// RMS angle in degrees between the fitted and the true orientations after
+// the one rotation that best maps the fitted frame onto the truth.
+double orientationRms(const std::vector<PinholeView>& fitted, const std::vector<PinholeView>& truth)
+{
+    std::vector<Vec3> a, b;
+    for (size_t k = 0; k < fitted.size(); ++k) {
+        const Mat3 e = rotationOf(fitted[k]), t = rotationOf(truth[k]);
+        for (size_t axis = 0; axis < 3; ++axis) {
+            a.push_back({e[0][axis], e[1][axis], e[2][axis]});
+            b.push_back({t[0][axis], t[1][axis], t[2][axis]});
+        }
+    }
+    const Mat3 global = korvane::test::fitRotation(a, b);
+    double sum = 0.0;
+    for (size_t k = 0; k < fitted.size(); ++k) {
+        const Mat3 e = rotationOf(fitted[k]);
+        Mat3 moved{};
+        for (size_t i = 0; i < 3; ++i)
+            for (size_t j = 0; j < 3; ++j)
+                for (size_t m = 0; m < 3; ++m)
+                    moved[i][j] += global[i][m] * e[m][j];
+        const double angle = korvane::test::angleBetweenDegrees(moved, rotationOf(truth[k]));
+        sum += angle * angle;
+    }
+    return std::sqrt(sum / double(fitted.size()));
+}
+
+// The size in pixels of the largest 4-connected patch of a w x h raster
+// whose pixels `clipped` (x, y) accepts.
+template <typename Clipped>
+int32_t largestClippedPatch(int32_t w, int32_t h, Clipped&& clipped)
+{
+    std::vector<uint8_t> seen(size_t(w) * size_t(h), 0);
+    int32_t largest = 0;
+    std::vector<int32_t> stack;
+    for (int32_t start = 0; start < w * h; ++start) {
+        if (seen[size_t(start)] || !clipped(start % w, start / w))
+            continue;
+        int32_t size = 0;
+        stack.push_back(start);
+        seen[size_t(start)] = 1;
+        while (!stack.empty()) {
+            const int32_t at = stack.back();
+            stack.pop_back();
+            ++size;
+            const int32_t x = at % w, y = at / w;
+            const int32_t next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h)
+                    continue;
+                const int32_t i = n[1] * w + n[0];
+                if (!seen[size_t(i)] && clipped(n[0], n[1])) {
+                    seen[size_t(i)] = 1;
+                    stack.push_back(i);
+                }
+            }
+        }
+        largest = std::max(largest, size);
+    }
+    return largest;
+}
+
+// One row of positions every `step` degrees, one shot per exposure of `evs`
+// at each, a second apart, with two seconds to turn to the next position.
+std::vector<Shot> row(int positions, double step, double fov, const std::vector<double>& evs, double k1 = 0.0)
+{
+    std::vector<Shot> shots;
+    int32_t second = 0;
+    for (int k = 0; k < positions; ++k) {
+        for (double ev : evs)
+            shots.push_back({{k * step, 0.0, 0.0, fov}, ev, second++, k1});
+        second += 2;
+    }
+    return shots;
+}
+
+class MultiRowHardSets : public korvane::test::JpegPluginSuite {
+protected:
+    static void SetUpTestSuite() { setUpHost(L"hard-sets/", folder); }
+
+    // Loads, applies the Exif focal length as the program does, aligns
+    // headless and checks the alignment.
+    void align(const std::vector<Shot>& shots, uint32_t focal35, const std::wstring& name)
+    {
+        sub = folder + name + L"/";
+        vdr::platform::makePrivateFolder(sub);
+        files = writeShots(shots, sub, focal35);
+        options.pixelType = vdr::kPixelRgba8;
+        options.fillGaps = 0;
+        options.outputScale = 1.0;
+        panorama = std::make_unique<vdr::PanoramaMultiRow>(L"hard", 1, &state, &options, &metadata,
+                                                           vdr::PanoramaMultiRow::PreviewCallback{});
+        ASSERT_TRUE(panorama->loadImages(files, true, nullptr, -1, true));
+        ASSERT_EQ(panorama->images.size(), shots.size());
+        vdr::applyExifFocalLength(options, metadata, true);
+        panorama->alignImages(true, true, false, false, true, false, false);
+        ASSERT_EQ(state.stage, 10);
+        failure = vdr::checkAlignment(*panorama);
+    }
+
+    void TearDown() override
+    {
+        panorama.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(vdr::platform::toNativePath(sub), ignored);
+    }
+
+    std::vector<PinholeView> fittedViews() const
+    {
+        std::vector<PinholeView> out;
+        for (const vdr::InputImage* image : panorama->images)
+            out.push_back(viewOf(*image));
+        return out;
+    }
+
+    static std::wstring folder;
+    std::wstring sub;
+    std::vector<std::wstring> files;
+    vdr::PanoramaState state;
+    vdr::PanoramaOptions options;
+    vdr::PanoramaMetadata metadata;
+    std::unique_ptr<vdr::PanoramaMultiRow> panorama;
+    vdr::AlignmentFailure failure;
+};
+
+std::wstring MultiRowHardSets::folder;
+
+std::vector<PinholeView> truthOf(const std::vector<Shot>& shots)
+{
+    std::vector<PinholeView> out;
+    for (const Shot& s : shots)
+        out.push_back(s.view);
+    return out;
+}
+
+std::string narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+TEST_F(MultiRowHardSets, BracketedRowAlignsEachStackAsOnePositionAndFusesIt)
+{
+    const std::vector<Shot> shots = row(6, 60.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
+    align(shots, 20, L"brackets");
+    ASSERT_FALSE(HasFatalFailure());
+    vdr::PanoramaMultiRow& p = *panorama;
+    EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    EXPECT_EQ(p.hdrProperties.bracketSetCount, 6);
+    EXPECT_EQ(p.hdrProperties.bracketSize, 3);
+    EXPECT_NE(options.hdrMode, 0) << "a bracketed set gets its HDR mode headless";
+    ASSERT_EQ(p.selectedImages.size(), shots.size());
+
+    const std::vector<PinholeView> fitted = fittedViews();
+    for (size_t k = 0; k < shots.size(); k += 3)
+        for (size_t m = 1; m < 3; ++m) {
+            const double apart = korvane::test::angleBetweenDegrees(rotationOf(fitted[k]), rotationOf(fitted[k + m]));
+            EXPECT_LE(apart, 0.01) << "frame " << m << " of the stack at " << k;
+        }
+    const double rms = orientationRms(fitted, truthOf(shots));
+    EXPECT_LE(rms, 0.05);
+    EXPECT_NEAR(fitted[0].fov, fovOf35mm(20.0), 0.005 * fovOf35mm(20.0));
+    RecordProperty("rmsDegrees", std::to_string(rms));
+
+    // The exposure fit orders every stack's frames by their exposure.
+    double spread = 0.0;
+    for (size_t k = 0; k < shots.size(); k += 3) {
+        const auto* dark = p.images[k]->geometry.correction();
+        const auto* middle = p.images[k + 1]->geometry.correction();
+        const auto* bright = p.images[k + 2]->geometry.correction();
+        ASSERT_TRUE(dark && middle && bright);
+        EXPECT_LT(dark->exposure, middle->exposure) << "stack at " << k;
+        EXPECT_LT(middle->exposure, bright->exposure) << "stack at " << k;
+        spread += std::log2(bright->exposure / dark->exposure) / 6.0;
+    }
+    RecordProperty("fittedStops", std::to_string(spread));
+
+    p.updateBounds(0);
+    ASSERT_TRUE(p.renderToFile());
+    ASSERT_NE(p.result, nullptr);
+    vdr::StreamImage& result = *p.result;
+    const int32_t w = result.getWidth(), h = result.getHeight();
+    // The views cover a band all round the horizon, as high as one view.
+    const double extent[4] = {p.panoramaRange.extent[0], p.panoramaRange.extent[1], p.panoramaRange.extent[2],
+                              p.panoramaRange.extent[3]};
+    const double vfov = 2.0 * std::atan(std::tan(fovOf35mm(20.0) * degree / 2.0) * viewH / viewW) / degree;
+    int64_t covered = 0, inBand = 0;
+    QImage picture(w, h, QImage::Format_RGB32);
+    std::vector<uint8_t> bytes(size_t(w) * size_t(h) * 3);
+    const auto srgb = [](float linear) {
+        const double s = std::clamp(double(linear), 0.0, 1.0);
+        return int(std::lround(255.0 * (s <= 0.0031308 ? 12.92 * s : 1.055 * std::pow(s, 1 / 2.4) - 0.055)));
+    };
+    for (int32_t y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const vdr::half*>(result.lockRow(y, true, 0));
+        const double tilt = extent[2] + (y + 0.5) * (extent[3] - extent[2]) / h;
+        for (int32_t x = 0; x < w; ++x) {
+            float v[4];
+            for (int c = 0; c < 4; ++c)
+                v[c] = vdr::halfToFloatTable(line[4 * x + c].bits);
+            const int b = srgb(v[0]), g = srgb(v[1]), r = srgb(v[2]);
+            picture.setPixel(x, y, qRgb(r, g, b));
+            uint8_t* px = &bytes[(size_t(y) * size_t(w) + size_t(x)) * 3];
+            px[0] = uint8_t(b), px[1] = uint8_t(g), px[2] = uint8_t(r);
+            // Half a degree inside the band's edges, where every view reaches.
+            if (std::abs(tilt) < vfov / 2.0 - 0.5) {
+                ++inBand;
+                covered += v[3] > 0.99f ? 1 : 0;
+            }
+        }
+        result.unlockRow(y);
+    }
+    if (const char* out = std::getenv("KORVANE_TEST_PNG_DIR"))
+        picture.save(QString::fromStdString(std::string(out) + "/hard-sets-brackets.png"));
+    EXPECT_NEAR(extent[1] - extent[0], 360.0, 3.6) << "the band goes all round";
+    ASSERT_GT(inBand, 0);
+    EXPECT_GE(double(covered) / double(inBand), 0.9) << "the fused result covers the views";
+
+    // No clipped plateau larger than the 0 EV frames have (the panorama's
+    // scale is about the views' own).
+    const int32_t resultPlateau = largestClippedPatch(w, h, [&](int32_t x, int32_t y) {
+        const uint8_t* px = &bytes[(size_t(y) * size_t(w) + size_t(x)) * 3];
+        return px[0] >= 250 && px[1] >= 250 && px[2] >= 250;
+    });
+    int32_t middlePlateau = 0;
+    for (size_t k = 1; k < shots.size(); k += 3) {
+        const QImage middle(QString::fromStdWString(files[k]));
+        ASSERT_FALSE(middle.isNull());
+        middlePlateau = std::max(middlePlateau, largestClippedPatch(middle.width(), middle.height(),
+                                                                    [&](int32_t x, int32_t y) {
+                                                                        const QRgb c = middle.pixel(x, y);
+                                                                        return qRed(c) >= 250 && qGreen(c) >= 250 &&
+                                                                               qBlue(c) >= 250;
+                                                                    }));
+    }
+    EXPECT_LE(resultPlateau, std::max(middlePlateau, 4)) << "clipped plateau in the result";
+}
+
+// The headless single-row stitch of a bracketed row: the frames of one
+// position must not be laid out end to end (three times the circle for
+// these 18 frames); the row either spans one circle or fails with a message.
+TEST_F(MultiRowHardSets, BracketedRowThroughTheSingleRowStitchSpansOneCircleOrFails)
+{
+    sub = folder + L"brackets-row/";
+    vdr::platform::makePrivateFolder(sub);
+    files = writeShots(row(6, 60.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0}), sub, 20);
+    auto p = std::make_unique<vdr::singlerow::PanoramaSingleRow>(L"row", 1, &state, &options, &metadata);
+    ASSERT_TRUE(p->loadImages(files, true, nullptr, 3, true));
+    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    if (r.ok) {
+        RecordProperty("span", std::to_string(r.angle));
+        EXPECT_NEAR(r.angle, 360.0, 3.6) << "the single-row layout of the bracketed set";
+    } else {
+        EXPECT_FALSE(r.message.empty()) << "a failed stitch says why";
+        RecordProperty("message", narrow(r.message));
+    }
+}
+
+TEST_F(MultiRowHardSets, BarrelDistortionIsFittedByTheDefaultLensFit)
+{
+    // The default lens kind of a new document (1) frees the radial
+    // polynomial in the final passes: no option is needed.
+    EXPECT_EQ(options.mrBarrelMode, 1);
+    EXPECT_EQ(options.fixedLensGeometry, 0);
+    const double k1 = -0.08;
+    const std::vector<Shot> shots = row(10, 36.0, fovOf35mm(28.0), {0.0}, k1);
+    align(shots, 28, L"barrel");
+    ASSERT_FALSE(HasFatalFailure());
+    vdr::PanoramaMultiRow& p = *panorama;
+    EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    ASSERT_EQ(p.selectedImages.size(), shots.size());
+    const double rms = orientationRms(fittedViews(), truthOf(shots));
+    EXPECT_LE(rms, 0.05);
+    RecordProperty("rmsDegrees", std::to_string(rms));
+
+    // The model keeps the circle through the middle of the shorter sides
+    // fixed: compare the scale at the corner relative to that circle.
+    const double halfDiagonal = std::hypot(viewW / 2.0, viewH / 2.0), halfShort = viewH / 2.0;
+    const double cornerImage = distortedRadius(halfDiagonal, k1, halfDiagonal);
+    const double truthRatio = (idealRadius(cornerImage, k1, halfDiagonal) / cornerImage) /
+                              (idealRadius(halfShort, k1, halfDiagonal) / halfShort);
+    const vdr::KvRegistration::ImageDistortion* lens = p.images[0]->geometry.distortion.get();
+    ASSERT_NE(lens, nullptr) << "the lens fit gave the image a distortion";
+    const double fittedRatio = lens->radialFactor(cornerImage / halfShort);
+    EXPECT_NEAR(fittedRatio - 1.0, truthRatio - 1.0, 0.1 * std::abs(truthRatio - 1.0));
+    RecordProperty("distortion", std::to_string(fittedRatio - 1.0));
+}
+
+TEST_F(MultiRowHardSets, TheCheckFailsFocalLengthsTheViewsCannotHave)
+{
+    align(row(8, 45.0, fovOf35mm(28.0), {0.0}), 28, L"check");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    struct Edit {
+        double fieldOfView;
+        const char* what;
+    };
+    // 160 degrees: the lens bound of 3.7 mm; 30 degrees: twice the Exif
+    // focal length and the end of its search range.
+    for (const Edit& e : {Edit{160.0, "swollen to the lens bound"}, Edit{30.0, "far from the Exif focal length"}}) {
+        for (vdr::InputImage* image : panorama->images)
+            image->geometry.fieldOfView = e.fieldOfView;
+        const vdr::AlignmentFailure f = vdr::checkAlignment(*panorama);
+        EXPECT_EQ(f.reason, vdr::AlignmentFailure::kFocalLength) << e.what;
+        EXPECT_EQ(f.message.rfind(L"Die Bilder im Panorama stimmen nur schlecht", 0), 0u) << e.what;
+    }
+}
+
+// Sets whose alignment fails: the check reports them with the program's
+// message instead of letting them render as a panorama.
+struct CollapseCase {
+    const char* name;
+    int positions;
+    double step;
+    uint32_t exifFocal35;
+};
+
+class MultiRowCollapse : public MultiRowHardSets, public ::testing::WithParamInterface<CollapseCase> {};
+
+TEST_P(MultiRowCollapse, EndsInTheFailureReport)
+{
+    const CollapseCase& c = GetParam();
+    align(row(c.positions, c.step, fovOf35mm(28.0), {0.0}), c.exifFocal35, std::wstring(c.name, c.name + 8));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(failure.reason, vdr::AlignmentFailure::kNone);
+    EXPECT_FALSE(failure.message.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, MultiRowCollapse,
+    ::testing::Values(
+        // Exif claims three times the focal length the views were taken with.
+        CollapseCase{"wrongExifFocal", 8, 45.0, 84},
+        // Views 72 degrees apart with a field of 63: too little overlap.
+        CollapseCase{"barelyOverlapping", 5, 72.0, 28}),
+    [](const ::testing::TestParamInfo<CollapseCase>& info) { return info.param.name; });
+
+} // namespace
