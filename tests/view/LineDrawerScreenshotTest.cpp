@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QSaveFile>
 #include <QString>
 
 #include "image/BaseImage.h"
@@ -104,11 +105,17 @@ void expectSameBytes(const QImage& a, const QImage& b, const char* what)
             << what << ": row " << y;
 }
 
+// Written whole under a temporary name and renamed, so that the offscreen
+// and the X server run, which CTest may start together, never leave half a
+// picture.
 void saveScreen(const QImage& image, const char* name)
 {
-    const QString folder = QStringLiteral(KORVANE_TEST_SCREENS);
+    const QString folder = QStringLiteral(KORVANE_TEST_RESULTS "/screens");
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(image.save(folder + "/" + name)) << name;
+    QSaveFile file(folder + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
+    EXPECT_TRUE(image.save(&file, "PNG")) << name;
+    EXPECT_TRUE(file.commit()) << name;
 }
 
 TEST(LineDrawerScreenshot, TestCardIsTheSameOnEveryTarget)
