@@ -3,7 +3,7 @@
 # for the longest folders). Running a whole folder in one process keeps
 # start-up (pools, sanitizer runtime) to once per folder; gtest's XML report
 # in test-results/ gives the case counts.
-set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
+set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render view)
 # Under ThreadSanitizer the whole-pipeline cases of a folder (alignment and
 # stitch of synthetic views, 10 to 20 times slower there) run one of each
 # kind: the one-row multi-row alignment and stitch, the single-row pair
@@ -30,6 +30,8 @@ function(korvane_add_test_folder folder)
   if(NOT sources)
     return()
   endif()
+  # Sources a folder shares with another (KORVANE_TEST_SOURCES_<folder>).
+  list(APPEND sources ${KORVANE_TEST_SOURCES_${folder}})
   korvane_apply_level_flags(${sources})
   # A folder with a main of its own (the GUI tests') runs that one.
   set(own_main ${sources})
