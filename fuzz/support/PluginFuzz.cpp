@@ -197,8 +197,10 @@ void checkWrittenBack(const Target& first, const Target& second, Loss loss)
                     continue;
                 if (subnormalsLoose && std::fabs(want) < kSmallestNormalHalf && std::fabs(got) < kSmallestNormalHalf)
                     continue;
+                // Halves add their own rounding to the shared exponent's.
+                const float halfStep = first.type == 0x100000 ? std::max(std::fabs(want) / 1024.0f, 0x1p-24f) : 0.0f;
                 if (loss == Loss::SharedExponent && c < 3 && std::isfinite(want) &&
-                    std::fabs(want - got) <= largest / 256.0f)
+                    (std::fabs(want - got) <= largest / 256.0f + halfStep || (largest < 1e-32f && got == 0.0f)))
                     continue;
                 std::fprintf(stderr, "pixel %d,%d channel %d: %g read first, %g after the write-back\n", x, y, c,
                              double(want), double(got));

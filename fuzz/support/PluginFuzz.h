@@ -21,7 +21,9 @@ vdr::PluginEntryFunction pluginEntry(const char* file, int index);
 // What a format may change in the pixels of a write and a second read.
 enum class Loss {
     Exact,            // lossless: every bit back (a NaN may come back as another NaN)
-    SharedExponent,   // RGBE: each channel within a 256th of the pixel's largest
+    // RGBE: each channel within a 256th of the pixel's largest; a pixel
+    // whose largest channel is below 1e-32 is written black.
+    SharedExponent,
     Lossy,            // a lossy codec: only the size and the pixel type are kept
     // JPEG XL: lossy for 8-bit pixels, lossless for the deeper types except
     // subnormal halves, which the library keeps only as some value below the
