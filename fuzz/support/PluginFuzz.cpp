@@ -3,6 +3,8 @@
 #include "platform/DynamicLibrary.h"
 #include "support/FuzzSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +95,137 @@ vdr::PluginOutSlot run(vdr::PluginEntryFunction entry, uint32_t command, vdr::Pl
     return out;
 }
 
+// The pixels of the file at the target's size and type; false when the
+// read fails.
+bool readPixels(vdr::PluginEntryFunction entry, const std::u16string& path, Target& target)
+{
+    target.pixels.assign(target.rowBytes() * size_t(target.height), 0);
+    ExifSink exif;
+    uint32_t icc = 0;
+    vdr::PluginParamBlock read;
+    read.path = path.c_str();
+    read.targetPixelType = target.type;
+    read.width = read.auxWidth = target.width;
+    read.height = read.auxHeight = target.height;
+    read.targetRow = targetRow;
+    read.targetImage = &target;
+    fillCallbacks(read, exif, icc);
+    const bool ok = vdr::pluginStatusSucceeded(run(entry, vdr::plugin_command::kRead, read));
+    std::free(exif.raw);
+    if (ok)
+        check(read.width == target.width && read.height == target.height,
+              "the pixel read reports another size than the probe");
+    return ok;
+}
+
+// Writes the pixels in their own type, with Exif and the XMP packet; false
+// when the writer reports a failure.
+bool writePixels(vdr::PluginEntryFunction entry, const std::u16string& path, Target& source)
+{
+    ExifSink exif;
+    uint32_t icc = 0;
+    vdr::PluginParamBlock write;
+    fillCallbacks(write, exif, icc);
+    write.hasIccHolder = 0;
+    write.iccHolder = nullptr;
+    write.path = path.c_str();
+    write.filePixelType = write.targetPixelType = write.outputPixelType = source.type;
+    write.width = source.width;
+    write.height = source.height;
+    write.horizontalResolution = write.verticalResolution = 0x480000;
+    write.lockRow = sourceRow;
+    write.releaseRow = releaseRow;
+    write.sourceImage = &source;
+    write.xmpText = "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>"
+                    "<?xpacket end=\"w\"?>";
+    return run(entry, vdr::plugin_command::kWrite, write) != 0;
+}
+
+uint32_t writableTypes(vdr::PluginEntryFunction entry)
+{
+    vdr::PluginParamBlock query;
+    run(entry, vdr::plugin_command::kCapabilities, query);
+    return query.capabilities.canWrite ? query.capabilities.writePixelTypes : 0;
+}
+
+float halfToFloat(uint16_t h)
+{
+    const int exponent = (h >> 10) & 0x1F, mantissa = h & 0x3FF;
+    const float magnitude = exponent == 0    ? std::ldexp(float(mantissa), -24)
+                            : exponent == 31 ? (mantissa ? NAN : INFINITY)
+                                             : std::ldexp(float(mantissa | 0x400), exponent - 25);
+    return (h & 0x8000) ? -magnitude : magnitude;
+}
+
+// Channel c of pixel x as a number, whatever the type.
+float channel(const Target& image, const uint8_t* row, int32_t x, int c)
+{
+    switch (image.type) {
+    case 4:
+        return row[4 * x + c];
+    case 0x400000: {
+        float f;
+        std::memcpy(&f, row + 16 * x + 4 * c, 4);
+        return f;
+    }
+    default: {
+        uint16_t v;
+        std::memcpy(&v, row + 8 * x + 2 * c, 2);
+        return image.type == 0x100000 ? halfToFloat(v) : float(v);
+    }
+    }
+}
+
+bool same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+void checkWrittenBack(const Target& first, const Target& second, Loss loss)
+{
+    if (loss == Loss::Lossy || (loss == Loss::LossyAt8BitsSubnormalHalves && first.type == 4))
+        return;
+    constexpr float kSmallestNormalHalf = 6.103515625e-05f;
+    const bool subnormalsLoose = loss == Loss::LossyAt8BitsSubnormalHalves && first.type == 0x100000;
+    for (int32_t y = 0; y < first.height; ++y) {
+        const uint8_t* a = first.pixels.data() + size_t(y) * first.rowBytes();
+        const uint8_t* b = second.pixels.data() + size_t(y) * second.rowBytes();
+        for (int32_t x = 0; x < first.width; ++x) {
+            float largest = 0.0f;
+            for (int c = 0; c < 3; ++c)
+                largest = std::max(largest, std::fabs(channel(first, a, x, c)));
+            for (int c = 0; c < 4; ++c) {
+                const float want = channel(first, a, x, c), got = channel(second, b, x, c);
+                if (same(want, got))
+                    continue;
+                if (subnormalsLoose && std::fabs(want) < kSmallestNormalHalf && std::fabs(got) < kSmallestNormalHalf)
+                    continue;
+                // Halves add their own rounding to the shared exponent's.
+                const float halfStep = first.type == 0x100000 ? std::max(std::fabs(want) / 1024.0f, 0x1p-24f) : 0.0f;
+                if (loss == Loss::SharedExponent && c < 3 && std::isfinite(want) &&
+                    (std::fabs(want - got) <= largest / 256.0f + halfStep || (largest < 1e-32f && got == 0.0f)))
+                    continue;
+                std::fprintf(stderr, "pixel %d,%d channel %d: %g read first, %g after the write-back\n", x, y, c,
+                             double(want), double(got));
+                fail("the pixels written back read differently");
+            }
+        }
+    }
+}
+
+// Writes what was read back through the entry and reads it again.
+void writeBack(vdr::PluginEntryFunction entry, Target& first, Loss loss)
+{
+    if (!(writableTypes(entry) & uint32_t(first.type)))
+        return;
+    const TemporaryFile file;
+    const std::u16string path = narrowPath(file.path());
+    check(writePixels(entry, path, first), "what was read could not be written back");
+    Target second;
+    second.width = first.width;
+    second.height = first.height;
+    second.type = first.type;
+    check(readPixels(entry, path, second), "what was written back does not read");
+    checkWrittenBack(first, second, loss);
+}
+
 } // namespace
 
 vdr::PluginEntryFunction pluginEntry(const char* file, int index)
@@ -111,7 +244,7 @@ vdr::PluginEntryFunction pluginEntry(const char* file, int index)
     return entry;
 }
 
-void readThroughEntry(vdr::PluginEntryFunction entry, const uint8_t* data, size_t size)
+void readThroughEntry(vdr::PluginEntryFunction entry, const uint8_t* data, size_t size, Loss loss)
 {
     const TemporaryFile file(data, size);
     const std::u16string path = narrowPath(file.path());
@@ -123,7 +256,6 @@ void readThroughEntry(vdr::PluginEntryFunction entry, const uint8_t* data, size_
     fillCallbacks(probe, exif, icc);
     const bool probed = vdr::pluginStatusSucceeded(run(entry, vdr::plugin_command::kRead, probe));
     std::free(exif.raw);
-    exif = ExifSink{};
     if (probed) {
         check(probe.width > 0 && probe.height > 0, "a successful probe without a size");
         // Pixels only for small images: the fuzzer is after the decoders,
@@ -134,19 +266,8 @@ void readThroughEntry(vdr::PluginEntryFunction entry, const uint8_t* data, size_
             target.height = probe.height;
             const int32_t types[4] = {4, 4096, 0x100000, 0x400000};
             target.type = types[size % 4];
-            target.pixels.assign(target.rowBytes() * size_t(target.height), 0);
-            vdr::PluginParamBlock read;
-            read.path = path.c_str();
-            read.targetPixelType = target.type;
-            read.width = read.auxWidth = target.width;
-            read.height = read.auxHeight = target.height;
-            read.targetRow = targetRow;
-            read.targetImage = &target;
-            fillCallbacks(read, exif, icc);
-            if (vdr::pluginStatusSucceeded(run(entry, vdr::plugin_command::kRead, read)))
-                check(read.width == probe.width && read.height == probe.height,
-                      "the pixel read reports another size than the probe");
-            std::free(exif.raw);
+            if (readPixels(entry, path, target))
+                writeBack(entry, target, loss);
         }
     }
     std::vector<char> xmp(vdr::kPluginXmpBufferSize);
@@ -162,9 +283,7 @@ void readThroughEntry(vdr::PluginEntryFunction entry, const uint8_t* data, size_
 void pluginSeeds(const SeedSink& sink, const char* fileName, int index)
 {
     const vdr::PluginEntryFunction entry = pluginEntry(fileName, index);
-    vdr::PluginParamBlock query;
-    run(entry, vdr::plugin_command::kCapabilities, query);
-    const uint32_t types = query.capabilities.writePixelTypes;
+    const uint32_t types = writableTypes(entry);
     for (int32_t type : {4, 4096, 0x100000, 0x400000}) {
         if (!(types & uint32_t(type)))
             continue;
@@ -184,24 +303,7 @@ void pluginSeeds(const SeedSink& sink, const char* fileName, int index)
                 std::memcpy(&source.pixels[i], &f, 4);
             }
         const TemporaryFile file;
-        const std::u16string path = narrowPath(file.path());
-        ExifSink exif;
-        uint32_t icc = 0;
-        vdr::PluginParamBlock write;
-        fillCallbacks(write, exif, icc);
-        write.hasIccHolder = 0;
-        write.iccHolder = nullptr;
-        write.path = path.c_str();
-        write.filePixelType = write.targetPixelType = write.outputPixelType = type;
-        write.width = source.width;
-        write.height = source.height;
-        write.horizontalResolution = write.verticalResolution = 0x480000;
-        write.lockRow = sourceRow;
-        write.releaseRow = releaseRow;
-        write.sourceImage = &source;
-        write.xmpText = "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>"
-                        "<?xpacket end=\"w\"?>";
-        check(run(entry, vdr::plugin_command::kWrite, write) != 0, "a seed could not be written");
+        check(writePixels(entry, narrowPath(file.path()), source), "a seed could not be written");
         sink("type-" + std::to_string(type), file.contents());
     }
 }

@@ -18,11 +18,27 @@ namespace korvane::fuzz {
 // plug-in is missing (a replay without plug-ins would test nothing).
 vdr::PluginEntryFunction pluginEntry(const char* file, int index);
 
+// What a format may change in the pixels of a write and a second read.
+enum class Loss {
+    Exact,            // lossless: every bit back (a NaN may come back as another NaN)
+    // RGBE: each channel within a 256th of the pixel's largest; a pixel
+    // whose largest channel is below 1e-32 is written black.
+    SharedExponent,
+    Lossy,            // a lossy codec: only the size and the pixel type are kept
+    // JPEG XL: lossy for 8-bit pixels, lossless for the deeper types except
+    // subnormal halves, which the library keeps only as some value below the
+    // smallest normal half.
+    LossyAt8BitsSubnormalHalves,
+};
+
 // Probe, pixel read (when the file is small enough) and XMP read of the
 // bytes through the entry. A failed read must be status 0 or 3000; a
 // successful probe must report a size, and the pixel read of a file the
-// probe accepted must not report another size.
-void readThroughEntry(vdr::PluginEntryFunction entry, const uint8_t* data, size_t size);
+// probe accepted must not report another size. Where the entry writes the
+// pixel type read, the pixels are written back through the entry and read
+// again: the second read must succeed with the same size and pixels within
+// the format's loss.
+void readThroughEntry(vdr::PluginEntryFunction entry, const uint8_t* data, size_t size, Loss loss);
 
 // Small files of the entry's format written by the entry itself: 8-bit with
 // transparency, and the high-depth types it writes, with Exif and XMP.

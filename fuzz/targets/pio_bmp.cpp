@@ -8,6 +8,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const vdr::PluginEntryFunction entry = korvane::fuzz::pluginEntry("common.pio", 7);
-    korvane::fuzz::readThroughEntry(entry, data, size);
+    korvane::fuzz::readThroughEntry(entry, data, size, korvane::fuzz::Loss::Exact);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace vdr {
 
@@ -268,18 +270,33 @@ void InternalCMS::buildDirection(CmsDirection& dir, const ColorSpaceRecord& sour
     }
 }
 
-InternalCMS::InternalCMS()
+namespace {
+
+// The tables depend on the built-in colour space alone: each direction is
+// built once per process and copied into every instance that selects it.
+const CmsDirection& builtinDirection(int32_t colorSpace, bool toWorking)
 {
-    colorSpace = 0;
-    buildDirection(fromWorking, builtinColorSpaces[kWorkingColorSpace], builtinColorSpaces[0]);
-    buildDirection(toWorking, builtinColorSpaces[0], builtinColorSpaces[kWorkingColorSpace]);
+    static std::once_flag built[kBuiltinColorSpaceCount][2];
+    static std::unique_ptr<CmsDirection> directions[kBuiltinColorSpaceCount][2];
+    std::unique_ptr<CmsDirection>& direction = directions[colorSpace][toWorking ? 1 : 0];
+    std::call_once(built[colorSpace][toWorking ? 1 : 0], [&] {
+        direction = std::make_unique<CmsDirection>();
+        const ColorSpaceRecord& working = builtinColorSpaces[kWorkingColorSpace];
+        const ColorSpaceRecord& other = builtinColorSpaces[colorSpace];
+        InternalCMS::buildDirection(*direction, toWorking ? other : working, toWorking ? working : other);
+    });
+    return *direction;
 }
+
+} // namespace
+
+InternalCMS::InternalCMS() { selectColorSpace(0); }
 
 void InternalCMS::selectColorSpace(int32_t index)
 {
     colorSpace = (index >= 0 && index < kBuiltinColorSpaceCount) ? index : 0;
-    buildDirection(fromWorking, builtinColorSpaces[kWorkingColorSpace], builtinColorSpaces[colorSpace]);
-    buildDirection(toWorking, builtinColorSpaces[colorSpace], builtinColorSpaces[kWorkingColorSpace]);
+    fromWorking = builtinDirection(colorSpace, false);
+    toWorking = builtinDirection(colorSpace, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -75,7 +75,7 @@ public:
     // Builds both directions for sRGB.
     InternalCMS();
 
-    // Selects a built-in space and rebuilds both directions, even for the
+    // Selects a built-in space and sets both directions, even for the
     // index already selected. An index outside the table selects sRGB.
     void selectColorSpace(int32_t index);
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,16 +58,43 @@ TEST_F(ReplacingFiles, WhatIsNoRegularFileIsNotReplaced)
     EXPECT_EQ(entries(), 2u);
 }
 
+// Root passes every permission check, so as root the open is tried by a child
+// that has dropped to an unprivileged user first and reports through its exit
+// code.
 TEST_F(ReplacingFiles, AWriteProtectedFileIsNotReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "write protection does not hold for root";
     {
         std::ofstream(folder + "ro") << "kept";
     }
     ASSERT_EQ(::chmod((folder + "ro").c_str(), 0444), 0);
-    vdr::platform::ReplacingFile file;
-    EXPECT_FALSE(file.open(path("ro")));
+    const auto refused = [](const std::wstring& file) {
+        vdr::platform::ReplacingFile replacing;
+        return !replacing.open(file) && replacing.fd() == -1 && replacing.error() == EACCES;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(refused(path("ro")));
+    } else {
+        const passwd* nobody = ::getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody ? nobody->pw_gid : 65534;
+        // The folder is the child's own, so only the file's protection can
+        // refuse the open; the child enters it before it loses the right to
+        // pass the private temporary folder above.
+        ASSERT_EQ(::chown(folder.c_str(), uid, gid), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool dropped = ::chdir(folder.c_str()) == 0 && ::setgroups(0, nullptr) == 0 &&
+                                 ::setresgid(gid, gid, gid) == 0 && ::setresuid(uid, uid, uid) == 0 &&
+                                 ::geteuid() == uid;
+            ::_exit(!dropped ? 2 : refused(L"ro") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 2) << "the child could not become an unprivileged user";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the write-protected file was opened for replacing";
+    }
     EXPECT_EQ(contents("ro"), "kept");
     EXPECT_EQ(entries(), 1u);
 }
