@@ -7,10 +7,11 @@ set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render 
 # Under ThreadSanitizer the whole-pipeline cases of a folder (alignment and
 # stitch of synthetic views, 10 to 20 times slower there) run one of each
 # kind: the one-row multi-row alignment and stitch, the single-row pair
-# search and one single-row stitch of five views; the release and
-# AddressSanitizer runs keep every case.
+# search and one single-row stitch of five views, one unattended single-row
+# row, one tone scene, and of the hard sets the lens fit and the barely
+# overlapping views; the release and AddressSanitizer runs keep every case.
 set(KORVANE_TSAN_SKIP_panorama
-    "*/TwoRows:*/twoRows:*/oneRow:*/oneRowHalfScale:Views/MultiRowAlignment.Reoptimisation*:Views/MultiRowAlignment.RepeatedStages*:Views/MultiRowAlignment.Links*:Views/MultiRowAlignment.ASourceThatCannotBeRead*:MultiRowModel.LinkingNever*:SingleRowViews.FeatureRoute*:SingleRowViews.OverlapSearch*:SingleRowViews.Vignetting*:SingleRowViews.FocalSearchWithout*:SingleRowViews.SmallOverlap*:SingleRowFeatureAlign.LargeWorkImages*:SingleRowStitch.ACancelAtEveryStep*:SingleRowStitch.StoredTiles*:SingleRowStitch.AProjectReload*:SingleRowStitch.AFullCircleClosesWithAnOverlap*:SingleRowStitch.AFailedPairStep*:SingleRowStitch.RollBacksAboveStageSeven*:SingleRowStitch.SixteenBit*:SingleRowStitch.TheDetailTool*:SingleRowStitch.ACancelDuringTheExposure*:SingleRowEndToEnd.*:SingleRowProject.*:MultiRowProject.*")
+    "*/TwoRows:*/twoRows:*/oneRow:*/oneRowHalfScale:Views/MultiRowAlignment.Reoptimisation*:Views/MultiRowAlignment.RepeatedStages*:Views/MultiRowAlignment.Links*:Views/MultiRowAlignment.ASourceThatCannotBeRead*:MultiRowModel.LinkingNever*:SingleRowViews.FeatureRoute*:SingleRowViews.OverlapSearch*:SingleRowViews.Vignetting*:SingleRowViews.FocalSearchWithout*:SingleRowViews.SmallOverlap*:SingleRowFeatureAlign.LargeWorkImages*:SingleRowStitch.ACancelAtEveryStep*:SingleRowStitch.StoredTiles*:SingleRowStitch.AProjectReload*:SingleRowStitch.AFullCircleClosesWithAnOverlap*:SingleRowStitch.AFailedPairStep*:SingleRowStitch.RollBacksAboveStageSeven*:SingleRowStitch.SixteenBit*:SingleRowStitch.TheDetailTool*:SingleRowStitch.ACancelDuringTheExposure*:SingleRowEndToEnd.*:SingleRowProject.*:MultiRowProject.*:*SingleRowUnattended.*/Level*:*SingleRowUnattended.*/Down*:*SingleRowUnattended.*/TwoApart:MultiRowHardSets.Bracketed*:*/MultiRowCollapse.*/wrongExifFocal:*/MultiRowStitchTone.*/vignetted")
 
 # The folders that run longest, split into this many CTest tests each, so
 # that no one process runs for minutes under the sanitizers and CTest spreads
