@@ -1,5 +1,6 @@
 #include "support/PluginFuzz.h"
 
+#include "image/PixelTypes.h"
 #include "platform/DynamicLibrary.h"
 #include "support/FuzzSupport.h"
 
@@ -148,15 +149,6 @@ uint32_t writableTypes(vdr::PluginEntryFunction entry)
     return query.capabilities.canWrite ? query.capabilities.writePixelTypes : 0;
 }
 
-float halfToFloat(uint16_t h)
-{
-    const int exponent = (h >> 10) & 0x1F, mantissa = h & 0x3FF;
-    const float magnitude = exponent == 0    ? std::ldexp(float(mantissa), -24)
-                            : exponent == 31 ? (mantissa ? NAN : INFINITY)
-                                             : std::ldexp(float(mantissa | 0x400), exponent - 25);
-    return (h & 0x8000) ? -magnitude : magnitude;
-}
-
 // Channel c of pixel x as a number, whatever the type.
 float channel(const Target& image, const uint8_t* row, int32_t x, int c)
 {
@@ -171,7 +163,7 @@ float channel(const Target& image, const uint8_t* row, int32_t x, int c)
     default: {
         uint16_t v;
         std::memcpy(&v, row + 8 * x + 2 * c, 2);
-        return image.type == 0x100000 ? halfToFloat(v) : float(v);
+        return image.type == 0x100000 ? vdr::halfToFloatTable(v) : float(v);
     }
     }
 }
