@@ -1,6 +1,5 @@
 #include "ui/batch/BatchRenderer.h"
 
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -112,6 +111,14 @@ private:
 };
 
 } // namespace
+
+void RenderPhaseTimes::report(tRenderState state, int64_t nowNs)
+{
+    const int s = int(state);
+    if (s >= 1 && s <= 5)
+        ms[size_t(s)] += msBetween(markNs, nowNs);
+    markNs = nowNs;
+}
 
 bool BatchRenderer::prepareOutputs(PanoramaBase& panorama, int& width, int& height,
                                    const RenderOutputSettings& outputs, const FormatCheck& formatCheck)
@@ -357,21 +364,14 @@ tRenderError BatchRenderer::render(BatchRenderEntry& job, int& stageCounter, dou
 
     int width = 0, height = 0;
     document->panorama->outputSize(width, height);
-    std::array<double, 6> phaseMs{};
-    int64_t mark = clockC;
-    auto phases = [&](tRenderState state) {
-        const int64_t now = platform::monotonicNanoseconds();
-        const int s = int(state);
-        if (s >= 1 && s <= 5)
-            phaseMs[size_t(s)] += msBetween(mark, now);
-        mark = now;
-    };
+    RenderPhaseTimes phases(clockC);
+    auto report = [&](tRenderState state) { phases.report(state, platform::monotonicNanoseconds()); };
     const tRenderError result = saveOutputs(
-        *document, width, height, [](tSaveDialogInitState) { return false; }, phases, true, skipExisting,
+        *document, width, height, [](tSaveDialogInitState) { return false; }, report, true, skipExisting,
         job.fileName);
     document.reset();
-    renderingMs = phaseMs[1] + phaseMs[5];
-    savingMs = phaseMs[2] + phaseMs[3] + phaseMs[4];
+    renderingMs = phases.renderingMs();
+    savingMs = phases.savingMs();
     return result;
 }
 

@@ -8,6 +8,7 @@
 // document and writes its outputs. All feedback goes through the
 // user-interface callbacks. GUI thread only.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +35,21 @@ enum class tSaveDialogInitState : int32_t {
     imageFormatUnfit = 0,
     hdrFormatUnfit = 1,
     bothFormatsUnfit = 2,
+};
+
+// The phase times of one render, in milliseconds: slot s (1 to 5) gets the
+// time from the previous mark to the report of state s, and the mark moves
+// on, so a phase that is not reported adds its time to the next reported
+// one. Slot 0 stays 0.
+struct RenderPhaseTimes {
+    explicit RenderPhaseTimes(int64_t startNs) : markNs(startNs) {}
+    void report(tRenderState state, int64_t nowNs);
+    // Render and clean-up; the three outputs.
+    double renderingMs() const { return ms[1] + ms[5]; }
+    double savingMs() const { return ms[2] + ms[3] + ms[4]; }
+
+    int64_t markNs;
+    std::array<double, 6> ms{};
 };
 
 class BatchRenderer {
