@@ -17,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+
 #include "app/CoreUiCallbacks.h"
 #include "image/StreamImage.h"
 #include "io/BatchRenderEntry.h"
@@ -274,7 +279,9 @@ TEST_F(BatchRendering, OutputsAreReportedOnlyWhenAttempted)
     // A page-only project: the page is attempted (and fails while the page
     // export is missing); no image phase is reported.
     {
-        auto doc = loaded(saveViewsProject(L"page.krv", {false, true}));
+        const std::wstring project = saveViewsProject(L"page.krv", {false, true});
+        EXPECT_EQ(render(project).result, tRenderError::saveError);
+        auto doc = loaded(project);
         std::vector<int> states;
         EXPECT_EQ(save(*doc, states), tRenderError::saveError);
         EXPECT_EQ(states, (std::vector<int>{1, 4, 5}));
@@ -421,6 +428,44 @@ TEST_F(BatchRendering, AnOutputOverTheProjectIsNotWritten)
     const std::string image = fileBytes(views[1]);
     EXPECT_EQ(render(overImage).result, tRenderError::saveError);
     EXPECT_EQ(fileBytes(views[1]), image);
+}
+
+// The four summaries of jobs over the fixture's projects, as a rich-text
+// browser shows them: the texts and the output links survive the toolkit's
+// HTML reading. The picture is kept.
+TEST_F(BatchRendering, SummariesShowInARichTextBrowser)
+{
+    vdr::BatchRenderEntry done;
+    done.fileName = saveViewsProject(L"summary.krv", {true, true});
+    ASSERT_TRUE(done.refresh());
+    done.result = vdr::JobResult::finished;
+    vdr::BatchRenderEntry failed = done;
+    failed.errorCode = tRenderError::saveError;
+    vdr::BatchRenderEntry planned = done;
+    planned.result = vdr::JobResult::notStarted;
+
+    const std::wstring html = L"<h3>projectInfoHtml</h3>" + done.projectInfoHtml(L"#808080", nullptr) +
+                              L"<h3>statusHtml</h3>" + failed.statusHtml() + L"<h3>outputListHtml</h3>" +
+                              planned.outputListHtml() + L"<h3>outputSummaryHtml</h3>" +
+                              failed.outputSummaryHtml(false, L"#c04040", nullptr);
+    QTextBrowser browser;
+    browser.resize(640, 760);
+    browser.setHtml(QString::fromStdWString(html));
+    browser.show();
+    const QString text = browser.toPlainText();
+    for (const char* line : {"Fertig berechnet!", "Fehler aufgetreten!", "Fehler beim Schreiben!",
+                             "Projekt noch nicht berechnet.", "Geplante Ausgabe:", "HTML5-Panorama:", "Anzahl Bilder:",
+                             "Sph\xC3\xA4risch"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+    QStringList links;
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                links << it.fragment().charFormat().anchorHref();
+    EXPECT_EQ(links, (QStringList{"#SDR", "#HTML5"}));
+    std::error_code ignored;
+    fs::create_directories(KORVANE_TEST_RESULTS, ignored);
+    browser.grab().save(QString(KORVANE_TEST_RESULTS) + "/batch-summaries.png");
 }
 
 TEST(BatchPhaseTimes, APhaseNotReportedAddsItsTimeToTheNext)
