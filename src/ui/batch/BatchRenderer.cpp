@@ -252,36 +252,41 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
             }
             return !(skipExisting && fileExists(path));
         };
-        auto writeImage = [&](const std::wstring& path, const wchar_t* status, int32_t format, int32_t pixelType,
-                              int32_t colorSpace) {
-            uiProgressStatus(status);
-            if (isProtected(keepOff, path) || !host)
-                return false;
-            return host->save(image, outputs.keepExif ? exif : nullptr, double(outputs.resolution), path, format,
-                              xmp.empty() ? nullptr : xmp.c_str(), pixelType, colorSpace,
-                              panorama->colorManagement.get(), &panorama->tonemap, quiet, false);
+        // The image and the HDR image: what each writes with, and what a
+        // successful write remembers for the next save.
+        struct ImageOutput {
+            const std::wstring& path;
+            const wchar_t* status;
+            int32_t format, pixelType, colorSpace;
+            int32_t& rememberedColorSpace;
+            int32_t& lastFormat;
+            tRenderState done;
         };
-        if (due(outputs.imagePath)) {
-            if (writeImage(outputs.imagePath, L"Speichern als Bild...", outputs.ldrFormat, outputs.ldrPixelType,
-                           outputs.ldrColorSpace)) {
-                appSettings.exportFormats.ldrOutputColorspace = outputs.ldrColorSpace;
-                appSettings.recentFiles.saveImgDir = directoryOfPath(outputs.imagePath);
-                panorama->state->lastLdrFormat = outputs.ldrFormat;
+        const ImageOutput imageOutputs[] = {
+            {outputs.imagePath, L"Speichern als Bild...", outputs.ldrFormat, outputs.ldrPixelType,
+             outputs.ldrColorSpace, appSettings.exportFormats.ldrOutputColorspace, panorama->state->lastLdrFormat,
+             tRenderState::imageSaved},
+            {outputs.hdrImagePath, L"Speichern als HDR-Bild...", outputs.hdrFormat, outputs.hdrPixelType,
+             outputs.hdrColorSpace, appSettings.exportFormats.hdrOutputColorspace, panorama->state->lastHdrFormat,
+             tRenderState::hdrImageSaved},
+        };
+        for (const ImageOutput& out : imageOutputs) {
+            if (!due(out.path))
+                continue;
+            uiProgressStatus(out.status);
+            const bool written =
+                host && !isProtected(keepOff, out.path) &&
+                host->save(image, outputs.keepExif ? exif : nullptr, double(outputs.resolution), out.path, out.format,
+                           xmp.empty() ? nullptr : xmp.c_str(), out.pixelType, out.colorSpace,
+                           panorama->colorManagement.get(), &panorama->tonemap, quiet, false);
+            if (written) {
+                out.rememberedColorSpace = out.colorSpace;
+                appSettings.recentFiles.saveImgDir = directoryOfPath(out.path);
+                out.lastFormat = out.format;
             } else {
                 failed = true;
             }
-            report(tRenderState::imageSaved);
-        }
-        if (due(outputs.hdrImagePath)) {
-            if (writeImage(outputs.hdrImagePath, L"Speichern als HDR-Bild...", outputs.hdrFormat,
-                           outputs.hdrPixelType, outputs.hdrColorSpace)) {
-                appSettings.exportFormats.hdrOutputColorspace = outputs.hdrColorSpace;
-                appSettings.recentFiles.saveImgDir = directoryOfPath(outputs.hdrImagePath);
-                panorama->state->lastHdrFormat = outputs.hdrFormat;
-            } else {
-                failed = true;
-            }
-            report(tRenderState::hdrImageSaved);
+            report(out.done);
         }
         if (due(outputs.html5Path)) {
             uiProgressStatus(L"Speichern als interaktives Panorama...");
