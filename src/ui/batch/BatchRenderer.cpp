@@ -17,6 +17,7 @@
 #include "io/XmpPacket.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
+#include "panorama/RenderMessages.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTimes.h"
 #include "render/PreviewBuffer.h"
@@ -25,11 +26,6 @@
 namespace vdr {
 
 namespace {
-
-const wchar_t* const kMemoryText = L"Nicht ausreichend Speicher im System verfügbar!\nVersuchen Sie das Panorama mit "
-                                   L"verkleinerten Ausgangsbildern neu zu erzeugen!";
-const wchar_t* const kDiskText = L"Nicht ausreichend temporärer Speicher auf der Festplatte verfügbar!\nBitte "
-                                 L"ändern Sie das Laufwerk zum Speichern temporärer Dateien.";
 
 double msBetween(int64_t from, int64_t to)
 {
@@ -217,7 +213,7 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
         }
         if (!quiet && (answer == 1 || answer == 2)) {
             beginProgress(false);
-            showCriticalBox(answer == 1 ? kMemoryText : kDiskText, L"Fehler");
+            showCriticalBox(answer == 1 ? kMemoryMessage : kDiskMessage, L"Fehler");
         }
     } else {
         // Finish the image: the angles it was rendered over, the single-row
