@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "app/CoreUiCallbacks.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
 #include "ui/CustomEvents.h"
@@ -151,8 +152,9 @@ void PanoScrollCanvas::wheelEvent(QWheelEvent* event)
 void PanoScrollCanvas::focusOutEvent(QFocusEvent*)
 {
     forward(handler(), [](BaseMouseHandler& tool, RepaintRect& rect) { tool.focusOut(rect); });
-    if (mainWindow)
-        mainWindow->updateWorkflowPanel(0);
+    // The main window's workflow panel, by the entry the core uses too.
+    if (uiCallbacks && uiCallbacks->ui.refreshWorkflowPanel)
+        uiCallbacks->ui.refreshWorkflowPanel();
 }
 
 void PanoScrollCanvas::enterEvent(QEvent*)

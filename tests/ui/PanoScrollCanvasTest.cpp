@@ -27,6 +27,7 @@
 #include <QWheelEvent>
 
 #include "GuiTestSupport.h"
+#include "app/CoreUiCallbacks.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
 #include "support/DocumentFixtures.h"
@@ -289,22 +290,40 @@ TEST_F(ScrollCanvas, TheWheelGivesTheVerticalTurnTruncatedPositionAndOnlyShiftAn
     EXPECT_EQ(window.canvas->verticalScrollBar()->value(), 0);
 }
 
+// Counts the workflow-panel refreshes that go through the callback table.
+class PanelRefreshes {
+public:
+    PanelRefreshes() : saved_(vdr::uiCallbacks->ui.refreshWorkflowPanel)
+    {
+        count = 0;
+        vdr::uiCallbacks->ui.refreshWorkflowPanel = [] { ++count; };
+    }
+    ~PanelRefreshes() { vdr::uiCallbacks->ui.refreshWorkflowPanel = saved_; }
+    static inline int count = 0;
+
+private:
+    void (*saved_)();
+};
+
 TEST_F(ScrollCanvas, HoverAndFocusReachTheToolAndLeavingTheFocusRefreshesTheWorkflowPanel)
 {
     MDIChildWin& window = open();
+    ASSERT_NE(vdr::uiCallbacks, nullptr);
+    PanelRefreshes refreshes;
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(window.canvas, &enter);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(window.canvas, &leave);
+    EXPECT_EQ(refreshes.count, 0);
     QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
     QCoreApplication::sendEvent(window.canvas, &focusOut);
     EXPECT_EQ(handler->calls, (std::vector<QString>{"enter", "leave", "focusOut"}));
-    EXPECT_EQ(vdr::pendingMemberCalls, std::vector<QString>{"updateWorkflowPanel (0)"});
+    EXPECT_EQ(refreshes.count, 1);
 
-    vdr::pendingMemberCalls.clear();
+    // Without a tool the panel is still refreshed.
     window.mouseHandler.reset();
     QCoreApplication::sendEvent(window.canvas, &focusOut);
-    EXPECT_EQ(vdr::pendingMemberCalls, std::vector<QString>{"updateWorkflowPanel (0)"});
+    EXPECT_EQ(refreshes.count, 2);
 }
 
 // ---- Repainting.
