@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QPushButton>
 #include <QStandardItemModel>
 
@@ -124,6 +125,12 @@ PrefsDialog::PrefsDialog(QWidget* parent) : QDialog(parent)
     autoStrongDistortionLabel->setStatusTip(fisheyeText);
 
     scaleWidgetForDpi(this, false);
+    // With a wider font than the form was drawn for, the longest texts would
+    // be cut: the dialog grows to what its layout needs and stays fixed there.
+    ensurePolished();
+    const QSize needed = layout()->minimumSize().expandedTo(size());
+    if (needed != size())
+        setFixedSize(needed);
 
     showDialogsBox->setStyleSheet(QStringLiteral(
         "QGroupBox::indicator { width: 16px; height: 16px; }"

@@ -15,6 +15,7 @@
 
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -36,6 +37,7 @@
 #include "ui/ModalRun.h"
 #include "ui/dialogs/CamEditDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
+#include "ui/widgets/DpiScale.h"
 
 namespace {
 
@@ -163,6 +165,13 @@ protected:
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
         return *dialog;
+    }
+
+    // Radio buttons and check boxes take a click on their indicator or text
+    // only, which their centre may lie beyond.
+    static void clickChoice(QAbstractButton* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     }
 
     void click(QDialogButtonBox::StandardButton which)
@@ -378,9 +387,9 @@ TEST_F(Preferences, TheRadioButtonsAndTheCategoryListSwitchWhatTheyControl)
     showCategory(4);
     EXPECT_EQ(d.tabWidget->currentWidget(), d.dbSheet);
     showCategory(3);
-    QTest::mouseClick(d.mrBlendAdaptiveMPBox, Qt::LeftButton);
+    clickChoice(d.mrBlendAdaptiveMPBox);
     EXPECT_TRUE(d.blendMPEdit->isEnabled());
-    QTest::mouseClick(d.mrBlendStaticBox, Qt::LeftButton);
+    clickChoice(d.mrBlendStaticBox);
     EXPECT_FALSE(d.blendMPEdit->isEnabled());
     showCategory(2);
     const bool before = d.autoStrongDistortionBox->isChecked();
@@ -397,10 +406,10 @@ TEST_F(Preferences, TheRadioButtonsAndTheCategoryListSwitchWhatTheyControl)
     d.showDialogsBox->setChecked(true);
     EXPECT_EQ(d.showDialogsBox->maximumHeight(), 145);
     EXPECT_EQ(d.showDialogsBox->minimumHeight(), 145);
-    QTest::mouseClick(d.userTempRadio, Qt::LeftButton);
+    clickChoice(d.userTempRadio);
     EXPECT_TRUE(d.dirEdit->isEnabled());
     EXPECT_TRUE(d.dirButton->isEnabled());
-    QTest::mouseClick(d.winTempRadio, Qt::LeftButton);
+    clickChoice(d.winTempRadio);
     EXPECT_FALSE(d.dirEdit->isEnabled());
     EXPECT_FALSE(d.dirButton->isEnabled());
     EXPECT_TRUE(d.memLabel->text().startsWith(
@@ -531,7 +540,7 @@ TEST_F(Preferences, AFailedSetUpShowsTheErrorAndPutsBothFoldersBack)
     const std::wstring work = vdr::coreWorkFolder();
     const int checks = guiMainWindow().tempFolderChecks;
     vdr::PrefsDialog& d = open();
-    QTest::mouseClick(d.userTempRadio, Qt::LeftButton);
+    clickChoice(d.userTempRadio);
     typeFolder(QString::fromStdString(plain.string()));
     click(QDialogButtonBox::Ok);
 
@@ -670,8 +679,26 @@ TEST_F(Preferences, RunsThroughTheModalRunner)
     EXPECT_EQ(vdr::runModal(prefs), QDialog::Accepted);
     EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("vdr::PrefsDialog")});
     EXPECT_EQ(prefs.windowTitle(), QStringLiteral("Einstellungen"));
-    EXPECT_EQ(prefs.minimumSize(), QSize(680, 604));
-    EXPECT_EQ(prefs.maximumSize(), QSize(680, 604));
+    // Fixed at 680 x 604, or at what the layout needs where the font is
+    // wider than the form was drawn for.
+    EXPECT_EQ(prefs.minimumSize(), prefs.maximumSize());
+    EXPECT_GE(prefs.width(), 680);
+    EXPECT_GE(prefs.height(), 604);
+    EXPECT_GE(prefs.width(), prefs.layout()->minimumSize().width());
+}
+
+// Runs in the process at 144 dpi only.
+TEST(PrefsDialogAt144Dpi, TheWindowAndTheNoticesSectionScaleByTheFactor)
+{
+    vdr::PrefsDialog prefs(nullptr);
+    ASSERT_DOUBLE_EQ(vdr::dpiScaleFactor(&prefs), 1.5);
+    EXPECT_GE(prefs.width(), 1020);
+    EXPECT_GE(prefs.height(), 906);
+    EXPECT_EQ(prefs.minimumSize(), prefs.maximumSize());
+    EXPECT_EQ(prefs.showDialogsBox->maximumHeight(), 31);
+    prefs.showDialogsBox->setChecked(true);
+    EXPECT_EQ(prefs.showDialogsBox->minimumHeight(), 217);
+    EXPECT_EQ(prefs.showDialogsBox->maximumHeight(), 217);
 }
 
 TEST(CamEditDialog, AcceptsOnlyACompleteEntry)
