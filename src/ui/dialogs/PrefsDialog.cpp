@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include <QEvent>
 #include <QFileDialog>
@@ -49,42 +50,45 @@ std::wstring withSlash(std::wstring folder)
     return folder;
 }
 
-template <class T>
-void showCheck(QCheckBox* box, const T& value)
+// The check boxes and the settings they show: checked for a non-zero
+// setting, which OK stores as 1 or 0.
+struct CheckSetting {
+    QCheckBox* box;
+    bool* flag = nullptr;
+    int32_t* word = nullptr;
+};
+
+std::vector<CheckSetting> checkSettings(PrefsDialog& d)
 {
-    box->setChecked(value != 0);
+    AppSettings& s = appSettings;
+    return {
+        {d.expMatchBox, nullptr, &s.exposure.autoMatch},
+        {d.expCorrectBox, nullptr, &s.exposure.autoCorrect},
+        {d.wbMatchBox, nullptr, &s.whiteBalance.autoCorrect},
+        {d.hdrTonemapImportedBox, &s.hdr.tonemapperOnImportedHDR},
+        {d.autoOptimizeBox, &s.stitch.autoOptimize},
+        {d.useMetadataToAlign, &s.stitch.useOrientationMetadata},
+        {d.autoStrongDistortionBox, &s.stitch.autoStrongDistortion},
+        {d.exifRotateBox, &s.exifAutoRotate},
+        {d.keepExifBox, &s.exportFormats.keepExif},
+        {d.saveImportNameBox, &s.suggestNameFromSrc},
+        {d.useExifBox, &s.useExifFocalLength},
+        {d.photosphereBox, &s.photoSphereXmp},
+        {d.updateNotice, &s.form.autoUpdateCheck},
+        {d.polygonNotice, &s.form.showPolygonHotspotsNotice},
+        {d.imageSizeNotice, nullptr, &s.stitch.formatsMessage},
+        {d.viewpointNotice, &s.form.showViewpointNotice},
+        {d.fisheyeNotice, &s.stitch.fisheyeModeMessage},
+        {d.singleRowNotice, &s.stitch.classicSingleRowMessage},
+    };
 }
 
+// Two-entry boxes that stand for a flag: OK stores 1 for the flag's entry,
+// 0 for the other.
 template <class T>
-void storeCheck(const QCheckBox* box, T& value)
+void storeEntryFlag(const QComboBox* box, int entryOfOne, T& value)
 {
-    value = box->isChecked() ? 1 : 0;
-}
-
-// Two-entry boxes whose entry 0 stands for a set flag.
-template <class T>
-void showFirstForSet(QComboBox* box, const T& value)
-{
-    box->setCurrentIndex(value == 0 ? 1 : 0);
-}
-
-template <class T>
-void storeFirstForSet(const QComboBox* box, T& value)
-{
-    value = box->currentIndex() == 0 ? 1 : 0;
-}
-
-// Two-entry boxes whose entry 1 stands for the value 1.
-template <class T>
-void showSecondForOne(QComboBox* box, const T& value)
-{
-    box->setCurrentIndex(value == 1 ? 1 : 0);
-}
-
-template <class T>
-void storeSecondForOne(const QComboBox* box, T& value)
-{
-    value = box->currentIndex() == 1 ? 1 : 0;
+    value = box->currentIndex() == entryOfOne ? 1 : 0;
 }
 
 // A box whose entry index is the setting. A stored value that is no entry
@@ -218,17 +222,15 @@ bool PrefsDialog::eventFilter(QObject* watched, QEvent* event)
 void PrefsDialog::fillFromSettings()
 {
     const AppSettings& s = appSettings;
-    // Setting a slider emits its change, which writes its value label.
+    for (const CheckSetting& c : checkSettings(*this))
+        c.box->setChecked(c.flag ? *c.flag : *c.word != 0);
     minOverlapBar->setValue(s.stitch.minOverlap);
     maxOverlapBar->setValue(s.stitch.maxOverlap);
     vertOffsetBar->setValue(s.stitch.maxVertOffset);
     minTileBar->setValue(s.stitch.minTileSize);
     iterBar->setValue(s.stitch.iterations);
 
-    showCheck(expMatchBox, s.exposure.autoMatch);
-    showCheck(expCorrectBox, s.exposure.autoCorrect);
-    showCheck(wbMatchBox, s.whiteBalance.autoCorrect);
-    showFirstForSet(blendingBox, s.stitch.adaptive);
+    blendingBox->setCurrentIndex(s.stitch.adaptive != 0 ? 0 : 1);
     const int32_t blendMegapixels = s.stitch.adaptiveBlendingMP;
     if (blendMegapixels == 0 || blendMegapixels >= kAlwaysAdaptive) {
         (blendMegapixels == 0 ? mrBlendStaticBox : mrBlendAdaptiveBox)->setChecked(true);
@@ -239,29 +241,22 @@ void PrefsDialog::fillFromSettings()
     }
     enableBlendMegapixels();
     hdrModeBox->setCurrentIndex(entryOfStrategy(s.hdr.hdrStrategy));
-    showCheck(hdrTonemapImportedBox, s.hdr.tonemapperOnImportedHDR);
     megapixelLimit->setValue(s.images.maxInternalRenderSize);
     srPreviewSizeBox->setCurrentIndex(s.images.mpsr >= 1 && s.images.mpsr <= 10 ? s.images.mpsr - 1
                                                                                  : kNoPreviewLimitEntry);
 
     showIndex(detectionBox, s.stitch.detection);
-    showCheck(autoOptimizeBox, s.stitch.autoOptimize);
-    showCheck(useMetadataToAlign, s.stitch.useOrientationMetadata);
-    showCheck(autoStrongDistortionBox, s.stitch.autoStrongDistortion);
-    showSecondForOne(optimizeBoxRegular, s.stitch.optimizeModeR);
-    showSecondForOne(optimizeBoxFisheye, s.stitch.optimizeModeF);
+    optimizeBoxRegular->setCurrentIndex(s.stitch.optimizeModeR == 1 ? 1 : 0);
+    optimizeBoxFisheye->setCurrentIndex(s.stitch.optimizeModeF == 1 ? 1 : 0);
 
-    showCheck(exifRotateBox, s.exifAutoRotate);
-    showCheck(keepExifBox, s.exportFormats.keepExif);
-    showFirstForSet(exportAsImportDirBox, s.useImportAsExportDir);
+    exportAsImportDirBox->setCurrentIndex(s.useImportAsExportDir ? 0 : 1);
     showIndex(ldrOutputFormat, s.exportFormats.ldrOutputFormat);
     showIndex(ldrOutputColorDepth, s.exportFormats.ldrOutputDepth);
     showIndex(hdrOutputFormat, s.exportFormats.hdrOutputFormat);
-    showFirstForSet(exportInteractiveAsImportDirBox, s.useImportAsExportDirInteractive);
-    showCheck(saveImportNameBox, s.suggestNameFromSrc);
-    showCheck(useExifBox, s.useExifFocalLength);
-    showCheck(photosphereBox, s.photoSphereXmp);
+    exportInteractiveAsImportDirBox->setCurrentIndex(s.useImportAsExportDirInteractive ? 0 : 1);
 
+    // A slider reports a change only when its value moves: its label is
+    // written here as well.
     on_minOverlapBar_valueChanged(minOverlapBar->value());
     on_maxOverlapBar_valueChanged(maxOverlapBar->value());
     on_vertOffsetBar_valueChanged(vertOffsetBar->value());
@@ -273,12 +268,6 @@ void PrefsDialog::fillFromSettings()
     dirEdit->setText(QString::fromStdWString(s.temp.tempDir));
 
     langBox->setCurrentIndex(selectedLanguage >= 0 && selectedLanguage < langBox->count() ? selectedLanguage : 0);
-    showCheck(updateNotice, s.form.autoUpdateCheck);
-    showCheck(polygonNotice, s.form.showPolygonHotspotsNotice);
-    showCheck(imageSizeNotice, s.stitch.formatsMessage);
-    showCheck(viewpointNotice, s.form.showViewpointNotice);
-    showCheck(fisheyeNotice, s.stitch.fisheyeModeMessage);
-    showCheck(singleRowNotice, s.stitch.classicSingleRowMessage);
 
     const CameraDatabase* cameras = globalCameraDatabase();
     workingCameras = cameras ? cameras->copyUserList() : std::make_unique<CameraDatabase>();
@@ -485,19 +474,16 @@ void PrefsDialog::storeTempFolder()
 void PrefsDialog::storeControls()
 {
     AppSettings& s = appSettings;
-    storeCheck(polygonNotice, s.form.showPolygonHotspotsNotice);
-    storeCheck(imageSizeNotice, s.stitch.formatsMessage);
-    storeCheck(viewpointNotice, s.form.showViewpointNotice);
-    storeCheck(fisheyeNotice, s.stitch.fisheyeModeMessage);
-    storeCheck(singleRowNotice, s.stitch.classicSingleRowMessage);
-    storeCheck(updateNotice, s.form.autoUpdateCheck);
+    for (const CheckSetting& c : checkSettings(*this)) {
+        if (c.flag)
+            *c.flag = c.box->isChecked();
+        else
+            *c.word = c.box->isChecked() ? 1 : 0;
+    }
     s.stitch.minOverlap = minOverlapBar->value();
     s.stitch.maxOverlap = maxOverlapBar->value();
     s.stitch.maxVertOffset = vertOffsetBar->value();
-    storeCheck(expMatchBox, s.exposure.autoMatch);
-    storeCheck(expCorrectBox, s.exposure.autoCorrect);
-    storeCheck(wbMatchBox, s.whiteBalance.autoCorrect);
-    storeFirstForSet(blendingBox, s.stitch.adaptive);
+    storeEntryFlag(blendingBox, 0, s.stitch.adaptive);
     if (mrBlendAdaptiveBox->isChecked())
         s.stitch.adaptiveBlendingMP = kAlwaysAdaptive;
     else if (mrBlendAdaptiveMPBox->isChecked())
@@ -506,27 +492,18 @@ void PrefsDialog::storeControls()
         s.stitch.adaptiveBlendingMP = 0;
 
     storeIndex(detectionBox, s.stitch.detection);
-    storeCheck(autoOptimizeBox, s.stitch.autoOptimize);
-    storeCheck(useMetadataToAlign, s.stitch.useOrientationMetadata);
-    storeCheck(autoStrongDistortionBox, s.stitch.autoStrongDistortion);
-    storeSecondForOne(optimizeBoxRegular, s.stitch.optimizeModeR);
-    storeSecondForOne(optimizeBoxFisheye, s.stitch.optimizeModeF);
+    storeEntryFlag(optimizeBoxRegular, 1, s.stitch.optimizeModeR);
+    storeEntryFlag(optimizeBoxFisheye, 1, s.stitch.optimizeModeF);
     s.hdr.hdrStrategy = kStrategyOfEntry[std::clamp(hdrModeBox->currentIndex(), 0, 3)];
-    storeCheck(hdrTonemapImportedBox, s.hdr.tonemapperOnImportedHDR);
     s.images.maxInternalRenderSize = megapixelLimit->value();
     const int preview = srPreviewSizeBox->currentIndex();
     s.images.mpsr = preview >= 0 && preview < kNoPreviewLimitEntry ? preview + 1 : -1;
 
-    storeCheck(exifRotateBox, s.exifAutoRotate);
-    storeCheck(keepExifBox, s.exportFormats.keepExif);
-    storeFirstForSet(exportAsImportDirBox, s.useImportAsExportDir);
+    storeEntryFlag(exportAsImportDirBox, 0, s.useImportAsExportDir);
     storeIndex(ldrOutputFormat, s.exportFormats.ldrOutputFormat);
     storeIndex(ldrOutputColorDepth, s.exportFormats.ldrOutputDepth);
     storeIndex(hdrOutputFormat, s.exportFormats.hdrOutputFormat);
-    storeFirstForSet(exportInteractiveAsImportDirBox, s.useImportAsExportDirInteractive);
-    storeCheck(saveImportNameBox, s.suggestNameFromSrc);
-    storeCheck(useExifBox, s.useExifFocalLength);
-    storeCheck(photosphereBox, s.photoSphereXmp);
+    storeEntryFlag(exportInteractiveAsImportDirBox, 0, s.useImportAsExportDirInteractive);
     s.stitch.minTileSize = minTileBar->value();
     s.stitch.iterations = iterBar->value();
 }
