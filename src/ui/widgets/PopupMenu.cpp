@@ -41,7 +41,9 @@ PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {}
 void PopupMenu::mouseMoveEvent(QMouseEvent* event)
 {
     if (forwardViewport && forwardTarget && QApplication::widgetAt(event->globalPos()) == forwardViewport) {
-        const QPoint position = forwardTarget->mapFromGlobal(event->globalPos());
+        // In the viewport's coordinates, as the view's own moves arrive
+        // (through its viewport); the area's own would be off by its frame.
+        const QPoint position = forwardViewport->mapFromGlobal(event->globalPos());
         QMouseEvent moved(QEvent::MouseMove, position, event->globalPos(), event->button(), event->buttons(),
                           event->modifiers());
         (forwardTarget->*(&MoveAccess::mouseMoveEvent))(&moved);

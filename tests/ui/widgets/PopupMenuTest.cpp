@@ -74,7 +74,9 @@ TEST(PopupMenu, PassesMovesOverTheDocumentViewportOnToTheView)
     scene.moveTo(overViewport);
     ASSERT_EQ(scene.view.moves.size(), 1u);
     const Move& move = scene.view.moves[0];
-    EXPECT_EQ(move.position, scene.view.mapFromGlobal(overViewport));
+    // Where the view's own moves arrive: in its viewport, inside its frame.
+    ASSERT_GT(scene.view.frameWidth(), 0);
+    EXPECT_EQ(move.position, QPoint(20, 30));
     EXPECT_EQ(move.button, Qt::NoButton);
     EXPECT_EQ(move.buttons, Qt::LeftButton);
     EXPECT_EQ(move.modifiers, Qt::ShiftModifier);
