@@ -1,0 +1,338 @@
+#include "render/blend/GraphicCompositing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "color/InternalCMS.h"
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
+#include "image/RenderDestination.h"
+#include "interpolation/RenderImage.h"
+#include "panorama/InputImage.h"
+#include "render/Projection.h"
+#include "render/blend/InsertedGraphics.h"
+#include "render/renderin/RenderPath.h"
+
+namespace vdr {
+
+namespace {
+
+// What a flat 8- or 16-bit graphic leaves in a half or float destination
+// over its bounding box (see the header).
+constexpr float kOpacityMark = 1.001f;
+
+float halfOpacity(const void* p)
+{
+    half h;
+    std::memcpy(&h, static_cast<const uint8_t*>(p) + 6, 2);
+    return halfToFloat(h);
+}
+
+float floatOpacity(const void* p)
+{
+    float f;
+    std::memcpy(&f, static_cast<const uint8_t*>(p) + 12, 4);
+    return f;
+}
+
+// A float sample over a float destination: nothing for no opacity, a copy
+// for full opacity, else the colours mixed by it and the opacity raised.
+void blendPixelFloat(const float* s, void* dst)
+{
+    float d[4];
+    std::memcpy(d, dst, 16);
+    const float a = s[3];
+    if (!(a > 0.0f))
+        return;
+    if (a >= 1.0f) {
+        std::memcpy(dst, s, 16);
+        return;
+    }
+    for (int c = 0; c < 3; ++c)
+        d[c] = d[c] + (s[c] - d[c]) * a;
+    if (!(d[3] >= a))
+        d[3] = a;
+    std::memcpy(dst, d, 16);
+}
+
+void raiseOpacity(int32_t destinationType, void* dst, float sampleOpacity)
+{
+    const float mark = sampleOpacity + kOpacityMark;
+    if (destinationType == kPixelRgbaHalf) {
+        if (!(halfOpacity(dst) >= mark)) {
+            half h;
+            floatToHalf(h, mark);
+            std::memcpy(static_cast<uint8_t*>(dst) + 6, &h, 2);
+        }
+    } else if (!(floatOpacity(dst) >= mark)) {
+        std::memcpy(static_cast<uint8_t*>(dst) + 12, &mark, 4);
+    }
+}
+
+// The 15-bit type holds colours 0..32767; the compositing works on its
+// 16-bit form and writes the result back in its own range.
+bool is16Bit(int32_t type) { return type == kPixelRgba16 || type == kPixelRgba15; }
+
+void to16(int32_t type, const void* src, void* dst)
+{
+    if (type == kPixelRgba15)
+        pixelRgba15ToRgba16(src, dst);
+    else
+        std::memcpy(dst, src, 8);
+}
+
+} // namespace
+
+bool compositingPixelType(int32_t pixelType)
+{
+    return pixelType == kPixelRgba8 || is16Bit(pixelType) || pixelType == kPixelRgbaHalf ||
+           pixelType == kPixelRgbaFloat;
+}
+
+void compositeGraphicPixel(int32_t sampleType, const void* sample, int32_t destinationType, void* destination,
+                           const InternalCMS& colour)
+{
+    const InternalCMS* cms = &colour;
+    uint16_t sample16[4];
+    if (is16Bit(sampleType)) {
+        to16(sampleType, sample, sample16);
+        sample = sample16;
+        sampleType = kPixelRgba16;
+    }
+    switch (destinationType) {
+    case kPixelRgba8: {
+        uint8_t s[4];
+        switch (sampleType) {
+        case kPixelRgba8: std::memcpy(s, sample, 4); break;
+        case kPixelRgba16: pixelRgba16ToRgba8(sample, s); break;
+        case kPixelRgbaHalf: InternalCMS::pixelHalfToRgba8(cms, sample, s); break;
+        case kPixelRgbaFloat: InternalCMS::pixelFloatToRgba8(cms, sample, s); break;
+        default: return;
+        }
+        blendPixelRgba8(s, destination);
+        return;
+    }
+    case kPixelRgba16:
+    case kPixelRgba15: {
+        uint16_t s[4];
+        switch (sampleType) {
+        case kPixelRgba8: pixelRgba8ToRgba16(cms, sample, s); break;
+        case kPixelRgba16: std::memcpy(s, sample, 8); break;
+        case kPixelRgbaHalf: InternalCMS::pixelHalfToRgba16(cms, sample, s); break;
+        case kPixelRgbaFloat: InternalCMS::pixelFloatToRgba16(cms, sample, s); break;
+        default: return;
+        }
+        if (destinationType == kPixelRgba15) {
+            uint16_t d[4];
+            pixelRgba15ToRgba16(destination, d);
+            blendPixelRgba16(s, d);
+            pixelRgba16ToRgba15(d, destination);
+        } else {
+            blendPixelRgba16(s, destination);
+        }
+        return;
+    }
+    case kPixelRgbaHalf: {
+        uint8_t s[8];
+        bool mark = true;
+        switch (sampleType) {
+        case kPixelRgba8: InternalCMS::pixelRgba8ToHalf(cms, sample, s); break;
+        case kPixelRgba16: InternalCMS::pixelRgba16ToHalf(cms, sample, s); break;
+        case kPixelRgbaHalf: std::memcpy(s, sample, 8); mark = false; break;
+        case kPixelRgbaFloat: pixelFloatToHalf(sample, s); mark = false; break;
+        default: return;
+        }
+        blendPixelHalf(s, destination);
+        if (mark)
+            raiseOpacity(destinationType, destination, halfOpacity(s));
+        return;
+    }
+    case kPixelRgbaFloat: {
+        float s[4];
+        bool mark = true;
+        switch (sampleType) {
+        case kPixelRgba8: InternalCMS::pixelRgba8ToFloat(cms, sample, s); break;
+        case kPixelRgba16: InternalCMS::pixelRgba16ToFloat(cms, sample, s); break;
+        case kPixelRgbaHalf: pixelHalfToFloat(sample, s); mark = false; break;
+        case kPixelRgbaFloat: std::memcpy(s, sample, 16); mark = false; break;
+        default: return;
+        }
+        blendPixelFloat(s, destination);
+        if (mark)
+            raiseOpacity(destinationType, destination, s[3]);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+namespace {
+
+RenderImageEntry sampleEntry(const RenderImage& sampler, int32_t type)
+{
+    switch (type) {
+    case kPixelRgba8: return sampler.entryRGBA8;
+    case kPixelRgba16:
+    case kPixelRgba15: return sampler.entryRGBA16;
+    case kPixelRgbaHalf: return sampler.entryHalf;
+    case kPixelRgbaFloat: return sampler.entryFloat;
+    default: return nullptr;
+    }
+}
+
+// An int pixel bound for a double that may lie far outside the image.
+int32_t boundOf(double v, int32_t low, int32_t high) { return int32_t(std::clamp(v, double(low), double(high))); }
+
+void compositeFlat(RenderDestination& destination, int32_t mode, int32_t width, int32_t height,
+                   const InsertedGraphic& entry, bool useOutputValues, const trect& clip)
+{
+    PanoImage* image = entry.image->image.get();
+    const double w = image->width;
+    const double h = image->height;
+    const double* position = useOutputValues ? entry.position2 : entry.position;
+    const double* size = useOutputValues ? entry.size2 : entry.size;
+    const double drawnWidth = size[0] * width;
+    if (!(drawnWidth > 0.0) || !std::isfinite(drawnWidth) || !std::isfinite(position[0]) ||
+        !std::isfinite(position[1]) || !std::isfinite(size[1]))
+        return;
+    const auto corners = flatGraphicCorners(entry, width, height, useOutputValues);
+    double minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const ViewPoint2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int32_t destW = std::min(width, destination.width());
+    const int32_t destH = std::min(height, destination.height());
+    const int32_t x0 = std::max({clip.left, boundOf(std::floor(minX), -1, width), 0});
+    const int32_t x1 = std::min({clip.right - 1, boundOf(std::ceil(maxX), -1, width), destW - 1});
+    const int32_t y0 = std::max({clip.top, boundOf(std::floor(minY), -1, height), 0});
+    const int32_t y1 = std::min({clip.bottom - 1, boundOf(std::ceil(maxY), -1, height), destH - 1});
+    if (x0 > x1 || y0 > y1)
+        return;
+
+    const int32_t sampleType = image->pixelType;
+    const int32_t destinationType = destination.pixelType();
+    if (!compositingPixelType(sampleType) || !compositingPixelType(destinationType))
+        return;
+    RenderImage sampler;
+    sampler.attach(entry.image, 2, false, false, static_cast<tInterpolationMode>(mode), nullptr);
+    const RenderImageEntry sample = sampleEntry(sampler, sampleType);
+    if (!sample)
+        return;
+    const InternalCMS& colour = globalCMS();
+    const int32_t bytes = pixelTypeBytes(destinationType);
+    const double cx = position[0] * width;
+    const double cy = position[1] * height;
+    const double c = std::cos(-size[1]);
+    const double s = std::sin(-size[1]);
+    const double k = w / drawnWidth;
+    alignas(16) uint8_t pixel[16];
+    for (int32_t py = y0; py <= y1; ++py) {
+        uint8_t* row = destination.lockRow(py, false);
+        if (!row)
+            continue;
+        const double ry = py - cy;
+        for (int32_t px = x0; px <= x1; ++px) {
+            const double rx = px - cx;
+            const double gx = (c * rx - s * ry) * k + w / 2.0;
+            const double gy = (s * rx + c * ry) * k + h / 2.0;
+            sample(&sampler, gx, gy, pixel);
+            compositeGraphicPixel(sampleType, pixel, destinationType, row + size_t(px) * size_t(bytes), colour);
+        }
+        destination.unlockRow(py);
+    }
+}
+
+bool floatDestination(int32_t type)
+{
+    switch (type) {
+    case 0x100000:
+    case 0x200000:
+    case 0x400000:
+    case 0x800000:
+    case 0x1000000:
+    case 0x4000000:
+    case 0x40000000:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void compositeProjected(RenderDestination& destination, int32_t width, int32_t height, const InsertedGraphic& entry,
+                        const PanoramaProjection& projection, bool wrap)
+{
+    std::vector<RenderImage> images(1);
+    RenderImage& record = images[0];
+    record.attach(entry.image, 2, false, false, CubicSkipEmpty, nullptr);
+    record.geometry = &entry.image->geometry;
+    record.setInterpolation(CubicSkipEmpty, false);
+    record.highestRow = -100;
+
+    RenderInContext context;
+    context.images = &images;
+    context.destination = &destination;
+    context.blendMode = floatDestination(destination.pixelType()) ? blendOverMaxAlpha : blendOver;
+    context.weightMode = 0;
+    context.colour = &globalCMS();
+    // Render type 0: photometric correction on, nothing else.
+    RenderPath path(&images, &destination, 0, 0, &context);
+    if (path.kernels.empty() || !path.kernels[0])
+        return;
+
+    // The record is packed: its doubles are copied out before anything
+    // takes their address.
+    const double extent[4] = {projection.extent[0], projection.extent[1], projection.extent[2],
+                              projection.extent[3]};
+    tProjectionParams block;
+    initPanoramaProjection(block, width, height, extent, projection.kind);
+    KvRenderer::Projection mapping(true);
+    mapping.tileWidth = 64;
+    mapping.tileHeight = 64;
+    mapping.sampleStep = 8;
+    mapping.setImages(images, width, height, block, block, Matrix4(identityMatrix4), wrap);
+    mapping.map(trect{0, 0, width, height}, &path, -1, false, nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+void compositeGraphic(const InsertedGraphics*, RenderDestination& destination, int32_t interpolationMode,
+                      int32_t width, int32_t height, const InsertedGraphic& entry, bool useOutputValues,
+                      const PanoramaProjection& projection, double, const trect& clipRect, bool wrap)
+{
+    if (!entry.image || !entry.image->image || width <= 0 || height <= 0)
+        return;
+    if (entry.projected())
+        compositeProjected(destination, width, height, entry, projection, wrap);
+    else
+        compositeFlat(destination, interpolationMode, width, height, entry, useOutputValues, clipRect);
+}
+
+void InsertedGraphics::renderInto(RenderDestination& destination, int32_t mode, int32_t width, int32_t height,
+                                  bool useOutputValues, const PanoramaProjection& section, const trect& area,
+                                  bool wrap, bool preview) const
+{
+    for (const auto& item : items) {
+        if (!item->image)
+            continue;
+        compositeGraphic(this, destination, mode, width, height, *item, useOutputValues, section, 1.0, area,
+                         preview);
+        if (!wrap || item->projected())
+            continue;
+        // One turn away, so that a graphic across the seam shows on both sides.
+        InsertedGraphic twin;
+        twin = *item;
+        auto shift = [](double x) { return x > 0.5 ? x - 1.0 : x < 0.5 ? x + 1.0 : x; };
+        twin.position[0] = shift(twin.position[0]);
+        twin.position2[0] = shift(twin.position2[0]);
+        compositeGraphic(this, destination, mode, width, height, twin, useOutputValues, section, 1.0, area,
+                         preview);
+    }
+}
+
+} // namespace vdr
