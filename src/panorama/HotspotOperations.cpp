@@ -67,6 +67,16 @@ void pointBounds(const NodeList& points, double& minX, double& minY, double& max
 
 bool hasPoints(const HotspotEntry& entry) { return entry.points && entry.points->head; }
 
+void fitRectangleToPoints(HotspotEntry& entry)
+{
+    double minX, minY, maxX, maxY;
+    pointBounds(*entry.points, minX, minY, maxX, maxY);
+    entry.x = minX;
+    entry.y = minY;
+    entry.width = maxX - minX;
+    entry.height = maxY - minY;
+}
+
 bool placedOnPanorama(const HotspotEntry& entry)
 {
     return (entry.kind == 6 || entry.kind == 14) && entry.embedded == 1;
@@ -216,26 +226,15 @@ void moveHotspot(double dx, double dy, int32_t W, int32_t H, HotspotEntry& entry
         n->x += mx;
         n->y += my;
     }
-    double minX, minY, maxX, maxY;
-    pointBounds(*entry.points, minX, minY, maxX, maxY);
-    entry.x = minX;
-    entry.y = minY;
-    entry.width = maxX - minX;
-    entry.height = maxY - minY;
+    fitRectangleToPoints(entry);
 }
 
 void resizeHotspot(double px, double py, int32_t W, int32_t H, HotspotEntry& entry, int32_t handle)
 {
     if (entry.kind < 0 || entry.kind > 5 || W <= 0 || H <= 0)
         return;
-    if (hasPoints(entry)) {
-        double minX, minY, maxX, maxY;
-        pointBounds(*entry.points, minX, minY, maxX, maxY);
-        entry.x = minX;
-        entry.y = minY;
-        entry.width = maxX - minX;
-        entry.height = maxY - minY;
-    }
+    if (hasPoints(entry))
+        fitRectangleToPoints(entry);
     const double oldX = entry.x, oldY = entry.y, oldW = entry.width, oldH = entry.height;
     const double nx = px / W;
     const double ny = py / H;

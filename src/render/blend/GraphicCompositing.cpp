@@ -248,22 +248,6 @@ void compositeFlat(RenderDestination& destination, int32_t mode, int32_t width, 
     }
 }
 
-bool floatDestination(int32_t type)
-{
-    switch (type) {
-    case 0x100000:
-    case 0x200000:
-    case 0x400000:
-    case 0x800000:
-    case 0x1000000:
-    case 0x4000000:
-    case 0x40000000:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void compositeProjected(RenderDestination& destination, int32_t width, int32_t height, const InsertedGraphic& entry,
                         const PanoramaProjection& projection, bool wrap)
 {
@@ -277,7 +261,8 @@ void compositeProjected(RenderDestination& destination, int32_t width, int32_t h
     RenderInContext context;
     context.images = &images;
     context.destination = &destination;
-    context.blendMode = floatDestination(destination.pixelType()) ? blendOverMaxAlpha : blendOver;
+    // Floating-point outputs keep the mark of an opacity above 1.
+    context.blendMode = isFloatPixelType(destination.pixelType()) ? blendOverMaxAlpha : blendOver;
     context.weightMode = 0;
     context.colour = &globalCMS();
     // Render type 0: photometric correction on, nothing else.
