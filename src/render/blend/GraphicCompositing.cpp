@@ -71,17 +71,9 @@ void raiseOpacity(int32_t destinationType, void* dst, float sampleOpacity)
     }
 }
 
-// The 15-bit type holds colours 0..32767; the compositing works on its
-// 16-bit form and writes the result back in its own range.
+// Results tagged 8192 hold full-range 16-bit values after the blenders'
+// final collapse, so both 16-bit tags composite alike.
 bool is16Bit(int32_t type) { return type == kPixelRgba16 || type == kPixelRgba15; }
-
-void to16(int32_t type, const void* src, void* dst)
-{
-    if (type == kPixelRgba15)
-        pixelRgba15ToRgba16(src, dst);
-    else
-        std::memcpy(dst, src, 8);
-}
 
 } // namespace
 
@@ -95,12 +87,8 @@ void compositeGraphicPixel(int32_t sampleType, const void* sample, int32_t desti
                            const InternalCMS& colour)
 {
     const InternalCMS* cms = &colour;
-    uint16_t sample16[4];
-    if (is16Bit(sampleType)) {
-        to16(sampleType, sample, sample16);
-        sample = sample16;
+    if (is16Bit(sampleType))
         sampleType = kPixelRgba16;
-    }
     switch (destinationType) {
     case kPixelRgba8: {
         uint8_t s[4];
@@ -124,14 +112,7 @@ void compositeGraphicPixel(int32_t sampleType, const void* sample, int32_t desti
         case kPixelRgbaFloat: InternalCMS::pixelFloatToRgba16(cms, sample, s); break;
         default: return;
         }
-        if (destinationType == kPixelRgba15) {
-            uint16_t d[4];
-            pixelRgba15ToRgba16(destination, d);
-            blendPixelRgba16(s, d);
-            pixelRgba16ToRgba15(d, destination);
-        } else {
-            blendPixelRgba16(s, destination);
-        }
+        blendPixelRgba16(s, destination);
         return;
     }
     case kPixelRgbaHalf: {

@@ -206,13 +206,18 @@ TEST_F(DiskBlendStepsTest, InsertedGraphicsAreDrawnIntoTheResultOnly)
     logo.setOutputGeometry(0.0, 360.0, -90.0, 90.0, vdr::projectionSpherical);
     placed.run(views, false, &logo);
     ASSERT_TRUE(placed.ok);
-    const auto centre = readPixel(*placed.result, 90, 60);
-    const auto before = readPixel(*plain.result, 90, 60);
-    // The result holds 15-bit colours: white is 32767.
+    // The result is tagged 8192 and holds full-range 16-bit colours: white
+    // is 65535.
     ASSERT_EQ(placed.result->getPixelType(), uint32_t(vdr::kPixelRgba15));
-    EXPECT_LT(before[0], 30000);
+    auto raw = [](StreamImage& image, int32_t x, int32_t y, int c) {
+        uint8_t* row = image.lockRow(y, true, vdr::ThreadPool::currentWorkerSlot());
+        const uint16_t v = vdr::load16(row + size_t(x) * 8, c);
+        image.unlockRow(y);
+        return v;
+    };
+    EXPECT_LT(raw(*plain.result, 90, 60, 0), 60000);
     for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(centre[size_t(c)], 32767) << c;
+        EXPECT_EQ(raw(*placed.result, 90, 60, c), 65535) << c;
     // Beyond the square the blend's pixels stay.
     EXPECT_EQ(readPixel(*placed.result, 130, 60), readPixel(*plain.result, 130, 60));
 
