@@ -10,7 +10,9 @@
 #include "image/PixelTypes.h"
 #include "image/RenderDestination.h"
 #include "interpolation/RenderImage.h"
+#include "panorama/CameraGeometry.h"
 #include "panorama/InputImage.h"
+#include "render/MatrixOps.h"
 #include "render/Projection.h"
 #include "render/blend/InsertedGraphics.h"
 #include "render/renderin/RenderPath.h"
@@ -266,6 +268,67 @@ void compositeProjected(RenderDestination& destination, int32_t width, int32_t h
 }
 
 } // namespace
+
+void renderGraphic3D(const ViewCamera* camera, RenderDestination* destination, const InsertedGraphic& entry,
+                     bool spherical)
+{
+    if (!camera || !destination || !entry.image || !entry.image->image || entry.projected())
+        return;
+    const PanoImage& image = *entry.image->image;
+    const double w = image.width;
+    const double h = image.height;
+    const double size = entry.size[0];
+    if (!(size > 0.0) || w <= 0.0 || h <= 0.0)
+        return;
+    const int32_t width = destination->width();
+    const int32_t height = destination->height();
+    if (width <= 0 || height <= 0)
+        return;
+
+    // The graphic as a patch of the layout's projection: w / (2 pi size)
+    // pixels per radian about its centre, turned by its rotation.
+    constexpr double pi = 3.14159265358979323846;
+    const int32_t kind = spherical ? projectionSpherical : projectionCylindrical;
+    const double anglePerPixel = 2.0 * pi * size / w;
+    const double y = entry.position[1];
+    const double centrePitch =
+        spherical ? (y - 0.5) * pi : std::atan(2.0 * std::tan(80.0 * pi / 180.0) * (y - 0.5));
+    const double centreYaw = 2.0 * pi * entry.position[0];
+    const double zero[3] = {0.0, 0.0, 0.0};
+    const double degree = pi / 180.0;
+    const Mat4 view = viewTransform(zero, camera->yaw * degree, camera->pitch * degree, camera->roll * degree);
+    KvRenderer::Projection::BlockList forward(1), backward(1);
+    forward[0].init(kind, w, h, 1.0 / anglePerPixel, centreYaw, centrePitch, view.data(), nullptr,
+                    &entry.image->geometry, anglePerPixel, 0.0, entry.size[1], nullptr);
+    backward[0].init(kind, w, h, 1.0 / anglePerPixel, centreYaw, -centrePitch, identityMatrix4.data(), nullptr,
+                     &entry.image->geometry, anglePerPixel, 0.0, entry.size[1], nullptr);
+    KvRenderer::Projection::OutlineList outlines(1);
+    sampleImageBorder(32, outlines[0], int32_t(w), int32_t(h), nullptr, entry.image->geometry);
+
+    std::vector<RenderImage> images(1);
+    images[0].attach(entry.image, 2, false, false, Nearest, nullptr);
+    images[0].setInterpolation(Nearest, false);
+    images[0].highestRow = -100;
+    RenderInContext context;
+    context.images = &images;
+    context.destination = destination;
+    context.blendMode = blendOver;
+    context.colour = &globalCMS();
+    // Render type 4: no photometric correction.
+    RenderPath path(&images, destination, 4, 0, &context);
+    if (path.kernels.empty() || !path.kernels[0])
+        return;
+
+    tProjectionParams viewBlock, panoramaBlock;
+    camera->viewProjectionParams(viewBlock, width, height, true);
+    camera->panoramaProjectionParams(panoramaBlock, width, height);
+    KvRenderer::Projection mapping(true);
+    mapping.tileWidth = 64;
+    mapping.tileHeight = 64;
+    mapping.sampleStep = 8;
+    mapping.setImagesPreview(outlines, forward, backward, width, height, viewBlock, panoramaBlock, 1, true);
+    mapping.map(trect{0, 0, width, height}, &path, -1, false, nullptr, nullptr, nullptr);
+}
 
 void compositeGraphic(const InsertedGraphics*, RenderDestination& destination, int32_t interpolationMode,
                       int32_t width, int32_t height, const InsertedGraphic& entry, bool useOutputValues,

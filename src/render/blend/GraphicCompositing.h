@@ -16,6 +16,7 @@
 
 #include "image/Geometry.h"
 #include "render/PanoramaProjection.h"
+#include "render/ViewGeometry.h"
 
 namespace vdr {
 
@@ -41,5 +42,12 @@ void compositeGraphicPixel(int32_t sampleType, const void* sample, int32_t desti
 void compositeGraphic(const InsertedGraphics* list, RenderDestination& destination, int32_t interpolationMode,
                       int32_t width, int32_t height, const InsertedGraphic& entry, bool useOutputValues,
                       const PanoramaProjection& projection, double scale, const trect& clipRect, bool wrap);
+
+// Renders a flat graphic into the 3D view's destination as a small patch of
+// the layout's projection (spherical or cylindrical) seen through `camera`,
+// with nearest sampling. Nothing without a destination or an image, and
+// nothing for a projected graphic (the view draws those as images).
+void renderGraphic3D(const ViewCamera* camera, RenderDestination* destination, const InsertedGraphic& entry,
+                     bool spherical);
 
 } // namespace vdr

@@ -8,6 +8,7 @@
 #include "image/PanoImage.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
+#include "render/MatrixOps.h"
 #include "render/ViewPointQueries.h"
 
 namespace vdr {
@@ -462,6 +463,101 @@ void resizeProjectedGraphicFlat(InsertedGraphic& entry, double pressFov, double 
     if (pressDistance > 0.00001 && mouseDistance > 0.00001)
         fov = pressFov * mouseDistance / pressDistance;
     entry.image->geometry.fieldOfView = clampFieldOfView(fov, entry.image->image.get());
+}
+
+Vec4 flatGraphicDirection(const InsertedGraphic& entry, bool spherical, double px, double py)
+{
+    double w = 1.0, h = 1.0;
+    pixelSize(entry.image, w, h);
+    // The inverse of the hit test's placement: graphic pixels to layout
+    // offsets, turned by the rotation.
+    const double a = px / w - 0.5;
+    const double b = (py - h / 2.0) / w;
+    const double r = entry.size[1];
+    const double u = a * std::cos(r) - b * std::sin(r);
+    const double v = a * std::sin(r) + b * std::cos(r);
+    const double x = entry.position[0] + u * entry.size[0];
+    const double y = entry.position[1] + v * entry.size[0] * layoutAspect(spherical);
+    const double yaw = kTwoPi * x;
+    const double tilt = spherical ? (0.5 - y) * kPi : std::atan((0.5 - y) * 2.0 * kTan80);
+    return Vec4{std::sin(yaw) * std::cos(tilt), -std::sin(tilt), std::cos(yaw) * std::cos(tilt), 0.0};
+}
+
+namespace {
+
+Vec4 toCamera(const ViewCamera& camera, const Vec4& direction)
+{
+    const double zero[3] = {0.0, 0.0, 0.0};
+    const Mat4 m = viewTransform(zero, camera.yaw * kDegree, camera.pitch * kDegree, camera.roll * kDegree);
+    const double in[4] = {direction[0], direction[1], direction[2], 1.0};
+    Vec4 out{};
+    mat4MulVec4(m.data(), out.data(), in);
+    return out;
+}
+
+// Viewport pixel of a camera-space point.
+ViewPoint2 toViewport(const ViewCamera& camera, const Vec4& point)
+{
+    const Mat4 p = perspectiveMatrix(camera.fov * kDegree, double(camera.height) / double(camera.width));
+    Vec4 out{};
+    mat4MulVec4(p.data(), out.data(), point.data());
+    camera.projectToPixel(out);
+    return ViewPoint2{out[0], out[1]};
+}
+
+} // namespace
+
+void graphicOutline3D(const ViewCamera& camera, const InsertedGraphic& entry, std::array<Vec4, 32>& out,
+                      bool spherical)
+{
+    double w = 1.0, h = 1.0;
+    pixelSize(entry.image, w, h);
+    const double corners[5][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
+    for (int side = 0; side < 4; ++side)
+        for (int k = 0; k < 8; ++k) {
+            const double t = k / 8.0;
+            const double px = corners[side][0] + (corners[side + 1][0] - corners[side][0]) * t;
+            const double py = corners[side][1] + (corners[side + 1][1] - corners[side][1]) * t;
+            out[size_t(side * 8 + k)] = toCamera(camera, flatGraphicDirection(entry, spherical, px, py));
+        }
+}
+
+int32_t graphicEdgeCursor(const ViewCamera& camera, const InsertedGraphic& entry, double px, double py,
+                          bool spherical)
+{
+    double w = 0.0, h = 0.0;
+    if (!pixelSize(entry.image, w, h))
+        return 4;
+    const double qx = std::abs((std::abs(px - w / 2.0) - w / 2.0) / (w / 2.0));
+    const double qy = std::abs((std::abs(py - h / 2.0) - h / 2.0) / (h / 2.0));
+    // The second point runs along the nearer edge.
+    const double px2 = qx >= qy ? px + 1.0 : px;
+    const double py2 = qx >= qy ? py : py + 1.0;
+    auto direction = [&](double x, double y) {
+        if (!entry.projected())
+            return flatGraphicDirection(entry, spherical, x, y);
+        const Vector4 d = entry.image->geometry.mapPoint(*entry.image->image, x - (w - 1.0) * 0.5,
+                                                         y - (h - 1.0) * 0.5);
+        return Vec4{d[0], d[1], d[2], 0.0};
+    };
+    const ViewPoint2 a = toViewport(camera, toCamera(camera, direction(px, py)));
+    const ViewPoint2 b = toViewport(camera, toCamera(camera, direction(px2, py2)));
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    if (dx == 0.0 && dy == 0.0)
+        return 5;
+    double angle = std::atan2(dy, dx) / kDegree;
+    if (angle < 0.0)
+        angle += 360.0;
+    // Opposite directions select the same cursor.
+    const double half = std::fmod(angle, 180.0);
+    if (half < 22.5 || half >= 157.5)
+        return 5;
+    if (half < 67.5)
+        return 7;
+    if (half < 112.5)
+        return 4;
+    return 6;
 }
 
 std::array<ViewPoint2, 4> flatGraphicCorners(const InsertedGraphic& entry, double width, double height,

@@ -163,6 +163,21 @@ void resizeProjectedGraphic3D(const ViewCamera& camera, InsertedGraphic& entry, 
 void resizeProjectedGraphicFlat(InsertedGraphic& entry, double pressFov, double centreX, double centreY,
                                 double pressX, double pressY, double mouseX, double mouseY);
 
+// The unit panorama direction that pixel (px, py) of a flat graphic shows
+// in the given layout (x right, y down, z forward, as the views use).
+Vec4 flatGraphicDirection(const InsertedGraphic& entry, bool spherical, double px, double py);
+// A flat graphic's border, 8 points per side clockwise from the top-left
+// corner, as unit directions in `camera`'s space: what the 3D view draws
+// as its outline.
+void graphicOutline3D(const ViewCamera& camera, const InsertedGraphic& entry, std::array<Vec4, 32>& out,
+                      bool spherical);
+// The resize cursor (codes 4 to 7) for point (px, py) of the graphic near
+// its edge, by the direction in which that edge runs on the screen: 5
+// across a horizontal edge, 4 across a vertical one, 6 and 7 across the
+// diagonals. 4 for a graphic without image.
+int32_t graphicEdgeCursor(const ViewCamera& camera, const InsertedGraphic& entry, double px, double py,
+                          bool spherical);
+
 // The four corners of a flat graphic in a width x height canvas: top-left,
 // top-right, bottom-right, bottom-left of the unrotated graphic, turned by
 // its rotation about its centre. The preview placement, or the output one.

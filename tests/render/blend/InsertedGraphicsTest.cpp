@@ -1,18 +1,27 @@
 // The inserted-graphics model: copies, layouts, output placements, kind
-// conversion, hit tests and zones, and the resize limits of projected
-// graphics. Graphics are small in-memory images.
+// conversion, hit tests and zones, the resize limits of projected
+// graphics, and a flat graphic's outline, edge cursor and drawing in the 3D
+// view. Graphics are small in-memory images.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
+#include <QString>
+
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <numbers>
 
 #include "image/PanoImage.h"
+#include "image/RenderDestination.h"
 #include "image/PixelTypes.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
+#include "render/MatrixOps.h"
+#include "render/blend/GraphicCompositing.h"
 #include "render/blend/InsertedGraphics.h"
 
 namespace korvane::test {
@@ -285,6 +294,129 @@ TEST(InsertedGraphics, CornersOfAFlatGraphic)
     EXPECT_NEAR(corners[0].y, 200, 1e-9);
     EXPECT_NEAR(corners[2].x, 475, 1e-9);
     EXPECT_NEAR(corners[2].y, 300, 1e-9);
+}
+
+} // namespace
+} // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+// A camera looking up and to the side, and a flat graphic at the layout
+// point that view pixel (viewX, viewY) shows, away from the view's centre
+// so that a sign slip in either direction shows.
+struct ViewOfAGraphic {
+    vdr::ViewCamera camera = vdr::makeViewerCamera();
+    vdr::InsertedGraphics list;
+    double viewX, viewY;
+
+    ViewOfAGraphic(double rotation, bool spherical, double vx = 70, double vy = 50) : viewX(vx), viewY(vy)
+    {
+        camera.width = 200;
+        camera.height = 150;
+        camera.set(30.0, 20.0, 0.0, 60.0);
+        double x = 0.0, y = 0.0;
+        vdr::viewPointToLayout(camera, viewX, viewY, spherical, x, y);
+        vdr::InsertedGraphic& item = addGraphic(list, 40, 20, x, y, 0.05, rotation);
+        for (int32_t py = 0; py < 20; ++py)
+            for (int32_t px = 0; px < 40; ++px) {
+                uint8_t* p = item.image->image->getRow(py) + 4 * px;
+                p[0] = 255;
+                p[1] = p[2] = p[3] = 0;
+            }
+    }
+    const vdr::InsertedGraphic& item() const { return *list.items[0]; }
+};
+
+vdr::ViewPoint2 pixelOf(const vdr::ViewCamera& camera, const vdr::Vec4& point)
+{
+    const vdr::Mat4 p = vdr::perspectiveMatrix(camera.fov * kPi / 180.0, double(camera.height) / camera.width);
+    vdr::Vec4 out{};
+    vdr::mat4MulVec4(p.data(), out.data(), point.data());
+    camera.projectToPixel(out);
+    return {out[0], out[1]};
+}
+
+TEST(InsertedGraphics, TheOutlineIsWhereTheHitTestFindsTheBorder)
+{
+    for (bool spherical : {true, false}) {
+        SCOPED_TRACE(spherical);
+        const ViewOfAGraphic v(0.4, spherical);
+        std::array<vdr::Vec4, 32> outline{};
+        vdr::graphicOutline3D(v.camera, v.item(), outline, spherical);
+        const double aspect = vdr::layoutAspect(spherical);
+        for (size_t k = 0; k < outline.size(); k += 3) {
+            const vdr::ViewPoint2 p = pixelOf(v.camera, outline[k]);
+            // A little inside the border the graphic is hit, a little outside not.
+            const double dx = v.viewX - p.x, dy = v.viewY - p.y;
+            const double length = std::hypot(dx, dy);
+            double gx = 0, gy = 0;
+            EXPECT_EQ(v.list.hitTest3D(v.camera, p.x + 1.5 * dx / length, p.y + 1.5 * dy / length, 200, 150,
+                                       spherical, aspect, gx, gy),
+                      0)
+                << k;
+            EXPECT_EQ(v.list.hitTest3D(v.camera, p.x - 1.5 * dx / length, p.y - 1.5 * dy / length, 200, 150,
+                                       spherical, aspect, gx, gy),
+                      -1)
+                << k;
+        }
+    }
+}
+
+TEST(InsertedGraphics, TheEdgeCursorPointsAcrossTheEdge)
+{
+    const ViewOfAGraphic level(0.0, true, 100, 75);
+    EXPECT_EQ(vdr::graphicEdgeCursor(level.camera, level.item(), 20, 1, true), 5);
+    EXPECT_EQ(vdr::graphicEdgeCursor(level.camera, level.item(), 1, 10, true), 4);
+    const ViewOfAGraphic turned(kPi / 4, true, 100, 75);
+    const int32_t top = vdr::graphicEdgeCursor(turned.camera, turned.item(), 20, 1, true);
+    const int32_t side = vdr::graphicEdgeCursor(turned.camera, turned.item(), 1, 10, true);
+    EXPECT_TRUE((top == 6 && side == 7) || (top == 7 && side == 6)) << top << " " << side;
+    vdr::InsertedGraphic none;
+    EXPECT_EQ(vdr::graphicEdgeCursor(level.camera, none, 1, 1, true), 4);
+}
+
+TEST(InsertedGraphics, TheThreeDViewDrawsAGraphicWhereItIsHit)
+{
+    for (bool spherical : {true, false}) {
+        SCOPED_TRACE(spherical);
+        const ViewOfAGraphic v(0.3, spherical);
+        vdr::PanoImage view(200, 150, uint32_t(vdr::kPixelRgba8));
+        for (int32_t y = 0; y < 150; ++y)
+            std::memset(view.getRow(y), 0, 200 * 4);
+        vdr::RenderInImgData target(&view);
+        vdr::renderGraphic3D(&v.camera, &target, v.item(), spherical);
+        int agree = 0, total = 0, drawn = 0;
+        for (int32_t y = 0; y < 150; y += 2)
+            for (int32_t x = 0; x < 200; x += 2) {
+                double gx = 0, gy = 0;
+                const bool hit =
+                    v.list.hitTest3D(v.camera, x, y, 200, 150, spherical, vdr::layoutAspect(spherical), gx, gy) == 0;
+                const bool painted = view.getRow(y)[4 * x] == 255;
+                agree += hit == painted;
+                drawn += painted;
+                ++total;
+            }
+        EXPECT_GT(drawn, 100);
+        EXPECT_GT(agree, total - total / 50) << drawn << " drawn";
+        // For a look: the graphic (blue) with its outline points in green.
+        QImage look(200, 150, QImage::Format_RGB32);
+        for (int32_t y = 0; y < 150; ++y)
+            for (int32_t x = 0; x < 200; ++x) {
+                const uint8_t* p = view.getRow(y) + 4 * x;
+                look.setPixel(x, y, qRgb(p[2], p[1], p[0]));
+            }
+        std::array<vdr::Vec4, 32> outline{};
+        vdr::graphicOutline3D(v.camera, v.item(), outline, spherical);
+        for (const vdr::Vec4& point : outline) {
+            const vdr::ViewPoint2 q = pixelOf(v.camera, point);
+            if (q.x >= 0 && q.x < 200 && q.y >= 0 && q.y < 150)
+                look.setPixel(int(q.x), int(q.y), qRgb(0, 255, 0));
+        }
+        const QString folder = QStringLiteral(KORVANE_TEST_RESULTS "/screens");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(look.save(folder + (spherical ? "/graphics-3d-spherical.png" : "/graphics-3d-cylindrical.png")));
+    }
 }
 
 } // namespace
