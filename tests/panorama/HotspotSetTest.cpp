@@ -219,6 +219,28 @@ TEST_F(HotspotSetTest, LoopLimitsAndHoverOnlyAnimations)
     EXPECT_EQ(hover.frame, 0);
 }
 
+// An endless animation under the mouse starts over at the end of each run
+// and goes on from there, instead of sticking at its first frame.
+TEST_F(HotspotSetTest, AHoveredAnimationStartsOverAndRunsOn)
+{
+    vdr::HotspotSet set;
+    set.add(animation(2, 2, 4, 1, 4, 0.4));
+    vdr::HotspotEntry& e = *set.items[0];
+    e.delayLeft = -1.0;
+    double now = 0.0;
+    set.tickAt(&e, now);
+    for (int i = 0; i < 3; ++i)
+        set.tickAt(&e, now += 100.0);
+    EXPECT_EQ(e.frame, 3);
+    set.tickAt(&e, now += 100.0);
+    EXPECT_EQ(e.frame, 0);
+    EXPECT_EQ(e.loopsDone, 1);
+    set.tickAt(&e, now += 100.0);
+    EXPECT_EQ(e.frame, 1);
+    set.tickAt(&e, now += 100.0);
+    EXPECT_EQ(e.frame, 2);
+}
+
 // Records from project files or the popup with sizes, counts and timings
 // that would cut a million frames or let the clock run away.
 TEST_F(HotspotSetTest, DamagedAnimationRecordsNeitherCrashNorLoop)
