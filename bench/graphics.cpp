@@ -90,8 +90,11 @@ void BM_CompositeFlatIntoFloat(benchmark::State& state)
     vdr::RenderInStreamImage target(&image);
     for (auto _ : state)
         vdr::compositeGraphic(&graphic(), target, 2, kWidth, kHeight, item, true, sphere, 1.0, clip, false);
-    state.counters["MP/s"] = benchmark::Counter((right - left) * (clip.bottom - clip.top) * 1e-6,
-                                                benchmark::Counter::kIsIterationInvariantRate);
+    // Each thread's band over the run's time, averaged over the threads:
+    // the bounding box's megapixels per second of the whole composite.
+    state.counters["MP/s"] = benchmark::Counter(
+        (right - left) * (clip.bottom - clip.top) * 1e-6,
+        benchmark::Counter::Flags(benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kAvgThreads));
 }
 BENCHMARK(BM_CompositeFlatIntoFloat)
     ->Threads(1)
