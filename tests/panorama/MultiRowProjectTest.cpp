@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QString>
 
@@ -31,6 +30,7 @@
 #include "render/blend/InsertedGraphics.h"
 #include "support/PinholeViews.h"
 #include "support/SphereJpegViews.h"
+#include "support/TestScreens.h"
 
 namespace {
 
@@ -256,10 +256,7 @@ TEST_F(MultiRowProject, AGraphicFromAFileIsRenderedAndSavedWithTheProject)
             look.setPixel(x, y, qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]));
         eight->unlockRow(y);
     }
-    const QString screens = QStringLiteral(KORVANE_TEST_RESULTS "/screens");
-    ASSERT_TRUE(QDir().mkpath(screens));
-    EXPECT_TRUE(look.save(screens + "/graphics-multirow.jpg", "JPG", 90) ||
-                look.save(screens + "/graphics-multirow.png", "PNG"));
+    korvane::test::saveTestScreen(look, "graphics-multirow.jpg");
     const QRgb centre = look.pixel(cx, cy);
     EXPECT_GT(qRed(centre), 245);
     EXPECT_LT(qGreen(centre), 10);

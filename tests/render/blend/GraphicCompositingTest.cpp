@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
-#include <QSaveFile>
 
 #include <array>
 #include <cmath>
@@ -22,6 +20,7 @@
 #include "panorama/InputImage.h"
 #include "render/blend/GraphicCompositing.h"
 #include "render/blend/InsertedGraphics.h"
+#include "support/TestScreens.h"
 
 namespace korvane::test {
 namespace {
@@ -343,16 +342,6 @@ TEST(GraphicCompositing, AProjectedGraphicBlendsOverEightBitAndRaisesFloatOpacit
     }
 }
 
-void saveScreen(const QImage& image, const char* name)
-{
-    const QString folder = QStringLiteral(KORVANE_TEST_RESULTS "/screens");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QSaveFile file(folder + "/" + name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
-    EXPECT_TRUE(image.save(&file, "PNG")) << name;
-    EXPECT_TRUE(file.commit()) << name;
-}
-
 QImage qimageOf(vdr::PanoImage& image)
 {
     QImage out(image.width, image.height, QImage::Format_ARGB32);
@@ -418,8 +407,8 @@ TEST(GraphicCompositing, ALogoOnAWholePanoramaLooksRight)
     for (int32_t y = 0; y < H; ++y)
         vdr::InternalCMS::convertRow(&vdr::globalCMS(), halfImage->getRow(y), vdr::kPixelRgbaHalf,
                                      converted->getRow(y), vdr::kPixelRgba8, 0, W, true);
-    saveScreen(qimageOf(*eight), "graphics-rgba8.png");
-    saveScreen(qimageOf(*converted), "graphics-half.png");
+    saveTestScreen(qimageOf(*eight), "graphics-rgba8.png");
+    saveTestScreen(qimageOf(*converted), "graphics-half.png");
 
     // Centre of the flat logo at (1990, 300): white; its ring (36 to 54
     // pixels from the centre) lies on both sides of the seam.

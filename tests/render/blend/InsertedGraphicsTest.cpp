@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
-#include <QString>
 
 #include <cmath>
 #include <cstring>
@@ -23,6 +21,7 @@
 #include "render/MatrixOps.h"
 #include "render/blend/GraphicCompositing.h"
 #include "render/blend/InsertedGraphics.h"
+#include "support/TestScreens.h"
 
 namespace korvane::test {
 namespace {
@@ -413,9 +412,7 @@ TEST(InsertedGraphics, TheThreeDViewDrawsAGraphicWhereItIsHit)
             if (q.x >= 0 && q.x < 200 && q.y >= 0 && q.y < 150)
                 look.setPixel(int(q.x), int(q.y), qRgb(0, 255, 0));
         }
-        const QString folder = QStringLiteral(KORVANE_TEST_RESULTS "/screens");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(look.save(folder + (spherical ? "/graphics-3d-spherical.png" : "/graphics-3d-cylindrical.png")));
+        saveTestScreen(look, spherical ? "graphics-3d-spherical.png" : "graphics-3d-cylindrical.png");
     }
 }
 
