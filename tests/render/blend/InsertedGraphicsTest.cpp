@@ -83,8 +83,9 @@ TEST(InsertedGraphics, ChangingTheLayoutBackAndForthKeepsTheTilt)
         EXPECT_GE(list.items[0]->position[1], 0.0);
         EXPECT_LE(list.items[0]->position[1], 1.0);
         list.setLayout(true);
-        if (std::abs(tiltDegrees) <= 80.0)
+        if (std::abs(tiltDegrees) <= 80.0) {
             EXPECT_NEAR(list.items[0]->position[1], y, 1e-12);
+        }
         const double tilt = (0.5 - list.items[0]->position[1]) * 180.0;
         EXPECT_LE(std::abs(tilt), 89.0 + 1e-9);
     }
