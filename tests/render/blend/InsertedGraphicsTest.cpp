@@ -283,6 +283,34 @@ TEST(InsertedGraphics, ProjectedGraphicsStopShrinkingAndGrowing)
     EXPECT_LT(fov, 165.0);
 }
 
+// In the 3D view the field of view follows the angle from the graphic's
+// centre: dragging onto the centre shrinks it to the limit, dragging twice
+// as far out doubles it.
+TEST(InsertedGraphics, AProjectedGraphicResizedInTheThreeDView)
+{
+    vdr::ViewCamera camera = vdr::makeViewerCamera();
+    camera.width = 200;
+    camera.height = 150;
+    camera.set(30.0, 20.0, 0.0, 60.0);
+    vdr::InsertedGraphics list;
+    vdr::InsertedGraphic& item = addGraphic(list, 100, 100, 0, 0, 0);
+    item.flag = 1;
+    // Centred on what the middle of the view shows.
+    const vdr::Vec4 d = camera.viewPointToPanorama(99.5, 74.5);
+    item.image->geometry.yaw = std::atan2(d[0], d[2]) * 180.0 / kPi;
+    item.image->geometry.pitch = -std::asin(d[1]) * 180.0 / kPi;
+    item.image->geometry.fieldOfView = 20.0;
+    const vdr::Vec4 centre = camera.viewPointToPanorama(99.5, 74.5);
+    const vdr::Vector4 placed = item.image->geometry.panoramaCentre(*item.image->image);
+    // Within a fraction of a degree (the image's half-pixel centre).
+    ASSERT_GT(centre[0] * placed[0] + centre[1] * placed[1] + centre[2] * placed[2], std::cos(0.3 * kPi / 180.0))
+        << "the graphic's centre is not where the view shows it";
+    vdr::resizeProjectedGraphic3D(camera, item, 20.0, 0, 75, 99.5, 74.5);
+    EXPECT_NEAR(item.image->geometry.fieldOfView, 0.1, 1e-12);
+    vdr::resizeProjectedGraphic3D(camera, item, 20.0, 115, 75, 130, 75);
+    EXPECT_NEAR(item.image->geometry.fieldOfView, 40.0, 2.0);
+}
+
 TEST(InsertedGraphics, CornersOfAFlatGraphic)
 {
     vdr::InsertedGraphics list;
