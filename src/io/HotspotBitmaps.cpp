@@ -1,5 +1,6 @@
 #include "io/HotspotBitmaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -96,33 +97,92 @@ InputImage* loadHotspotBitmapFile(const std::wstring& path)
     return heldImage(std::move(pixels));
 }
 
+void showHotspotFrame(HotspotEntry& entry, int32_t index)
+{
+    if (entry.frames.empty())
+        return;
+    const auto count = static_cast<int64_t>(entry.frames.size());
+    int64_t i = index % count;
+    if (i < 0)
+        i += count;
+    PanoImage* frame = entry.frames[static_cast<size_t>(i)].get();
+    if (!entry.bitmap || entry.bitmap == entry.sheet) {
+        // The sheet keeps its own holder; the frame shown gets a new one.
+        if (entry.bitmap)
+            InputImage::releaseReference(entry.bitmap);
+        entry.bitmap = new InputImage();
+        entry.bitmap->addReference();
+    } else {
+        detachHotspotFrame(entry);
+    }
+    entry.bitmap->image.reset(frame);
+}
+
+void detachHotspotFrame(HotspotEntry& entry)
+{
+    if (!entry.bitmap || entry.bitmap == entry.sheet || !entry.bitmap->image)
+        return;
+    for (const auto& frame : entry.frames)
+        if (frame.get() == entry.bitmap->image.get()) {
+            // The frame list owns it; the holder only shows it.
+            static_cast<void>(entry.bitmap->image.release());
+            return;
+        }
+}
+
 void splitHotspotFrames(HotspotEntry& entry)
 {
+    detachHotspotFrame(entry);
     entry.frames.clear();
-    if (!entry.bitmap || !entry.bitmap->image)
+    if (entry.frameCount <= 0)
         return;
-    if (entry.sheet != entry.bitmap) {
+    entry.loopsDone = 0;
+    entry.frame = 0;
+    entry.elapsed = 0.0;
+    entry.delayLeft = entry.delay;
+    entry.framePeriod = entry.duration / entry.frameCount;
+    if (entry.bitmap && entry.bitmap != entry.sheet) {
         InputImage::releaseReference(entry.sheet);
         entry.sheet = entry.bitmap;
-        entry.sheet->addReference();
+        entry.bitmap = nullptr;
+    } else if (entry.bitmap) {
+        // bitmap and sheet are one holder with two references.
+        InputImage::releaseReference(entry.bitmap);
+        entry.bitmap = nullptr;
     }
-    const PanoImage& sheet = *entry.bitmap->image;
+    if (!entry.sheet || !entry.sheet->image) {
+        entry.bitmap = entry.sheet;
+        if (entry.bitmap)
+            entry.bitmap->addReference();
+        return;
+    }
+    const PanoImage& sheet = *entry.sheet->image;
     const int32_t fw = entry.frameWidth;
     const int32_t fh = entry.frameHeight;
-    if (fw <= 0 || fh <= 0 || fw > sheet.width || fh > sheet.height)
-        return;
-    const int32_t perRow = sheet.width / fw;
-    const int32_t rows = sheet.height / fh;
-    const int64_t fitting = static_cast<int64_t>(perRow) * rows;
-    const int64_t count = std::min<int64_t>(entry.frameCount, fitting);
-    for (int64_t i = 0; i < count; ++i) {
-        const int32_t x0 = static_cast<int32_t>(i % perRow) * fw;
-        const int32_t y0 = static_cast<int32_t>(i / perRow) * fh;
-        auto frame = sheet.createCroppedCopy(x0, y0, x0 + fw - 1, y0 + fh - 1);
-        if (!frame)
-            break;
-        entry.frames.push_back(std::move(frame));
+    if (fw > 0 && fh > 0 && fw <= sheet.width && fh <= sheet.height) {
+        const int32_t perRow = sheet.width / fw;
+        const int32_t rows = sheet.height / fh;
+        const int64_t fitting = static_cast<int64_t>(perRow) * rows;
+        const int64_t count = std::min<int64_t>({entry.frameCount, fitting, kHotspotFrameLimit});
+        entry.frames.reserve(static_cast<size_t>(count));
+        for (int64_t i = 0; i < count; ++i) {
+            const int32_t x0 = static_cast<int32_t>(i % perRow) * fw;
+            const int32_t y0 = static_cast<int32_t>(i / perRow) * fh;
+            auto frame = sheet.createCroppedCopy(x0, y0, x0 + fw - 1, y0 + fh - 1);
+            if (!frame)
+                break;
+            entry.frames.push_back(std::move(frame));
+        }
     }
+    if (entry.frames.empty()) {
+        // Nothing to animate: the whole sheet stays the still bitmap.
+        entry.bitmap = entry.sheet;
+        entry.bitmap->addReference();
+        return;
+    }
+    entry.frameCount = static_cast<int32_t>(entry.frames.size());
+    entry.framePeriod = entry.duration / entry.frameCount;
+    showHotspotFrame(entry, entry.animationValue);
 }
 
 HotspotBitmapServices hotspotBitmapServices()

@@ -27,11 +27,24 @@ InputImage* loadHotspotBitmap(const std::wstring& name);
 // the pixels (as RGBA 8-bit) only when it is at most kHotspotBitmapLimit in
 // both directions. Null on any failure.
 InputImage* loadHotspotBitmapFile(const std::wstring& path);
-// Cuts an animated hotspot's bitmap into frameCount frames of frameWidth x
-// frameHeight, left to right and then row by row; the bitmap becomes the
-// entry's sheet as well. Frames that would not lie wholly inside the bitmap
-// are not made; nothing is made for a zero frame size.
+// The most frames an animation is cut into (the hotspot panel's limit).
+inline constexpr int64_t kHotspotFrameLimit = 10000;
+
+// Cuts an animated hotspot's bitmap (kind 14, frameCount > 0) into frames of
+// frameWidth x frameHeight, left to right and then row by row, until
+// frameCount frames (at most kHotspotFrameLimit) exist; frameCount is
+// lowered to the frames cut. The bitmap becomes the entry's sheet and the
+// bitmap a new holder showing frame restFrame mod frameCount; the animation
+// starts over (first frame, start delay ahead). Frames that would not lie
+// wholly inside the sheet are not made; with none the sheet stays the
+// bitmap.
 void splitHotspotFrames(HotspotEntry& entry);
+// Points the entry's bitmap holder at frame index mod the frame count (a
+// new holder when the bitmap still is the sheet); nothing without frames.
+void showHotspotFrame(HotspotEntry& entry, int32_t index);
+// Takes the frame shown out of the bitmap holder (the frame list owns it),
+// so that the holder can be freed without freeing the frame.
+void detachHotspotFrame(HotspotEntry& entry);
 
 // The loaders above, as the hotspot reader takes them.
 HotspotBitmapServices hotspotBitmapServices();

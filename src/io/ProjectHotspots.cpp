@@ -6,6 +6,7 @@
 
 #include "image/BaseImage.h"
 #include "image/Helpers.h"
+#include "io/HotspotBitmaps.h"
 #include "io/ProjectPaths.h"
 #include "io/ProjectStream.h"
 #include "panorama/InputImage.h"
@@ -255,6 +256,7 @@ int32_t hotspotRecordSize(int32_t version)
 void releaseHotspotParts(HotspotEntry& entry)
 {
     freeHotspotPoints(entry);
+    detachHotspotFrame(entry);
     InputImage::releaseReference(entry.bitmap);
     entry.bitmap = nullptr;
     InputImage::releaseReference(entry.sheet);

@@ -241,9 +241,10 @@ int32_t PanoramaSingleRow::renderCore(StreamImage*& out, _tmapping& record, bool
         std::vector<RenderImage> samplers = samplersOf(*this, mode);
         const double k = options->workScale > 0.0 ? options->workScale : 1.0;
         const tFOVSection section = outputGeometry(*this, canvasW, canvasH);
+        // The crop may be turned or shifted on the canvas: graphics keep the
+        // canvas points the user put them on.
         if (graphics)
-            graphics->setOutputGeometry(section.extent[0], section.extent[1], section.extent[2], section.extent[3],
-                                        section.kind);
+            graphics->computeSingleRowPlacement(record, canvasW, canvasH);
 
         KvRenderer::BlenderOptions blendOptions;
         blendOptions.gapFill = fillGaps ? options->fillGaps : 0;

@@ -733,7 +733,11 @@ TEST_F(ProjectWriting, HotspotsRoundTripThroughTheProgramsBitmapLoaders)
 
     const vdr::HotspotEntry& readAnimation = *readHotspots[5];
     ASSERT_EQ(readAnimation.frames.size(), 4u);
-    EXPECT_EQ(readAnimation.sheet, readAnimation.bitmap);
+    // The sheet keeps its holder; the bitmap shows the rest frame.
+    ASSERT_NE(readAnimation.bitmap, nullptr);
+    EXPECT_NE(readAnimation.sheet, readAnimation.bitmap);
+    EXPECT_EQ(readAnimation.bitmap->image.get(),
+              readAnimation.frames[size_t(readAnimation.animationValue) % readAnimation.frames.size()].get());
     EXPECT_EQ(readAnimation.frames[3]->width, 2);
     // Frames run left to right, then down: the fourth starts at the second
     // row's third pixel.

@@ -1,15 +1,20 @@
 // A multi-row panorama of JPEG views, loaded and aligned through the real
 // plug-in and pipeline, saved as a project at every save level and loaded
 // back through the real loader: the images, orientations, pairs, stage and
-// hotspots come back, and the loaded panorama saves to the same bytes.
+// hotspots come back, and the loaded panorama saves to the same bytes. An
+// inserted graphic is drawn into its render and comes back with the project.
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CoreUiCallbacks.h"
+#include "color/InternalCMS.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "io/HotspotEntry.h"
@@ -18,10 +23,14 @@
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
 #include "panorama/HotspotSet.h"
+#include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "platform/FileSystem.h"
+#include "render/blend/Blender.h"
+#include "render/blend/InsertedGraphics.h"
 #include "support/PinholeViews.h"
 #include "support/SphereJpegViews.h"
+#include "support/TestScreens.h"
 
 namespace {
 
@@ -196,6 +205,82 @@ TEST_F(MultiRowProject, EverySaveLevelLoadsBackAndSavesTheSameBytes)
         EXPECT_TRUE(a == b) << "the loaded panorama saves differently from byte "
                             << korvane::test::firstDifference(a, b) << " of " << a.size();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The views placed where they were taken (no alignment), one flat graphic
+// added from a file: the render draws it at its output place, and the
+// project stores its placement.
+TEST_F(MultiRowProject, AGraphicFromAFileIsRenderedAndSavedWithTheProject)
+{
+    auto doc = loadedViews();
+    auto& p = dynamic_cast<PanoramaMultiRow&>(*doc->panorama);
+    ASSERT_EQ(p.images.size(), views.size());
+    const std::vector<korvane::test::PinholeView> taken = {
+        {0.0, -18.0, 0.0, 75.0}, {50.0, -18.0, 0.0, 75.0}, {25.0, 18.0, 0.0, 75.0}, {75.0, 18.0, 0.0, 75.0}};
+    for (size_t i = 0; i < p.images.size(); ++i) {
+        vdr::CameraGeometry& g = p.images[i]->geometry;
+        g.yaw = taken[i].yaw;
+        g.pitch = taken[i].pitch;
+        g.roll = taken[i].roll;
+        g.fieldOfView = taken[i].fov;
+        p.images[i]->selected = true;
+        p.selectedImages.append(p.images[i]);
+    }
+    p.updateBounds(0);
+    doc->state.stage = 10;
+
+    std::wstring logo = folder + L"logo.png";
+    QImage image(40, 20, QImage::Format_ARGB32);
+    image.fill(QColor(255, 0, 255, 255));
+    ASSERT_TRUE(image.save(QString::fromStdWString(logo), "PNG"));
+    // At yaw 40 on the horizon, 12 degrees wide.
+    ASSERT_EQ(p.graphics->addFromFile(40.0 / 360.0, 0.5, 12.0 / 360.0, logo), 0);
+
+    ASSERT_TRUE(p.renderToFile());
+    ASSERT_NE(p.result, nullptr);
+    const vdr::InsertedGraphic& item = *p.graphics->items[0];
+    const int32_t w = p.result->getWidth(), h = p.result->getHeight();
+    const int32_t cx = int32_t(item.position2[0] * w), cy = int32_t(item.position2[1] * h);
+    ASSERT_GT(cx, 0);
+    ASSERT_LT(cx, w);
+    std::unique_ptr<vdr::StreamImage> eight(
+        KvRenderer::Blender::convertResult(p.result.get(), vdr::kPixelRgba8, vdr::globalCMS(), 0));
+    QImage look(w, h, QImage::Format_RGB32);
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* row = eight->lockRow(y, true, 0);
+        for (int32_t x = 0; x < w; ++x)
+            look.setPixel(x, y, qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]));
+        eight->unlockRow(y);
+    }
+    korvane::test::saveTestScreen(look, "graphics-multirow.jpg");
+    const QRgb centre = look.pixel(cx, cy);
+    EXPECT_GT(qRed(centre), 245);
+    EXPECT_LT(qGreen(centre), 10);
+    EXPECT_GT(qBlue(centre), 245);
+    // The views' texture beside it.
+    const QRgb beside = look.pixel(std::min(w - 1, cx + int32_t(0.2 * w)), cy);
+    EXPECT_FALSE(qRed(beside) > 245 && qGreen(beside) < 10 && qBlue(beside) > 245);
+
+    const std::wstring path = folder + L"graphic.krv";
+    ASSERT_TRUE(vdr::saveProject(path, doc.get()));
+    vdr::ProjectDocument loaded(L"loaded", 1, 2, nullptr);
+    int level = -1;
+    std::wstring missing;
+    ASSERT_EQ(vdr::loadProject(path, &loaded, level, &missing, {}, true), 0);
+    ASSERT_EQ(loaded.panorama->graphics->items.size(), 1u);
+    const vdr::InsertedGraphic& back = *loaded.panorama->graphics->items[0];
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(back.position[k], item.position[k]) << k;
+        EXPECT_EQ(back.size[k], item.size[k]) << k;
+        EXPECT_EQ(back.position2[k], item.position2[k]) << k;
+        EXPECT_EQ(back.size2[k], item.size2[k]) << k;
+    }
+    EXPECT_EQ(back.image->geometry.yaw, 160.0);
+    EXPECT_EQ(back.image->geometry.fieldOfView, 40.0);
 }
 
 } // namespace

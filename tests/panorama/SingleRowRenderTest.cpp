@@ -32,6 +32,7 @@
 #include "panorama/TemporaryFiles.h"
 #include "panorama/WarpContext.h"
 #include "platform/FileSystem.h"
+#include "render/blend/InsertedGraphics.h"
 #include "render/blend/LevelAccess.h"
 #include "support/RecordingWriter.h"
 #include "support/StreamImageTestSupport.h"
@@ -431,6 +432,36 @@ TEST_F(SingleRowRender, TheRowRendersIntoTheResultAtStageTwelve)
     // With two images the work images' pixels went; the next roll-back
     // brings them back.
     EXPECT_FALSE(p->images[0]->workImage->hasStorage());
+}
+
+// A flat graphic placed on the canvas is drawn into the result at the
+// same point of the (whole) crop, over the blend.
+TEST_F(SingleRowRender, AGraphicIsDrawnAtItsPlaceInTheResult)
+{
+    addPair();
+    auto item = std::make_unique<vdr::InsertedGraphic>();
+    item->image = new InputImage(solid(10, 5, {0, 255, 0}));
+    item->image->addReference();
+    item->position[0] = 0.5;
+    item->position[1] = 0.5;
+    item->size[0] = 0.2;
+    p->graphics->items.push_back(std::move(item));
+    ASSERT_TRUE(p->renderToFile(L""));
+    ASSERT_TRUE(p->result);
+    writePng(*p->result, "single-row-graphic.png");
+    // 20 x 10 result pixels about (50, 20).
+    const vdr::InsertedGraphic& placed = *p->graphics->items[0];
+    EXPECT_DOUBLE_EQ(placed.position2[0], 0.5);
+    EXPECT_DOUBLE_EQ(placed.position2[1], 0.5);
+    for (const auto& [x, y] : {std::pair{50, 20}, std::pair{42, 17}, std::pair{58, 23}}) {
+        const std::vector<uint8_t> v = pixel8(*p->result, x, y);
+        EXPECT_EQ(v[0], 0) << x << "," << y;
+        EXPECT_EQ(v[1], 255) << x << "," << y;
+        EXPECT_EQ(v[2], 0) << x << "," << y;
+    }
+    const std::vector<uint8_t> left = pixel8(*p->result, 5, 20);
+    EXPECT_NEAR(left[0], 200, 2);
+    EXPECT_NEAR(left[2], 50, 2);
 }
 
 TEST_F(SingleRowRender, AFullCircleIsRolledToItsStartColumn)

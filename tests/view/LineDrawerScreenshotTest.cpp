@@ -10,15 +10,13 @@
 #include <cstring>
 #include <vector>
 
-#include <QDir>
 #include <QImage>
-#include <QSaveFile>
-#include <QString>
 
 #include "image/BaseImage.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "support/StreamImageTestSupport.h"
+#include "support/TestScreens.h"
 #include "view/LineDrawer.h"
 
 namespace {
@@ -105,19 +103,6 @@ void expectSameBytes(const QImage& a, const QImage& b, const char* what)
             << what << ": row " << y;
 }
 
-// Written whole under a temporary name and renamed, so that the offscreen
-// and the X server run, which CTest may start together, never leave half a
-// picture.
-void saveScreen(const QImage& image, const char* name)
-{
-    const QString folder = QStringLiteral(KORVANE_TEST_RESULTS "/screens");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QSaveFile file(folder + "/" + name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
-    EXPECT_TRUE(image.save(&file, "PNG")) << name;
-    EXPECT_TRUE(file.commit()) << name;
-}
-
 TEST(LineDrawerScreenshot, TestCardIsTheSameOnEveryTarget)
 {
     korvane::test::ensureImageSystem();
@@ -141,8 +126,8 @@ TEST(LineDrawerScreenshot, TestCardIsTheSameOnEveryTarget)
             std::memcpy(inMemory.scanLine(y), base.getRow(y), kCardWidth * 4);
     }
 
-    saveScreen(qt, "linedrawer-qt.png");
-    saveScreen(streamed, "linedrawer-stream.png");
+    korvane::test::saveTestScreen(qt, "linedrawer-qt.png");
+    korvane::test::saveTestScreen(streamed, "linedrawer-stream.png");
     expectSameBytes(qt, streamed, "stream image");
     expectSameBytes(qt, inMemory, "in-memory image");
 }

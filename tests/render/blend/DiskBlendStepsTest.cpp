@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "BlendTestSupport.h"
+#include "image/PanoImage.h"
+#include "panorama/InputImage.h"
 #include "render/blend/DiskBlending.h"
 #include "render/blend/InsertedGraphics.h"
 #include "render/blend/RenderPipeline.h"
@@ -167,12 +170,13 @@ struct Blend {
     }
 };
 
-// The blend hands its result to the graphics; with none placed, the drawing
-// leaves every pixel as the blend made it.
+// The blend hands its result to the graphics: an empty list leaves every
+// pixel as the blend made it, a placed graphic is drawn at its output
+// place and nowhere else.
 TEST_F(DiskBlendStepsTest, InsertedGraphicsAreDrawnIntoTheResultOnly)
 {
     Views views({40, 220, 40}, {1, 1, 1});
-    Blend plain, drawn;
+    Blend plain, drawn, placed;
     vdr::InsertedGraphics graphics;
     plain.run(views, false);
     drawn.run(views, false, &graphics);
@@ -183,6 +187,39 @@ TEST_F(DiskBlendStepsTest, InsertedGraphicsAreDrawnIntoTheResultOnly)
         for (int32_t x = 0; x < W; x += 3)
             differing += readPixel(*plain.result, x, y) != readPixel(*drawn.result, x, y);
     EXPECT_EQ(differing, 0);
+
+    // An opaque 8 x 8 white square, 36 output pixels wide at (90, 60).
+    vdr::InsertedGraphics logo;
+    auto item = std::make_unique<vdr::InsertedGraphic>();
+    auto pixels = std::make_unique<vdr::PanoImage>(8, 8, uint32_t(vdr::kPixelRgba8));
+    for (int32_t y = 0; y < 8; ++y)
+        std::memset(pixels->getRow(y), 0xFF, 8 * 4);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            pixels->getRow(y)[4 * x + 3] = 0;
+    item->image = new vdr::InputImage(std::move(pixels));
+    item->image->addReference();
+    item->position[0] = 0.25;
+    item->position[1] = 1.0 / 3.0;
+    item->size[0] = 0.1;
+    logo.items.push_back(std::move(item));
+    logo.setOutputGeometry(0.0, 360.0, -90.0, 90.0, vdr::projectionSpherical);
+    placed.run(views, false, &logo);
+    ASSERT_TRUE(placed.ok);
+    // The result is tagged 8192 and holds full-range 16-bit colours: white
+    // is 65535.
+    ASSERT_EQ(placed.result->getPixelType(), uint32_t(vdr::kPixelRgba15));
+    auto raw = [](StreamImage& image, int32_t x, int32_t y, int c) {
+        uint8_t* row = image.lockRow(y, true, vdr::ThreadPool::currentWorkerSlot());
+        const uint16_t v = vdr::load16(row + size_t(x) * 8, c);
+        image.unlockRow(y);
+        return v;
+    };
+    EXPECT_LT(raw(*plain.result, 90, 60, 0), 60000);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(raw(*placed.result, 90, 60, c), 65535) << c;
+    // Beyond the square the blend's pixels stay.
+    EXPECT_EQ(readPixel(*placed.result, 130, 60), readPixel(*plain.result, 130, 60));
 
     // A cancelled blend stores no result, so nothing is drawn.
     Blend cancelled;
