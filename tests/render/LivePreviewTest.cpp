@@ -41,10 +41,22 @@ struct BlockedPreviewPool {
     }
 };
 
+// The panorama's records a preview buffer is built over, without images.
+struct Records {
+    vdr::PanoramaOptions options;
+    vdr::hdr::PanoHdrProperties stacks;
+    bool busy = false;
+    vdr::hdr::PostProcessTonemap tonemap;
+    vdr::InputImages inputs;
+    vdr::InputImages selected;
+    vdr::MetadataOrGridAlign grid;
+    KvRenderer::PreviewBuffer buffer{options, stacks, busy, tonemap, inputs, selected, grid, {}};
+};
+
 TEST(LivePreviewCancel, DiscardsQueuedPreviewTasksWaitsForTheRunningOneAndClearsItsMarks)
 {
-    std::vector<vdr::InputImage*> none;
-    KvRenderer::LivePreview preview(none);
+    Records records;
+    KvRenderer::LivePreview& preview = records.buffer.livePreview;
     BlockedPreviewPool pool;
     std::atomic<bool> mainRan{false};
     vdr::mainPool.enqueue([&] {
@@ -78,7 +90,7 @@ TEST(PreviewBuffer, BuildsItsLivePreviewOverTheSelectedImagesAndReleasesTwice)
     bool busy = false;
     vdr::hdr::PostProcessTonemap tonemap;
     vdr::InputImages inputs;
-    std::vector<vdr::InputImage*> selected;
+    vdr::InputImages selected;
     vdr::MetadataOrGridAlign grid;
     int calls = 0;
     KvRenderer::PreviewBuffer buffer(options, stacks, busy, tonemap, inputs, selected, grid,
