@@ -24,16 +24,9 @@
 #include "render/blend/FmbBlendHDR.h"
 
 namespace vdr {
-class ColorManagement;
-class InputImage;
 class InputImages;
 class MetadataOrGridAlign;
 class PanoramaOptions;
-class tbaseImageData;
-namespace hdr {
-struct PanoHdrProperties;
-class PostProcessTonemap;
-} // namespace hdr
 } // namespace vdr
 
 namespace KvRenderer {

@@ -21,19 +21,6 @@
 #include "render/PanoramaProjection.h"
 #include "render/blend/RenderPipeline.h"
 
-namespace vdr {
-class ColorManagement;
-class InputImage;
-class InputImages;
-class MetadataOrGridAlign;
-class PanoramaOptions;
-class tbaseImageData;
-namespace hdr {
-struct PanoHdrProperties;
-class PostProcessTonemap;
-} // namespace hdr
-} // namespace vdr
-
 namespace KvRenderer {
 
 // One request of a view; `empty` when the record holds none.

@@ -52,7 +52,9 @@ struct Records {
     vdr::InputImages inputs;
     vdr::InputImages selected;
     vdr::MetadataOrGridAlign grid;
-    KvRenderer::PreviewBuffer buffer{options, stacks, busy, tonemap, inputs, selected, grid, {}};
+    int readyCalls = 0;
+    KvRenderer::PreviewBuffer buffer{options, stacks, busy, tonemap, inputs, selected, grid,
+                                     [this](KvRenderer::previewFinishStatus) { ++readyCalls; }};
 };
 
 TEST(LivePreviewCancel, DiscardsQueuedPreviewTasksWaitsForTheRunningOneAndClearsItsMarks)
@@ -87,17 +89,9 @@ TEST(LivePreviewCancel, DiscardsQueuedPreviewTasksWaitsForTheRunningOneAndClears
 
 TEST(PreviewBuffer, BuildsItsLivePreviewOverTheSelectedImagesAndReleasesTwice)
 {
-    vdr::PanoramaOptions options;
-    vdr::hdr::PanoHdrProperties stacks;
-    bool busy = false;
-    vdr::hdr::PostProcessTonemap tonemap;
-    vdr::InputImages inputs;
-    vdr::InputImages selected;
-    vdr::MetadataOrGridAlign grid;
-    int calls = 0;
-    KvRenderer::PreviewBuffer buffer(options, stacks, busy, tonemap, inputs, selected, grid,
-                                     [&](KvRenderer::previewFinishStatus) { ++calls; });
-    EXPECT_EQ(&buffer.livePreview.previewImages, &selected);
+    Records records;
+    KvRenderer::PreviewBuffer& buffer = records.buffer;
+    EXPECT_EQ(&buffer.livePreview.previewImages, &records.selected);
     EXPECT_EQ(buffer.startLevel, 3);
     EXPECT_EQ(buffer.lastStatus.load(), 0);
     EXPECT_FALSE(buffer.livePreview.rendered);
@@ -109,7 +103,7 @@ TEST(PreviewBuffer, BuildsItsLivePreviewOverTheSelectedImagesAndReleasesTwice)
     EXPECT_TRUE(buffer.freeImages.empty());
     EXPECT_FALSE(buffer.livePreview.rendered);
     buffer.release();
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(records.readyCalls, 0);
 }
 
 TEST(CaptionLineHeight, IsTenUntilTheViewStoresItsFontsLineSpacing)
