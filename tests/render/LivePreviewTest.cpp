@@ -298,7 +298,7 @@ TEST_F(LivePreviewUpdate, AChangedSectionOrSizePreparesAgain)
         if (c.prepares) {
             EXPECT_EQ(live().blender->width, c.width);
             EXPECT_EQ(live().blender->height, c.height);
-            EXPECT_EQ(live().blender->section.extent[0], c.section.extent[0]);
+            EXPECT_EQ(double(live().blender->section.extent[0]), double(c.section.extent[0]));
         }
         live().onFinished = nullptr;
     }

@@ -163,13 +163,13 @@ TEST_F(PreviewBufferRefinement, ANewRequestDuringARefinementReplacesIt)
     {
         std::lock_guard<std::mutex> lock(buffer().mutex);
         EXPECT_EQ(buffer().displayedRequest.width, 200);
-        EXPECT_EQ(buffer().displayedRequest.section.extent[1], 80.0);
+        EXPECT_EQ(double(buffer().displayedRequest.section.extent[1]), 80.0);
         EXPECT_EQ(buffer().displayedImage->getWidth(), 200);
         EXPECT_EQ(buffer().renderingImage, nullptr);
         EXPECT_TRUE(buffer().nextRequest.empty);
     }
     EXPECT_EQ(refineToEnd().back(), 0);
-    EXPECT_EQ(buffer().displayedRequest.section.extent[1], 80.0);
+    EXPECT_EQ(double(buffer().displayedRequest.section.extent[1]), 80.0);
     EXPECT_EQ(heldImages().size(), 2u);
 }
 
