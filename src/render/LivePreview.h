@@ -91,8 +91,8 @@ public:
     static void clearQueue();
     bool cancelling() const { return cancelRunning.load(std::memory_order_acquire); }
 
-    // The body of an update; returns its status and sets `time` to 0 when
-    // it ran to the end.
+    // The body of an update; returns its status and, when it ran to the
+    // end, sets `time` to its duration in milliseconds.
     previewFinishStatus render(previewUpdateLevel level, vdr::tbaseImageData* image, const vdr::tFOVSection& section,
                                tPreviewType type, vdr::ColorManagement* cms, double& time, int32_t startLevel);
     // The render pipeline, the seam masks and the blender's geometry.
