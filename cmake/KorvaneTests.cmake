@@ -20,6 +20,12 @@ set(KORVANE_TSAN_SKIP_panorama
 # compositing runs on one thread.
 set(KORVANE_TSAN_SKIP_render "GraphicCompositing.ALogoOnAWholePanorama*")
 
+# The live preview's cases that check what a render shows rather than how
+# its threads meet run once, outside ThreadSanitizer; the refinements, the
+# cancels and the dropped pass run there too.
+set(KORVANE_TSAN_SKIP_render
+    "LivePreviewUpdate.LevelFive*:LivePreviewUpdate.ExposureFusion*:LivePreviewUpdate.AChangedSection*:LivePreviewUpdate.TheBlendBackground*:PreviewBufferRefinement.EveryRefinement*")
+
 # The folders that run longest, split into this many CTest tests each, so
 # that no one process runs for minutes under the sanitizers and CTest spreads
 # a folder over the cores it has. gtest's sharding deals the cases out in

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "panorama/InputImage.h"
+#include "panorama/PanoHdrProperties.h"
 #include "registration/GridAlign.h"
 
 namespace vdr {
@@ -242,6 +243,29 @@ bool InputImages::stackLists(const InputImages& list, const GridAlign* grid, int
     }
     for (const auto& l : lists)
         maxListSize = std::max(maxListSize, static_cast<int32_t>(l.size()));
+    return true;
+}
+
+bool updateBlendStacks(hdr::PanoHdrProperties& stacks, InputImages& all, const InputImages& list,
+                       const GridAlign* grid, int32_t& hdrMode)
+{
+    std::lock_guard<std::mutex> lock(stacks.mutex);
+    auto singleImages = [&] {
+        stacks.bracketSize = 3;
+        stacks.bracketSetCount = 0;
+        stacks.stacks.clear();
+    };
+    if (hdrMode == 3) {
+        singleImages();
+        return false;
+    }
+    int32_t largest = 1;
+    all.stackLists(list, grid, stacks.bracketSetCount, stacks.stacks, largest);
+    stacks.bracketSize = largest;
+    if (hdrMode != 1 || (stacks.bracketSetCount != 0 && stacks.bracketSize > 1))
+        return false;
+    hdrMode = 3;
+    singleImages();
     return true;
 }
 

@@ -7,6 +7,11 @@
 #include <mutex>
 #include <vector>
 
+namespace vdr {
+class GridAlign;
+class InputImages;
+} // namespace vdr
+
 namespace vdr::hdr {
 
 struct PanoHdrProperties {
@@ -18,3 +23,15 @@ struct PanoHdrProperties {
 };
 
 } // namespace vdr::hdr
+
+namespace vdr {
+
+// The stacks a blend of `list` (images of `all`, in render order) fuses,
+// under the record's mutex: in HDR mode 3 three exposures of every single
+// image; otherwise the list's bracket stacks, and HDR mode 1 over images
+// that form no brackets becomes mode 3 (written into hdrMode). True when
+// the mode was switched.
+bool updateBlendStacks(hdr::PanoHdrProperties& stacks, InputImages& all, const InputImages& list,
+                       const GridAlign* grid, int32_t& hdrMode);
+
+} // namespace vdr

@@ -462,28 +462,8 @@ int32_t PanoramaMultiRow::render(StreamImage*& out, double scale, tFOVSection& r
             LoopChunked, nullptr, 0, 0, 0);
 
         // 7. Bracket stacks.
-        {
-            std::lock_guard<std::mutex> lock(hdrProperties.mutex);
-            auto resetStacks = [&] {
-                hdrProperties.bracketSize = 3;
-                hdrProperties.bracketSetCount = 0;
-                hdrProperties.stacks.clear();
-            };
-            if (options->hdrMode == 3) {
-                resetStacks();
-            } else {
-                int32_t maxSize = 1;
-                hdrProperties.stacks.clear();
-                selectedImages.stackLists(selectedImages, &gridAlign, hdrProperties.bracketSetCount,
-                                          hdrProperties.stacks, maxSize);
-                hdrProperties.bracketSize = maxSize;
-                if (options->hdrMode == 1 && (hdrProperties.bracketSetCount == 0 || hdrProperties.bracketSize <= 1)) {
-                    options->hdrMode = 3;
-                    blendOptions.hdrMode = 3;
-                    resetStacks();
-                }
-            }
-        }
+        if (updateBlendStacks(hdrProperties, selectedImages, selectedImages, &gridAlign, options->hdrMode))
+            blendOptions.hdrMode = options->hdrMode;
 
         // 8. The render pipeline.
         renderPipeline.hdrMode = options->hdrMode;
