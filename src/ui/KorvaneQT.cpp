@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <QSignalMapper>
 #include <QSlider>
 #include <QTimer>
@@ -125,6 +126,26 @@ KorvaneQT::KorvaneQT(Qt::WindowFlags flags) : QMainWindow(nullptr, flags)
     setActionIcons();
 }
 
+KorvaneQT::~KorvaneQT()
+{
+    if (destructorProbe)
+        destructorProbe();
+    importState.reset();
+    saveImageState.reset();
+    projectState.reset();
+    saveImageStateLayers.reset();
+    delete saveAsImageDialog;
+    saveAsImageDialog = nullptr;
+    setImagePluginHost(nullptr);
+    delete toolWindow;
+    toolWindow = nullptr;
+    delete overviewPopup;
+    overviewPopup = nullptr;
+    instanceLock_.reset();
+    if (mainWindow == this)
+        mainWindow = nullptr;
+}
+
 void KorvaneQT::readSettings()
 {
     SettingsReadContext context;
@@ -224,8 +245,11 @@ void KorvaneQT::on_actionDesignMode_triggered()
 void KorvaneQT::childWinActivated(QMdiSubWindow*)
 {
     MDIChildWin* w = currentDocumentWindow();
-    if (w && w->panorama() && w->viewState)
+    if (w && w->panorama() && w->viewState) {
+        // The box follows the window; that is no zoom request.
+        const QSignalBlocker blocker(viewBox);
         viewBox->setCurrentIndex(18 - w->viewState->zoomStep);
+    }
     updateWorkflowPanel(0);
 }
 

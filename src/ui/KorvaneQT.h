@@ -184,6 +184,9 @@ public:
     // document area's); runs at the start of the destructor.
     void setCurrentDocumentWindowForTest(MDIChildWin* window);
     std::function<void()> destructorProbe;
+    // Test-only: runs first in updateWorkflowPanel with its argument; true
+    // skips the update (tests of other members leave the panel aside).
+    std::function<bool(int)> workflowPanelProbe;
 
 public slots:
     void onNewProject();

@@ -103,8 +103,10 @@ void enableToolBar(QToolBar* bar, bool enabled, const QAction* except = nullptr)
 
 } // namespace
 
-void KorvaneQT::updateWorkflowPanel(int)
+void KorvaneQT::updateWorkflowPanel(int level)
 {
+    if (workflowPanelProbe && workflowPanelProbe(level))
+        return;
     if (workflowPanelRunning || closing)
         return;
     workflowPanelRunning = true;

@@ -16,6 +16,7 @@
 #include "app/PanoApplication.h"
 #include "app/TempFolder.h"
 #include "ui/CustomEvents.h"
+#include "panorama/PanoramaBase.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
@@ -127,9 +128,10 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
         std::vector<QString> modalRuns;
     };
     const Case cases[] = {
-        {vdr::kSingleRowModeEvent, calls({"modeIndexChanged (1)", "updateWorkflowPanel (0)"}), {}},
-        {vdr::kDocumentModeEvent, calls({"modeIndexChanged (2)", "updateWorkflowPanel (0)"}), {}},
-        {vdr::kPanoramaModeEvent, calls({"modeIndexChanged (0)", "updateWorkflowPanel (0)"}), {}},
+        // The mode change refreshes the panel, and the event once more.
+        {vdr::kSingleRowModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
+        {vdr::kDocumentModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
+        {vdr::kPanoramaModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
         {vdr::kImportPanoImageEvent,
          calls({"updateWorkflowPanel (0)", "on_actionImportPanoImage_triggered (true)"}), {}},
         {vdr::kOpenProjectDialogEvent, calls({"updateWorkflowPanel (0)", "on_actionOpenProject_triggered (true)"}), {}},
@@ -155,6 +157,11 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
         }
         EXPECT_EQ(pendingMemberCalls, c.calls);
         EXPECT_EQ(guiRecorder().modalRuns, c.modalRuns);
+        // The mode events set the empty document's kind.
+        const int kinds[][2] = {{vdr::kSingleRowModeEvent, 0}, {vdr::kDocumentModeEvent, 1}, {vdr::kPanoramaModeEvent, 2}};
+        for (const auto& kind : kinds)
+            if (c.type == kind[0])
+                EXPECT_EQ(window.currentDocumentWindow()->panorama()->kind, kind[1]);
     }
 
     // The update check after the command-line mode only when it is on.
