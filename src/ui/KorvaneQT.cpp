@@ -114,6 +114,7 @@ KorvaneQT::KorvaneQT(Qt::WindowFlags flags) : QMainWindow(nullptr, flags)
     documentCounter = 0;
     setWindowTitle(QStringLiteral("Korvane ") + QLatin1String(versionText()));
     updateThemeIcons();
+    updateManualAction();
 
     layerExportTexts = {
         QCoreApplication::translate("QObject", "Bilder in Ebenen speichern...").toStdWString(),

@@ -172,6 +172,8 @@ public:
     // Installs the light or the dark design the setting asks for; the proxy
     // style of the dark design keeps the setting's address.
     void applyDesign(bool* darkDesign);
+    // The manual action's text and state by whether a reader is registered.
+    void updateManualAction();
     void checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors);
     void loadProject(const std::wstring& path, int kind, bool readerFlag);
     void showPreferences(int page);

@@ -46,6 +46,11 @@ void recordPendingCall(const QString& call)
     pendingMemberCalls.push_back(call);
 }
 
+void KorvaneQT::updateManualAction()
+{
+    record("updateManualAction");
+}
+
 void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors)
 {
     record("checkForUpdates", reportUpToDate, timeoutSeconds, intervalDays, reportErrors);

@@ -795,6 +795,47 @@ TEST_F(MainWindowDocuments, ACallWhileThePanelRunsReturnsAtOnce)
     EXPECT_TRUE(form().actionRender->isEnabled());
 }
 
+TEST_F(MainWindowDocuments, TheMenusRunTheirRulesWhenTheyOpenAndClose)
+{
+    MDIChildWin& window = open(0, 2, 12);
+    (void)window;
+    // Set against the rules; opening and closing puts them right.
+    form().actionSaveAsImage->setEnabled(false);
+    form().actionCloseProject->setEnabled(false);
+    form().menuFile->popup(QPoint(0, 0));
+    EXPECT_TRUE(form().actionSaveAsImage->isEnabled());
+    form().menuFile->hide();
+    EXPECT_TRUE(form().actionCloseProject->isEnabled());
+    form().actionPerspectiveProjection->setEnabled(false);
+    form().menuPanorama->popup(QPoint(0, 0));
+    form().menuPanorama->hide();
+    EXPECT_TRUE(form().actionPerspectiveProjection->isEnabled());
+    form().menuBearbeiten->popup(QPoint(0, 0));
+    EXPECT_FALSE(form().actionEditMRHorizon->isVisible()); // own images: the single-row entries
+    EXPECT_TRUE(form().actionEditDetails->isVisible());
+    form().actionEditFocal->setEnabled(false);
+    form().menuBearbeiten->hide();
+    EXPECT_TRUE(form().actionEditFocal->isEnabled());
+    deliverPostedEvents();
+}
+
+TEST_F(MainWindowDocuments, TheMenuCommandsGetNotStartedByTheProjectTypeDialog)
+{
+    open(0);
+    // Even a checked action hands the commands "from the menu".
+    for (QAction* action : {form().actionOpenProject, form().actionImportPanoImage}) {
+        pendingMemberCalls.clear();
+        action->setCheckable(true);
+        action->setChecked(false);
+        action->setEnabled(true);
+        action->trigger();
+        action->setCheckable(false);
+        ASSERT_EQ(pendingMemberCalls.size(), 1u);
+        EXPECT_TRUE(pendingMemberCalls[0].endsWith(QStringLiteral("_triggered (false)")))
+            << pendingMemberCalls[0].toStdString();
+    }
+}
+
 // ---- The menu rules -------------------------------------------------------------------
 
 struct RuleCase {
@@ -817,7 +858,8 @@ const RuleCase kRuleCases[] = {
     {"single-row, stage 0, no images", 0, 0, 0, 0, 0, false, false, 0, false,
      "+actionImportImages +actionImportPanoImage -actionSaveProject -actionSaveProjectAs -actionSaveAsImage "
      "-actionPresets -actionStitchPartial -menuBearbeiten -actionRender -actionHotspots -actionResetPano "
-     "+actionImgManage2 ^actionRotate90 -actionRotate90 ^actionReverseOrder -actionReverseOrder ^actionStitch360"},
+     "+actionImgManage2 ^actionRotate90 -actionRotate90 ^actionReverseOrder -actionReverseOrder ^actionStitch360 "
+     "+actionBatchRenderer"},
     {"single-row in the selection tool", 0, 0, 0, 1, 0, false, false, 0, false,
      "+actionRotate90 +actionRotate270 +actionReverseOrder"},
     {"multi-row", 2, 1, 3, 1, 0, false, false, 0, false,
@@ -867,6 +909,8 @@ void runEveryRule()
     w.on_menuPanorama_aboutToShow();
     w.on_menuBearbeiten_aboutToShow();
     w.on_menuOptimize_aboutToShow();
+    w.on_menuExtras_aboutToShow();
+    w.savePopup_aboutToShow();
 }
 
 void expectStates(const char* states)
@@ -964,7 +1008,7 @@ TEST_F(MainWindowDocuments, WithoutADocumentTheToneMappingEntryAsksForHdr)
     withoutDocument();
     runEveryRule();
     expectStates("-actionPostProcessingTonemap=Tone Mapping (erfordert aktivierten HDR-Modus) -actionImportImages "
-                 "-actionPresets -actionZoomIn");
+                 "-actionPresets -actionZoomIn -actionBatchRenderer");
 }
 
 TEST_F(MainWindowDocuments, TheWindowListNumbersEveryWindowAndTheTenthHasNoAccelerator)
