@@ -2,21 +2,13 @@
 
 #include <cstdio>
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
-#include <QGraphicsDropShadowEffect>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QSignalMapper>
-#include <QSlider>
 #include <QTimer>
-#include <QToolButton>
-#include <QWidgetAction>
 
 #include "app/AppSettings.h"
 #include "app/CoreStartup.h"
@@ -28,7 +20,6 @@
 #include "app/Version.h"
 #include "io/ImagePluginHost.h"
 #include "io/InteractiveExport.h"
-#include "platform/IniFile.h"
 #include "platform/InstanceLock.h"
 #include "ui/CustomEvents.h"
 #include "ui/MDIChildWin.h"
@@ -45,7 +36,6 @@
 #include "ui/dialogs/ToolboxDialog.h"
 #include "ui/widgets/Design.h"
 #include "ui/widgets/DpiScale.h"
-#include "ui/widgets/SvgIconTable.h"
 
 namespace vdr {
 
@@ -99,7 +89,7 @@ KorvaneQT::KorvaneQT(Qt::WindowFlags flags) : QMainWindow(nullptr, flags)
     setCentralWidget(mdiArea);
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &KorvaneQT::childWinActivated);
     windowMapper = new QSignalMapper(this);
-    connect(windowMapper, QOverload<QWidget*>::of(&QSignalMapper::mapped), this, &KorvaneQT::setActiveSubWindow);
+    connect(windowMapper, &QSignalMapper::mappedWidget, this, &KorvaneQT::setActiveSubWindow);
 
     completeToolBars();
     arrangeToolBars();

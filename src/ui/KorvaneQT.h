@@ -295,6 +295,12 @@ struct ToolBarPadding {
 };
 ToolBarPadding toolBarPadding(double factor);
 
+// A text of the main window's form, translated in the form's context.
+QString formText(const char* text);
+
+// The first input image holds half or float pixels.
+bool firstImageIsFloat(const PanoramaBase& panorama);
+
 // Sets an action's icon from the program's icon table and remembers the id
 // in the action's "iconId" property.
 void setTableIcon(QAction* action, int id);

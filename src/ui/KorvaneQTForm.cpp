@@ -88,12 +88,12 @@ QFont boldFont(QFont font)
     return font;
 }
 
-QString trForm(const char* text)
+} // namespace
+
+QString formText(const char* text)
 {
     return QCoreApplication::translate("KorvaneQTClass", text);
 }
-
-} // namespace
 
 void applyDropShadow(QWidget* widget)
 {
@@ -155,7 +155,7 @@ void KorvaneQT::completeMenus()
     auto* layout = new QHBoxLayout(heading);
     layout->setSpacing(6);
     layout->setContentsMargins(8, 2, 0, 2);
-    auto* label = new QLabel(trForm("Vorschau"), heading);
+    auto* label = new QLabel(formText("Vorschau"), heading);
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     label->setEnabled(false);
     auto* line = new QFrame(heading);
@@ -170,7 +170,7 @@ void KorvaneQT::completeMenus()
     previewWidgetAction->setDefaultWidget(heading);
     previewSeparator = new QAction(this);
     previewSeparator->setSeparator(true);
-    previewSeparator->setText(trForm("Vorschau"));
+    previewSeparator->setText(formText("Vorschau"));
     ui->menuView->insertAction(ui->previewNonBlendedImages, previewWidgetAction);
     ui->menuView->insertAction(ui->previewNonBlendedImages, previewSeparator);
     const bool dark = appSettings.form.winDarkMode4;
@@ -181,8 +181,8 @@ void KorvaneQT::completeMenus()
     ui->actionImgManage2->setProperty("dark", false);
     updateThemeIcons();
     captureSavedDesign();
-    ui->actionOverview->setText(trForm("Übersicht"));
-    ui->actionOverview->setShortcut(QKeySequence(trForm("F10")));
+    ui->actionOverview->setText(formText("Übersicht"));
+    ui->actionOverview->setShortcut(QKeySequence(formText("F10")));
 
     const QFont toolBarFont = ui->mainToolBar->font();
     ui->actionStitchPartial->setFont(boldFont(ui->actionStitchPartial->font()));
@@ -206,11 +206,11 @@ void KorvaneQT::completeToolBars()
     connect(imagesMenu, &QMenu::aboutToShow, this, &KorvaneQT::on_menuInputImages_aboutToShow);
     bar->insertAction(bar->actions().value(1), imagesTBAction);
 
-    stitchTBAction = new QAction(svgIconById(15), trForm("Ausrichten"), this);
+    stitchTBAction = new QAction(svgIconById(15), formText("Ausrichten"), this);
     stitchTBAction->setProperty("iconId", 15);
     stitchTBAction->setFont(boldToolBarFont);
-    stitchTBAction->setToolTip(trForm("Bilder ausrichten"));
-    stitchTBAction->setStatusTip(trForm("4. Schritt: Bilder ausrichten und angleichen"));
+    stitchTBAction->setToolTip(formText("Bilder ausrichten"));
+    stitchTBAction->setStatusTip(formText("4. Schritt: Bilder ausrichten und angleichen"));
     stitchPopup = new QMenu(this);
     stitchPopup->addAction(ui->actionStitchPartial);
     stitchPopup->addAction(ui->actionStitch360);
@@ -222,9 +222,9 @@ void KorvaneQT::completeToolBars()
     editMenuButton = qobject_cast<QToolButton*>(bar->widgetForAction(ui->menuBearbeiten->menuAction()));
     bar->insertAction(ui->actionHotspots, ui->menuOptimize->menuAction());
 
-    exportTBAction = new QAction(svgIconById(4), trForm("Exportieren"), this);
+    exportTBAction = new QAction(svgIconById(4), formText("Exportieren"), this);
     exportTBAction->setProperty("iconId", 4);
-    exportTBAction->setToolTip(trForm("Panorama als Bild, interaktives 3D-Panorama oder Projektdatei ausgeben."));
+    exportTBAction->setToolTip(formText("Panorama als Bild, interaktives 3D-Panorama oder Projektdatei ausgeben."));
     savePopup = new QMenu(this);
     savePopup->addAction(ui->actionSaveAsImage);
     savePopup->addAction(ui->actionSaveAsFlash);
@@ -239,7 +239,7 @@ void KorvaneQT::completeToolBars()
             button->setPopupMode(QToolButton::InstantPopup);
 
     // The task tool bar.
-    taskLabel = new QLabel(trForm("Aufgabe:"), this);
+    taskLabel = new QLabel(formText("Aufgabe:"), this);
     taskLabel->setMargin(8);
     modeBox = new QComboBox(this);
     modeBox->setIconSize(QSize(64, 32));
@@ -253,7 +253,7 @@ void KorvaneQT::completeToolBars()
         const QString base = QStringLiteral(":/taskTypes/BMPS/png/") + QLatin1String(mode.icon);
         QIcon icon(base + QStringLiteral(".png"));
         icon.addFile(base + QStringLiteral("@2x.png"));
-        modeBox->addItem(icon, trForm(mode.text), QVariant());
+        modeBox->addItem(icon, formText(mode.text), QVariant());
     }
     modeBox->setItemData(0, boldFont(modeBox->font()), Qt::FontRole);
     modeBox->setCurrentIndex(0);
@@ -263,16 +263,16 @@ void KorvaneQT::completeToolBars()
 
     // The zoom controls, in front of the zoom buttons.
     QToolBar* view = ui->viewToolBar;
-    viewLabel = new QLabel(trForm("Ansicht:") + QLatin1Char(' '), this);
+    viewLabel = new QLabel(formText("Ansicht:") + QLatin1Char(' '), this);
     viewBox = new QComboBox(this);
-    viewBox->setToolTip(trForm("Ansicht"));
-    viewBox->addItem(trForm("Originalgröße"));
-    viewBox->addItem(trForm("Optimale Höhe"));
-    viewBox->addItem(trForm("Übersicht"));
+    viewBox->setToolTip(formText("Ansicht"));
+    viewBox->addItem(formText("Originalgröße"));
+    viewBox->addItem(formText("Optimale Höhe"));
+    viewBox->addItem(formText("Übersicht"));
     for (int n = 16; n >= 1; --n)
-        viewBox->addItem(trForm("1:%d").replace(QStringLiteral("%d"), QString::number(n)));
+        viewBox->addItem(formText("1:%d").replace(QStringLiteral("%d"), QString::number(n)));
     for (int n = 2; n <= 7; ++n)
-        viewBox->addItem(trForm("%d:1").replace(QStringLiteral("%d"), QString::number(n)));
+        viewBox->addItem(formText("%d:1").replace(QStringLiteral("%d"), QString::number(n)));
     viewSlider = new QSlider(Qt::Horizontal, this);
     viewSlider->setRange(32, 512);
     viewSlider->setMaximumWidth(256);
@@ -282,7 +282,7 @@ void KorvaneQT::completeToolBars()
     connect(viewBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &KorvaneQT::viewBoxIndexChanged);
     connect(viewSlider, &QSlider::valueChanged, this, &KorvaneQT::viewSliderValueChanged);
     previewButton = new QToolButton(this);
-    previewButton->setText(trForm("Vorschau"));
+    previewButton->setText(formText("Vorschau"));
     previewButton->setPopupMode(QToolButton::InstantPopup);
     previewButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto* previewMenu = new QMenu(previewButton);
@@ -332,8 +332,8 @@ void KorvaneQT::arrangeToolBars()
 
     thumbnailWidget = new PanoPreviewThumb(ui->thumbnailToolBar, 1);
     thumbnailWidget->setFixedSize(480, 64);
-    thumbnailWidget->setToolTip(trForm("Übersicht"));
-    thumbnailWidget->setStatusTip(trForm("Übersicht - Bei gedrückter linker Maustaste im Bild navigieren"));
+    thumbnailWidget->setToolTip(formText("Übersicht"));
+    thumbnailWidget->setStatusTip(formText("Übersicht - Bei gedrückter linker Maustaste im Bild navigieren"));
     ui->thumbnailToolBar->addWidget(thumbnailWidget);
 
     const ToolBarPadding padding = toolBarPadding(dpiScaleFactor(this));

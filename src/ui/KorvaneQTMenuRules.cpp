@@ -8,36 +8,18 @@
 #include <QSignalMapper>
 
 #include "app/AppSettings.h"
-#include "image/PixelTypes.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
 #include "ui/ProgressDialog.h"
-#include "ui/dialogs/ImageManageWidget.h"
 #include "ui/dialogs/ToolboxDialog.h"
-#include "view/PreviewRenderer.h"
 #include "view/ViewState.h"
-#include "ui/widgets/SvgIconTable.h"
 
 namespace vdr {
 
 namespace {
-
-QString trForm(const char* text)
-{
-    return QCoreApplication::translate("KorvaneQTClass", text);
-}
-
-bool firstImageFloat(const PanoramaBase& p)
-{
-    if (p.images.empty())
-        return false;
-    const InputImage* image = p.images[0];
-    const PanoImage* pixels = image->workImage ? image->workImage.get() : image->image.get();
-    return pixels && isFloatPixelType(int32_t(pixels->pixelType));
-}
 
 // What the rules read of the current document; every field false or 0
 // without a usable document.
@@ -193,16 +175,16 @@ void KorvaneQT::on_menuPanorama_aboutToShow()
 {
     const RuleFacts f = factsOf(currentDocumentWindow(), usableDocument());
     if (f.usable && f.kind == kPanoramaMultiRow) {
-        ui->actionStitchPartial->setText(trForm("Panorama ausrichten"));
-        ui->actionStitchPartial->setToolTip(trForm("Bilder eines mehrreihigen Panoramas ausrichten"));
+        ui->actionStitchPartial->setText(formText("Panorama ausrichten"));
+        ui->actionStitchPartial->setToolTip(formText("Bilder eines mehrreihigen Panoramas ausrichten"));
         setTableIcon(ui->actionStitchPartial, 15);
     } else if (f.usable && f.kind == kPanoramaPlanar) {
-        ui->actionStitchPartial->setText(trForm("Dokument zusammenfügen"));
-        ui->actionStitchPartial->setToolTip(trForm("Eine Reihe von Teilbildern eines Dokuments zusammenfügen"));
+        ui->actionStitchPartial->setText(formText("Dokument zusammenfügen"));
+        ui->actionStitchPartial->setToolTip(formText("Eine Reihe von Teilbildern eines Dokuments zusammenfügen"));
         setTableIcon(ui->actionStitchPartial, 5);
     } else {
-        ui->actionStitchPartial->setText(trForm("(Teil-)Panorama ausrichten"));
-        ui->actionStitchPartial->setToolTip(trForm("Bilder eines einreihigen (Teil-)Panoramas ausrichten"));
+        ui->actionStitchPartial->setText(formText("(Teil-)Panorama ausrichten"));
+        ui->actionStitchPartial->setToolTip(formText("Bilder eines einreihigen (Teil-)Panoramas ausrichten"));
         setTableIcon(ui->actionStitchPartial, 5);
     }
     if (!f.usable) {
@@ -295,16 +277,16 @@ void KorvaneQT::on_menuOptimize_aboutToShow()
     const int32_t hdrMode = p ? d->options.hdrMode : 0;
     const bool fixedAngle = p && p->isPanoramaAngleSet();
     if (p && (hdrMode == 2 || hdrMode == 6)) {
-        tonemap->setText(trForm("Tone Mapping"));
+        tonemap->setText(formText("Tone Mapping"));
         tonemap->setEnabled(true);
-    } else if (p && hdrMode != 0 && fixedAngle && firstImageFloat(*p)) {
-        tonemap->setText(trForm("Tone Mapping"));
+    } else if (p && hdrMode != 0 && fixedAngle && firstImageIsFloat(*p)) {
+        tonemap->setText(formText("Tone Mapping"));
         tonemap->setEnabled(true);
-    } else if (p && fixedAngle && !p->images.empty() && !firstImageFloat(*p)) {
-        tonemap->setText(trForm("Tone Mapping (erfordert HDR-Bild)"));
+    } else if (p && fixedAngle && !p->images.empty() && !firstImageIsFloat(*p)) {
+        tonemap->setText(formText("Tone Mapping (erfordert HDR-Bild)"));
         tonemap->setEnabled(false);
     } else {
-        tonemap->setText(trForm("Tone Mapping (erfordert aktivierten HDR-Modus)"));
+        tonemap->setText(formText("Tone Mapping (erfordert aktivierten HDR-Modus)"));
         tonemap->setEnabled(false);
     }
 }
@@ -345,14 +327,14 @@ void KorvaneQT::stitchPopup_aboutToShow()
     const int32_t kind = p ? p->kind : kPanoramaSingleRow;
     ui->actionStitch360->setVisible(kind == kPanoramaSingleRow);
     if (kind == kPanoramaMultiRow) {
-        ui->actionStitchPartial->setText(trForm("Panorama ausrichten"));
-        ui->actionStitchPartial->setToolTip(trForm("Bilder eines Panoramas ausrichten"));
+        ui->actionStitchPartial->setText(formText("Panorama ausrichten"));
+        ui->actionStitchPartial->setToolTip(formText("Bilder eines Panoramas ausrichten"));
     } else if (kind == kPanoramaPlanar) {
-        ui->actionStitchPartial->setText(trForm("Dokument zusammenfügen"));
-        ui->actionStitchPartial->setToolTip(trForm("Eine Reihe von Teilbildern eines Dokuments zusammenfügen"));
+        ui->actionStitchPartial->setText(formText("Dokument zusammenfügen"));
+        ui->actionStitchPartial->setToolTip(formText("Eine Reihe von Teilbildern eines Dokuments zusammenfügen"));
     } else {
-        ui->actionStitchPartial->setText(trForm("(Teil-)Panorama ausrichten"));
-        ui->actionStitchPartial->setToolTip(trForm("Bilder eines einreihigen (Teil-)Panoramas ausrichten"));
+        ui->actionStitchPartial->setText(formText("(Teil-)Panorama ausrichten"));
+        ui->actionStitchPartial->setToolTip(formText("Bilder eines einreihigen (Teil-)Panoramas ausrichten"));
     }
 }
 

@@ -16,17 +16,15 @@
 #include "image/PixelTypes.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaMultiRow.h"
+#include "panorama/HotspotSet.h"
 #include "render/PreviewBuffer.h"
 #include "render/blend/InsertedGraphics.h"
-#include "panorama/HotspotSet.h"
 #include "ui/CustomEvents.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/Prompt.h"
-#include "ui/dialogs/ImageManageWidget.h"
 #include "ui/dialogs/ToolboxDialog.h"
 #include "view/PreviewRenderer.h"
-#include "view/ViewState.h"
 
 namespace vdr {
 
@@ -41,11 +39,6 @@ bool focusHandOver = false;
 QString trMessage(const char* text)
 {
     return QCoreApplication::translate("QObject", text);
-}
-
-QString trForm(const char* text)
-{
-    return QCoreApplication::translate("KorvaneQTClass", text);
 }
 
 // The kind of a mode box index; every other index is multi-row.
@@ -73,15 +66,6 @@ int modeIndexOfKind(int32_t kind)
     }
 }
 
-bool firstImageIsFloat(const PanoramaBase& pano)
-{
-    if (pano.images.empty())
-        return false;
-    const InputImage* image = pano.images[0];
-    const PanoImage* pixels = image->workImage ? image->workImage.get() : image->image.get();
-    return pixels && isFloatPixelType(int32_t(pixels->pixelType));
-}
-
 bool printerInstalled()
 {
     return !QPrinterInfo::availablePrinterNames().isEmpty();
@@ -102,6 +86,15 @@ void enableToolBar(QToolBar* bar, bool enabled, const QAction* except = nullptr)
 }
 
 } // namespace
+
+bool firstImageIsFloat(const PanoramaBase& pano)
+{
+    if (pano.images.empty())
+        return false;
+    const InputImage* image = pano.images[0];
+    const PanoImage* pixels = image->workImage ? image->workImage.get() : image->image.get();
+    return pixels && isFloatPixelType(int32_t(pixels->pixelType));
+}
 
 void KorvaneQT::updateWorkflowPanel(int level)
 {
@@ -274,25 +267,25 @@ void KorvaneQT::updateWorkflowPanel(int level)
 
     // 10.
     const int index = modeBox->currentIndex();
-    const QString modeTip = index == 1   ? trForm("Bilder eines einreihigen (Teil-)Panoramas ausrichten")
-                            : index == 2 ? trForm("Eine Reihe von Teilbildern eines Dokuments zusammenfügen")
-                                         : trForm("Panorama erstellen");
+    const QString modeTip = index == 1   ? formText("Bilder eines einreihigen (Teil-)Panoramas ausrichten")
+                            : index == 2 ? formText("Eine Reihe von Teilbildern eines Dokuments zusammenfügen")
+                                         : formText("Panorama erstellen");
     modeBox->setToolTip(modeTip);
     modeBox->setStatusTip(modeTip);
 
     // 11.
     if (p) {
         if (multiRow) {
-            imagesTBAction->setStatusTip(trForm("2. Schritt: Einzelbilder kontrollieren, Infos abrufen..."));
-            imagesTBAction->setToolTip(trForm("Einzelbilder"));
-            ui->actionPresets->setStatusTip(trForm("3. Schritt: Angaben über die Kamera und die Brennweite vorgeben"));
-            ui->actionPresets->setToolTip(trForm("Kamerabrennweite vorgeben"));
+            imagesTBAction->setStatusTip(formText("2. Schritt: Einzelbilder kontrollieren, Infos abrufen..."));
+            imagesTBAction->setToolTip(formText("Einzelbilder"));
+            ui->actionPresets->setStatusTip(formText("3. Schritt: Angaben über die Kamera und die Brennweite vorgeben"));
+            ui->actionPresets->setToolTip(formText("Kamerabrennweite vorgeben"));
         } else {
-            imagesTBAction->setStatusTip(trForm("2. Schritt: Einzelbilder anordnen, drehen, vorbereiten..."));
-            imagesTBAction->setToolTip(trForm("Einzelbilder bearbeiten"));
-            ui->actionPresets->setStatusTip(trForm(
+            imagesTBAction->setStatusTip(formText("2. Schritt: Einzelbilder anordnen, drehen, vorbereiten..."));
+            imagesTBAction->setToolTip(formText("Einzelbilder bearbeiten"));
+            ui->actionPresets->setStatusTip(formText(
                 "3. Schritt: Angaben über die Kamera, die Brennweite und den Horizont in den Bildern vorgeben"));
-            ui->actionPresets->setToolTip(trForm("Kamerabrennweite und Horizont vorgeben"));
+            ui->actionPresets->setToolTip(formText("Kamerabrennweite und Horizont vorgeben"));
         }
         ui->menuInputImages->setStatusTip(imagesTBAction->statusTip());
         ui->menuInputImages->setToolTip(imagesTBAction->toolTip());
@@ -336,7 +329,7 @@ void KorvaneQT::updateViewToolBar(bool thumbnailMode, MDIChildWin* w)
         viewBoxAction->setVisible(false);
         for (QAction* action : zoomActions)
             action->setVisible(false);
-        viewLabel->setText(trForm("Größe Miniaturbilder:") + QLatin1Char(' '));
+        viewLabel->setText(formText("Größe Miniaturbilder:") + QLatin1Char(' '));
         previewButtonAction->setVisible(false);
         previewSeparator->setVisible(false);
         previewWidgetAction->setVisible(false);
@@ -348,7 +341,7 @@ void KorvaneQT::updateViewToolBar(bool thumbnailMode, MDIChildWin* w)
         viewBoxAction->setVisible(true);
         for (QAction* action : zoomActions)
             action->setVisible(true);
-        viewLabel->setText(trForm("Ansicht:") + QLatin1Char(' '));
+        viewLabel->setText(formText("Ansicht:") + QLatin1Char(' '));
         const int32_t stage = d ? d->state.stage : 0;
         previewsAvailable = p && ((p->kind == kPanoramaMultiRow && stage >= 5 && stage <= 11) ||
                                   (stage < 5 && p->gridAlign.enabled));
@@ -606,7 +599,7 @@ void KorvaneQT::updatePreviewButton()
 {
     QAction* checked = previewGroup->checkedAction();
     previewButton->setIcon(checked ? checked->icon() : QIcon());
-    const QString tip = trForm("Vorschau: ") + (checked ? checked->text() : QString());
+    const QString tip = formText("Vorschau: ") + (checked ? checked->text() : QString());
     previewButton->setToolTip(tip);
     previewButton->setStatusTip(tip);
 }

@@ -159,10 +159,13 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
         EXPECT_EQ(pendingMemberCalls, c.calls);
         EXPECT_EQ(guiRecorder().modalRuns, c.modalRuns);
         // The mode events set the empty document's kind.
-        const int kinds[][2] = {{vdr::kSingleRowModeEvent, 0}, {vdr::kDocumentModeEvent, 1}, {vdr::kPanoramaModeEvent, 2}};
-        for (const auto& kind : kinds)
-            if (c.type == kind[0])
+        const int kinds[][2] = {
+            {vdr::kSingleRowModeEvent, 0}, {vdr::kDocumentModeEvent, 1}, {vdr::kPanoramaModeEvent, 2}};
+        for (const auto& kind : kinds) {
+            if (c.type == kind[0]) {
                 EXPECT_EQ(window.currentDocumentWindow()->panorama()->kind, kind[1]);
+            }
+        }
     }
 
     // The update check after the command-line mode only when it is on.

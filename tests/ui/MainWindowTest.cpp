@@ -248,10 +248,12 @@ TEST(MainWindowForm, EveryActionAsTheTableGivesIt)
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), text(row.text));
         EXPECT_EQ(action->shortcut(), QKeySequence(text(row.shortcut)));
-        if (row.iconText)
+        if (row.iconText) {
             EXPECT_EQ(action->iconText(), text(row.iconText));
-        if (row.toolTip)
+        }
+        if (row.toolTip) {
             EXPECT_EQ(action->toolTip(), text(row.toolTip));
+        }
         EXPECT_EQ(action->statusTip(), text(row.statusTip));
         EXPECT_EQ(action->whatsThis(), text(row.whatsThis));
         EXPECT_EQ(action->isCheckable(), row.checkable);
@@ -942,8 +944,9 @@ void expectStates(const char* states)
             EXPECT_TRUE(action->isVisible()) << item.toStdString();
         else
             EXPECT_FALSE(action->isVisible()) << item.toStdString();
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             EXPECT_EQ(action->text(), text);
+        }
     }
 }
 
