@@ -1,6 +1,8 @@
 #include "app/CoreStartup.h"
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
@@ -16,6 +18,7 @@
 #include "panorama/RegistrationConfig.h"
 #include "platform/CpuFeatures.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/FileSystem.h"
 #include "platform/ProcessWorkFolder.h"
 #include "render/Projection.h"
 #include "threading/ThreadPool.h"
@@ -33,7 +36,11 @@ struct HostDialogStates {
 };
 
 std::unique_ptr<HostDialogStates> hostStates;
-platform::ProcessWorkFolder workFolder;
+std::unique_ptr<platform::ProcessWorkFolder> workFolder = std::make_unique<platform::ProcessWorkFolder>();
+// Work folders this process moved away from that still held files: open
+// documents may name files there (work backups, source caches, swap files
+// of images made before the move), so they stay, locked, until shutdown.
+std::vector<std::unique_ptr<platform::ProcessWorkFolder>> formerWorkFolders;
 
 std::wstring withSlash(std::wstring folder)
 {
@@ -48,18 +55,64 @@ std::wstring withSlash(std::wstring folder)
 // where it is used, with its reason).
 std::wstring openWorkFolder(const std::wstring& shared)
 {
-    workFolder.close();
+    workFolder->close();
     if (shared.empty())
         return shared;
     platform::removeAbandonedWorkFolders(shared);
-    return workFolder.open(shared) ? workFolder.path() : shared;
+    return workFolder->open(shared) ? workFolder->path() : shared;
+}
+
+// The parent folder of a work folder, "/" at the end.
+std::wstring parentOf(const std::wstring& folder)
+{
+    const size_t end = folder.size() > 1 && folder.back() == L'/' ? folder.size() - 1 : folder.size();
+    const size_t slash = folder.rfind(L'/', end == 0 ? 0 : end - 1);
+    return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1);
+}
+
+// Whether the folder holds nothing but its lock file.
+bool onlyLockInside(const std::wstring& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::toNativePath(folder), error))
+        if (entry.path().filename() != "lock")
+            return false;
+    return !error;
+}
+
+void retire(std::unique_ptr<platform::ProcessWorkFolder> folder)
+{
+    if (folder->path().empty())
+        return;
+    if (onlyLockInside(folder->path()))
+        folder->close();
+    else
+        formerWorkFolders.push_back(std::move(folder));
 }
 
 } // namespace
 
 const std::wstring& coreWorkFolder()
 {
-    return workFolder.path();
+    return workFolder->path();
+}
+
+bool moveWorkFolderTo(const std::wstring& tempFolder)
+{
+    const std::wstring shared = withSlash(tempFolder);
+    if (shared.empty())
+        return false;
+    if (!workFolder->path().empty() && parentOf(workFolder->path()) == shared)
+        return true;
+    platform::removeAbandonedWorkFolders(shared);
+    auto next = std::make_unique<platform::ProcessWorkFolder>();
+    if (!next->open(shared))
+        return false;
+    setSwapFolder(next->path());
+    setUiTempFolder(next->path());
+    std::swap(workFolder, next);
+    retire(std::move(next));
+    return true;
 }
 
 void coreStartupTables(const std::wstring& programFolder, const std::wstring& settingsFolder, int workerCount)
@@ -121,7 +174,8 @@ void coreShutdown()
     stopThreadPools();
     setUiTempFolder({});
     imgHistoryServices().tempFolder = nullptr;
-    workFolder.close();
+    workFolder->close();
+    formerWorkFolders.clear();
 }
 
 } // namespace vdr

@@ -39,6 +39,15 @@ void startImageSystemIn(const std::wstring& tempFolder);
 // stream image must be gone. A later coreStartup starts everything again.
 void coreShutdown();
 
+// Moves the swap files made from now on and the callback table's and the
+// edit steps' temp folder into a new work folder of this process inside
+// tempFolder (the work folders of processes that are gone are removed
+// first). The former work folder is removed at once when it holds nothing,
+// else at shutdown, since open documents may still name files in it.
+// Nothing moves while the work folder already lies in tempFolder. False,
+// with nothing changed, when no work folder can be made there.
+bool moveWorkFolderTo(const std::wstring& tempFolder);
+
 // This process's work folder ("/" at the end) while the core runs; empty
 // when none could be made (the shared folder is used then).
 const std::wstring& coreWorkFolder();

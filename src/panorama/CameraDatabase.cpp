@@ -186,8 +186,11 @@ bool cameraMatches(const CameraDatabaseEntry& entry, const std::string& make, co
 CameraDatabase::CameraDatabase(const std::wstring& program, const std::wstring& user)
     : programPath(program), userPath(user)
 {
-    load(programPath);
+    // The user copy first: the first occurrence of a camera wins, and where
+    // the program folder cannot be written (an installed program) only the
+    // user copy carries the user's edits of the shipped cameras.
     load(userPath);
+    load(programPath);
     invalidateCache();
 }
 

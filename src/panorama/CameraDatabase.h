@@ -41,7 +41,8 @@ public:
     static constexpr size_t maxFieldLength = 1023;
 
     CameraDatabase() = default;
-    // Loads both files, program folder first (a missing file adds nothing).
+    // Loads both files, the user copy first, so that its entries win over the
+    // program folder's (a missing file adds nothing).
     CameraDatabase(const std::wstring& programPath, const std::wstring& userPath);
 
     bool lookupFocalLength(const std::string& exifMake, const std::string& exifModel, double* focal,

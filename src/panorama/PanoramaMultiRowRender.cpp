@@ -25,6 +25,7 @@
 #include "io/XmpPacket.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
+#include "panorama/RenderMessages.h"
 #include "panorama/ResultPages.h"
 #include "panorama/TemporaryFiles.h"
 #include "platform/SystemInfo.h"
@@ -44,12 +45,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 constexpr double degree = pi / 180.0;
-
-const wchar_t* const kMemoryMessage =
-    L"Nicht ausreichend Speicher im System verfügbar!\nVersuchen Sie das Panorama mit verkleinerten "
-    L"Ausgangsbildern neu zu erzeugen!";
-const wchar_t* const kDiskMessage = L"Nicht ausreichend temporärer Speicher auf der Festplatte verfügbar!\nBitte "
-                                    L"ändern Sie das Laufwerk zum Speichern temporärer Dateien.";
 
 int64_t (*freeSpaceQuery)() = nullptr;
 

@@ -26,6 +26,7 @@
 #include "panorama/DiskBlendingSR.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
+#include "panorama/RenderMessages.h"
 #include "panorama/ResultPages.h"
 #include "panorama/WarpContext.h"
 #include "platform/FileSystem.h"
@@ -39,12 +40,6 @@ namespace vdr {
 namespace singlerow {
 
 namespace {
-
-const wchar_t* const kMemoryMessage =
-    L"Nicht ausreichend Speicher im System verfügbar!\nVersuchen Sie das Panorama mit verkleinerten "
-    L"Ausgangsbildern neu zu erzeugen!";
-const wchar_t* const kDiskMessage = L"Nicht ausreichend temporärer Speicher auf der Festplatte verfügbar!\nBitte "
-                                    L"ändern Sie das Laufwerk zum Speichern temporärer Dateien.";
 
 std::wstring loadFailureText(const std::wstring& path)
 {

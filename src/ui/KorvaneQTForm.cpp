@@ -19,6 +19,7 @@
 #include "io/ImagePluginHost.h"
 #include "io/InteractiveExport.h"
 #include "platform/IniFile.h"
+#include "ui/DocumentViewLookup.h"
 #include "ui/PFilters.h"
 #include "ui/PanoPreviewThumb.h"
 #include "ui/dialogs/PopupOverviewDialog.h"
@@ -441,6 +442,9 @@ void KorvaneQT::firstShow()
     ui->menuOptimize->addSeparator();
     ui->menuOptimize->addAction(ui->actionScalePano);
     thumbnailWidget->renderThumbnail();
+    // The popup value labels pass their mouse moves on to the current
+    // document's view.
+    installDocumentViewLookup();
 }
 
 } // namespace vdr

@@ -4,9 +4,32 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QPushButton>
 
 namespace vdr {
+
+QCheckBox* addHintCheckBox(QMessageBox& box)
+{
+    auto* hint = new QCheckBox(QCoreApplication::translate("QObject", "Diesen Hinweis nicht mehr anzeigen"), &box);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    const int index = grid && buttons ? grid->indexOf(buttons) : -1;
+    if (index < 0) {
+        hint->hide();
+        return hint;
+    }
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    QLayoutItem* item = grid->takeAt(index);
+    grid->addWidget(hint, row, column, rowSpan, columnSpan, Qt::AlignLeft | Qt::AlignTop);
+    grid->addItem(item, row + 1, column, rowSpan, columnSpan);
+    return hint;
+}
 
 namespace {
 
@@ -22,8 +45,8 @@ PromptAnswer showMessageBox(const PromptRequest& request)
         box.setDefaultButton(request.defaultButton);
     QCheckBox* hint = nullptr;
     if (request.hintCheckBox) {
-        hint = new QCheckBox(QCoreApplication::translate("QObject", "Diesen Hinweis nicht mehr anzeigen"), &box);
-        box.setCheckBox(hint);
+        box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        hint = addHintCheckBox(box);
     }
     box.exec();
 

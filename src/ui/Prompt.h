@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QString>
 
+class QCheckBox;
 class QWidget;
 
 namespace vdr {
@@ -45,6 +46,10 @@ struct PromptAnswer {
 using PromptHandler = std::function<PromptAnswer(const PromptRequest&)>;
 
 PromptAnswer prompt(const PromptRequest& request);
+// Puts the check box "Diesen Hinweis nicht mehr anzeigen" into the box's
+// grid where the button box stood and the button box one row lower; hidden
+// (so never ticked) when the box has no such grid.
+QCheckBox* addHintCheckBox(QMessageBox& box);
 // An empty handler brings the message boxes back.
 void setPromptHandler(PromptHandler handler);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/AppSettings.h"
@@ -78,6 +79,57 @@ TEST_F(CoreStartupCycle, TwoRunsInOneProcessLeaveNoThreadSwapFileOrHost)
     vdr::platform::setProgramFolder(std::wstring());
     std::error_code ignored;
     fs::remove(vdr::platform::toNativePath(folder), ignored);
+}
+
+TEST_F(CoreStartupCycle, MovingTheWorkFolderOpensOneOfThisProcessInTheNewFolderAndKeepsFilesInUse)
+{
+    vdr::coreShutdown();
+    const std::wstring root =
+        vdr::platform::userTempFolder() + L"move-" + std::to_wstring(vdr::platform::processId()) + L"/";
+    const std::wstring first = root + L"first/", second = root + L"second/", third = root + L"third/";
+    for (const std::wstring& folder : {first, second, third})
+        ASSERT_TRUE(vdr::platform::makePrivateFolder(folder));
+    const fs::path native = vdr::platform::toNativePath(root);
+    // A regular file where a folder is asked for.
+    std::ofstream(native / "file").put('x');
+
+    vdr::coreStartup(first, std::wstring(), korvane::test::kPoolWorkers);
+    const std::wstring start = vdr::coreWorkFolder();
+    ASSERT_EQ(start.rfind(first + L"work-", 0), 0u);
+    // A file an open document still names.
+    const fs::path backup = fs::path(vdr::platform::toNativePath(start)) / "pan1_oi_0";
+    std::ofstream(backup).put('x');
+
+    ASSERT_TRUE(vdr::moveWorkFolderTo(second));
+    const std::wstring moved = vdr::coreWorkFolder();
+    EXPECT_EQ(moved.rfind(second + L"work-", 0), 0u);
+    EXPECT_EQ(vdr::swapFolder(), moved);
+    EXPECT_EQ(vdr::uiTempFolder(), moved);
+    EXPECT_TRUE(fs::exists(backup)); // in use: kept until shutdown
+
+    // The same folder again keeps the work folder as it is.
+    ASSERT_TRUE(vdr::moveWorkFolderTo(second.substr(0, second.size() - 1)));
+    EXPECT_EQ(vdr::coreWorkFolder(), moved);
+
+    // An empty former work folder goes at once.
+    ASSERT_TRUE(vdr::moveWorkFolderTo(third));
+    EXPECT_FALSE(fs::exists(vdr::platform::toNativePath(moved)));
+    EXPECT_EQ(fileCount(second), 0u);
+    const std::wstring last = vdr::coreWorkFolder();
+
+    // Where no work folder can be made nothing changes.
+    for (const std::wstring& bad : {root + L"file", std::wstring()}) {
+        EXPECT_FALSE(vdr::moveWorkFolderTo(bad));
+        EXPECT_EQ(vdr::coreWorkFolder(), last);
+        EXPECT_EQ(vdr::swapFolder(), last);
+        EXPECT_EQ(vdr::uiTempFolder(), last);
+    }
+
+    vdr::coreShutdown();
+    for (const std::wstring& folder : {first, second, third})
+        EXPECT_EQ(fileCount(folder), 0u);
+    std::error_code ignored;
+    fs::remove_all(native, ignored);
 }
 
 TEST(CoreStartupDefaults, HeadlessEntriesAnswerSafely)

@@ -121,7 +121,7 @@ TEST(CameraDatabase, ParallelLookupsShareTheCache)
     EXPECT_EQ(failures.load(), 0);
 }
 
-TEST_F(CameraDatabaseFiles, LoadsBothFilesProgramFirst)
+TEST_F(CameraDatabaseFiles, LoadsBothFilesUserCopyFirst)
 {
     const std::wstring program = write(L"program.dat",
                                        "Canon\tEOS 300D\tCanon\tCanon EOS 300D DIGITAL\t18.00\t55.00\t29.00\t88.00\t1.60\t1\t\t\r\n"
@@ -139,8 +139,9 @@ TEST_F(CameraDatabaseFiles, LoadsBothFilesProgramFirst)
     EXPECT_EQ(db.entries[0].model, "Alpha");
     EXPECT_EQ(db.entries[1].model, "Last");    // the last line had no line end
     EXPECT_EQ(db.entries[1].cropFactor, 1.0);  // 0 reads as 1
-    EXPECT_EQ(db.entries[2].model, "EOS 300D"); // the program copy wins
-    EXPECT_EQ(db.entries[2].cropFactor, 1.6);
+    // The user's edit of a shipped camera wins over the program copy.
+    EXPECT_EQ(db.entries[2].model, "Other name");
+    EXPECT_EQ(db.entries[2].minFocal35, 1.0);
 
     CameraDatabase missing(folder + L"none.dat", folder + L"none2.dat");
     EXPECT_TRUE(missing.entries.empty());

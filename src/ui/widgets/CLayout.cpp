@@ -62,7 +62,7 @@ QSize CLayout::sizeHint() const
 
 QSize CLayout::total(bool minimum) const
 {
-    QSize size;
+    QSize size(0, 0);
     for (const Entry& entry : entries_) {
         const QSize item = minimum ? entry.item->minimumSize() : entry.item->sizeHint();
         if (entry.position == North || entry.position == South || entry.position == Center)
@@ -76,37 +76,54 @@ QSize CLayout::total(bool minimum) const
 void CLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    int top = rect.top();
-    int bottom = rect.bottom() + 1;
-    // North and south take their height first, then west and east their
-    // width between them; the centre gets the rest.
+    const int s = spacing();
+    // A hidden widget's item keeps its old geometry, which must not be
+    // counted as room taken.
+    const auto placed = [](const Entry& entry) { return !entry.item->isEmpty(); };
+
+    // Vertical positions count from 0: with the zero margins on its widget
+    // the rectangle starts there.
+    int topHeight = 0;
+    int bottomHeight = 0;
+    const Entry* centre = nullptr;
     for (const Entry& entry : entries_) {
-        if (entry.item->isEmpty() && entry.item->widget() && entry.item->widget()->isHidden())
+        if (!placed(entry))
             continue;
-        const int height = entry.item->sizeHint().height();
+        QLayoutItem* item = entry.item;
         if (entry.position == North) {
-            entry.item->setGeometry(QRect(rect.x(), top, rect.width(), height));
-            top += height;
+            item->setGeometry(QRect(rect.x(), topHeight, rect.width(), item->sizeHint().height()));
+            topHeight += item->geometry().height() + s;
         } else if (entry.position == South) {
-            bottom -= height;
-            entry.item->setGeometry(QRect(rect.x(), bottom, rect.width(), height));
+            const QRect current = item->geometry();
+            item->setGeometry(QRect(current.x(), current.y(), rect.width(), item->sizeHint().height()));
+            const QSize size = item->geometry().size();
+            bottomHeight += size.height() + s;
+            item->setGeometry(QRect(QPoint(rect.x(), rect.y() + rect.height() - bottomHeight + s), size));
+        } else if (entry.position == Center) {
+            centre = &entry;
         }
     }
-    int left = rect.left();
-    int right = rect.right() + 1;
+    const int centreHeight = rect.height() - topHeight - bottomHeight;
+
+    int leftWidth = 0;
+    int rightWidth = 0;
     for (const Entry& entry : entries_) {
-        const int width = entry.item->sizeHint().width();
+        if (!placed(entry))
+            continue;
+        QLayoutItem* item = entry.item;
         if (entry.position == West) {
-            entry.item->setGeometry(QRect(left, top, width, bottom - top));
-            left += width;
+            item->setGeometry(QRect(rect.x() + leftWidth, topHeight, item->sizeHint().width(), centreHeight));
+            leftWidth += item->geometry().width() + s;
         } else if (entry.position == East) {
-            right -= width;
-            entry.item->setGeometry(QRect(right, top, width, bottom - top));
+            const QRect current = item->geometry();
+            item->setGeometry(QRect(current.x(), current.y(), item->sizeHint().width(), centreHeight));
+            const QSize size = item->geometry().size();
+            rightWidth += size.width() + s;
+            item->setGeometry(QRect(QPoint(rect.x() + rect.width() - rightWidth + s, topHeight), size));
         }
     }
-    for (const Entry& entry : entries_)
-        if (entry.position == Center)
-            entry.item->setGeometry(QRect(left, top, right - left, bottom - top));
+    if (centre)
+        centre->item->setGeometry(QRect(leftWidth, topHeight, rect.width() - leftWidth - rightWidth, centreHeight));
 }
 
 } // namespace vdr

@@ -2,6 +2,8 @@
 
 namespace vdr {
 
+ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) {}
+
 void ClickableLabel::mousePressEvent(QMouseEvent*)
 {
     emit clicked();

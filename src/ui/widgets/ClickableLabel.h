@@ -1,6 +1,6 @@
 #pragma once
 
-// A label that reports a mouse press as a click.
+// A label that reports a press of any mouse button as a click.
 
 #include <QLabel>
 
@@ -9,12 +9,13 @@ namespace vdr {
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit ClickableLabel(QWidget* parent = nullptr);
 
 signals:
     void clicked();
 
 protected:
+    // The press is not passed on to the label.
     void mousePressEvent(QMouseEvent* event) override;
 };
 

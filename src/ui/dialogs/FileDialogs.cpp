@@ -1,0 +1,7 @@
+#include "ui/dialogs/FileDialogs.h"
+
+namespace vdr {
+
+int openFileDialogCount = 0;
+
+} // namespace vdr

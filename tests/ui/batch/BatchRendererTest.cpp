@@ -1,0 +1,485 @@
+// The batch renderer over small projects the project writer saved: two
+// JPEG views of a sphere whose orientations are known (no alignment), as a
+// multi-row project at the render stage, rendered to their stored outputs
+// through the real plug-ins; projects without images for the stage counter;
+// and panoramas whose render answers what a case needs, for the mapping of
+// the render's answers.
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include "app/CoreUiCallbacks.h"
+#include "image/StreamImage.h"
+#include "io/BatchRenderEntry.h"
+#include "io/ImagePluginHost.h"
+#include "io/PanoramaGeometry.h"
+#include "io/ProjectDocument.h"
+#include "io/ProjectPaths.h"
+#include "io/ProjectReader.h"
+#include "io/ProjectWriter.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaSingleRow.h"
+#include "platform/FileSystem.h"
+#include "support/InstalledPluginHost.h"
+#include "support/PinholeViews.h"
+#include "support/SphereJpegViews.h"
+#include "ui/batch/BatchRenderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvane::test::fileBytes;
+using vdr::BatchRenderer;
+using vdr::tRenderError;
+using vdr::tRenderState;
+
+const std::vector<korvane::test::PinholeView> kViews = {{10.0, 0.0, 0.0, 60.0}, {50.0, 2.0, 0.0, 60.0}};
+constexpr int32_t kViewW = 160, kViewH = 120;
+
+// The cancel request and the boxes, as the test's progress and message
+// entries see them.
+bool cancelRequested = false;
+bool cancelWhenProgressOpens = false;
+std::vector<std::wstring> boxes;
+
+void testBeginProgress(int32_t)
+{
+    if (cancelWhenProgressOpens)
+        cancelRequested = true;
+}
+void testEndProgress() {}
+
+std::wstring nativeCurrentFolder()
+{
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? vdr::platform::fromNativePath(buffer) : std::wstring();
+}
+
+// A panorama whose render answers `answer`, with a 4 x 4 image or without.
+template <class Base>
+class ScriptedPanorama : public Base {
+public:
+    using Base::Base;
+    int32_t renderPanorama(vdr::StreamImage*& out, bool, bool) override
+    {
+        out = withImage ? new vdr::StreamImage(4, 4, vdr::kPixelRgba8, true, 0) : nullptr;
+        return answer;
+    }
+    int32_t answer = 0;
+    bool withImage = false;
+};
+using ScriptedMultiRow = ScriptedPanorama<vdr::PanoramaMultiRow>;
+using ScriptedSingleRow = ScriptedPanorama<vdr::singlerow::PanoramaSingleRow>;
+
+class BatchRendering : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Absolute, so that a case can work from another folder.
+        folder = vdr::uiTempFolder() + L"batch-render/";
+        fs::create_directories(vdr::platform::toNativePath(folder));
+        if (!vdr::imagePluginHost())
+            host = std::make_unique<korvane::test::InstalledPluginHost>();
+        ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0);
+        views = korvane::test::writeSphereJpegViews(kViews, kViewW, kViewH, 5, folder);
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        fs::remove_all(vdr::platform::toNativePath(folder), ignored);
+        host.reset();
+    }
+    void SetUp() override
+    {
+        savedUi = vdr::uiCallbacks->ui;
+        savedProgress = vdr::uiCallbacks->progress;
+        cancelRequested = false;
+        cancelWhenProgressOpens = false;
+        boxes.clear();
+        vdr::uiCallbacks->progress.isCancelled = [] { return cancelRequested; };
+        vdr::uiCallbacks->progress.clearCancel = [] { cancelRequested = false; };
+        vdr::uiCallbacks->progress.beginProgress = &testBeginProgress;
+        vdr::uiCallbacks->progress.endProgress = &testEndProgress;
+        vdr::uiCallbacks->ui.criticalBox = [](const wchar_t* text, const wchar_t*) {
+            boxes.emplace_back(text);
+            return 0;
+        };
+        for (const char* name : {"out.jpg", "page.html"})
+            fs::remove(vdr::platform::toNativePath(folder + vdr::platform::fromNativePath(name)));
+    }
+    void TearDown() override
+    {
+        vdr::testing::setLoadFileHook(nullptr);
+        vdr::uiCallbacks->ui = savedUi;
+        vdr::uiCallbacks->progress = savedProgress;
+    }
+
+    // The two views as a multi-row document at the render stage, with the
+    // outputs the case names.
+    static std::unique_ptr<vdr::ProjectDocument> viewsDocument(int32_t stage)
+    {
+        auto doc = std::make_unique<vdr::ProjectDocument>(L"job", 0, vdr::kPanoramaMultiRow, nullptr);
+        doc->options.pixelType = vdr::kPixelRgba8;
+        doc->options.fillGaps = 0;
+        doc->options.adaptiveBlending = 0;
+        doc->options.outputScale = 1.0;
+        auto& p = dynamic_cast<vdr::PanoramaMultiRow&>(*doc->panorama);
+        std::vector<std::wstring> files = views;
+        EXPECT_TRUE(p.loadImages(files, false, nullptr, -1, true));
+        for (size_t i = 0; i < p.images.size(); ++i) {
+            vdr::InputImage* image = p.images[i];
+            image->geometry.yaw = kViews[i].yaw;
+            image->geometry.pitch = kViews[i].pitch;
+            image->geometry.roll = kViews[i].roll;
+            image->geometry.fieldOfView = kViews[i].fov;
+            image->geometry.correction()->updateLUTs();
+            image->selected = true;
+            p.selectedImages.append(image);
+        }
+        doc->options.layout.layoutValid = 1;
+        doc->options.layout.focalSearch = 2;
+        p.panoramaRange.kind = vdr::kProjectionSpherical;
+        p.panoramaRange.extent[0] = -15.0;
+        p.panoramaRange.extent[1] = 75.0;
+        p.panoramaRange.extent[2] = -25.0;
+        p.panoramaRange.extent[3] = 25.0;
+        p.renderedRange = p.panoramaRange;
+        p.takeRenderAngles();
+        doc->state.stage = stage;
+        return doc;
+    }
+    struct Outputs {
+        bool image = true;
+        bool page = false;
+        std::wstring imagePath;
+    };
+    static std::wstring saveViewsProject(const std::wstring& name, Outputs outputs, int32_t stage = 11,
+                                         bool adaptive = false)
+    {
+        auto doc = viewsDocument(stage);
+        doc->options.adaptiveBlending = adaptive ? 1 : 0;
+        const std::wstring path = folder + name;
+        if (outputs.image)
+            doc->outputSettings.imagePath = outputs.imagePath.empty() ? folder + L"out.jpg" : outputs.imagePath;
+        if (outputs.page)
+            doc->outputSettings.html5Path = folder + L"page.html";
+        doc->outputSettings.ldrFormat = vdr::imagePluginHost()->jpegIndex;
+        doc->outputSettings.ldrColorSpace = 11;
+        EXPECT_TRUE(vdr::saveProject(path, doc.get()));
+        return path;
+    }
+    // A project of no images at stage 11 naming an image output.
+    static std::wstring saveEmptyProject(const std::wstring& name, int32_t kind, bool adaptive)
+    {
+        vdr::ProjectDocument doc(L"empty", 0, kind, nullptr);
+        doc.state.stage = 11;
+        doc.options.adaptiveBlending = adaptive ? 1 : 0;
+        doc.outputSettings.imagePath = folder + L"empty.jpg";
+        const std::wstring path = folder + name;
+        EXPECT_TRUE(vdr::saveProject(path, &doc));
+        return path;
+    }
+    // The project loaded as the batch loads it.
+    static std::unique_ptr<vdr::ProjectDocument> loaded(const std::wstring& path)
+    {
+        auto doc = std::make_unique<vdr::ProjectDocument>(L"", 0, vdr::kPanoramaMultiRow, nullptr);
+        int level = 0;
+        EXPECT_EQ(vdr::loadProject(path, doc.get(), level, nullptr, {}, true), 0);
+        return doc;
+    }
+    struct Run {
+        tRenderError result;
+        int stages = 0;
+        double times[4] = {-1, -1, -1, -1};
+    };
+    static Run render(const std::wstring& path, bool skipExisting = false)
+    {
+        vdr::BatchRenderEntry job;
+        job.fileName = path;
+        Run run;
+        run.result = BatchRenderer::render(job, run.stages, run.times[0], run.times[1], run.times[2], run.times[3],
+                                           skipExisting);
+        return run;
+    }
+    // saveOutputs on the document with the states it reports.
+    static tRenderError save(vdr::ProjectDocument& doc, std::vector<int>& states, bool quiet = true,
+                             bool skipExisting = false, const std::function<void(tRenderState)>& also = nullptr)
+    {
+        return BatchRenderer::saveOutputs(
+            doc, 0, 0, [](vdr::tSaveDialogInitState) { return false; },
+            [&](tRenderState s) {
+                states.push_back(int(s));
+                if (also)
+                    also(s);
+            },
+            quiet, skipExisting);
+    }
+
+    static std::wstring folder;
+    static std::vector<std::wstring> views;
+    static std::unique_ptr<korvane::test::InstalledPluginHost> host;
+    vdr::UiInterfaceCallbacks savedUi;
+    vdr::UiProgressCallbacks savedProgress;
+};
+
+std::wstring BatchRendering::folder;
+std::vector<std::wstring> BatchRendering::views;
+std::unique_ptr<korvane::test::InstalledPluginHost> BatchRendering::host;
+
+TEST_F(BatchRendering, ATwoImageJobWritesItsJpegWithRelativePathsFromAnyFolder)
+{
+    const std::wstring project = saveViewsProject(L"two.krv", {});
+    // The images are stored by their bare names; the process works
+    // elsewhere.
+    const std::wstring before = nativeCurrentFolder();
+    ASSERT_EQ(::chdir("/"), 0);
+    const Run run = render(project);
+    const std::wstring after = nativeCurrentFolder();
+    ASSERT_EQ(::chdir(vdr::platform::toNativePath(before).c_str()), 0);
+    EXPECT_EQ(after, L"/");
+
+    ASSERT_EQ(run.result, tRenderError::noError);
+    EXPECT_EQ(run.stages, 0);
+    for (double t : run.times)
+        EXPECT_GE(t, 0.0);
+    const std::wstring out = folder + L"out.jpg";
+    ASSERT_TRUE(vdr::fileExists(out));
+    vdr::ImageLoadInfo info;
+    ASSERT_TRUE(vdr::imagePluginHost()->load(out, nullptr, nullptr, nullptr, info, nullptr, nullptr, nullptr, true, 0,
+                                             nullptr, false));
+    int w = 0, h = 0;
+    loaded(project)->panorama->outputSize(w, h);
+    // The render's own size may exceed the answered one by a pixel.
+    EXPECT_NEAR(info.width, w, 1);
+    EXPECT_NEAR(info.height, h, 1);
+    EXPECT_GT(w, 100);
+    // Kept for a look at the result.
+    std::error_code ignored;
+    fs::create_directories(KORVANE_TEST_RESULTS, ignored);
+    fs::copy_file(vdr::platform::toNativePath(out), std::string(KORVANE_TEST_RESULTS) + "/batch-two-views.jpg",
+                  fs::copy_options::overwrite_existing, ignored);
+}
+
+TEST_F(BatchRendering, OutputsAreReportedOnlyWhenAttempted)
+{
+    // A page-only project: the page is attempted (and fails while the page
+    // export is missing); no image phase is reported.
+    {
+        const std::wstring project = saveViewsProject(L"page.krv", {false, true});
+        EXPECT_EQ(render(project).result, tRenderError::saveError);
+        auto doc = loaded(project);
+        std::vector<int> states;
+        EXPECT_EQ(save(*doc, states), tRenderError::saveError);
+        EXPECT_EQ(states, (std::vector<int>{1, 4, 5}));
+        EXPECT_FALSE(vdr::fileExists(folder + L"page.html"));
+    }
+    // The skip flag leaves an existing image alone and reports no image.
+    {
+        const std::wstring out = folder + L"out.jpg";
+        std::ofstream(vdr::platform::toNativePath(out)) << "older";
+        auto doc = loaded(saveViewsProject(L"skip.krv", {}));
+        std::vector<int> states;
+        EXPECT_EQ(save(*doc, states, true, true), tRenderError::noError);
+        EXPECT_EQ(states, (std::vector<int>{1, 5}));
+        EXPECT_EQ(fileBytes(out), "older");
+    }
+}
+
+TEST_F(BatchRendering, ACancelSkippingAnOutputMakesTheJobAborted)
+{
+    // During the render: nothing is written.
+    const std::wstring project = saveViewsProject(L"cancel.krv", {true, true});
+    cancelWhenProgressOpens = true;
+    EXPECT_EQ(render(project).result, tRenderError::userAbort);
+    EXPECT_FALSE(vdr::fileExists(folder + L"out.jpg"));
+
+    // After the image was written: the page is skipped, the image stays,
+    // and the job must be rendered again.
+    cancelWhenProgressOpens = false;
+    cancelRequested = false;
+    auto doc = loaded(project);
+    std::vector<int> states;
+    EXPECT_EQ(save(*doc, states, true, false,
+                   [](tRenderState s) {
+                       if (s == tRenderState::imageSaved)
+                           cancelRequested = true;
+                   }),
+              tRenderError::userAbort);
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 5}));
+    EXPECT_TRUE(vdr::fileExists(folder + L"out.jpg"));
+}
+
+TEST_F(BatchRendering, ProjectsThatCannotRenderAreToldApart)
+{
+    const std::wstring aligned = saveViewsProject(L"aligned.krv", {}, 10);
+    int loads = 0;
+    vdr::testing::setLoadFileHook([&](int32_t, const std::wstring&) { ++loads; });
+    EXPECT_EQ(render(aligned).result, tRenderError::notReadyToRender);
+    EXPECT_EQ(loads, 0);
+    vdr::testing::setLoadFileHook(nullptr);
+
+    // The project moved away from its images.
+    const std::wstring moved = folder + L"moved/";
+    fs::create_directories(vdr::platform::toNativePath(moved));
+    fs::copy_file(vdr::platform::toNativePath(saveViewsProject(L"moving.krv", {})),
+                  vdr::platform::toNativePath(moved + L"moving.krv"));
+    EXPECT_EQ(render(moved + L"moving.krv").result, tRenderError::inptuImagesMissing);
+
+    EXPECT_EQ(render(folder + L"none.krv").result, tRenderError::noValidPanorama);
+    // A cancel already requested: nothing is loaded.
+    cancelRequested = true;
+    EXPECT_EQ(render(saveViewsProject(L"early.krv", {})).result, tRenderError::userAbort);
+}
+
+TEST_F(BatchRendering, TheStageCounterWeighsTheKindOfProject)
+{
+    struct Case {
+        const char* name;
+        int32_t kind;
+        bool adaptive;
+        int stages;
+    };
+    const Case cases[] = {
+        {"single-row", vdr::kPanoramaSingleRow, false, 3},
+        {"multi-row, adaptive blending", vdr::kPanoramaMultiRow, true, 1},
+        {"multi-row", vdr::kPanoramaMultiRow, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Run run = render(saveEmptyProject(L"empty.krv", c.kind, c.adaptive));
+        EXPECT_EQ(run.stages, c.stages);
+    }
+}
+
+TEST_F(BatchRendering, RenderAnswersMapToResultsAndBoxesOnlyWhenNotQuiet)
+{
+    struct Case {
+        const char* name;
+        bool singleRow;
+        int32_t answer;
+        bool withImage;
+        bool cancel;
+        tRenderError result;
+        bool box;
+    };
+    const Case cases[] = {
+        {"out of memory", false, 1, false, false, tRenderError::outOfMemory, true},
+        {"out of disk", false, 2, false, false, tRenderError::outOfTempDiskSpace, true},
+        {"cancelled", false, 3, false, false, tRenderError::userAbort, false},
+        {"failed", false, 4, false, false, tRenderError::unspecifiedError, false},
+        {"no image", false, 0, false, false, tRenderError::unspecifiedError, false},
+        {"single-row failure", true, -1, false, false, tRenderError::unspecifiedError, false},
+        {"single-row cancel", true, -1, false, true, tRenderError::userAbort, false},
+    };
+    for (bool quiet : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (quiet ? " quiet" : ""));
+            vdr::ProjectDocument doc(L"", 0, c.singleRow ? vdr::kPanoramaSingleRow : vdr::kPanoramaMultiRow, nullptr);
+            doc.modeController.reset();
+            if (c.singleRow) {
+                auto p = std::make_unique<ScriptedSingleRow>(L"", 0, &doc.state, &doc.options, &doc.metadata);
+                p->answer = c.answer;
+                p->withImage = c.withImage;
+                doc.panorama = std::move(p);
+            } else {
+                auto p = std::make_unique<ScriptedMultiRow>(L"", 0, &doc.state, &doc.options, &doc.metadata, nullptr);
+                p->answer = c.answer;
+                p->withImage = c.withImage;
+                doc.panorama = std::move(p);
+            }
+            doc.outputSettings.imagePath = folder + L"scripted.jpg";
+            doc.outputSettings.ldrFormat = vdr::imagePluginHost()->jpegIndex;
+            boxes.clear();
+            cancelRequested = c.cancel;
+            std::vector<int> states;
+            EXPECT_EQ(save(doc, states, quiet), c.result);
+            EXPECT_EQ(states, (std::vector<int>{1, 5}));
+            EXPECT_EQ(boxes.size(), !quiet && c.box ? 1u : 0u);
+            EXPECT_FALSE(vdr::fileExists(folder + L"scripted.jpg"));
+        }
+    }
+}
+
+TEST_F(BatchRendering, AnOutputOverTheProjectIsNotWritten)
+{
+    const std::wstring project = folder + L"self.krv";
+    saveViewsProject(L"self.krv", {true, false, project});
+    const std::string before = fileBytes(project);
+    EXPECT_EQ(render(project).result, tRenderError::saveError);
+    EXPECT_EQ(fileBytes(project), before);
+    EXPECT_TRUE(vdr::isProjectFile(project));
+
+    // Nor over one of its photographs.
+    const std::wstring overImage = saveViewsProject(L"overimage.krv", {true, false, views[1]});
+    const std::string image = fileBytes(views[1]);
+    EXPECT_EQ(render(overImage).result, tRenderError::saveError);
+    EXPECT_EQ(fileBytes(views[1]), image);
+}
+
+// The four summaries of jobs over the fixture's projects, as a rich-text
+// browser shows them: the texts and the output links survive the toolkit's
+// HTML reading. The picture is kept.
+TEST_F(BatchRendering, SummariesShowInARichTextBrowser)
+{
+    vdr::BatchRenderEntry done;
+    done.fileName = saveViewsProject(L"summary.krv", {true, true});
+    ASSERT_TRUE(done.refresh());
+    done.result = vdr::JobResult::finished;
+    vdr::BatchRenderEntry failed = done;
+    failed.errorCode = tRenderError::saveError;
+    vdr::BatchRenderEntry planned = done;
+    planned.result = vdr::JobResult::notStarted;
+
+    const std::wstring html = L"<h3>projectInfoHtml</h3>" + done.projectInfoHtml(L"#808080", nullptr) +
+                              L"<h3>statusHtml</h3>" + failed.statusHtml() + L"<h3>outputListHtml</h3>" +
+                              planned.outputListHtml() + L"<h3>outputSummaryHtml</h3>" +
+                              failed.outputSummaryHtml(false, L"#c04040", nullptr);
+    QTextBrowser browser;
+    browser.resize(640, 760);
+    browser.setHtml(QString::fromStdWString(html));
+    browser.show();
+    const QString text = browser.toPlainText();
+    for (const char* line : {"Fertig berechnet!", "Fehler aufgetreten!", "Fehler beim Schreiben!",
+                             "Projekt noch nicht berechnet.", "Geplante Ausgabe:", "HTML5-Panorama:", "Anzahl Bilder:",
+                             "Sph\xC3\xA4risch"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+    QStringList links;
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                links << it.fragment().charFormat().anchorHref();
+    EXPECT_EQ(links, (QStringList{"#SDR", "#HTML5"}));
+    std::error_code ignored;
+    fs::create_directories(KORVANE_TEST_RESULTS, ignored);
+    browser.grab().save(QString(KORVANE_TEST_RESULTS) + "/batch-summaries.png");
+}
+
+TEST(BatchPhaseTimes, APhaseNotReportedAddsItsTimeToTheNext)
+{
+    vdr::RenderPhaseTimes times(1000000);
+    times.report(tRenderState::rendered, 4000000);   // 3 ms render
+    times.report(tRenderState::html5Saved, 9000000); // 5 ms: the skipped image and the page
+    times.report(tRenderState::cleanedUp, 10000000); // 1 ms
+    EXPECT_DOUBLE_EQ(times.ms[0], 0.0);
+    EXPECT_DOUBLE_EQ(times.ms[1], 3.0);
+    EXPECT_DOUBLE_EQ(times.ms[2], 0.0);
+    EXPECT_DOUBLE_EQ(times.ms[4], 5.0);
+    EXPECT_DOUBLE_EQ(times.renderingMs(), 4.0);
+    EXPECT_DOUBLE_EQ(times.savingMs(), 5.0);
+}
+
+} // namespace
