@@ -28,7 +28,6 @@
 #include "ui/PFilters.h"
 #include "ui/PanoPreviewThumb.h"
 #include "ui/ProgressDialog.h"
-#include "view/ViewState.h"
 #include "ui/Prompt.h"
 #include "ui/dialogs/PopupOverviewDialog.h"
 #include "ui/dialogs/ProjectTypeDialog.h"
@@ -36,6 +35,7 @@
 #include "ui/dialogs/ToolboxDialog.h"
 #include "ui/widgets/Design.h"
 #include "ui/widgets/DpiScale.h"
+#include "view/ViewState.h"
 
 namespace vdr {
 
