@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QPixmap>
+#include <QSignalBlocker>
+#include <QSignalMapper>
 #include <QTimer>
 
 #include "app/AppSettings.h"
@@ -15,20 +18,30 @@
 #include "app/SettingsFile.h"
 #include "app/TempFolder.h"
 #include "app/Version.h"
+#include "io/ImagePluginHost.h"
+#include "io/InteractiveExport.h"
 #include "platform/InstanceLock.h"
 #include "ui/CustomEvents.h"
 #include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
 #include "ui/MyMDIArea.h"
+#include "ui/PFilters.h"
+#include "ui/PanoPreviewThumb.h"
+#include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"
+#include "ui/dialogs/PopupOverviewDialog.h"
 #include "ui/dialogs/ProjectTypeDialog.h"
+#include "ui/dialogs/SaveAsImageDialog.h"
+#include "ui/dialogs/ToolboxDialog.h"
 #include "ui/widgets/Design.h"
 #include "ui/widgets/DpiScale.h"
+#include "view/ViewState.h"
 
 namespace vdr {
 
 KorvaneQT* mainWindow = nullptr;
 QDialog* projectTypeDialog = nullptr;
+LayerExportTexts layerExportTexts;
 
 namespace {
 
@@ -58,16 +71,28 @@ int modeEntryOf(int type)
 KorvaneQT::KorvaneQT(Qt::WindowFlags flags) : QMainWindow(nullptr, flags)
 {
     instanceLock_ = std::make_unique<platform::InstanceLock>(settingsFolderPath());
+    // The light design restores the platform's style and palette as they
+    // are now, before any design is applied.
+    captureSavedDesign();
+    QIcon::setThemeSearchPaths({QStringLiteral(":/icons"), QStringLiteral(":/icons/icons"),
+                                QStringLiteral(":/icons/icons/KorvaIcons")});
+    QIcon::setThemeName(QStringLiteral("KorvaIcons"));
     settingsFile_ = settingsFolderPath() + L"Korvane.INI";
+
+    setupUi();
+    completeMenus();
 
     mdiArea = new MyMDIArea(this);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setBackground(QBrush(QColor(0x80, 0x80, 0x80)));
     setCentralWidget(mdiArea);
-    // The light design restores the platform's style and palette as they
-    // are now, before any design is applied.
-    captureSavedDesign();
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &KorvaneQT::childWinActivated);
+    windowMapper = new QSignalMapper(this);
+    connect(windowMapper, &QSignalMapper::mappedWidget, this, &KorvaneQT::setActiveSubWindow);
+
+    completeToolBars();
+    arrangeToolBars();
 
     startPending = true;
     closing = false;
@@ -78,12 +103,36 @@ KorvaneQT::KorvaneQT(Qt::WindowFlags flags) : QMainWindow(nullptr, flags)
 
     documentCounter = 0;
     setWindowTitle(QStringLiteral("Korvane ") + QLatin1String(versionText()));
+    updateThemeIcons();
+    updateManualAction();
+
+    layerExportTexts = {
+        QCoreApplication::translate("QObject", "Bilder in Ebenen speichern...").toStdWString(),
+        QCoreApplication::translate("QObject", "Bilder in nummerierter Folge von TIFFs speichern...").toStdWString(),
+        QCoreApplication::translate("QObject", "Bilder in einem Multipage-TIFF speichern...").toStdWString(),
+        QCoreApplication::translate("QObject", "Adobe Photoshop (*.psd)|*.psd").toStdWString(),
+        QCoreApplication::translate("QObject", "Multiple TIFFs (*.tif;*.tiff)|*.tif;*.tiff").toStdWString(),
+        QCoreApplication::translate("QObject", "Multipage-TIFF (*.tif;*.tiff)|*.tif;*.tiff").toStdWString(),
+    };
+    setActionIcons();
 }
 
 KorvaneQT::~KorvaneQT()
 {
     if (destructorProbe)
         destructorProbe();
+    importState.reset();
+    saveImageState.reset();
+    projectState.reset();
+    saveImageStateLayers.reset();
+    delete saveAsImageDialog;
+    saveAsImageDialog = nullptr;
+    setImagePluginHost(nullptr);
+    delete toolWindow;
+    toolWindow = nullptr;
+    delete overviewPopup;
+    overviewPopup = nullptr;
+    instanceLock_.reset();
     if (mainWindow == this)
         mainWindow = nullptr;
 }
@@ -178,6 +227,29 @@ void KorvaneQT::applyDesign(bool* darkDesign)
     vdr::applyDesign(*darkDesign, this, [this] { updateWorkflowPanel(0); });
 }
 
+void KorvaneQT::on_actionDesignMode_triggered()
+{
+    appSettings.form.winDarkMode4 = !appSettings.form.winDarkMode4;
+    applyDesign(&appSettings.form.winDarkMode4);
+}
+
+void KorvaneQT::childWinActivated(QMdiSubWindow*)
+{
+    MDIChildWin* w = currentDocumentWindow();
+    if (w && w->panorama() && w->viewState) {
+        // The box follows the window; that is no zoom request.
+        const QSignalBlocker blocker(viewBox);
+        viewBox->setCurrentIndex(18 - w->viewState->zoomStep);
+    }
+    updateWorkflowPanel(0);
+}
+
+void KorvaneQT::setActiveSubWindow(QWidget* window)
+{
+    if (window)
+        mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window));
+}
+
 void KorvaneQT::applyMainMode(int entry)
 {
     if (!currentDocumentWindow())
@@ -220,9 +292,16 @@ void KorvaneQT::customEvent(QEvent* event)
         applyMainMode(modeEntryOf(type));
         break;
     case kThumbnailViewEvent:
+        for (PanoPreviewThumb* thumb : visibleThumbnails()) {
+            if (thumb->imageCurrent)
+                thumb->updateViewRect();
+            else
+                thumb->renderThumbnail();
+        }
+        break;
     case kThumbnailRenderEvent:
-        // The thumbnail widgets come with the tool bars; nothing to refresh
-        // without them.
+        for (PanoPreviewThumb* thumb : visibleThumbnails())
+            thumb->renderThumbnail();
         break;
     case kOpenProjectEvent: {
         if (mainWindow)
@@ -275,7 +354,29 @@ void KorvaneQT::closeEvent(QCloseEvent* event)
     const QRect normal = normalGeometry();
     WindowPlacement placement {normal.left(), normal.top(), normal.width(), normal.height(), isMaximized()};
     writeAllSettings(settingsFile_, placement, selectedLanguageCode().toStdWString());
+
+    interactiveExport.reset();
+    if (effectsHost() == effects.get())
+        setEffectsHost(nullptr);
+    effects.reset();
+    delete thumbnailWidget;
+    thumbnailWidget = nullptr;
+    delete openToolDialog.data();
+    if (progressWindow())
+        endProgress();
+    if (toolWindow)
+        toolWindow->close();
     event->accept();
+}
+
+std::vector<PanoPreviewThumb*> KorvaneQT::visibleThumbnails() const
+{
+    std::vector<PanoPreviewThumb*> thumbs;
+    if (thumbnailWidget)
+        thumbs.push_back(thumbnailWidget);
+    if (overviewPopup && overviewPopup->isVisible() && overviewPopup->thumbnail)
+        thumbs.push_back(overviewPopup->thumbnail);
+    return thumbs;
 }
 
 } // namespace vdr

@@ -9,13 +9,25 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QCursor>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 
+#include "io/DialogState.h"
+#include "ui_KorvaneQT.h"
+
+class QActionGroup;
 class QComboBox;
 class QDialog;
+class QLabel;
+class QMdiSubWindow;
+class QSignalMapper;
+class QSlider;
+class QToolButton;
+class QWidgetAction;
 
 namespace vdr {
 
@@ -23,9 +35,13 @@ namespace platform {
 class InstanceLock;
 }
 
+class InteractiveExport;
 class MDIChildWin;
 class MyMDIArea;
 class PanoImportDialog;
+class PanoPreviewThumb;
+class PanoramaBase;
+class PFilters;
 
 class KorvaneQT : public QMainWindow {
     Q_OBJECT
@@ -64,19 +80,100 @@ public:
     // The panorama-import dialog, null until the import command first
     // opens it.
     PanoImportDialog* panoImportDialog = nullptr;
-    // The zoom box of the view tool bar (entry 18 - step), null until the
-    // tool bar exists.
+    QSignalMapper* windowMapper = nullptr;
+    // The task chooser of the task tool bar and the zoom controls of the
+    // view tool bar (the zoom box shows entry 18 - step).
+    QComboBox* modeBox = nullptr;
+    QLabel* taskLabel = nullptr;
     QComboBox* viewBox = nullptr;
+    QSlider* viewSlider = nullptr;
+    QLabel* viewLabel = nullptr;
+    QAction* viewBoxAction = nullptr;
+    QAction* viewSliderAction = nullptr;
+    QAction* viewLabelAction = nullptr;
+    // The document window the workflow panel saw last, and the modeless
+    // editing dialog it closes when the current document changes.
+    QPointer<MDIChildWin> lastDocumentWindow;
+    QPointer<QWidget> openToolDialog;
+
+    // The form and what the constructor adds to its menus and tool bars.
+    std::unique_ptr<Ui::KorvaneQTClass> ui;
+    QActionGroup* previewGroup = nullptr;
+    QAction* previewSeparator = nullptr;
+    QWidgetAction* previewWidgetAction = nullptr;
+    QToolButton* previewButton = nullptr;
+    QAction* previewButtonAction = nullptr;
+    QAction* imagesTBAction = nullptr;
+    QAction* stitchTBAction = nullptr;
+    QMenu* stitchPopup = nullptr;
+    QAction* exportTBAction = nullptr;
+    QMenu* savePopup = nullptr;
+    QToolButton* editMenuButton = nullptr;
+    QMainWindow* groupWindow = nullptr;
+    PanoPreviewThumb* thumbnailWidget = nullptr;
+    // The plain and the active HDR icon of the HDR action, and the HDR mode
+    // it shows (-1: none shown yet).
+    QIcon hdrIcon;
+    QIcon hdrActiveIcon;
+    int shownHdrMode = -1;
+    // Set while the window itself moves the size slider.
+    bool ignoreSliderValue = false;
+
+    // What the first show makes for the rest of the program, in this order.
+    std::unique_ptr<ImportDialogState> importState;
+    std::unique_ptr<SaveImageDialogState> saveImageState;
+    std::unique_ptr<ProjectDialogState> projectState;
+    std::unique_ptr<SaveImageDialogState> saveImageStateLayers;
+    SaveFormatLists saveFormats;
+    std::unique_ptr<InteractiveExport> interactiveExport;
+    std::unique_ptr<PFilters> effects;
+    // The names of the objects the first show made, oldest first.
+    std::vector<QString> firstShowObjects;
     // Calls of checkTempFolderAccess so far.
     int tempFolderChecks = 0;
 
-    // Members that later parts of the main window complete (their bodies
-    // record each call until then).
+    // The generated form around this window (the texts in the form's own
+    // translation context).
+    void setupUi();
+    void retranslateUi();
+
+    // Brings every workflow control into line with the current document;
+    // a call made while it runs, or while the window closes, returns at
+    // once.
     void updateWorkflowPanel(int level);
+    // The view tool bar in its thumbnail-size or its zoom state.
+    void updateViewToolBar(bool thumbnailMode, MDIChildWin* window);
+    // Marks the current document window busy and locks the menus and tool
+    // bars; endBusy unlocks them when any window was busy.
+    void beginBusy();
+    void endBusy();
+    // Asks before a rendered panorama is discarded: true when the user
+    // declines and the command must stop.
+    bool confirmDiscardRenderedPanorama(QWidget* parent, PanoramaBase* panorama);
+    // Fits the current document window by the auto-fit mode.
+    void applyAutoFit();
+    // The notice about images of different focal lengths: false when the
+    // user cancels.
+    bool warnMixedFocalLengths(QWidget* parent, MDIChildWin* window);
+    // Presses the tool window's ready (or OK) button for accept, its cancel
+    // button otherwise, when it is visible; false.
+    bool finishToolWindow(bool accept);
+    // The text display of the workflow buttons by the stage.
+    void updateToolButtonLabels(bool iconsOnly, int stage, int mode);
+    void updateHdrIcon();
+    void updatePreviewButton();
+    // The design action's icon and the image-manager button's "dark"
+    // property after the design.
+    void updateThemeIcons();
+    // Moves a widget's centre onto this window's (after fitting its size to
+    // its contents unless keepSize).
+    void centerOnMainWindow(QWidget* widget, bool keepSize);
+
     // Installs the light or the dark design the setting asks for; the proxy
     // style of the dark design keeps the setting's address.
     void applyDesign(bool* darkDesign);
-    void modeIndexChanged(int index);
+    // The manual action's text and state by whether a reader is registered.
+    void updateManualAction();
     void checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors);
     void loadProject(const std::wstring& path, int kind, bool readerFlag);
     void showPreferences(int page);
@@ -89,6 +186,9 @@ public:
     // document area's); runs at the start of the destructor.
     void setCurrentDocumentWindowForTest(MDIChildWin* window);
     std::function<void()> destructorProbe;
+    // Test-only: runs first in updateWorkflowPanel with its argument; true
+    // skips the update (tests of other members leave the panel aside).
+    std::function<bool(int)> workflowPanelProbe;
 
 public slots:
     void onNewProject();
@@ -98,19 +198,65 @@ public slots:
     // Takes the first-instance marker; true for the first instance.
     bool claimSingleInstance();
 
-    void on_actionOpenProject_triggered(bool fromProjectDialog);
-    void on_actionImportPanoImage_triggered(bool fromProjectDialog);
+    // From the menu: not started by the project-type dialog. (The by-name
+    // connection would hand the action's checked state to a bool slot.)
+    void on_actionOpenProject_triggered() { on_actionOpenProject_triggered(false); }
+    void on_actionImportPanoImage_triggered() { on_actionImportPanoImage_triggered(false); }
     void on_actionEditFocal_triggered();
     void on_actionZoomIn_triggered();
     void on_actionZoomOut_triggered();
+    void on_actionDesignMode_triggered();
+    void on_actionImageProperties2_triggered();
+    void stitchTBAction_triggered();
+    void effect_triggered();
+    void childWinActivated(QMdiSubWindow* window);
+    void setActiveSubWindow(QWidget* window);
+    void viewBoxIndexChanged(int index);
+    void viewSliderValueChanged(int value);
+    void modeIndexChanged(int index);
+
+    // The menu rules, run when a menu is about to show or has hidden.
+    void on_menuFile_aboutToShow();
+    void on_menuFile_aboutToHide();
+    void on_menuView_aboutToShow();
+    void on_menuInputImages_aboutToShow();
+    void on_menuPanorama_aboutToShow();
+    void on_menuPanorama_aboutToHide();
+    void on_menuBearbeiten_aboutToShow();
+    void on_menuBearbeiten_aboutToHide();
+    void on_menuOptimize_aboutToShow();
+    void on_menuExtras_aboutToShow();
+    void on_menuWindow_aboutToShow();
+    void savePopup_aboutToShow();
+    void stitchPopup_aboutToShow();
+
+public:
+    // true: started by the project-type dialog.
+    void on_actionOpenProject_triggered(bool fromProjectDialog);
+    void on_actionImportPanoImage_triggered(bool fromProjectDialog);
 
 protected:
     void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void readSettings();
     void applyMainMode(int entry);
+    // The constructor's additions to the form.
+    void completeMenus();
+    void completeToolBars();
+    void arrangeToolBars();
+    void setActionIcons();
+    void firstShow();
+    // A usable document: a current window with a panorama, not busy, and
+    // no progress window showing.
+    bool usableDocument() const;
+    // The document window showing the panorama (the current one first).
+    MDIChildWin* windowShowing(const PanoramaBase* panorama) const;
+    // The main window's thumbnail and the overview popup's while it shows.
+    std::vector<PanoPreviewThumb*> visibleThumbnails() const;
 
     std::unique_ptr<platform::InstanceLock> instanceLock_;
     std::wstring settingsFile_;
@@ -123,5 +269,40 @@ extern KorvaneQT* mainWindow;
 
 // The open project-type dialog, null when none.
 extern QDialog* projectTypeDialog;
+
+// The titles and file-type filters of the three layer exports (PSD, TIFF
+// series, multipage TIFF), translated by the main window's constructor.
+struct LayerExportTexts {
+    std::wstring psdTitle = L"Bilder in Ebenen speichern...";
+    std::wstring tiffSeriesTitle = L"Bilder in nummerierter Folge von TIFFs speichern...";
+    std::wstring multipageTitle = L"Bilder in einem Multipage-TIFF speichern...";
+    std::wstring psdFilter = L"Adobe Photoshop (*.psd)|*.psd";
+    std::wstring tiffSeriesFilter = L"Multiple TIFFs (*.tif;*.tiff)|*.tif;*.tiff";
+    std::wstring multipageFilter = L"Multipage-TIFF (*.tif;*.tiff)|*.tif;*.tiff";
+};
+extern LayerExportTexts layerExportTexts;
+
+// Gives a widget the drop shadow of the program's dialogs.
+void applyDropShadow(QWidget* widget);
+
+// Text beside the icon or icon only, for every tool button of the action.
+void setActionButtonStyle(QAction* action, bool textBeside);
+
+// The inner tool bars' button paddings at a DPI factor.
+struct ToolBarPadding {
+    int sides = 0;
+    int topBottom = 0;
+};
+ToolBarPadding toolBarPadding(double factor);
+
+// A text of the main window's form, translated in the form's context.
+QString formText(const char* text);
+
+// The first input image holds half or float pixels.
+bool firstImageIsFloat(const PanoramaBase& panorama);
+
+// Sets an action's icon from the program's icon table and remembers the id
+// in the action's "iconId" property.
+void setTableIcon(QAction* action, int id);
 
 } // namespace vdr

@@ -1013,6 +1013,34 @@ void MDIChildWin::dropFiles(const QList<QUrl>& urls)
     QApplication::restoreOverrideCursor();
 }
 
+void MDIChildWin::replaceDocument(int32_t kind)
+{
+    if (!document_)
+        return;
+    std::wstring name = panorama() ? panorama()->name : std::wstring();
+    const int32_t number = document_->state.documentNumber;
+    const bool helpBox = renderer && renderer->overlay.enabled;
+    mouseHandler.reset();
+    renderer.reset();
+    viewState.reset();
+    document_.reset();
+    document_ = std::make_unique<ProjectDocument>(std::move(name), number, kind, previewCallback);
+    viewState = newViewState();
+    if (kind == kPanoramaMultiRow) {
+        renderer = std::make_unique<Renderer3D>(document_.get(), viewState.get(), this, &previewVariant);
+        mouseHandler = std::make_unique<Mouse3DHandler>(this, document_.get(), viewState.get(), renderer.get());
+        ui->DisplayModeTab->setFixedHeight(int(kTabHeight * dpiScaleFactor(this) + 0.5));
+    } else {
+        renderer = std::make_unique<PreviewRenderer>(document_.get(), this);
+        mouseHandler = std::make_unique<ImgSelectMouseHandler>(this, document_.get(), viewState.get(), renderer.get());
+        ui->DisplayModeTab->setFixedHeight(0);
+    }
+    renderer->overlay.enabled = helpBox;
+    viewState->updateScrollRange();
+    if (document_->state.stage <= 2)
+        panorama()->kind = kind;
+}
+
 void MDIChildWin::convertToMultiRow()
 {
     PanoramaBase* old = panorama();

@@ -82,6 +82,10 @@ public:
 
     void dropFiles(const QList<QUrl>& urls);
     void convertToMultiRow();
+    // Replaces the document by a new, empty one of the kind with the same
+    // name and number, with the views of that kind (the views go before
+    // the document they read); the help box stays as it was offered.
+    void replaceDocument(int32_t kind);
     // 1: go on; 0: the user wants another temp folder first.
     int32_t checkDiskSpace();
     // The question of checkDiskSpace for these figures; 0 for Yes, else 1.
@@ -111,6 +115,9 @@ public:
     QMainWindow* inner = nullptr;
     // Live-preview variant: 1 not blended, 4 linear, 8 multi-band.
     int32_t previewVariant = 8;
+    // The variant a tool mode replaced, put back when a tool without that
+    // constraint follows; -1 none.
+    int32_t savedPreviewVariant = -1;
     int32_t toolMode = 0;
     // Scroll positions per view tab (horizontal, vertical).
     int32_t savedScroll[3][2] = {};

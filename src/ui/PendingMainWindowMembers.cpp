@@ -46,14 +46,9 @@ void recordPendingCall(const QString& call)
     pendingMemberCalls.push_back(call);
 }
 
-void KorvaneQT::updateWorkflowPanel(int level)
+void KorvaneQT::updateManualAction()
 {
-    record("updateWorkflowPanel", level);
-}
-
-void KorvaneQT::modeIndexChanged(int index)
-{
-    record("modeIndexChanged", index);
+    record("updateManualAction");
 }
 
 void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors)
@@ -110,6 +105,34 @@ void KorvaneQT::on_actionZoomIn_triggered()
 void KorvaneQT::on_actionZoomOut_triggered()
 {
     record("on_actionZoomOut_triggered");
+}
+
+void KorvaneQT::on_actionImageProperties2_triggered()
+{
+    record("on_actionImageProperties2_triggered");
+}
+
+void KorvaneQT::stitchTBAction_triggered()
+{
+    record("stitchTBAction_triggered");
+}
+
+void KorvaneQT::effect_triggered()
+{
+    record("effect_triggered");
+}
+
+void KorvaneQT::viewBoxIndexChanged(int index)
+{
+    record("viewBoxIndexChanged", index);
+}
+
+void KorvaneQT::viewSliderValueChanged(int value)
+{
+    // Values the window sets itself are not the user's.
+    if (ignoreSliderValue)
+        return;
+    record("viewSliderValueChanged", value);
 }
 
 void ToolboxDialog::updateNavigation()

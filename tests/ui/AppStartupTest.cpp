@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QMdiSubWindow>
 
 #include "GuiTestSupport.h"
@@ -25,6 +26,7 @@
 #include "ui/CommandLine.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MyMDIArea.h"
+#include "ui/PFilters.h"
 #include "ui/PendingMainWindowMembers.h"
 
 namespace {
@@ -149,8 +151,22 @@ TEST(AppShutdown, DocumentsGoBeforeTheCoreAndTheMainWindowAfterThePools)
     // One document closes with its delete deferred; then the main window
     // closes as the command-line mode closes it.
     window.mdiArea->subWindowList().front()->close();
+    korvane::test::guiRecorder().clear();
+    const int counter = window.documentCounter;
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(panoramaProbes.empty()); // every delete still deferred
+    // Nothing was modified: no question, every document closed, none new.
+    EXPECT_TRUE(korvane::test::guiRecorder().prompts.empty());
+    for (QMdiSubWindow* sub : window.mdiArea->subWindowList())
+        EXPECT_FALSE(sub->isVisible());
+    EXPECT_EQ(window.documentCounter, counter);
+    // The last top-level window is gone, which ends the event loop.
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
+    EXPECT_EQ(vdr::effectsHost(), nullptr);
+    EXPECT_EQ(window.thumbnailWidget, nullptr);
     EXPECT_TRUE(QFile::exists(QString::fromStdWString(vdr::settingsFolderPath()) + QStringLiteral("Korvane.INI")));
 
     korvane::test::checkAfterShutdown("every panorama went before the core", [documents] {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QApplication>
 
 #include "GuiTestSupport.h"
@@ -21,7 +23,8 @@ using korvane::test::guiMainWindow;
 TEST(DocumentViewLookup, AnswersTheCurrentDocumentsView)
 {
     vdr::KorvaneQT& main = guiMainWindow();
-    vdr::toolWindow = new vdr::ToolboxDialog(&main);
+    // A tool window of its own in place of the first show's.
+    vdr::ToolboxDialog* const shown = std::exchange(vdr::toolWindow, new vdr::ToolboxDialog(&main));
     vdr::installDocumentViewLookup();
     main.setCurrentDocumentWindowForTest(nullptr);
     auto* window = new vdr::MDIChildWin(main.mdiArea, L"Reise", 0);
@@ -40,8 +43,10 @@ TEST(DocumentViewLookup, AnswersTheCurrentDocumentsView)
 
     vdr::setDocumentViewLookup(nullptr);
     EXPECT_EQ(vdr::activeDocumentView().view, nullptr);
+    // Back as the main window's first show installed it.
+    vdr::installDocumentViewLookup();
     delete vdr::toolWindow;
-    vdr::toolWindow = nullptr;
+    vdr::toolWindow = shown;
     korvane::test::guiRecorder().clear();
 }
 

@@ -18,6 +18,7 @@
 #include "app/PanoApplication.h"
 #include "support/TestEnvironment.h"
 #include "ui/KorvaneQT.h"
+#include "ui/PendingMainWindowMembers.h"
 
 namespace {
 
@@ -70,6 +71,12 @@ int main(int argc, char** argv)
         for (int pass = 0; pass < 3; ++pass)
             QCoreApplication::processEvents();
         korvane::test::recordStartup();
+        // The cases of other members see the panel's calls recorded, not
+        // run; the panel's own cases take the probe away.
+        window.workflowPanelProbe = [](int level) {
+            vdr::recordPendingCall(QStringLiteral("updateWorkflowPanel (%1)").arg(level));
+            return true;
+        };
 
         result = RUN_ALL_TESTS();
         vdr::appShutdown();

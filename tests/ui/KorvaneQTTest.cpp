@@ -16,6 +16,7 @@
 #include "app/PanoApplication.h"
 #include "app/TempFolder.h"
 #include "ui/CustomEvents.h"
+#include "panorama/PanoramaBase.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
@@ -72,9 +73,10 @@ TEST(StartupContinuation, NewPanoramaOneThenTheUpdateCheckAndOneProjectTypeRun)
     EXPECT_EQ(r.documentTitles, std::vector<QString>{QStringLiteral("Neues Panorama 1")});
     EXPECT_EQ(r.documentCounter, 1);
     EXPECT_FALSE(r.startPendingAfter);
-    // The fresh settings hold the defaults: the update check is on.
+    // The constructor labelled the manual's action; the fresh settings hold
+    // the defaults: the update check is on.
     EXPECT_EQ(korvane::test::callsWithout(r.pendingCalls, "updateWorkflowPanel"),
-              calls({"checkForUpdates (false, 1, 3, false)"}));
+              calls({"updateManualAction", "checkForUpdates (false, 1, 3, false)"}));
     EXPECT_EQ(r.modalRuns, std::vector<QString>{QStringLiteral("vdr::ProjectTypeDialog")});
     // The first document scheduled the temp-folder check once.
     EXPECT_EQ(r.tempFolderChecks, 1);
@@ -127,9 +129,10 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
         std::vector<QString> modalRuns;
     };
     const Case cases[] = {
-        {vdr::kSingleRowModeEvent, calls({"modeIndexChanged (1)", "updateWorkflowPanel (0)"}), {}},
-        {vdr::kDocumentModeEvent, calls({"modeIndexChanged (2)", "updateWorkflowPanel (0)"}), {}},
-        {vdr::kPanoramaModeEvent, calls({"modeIndexChanged (0)", "updateWorkflowPanel (0)"}), {}},
+        // The mode change refreshes the panel, and the event once more.
+        {vdr::kSingleRowModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
+        {vdr::kDocumentModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
+        {vdr::kPanoramaModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
         {vdr::kImportPanoImageEvent,
          calls({"updateWorkflowPanel (0)", "on_actionImportPanoImage_triggered (true)"}), {}},
         {vdr::kOpenProjectDialogEvent, calls({"updateWorkflowPanel (0)", "on_actionOpenProject_triggered (true)"}), {}},
@@ -155,6 +158,14 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
         }
         EXPECT_EQ(pendingMemberCalls, c.calls);
         EXPECT_EQ(guiRecorder().modalRuns, c.modalRuns);
+        // The mode events set the empty document's kind.
+        const int kinds[][2] = {
+            {vdr::kSingleRowModeEvent, 0}, {vdr::kDocumentModeEvent, 1}, {vdr::kPanoramaModeEvent, 2}};
+        for (const auto& kind : kinds) {
+            if (c.type == kind[0]) {
+                EXPECT_EQ(window.currentDocumentWindow()->panorama()->kind, kind[1]);
+            }
+        }
     }
 
     // The update check after the command-line mode only when it is on.

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QLayout>
+#include <QToolBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -105,8 +107,16 @@ protected:
     {
         pendingMemberCalls.clear();
         guiRecorder().clear();
+        savedToolWindow_ = vdr::toolWindow;
         vdr::toolWindow = new vdr::ToolboxDialog(&guiMainWindow());
         saved_ = vdr::appSettings;
+        // The scroll cases assume a document area smaller than their views:
+        // without the tool bars, which set the window's least width.
+        savedSize_ = guiMainWindow().size();
+        for (QToolBar* bar : topToolBars())
+            bar->hide();
+        guiMainWindow().layout()->activate();
+        guiMainWindow().resize(480, 360);
     }
 
     void TearDown() override
@@ -117,7 +127,10 @@ protected:
             delete window.data();
         deliverPostedEvents();
         delete vdr::toolWindow;
-        vdr::toolWindow = nullptr;
+        vdr::toolWindow = savedToolWindow_;
+        for (QToolBar* bar : topToolBars())
+            bar->show();
+        guiMainWindow().resize(savedSize_);
         vdr::appSettings = saved_;
         pendingMemberCalls.clear();
         guiRecorder().clear();
@@ -145,6 +158,14 @@ protected:
 
     std::vector<QPointer<MDIChildWin>> windows_;
     vdr::AppSettings saved_;
+    static std::vector<QToolBar*> topToolBars()
+    {
+        const Ui::KorvaneQTClass& form = *guiMainWindow().ui;
+        return {form.mainToolBar, form.groupToolBar, form.thumbnailToolBar, form.taskToolBar};
+    }
+
+    vdr::ToolboxDialog* savedToolWindow_ = nullptr;
+    QSize savedSize_;
 };
 
 // ---- Closing.

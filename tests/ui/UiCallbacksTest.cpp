@@ -28,6 +28,7 @@
 #include "ui/ProgressDialog.h"
 #include "ui/ScrollBarEntry.h"
 #include "ui/UiCallbacks.h"
+#include "ui/dialogs/ToolboxDialog.h"
 #include "ui/dialogs/HdrModeDialog.h"
 
 namespace {
@@ -256,6 +257,8 @@ TEST_F(UiEntries, ScrollBarOperationsOnAScrollArea)
 
 TEST_F(UiEntries, WindowEntriesWithoutTheirWindowsAndTheMainWindowsOwn)
 {
+    // Without the tool window the main window's first show made.
+    vdr::ToolboxDialog* const shownToolWindow = std::exchange(vdr::toolWindow, nullptr);
     EXPECT_FALSE(table().ui.isToolWindowVisible());
     table().ui.updateToolNavigation();
     table().ui.selectToolItem(3, 1, 0);
@@ -280,6 +283,7 @@ TEST_F(UiEntries, WindowEntriesWithoutTheirWindowsAndTheMainWindowsOwn)
     table().ui.relocateMissingImage(L"/fotos/a.jpg", folder);
     EXPECT_TRUE(folder.empty());
     EXPECT_EQ(vdr::pendingMemberCalls.back(), QStringLiteral("relocateMissingImage (/fotos/a.jpg)"));
+    vdr::toolWindow = shownToolWindow;
 }
 
 TEST_F(UiEntries, BoxesGoThroughThePromptLayer)

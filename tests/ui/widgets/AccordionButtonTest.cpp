@@ -202,6 +202,9 @@ TEST(AccordionButton, StyleSheetsFollowThePaletteAndThePlainStyle)
         "AccordionButton{ background:none; color:#000000;} AccordionButton:disabled{ color:#000000;}");
     const QString dark = QStringLiteral(
         "AccordionButton{ background:none; color:#ffffff;} AccordionButton:disabled{ color:#ffffff;}");
+    // The light palette, whatever design the main window's first show
+    // applied.
+    QApplication::setPalette(vdr::savedPalette);
     QWidget parent;
     AccordionButton heading(&parent);
     ASSERT_FALSE(vdr::isDarkPalette());

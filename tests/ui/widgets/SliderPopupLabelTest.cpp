@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "ui/DocumentViewLookup.h"
 #include "ui/widgets/PopupMenu.h"
 #include "ui/widgets/SliderPopupLabel.h"
 #include "ui/widgets/SliderPopupLabelDescription.h"
@@ -68,12 +69,13 @@ void clickCaption(Label* label)
 }
 
 // The lookup of the active document view, restored at the end.
+// Answers the view given; afterwards the main window's own lookup again.
 struct ViewLookup {
     explicit ViewLookup(vdr::DocumentView view)
     {
         vdr::setDocumentViewLookup([view] { return view; });
     }
-    ~ViewLookup() { vdr::setDocumentViewLookup(nullptr); }
+    ~ViewLookup() { vdr::installDocumentViewLookup(); }
 };
 
 TEST(SliderPopupLabel, TheReadOutAndTheSpinBoxFollowTheSliderInTheLocale)
@@ -152,6 +154,7 @@ TEST(SliderPopupLabel, AClickThatClosesThePopupDoesNotReopenIt)
 TEST(SliderPopupLabel, TheForwardingTargetsComeFromTheActiveDocumentView)
 {
     {
+        const ViewLookup none({nullptr, nullptr});
         DoubleForm form(0, 180, 0, 3, false);
         clickCaption(form.label);
         EXPECT_TRUE(form.label->popup->isVisible());
