@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -824,18 +826,34 @@ TEST_F(MainWindowDocuments, TheMenusRunTheirRulesWhenTheyOpenAndClose)
 TEST_F(MainWindowDocuments, TheMenuCommandsGetNotStartedByTheProjectTypeDialog)
 {
     open(0);
-    // Even a checked action hands the commands "from the menu".
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString notAnImage = folder.filePath(QStringLiteral("kein.jpg"));
+    QFile(notAnImage).open(QIODevice::WriteOnly);
+    // Even a checked action hands the commands "from the menu": the open
+    // command loads with that flag, and the failed panorama import does not
+    // bring the project-type dialog back.
+    const bool showDialog = vdr::appSettings.form.showProjectDialog;
+    vdr::appSettings.form.showProjectDialog = true;
     for (QAction* action : {form().actionOpenProject, form().actionImportPanoImage}) {
         pendingMemberCalls.clear();
+        guiRecorder().clear();
+        guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(notAnImage);
+            return int(QDialog::Accepted);
+        });
         action->setCheckable(true);
         action->setChecked(false);
         action->setEnabled(true);
         action->trigger();
         action->setCheckable(false);
-        ASSERT_EQ(pendingMemberCalls.size(), 1u);
-        EXPECT_TRUE(pendingMemberCalls[0].endsWith(QStringLiteral("_triggered (false)")))
-            << pendingMemberCalls[0].toStdString();
+        deliverPostedEvents();
+        EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("QFileDialog")});
+        if (action == form().actionOpenProject)
+            EXPECT_EQ(korvane::test::callsWithout(pendingMemberCalls, "updateWorkflowPanel"),
+                      std::vector<QString>{QStringLiteral("loadProject (%1, 0, false)").arg(notAnImage)});
     }
+    vdr::appSettings.form.showProjectDialog = showDialog;
 }
 
 // ---- The menu rules -------------------------------------------------------------------
