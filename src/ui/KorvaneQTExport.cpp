@@ -62,18 +62,19 @@ std::wstring projectNameOfImage(const std::wstring& imagePath)
             name.erase(at, 4);
     }
     const std::wstring suffix = fileSuffix(name);
-    if (!suffix.empty() && suffix.size() < name.size())
-        name.resize(name.size() - suffix.size());
+    if (!suffix.empty() && suffix.size() + 1 < name.size())
+        name.resize(name.size() - suffix.size() - 1);
     return folder + name + L".krv";
 }
 
 std::wstring withoutExtension(const std::wstring& path)
 {
+    // The dot and the characters after it; a leading dot is the name's.
     const std::wstring suffix = fileSuffix(path);
     const std::wstring folder = directoryOfPath(path);
-    if (suffix.empty() || path.size() - suffix.size() <= folder.size())
+    if (suffix.empty() || path.size() - suffix.size() - 1 <= folder.size())
         return path;
-    return path.substr(0, path.size() - suffix.size());
+    return path.substr(0, path.size() - suffix.size() - 1);
 }
 
 void showSaveError(QWidget* parent, const char* message)
