@@ -29,6 +29,10 @@
 #include "io/ProjectWriter.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "render/PreviewBuffer.h"
+#include "ui/dialogs/PanoImportDialog.h"
+#include "view/MouseHandlers.h"
 #include "support/DocumentFixtures.h"
 #include "support/PinholeViews.h"
 #include "support/SphereJpegViews.h"
@@ -681,6 +685,68 @@ TEST_F(ProjectCommands, ReplacingTitlesTheDialogByTheSelectionAndAsksBeforeDisca
     main.on_actionReplaceImages_triggered();
     EXPECT_EQ(guiRecorder().prompts.size(), 1u);
     EXPECT_TRUE(guiRecorder().modalRuns.empty());
+}
+
+TEST_F(ProjectCommands, AFailedReplaceReportsAfterTheRefreshAndAMultiRowOneCollectsAgain)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const QString broken = dir_.filePath(QStringLiteral("kaputt.jpg"));
+    QFile file(broken);
+    file.open(QIODevice::WriteOnly);
+    file.write("kein Bild");
+    file.close();
+    QDir(dir_.path()).mkpath(QStringLiteral("small"));
+    const std::vector<std::wstring> small =
+        korvane::test::writeSphereJpegViews({{0.0, 0.0, 0.0, 60.0}}, 32, 24, 2, folder_ + L"small/");
+    struct Case {
+        QString file;
+        QString text;
+    };
+    const Case cases[] = {
+        {qs(small[0]), QStringLiteral("Mindestens ein zu ersetzendes Bild hat eine vom neuen Bild abweichende Größe.")},
+        {broken, QStringLiteral("Mindestens eine Datei konnte nicht als Bild geladen werden.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        MDIChildWin& window = open(true);
+        window.panorama()->images[1]->selected = true;
+        guiRecorder().modalAnswers.push_back(typePath(c.file));
+        main.on_actionReplaceImages_triggered();
+        ASSERT_FALSE(guiRecorder().prompts.empty());
+        EXPECT_EQ(guiRecorder().prompts.back().title, QStringLiteral("Fehler"));
+        EXPECT_EQ(guiRecorder().prompts.back().text, c.text);
+        EXPECT_EQ(window.busy, 0);
+    }
+    // A multi-row replace: the next preview collects the images anew.
+    MDIChildWin& rows = open(true, 2);
+    auto& multiRow = dynamic_cast<vdr::PanoramaMultiRow&>(*rows.panorama());
+    ASSERT_TRUE(multiRow.previewBuffer);
+    multiRow.previewBuffer->livePreview.forceCollect = 0;
+    rows.panorama()->images[0]->selected = true;
+    guiRecorder().modalAnswers.push_back(typePath(qs(views_[2])));
+    main.on_actionReplaceImages_triggered();
+    EXPECT_NE(multiRow.previewBuffer->livePreview.forceCollect.load(), 0);
+    EXPECT_EQ(vdr::sourcePath(*rows.panorama()->images[0]), views_[2]);
+}
+
+TEST_F(ProjectCommands, APanoramaImageWithoutItsXmpOpensTheImportDialogInTheHorizonMode)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    MDIChildWin& window = open(false, 2);
+    guiRecorder().modalAnswers.push_back(typePath(qs(views_[0])));
+    main.on_actionImportPanoImage_triggered(false);
+    MDIChildWin* current = main.currentDocumentWindow();
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(current->panorama()->images.size(), 1u);
+    EXPECT_EQ(current->panorama()->kind, vdr::kPanoramaSingleRow);
+    EXPECT_EQ(current->modeController()->mode, vdr::ToolMode::FocalLength);
+    EXPECT_NE(dynamic_cast<vdr::HorizonMouseHandler*>(current->mouseHandler.get()), nullptr);
+    ASSERT_NE(main.panoImportDialog, nullptr);
+    EXPECT_TRUE(main.panoImportDialog->isVisible());
+    EXPECT_EQ(main.panoImportDialog->documentWindow, current);
+    EXPECT_EQ(vdr::appSettings.recentFiles.importDir, folder_ + L"views/");
+    main.panoImportDialog->hide();
+    (void)window;
 }
 
 TEST_F(ProjectCommands, AChooserRemembersItsFolderAndACancelLeavesThePath)
