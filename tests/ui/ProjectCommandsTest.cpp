@@ -745,7 +745,8 @@ TEST_F(ProjectCommands, APanoramaImageWithoutItsXmpOpensTheImportDialogInTheHori
     EXPECT_TRUE(main.panoImportDialog->isVisible());
     EXPECT_EQ(main.panoImportDialog->documentWindow, current);
     EXPECT_EQ(vdr::appSettings.recentFiles.importDir, folder_ + L"views/");
-    main.panoImportDialog->hide();
+    // The other cases see the main window without the dialog again.
+    delete std::exchange(main.panoImportDialog, nullptr);
     (void)window;
 }
 
