@@ -2,14 +2,28 @@
 
 // What a long command of the main window sets up and must undo on every way
 // out, an exception included: the wait cursor, the progress window, the
-// busy state of the document window and the one image load of the process.
+// busy state of the document window and the one image load of the process;
+// and the little the file commands share besides.
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include "ui/KorvaneQT.h"
 #include "ui/ProgressDialog.h"
 
 namespace vdr {
+
+class MDIChildWin;
+
+// A text of the commands, translated in the context "QObject".
+inline QString commandText(const char* text)
+{
+    return QCoreApplication::translate("QObject", text);
+}
+
+// Offers the view's help box again (a command that left the document
+// empty) and repaints.
+void offerHelpBox(MDIChildWin& window);
 
 // Set while a command loads images; a second load asked for meanwhile (a
 // queued shell request, a drop onto another window) is refused.
@@ -57,6 +71,19 @@ public:
 
 private:
     KorvaneQT& window_;
+};
+
+// The whole bracket of a command that loads images: the load, the wait
+// cursor, the busy state and the progress window, undone in reverse.
+class ImageLoadCommandScope {
+public:
+    explicit ImageLoadCommandScope(KorvaneQT& window) : busy_(window) {}
+
+private:
+    ImageLoadScope load_;
+    OverrideCursorScope cursor_;
+    BusyScope busy_;
+    ProgressScope progress_ {0, nullptr};
 };
 
 } // namespace vdr

@@ -21,6 +21,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
+#include "ui/CommandScopes.h"
 #include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
 #include "ui/Prompt.h"
@@ -32,11 +33,6 @@ namespace vdr {
 LayerRenderSource layerExportSource;
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
 
 // Bytes per pixel of a pixel type without its alpha channel.
 double bytesWithoutAlpha(int32_t pixelType)
@@ -79,7 +75,7 @@ std::wstring withoutExtension(const std::wstring& path)
 
 void showSaveError(QWidget* parent, const char* message)
 {
-    criticalBox(parent, tr("Fehler!"), tr(message));
+    criticalBox(parent, commandText("Fehler!"), commandText(message));
 }
 
 } // namespace
@@ -101,9 +97,9 @@ void warnMaxImageSize(QWidget* parent)
     if (appSettings.stitch.formatsMessage == 0)
         return;
     const bool ticked =
-        showHintBox(parent, tr("Hinweis"),
-                    tr("Das Panoramabild überschreitet die Maximalgröße für einige Bildformate!\nDaher stehen nicht "
-                       "alle Formate für die Ausgabe zur Verfügung."));
+        showHintBox(parent, commandText("Hinweis"),
+                    commandText("Das Panoramabild überschreitet die Maximalgröße für einige Bildformate!\nDaher "
+                                "stehen nicht alle Formate für die Ausgabe zur Verfügung."));
     appSettings.stitch.formatsMessage = ticked ? 0 : 1;
 }
 
@@ -149,14 +145,13 @@ bool warnTiffSizeLimit(QWidget*, PanoramaBase* panorama, bool psd)
     }
     if (layerFileEstimate(n, width, height, psd, depthFactor) <= 2147483648.0)
         return true;
-    criticalBox(mainWindow,
-                tr("Hinweis"),
-                psd ? tr("Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für "
-                         "herkömmliche PSD-Dateien!\nGeben Sie als Alternative dieses Panorama als Folge von "
-                         "TIFF-Dateien aus.")
-                    : tr("Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für "
-                         "herkömmliche TIFF-Dateien!\nGeben Sie als Alternative dieses Panorama als Folge von "
-                         "TIFF-Dateien aus."));
+    const char* psdText = "Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für "
+                          "herkömmliche PSD-Dateien!\nGeben Sie als Alternative dieses Panorama als Folge von "
+                          "TIFF-Dateien aus.";
+    const char* tiffText = "Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für "
+                           "herkömmliche TIFF-Dateien!\nGeben Sie als Alternative dieses Panorama als Folge von "
+                           "TIFF-Dateien aus.";
+    criticalBox(mainWindow, commandText("Hinweis"), commandText(psd ? psdText : tiffText));
     return false;
 }
 
@@ -309,7 +304,8 @@ void runLayerExport(KorvaneQT& main, const LayerExportCommand& command)
     appSettings.recentFiles.saveLayerDir = directoryOfPath(path);
     layerExportSource = layerRenderSourceOf(*pano);
     if (!command.exporter(*pano, path))
-        criticalBox(&main, tr("Fehler!"), tr("Fehler beim Speichern! Datenträger voll oder schreibgeschützt!"));
+        criticalBox(&main, commandText("Fehler!"),
+                    commandText("Fehler beim Speichern! Datenträger voll oder schreibgeschützt!"));
     w->invalidateView(0);
 }
 

@@ -39,23 +39,9 @@ namespace vdr {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 QString text(const std::wstring& value)
 {
     return QString::fromStdWString(value);
-}
-
-void offerHelpBox(MDIChildWin& window)
-{
-    if (window.renderer) {
-        window.renderer->overlay.helpBoxEnabled() = true;
-        window.renderer->overlay.overlayImageValid() = false;
-    }
-    window.invalidateView(6);
 }
 
 void refreshAfterImport(KorvaneQT& main, MDIChildWin& window)
@@ -86,10 +72,21 @@ struct ImportDialogRestore {
     }
 };
 
+// The import dialog's files in code-unit order; their folder, unless
+// empty, becomes the import folder.
+std::vector<std::wstring> takeImportSelection()
+{
+    std::vector<std::wstring> files;
+    const std::wstring folder = importDialogSelection(files);
+    if (!folder.empty())
+        appSettings.recentFiles.importDir = folder;
+    return files;
+}
+
 // A chooser's answer into the caller's path, its folder remembered.
 bool chooseInto(QWidget* parent, const char* caption, const char* filter, std::wstring& folder, std::wstring& path)
 {
-    const QString chosen = chooseOpenFile(parent, tr(caption), text(folder), tr(filter));
+    const QString chosen = chooseOpenFile(parent, commandText(caption), text(folder), commandText(filter));
     if (chosen.isEmpty())
         return false;
     path = chosen.toStdWString();
@@ -112,14 +109,8 @@ void KorvaneQT::on_actionImportImages_triggered()
         return;
     const QPointer<MDIChildWin> watched = w;
     {
-        const ImageLoadScope loadScope;
-        const OverrideCursorScope cursor;
-        const BusyScope busy(*this);
-        const ProgressScope progress(0, nullptr);
-        std::vector<std::wstring> files;
-        const std::wstring folder = importDialogSelection(files);
-        if (!folder.empty())
-            appSettings.recentFiles.importDir = folder;
+        const ImageLoadCommandScope scope(*this);
+        std::vector<std::wstring> files = takeImportSelection();
         pano->loadImages(files, appSettings.exifAutoRotate, nullptr, appSettings.images.mpsr, false);
     }
     if (!watched)
@@ -147,7 +138,7 @@ void KorvaneQT::on_actionImportPanoImage_triggered(bool fromProjectDialog)
     w->closeImageManager();
     const ImportDialogRestore restore;
     importState->multiSelect = false;
-    importDialogTitle = tr("Panoramabild importieren...").toStdWString();
+    importDialogTitle = commandText("Panoramabild importieren...").toStdWString();
     importDialogFolder = appSettings.recentFiles.importDir;
     if (!openImagesFileDialog()) {
         modeIndexChanged(0);
@@ -158,11 +149,9 @@ void KorvaneQT::on_actionImportPanoImage_triggered(bool fromProjectDialog)
     auto* pano = dynamic_cast<singlerow::PanoramaSingleRow*>(w->panorama());
     bool loaded = false;
     {
-        const ImageLoadScope loadScope;
-        const OverrideCursorScope cursor;
-        const BusyScope busy(*this);
-        const ProgressScope progress(0, nullptr);
+        const ImageLoadCommandScope scope(*this);
         std::vector<std::wstring> files;
+        // Here an empty folder is remembered too.
         appSettings.recentFiles.importDir = importDialogSelection(files);
         if (pano) {
             pano->setPanoramaAngle(180.0, 0.5);
@@ -219,8 +208,8 @@ void KorvaneQT::on_actionImportPanoImage_triggered(bool fromProjectDialog)
             applyDropShadow(label);
         }
         if (auto* box = panoImportDialog->findChild<QComboBox*>(QStringLiteral("projectionBox"))) {
-            box->addItem(tr("Zylindrisch"));
-            box->addItem(tr("Sphärisch"));
+            box->addItem(commandText("Zylindrisch"));
+            box->addItem(commandText("Sphärisch"));
         }
         scaleWidgetForDpi(panoImportDialog, false);
     }
@@ -263,14 +252,8 @@ void KorvaneQT::on_actionReplaceImages_triggered()
     const QPointer<MDIChildWin> watched = w;
     int32_t result = 0;
     {
-        const ImageLoadScope loadScope;
-        const OverrideCursorScope cursor;
-        const BusyScope busy(*this);
-        const ProgressScope progress(0, nullptr);
-        std::vector<std::wstring> files;
-        const std::wstring folder = importDialogSelection(files);
-        if (!folder.empty())
-            appSettings.recentFiles.importDir = folder;
+        const ImageLoadCommandScope scope(*this);
+        std::vector<std::wstring> files = takeImportSelection();
         if (document.state.stage >= 12) {
             // The result goes: through the exposure tool and back, with
             // the selection kept across.
@@ -306,10 +289,11 @@ void KorvaneQT::on_actionReplaceImages_triggered()
     QEvent thumbnails(eventType(kThumbnailRenderEvent));
     QCoreApplication::sendEvent(this, &thumbnails);
     if (result == -1)
-        criticalBox(this, tr("Fehler"),
-                    tr("Mindestens ein zu ersetzendes Bild hat eine vom neuen Bild abweichende Größe."));
+        criticalBox(this, commandText("Fehler"),
+                    commandText("Mindestens ein zu ersetzendes Bild hat eine vom neuen Bild abweichende Größe."));
     else if (result == -2)
-        criticalBox(this, tr("Fehler"), tr("Mindestens eine Datei konnte nicht als Bild geladen werden."));
+        criticalBox(this, commandText("Fehler"),
+                    commandText("Mindestens eine Datei konnte nicht als Bild geladen werden."));
 }
 
 int chooseHotspotBitmap(std::wstring& path)

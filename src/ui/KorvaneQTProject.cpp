@@ -36,11 +36,6 @@ namespace vdr {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 QString text(const std::wstring& value)
 {
     return QString::fromStdWString(value);
@@ -61,16 +56,26 @@ QString loadErrorText(int result, const std::wstring& path)
     case kProjectCannotOpen:
         return text(trFormat("QObject", "Datei %ls nicht gefunden!", 1 << 16, path.c_str()));
     case kProjectNotAProject:
-        return tr("Kein gültiges Panorama-Projekt!");
+        return commandText("Kein gültiges Panorama-Projekt!");
     case kProjectFaulty:
-        return tr("Fehlerhaftes Panorama-Projekt!");
+        return commandText("Fehlerhaftes Panorama-Projekt!");
     case kProjectImageSizeChanged:
-        return tr("Die Größe eines oder mehrerer Einzelbilder stimmt nicht mehr mit der ursprünglichen Größe "
-                  "überein!");
+        return commandText("Die Größe eines oder mehrerer Einzelbilder stimmt nicht mehr mit der ursprünglichen "
+                           "Größe überein!");
     default:
         return {};
     }
 }
+
+void showSaveError(QWidget* parent)
+{
+    criticalBox(parent, commandText("Fehler!"),
+                commandText("Fehler beim Speichern! Datenträger voll oder schreibgeschützt!"));
+}
+
+} // namespace
+
+bool imageLoadRunning = false;
 
 void offerHelpBox(MDIChildWin& window)
 {
@@ -80,15 +85,6 @@ void offerHelpBox(MDIChildWin& window)
     }
     window.invalidateView(6);
 }
-
-void showSaveError(QWidget* parent)
-{
-    criticalBox(parent, tr("Fehler!"), tr("Fehler beim Speichern! Datenträger voll oder schreibgeschützt!"));
-}
-
-} // namespace
-
-bool imageLoadRunning = false;
 
 void relocateMissingImage(QWidget* parent, const std::wstring& path, std::wstring& folder)
 {
@@ -100,7 +96,7 @@ void relocateMissingImage(QWidget* parent, const std::wstring& path, std::wstrin
                  1 << 16, path.c_str());
     if (uiQuestionBox(question.c_str(), L"") != QMessageBox::Yes)
         return;
-    const QString chosen = chooseFolder(parent, tr("Ordner auswählen:"));
+    const QString chosen = chooseFolder(parent, commandText("Ordner auswählen:"));
     if (!chosen.isEmpty())
         folder = chosen.toStdWString();
 }
@@ -155,7 +151,7 @@ void KorvaneQT::loadProject(std::wstring path, bool fromProjectDialog, bool read
     progressState().cancelMode = 1;
     const ProgressScope progress(1, nullptr);
     if (progressWindow())
-        progressWindow()->setWindowTitle(tr("Projekt laden..."));
+        progressWindow()->setWindowTitle(commandText("Projekt laden..."));
     jobLog("currentPath: %s ", QDir::currentPath().toLocal8Bit().constData());
     const bool multiRow = projectIsMultiRow(path);
     const std::wstring provisional =
@@ -265,7 +261,7 @@ void KorvaneQT::loadProject(std::wstring path, bool fromProjectDialog, bool read
         // 8.
         const QString message = loadErrorText(result, path);
         if (!message.isEmpty())
-            showErrorOverProgress(message.toStdWString().c_str(), tr("Fehler!").toStdWString().c_str());
+            showErrorOverProgress(message.toStdWString().c_str(), commandText("Fehler!").toStdWString().c_str());
         document.state.modified = 0;
         if (fromProjectDialog)
             QCoreApplication::postEvent(this, new DocumentWindowEvent(kProjectTypeEvent, window));
@@ -288,7 +284,7 @@ bool KorvaneQT::saveProject(MDIChildWin* window)
         return false;
     leaveImageCrop(*window);
     if (!window->document()->state.hasProjectFile)
-        return saveProjectFile(this, window, tr("Projekt speichern..."), nullptr);
+        return saveProjectFile(this, window, commandText("Projekt speichern..."), nullptr);
     if (vdr::saveProject(window->panorama()->name, window->document())) {
         window->updateTitle();
         return true;
@@ -341,7 +337,7 @@ bool KorvaneQT::saveProjectFile(QWidget* parent, MDIChildWin* window, QString ca
         proposal = folder + suggestPanoramaFileName(*pano);
 
     const std::wstring chosen = projectSaveFileDialog(
-        parent, caption, text(folder), text(proposal), tr("Panorama Projekt (*.krv);;Alle Dateien (*.*)"));
+        parent, caption, text(folder), text(proposal), commandText("Panorama Projekt (*.krv);;Alle Dateien (*.*)"));
     if (chosen.empty())
         return false;
     std::wstring path = chosen;
@@ -372,7 +368,7 @@ void KorvaneQT::on_actionSaveProjectAs_triggered()
     if (QApplication::activeModalWidget())
         return;
     if (MDIChildWin* w = currentDocumentWindow())
-        saveProjectFile(this, w, tr("Projekt speichern..."), nullptr);
+        saveProjectFile(this, w, commandText("Projekt speichern..."), nullptr);
 }
 
 } // namespace vdr

@@ -155,6 +155,16 @@ protected:
         guiMainWindow().closing = false;
     }
 
+    // A file named as a JPEG that holds none.
+    QString brokenImage() const
+    {
+        const QString path = dir_.filePath(QStringLiteral("kaputt.jpg"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("kein Bild");
+        return path;
+    }
+
     // The document windows made since the test began.
     std::vector<MDIChildWin*> newWindows() const
     {
@@ -629,11 +639,7 @@ TEST_F(ProjectCommands, ImportsSortByCodeUnitsAndKeepTheirStagesAndFolders)
 TEST_F(ProjectCommands, APanoramaImportThatLoadsNothingLeavesAnEmptySingleRowDocument)
 {
     vdr::KorvaneQT& main = guiMainWindow();
-    const QString broken = dir_.filePath(QStringLiteral("kaputt.jpg"));
-    QFile file(broken);
-    file.open(QIODevice::WriteOnly);
-    file.write("kein Bild");
-    file.close();
+    const QString broken = brokenImage();
     vdr::appSettings.form.showProjectDialog = true;
     for (bool fromDialog : {false, true}) {
         SCOPED_TRACE(fromDialog);
@@ -690,11 +696,7 @@ TEST_F(ProjectCommands, ReplacingTitlesTheDialogByTheSelectionAndAsksBeforeDisca
 TEST_F(ProjectCommands, AFailedReplaceReportsAfterTheRefreshAndAMultiRowOneCollectsAgain)
 {
     vdr::KorvaneQT& main = guiMainWindow();
-    const QString broken = dir_.filePath(QStringLiteral("kaputt.jpg"));
-    QFile file(broken);
-    file.open(QIODevice::WriteOnly);
-    file.write("kein Bild");
-    file.close();
+    const QString broken = brokenImage();
     QDir(dir_.path()).mkpath(QStringLiteral("small"));
     const std::vector<std::wstring> small =
         korvane::test::writeSphereJpegViews({{0.0, 0.0, 0.0, 60.0}}, 32, 24, 2, folder_ + L"small/");
