@@ -146,130 +146,130 @@ void KorvaneQT::loadProject(std::wstring path, bool fromProjectDialog, bool read
     // 2. to 5.
     ++documentCounter;
     {
-    const ImageLoadScope loadScope;
-    const OverrideCursorScope cursor;
-    progressState().cancelMode = 1;
-    const ProgressScope progress(1, nullptr);
-    if (progressWindow())
-        progressWindow()->setWindowTitle(commandText("Projekt laden..."));
-    jobLog("currentPath: %s ", QDir::currentPath().toLocal8Bit().constData());
-    const bool multiRow = projectIsMultiRow(path);
-    const std::wstring provisional =
-        (QCoreApplication::translate("KorvaneQT", "Neues Panorama ") + QString::number(documentCounter + 1))
-            .toStdWString();
-    auto* window = new MDIChildWin(mdiArea, provisional, multiRow ? kPanoramaMultiRow : kPanoramaSingleRow);
-    window->showMaximized();
-    mdiArea->setActiveSubWindow(window);
-    window->createViews();
-    const QPointer<MDIChildWin> watched = window;
-    const BusyScope busy(*this);
+        const ImageLoadScope loadScope;
+        const OverrideCursorScope cursor;
+        progressState().cancelMode = 1;
+        const ProgressScope progress(1, nullptr);
+        if (progressWindow())
+            progressWindow()->setWindowTitle(commandText("Projekt laden..."));
+        const bool multiRow = projectIsMultiRow(path);
+        const std::wstring provisional =
+            (QCoreApplication::translate("KorvaneQT", "Neues Panorama ") + QString::number(documentCounter + 1))
+                .toStdWString();
+        auto* window = new MDIChildWin(mdiArea, provisional, multiRow ? kPanoramaMultiRow : kPanoramaSingleRow);
+        window->showMaximized();
+        mdiArea->setActiveSubWindow(window);
+        window->createViews();
+        const QPointer<MDIChildWin> watched = window;
+        const BusyScope busy(*this);
 
-    // 6. Read until the images are found or the user gives up on them.
-    int saveLevel = 0;
-    std::wstring folder;
-    int result = kProjectCannotOpen;
-    for (;;) {
-        for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-            auto* other = qobject_cast<MDIChildWin*>(sub);
-            if (other && other != window && other->isVisible() && other->panorama() &&
-                other->panorama()->images.empty())
-                other->close();
-        }
-        std::wstring missing;
-        result = vdr::loadProject(path, window->document(), saveLevel, &missing, folder, readerFlag);
-        if (result != kProjectImageMissing)
-            break;
-        const int value = progressState().lastValue;
-        const int total = progressState().lastTotal;
-        endProgress();
-        relocateMissingImage(this, missing, folder);
-        beginProgress(1, nullptr);
-        setProgress(value, total);
-        if (folder.empty())
-            break;
-    }
-    if (!watched)
-        return;
-
-    ProjectDocument& document = *window->document();
-    PanoramaBase* pano = window->panorama();
-    // A cancelled read stopped before the alignment, masks and hotspots:
-    // what it loaded stays, but under the provisional name and without a
-    // project file, so no save can put the partial project over the whole.
-    const bool cancelled = result == kProjectCancelled && document.state.stage >= 1;
-    if (pano && (result == kProjectLoaded || cancelled)) {
-        // 7.
-        if (cancelled)
-            document.state.hasProjectFile = 0;
-        else
-            pano->name = path;
-        if (window->viewState)
-            window->viewState->updateScrollRange();
-        if (DocumentModeController* controller = window->modeController()) {
-            if (saveLevel < 2) {
-                controller->enterMode(ToolMode::ImageSelection, -1);
-                window->setToolMode(ToolMode::ImageSelection);
-            } else {
-                controller->enterMode(ToolMode::None, 0);
-                window->setToolMode(ToolMode::None);
+        // 6. Read until the images are found or the user gives up on them.
+        int saveLevel = 0;
+        std::wstring folder;
+        int result = kProjectCannotOpen;
+        for (;;) {
+            for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+                auto* other = qobject_cast<MDIChildWin*>(sub);
+                if (other && other != window && other->isVisible() && other->panorama() &&
+                    other->panorama()->images.empty())
+                    other->close();
             }
+            std::wstring missing;
+            result = vdr::loadProject(path, window->document(), saveLevel, &missing, folder, readerFlag);
+            if (result != kProjectImageMissing)
+                break;
+            const int value = progressState().lastValue;
+            const int total = progressState().lastTotal;
+            endProgress();
+            relocateMissingImage(this, missing, folder);
+            progressState().cancelMode = 1;
+            beginProgress(1, nullptr);
+            setProgress(value, total);
+            if (folder.empty())
+                break;
         }
-        if (autoFitMode == 1)
-            window->zoomToFitWidth();
-        else if (autoFitMode == 2)
-            window->zoomToFitHeight();
-        appSettings.recentFiles.loadProjDir = directoryOfPath(path);
-        if (!pano->images.empty()) {
-            std::wstring importFolder = directoryOfPath(sourcePath(*pano->images.front()));
-            if (importFolder.empty())
-                importFolder = directoryOfPath(path);
-            if (!importFolder.empty())
-                appSettings.recentFiles.importDir = importFolder;
-        }
-        if (window->viewState)
-            window->viewState->updateScrollRange();
-        window->updateTitle();
-        window->invalidateView(6);
-        QEvent thumbnails(eventType(kThumbnailRenderEvent));
-        QCoreApplication::sendEvent(this, &thumbnails);
-        if (watched && pano->kind == kPanoramaMultiRow) {
+        if (!watched)
+            return;
+
+        ProjectDocument& document = *window->document();
+        PanoramaBase* pano = window->panorama();
+        // A cancelled read stopped before the alignment, masks and hotspots:
+        // what it loaded stays, but under the provisional name and without a
+        // project file, so no save can put the partial project over the whole.
+        const bool cancelled = result == kProjectCancelled && document.state.stage >= 1;
+        if (pano && (result == kProjectLoaded || cancelled)) {
+            // 7.
+            if (cancelled)
+                document.state.hasProjectFile = 0;
+            else
+                pano->name = path;
+            if (window->viewState)
+                window->viewState->updateScrollRange();
+            if (DocumentModeController* controller = window->modeController()) {
+                if (saveLevel < 2) {
+                    controller->enterMode(ToolMode::ImageSelection, -1);
+                    window->setToolMode(ToolMode::ImageSelection);
+                } else {
+                    controller->enterMode(ToolMode::None, 0);
+                    window->setToolMode(ToolMode::None);
+                }
+            }
+            if (autoFitMode == 1)
+                window->zoomToFitWidth();
+            else if (autoFitMode == 2)
+                window->zoomToFitHeight();
+            appSettings.recentFiles.loadProjDir = directoryOfPath(path);
+            if (!pano->images.empty()) {
+                std::wstring importFolder = directoryOfPath(sourcePath(*pano->images.front()));
+                if (importFolder.empty())
+                    importFolder = directoryOfPath(path);
+                if (!importFolder.empty())
+                    appSettings.recentFiles.importDir = importFolder;
+            }
             if (window->viewState)
                 window->viewState->updateScrollRange();
             window->updateTitle();
-            window->setToolMode(ToolMode::None);
-            if (window->renderer)
-                window->renderer->overview();
-            const int32_t stage = document.state.stage;
-            QTabWidget* tabs = window->ui->DisplayModeTab;
-            if (stage <= 5) {
-                tabs->setCurrentWidget(window->ui->InputImagesTab);
-            } else if (stage <= 11) {
-                QWidget* current = tabs->currentWidget();
-                if (current != window->ui->View2DTab && current != window->ui->View3DTab)
-                    tabs->setCurrentWidget(window->ui->View2DTab);
-                if (tabs->currentWidget() == window->ui->View2DTab)
-                    window->zoomToFitWidth();
-            }
             window->invalidateView(6);
-        }
-        if (watched && saveLevel == 3 && document.state.stage < 12)
-            if (DocumentModeController* controller = window->modeController()) {
-                controller->enterMode(ToolMode::Render, -1);
-                window->setToolMode(ToolMode::Render);
+            QEvent thumbnails(eventType(kThumbnailRenderEvent));
+            QCoreApplication::sendEvent(this, &thumbnails);
+            if (watched && pano->kind == kPanoramaMultiRow) {
+                if (window->viewState)
+                    window->viewState->updateScrollRange();
+                window->updateTitle();
+                window->setToolMode(ToolMode::None);
+                if (window->renderer)
+                    window->renderer->overview();
+                const int32_t stage = document.state.stage;
+                QTabWidget* tabs = window->ui->DisplayModeTab;
+                if (stage <= 5) {
+                    tabs->setCurrentWidget(window->ui->InputImagesTab);
+                } else if (stage <= 11) {
+                    QWidget* current = tabs->currentWidget();
+                    if (current != window->ui->View2DTab && current != window->ui->View3DTab)
+                        tabs->setCurrentWidget(window->ui->View2DTab);
+                    if (tabs->currentWidget() == window->ui->View2DTab)
+                        window->zoomToFitWidth();
+                }
+                window->invalidateView(6);
             }
-    } else {
-        // 8.
-        const QString message = loadErrorText(result, path);
-        if (!message.isEmpty())
-            showErrorOverProgress(message.toStdWString().c_str(), commandText("Fehler!").toStdWString().c_str());
-        document.state.modified = 0;
-        if (fromProjectDialog)
-            QCoreApplication::postEvent(this, new DocumentWindowEvent(kProjectTypeEvent, window));
-        else
-            offerHelpBox(*window);
-    }
-    if (watched)
-        window->updateTitle();
+            if (watched && saveLevel == 3 && document.state.stage < 12)
+                if (DocumentModeController* controller = window->modeController()) {
+                    controller->enterMode(ToolMode::Render, -1);
+                    window->setToolMode(ToolMode::Render);
+                }
+        } else {
+            // 8.
+            const QString message = loadErrorText(result, path);
+            if (!message.isEmpty())
+                showErrorOverProgress(message.toStdWString().c_str(), commandText("Fehler!").toStdWString().c_str());
+            document.state.modified = 0;
+            if (fromProjectDialog)
+                QCoreApplication::postEvent(this, new DocumentWindowEvent(kProjectTypeEvent, window));
+            else
+                offerHelpBox(*window);
+        }
+        if (watched)
+            window->updateTitle();
     } // 7.9: the scopes end the progress, the busy state and the cursor.
     updateWorkflowPanel(0);
 }
