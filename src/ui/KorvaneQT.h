@@ -175,10 +175,21 @@ public:
     // The manual action's text and state by whether a reader is registered.
     void updateManualAction();
     void checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors);
-    void loadProject(const std::wstring& path, int kind, bool readerFlag);
+    // Loads the project into a new document window (an open one is only
+    // activated); the reader gets readerFlag as it is.
+    void loadProject(std::wstring path, bool fromProjectDialog, bool readerFlag);
     void showPreferences(int page);
-    // Saves the window's project; true when it was written.
+    // Saves the window's project under its path, or asks for one; true
+    // when it was written.
     bool saveProject(MDIChildWin* window);
+    // Asks for a project path and saves there; a failed write goes to
+    // onFailure (parent, path) when given, else to the error box. False
+    // at once for a document without images.
+    bool saveProjectFile(QWidget* parent, MDIChildWin* window, QString caption,
+                         std::function<void(QWidget*, const std::wstring&)> onFailure);
+    // Finishes the image-crop tool of the window, which holds the other
+    // images aside, so a save writes them all.
+    void leaveImageCrop(MDIChildWin& window);
     void editControlPoints(MDIChildWin* window, int imageA, int imageB);
     void editImageAlignment(MDIChildWin* window, int image, int flag);
 
@@ -189,6 +200,9 @@ public:
     // Test-only: runs first in updateWorkflowPanel with its argument; true
     // skips the update (tests of other members leave the panel aside).
     std::function<bool(int)> workflowPanelProbe;
+    // Test-only: runs first in loadProject and saveProject with the call as
+    // "name (argument, ...)"; true skips the member (saveProject: false).
+    std::function<bool(const QString&)> projectCommandProbe;
 
 public slots:
     void onNewProject();
@@ -202,6 +216,15 @@ public slots:
     // connection would hand the action's checked state to a bool slot.)
     void on_actionOpenProject_triggered() { on_actionOpenProject_triggered(false); }
     void on_actionImportPanoImage_triggered() { on_actionImportPanoImage_triggered(false); }
+    void on_actionSaveProject_triggered();
+    void on_actionSaveProjectAs_triggered();
+    void on_actionSaveAsImage_triggered();
+    void on_action_exportPSDLayers_triggered();
+    void on_actionExportTIFFSeries_triggered();
+    void on_actionExportMultipageTIFF_triggered();
+    void on_actionImportImages_triggered();
+    void on_actionImportImages2_triggered() { on_actionImportImages_triggered(); }
+    void on_actionReplaceImages_triggered();
     void on_actionEditFocal_triggered();
     void on_actionZoomIn_triggered();
     void on_actionZoomOut_triggered();
@@ -234,6 +257,7 @@ public:
     // true: started by the project-type dialog.
     void on_actionOpenProject_triggered(bool fromProjectDialog);
     void on_actionImportPanoImage_triggered(bool fromProjectDialog);
+    void on_actionRender_triggered();
 
 protected:
     void customEvent(QEvent* event) override;
@@ -282,6 +306,25 @@ struct LayerExportTexts {
 };
 extern LayerExportTexts layerExportTexts;
 
+// What the last layer export read its panorama through.
+struct LayerRenderSource;
+extern LayerRenderSource layerExportSource;
+
+// The first input image's file name without its suffix, then "_pano"; the
+// panorama has at least one input image.
+std::wstring suggestPanoramaFileName(const PanoramaBase& panorama);
+// The size notice's test: more than 1999 MiB without the alpha channel, or
+// a side longer than 30000 pixels.
+bool exceedsImageFormatLimits(int32_t width, int32_t height, int32_t pixelType);
+// The bytes a PSD (psd) or multipage TIFF of n warped images of width x
+// height may take, times the depth factor of their pixels.
+double layerFileEstimate(double n, double width, double height, bool psd, double depthFactor);
+// Before a PSD (psd) or multipage TIFF export: false, after a warning, when
+// the file may pass 2 GB; false without a panorama.
+bool warnTiffSizeLimit(QWidget* parent, PanoramaBase* panorama, bool psd);
+// The notice that some formats cannot hold the panorama, until the user
+// ticks it away ([Stitch] FormatsMessage).
+void warnMaxImageSize(QWidget* parent);
 // Gives a widget the drop shadow of the program's dialogs.
 void applyDropShadow(QWidget* widget);
 

@@ -23,6 +23,7 @@
 #include "io/ProjectDocument.h"
 #include "io/ProjectReader.h"
 #include "panorama/PanoramaMultiRow.h"
+#include "ui/CommandScopes.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/PanoScrollCanvas.h"
@@ -970,6 +971,10 @@ void MDIChildWin::customEvent(QEvent* event)
 
 void MDIChildWin::dropFiles(const QList<QUrl>& urls)
 {
+    // One image load at a time: a drop while another window loads (its
+    // progress window processes events) loads nothing.
+    if (imageLoadRunning)
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     beginProgress(0, nullptr);
     // Local paths keep their "/" and sort in plain character order.
@@ -984,13 +989,16 @@ void MDIChildWin::dropFiles(const QList<QUrl>& urls)
         QApplication::restoreOverrideCursor();
         endProgress();
         if (mainWindow)
-            mainWindow->loadProject(paths.front(), 0, false);
+            mainWindow->loadProject(paths.front(), false, false);
         return;
     }
     PanoramaBase* pano = panorama();
-    if (pano && !paths.empty() &&
-        pano->loadImages(paths, appSettings.exifAutoRotate, nullptr, appSettings.images.mpsr, false))
-        appSettings.recentFiles.importDir = directoryOfPath(paths.front());
+    {
+        const ImageLoadScope loadScope;
+        if (pano && !paths.empty() &&
+            pano->loadImages(paths, appSettings.exifAutoRotate, nullptr, appSettings.images.mpsr, false))
+            appSettings.recentFiles.importDir = directoryOfPath(paths.front());
+    }
     endProgress();
     if (MDIChildWin* current = mainWindow ? mainWindow->currentDocumentWindow() : this) {
         if (mainWindow && mainWindow->autoFitMode == 1)

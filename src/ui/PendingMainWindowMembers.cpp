@@ -56,17 +56,6 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
     record("checkForUpdates", reportUpToDate, timeoutSeconds, intervalDays, reportErrors);
 }
 
-void KorvaneQT::loadProject(const std::wstring& path, int kind, bool readerFlag)
-{
-    record("loadProject", path, kind, readerFlag);
-}
-
-bool KorvaneQT::saveProject(MDIChildWin* window)
-{
-    record("saveProject", window ? window->windowTitle().toStdWString() : std::wstring());
-    return false;
-}
-
 void KorvaneQT::editControlPoints(MDIChildWin* window, int imageA, int imageB)
 {
     record("editControlPoints", window ? window->windowTitle().toStdWString() : std::wstring(), imageA, imageB);
@@ -82,14 +71,9 @@ void KorvaneQT::showPreferences(int page)
     record("showPreferences", page);
 }
 
-void KorvaneQT::on_actionOpenProject_triggered(bool fromProjectDialog)
+void KorvaneQT::on_actionRender_triggered()
 {
-    record("on_actionOpenProject_triggered", fromProjectDialog);
-}
-
-void KorvaneQT::on_actionImportPanoImage_triggered(bool fromProjectDialog)
-{
-    record("on_actionImportPanoImage_triggered", fromProjectDialog);
+    record("on_actionRender_triggered");
 }
 
 void KorvaneQT::on_actionEditFocal_triggered()
@@ -148,26 +132,6 @@ void ToolboxDialog::selectItem(int item, bool flag, int value)
 void PanoImportDialog::updateControls(QAbstractSpinBox*)
 {
     record("PanoImportDialog::updateControls");
-}
-
-void relocateMissingImage(QWidget*, const std::wstring& path, std::wstring& folder)
-{
-    record("relocateMissingImage", path);
-    folder.clear();
-}
-
-int chooseHotspotBitmap(std::wstring& path)
-{
-    record("chooseHotspotBitmap");
-    path.clear();
-    return 0;
-}
-
-int chooseGraphicFile(std::wstring& path)
-{
-    record("chooseGraphicFile");
-    path.clear();
-    return 0;
 }
 
 } // namespace vdr

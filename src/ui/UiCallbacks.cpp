@@ -12,6 +12,7 @@
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
+#include "ui/FileChoosers.h"
 #include "ui/PendingMainWindowMembers.h"
 #include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"

@@ -77,6 +77,12 @@ int main(int argc, char** argv)
             vdr::recordPendingCall(QStringLiteral("updateWorkflowPanel (%1)").arg(level));
             return true;
         };
+        // So do the project load and save; the project commands' own cases
+        // take this probe away.
+        window.projectCommandProbe = [](const QString& call) {
+            vdr::recordPendingCall(call);
+            return true;
+        };
 
         result = RUN_ALL_TESTS();
         vdr::appShutdown();

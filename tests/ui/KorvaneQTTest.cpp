@@ -133,9 +133,12 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
         {vdr::kSingleRowModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
         {vdr::kDocumentModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
         {vdr::kPanoramaModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
+        // The import and open commands ask for their file (here: cancelled);
+        // the import makes the document a single-row one and back.
         {vdr::kImportPanoImageEvent,
-         calls({"updateWorkflowPanel (0)", "on_actionImportPanoImage_triggered (true)"}), {}},
-        {vdr::kOpenProjectDialogEvent, calls({"updateWorkflowPanel (0)", "on_actionOpenProject_triggered (true)"}), {}},
+         calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}),
+         {QStringLiteral("QFileDialog")}},
+        {vdr::kOpenProjectDialogEvent, calls({"updateWorkflowPanel (0)"}), {QStringLiteral("QFileDialog")}},
         {1709, {}, {}},
         {vdr::kThumbnailViewEvent, {}, {}},
         {vdr::kThumbnailRenderEvent, {}, {}},
