@@ -46,16 +46,6 @@ void recordPendingCall(const QString& call)
     pendingMemberCalls.push_back(call);
 }
 
-void KorvaneQT::updateManualAction()
-{
-    record("updateManualAction");
-}
-
-void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors)
-{
-    record("checkForUpdates", reportUpToDate, timeoutSeconds, intervalDays, reportErrors);
-}
-
 void KorvaneQT::loadProject(const std::wstring& path, int kind, bool readerFlag)
 {
     record("loadProject", path, kind, readerFlag);
