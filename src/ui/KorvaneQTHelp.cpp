@@ -168,12 +168,7 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
         dialog->ui.updateText->setHtml(changeTextDocument(changeText));
         runModal(*dialog);
     } else if (reportUpToDate) {
-        PromptRequest request;
-        request.parent = this;
-        request.icon = QMessageBox::Information;
-        request.title = trMessage("Hinweis");
-        request.text = trMessage("Ihre Version von Korvane ist auf dem neuesten Stand!");
-        prompt(request);
+        informationBox(this, trMessage("Hinweis"), trMessage("Ihre Version von Korvane ist auf dem neuesten Stand!"));
     }
     finish();
 }

@@ -12,40 +12,15 @@
 
 #include "platform/DefaultApplication.h"
 #include "platform/FileSystem.h"
+#include "support/ScopedVariable.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using korvane::test::ScopedVariable;
 using vdr::platform::DefaultApplicationStatus;
 using vdr::platform::defaultApplicationFor;
 using vdr::platform::defaultApplicationForType;
-
-// Sets a variable for the fixture's lifetime (unset when value is empty).
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value.empty())
-            ::unsetenv(name);
-        else
-            ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // config/ ($XDG_CONFIG_HOME), etc/ ($XDG_CONFIG_DIRS), data/ and share/
 // ($XDG_DATA_HOME, $XDG_DATA_DIRS), bin/ ($PATH).

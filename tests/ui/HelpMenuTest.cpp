@@ -29,6 +29,7 @@
 #include <QTranslator>
 
 #include "GuiTestSupport.h"
+#include "support/ScopedVariable.h"
 #include "app/ProgramFolders.h"
 #include "app/UpdateCheck.h"
 #include "platform/UpdateServer.h"
@@ -44,6 +45,7 @@ namespace fs = std::filesystem;
 using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
+using korvane::test::ScopedVariable;
 
 // Every URL handed to the desktop for the schemes it was registered for.
 class UrlRecorder : public QObject {
@@ -68,32 +70,6 @@ public slots:
 
 private:
     std::vector<QString> schemes_;
-};
-
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value.empty())
-            ::unsetenv(name);
-        else
-            ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
 };
 
 fs::path makeTempFolder(const char* name)
