@@ -89,8 +89,8 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
     if (updateCheckProbe && updateCheckProbe(reportUpToDate, timeoutSeconds, intervalDays, reportErrors))
         return;
 
-    // 1 and 2: the interval, then today's record, also when the request
-    // that follows fails, so a failing server is asked no sooner.
+    // The interval first; then today's record, also when the request that
+    // follows fails, so that a failing server is asked no sooner.
     const int today = dayNumber(QDate::currentDate());
     int elapsed = 0;
     if (intervalDays >= 1) {

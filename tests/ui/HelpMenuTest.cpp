@@ -653,6 +653,31 @@ TEST_F(UpdateCheck, TheChangeTextLoadsNoResourceAndFollowsNoLink)
     fs::remove_all(folder, ignored);
 }
 
+TEST_F(UpdateCheck, TheDialogsLinksOpenTheMakersPagesInTheInterfacesLanguage)
+{
+    const QString german = QStringLiteral("http://127.0.0.1:1");
+    const QString international = QStringLiteral("http://127.0.0.2:2");
+    UrlRecorder recorder {"http"};
+    const auto openBoth = [&] {
+        vdr::UpdateCheckDialog dialog(&guiMainWindow());
+        dialog.on_updateInfoLabel_linkActivated(QStringLiteral("ignored"));
+        dialog.on_downloadLabel_linkActivated(QStringLiteral("ignored"));
+    };
+    vdr::platform::setUpdateServerBases({international, german});
+    openBoth();
+    FrenchCancel french;
+    QCoreApplication::installTranslator(&french);
+    openBoth();
+    QCoreApplication::removeTranslator(&french);
+    // Without a German site the German pages are not opened.
+    vdr::platform::setUpdateServerBases({international, {}});
+    openBoth();
+    EXPECT_EQ(recorder.urls, (std::vector<QString> {german + QStringLiteral("/de/update_de"),
+                                                    german + QStringLiteral("/de/download_de"),
+                                                    international + QStringLiteral("/fr/update_fr"),
+                                                    international + QStringLiteral("/fr/download_fr")}));
+}
+
 TEST(UpdateAnswers, TheChangeListIsTheLanguagesChildCopiedAsIs)
 {
     const struct {
