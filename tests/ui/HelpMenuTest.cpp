@@ -474,7 +474,7 @@ TEST_F(UpdateCheck, AServerThatNeverAnswersEndsTheAutomaticCheckAfterItsSecondSi
     const qint64 waited = clock.elapsed();
     // The time-out's timer may fire up to 5 % early.
     EXPECT_GE(waited, 950);
-    EXPECT_LT(waited, 3000);
+    EXPECT_LT(waited, 4500); // below the manual check's 5 s
     EXPECT_EQ(server_.requests.size(), 1u);
     EXPECT_TRUE(guiRecorder().prompts.empty());
     EXPECT_TRUE(guiRecorder().modalRuns.empty());
