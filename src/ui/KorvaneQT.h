@@ -172,8 +172,13 @@ public:
     // Installs the light or the dark design the setting asks for; the proxy
     // style of the dark design keeps the setting's address.
     void applyDesign(bool* darkDesign);
-    // The manual action's text and state by whether a reader is registered.
+    // Disables the manual's and the viewer documentation's entries when no
+    // program is registered for the manual's file type (run once).
     void updateManualAction();
+    // Asks the update server for a newer version, at most once per
+    // intervalDays (0: always); the window is disabled meanwhile. Failures
+    // are told only with reportErrors, "up to date" only with
+    // reportUpToDate.
     void checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors);
     // Loads the project into a new document window (an open one is only
     // activated); the reader gets readerFlag as it is.
@@ -203,6 +208,9 @@ public:
     // Test-only: runs first in loadProject and saveProject with the call as
     // "name (argument, ...)"; true skips the member (saveProject: false).
     std::function<bool(const QString&)> projectCommandProbe;
+    // Test-only: runs first in checkForUpdates with its arguments; true
+    // skips the check.
+    std::function<bool(bool, int, int, bool)> updateCheckProbe;
 
 public slots:
     void onNewProject();
@@ -237,6 +245,12 @@ public slots:
     void viewBoxIndexChanged(int index);
     void viewSliderValueChanged(int value);
     void modeIndexChanged(int index);
+
+    // The Help menu.
+    void on_actionOpenManual_triggered();
+    void on_actionOpenViewerDocu_triggered();
+    void on_actionCheckForUpdates_triggered();
+    void on_actionAbout_triggered();
 
     // The menu rules, run when a menu is about to show or has hidden.
     void on_menuFile_aboutToShow();
@@ -343,6 +357,9 @@ QString formText(const char* text);
 
 // The first input image holds half or float pixels.
 bool firstImageIsFloat(const PanoramaBase& panorama);
+
+// At least one printer is installed.
+bool hasPrinters();
 
 // Sets an action's icon from the program's icon table and remembers the id
 // in the action's "iconId" property.

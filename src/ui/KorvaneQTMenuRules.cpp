@@ -4,7 +4,6 @@
 
 #include "ui/KorvaneQT.h"
 
-#include <QPrinterInfo>
 #include <QSignalMapper>
 
 #include "app/AppSettings.h"
@@ -92,7 +91,7 @@ void KorvaneQT::on_menuFile_aboutToShow()
     ui->actionSaveProject->setEnabled(f.stage >= 1 && f.images >= 1);
     ui->actionSaveProjectAs->setEnabled(f.stage >= 1 && f.images >= 1);
     ui->actionCloseProject->setEnabled(true);
-    ui->actionPrintPanorama->setEnabled(f.stage >= 12 && !QPrinterInfo::availablePrinterNames().isEmpty());
+    ui->actionPrintPanorama->setEnabled(f.stage >= 12 && hasPrinters());
     ui->actionImportPanoImage->setEnabled(f.stage < 2 && f.images == 0 &&
                                           (f.kind == kPanoramaSingleRow || f.kind == kPanoramaMultiRow));
 }

@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -64,11 +63,6 @@ int modeIndexOfKind(int32_t kind)
     default:
         return 0;
     }
-}
-
-bool printerInstalled()
-{
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 void enableMenuAndEntries(QMenu* menu, bool enabled)
@@ -208,7 +202,7 @@ void KorvaneQT::updateWorkflowPanel(int level)
         ui->menuOptimize->setEnabled(stage > 11);
         ui->actionHotspots->setEnabled(stage > 11);
         ui->actionPerspectiveProjection->setEnabled(stage > 11 && kind != kPanoramaPlanar);
-        ui->actionPrintPanorama->setEnabled(stage > 11 && printerInstalled());
+        ui->actionPrintPanorama->setEnabled(stage > 11 && hasPrinters());
         ui->actionImgManage2->setEnabled(!p->isPanoramaAngleSet());
     } else {
         viewLabel->setEnabled(p != nullptr);
@@ -453,7 +447,10 @@ void KorvaneQT::endBusy()
     on_menuInputImages_aboutToShow();
     on_menuPanorama_aboutToShow();
     on_menuWindow_aboutToShow();
-    for (QToolBar* bar : {ui->projectBar, ui->arrangeToolBar, ui->viewToolBar, ui->mainToolBar})
+    // The manual's entry was never locked, and it stays disabled when no
+    // reader is registered for it.
+    enableToolBar(ui->projectBar, true, ui->actionOpenManual);
+    for (QToolBar* bar : {ui->arrangeToolBar, ui->viewToolBar, ui->mainToolBar})
         enableToolBar(bar, true);
     updateWorkflowPanel(0);
 }

@@ -46,16 +46,6 @@ void recordPendingCall(const QString& call)
     pendingMemberCalls.push_back(call);
 }
 
-void KorvaneQT::updateManualAction()
-{
-    record("updateManualAction");
-}
-
-void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors)
-{
-    record("checkForUpdates", reportUpToDate, timeoutSeconds, intervalDays, reportErrors);
-}
-
 void KorvaneQT::editControlPoints(MDIChildWin* window, int imageA, int imageB)
 {
     record("editControlPoints", window ? window->windowTitle().toStdWString() : std::wstring(), imageA, imageB);
