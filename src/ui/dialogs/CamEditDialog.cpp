@@ -1,6 +1,9 @@
 #include "ui/dialogs/CamEditDialog.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QLayout>
 #include <QShowEvent>
 
 #include "ui/KorvaneQT.h"
@@ -48,8 +51,22 @@ CamEditDialog::CamEditDialog(QWidget* parent) : QDialog(parent)
     connect(buttonBox, &QDialogButtonBox::accepted, this, &CamEditDialog::okQuery);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &CamEditDialog::reject);
     entry = CameraDatabaseEntry {};
+    setFixedSize(408, 544);
     scaleWidgetForDpi(this, false);
     applyDropShadow(textLabel);
+}
+
+void CamEditDialog::fitToContents()
+{
+    // With a larger font than the form was drawn for, the description and
+    // the focal-length page would be cut: the dialog grows to what its
+    // layout needs and stays fixed there.
+    ensurePolished();
+    layout()->activate();
+    const int width = std::max(this->width(), layout()->minimumSize().width());
+    const int height = std::max({this->height(), layout()->minimumSize().height(), layout()->totalHeightForWidth(width)});
+    if (width != this->width() || height != this->height())
+        setFixedSize(width, height);
 }
 
 void CamEditDialog::showEvent(QShowEvent* event)
@@ -64,6 +81,7 @@ void CamEditDialog::showEvent(QShowEvent* event)
         "Brennweiteninformation kann die Qualität und Geschwindigkeit bei der Berechnung eines Panoramas "
         "verbessert werden.\nInformation über die tatsächliche Brennweite und dem 35mm Kleinbild-Äquivalent "
         "bzw. dem Brennweitenverlängerungsfaktor können Sie meist dem Handbuch zur Kamera entnehmen."));
+    fitToContents();
     QDialog::showEvent(event);
 }
 

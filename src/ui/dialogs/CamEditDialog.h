@@ -35,6 +35,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void fitToContents();
 };
 
 } // namespace vdr

@@ -115,6 +115,20 @@ const char* kCollapsibleStyle =
     "QGroupBox::indicator:checked { image: url(:/treeBranch/BMPS/png/branchOpen.png); }"
     "QGroupBox::indicator:checked:hover { image: url(:/treeBranch/BMPS/png/branchOpenHover.png); }";
 
+// A height of the form, or what the box's contents need where the font is
+// larger than the form was drawn for (a fixed height below that would cut
+// them off).
+int heightFor(QWidget* box, int height, double scale)
+{
+    return std::max(int(height * scale), box->minimumSizeHint().height());
+}
+
+// A collapsed section shows its title line only.
+int collapsedHeight(QWidget* box, double scale)
+{
+    return std::max(int(16 * scale), box->fontMetrics().height() + 2);
+}
+
 } // namespace
 
 LensParametersDialog::LensParametersDialog(QWidget* parent, PanoramaBase* panorama)
@@ -548,22 +562,24 @@ void LensParametersDialog::adjustSizes(QWidget* box, QWidget* inner)
 void LensParametersDialog::distortionBox_toggled(bool open)
 {
     const double s = dpiScaleFactor(this);
-    const int height = int((open ? 131 : 16) * s);
+    const int height = open ? heightFor(distortionBox, 131, s) : collapsedHeight(distortionBox, s);
     distortionBox->setMinimumHeight(height);
     distortionBox->setMaximumHeight(height);
-    focalLengthBox->setMinimumHeight(int((open ? 256 : 175) * s));
     distortionLabel->setVisible(!open);
+    focalLengthBox->setMinimumHeight(0);
+    focalLengthBox->setMinimumHeight(heightFor(focalLengthBox, open ? 256 : 175, s));
     adjustSizes(focalLengthBox, distortionBox);
 }
 
 void LensParametersDialog::vignettingParametersBox_toggled(bool open)
 {
     const double s = dpiScaleFactor(this);
-    const int height = int((open ? 61 : 16) * s);
+    const int height = open ? heightFor(vignettingParametersBox, 61, s) : collapsedHeight(vignettingParametersBox, s);
     vignettingParametersBox->setMinimumHeight(height);
     vignettingParametersBox->setMaximumHeight(height);
     vignettingLabel->setVisible(!open);
-    vignettingBox->setMinimumHeight(int(118 * s));
+    vignettingBox->setMinimumHeight(0);
+    vignettingBox->setMinimumHeight(heightFor(vignettingBox, 118, s));
     adjustSizes(vignettingBox, vignettingParametersBox);
 }
 
