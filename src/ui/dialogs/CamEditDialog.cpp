@@ -44,7 +44,7 @@ CamEditDialog::CamEditDialog(QWidget* parent) : QDialog(parent)
     textLabel->setFont(font);
     for (const char* item : {"Brennweiten-Äquivalent", "Brennweiten-Verlängerungsfaktor",
                              "35mm-Brennweite aus Exif-Daten"})
-        inputBox->addItem(QCoreApplication::translate("CamEditDialog", item));
+        inputBox->addItem(message(item));
     connect(inputBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &CamEditDialog::inputBoxIndexChanged);
     connect(stackedWidget, &QStackedWidget::currentChanged, this, &CamEditDialog::stackedChanged);
     // OK only asks: the checks decide whether the dialog is accepted.

@@ -572,8 +572,9 @@ TEST_F(LensDatabaseWindow, SavingAddsSortsOverwritesInPlaceAndAsksFirst)
     const std::string numbers = "\t0\t24.0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0";
     {
         std::ofstream out(vdr::platform::toNativePath(vdr::lensDatabasePath()), std::ios::binary);
-        out << "\"zoom\"" << numbers << "\r\n\"kurz\"\t0\t1\r\n\"Apo\"" << numbers << "\t9\r\n\"Makro\"" << numbers
-            << "\r\n";
+        // 14 fields, 13, 15 and 14 again.
+        out << "\"zoom\"" << numbers << "\r\n\"kurz\"" << numbers.substr(0, numbers.rfind('\t')) << "\r\n\"Apo\""
+            << numbers << "\t9\r\n\"Makro\"" << numbers << "\r\n";
     }
     LensEntry current;
     current.focalLength = 85.0;
@@ -591,6 +592,9 @@ TEST_F(LensDatabaseWindow, SavingAddsSortsOverwritesInPlaceAndAsksFirst)
     ASSERT_EQ(vdr::readLensDatabase(vdr::lensDatabasePath(), stored), vdr::LensDatabaseRead::Ok);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[1].name, L"Portrait");
+    const std::string saved = readBytes(vdr::lensDatabasePath());
+    EXPECT_EQ(saved.find("kurz"), std::string::npos);
+    EXPECT_EQ(saved.find("Apo"), std::string::npos);
     EXPECT_EQ(stored[1].focalLength, 85.0);
 
     // The exact name asks; No writes nothing.
