@@ -64,7 +64,8 @@ void CamEditDialog::fitToContents()
     ensurePolished();
     layout()->activate();
     const int width = std::max(this->width(), layout()->minimumSize().width());
-    const int height = std::max({this->height(), layout()->minimumSize().height(), layout()->totalHeightForWidth(width)});
+    const int height =
+        std::max({this->height(), layout()->minimumSize().height(), layout()->totalHeightForWidth(width)});
     if (width != this->width() || height != this->height())
         setFixedSize(width, height);
 }

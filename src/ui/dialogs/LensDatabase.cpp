@@ -260,8 +260,9 @@ bool writeLensDatabase(const std::wstring& path, const std::vector<LensEntry>& e
 
 bool lensEntryLess(const LensEntry& left, const LensEntry& right)
 {
+    const auto less = [](wchar_t x, wchar_t y) { return uint32_t(lowerAscii(x)) < uint32_t(lowerAscii(y)); };
     return std::lexicographical_compare(left.name.begin(), left.name.end(), right.name.begin(), right.name.end(),
-                                        [](wchar_t x, wchar_t y) { return uint32_t(lowerAscii(x)) < uint32_t(lowerAscii(y)); });
+                                        less);
 }
 
 } // namespace vdr

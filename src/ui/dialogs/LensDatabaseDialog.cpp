@@ -198,7 +198,8 @@ QString LensDatabaseDialog::describe(const LensEntry& e, bool stored) const
     QString html = QStringLiteral("<table>");
     html += QStringLiteral("<tr><td style=\"color:%1\"><b>%2%3</b></td></tr>")
                 .arg(value, stored ? message("Datenbank-Eintrag: ") : message("Neuer Eintrag: "), name.toHtmlEscaped());
-    html += QStringLiteral("<tr><td><span style=\"color:%1\">%2</span><span style=\"color:%3\">%4<b>%5%6%7)</span></td></tr>")
+    html += QStringLiteral("<tr><td><span style=\"color:%1\">%2</span>"
+                           "<span style=\"color:%3\">%4<b>%5%6%7)</span></td></tr>")
                 .arg(title, message("Brennweite:"), value, indent, number(e.focalLength, 3), message(" mm</b>,  ("),
                      message(type));
     html += QStringLiteral("<tr><td style=\"color:%1\">%2</td></tr>")

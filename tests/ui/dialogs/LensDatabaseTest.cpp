@@ -196,7 +196,8 @@ TEST_F(LensDatabaseFile, NumbersReadAsFarAsTheyParse)
     const struct {
         const char* field;
         int32_t type;
-    } integers[] = {{"2", 2}, {" -1", -1}, {"3.9", 3}, {"x", 0}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    } integers[] = {{"2", 2},  {" -1", -1}, {"3.9", 3}, {"x", 0}, {"99999999999", 2147483647},
+                    {"-99999999999", -2147483647 - 1}};
     for (const auto& c : integers) {
         SCOPED_TRACE(c.field);
         const std::vector<LensEntry> e =

@@ -584,7 +584,8 @@ TEST_F(LensDatabaseWindow, SavingAddsSortsOverwritesInPlaceAndAsksFirst)
 
     type(QStringLiteral("Portrait"));
     QTest::mouseClick(database->saveButton, Qt::LeftButton);
-    EXPECT_EQ(listed(), (std::vector<QString> {QStringLiteral("Makro"), QStringLiteral("Portrait"), QStringLiteral("zoom")}));
+    EXPECT_EQ(listed(),
+              (std::vector<QString> {QStringLiteral("Makro"), QStringLiteral("Portrait"), QStringLiteral("zoom")}));
     EXPECT_EQ(database->settingsList->currentRow(), 1);
     EXPECT_FALSE(database->saveButton->isEnabled());
     EXPECT_TRUE(promptTexts().empty());
@@ -603,8 +604,9 @@ TEST_F(LensDatabaseWindow, SavingAddsSortsOverwritesInPlaceAndAsksFirst)
     type(QStringLiteral("zoom"));
     guiRecorder().promptAnswers.push_back(answer(QMessageBox::No));
     QTest::mouseClick(database->saveButton, Qt::LeftButton);
-    EXPECT_EQ(promptTexts(), std::vector<QString> {QStringLiteral(
-                                 "Eintrag vorhanden: Ein gleichnamiger Eintrag ist bereits vorhanden. Überschreiben?")});
+    EXPECT_EQ(promptTexts(),
+              std::vector<QString> {QStringLiteral("Eintrag vorhanden: Ein gleichnamiger Eintrag ist bereits "
+                                                   "vorhanden. Überschreiben?")});
     EXPECT_EQ(readBytes(vdr::lensDatabasePath()), before);
     // Yes overwrites in place.
     QTest::mouseClick(database->saveButton, Qt::LeftButton);
@@ -638,8 +640,8 @@ TEST_F(LensDatabaseWindow, DeletingAsksAndLeavesNothingSelected)
     QTest::mouseClick(database->deleteButton, Qt::LeftButton);
     EXPECT_EQ(listed().size(), 2u);
     QTest::mouseClick(database->deleteButton, Qt::LeftButton);
-    EXPECT_EQ(promptTexts(), (std::vector<QString>(2, QStringLiteral(
-                                                          "Eintrag löschen: Möchten Sie diesen Eintrag wirklich löschen?"))));
+    EXPECT_EQ(promptTexts(),
+              std::vector<QString>(2, QStringLiteral("Eintrag löschen: Möchten Sie diesen Eintrag wirklich löschen?")));
     EXPECT_EQ(listed(), std::vector<QString> {QStringLiteral("B")});
     EXPECT_EQ(database->selectedIndex, -1);
     EXPECT_EQ(database->settingsList->currentRow(), -1);
@@ -850,8 +852,8 @@ TEST_F(LensDialogs, TheThreeDialogsAreGrabbedForALook)
     korvane::test::saveTestScreen(d.grab().toImage(), "lens-parameters-collapsed.png");
 
     std::string error;
-    ASSERT_TRUE(vdr::writeLensDatabase(vdr::lensDatabasePath(), {LensEntry {L"Fisch 8 mm", 8.0, 2}, LensEntry {L"Tele 200", 200.0}},
-                                       &error));
+    ASSERT_TRUE(vdr::writeLensDatabase(vdr::lensDatabasePath(),
+                                       {LensEntry {L"Fisch 8 mm", 8.0, 2}, LensEntry {L"Tele 200", 200.0}}, &error));
     vdr::LensDatabaseDialog database(nullptr, d.currentLens);
     database.show();
     QApplication::processEvents();
