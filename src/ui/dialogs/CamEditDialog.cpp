@@ -97,12 +97,8 @@ void CamEditDialog::showRecord()
     min35Edit->setValue(entry.minFocal35);
     max35Edit->setValue(entry.maxFocal35);
     factorEdit->setValue(entry.cropFactor);
-    if (entry.inputType >= 0 && entry.inputType <= 2) {
-        if (inputBox->currentIndex() == entry.inputType)
-            inputBoxIndexChanged(entry.inputType);
-        else
-            inputBox->setCurrentIndex(entry.inputType);
-    }
+    if (entry.inputType >= 0 && entry.inputType <= 2)
+        inputBox->setCurrentIndex(entry.inputType);
 }
 
 void CamEditDialog::inputBoxIndexChanged(int index)
