@@ -35,6 +35,7 @@ int BaseMouseHandler::mouseRelease(int, int, RepaintRect&, uint32_t, int)
         renderer->overlay.clicked = false;
     return 0;
 }
+
 int BaseMouseHandler::mouseDoubleClick(int, int, RepaintRect&) { return 0; }
 int BaseMouseHandler::focusOut(RepaintRect&) { return 0; }
 int BaseMouseHandler::wheel(int, int, RepaintRect&, uint32_t, int) { return 0; }

@@ -4,9 +4,8 @@
 // spherical Renderer3D with its 2D view object FlatPanoramaView, each with
 // the help overlay it owns.
 // Missing: the drawing of the panorama, the overview grid, the 3D camera
-// and its frames, the help box (preview and 3D view work); the flat paint
-// fills the work-area colour under the help box, the 3D classes record
-// their calls.
+// and its frames (preview and 3D view work); the paint fills the work-area
+// colour under the help box, the 3D classes record their calls.
 
 #include <cstdint>
 #include <vector>

@@ -19,7 +19,7 @@ namespace vdr {
 
 class ColorManagement;
 
-class RenderBuffer : public RenderDestination {
+class RenderBuffer : public RowRenderDestination {
 public:
     // Allocated when both sizes are above 0 (contents undefined), else empty.
     RenderBuffer(int32_t width, int32_t height);
@@ -44,12 +44,6 @@ public:
     // The row's first byte; callers keep rows inside the buffer.
     uint8_t* lockRow(int32_t row, bool) override { return data_.get() + size_t(row) * size_t(stride_); }
     void unlockRow(int32_t) override {}
-    uint8_t* lockMaskRow(int32_t, bool) override { return nullptr; }
-    void unlockMaskRow(int32_t) override {}
-    uint8_t* lockLayerRow(int32_t, int32_t) override { return nullptr; }
-    void unlockLayerRow(int32_t, int32_t) override {}
-    uint8_t* lockLayerMaskRow(int32_t, int32_t) override { return nullptr; }
-    void unlockLayerMaskRow(int32_t, int32_t) override {}
     int32_t width() const override { return width_; }
     int32_t height() const override { return height_; }
 

@@ -12,7 +12,7 @@ class QImage;
 
 namespace vdr {
 
-class RenderInQImage : public RenderDestination {
+class RenderInQImage : public RowRenderDestination {
 public:
     explicit RenderInQImage(QImage* image = nullptr) : image(image) {}
 
@@ -23,12 +23,6 @@ public:
     int32_t pixelType() const override;
     uint8_t* lockRow(int32_t row, bool readOnly) override;
     void unlockRow(int32_t) override {}
-    uint8_t* lockMaskRow(int32_t, bool) override { return nullptr; }
-    void unlockMaskRow(int32_t) override {}
-    uint8_t* lockLayerRow(int32_t, int32_t) override { return nullptr; }
-    void unlockLayerRow(int32_t, int32_t) override {}
-    uint8_t* lockLayerMaskRow(int32_t, int32_t) override { return nullptr; }
-    void unlockLayerMaskRow(int32_t, int32_t) override {}
     int32_t width() const override;
     int32_t height() const override;
 

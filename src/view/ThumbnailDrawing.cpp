@@ -47,25 +47,20 @@ struct Rgba16Source {
     }
 };
 
-struct HalfSource {
+// A working-type pixel of `Bytes` bytes, encoded through the colour
+// management's converter.
+template <void (*Convert)(const InternalCMS*, const void*, void*), size_t Bytes>
+struct ConvertedSource {
     const InternalCMS* cms;
     uint32_t operator()(const uint8_t* row, int32_t column) const
     {
         uint32_t p;
-        InternalCMS::pixelHalfToRgba8(cms, row + size_t(column) * 8, &p);
+        Convert(cms, row + size_t(column) * Bytes, &p);
         return p;
     }
 };
-
-struct FloatSource {
-    const InternalCMS* cms;
-    uint32_t operator()(const uint8_t* row, int32_t column) const
-    {
-        uint32_t p;
-        InternalCMS::pixelFloatToRgba8(cms, row + size_t(column) * 16, &p);
-        return p;
-    }
-};
+using HalfSource = ConvertedSource<&InternalCMS::pixelHalfToRgba8, 8>;
+using FloatSource = ConvertedSource<&InternalCMS::pixelFloatToRgba8, 16>;
 
 // The rows of a target, locked and released around each write.
 struct BufferTarget {
