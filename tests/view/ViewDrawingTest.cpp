@@ -13,6 +13,7 @@
 
 #include "app/AppSettings.h"
 #include "color/ColorManagement.h"
+#include "image/BaseImage.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "io/ProjectDocument.h"
@@ -22,6 +23,7 @@
 #include "view/RenderBuffer.h"
 #include "view/RenderInQImage.h"
 #include "view/ThumbnailDrawing.h"
+#include "support/TestScreens.h"
 
 namespace {
 
@@ -393,6 +395,46 @@ TEST(ThumbnailDrawers, GridRotationIndex)
     } cases[] = {{0, 0}, {45, 0}, {-45, 0}, {46, 1}, {134, 1}, {135, 2}, {-135, 2}, {180, 2}, {-134, 3}, {-46, 3}};
     for (const auto& c : cases)
         EXPECT_EQ(vdr::gridRotationIndex(c.a), c.r) << c.a;
+}
+
+// A card for a look: one source (a gradient with an "F" of dark pixels,
+// an empty square at its top right) in the four rotations through the
+// render buffer, with their numbers and diamonds at the corners.
+TEST(ThumbnailDrawers, ScreenshotOfTheFourRotations)
+{
+    vdr::BaseImage source(120, 80, vdr::kPixelRgba8);
+    for (int32_t y = 0; y < 80; ++y)
+        for (int32_t x = 0; x < 120; ++x) {
+            uint8_t* p = source.getRow(y) + x * 4;
+            const bool letter = (x >= 20 && x < 30 && y >= 15 && y < 65) || (x >= 20 && x < 60 && y >= 15 && y < 25) ||
+                                (x >= 20 && x < 50 && y >= 35 && y < 45);
+            p[0] = letter ? 30 : uint8_t(2 * x);
+            p[1] = letter ? 30 : uint8_t(3 * y);
+            p[2] = letter ? 30 : 200;
+            p[3] = (x >= 95 && y < 25) ? 255 : 0;
+        }
+    const int32_t saved = vdr::viewColourScheme();
+    vdr::setViewColourScheme(1);
+    RenderBuffer buffer(560, 160);
+    fillBuffer(buffer, 0x00444444u);
+    const trect rects[4] = {{10, 40, 130, 120}, {150, 20, 230, 140}, {250, 40, 370, 120}, {390, 20, 470, 140}};
+    for (int32_t r = 0; r < 4; ++r)
+        vdr::drawThumbnailRgba8(source, buffer, rects[r], r);
+    vdr::drawThumbnailRgba8(source, buffer, trect{500, -20, 620, 60}, 0); // cut at the right and the top
+    QImage screen(560, 160, QImage::Format_RGB32);
+    trect all{0, 0, 560, 160};
+    buffer.transferToScreen(&screen, all, nullptr);
+    {
+        vdr::LineDrawerQt drawer(&screen, true);
+        QPainter painter(&screen);
+        for (int32_t r = 0; r < 4; ++r) {
+            vdr::drawImageNumber(painter, drawer, rects[r], r);
+            drawer.drawDiamond(rects[r].left, rects[r].top, 0x00FF2A00u);
+            drawer.drawDiamond(rects[r].right, rects[r].bottom, 0x001854FFu);
+        }
+    }
+    vdr::setViewColourScheme(saved);
+    korvane::test::saveTestScreen(screen, "view-thumbnails.png");
 }
 
 } // namespace
