@@ -80,6 +80,7 @@ protected:
         input->geometry.yaw = yaw;
         input->geometry.pitch = pitch;
         input->geometry.fieldOfView = 40.0;
+        input->addReference();
         images_.emplace_back(input, [](InputImage* i) { InputImage::releaseReference(i); });
         return input;
     }

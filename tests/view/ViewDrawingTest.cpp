@@ -155,6 +155,8 @@ TEST(RenderBufferTransfer, ClampsTheRectangleAndCopiesTheBytesUnchanged)
             std::memcpy(buffer.lockRow(y, false) + x * 4, &v, 4);
         }
     vdr::ColorManagement colours;
+    // The colour management's own transform goes back before it is freed.
+    const cmsHTRANSFORM own = colours.displayTransform;
     const bool saved = vdr::displayColorManagementEnabled.load();
     for (const bool managed : {false, true}) {
         // With management on but no display transform the rows are copied
@@ -178,6 +180,7 @@ TEST(RenderBufferTransfer, ClampsTheRectangleAndCopiesTheBytesUnchanged)
         }
     }
     vdr::displayColorManagementEnabled = saved;
+    colours.displayTransform = own;
 
     QImage target(8, 6, QImage::Format_RGB32);
     target.fill(0xFF000000u);
