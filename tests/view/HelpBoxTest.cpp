@@ -110,13 +110,13 @@ TEST_F(HelpBox, ALeftClickCollapsesAndExpandsARightClickDoesNothing)
 TEST_F(HelpBox, TextsPictureAndNoteFollowTheDocumentsState)
 {
     PreviewOverlay overlay(nullptr);
-    const std::wstring h3 = source(
+    const std::wstring aligning3D = source(
         "Steuerung der 3D-Ansicht:\n\n-(A) Linke Maustaste:\nBild greifen und verschieben oder an der Ecke eines "
         "Bildes greifen und drehen\n-(B) Rechte Maustaste: Kamera bewegen\n- Mausrad: einzoomen/auszoomen");
-    const std::wstring h7 = source(
+    const std::wstring aligning2D = source(
         "Steuerung der 2D-Ansicht:\n\n-(A) Linke Maustaste:\nBild greifen und verschieben oder an der Ecke eines "
         "Bildes greifen und drehen\n-(B) Rechte Maustaste: Ansicht scrollen");
-    const std::wstring h2 = source("Übersicht über die Einzelbilder.\n\nSie können Korrekturen am Panorama mit den "
+    const std::wstring overviewHelp = source("Übersicht über die Einzelbilder.\n\nSie können Korrekturen am Panorama mit den "
                                    "Funktionen unter 'Bearbeiten' vornehmen oder das Panorama mittels "
                                    "'Berechnen/Zuschneiden' fertigstellen.");
     struct Case {
@@ -126,9 +126,9 @@ TEST_F(HelpBox, TextsPictureAndNoteFollowTheDocumentsState)
         bool picture, note;
     };
     const Case cases[] = {
-        {2, 5, 1, 3, "Panorama - Bildausrichtung bearbeiten", &h3, true, false},
-        {2, 5, 2, 3, "Panorama - Bildausrichtung bearbeiten", &h7, true, false},
-        {2, 5, 0, 0, "Panorama - Bearbeiten und fertigstellen", &h2, false, false},
+        {2, 5, 1, 3, "Panorama - Bildausrichtung bearbeiten", &aligning3D, true, false},
+        {2, 5, 2, 3, "Panorama - Bildausrichtung bearbeiten", &aligning2D, true, false},
+        {2, 5, 0, 0, "Panorama - Bearbeiten und fertigstellen", &overviewHelp, false, false},
         {2, 5, 2, 0, "Panorama - Bearbeiten und fertigstellen", nullptr, true, true},
         {2, 1, 1, 0, "Panorama - Einzelbilder importieren", nullptr, false, false},
         {2, 12, 1, 0, "Panorama - Nachbearbeiten und ausgeben", nullptr, false, false},
