@@ -345,7 +345,8 @@ int32_t graphicAtViewPoint(PanoramaBase* panorama, const ViewState& view, int32_
         const double pt = ((x - X) * std::sin(-a) + (y - Y) * std::cos(-a)) * s + C / 2;
         if (!(pu >= 0 && pu < B && pt >= 0 && pt < C))
             continue;
-        const double d = std::sqrt((pt - C / 2) * (pt - C / 2) + (pu - B / 2) * (pu - B / 2)) / std::sqrt(B * B + C * C);
+        const double d =
+            std::sqrt((pt - C / 2) * (pt - C / 2) + (pu - B / 2) * (pu - B / 2)) / std::sqrt(B * B + C * C);
         if (item->image->selected || d < best) {
             best = d;
             bestIndex = int32_t(i);

@@ -116,9 +116,9 @@ TEST_F(HelpBox, TextsPictureAndNoteFollowTheDocumentsState)
     const std::wstring aligning2D = source(
         "Steuerung der 2D-Ansicht:\n\n-(A) Linke Maustaste:\nBild greifen und verschieben oder an der Ecke eines "
         "Bildes greifen und drehen\n-(B) Rechte Maustaste: Ansicht scrollen");
-    const std::wstring overviewHelp = source("Übersicht über die Einzelbilder.\n\nSie können Korrekturen am Panorama mit den "
-                                   "Funktionen unter 'Bearbeiten' vornehmen oder das Panorama mittels "
-                                   "'Berechnen/Zuschneiden' fertigstellen.");
+    const std::wstring overviewHelp =
+        source("Übersicht über die Einzelbilder.\n\nSie können Korrekturen am Panorama mit den Funktionen unter "
+               "'Bearbeiten' vornehmen oder das Panorama mittels 'Berechnen/Zuschneiden' fertigstellen.");
     struct Case {
         int32_t kind, stage, view, mode;
         const char* heading;

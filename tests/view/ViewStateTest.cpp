@@ -200,16 +200,16 @@ TEST(ViewColours, SchemesAndTheirElevenColours)
     struct Scheme {
         int32_t asked;
         int32_t chosen;
-        uint32_t colours[10];
+        const uint32_t* colours;
     };
-    const Scheme schemes[] = {
-        {0, 0, {0xFFFFFF, 0xA0404040, 0xA0FF0000, 0x080808, 0x0000FF, 0x0000FF, 0x0000FF, 0xFF2A00, 0xFFB0A0, 0x8080FF}},
-        {1, 1, {0x444444, 0xA0707070, 0xA0D83333, 0xB8B8B8, 0x2266FF, 0x1854FF, 0x1854FF, 0xFF2A00, 0xFFB0A0, 0x8080FF}},
-        {2, 2, {0x000000, 0xA0707070, 0xA0D83333, 0xB8B8B8, 0x2266FF, 0x1133FF, 0x1133FF, 0xFF2A00, 0xFFB0A0, 0x8080FF}},
-        {3, 0, {0xFFFFFF, 0xA0404040, 0xA0FF0000, 0x080808, 0x0000FF, 0x0000FF, 0x0000FF, 0xFF2A00, 0xFFB0A0, 0x8080FF}},
-        {-1, 0, {0xFFFFFF, 0xA0404040, 0xA0FF0000, 0x080808, 0x0000FF, 0x0000FF, 0x0000FF, 0xFF2A00, 0xFFB0A0, 0x8080FF}},
-        {100, 0, {0xFFFFFF, 0xA0404040, 0xA0FF0000, 0x080808, 0x0000FF, 0x0000FF, 0x0000FF, 0xFF2A00, 0xFFB0A0, 0x8080FF}},
-    };
+    constexpr uint32_t kWhite[10] = {0xFFFFFF, 0xA0404040, 0xA0FF0000, 0x080808, 0x0000FF,
+                                     0x0000FF, 0x0000FF,   0xFF2A00,   0xFFB0A0, 0x8080FF};
+    constexpr uint32_t kGrey[10] = {0x444444, 0xA0707070, 0xA0D83333, 0xB8B8B8, 0x2266FF,
+                                    0x1854FF, 0x1854FF,   0xFF2A00,   0xFFB0A0, 0x8080FF};
+    constexpr uint32_t kBlack[10] = {0x000000, 0xA0707070, 0xA0D83333, 0xB8B8B8, 0x2266FF,
+                                     0x1133FF, 0x1133FF,   0xFF2A00,   0xFFB0A0, 0x8080FF};
+    const Scheme schemes[] = {{0, 0, kWhite}, {1, 1, kGrey},   {2, 2, kBlack},
+                              {3, 0, kWhite}, {-1, 0, kWhite}, {100, 0, kWhite}};
     const int32_t saved = vdr::viewColourScheme();
     for (const Scheme& s : schemes) {
         vdr::setViewColourScheme(s.asked);
