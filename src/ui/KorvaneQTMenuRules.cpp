@@ -121,9 +121,9 @@ void KorvaneQT::on_menuView_aboutToShow()
                            tabs->isVisible();
     ui->actionShowGrid->setVisible(gridShown);
     if (gridShown && w->viewState) {
-        ui->actionShowGrid->setChecked(w->viewState->grid);
+        ui->actionShowGrid->setChecked(w->viewState->showGrid);
         ui->actionShowGrid->setEnabled(!d->modeController || d->modeController->mode != ToolMode::Horizon3D);
-        appSettings.form.editorGrid = w->viewState->grid;
+        appSettings.form.editorGrid = w->viewState->showGrid;
     }
     ui->actionWAWhite->setChecked(appSettings.form.workSpaceProfile == 0);
     ui->actionWADarkGray->setChecked(appSettings.form.workSpaceProfile == 1);
