@@ -80,8 +80,8 @@ bool imageLoadRunning = false;
 void offerHelpBox(MDIChildWin& window)
 {
     if (window.renderer) {
-        window.renderer->overlay.helpBoxEnabled() = true;
-        window.renderer->overlay.overlayImageValid() = false;
+        window.renderer->overlay.enabled = true;
+        window.renderer->overlay.upToDate = false;
     }
     window.invalidateView(6);
 }

@@ -660,7 +660,7 @@ TEST_F(ProjectCommands, APanoramaImportThatLoadsNothingLeavesAnEmptySingleRowDoc
                       QStringLiteral("vdr::ProjectTypeDialog")) != guiRecorder().modalRuns.end();
         EXPECT_EQ(projectTypeShown, fromDialog);
         if (!fromDialog && current->renderer)
-            EXPECT_TRUE(current->renderer->overlay.helpBoxEnabled());
+            EXPECT_TRUE(current->renderer->overlay.enabled);
         (void)window;
     }
 }
