@@ -50,6 +50,89 @@ void GridAlign::reset()
     imageVFov = -1.0;
     savedArranged.clear();
     savedOrientations.clear();
+    backupsTaken = false;
+}
+
+GridSettings GridAlign::settings() const
+{
+    GridSettings v;
+    v.enabled = enabled;
+    v.rows = rows;
+    v.columns = columns;
+    v.horizontalMode = horizontalMode;
+    v.verticalMode = verticalMode;
+    v.horizontalOverlap = horizontalOverlap;
+    v.horizontalAngle = horizontalAngle;
+    v.verticalOverlap = verticalOverlap;
+    v.verticalAngle = verticalAngle;
+    v.centreYaw = centreYaw;
+    v.centrePitch = centrePitch;
+    v.rollAngle = rollAngle;
+    v.firstImage = firstImage;
+    v.order = order;
+    v.serpentine = serpentine;
+    v.startCorner = startCorner;
+    v.useOrientationMetadataFlag = useOrientationMetadataFlag;
+    v.metadataApplied = metadataApplied;
+    v.bracketed = bracketed;
+    v.imagesPerCell = imagesPerCell;
+    v.strictOverlaps = strictOverlaps;
+    v.reserved1 = reserved1;
+    v.reserved2 = reserved2;
+    return v;
+}
+
+void GridAlign::applySettings(const GridSettings& v)
+{
+    enabled = v.enabled;
+    rows = v.rows;
+    columns = v.columns;
+    horizontalMode = v.horizontalMode;
+    verticalMode = v.verticalMode;
+    horizontalOverlap = v.horizontalOverlap;
+    horizontalAngle = v.horizontalAngle;
+    verticalOverlap = v.verticalOverlap;
+    verticalAngle = v.verticalAngle;
+    centreYaw = v.centreYaw;
+    centrePitch = v.centrePitch;
+    rollAngle = v.rollAngle;
+    firstImage = v.firstImage;
+    order = v.order;
+    serpentine = v.serpentine;
+    startCorner = v.startCorner;
+    useOrientationMetadataFlag = v.useOrientationMetadataFlag;
+    metadataApplied = v.metadataApplied;
+    bracketed = v.bracketed;
+    imagesPerCell = v.imagesPerCell;
+    strictOverlaps = v.strictOverlaps;
+    reserved1 = v.reserved1;
+    reserved2 = v.reserved2;
+}
+
+void GridAlign::takeBackups()
+{
+    settingsBackup = settings();
+    savedOrientations.clear();
+    if (imageList)
+        for (size_t i = 0; i < imageList->size(); ++i) {
+            const CameraGeometry& g = (*imageList)[i]->geometry;
+            savedOrientations.push_back({g.yaw, g.pitch, g.roll, g.fieldOfView});
+        }
+    savedArranged.clear();
+    if (arrangedList)
+        for (size_t i = 0; i < arrangedList->size(); ++i)
+            savedArranged.push_back((*arrangedList)[i]);
+    backupsTaken = true;
+}
+
+bool GridAlign::savedArrangementUsable() const
+{
+    if (!backupsTaken || !imageList)
+        return false;
+    for (const InputImage* image : savedArranged)
+        if (imageList->indexOf(image) < 0)
+            return false;
+    return true;
 }
 
 bool GridAlign::isGridImage(int32_t index) const
@@ -291,7 +374,7 @@ void GridAlign::placeImages(InputImages& images, InputImages* placed, double hfo
         }
         return;
     }
-    if (restoreSaved && imageList && arrangedList) {
+    if (restoreSaved && backupsTaken && imageList && arrangedList) {
         if (savedOrientations.size() == imageList->size())
             for (size_t i = 0; i < imageList->size(); ++i) {
                 CameraGeometry& geometry = (*imageList)[i]->geometry;
@@ -300,9 +383,11 @@ void GridAlign::placeImages(InputImages& images, InputImages* placed, double hfo
                 geometry.roll = savedOrientations[i].roll;
                 geometry.fieldOfView = savedOrientations[i].fieldOfView;
             }
-        arrangedList->clear();
-        for (InputImage* image : savedArranged)
-            arrangedList->append(image);
+        if (savedArrangementUsable()) {
+            arrangedList->clear();
+            for (InputImage* image : savedArranged)
+                arrangedList->append(image);
+        }
     }
 }
 

@@ -37,6 +37,34 @@ struct OrientationBlock {
     double fieldOfView = 0.0;
 };
 
+// The grid's settings fields, from `enabled` to the reserved words, as the
+// tool window keeps them while the focal tool is open.
+struct GridSettings {
+    bool enabled = false;
+    int32_t rows = 1;
+    int32_t columns = 1;
+    int32_t horizontalMode = 0;
+    int32_t verticalMode = 0;
+    double horizontalOverlap = 50.0;
+    double horizontalAngle = 1.0;
+    double verticalOverlap = 50.0;
+    double verticalAngle = 1.0;
+    double centreYaw = 180.0;
+    double centrePitch = 0.0;
+    double rollAngle = 0.0;
+    int32_t firstImage = 0;
+    int32_t order = 0;
+    int32_t serpentine = 0;
+    int32_t startCorner = 0;
+    bool useOrientationMetadataFlag = false;
+    bool metadataApplied = false;
+    int32_t bracketed = 0;
+    int32_t imagesPerCell = 2;
+    int32_t strictOverlaps = 0;
+    int64_t reserved1 = 0;
+    int32_t reserved2 = 0;
+};
+
 class GridAlign {
 public:
     GridAlign() { reset(); }
@@ -45,9 +73,23 @@ public:
     virtual bool useOrientationMetadata() const { return useOrientationMetadataFlag; }
     virtual void setUseOrientationMetadata(bool value) { useOrientationMetadataFlag = value; }
 
-    // The reset values of every field; clears the saved lists. The metadata
-    // switch keeps its value: it follows a setting, not the document.
+    // The reset values of every field; clears the saved lists and marks
+    // them as not taken. The metadata switch keeps its value: it follows a
+    // setting, not the document.
     void reset();
+
+    GridSettings settings() const;
+    void applySettings(const GridSettings& values);
+    // Copies the settings into the settings backup, every image's
+    // orientation of the image list into the saved orientations and the
+    // arranged list into the saved arranged list (a missing list saves
+    // nothing of its own); the saved lists count as taken until the next
+    // reset.
+    void takeBackups();
+    // The saved arranged list may be put back: taken, not reset since, and
+    // every image in it still in the image list (an image removed since
+    // may be gone).
+    bool savedArrangementUsable() const;
 
     int32_t imagesPerCellInUse() const { return bracketed ? imagesPerCell : 1; }
     int32_t slotCount() const { return rows * columns * imagesPerCellInUse(); }
@@ -77,7 +119,7 @@ public:
 
     // Nominal placement of every grid image; with the grid off and
     // restoreSaved, puts back the orientations and the arranged list saved
-    // when the grid panel opened.
+    // when the grid panel opened (nothing while no backups are taken).
     void placeImages(InputImages& images, InputImages* placed, double hfov, double vfov, bool restoreSaved);
     // Proposes rows and columns for n images (only when enabled).
     void autoChooseLayout(int32_t imageCount, double hfov, double vfov);
@@ -114,8 +156,13 @@ public:
     double imageFov = -1.0;
     double imageVFov = -1.0;
 
+    GridSettings settingsBackup;
     std::vector<InputImage*> savedArranged;
     std::vector<OrientationBlock> savedOrientations;
+    // Set by takeBackups, cleared by reset: an image removed since holds no
+    // place in the saved lists any more, and the arranged list must not be
+    // replaced by the emptied one.
+    bool backupsTaken = false;
     InputImages* imageList = nullptr;
     InputImages* arrangedList = nullptr;
     InputImage* referenceImage = nullptr;
