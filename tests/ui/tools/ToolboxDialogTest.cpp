@@ -707,6 +707,25 @@ TEST_F(ToolWindow, ResetOfTheToneToolsGoesToTheirPanels)
     EXPECT_EQ(calls(), (Calls{"render resetClicked", "render loadFromCurrent"}));
 }
 
+TEST_F(ToolWindow, PicturesOfADialogAndANavigationTool)
+{
+    tool->exposurePanel = new Recording<vdr::ToolboxExposure>(tool, "exposure");
+    MDIChildWin& window = open(0, 3, 10);
+    setMode(window, vdr::ToolMode::Exposure, 1);
+    tool->showTool(4, 1);
+    tool->show();
+    korvane::test::saveTestScreen(tool->grab().toImage(), "toolwindow-exposure.png");
+    tool->hide();
+    setMode(window, vdr::ToolMode::FocalLength);
+    tool->showTool(2, 1);
+    tool->show();
+    const QImage focal = tool->grab().toImage();
+    korvane::test::saveTestScreen(focal, "toolwindow-focal.png");
+    // The banner's gradient is drawn under the help text.
+    const QImage banner = tool->bannerWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(banner.pixel(1, banner.height() - 2), banner.pixel(banner.width() - 2, banner.height() - 2));
+}
+
 TEST(MyIconStyle, MenuIconsAre32PixelsScaled)
 {
     vdr::MyIconStyle style(1.5);
