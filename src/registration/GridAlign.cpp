@@ -53,62 +53,6 @@ void GridAlign::reset()
     backupsTaken = false;
 }
 
-GridSettings GridAlign::settings() const
-{
-    GridSettings v;
-    v.enabled = enabled;
-    v.rows = rows;
-    v.columns = columns;
-    v.horizontalMode = horizontalMode;
-    v.verticalMode = verticalMode;
-    v.horizontalOverlap = horizontalOverlap;
-    v.horizontalAngle = horizontalAngle;
-    v.verticalOverlap = verticalOverlap;
-    v.verticalAngle = verticalAngle;
-    v.centreYaw = centreYaw;
-    v.centrePitch = centrePitch;
-    v.rollAngle = rollAngle;
-    v.firstImage = firstImage;
-    v.order = order;
-    v.serpentine = serpentine;
-    v.startCorner = startCorner;
-    v.useOrientationMetadataFlag = useOrientationMetadataFlag;
-    v.metadataApplied = metadataApplied;
-    v.bracketed = bracketed;
-    v.imagesPerCell = imagesPerCell;
-    v.strictOverlaps = strictOverlaps;
-    v.reserved1 = reserved1;
-    v.reserved2 = reserved2;
-    return v;
-}
-
-void GridAlign::applySettings(const GridSettings& v)
-{
-    enabled = v.enabled;
-    rows = v.rows;
-    columns = v.columns;
-    horizontalMode = v.horizontalMode;
-    verticalMode = v.verticalMode;
-    horizontalOverlap = v.horizontalOverlap;
-    horizontalAngle = v.horizontalAngle;
-    verticalOverlap = v.verticalOverlap;
-    verticalAngle = v.verticalAngle;
-    centreYaw = v.centreYaw;
-    centrePitch = v.centrePitch;
-    rollAngle = v.rollAngle;
-    firstImage = v.firstImage;
-    order = v.order;
-    serpentine = v.serpentine;
-    startCorner = v.startCorner;
-    useOrientationMetadataFlag = v.useOrientationMetadataFlag;
-    metadataApplied = v.metadataApplied;
-    bracketed = v.bracketed;
-    imagesPerCell = v.imagesPerCell;
-    strictOverlaps = v.strictOverlaps;
-    reserved1 = v.reserved1;
-    reserved2 = v.reserved2;
-}
-
 void GridAlign::takeBackups()
 {
     settingsBackup = settings();

@@ -37,15 +37,17 @@ struct OrientationBlock {
     double fieldOfView = 0.0;
 };
 
-// The grid's settings fields, from `enabled` to the reserved words, as the
-// tool window keeps them while the focal tool is open.
+// The grid's settings fields, from `enabled` to the reserved words: what
+// the tool window keeps while the focal tool is open and Cancel puts back.
 struct GridSettings {
     bool enabled = false;
     int32_t rows = 1;
     int32_t columns = 1;
+    // 0 from the overlap, 1 fixed angle, 2 the columns spread over 360 degrees.
     int32_t horizontalMode = 0;
+    // 0 from the overlap, other values fixed angle.
     int32_t verticalMode = 0;
-    double horizontalOverlap = 50.0;
+    double horizontalOverlap = 50.0; // percent
     double horizontalAngle = 1.0;
     double verticalOverlap = 50.0;
     double verticalAngle = 1.0;
@@ -53,8 +55,10 @@ struct GridSettings {
     double centrePitch = 0.0;
     double rollAngle = 0.0;
     int32_t firstImage = 0;
+    // 0 row by row, 1 column by column.
     int32_t order = 0;
     int32_t serpentine = 0;
+    // Bit 0 bottom, bit 1 right.
     int32_t startCorner = 0;
     bool useOrientationMetadataFlag = false;
     bool metadataApplied = false;
@@ -65,7 +69,7 @@ struct GridSettings {
     int32_t reserved2 = 0;
 };
 
-class GridAlign {
+class GridAlign : public GridSettings {
 public:
     GridAlign() { reset(); }
     virtual ~GridAlign() = default;
@@ -78,8 +82,8 @@ public:
     // setting, not the document.
     void reset();
 
-    GridSettings settings() const;
-    void applySettings(const GridSettings& values);
+    GridSettings settings() const { return *this; }
+    void applySettings(const GridSettings& values) { static_cast<GridSettings&>(*this) = values; }
     // Copies the settings into the settings backup, every image's
     // orientation of the image list into the saved orientations and the
     // arranged list into the saved arranged list (a missing list saves
@@ -124,33 +128,6 @@ public:
     // Proposes rows and columns for n images (only when enabled).
     void autoChooseLayout(int32_t imageCount, double hfov, double vfov);
 
-    bool enabled = false;
-    int32_t rows = 1;
-    int32_t columns = 1;
-    // 0 from the overlap, 1 fixed angle, 2 the columns spread over 360 degrees.
-    int32_t horizontalMode = 0;
-    // 0 from the overlap, other values fixed angle.
-    int32_t verticalMode = 0;
-    double horizontalOverlap = 50.0; // percent
-    double horizontalAngle = 1.0;
-    double verticalOverlap = 50.0;
-    double verticalAngle = 1.0;
-    double centreYaw = 180.0;
-    double centrePitch = 0.0;
-    double rollAngle = 0.0;
-    int32_t firstImage = 0;
-    // 0 row by row, 1 column by column.
-    int32_t order = 0;
-    int32_t serpentine = 0;
-    // Bit 0 bottom, bit 1 right.
-    int32_t startCorner = 0;
-    bool useOrientationMetadataFlag = false;
-    bool metadataApplied = false;
-    int32_t bracketed = 0;
-    int32_t imagesPerCell = 2;
-    int32_t strictOverlaps = 0;
-    int64_t reserved1 = 0;
-    int32_t reserved2 = 0;
     double measuredHorizontalStep = 0.0;
     double measuredVerticalStep = 0.0;
     double imageFov = -1.0;

@@ -724,6 +724,16 @@ TEST_F(ToolWindow, PicturesOfADialogAndANavigationTool)
     // The banner's gradient is drawn under the help text.
     const QImage banner = tool->bannerWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(banner.pixel(1, banner.height() - 2), banner.pixel(banner.width() - 2, banner.height() - 2));
+    tool->hide();
+    // A wide panel: the banner spans the wider window.
+    tool->renderPanel = new Recording<vdr::ToolboxRender>(tool, "render");
+    window.document()->state.stage = 11;
+    setMode(window, vdr::ToolMode::Render);
+    tool->showTool(5, 2);
+    tool->show();
+    korvane::test::saveTestScreen(tool->grab().toImage(), "toolwindow-render.png");
+    EXPECT_EQ(tool->width(), 384);
+    EXPECT_EQ(tool->bannerWidget->width(), 384);
 }
 
 TEST(MyIconStyle, MenuIconsAre32PixelsScaled)
