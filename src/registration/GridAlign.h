@@ -136,9 +136,9 @@ public:
     GridSettings settingsBackup;
     std::vector<InputImage*> savedArranged;
     std::vector<OrientationBlock> savedOrientations;
-    // Set by takeBackups, cleared by reset: an image removed since holds no
-    // place in the saved lists any more, and the arranged list must not be
-    // replaced by the emptied one.
+    // Set by takeBackups, cleared by reset (panorama reset, project load,
+    // the last image removed), which empties the saved lists: the arranged
+    // list must not then be replaced by the emptied one.
     bool backupsTaken = false;
     InputImages* imageList = nullptr;
     InputImages* arrangedList = nullptr;
