@@ -197,6 +197,10 @@ public:
     void leaveImageCrop(MDIChildWin& window);
     void editControlPoints(MDIChildWin* window, int imageA, int imageB);
     void editImageAlignment(MDIChildWin* window, int image, int flag);
+    // The partial stitch of the current document, and the render stage
+    // (the tool window's Ready starts them).
+    void on_actionStitchPartial_triggered();
+    void on_actionRender_triggered();
 
     // Test-only: points currentDocumentWindow at a window (null: back to the
     // document area's); runs at the start of the destructor.

@@ -13,7 +13,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
 #include "ui/ProgressDialog.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "view/ViewState.h"
 
 namespace vdr {

@@ -22,7 +22,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/Prompt.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "view/PreviewRenderer.h"
 
 namespace vdr {
@@ -553,7 +553,7 @@ bool KorvaneQT::finishToolWindow(bool accept)
 
 void KorvaneQT::updateToolButtonLabels(bool iconsOnly, int stage, int mode)
 {
-    const bool hdrPanel = toolWindow && toolWindow->isVisible() && toolWindow->toolMode == ToolMode::HdrToneMapping;
+    const bool hdrPanel = toolWindow && toolWindow->isVisible() && toolWindow->toolType == ToolMode::HdrToneMapping;
     bool early = false;
     bool hdr = true;
     bool late = false;

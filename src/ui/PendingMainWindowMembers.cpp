@@ -5,7 +5,6 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/dialogs/PanoImportDialog.h"
-#include "ui/dialogs/ToolboxDialog.h"
 
 namespace vdr {
 
@@ -71,6 +70,16 @@ void KorvaneQT::on_actionEditFocal_triggered()
     record("on_actionEditFocal_triggered");
 }
 
+void KorvaneQT::on_actionStitchPartial_triggered()
+{
+    record("on_actionStitchPartial_triggered");
+}
+
+void KorvaneQT::on_actionRender_triggered()
+{
+    record("on_actionRender_triggered");
+}
+
 void KorvaneQT::on_actionZoomIn_triggered()
 {
     record("on_actionZoomIn_triggered");
@@ -107,16 +116,6 @@ void KorvaneQT::viewSliderValueChanged(int value)
     if (ignoreSliderValue)
         return;
     record("viewSliderValueChanged", value);
-}
-
-void ToolboxDialog::updateNavigation()
-{
-    record("ToolboxDialog::updateNavigation");
-}
-
-void ToolboxDialog::selectItem(int item, bool flag, int value)
-{
-    record("ToolboxDialog::selectItem", item, flag, value);
 }
 
 void PanoImportDialog::updateControls(QAbstractSpinBox*)

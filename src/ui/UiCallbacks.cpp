@@ -20,7 +20,7 @@
 #include "ui/dialogs/HdrModeDialog.h"
 #include "ui/dialogs/PanoImportDialog.h"
 #include "ui/PanoScrollCanvas.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 
 namespace vdr {
 

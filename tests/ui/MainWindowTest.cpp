@@ -42,7 +42,7 @@
 #include "ui/PanoPreviewThumb.h"
 #include "ui/PendingMainWindowMembers.h"
 #include "ui/ProgressDialog.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "ui/widgets/Design.h"
 #include "render/PreviewBuffer.h"
 #include "view/PreviewRenderer.h"

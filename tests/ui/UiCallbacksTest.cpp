@@ -28,7 +28,7 @@
 #include "ui/ProgressDialog.h"
 #include "ui/ScrollBarEntry.h"
 #include "ui/UiCallbacks.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "ui/dialogs/HdrModeDialog.h"
 
 namespace {
