@@ -275,7 +275,6 @@ public:
     // true: started by the project-type dialog.
     void on_actionOpenProject_triggered(bool fromProjectDialog);
     void on_actionImportPanoImage_triggered(bool fromProjectDialog);
-    void on_actionRender_triggered();
 
 protected:
     void customEvent(QEvent* event) override;

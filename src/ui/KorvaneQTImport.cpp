@@ -29,7 +29,7 @@
 #include "ui/dialogs/ImageManageWidget.h"
 #include "ui/dialogs/PanoImportDialog.h"
 #include "ui/dialogs/PendingFileDialogs.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "ui/widgets/DpiScale.h"
 #include "view/MouseHandlers.h"
 #include "view/PreviewRenderer.h"

@@ -28,7 +28,7 @@
 #include "ui/Prompt.h"
 #include "ui/UiCallbacks.h"
 #include "ui/dialogs/PendingFileDialogs.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "view/PreviewRenderer.h"
 #include "view/ViewState.h"
 

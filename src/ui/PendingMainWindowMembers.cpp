@@ -75,11 +75,6 @@ void KorvaneQT::on_actionStitchPartial_triggered()
     record("on_actionStitchPartial_triggered");
 }
 
-void KorvaneQT::on_actionRender_triggered()
-{
-    record("on_actionRender_triggered");
-}
-
 void KorvaneQT::on_actionZoomIn_triggered()
 {
     record("on_actionZoomIn_triggered");

@@ -15,7 +15,7 @@
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "support/TestScreens.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "view/MousePicture.h"
 #include "view/PreviewOverlay.h"
 #include "view/PreviewRenderer.h"
