@@ -497,9 +497,10 @@ TEST_F(ProjectCommands, SavingWhileTheCropToolIsOnWritesEveryImage)
     window.setToolMode(vdr::ToolMode::ImageCrop);
     ASSERT_EQ(window.panorama()->images.size(), 1u); // the others held aside
     window.document()->state.modified = 1;
-    main.activateWindow();
-    QApplication::setActiveWindow(&main);
-    QTest::keyClick(&main, Qt::Key_S, Qt::ControlModifier);
+    // While the tool window is open the task panel turns the save command
+    // off; the close question and the batch hand-over save through the
+    // same member.
+    EXPECT_TRUE(main.saveProject(&window));
     EXPECT_EQ(window.document()->state.modified, 0);
     EXPECT_EQ(window.panorama()->images.size(), 3u);
 
