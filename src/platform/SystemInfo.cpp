@@ -122,10 +122,31 @@ int64_t freeDiskBytes(const std::wstring& folder)
 
 int64_t peakResidentBytes()
 {
+    // The status file's high-water mark follows a reset; the resource
+    // usage's does not.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) != 0)
+            continue;
+        std::istringstream fields(line.substr(6));
+        int64_t kib = 0;
+        if (fields >> kib && kib > 0)
+            return kib * 1024;
+        break;
+    }
     struct rusage usage {};
     if (getrusage(RUSAGE_SELF, &usage) != 0)
         return 0;
     return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+}
+
+bool resetPeakResidentBytes()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
 }
 
 } // namespace vdr::platform
