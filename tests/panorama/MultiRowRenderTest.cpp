@@ -27,12 +27,14 @@
 #include "panorama/PanoramaState.h"
 #include "panorama/TemporaryFiles.h"
 #include "platform/FileSystem.h"
+#include "registration/ExposureCorrection.h"
 #include "render/CaptionLineHeight.h"
 #include "render/RenderTestSupport.h"
 #include "support/RecordingWriter.h"
 #include "support/FaultyFileSystem.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestEnvironment.h"
+#include "threading/ThreadPool.h"
 
 namespace vdr::testing {
 void setTemporaryFreeSpaceQuery(int64_t (*query)());
@@ -512,6 +514,44 @@ TEST_F(MultiRowRender, TwoRowRenderUnderATinyBudgetSwapsAndGivesTheUnbudgetedRes
     EXPECT_LE(peak, budget + int64_t(korvane::test::kPoolWorkers) * 2 * blockBytes);
     ASSERT_EQ(budgeted.size(), expected.size());
     EXPECT_TRUE(budgeted == expected);
+}
+
+// The exposure fit and the seamed render of two rows of views come out the
+// same, to the bit, with one worker and with eight.
+TEST_F(MultiRowRender, ExposureFitAndSeamedRenderAreTheSameWithOneAndEightWorkers)
+{
+    struct Outcome {
+        std::vector<double> exposures;
+        std::vector<uint8_t> pixels;
+    };
+    auto run = [&](int workers) {
+        vdr::stopThreadPools();
+        vdr::startThreadPools(workers);
+        p.reset(new PanoramaMultiRow(L"render", 1, &records.state, &records.options, &records.metadata, {}));
+        addViews({{20, -12, 0, 50}, {55, -12, 0, 50}, {90, -12, 0, 50}, {35, 12, 0, 50}, {70, 12, 0, 50}});
+        records.options.adaptiveBlending = 1;
+        p->matchExposure(true, false);
+        Outcome o;
+        for (const vdr::InputImage* image : p->images) {
+            const vdr::KvRegistration::ExposureCorrection* c = image->geometry.correction();
+            o.exposures.push_back(c ? double(c->exposure) : -1.0);
+            for (int k = 0; k < 3; ++k)
+                o.exposures.push_back(c ? double(c->vignetting[k]) : -1.0);
+        }
+        vdr::StreamImage* out = nullptr;
+        EXPECT_EQ(p->renderPanorama(out, true, false), 0);
+        if (out)
+            o.pixels = resultBytes(*out);
+        delete out;
+        return o;
+    };
+    const Outcome one = run(1);
+    const Outcome eight = run(korvane::test::kPoolWorkers);
+    vdr::stopThreadPools();
+    vdr::startThreadPools(korvane::test::kPoolWorkers);
+    EXPECT_EQ(one.exposures, eight.exposures);
+    ASSERT_FALSE(one.pixels.empty());
+    EXPECT_TRUE(one.pixels == eight.pixels);
 }
 
 TEST_F(MultiRowRender, SwapFailureDuringTheBlendGivesTheDiskCode)

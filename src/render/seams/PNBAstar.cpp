@@ -283,10 +283,13 @@ void expandOnce(SearchFront& front, SharedSearch& s)
 
 void fillInfinite(StreamImage* map)
 {
-    for (int32_t y = 0; y < map->getHeight(); ++y) {
-        LockedRow row(map, y, false);
-        std::fill_n(reinterpret_cast<float*>(row.get()), map->getWidth(), kInfinite);
-    }
+    vdr::mainPool.loop(
+        0, map->getHeight(),
+        [&](int y) {
+            LockedRow row(map, y, false);
+            std::fill_n(reinterpret_cast<float*>(row.get()), map->getWidth(), kInfinite);
+        },
+        vdr::LoopChunked, nullptr, 0, 0, 0);
 }
 
 } // namespace
