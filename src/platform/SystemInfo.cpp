@@ -7,6 +7,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -143,6 +144,9 @@ int64_t peakResidentBytes()
 
 bool resetPeakResidentBytes()
 {
+    // What the allocator keeps of earlier work would count towards the next
+    // peak: it goes back first.
+    malloc_trim(0);
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
     clear.flush();
