@@ -5,6 +5,11 @@
 // stage times come from the pipeline's own status texts, the peak resident
 // set from the process.
 //
+// The scale runs render the same set with 8 workers at output scales 1, 2
+// and 4, with the image system's own budget and under a 1 GiB budget, each
+// with its own peak resident set; the end of the run prints them with the
+// time per output megapixel, and the speed-up per stage from 1 to 8 workers.
+//
 // Headless folder mode: with KORVANE_STITCH_INPUT set to a folder, the
 // folder's JPEG files (sorted by name) are stitched once with the defaults
 // of a new document instead, the JPEG goes to KORVANE_STITCH_OUTPUT
@@ -35,6 +40,7 @@
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
 #include "image/Helpers.h"
+#include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ImagePluginHost.h"
@@ -94,7 +100,8 @@ struct RunResult {
 
 // load, align, bound, render to file, save: the call sequence of a headless
 // stitch over a new document's records.
-RunResult stitch(std::vector<std::wstring> files, const std::wstring& outPath, bool syntheticSettings)
+RunResult stitch(std::vector<std::wstring> files, const std::wstring& outPath, bool syntheticSettings,
+                 double outputScale = 1.0)
 {
     RunResult r;
     StageClock clock;
@@ -112,6 +119,7 @@ RunResult stitch(std::vector<std::wstring> files, const std::wstring& outPath, b
         opt.pixelType = vdr::kPixelRgba8;
         opt.adaptiveBlending = 1;
         opt.fillGaps = 0;
+        opt.outputScale = outputScale;
     }
     auto* p = new vdr::PanoramaMultiRow(L"pipeline", 1, &st, &opt, &md, {});
     clock.mark(kLoad);
@@ -197,28 +205,138 @@ void useWorkers(int workers)
     vdr::startThreadPools(workers);
 }
 
-// Argument: workers (0: every processor).
-void BM_Pipeline(benchmark::State& state)
+// What the summary at the end prints: the stage times of each run by its
+// name.
+struct Summary {
+    std::string name;
+    int workers = 0;
+    double scale = 1.0;
+    int64_t budgetMiB = 0;
+    RunResult result;
+    double wall = 0.0;
+    double peakMiB = 0.0;
+};
+std::vector<Summary> summaries;
+
+double outputMegapixels(const RunResult& r)
+{
+    return double(r.width) * double(r.height) / 1e6;
+}
+
+void report(benchmark::State& state, const RunResult& last, int workers, double peakMiB)
+{
+    for (int s = 0; s < kStageCount; ++s)
+        state.counters[std::string(stageNames[s]) + "_s"] = last.seconds.empty() ? 0.0 : last.seconds[size_t(s)];
+    state.counters["peakRSS_MiB"] = peakMiB;
+    state.counters["width"] = last.width;
+    state.counters["height"] = last.height;
+    state.counters["workers"] = workers;
+}
+
+// One stitch of the synthetic set (output scale, budget in MiB, 0: the
+// image system's own), with its own peak resident set.
+RunResult measuredStitch(benchmark::State& state, double scale, int64_t budgetMiB, double& wall, double& peakMiB)
 {
     const std::vector<std::wstring>& files = syntheticFiles();
-    const int workers = state.range(0) > 0 ? int(state.range(0)) : vdr::platform::processorCount();
-    useWorkers(workers);
     RunResult last;
     for (auto _ : state) {
-        last = stitch(files, vdr::uiTempFolder() + L"pipeline-pano.jpg", true);
+        vdr::testing::setMemoryBudgetOverride(budgetMiB * 1024 * 1024);
+        vdr::updateMemoryBudget();
+        vdr::platform::resetPeakResidentBytes();
+        const Clock::time_point start = Clock::now();
+        last = stitch(files, vdr::uiTempFolder() + L"pipeline-pano.jpg", true, scale);
+        wall = std::chrono::duration<double>(Clock::now() - start).count();
+        peakMiB = double(vdr::platform::peakResidentBytes()) / (1024.0 * 1024.0);
+        vdr::testing::setMemoryBudgetOverride(0);
+        vdr::updateMemoryBudget();
         if (!last.ok) {
             state.SkipWithError("the stitch failed");
             break;
         }
     }
-    for (int s = 0; s < kStageCount; ++s)
-        state.counters[std::string(stageNames[s]) + "_s"] = last.seconds.empty() ? 0.0 : last.seconds[size_t(s)];
-    state.counters["peakRSS_MiB"] = double(vdr::platform::peakResidentBytes()) / (1024.0 * 1024.0);
-    state.counters["width"] = last.width;
-    state.counters["height"] = last.height;
-    state.counters["workers"] = workers;
+    return last;
 }
-BENCHMARK(BM_Pipeline)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Argument: workers (0: every processor).
+void BM_Pipeline(benchmark::State& state)
+{
+    const int workers = state.range(0) > 0 ? int(state.range(0)) : vdr::platform::processorCount();
+    useWorkers(workers);
+    double wall = 0.0, peakMiB = 0.0;
+    const RunResult last = measuredStitch(state, 1.0, 0, wall, peakMiB);
+    report(state, last, workers, peakMiB);
+    if (last.ok)
+        summaries.push_back({"workers", workers, 1.0, 0, last, wall, peakMiB});
+}
+BENCHMARK(BM_Pipeline)->Arg(1)->Arg(8)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Arguments: output scale, budget in MiB (0: the image system's own); 8
+// workers.
+void BM_PipelineScale(benchmark::State& state)
+{
+    const int workers = 8;
+    useWorkers(workers);
+    const double scale = double(state.range(0));
+    const int64_t budgetMiB = state.range(1);
+    double wall = 0.0, peakMiB = 0.0;
+    const RunResult last = measuredStitch(state, scale, budgetMiB, wall, peakMiB);
+    report(state, last, workers, peakMiB);
+    state.counters["Mpx"] = outputMegapixels(last);
+    if (last.ok)
+        summaries.push_back({"scale", workers, scale, budgetMiB, last, wall, peakMiB});
+}
+BENCHMARK(BM_PipelineScale)
+    ->ArgsProduct({{1, 2, 4}, {0, 1024}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// The figures of every run that finished: per run its wall time, the
+// output-dependent stages and the peak; the time per output megapixel
+// against the same budget's scale-1 run; per stage the speed-up of the
+// 8-worker run over the 1-worker run.
+void printSummary()
+{
+    if (summaries.empty())
+        return;
+    std::printf("\n%-8s %7s %6s %7s %8s %8s %8s %8s %8s %9s %10s\n", "run", "workers", "scale", "budget", "Mpx",
+                "wall_s", "seams_s", "blend_s", "save_s", "peak_MiB", "s_per_Mpx");
+    for (const Summary& s : summaries) {
+        const double mpx = outputMegapixels(s.result);
+        std::printf("%-8s %7d %6.0f %7lld %8.1f %8.2f %8.2f %8.2f %8.2f %9.0f %10.4f\n", s.name.c_str(), s.workers,
+                    s.scale, static_cast<long long>(s.budgetMiB), mpx, s.wall, s.result.seconds[kSeams],
+                    s.result.seconds[kBlend], s.result.seconds[kSave], s.peakMiB, s.wall / mpx);
+    }
+    for (const Summary& s : summaries) {
+        if (s.name != "scale" || s.scale == 1.0)
+            continue;
+        for (const Summary& base : summaries)
+            if (base.name == "scale" && base.scale == 1.0 && base.budgetMiB == s.budgetMiB) {
+                const double perMpx = s.wall / outputMegapixels(s.result);
+                const double basePerMpx = base.wall / outputMegapixels(base.result);
+                std::printf("scale %.0f, budget %lld MiB: time per output megapixel %.3f of scale 1's\n", s.scale,
+                            static_cast<long long>(s.budgetMiB), perMpx / basePerMpx);
+            }
+    }
+    const Summary* one = nullptr;
+    const Summary* eight = nullptr;
+    for (const Summary& s : summaries)
+        if (s.name == "workers") {
+            if (s.workers == 1)
+                one = &s;
+            if (s.workers == 8)
+                eight = &s;
+        }
+    if (one && eight) {
+        std::printf("speed-up from 1 to 8 workers:");
+        for (int s = 0; s < kStageCount; ++s) {
+            const double a = one->result.seconds[size_t(s)], b = eight->result.seconds[size_t(s)];
+            if (b > 0.0)
+                std::printf(" %s %.2f", stageNames[s], a / b);
+        }
+        std::printf(" whole %.2f\n", one->wall / eight->wall);
+    }
+}
 
 int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
 {
@@ -249,5 +367,8 @@ int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
 int main(int argc, char** argv)
 {
     const std::function<int()> folderMode = korvane::bench::folderModeFromEnvironment(L"pano.jpg", stitchFolder);
-    return korvane::bench::runWithImageSystem(argc, argv, L"korvane-bench-pipeline/", true, folderMode);
+    const int status = korvane::bench::runWithImageSystem(argc, argv, L"korvane-bench-pipeline/", true, folderMode);
+    if (!folderMode)
+        printSummary();
+    return status;
 }

@@ -45,6 +45,11 @@ struct ImageSystemState {
     platform::MemoryStatus memoryStatus;
 
     std::atomic<int64_t> budgetOverride{0};
+
+    // What the tests read of a run: records written to swap files, and the
+    // largest used bytes since the last reset.
+    std::atomic<int64_t> recordsWritten{0};
+    std::atomic<int64_t> peakUsedBytes{0};
 };
 
 ImageSystemState& state()
@@ -376,7 +381,16 @@ std::mutex& swapFileMutex()
 
 void addUsedBytes(int64_t delta)
 {
-    state().usedBytes.fetch_add(delta, std::memory_order_relaxed);
+    ImageSystemState& st = state();
+    const int64_t used = st.usedBytes.fetch_add(delta, std::memory_order_relaxed) + delta;
+    int64_t peak = st.peakUsedBytes.load(std::memory_order_relaxed);
+    while (used > peak && !st.peakUsedBytes.compare_exchange_weak(peak, used, std::memory_order_relaxed)) {
+    }
+}
+
+void countSwapRecordWritten()
+{
+    state().recordsWritten.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool evictOneBlockLocked()
@@ -509,6 +523,22 @@ void setSwapWorkBufferCapacity(int64_t bytes, int64_t growthLimit)
     }
 }
 
+int64_t swapRecordsWritten()
+{
+    return state().recordsWritten.load(std::memory_order_relaxed);
+}
+
+int64_t peakUsedBytes()
+{
+    return state().peakUsedBytes.load(std::memory_order_relaxed);
+}
+
+void resetPeakUsedBytes()
+{
+    ImageSystemState& st = state();
+    st.peakUsedBytes.store(st.usedBytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
 } // namespace testing
 
 } // namespace vdr
@@ -629,6 +659,8 @@ int StreamImage::writeBlockRecord(StreamImage& image, int fd, int32_t group, int
                       vdr::platform::writeFully(fd, work, coded);
             if (!written)
                 vdr::recordSwapFailure(errno);
+            else
+                vdr::detail::countSwapRecordWritten();
         }
     }
     if (!written) {

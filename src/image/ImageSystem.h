@@ -133,6 +133,7 @@ std::mutex& imageSystemMutex();
 std::mutex& swapFileMutex();
 bool evictOneBlockLocked();
 void addUsedBytes(int64_t delta);
+void countSwapRecordWritten();
 } // namespace detail
 
 namespace testing {
@@ -148,6 +149,14 @@ void setMemoryBudgetOverride(int64_t bytes);
 // failure can be exercised with small images. Call only while no record is
 // being coded.
 void setSwapWorkBufferCapacity(int64_t bytes, int64_t growthLimit);
+
+// Test-only: block records written to swap files since the start, so that
+// a test can tell that work went through the swap folder.
+int64_t swapRecordsWritten();
+// Test-only: the largest used bytes since the last reset (which starts it
+// at the current used bytes).
+int64_t peakUsedBytes();
+void resetPeakUsedBytes();
 } // namespace testing
 
 } // namespace vdr

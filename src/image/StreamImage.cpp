@@ -7,6 +7,7 @@
 
 #include "image/PixelTypes.h"
 #include "platform/FileSystem.h"
+#include "platform/PageMemory.h"
 #include "threading/ThreadPool.h"
 
 namespace KvRenderer {
@@ -14,6 +15,25 @@ namespace KvRenderer {
 namespace {
 
 std::atomic<uint32_t> blockLimitOverride{0};
+
+// Blocks from this size on come from the system's pages, which go back the
+// moment the block is released; smaller ones from the general allocator.
+constexpr size_t kPageBlockBytes = size_t(1) << 20;
+
+uint8_t* allocateBlock(size_t bytes)
+{
+    if (bytes >= kPageBlockBytes)
+        return vdr::platform::allocatePages(bytes);
+    return new (std::nothrow) uint8_t[bytes > 0 ? bytes : 1];
+}
+
+void releaseBlock(uint8_t* memory, size_t bytes)
+{
+    if (bytes >= kPageBlockBytes)
+        vdr::platform::releasePages(memory, bytes);
+    else
+        delete[] memory;
+}
 
 // Keeps the changes of slot 0's counters by threads that no pool started
 // (plug-in threads) apart.
@@ -282,7 +302,7 @@ uint8_t* StreamImage::loadBlock(int32_t row)
             return memory + rowOffset;
         while (vdr::usedMemoryBytes() >= vdr::memoryBudget() && vdr::detail::evictOneBlockLocked()) {
         }
-        memory = new (std::nothrow) uint8_t[size > 0 ? size : 1];
+        memory = allocateBlock(size);
         if (memory == nullptr)
             throw std::bad_alloc();
         vdr::detail::addUsedBytes(static_cast<int64_t>(size));
@@ -346,7 +366,7 @@ void StreamImage::freeBlockMemory(uint32_t b)
     uint8_t* memory = block.memory.exchange(nullptr, std::memory_order_acq_rel);
     if (memory == nullptr)
         return;
-    delete[] memory;
+    releaseBlock(memory, static_cast<size_t>(block.byteSize));
     vdr::detail::addUsedBytes(-static_cast<int64_t>(block.byteSize));
     residentCount.fetch_sub(1, std::memory_order_acq_rel);
 }

@@ -21,6 +21,7 @@
 #include "registration/ExposureCorrection.h"
 #include "registration/PhotometricFit.h"
 #include "render/ImageOverlap.h"
+#include "threading/ThreadPool.h"
 
 namespace vdr {
 
@@ -117,30 +118,42 @@ void PanoramaMultiRow::fitExposures(std::vector<std::unique_ptr<PanoImage>>& sav
 
     // Exposure images take the thumbnails' place while the stage runs.
     std::vector<double> meanBrightness(size_t(n), 0.0), exposureValues(size_t(n), kUnknownExposureValue);
+    // The images' reduced copies and their histograms in parallel; the
+    // thumbnails change places afterwards, in list order.
+    std::vector<std::unique_ptr<PanoImage>> copies(static_cast<size_t>(n));
+    mainPool.loop(
+        0, n,
+        [&](int i) {
+            InputImage& image = *list[size_t(i)];
+            if (!image.workImage)
+                return;
+            PanoImage& work = *image.workImage;
+            std::unique_ptr<PanoImage> copy = work.createScaledCopy(int32_t(0.5 + u * work.width),
+                                                                    int32_t(u * work.height + 0.5), nullptr,
+                                                                    &colorManagement->cms, 0);
+            if (copy && copy->pixelType == kPixelRgba16)
+                copy = std::make_unique<PanoImage>(*copy, kPixelRgba8, colorManagement->cms);
+            ImageHistogram histogram(copy.get());
+            histogram.recompute(image.geometry.circleCentreX, image.geometry.circleCentreY,
+                                image.geometry.circleDiameter);
+            histogram.computeStatistics();
+            meanBrightness[size_t(i)] = histogram.grey.mean;
+            copies[size_t(i)] = std::move(copy);
+        },
+        LoopPerIndex, [&](double f) { uiProgressFraction((start + 0.4 * span * f) / scale); }, 0, 0, 0);
     for (int32_t i = 0; i < n; ++i) {
         InputImage& image = *list[size_t(i)];
-        uiProgressFraction((start + 0.4 * span * i / std::max(n, 1)) / scale);
         if (!image.workImage) {
             savedThumbnails.push_back(nullptr);
             continue;
         }
-        PanoImage& work = *image.workImage;
-        std::unique_ptr<PanoImage> copy = work.createScaledCopy(int32_t(0.5 + u * work.width),
-                                                                int32_t(u * work.height + 0.5), nullptr,
-                                                                &colorManagement->cms, 0);
-        if (copy && copy->pixelType == kPixelRgba16)
-            copy = std::make_unique<PanoImage>(*copy, kPixelRgba8, colorManagement->cms);
         savedThumbnails.push_back(std::move(image.thumbnail));
-        image.thumbnail = std::move(copy);
-        ImageHistogram histogram(image.thumbnail.get());
-        histogram.recompute(image.geometry.circleCentreX, image.geometry.circleCentreY, image.geometry.circleDiameter);
-        histogram.computeStatistics();
-        meanBrightness[size_t(i)] = histogram.grey.mean;
+        image.thumbnail = std::move(copies[size_t(i)]);
         double ev = 0.0;
         if (image.metadata.exposureValue(ev))
             exposureValues[size_t(i)] = ev;
-        uiProgressFraction(-1.0);
     }
+    uiProgressFraction(-1.0);
 
     const int32_t reference = exposureReferenceImage(meanBrightness, exposureValues);
 

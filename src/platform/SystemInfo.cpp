@@ -7,6 +7,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -122,10 +123,34 @@ int64_t freeDiskBytes(const std::wstring& folder)
 
 int64_t peakResidentBytes()
 {
+    // The status file's high-water mark follows a reset; the resource
+    // usage's does not.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) != 0)
+            continue;
+        std::istringstream fields(line.substr(6));
+        int64_t kib = 0;
+        if (fields >> kib && kib > 0)
+            return kib * 1024;
+        break;
+    }
     struct rusage usage {};
     if (getrusage(RUSAGE_SELF, &usage) != 0)
         return 0;
     return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+}
+
+bool resetPeakResidentBytes()
+{
+    // What the allocator keeps of earlier work would count towards the next
+    // peak: it goes back first.
+    malloc_trim(0);
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
 }
 
 } // namespace vdr::platform

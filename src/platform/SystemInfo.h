@@ -36,8 +36,13 @@ uint64_t processId();
 // caller that compares against it answers "not enough".
 int64_t freeDiskBytes(const std::wstring& folder);
 
-// The largest resident set this process has had so far, in bytes; 0 when
-// it cannot be asked.
+// The largest resident set this process has had so far (since the last
+// resetPeakResidentBytes), in bytes; 0 when it cannot be asked.
 int64_t peakResidentBytes();
+// Gives the allocator's free memory back to the system and starts the peak
+// over from the resident set that is left, so that one process can measure
+// the peaks of several runs in turn; false when the system does not allow
+// it (the peak then stays the lifetime's).
+bool resetPeakResidentBytes();
 
 } // namespace vdr::platform

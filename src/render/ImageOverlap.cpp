@@ -11,6 +11,7 @@
 #include "panorama/InputImage.h"
 #include "render/Mapper.h"
 #include "render/ViewPointQueries.h"
+#include "threading/ThreadPool.h"
 
 namespace vdr {
 
@@ -186,49 +187,63 @@ int32_t collectOverlapSamples(InputImage& imageB, InputImage& imageA, OverlapSam
     const double centreA = std::sqrt(a->centerX * a->centerX + a->centerY * a->centerY);
     const double centreB = std::sqrt(b->centerX * b->centerX + b->centerY * b->centerY);
 
-    std::vector<OverlapSample> candidates;
-    for (int32_t j = 0; j < a->height; ++j) {
-        const uint8_t* row = a->getRow(j);
-        for (int32_t k = 0; k < a->width; ++k) {
-            if (!circleA.inside(k, j))
-                continue;
-            MappedPoint p{double(k), double(j), 0.0};
-            toPanorama.mapForward(p);
-            if (!intoB.mapper.mapBackward(p))
-                continue;
-            if (!circleB.inside(p.x, p.y))
-                continue;
-            if (!(p.x >= 0.0 && p.x < b->width && p.y >= 0.0 && p.y < b->height))
-                continue;
-            OverlapSample s;
-            if (b->pixelType == kPixelRgba8) {
-                uint8_t px[4];
-                b->table.sampleRGBA8(p.x, p.y, px);
-                decodeRgba8(px, s.colourB);
-            } else {
-                half px[4];
-                b->table.sampleRGBAHalf(p.x, p.y, px);
-                decodeHalf(px, s.colourB);
+    // The rows map in parallel; the candidates keep their row-major order,
+    // so that the draw picks the same samples with any number of workers.
+    std::vector<std::vector<OverlapSample>> rowCandidates(size_t(std::max(a->height, 0)));
+    vdr::mainPool.loop(
+        0, a->height,
+        [&](int j) {
+            std::vector<OverlapSample>& found = rowCandidates[size_t(j)];
+            const uint8_t* row = a->getRow(j);
+            for (int32_t k = 0; k < a->width; ++k) {
+                if (!circleA.inside(k, j))
+                    continue;
+                MappedPoint p{double(k), double(j), 0.0};
+                toPanorama.mapForward(p);
+                if (!intoB.mapper.mapBackward(p))
+                    continue;
+                if (!circleB.inside(p.x, p.y))
+                    continue;
+                if (!(p.x >= 0.0 && p.x < b->width && p.y >= 0.0 && p.y < b->height))
+                    continue;
+                OverlapSample s;
+                if (b->pixelType == kPixelRgba8) {
+                    uint8_t px[4];
+                    b->table.sampleRGBA8(p.x, p.y, px);
+                    decodeRgba8(px, s.colourB);
+                } else {
+                    half px[4];
+                    b->table.sampleRGBAHalf(p.x, p.y, px);
+                    decodeHalf(px, s.colourB);
+                }
+                if (!(s.colourB[3] > 0.0f))
+                    continue;
+                if (a->pixelType == kPixelRgba8)
+                    decodeRgba8(row + 4 * size_t(k), s.colourA);
+                else
+                    decodeHalf(reinterpret_cast<const half*>(row) + 4 * size_t(k), s.colourA);
+                if (!(s.colourA[3] > 0.0f))
+                    continue;
+                if (!overlapColourUsable(s.colourA) || !overlapColourUsable(s.colourB))
+                    continue;
+                const double ax = k - a->centerX, ay = j - a->centerY;
+                const double bx = p.x - b->centerX, by = p.y - b->centerY;
+                s.radiusA = std::sqrt(ax * ax + ay * ay) / centreA;
+                s.radiusB = std::sqrt(bx * bx + by * by) / centreB;
+                s.floatA = floatA;
+                s.floatB = floatB;
+                found.push_back(s);
             }
-            if (!(s.colourB[3] > 0.0f))
-                continue;
-            if (a->pixelType == kPixelRgba8)
-                decodeRgba8(row + 4 * size_t(k), s.colourA);
-            else
-                decodeHalf(reinterpret_cast<const half*>(row) + 4 * size_t(k), s.colourA);
-            if (!(s.colourA[3] > 0.0f))
-                continue;
-            if (!overlapColourUsable(s.colourA) || !overlapColourUsable(s.colourB))
-                continue;
-            const double ax = k - a->centerX, ay = j - a->centerY;
-            const double bx = p.x - b->centerX, by = p.y - b->centerY;
-            s.radiusA = std::sqrt(ax * ax + ay * ay) / centreA;
-            s.radiusB = std::sqrt(bx * bx + by * by) / centreB;
-            s.floatA = floatA;
-            s.floatB = floatB;
-            candidates.push_back(s);
-        }
-    }
+        },
+        vdr::LoopInterleaved, nullptr, 0, 0, 0);
+    size_t total = 0;
+    for (const std::vector<OverlapSample>& found : rowCandidates)
+        total += found.size();
+    std::vector<OverlapSample> candidates;
+    candidates.reserve(total);
+    for (const std::vector<OverlapSample>& found : rowCandidates)
+        candidates.insert(candidates.end(), found.begin(), found.end());
+    rowCandidates.clear();
     return drawOverlapSamples(candidates, samples, count, maxCount, fraction);
 }
 

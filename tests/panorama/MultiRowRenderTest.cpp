@@ -27,12 +27,14 @@
 #include "panorama/PanoramaState.h"
 #include "panorama/TemporaryFiles.h"
 #include "platform/FileSystem.h"
+#include "registration/ExposureCorrection.h"
 #include "render/CaptionLineHeight.h"
 #include "render/RenderTestSupport.h"
 #include "support/RecordingWriter.h"
 #include "support/FaultyFileSystem.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestEnvironment.h"
+#include "threading/ThreadPool.h"
 
 namespace vdr::testing {
 void setTemporaryFreeSpaceQuery(int64_t (*query)());
@@ -458,6 +460,98 @@ TEST_F(MultiRowRender, SourceThatCannotBeReadGivesCodeFourNamingIt)
     EXPECT_EQ(slot, 0u);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], L"Fehler beim Laden von " + path + L" !");
+}
+
+// Every row of a result, as bytes.
+std::vector<uint8_t> resultBytes(vdr::StreamImage& image)
+{
+    const size_t rowBytes = size_t(image.getWidth()) * size_t(image.bytesPerPixel);
+    std::vector<uint8_t> out(rowBytes * size_t(image.getHeight()));
+    for (int32_t y = 0; y < image.getHeight(); ++y) {
+        const uint8_t* row = image.lockRow(y, true, 0);
+        std::memcpy(out.data() + size_t(y) * rowBytes, row, rowBytes);
+        image.unlockRow(y);
+    }
+    return out;
+}
+
+// Two rows of views, seams on: under a budget of a few blocks the result
+// pyramid, the seam masks and the level images go through the swap folder,
+// the resident blocks stay within the budget plus what the workers hold
+// locked, and the result is the one rendered without a budget.
+TEST_F(MultiRowRender, TwoRowRenderUnderATinyBudgetSwapsAndGivesTheUnbudgetedResult)
+{
+    addViews({{20, -12, 0, 50}, {55, -12, 0, 50}, {90, -12, 0, 50}, {35, 12, 0, 50}, {70, 12, 0, 50}});
+    records.options.adaptiveBlending = 1;
+    vdr::StreamImage* out = nullptr;
+    ASSERT_EQ(p->renderPanorama(out, true, false), 0);
+    ASSERT_NE(out, nullptr);
+    const std::vector<uint8_t> expected = resultBytes(*out);
+    const int32_t width = out->getWidth(), height = out->getHeight();
+    delete out;
+    out = nullptr;
+
+    constexpr int64_t budget = 96 * 1024;
+    constexpr uint32_t blockBytes = 8192;
+    std::vector<uint8_t> budgeted;
+    int64_t peak = 0;
+    const int64_t writtenBefore = vdr::testing::swapRecordsWritten();
+    {
+        korvane::test::ScopedBlockLimit blocks(blockBytes);
+        korvane::test::ScopedBudget tiny(vdr::usedMemoryBytes() + budget);
+        vdr::testing::resetPeakUsedBytes();
+        const int64_t usedBefore = vdr::usedMemoryBytes();
+        ASSERT_EQ(p->renderPanorama(out, true, false), 0);
+        ASSERT_NE(out, nullptr);
+        peak = vdr::testing::peakUsedBytes() - usedBefore;
+        budgeted = resultBytes(*out);
+        EXPECT_EQ(out->getWidth(), width);
+        EXPECT_EQ(out->getHeight(), height);
+        delete out;
+    }
+    EXPECT_GT(vdr::testing::swapRecordsWritten(), writtenBefore);
+    // Beyond the budget only the blocks the workers hold locked at once.
+    EXPECT_LE(peak, budget + int64_t(korvane::test::kPoolWorkers) * 2 * blockBytes);
+    ASSERT_EQ(budgeted.size(), expected.size());
+    EXPECT_TRUE(budgeted == expected);
+}
+
+// The exposure fit and the seamed render of two rows of views come out the
+// same, to the bit, with one worker and with eight.
+TEST_F(MultiRowRender, ExposureFitAndSeamedRenderAreTheSameWithOneAndEightWorkers)
+{
+    struct Outcome {
+        std::vector<double> exposures;
+        std::vector<uint8_t> pixels;
+    };
+    auto run = [&](int workers) {
+        vdr::stopThreadPools();
+        vdr::startThreadPools(workers);
+        p.reset(new PanoramaMultiRow(L"render", 1, &records.state, &records.options, &records.metadata, {}));
+        addViews({{20, -12, 0, 50}, {55, -12, 0, 50}, {90, -12, 0, 50}, {35, 12, 0, 50}, {70, 12, 0, 50}});
+        records.options.adaptiveBlending = 1;
+        p->matchExposure(true, false);
+        Outcome o;
+        for (const vdr::InputImage* image : p->images) {
+            const vdr::KvRegistration::ExposureCorrection* c = image->geometry.correction();
+            o.exposures.push_back(c ? double(c->exposure) : -1.0);
+            for (int k = 0; k < 3; ++k)
+                o.exposures.push_back(c ? double(c->vignetting[k]) : -1.0);
+        }
+        vdr::StreamImage* out = nullptr;
+        EXPECT_EQ(p->renderPanorama(out, true, false), 0);
+        if (out)
+            o.pixels = resultBytes(*out);
+        delete out;
+        return o;
+    };
+    const Outcome one = run(1);
+    const Outcome eight = run(korvane::test::kPoolWorkers);
+    vdr::stopThreadPools();
+    vdr::startThreadPools(korvane::test::kPoolWorkers);
+    EXPECT_EQ(one.exposures, eight.exposures);
+    ASSERT_FALSE(one.pixels.empty());
+    EXPECT_TRUE(one.pixels == eight.pixels);
 }
 
 TEST_F(MultiRowRender, SwapFailureDuringTheBlendGivesTheDiskCode)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "platform/CpuFeatures.h"
+#include "platform/PageMemory.h"
 #include "platform/SystemInfo.h"
 
 namespace {
@@ -32,6 +36,25 @@ TEST(SystemInfo, ReportsPositiveMachineFigures)
     const int64_t b = vdr::platform::performanceCounter();
     EXPECT_LE(a, b);
     EXPECT_EQ(vdr::platform::performanceFrequency(), 1000000000);
+}
+
+// A peak reset starts the peak over below a large buffer that was touched
+// and given back; the pages of such a buffer come and go whole.
+TEST(SystemInfo, PeakStartsOverAfterAResetAndPagesGoBack)
+{
+    constexpr size_t bytes = size_t(64) << 20;
+    uint8_t* pages = vdr::platform::allocatePages(bytes);
+    ASSERT_NE(pages, nullptr);
+    std::memset(pages, 0x5A, bytes);
+    EXPECT_EQ(pages[bytes - 1], 0x5A);
+    const int64_t withBuffer = vdr::platform::peakResidentBytes();
+    vdr::platform::releasePages(pages, bytes);
+    if (!vdr::platform::resetPeakResidentBytes())
+        GTEST_SKIP() << "the system keeps the lifetime's peak";
+    EXPECT_LE(vdr::platform::peakResidentBytes(), withBuffer - int64_t(bytes) / 2);
+    // Memory the system cannot give is null, not a failure later.
+    EXPECT_EQ(vdr::platform::allocatePages(~size_t(0) >> 2), nullptr);
+    vdr::platform::releasePages(nullptr, 0);
 }
 
 TEST(CpuFeatures, OverrideNeverAddsMissingFeaturesAndRestores)

@@ -40,17 +40,21 @@ void reduceGrey(StreamImage* source, StreamImage* destination, const vdr::trect&
 {
     const int32_t W = source->getWidth();
     const int32_t H = source->getHeight();
-    reduceLevelRect(
-        source, destination, rect, [&](int32_t i) { return clampRow(i, H); },
-        [&](const uint8_t* row, int32_t j, GPixelF& cell) {
-            cell = GPixelF{};
-            const int32_t x = vdr::mapFilterColumn(j, W, wrap);
-            if (row == nullptr || x < 0)
-                return;
-            cell.sum[0] = load(row + size_t(x) * bytes);
-            cell.weight = 1.0f;
-        },
-        [&](uint8_t* p, const GPixelF& s) { store(p, s.weight != 0.0f ? s.sum[0] / s.weight : 0.0f); });
+    // Bands of even height: every coarse row is finished by exactly one band,
+    // from the same fine rows as in one pass.
+    forEachBand(rect, [&](const vdr::trect& band) {
+        reduceLevelRect(
+            source, destination, band, [&](int32_t i) { return clampRow(i, H); },
+            [&](const uint8_t* row, int32_t j, GPixelF& cell) {
+                cell = GPixelF{};
+                const int32_t x = vdr::mapFilterColumn(j, W, wrap);
+                if (row == nullptr || x < 0)
+                    return;
+                cell.sum[0] = load(row + size_t(x) * bytes);
+                cell.weight = 1.0f;
+            },
+            [&](uint8_t* p, const GPixelF& s) { store(p, s.weight != 0.0f ? s.sum[0] / s.weight : 0.0f); });
+    });
 }
 
 } // namespace

@@ -65,9 +65,10 @@ struct SearchGrid {
 
     // Entering a pixel; near the left and right edges the border penalty
     // keeps seams away from the wrap-around columns.
-    double stepCost(int32_t x, int32_t y) const
+    double stepCost(int32_t x, int32_t y) const { return stepCostOf(costByte(x, y), x); }
+    double stepCostOf(uint8_t costValue, int32_t x) const
     {
-        double c = double(costByte(x, y)) + 0.4;
+        double c = double(costValue) + 0.4;
         if (borderPenalty) {
             if (double(x) < quarter)
                 c += (quarter - x) * 2.0;
@@ -92,6 +93,10 @@ struct SearchGrid {
     {
         if (!inside(toX, toY) || costByte(toX, toY) == 255)
             return false;
+        return barrierAllows(fromX, fromY, toX, toY);
+    }
+    bool barrierAllows(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const
+    {
         if (!closed || fromX < barrier.x)
             return true;
         if (fromY == barrier.y)
@@ -165,7 +170,12 @@ struct SharedSearch {
     void writeNibble(int32_t x, int32_t y, int shift, uint8_t value) const
     {
         LockedRow row(grid.work, y, false);
-        std::atomic_ref<uint8_t> byte(row.get()[x]);
+        writeNibbleAt(row.get() + x, shift, value);
+    }
+    static uint8_t workByteAt(uint8_t* p) { return std::atomic_ref<uint8_t>(*p).load(std::memory_order_acquire); }
+    static void writeNibbleAt(uint8_t* p, int shift, uint8_t value)
+    {
+        std::atomic_ref<uint8_t> byte(*p);
         uint8_t old = byte.load(std::memory_order_relaxed);
         uint8_t next;
         do {
@@ -223,6 +233,38 @@ SearchNode popNode(std::vector<SearchNode>& heap)
     return node;
 }
 
+float floatAt(uint8_t* row, int32_t x)
+{
+    return std::atomic_ref<float>(reinterpret_cast<float*>(row)[x]).load(std::memory_order_relaxed);
+}
+
+void storeFloatAt(uint8_t* row, int32_t x, float value)
+{
+    std::atomic_ref<float>(reinterpret_cast<float*>(row)[x]).store(value, std::memory_order_relaxed);
+}
+
+// The rows y - 1 .. y + 1 of the images one expansion reads and writes,
+// locked once for the node and its eight neighbours rather than once for
+// every pixel visit. Rows outside the images are null.
+struct NodeRows {
+    LockedRow cost[3], work[3], own[3], other[3];
+    int32_t top = 0;
+
+    NodeRows(const SearchGrid& grid, const SearchFront& front, int32_t y) : top(y - 1)
+    {
+        for (int k = 0; k < 3; ++k) {
+            cost[k].lock(grid.cost, top + k, true);
+            work[k].lock(grid.work, top + k, false);
+            own[k].lock(front.ownMap, top + k, false);
+            other[k].lock(front.otherMap, top + k, true);
+        }
+    }
+    uint8_t* costRow(int32_t y) const { return cost[y - top].get(); }
+    uint8_t* workRow(int32_t y) const { return work[y - top].get(); }
+    uint8_t* ownRow(int32_t y) const { return own[y - top].get(); }
+    uint8_t* otherRow(int32_t y) const { return other[y - top].get(); }
+};
+
 void expandOnce(SearchFront& front, SharedSearch& s)
 {
     const SearchGrid& grid = s.grid;
@@ -231,10 +273,12 @@ void expandOnce(SearchFront& front, SharedSearch& s)
         return;
     }
     const SearchNode n = popNode(front.heap);
-    const bool open = (s.workByte(n.x, n.y) & 0x88) == 0x88;
+    const NodeRows rows(grid, front, n.y);
+    uint8_t* const nodeWork = rows.workRow(n.y) + n.x;
+    const bool open = (SharedSearch::workByteAt(nodeWork) & 0x88) == 0x88;
     if (open) {
         if (n.x == front.target.x && n.y == front.target.y && (!grid.closed || n.depth > 1)) {
-            s.writeNibble(n.x, n.y, front.shift(), n.direction);
+            SharedSearch::writeNibbleAt(nodeWork, front.shift(), n.direction);
             s.finishAt(n.x, n.y);
             return;
         }
@@ -246,12 +290,18 @@ void expandOnce(SearchFront& front, SharedSearch& s)
                 const int d = front.order[k];
                 const int32_t x = n.x + PNBAstar::kStepX[d];
                 const int32_t y = n.y + PNBAstar::kStepY[d];
-                if (!grid.stepAllowed(n.x, n.y, x, y) || (s.workByte(x, y) & 0x88) != 0x88)
+                if (!grid.inside(x, y))
                     continue;
-                const float g = float(double(n.g) + grid.stepCost(x, y));
-                if (!(g < loadFloat(front.ownMap, x, y)))
+                const uint8_t cost = rows.costRow(y)[x];
+                uint8_t* const work = rows.workRow(y) + x;
+                if (cost == 255 || !grid.barrierAllows(n.x, n.y, x, y) ||
+                    (SharedSearch::workByteAt(work) & 0x88) != 0x88)
                     continue;
-                storeFloat(front.ownMap, x, y, g);
+                const float g = float(double(n.g) + grid.stepCostOf(cost, x));
+                uint8_t* const own = rows.ownRow(y);
+                if (!(g < floatAt(own, x)))
+                    continue;
+                storeFloatAt(own, x, g);
                 SearchNode next;
                 next.g = g;
                 next.h = grid.heuristic(x, y, front.target);
@@ -261,14 +311,14 @@ void expandOnce(SearchFront& front, SharedSearch& s)
                 next.depth = n.depth + 1;
                 next.direction = uint8_t(d);
                 pushNode(front.heap, next);
-                s.writeNibble(x, y, front.shift(), uint8_t(8 + d));
-                const float other = loadFloat(front.otherMap, x, y);
+                SharedSearch::writeNibbleAt(work, front.shift(), uint8_t(8 + d));
+                const float other = floatAt(rows.otherRow(y), x);
                 if (other < kInfinite && g + other < s.best.load(std::memory_order_relaxed))
                     s.offerMeeting(g + other, x, y);
             }
         }
         if (!(grid.closed && n.x == front.origin.x && n.y == front.origin.y))
-            s.writeNibble(n.x, n.y, front.shift(), n.direction);
+            SharedSearch::writeNibbleAt(nodeWork, front.shift(), n.direction);
     }
     if (!front.heap.empty()) {
         s.published[front.index].store(front.heap.front().key, std::memory_order_relaxed);
@@ -276,17 +326,20 @@ void expandOnce(SearchFront& front, SharedSearch& s)
         // A stale copy of a pixel this front closed keeps its first
         // direction: rewriting it could turn the back pointers into a cycle.
         if (open)
-            s.writeNibble(n.x, n.y, front.shift(), n.direction);
+            SharedSearch::writeNibbleAt(nodeWork, front.shift(), n.direction);
         s.done.store(true);
     }
 }
 
 void fillInfinite(StreamImage* map)
 {
-    for (int32_t y = 0; y < map->getHeight(); ++y) {
-        LockedRow row(map, y, false);
-        std::fill_n(reinterpret_cast<float*>(row.get()), map->getWidth(), kInfinite);
-    }
+    vdr::mainPool.loop(
+        0, map->getHeight(),
+        [&](int y) {
+            LockedRow row(map, y, false);
+            std::fill_n(reinterpret_cast<float*>(row.get()), map->getWidth(), kInfinite);
+        },
+        vdr::LoopChunked, nullptr, 0, 0, 0);
 }
 
 } // namespace
