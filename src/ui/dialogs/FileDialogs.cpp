@@ -177,15 +177,17 @@ bool exportFileSaveDialog()
             path += L'/';
         path += record.fileName;
     }
-    dialog.setFileName(QFileInfo(QString::fromStdWString(path).replace(QLatin1Char('\\'), QLatin1Char('/')))
-                           .fileName()
-                           .toStdWString());
+    // The type first: the dialog gives a proposed name the extension of a
+    // type chosen after it.
     dialog.setFileTypeIndex(record.fileTypeIndex);
     // Without a type index the dialog shows its first type, whose extension
     // it then appends.
     const std::wstring extension = record.defaultExtension(record.fileTypeIndex);
     if (!extension.empty())
         dialog.setDefaultSuffix(extension);
+    dialog.setFileName(QFileInfo(QString::fromStdWString(path).replace(QLatin1Char('\\'), QLatin1Char('/')))
+                           .fileName()
+                           .toStdWString());
     events.OnTypeChange(dialog);
     if (dialog.show()) {
         const std::vector<std::wstring> files = dialog.selectedFiles();

@@ -162,8 +162,11 @@ void FileDialogHost::setFileTypeIndex(uint32_t index)
 
 uint32_t FileDialogHost::fileTypeIndex() const
 {
-    const int i = dialog_->filters.indexOf(dialog_->selectedNameFilter());
-    return i < 0 ? 0 : uint32_t(i + 1);
+    // The dialog names the chosen type by its shown text, which two types
+    // may share: the row of the type box is what the user chose.
+    const auto* combo = dialog_->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    const int i = combo ? combo->currentIndex() : -1;
+    return i < 0 || i >= dialog_->filters.size() ? 0 : uint32_t(i + 1);
 }
 
 void FileDialogHost::setDefaultSuffix(const std::wstring& suffix)
@@ -176,11 +179,11 @@ void FileDialogHost::setFileName(const std::wstring& name)
     dialog_->selectFile(QString::fromStdWString(name));
 }
 
-void FileDialogHost::typeChanged(const QString& filter)
+void FileDialogHost::typeChanged(const QString&)
 {
-    const int i = dialog_->filters.indexOf(filter);
-    if (mode_ == Mode::save && i >= 0)
-        dialog_->setDefaultSuffix(firstExtension(dialog_->patterns[i]));
+    const uint32_t index = fileTypeIndex();
+    if (mode_ == Mode::save && index >= 1)
+        dialog_->setDefaultSuffix(firstExtension(dialog_->patterns[int(index) - 1]));
     if (events_)
         events_->OnTypeChange(*this);
 }
