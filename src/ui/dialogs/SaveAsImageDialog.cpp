@@ -192,9 +192,12 @@ QString knownExtensionBaseName(const QString& path)
 QString plainOutputName(const QString& path)
 {
     NameParts parts = nameParts(path);
+    // An unknown suffix stayed in the base: adding it again would turn
+    // "pano.old" into "pano.old.old".
+    const bool suffixInBase = parts.base == parts.split.fileName;
     removeLast(parts.base, kLdrTag);
     removeLast(parts.base, kHdrTag);
-    return joined(parts.split, parts.base + parts.dottedSuffix);
+    return joined(parts.split, parts.base + (suffixInBase ? QString() : parts.dottedSuffix));
 }
 
 QString hdrOutputName(const QString& path)

@@ -1,5 +1,6 @@
 #include "ui/platform/FileDialogHost.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -325,6 +326,12 @@ void FileDialogHost::typeFileNames(const std::vector<std::wstring>& names)
         edit->setText(text);
     else
         dialog_->selectFile(text);
+    // Typed names replace what the views had selected (an item the dialog
+    // selected itself, such as the proposed name with another extension,
+    // would otherwise win over them).
+    for (QAbstractItemView* view : dialog_->findChildren<QAbstractItemView*>())
+        if (view->selectionModel() && view->objectName() != QLatin1String("sidebar"))
+            view->selectionModel()->clearSelection();
 }
 
 void FileDialogHost::chooseFileType(uint32_t index)
