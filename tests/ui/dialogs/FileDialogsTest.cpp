@@ -27,6 +27,7 @@
 #include "io/ImagePluginHost.h"
 #include "io/RawImportSettings.h"
 #include "support/InstalledPluginHost.h"
+#include "support/TestScreens.h"
 #include "ui/dialogs/FileDialogs.h"
 #include "ui/platform/FileDialogHost.h"
 
@@ -176,6 +177,8 @@ TEST_F(FileDialogs, ImportShowsThePictureInformationOfTheCurrentFile)
             EXPECT_EQ(dialog.controlState(vdr::kRawButton), c.button) << c.file;
             if (!c.buttonText.isEmpty())
                 EXPECT_EQ(qobject_cast<QPushButton*>(dialog.control(vdr::kRawButton))->text(), c.buttonText);
+            if (c.file == std::string("small.dng"))
+                korvane::test::saveTestScreen(dialog.widget()->grab().toImage(), "import-dialog.png");
         }
         dialog.reject();
     });

@@ -426,6 +426,8 @@ TEST_F(SaveAsImage, SeenWorkingFromTheFileDialogToTheSettings)
     dialog_->selectLdrDepth(int32_t(kRgba8));
     ASSERT_TRUE(dialog_->ldrSectionOpen());
     ASSERT_TRUE(dialog_->hdrSectionOpen());
+    QApplication::processEvents();
+    korvane::test::saveTestScreen(dialog_->grab().toImage(), "save-as-image-dialog-sections.png");
     QImage look;
     vdr::setFileDialogTestHook([&](vdr::FileDialogHost& files) {
         QWidget* widget = files.widget();
