@@ -21,6 +21,8 @@
 
 #include "app/AppSettings.h"
 #include "image/StreamImage.h"
+#include "io/ExifData.h"
+#include "io/ImageMetadata.h"
 #include "io/ImagePluginHost.h"
 #include "io/RenderOutputSettings.h"
 #include "support/InstalledPluginHost.h"
@@ -232,6 +234,49 @@ TEST_F(SaveAsImage, FormatsShowAndHideTheirControls)
     selectHdr(h.tiffIndex);
     EXPECT_TRUE(dialog_->hdrColorDepthBox->isVisible());
     EXPECT_TRUE(itemEnabled(dialog_->hdrColorDepthBox, 1));
+}
+
+TEST_F(SaveAsImage, ExifAndResolutionFollowTheFormatOfTheOpenSection)
+{
+    vdr::ImageMetadata meta;
+    meta.exif = std::make_unique<vdr::ExifData>();
+    meta.exif->setTag(vdr::ExifData::tagMake, "Make", "Camera");
+    meta.resolution = 150;
+    image_ = std::make_unique<KvRenderer::StreamImage>(1000, 500, kRgba8, true, 0);
+    dialog_->setOutputPath(L"pano.jpg", folder_.wstring());
+    vdr::RenderOutputSettings settings;
+    settings.resolution = 0; // below 1: the metadata's
+    dialog_->setSourceImage(image_.get(), nullptr, int32_t(kRgba8), &meta, settings,
+                            tSaveDialogInitState::imageFormatUnfit);
+    dialog_->selectFormats(host().jpegIndex, host().exrIndex);
+    dialog_->show();
+    EXPECT_EQ(dialog_->resolutionBox->value(), 150);
+    // One format that carries Exif and one that does not.
+    int32_t with = -1, without = -1;
+    for (int i = 0; i < dialog_->ldrFileTypeBox->count(); ++i) {
+        vdr::PluginCapabilities caps;
+        const int32_t entry = dialog_->ldrFileTypeBox->itemData(i).toInt();
+        ASSERT_TRUE(host().capabilities(entry, caps));
+        (caps.carriesExif ? with : without) = entry;
+    }
+    ASSERT_GE(with, 0);
+    ASSERT_GE(without, 0);
+    const bool keep = vdr::appSettings.exportFormats.keepExif;
+    for (const bool setting : {true, false}) {
+        vdr::appSettings.exportFormats.keepExif = setting;
+        selectLdr(without);
+        selectLdr(with);
+        EXPECT_TRUE(dialog_->keepExifBox->isEnabled());
+        EXPECT_EQ(dialog_->keepExifBox->isChecked(), setting);
+        selectLdr(without);
+        EXPECT_FALSE(dialog_->keepExifBox->isEnabled());
+        EXPECT_FALSE(dialog_->keepExifBox->isChecked());
+    }
+    vdr::appSettings.exportFormats.keepExif = keep;
+    // Without metadata nothing can be carried over.
+    dialog_->metadata = nullptr;
+    selectLdr(with);
+    EXPECT_FALSE(dialog_->keepExifBox->isEnabled());
 }
 
 TEST_F(SaveAsImage, ALargeDngGetsTheSizeNotice)
