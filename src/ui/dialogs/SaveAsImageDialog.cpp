@@ -150,17 +150,19 @@ NameParts nameParts(const QString& path)
 const QString kLdrTag = QStringLiteral("_ldr");
 const QString kHdrTag = QStringLiteral("_hdr");
 
-// A section of the dialog: its controls and state, so the LDR and HDR
-// rules are written once.
-struct Section {
-    QLineEdit* name;
-    QComboBox* types;
-    QComboBox* depth;
-    QStringList* filters;
-    bool* chosen;
-    PopUpNotifcation* notification;
-    bool hdr;
-};
+// Gives the name in `edit` the extension (with its dot; empty removes it).
+// The file dialog asked about the name as it was: a changed name must be
+// asked about at Save, so `chosen` is cleared.
+void giveExtension(QLineEdit* edit, const QString& extension, bool& chosen)
+{
+    const QString name = edit->text();
+    if (name.isEmpty())
+        return;
+    const QString renamed = QString::fromStdWString(replaceFileSuffix(name.toStdWString(), extension.toStdWString()));
+    if (renamed != name)
+        chosen = false;
+    edit->setText(renamed);
+}
 
 void openAtOnce(AccordionButton* heading)
 {
@@ -472,16 +474,7 @@ void SaveAsImageDialog::ldrFormatChanged()
         return;
     updateLdrFormatControls();
     updateMetadataControls();
-    const QString name = ldrImgFileName->text();
-    if (!name.isEmpty()) {
-        const QString renamed = QString::fromStdWString(replaceFileSuffix(
-            name.toStdWString(), extensionOfItemText(ldrFileTypeBox->currentText()).toStdWString()));
-        // The file dialog asked about the name as it was: a new name must be
-        // asked about at Save.
-        if (renamed != name)
-            ldrNameChosen = false;
-        ldrImgFileName->setText(renamed);
-    }
+    giveExtension(ldrImgFileName, extensionOfItemText(ldrFileTypeBox->currentText()), ldrNameChosen);
     checkDngSize(false);
 }
 
@@ -489,16 +482,9 @@ void SaveAsImageDialog::hdrFormatChanged()
 {
     updateHdrFormatControls();
     updateMetadataControls();
-    const QString name = hdrImgFileName->text();
-    if (!name.isEmpty()) {
-        const QString extension =
-            hdrFileTypeBox->currentIndex() < 0 ? QString() : extensionOfItemText(hdrFileTypeBox->currentText());
-        const QString renamed =
-            QString::fromStdWString(replaceFileSuffix(name.toStdWString(), extension.toStdWString()));
-        if (renamed != name)
-            hdrNameChosen = false;
-        hdrImgFileName->setText(renamed);
-    }
+    giveExtension(hdrImgFileName,
+                  hdrFileTypeBox->currentIndex() < 0 ? QString() : extensionOfItemText(hdrFileTypeBox->currentText()),
+                  hdrNameChosen);
     checkDngSize(true);
 }
 
