@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 #include "ui/GuiTestSupport.h"
@@ -160,8 +161,11 @@ TEST_F(FileDialogs, ImportShowsThePictureInformationOfTheCurrentFile)
         {"camera.cr2", {" Pixel"}, true, vdr::kControlEnabledVisible, "RAW-Parameter"},
         {"sub", {vdr::kNoPictureInfo}, false, vdr::kControlInactive, {}},
     };
-    // A decimal comma where the user's numbers have one.
-    const bool german = qgetenv("LC_ALL").startsWith("de_DE");
+    // The megapixels in the user's number format; the run under German
+    // conventions must see its decimal comma.
+    const QChar point = QLocale::system().decimalPoint();
+    if (qgetenv("LC_ALL").startsWith("de_DE"))
+        EXPECT_EQ(point, QLatin1Char(','));
     vdr::setImportDialogFolder(folder_.wstring());
     vdr::setFileDialogTestHook([&](FileDialogHost& dialog) {
         for (const auto& c : cases) {
@@ -169,8 +173,7 @@ TEST_F(FileDialogs, ImportShowsThePictureInformationOfTheCurrentFile)
             EXPECT_EQ(dialog.currentSelection(), path(c.file)) << c.file;
             const QString info = label(dialog, vdr::kPictureInfoText);
             for (QString part : c.texts) {
-                if (german)
-                    part.replace(QStringLiteral("24.00"), QStringLiteral("24,00"));
+                part.replace(QStringLiteral("24.00"), QStringLiteral("24") + point + QStringLiteral("00"));
                 EXPECT_TRUE(info.contains(part)) << c.file << ": " << info.toStdString();
             }
             EXPECT_EQ(label(dialog, vdr::kPictureFormatText).size() > 1, c.format) << c.file;
