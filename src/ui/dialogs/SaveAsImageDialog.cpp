@@ -32,10 +32,6 @@ namespace {
 
 constexpr int kSaveIcon = 4;
 constexpr int kWarningIcon = 52;
-constexpr int32_t kRgba8 = 4;
-constexpr int32_t kRgba16 = 4096;
-constexpr int32_t kRgbaHalf = 0x100000;
-constexpr int32_t kRgbaFloat = 0x400000;
 // Past this many bytes a DNG no longer fits the 32-bit offsets many readers
 // use.
 constexpr int64_t kDngNoticeBytes = 4294967295LL;
@@ -398,7 +394,8 @@ void SaveAsImageDialog::selectColorSpaces(int32_t ldrId, int32_t hdrId)
 
 void SaveAsImageDialog::selectLdrDepth(int32_t pixelType)
 {
-    const bool eight = !itemEnabled(ldrColorDepthBox, 1) || (itemEnabled(ldrColorDepthBox, 0) && pixelType == kRgba8);
+    const bool eight =
+        !itemEnabled(ldrColorDepthBox, 1) || (itemEnabled(ldrColorDepthBox, 0) && pixelType == kPixelRgba8);
     ldrColorDepthBox->setCurrentIndex(eight ? 0 : 1);
 }
 
@@ -411,7 +408,7 @@ void SaveAsImageDialog::selectHdrDepth(int32_t pixelType)
     if (e == h->exrIndex || e == h->hdrIndex)
         hdrColorDepthBox->setCurrentIndex(0);
     else if (e == h->tiffIndex || e == h->bigTiffIndex || e == h->jpegXlIndex)
-        hdrColorDepthBox->setCurrentIndex(pixelType == kRgbaHalf ? 0 : 1);
+        hdrColorDepthBox->setCurrentIndex(pixelType == kPixelRgbaHalf ? 0 : 1);
 }
 
 void SaveAsImageDialog::outputSettings(RenderOutputSettings& settings) const
@@ -420,8 +417,8 @@ void SaveAsImageDialog::outputSettings(RenderOutputSettings& settings) const
     settings.hdrImagePath = hdrSource && hdrSectionOpen() ? hdrImgFileName->text().toStdWString() : std::wstring();
     settings.ldrFormat = ldrCurrentEntry();
     settings.hdrFormat = hdrCurrentEntry();
-    settings.ldrPixelType = ldrColorDepthBox->currentIndex() == 1 ? kRgba16 : kRgba8;
-    settings.hdrPixelType = hdrColorDepthBox->currentIndex() == 1 ? kRgbaFloat : kRgbaHalf;
+    settings.ldrPixelType = ldrColorDepthBox->currentIndex() == 1 ? kPixelRgba16 : kPixelRgba8;
+    settings.hdrPixelType = hdrColorDepthBox->currentIndex() == 1 ? kPixelRgbaFloat : kPixelRgbaHalf;
     const int ldrItem = ldrColorspaceBox->currentIndex();
     const int hdrItem = hdrColorspaceBox->currentIndex();
     settings.ldrColorSpace = ldrItem >= 0 && ldrItem < 12 ? kLdrColorSpaceIds[ldrItem] : 0;
@@ -462,7 +459,7 @@ void SaveAsImageDialog::refreshControls()
     hdrFormatChanged();
     updateLdrFormatControls();
     const int32_t depth = appSettings.exportFormats.ldrOutputDepth;
-    selectLdrDepth(depth == 0 ? sourcePixelType : depth == 1 ? kRgba8 : depth == 2 ? kRgba16 : kRgba8);
+    selectLdrDepth(depth == 0 ? sourcePixelType : depth == 1 ? kPixelRgba8 : depth == 2 ? kPixelRgba16 : kPixelRgba8);
     updateHdrFormatControls();
     updateMetadataControls();
     adjustSize();
@@ -497,8 +494,8 @@ void SaveAsImageDialog::updateLdrFormatControls()
     ldrCompressionButton->setEnabled(h->hasOptionsDialog(e));
     PluginCapabilities caps;
     if (h->capabilities(e, caps)) {
-        const bool writes16 = (caps.writePixelTypes & uint32_t(kRgba16)) != 0;
-        const bool writes8 = (caps.writePixelTypes & uint32_t(kRgba8)) != 0;
+        const bool writes16 = (caps.writePixelTypes & uint32_t(kPixelRgba16)) != 0;
+        const bool writes8 = (caps.writePixelTypes & uint32_t(kPixelRgba8)) != 0;
         if (!writes16 && ldrColorDepthBox->currentIndex() == 1)
             ldrColorDepthBox->setCurrentIndex(0);
         if (!writes8 && ldrColorDepthBox->currentIndex() == 0)
@@ -568,7 +565,8 @@ void SaveAsImageDialog::updateMetadataControls()
         count(ldrCurrentEntry());
     if (hdrSource && hdrSectionOpen())
         count(hdrCurrentEntry());
-    const bool hasExif = metadata && metadata->exif && (!metadata->exif->tags.empty() || !metadata->exif->rawBlock.empty());
+    const bool hasExif =
+        metadata && metadata->exif && (!metadata->exif->tags.empty() || !metadata->exif->rawBlock.empty());
     const bool exifPossible = hasExif && writesExif;
     keepExifBox->setEnabled(exifPossible);
     keepExifBox->setChecked(exifPossible && appSettings.exportFormats.keepExif);

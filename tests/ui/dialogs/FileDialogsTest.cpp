@@ -178,8 +178,9 @@ TEST_F(FileDialogs, ImportShowsThePictureInformationOfTheCurrentFile)
             }
             EXPECT_EQ(label(dialog, vdr::kPictureFormatText).size() > 1, c.format) << c.file;
             EXPECT_EQ(dialog.controlState(vdr::kRawButton), c.button) << c.file;
-            if (!c.buttonText.isEmpty())
+            if (!c.buttonText.isEmpty()) {
                 EXPECT_EQ(qobject_cast<QPushButton*>(dialog.control(vdr::kRawButton))->text(), c.buttonText);
+            }
             if (c.file == std::string("small.dng"))
                 korvane::test::saveTestScreen(dialog.widget()->grab().toImage(), "import-dialog.png");
         }

@@ -88,8 +88,9 @@ protected:
         if (show)
             dialog_->show();
     }
-    void selectLdr(int32_t entry) { dialog_->ldrFileTypeBox->setCurrentIndex(dialog_->ldrFileTypeBox->findData(entry)); }
-    void selectHdr(int32_t entry) { dialog_->hdrFileTypeBox->setCurrentIndex(dialog_->hdrFileTypeBox->findData(entry)); }
+    void selectLdr(int32_t entry) { select(dialog_->ldrFileTypeBox, entry); }
+    void selectHdr(int32_t entry) { select(dialog_->hdrFileTypeBox, entry); }
+    static void select(QComboBox* box, int32_t entry) { box->setCurrentIndex(box->findData(entry)); }
     void pressSave() { QTest::mouseClick(dialog_->buttonBox->button(QDialogButtonBox::Save), Qt::LeftButton); }
     static bool itemEnabled(QComboBox* box, int item)
     {
@@ -337,7 +338,8 @@ TEST_F(SaveAsImage, SaveAsksAboutExistingNamesItDidNotChoose)
         {tSaveDialogInitState::bothFormatsUnfit, false, {QMessageBox::Yes, QMessageBox::Yes},
          {"Speichern als Bild bestätigen", "Speichern als HDR-Bild bestätigen"}, true},
         // A chosen name is not asked about again.
-        {tSaveDialogInitState::bothFormatsUnfit, true, {QMessageBox::Yes}, {"Speichern als HDR-Bild bestätigen"}, true},
+        {tSaveDialogInitState::bothFormatsUnfit, true, {QMessageBox::Yes},
+         {"Speichern als HDR-Bild bestätigen"}, true},
         // A closed section is never asked about.
         {tSaveDialogInitState::imageFormatUnfit, false, {QMessageBox::Yes}, {"Speichern als Bild bestätigen"}, true},
         {tSaveDialogInitState::hdrFormatUnfit, false, {QMessageBox::Yes}, {"Speichern als HDR-Bild bestätigen"}, true},
@@ -356,8 +358,9 @@ TEST_F(SaveAsImage, SaveAsksAboutExistingNamesItDidNotChoose)
             titles.push_back(request.title);
         EXPECT_EQ(titles, c.titles) << int(c.mode) << c.ldrChosen;
         EXPECT_EQ(dialog_->result() == QDialog::Accepted, c.accepted) << int(c.mode) << c.ldrChosen;
-        if (!recorder.prompts.empty() && !c.ldrChosen && c.mode != tSaveDialogInitState::hdrFormatUnfit)
+        if (!recorder.prompts.empty() && !c.ldrChosen && c.mode != tSaveDialogInitState::hdrFormatUnfit) {
             EXPECT_EQ(recorder.prompts[0].text, "pano.tif ist bereits vorhanden.\nMöchten Sie sie ersetzen?");
+        }
     }
 
     // No names: Save does nothing; an HDR name alone counts only for an
