@@ -164,8 +164,9 @@ TEST_F(FileDialogs, ImportShowsThePictureInformationOfTheCurrentFile)
     // The megapixels in the user's number format; the run under German
     // conventions must see its decimal comma.
     const QChar point = QLocale::system().decimalPoint();
-    if (qgetenv("LC_ALL").startsWith("de_DE"))
+    if (qgetenv("LC_ALL").startsWith("de_DE")) {
         EXPECT_EQ(point, QLatin1Char(','));
+    }
     vdr::setImportDialogFolder(folder_.wstring());
     vdr::setFileDialogTestHook([&](FileDialogHost& dialog) {
         for (const auto& c : cases) {
