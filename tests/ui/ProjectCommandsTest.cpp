@@ -693,6 +693,11 @@ TEST_F(ProjectCommands, ImportsSortByCodeUnitsAndKeepTheirStagesAndFolders)
     main.importState->selectedFiles = {L"b.jpg", L"A.jpg"};
     EXPECT_EQ(vdr::importDialogSelection(files), L"");
     EXPECT_EQ(files, (std::vector<std::wstring>{L"A.jpg", L"b.jpg"}));
+    // Code units, not code points: a surrogate pair sorts below U+FF21.
+    files.clear();
+    main.importState->selectedFiles = {L"\uFF21.jpg", L"\U0001F600.jpg"};
+    vdr::importDialogSelection(files);
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"\U0001F600.jpg", L"\uFF21.jpg"}));
     files.clear();
     main.importState->selectedFiles = {L"/pano.jpg"};
     EXPECT_EQ(vdr::importDialogSelection(files), L"/");

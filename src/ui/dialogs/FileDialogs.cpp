@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLocale>
+#include <QString>
 #include <QWidget>
 
 #include "image/Helpers.h"
@@ -129,7 +130,12 @@ std::wstring importDialogSelection(std::vector<std::wstring>& list)
     if (record) {
         if (record->multiSelect) {
             list.insert(list.end(), record->selectedFiles.begin(), record->selectedFiles.end());
-            std::sort(list.begin(), list.end());
+            // UTF-16 code-unit order, as the names are compared where
+            // wchar_t is 16 bits wide: "B.jpg" before "a.jpg", and a name
+            // beyond U+FFFF (a surrogate pair) before one at U+E000..U+FFFF.
+            std::sort(list.begin(), list.end(), [](const std::wstring& a, const std::wstring& b) {
+                return QString::fromStdWString(a) < QString::fromStdWString(b);
+            });
         } else {
             list.push_back(record->selectedFile);
         }
