@@ -9,13 +9,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -602,7 +602,7 @@ TEST_F(ProjectCommands, SaveAsImageWritesThroughThePlugInsAndNamesTheProject)
 
     // A document that never saved offers the defaults; the LDR section
     // saves a JPEG named in the file dialog, the HDR section fails (its
-    // folder is missing): two boxes.
+    // folder is missing): the writer's box and the command's.
     const std::wstring ldr = folder_ + L"pano_ldr.jpg";
     guiRecorder().modalAnswers.push_back([&](QDialog&) {
         vdr::SaveAsImageDialog& d = *vdr::saveAsImageDialog;
