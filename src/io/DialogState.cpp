@@ -4,6 +4,39 @@
 
 namespace vdr {
 
+namespace {
+
+// filterParts from the filter text (split at every "|"; a trailing "|" adds
+// no part, an empty part between two bars stays), fileTypes from the parts.
+int applyFilter(const std::wstring& filterText, std::vector<std::wstring>& parts,
+                std::unique_ptr<FileTypePair[]>& types)
+{
+    if (filterText.empty())
+        return kFileTypesUnchanged;
+    // The pairs point into the parts, which are rebuilt now.
+    types.reset();
+    parts.clear();
+    size_t start = 0;
+    while (start < filterText.size()) {
+        const size_t bar = filterText.find(L'|', start);
+        if (bar == std::wstring::npos) {
+            parts.push_back(filterText.substr(start));
+            break;
+        }
+        parts.push_back(filterText.substr(start, bar - start));
+        start = bar + 1;
+    }
+    if (parts.size() % 2 != 0)
+        return 0;
+    const size_t count = parts.size() / 2;
+    types = std::make_unique<FileTypePair[]>(count);
+    for (size_t i = 0; i < count; ++i)
+        types[i] = FileTypePair(&parts[2 * i], &parts[2 * i + 1]);
+    return int(count);
+}
+
+} // namespace
+
 std::wstring importDialogTitle;
 std::wstring importDialogFolder;
 std::wstring projectDialogTitle;
@@ -29,6 +62,28 @@ OpenDialogState makeProjectDialogState()
 SaveImageDialogState::SaveImageDialogState(bool fixed, uintptr_t owner)
     : fixedEntry(fixed), title(translatedText("Als Bild speichern unter...")), ownerWindow(owner)
 {
+}
+
+int OpenDialogState::applyFileTypes()
+{
+    return applyFilter(filterText, filterParts, fileTypes);
+}
+
+int SaveImageDialogState::applyFileTypes()
+{
+    return applyFilter(filterText, filterParts, fileTypes);
+}
+
+std::wstring SaveImageDialogState::defaultExtension(uint32_t index) const
+{
+    if (index == 0 || size_t(index) * 2 - 1 >= filterParts.size())
+        return {};
+    const std::wstring& patterns = filterParts[size_t(index) * 2 - 1];
+    std::wstring extension;
+    for (wchar_t c : patterns.substr(0, patterns.find(L';')))
+        if (c != L'*' && c != L'.')
+            extension += c;
+    return extension;
 }
 
 void SaveFormatLists::clear()

@@ -26,7 +26,17 @@ struct OpenDialogState {
     std::wstring defaultExtension;
     std::unique_ptr<FileTypePair[]> fileTypes;
     std::vector<std::wstring> filterParts;
+
+    // Splits filterText into filterParts and builds fileTypes from them, as
+    // each showing of a dialog does; see applyFileTypes below.
+    int applyFileTypes();
 };
+
+// What applying the file types answers: -1 when the filter text is empty
+// (the dialog keeps the types it has), else the number of (name, patterns)
+// pairs in fileTypes to hand to the dialog; 0 when the parts do not pair up
+// (an odd count), and the dialog then shows no types.
+inline constexpr int kFileTypesUnchanged = -1;
 
 using ImportDialogState = OpenDialogState;
 using ProjectDialogState = OpenDialogState;
@@ -57,6 +67,14 @@ struct SaveImageDialogState {
     std::wstring filterText;
     std::unique_ptr<FileTypePair[]> fileTypes;
     std::vector<std::wstring> filterParts;
+
+    // As OpenDialogState::applyFileTypes.
+    int applyFileTypes();
+    // The extension the dialog appends for the 1-based type `index`: the
+    // first pattern of that type without "*" and ".", so "*.tif;*.tiff"
+    // gives "tif"; empty for index 0 or a type the parts do not hold.
+    std::wstring defaultExtension(uint32_t index) const;
+
     // The main window's native handle; the GUI fills it (0 headless).
     uintptr_t ownerWindow = 0;
 };

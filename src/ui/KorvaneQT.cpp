@@ -29,6 +29,7 @@
 #include "ui/PanoPreviewThumb.h"
 #include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"
+#include "ui/dialogs/FileDialogs.h"
 #include "ui/dialogs/PopupOverviewDialog.h"
 #include "ui/dialogs/ProjectTypeDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
@@ -121,6 +122,7 @@ KorvaneQT::~KorvaneQT()
 {
     if (destructorProbe)
         destructorProbe();
+    setFileDialogRecords(nullptr, nullptr);
     importState.reset();
     saveImageState.reset();
     projectState.reset();

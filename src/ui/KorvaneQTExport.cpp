@@ -189,10 +189,12 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
     dialog.setPresetPath(outputs.imagePath, outputs.hdrImagePath);
     InputImage* first = pano->images.empty() ? nullptr : pano->images.front();
     const PanoImage* firstSource = first ? (first->image ? first->image.get() : first->workImage.get()) : nullptr;
-    dialog.setSourceImage(firstSource, outputs, outputs.hdrImagePath.empty() ? 0 : 2);
+    dialog.setSourceImage(result, pano, int32_t(result->pixelType), first ? &first->metadata : nullptr, outputs,
+                          outputs.hdrImagePath.empty() ? tSaveDialogInitState::imageFormatUnfit
+                                                       : tSaveDialogInitState::bothFormatsUnfit);
     dialog.sourcePixelType = firstSource ? int32_t(firstSource->pixelType) : kPixelRgba8;
-    dialog.width = result->getWidth();
-    dialog.height = result->getHeight();
+    dialog.sourceWidth = result->getWidth();
+    dialog.sourceHeight = result->getHeight();
     int32_t ldrDefault = -1, hdrDefault = -1;
     pano->defaultSaveFormats(int32_t(result->pixelType), ldrDefault, hdrDefault);
     dialog.selectFormats(ldrDefault, hdrDefault);
@@ -203,11 +205,11 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
         dialog.selectColorSpaces(outputs.ldrColorSpace, outputs.hdrColorSpace);
     }
     if (!outputs.imagePath.empty() || !outputs.hdrImagePath.empty()) {
-        dialog.selectDynamicRange(outputs.ldrPixelType);
+        dialog.selectLdrDepth(outputs.ldrPixelType);
         dialog.selectHdrDepth(outputs.hdrPixelType);
     }
-    dialog.ldrBrowsed = false;
-    dialog.hdrBrowsed = false;
+    dialog.ldrNameChosen = false;
+    dialog.hdrNameChosen = false;
 
     // 5. and 6.
     if (runModal(dialog) == QDialog::Accepted) {

@@ -22,6 +22,7 @@
 #include "ui/DocumentViewLookup.h"
 #include "ui/PFilters.h"
 #include "ui/PanoPreviewThumb.h"
+#include "ui/dialogs/FileDialogs.h"
 #include "ui/dialogs/PopupOverviewDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
 #include "ui/tools/ToolboxDialog.h"
@@ -422,6 +423,7 @@ void KorvaneQT::firstShow()
     made("ProjectDialogState");
     saveImageStateLayers = std::make_unique<SaveImageDialogState>(true, owner);
     made("SaveImageDialogState 1");
+    setFileDialogRecords(projectState.get(), saveImageStateLayers.get());
     setImagePluginHost(std::make_unique<ImagePluginHost>(saveImageState.get(), importState.get(), &saveFormats));
     made("ImagePluginHost");
     interactiveExport = std::make_unique<InteractiveExport>();

@@ -16,6 +16,7 @@
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
 #include "image/BaseImage.h"
+#include "image/Helpers.h"
 #include "image/PixelTypes.h"
 #include "io/DialogState.h"
 #include "io/ExifData.h"
@@ -657,6 +658,53 @@ TEST(DialogState, FormatItemText)
     EXPECT_EQ(vdr::formatItemText("Plain description"), "Plain description)");
     EXPECT_EQ(vdr::formatItemText(""), "");
     EXPECT_EQ(vdr::formatItemText("  |*.x"), "");
+}
+
+TEST(DialogState, FileTypesPairTheFilterParts)
+{
+    const struct {
+        const wchar_t* filter;
+        int result;
+        size_t parts;
+    } cases[] = {
+        {L"A (*.a)|*.a|B (*.b)", 0, 3},
+        {L"A (*.a)|*.a|B (*.b)|*.b", 2, 4},
+        {L"A (*.a)|*.a|", 1, 2}, // a trailing bar adds no part
+        {L"A||B|*.b", 2, 4},     // an empty part between two bars stays
+    };
+    for (const auto& c : cases) {
+        vdr::OpenDialogState open;
+        open.filterText = c.filter;
+        vdr::SaveImageDialogState save{true};
+        save.filterText = c.filter;
+        EXPECT_EQ(open.applyFileTypes(), c.result) << vdr::toUtf8(c.filter);
+        EXPECT_EQ(save.applyFileTypes(), c.result) << vdr::toUtf8(c.filter);
+        EXPECT_EQ(open.filterParts.size(), c.parts) << vdr::toUtf8(c.filter);
+        EXPECT_EQ(open.fileTypes != nullptr, c.result > 0) << vdr::toUtf8(c.filter);
+        for (int i = 0; i < c.result; ++i) {
+            EXPECT_EQ(open.fileTypes[size_t(i)].first, &open.filterParts[size_t(2 * i)]);
+            EXPECT_EQ(open.fileTypes[size_t(i)].second, &open.filterParts[size_t(2 * i + 1)]);
+        }
+    }
+    // An empty filter leaves the parts and the types as they were.
+    vdr::OpenDialogState open;
+    open.filterText = L"A|*.a";
+    ASSERT_EQ(open.applyFileTypes(), 1);
+    open.filterText.clear();
+    EXPECT_EQ(open.applyFileTypes(), vdr::kFileTypesUnchanged);
+    EXPECT_EQ(open.filterParts.size(), 2u);
+    EXPECT_NE(open.fileTypes, nullptr);
+}
+
+TEST(DialogState, DefaultExtensionOfTheTypeIndex)
+{
+    vdr::SaveImageDialogState save{true};
+    save.filterText = L"A (*.a)|*.a|TIFF (*.tif;*.tiff)|*.tif;*.tiff";
+    save.applyFileTypes();
+    EXPECT_EQ(save.defaultExtension(0), L"");
+    EXPECT_EQ(save.defaultExtension(1), L"a");
+    EXPECT_EQ(save.defaultExtension(2), L"tif");
+    EXPECT_EQ(save.defaultExtension(3), L"");
 }
 
 TEST(ImagePluginHostQueries, OptionsDialogsAndIndexChecks)

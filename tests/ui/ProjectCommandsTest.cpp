@@ -1,19 +1,26 @@
 // The main window's project, save-as-image, layer-export and import
 // commands over small JPEG views written through the real plug-ins: real
-// project files read and written, file dialogs answered through the modal
-// runner, boxes through the prompt recorder.
+// project files read and written, the import dialog answered through its
+// test hook, the other file dialogs through the modal runner, boxes through
+// the prompt recorder.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +49,10 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/ProgressDialog.h"
+#include "ui/dialogs/FileDialogs.h"
 #include "ui/dialogs/PendingFileDialogs.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
+#include "ui/platform/FileDialogHost.h"
 #include "view/PreviewRenderer.h"
 
 namespace {
@@ -63,12 +72,29 @@ std::wstring ws(const QString& s)
     return s.toStdWString();
 }
 
-// A modal answer that types `path` into a file dialog and accepts it.
+// A modal answer that types `path` into one of Qt's file dialogs (project
+// save, choosers) and accepts it.
 std::function<int(QDialog&)> typePath(const QString& path)
 {
     return [path](QDialog& dialog) {
         static_cast<QFileDialog&>(dialog).selectFile(path);
         return int(QDialog::Accepted);
+    };
+}
+
+using FileDialogAnswer = std::function<void(vdr::FileDialogHost&)>;
+
+// An answer of the import dialog: in the folder of the first path, as a
+// user who went there, types the files' names and confirms.
+FileDialogAnswer choosePaths(const std::vector<std::wstring>& paths)
+{
+    return [paths](vdr::FileDialogHost& dialog) {
+        std::vector<std::wstring> names;
+        for (const std::wstring& path : paths)
+            names.push_back(QFileInfo(QString::fromStdWString(path)).fileName().toStdWString());
+        dialog.widget()->setDirectory(QFileInfo(QString::fromStdWString(paths.front())).path());
+        dialog.typeFileNames(names);
+        dialog.accept();
     };
 }
 
@@ -98,10 +124,22 @@ protected:
         views_ = korvane::test::writeSphereJpegViews(
             {{0.0, 0.0, 0.0, 60.0}, {40.0, 0.0, 0.0, 60.0}, {80.0, 0.0, 0.0, 60.0}}, 64, 48, 2,
             folder_ + L"views/");
+        // The program's file dialogs: each takes the next answer; one
+        // without an answer is cancelled.
+        vdr::setFileDialogTestHook([this](vdr::FileDialogHost& dialog) {
+            ++fileDialogsShown_;
+            if (fileDialogAnswers_.empty())
+                return;
+            const FileDialogAnswer next = std::move(fileDialogAnswers_.front());
+            fileDialogAnswers_.pop_front();
+            next(dialog);
+        });
     }
 
     void TearDown() override
     {
+        vdr::setFileDialogTestHook({});
+        EXPECT_EQ(vdr::openFileDialogCount, 0);
         vdr::KorvaneQT& w = guiMainWindow();
         w.setCurrentDocumentWindowForTest(nullptr);
         w.closing = true; // the last window's going opens nothing
@@ -176,6 +214,8 @@ protected:
         return windows;
     }
 
+    std::deque<FileDialogAnswer> fileDialogAnswers_;
+    int fileDialogsShown_ = 0;
     QTemporaryDir dir_;
     std::wstring folder_;
     std::vector<std::wstring> views_;
@@ -546,27 +586,46 @@ TEST_F(ProjectCommands, SaveAsImageWritesThroughThePlugInsAndNamesTheProject)
     vdr::ImagePluginHost& host = *vdr::imagePluginHost();
     MDIChildWin& window = open(true);
     vdr::PanoramaBase& pano = *window.panorama();
-    pano.result = std::make_unique<vdr::StreamImage>(64, 32, vdr::kPixelRgba8, true, 0);
+    // A float result: the dialog offers both sections.
+    pano.result = std::make_unique<vdr::StreamImage>(64, 32, vdr::kPixelRgbaFloat, true, 0);
     window.document()->state.stage = 12;
     vdr::appSettings.exportFormats.ldrOutputColorspace = 11;
     int32_t ldrDefault = -1, hdrDefault = -1;
-    pano.defaultSaveFormats(vdr::kPixelRgba8, ldrDefault, hdrDefault);
+    pano.defaultSaveFormats(vdr::kPixelRgbaFloat, ldrDefault, hdrDefault);
+    const auto select = [](QComboBox* box, int32_t entry) {
+        ASSERT_GE(box->findData(entry), 0);
+        box->setCurrentIndex(box->findData(entry));
+    };
+    const auto pressSave = [](vdr::SaveAsImageDialog& d) {
+        QTest::mouseClick(d.buttonBox->button(QDialogButtonBox::Save), Qt::LeftButton);
+        return d.result();
+    };
 
-    // A document that never saved offers the defaults; the LDR page saves
-    // a JPEG, the HDR page fails (its folder is missing): two boxes.
+    // A document that never saved offers the defaults; the LDR section
+    // saves a JPEG named in the file dialog, the HDR section fails (its
+    // folder is missing): the writer's box and the command's.
     const std::wstring ldr = folder_ + L"pano_ldr.jpg";
     guiRecorder().modalAnswers.push_back([&](QDialog&) {
         vdr::SaveAsImageDialog& d = *vdr::saveAsImageDialog;
-        EXPECT_EQ(d.ldrFormat, ldrDefault);
-        EXPECT_EQ(d.ldrColorSpace, 11);
-        d.choices.imagePath = ldr;
-        d.choices.hdrImagePath = folder_ + L"fehlt/pano_hdr.tif";
-        d.ldrFormat = host.jpegIndex;
-        d.hdrFormat = host.tiffIndex;
-        d.ldrColorSpace = 0;
-        return int(QDialog::Accepted);
+        d.show();
+        vdr::RenderOutputSettings offered;
+        d.outputSettings(offered);
+        EXPECT_EQ(offered.ldrFormat, ldrDefault);
+        EXPECT_EQ(offered.ldrColorSpace, 11);
+        select(d.ldrFileTypeBox, host.jpegIndex);
+        fileDialogAnswers_.push_back(choosePaths({ldr}));
+        QTest::mouseClick(d.ldrImgDlgButton, Qt::LeftButton);
+        EXPECT_EQ(d.ldrImgFileName->text(), qs(ldr));
+        d.ldrColorspaceBox->setCurrentIndex(1); // id 0
+        if (!d.hdrSectionOpen())
+            QTest::mouseClick(d.hdrAccordion, Qt::LeftButton);
+        EXPECT_TRUE(d.hdrSectionOpen());
+        select(d.hdrFileTypeBox, host.tiffIndex);
+        d.hdrImgFileName->setText(qs(folder_ + L"fehlt/pano_hdr.tif"));
+        return pressSave(d);
     });
     main.on_actionSaveAsImage_triggered();
+    EXPECT_EQ(fileDialogsShown_, 1);
     EXPECT_TRUE(QFile::exists(qs(ldr)));
     ASSERT_EQ(guiRecorder().prompts.size(), 2u);
     EXPECT_EQ(guiRecorder().prompts[1].text,
@@ -579,19 +638,26 @@ TEST_F(ProjectCommands, SaveAsImageWritesThroughThePlugInsAndNamesTheProject)
     EXPECT_NE(xmp.find(L"KorvaXMP:properties"), std::wstring::npos);
 
     // After a save: the last choices and the LDR path; an unchanged save
-    // leaves the document unmodified; "_hdr" names the project the same.
+    // (the existing file confirmed) leaves the document unmodified.
     window.document()->state.modified = 0;
     window.document()->outputSettings.hdrImagePath.clear();
     guiRecorder().clear();
+    guiRecorder().promptAnswers.push_back(answer(QMessageBox::Yes));
     guiRecorder().modalAnswers.push_back([&](QDialog&) {
         vdr::SaveAsImageDialog& d = *vdr::saveAsImageDialog;
-        EXPECT_EQ(d.outputPath, ldr);
-        EXPECT_EQ(d.ldrFormat, host.jpegIndex);
-        EXPECT_EQ(d.ldrColorSpace, 0);
-        return int(QDialog::Accepted);
+        d.show();
+        EXPECT_EQ(d.ldrImgFileName->text(), qs(ldr));
+        vdr::RenderOutputSettings offered;
+        d.outputSettings(offered);
+        EXPECT_EQ(offered.imagePath, ldr);
+        EXPECT_EQ(offered.hdrImagePath, L"");
+        EXPECT_EQ(offered.ldrFormat, host.jpegIndex);
+        EXPECT_EQ(offered.ldrColorSpace, 0);
+        return pressSave(d);
     });
     main.on_actionSaveAsImage_triggered();
-    EXPECT_TRUE(guiRecorder().prompts.empty());
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_EQ(guiRecorder().prompts[0].text, vdr::replaceQuestionText(QStringLiteral("pano_ldr.jpg")));
     EXPECT_EQ(window.document()->state.modified, 0);
 }
 
@@ -603,15 +669,10 @@ TEST_F(ProjectCommands, ImportsSortByCodeUnitsAndKeepTheirStagesAndFolders)
     ASSERT_TRUE(main.importState);
     QFile::copy(qs(views_[0]), qs(folder_ + L"views/B.jpg"));
     QFile::copy(qs(views_[1]), qs(folder_ + L"views/a.jpg"));
-    const auto chooseTwo = [this](QDialog& dialog) {
-        auto& files = static_cast<QFileDialog&>(dialog);
-        files.setDirectory(qs(folder_ + L"views"));
-        files.selectFile(QStringLiteral("\"a.jpg\" \"B.jpg\""));
-        return int(QDialog::Accepted);
-    };
     MDIChildWin& window = open(false);
-    guiRecorder().modalAnswers.push_back(chooseTwo);
+    fileDialogAnswers_.push_back(choosePaths({folder_ + L"views/a.jpg", folder_ + L"views/B.jpg"}));
     main.on_actionImportImages_triggered();
+    EXPECT_EQ(fileDialogsShown_, 1);
     ASSERT_EQ(window.panorama()->images.size(), 2u);
     EXPECT_EQ(vdr::sourcePath(*window.panorama()->images[0]), folder_ + L"views/B.jpg");
     EXPECT_EQ(vdr::sourcePath(*window.panorama()->images[1]), folder_ + L"views/a.jpg");
@@ -624,6 +685,7 @@ TEST_F(ProjectCommands, ImportsSortByCodeUnitsAndKeepTheirStagesAndFolders)
     main.on_actionImportImages_triggered();
     window.document()->state.stage = 1;
     main.on_actionImportPanoImage_triggered(false);
+    EXPECT_EQ(fileDialogsShown_, 1);
     EXPECT_TRUE(guiRecorder().modalRuns.empty());
 
     // A name without a folder remembers none.
@@ -632,6 +694,11 @@ TEST_F(ProjectCommands, ImportsSortByCodeUnitsAndKeepTheirStagesAndFolders)
     main.importState->selectedFiles = {L"b.jpg", L"A.jpg"};
     EXPECT_EQ(vdr::importDialogSelection(files), L"");
     EXPECT_EQ(files, (std::vector<std::wstring>{L"A.jpg", L"b.jpg"}));
+    // Code units, not code points: a surrogate pair sorts below U+FF21.
+    files.clear();
+    main.importState->selectedFiles = {L"\uFF21.jpg", L"\U0001F600.jpg"};
+    vdr::importDialogSelection(files);
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"\U0001F600.jpg", L"\uFF21.jpg"}));
     files.clear();
     main.importState->selectedFiles = {L"/pano.jpg"};
     EXPECT_EQ(vdr::importDialogSelection(files), L"/");
@@ -645,7 +712,7 @@ TEST_F(ProjectCommands, APanoramaImportThatLoadsNothingLeavesAnEmptySingleRowDoc
     for (bool fromDialog : {false, true}) {
         SCOPED_TRACE(fromDialog);
         MDIChildWin& window = open(false, 2);
-        guiRecorder().modalAnswers.push_back(typePath(broken));
+        fileDialogAnswers_.push_back(choosePaths({ws(broken)}));
         guiRecorder().promptAnswers.push_back(answer(QMessageBox::Ok)); // the load error
         main.on_actionImportPanoImage_triggered(fromDialog);
         deliverPostedEvents();
@@ -676,9 +743,9 @@ TEST_F(ProjectCommands, ReplacingTitlesTheDialogByTheSelectionAndAsksBeforeDisca
         for (size_t i = 0; i < images.size(); ++i)
             images[i]->selected = int(i) < selected;
         std::wstring title;
-        guiRecorder().modalAnswers.push_back([&title](QDialog& dialog) {
-            title = dialog.windowTitle().toStdWString();
-            return int(QDialog::Rejected);
+        fileDialogAnswers_.push_back([&title](vdr::FileDialogHost& dialog) {
+            title = dialog.widget()->windowTitle().toStdWString();
+            dialog.reject();
         });
         main.on_actionReplaceImages_triggered();
         EXPECT_EQ(title, selected == 1 ? L"1 Bild ersetzen..." : std::to_wstring(selected) + L" Bilder ersetzen...");
@@ -689,8 +756,10 @@ TEST_F(ProjectCommands, ReplacingTitlesTheDialogByTheSelectionAndAsksBeforeDisca
     window.panorama()->result = std::make_unique<vdr::StreamImage>(8, 8, vdr::kPixelRgba8, true, 0);
     guiRecorder().clear();
     guiRecorder().promptAnswers.push_back(answer(QMessageBox::No));
+    const int shown = fileDialogsShown_;
     main.on_actionReplaceImages_triggered();
     EXPECT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_EQ(fileDialogsShown_, shown);
     EXPECT_TRUE(guiRecorder().modalRuns.empty());
 }
 
@@ -713,7 +782,7 @@ TEST_F(ProjectCommands, AFailedReplaceReportsAfterTheRefreshAndAMultiRowOneColle
         SCOPED_TRACE(c.text.toStdString());
         MDIChildWin& window = open(true);
         window.panorama()->images[1]->selected = true;
-        guiRecorder().modalAnswers.push_back(typePath(c.file));
+        fileDialogAnswers_.push_back(choosePaths({ws(c.file)}));
         main.on_actionReplaceImages_triggered();
         ASSERT_FALSE(guiRecorder().prompts.empty());
         EXPECT_EQ(guiRecorder().prompts.back().title, QStringLiteral("Fehler"));
@@ -726,7 +795,7 @@ TEST_F(ProjectCommands, AFailedReplaceReportsAfterTheRefreshAndAMultiRowOneColle
     ASSERT_TRUE(multiRow.previewBuffer);
     multiRow.previewBuffer->livePreview.forceCollect = 0;
     rows.panorama()->images[0]->selected = true;
-    guiRecorder().modalAnswers.push_back(typePath(qs(views_[2])));
+    fileDialogAnswers_.push_back(choosePaths({views_[2]}));
     main.on_actionReplaceImages_triggered();
     EXPECT_NE(multiRow.previewBuffer->livePreview.forceCollect.load(), 0);
     EXPECT_EQ(vdr::sourcePath(*rows.panorama()->images[0]), views_[2]);
@@ -736,7 +805,7 @@ TEST_F(ProjectCommands, APanoramaImageWithoutItsXmpOpensTheImportDialogInTheHori
 {
     vdr::KorvaneQT& main = guiMainWindow();
     MDIChildWin& window = open(false, 2);
-    guiRecorder().modalAnswers.push_back(typePath(qs(views_[0])));
+    fileDialogAnswers_.push_back(choosePaths({views_[0]}));
     main.on_actionImportPanoImage_triggered(false);
     MDIChildWin* current = main.currentDocumentWindow();
     ASSERT_NE(current, nullptr);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "io/BatchRenderEntry.h"
+#include "ui/dialogs/SaveDialogInitState.h"
 
 namespace vdr {
 
@@ -28,13 +29,6 @@ enum class tRenderState : int32_t {
     hdrImageSaved = 3,
     html5Saved = 4,
     cleanedUp = 5,
-};
-
-// Which output format cannot hold the panorama.
-enum class tSaveDialogInitState : int32_t {
-    imageFormatUnfit = 0,
-    hdrFormatUnfit = 1,
-    bothFormatsUnfit = 2,
 };
 
 // The phase times of one render, in milliseconds: slot s (1 to 5) gets the

@@ -43,27 +43,6 @@ QStringList chosenFiles(QFileDialog& dialog)
     return files;
 }
 
-bool openDialog(OpenDialogState& state, const std::wstring& title, const std::wstring& folder)
-{
-    QFileDialog dialog(mainWindow, text(title), text(folder));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(state.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    const QStringList filters = qtFileFilters(state.filterText);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    if (runFileDialog(dialog) != QDialog::Accepted)
-        return false;
-    const QStringList files = chosenFiles(dialog);
-    if (state.multiSelect) {
-        for (const QString& file : files)
-            state.selectedFiles.push_back(file.toStdWString());
-        return !state.selectedFiles.empty();
-    }
-    if (!files.isEmpty())
-        state.selectedFile = files.front().toStdWString();
-    return !state.selectedFile.empty();
-}
-
 } // namespace
 
 QStringList qtFileFilters(const std::wstring& filterText)
@@ -85,64 +64,6 @@ QStringList qtFileFilters(const std::wstring& filterText)
         filters.append(name + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
     return filters;
-}
-
-bool openImagesFileDialog()
-{
-    if (!mainWindow || !mainWindow->importState)
-        return false;
-    ImportDialogState& state = *mainWindow->importState;
-    state.selectedFile.clear();
-    state.selectedFiles.clear();
-    return openDialog(state, importDialogTitle, importDialogFolder);
-}
-
-std::wstring importDialogSelection(std::vector<std::wstring>& files)
-{
-    if (!mainWindow || !mainWindow->importState)
-        return {};
-    const ImportDialogState& state = *mainWindow->importState;
-    if (state.multiSelect) {
-        files.insert(files.end(), state.selectedFiles.begin(), state.selectedFiles.end());
-        // Plain UTF-16 code-unit order: "B.jpg" before "a.jpg".
-        std::sort(files.begin(), files.end(), [](const std::wstring& a, const std::wstring& b) {
-            return QString::fromStdWString(a) < QString::fromStdWString(b);
-        });
-    } else if (!state.selectedFile.empty()) {
-        files.push_back(state.selectedFile);
-    }
-    return files.empty() ? std::wstring() : directoryOfPath(files.front());
-}
-
-bool openProjectFileDialog()
-{
-    if (!mainWindow || !mainWindow->projectState)
-        return false;
-    ProjectDialogState& state = *mainWindow->projectState;
-    state.selectedFiles.clear();
-    return openDialog(state, projectDialogTitle, projectDialogFolder);
-}
-
-bool exportFileSaveDialog()
-{
-    if (!mainWindow || !mainWindow->saveImageStateLayers)
-        return false;
-    SaveImageDialogState& state = *mainWindow->saveImageStateLayers;
-    QFileDialog dialog(mainWindow, text(state.title), text(state.folder));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filters = qtFileFilters(state.filterText);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    if (!state.fileName.empty())
-        dialog.selectFile(text(state.fileName));
-    if (runFileDialog(dialog) != QDialog::Accepted)
-        return false;
-    const QStringList files = chosenFiles(dialog);
-    if (files.isEmpty())
-        return false;
-    state.fileName = files.front().toStdWString();
-    return true;
 }
 
 std::wstring projectSaveFileDialog(QWidget* parent, const QString& caption, const QString& folder,

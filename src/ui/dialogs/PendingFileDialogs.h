@@ -1,36 +1,21 @@
 #pragma once
 
-// The file dialogs of the main window's commands, until the program's own
-// file dialogs (with their picture information and format controls) take
-// their place: each is Qt's own non-native dialog over the dialog records'
-// title, folder, file types and selection mode, run through runModal so
-// that tests answer it. Paths keep their "/". GUI thread only; each raises
-// openFileDialogCount while it is shown.
+// The main window's project save dialog and its file and folder choosers,
+// until dialogs of the program's own take their place: each is Qt's own
+// non-native dialog, run through runModal so that tests answer it. Paths
+// keep their "/". GUI thread only; each raises openFileDialogCount while it
+// is shown. The import, project and export dialogs are in FileDialogs.h.
 
 #include <string>
 #include <vector>
 
 #include <QString>
 
+#include "ui/dialogs/FileDialogs.h"
+
 class QWidget;
 
 namespace vdr {
-
-// The import dialog over the main window's ImportDialogState, its title
-// and folder (importDialogTitle, importDialogFolder): true when a file was
-// chosen, which stands in selectedFiles (multi-selection) or selectedFile.
-bool openImagesFileDialog();
-// Appends the import dialog's choice to `files` (a multi-selection sorted
-// by UTF-16 code units, case-sensitive) and returns the folder of the first
-// file as directoryOfPath gives it; empty for an empty list.
-std::wstring importDialogSelection(std::vector<std::wstring>& files);
-// The project dialog over ProjectDialogState, projectDialogTitle and
-// projectDialogFolder; the chosen file stands in selectedFile.
-bool openProjectFileDialog();
-// The save dialog of the layer exports over the main window's export
-// SaveImageDialogState (title, folder, file name, file types); the chosen
-// path stands in its fileName.
-bool exportFileSaveDialog();
 
 // The project save dialog: start folder, proposed name and Qt filter.
 // A name typed without a suffix gets ".krv" before the question whether an

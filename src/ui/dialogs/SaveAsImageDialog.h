@@ -1,70 +1,144 @@
 #pragma once
 
-// The save-as-image options dialog: one instance, made on the main
-// window's first show.
-// Missing: its form and pages (file-dialog work); until then the choices
-// the save command hands it are kept as they are given, and it answers
-// with them (tests change `choices` before they accept it).
+// The dialog in which the user confirms how a rendered panorama is written:
+// an ordinary (LDR) image, an HDR image, or both, each with its file name,
+// format, colour depth, colour space and the format's compression options,
+// plus whether Exif data is carried over and the resolution. The formats
+// are the image plug-ins' and depend on the size and pixel type of the
+// image to save. One instance, made on the main window's first show and
+// reused: callers prepare it (setOutputPath, setPresetPath, setSourceImage,
+// the select functions), run it, and after an accept read the choices with
+// outputSettings.
 
 #include <cstdint>
 #include <string>
 
 #include <QDialog>
+#include <QStringList>
 
-#include "io/RenderOutputSettings.h"
+#include "ui/dialogs/SaveDialogInitState.h"
+#include "ui_SaveAsImageDialog.h"
+
+class QComboBox;
+
+namespace KvRenderer {
+class StreamImage;
+}
 
 namespace vdr {
 
-class PanoImage;
+class ImageMetadata;
+class PanoramaBase;
+class PopUpNotifcation;
+struct RenderOutputSettings;
 
-class SaveAsImageDialog : public QDialog {
+class SaveAsImageDialog : public QDialog, public Ui::SaveAsImgDlg {
+    Q_OBJECT
 public:
     explicit SaveAsImageDialog(QWidget* parent);
 
-    void selectFormats(int32_t ldrFormat, int32_t hdrFormat);
-    void selectColorSpaces(int32_t ldrSpace, int32_t hdrSpace);
-    void selectDynamicRange(int32_t ldrPixelType) { ldrPixelType_ = ldrPixelType; }
-    void selectHdrDepth(int32_t hdrPixelType) { hdrPixelType_ = hdrPixelType; }
-    // The proposed name in the folder (a name holding a folder stands for
-    // itself), and the paths the document wrote last.
+    // The caller's proposed name and folder; the joined path without the
+    // "_ldr"/"_hdr" tags becomes outputPath. Drops the metadata, so
+    // setSourceImage follows.
     void setOutputPath(const std::wstring& name, const std::wstring& folder);
+    // Full paths from the document's output settings; empty for none.
     void setPresetPath(const std::wstring& ldrPath, const std::wstring& hdrPath);
-    // The image whose metadata is offered, the document's output settings
-    // and the range mode (2: both pages, 0: the LDR page); the choices
-    // start from the settings, the LDR path from the proposal when they
-    // name none.
-    void setSourceImage(const PanoImage* image, const RenderOutputSettings& settings, int32_t rangeMode);
-    // The choices: paths, keep-metadata and resolution from `choices`, the
-    // formats, colour spaces and pixel types as selected.
-    void outputSettings(RenderOutputSettings& out) const;
+    // The image to save (null: the panorama's output size at pixelType),
+    // its metadata (may be null), the settings' resolution and which
+    // sections are asked for. Rebuilds both format boxes for that size.
+    void setSourceImage(KvRenderer::StreamImage* image, PanoramaBase* panorama, int32_t pixelType,
+                        ImageMetadata* metadata, const RenderOutputSettings& settings, tSaveDialogInitState mode);
+    // Preselects the formats by plug-in entry, with fallbacks for formats
+    // the current size rules out.
+    void selectFormats(int32_t ldrEntry, int32_t hdrEntry);
+    // Output colour-space ids (0 to 11).
+    void selectColorSpaces(int32_t ldrId, int32_t hdrId);
+    void selectLdrDepth(int32_t pixelType);
+    void selectHdrDepth(int32_t pixelType);
+    // The choices; html5Path is left alone.
+    void outputSettings(RenderOutputSettings& settings) const;
 
+    void refreshControls();
+    void updateLdrFormatControls();
+    void updateHdrFormatControls();
+    void updateMetadataControls();
+    // The DNG size notice of one section.
+    void checkDngSize(bool hdrSection);
+
+    // The plug-in entry of a section's current format; -1 without one or
+    // without the plug-in host.
+    int32_t ldrCurrentEntry() const;
+    int32_t hdrCurrentEntry() const;
+    bool ldrSectionOpen() const;
+    bool hdrSectionOpen() const;
+
+    int rangeMode = 0;
+    bool hdrSource = true;
+    QStringList ldrFormatFilters;
+    QStringList hdrFormatFilters;
+    // The current name was chosen in the file dialog, which asked about
+    // replacing it already.
+    bool ldrNameChosen = false;
+    bool hdrNameChosen = false;
+    std::wstring outputName;
     std::wstring outputPath;
-    // What Save hands back (a page switched off leaves its path empty).
-    RenderOutputSettings choices;
-    int32_t rangeMode = 0;
-    const PanoImage* sourceImage = nullptr;
+    std::wstring presetLdrPath;
+    std::wstring presetHdrPath;
+    std::wstring outputFolder;
+    PopUpNotifcation* ldrNotification = nullptr;
+    PopUpNotifcation* hdrNotification = nullptr;
+    float resolution = 300.0f;
+    ImageMetadata* metadata = nullptr;
+    int sourcePixelType = 4;
+    int sourceWidth = -1;
+    int sourceHeight = -1;
 
-    std::wstring fileName;
-    std::wstring folder;
-    std::wstring ldrPresetPath;
-    std::wstring hdrPresetPath;
-    int32_t sourcePixelType = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    // A file was chosen through the LDR or the HDR browse button.
-    bool ldrBrowsed = false;
-    bool hdrBrowsed = false;
-    int32_t ldrFormat = -1;
-    int32_t hdrFormat = -1;
-    int32_t ldrColorSpace = 0;
-    int32_t hdrColorSpace = 0;
+public slots:
+    void on_buttonBox_accepted();
+    void on_buttonBox_clicked(QAbstractButton* button);
+    void on_ldrFileTypeBox_currentIndexChanged(int index);
+    void on_hdrFileTypeBox_currentIndexChanged(int index);
+    void on_ldrColorDepthBox_currentIndexChanged(int index);
+    void on_hdrColorDepthBox_currentIndexChanged(int index);
+    void on_ldrCompressionButton_clicked();
+    void on_hdrCompressionButton_clicked();
+    void on_ldrImgDlgButton_clicked();
+    void on_hdrImgDlgButton_clicked();
+    void on_resolutionBox_valueChanged(int value);
+    void onLdrAccordion_toggled(bool checked);
+    void onHdrAccordion_toggled(bool checked);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    int32_t ldrPixelType_ = kPixelRgba8;
-    int32_t hdrPixelType_ = kPixelRgbaHalf;
+    void ldrFormatChanged();
+    void hdrFormatChanged();
+    void chooseFileName(bool hdrSection);
+    void fillFormatBoxes();
 };
 
 // The one dialog, null until the main window's first show.
 extern SaveAsImageDialog* saveAsImageDialog;
+
+// Output names of a path (separators "/" or "\", results with "/"): the
+// path without its range tags "_ldr"/"_hdr", its HDR twin and its LDR
+// twin. A suffix that is no known file extension stays part of the name.
+QString plainOutputName(const QString& path);
+QString hdrOutputName(const QString& path);
+QString ldrOutputName(const QString& path);
+// The file name without its last suffix when that is a known extension
+// (the plug-ins' extensions, "krv", "htm", "html", in any case), else the
+// whole file name.
+QString knownExtensionBaseName(const QString& path);
+// The extension of a format item text with its dot: "TIFF (*.tif)" gives
+// ".tif"; empty without "*".
+QString extensionOfItemText(const QString& text);
+
+// The output colour-space id of each item of the two colour-space boxes.
+inline constexpr int32_t kLdrColorSpaceIds[12] = {11, 0, 5, 9, 6, 2, 3, 4, 7, 8, 1, 10};
+inline constexpr int32_t kHdrColorSpaceIds[8] = {0, 5, 9, 6, 2, 7, 1, 10};
 
 } // namespace vdr
