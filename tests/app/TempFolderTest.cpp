@@ -236,7 +236,7 @@ TEST_F(TempFolderTest, OnlyTheFirstInstanceCleansUp)
     // Another process holds the marker (-o: only the flock process itself,
     // so that killing it releases the marker as a crash would).
     const std::string pidFile = root_ + "/holder.pid";
-    ASSERT_EQ(std::system(("flock -n -o '" + lockPath + "' sleep 10 & echo $! > '" + pidFile + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("flock -n -o '" + lockPath + "' sleep 60 & echo $! > '" + pidFile + "'").c_str()), 0);
     pid_t holder = 0;
     for (int i = 0; i < 200 && holder == 0; ++i) {
         std::ifstream(pidFile) >> holder;
@@ -244,9 +244,10 @@ TEST_F(TempFolderTest, OnlyTheFirstInstanceCleansUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_GT(holder, 0);
-    // Wait until the holder has the lock (the lock file appears first).
+    // Wait until the holder has the lock (the lock file appears first); on a
+    // loaded machine starting it can take seconds.
     bool blocked = false;
-    for (int i = 0; i < 200 && !blocked; ++i) {
+    for (int i = 0; i < 3000 && !blocked; ++i) {
         platform::InstanceLock attempt(L"");
         blocked = exists(lockPath) && !attempt.tryAcquire();
         if (!blocked)
@@ -263,7 +264,7 @@ TEST_F(TempFolderTest, OnlyTheFirstInstanceCleansUp)
     ::kill(holder, SIGKILL);
     platform::InstanceLock next(L"");
     bool claimed = false;
-    for (int i = 0; i < 200 && !claimed; ++i) {
+    for (int i = 0; i < 3000 && !claimed; ++i) {
         claimed = claimSingleInstance(next);
         if (!claimed)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
