@@ -134,7 +134,7 @@ bool kernelsOfLevel(KernelLevel level, int32_t mode, InterpolationKernel (&out)[
 // members in slot order.
 struct LevelMapRow {
     int32_t mode;
-    InterpolationKernel slots[kernelSlotCount];
+    InterpolationKernel kernels[kernelSlotCount];
 };
 
 // Rows of a level map hold their mode in `mode`; the row of `mode` at
@@ -158,7 +158,7 @@ bool levelMapSlots(const LevelMapRow (&map)[4][N], KernelLevel level, int32_t mo
     if (!row)
         return false;
     for (int s = 0; s < kernelSlotCount; ++s)
-        out[s] = row->slots[s];
+        out[s] = row->kernels[s];
     return true;
 }
 
@@ -169,7 +169,7 @@ void fillFromLevelMap(const LevelMapRow (&map)[4][N], KernelLevel level, Interpo
 {
     if (const LevelMapRow* row = levelMapRow(map, level, table.mode))
         for (int s = 0; s < kernelSlotCount; ++s)
-            table.kernel(s) = row->slots[s];
+            table.kernel(s) = row->kernels[s];
 }
 
 // True when every level of a map holds each of the fifteen valid modes once.
