@@ -3,7 +3,12 @@
 # for the longest folders). Running a whole folder in one process keeps
 # start-up (pools, sanitizer runtime) to once per folder; gtest's XML report
 # in test-results/ gives the case counts.
-set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render view)
+# The folders whose code runs on several threads build and run under
+# ThreadSanitizer (KORVANE_SANITIZER_SUBSET). The GUI folders (ui, view,
+# app) are not among them: their cases run on the one GUI thread,
+# and the pools they reach are the core's, whose folders run there. A GUI
+# folder whose cases start threads of their own joins the list.
+set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
 # Under ThreadSanitizer the whole-pipeline cases of a folder (alignment and
 # stitch of synthetic views, 10 to 20 times slower there) run one of each
 # kind: the one-row multi-row alignment and stitch, the single-row pair
@@ -23,8 +28,8 @@ set(KORVANE_TSAN_SKIP_render "GraphicCompositing.ALogoOnAWholePanorama*")
 # The live preview's cases that check what a render shows rather than how
 # its threads meet run once, outside ThreadSanitizer; the refinements, the
 # cancels and the dropped pass run there too.
-set(KORVANE_TSAN_SKIP_render
-    "LivePreviewUpdate.LevelFive*:LivePreviewUpdate.ExposureFusion*:LivePreviewUpdate.AChangedSection*:LivePreviewUpdate.TheBlendBackground*:PreviewBufferRefinement.EveryRefinement*")
+string(APPEND KORVANE_TSAN_SKIP_render
+    ":LivePreviewUpdate.LevelFive*:LivePreviewUpdate.ExposureFusion*:LivePreviewUpdate.AChangedSection*:LivePreviewUpdate.TheBlendBackground*:PreviewBufferRefinement.EveryRefinement*")
 
 # The folders that run longest, split into this many CTest tests each, so
 # that no one process runs for minutes under the sanitizers and CTest spreads
