@@ -31,6 +31,12 @@ set(KORVANE_TSAN_SKIP_render "GraphicCompositing.ALogoOnAWholePanorama*")
 string(APPEND KORVANE_TSAN_SKIP_render
     ":LivePreviewUpdate.LevelFive*:LivePreviewUpdate.ExposureFusion*:LivePreviewUpdate.AChangedSection*:LivePreviewUpdate.TheBlendBackground*:PreviewBufferRefinement.EveryRefinement*")
 
+# Cases that check the code the release build ships rather than what it
+# does at run time run in the release tree only: the instruction checks of
+# the kernels disassemble the test program, which in a sanitizer tree is
+# instrumented code at another optimisation level, many times larger.
+set(KORVANE_RELEASE_ONLY_interpolation "KernelDisassembly.*:StreamKernelDisassembly.*")
+
 # The folders that run longest, split into this many CTest tests each, so
 # that no one process runs for minutes under the sanitizers and CTest spreads
 # a folder over the cores it has. gtest's sharding deals the cases out in
@@ -63,9 +69,17 @@ function(korvane_add_test_folder folder)
   target_link_libraries(${target} PRIVATE korvane_test_support GTest::gtest GTest::gmock)
   korvane_test_code_flags(${target})
   korvane_precompile(${target} FROM korvane_test_support)
-  set(filter "")
+  set(skip "")
+  if(KORVANE_SANITIZER AND DEFINED KORVANE_RELEASE_ONLY_${folder})
+    list(APPEND skip ${KORVANE_RELEASE_ONLY_${folder}})
+  endif()
   if(KORVANE_SANITIZER MATCHES "thread" AND DEFINED KORVANE_TSAN_SKIP_${folder})
-    set(filter "--gtest_filter=-${KORVANE_TSAN_SKIP_${folder}}")
+    list(APPEND skip ${KORVANE_TSAN_SKIP_${folder}})
+  endif()
+  set(filter "")
+  if(skip)
+    list(JOIN skip ":" skip)
+    set(filter "--gtest_filter=-${skip}")
   endif()
   korvane_add_folder_tests(${folder} ${target} "${filter}")
 endfunction()
