@@ -42,7 +42,7 @@ set(KORVANE_RELEASE_ONLY_interpolation "KernelDisassembly.*:StreamKernelDisassem
 # a folder over the cores it has. gtest's sharding deals the cases out in
 # turn (the report of a shard names its failing cases as the folder's would);
 # an odd count keeps a case's paired variants (one row, two rows) apart.
-set(KORVANE_TEST_SHARDS_panorama 15)
+set(KORVANE_TEST_SHARDS_panorama 21)
 set(KORVANE_TEST_SHARDS_render 2)
 set(KORVANE_TEST_SHARDS_interpolation 2)
 
