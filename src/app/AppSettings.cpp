@@ -39,6 +39,28 @@ int32_t viewSchemeBackground(int32_t scheme)
     return kBackgrounds[scheme >= 0 && scheme <= 2 ? scheme : 0];
 }
 
+namespace {
+
+// One colour per scheme: white, dark grey, black.
+uint32_t schemeColour(const uint32_t (&colours)[3])
+{
+    return colours[viewColourScheme()];
+}
+
+} // namespace
+
+uint32_t workAreaColour() { return uint32_t(viewSchemeBackground(viewColourScheme())); }
+uint32_t gridColour() { return schemeColour({0xA0404040u, 0xA0707070u, 0xA0707070u}); }
+uint32_t gridWarningColour() { return schemeColour({0xA0FF0000u, 0xA0D83333u, 0xA0D83333u}); }
+uint32_t captionColour() { return schemeColour({0x080808u, 0xB8B8B8u, 0xB8B8B8u}); }
+uint32_t selectedTileColour() { return schemeColour({0x0000FFu, 0x2266FFu, 0x2266FFu}); }
+uint32_t highlightColour() { return schemeColour({0x0000FFu, 0x1854FFu, 0x1133FFu}); }
+uint32_t connectorColour() { return schemeColour({0x0000FFu, 0x1854FFu, 0x1133FFu}); }
+uint32_t markerColour() { return 0xFF2A00u; }
+uint32_t otherItemColour() { return 0xFFB0A0u; }
+uint32_t tileShiftColour() { return 0x8080FFu; }
+int32_t workAreaScheme() { return viewColourScheme(); }
+
 void initSettingsGlobals()
 {
     appSettings = AppSettings();

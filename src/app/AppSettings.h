@@ -223,6 +223,22 @@ void setViewColourScheme(int32_t scheme);
 int32_t viewColourScheme();
 int32_t viewSchemeBackground(int32_t scheme);
 
+// The drawing colours of the current scheme, 0xRRGGBB or, where the table
+// gives one, 0xAARRGGBB with AA an opacity. workAreaColour is the view
+// background (viewSchemeBackground of the current scheme), workAreaScheme
+// the scheme number.
+uint32_t workAreaColour();
+uint32_t gridColour();
+uint32_t gridWarningColour();
+uint32_t captionColour();
+uint32_t selectedTileColour();
+uint32_t highlightColour();
+uint32_t connectorColour();
+uint32_t markerColour();
+uint32_t otherItemColour();
+uint32_t tileShiftColour();
+int32_t workAreaScheme();
+
 // Puts the settings record, the last-used names and the last-used views at
 // their built-in values; runs once at start-up before the INI file is read.
 void initSettingsGlobals();

@@ -59,6 +59,17 @@ public:
     virtual int32_t height() const = 0;
 };
 
+// A destination of plain rows only: no mask plane and no layers.
+class RowRenderDestination : public RenderDestination {
+public:
+    uint8_t* lockMaskRow(int32_t, bool) override { return nullptr; }
+    void unlockMaskRow(int32_t) override {}
+    uint8_t* lockLayerRow(int32_t, int32_t) override { return nullptr; }
+    void unlockLayerRow(int32_t, int32_t) override {}
+    uint8_t* lockLayerMaskRow(int32_t, int32_t) override { return nullptr; }
+    void unlockLayerMaskRow(int32_t, int32_t) override {}
+};
+
 // A destination over an in-memory image. A plain value: create it on the
 // stack, fill the fields and let it go when the render ends; it owns nothing.
 class RenderInImgData : public RenderDestination {

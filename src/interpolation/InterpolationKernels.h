@@ -134,7 +134,7 @@ bool kernelsOfLevel(KernelLevel level, int32_t mode, InterpolationKernel (&out)[
 // members in slot order.
 struct LevelMapRow {
     int32_t mode;
-    InterpolationKernel kernels[kernelSlotCount];
+    InterpolationKernel kernels[kernelSlotCount];  // not "slots": Qt defines that word as a macro
 };
 
 // Rows of a level map hold their mode in `mode`; the row of `mode` at

@@ -12,6 +12,7 @@
 #include "io/PluginCallbacks.h"
 #include "io/Translate.h"
 #include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
 #include "platform/WaitCursor.h"
 #include "threading/ThreadPool.h"
@@ -90,18 +91,35 @@ ImagePluginHost* host()
 
 } // namespace
 
-LayerRenderSource layerRenderSourceOf(PanoramaMultiRow& panorama)
+namespace {
+
+// The layer render of either panorama class, which each declare as their own.
+template <class Panorama>
+void bindLayerRender(LayerRenderSource& s, Panorama* p)
 {
-    LayerRenderSource s;
-    PanoramaMultiRow* p = &panorama;
     s.begin = [p](PluginPageRecord* layer, int32_t* w, int32_t* h, int32_t type, bool invert) {
         return p->beginLayerRender(layer, w, h, type, invert);
     };
     s.render = [p](int32_t index, PluginPageRecord* tile) { return p->renderLayer(index, tile); };
     s.end = [p] { return p->endLayerRender(); };
+}
+
+} // namespace
+
+LayerRenderSource layerRenderSourceOf(PanoramaBase& panorama)
+{
+    LayerRenderSource s;
+    if (auto* multiRow = dynamic_cast<PanoramaMultiRow*>(&panorama))
+        bindLayerRender(s, multiRow);
+    else if (auto* singleRow = dynamic_cast<singlerow::PanoramaSingleRow*>(&panorama))
+        bindLayerRender(s, singleRow);
+    else
+        return s;
     s.imageCount = int32_t(panorama.images.size());
     const InputImage* first = panorama.images.empty() ? nullptr : panorama.images.front();
-    s.firstPixelType = first && first->image ? int32_t(first->image->pixelType) : kPixelRgba8;
+    // A single-row image keeps only its work image once it is loaded.
+    const PanoImage* firstImage = first ? (first->image ? first->image.get() : first->workImage.get()) : nullptr;
+    s.firstPixelType = firstImage ? int32_t(firstImage->pixelType) : kPixelRgba8;
     s.stage = panorama.state ? panorama.state->stage : 0;
     s.result = panorama.result.get();
     if (ColorManagement* cm = panorama.colorManagement.get()) {
@@ -351,19 +369,19 @@ bool exportMultipageTiff(LayerRenderSource& source, const std::wstring& path)
     return ok;
 }
 
-bool exportPsdLayers(PanoramaMultiRow& panorama, const std::wstring& path)
+bool exportPsdLayers(PanoramaBase& panorama, const std::wstring& path)
 {
     LayerRenderSource source = layerRenderSourceOf(panorama);
     return exportPsdLayers(source, path);
 }
 
-bool exportTiffSeries(PanoramaMultiRow& panorama, const std::wstring& path)
+bool exportTiffSeries(PanoramaBase& panorama, const std::wstring& path)
 {
     LayerRenderSource source = layerRenderSourceOf(panorama);
     return exportTiffSeries(source, path);
 }
 
-bool exportMultipageTiff(PanoramaMultiRow& panorama, const std::wstring& path)
+bool exportMultipageTiff(PanoramaBase& panorama, const std::wstring& path)
 {
     LayerRenderSource source = layerRenderSourceOf(panorama);
     return exportMultipageTiff(source, path);

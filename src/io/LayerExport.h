@@ -23,7 +23,7 @@ class StreamImage;
 
 namespace vdr {
 
-class PanoramaMultiRow;
+class PanoramaBase;
 class InternalCMS;
 struct IccProfileData;
 namespace hdr {
@@ -31,8 +31,9 @@ class PostProcessTonemap;
 }
 
 // The layer render an export drives, and what the export reads of the
-// panorama. layerRenderSourceOf fills it from a multi-row panorama; tests
-// wrap the functions to watch them.
+// panorama. layerRenderSourceOf fills it from a multi-row or a single-row
+// panorama (any other gives no functions); tests wrap the functions to watch
+// them.
 struct LayerRenderSource {
     // (layer description or null, width out or null, height out or null,
     // pixel type, invert the fourth channel). May throw std::bad_alloc,
@@ -50,7 +51,7 @@ struct LayerRenderSource {
     hdr::PostProcessTonemap* toneMapping = nullptr;
 };
 
-LayerRenderSource layerRenderSourceOf(PanoramaMultiRow& panorama);
+LayerRenderSource layerRenderSourceOf(PanoramaBase& panorama);
 
 // The pixel type of the exported pictures: the first image's type, with
 // 8192 and every half or float type written as 16-bit RGBA (4096).
@@ -65,9 +66,9 @@ std::wstring seriesFileName(const std::wstring& basePath, int32_t counter);
 // Each shows the wait cursor and the progress window; a failed write shows
 // its box. False when the file was not written (the series: when any file
 // failed).
-bool exportPsdLayers(PanoramaMultiRow& panorama, const std::wstring& path);
-bool exportTiffSeries(PanoramaMultiRow& panorama, const std::wstring& path);
-bool exportMultipageTiff(PanoramaMultiRow& panorama, const std::wstring& path);
+bool exportPsdLayers(PanoramaBase& panorama, const std::wstring& path);
+bool exportTiffSeries(PanoramaBase& panorama, const std::wstring& path);
+bool exportMultipageTiff(PanoramaBase& panorama, const std::wstring& path);
 bool exportPsdLayers(LayerRenderSource& source, const std::wstring& path);
 bool exportTiffSeries(LayerRenderSource& source, const std::wstring& path);
 bool exportMultipageTiff(LayerRenderSource& source, const std::wstring& path);

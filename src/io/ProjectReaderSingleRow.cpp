@@ -601,23 +601,25 @@ int SingleRowBody::stitchRestoration()
             yaw *= kRadToDeg;
             pitch *= kRadToDeg;
             roll *= kRadToDeg;
+            // A project saved at the neutral orientation keeps the identity:
+            // the round trip through the angles would leave a rounding
+            // difference, and with it a needless projection on every read.
+            bool identity = true;
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    identity = identity && pano.importRotation[i][j] == (i == j ? 1.0 : 0.0);
+            if (identity) {
+                yaw = h;
+                pitch = 0.0;
+                roll = 0.0;
+            }
             CameraGeometry& g = pano.images[0]->geometry;
             g.yaw = yaw;
             g.pitch = pitch;
             g.roll = roll;
-            if (yaw != h || pitch != 0.0 || roll != 0.0) {
-                pano.updateAngleRange(0);
-                AngleRange range;
-                range.panFrom = pano.angleRange.extent[0];
-                range.panTo = pano.angleRange.extent[1];
-                range.tiltFrom = pano.angleRange.extent[2];
-                range.tiltTo = pano.angleRange.extent[3];
-                pano.images[0]->createProjectionWrap360(
-                    range, options.layout.spherical ? imageKindSpherical : imageKindCylindrical);
-                g.yaw = h;
-                g.pitch = 0.0;
-                g.roll = 0.0;
-            }
+            // The same road as the horizon tool's Ready, so that a project
+            // read back shows what the tool showed.
+            pano.applyImportOrientation(true);
         }
     }
 

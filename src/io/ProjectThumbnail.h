@@ -15,7 +15,7 @@ class PanoramaBase;
 
 // A render target over a caller's buffer of 8-bit RGBA pixels (type 4),
 // rows of 4 x width bytes. It owns nothing and has no masks or layers.
-class RenderInByteArray : public RenderDestination {
+class RenderInByteArray : public RowRenderDestination {
 public:
     RenderInByteArray(uint8_t* data, int32_t width, int32_t height)
         : width_(width), height_(height), stride_(4 * width), data_(data)
@@ -26,12 +26,6 @@ public:
     int32_t pixelType() const override { return 4; }
     uint8_t* lockRow(int32_t row, bool) override { return data_ + static_cast<int64_t>(row) * stride_; }
     void unlockRow(int32_t) override {}
-    uint8_t* lockMaskRow(int32_t, bool) override { return nullptr; }
-    void unlockMaskRow(int32_t) override {}
-    uint8_t* lockLayerRow(int32_t, int32_t) override { return nullptr; }
-    void unlockLayerRow(int32_t, int32_t) override {}
-    uint8_t* lockLayerMaskRow(int32_t, int32_t) override { return nullptr; }
-    void unlockLayerMaskRow(int32_t, int32_t) override {}
     int32_t width() const override { return width_; }
     int32_t height() const override { return height_; }
     int32_t stride() const { return stride_; }

@@ -11,6 +11,14 @@ namespace vdr {
 
 void RenderOutputSettings::reset() { *this = RenderOutputSettings(); }
 
+bool RenderOutputSettings::equals(const RenderOutputSettings& other) const
+{
+    return imagePath == other.imagePath && hdrImagePath == other.hdrImagePath && html5Path == other.html5Path &&
+           ldrFormat == other.ldrFormat && hdrFormat == other.hdrFormat && ldrPixelType == other.ldrPixelType &&
+           hdrPixelType == other.hdrPixelType && ldrColorSpace == other.ldrColorSpace &&
+           hdrColorSpace == other.hdrColorSpace && keepExif == other.keepExif && resolution == other.resolution;
+}
+
 void RenderOutputSettings::assign(const RenderOutputSettings& other)
 {
     if (&other != this)

@@ -34,6 +34,8 @@ struct RenderOutputSettings {
 
     // Every field at its default, the paths empty.
     void reset();
+    // Every field the same, the paths compared exactly.
+    bool equals(const RenderOutputSettings& other) const;
     // Copies every field; the paths only from another record.
     void assign(const RenderOutputSettings& other);
 

@@ -18,11 +18,11 @@ namespace vdr::KvMatching {
 // slot of the same fields whose match is another handle of the point (empty
 // when it converts to false).
 template <class Slot, class Match>
-static inline bool insertCandidateInto(Match p, int32_t image, double d, Slot* slots, int32_t k)
+static inline bool insertCandidateInto(Match p, int32_t image, double d, Slot* candidates, int32_t k)
 {
     int32_t remembered = -1;
     for (int32_t j = 0; j < k; ++j) {
-        Slot& slot = slots[j];
+        Slot& slot = candidates[j];
         if (slot.match == p)
             return false;
         if (!slot.match) {
@@ -47,12 +47,12 @@ static inline bool insertCandidateInto(Match p, int32_t image, double d, Slot* s
             slot.distance = d;
             return true;
         }
-        if (slot.distance > d && (remembered < 0 || slot.distance > slots[remembered].distance))
+        if (slot.distance > d && (remembered < 0 || slot.distance > candidates[remembered].distance))
             remembered = j;
     }
     if (remembered < 0)
         return false;
-    Slot& slot = slots[remembered];
+    Slot& slot = candidates[remembered];
     slot.match = p;
     slot.matchImage = image;
     slot.distance = d;

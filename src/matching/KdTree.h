@@ -112,9 +112,9 @@ public:
     // most once per counted leaf; 16 slots take 4 lines.
     size_t queueLines(int32_t budget) const
     {
-        const size_t slots =
+        const size_t pushes =
             1 + static_cast<size_t>(budget > 0 ? budget : 1) * static_cast<size_t>(view_.depth + 1);
-        return kdQueueHeadLines + 4 * ((slots + 15) / 16);
+        return kdQueueHeadLines + 4 * ((pushes + 15) / 16);
     }
     // points[i]'s position in the leaf block.
     int32_t leafOf(size_t i) const { return pointLeaf_[i]; }

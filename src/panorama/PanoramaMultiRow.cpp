@@ -92,6 +92,8 @@ PanoramaMultiRow::PanoramaMultiRow(std::wstring panoramaName, int32_t number, Pa
     imageMatch.maxStackPairsPerImage = 4;
     imageMatch.maxPairsPerImage = 6;
     renderPipeline.images = &selectedImages;
+    gridAlign.imageList = &images;
+    gridAlign.arrangedList = &selectedImages;
     createPreviewBuffer(std::move(previewCallback));
     kind = kPanoramaMultiRow;
     options->registrationConfig.applyQualityPreset(options->detectionQuality);

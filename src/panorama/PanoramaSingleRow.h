@@ -138,6 +138,17 @@ public:
     // Makes the document an imported panorama of `angle` degrees with its
     // horizon at `horizon` (a fraction of the height from the top).
     void setPanoramaAngle(double angle, double horizon);
+    // The first image of an imported panorama no longer faces the neutral
+    // orientation: yaw half the pan span, pitch and roll 0 (compared
+    // exactly). False without images.
+    bool importOrientationPending() const;
+    // When the orientation is pending: re-projects the first image over the
+    // pan and tilt range (spherical or cylindrical as the options say),
+    // turns it back to the neutral orientation and marks the document's
+    // orientation as applied; true when it did. refreshRange recomputes the
+    // angle range before the projection (the project reader's road; the
+    // neutral yaw is taken before). The view transform is the caller's.
+    bool applyImportOrientation(bool refreshRange);
     // Imports the image at `path` as a ready panorama when its XMP packet
     // carries the program's own properties and the refitted tilt range
     // agrees with them within 2 degrees; otherwise the XMP text (empty

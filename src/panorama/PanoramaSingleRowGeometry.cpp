@@ -8,6 +8,7 @@
 #include "io/PanoramaOptions.h"
 #include "io/XmpReaders.h"
 #include "panorama/FieldOfView.h"
+#include "panorama/InputImage.h"
 #include "panorama/MoveCropEdge.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
@@ -407,6 +408,38 @@ void PanoramaSingleRow::cropQuadFromFixed(CropQuad& quad, const int32_t fixed[8]
 {
     for (int c = 0; c < 4; ++c)
         quad[c] = {fixed[2 * c] / 256.0, fixed[2 * c + 1] / 256.0};
+}
+
+bool PanoramaSingleRow::importOrientationPending() const
+{
+    if (images.empty())
+        return false;
+    const double neutral = 0.5 * (angleRange.extent[1] - angleRange.extent[0]);
+    const CameraGeometry& g = images[0]->geometry;
+    return g.yaw != neutral || g.pitch != 0.0 || g.roll != 0.0;
+}
+
+bool PanoramaSingleRow::applyImportOrientation(bool refreshRange)
+{
+    if (!importOrientationPending())
+        return false;
+    const double neutral = 0.5 * (angleRange.extent[1] - angleRange.extent[0]);
+    if (refreshRange)
+        updateAngleRange(0);
+    AngleRange range;
+    range.panFrom = angleRange.extent[0];
+    range.panTo = angleRange.extent[1];
+    range.tiltFrom = angleRange.extent[2];
+    range.tiltTo = angleRange.extent[3];
+    InputImage& first = *images[0];
+    // A first image without pixels (not loaded yet) keeps its picture; its
+    // orientation still becomes the neutral one.
+    first.createProjectionWrap360(range, options->layout.spherical ? imageKindSpherical : imageKindCylindrical);
+    first.geometry.yaw = neutral;
+    first.geometry.pitch = 0.0;
+    first.geometry.roll = 0.0;
+    state->orientationApplied = true;
+    return true;
 }
 
 } // namespace vdr::singlerow

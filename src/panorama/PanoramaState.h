@@ -50,6 +50,11 @@ struct PanoramaState {
     // The focal-length panel changed the focal settings since they were
     // last taken as current.
     bool focalChanged = false;
+    // The first image of an imported panorama was re-projected with its
+    // edited orientation (by the horizon tool's Ready, or on reading a
+    // project whose stored orientation is not the neutral one); the
+    // horizon and render panels read it. Not stored in projects.
+    bool orientationApplied = false;
 
     static constexpr int32_t kReferenceLock = 2;
 

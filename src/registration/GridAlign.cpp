@@ -50,6 +50,33 @@ void GridAlign::reset()
     imageVFov = -1.0;
     savedArranged.clear();
     savedOrientations.clear();
+    backupsTaken = false;
+}
+
+void GridAlign::takeBackups()
+{
+    settingsBackup = settings();
+    savedOrientations.clear();
+    if (imageList)
+        for (size_t i = 0; i < imageList->size(); ++i) {
+            const CameraGeometry& g = (*imageList)[i]->geometry;
+            savedOrientations.push_back({g.yaw, g.pitch, g.roll, g.fieldOfView});
+        }
+    savedArranged.clear();
+    if (arrangedList)
+        for (size_t i = 0; i < arrangedList->size(); ++i)
+            savedArranged.push_back((*arrangedList)[i]);
+    backupsTaken = true;
+}
+
+bool GridAlign::savedArrangementUsable() const
+{
+    if (!backupsTaken || !imageList)
+        return false;
+    for (const InputImage* image : savedArranged)
+        if (imageList->indexOf(image) < 0)
+            return false;
+    return true;
 }
 
 bool GridAlign::isGridImage(int32_t index) const
@@ -291,7 +318,7 @@ void GridAlign::placeImages(InputImages& images, InputImages* placed, double hfo
         }
         return;
     }
-    if (restoreSaved && imageList && arrangedList) {
+    if (restoreSaved && backupsTaken && imageList && arrangedList) {
         if (savedOrientations.size() == imageList->size())
             for (size_t i = 0; i < imageList->size(); ++i) {
                 CameraGeometry& geometry = (*imageList)[i]->geometry;
@@ -300,9 +327,11 @@ void GridAlign::placeImages(InputImages& images, InputImages* placed, double hfo
                 geometry.roll = savedOrientations[i].roll;
                 geometry.fieldOfView = savedOrientations[i].fieldOfView;
             }
-        arrangedList->clear();
-        for (InputImage* image : savedArranged)
-            arrangedList->append(image);
+        if (savedArrangementUsable()) {
+            arrangedList->clear();
+            for (InputImage* image : savedArranged)
+                arrangedList->append(image);
+        }
     }
 }
 

@@ -37,7 +37,39 @@ struct OrientationBlock {
     double fieldOfView = 0.0;
 };
 
-class GridAlign {
+// The grid's settings fields, from `enabled` to the reserved words: what
+// the tool window keeps while the focal tool is open and Cancel puts back.
+struct GridSettings {
+    bool enabled = false;
+    int32_t rows = 1;
+    int32_t columns = 1;
+    // 0 from the overlap, 1 fixed angle, 2 the columns spread over 360 degrees.
+    int32_t horizontalMode = 0;
+    // 0 from the overlap, other values fixed angle.
+    int32_t verticalMode = 0;
+    double horizontalOverlap = 50.0; // percent
+    double horizontalAngle = 1.0;
+    double verticalOverlap = 50.0;
+    double verticalAngle = 1.0;
+    double centreYaw = 180.0;
+    double centrePitch = 0.0;
+    double rollAngle = 0.0;
+    int32_t firstImage = 0;
+    // 0 row by row, 1 column by column.
+    int32_t order = 0;
+    int32_t serpentine = 0;
+    // Bit 0 bottom, bit 1 right.
+    int32_t startCorner = 0;
+    bool useOrientationMetadataFlag = false;
+    bool metadataApplied = false;
+    int32_t bracketed = 0;
+    int32_t imagesPerCell = 2;
+    int32_t strictOverlaps = 0;
+    int64_t reserved1 = 0;
+    int32_t reserved2 = 0;
+};
+
+class GridAlign : public GridSettings {
 public:
     GridAlign() { reset(); }
     virtual ~GridAlign() = default;
@@ -45,9 +77,23 @@ public:
     virtual bool useOrientationMetadata() const { return useOrientationMetadataFlag; }
     virtual void setUseOrientationMetadata(bool value) { useOrientationMetadataFlag = value; }
 
-    // The reset values of every field; clears the saved lists. The metadata
-    // switch keeps its value: it follows a setting, not the document.
+    // The reset values of every field; clears the saved lists and marks
+    // them as not taken. The metadata switch keeps its value: it follows a
+    // setting, not the document.
     void reset();
+
+    GridSettings settings() const { return *this; }
+    void applySettings(const GridSettings& values) { static_cast<GridSettings&>(*this) = values; }
+    // Copies the settings into the settings backup, every image's
+    // orientation of the image list into the saved orientations and the
+    // arranged list into the saved arranged list (a missing list saves
+    // nothing of its own); the saved lists count as taken until the next
+    // reset.
+    void takeBackups();
+    // The saved arranged list may be put back: taken, not reset since, and
+    // every image in it still in the image list (an image removed since
+    // may be gone).
+    bool savedArrangementUsable() const;
 
     int32_t imagesPerCellInUse() const { return bracketed ? imagesPerCell : 1; }
     int32_t slotCount() const { return rows * columns * imagesPerCellInUse(); }
@@ -77,45 +123,23 @@ public:
 
     // Nominal placement of every grid image; with the grid off and
     // restoreSaved, puts back the orientations and the arranged list saved
-    // when the grid panel opened.
+    // when the grid panel opened (nothing while no backups are taken).
     void placeImages(InputImages& images, InputImages* placed, double hfov, double vfov, bool restoreSaved);
     // Proposes rows and columns for n images (only when enabled).
     void autoChooseLayout(int32_t imageCount, double hfov, double vfov);
 
-    bool enabled = false;
-    int32_t rows = 1;
-    int32_t columns = 1;
-    // 0 from the overlap, 1 fixed angle, 2 the columns spread over 360 degrees.
-    int32_t horizontalMode = 0;
-    // 0 from the overlap, other values fixed angle.
-    int32_t verticalMode = 0;
-    double horizontalOverlap = 50.0; // percent
-    double horizontalAngle = 1.0;
-    double verticalOverlap = 50.0;
-    double verticalAngle = 1.0;
-    double centreYaw = 180.0;
-    double centrePitch = 0.0;
-    double rollAngle = 0.0;
-    int32_t firstImage = 0;
-    // 0 row by row, 1 column by column.
-    int32_t order = 0;
-    int32_t serpentine = 0;
-    // Bit 0 bottom, bit 1 right.
-    int32_t startCorner = 0;
-    bool useOrientationMetadataFlag = false;
-    bool metadataApplied = false;
-    int32_t bracketed = 0;
-    int32_t imagesPerCell = 2;
-    int32_t strictOverlaps = 0;
-    int64_t reserved1 = 0;
-    int32_t reserved2 = 0;
     double measuredHorizontalStep = 0.0;
     double measuredVerticalStep = 0.0;
     double imageFov = -1.0;
     double imageVFov = -1.0;
 
+    GridSettings settingsBackup;
     std::vector<InputImage*> savedArranged;
     std::vector<OrientationBlock> savedOrientations;
+    // Set by takeBackups, cleared by reset (panorama reset, project load,
+    // the last image removed), which empties the saved lists: the arranged
+    // list must not then be replaced by the emptied one.
+    bool backupsTaken = false;
     InputImages* imageList = nullptr;
     InputImages* arrangedList = nullptr;
     InputImage* referenceImage = nullptr;

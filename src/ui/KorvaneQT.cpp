@@ -32,7 +32,7 @@
 #include "ui/dialogs/PopupOverviewDialog.h"
 #include "ui/dialogs/ProjectTypeDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "ui/widgets/Design.h"
 #include "ui/widgets/DpiScale.h"
 #include "view/ViewState.h"

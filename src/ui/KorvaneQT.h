@@ -172,15 +172,35 @@ public:
     // Installs the light or the dark design the setting asks for; the proxy
     // style of the dark design keeps the setting's address.
     void applyDesign(bool* darkDesign);
-    // The manual action's text and state by whether a reader is registered.
+    // Disables the manual's and the viewer documentation's entries when no
+    // program is registered for the manual's file type (run once).
     void updateManualAction();
+    // Asks the update server for a newer version, at most once per
+    // intervalDays (0: always); the window is disabled meanwhile. Failures
+    // are told only with reportErrors, "up to date" only with
+    // reportUpToDate.
     void checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors);
-    void loadProject(const std::wstring& path, int kind, bool readerFlag);
+    // Loads the project into a new document window (an open one is only
+    // activated); the reader gets readerFlag as it is.
+    void loadProject(std::wstring path, bool fromProjectDialog, bool readerFlag);
     void showPreferences(int page);
-    // Saves the window's project; true when it was written.
+    // Saves the window's project under its path, or asks for one; true
+    // when it was written.
     bool saveProject(MDIChildWin* window);
+    // Asks for a project path and saves there; a failed write goes to
+    // onFailure (parent, path) when given, else to the error box. False
+    // at once for a document without images.
+    bool saveProjectFile(QWidget* parent, MDIChildWin* window, QString caption,
+                         std::function<void(QWidget*, const std::wstring&)> onFailure);
+    // Finishes the image-crop tool of the window, which holds the other
+    // images aside, so a save writes them all.
+    void leaveImageCrop(MDIChildWin& window);
     void editControlPoints(MDIChildWin* window, int imageA, int imageB);
     void editImageAlignment(MDIChildWin* window, int image, int flag);
+    // The partial stitch of the current document, and the render stage
+    // (the tool window's Ready starts them).
+    void on_actionStitchPartial_triggered();
+    void on_actionRender_triggered();
 
     // Test-only: points currentDocumentWindow at a window (null: back to the
     // document area's); runs at the start of the destructor.
@@ -189,6 +209,12 @@ public:
     // Test-only: runs first in updateWorkflowPanel with its argument; true
     // skips the update (tests of other members leave the panel aside).
     std::function<bool(int)> workflowPanelProbe;
+    // Test-only: runs first in loadProject and saveProject with the call as
+    // "name (argument, ...)"; true skips the member (saveProject: false).
+    std::function<bool(const QString&)> projectCommandProbe;
+    // Test-only: runs first in checkForUpdates with its arguments; true
+    // skips the check.
+    std::function<bool(bool, int, int, bool)> updateCheckProbe;
 
 public slots:
     void onNewProject();
@@ -202,6 +228,15 @@ public slots:
     // connection would hand the action's checked state to a bool slot.)
     void on_actionOpenProject_triggered() { on_actionOpenProject_triggered(false); }
     void on_actionImportPanoImage_triggered() { on_actionImportPanoImage_triggered(false); }
+    void on_actionSaveProject_triggered();
+    void on_actionSaveProjectAs_triggered();
+    void on_actionSaveAsImage_triggered();
+    void on_action_exportPSDLayers_triggered();
+    void on_actionExportTIFFSeries_triggered();
+    void on_actionExportMultipageTIFF_triggered();
+    void on_actionImportImages_triggered();
+    void on_actionImportImages2_triggered() { on_actionImportImages_triggered(); }
+    void on_actionReplaceImages_triggered();
     void on_actionEditFocal_triggered();
     void on_actionZoomIn_triggered();
     void on_actionZoomOut_triggered();
@@ -214,6 +249,12 @@ public slots:
     void viewBoxIndexChanged(int index);
     void viewSliderValueChanged(int value);
     void modeIndexChanged(int index);
+
+    // The Help menu.
+    void on_actionOpenManual_triggered();
+    void on_actionOpenViewerDocu_triggered();
+    void on_actionCheckForUpdates_triggered();
+    void on_actionAbout_triggered();
 
     // The menu rules, run when a menu is about to show or has hidden.
     void on_menuFile_aboutToShow();
@@ -282,6 +323,25 @@ struct LayerExportTexts {
 };
 extern LayerExportTexts layerExportTexts;
 
+// What the last layer export read its panorama through.
+struct LayerRenderSource;
+extern LayerRenderSource layerExportSource;
+
+// The first input image's file name without its suffix, then "_pano"; the
+// panorama has at least one input image.
+std::wstring suggestPanoramaFileName(const PanoramaBase& panorama);
+// The size notice's test: more than 1999 MiB without the alpha channel, or
+// a side longer than 30000 pixels.
+bool exceedsImageFormatLimits(int32_t width, int32_t height, int32_t pixelType);
+// The bytes a PSD (psd) or multipage TIFF of n warped images of width x
+// height may take, times the depth factor of their pixels.
+double layerFileEstimate(double n, double width, double height, bool psd, double depthFactor);
+// Before a PSD (psd) or multipage TIFF export: false, after a warning, when
+// the file may pass 2 GB; false without a panorama.
+bool warnTiffSizeLimit(QWidget* parent, PanoramaBase* panorama, bool psd);
+// The notice that some formats cannot hold the panorama, until the user
+// ticks it away ([Stitch] FormatsMessage).
+void warnMaxImageSize(QWidget* parent);
 // Gives a widget the drop shadow of the program's dialogs.
 void applyDropShadow(QWidget* widget);
 
@@ -300,6 +360,9 @@ QString formText(const char* text);
 
 // The first input image holds half or float pixels.
 bool firstImageIsFloat(const PanoramaBase& panorama);
+
+// At least one printer is installed.
+bool hasPrinters();
 
 // Sets an action's icon from the program's icon table and remembers the id
 // in the action's "iconId" property.

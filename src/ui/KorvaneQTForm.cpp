@@ -24,7 +24,7 @@
 #include "ui/PanoPreviewThumb.h"
 #include "ui/dialogs/PopupOverviewDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "ui/widgets/Design.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/widgets/SvgIconTable.h"

@@ -4,7 +4,6 @@
 
 #include "ui/KorvaneQT.h"
 
-#include <QPrinterInfo>
 #include <QSignalMapper>
 
 #include "app/AppSettings.h"
@@ -14,7 +13,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
 #include "ui/ProgressDialog.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "view/ViewState.h"
 
 namespace vdr {
@@ -92,7 +91,7 @@ void KorvaneQT::on_menuFile_aboutToShow()
     ui->actionSaveProject->setEnabled(f.stage >= 1 && f.images >= 1);
     ui->actionSaveProjectAs->setEnabled(f.stage >= 1 && f.images >= 1);
     ui->actionCloseProject->setEnabled(true);
-    ui->actionPrintPanorama->setEnabled(f.stage >= 12 && !QPrinterInfo::availablePrinterNames().isEmpty());
+    ui->actionPrintPanorama->setEnabled(f.stage >= 12 && hasPrinters());
     ui->actionImportPanoImage->setEnabled(f.stage < 2 && f.images == 0 &&
                                           (f.kind == kPanoramaSingleRow || f.kind == kPanoramaMultiRow));
 }
@@ -122,9 +121,9 @@ void KorvaneQT::on_menuView_aboutToShow()
                            tabs->isVisible();
     ui->actionShowGrid->setVisible(gridShown);
     if (gridShown && w->viewState) {
-        ui->actionShowGrid->setChecked(w->viewState->grid);
+        ui->actionShowGrid->setChecked(w->viewState->showGrid);
         ui->actionShowGrid->setEnabled(!d->modeController || d->modeController->mode != ToolMode::Horizon3D);
-        appSettings.form.editorGrid = w->viewState->grid;
+        appSettings.form.editorGrid = w->viewState->showGrid;
     }
     ui->actionWAWhite->setChecked(appSettings.form.workSpaceProfile == 0);
     ui->actionWADarkGray->setChecked(appSettings.form.workSpaceProfile == 1);

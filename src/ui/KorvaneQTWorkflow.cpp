@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -23,7 +22,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/Prompt.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "view/PreviewRenderer.h"
 
 namespace vdr {
@@ -64,11 +63,6 @@ int modeIndexOfKind(int32_t kind)
     default:
         return 0;
     }
-}
-
-bool printerInstalled()
-{
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 void enableMenuAndEntries(QMenu* menu, bool enabled)
@@ -208,7 +202,7 @@ void KorvaneQT::updateWorkflowPanel(int level)
         ui->menuOptimize->setEnabled(stage > 11);
         ui->actionHotspots->setEnabled(stage > 11);
         ui->actionPerspectiveProjection->setEnabled(stage > 11 && kind != kPanoramaPlanar);
-        ui->actionPrintPanorama->setEnabled(stage > 11 && printerInstalled());
+        ui->actionPrintPanorama->setEnabled(stage > 11 && hasPrinters());
         ui->actionImgManage2->setEnabled(!p->isPanoramaAngleSet());
     } else {
         viewLabel->setEnabled(p != nullptr);
@@ -453,7 +447,10 @@ void KorvaneQT::endBusy()
     on_menuInputImages_aboutToShow();
     on_menuPanorama_aboutToShow();
     on_menuWindow_aboutToShow();
-    for (QToolBar* bar : {ui->projectBar, ui->arrangeToolBar, ui->viewToolBar, ui->mainToolBar})
+    // The manual's entry was never locked, and it stays disabled when no
+    // reader is registered for it.
+    enableToolBar(ui->projectBar, true, ui->actionOpenManual);
+    for (QToolBar* bar : {ui->arrangeToolBar, ui->viewToolBar, ui->mainToolBar})
         enableToolBar(bar, true);
     updateWorkflowPanel(0);
 }
@@ -556,7 +553,7 @@ bool KorvaneQT::finishToolWindow(bool accept)
 
 void KorvaneQT::updateToolButtonLabels(bool iconsOnly, int stage, int mode)
 {
-    const bool hdrPanel = toolWindow && toolWindow->isVisible() && toolWindow->toolMode == ToolMode::HdrToneMapping;
+    const bool hdrPanel = toolWindow && toolWindow->isVisible() && toolWindow->toolType == ToolMode::HdrToneMapping;
     bool early = false;
     bool hdr = true;
     bool late = false;

@@ -23,6 +23,7 @@
 #include "io/ProjectDocument.h"
 #include "io/ProjectReader.h"
 #include "panorama/PanoramaMultiRow.h"
+#include "ui/CommandScopes.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/PanoScrollCanvas.h"
@@ -30,8 +31,8 @@
 #include "ui/Prompt.h"
 #include "ui/UiCallbacks.h"
 #include "ui/dialogs/ImageManageWidget.h"
-#include "ui/dialogs/ToolboxDialog.h"
-#include "ui/panels/ToolboxPanels.h"
+#include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/ToolboxPanels.h"
 #include "ui/widgets/CLayout.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/widgets/PaintCanvas.h"
@@ -332,9 +333,12 @@ void MDIChildWin::setFlatToolMode(int32_t mode)
     PreviewRenderer* paint = renderer.get();
     PreviewOverlay& overlay = renderer->overlay;
     const int32_t current = modeController() ? modeController()->currentIndex : 0;
+    // The tool window is put on the tool first, then shown.
     auto show = [](int tool, int context) {
-        if (toolWindow)
+        if (toolWindow) {
             toolWindow->showTool(tool, context);
+            toolWindow->show();
+        }
     };
     switch (mode) {
     case ToolMode::None:
@@ -362,8 +366,8 @@ void MDIChildWin::setFlatToolMode(int32_t mode)
         replaceHandler(std::make_unique<BrightMouseHandler>(this, doc, view, paint));
         show(4, 1);
         scrollToImage(current);
-        if (toolWindow)
-            toolWindow->exposure->flatViewWidget->show();
+        if (toolWindow && toolWindow->exposurePanel)
+            toolWindow->exposurePanel->flatViewWidget->show();
         break;
     case ToolMode::Render:
         replaceHandler(std::make_unique<CropMouseHandler>(this, doc, view, paint));
@@ -448,9 +452,12 @@ void MDIChildWin::set3DToolMode(int32_t mode)
     const int32_t stage = document_->state.stage;
     const bool later = stage > 4;
     const bool grid = pano && pano->gridAlign.enabled;
+    // The tool window is put on the tool first, then shown.
     auto show = [](int tool, int context) {
-        if (toolWindow)
+        if (toolWindow) {
             toolWindow->showTool(tool, context);
+            toolWindow->show();
+        }
     };
     // Modes 3, 4 and 8 end alike, towards their target tab.
     auto commonEnding = [this, &overlay](QWidget* target) {
@@ -498,8 +505,8 @@ void MDIChildWin::set3DToolMode(int32_t mode)
     case ToolMode::Exposure:
         mouseHandler->setMode(4);
         show(4, 1);
-        if (toolWindow)
-            toolWindow->exposure->flatViewWidget->hide();
+        if (toolWindow && toolWindow->exposurePanel)
+            toolWindow->exposurePanel->flatViewWidget->hide();
         set3DLayoutMode(false);
         commonEnding(ui->View2DTab);
         break;
@@ -921,8 +928,8 @@ bool MDIChildWin::eventFilter(QObject* object, QEvent* event)
     if (event->type() != QEvent::KeyPress || !panorama())
         return QMdiSubWindow::eventFilter(object, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (toolMode == ToolMode::Details && toolWindow && toolWindow->details) {
-        ToolboxDetails* details = toolWindow->details;
+    if (toolMode == ToolMode::Details && toolWindow && toolWindow->detailsPanel) {
+        ToolboxDetails* details = toolWindow->detailsPanel;
         switch (key) {
         case Qt::Key_0:
             details->tileResetButtonClicked();
@@ -949,8 +956,8 @@ bool MDIChildWin::eventFilter(QObject* object, QEvent* event)
             return false;
         }
     }
-    if (toolMode == ToolMode::Hotspots && key == Qt::Key_Delete && toolWindow && toolWindow->hotspots) {
-        toolWindow->hotspots->delHSButtonClicked();
+    if (toolMode == ToolMode::Hotspots && key == Qt::Key_Delete && toolWindow && toolWindow->hotspotsPanel) {
+        toolWindow->hotspotsPanel->delHSButtonClicked();
         return true;
     }
     return false;
@@ -970,6 +977,10 @@ void MDIChildWin::customEvent(QEvent* event)
 
 void MDIChildWin::dropFiles(const QList<QUrl>& urls)
 {
+    // One image load at a time: a drop while another window loads (its
+    // progress window processes events) loads nothing.
+    if (imageLoadRunning)
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     beginProgress(0, nullptr);
     // Local paths keep their "/" and sort in plain character order.
@@ -984,13 +995,16 @@ void MDIChildWin::dropFiles(const QList<QUrl>& urls)
         QApplication::restoreOverrideCursor();
         endProgress();
         if (mainWindow)
-            mainWindow->loadProject(paths.front(), 0, false);
+            mainWindow->loadProject(paths.front(), false, false);
         return;
     }
     PanoramaBase* pano = panorama();
-    if (pano && !paths.empty() &&
-        pano->loadImages(paths, appSettings.exifAutoRotate, nullptr, appSettings.images.mpsr, false))
-        appSettings.recentFiles.importDir = directoryOfPath(paths.front());
+    {
+        const ImageLoadScope loadScope;
+        if (pano && !paths.empty() &&
+            pano->loadImages(paths, appSettings.exifAutoRotate, nullptr, appSettings.images.mpsr, false))
+            appSettings.recentFiles.importDir = directoryOfPath(paths.front());
+    }
     endProgress();
     if (MDIChildWin* current = mainWindow ? mainWindow->currentDocumentWindow() : this) {
         if (mainWindow && mainWindow->autoFitMode == 1)

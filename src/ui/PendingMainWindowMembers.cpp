@@ -5,7 +5,6 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/dialogs/PanoImportDialog.h"
-#include "ui/dialogs/ToolboxDialog.h"
 
 namespace vdr {
 
@@ -46,27 +45,6 @@ void recordPendingCall(const QString& call)
     pendingMemberCalls.push_back(call);
 }
 
-void KorvaneQT::updateManualAction()
-{
-    record("updateManualAction");
-}
-
-void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors)
-{
-    record("checkForUpdates", reportUpToDate, timeoutSeconds, intervalDays, reportErrors);
-}
-
-void KorvaneQT::loadProject(const std::wstring& path, int kind, bool readerFlag)
-{
-    record("loadProject", path, kind, readerFlag);
-}
-
-bool KorvaneQT::saveProject(MDIChildWin* window)
-{
-    record("saveProject", window ? window->windowTitle().toStdWString() : std::wstring());
-    return false;
-}
-
 void KorvaneQT::editControlPoints(MDIChildWin* window, int imageA, int imageB)
 {
     record("editControlPoints", window ? window->windowTitle().toStdWString() : std::wstring(), imageA, imageB);
@@ -82,19 +60,19 @@ void KorvaneQT::showPreferences(int page)
     record("showPreferences", page);
 }
 
-void KorvaneQT::on_actionOpenProject_triggered(bool fromProjectDialog)
+void KorvaneQT::on_actionRender_triggered()
 {
-    record("on_actionOpenProject_triggered", fromProjectDialog);
-}
-
-void KorvaneQT::on_actionImportPanoImage_triggered(bool fromProjectDialog)
-{
-    record("on_actionImportPanoImage_triggered", fromProjectDialog);
+    record("on_actionRender_triggered");
 }
 
 void KorvaneQT::on_actionEditFocal_triggered()
 {
     record("on_actionEditFocal_triggered");
+}
+
+void KorvaneQT::on_actionStitchPartial_triggered()
+{
+    record("on_actionStitchPartial_triggered");
 }
 
 void KorvaneQT::on_actionZoomIn_triggered()
@@ -135,39 +113,9 @@ void KorvaneQT::viewSliderValueChanged(int value)
     record("viewSliderValueChanged", value);
 }
 
-void ToolboxDialog::updateNavigation()
-{
-    record("ToolboxDialog::updateNavigation");
-}
-
-void ToolboxDialog::selectItem(int item, bool flag, int value)
-{
-    record("ToolboxDialog::selectItem", item, flag, value);
-}
-
 void PanoImportDialog::updateControls(QAbstractSpinBox*)
 {
     record("PanoImportDialog::updateControls");
-}
-
-void relocateMissingImage(QWidget*, const std::wstring& path, std::wstring& folder)
-{
-    record("relocateMissingImage", path);
-    folder.clear();
-}
-
-int chooseHotspotBitmap(std::wstring& path)
-{
-    record("chooseHotspotBitmap");
-    path.clear();
-    return 0;
-}
-
-int chooseGraphicFile(std::wstring& path)
-{
-    record("chooseGraphicFile");
-    path.clear();
-    return 0;
 }
 
 } // namespace vdr

@@ -2,8 +2,7 @@
 
 // Main-window members and user-interface callbacks that later work builds:
 // until then each body records its call here, in the form
-// "name (argument, ...)", and does nothing else (a chooser answers
-// "cancelled").
+// "name (argument, ...)", and does nothing else.
 
 #include <string>
 #include <vector>
@@ -18,12 +17,5 @@ namespace vdr {
 extern std::vector<QString> pendingMemberCalls;
 // Adds one call, already in that form.
 void recordPendingCall(const QString& call);
-
-// Asks for the folder now holding a missing input image; empty: none.
-void relocateMissingImage(QWidget* parent, const std::wstring& path, std::wstring& folder);
-// The hotspot-bitmap and the graphic-file choosers: 1 with the path chosen,
-// 0 when cancelled.
-int chooseHotspotBitmap(std::wstring& path);
-int chooseGraphicFile(std::wstring& path);
 
 } // namespace vdr

@@ -108,6 +108,11 @@ bool questionBox(QWidget* parent, const QString& title, const QString& text)
     return askYesNo(parent, QMessageBox::Question, title, text) == QMessageBox::Yes;
 }
 
+void informationBox(QWidget* parent, const QString& title, const QString& text)
+{
+    prompt(boxRequest(parent, QMessageBox::Information, title, text));
+}
+
 bool showHintBox(QWidget* parent, const QString& title, const QString& text)
 {
     PromptRequest request = boxRequest(parent, QMessageBox::Information, title, text);

@@ -63,5 +63,7 @@ QMessageBox::StandardButton askYesNo(QWidget* parent, QMessageBox::Icon icon, co
                                      const QString& text);
 bool questionBox(QWidget* parent, const QString& title, const QString& text);
 bool showHintBox(QWidget* parent, const QString& title, const QString& text);
+// An information box with Ok.
+void informationBox(QWidget* parent, const QString& title, const QString& text);
 
 } // namespace vdr

@@ -12,6 +12,7 @@
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
+#include "ui/FileChoosers.h"
 #include "ui/PendingMainWindowMembers.h"
 #include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"
@@ -19,7 +20,7 @@
 #include "ui/dialogs/HdrModeDialog.h"
 #include "ui/dialogs/PanoImportDialog.h"
 #include "ui/PanoScrollCanvas.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 
 namespace vdr {
 

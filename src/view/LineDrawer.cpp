@@ -474,4 +474,13 @@ uint32_t* LineDrawerStreamImage::rowPointer(int32_t y)
 
 void LineDrawerStreamImage::rowDone(int32_t y) { image->unlockRow(y); }
 
+void LineDrawer::drawDiamond(double x, double y, uint32_t colour)
+{
+    const ViewPoint2 top{x, y - 3}, right{x + 3, y}, bottom{x, y + 3}, left{x - 3, y};
+    drawWideLine(top, right, colour);
+    drawWideLine(right, bottom, colour);
+    drawWideLine(bottom, left, colour);
+    drawWideLine(left, top, colour);
+}
+
 } // namespace vdr

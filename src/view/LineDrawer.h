@@ -119,6 +119,11 @@ public:
     void drawPolyline(const std::vector<PolylinePoint>& points, uint32_t colour, bool wide, int32_t maxJump,
                       bool limitY, int32_t yLimit);
 
+    // The marker at the end of link and connector lines: four two-pixel
+    // lines through the points 3 pixels above, right of, below and left of
+    // (x, y).
+    void drawDiamond(double x, double y, uint32_t colour);
+
     const trect& activeRect() const { return activeArea; }
 
 protected:

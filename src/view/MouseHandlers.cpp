@@ -1,6 +1,7 @@
 #include "view/MouseHandlers.h"
 
 #include "io/ProjectDocument.h"
+#include "view/PreviewRenderer.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/MDIChildWin.h"
 
@@ -13,9 +14,28 @@ BaseMouseHandler::BaseMouseHandler(MDIChildWin* window, ProjectDocument* documen
 {
 }
 
-int BaseMouseHandler::mousePress(int, int, RepaintRect&, uint32_t, int) { return 0; }
+int BaseMouseHandler::mousePress(int x, int y, RepaintRect& rect, uint32_t, int button)
+{
+    // A press on the help box goes to the box; a left one toggles it.
+    if (!renderer || !renderer->overlay.hitHelpBox(x, y))
+        return 0;
+    trect area;
+    renderer->overlay.toggleHelp(area, button);
+    if (renderer->overlay.clicked)
+        rect = RepaintRect{area.left, area.top, area.right, area.bottom};
+    return 0;
+}
+
 int BaseMouseHandler::mouseMove(int, int, RepaintRect&, uint32_t) { return 0; }
-int BaseMouseHandler::mouseRelease(int, int, RepaintRect&, uint32_t, int) { return 0; }
+
+int BaseMouseHandler::mouseRelease(int, int, RepaintRect&, uint32_t, int)
+{
+    // The release of a press on the help box ends it.
+    if (renderer)
+        renderer->overlay.clicked = false;
+    return 0;
+}
+
 int BaseMouseHandler::mouseDoubleClick(int, int, RepaintRect&) { return 0; }
 int BaseMouseHandler::focusOut(RepaintRect&) { return 0; }
 int BaseMouseHandler::wheel(int, int, RepaintRect&, uint32_t, int) { return 0; }

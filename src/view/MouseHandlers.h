@@ -4,7 +4,8 @@
 // the tools the window installs per mode, and the events the tools post
 // to the window.
 // Missing: what each tool does with the mouse (edit-tools work); until
-// then the operations do nothing and answer 0.
+// then a press on the help box toggles it, its release ends the press, and
+// every other operation does nothing and answers 0.
 
 #include <cstdint>
 #include <string>

@@ -9,6 +9,8 @@
 
 #include "app/AppSettings.h"
 #include "io/ProjectDocument.h"
+#include "ui/MDIChildWin.h"
+#include "ui/PanoScrollCanvas.h"
 #include "view/ViewState.h"
 
 namespace vdr {
@@ -24,7 +26,8 @@ QString number(double value)
 
 } // namespace
 
-PreviewRenderer::PreviewRenderer(ProjectDocument* document, MDIChildWin* window) : document(document), window(window)
+PreviewRenderer::PreviewRenderer(ProjectDocument* document, MDIChildWin* window)
+    : document(document), window(window), overlay(window ? window->canvas : nullptr)
 {
     updateColours();
 }
@@ -33,8 +36,11 @@ PreviewRenderer::~PreviewRenderer() = default;
 
 void PreviewRenderer::paint(PanoramaBase*, ViewState*, QImage& target, const QRect& rect)
 {
-    QPainter painter(&target);
-    painter.fillRect(rect, workAreaColour);
+    {
+        QPainter painter(&target);
+        painter.fillRect(rect, workAreaColour);
+    }
+    overlay.paint(document, target, rect);
 }
 
 void PreviewRenderer::contentSize(ViewState* view)
@@ -49,9 +55,7 @@ void PreviewRenderer::contentSize(ViewState* view)
 
 void PreviewRenderer::updateColours()
 {
-    static constexpr QRgb kWorkArea[3] = {0xFFFFFF, 0x444444, 0x000000};
-    const int32_t scheme = appSettings.form.workSpaceProfile;
-    workAreaColour = QColor(kWorkArea[scheme >= 0 && scheme < 3 ? scheme : 0]);
+    workAreaColour = QColor(QRgb(vdr::workAreaColour()));
 }
 
 void FlatPanoramaView::currentView(double& yawOut, double& pitchOut, double& horizontalOut,

@@ -1,17 +1,19 @@
 #pragma once
 
 // The renderers of a document window's view: the flat PreviewRenderer, the
-// spherical Renderer3D with its 2D view object FlatPanoramaView, and the
-// help overlay each owns.
+// spherical Renderer3D with its 2D view object FlatPanoramaView, each with
+// the help overlay it owns.
 // Missing: the drawing of the panorama, the overview grid, the 3D camera
-// and its frames, the help box (preview and 3D view work); the flat paint
-// fills the work-area colour, the 3D classes record their calls.
+// and its frames (preview and 3D view work); the paint fills the work-area
+// colour under the help box, the 3D classes record their calls.
 
 #include <cstdint>
 #include <vector>
 
 #include <QColor>
 #include <QString>
+
+#include "view/PreviewOverlay.h"
 
 class QImage;
 class QRect;
@@ -22,21 +24,6 @@ class MDIChildWin;
 class PanoramaBase;
 class ProjectDocument;
 class ViewState;
-
-class PreviewOverlay {
-public:
-    // The help box is offered at the viewport's top right corner.
-    bool enabled = false;
-    // The overlay image is up to date; false rebuilds it on the next paint.
-    bool upToDate = false;
-    // The help text is collapsed.
-    bool collapsed = false;
-    bool clicked = false;
-
-    bool& helpBoxEnabled() { return enabled; }
-    bool& overlayImageValid() { return upToDate; }
-    bool& helpCollapsed() { return collapsed; }
-};
 
 class PreviewRenderer {
 public:

@@ -118,6 +118,27 @@ TEST(ProjectSingleRowRestoration, ImportedPanoramaBranch)
     EXPECT_EQ(f.options().layout.layoutValueA, 2.5);
 }
 
+TEST(ProjectSingleRowRestoration, AnEditedImportOrientationIsAppliedAgainOnReading)
+{
+    // Saved at the neutral yaw (half the angle of 120) and 10 degrees past it.
+    for (const double yaw : {60.0, 70.0}) {
+        SCOPED_TRACE(yaw);
+        ProjectLoad f;
+        ProjectBuild b = smallProject(false, 53, 2, 1);
+        b.flags1 |= vdr::kFlags1PanoramaAngle;
+        b.orientation[0] = yaw;
+        b.orientation[1] = 0.0;
+        b.orientation[2] = 0.0;
+        ASSERT_EQ(f.load(b), 0);
+        const vdr::CameraGeometry& g = f.panorama().images[0]->geometry;
+        const double neutral = 0.5 * (f.panorama().angleRange.extent[1] - f.panorama().angleRange.extent[0]);
+        EXPECT_EQ(f.state().orientationApplied, yaw != 60.0);
+        EXPECT_DOUBLE_EQ(g.yaw, neutral);
+        EXPECT_EQ(g.pitch, 0.0);
+        EXPECT_EQ(g.roll, 0.0);
+    }
+}
+
 TEST(ProjectSingleRowRestoration, OldFileTakesItsToneRecordsAfterThePairs)
 {
     // Version 21: no image geometry or exposure parts; one 288-byte record

@@ -28,6 +28,7 @@
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
 #include "panorama/TemporaryFiles.h"
 #include "platform/DynamicLibrary.h"
@@ -472,6 +473,71 @@ TEST_F(LayerExportTest, SeriesBelowStageTwelveWritesNothingAndAnswersTrue)
 }
 
 // ---- Saving through the panorama --------------------------------------------------
+
+// A single-row panorama of five grey 60 x 40 views overlapping by ten
+// columns, each overlap shared half and half, rendered: stage 12 with a
+// result.
+std::unique_ptr<vdr::singlerow::PanoramaSingleRow> renderedSingleRow(Records& records)
+{
+    vdr::PanoramaOptions& o = records.options;
+    o.layout.layoutFocalLength = 1.0e6; // every strip is its image
+    o.layout.filmWidth = 36.0;
+    o.layout.filmHeight = 24.0;
+    o.outputScale = 1.0;
+    o.workScale = 1.0;
+    o.fillGaps = 1;
+    auto p = std::make_unique<vdr::singlerow::PanoramaSingleRow>(L"row", 1, &records.state, &records.options,
+                                                                 &records.metadata);
+    for (int i = 0; i < 5; ++i) {
+        auto full = std::make_unique<vdr::PanoImage>(60, 40, vdr::kPixelRgba8);
+        for (int32_t y = 0; y < 40; ++y)
+            std::fill_n(full->getRow(y), 60 * 4, uint8_t(40 + 30 * i));
+        static int fileNumber = 0;
+        const std::wstring path = korvane::test::testTempFolder() + L"lsr-" + std::to_wstring(++fileNumber) + L".bmp";
+        EXPECT_TRUE(vdr::saveTemporaryBmp(*full, path, true));
+        vdr::LinkedFileRef& ref = full->sourceInfo.workFile;
+        ref.path = path;
+        ref.keepFile = false;
+        ref.width = 60;
+        ref.height = 40;
+        const int32_t cutLeft = i == 0 ? 0 : 5, cutRight = i == 4 ? 0 : 5;
+        auto work = std::make_unique<vdr::PanoImage>(60 - cutLeft - cutRight, 40, vdr::kPixelRgba8);
+        work->cutLeft = cutLeft;
+        work->cutRight = cutRight;
+        work->overlapWidth = i == 0 ? 0 : 10;
+        auto* input = new vdr::InputImage(std::move(full));
+        input->workImage = std::move(work);
+        p->images.append(input);
+    }
+    int32_t w = 0, h = 0;
+    p->canvasSize(w, h);
+    p->buildPairs();
+    p->cropQuad[0] = {0, 0};
+    p->cropQuad[1] = {double(w), 0};
+    p->cropQuad[2] = {double(w), double(h)};
+    p->cropQuad[3] = {0, double(h)};
+    records.state.stage = 10;
+    EXPECT_TRUE(p->renderToFile(L""));
+    EXPECT_EQ(records.state.stage, 12);
+    return p;
+}
+
+TEST_F(LayerExportTest, ASingleRowPanoramaExportsFiveLayersAndFiveSeriesFiles)
+{
+    Records single;
+    auto row = renderedSingleRow(single);
+    ASSERT_NE(row->result, nullptr);
+    vdr::PanoramaBase& panorama = *row;
+    ASSERT_TRUE(vdr::exportPsdLayers(panorama, file("row.psd")));
+    const PsdSummary psd = readPsd(folder / "row.psd");
+    EXPECT_EQ(psd.layers, 5);
+    EXPECT_EQ(int32_t(psd.width), row->result->getWidth());
+    ASSERT_TRUE(vdr::exportTiffSeries(panorama, file("row.tif")));
+    for (const char* name : {"row01.tif", "row02.tif", "row03.tif", "row04.tif", "row05.tif"})
+        EXPECT_EQ(readTiffPages(folder / name).size(), 1u) << name;
+    EXPECT_FALSE(std::filesystem::exists(folder / "row06.tif"));
+    EXPECT_TRUE(boxes.empty());
+}
 
 TEST_F(LayerExportTest, SaveThroughThePanoramaAnswersTheOutSlotWithoutBoxes)
 {

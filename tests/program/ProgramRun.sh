@@ -22,17 +22,19 @@ fresh_user() { # folder
   chmod 700 "$1/run"
 }
 
-run_user() { # folder command...
-  local user=$1
-  shift
-  env HOME="$user/home" XDG_CONFIG_HOME="$user/config" XDG_DATA_HOME="$user/data" \
-      XDG_RUNTIME_DIR="$user/run" TMPDIR="$user/tmp" QT_QPA_PLATFORM=offscreen "$@"
+# The environment of a fresh user in `user_env`, for `env`: a command run
+# through env directly (not through a shell function, whose background
+# subshell would take the signal meant for the program) keeps its process.
+user_env_of() { # folder
+  user_env=(HOME="$1/home" XDG_CONFIG_HOME="$1/config" XDG_DATA_HOME="$1/data"
+            XDG_RUNTIME_DIR="$1/run" TMPDIR="$1/tmp" QT_QPA_PLATFORM=offscreen)
 }
 
 start_and_terminate() { # name folder program
   local name=$1 user=$2 binary=$3
   fresh_user "$user"
-  run_user "$user" "$binary" >"$user/out.txt" 2>&1 &
+  user_env_of "$user"
+  env "${user_env[@]}" "$binary" >"$user/out.txt" 2>&1 &
   local pid=$!
   sleep 3
   if ! kill -0 "$pid" 2>/dev/null; then
@@ -68,7 +70,8 @@ fi
 user="$work/no-temp"
 fresh_user "$user"
 touch "$user/tmp/korvane-$(id -u)"
-run_user "$user" timeout 20 "$program" >"$user/out.txt" 2>&1
+user_env_of "$user"
+env "${user_env[@]}" timeout 20 "$program" >"$user/out.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "unusable temp folder: exit code $code, not 0 at once"
 grep -q "korvane-$(id -u)/pano_temp/" "$user/out.txt" || fail "unusable temp folder: not named on stderr"

@@ -41,6 +41,8 @@ std::filesystem::path makeFreshUser()
     }
     // Documents below the fresh home.
     std::filesystem::create_directory(root / "home" / "Documents");
+    // No printers: the print system is asked at a socket nobody listens on.
+    ::setenv("CUPS_SERVER", (root / "run" / "no-cups.sock").c_str(), 1);
     // Offscreen unless the run asks for a real display (the X server case).
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("QT_FONT_DPI", "96", 0);
@@ -65,6 +67,15 @@ int main(int argc, char** argv)
     {
         vdr::PanoApplication application(argc, argv);
         vdr::KorvaneQT& window = vdr::appStartup(application, korvane::test::kPoolWorkers);
+        // The update check is recorded, not run; its own cases take the
+        // probe away.
+        window.updateCheckProbe = [](bool upToDate, int timeout, int interval, bool errors) {
+            const auto text = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+            vdr::recordPendingCall(QStringLiteral("checkForUpdates (%1, %2, %3, %4)")
+                                       .arg(text(upToDate), QString::number(timeout), QString::number(interval),
+                                            text(errors)));
+            return true;
+        };
         vdr::postStartupContinuation(window);
         // The continuation, then the zero-time temp-folder check it
         // schedules.
@@ -75,6 +86,12 @@ int main(int argc, char** argv)
         // run; the panel's own cases take the probe away.
         window.workflowPanelProbe = [](int level) {
             vdr::recordPendingCall(QStringLiteral("updateWorkflowPanel (%1)").arg(level));
+            return true;
+        };
+        // So do the project load and save; the project commands' own cases
+        // take this probe away.
+        window.projectCommandProbe = [](const QString& call) {
+            vdr::recordPendingCall(call);
             return true;
         };
 

@@ -73,10 +73,9 @@ TEST(StartupContinuation, NewPanoramaOneThenTheUpdateCheckAndOneProjectTypeRun)
     EXPECT_EQ(r.documentTitles, std::vector<QString>{QStringLiteral("Neues Panorama 1")});
     EXPECT_EQ(r.documentCounter, 1);
     EXPECT_FALSE(r.startPendingAfter);
-    // The constructor labelled the manual's action; the fresh settings hold
-    // the defaults: the update check is on.
+    // The fresh settings hold the defaults: the update check is on.
     EXPECT_EQ(korvane::test::callsWithout(r.pendingCalls, "updateWorkflowPanel"),
-              calls({"updateManualAction", "checkForUpdates (false, 1, 3, false)"}));
+              calls({"checkForUpdates (false, 1, 3, false)"}));
     EXPECT_EQ(r.modalRuns, std::vector<QString>{QStringLiteral("vdr::ProjectTypeDialog")});
     // The first document scheduled the temp-folder check once.
     EXPECT_EQ(r.tempFolderChecks, 1);
@@ -133,9 +132,12 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
         {vdr::kSingleRowModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
         {vdr::kDocumentModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
         {vdr::kPanoramaModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
+        // The import and open commands ask for their file (here: cancelled);
+        // the import makes the document a single-row one and back.
         {vdr::kImportPanoImageEvent,
-         calls({"updateWorkflowPanel (0)", "on_actionImportPanoImage_triggered (true)"}), {}},
-        {vdr::kOpenProjectDialogEvent, calls({"updateWorkflowPanel (0)", "on_actionOpenProject_triggered (true)"}), {}},
+         calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}),
+         {QStringLiteral("QFileDialog")}},
+        {vdr::kOpenProjectDialogEvent, calls({"updateWorkflowPanel (0)"}), {QStringLiteral("QFileDialog")}},
         {1709, {}, {}},
         {vdr::kThumbnailViewEvent, {}, {}},
         {vdr::kThumbnailRenderEvent, {}, {}},

@@ -43,8 +43,8 @@
 #include "ui/PendingMainWindowMembers.h"
 #include "ui/UiCallbacks.h"
 #include "ui/dialogs/ImageManageWidget.h"
-#include "ui/dialogs/ToolboxDialog.h"
-#include "ui/panels/ToolboxPanels.h"
+#include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/ToolboxPanels.h"
 #include "view/MouseHandlers.h"
 #include "view/PreviewRenderer.h"
 #include "view/ViewState.h"
@@ -122,6 +122,8 @@ protected:
     void TearDown() override
     {
         vdr::KorvaneQT& main = guiMainWindow();
+        // A shown tool window keeps the main window busy until it hides.
+        vdr::toolWindow->hide();
         main.setCurrentDocumentWindowForTest(nullptr);
         for (QPointer<MDIChildWin>& window : windows_)
             delete window.data();
@@ -225,6 +227,13 @@ TEST_F(DocumentWindow, TheSaveQuestionAndItsAnswers)
         {true, QMessageBox::Yes, true, true, false, calls({"ToolboxDialog::ReadyButton", "saveProject (Reise)"})},
         {true, QMessageBox::No, true, false, true, calls({"ToolboxDialog::CancelButton"})},
     };
+    // Which of the tool window's buttons the close pressed.
+    for (QPushButton* button :
+         {vdr::toolWindow->OkButton, vdr::toolWindow->ReadyButton, vdr::toolWindow->CancelButton}) {
+        const QString name = button->objectName();
+        QObject::connect(button, &QPushButton::clicked, vdr::toolWindow,
+                         [name] { vdr::recordPendingCall(QStringLiteral("ToolboxDialog::") + name); });
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(int(&c - cases));
         MDIChildWin& window = open(0);
@@ -340,7 +349,7 @@ TEST_F(DocumentWindow, FlatToolModesInstallTheirHandlerAndToolWindowPage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         vdr::toolWindow->hide();
-        vdr::toolWindow->toolMode = -2;
+        vdr::toolWindow->toolType = -2;
         window.renderer->overlay.enabled = true;
         window.setToolMode(c.mode);
         ASSERT_NE(window.mouseHandler, nullptr);
@@ -349,11 +358,11 @@ TEST_F(DocumentWindow, FlatToolModesInstallTheirHandlerAndToolWindowPage)
         EXPECT_EQ(window.toolMode, c.mode);
         if (c.tool >= 0) {
             EXPECT_TRUE(vdr::toolWindow->isVisible());
-            EXPECT_EQ(vdr::toolWindow->toolMode, c.tool);
-            EXPECT_EQ(vdr::toolWindow->context, c.context);
+            EXPECT_EQ(vdr::toolWindow->toolType, c.tool);
+            EXPECT_EQ(vdr::toolWindow->toolKind, c.context);
         } else {
             EXPECT_FALSE(vdr::toolWindow->isVisible());
-            EXPECT_EQ(vdr::toolWindow->toolMode, -2);
+            EXPECT_EQ(vdr::toolWindow->toolType, -2);
         }
         EXPECT_EQ(window.renderer->overlay.enabled, c.overlayEnabled);
         EXPECT_EQ(window.imageTooltips, c.mode == 1);
@@ -361,9 +370,10 @@ TEST_F(DocumentWindow, FlatToolModesInstallTheirHandlerAndToolWindowPage)
         EXPECT_EQ(vdr::toolWindow->currentPanel, nullptr);
     }
     // The exposure tool shows the exposure panel's flat-view widget.
-    vdr::toolWindow->exposure->flatViewWidget->hide();
+    vdr::toolWindow->exposurePanel = new vdr::ToolboxExposure(vdr::toolWindow);
+    vdr::toolWindow->exposurePanel->flatViewWidget->hide();
     window.setToolMode(4);
-    EXPECT_FALSE(vdr::toolWindow->exposure->flatViewWidget->isHidden());
+    EXPECT_FALSE(vdr::toolWindow->exposurePanel->flatViewWidget->isHidden());
     // Mode 7 without a fixed angle keeps the handler.
     const vdr::BaseMouseHandler* before = window.mouseHandler.get();
     window.setToolMode(7);
@@ -412,7 +422,7 @@ TEST_F(DocumentWindow, The3DToolModesTellTheHandlerAndSetTheTabs)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         vdr::toolWindow->hide();
-        vdr::toolWindow->toolMode = -2;
+        vdr::toolWindow->toolType = -2;
         const vdr::BaseMouseHandler* before = window.mouseHandler.get();
         window.setToolMode(c.mode);
         const vdr::BaseMouseHandler& handler = *window.mouseHandler;
@@ -420,8 +430,8 @@ TEST_F(DocumentWindow, The3DToolModesTellTheHandlerAndSetTheTabs)
         EXPECT_EQ(window.mouseHandler.get() != before, c.newHandler);
         EXPECT_EQ(window.mouseHandler->lastMode, c.handlerMode);
         if (c.tool >= 0) {
-            EXPECT_EQ(vdr::toolWindow->toolMode, c.tool);
-            EXPECT_EQ(vdr::toolWindow->context, c.context);
+            EXPECT_EQ(vdr::toolWindow->toolType, c.tool);
+            EXPECT_EQ(vdr::toolWindow->toolKind, c.context);
         } else {
             EXPECT_FALSE(vdr::toolWindow->isVisible());
         }
@@ -462,7 +472,7 @@ TEST_F(DocumentWindow, AFixedAngleUsesThe3DTableWithTheFlatRenderer)
     const vdr::BaseMouseHandler& handler = *window.mouseHandler;
     EXPECT_EQ(typeid(handler), typeid(vdr::Mouse3DHandler));
     EXPECT_EQ(window.mouseHandler->lastMode, 7);
-    EXPECT_EQ(vdr::toolWindow->toolMode, 7);
+    EXPECT_EQ(vdr::toolWindow->toolType, 7);
 }
 
 // ---- Tab changes.
@@ -591,6 +601,9 @@ TEST_F(DocumentWindow, ScrollingToAnImageAndTheImageAtTheScrollPosition)
 
 TEST_F(DocumentWindow, KeysOfTheHotspotAndDetailsTools)
 {
+    // The two panels the keys reach, in place of the window's missing ones.
+    vdr::toolWindow->hotspotsPanel = new vdr::ToolboxHotspots(vdr::toolWindow);
+    vdr::toolWindow->detailsPanel = new vdr::ToolboxDetails(vdr::toolWindow);
     MDIChildWin& window = open(0, 3);
     window.setToolMode(1);
     pendingMemberCalls.clear();

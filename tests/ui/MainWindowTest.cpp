@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -24,11 +26,15 @@
 #include "app/Version.h"
 #include "io/ExifData.h"
 #include "io/HotspotEntry.h"
+#include "io/ImagePluginHost.h"
 #include "io/ProjectDocument.h"
+#include "io/ProjectReader.h"
+#include "io/ProjectWriter.h"
 #include "panorama/HotspotSet.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "support/DocumentFixtures.h"
+#include "support/SphereJpegViews.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
@@ -36,7 +42,7 @@
 #include "ui/PanoPreviewThumb.h"
 #include "ui/PendingMainWindowMembers.h"
 #include "ui/ProgressDialog.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "ui/widgets/Design.h"
 #include "render/PreviewBuffer.h"
 #include "view/PreviewRenderer.h"
@@ -606,23 +612,44 @@ QByteArray settingsFileBytes(bool& exists)
 TEST_F(MainWindowDocuments, ARefusedCloseKeepsTheWindowAndTheSettingsFile)
 {
     vdr::KorvaneQT& w = guiMainWindow();
-    MDIChildWin& earlier = open(0, 1, 1, L"Erstes");
-    MDIChildWin& later = open(0, 1, 1, L"Zweites");
+    const auto probe = std::exchange(w.projectCommandProbe, nullptr);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::wstring base = folder.path().toStdWString() + L"/";
+    ASSERT_NE(vdr::imagePluginHost(), nullptr);
+    std::vector<std::wstring> views =
+        korvane::test::writeSphereJpegViews({{0.0, 0.0, 0.0, 60.0}, {40.0, 0.0, 0.0, 60.0}}, 48, 32, 4, base);
+    MDIChildWin& earlier = open(0, 0, -1, L"Erstes");
+    MDIChildWin& later = open(0, 0, -1, L"Zweites");
+    for (MDIChildWin* window : {&earlier, &later}) {
+        std::vector<std::wstring> files = views;
+        ASSERT_TRUE(window->panorama()->loadImages(files, false, nullptr, -1, true));
+        window->document()->state.modified = 1;
+    }
+    // The earlier one has its project file: a Yes saves it there.
+    const std::wstring project = base + L"Erstes.krv";
+    ASSERT_TRUE(vdr::saveProject(project, earlier.document()));
+    earlier.panorama()->name = project;
     earlier.document()->state.modified = 1;
-    later.document()->state.modified = 1;
+    QFile::remove(QString::fromStdWString(project));
     QPointer<MDIChildWin> first = &earlier;
     QPointer<MDIChildWin> second = &later;
+    w.setCurrentDocumentWindowForTest(nullptr);
     bool existed = false;
     const QByteArray before = settingsFileBytes(existed);
-    // Last to first: Cancel on the later one, then discard the earlier one
-    // (a Yes would ask the save command, which answers "not saved" yet).
-    guiRecorder().promptAnswers = {{QMessageBox::Cancel}, {QMessageBox::No}};
+    // Last to first: Cancel on the later one, then save the earlier one.
+    guiRecorder().promptAnswers = {{QMessageBox::Cancel}, {QMessageBox::Yes}};
     EXPECT_FALSE(w.close());
     deliverPostedEvents();
     ASSERT_EQ(guiRecorder().prompts.size(), 2u);
     EXPECT_TRUE(guiRecorder().prompts[0].text.contains(QStringLiteral("Zweites")));
     EXPECT_TRUE(guiRecorder().prompts[1].text.contains(QStringLiteral("Erstes")));
     EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(vdr::isProjectFile(project));
+    vdr::ProjectDocument back(L"back", 1, 0, nullptr);
+    int level = 0;
+    EXPECT_EQ(vdr::loadProject(project, &back, level, nullptr, {}, true), vdr::kProjectLoaded);
+    EXPECT_EQ(back.panorama->images.size(), 2u);
     EXPECT_FALSE(second.isNull());
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.closing);
@@ -630,6 +657,7 @@ TEST_F(MainWindowDocuments, ARefusedCloseKeepsTheWindowAndTheSettingsFile)
     EXPECT_EQ(settingsFileBytes(exists), before);
     EXPECT_EQ(exists, existed);
     second->document()->state.modified = 0;
+    w.projectCommandProbe = probe;
 }
 
 // ---- The workflow panel ---------------------------------------------------------------
@@ -824,18 +852,34 @@ TEST_F(MainWindowDocuments, TheMenusRunTheirRulesWhenTheyOpenAndClose)
 TEST_F(MainWindowDocuments, TheMenuCommandsGetNotStartedByTheProjectTypeDialog)
 {
     open(0);
-    // Even a checked action hands the commands "from the menu".
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString notAnImage = folder.filePath(QStringLiteral("kein.jpg"));
+    QFile(notAnImage).open(QIODevice::WriteOnly);
+    // Even a checked action hands the commands "from the menu": the open
+    // command loads with that flag, and the failed panorama import does not
+    // bring the project-type dialog back.
+    const bool showDialog = vdr::appSettings.form.showProjectDialog;
+    vdr::appSettings.form.showProjectDialog = true;
     for (QAction* action : {form().actionOpenProject, form().actionImportPanoImage}) {
         pendingMemberCalls.clear();
+        guiRecorder().clear();
+        guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(notAnImage);
+            return int(QDialog::Accepted);
+        });
         action->setCheckable(true);
         action->setChecked(false);
         action->setEnabled(true);
         action->trigger();
         action->setCheckable(false);
-        ASSERT_EQ(pendingMemberCalls.size(), 1u);
-        EXPECT_TRUE(pendingMemberCalls[0].endsWith(QStringLiteral("_triggered (false)")))
-            << pendingMemberCalls[0].toStdString();
+        deliverPostedEvents();
+        EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("QFileDialog")});
+        if (action == form().actionOpenProject)
+            EXPECT_EQ(korvane::test::callsWithout(pendingMemberCalls, "updateWorkflowPanel"),
+                      std::vector<QString>{QStringLiteral("loadProject (%1, 0, false)").arg(notAnImage)});
     }
+    vdr::appSettings.form.showProjectDialog = showDialog;
 }
 
 // ---- The menu rules -------------------------------------------------------------------

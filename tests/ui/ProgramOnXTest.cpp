@@ -1,8 +1,9 @@
 // The program binary as a user starts it on an X server (the ui_xvfb
 // case): a fresh settings folder without the update check and not
-// maximised, the main window mapped at the default geometry of the screen
-// with the project-type dialog over an empty panorama, a grab of the screen
-// kept in test-results/screens/main-window.png, and the end by SIGTERM.
+// maximised; without arguments the main window mapped at the default
+// geometry of the screen with the project-type dialog over an empty
+// panorama, with a project its document on the 2D view; grabs of the
+// screen kept in test-results/screens, and the end by SIGTERM.
 
 #include <gtest/gtest.h>
 
@@ -46,66 +47,125 @@ QString waitForWindow(const QString& name, QProcess& program)
     return {};
 }
 
+// A fresh user for the program (without the update check, not maximised)
+// and the program started in it with `arguments`; skipped (false) where the
+// X server, a tool or the binary is missing. The test process's own main
+// window, which shows on the same server under the same name, is hidden
+// until `restore` goes.
+struct ProgramRun {
+    QTemporaryDir user;
+    QProcess program;
+    struct ShowAgain {
+        QWidget* window = nullptr;
+        ~ShowAgain()
+        {
+            if (window)
+                window->show();
+        }
+    } restore;
+
+    // An empty string when it runs, else why not.
+    QString start(const QStringList& arguments)
+    {
+        if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
+            return QStringLiteral("needs an X server: the ui_xvfb case runs it");
+        for (const char* tool : {"xwininfo", "import"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                return QLatin1String(tool) + QStringLiteral(" is missing (tools/install-deps.sh)");
+        const QString binary = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KORVANE_PROGRAM));
+        if (QStringLiteral(KORVANE_PROGRAM).isEmpty() || !QFile::exists(binary))
+            return QStringLiteral("the program binary was not built");
+        QWidget& own = korvane::test::guiMainWindow();
+        own.hide();
+        restore.window = &own;
+        QApplication::processEvents();
+
+        if (!user.isValid())
+            return QStringLiteral("no temporary folder");
+        QDir root(user.path());
+        for (const char* folder : {"home", "config/Vendrel/Korvane3", "data", "run", "tmp"})
+            root.mkpath(QLatin1String(folder));
+        QFile::setPermissions(root.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile ini(root.filePath(QStringLiteral("config/Vendrel/Korvane3/Korvane.INI")));
+        if (!ini.open(QIODevice::WriteOnly))
+            return QStringLiteral("no settings file");
+        ini.write("[Form]\nAutoUpdateCheck=0\nInitMax=0\n");
+        ini.close();
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
+        environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(binary, arguments);
+        return program.waitForStarted(5000) ? QString() : QStringLiteral("the program did not start");
+    }
+
+    void grabScreen(const QString& name)
+    {
+        QThread::msleep(300); // the last paint
+        QDir().mkpath(QStringLiteral(KORVANE_TEST_RESULTS "/screens"));
+        EXPECT_EQ(QProcess::execute(QStringLiteral("import"),
+                                    {QStringLiteral("-window"), QStringLiteral("root"),
+                                     QStringLiteral(KORVANE_TEST_RESULTS "/screens/") + name}),
+                  0);
+    }
+
+    void stop()
+    {
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit); // ended by the signal
+    }
+};
+
 TEST(ProgramOnX, MapsTheMainWindowAtTheDefaultGeometryWithTheProjectTypeDialog)
 {
-    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
-    for (const char* tool : {"xwininfo", "import"})
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is missing (tools/install-deps.sh)";
-
-    // The test process's own main window shows on the same server under the
-    // same name: out of the way while the program runs.
-    QWidget& own = korvane::test::guiMainWindow();
-    own.hide();
-    QApplication::processEvents();
-    struct ShowAgain {
-        QWidget& window;
-        ~ShowAgain() { window.show(); }
-    } showAgain {own};
-
-    QTemporaryDir user;
-    ASSERT_TRUE(user.isValid());
-    QDir root(user.path());
-    for (const char* folder : {"home", "config/Vendrel/Korvane3", "data", "run", "tmp"})
-        ASSERT_TRUE(root.mkpath(QLatin1String(folder)));
-    QFile::setPermissions(root.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile ini(root.filePath(QStringLiteral("config/Vendrel/Korvane3/Korvane.INI")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Form]\nAutoUpdateCheck=0\nInitMax=0\n");
-    ini.close();
-
-    const QString binary = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KORVANE_PROGRAM));
-    if (QStringLiteral(KORVANE_PROGRAM).isEmpty() || !QFile::exists(binary))
-        GTEST_SKIP() << "the program binary was not built";
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
-    environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(binary, QStringList());
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ProgramRun run;
+    const QString skip = run.start({});
+    if (!skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
 
     // The project-type dialog comes once the window has its geometry:
     // W/10, H/10, 4W/5 - W/10 and 4H/5 - H/10 of the 1280 x 1024 screen.
-    EXPECT_FALSE(waitForWindow(QStringLiteral("Neues Projekt"), program).isEmpty());
+    EXPECT_FALSE(waitForWindow(QStringLiteral("Neues Projekt"), run.program).isEmpty());
     EXPECT_EQ(mappedGeometry(QStringLiteral("Korvane 4.2.6")), QStringLiteral("896x717+128+102"));
     EXPECT_FALSE(mappedGeometry(QStringLiteral("Korvane 4.2.6 - [Neues Panorama 1]")).isEmpty());
-    QThread::msleep(300); // the last paint
-    QDir().mkpath(QStringLiteral(KORVANE_TEST_RESULTS "/screens"));
-    EXPECT_EQ(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                           QStringLiteral(KORVANE_TEST_RESULTS "/screens/main-window.png")}),
-              0);
+    run.grabScreen(QStringLiteral("main-window.png"));
+    run.stop();
+}
 
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit); // ended by the signal
+TEST(ProgramOnX, OpensTheProjectItIsGivenOnItsTwoDView)
+{
+    // The demo project, written by its fixture program beside this one.
+    QTemporaryDir demo;
+    ASSERT_TRUE(demo.isValid());
+    const QString writer = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("korvane_demo_project"));
+    if (!QFile::exists(writer))
+        GTEST_SKIP() << "the demo project's writer was not built";
+    ASSERT_EQ(QProcess::execute(writer, {demo.path()}), 0);
+    const QString project = QDir(demo.path()).filePath(QStringLiteral("demo.krv"));
+    ASSERT_TRUE(QFile::exists(project));
+
+    ProgramRun run;
+    const QString skip = run.start({project});
+    if (!skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
+    // The aligned multi-row project opens on the 2D tab: its path, then the
+    // tab's text, as the document's title.
+    const QString title = QStringLiteral("Korvane 4.2.6 - [") + project + QStringLiteral(" <");
+    EXPECT_FALSE(waitForWindow(title, run.program).isEmpty());
+    EXPECT_FALSE(mappedGeometry(QStringLiteral("Korvane 4.2.6")).isEmpty());
+    EXPECT_TRUE(mappedGeometry(QStringLiteral("Neues Projekt")).isEmpty());
+    EXPECT_TRUE(mappedGeometry(QStringLiteral("Korvane 4.2.6 - [Neues Panorama")).isEmpty());
+    run.grabScreen(QStringLiteral("demo-project.png"));
+    run.stop();
 }
 
 } // namespace

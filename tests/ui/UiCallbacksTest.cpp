@@ -28,7 +28,7 @@
 #include "ui/ProgressDialog.h"
 #include "ui/ScrollBarEntry.h"
 #include "ui/UiCallbacks.h"
-#include "ui/dialogs/ToolboxDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "ui/dialogs/HdrModeDialog.h"
 
 namespace {
@@ -276,13 +276,18 @@ TEST_F(UiEntries, WindowEntriesWithoutTheirWindowsAndTheMainWindowsOwn)
     table().ui.statusMessage(L"Bild 3 von 7");
     EXPECT_EQ(guiMainWindow().statusBar()->currentMessage(), QStringLiteral("Bild 3 von 7"));
 
+    // Cancelled choosers: the path stays, the relocation folder is empty.
+    guiRecorder().clear();
     std::wstring path = L"alt";
     EXPECT_EQ(table().ui.chooseHotspotBitmap(path), 0);
-    EXPECT_TRUE(path.empty());
+    EXPECT_EQ(path, L"alt");
     std::wstring folder = L"alt";
     table().ui.relocateMissingImage(L"/fotos/a.jpg", folder);
     EXPECT_TRUE(folder.empty());
-    EXPECT_EQ(vdr::pendingMemberCalls.back(), QStringLiteral("relocateMissingImage (/fotos/a.jpg)"));
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_TRUE(guiRecorder().prompts[0].text.contains(QStringLiteral("/fotos/a.jpg")));
+    EXPECT_EQ(guiRecorder().modalRuns, (std::vector<QString>{QStringLiteral("QFileDialog"),
+                                                             QStringLiteral("QFileDialog")}));
     vdr::toolWindow = shownToolWindow;
 }
 

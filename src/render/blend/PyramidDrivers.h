@@ -32,11 +32,11 @@ void reduceLevelRect(StreamImage* source, StreamImage* destination, const vdr::t
     vdr::ReduceFilter filter(rect.left - 2, rect.right - rect.left + 4);
     for (int32_t i = rect.top - 2; i <= rect.bottom + 1; ++i) {
         const int32_t centre = i - 2;
-        const bool emit = centre >= rect.top && centre < rect.bottom && centre < H && (centre & 1) == 0 &&
+        const bool emitting = centre >= rect.top && centre < rect.bottom && centre < H && (centre & 1) == 0 &&
                           centre / 2 < Hd;
         LockedRow sourceRow(source, rowOf(i), true);
         LockedRow destinationRow;
-        uint8_t* out = emit ? destinationRow.lock(destination, centre / 2, false) : nullptr;
+        uint8_t* out = emitting ? destinationRow.lock(destination, centre / 2, false) : nullptr;
         const uint8_t* in = sourceRow.get();
         filter.feedRow([&](int32_t j, vdr::GPixelF& cell) { tap(in, j, cell); }, out != nullptr,
                        [&](int32_t c, const vdr::GPixelF& sums) {

@@ -59,11 +59,11 @@ public:
     int32_t columnCount() const { return count; }
 
     // tap(j, cell) fills the value and weight of tap column j of this row
-    // (weight 0 and zero values for an empty tap). When `emitRow` is set,
+    // (weight 0 and zero values for an empty tap). When `emitting` is set,
     // out(centre, sums) receives the finished window of every even centre
     // column.
     template <class Tap, class Out>
-    void feedRow(Tap&& tap, bool emitRow, Out&& out)
+    void feedRow(Tap&& tap, bool emitting, Out&& out)
     {
         GPixelF h0{}, h1{}, h2{}, h3{};
         for (int32_t k = 0; k < count; ++k) {
@@ -91,7 +91,7 @@ public:
             a[2] = v2;
             addCell(v4, v3, a[3]);
             a[3] = v3;
-            if (emitRow)
+            if (emitting)
                 out(j - 2, static_cast<const GPixelF&>(v4));
         }
     }

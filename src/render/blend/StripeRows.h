@@ -26,12 +26,12 @@ void reduceChunkRow(int32_t y, LaplaceLevelData& level, const vdr::trect& chunk,
     vdr::ReduceFilter& filter = level.reduceLines[size_t(chunkIndex)];
     const int32_t centre = y - 2;
     const int32_t q = centre / 2;
-    const bool emit = centre >= chunk.top && centre < level.height && (centre & 1) == 0 && q < level.coarseHeight;
+    const bool emitting = centre >= chunk.top && centre < level.height && (centre & 1) == 0 && q < level.coarseHeight;
     const bool hasRows = chunk.bottom > chunk.top;
     LevelRow fine = fineLevelRow(level, std::clamp(y, chunk.top, std::max(chunk.bottom - 1, chunk.top)), true);
     const uint8_t* in = hasRows ? fine.get() : nullptr;
-    LevelRow coarse = coarseLevelRow(level, emit ? q : kNoLevelRow, false);
-    uint8_t* out = emit ? coarse.get() : nullptr;
+    LevelRow coarse = coarseLevelRow(level, emitting ? q : kNoLevelRow, false);
+    uint8_t* out = emitting ? coarse.get() : nullptr;
     const int32_t w = level.width;
     const int32_t right = std::min(chunk.right, w);
     filter.feedRow(

@@ -436,12 +436,8 @@ void PrefsDialog::on_buttonBox_accepted()
     displayColorManagementEnabled = monitorCMSBox->currentIndex() == 1;
     if (langBox->currentIndex() >= 0 && langBox->currentIndex() != selectedLanguage) {
         selectedLanguage = langBox->currentIndex();
-        PromptRequest request;
-        request.parent = this;
-        request.icon = QMessageBox::Information;
-        request.title = text("Hinweis");
-        request.text = text("Die geänderte Sprach-Einstellung wird erst beim nächsten Neustart der Anwendung angewandt.");
-        prompt(request);
+        informationBox(this, text("Hinweis"),
+                       text("Die geänderte Sprach-Einstellung wird erst beim nächsten Neustart der Anwendung angewandt."));
     }
 }
 

@@ -4,14 +4,18 @@
 // window's first show.
 // Missing: its form and pages (file-dialog work); until then the choices
 // the save command hands it are kept as they are given, and it answers
-// with them.
+// with them (tests change `choices` before they accept it).
 
 #include <cstdint>
 #include <string>
 
 #include <QDialog>
 
+#include "io/RenderOutputSettings.h"
+
 namespace vdr {
+
+class PanoImage;
 
 class SaveAsImageDialog : public QDialog {
 public:
@@ -21,6 +25,24 @@ public:
     void selectColorSpaces(int32_t ldrSpace, int32_t hdrSpace);
     void selectDynamicRange(int32_t ldrPixelType) { ldrPixelType_ = ldrPixelType; }
     void selectHdrDepth(int32_t hdrPixelType) { hdrPixelType_ = hdrPixelType; }
+    // The proposed name in the folder (a name holding a folder stands for
+    // itself), and the paths the document wrote last.
+    void setOutputPath(const std::wstring& name, const std::wstring& folder);
+    void setPresetPath(const std::wstring& ldrPath, const std::wstring& hdrPath);
+    // The image whose metadata is offered, the document's output settings
+    // and the range mode (2: both pages, 0: the LDR page); the choices
+    // start from the settings, the LDR path from the proposal when they
+    // name none.
+    void setSourceImage(const PanoImage* image, const RenderOutputSettings& settings, int32_t rangeMode);
+    // The choices: paths, keep-metadata and resolution from `choices`, the
+    // formats, colour spaces and pixel types as selected.
+    void outputSettings(RenderOutputSettings& out) const;
+
+    std::wstring outputPath;
+    // What Save hands back (a page switched off leaves its path empty).
+    RenderOutputSettings choices;
+    int32_t rangeMode = 0;
+    const PanoImage* sourceImage = nullptr;
 
     std::wstring fileName;
     std::wstring folder;
@@ -38,8 +60,8 @@ public:
     int32_t hdrColorSpace = 0;
 
 private:
-    int32_t ldrPixelType_ = 0;
-    int32_t hdrPixelType_ = 0;
+    int32_t ldrPixelType_ = kPixelRgba8;
+    int32_t hdrPixelType_ = kPixelRgbaHalf;
 };
 
 // The one dialog, null until the main window's first show.

@@ -19,6 +19,9 @@ PopUpNotifcation::PopUpNotifcation(QWidget* parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("QWidget#popupNotification { border-radius: 3px; padding: 1px; margin: 4px; "
                                  "border-width: 1px; border-style: solid; border-color: #f7e38a; "
                                  "background-color: #fff0ac; color: #3a3109; font-weight: normal; }"));
+    // A colour in a style sheet reaches no child widget, so the text would
+    // take the design's text colour: white on the pale note in the dark one.
+    textLabel.setStyleSheet(QStringLiteral("color: #3a3109;"));
     const double s = dpiScaleFactor(this);
     const int margin = int(s * 8);
     textLabel.setContentsMargins(margin, margin, margin, margin);

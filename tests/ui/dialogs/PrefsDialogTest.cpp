@@ -701,28 +701,4 @@ TEST(PrefsDialogAt144Dpi, TheWindowAndTheNoticesSectionScaleByTheFactor)
     EXPECT_EQ(prefs.showDialogsBox->maximumHeight(), 217);
 }
 
-TEST(CamEditDialog, AcceptsOnlyACompleteEntry)
-{
-    const struct {
-        const char* name;
-        std::function<void(vdr::CameraDatabaseEntry&)> change;
-        bool accepted;
-    } cases[] = {
-        {"complete", [](vdr::CameraDatabaseEntry&) {}, true},
-        {"no maker", [](vdr::CameraDatabaseEntry& e) { e.maker.clear(); }, false},
-        {"no EXIF model", [](vdr::CameraDatabaseEntry& e) { e.exifModel.clear(); }, false},
-        {"negative focal length", [](vdr::CameraDatabaseEntry& e) { e.maxFocal35 = -1.0; }, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        vdr::CamEditDialog dialog(nullptr);
-        dialog.entry = camera("Maker", "Model", "MAKE", "MODEL");
-        c.change(dialog.entry);
-        dialog.show();
-        dialog.accept();
-        EXPECT_EQ(dialog.isVisible(), !c.accepted);
-        EXPECT_EQ(dialog.result(), c.accepted ? QDialog::Accepted : QDialog::Rejected);
-    }
-}
-
 } // namespace

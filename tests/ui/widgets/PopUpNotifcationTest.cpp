@@ -59,6 +59,22 @@ void checkCorner(int gap, int textMargin)
     EXPECT_FLOAT_EQ(note.popupOpacity, 0.5f);
 }
 
+// Under a palette of white text (the dark design's) the message keeps the
+// note's dark text colour.
+TEST(PopUpNotifcation, TextIsDarkOnThePaleNoteUnderAWhiteTextPalette)
+{
+    QWidget parent;
+    QPalette white = parent.palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    parent.setPalette(white);
+    parent.resize(600, 400);
+    parent.show();
+    PopUpNotifcation note(&parent);
+    note.setPopupText(kText);
+    note.show();
+    EXPECT_EQ(note.textLabel.palette().color(QPalette::WindowText), QColor(0x3a, 0x31, 0x09));
+}
+
 TEST(PopUpNotifcation, SitsInTheParentsCornerAndFollowsItsResizes)
 {
     ASSERT_EQ(vdr::dpiScaleFactor(&*std::make_unique<QWidget>()), 1.0);

@@ -1,0 +1,108 @@
+// The views' copy of the overview buffer to the screen image and the
+// thumbnail drawer: a full-HD transfer with and without a display
+// transform (the working space to a wide-gamut built-in space, as a
+// monitor profile would), and 200 RGBA 8-bit thumbnails of width 196 drawn
+// on the calling thread alone and over all of mainPool's workers.
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include "BenchMain.h"
+#include "color/ColorManagement.h"
+#include "image/BaseImage.h"
+#include "image/PixelTypes.h"
+#include "threading/ThreadPool.h"
+#include "view/RenderBuffer.h"
+#include "view/ThumbnailDrawing.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+void fillPattern(vdr::RenderBuffer& buffer)
+{
+    for (int32_t y = 0; y < buffer.height(); ++y) {
+        uint8_t* row = buffer.lockRow(y, false);
+        for (int32_t x = 0; x < buffer.width() * 4; ++x)
+            row[x] = uint8_t(x * 7 + y * 3);
+    }
+}
+
+void BM_TransferToScreen(benchmark::State& state)
+{
+    const bool transform = state.range(0) != 0;
+    vdr::RenderBuffer buffer(kWidth, kHeight);
+    fillPattern(buffer);
+    QImage target(kWidth, kHeight, QImage::Format_RGB32);
+    vdr::ColorManagement colours;
+    if (transform && vdr::builtinProfiles.size() > 1) {
+        if (colours.displayTransform)
+            cmsDeleteTransform(colours.displayTransform);
+        colours.displayTransform = cmsCreateTransform(vdr::builtinSrgbProfile, TYPE_BGRA_8,
+                                                      vdr::builtinProfiles.back(), TYPE_BGRA_8,
+                                                      INTENT_PERCEPTUAL, 0);
+    }
+    if (transform && !colours.displayTransform) {
+        state.SkipWithError("no display transform");
+        return;
+    }
+    if (!transform && colours.displayTransform) {
+        cmsDeleteTransform(colours.displayTransform);
+        colours.displayTransform = nullptr;
+    }
+    vdr::displayColorManagementEnabled = true;
+    for (auto _ : state) {
+        vdr::trect rect{0, 0, kWidth, kHeight};
+        buffer.transferToScreen(&target, rect, &colours);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight);
+}
+BENCHMARK(BM_TransferToScreen)->ArgName("transform")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DrawThumbnails200(benchmark::State& state)
+{
+    const int32_t thumbnail = 196;
+    const int32_t maxTasks = int32_t(state.range(0));
+    // Four reduced copies of 392 x 261, each drawn 50 times in a grid of
+    // 20 x 10 thumbnails of 196 x 130.
+    std::vector<std::unique_ptr<vdr::BaseImage>> sources;
+    for (int i = 0; i < 4; ++i) {
+        auto image = std::make_unique<vdr::BaseImage>(392, 261, vdr::kPixelRgba8);
+        for (int32_t y = 0; y < image->height; ++y) {
+            uint8_t* row = image->getRow(y);
+            for (int32_t x = 0; x < image->width; ++x) {
+                row[x * 4] = uint8_t(x + i * 40);
+                row[x * 4 + 1] = uint8_t(y);
+                row[x * 4 + 2] = uint8_t(x ^ y);
+                row[x * 4 + 3] = (x + y) % 97 == 0 ? 255 : 0;
+            }
+        }
+        sources.push_back(std::move(image));
+    }
+    const int32_t height = thumbnail * 2 / 3;
+    vdr::RenderBuffer buffer(20 * (thumbnail + 4), 10 * (height + 4));
+    for (auto _ : state) {
+        for (int32_t k = 0; k < 200; ++k) {
+            const int32_t x = (k % 20) * (thumbnail + 4), y = (k / 20) * (height + 4);
+            vdr::drawThumbnailRgba8(*sources[size_t(k % 4)], buffer, vdr::trect{x, y, x + thumbnail, y + height},
+                                    k % 4 == 1 ? 2 : 0, maxTasks);
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["threads"] = maxTasks == 1 ? 1 : vdr::mainPool.threadCount();
+}
+BENCHMARK(BM_DrawThumbnails200)->ArgName("maxTasks")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return korvane::bench::runWithImageSystem(argc, argv, L"korvane-bench-view");
+}

@@ -1,0 +1,176 @@
+// The Help menu's commands of the main window (the manual, the viewer
+// documentation, the about box, the update check), the start-up check of
+// the manual's entries, and the printer query of the File menu and the
+// workflow panel.
+
+#include <memory>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDesktopServices>
+#include <QPrinterInfo>
+#include <QUrl>
+
+#include "app/ProgramFolders.h"
+#include "app/UpdateCheck.h"
+#include "app/Version.h"
+#include "platform/DefaultApplication.h"
+#include "platform/FileMimeType.h"
+#include "platform/UpdateServer.h"
+#include "ui/KorvaneQT.h"
+#include "ui/ModalRun.h"
+#include "ui/Prompt.h"
+#include "ui/dialogs/AboutDialog.h"
+#include "ui/dialogs/UpdateCheckDialog.h"
+
+namespace vdr {
+
+namespace {
+
+QString programFolderText()
+{
+    return QString::fromStdWString(programFolderPath());
+}
+
+QString trMessage(const char* text)
+{
+    return QCoreApplication::translate("QObject", text);
+}
+
+} // namespace
+
+bool hasPrinters()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void KorvaneQT::on_actionOpenManual_triggered()
+{
+    // A file URL from the path: "file:///" before an absolute path would
+    // give four slashes.
+    const QString name = QCoreApplication::translate("KorvaneQT", "Korvane Handbuch.pdf");
+    QDesktopServices::openUrl(QUrl::fromLocalFile(programFolderText() + name));
+}
+
+void KorvaneQT::on_actionOpenViewerDocu_triggered()
+{
+    const QString folder = QCoreApplication::translate("KorvaneQT", "KorvaneViewer");
+    const QString name = QCoreApplication::translate("KorvaneQT", "Dokumentation.pdf");
+    QDesktopServices::openUrl(QUrl::fromLocalFile(programFolderText() + folder + QLatin1Char('/') + name));
+}
+
+void KorvaneQT::on_actionAbout_triggered()
+{
+    auto dialog = std::make_unique<AboutDialog>(this);
+    runModal(*dialog);
+}
+
+void KorvaneQT::on_actionCheckForUpdates_triggered()
+{
+    checkForUpdates(true, 5, 0, true);
+}
+
+void KorvaneQT::updateManualAction()
+{
+    // Only a type no program is registered for disables the entries: a
+    // missing manual leaves them, and opening it then simply fails.
+    const std::wstring manual = programFolderPath() + trMessage("Korvane Handbuch.pdf").toStdWString();
+    if (platform::defaultApplicationFor(manual, platform::fileMimeType).status !=
+        platform::DefaultApplicationStatus::noAssociation)
+        return;
+    ui->actionOpenManual->setEnabled(false);
+    ui->actionOpenManual->setText(trMessage("Handbuch öffnen (PDF-Reader nötig)"));
+    ui->actionOpenViewerDocu->setEnabled(false);
+}
+
+void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int intervalDays, bool reportErrors)
+{
+    if (updateCheckProbe && updateCheckProbe(reportUpToDate, timeoutSeconds, intervalDays, reportErrors))
+        return;
+
+    // The interval first; then today's record, also when the request that
+    // follows fails, so that a failing server is asked no sooner.
+    const int today = dayNumber(QDate::currentDate());
+    int elapsed = 0;
+    if (intervalDays >= 1) {
+        int last = 0;
+        try {
+            last = lastCheckDay();
+        } catch (...) {
+        }
+        elapsed = today - last;
+        if (elapsed < intervalDays)
+            return;
+    }
+    try {
+        storeLastCheckDay(today);
+    } catch (...) {
+    }
+
+    const QString installed =
+        QString::asprintf("%d.%d.%d", kProgramVersion.major, kProgramVersion.minor, kProgramVersion.patch);
+
+    setEnabled(false);
+    auto dialog = std::make_unique<UpdateCheckDialog>(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    const InterfaceLanguage language = interfaceLanguage();
+    const QString base = platform::updateServerBases().updateServer;
+    const QUrl versionAddress = platform::addressOnBase(base, versionRequestPath(language, installed, elapsed));
+
+    const auto finish = [&] {
+        dialog.reset();
+        setEnabled(true);
+    };
+    const auto fail = [&](const char* text) {
+        if (reportErrors)
+            criticalBox(this, trMessage("Fehler"), trMessage(text));
+        QApplication::restoreOverrideCursor();
+        finish();
+    };
+
+    if (!dialog->fetchUrlBlocking(versionAddress, timeoutSeconds)) {
+        fail("Prüfung auf eine neue Version fehlgeschlagen! Webseite konnte nicht erreicht werden.");
+        return;
+    }
+    bool newVersion = false;
+    bool update = false;
+    QString announced;
+    QString changesAddress;
+    if (!parseVersionAnswer(dialog->answer(), newVersion, update, announced, changesAddress)) {
+        fail("Prüfung auf eine neue Version fehlgeschlagen!");
+        return;
+    }
+
+    QString changeText;
+    if (newVersion || update) {
+        // The change list is read only from the update server itself: an
+        // answer naming another host, another scheme or a local file is a
+        // failed check, and nothing is fetched.
+        const QUrl changes(changesAddress);
+        if (changesAddress.isEmpty() || !platform::hasOriginOf(changes, platform::addressOnBase(base, {})) ||
+            !dialog->fetchUrlBlocking(changes, timeoutSeconds) || !parseChangesAnswer(dialog->answer(), changeText)) {
+            fail("Prüfung auf eine neue Version fehlgeschlagen!");
+            return;
+        }
+    }
+    QApplication::restoreOverrideCursor();
+
+    if (newVersion || update) {
+        dialog->ui.VersionLabel->setText(
+            (newVersion ? trMessage("Eine neue Version Korvane %1 ist verfügbar")
+                        : trMessage("Ein kostenfreies Update auf Korvane %1 ist verfügbar"))
+                .arg(announced));
+        if (update)
+            dialog->ui.updateInfoLabel->hide();
+        dialog->setWindowTitle(trMessage("Neue Version %1 verfügbar (installiert ist %2)").arg(announced, installed));
+        dialog->ui.updateText->setHtml(changeTextDocument(changeText));
+        runModal(*dialog);
+    } else if (reportUpToDate) {
+        informationBox(this, trMessage("Hinweis"), trMessage("Ihre Version von Korvane ist auf dem neuesten Stand!"));
+    }
+    finish();
+}
+
+} // namespace vdr

@@ -1,0 +1,117 @@
+#pragma once
+
+// The thirteen tool panels as far as the tool window and the document
+// window reach them by their own types. Missing: each panel's content,
+// controls and operations (the panel work); until a panel is built its
+// pointer in the tool window stays null, and the members below record
+// their calls in the pending-member list.
+
+#include <QString>
+
+#include "ui/tools/ToolboxBase.h"
+
+class QWidget;
+
+namespace vdr {
+
+class ToolboxFocal : public ToolboxBase {
+    Q_OBJECT
+public:
+    using ToolboxBase::ToolboxBase;
+    // Named presets (folder "focalSettings").
+    void saveSettings();
+    bool loadSettings(const QString& name);
+
+    // Set by the grid button: tool 2 shows the grid-alignment panel in
+    // place of this one until the window hides.
+    bool gridRequested = false;
+};
+
+class ToolboxGridAlign : public ToolboxBase {
+    Q_OBJECT
+public:
+    using ToolboxBase::ToolboxBase;
+};
+
+class ToolboxBlend : public ToolboxBase {
+    Q_OBJECT
+public:
+    using ToolboxBase::ToolboxBase;
+};
+
+class ToolboxAlign : public ToolboxBase {
+    Q_OBJECT
+public:
+    using ToolboxBase::ToolboxBase;
+};
+
+class ToolboxAlignMr : public ToolboxBase {
+    Q_OBJECT
+public:
+    using ToolboxBase::ToolboxBase;
+};
+
+class ToolboxExposure : public ToolboxBase {
+    Q_OBJECT
+public:
+    explicit ToolboxExposure(ToolboxDialog* host);
+    ~ToolboxExposure() override;
+    // Shown with the flat renderer, hidden with the 3D one.
+    QWidget* flatViewWidget = nullptr;
+};
+
+class ToolboxDetails : public ToolboxBase {
+    Q_OBJECT
+public:
+    using ToolboxBase::ToolboxBase;
+    // Direction 0 up, 1 down, 2 left, 3 right.
+    void moveTile(int direction);
+    void tileResetButtonClicked();
+    void tileNextButtonClicked();
+    void tilePrevButtonClicked();
+};
+
+class ToolboxHorizon : public ToolboxBase {
+    Q_OBJECT
+public:
+    using ToolboxBase::ToolboxBase;
+};
+
+class ToolboxGraphics : public ToolboxBase {
+    Q_OBJECT
+public:
+    using ToolboxBase::ToolboxBase;
+};
+
+class ToolboxHDR : public ToolboxBase {
+    Q_OBJECT
+public:
+    using ToolboxBase::ToolboxBase;
+    // Named presets (folder "hdrSettings").
+    void saveSettings();
+    bool loadSettings(const QString& name);
+};
+
+class ToolboxPostProcessing : public ToolboxBase {
+    Q_OBJECT
+public:
+    using ToolboxBase::ToolboxBase;
+    // Named presets (folder "ppSettings").
+    void saveSettings();
+    bool loadSettings(const QString& name);
+};
+
+class ToolboxHotspots : public ToolboxBase {
+    Q_OBJECT
+public:
+    using ToolboxBase::ToolboxBase;
+    void delHSButtonClicked();
+};
+
+class ToolboxRender : public ToolboxBase {
+    Q_OBJECT
+public:
+    using ToolboxBase::ToolboxBase;
+};
+
+} // namespace vdr

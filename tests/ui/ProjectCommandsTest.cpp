@@ -1,0 +1,767 @@
+// The main window's project, save-as-image, layer-export and import
+// commands over small JPEG views written through the real plug-ins: real
+// project files read and written, file dialogs answered through the modal
+// runner, boxes through the prompt recorder.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GuiTestSupport.h"
+#include "app/AppSettings.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "io/DocumentModeController.h"
+#include "io/ImagePluginHost.h"
+#include "io/ProjectDocument.h"
+#include "io/ProjectReader.h"
+#include "io/ProjectWriter.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoramaBase.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "render/PreviewBuffer.h"
+#include "ui/dialogs/PanoImportDialog.h"
+#include "view/MouseHandlers.h"
+#include "support/DocumentFixtures.h"
+#include "support/PinholeViews.h"
+#include "support/SphereJpegViews.h"
+#include "ui/CommandScopes.h"
+#include "ui/FileChoosers.h"
+#include "ui/KorvaneQT.h"
+#include "ui/MDIChildWin.h"
+#include "ui/MyMDIArea.h"
+#include "ui/ProgressDialog.h"
+#include "ui/dialogs/PendingFileDialogs.h"
+#include "ui/dialogs/SaveAsImageDialog.h"
+#include "view/PreviewRenderer.h"
+
+namespace {
+
+using korvane::test::deliverPostedEvents;
+using korvane::test::guiMainWindow;
+using korvane::test::guiRecorder;
+using vdr::MDIChildWin;
+
+QString qs(const std::wstring& s)
+{
+    return QString::fromStdWString(s);
+}
+
+std::wstring ws(const QString& s)
+{
+    return s.toStdWString();
+}
+
+// A modal answer that types `path` into a file dialog and accepts it.
+std::function<int(QDialog&)> typePath(const QString& path)
+{
+    return [path](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(path);
+        return int(QDialog::Accepted);
+    };
+}
+
+vdr::PromptAnswer answer(QMessageBox::StandardButton button)
+{
+    vdr::PromptAnswer a;
+    a.button = button;
+    return a;
+}
+
+class ProjectCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vdr::KorvaneQT& w = guiMainWindow();
+        probe_ = std::exchange(w.projectCommandProbe, nullptr);
+        saved_ = vdr::appSettings;
+        guiRecorder().clear();
+        deliverPostedEvents();
+        for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
+            before_.push_back(sub);
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_NE(vdr::imagePluginHost(), nullptr);
+        ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0) << "the JPEG plug-in is staged beside the test binary";
+        folder_ = ws(dir_.path()) + L"/";
+        QDir(dir_.path()).mkpath(QStringLiteral("views"));
+        views_ = korvane::test::writeSphereJpegViews(
+            {{0.0, 0.0, 0.0, 60.0}, {40.0, 0.0, 0.0, 60.0}, {80.0, 0.0, 0.0, 60.0}}, 64, 48, 2,
+            folder_ + L"views/");
+    }
+
+    void TearDown() override
+    {
+        vdr::KorvaneQT& w = guiMainWindow();
+        w.setCurrentDocumentWindowForTest(nullptr);
+        w.closing = true; // the last window's going opens nothing
+        for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
+            if (std::find(before_.begin(), before_.end(), sub) == before_.end())
+                delete sub;
+        w.closing = false;
+        deliverPostedEvents();
+        // A load closes the empty start-up document the other cases use:
+        // an empty one again, without the project-type question.
+        if (w.mdiArea->subWindowList().isEmpty()) {
+            const bool pending = std::exchange(w.startPending, true);
+            w.newDocument(w.nextDocumentTitle().toStdWString());
+            w.startPending = pending;
+        }
+        w.endBusy();
+        w.projectCommandProbe = probe_;
+        vdr::appSettings = saved_;
+        guiRecorder().clear();
+    }
+
+    // A shown window of the kind, with the views loaded when asked (stage
+    // 1), current for the main window.
+    MDIChildWin& open(bool withViews, int32_t kind = 0, const wchar_t* title = L"Reise")
+    {
+        vdr::KorvaneQT& w = guiMainWindow();
+        auto* window = new MDIChildWin(w.mdiArea, title, kind);
+        window->show();
+        window->createViews();
+        if (withViews) {
+            std::vector<std::wstring> files = views_;
+            EXPECT_TRUE(window->panorama()->loadImages(files, false, nullptr, -1, true));
+        }
+        w.mdiArea->setActiveSubWindow(window);
+        w.setCurrentDocumentWindowForTest(window);
+        QApplication::processEvents();
+        guiRecorder().clear();
+        return *window;
+    }
+
+    // A project of the views at `path`, written from a window that is gone.
+    void writeProject(const std::wstring& path)
+    {
+        MDIChildWin& window = open(true);
+        ASSERT_TRUE(vdr::saveProject(path, window.document()));
+        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
+        // An earlier load may have closed every other window: the last
+        // one's going opens no new one here.
+        guiMainWindow().closing = true;
+        delete &window;
+        guiMainWindow().closing = false;
+    }
+
+    // A file named as a JPEG that holds none.
+    QString brokenImage() const
+    {
+        const QString path = dir_.filePath(QStringLiteral("kaputt.jpg"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("kein Bild");
+        return path;
+    }
+
+    // The document windows made since the test began.
+    std::vector<MDIChildWin*> newWindows() const
+    {
+        std::vector<MDIChildWin*> windows;
+        for (QMdiSubWindow* sub : guiMainWindow().mdiArea->subWindowList(QMdiArea::CreationOrder))
+            if (std::find(before_.begin(), before_.end(), sub) == before_.end() && sub->isVisible())
+                if (auto* w = qobject_cast<MDIChildWin*>(sub))
+                    windows.push_back(w);
+        return windows;
+    }
+
+    QTemporaryDir dir_;
+    std::wstring folder_;
+    std::vector<std::wstring> views_;
+    std::vector<QMdiSubWindow*> before_;
+    std::function<bool(const QString&)> probe_;
+    vdr::AppSettings saved_;
+};
+
+// ---- Opening.
+
+TEST_F(ProjectCommands, AnOpenProjectReachedThroughASymlinkOrDotsActivatesItsWindow)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const std::wstring path = folder_ + L"reise.krv";
+    MDIChildWin& shown = open(true);
+    ASSERT_TRUE(vdr::saveProject(path, shown.document()));
+    shown.panorama()->name = path;
+    open(false, 0, L"Andere");
+    ASSERT_TRUE(QFile::link(qs(path), qs(folder_ + L"link.krv")));
+    main.setCurrentDocumentWindowForTest(nullptr);
+    for (const std::wstring& alias : {folder_ + L"link.krv", folder_ + L"views/../reise.krv"}) {
+        const size_t windows = newWindows().size();
+        main.loadProject(alias, false, false);
+        EXPECT_EQ(newWindows().size(), windows);
+        EXPECT_EQ(main.mdiArea->activeSubWindow(), &shown);
+        EXPECT_TRUE(guiRecorder().prompts.empty());
+    }
+}
+
+TEST_F(ProjectCommands, OpeningClosesTheEmptyDocumentsAndKeepsThoseWithImages)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const std::wstring path = folder_ + L"reise.krv";
+    writeProject(path);
+    QPointer<MDIChildWin> empty = &open(false, 2, L"Leer");
+    QPointer<MDIChildWin> full = &open(true, 0, L"Voll");
+    main.setCurrentDocumentWindowForTest(nullptr);
+    vdr::appSettings.recentFiles.importDir.clear();
+    main.loadProject(path, false, false);
+    deliverPostedEvents();
+    EXPECT_TRUE(empty.isNull() || !empty->isVisible());
+    ASSERT_FALSE(full.isNull());
+    EXPECT_TRUE(full->isVisible());
+    MDIChildWin* loaded = newWindows().back();
+    ASSERT_NE(loaded, full.data());
+    EXPECT_EQ(loaded->panorama()->name, path);
+    EXPECT_EQ(loaded->panorama()->images.size(), 3u);
+    EXPECT_EQ(loaded->document()->state.hasProjectFile, 1);
+    EXPECT_EQ(loaded->document()->state.modified, 0);
+    EXPECT_TRUE(loaded->windowTitle().startsWith(qs(path))) << loaded->windowTitle().toStdString();
+    EXPECT_EQ(vdr::appSettings.recentFiles.loadProjDir, folder_);
+    EXPECT_EQ(vdr::appSettings.recentFiles.importDir, folder_ + L"views/");
+    EXPECT_EQ(loaded->busy, 0);
+    EXPECT_EQ(vdr::progressWindow(), nullptr);
+    EXPECT_FALSE(vdr::imageLoadRunning);
+}
+
+TEST_F(ProjectCommands, AMovedImageFolderIsAskedForOncePerPass)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const std::wstring path = folder_ + L"reise.krv";
+    writeProject(path);
+    ASSERT_TRUE(QDir(dir_.path()).rename(QStringLiteral("views"), QStringLiteral("moved")));
+    const QString moved = dir_.filePath(QStringLiteral("moved"));
+    main.setCurrentDocumentWindowForTest(nullptr);
+
+    // A new folder: one question, then the load goes on from there.
+    guiRecorder().modalAnswers.push_back([moved](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).setDirectory(moved);
+        return int(QDialog::Accepted);
+    });
+    main.loadProject(path, false, false);
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_TRUE(guiRecorder().prompts[0].text.contains(qs(folder_ + L"views/view0.jpg")));
+    MDIChildWin* loaded = newWindows().back();
+    ASSERT_EQ(loaded->panorama()->images.size(), 3u);
+    EXPECT_EQ(vdr::sourcePath(*loaded->panorama()->images[2]), ws(moved) + L"/view2.jpg");
+    EXPECT_EQ(vdr::progressWindow(), nullptr);
+
+    // No: no message, an empty window that closes without a question; from
+    // the project-type dialog that dialog comes back. (The loaded window
+    // goes first: its project would only be activated.)
+    main.closing = true;
+    delete loaded;
+    main.closing = false;
+    vdr::appSettings.form.showProjectDialog = true;
+    for (bool fromDialog : {false, true}) {
+        SCOPED_TRACE(fromDialog);
+        QDir(dir_.path()).rename(QStringLiteral("moved"), QStringLiteral("gone"));
+        guiRecorder().clear();
+        guiRecorder().promptAnswers.push_back(answer(QMessageBox::No));
+        main.loadProject(path, fromDialog, false);
+        deliverPostedEvents();
+        EXPECT_EQ(guiRecorder().prompts.size(), 1u);
+        MDIChildWin* failed = newWindows().back();
+        EXPECT_TRUE(failed->panorama()->images.empty());
+        EXPECT_EQ(failed->document()->state.modified, 0);
+        EXPECT_EQ(guiRecorder().modalRuns,
+                  fromDialog ? std::vector<QString>{QStringLiteral("vdr::ProjectTypeDialog")} : std::vector<QString>{});
+    }
+}
+
+TEST_F(ProjectCommands, AFailedLoadShowsTheTextOfItsResult)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const std::wstring good = folder_ + L"gut.krv";
+    writeProject(good);
+    QFile original(qs(good));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    const auto write = [](const std::wstring& path, const QByteArray& content) {
+        QFile file(qs(path));
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+    };
+    write(folder_ + L"fremd.krv", QByteArray("GIF89a") + QByteArray(64, '\0'));
+    write(folder_ + L"kurz.krv", bytes.left(40));
+    // The views at another size (the project keeps their sizes).
+    QDir(dir_.path()).mkpath(QStringLiteral("small"));
+    korvane::test::writeSphereJpegViews({{0.0, 0.0, 0.0, 60.0}, {40.0, 0.0, 0.0, 60.0}, {80.0, 0.0, 0.0, 60.0}},
+                                        32, 24, 2, folder_ + L"small/");
+    struct Case {
+        std::wstring path;
+        QString text;
+    };
+    const Case cases[] = {
+        {folder_ + L"fehlt.krv", QStringLiteral("Datei ") + qs(folder_) + QStringLiteral("fehlt.krv nicht gefunden!")},
+        {folder_ + L"fremd.krv", QStringLiteral("Kein gültiges Panorama-Projekt!")},
+        {folder_ + L"kurz.krv", QStringLiteral("Fehlerhaftes Panorama-Projekt!")},
+    };
+    main.setCurrentDocumentWindowForTest(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        guiRecorder().clear();
+        main.loadProject(c.path, false, false);
+        ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+        EXPECT_EQ(guiRecorder().prompts[0].title, QStringLiteral("Fehler!"));
+        EXPECT_EQ(guiRecorder().prompts[0].text, c.text);
+        MDIChildWin* failed = newWindows().back();
+        EXPECT_TRUE(failed->panorama()->images.empty());
+        EXPECT_EQ(failed->document()->state.modified, 0);
+        EXPECT_EQ(vdr::progressWindow(), nullptr);
+    }
+    // The images at another size: result 9, its text.
+    guiRecorder().clear();
+    guiRecorder().modalAnswers.push_back([this](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).setDirectory(dir_.filePath(QStringLiteral("small")));
+        return int(QDialog::Accepted);
+    });
+    QDir(dir_.path()).rename(QStringLiteral("views"), QStringLiteral("elsewhere"));
+    main.loadProject(good, false, false);
+    ASSERT_EQ(guiRecorder().prompts.size(), 2u);
+    EXPECT_EQ(guiRecorder().prompts[1].text, QStringLiteral("Die Größe eines oder mehrerer Einzelbilder stimmt nicht "
+                                                            "mehr mit der ursprünglichen Größe überein!"));
+}
+
+TEST_F(ProjectCommands, ACancelledLoadKeepsItsImagesButNotTheProjectsName)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const std::wstring path = folder_ + L"reise.krv";
+    writeProject(path);
+    main.setCurrentDocumentWindowForTest(nullptr);
+    vdr::testing::ProjectLoadHooks hooks;
+    // The user cancels while the images load.
+    hooks.loadImages = [](vdr::PanoramaBase& panorama, std::vector<std::wstring>& paths, bool, const auto*, int32_t,
+                          const auto&) {
+        const bool loaded = panorama.loadImages(paths, false, nullptr, -1, true);
+        vdr::progressState().cancelRequested = true;
+        return loaded;
+    };
+    {
+        const vdr::testing::ScopedProjectLoadHooks scoped(hooks);
+        main.loadProject(path, false, false);
+    }
+    MDIChildWin* loaded = newWindows().back();
+    ASSERT_EQ(loaded->panorama()->images.size(), 3u);
+    EXPECT_EQ(loaded->document()->state.hasProjectFile, 0);
+    EXPECT_TRUE(loaded->panorama()->name.rfind(L"Neues Panorama ", 0) == 0);
+    EXPECT_TRUE(loaded->windowTitle().startsWith(QStringLiteral("Neues Panorama ")));
+    // A save asks for a name and proposes another than the project's.
+    QString proposed;
+    guiRecorder().modalAnswers.push_back([&proposed](QDialog& dialog) {
+        proposed = static_cast<QFileDialog&>(dialog).selectedFiles().value(0);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(main.saveProject(loaded));
+    EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("QFileDialog")});
+    EXPECT_FALSE(proposed.isEmpty());
+    EXPECT_NE(proposed, qs(path));
+    vdr::progressState().cancelRequested = false;
+}
+
+TEST_F(ProjectCommands, ADropWhileAProjectLoadsLoadsNothing)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const std::wstring path = folder_ + L"reise.krv";
+    writeProject(path);
+    QPointer<MDIChildWin> other = &open(true, 0, L"Andere");
+    main.setCurrentDocumentWindowForTest(nullptr);
+    size_t during = 0;
+    vdr::testing::ProjectLoadHooks hooks;
+    hooks.loadImages = [&](vdr::PanoramaBase& panorama, std::vector<std::wstring>& paths, bool, const auto*, int32_t,
+                           const auto&) {
+        other->dropFiles({QUrl::fromLocalFile(qs(views_[0]))});
+        during = other->panorama()->images.size();
+        return panorama.loadImages(paths, false, nullptr, -1, true);
+    };
+    {
+        const vdr::testing::ScopedProjectLoadHooks scoped(hooks);
+        main.loadProject(path, false, false);
+    }
+    EXPECT_EQ(during, 3u);
+    EXPECT_EQ(newWindows().back()->panorama()->images.size(), 3u);
+    // Afterwards a drop loads again.
+    other->dropFiles({QUrl::fromLocalFile(qs(views_[0]))});
+    EXPECT_EQ(other->panorama()->images.size(), 4u);
+}
+
+// ---- Saving.
+
+TEST_F(ProjectCommands, SaveAsAddsTheSuffixOnlyWithoutOneAndAsksBeforeReplacing)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const QString dir = dir_.path() + QLatin1Char('/');
+    QFile(dir + QStringLiteral("pano.krv")).open(QIODevice::WriteOnly);
+    struct Case {
+        const char* typed;
+        const char* written;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"pano", "pano.krv", true},
+        {"pano.KRV", "pano.KRV", false},
+        {"pano.foo", "pano.foo", false},
+        {"neu", "neu.krv", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        MDIChildWin& window = open(true);
+        guiRecorder().modalAnswers.push_back(typePath(dir + QLatin1String(c.typed)));
+        if (c.asked)
+            guiRecorder().promptAnswers.push_back(answer(QMessageBox::Yes));
+        EXPECT_TRUE(main.saveProjectFile(&main, &window, QStringLiteral("Projekt speichern..."), nullptr));
+        EXPECT_EQ(guiRecorder().prompts.size(), c.asked ? 1u : 0u);
+        const std::wstring written = ws(dir + QLatin1String(c.written));
+        EXPECT_EQ(window.panorama()->name, written);
+        EXPECT_TRUE(vdr::isProjectFile(written));
+        EXPECT_EQ(vdr::appSettings.recentFiles.saveProjDir, folder_);
+        EXPECT_EQ(window.document()->state.hasProjectFile, 1);
+    }
+    // No to the question: the dialog again; cancelled there, nothing saved.
+    MDIChildWin& window = open(true);
+    guiRecorder().modalAnswers.push_back(typePath(dir + QStringLiteral("neu")));
+    guiRecorder().promptAnswers.push_back(answer(QMessageBox::No));
+    EXPECT_FALSE(main.saveProjectFile(&main, &window, QStringLiteral("Projekt speichern..."), nullptr));
+    EXPECT_EQ(guiRecorder().modalRuns.size(), 2u);
+    EXPECT_EQ(window.panorama()->name, L"Reise");
+}
+
+TEST_F(ProjectCommands, SaveAsProposesANameOrDoesNothingWithoutImages)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    MDIChildWin& empty = open(false);
+    EXPECT_FALSE(main.saveProjectFile(&main, &empty, QStringLiteral("Projekt speichern..."), nullptr));
+    EXPECT_TRUE(guiRecorder().modalRuns.empty());
+    EXPECT_TRUE(guiRecorder().prompts.empty());
+
+    vdr::appSettings.suggestNameFromSrc = true;
+    vdr::appSettings.recentFiles.saveProjDir = folder_ + L"save/";
+    vdr::appSettings.recentFiles.importDir = folder_ + L"import/";
+    QDir(dir_.path()).mkpath(QStringLiteral("save"));
+    QDir(dir_.path()).mkpath(QStringLiteral("import"));
+    for (bool importFolder : {false, true}) {
+        SCOPED_TRACE(importFolder);
+        vdr::appSettings.useImportAsExportDir = importFolder;
+        MDIChildWin& window = open(true);
+        QString proposed;
+        guiRecorder().modalAnswers.push_back([&proposed](QDialog& dialog) {
+            proposed = static_cast<QFileDialog&>(dialog).selectedFiles().value(0);
+            return int(QDialog::Rejected);
+        });
+        EXPECT_FALSE(main.saveProject(&window));
+        EXPECT_EQ(proposed, qs(folder_) + (importFolder ? QStringLiteral("import/") : QStringLiteral("save/")) +
+                                QStringLiteral("view0_pano.krv"));
+    }
+}
+
+TEST_F(ProjectCommands, AFailingWriterKeepsTheNameAndTheFolder)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    MDIChildWin& window = open(true);
+    vdr::appSettings.recentFiles.saveProjDir = L"/alt/";
+    guiRecorder().modalAnswers.push_back(typePath(dir_.filePath(QStringLiteral("fehlt/pano"))));
+    EXPECT_FALSE(main.saveProjectFile(&main, &window, QStringLiteral("Projekt speichern..."), nullptr));
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_EQ(guiRecorder().prompts[0].title, QStringLiteral("Fehler!"));
+    EXPECT_EQ(guiRecorder().prompts[0].text,
+              QStringLiteral("Fehler beim Speichern! Datenträger voll oder schreibgeschützt!"));
+    EXPECT_EQ(window.panorama()->name, L"Reise");
+    EXPECT_EQ(vdr::appSettings.recentFiles.saveProjDir, L"/alt/");
+    // A failure handler takes the failure instead of the box.
+    guiRecorder().clear();
+    std::wstring failedPath;
+    guiRecorder().modalAnswers.push_back(typePath(dir_.filePath(QStringLiteral("fehlt/pano"))));
+    EXPECT_FALSE(main.saveProjectFile(&main, &window, QStringLiteral("Batch"),
+                                      [&failedPath](QWidget*, const std::wstring& path) { failedPath = path; }));
+    EXPECT_TRUE(guiRecorder().prompts.empty());
+    EXPECT_EQ(failedPath, folder_ + L"fehlt/pano.krv");
+}
+
+TEST_F(ProjectCommands, SavingWhileTheCropToolIsOnWritesEveryImage)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const std::wstring path = folder_ + L"reise.krv";
+    MDIChildWin& window = open(true);
+    ASSERT_TRUE(vdr::saveProject(path, window.document()));
+    window.panorama()->name = path;
+    ASSERT_TRUE(window.modeController()->enterMode(vdr::ToolMode::ImageCrop, 1));
+    window.setToolMode(vdr::ToolMode::ImageCrop);
+    ASSERT_EQ(window.panorama()->images.size(), 1u); // the others held aside
+    window.document()->state.modified = 1;
+    // While the tool window is open the task panel turns the save command
+    // off; the close question and the batch hand-over save through the
+    // same member.
+    EXPECT_TRUE(main.saveProject(&window));
+    EXPECT_EQ(window.document()->state.modified, 0);
+    EXPECT_EQ(window.panorama()->images.size(), 3u);
+
+    vdr::ProjectDocument back(L"back", 1, 0, nullptr);
+    int level = 0;
+    ASSERT_EQ(vdr::loadProject(path, &back, level, nullptr, {}, true), vdr::kProjectLoaded);
+    ASSERT_EQ(back.panorama->images.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(vdr::sourcePath(*back.panorama->images[i]), views_[i]);
+}
+
+// ---- Save as image and layer exports.
+
+TEST_F(ProjectCommands, TheSizeNoticeAndTheLayerFileEstimate)
+{
+    EXPECT_TRUE(vdr::exceedsImageFormatLimits(30001, 100, vdr::kPixelRgba8));
+    EXPECT_FALSE(vdr::exceedsImageFormatLimits(30000, 17000, vdr::kPixelRgba8));
+    EXPECT_TRUE(vdr::exceedsImageFormatLimits(20000, 20000, vdr::kPixelRgba16));
+    // 20 images of 10000 x 5000: a PSD may pass 2 GB, a series file not.
+    const double psd = vdr::layerFileEstimate(20, 10000, 5000, true, 1.0);
+    EXPECT_DOUBLE_EQ(psd, 5.04e9);
+    EXPECT_GT(psd, 2147483648.0);
+    EXPECT_GT(vdr::layerFileEstimate(1, 23171, 23171, false, 1.0), 2147483648.0);
+    EXPECT_LT(vdr::layerFileEstimate(1, 20000, 20000, false, 1.0), 2147483648.0);
+
+    // Ticking the box ends the notice for good.
+    vdr::appSettings.stitch.formatsMessage = 1;
+    vdr::PromptAnswer ticked = answer(QMessageBox::Ok);
+    ticked.hintTicked = true;
+    guiRecorder().promptAnswers.push_back(ticked);
+    vdr::warnMaxImageSize(&guiMainWindow());
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_TRUE(guiRecorder().prompts[0].hintCheckBox);
+    EXPECT_EQ(vdr::appSettings.stitch.formatsMessage, 0);
+    vdr::warnMaxImageSize(&guiMainWindow());
+    EXPECT_EQ(guiRecorder().prompts.size(), 1u);
+}
+
+TEST_F(ProjectCommands, SaveAsImageWritesThroughThePlugInsAndNamesTheProject)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    ASSERT_NE(vdr::saveAsImageDialog, nullptr);
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    MDIChildWin& window = open(true);
+    vdr::PanoramaBase& pano = *window.panorama();
+    pano.result = std::make_unique<vdr::StreamImage>(64, 32, vdr::kPixelRgba8, true, 0);
+    window.document()->state.stage = 12;
+    vdr::appSettings.exportFormats.ldrOutputColorspace = 11;
+    int32_t ldrDefault = -1, hdrDefault = -1;
+    pano.defaultSaveFormats(vdr::kPixelRgba8, ldrDefault, hdrDefault);
+
+    // A document that never saved offers the defaults; the LDR page saves
+    // a JPEG, the HDR page fails (its folder is missing): two boxes.
+    const std::wstring ldr = folder_ + L"pano_ldr.jpg";
+    guiRecorder().modalAnswers.push_back([&](QDialog&) {
+        vdr::SaveAsImageDialog& d = *vdr::saveAsImageDialog;
+        EXPECT_EQ(d.ldrFormat, ldrDefault);
+        EXPECT_EQ(d.ldrColorSpace, 11);
+        d.choices.imagePath = ldr;
+        d.choices.hdrImagePath = folder_ + L"fehlt/pano_hdr.tif";
+        d.ldrFormat = host.jpegIndex;
+        d.hdrFormat = host.tiffIndex;
+        d.ldrColorSpace = 0;
+        return int(QDialog::Accepted);
+    });
+    main.on_actionSaveAsImage_triggered();
+    EXPECT_TRUE(QFile::exists(qs(ldr)));
+    ASSERT_EQ(guiRecorder().prompts.size(), 2u);
+    EXPECT_EQ(guiRecorder().prompts[1].text,
+              QStringLiteral("Fehler beim Speichern! Datenträger voll oder schreibgeschützt?"));
+    EXPECT_EQ(pano.name, folder_ + L"pano.krv");
+    EXPECT_EQ(window.document()->state.lastLdrFormat, host.jpegIndex);
+    EXPECT_EQ(window.document()->state.modified, 1);
+    std::wstring xmp;
+    EXPECT_TRUE(host.readXmp(ldr, xmp));
+    EXPECT_NE(xmp.find(L"KorvaXMP:properties"), std::wstring::npos);
+
+    // After a save: the last choices and the LDR path; an unchanged save
+    // leaves the document unmodified; "_hdr" names the project the same.
+    window.document()->state.modified = 0;
+    window.document()->outputSettings.hdrImagePath.clear();
+    guiRecorder().clear();
+    guiRecorder().modalAnswers.push_back([&](QDialog&) {
+        vdr::SaveAsImageDialog& d = *vdr::saveAsImageDialog;
+        EXPECT_EQ(d.outputPath, ldr);
+        EXPECT_EQ(d.ldrFormat, host.jpegIndex);
+        EXPECT_EQ(d.ldrColorSpace, 0);
+        return int(QDialog::Accepted);
+    });
+    main.on_actionSaveAsImage_triggered();
+    EXPECT_TRUE(guiRecorder().prompts.empty());
+    EXPECT_EQ(window.document()->state.modified, 0);
+}
+
+// ---- Imports.
+
+TEST_F(ProjectCommands, ImportsSortByCodeUnitsAndKeepTheirStagesAndFolders)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    ASSERT_TRUE(main.importState);
+    QFile::copy(qs(views_[0]), qs(folder_ + L"views/B.jpg"));
+    QFile::copy(qs(views_[1]), qs(folder_ + L"views/a.jpg"));
+    const auto chooseTwo = [this](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        files.setDirectory(qs(folder_ + L"views"));
+        files.selectFile(QStringLiteral("\"a.jpg\" \"B.jpg\""));
+        return int(QDialog::Accepted);
+    };
+    MDIChildWin& window = open(false);
+    guiRecorder().modalAnswers.push_back(chooseTwo);
+    main.on_actionImportImages_triggered();
+    ASSERT_EQ(window.panorama()->images.size(), 2u);
+    EXPECT_EQ(vdr::sourcePath(*window.panorama()->images[0]), folder_ + L"views/B.jpg");
+    EXPECT_EQ(vdr::sourcePath(*window.panorama()->images[1]), folder_ + L"views/a.jpg");
+    EXPECT_EQ(vdr::appSettings.recentFiles.importDir, folder_ + L"views/");
+    EXPECT_EQ(window.modeController()->mode, vdr::ToolMode::ImageSelection);
+
+    // Stage 2 or more: no dialog; a panorama image only into an empty one.
+    window.document()->state.stage = 2;
+    guiRecorder().clear();
+    main.on_actionImportImages_triggered();
+    window.document()->state.stage = 1;
+    main.on_actionImportPanoImage_triggered(false);
+    EXPECT_TRUE(guiRecorder().modalRuns.empty());
+
+    // A name without a folder remembers none.
+    std::vector<std::wstring> files;
+    main.importState->multiSelect = true;
+    main.importState->selectedFiles = {L"b.jpg", L"A.jpg"};
+    EXPECT_EQ(vdr::importDialogSelection(files), L"");
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"A.jpg", L"b.jpg"}));
+    files.clear();
+    main.importState->selectedFiles = {L"/pano.jpg"};
+    EXPECT_EQ(vdr::importDialogSelection(files), L"/");
+}
+
+TEST_F(ProjectCommands, APanoramaImportThatLoadsNothingLeavesAnEmptySingleRowDocument)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const QString broken = brokenImage();
+    vdr::appSettings.form.showProjectDialog = true;
+    for (bool fromDialog : {false, true}) {
+        SCOPED_TRACE(fromDialog);
+        MDIChildWin& window = open(false, 2);
+        guiRecorder().modalAnswers.push_back(typePath(broken));
+        guiRecorder().promptAnswers.push_back(answer(QMessageBox::Ok)); // the load error
+        main.on_actionImportPanoImage_triggered(fromDialog);
+        deliverPostedEvents();
+        MDIChildWin* current = main.currentDocumentWindow();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->panorama()->kind, vdr::kPanoramaSingleRow);
+        EXPECT_TRUE(current->panorama()->images.empty());
+        EXPECT_EQ(vdr::appSettings.recentFiles.importDir, folder_);
+        EXPECT_EQ(vdr::importDialogTitle, L"Bilder importieren...");
+        EXPECT_TRUE(main.importState->multiSelect);
+        const bool projectTypeShown =
+            std::find(guiRecorder().modalRuns.begin(), guiRecorder().modalRuns.end(),
+                      QStringLiteral("vdr::ProjectTypeDialog")) != guiRecorder().modalRuns.end();
+        EXPECT_EQ(projectTypeShown, fromDialog);
+        if (!fromDialog && current->renderer)
+            EXPECT_TRUE(current->renderer->overlay.enabled);
+        (void)window;
+    }
+}
+
+TEST_F(ProjectCommands, ReplacingTitlesTheDialogByTheSelectionAndAsksBeforeDiscarding)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    MDIChildWin& window = open(true);
+    std::vector<vdr::InputImage*>& images = window.panorama()->images;
+    for (int selected : {0, 1, 2}) {
+        SCOPED_TRACE(selected);
+        for (size_t i = 0; i < images.size(); ++i)
+            images[i]->selected = int(i) < selected;
+        std::wstring title;
+        guiRecorder().modalAnswers.push_back([&title](QDialog& dialog) {
+            title = dialog.windowTitle().toStdWString();
+            return int(QDialog::Rejected);
+        });
+        main.on_actionReplaceImages_triggered();
+        EXPECT_EQ(title, selected == 1 ? L"1 Bild ersetzen..." : std::to_wstring(selected) + L" Bilder ersetzen...");
+        EXPECT_EQ(vdr::importDialogTitle, L"Bilder importieren...");
+    }
+    // A rendered panorama: declining the discard shows no dialog.
+    window.document()->state.stage = 12;
+    window.panorama()->result = std::make_unique<vdr::StreamImage>(8, 8, vdr::kPixelRgba8, true, 0);
+    guiRecorder().clear();
+    guiRecorder().promptAnswers.push_back(answer(QMessageBox::No));
+    main.on_actionReplaceImages_triggered();
+    EXPECT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_TRUE(guiRecorder().modalRuns.empty());
+}
+
+TEST_F(ProjectCommands, AFailedReplaceReportsAfterTheRefreshAndAMultiRowOneCollectsAgain)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const QString broken = brokenImage();
+    QDir(dir_.path()).mkpath(QStringLiteral("small"));
+    const std::vector<std::wstring> small =
+        korvane::test::writeSphereJpegViews({{0.0, 0.0, 0.0, 60.0}}, 32, 24, 2, folder_ + L"small/");
+    struct Case {
+        QString file;
+        QString text;
+    };
+    const Case cases[] = {
+        {qs(small[0]), QStringLiteral("Mindestens ein zu ersetzendes Bild hat eine vom neuen Bild abweichende Größe.")},
+        {broken, QStringLiteral("Mindestens eine Datei konnte nicht als Bild geladen werden.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        MDIChildWin& window = open(true);
+        window.panorama()->images[1]->selected = true;
+        guiRecorder().modalAnswers.push_back(typePath(c.file));
+        main.on_actionReplaceImages_triggered();
+        ASSERT_FALSE(guiRecorder().prompts.empty());
+        EXPECT_EQ(guiRecorder().prompts.back().title, QStringLiteral("Fehler"));
+        EXPECT_EQ(guiRecorder().prompts.back().text, c.text);
+        EXPECT_EQ(window.busy, 0);
+    }
+    // A multi-row replace: the next preview collects the images anew.
+    MDIChildWin& rows = open(true, 2);
+    auto& multiRow = dynamic_cast<vdr::PanoramaMultiRow&>(*rows.panorama());
+    ASSERT_TRUE(multiRow.previewBuffer);
+    multiRow.previewBuffer->livePreview.forceCollect = 0;
+    rows.panorama()->images[0]->selected = true;
+    guiRecorder().modalAnswers.push_back(typePath(qs(views_[2])));
+    main.on_actionReplaceImages_triggered();
+    EXPECT_NE(multiRow.previewBuffer->livePreview.forceCollect.load(), 0);
+    EXPECT_EQ(vdr::sourcePath(*rows.panorama()->images[0]), views_[2]);
+}
+
+TEST_F(ProjectCommands, APanoramaImageWithoutItsXmpOpensTheImportDialogInTheHorizonMode)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    MDIChildWin& window = open(false, 2);
+    guiRecorder().modalAnswers.push_back(typePath(qs(views_[0])));
+    main.on_actionImportPanoImage_triggered(false);
+    MDIChildWin* current = main.currentDocumentWindow();
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(current->panorama()->images.size(), 1u);
+    EXPECT_EQ(current->panorama()->kind, vdr::kPanoramaSingleRow);
+    EXPECT_EQ(current->modeController()->mode, vdr::ToolMode::FocalLength);
+    EXPECT_NE(dynamic_cast<vdr::HorizonMouseHandler*>(current->mouseHandler.get()), nullptr);
+    ASSERT_NE(main.panoImportDialog, nullptr);
+    EXPECT_TRUE(main.panoImportDialog->isVisible());
+    EXPECT_EQ(main.panoImportDialog->documentWindow, current);
+    EXPECT_EQ(vdr::appSettings.recentFiles.importDir, folder_ + L"views/");
+    // The other cases see the main window without the dialog again.
+    delete std::exchange(main.panoImportDialog, nullptr);
+    (void)window;
+}
+
+TEST_F(ProjectCommands, AChooserRemembersItsFolderAndACancelLeavesThePath)
+{
+    std::wstring path = L"alt";
+    guiRecorder().modalAnswers.push_back(typePath(qs(views_[1])));
+    EXPECT_TRUE(vdr::loadMaskImage(&guiMainWindow(), path));
+    EXPECT_EQ(path, views_[1]);
+    EXPECT_EQ(vdr::appSettings.recentFiles.maskSaveDir, folder_ + L"views/");
+    EXPECT_FALSE(vdr::loadMaskImage(&guiMainWindow(), path));
+    EXPECT_EQ(path, views_[1]);
+}
+
+} // namespace
