@@ -3,7 +3,12 @@
 # for the longest folders). Running a whole folder in one process keeps
 # start-up (pools, sanitizer runtime) to once per folder; gtest's XML report
 # in test-results/ gives the case counts.
-set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render view)
+# The folders whose code runs on several threads build and run under
+# ThreadSanitizer (KORVANE_SANITIZER_SUBSET). The GUI folders (ui, view,
+# app) are not among them: their cases run on the one GUI thread,
+# and the pools they reach are the core's, whose folders run there. A GUI
+# folder whose cases start threads of their own joins the list.
+set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
 # Under ThreadSanitizer the whole-pipeline cases of a folder (alignment and
 # stitch of synthetic views, 10 to 20 times slower there) run one of each
 # kind: the one-row multi-row alignment and stitch, the single-row pair
@@ -23,15 +28,21 @@ set(KORVANE_TSAN_SKIP_render "GraphicCompositing.ALogoOnAWholePanorama*")
 # The live preview's cases that check what a render shows rather than how
 # its threads meet run once, outside ThreadSanitizer; the refinements, the
 # cancels and the dropped pass run there too.
-set(KORVANE_TSAN_SKIP_render
-    "LivePreviewUpdate.LevelFive*:LivePreviewUpdate.ExposureFusion*:LivePreviewUpdate.AChangedSection*:LivePreviewUpdate.TheBlendBackground*:PreviewBufferRefinement.EveryRefinement*")
+string(APPEND KORVANE_TSAN_SKIP_render
+    ":LivePreviewUpdate.LevelFive*:LivePreviewUpdate.ExposureFusion*:LivePreviewUpdate.AChangedSection*:LivePreviewUpdate.TheBlendBackground*:PreviewBufferRefinement.EveryRefinement*")
+
+# Cases that check the code the release build ships rather than what it
+# does at run time run in the release tree only: the instruction checks of
+# the kernels disassemble the test program, which in a sanitizer tree is
+# instrumented code at another optimisation level, many times larger.
+set(KORVANE_RELEASE_ONLY_interpolation "KernelDisassembly.*:StreamKernelDisassembly.*")
 
 # The folders that run longest, split into this many CTest tests each, so
 # that no one process runs for minutes under the sanitizers and CTest spreads
 # a folder over the cores it has. gtest's sharding deals the cases out in
 # turn (the report of a shard names its failing cases as the folder's would);
 # an odd count keeps a case's paired variants (one row, two rows) apart.
-set(KORVANE_TEST_SHARDS_panorama 15)
+set(KORVANE_TEST_SHARDS_panorama 21)
 set(KORVANE_TEST_SHARDS_render 2)
 set(KORVANE_TEST_SHARDS_interpolation 2)
 
@@ -58,9 +69,17 @@ function(korvane_add_test_folder folder)
   target_link_libraries(${target} PRIVATE korvane_test_support GTest::gtest GTest::gmock)
   korvane_test_code_flags(${target})
   korvane_precompile(${target} FROM korvane_test_support)
-  set(filter "")
+  set(skip "")
+  if(KORVANE_SANITIZER AND DEFINED KORVANE_RELEASE_ONLY_${folder})
+    list(APPEND skip ${KORVANE_RELEASE_ONLY_${folder}})
+  endif()
   if(KORVANE_SANITIZER MATCHES "thread" AND DEFINED KORVANE_TSAN_SKIP_${folder})
-    set(filter "--gtest_filter=-${KORVANE_TSAN_SKIP_${folder}}")
+    list(APPEND skip ${KORVANE_TSAN_SKIP_${folder}})
+  endif()
+  set(filter "")
+  if(skip)
+    list(JOIN skip ":" skip)
+    set(filter "--gtest_filter=-${skip}")
   endif()
   korvane_add_folder_tests(${folder} ${target} "${filter}")
 endfunction()

@@ -63,7 +63,10 @@ file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/korvane_art.qrc CONTENT "${kor
 
 # The qrc is written at configure time and lists the PNGs by their build
 # paths, so its rule depends on their custom commands of this directory.
-qt5_add_resources(korvane_art_rcc ${CMAKE_CURRENT_BINARY_DIR}/korvane_art.qrc)
+# Format 1 stores no modification times: the PNGs are made anew in every
+# build tree, and their times in the source would make it miss the compiler
+# cache in every clone.
+qt5_add_resources(korvane_art_rcc ${CMAKE_CURRENT_BINARY_DIR}/korvane_art.qrc OPTIONS --format-version 1)
 set_property(SOURCE ${korvane_art_rcc} PROPERTY SKIP_AUTOGEN ON)
 
 file(GLOB_RECURSE widget_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgets/*.cpp

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build, then the image, threading,
-# panorama, interpolation, matching, render and view tests under ThreadSanitizer,
-# then every test folder and the fuzz corpus replays under AddressSanitizer
-# with UndefinedBehaviorSanitizer and the leak check.
+# Builds and runs every test: the release build, then the tests of the
+# folders with threads under ThreadSanitizer (KORVANE_TSAN_FOLDERS in
+# cmake/KorvaneTests.cmake), then every test folder and the fuzz corpus
+# replays under AddressSanitizer with UndefinedBehaviorSanitizer and the leak
+# check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -52,7 +53,7 @@ timed "release tests" run_ctest "$logs/release" --test-dir build/release --timeo
 timed "tsan build" build_tree build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
   -DKORVANE_SANITIZER=thread -DKORVANE_SANITIZER_SUBSET=ON
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  timed "tsan tests" run_ctest "$logs/tsan" --test-dir build/tsan -L '^(image|threading|panorama|interpolation|matching|render|view)$' --timeout 900 || rc=1
+  timed "tsan tests" run_ctest "$logs/tsan" --test-dir build/tsan --timeout 900 || rc=1
 
 # Memory errors, undefined behaviour and leaks: a report ends the process
 # with an abort, which fails its test.
