@@ -21,6 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/ChildProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -131,13 +133,8 @@ protected:
         for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* value = std::getenv(name))
                 vars.push_back(std::string(name) + "=" + value);
-        std::vector<char*> argv, envp;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& v : vars)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
+        std::vector<char*> argv = korvane::test::execArray(args);
+        std::vector<char*> envp = korvane::test::execArray(vars);
         const std::string folder = options.folder.empty() ? root_.string() : options.folder;
 
         const auto [uid, gid] = unprivilegedUser();
