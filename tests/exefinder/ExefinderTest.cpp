@@ -32,9 +32,9 @@ const char* const kExefinder = KORVANE_EXEFINDER;
 
 // How the child runs besides its arguments.
 struct RunOptions {
-    // A relative PATH entry is taken from this folder (the tree's root when
-    // empty).
-    std::string folder;
+    // $PATH when not bin/ of the tree (a relative folder is taken from the
+    // tree's root, where the child runs).
+    std::string searchPath;
     // Files may grow to this many bytes (RLIMIT_FSIZE); 0: no limit.
     rlim_t fileSizeLimit = 0;
     // As an unprivileged user (root passes every permission check).
@@ -109,11 +109,11 @@ protected:
     }
     // The project type in the system's glob list and korvane.desktop as the
     // user's default for it.
-    void registerProjectType(const std::string& exec, const std::string& more = {})
+    void registerProjectType(const std::string& exec)
     {
         write("share/mime/globs2", "# glob2 file\n50:application/x-korvane-project:*.krv\n");
         write("config/mimeapps.list", "[Default Applications]\napplication/x-korvane-project=korvane.desktop\n");
-        desktopEntry("share/applications/korvane.desktop", exec, more);
+        desktopEntry("share/applications/korvane.desktop", exec);
     }
 
     // exefinder's exit code, 128 + the signal that ended it, or -1 when it
@@ -126,16 +126,15 @@ protected:
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<std::string> vars = {
             "HOME=" + path("home"),           "XDG_CONFIG_HOME=" + path("config"), "XDG_CONFIG_DIRS=" + path("etc"),
-            "XDG_DATA_HOME=" + path("data"),  "XDG_DATA_DIRS=" + path("share"),    "PATH=" + path("bin"),
+            "XDG_DATA_HOME=" + path("data"),  "XDG_DATA_DIRS=" + path("share"),
+            "PATH=" + (options.searchPath.empty() ? path("bin") : options.searchPath),
         };
-        if (!pathVariable_.empty())
-            vars[5] = "PATH=" + pathVariable_;
         for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* value = std::getenv(name))
                 vars.push_back(std::string(name) + "=" + value);
         std::vector<char*> argv = korvane::test::execArray(args);
         std::vector<char*> envp = korvane::test::execArray(vars);
-        const std::string folder = options.folder.empty() ? root_.string() : options.folder;
+        const std::string folder = root_.string();
 
         const auto [uid, gid] = unprivilegedUser();
         const pid_t child = ::fork();
@@ -168,8 +167,6 @@ protected:
     }
 
     fs::path root_;
-    // $PATH when not bin/ of the tree.
-    std::string pathVariable_;
 };
 
 TEST_F(Exefinder, WithoutAnArgumentOrARegisteredProgramNothingIsWritten)
@@ -261,8 +258,9 @@ TEST_F(Exefinder, WritesTheProgramOfTheDefaultEntryAndNothingElse)
 
     // A relative output name is taken from the current folder, and a
     // program found through a relative PATH folder is named in full.
-    pathVariable_ = "bin";
-    EXPECT_EQ(run({"out/relative.txt"}), 0);
+    RunOptions relative;
+    relative.searchPath = "bin";
+    EXPECT_EQ(run({"out/relative.txt"}, relative), 0);
     EXPECT_EQ(contents(path("out/relative.txt")), inPath);
 }
 
