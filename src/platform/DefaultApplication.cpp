@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
+#include "platform/XdgFolders.h"
 
 namespace vdr::platform {
 
@@ -28,18 +29,6 @@ std::string environment(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
-}
-
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find(separator, start), text.size());
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
 }
 
 std::string trimmed(const std::string& text)
@@ -69,30 +58,6 @@ bool isFolder(const std::string& path)
 bool isExecutableFile(const std::string& path)
 {
     return isRegularFile(path) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// The folder an XDG variable names (only an absolute one counts), else the
-// default below the home folder.
-std::string baseFolder(const char* variable, const char* belowHome)
-{
-    const std::string value = environment(variable);
-    if (!value.empty() && value.front() == '/')
-        return value;
-    const std::string home = environment("HOME");
-    return home.empty() ? std::string() : home + belowHome;
-}
-
-// The absolute folders of a ":"-separated XDG variable, else of its default.
-std::vector<std::string> folderList(const char* variable, const char* fallback)
-{
-    std::string value = environment(variable);
-    if (value.empty())
-        value = fallback;
-    std::vector<std::string> folders;
-    for (const std::string& folder : split(value, ':'))
-        if (!folder.empty() && folder.front() == '/')
-            folders.push_back(folder);
-    return folders;
 }
 
 // Groups of an INI-like key file, each key's first value.
@@ -127,7 +92,7 @@ std::optional<KeyFile> readKeyFile(const std::string& path)
 
     KeyFile file;
     std::map<std::string, std::string>* group = nullptr;
-    for (const std::string& raw : split(text, '\n')) {
+    for (const std::string& raw : splitList(text, '\n')) {
         const std::string line = trimmed(raw);
         if (line.empty() || line.front() == '#')
             continue;
@@ -150,7 +115,7 @@ std::vector<std::string> idsOf(const std::string* value)
     std::vector<std::string> ids;
     if (!value)
         return ids;
-    for (const std::string& part : split(*value, ';')) {
+    for (const std::string& part : splitList(*value, ';')) {
         const std::string id = trimmed(part);
         if (!id.empty())
             ids.push_back(id);
@@ -194,15 +159,15 @@ struct Folders {
 Folders xdgFolders()
 {
     Folders f;
-    const std::string configHome = baseFolder("XDG_CONFIG_HOME", "/.config");
+    const std::string configHome = xdgConfigHome();
     if (!configHome.empty())
         f.listFolders.push_back(configHome);
-    for (const std::string& folder : folderList("XDG_CONFIG_DIRS", "/etc/xdg"))
+    for (const std::string& folder : xdgConfigDirs())
         f.listFolders.push_back(folder);
-    const std::string dataHome = baseFolder("XDG_DATA_HOME", "/.local/share");
+    const std::string dataHome = xdgDataHome();
     if (!dataHome.empty())
         f.applicationFolders.push_back(dataHome + "/applications");
-    for (const std::string& folder : folderList("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
+    for (const std::string& folder : xdgDataDirs())
         f.applicationFolders.push_back(folder + "/applications");
     f.listFolders.insert(f.listFolders.end(), f.applicationFolders.begin(), f.applicationFolders.end());
     return f;
@@ -234,7 +199,7 @@ std::optional<DesktopEntry> desktopEntryOf(const Folders& folders, const std::st
 std::vector<std::string> desktopNames()
 {
     std::vector<std::string> names;
-    for (std::string name : split(environment("XDG_CURRENT_DESKTOP"), ':')) {
+    for (std::string name : splitList(environment("XDG_CURRENT_DESKTOP"), ':')) {
         if (name.empty())
             continue;
         std::transform(name.begin(), name.end(), name.begin(),
@@ -384,7 +349,7 @@ std::string findProgram(const std::string& program, const std::string& searchPat
         return {};
     if (program.find('/') != std::string::npos)
         return isExecutableFile(program) ? program : std::string();
-    for (const std::string& folder : split(searchPath, ':')) {
+    for (const std::string& folder : splitList(searchPath, ':')) {
         if (folder.empty())
             continue;
         const std::string candidate = folder.back() == '/' ? folder + program : folder + '/' + program;

@@ -1,5 +1,6 @@
 // The desktop-default lookup over XDG folders of a temporary tree: which
-// list and which entry win, and how an entry's Exec line names its program.
+// glob gives a file name its type, which list and which entry win, and how
+// an entry's Exec line names its program.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "platform/DefaultApplication.h"
 #include "platform/FileSystem.h"
+#include "platform/MimeGlobs.h"
 #include "support/ScopedVariable.h"
 
 namespace {
@@ -21,6 +23,7 @@ using korvane::test::ScopedVariable;
 using vdr::platform::DefaultApplicationStatus;
 using vdr::platform::defaultApplicationFor;
 using vdr::platform::defaultApplicationForType;
+using vdr::platform::mimeTypeForFileName;
 
 // config/ ($XDG_CONFIG_HOME), etc/ ($XDG_CONFIG_DIRS), data/ and share/
 // ($XDG_DATA_HOME, $XDG_DATA_DIRS), bin/ ($PATH).
@@ -201,6 +204,74 @@ TEST_F(DesktopDefault, ADashInAnIdMayStandForASubfolder)
     // An ID never leads out of the applications folders.
     write("config/mimeapps.list", "[Default Applications]\napplication/pdf=../applications/kde/okular.desktop\n");
     EXPECT_EQ(programOf("application/pdf"), "-");
+}
+
+// data/mime and share/mime hold globs2 lists, and more/mime (a further
+// $XDG_DATA_DIRS folder after a relative one, which does not count).
+TEST_F(DesktopDefault, TheHeaviestThenLongestThenFirstGlobGivesTheType)
+{
+    const ScopedVariable dataDirs("XDG_DATA_DIRS",
+                                  (root_ / "share").string() + ":relative:" + (root_ / "more").string());
+    struct Case {
+        const char* name;
+        const char* user;   // data/mime/globs2
+        const char* system; // share/mime/globs2
+        const char* more;   // more/mime/globs2
+        const char* fileName;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"any case matches a plain glob", "", "50:application/x-korvane-project:*.krv\n", "", ".KRV",
+         "application/x-korvane-project"},
+        {"\"cs\" asks for the case as it stands", "", "50:a/lower:*.krv:cs\n", "", ".KRV", ""},
+        {"\"cs\" among other flags", "", "50:a/upper:*.KRV:x,cs\n50:a/lower:*.krv:cs\n", "", "p.krv", "a/lower"},
+        {"the heavier glob of a later folder", "50:a/user:*.krv\n", "", "80:a/more:*.krv\n", "x.krv", "a/more"},
+        {"the longer glob at equal weight", "50:a/short:*.krv\n", "50:a/long:*.tar.krv\n", "", "x.tar.krv",
+         "a/long"},
+        {"the first folder at equal weight and length", "", "50:a/system:*.krv\n", "50:a/more:*.krv\n", "x.krv",
+         "a/system"},
+        {"the first line of a folder", "", "50:a/first:*.krv\n50:a/second:*.krv\n", "", "x.krv", "a/first"},
+        {"a name without wildcards", "", "50:text/x-makefile:makefile\n", "", "Makefile", "text/x-makefile"},
+        {"a character class", "", "50:a/numbered:*.k[0-9]\n", "", "x.K7", "a/numbered"},
+        {"a type the user's list deletes loses the system's globs",
+         "50:a/deleted:__NOGLOBS__\n", "50:a/deleted:*.krv\n50:a/kept:*.kr?\n", "", "x.krv", "a/kept"},
+        {"the deleting folder keeps its own globs", "50:a/deleted:__NOGLOBS__\n50:a/deleted:*.krv\n",
+         "90:a/deleted:*.krv\n", "", "x.krv", "a/deleted"},
+        {"comments, malformed lines and line ends",
+         "# glob2 file\n\nx:a/bad:*.krv\n50::*.krv\n50:a/bad\n:a/bad:*.krv\n50:a/bad:\n", "50:a/good:*.krv\r\n",
+         "", "x.krv", "a/good"},
+        {"no glob matches", "", "50:image/png:*.png\n", "", "x.krv", ""},
+        {"an empty name", "", "50:a/any:*\n", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root_ / "data");
+        fs::remove_all(root_ / "share");
+        fs::remove_all(root_ / "more");
+        write("data/mime/globs2", c.user);
+        write("share/mime/globs2", c.system);
+        write("more/mime/globs2", c.more);
+        EXPECT_EQ(mimeTypeForFileName(c.fileName), c.expected) << c.name;
+    }
+}
+
+TEST_F(DesktopDefault, GlobListsOfUnsetFoldersComeFromTheHomeFolder)
+{
+    const ScopedVariable home("HOME", (root_ / "home").string());
+    write("home/.local/share/mime/globs2", "50:a/home:*.krv\n");
+    write("share/mime/globs2", "50:a/system:*.krv\n");
+    {
+        ScopedVariable unset("XDG_DATA_HOME", "");
+        EXPECT_EQ(mimeTypeForFileName("x.krv"), "a/home");
+    }
+    {
+        ScopedVariable relative("XDG_DATA_HOME", "data");
+        EXPECT_EQ(mimeTypeForFileName("x.krv"), "a/home") << "a relative folder counts as unset";
+    }
+    EXPECT_EQ(mimeTypeForFileName("x.krv"), "a/system");
+    // A folder in place of the list is no list.
+    fs::remove_all(root_ / "share/mime");
+    fs::create_directories(root_ / "share/mime/globs2");
+    EXPECT_EQ(mimeTypeForFileName("x.krv"), "");
 }
 
 TEST(DesktopExecWords, FollowsTheDesktopEntryQuotingRules)

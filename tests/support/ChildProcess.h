@@ -24,6 +24,17 @@ extern char** environ;
 
 namespace korvane::test {
 
+// The null-terminated pointer array of an argument or environment list for
+// exec, pointing into `strings` (which must outlive it).
+inline std::vector<char*> execArray(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 class ChildProcess {
 public:
     // Starts the executable with --gtest_filter=`test` (disabled tests
@@ -42,13 +53,8 @@ public:
             vars.push_back(name + "=" + value);
         vars.push_back("KORVANE_CHILD_OUT=3");
         vars.push_back("KORVANE_CHILD_IN=4");
-        std::vector<char*> argv, envp;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& v : vars)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
+        std::vector<char*> argv = execArray(args);
+        std::vector<char*> envp = execArray(vars);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);

@@ -1,0 +1,6 @@
+#include "exefinder/ExefinderMain.h"
+
+int main(int argc, char** argv)
+{
+    return vdr::exefinder::exefinderMain(argc, argv);
+}
