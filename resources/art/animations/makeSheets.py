@@ -30,10 +30,10 @@ END = "# end: animations"
 
 
 def pulse(t, w, h):
-    """Grows from a quarter to full size about the centre and fades."""
-    s = 0.25 + 0.75 * t
+    """Grows from under half to full size about the centre and fades."""
+    s = 0.45 + 0.55 * t
     cx, cy = w / 2, h / 2
-    return f"translate({cx:g} {cy:g}) scale({s:.4f}) translate({-cx:g} {-cy:g})", 1.0 - t
+    return f"translate({cx:g} {cy:g}) scale({s:.4f}) translate({-cx:g} {-cy:g})", 1.0 - 0.9 * t
 
 
 def spin(t, w, h):

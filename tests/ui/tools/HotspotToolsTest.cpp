@@ -47,8 +47,11 @@
 #include "ui/MyMDIArea.h"
 #include "ui/PanoScrollCanvas.h"
 #include "ui/tools/HotspotIcons.h"
+#include "ui/tools/MyIconStyle.h"
 #include "ui/tools/HsConfigWidget.h"
 #include "ui/tools/ToolboxHotspots.h"
+#include "ui/widgets/Design.h"
+#include "ui/widgets/DpiScale.h"
 #include "ui/widgets/PopupMenu.h"
 
 static void PrintTo(const QString& text, std::ostream* out)
@@ -732,6 +735,72 @@ TEST(HotspotIconMenu, OpensWithMouseAndKeyboardAndDrawsEveryIcon)
     EXPECT_TRUE(data[0].toString().startsWith(QLatin1String(":/hotspots/BMPS/hotspots/")));
     EXPECT_EQ(chosen, panel.staticIconActions[statics->actions().indexOf(chosen)]);
     menu.hide();
+}
+
+} // namespace
+
+namespace {
+
+// Grabbed from a real X server in both designs, for a person to look at:
+// the two icon submenus with the tool's 32-pixel menu icons, and the popup
+// over a document window.
+TEST(HotspotToolsOnX, TheIconMenusAndThePopupAreGrabbedInBothDesigns)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
+    const bool before = vdr::appSettings.form.winDarkMode4;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    for (bool dark : {false, true}) {
+        vdr::appSettings.form.winDarkMode4 = dark;
+        vdr::applyDesign(vdr::appSettings.form.winDarkMode4, nullptr, nullptr);
+        const char* design = dark ? "dark" : "light";
+        ToolboxHotspots panel(nullptr);
+        panel.buildIconActions(panel.staticIconActions);
+        panel.buildIconActions2(panel.animatedIconActions);
+        vdr::MyIconStyle style(vdr::dpiScaleFactor(&guiMainWindow()));
+        for (const QList<QAction*>* actions : {&panel.staticIconActions, &panel.animatedIconActions}) {
+            QMenu menu;
+            menu.setStyle(&style);
+            menu.addActions(*actions);
+            menu.popup(QPoint(10, 10));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+            QTest::qWait(100);
+            const QImage shot = screen->grabWindow(0, menu.x(), menu.y(), menu.width(), menu.height()).toImage();
+            EXPECT_FALSE(shot.isNull());
+            const std::string name = std::string("hotspot-") + (actions == &panel.staticIconActions ? "static" : "animated")
+                                     + "-icons-" + design + "-on-x.png";
+            korvane::test::saveTestScreen(shot, name.c_str());
+            menu.hide();
+        }
+
+        auto* window = new vdr::MDIChildWin(guiMainWindow().mdiArea, L"Hotspots", 0);
+        window->show();
+        auto entry = std::make_unique<HotspotEntry>();
+        entry->kind = 14;
+        entry->frameCount = 23;
+        entry->duration = 0.92;
+        window->panorama()->hotspots->current = entry.get();
+        window->panorama()->hotspots->add(std::move(entry));
+        auto* popup = new HsConfigWidget();
+        vdr::PopupMenu* menu = vdr::createHsConfigMenu(popup, nullptr);
+        QPushButton button(QStringLiteral("Konfiguration"));
+        button.move(40, 40);
+        button.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+        ASSERT_TRUE(popup->open(window, menu, &button));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::qWait(100);
+        EXPECT_TRUE(popup->frameRateLabel->text().contains(dark ? "#d0d0d0" : "#303030"));
+        const QImage shot = screen->grabWindow(0, menu->x(), menu->y(), menu->width(), menu->height()).toImage();
+        korvane::test::saveTestScreen(shot, (std::string("hotspot-popup-") + design + "-on-x.png").c_str());
+        menu->hide();
+        delete menu;
+        delete window;
+        deliverPostedEvents();
+    }
+    vdr::appSettings.form.winDarkMode4 = before;
+    vdr::applyDesign(vdr::appSettings.form.winDarkMode4, nullptr, nullptr);
 }
 
 } // namespace
