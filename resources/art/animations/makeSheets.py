@@ -3,7 +3,7 @@
 
 Each animation is one frame drawing under frames/: a group "still" drawn in
 every frame, a group "moving" placed per frame by the animation's motion,
-and optionally a clip path "clip" that holds the moving part. The frame
+and optionally a clip path "clip" that holds the moving group. The frame
 size, the frame count and the rest frame come from the program's animation
 list (src/panorama/HotspotAnimations.cpp); the hotspot model cuts a sheet
 row by row, left to right, so a sheet holds as many frames per row as fit

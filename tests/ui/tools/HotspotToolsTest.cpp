@@ -33,6 +33,7 @@
 
 #include "ui/GuiTestSupport.h"
 #include "app/AppSettings.h"
+#include "app/SettingsFile.h"
 #include "image/PanoImage.h"
 #include "io/HotspotBitmaps.h"
 #include "io/HotspotEntry.h"
@@ -41,6 +42,7 @@
 #include "panorama/HotspotSet.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
+#include "platform/IniFile.h"
 #include "support/TestScreens.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
@@ -53,11 +55,6 @@
 #include "ui/widgets/Design.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/widgets/PopupMenu.h"
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -327,6 +324,23 @@ TEST_F(HotspotLastUsed, RemovingClosesTheGapsInOrder)
             EXPECT_EQ(vdr::hotspotsLastUsed[3], L"[\"\",-1,-1]");
         }
     }
+}
+
+TEST_F(HotspotLastUsed, TheListGoesIntoTheSettingsFileOneLineAnEntry)
+{
+    add(L"/p/Übersicht.png", 12, 30);
+    add(L"/p/b.png");
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const std::wstring file = temp.filePath(QStringLiteral("Korvane.INI")).toStdWString();
+    ASSERT_TRUE(vdr::writeAllSettings(file, vdr::WindowPlacement {0, 0, 640, 480, false}, L"0"));
+    const std::array<std::wstring, 4> keys = {L"HotspotsLastUsedData1", L"HotspotsLastUsedData2",
+                                              L"HotspotsLastUsedData3", L"HotspotsLastUsedData4"};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(vdr::platform::readProfileString(L"Applet", keys[i].c_str(), L"<missing>", file),
+                  vdr::hotspotsLastUsed[i]);
+    EXPECT_EQ(vdr::platform::readProfileString(L"Applet", L"HotspotsLastUsedData2", L"", file),
+              L"[\"/p/Übersicht.png\",12,30]");
 }
 
 TEST(HotspotLastUsedEntries, OnlyAPathAndTwoIntegersAreAnEntry)
