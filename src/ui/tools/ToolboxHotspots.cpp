@@ -1,5 +1,6 @@
 #include "ui/tools/ToolboxHotspots.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAction>
@@ -133,7 +134,8 @@ void ToolboxHotspots::updatePopupMenu(QAction* action, const QJsonArray& entry)
             return;
         }
     }
-    action->setText(QFileInfo(path).fileName());
+    // Lists written on Windows may separate folders with backslashes.
+    action->setText(path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1));
     // A picture is only read from a regular file: the tool tip would read
     // a device or a pipe of that name when it shows.
     const QFileInfo file(path);

@@ -428,6 +428,9 @@ TEST_F(HotspotLastUsed, TheSubmenuShowsTheEntriesThatHoldAPicture)
     EXPECT_EQ(actions[0]->text(), QStringLiteral("lastUsed"));
     EXPECT_TRUE(actions[0]->icon().isNull());
     EXPECT_FALSE(actions[0]->toolTip().contains(QLatin1String("<img")));
+    vdr::hotspotsLastUsed[0] = L"[\"C:\\\\Bilder\\\\Blick.png\",-1,-1]";
+    panel.fillLastUsedActions(actions);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Blick.png"));
 }
 
 TEST_F(HotspotLastUsed, AFileNameWithMarkupShowsLiterallyInTheToolTip)
