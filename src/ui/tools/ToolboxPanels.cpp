@@ -71,9 +71,4 @@ bool ToolboxPostProcessing::loadSettings(const QString& name)
     return false;
 }
 
-void ToolboxHotspots::delHSButtonClicked()
-{
-    recordPendingCall(QStringLiteral("ToolboxHotspots::delHSButtonClicked"));
-}
-
 } // namespace vdr

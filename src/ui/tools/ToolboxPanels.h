@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "ui/tools/ToolboxBase.h"
+#include "ui/tools/ToolboxHotspots.h"
 
 class QWidget;
 
@@ -99,13 +100,6 @@ public:
     // Named presets (folder "ppSettings").
     void saveSettings();
     bool loadSettings(const QString& name);
-};
-
-class ToolboxHotspots : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-    void delHSButtonClicked();
 };
 
 class ToolboxRender : public ToolboxBase {
