@@ -99,11 +99,15 @@ TEST_F(CropRendererTest, FullyTransparentPixelShowsTheBackground)
     EXPECT_EQ(pixelAt(buffer(), 6, 3), patternPixel(6, 3) | 0xFF000000u);
 }
 
-TEST_F(CropRendererTest, CircleIsDrawnInRedOnItsLine)
+TEST_F(CropRendererTest, CircleIsDrawnInRedOnItsLineAfterTheBufferGrew)
 {
     addImage(100, 80, true);
     panorama.images[0]->geometry.circleDiameter = 0.5; // radius 20
-    open(100, 80, 0);
+    // The back buffer grows after the renderer was made.
+    open(60, 50, 0);
+    view->resize(100, 80);
+    QApplication::processEvents();
+    paint();
     const uint32_t onLine = pixelAt(buffer(), 70, 40);
     EXPECT_GT((onLine >> 16) & 0xFF, 0xC0u);
     EXPECT_LT((onLine >> 8) & 0xFF, 0x40u);

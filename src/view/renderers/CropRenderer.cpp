@@ -68,6 +68,8 @@ void CropRenderer::render(QImage* newTarget, QRect* dirty)
     double radius;
     if (!circleInView(centre, radius) || !drawer)
         return;
+    // The buffer may have been reallocated since the last paint.
+    drawer->prepare();
     const float cx = float(centre[0]);
     const float cy = float(centre[1]);
     const float r = float(radius);

@@ -171,6 +171,10 @@ void EditorRenderer::render(QImage* target, QRect* dirty)
         dirty->bottom() > target->height())
         return;
     renderDialogImage(*dirty, image, target, zoom, hScroll(), vScroll(), DialogPixelRule::Editor, panorama);
+    if (!drawer)
+        return;
+    // The buffer may have been reallocated since the last paint.
+    drawer->prepare();
 
     double mx = -10000.0;
     double my = -10000.0;

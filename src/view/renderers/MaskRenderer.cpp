@@ -40,6 +40,8 @@ void MaskRenderer::render(QImage* target, QRect* dirty)
     renderBuffer(*dirty, image, target);
     if (!image || !drawer)
         return;
+    // The buffer may have been reallocated since the last paint.
+    drawer->prepare();
     if (brushPos.x > -10000.0)
         drawBrushOutline(brushPos.x, brushPos.y);
     if (twinPos.x > -10000.0) {
