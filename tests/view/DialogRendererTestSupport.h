@@ -123,6 +123,10 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         view = new vdr::ScrollCanvasWidget(this);
+        // The viewport keeps the dialog's size, so the cases can count pixels.
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setFrameShape(QFrame::NoFrame);
         layout->addWidget(view);
         view->viewport()->installEventFilter(this);
     }

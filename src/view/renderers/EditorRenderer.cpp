@@ -42,9 +42,11 @@ uint32_t controlPointErrorColour(double error)
         return 0x00A000;
     if (error > 2.0)
         return 0xFF0000;
-    const double u = error - 0.4;
-    const auto red = uint32_t(int32_t(u * 159.375 + 0.5));
-    const auto green = uint32_t(int32_t(160.0 - u * 100.0 + 0.5));
+    // Single precision, so that 1.2 gives red 128 (0.8 x 159.375 + 0.5
+    // exactly) rather than one less from the double rounding of 1.2 - 0.4.
+    const float u = float(error) - 0.4f;
+    const auto red = uint32_t(int32_t(u * 159.375f + 0.5f));
+    const auto green = uint32_t(int32_t(160.0f - u * 100.0f + 0.5f));
     return (red << 16) | (green << 8);
 }
 
