@@ -117,6 +117,8 @@ void MaskRenderer::drawBrushOutline(double x, double y)
     const int32_t points = n > 0 ? n + 1 : 2;
     int64_t lastX = INT64_MIN;
     int64_t lastY = INT64_MIN;
+    int64_t firstX = INT64_MIN;
+    int64_t firstY = INT64_MIN;
     for (int32_t k = 0; k < points; ++k) {
         const double a = k * step;
         const double px = x + r * std::cos(a);
@@ -125,6 +127,14 @@ void MaskRenderer::drawBrushOutline(double x, double y)
         const auto ry = int64_t(std::floor(py + 0.5));
         if (rx == lastX && ry == lastY)
             continue;
+        // The closing point lands on the first one: inverting it again
+        // would leave a gap in the outline.
+        if (k > 0 && rx == firstX && ry == firstY)
+            continue;
+        if (k == 0) {
+            firstX = rx;
+            firstY = ry;
+        }
         d.invertPixel(px, py);
         lastX = rx;
         lastY = ry;
