@@ -100,7 +100,7 @@ void CropRenderer::renderBuffer(const QRect& dirty, PanoImage* shown, QImage* bu
         if (buffer->height() > shownHeight)
             offsetY = int32_t((buffer->height() - shownHeight) * -0.5);
     }
-    renderDialogImage(dirty, shown, buffer, zoom, offsetX, offsetY, DialogPixelRule::Crop, panorama);
+    renderDialogImage(dirty, shown, buffer, zoom, offsetX, offsetY, DialogPixelRule::Crop, panorama, maxTasks);
 }
 
 bool CropRenderer::circleInView(double (&centre)[2], double& radius) const

@@ -88,7 +88,7 @@ bool dialogPixelToRgba8(const PanoImage& image, int32_t column, int32_t row, con
 }
 
 void renderDialogImage(const QRect& dirty, const PanoImage* image, QImage* target, double zoom, int32_t offsetX,
-                       int32_t offsetY, DialogPixelRule rule, PanoramaBase* panorama)
+                       int32_t offsetY, DialogPixelRule rule, PanoramaBase* panorama, int32_t maxTasks)
 {
     if (!target || target->isNull() || target->depth() != 32)
         return;
@@ -143,7 +143,7 @@ void renderDialogImage(const QRect& dirty, const PanoImage* image, QImage* targe
                 }
             }
         };
-        mainPool.loop(0, h, row, LoopChunked, nullptr, 0, 0, 0);
+        mainPool.loop(0, h, row, LoopChunked, nullptr, maxTasks, 0, 0);
     } else {
         for (int32_t i = 0; i < h; ++i) {
             auto* out = reinterpret_cast<uint32_t*>(bits + qsizetype(i) * stride);

@@ -60,8 +60,9 @@ bool dialogPixelToRgba8(const PanoImage& image, int32_t column, int32_t row, con
 // cut to the target) from the image, or the background where there is no
 // image, no pixel data or no image pixel; then the display transform under
 // the colour-management mutex. The rows run on mainPool in contiguous chunks.
+// maxTasks 1 keeps the rows on the calling thread, 0 lets the pool decide.
 void renderDialogImage(const QRect& dirty, const PanoImage* image, QImage* target, double zoom, int32_t offsetX,
-                       int32_t offsetY, DialogPixelRule rule, PanoramaBase* panorama);
+                       int32_t offsetY, DialogPixelRule rule, PanoramaBase* panorama, int32_t maxTasks = 0);
 
 class DialogRenderer : public PRenderHost {
 public:
@@ -96,6 +97,9 @@ public:
     bool mouseInside = false;
     // On the canvas's back buffer.
     std::unique_ptr<LineDrawerQt> drawer;
+    // Of the image rows' loop: 1 renders on the calling thread, 0 on the
+    // whole pool.
+    int32_t maxTasks = 0;
 
 protected:
     DialogRenderer(PanoramaBase* panorama, ScrollCanvasWidget* view, bool smoothDrawer);

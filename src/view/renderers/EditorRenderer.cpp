@@ -172,7 +172,7 @@ void EditorRenderer::render(QImage* target, QRect* dirty)
     if (!target || !dirty || dirty->left() < 0 || dirty->top() < 0 || dirty->right() > target->width() ||
         dirty->bottom() > target->height())
         return;
-    renderDialogImage(*dirty, image, target, zoom, hScroll(), vScroll(), DialogPixelRule::Editor, panorama);
+    renderBuffer(*dirty, image, target);
     if (!drawer)
         return;
     // The buffer may have been reallocated since the last paint.
@@ -197,6 +197,11 @@ void EditorRenderer::render(QImage* target, QRect* dirty)
             drawMagnifier(*dirty, image, mouseImage.x, mouseImage.y, target);
         }
     }
+}
+
+void EditorRenderer::renderBuffer(const QRect& dirty, PanoImage* shown, QImage* target)
+{
+    renderDialogImage(dirty, shown, target, zoom, hScroll(), vScroll(), DialogPixelRule::Editor, panorama, maxTasks);
 }
 
 int32_t EditorRenderer::drawPoints(const QRect& dirty, QImage* target)

@@ -72,6 +72,8 @@ public:
     ~EditorRenderer();
 
     void render(QImage* target, QRect* dirty) override;
+    // The image part of render, transparency not shown.
+    void renderBuffer(const QRect& dirty, PanoImage* image, QImage* target);
     // Keeps the image point under the mouse when it is over the view,
     // otherwise the relative scroll positions.
     void setZoom(double z);

@@ -58,7 +58,7 @@ void MaskRenderer::renderBuffer(const QRect& dirty, PanoImage* shown, QImage* ta
         return;
     const int32_t offsetX = hScroll();
     const int32_t offsetY = vScroll();
-    renderDialogImage(dirty, shown, target, zoom, offsetX, offsetY, DialogPixelRule::Mask, panorama);
+    renderDialogImage(dirty, shown, target, zoom, offsetX, offsetY, DialogPixelRule::Mask, panorama, maxTasks);
     if (!shown || !shown->hasStorage())
         return;
     const int32_t w = std::min(dirty.width(), target->width());
