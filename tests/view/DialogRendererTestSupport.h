@@ -133,6 +133,36 @@ public:
 
     static bool wide(const QRect& r) { return r.width() > 1 || r.height() > 1; }
 
+    // Routes the viewport's mouse events to press, move and release; the
+    // viewport is repainted when they ask for it.
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        auto* m = dynamic_cast<QMouseEvent*>(event);
+        if (!m)
+            return false;
+        bool repaint = false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            repaint = press(*m);
+            break;
+        case QEvent::MouseMove:
+            repaint = move(*m);
+            break;
+        case QEvent::MouseButtonRelease:
+            repaint = release(*m);
+            break;
+        default:
+            return false;
+        }
+        if (repaint)
+            view->viewport()->repaint();
+        return true;
+    }
+
+    virtual bool press(const QMouseEvent& m) = 0;
+    virtual bool move(const QMouseEvent& m) = 0;
+    virtual bool release(const QMouseEvent& m) = 0;
+
     vdr::ScrollCanvasWidget* view = nullptr;
 };
 
@@ -152,30 +182,22 @@ public:
     bool imgCheckBoxChecked() const override { return imgCheckBox->isChecked(); }
     void updateCropInfo() override { ++cropInfoUpdates; }
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool press(const QMouseEvent& m) override
     {
-        auto* m = dynamic_cast<QMouseEvent*>(event);
-        if (!m)
-            return false;
-        const uint32_t flags = vdr::mouseStateFrom(m->modifiers(), m->buttons());
+        if (m.button() == Qt::LeftButton && renderer->image)
+            renderer->beginPress(m.x(), m.y());
+        return true;
+    }
+    bool move(const QMouseEvent& m) override
+    {
         QRect out;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (m->button() == Qt::LeftButton && renderer->image)
-                renderer->beginPress(m->x(), m->y());
-            view->viewport()->repaint();
-            return true;
-        case QEvent::MouseMove:
-            renderer->handleMouse(m->x(), m->y(), out, flags);
-            if (wide(out))
-                view->viewport()->repaint();
-            return true;
-        case QEvent::MouseButtonRelease:
-            renderer->endPress();
-            return true;
-        default:
-            return false;
-        }
+        renderer->handleMouse(m.x(), m.y(), out, vdr::mouseStateFrom(m.modifiers(), m.buttons()));
+        return wide(out);
+    }
+    bool release(const QMouseEvent&) override
+    {
+        renderer->endPress();
+        return false;
     }
 
     QCheckBox* imgCheckBox = nullptr;
@@ -205,35 +227,26 @@ public:
         renderer->brush->setSize(value);
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool press(const QMouseEvent& m) override
     {
-        auto* m = dynamic_cast<QMouseEvent*>(event);
-        if (!m)
-            return false;
-        const uint32_t flags = vdr::mouseStateFrom(m->modifiers(), m->buttons(), true);
+        const int32_t button = m.button() == Qt::LeftButton ? 1 : m.button() == Qt::RightButton ? 2 : 0;
         QRect out;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const int32_t button = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 0;
-            renderer->mousePress(m->x(), m->y(), out, flags, button);
-            if (wide(out))
-                view->viewport()->repaint();
-            return true;
-        }
-        case QEvent::MouseMove:
-            renderer->mouseMove(m->x(), m->y(), out, flags);
-            renderer->brushPos = {double(m->x()), double(m->y())};
-            if (wide(out))
-                view->viewport()->repaint();
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (!(m->modifiers() & Qt::ShiftModifier))
-                renderer->lastPaintPos = {-10000.0, -10000.0};
-            renderer->pressX = renderer->pressY = renderer->brushSizeAtPress = -10000;
-            return true;
-        default:
-            return false;
-        }
+        renderer->mousePress(m.x(), m.y(), out, vdr::mouseStateFrom(m.modifiers(), m.buttons(), true), button);
+        return wide(out);
+    }
+    bool move(const QMouseEvent& m) override
+    {
+        QRect out;
+        renderer->mouseMove(m.x(), m.y(), out, vdr::mouseStateFrom(m.modifiers(), m.buttons(), true));
+        renderer->brushPos = {double(m.x()), double(m.y())};
+        return wide(out);
+    }
+    bool release(const QMouseEvent& m) override
+    {
+        if (!(m.modifiers() & Qt::ShiftModifier))
+            renderer->lastPaintPos = {-10000.0, -10000.0};
+        renderer->pressX = renderer->pressY = renderer->brushSizeAtPress = -10000;
+        return false;
     }
 
     QSlider* brushSizeBar = nullptr;
@@ -274,29 +287,23 @@ public:
     }
     ~EditorTestDialog() override { view->renderHost = nullptr; }
 
-    bool eventFilter(QObject*, QEvent* event) override
+    // The dialog repaints after each callback it handled, too.
+    bool press(const QMouseEvent& m) override
     {
-        auto* m = dynamic_cast<QMouseEvent*>(event);
-        if (!m)
-            return false;
-        const uint32_t flags = vdr::mouseStateFrom(m->modifiers(), m->buttons());
         QRect out;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            renderer->mousePress(m->x(), m->y(), out, 0, m->button() == Qt::LeftButton ? 1 : 0);
-            break;
-        case QEvent::MouseMove:
-            renderer->mouseMove(m->x(), m->y(), out, flags);
-            break;
-        case QEvent::MouseButtonRelease:
-            renderer->mouseRelease();
-            break;
-        default:
-            return false;
-        }
-        if (wide(out) || !calls.empty())
-            view->viewport()->repaint();
-        return true;
+        renderer->mousePress(m.x(), m.y(), out, 0, m.button() == Qt::LeftButton ? 1 : 0);
+        return wide(out) || !calls.empty();
+    }
+    bool move(const QMouseEvent& m) override
+    {
+        QRect out;
+        renderer->mouseMove(m.x(), m.y(), out, vdr::mouseStateFrom(m.modifiers(), m.buttons()));
+        return wide(out) || !calls.empty();
+    }
+    bool release(const QMouseEvent&) override
+    {
+        renderer->mouseRelease();
+        return !calls.empty();
     }
 
     std::unique_ptr<vdr::EditorRenderer> renderer;
