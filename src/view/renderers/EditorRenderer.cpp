@@ -280,7 +280,6 @@ void EditorRenderer::drawPointMarker(int32_t X, int32_t Y, int32_t content, uint
 
 void EditorRenderer::drawNewPoint(const QRect& dirty, QImage* target)
 {
-    (void)target;
     if (!model || !imageHasData() || imageIndex < 0 || newPoint.x < 0.0 || newPoint.y < 0.0)
         return;
     if (const MatchingImgPair* pair = shownPair()) {

@@ -59,7 +59,7 @@ void MaskRenderer::renderBuffer(const QRect& dirty, PanoImage* shown, QImage* ta
     const int32_t offsetX = hScroll();
     const int32_t offsetY = vScroll();
     renderDialogImage(dirty, shown, target, zoom, offsetX, offsetY, DialogPixelRule::Mask, panorama, maxTasks);
-    if (!shown || !shown->hasStorage())
+    if (!shown || !shown->hasStorage() || target->depth() != 32)
         return;
     const int32_t w = std::min(dirty.width(), target->width());
     const int32_t h = std::min(dirty.height(), target->height());
