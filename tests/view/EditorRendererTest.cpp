@@ -200,7 +200,7 @@ TEST_F(EditorRendererTest, SmallAreaIsDiscardedAndALargeOneReported)
     const struct {
         QPoint to;
         bool kept;
-    } cases[] = {{{30, 145}, false}, {{40, 40}, true}};
+    } cases[] = {{{30, 220}, false}, {{40, 40}, true}}; // 10 x 200 image pixels, then 20 x 20
     for (const auto& c : cases) {
         dialog->calls.clear();
         QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));

@@ -193,6 +193,18 @@ TEST_F(MaskRendererTest, BrushOutlineFollowsTheMouseInABrushSizedRepaint)
     EXPECT_EQ(pixelAt(grabbed, 140, 50) & 0xFFFFFF, shown(140, 50));
 }
 
+TEST_F(MaskRendererTest, ZoomKeepsTheImagePointUnderTheBrush)
+{
+    MaskRenderer& r = open(200, 150);
+    r.brushPos = {50, 40};
+    r.setZoom(0.5); // image point (50, 40) is shown at (100, 80) without scrolling
+    EXPECT_EQ(dialog->view->horizontalScrollBar()->value(), 50);
+    EXPECT_EQ(dialog->view->verticalScrollBar()->value(), 40);
+    const vdr::tpoint shown = r.imageToView(50, 40);
+    EXPECT_EQ(shown.x, 50);
+    EXPECT_EQ(shown.y, 40);
+}
+
 // The mask dialog as a user drives it: a stroke with the left button, part
 // of it erased with the right one.
 TEST_F(MaskRendererTest, MaskDialogScreenshotPaintsAndErasesAStroke)
