@@ -11,14 +11,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QRect>
 
 #include "BenchMain.h"
 #include "color/ColorManagement.h"
 #include "image/BaseImage.h"
+#include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "threading/ThreadPool.h"
 #include "view/RenderBuffer.h"
 #include "view/ThumbnailDrawing.h"
+#include "view/renderers/CropRenderer.h"
+#include "view/renderers/EditorRenderer.h"
+#include "view/renderers/MaskBrush.h"
+#include "view/renderers/MaskRenderer.h"
 
 namespace {
 
@@ -99,6 +105,102 @@ void BM_DrawThumbnails200(benchmark::State& state)
     state.counters["threads"] = maxTasks == 1 ? 1 : vdr::mainPool.threadCount();
 }
 BENCHMARK(BM_DrawThumbnails200)->ArgName("maxTasks")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- Dialog renderers ------------------------------------------------------
+//
+// One frame of the crop, control-point and mask dialogs' views: a
+// 1600 x 1000 viewport rendered from a 6000 x 4000 RGBA 16-bit or half
+// image at zoom 1 and 4, on the calling thread alone and over the whole
+// pool; and a mask brush stroke of 100 stamps of size 256 on a 6000 x 4000
+// RGBA 8-bit image.
+
+constexpr int32_t kDialogImageWidth = 6000;
+constexpr int32_t kDialogImageHeight = 4000;
+
+// Built once per pixel type: filling 192 MB per case would swamp the runs.
+vdr::PanoImage& dialogSourceImage(uint32_t type)
+{
+    static std::unique_ptr<vdr::PanoImage> images[2];
+    std::unique_ptr<vdr::PanoImage>& image = images[type == vdr::kPixelRgba16 ? 0 : 1];
+    if (!image) {
+        image = std::make_unique<vdr::PanoImage>(kDialogImageWidth, kDialogImageHeight, type);
+        for (int32_t y = 0; y < kDialogImageHeight; ++y) {
+            auto* row = reinterpret_cast<uint16_t*>(image->getRow(y));
+            for (int32_t x = 0; x < kDialogImageWidth; ++x) {
+                uint16_t* p = row + size_t(x) * 4;
+                if (type == vdr::kPixelRgba16) {
+                    p[0] = uint16_t(x * 11);
+                    p[1] = uint16_t(y * 13);
+                    p[2] = uint16_t((x ^ y) * 17);
+                    p[3] = (x + y) % 101 == 0 ? 65535 : 0;
+                } else {
+                    // Halves between 0 and 1 (exponents 13 and 14), opacity 1 or 0.
+                    p[0] = uint16_t(0x3400 | (x & 0x3FF));
+                    p[1] = uint16_t(0x3800 | (y & 0x3FF));
+                    p[2] = uint16_t(0x3400 | ((x ^ y) & 0x3FF));
+                    p[3] = (x + y) % 101 == 0 ? 0x0000 : 0x3C00;
+                }
+            }
+        }
+    }
+    return *image;
+}
+
+// range(0): 0 crop, 1 editor, 2 mask; range(1): 0 RGBA 16-bit, 1 half;
+// range(2): zoom; range(3): maxTasks (1 the calling thread, 0 the pool).
+void BM_DialogRenderBuffer(benchmark::State& state)
+{
+    const int64_t kind = state.range(0);
+    vdr::PanoImage& image = dialogSourceImage(state.range(1) == 0 ? vdr::kPixelRgba16 : vdr::kPixelRgbaHalf);
+    QImage target(1600, 1000, QImage::Format_RGB32);
+    const QRect dirty = target.rect();
+    // Without a view: no scroll bars (offsets 0) and no overlay.
+    vdr::CropRenderer crop(nullptr, nullptr, nullptr);
+    vdr::EditorRenderer editor(nullptr, nullptr, nullptr, 1, 1.0);
+    vdr::MaskRenderer mask(nullptr, nullptr, nullptr);
+    vdr::DialogRenderer* renderers[3] = {&crop, &editor, &mask};
+    vdr::DialogRenderer& renderer = *renderers[kind];
+    renderer.zoom = double(state.range(2));
+    renderer.maxTasks = int32_t(state.range(3));
+    renderer.image = &image;
+    for (auto _ : state) {
+        if (kind == 0)
+            crop.renderBuffer(dirty, &image, &target);
+        else if (kind == 1)
+            editor.renderBuffer(dirty, &image, &target);
+        else
+            mask.renderBuffer(dirty, &image, &target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["threads"] = state.range(3) == 1 ? 1 : vdr::mainPool.threadCount();
+}
+BENCHMARK(BM_DialogRenderBuffer)
+    ->ArgNames({"renderer", "half", "zoom", "maxTasks"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {1, 4}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_MaskBrushStroke100(benchmark::State& state)
+{
+    static std::unique_ptr<vdr::PanoImage> image;
+    if (!image) {
+        image = std::make_unique<vdr::PanoImage>(kDialogImageWidth, kDialogImageHeight, vdr::kPixelRgba8);
+        for (int32_t y = 0; y < kDialogImageHeight; ++y)
+            std::memset(image->getRow(y), 0x40, size_t(kDialogImageWidth) * 4);
+    }
+    vdr::MaskBrush brush;
+    brush.setSize(256);
+    // 100 stamps: a stroke of length 99 x 25.6 pixels.
+    const int32_t length = 2534;
+    bool masking = true;
+    for (auto _ : state) {
+        brush.stroke(image.get(), 1000, 2000, 1000 + length, 2000, masking);
+        masking = !masking;
+        benchmark::DoNotOptimize(image->getRow(2000));
+    }
+    state.counters["stamps"] = double(vdr::maskStrokePositions(1000, 2000, 1000 + length, 2000, 256).size());
+}
+BENCHMARK(BM_MaskBrushStroke100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
