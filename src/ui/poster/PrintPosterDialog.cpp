@@ -90,7 +90,10 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
     borderUnitBox->addItem(trObject("Millimeter"));
     borderUnitBox->addItem(trObject("Zoll"));
 
-    toolbarHost = new QMainWindow(topToolbarWidget, Qt::WindowFlags());
+    toolbarHost = new QMainWindow(topToolbarWidget);
+    // A main window makes itself a window of its own; this one is a plain
+    // child that carries the tool bar.
+    toolbarHost->setWindowFlags(Qt::Widget);
     toolbarHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     toolbarHost->setMinimumSize(600, 42);
     toolbarHost->setContextMenuPolicy(Qt::NoContextMenu);
@@ -135,6 +138,7 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->addWidget(spacer);
     toolBar->addAction(cancelAction);
+    toolbarHost->setVisible(true);
 
     contextMenu = new QMenu(this);
     contextMenu->addAction(selectAllPagesAction);

@@ -141,6 +141,7 @@ std::unique_ptr<QtPrintDevice> makePdfPrintDevice(const QString& path, int dpi)
     printer->setOutputFileName(path);
     printer->setResolution(dpi);
     printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setColorMode(QPrinter::Color);
     return std::make_unique<QtPrintDevice>(std::move(printer));
 }
 

@@ -22,6 +22,7 @@
 #include "platform/Locale.h"
 #include "support/RecordingPrintDevice.h"
 #include "support/StreamImageTestSupport.h"
+#include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/poster/PrintPosterDialog.h"
 #include "ui/poster/PrinterChoice.h"
@@ -487,6 +488,24 @@ TEST_F(PosterDialog, CloseRejects)
     d.cancelAction->trigger();
     EXPECT_EQ(d.result(), int(QDialog::Rejected));
     EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(PosterDialog, SeenWithAThreeByTwoGrid)
+{
+    PrintPosterDialog& d = open(300, 250, 3);
+    d.show();
+    // 561.8 mm: 13270 pixels across three printable widths of 4424, and
+    // 11058 down two printable heights of 6424.
+    d.widthEdit->setValue(561.8);
+    d.unitBox->setCurrentIndex(0);
+    QMetaObject::invokeMethod(&d, "on_unitBox_currentIndexChanged", Q_ARG(int, 0));
+    d.pageCheckBoxes[4]->setChecked(false);
+    EXPECT_EQ(d.pagesLabel->text(), QStringLiteral("Seitenzahl: 3 x 2 Seiten"));
+    EXPECT_EQ(d.selectedLabel->text(), QStringLiteral("5 Seite(n) ausgewählt"));
+    EXPECT_DOUBLE_EQ(d.widthEdit->value(), 561.81);
+    korvane::test::saveTestScreen(d.grab().toImage(), "poster-dialog.png");
+    d.pageControl1->setCurrentIndex(1);
+    korvane::test::saveTestScreen(d.grab().toImage(), "poster-dialog-settings.png");
 }
 
 // ---- The toolkit's device ----------------------------------------------------------
