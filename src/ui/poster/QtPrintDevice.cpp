@@ -77,12 +77,6 @@ bool QtPrintDevice::endDoc()
     return ok;
 }
 
-void QtPrintDevice::setTransparentBackground()
-{
-    if (painter_ && painter_->isActive())
-        painter_->setBackgroundMode(Qt::TransparentMode);
-}
-
 void QtPrintDevice::drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     if (!painter_ || !painter_->isActive() || (x0 == x1 && y0 == y1))

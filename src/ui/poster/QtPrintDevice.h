@@ -34,8 +34,10 @@ public:
     bool startPage() override;
     bool endPage() override;
     bool endDoc() override;
+    // The painter sends its pages when the job ends, draws no backgrounds
+    // and keeps each image's colour space, so these have nothing to do.
     void flush() override {}
-    void setTransparentBackground() override;
+    void setTransparentBackground() override {}
     void enableColorMatching() override {}
 
     void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;

@@ -530,11 +530,22 @@ TEST(QtPrintDevice, WritesPagesToAPdfFile)
         device->fillRect(100, 100, 600, 400, 0xB0B0B0);
         device->drawLine(100, 500, 900, 500);
         device->drawLine(100, 500, 100, 900);
-        // Two rows of two pixels, bottom-up: blue, green below red, white.
-        const uint8_t bits[] = {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 255, 255, 255, 0};
-        const vdr::platform::PrintBitmap bitmap{bits, 2, 2, nullptr, 0};
-        EXPECT_TRUE(device->stretchBits(1000, 1000, 800, 800, 0, 0, 2, 2, bitmap));
-        EXPECT_FALSE(device->stretchBits(1000, 1000, 800, 800, 1, 0, 2, 2, bitmap));
+        // Four quadrants of 4 x 4 pixels, bottom-up: blue and green below
+        // red and white.
+        uint8_t bits[8 * 8 * 4] = {};
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                uint8_t* p = bits + (y * 8 + x) * 4;
+                const bool top = y >= 4, right = x >= 4;
+                p[0] = uint8_t(!top && !right ? 255 : top && right ? 255 : 0);
+                p[1] = uint8_t(!top && right ? 255 : top && right ? 255 : 0);
+                p[2] = uint8_t(top ? 255 : 0);
+            }
+        const vdr::platform::PrintBitmap bitmap{bits, 8, 8, nullptr, 0};
+        EXPECT_TRUE(device->stretchBits(1000, 1000, 800, 800, 0, 0, 8, 8, bitmap));
+        // The top half alone, below it: red and white.
+        EXPECT_TRUE(device->stretchBits(1000, 1900, 800, 400, 0, 4, 8, 4, bitmap));
+        EXPECT_FALSE(device->stretchBits(1000, 1000, 800, 800, 1, 0, 8, 8, bitmap));
         EXPECT_TRUE(device->endPage());
         EXPECT_TRUE(device->startPage());
         device->drawLine(10, 10, 300, 300);
