@@ -17,16 +17,6 @@ namespace vdr {
 
 struct IccProfileData;
 
-// Four edges; right and bottom lie one past the rectangle.
-struct PosterRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-
-    bool operator==(const PosterRect&) const = default;
-};
-
 struct PosterPlacement {
     int32_t imageWidth = 0;
     int32_t imageHeight = 0;

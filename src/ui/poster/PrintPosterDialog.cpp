@@ -254,7 +254,7 @@ int32_t PrintPosterDialog::borderPixels(double value) const
 
 // ---- Layout ------------------------------------------------------------------
 
-PosterRect PrintPosterDialog::printableArea() const
+trect PrintPosterDialog::printableArea() const
 {
     return {borderPixels(borderLeft), borderPixels(borderTop), pageWidthPx - borderPixels(borderRight),
             pageHeightPx - borderPixels(borderBottom)};
@@ -317,7 +317,7 @@ void PrintPosterDialog::setPosterSizeInPages(int pages, bool across)
 {
     if (pages < 1)
         return;
-    const PosterRect area = printableArea();
+    const trect area = printableArea();
     PosterPlacement& p = placement;
     p.left = 0;
     p.top = 0;
@@ -341,7 +341,7 @@ void PrintPosterDialog::applyPosition(int index)
     p.bottom -= p.top;
     p.left = 0;
     p.top = 0;
-    const PosterRect area = printableArea();
+    const trect area = printableArea();
     const int32_t freeX = columns * (area.right - area.left) - p.right;
     const int32_t freeY = rows * (area.bottom - area.top) - p.bottom;
     const int32_t centredX = freeX >= 0 ? freeX / 2 : 0;
@@ -364,7 +364,7 @@ void PrintPosterDialog::applyPosition(int index)
 
 void PrintPosterDialog::createPageButtons()
 {
-    const PosterRect area = printableArea();
+    const trect area = printableArea();
     const int32_t pw = area.right - area.left;
     const int32_t ph = area.bottom - area.top;
     // Without a printer there is no page to divide by: one page.
@@ -403,11 +403,11 @@ void PrintPosterDialog::deletePageButtons()
     pageCheckBoxes.clear();
 }
 
-void PrintPosterDialog::pageRects(int c, int r, PosterRect& imageRect, PosterRect& pageRect, double overlapPx) const
+void PrintPosterDialog::pageRects(int c, int r, trect& imageRect, trect& pageRect, double overlapPx) const
 {
     const PosterPlacement& p = placement;
     imageRect = {};
-    const PosterRect area = printableArea();
+    const trect area = printableArea();
     const int32_t pw = area.right - area.left;
     const int32_t ph = area.bottom - area.top;
     const double sx = double(p.imageWidth) / double(p.right - p.left);
@@ -574,6 +574,11 @@ void PrintPosterDialog::borderChanged(double& border, double value)
 {
     border = value;
     limitBorders();
+    relayout();
+}
+
+void PrintPosterDialog::relayout()
+{
     createPageButtons();
     updateScrollRanges();
     applyPosition(position);
@@ -600,42 +605,39 @@ void PrintPosterDialog::on_bottomBorderEdit_valueChanged(double value)
     borderChanged(borderBottom, value);
 }
 
-void PrintPosterDialog::on_widthEdit_valueChanged(double value)
+void PrintPosterDialog::sizeEntered(double value, bool across)
 {
     if (sizeFieldsGuard)
         return;
     PosterPlacement& p = placement;
-    p.right = p.left + std::max(truncated(toDevice(value, unitBox->currentIndex(), dpiX())), kMinimumSide);
-    heightFromWidth();
+    const int unit = unitBox->currentIndex();
+    const int32_t entered = std::max(truncated(toDevice(value, unit, across ? dpiX() : dpiY())), kMinimumSide);
+    if (across) {
+        p.right = p.left + entered;
+        heightFromWidth();
+    } else {
+        p.bottom = p.top + entered;
+        widthFromHeight();
+    }
     sizeFieldsGuard = true;
     {
-        const QSignalBlocker blocker(heightEdit);
-        heightEdit->setValue(fromDevice(p.bottom - p.top + 1, unitBox->currentIndex(), dpiY()));
+        QDoubleSpinBox* other = across ? heightEdit : widthEdit;
+        const QSignalBlocker blocker(other);
+        other->setValue(across ? fromDevice(p.bottom - p.top + 1, unit, dpiY())
+                               : fromDevice(p.right - p.left + 1, unit, dpiX()));
     }
     sizeFieldsGuard = false;
-    createPageButtons();
-    updateScrollRanges();
-    applyPosition(position);
-    previewArea->viewport()->update();
+    relayout();
+}
+
+void PrintPosterDialog::on_widthEdit_valueChanged(double value)
+{
+    sizeEntered(value, true);
 }
 
 void PrintPosterDialog::on_heightEdit_valueChanged(double value)
 {
-    if (sizeFieldsGuard)
-        return;
-    PosterPlacement& p = placement;
-    p.bottom = p.top + std::max(truncated(toDevice(value, unitBox->currentIndex(), dpiY())), kMinimumSide);
-    widthFromHeight();
-    sizeFieldsGuard = true;
-    {
-        const QSignalBlocker blocker(widthEdit);
-        widthEdit->setValue(fromDevice(p.right - p.left + 1, unitBox->currentIndex(), dpiX()));
-    }
-    sizeFieldsGuard = false;
-    createPageButtons();
-    updateScrollRanges();
-    applyPosition(position);
-    previewArea->viewport()->update();
+    sizeEntered(value, false);
 }
 
 void PrintPosterDialog::on_bigger10Button_clicked()

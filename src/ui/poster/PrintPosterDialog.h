@@ -15,6 +15,7 @@
 
 #include <lcms2.h>
 
+#include "image/Geometry.h"
 #include "platform/PrintDevice.h"
 #include "ui/poster/PosterPlacement.h"
 #include "ui/widgets/PRenderHost.h"
@@ -46,7 +47,7 @@ public:
     // ---- Layout, in printer device pixels ----------------------------------
 
     // One page's printable area: the page less the four borders.
-    PosterRect printableArea() const;
+    trect printableArea() const;
     // Keeps each border within a third of the page.
     void limitBorders();
     // Makes the image exactly n printable widths wide (across) or heights
@@ -58,10 +59,11 @@ public:
     // The grid for the image's size, new page check boxes when it changed,
     // and the two labels.
     void createPageButtons();
-    // For one page, the part of the image it prints (image pixels, both
-    // edges inclusive) and where that lands on the sheet (device pixels).
+    // For one page, the part of the image it prints (image pixels, all four
+    // edges inclusive) and where that lands on the sheet (device pixels,
+    // right and bottom exclusive).
     // overlapPx widens later columns and rows into their borders.
-    void pageRects(int column, int row, PosterRect& imageRect, PosterRect& pageRect, double overlapPx) const;
+    void pageRects(int column, int row, trect& imageRect, trect& pageRect, double overlapPx) const;
     int checkedPageCount() const;
     void updatePageSize();
 
@@ -147,7 +149,13 @@ private:
     int32_t borderPixels(double value) const;
     void heightFromWidth();
     void widthFromHeight();
+    // An entered width (across) or height: the other side follows and its
+    // field shows it, then the grid and the position.
+    void sizeEntered(double value, bool across);
     void borderChanged(double& border, double value);
+    // The grid, the scroll ranges and the position after a size or border
+    // change, then a repaint.
+    void relayout();
     void setBorderField(QDoubleSpinBox* field, double& border, double value);
     void deletePageButtons();
     void updateControls();

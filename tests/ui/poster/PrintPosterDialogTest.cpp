@@ -28,11 +28,26 @@
 #include "ui/poster/PrinterChoice.h"
 #include "ui/poster/QtPrintDevice.h"
 
+// Rectangles compared and printed by the checks.
+namespace vdr {
+
+static bool operator==(const trect& a, const trect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+static std::ostream& operator<<(std::ostream& out, const trect& r)
+{
+    return out << '(' << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ')';
+}
+
+} // namespace vdr
+
 namespace {
 
 namespace fs = std::filesystem;
 using korvane::test::RecordingPrintDevice;
-using vdr::PosterRect;
+using vdr::trect;
 using vdr::PrintPosterDialog;
 
 struct DeviceShape {
@@ -154,7 +169,7 @@ TEST_F(PosterDialog, BorderBeyondAThirdOfThePageIsCutAndShownRounded)
     EXPECT_DOUBLE_EQ(d.borderLeft, 67.73);
     EXPECT_EQ(d.printableArea().left, 1599);
     // The 8 mm borders elsewhere: 188.98 pixels each.
-    EXPECT_EQ(d.printableArea(), (PosterRect{1599, 188, 4800 - 188, 6800 - 188}));
+    EXPECT_EQ(d.printableArea(), (trect{1599, 188, 4800 - 188, 6800 - 188}));
 }
 
 TEST_F(PosterDialog, LimitedTopBorderStaysPutWhenResolutionsDiffer)
@@ -175,7 +190,7 @@ TEST_F(PosterDialog, LimitedTopBorderStaysPutWhenResolutionsDiffer)
 TEST_F(PosterDialog, GridCountsPagesStartedByTheImage)
 {
     PrintPosterDialog& d = open(200, 100);
-    const PosterRect area = d.printableArea();
+    const trect area = d.printableArea();
     const int32_t pw = area.right - area.left;
     const int32_t ph = area.bottom - area.top;
     const struct {
@@ -193,7 +208,7 @@ TEST_F(PosterDialog, GridCountsPagesStartedByTheImage)
 TEST_F(PosterDialog, PositionsShareTheFreeSpaceOfTheGrid)
 {
     PrintPosterDialog& d = open(200, 100);
-    const PosterRect area = d.printableArea();
+    const trect area = d.printableArea();
     const int32_t pw = area.right - area.left;
     const int32_t ph = area.bottom - area.top;
     place(d, 2 * pw + 1, 100);
@@ -213,7 +228,7 @@ TEST_F(PosterDialog, PositionsShareTheFreeSpaceOfTheGrid)
         EXPECT_EQ(d.placement.right - d.placement.left, 2 * pw + 1);
     }
     d.applyPosition(0);
-    PosterRect imageRect, pageRect;
+    trect imageRect, pageRect;
     d.pageRects(0, 0, imageRect, pageRect, 0);
     EXPECT_EQ(pageRect.left, area.left);
     EXPECT_EQ(pageRect.top, area.top);
@@ -242,16 +257,16 @@ TEST_F(PosterDialog, LaterPagesStartTheirStripInsideTheOverlap)
     PrintPosterDialog& d = open(2 * (4800 - 60), 500);
     for (QDoubleSpinBox* field : {d.leftBorderEdit, d.rightBorderEdit, d.topBorderEdit, d.bottomBorderEdit})
         field->setValue(1.27);
-    const PosterRect area = d.printableArea();
-    ASSERT_EQ(area, (PosterRect{30, 30, 4770, 6770}));
+    const trect area = d.printableArea();
+    ASSERT_EQ(area, (trect{30, 30, 4770, 6770}));
     const int32_t pw = area.right - area.left;
     place(d, 2 * pw, 500);
     d.applyPosition(0);
     const double overlap = 2 * 0.03937007874015748 * 600; // 2 mm: 47.24 pixels
-    PosterRect imageRect, pageRect;
+    trect imageRect, pageRect;
     d.pageRects(0, 0, imageRect, pageRect, overlap);
-    EXPECT_EQ(pageRect, (PosterRect{30, 30, 4770, 530}));
-    EXPECT_EQ(imageRect, (PosterRect{0, 0, pw - 1, 499}));
+    EXPECT_EQ(pageRect, (trect{30, 30, 4770, 530}));
+    EXPECT_EQ(imageRect, (trect{0, 0, pw - 1, 499}));
     d.pageRects(1, 0, imageRect, pageRect, overlap);
     // The overlap is cut to the 30-pixel border it is printed into.
     EXPECT_EQ(pageRect.left, 0);
@@ -267,11 +282,11 @@ TEST_F(PosterDialog, LaterPagesStartTheirStripInsideTheOverlap)
 TEST_F(PosterDialog, LastPageEndsWithTheImage)
 {
     PrintPosterDialog& d = open(333, 77);
-    const PosterRect area = d.printableArea();
+    const trect area = d.printableArea();
     const int32_t pw = area.right - area.left;
     place(d, 2 * pw + 500, 400);
     d.applyPosition(0);
-    PosterRect imageRect, pageRect;
+    trect imageRect, pageRect;
     d.pageRects(2, 0, imageRect, pageRect, 0);
     EXPECT_EQ(imageRect.right, 332);
     EXPECT_EQ(imageRect.bottom, 76);
@@ -282,7 +297,7 @@ TEST_F(PosterDialog, LastPageEndsWithTheImage)
 TEST_F(PosterDialog, LabelsCountPagesAndCheckedPages)
 {
     PrintPosterDialog& d = open(200, 100);
-    const PosterRect area = d.printableArea();
+    const trect area = d.printableArea();
     place(d, 2 * (area.right - area.left) + 1, 100);
     EXPECT_EQ(d.pagesLabel->text(), QStringLiteral("Seitenzahl: 3 x 1 Seiten"));
     EXPECT_EQ(d.selectedLabel->text(), QStringLiteral("3 Seite(n) ausgewählt"));
