@@ -55,6 +55,12 @@ double correctedSetting(double value, double limit)
     return std::min(value, limit);
 }
 
+// The image's horizontal over its vertical resolution.
+double aspectFactor(const PosterPlacement& p)
+{
+    return p.resolutionX == 0 || p.resolutionY == 0 ? 1.0 : double(p.resolutionX) / double(p.resolutionY);
+}
+
 } // namespace
 
 PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* image,
@@ -121,12 +127,11 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
     printAction->setIconText(trObject("Drucken"));
     printerSetupAction->setIconText(trObject("Einrichten..."));
     cancelAction->setIconText(trObject("Schließen"));
+    // These show their icon alone; their tool tips are set in the form and
+    // stay.
     for (QAction* iconOnly : {pageSizeAction, zoomInAction, zoomOutAction}) {
-        // The tool tip outlives the text only while it is set on its own.
-        const QString tip = iconOnly->toolTip();
         iconOnly->setIconText(QString());
         iconOnly->setText(QString());
-        iconOnly->setToolTip(tip);
     }
     toolBar->addAction(printAction);
     toolBar->addAction(printerSetupAction);
@@ -294,8 +299,7 @@ void PrintPosterDialog::heightFromWidth()
     PosterPlacement& p = placement;
     if (p.imageWidth <= 0)
         return;
-    const double a =
-        p.resolutionX == 0 || p.resolutionY == 0 ? 1.0 : double(p.resolutionX) / double(p.resolutionY);
+    const double a = aspectFactor(p);
     p.bottom = truncated(double(p.right - p.left) * (double(p.imageHeight) * a) / double(p.imageWidth)) + p.top;
     if (p.top >= p.bottom - kMinimumSide)
         p.top = p.bottom - kMinimumSide;
@@ -304,8 +308,7 @@ void PrintPosterDialog::heightFromWidth()
 void PrintPosterDialog::widthFromHeight()
 {
     PosterPlacement& p = placement;
-    const double a =
-        p.resolutionX == 0 || p.resolutionY == 0 ? 1.0 : double(p.resolutionX) / double(p.resolutionY);
+    const double a = aspectFactor(p);
     if (p.imageHeight <= 0)
         return;
     p.right = truncated(double(p.bottom - p.top) * (double(p.imageWidth) / (double(p.imageHeight) * a))) + p.left;

@@ -518,6 +518,9 @@ TEST_F(PosterDialog, SeenWithAThreeByTwoGrid)
     EXPECT_EQ(d.pagesLabel->text(), QStringLiteral("Seitenzahl: 3 x 2 Seiten"));
     EXPECT_EQ(d.selectedLabel->text(), QStringLiteral("5 Seite(n) ausgewählt"));
     EXPECT_DOUBLE_EQ(d.widthEdit->value(), 561.81);
+    EXPECT_TRUE(d.zoomInAction->text().isEmpty());
+    EXPECT_EQ(d.zoomInAction->toolTip(), QStringLiteral("Ansicht vergrößern"));
+    EXPECT_EQ(d.printAction->iconText(), QStringLiteral("Drucken"));
     korvane::test::saveTestScreen(d.grab().toImage(), "poster-dialog.png");
     d.pageControl1->setCurrentIndex(1);
     korvane::test::saveTestScreen(d.grab().toImage(), "poster-dialog-settings.png");
