@@ -252,9 +252,11 @@ TEST_F(PosterDialog, TenPercentStepsKeepTheSmallestSize)
 TEST_F(PosterDialog, LaterPagesStartTheirStripInsideTheOverlap)
 {
     // Borders of 1.27 mm are 30 pixels at 600 dpi; an image as wide as two
-    // printable widths maps one image pixel to one device pixel.
-    shape = {};
-    PrintPosterDialog& d = open(2 * (4800 - 60), 500);
+    // printable widths maps one image pixel to one device pixel (the
+    // layout reads only the image's size).
+    PrintPosterDialog& d = open(200, 100);
+    d.placement.imageWidth = 2 * (4800 - 60);
+    d.placement.imageHeight = 500;
     for (QDoubleSpinBox* field : {d.leftBorderEdit, d.rightBorderEdit, d.topBorderEdit, d.bottomBorderEdit})
         field->setValue(1.27);
     const trect area = d.printableArea();
