@@ -514,16 +514,16 @@ void PrintPosterDialog::on_zoomOutAction_triggered()
     previewArea->viewport()->update();
 }
 
-// ---- Preview (drawn by the poster preview, which is not part of this yet) ------
+// ---- Preview -------------------------------------------------------------------
 
 void PrintPosterDialog::render(QImage*, QRect*)
 {
-    // The preview paints nothing until the poster preview draws the pages.
+    // Nothing is painted yet: the sheets of the preview come later.
 }
 
 void PrintPosterDialog::updateScrollRanges()
 {
-    // The scroll ranges belong to the poster preview, which draws the pages.
+    // The scroll ranges come with the preview of the sheets.
 }
 
 // ---- Slots ---------------------------------------------------------------------
@@ -713,7 +713,7 @@ void PrintPosterDialog::on_cancelAction_triggered()
 
 void PrintPosterDialog::on_printAction_triggered()
 {
-    // The print run belongs to poster printing, which is not part of this yet.
+    // Nothing is printed yet: the print run of the checked pages comes later.
 }
 
 void PrintPosterDialog::on_printerSetupAction_triggered()
