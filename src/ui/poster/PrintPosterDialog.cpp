@@ -643,10 +643,15 @@ void PrintPosterDialog::on_heightEdit_valueChanged(double value)
     sizeEntered(value, false);
 }
 
-void PrintPosterDialog::on_bigger10Button_clicked()
+void PrintPosterDialog::stepWidth(bool bigger)
 {
     PosterPlacement& p = placement;
-    p.right += std::max(1, (p.right - p.left) / 10);
+    // Smaller only from the smallest width on, which can leave one pixel
+    // less than that.
+    if (!bigger && p.right - kMinimumSide < p.left)
+        return;
+    const int32_t step = std::max(1, (p.right - p.left) / 10);
+    p.right += bigger ? step : -step;
     heightFromWidth();
     createPageButtons();
     updateScrollRanges();
@@ -655,18 +660,14 @@ void PrintPosterDialog::on_bigger10Button_clicked()
     on_pageSizeAction_triggered();
 }
 
+void PrintPosterDialog::on_bigger10Button_clicked()
+{
+    stepWidth(true);
+}
+
 void PrintPosterDialog::on_smaller10Button_clicked()
 {
-    PosterPlacement& p = placement;
-    if (p.right - kMinimumSide < p.left)
-        return;
-    p.right -= std::max(1, (p.right - p.left) / 10);
-    heightFromWidth();
-    createPageButtons();
-    updateScrollRanges();
-    refreshSizeFields();
-    applyPosition(position);
-    on_pageSizeAction_triggered();
+    stepWidth(false);
 }
 
 void PrintPosterDialog::on_pageWidthButton_clicked()

@@ -152,6 +152,8 @@ private:
     // An entered width (across) or height: the other side follows and its
     // field shows it, then the grid and the position.
     void sizeEntered(double value, bool across);
+    // +10 % or -10 % of the width, at least one pixel; the height follows.
+    void stepWidth(bool bigger);
     void borderChanged(double& border, double value);
     // The grid, the scroll ranges and the position after a size or border
     // change, then a repaint.
