@@ -27,6 +27,7 @@
 #include "platform/FileSystem.h"
 #include "render/blend/LevelAccess.h"
 #include "support/PinholeViews.h"
+#include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "support/SphereTexture.h"
 
@@ -309,10 +310,14 @@ std::wstring SingleRowEndToEnd::folder;
 // steps, JPEG and the blend seams make up the difference).
 TEST_F(SingleRowEndToEnd, ARowMatchesTheTruthCylinder)
 {
-    const struct {
+    struct Case {
         int32_t w, h, megapixels;
         bool reduced;
-    } cases[] = {{600, 400, 3, false}, {1500, 1000, 1, true}};
+    };
+    // Under the sanitizers the smallest views that take both paths: the
+    // larger ones just over the one-megapixel limit.
+    const Case cases[] = {korvane::test::kSanitized ? Case{360, 240, 3, false} : Case{600, 400, 3, false},
+                          korvane::test::kSanitized ? Case{1260, 840, 1, true} : Case{1500, 1000, 1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.w);
         viewW = c.w;

@@ -9,11 +9,14 @@
 
 #include <memory>
 
+// The slot's argument type named here rather than only through the form's
+// generated header: the meta-object code then registers it in every build,
+// not only where that header happened to exist when the code was generated.
+#include <QAbstractButton>
 #include <QDialog>
 
 #include "ui_PrefsDialog.h"
 
-class QAbstractButton;
 class QStandardItemModel;
 
 namespace vdr {

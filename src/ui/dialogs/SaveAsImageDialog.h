@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <string>
 
+// The slot's argument type named here rather than only through the form's
+// generated header: the meta-object code then registers it in every build,
+// not only where that header happened to exist when the code was generated.
+#include <QAbstractButton>
 #include <QDialog>
 #include <QStringList>
 
