@@ -135,7 +135,10 @@ void RawSettingsDialog::buildToolBar()
     auto* layout = new QVBoxLayout(tbWidget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    toolWindow = new QMainWindow(tbWidget, Qt::Widget | Qt::FramelessWindowHint);
+    // A main window is always made a window of its own; it becomes a plain
+    // child of the strip here.
+    toolWindow = new QMainWindow(tbWidget);
+    toolWindow->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
     toolWindow->setObjectName(QStringLiteral("toolWindow"));
     toolWindow->setMinimumSize(300, 36);
     toolWindow->setContextMenuPolicy(Qt::NoContextMenu);
@@ -168,6 +171,8 @@ void RawSettingsDialog::buildToolBar()
     zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     zoomLabel->setMargin(8);
     toolBar->addWidget(zoomLabel);
+    // Changing the flags hid it.
+    toolWindow->show();
 }
 
 int32_t RawSettingsDialog::colorProfileCode(int32_t index)

@@ -23,6 +23,7 @@
 #include "image/PixelTypes.h"
 #include "panorama/InputImage.h"
 #include "support/TestPanorama.h"
+#include "support/TestScreens.h"
 #include "ui/dialogs/CropDialog.h"
 #include "ui/dialogs/MaskDialog.h"
 #include "ui/widgets/ScrollCanvasWidget.h"
@@ -370,6 +371,33 @@ TEST_F(CropDialogs, RimDragOnTheFisheyePairIsSpreadAndKeptAfterOk)
     EXPECT_NEAR(circle(0).circleDiameter, expected, 1e-9);
     EXPECT_NEAR(circle(1).circleDiameter, expected, 1e-9);
     EXPECT_DOUBLE_EQ(circle(1).circleCentreX, 0.5);
+}
+
+// The dialog over a fisheye pair whose full-size images hold their
+// pixels, kept in test-results/screens for a person to look at.
+TEST_F(CropDialogs, SeenWorkingOverAFisheyePair)
+{
+    for (int i = 0; i < 2; ++i) {
+        vdr::InputImage* input = fisheye(600, 400, 150, 100, -1.0);
+        auto full = std::make_unique<PanoImage>(600, 400, vdr::kPixelRgba8);
+        for (int y = 0; y < 400; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(full->getRow(y));
+            for (int x = 0; x < 600; ++x) {
+                const double dx = x - 300.0 - i * 6;
+                const double dy = y - 200.0;
+                const bool disc = dx * dx + dy * dy < 180.0 * 180.0;
+                row[x] = disc ? (uint32_t((x / 3) & 0xFF) | (uint32_t((y / 2) & 0xFF) << 8) | 0x600000u) : 0x050505u;
+            }
+        }
+        input->image = std::move(full);
+        panorama.images.append(input);
+    }
+    auto dialog = shown();
+    ASSERT_GT(circle(0).circleDiameter, 0.0);
+    dialog->imgPanel->repaint();
+    korvane::test::saveTestScreen(dialog->grab().toImage(), "crop-dialog.png");
+    // The detected circle lies near the disc's rim: 180 of 200 pixels.
+    EXPECT_NEAR(circle(0).circleDiameter, 0.9, 0.06);
 }
 
 } // namespace

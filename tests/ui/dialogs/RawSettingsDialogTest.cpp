@@ -24,6 +24,7 @@
 #include "io/ImagePluginHost.h"
 #include "io/RawImportSettings.h"
 #include "support/InstalledPluginHost.h"
+#include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/dialogs/RawSettingsDialog.h"
 #include "ui/dialogs/SavePostProcessingDialog.h"
@@ -54,6 +55,12 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         KvRenderer::StreamImage image(600, 400, vdr::kPixelRgba8, true, 0);
+        for (int32_t y = 0; y < 400; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(image.lockRow(y, false, 0));
+            for (int32_t x = 0; x < 600; ++x)
+                row[x] = uint32_t(x * 255 / 600) | (uint32_t(y * 255 / 400) << 8) | (0x80u << 16);
+            image.unlockRow(y);
+        }
         ASSERT_TRUE(vdr::imagePluginHost()->save(&image, nullptr, 72.0, path("small.dng"),
                                                  vdr::imagePluginHost()->dngIndex, nullptr, vdr::kPixelRgba8, 0,
                                                  nullptr, nullptr, true, false));
@@ -311,6 +318,22 @@ TEST_F(RawSettings, FitThenAWheelNotchAndCancelOnAFixtureDng)
     dialog->cancelButton->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(sameSettings(vdr::rawSettings, before));
+}
+
+// The dialog with its preview, kept in test-results/screens for a person
+// to look at: the developed file at the fit zoom in its one-pixel frame.
+TEST_F(RawSettings, SeenWorkingWithItsPreview)
+{
+    auto dialog = shown(dng());
+    ASSERT_TRUE(dialog->previewImages[size_t(dialog->shownSlot)]);
+    dialog->resize(775, 590);
+    QApplication::processEvents();
+    dialog->preview->repaint();
+    korvane::test::saveTestScreen(dialog->grab().toImage(), "raw-settings-dialog.png");
+    dialog->zoomOutStep();
+    dialog->zoomOutStep();
+    dialog->preview->repaint();
+    korvane::test::saveTestScreen(dialog->preview->grab().toImage(), "raw-settings-preview-small.png");
 }
 
 TEST_F(RawSettings, UnreadableFileShowsOneErrorAndEndsRejected)
