@@ -22,6 +22,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
 #include "panorama/PanoramaSingleRow.h"
+#include "ui/CommandScopes.h"
 #include "ui/dialogs/MaskDialog.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/widgets/PaintCanvas.h"
@@ -32,14 +33,6 @@
 namespace vdr {
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool sameSize(const PanoImage* a, const PanoImage* b)
 {
@@ -186,7 +179,7 @@ void CropDialog::showEvent(QShowEvent* event)
 {
     fillImageRow();
     if (panorama) {
-        WaitCursor wait;
+        OverrideCursorScope wait;
         detectImageCircles(panorama->images);
         savedCircles.clear();
         for (const InputImage* input : panorama->images)
@@ -220,7 +213,7 @@ void CropDialog::selectImage(int32_t index)
 {
     if (index == currentIndex)
         return;
-    WaitCursor wait;
+    OverrideCursorScope wait;
     const int32_t count = panorama ? int32_t(panorama->images.size()) : 0;
     ColorManagement* colour = panorama ? panorama->colorManagement.get() : nullptr;
     if (workingCopy && currentIndex >= 0 && currentIndex < count) {

@@ -28,6 +28,7 @@
 #include "io/RawImportSettings.h"
 #include "panorama/ImageFileSource.h"
 #include "platform/WindowFrame.h"
+#include "ui/CommandScopes.h"
 #include "ui/KorvaneQT.h"
 #include "ui/ModalRun.h"
 #include "ui/ProgressDialog.h"
@@ -46,23 +47,6 @@ namespace {
 
 // The colour-space box's codes in box order.
 constexpr int32_t kColourCodes[] = {1, 2, 4, 7, 8, 3};
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-// The progress window for as long as a decode runs.
-class DecodeProgress {
-public:
-    explicit DecodeProgress(QWidget* parent) { beginProgress(0, parent); }
-    ~DecodeProgress() { endProgress(); }
-    DecodeProgress(const DecodeProgress&) = delete;
-    DecodeProgress& operator=(const DecodeProgress&) = delete;
-};
 
 // floor(v / z) as an int; the frame test needs the image's columns left of
 // 0 to stay negative.
@@ -356,8 +340,8 @@ void RawSettingsDialog::loadPreview()
 {
     loadSlot = (loadSlot + 1) % 2;
     previewImages[size_t(loadSlot)].reset();
-    WaitCursor wait;
-    DecodeProgress progress(this);
+    OverrideCursorScope wait;
+    ProgressScope progress(0, this);
     ImageFileSource source(filePath, nullptr, true, true, 0);
     if (!source.readHeader() || source.header.width <= 0 || source.header.height <= 0) {
         shownSlot = loadSlot;
