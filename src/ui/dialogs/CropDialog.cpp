@@ -113,7 +113,6 @@ CropDialog::CropDialog(QWidget* parent, PanoramaBase* panorama) : QDialog(parent
     imgPanel->renderHost = renderer.get();
     imgPanel->viewport()->installEventFilter(this);
     scaleWidgetForDpi(this, false);
-    captionFont = thumbCaptionFont(this);
 }
 
 CropDialog::~CropDialog()

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <QDialog>
-#include <QFont>
 #include <QStringList>
 
 #include "ui_CropDialog.h"
@@ -60,7 +59,6 @@ public:
     QStringList entryTexts;
     std::unique_ptr<PanoImage> workingCopy;
     int32_t currentIndex = -1;
-    QFont captionFont;
 
 public slots:
     void on_imgRow_currentCellChanged(int row, int column, int previousRow, int previousColumn);
