@@ -176,6 +176,12 @@ void CropDialog::fillImageRow()
 
 void CropDialog::showEvent(QShowEvent* event)
 {
+    // A window restored from the task bar is shown again by the system:
+    // detecting and saving once more would make Cancel keep the edits.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     fillImageRow();
     if (panorama) {
         OverrideCursorScope wait;

@@ -229,6 +229,11 @@ double RawSettingsDialog::snapForZoomOut(double z)
 
 void RawSettingsDialog::showEvent(QShowEvent* event)
 {
+    // Restored from the task bar: the preview and the controls stay.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     loadPreview();
     const bool loaded = previewImages[size_t(loadSlot)] != nullptr;
     if (loaded)

@@ -59,6 +59,9 @@ QString SavePostProcessingDialog::getSettingsName(QWidget* parent, const QString
 void SavePostProcessingDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Restored from the task bar: the name typed so far stays.
+    if (event->spontaneous())
+        return;
     activateWindow();
     nameEdit->clear();
     on_nameEdit_textChanged(QString());

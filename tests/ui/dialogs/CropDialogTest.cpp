@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QTableWidget>
 #include <QTest>
 
@@ -232,6 +234,20 @@ TEST_F(CropDialogs, CirclesPresentAreKeptAndCancelRestoresThem)
     EXPECT_DOUBLE_EQ(circle(0).circleCentreX, 0.5);
     EXPECT_DOUBLE_EQ(circle(0).circleDiameter, 0.9);
     EXPECT_DOUBLE_EQ(circle(1).circleDiameter, 0.8);
+}
+
+TEST_F(CropDialogs, RestoringTheWindowKeepsTheCirclesOfTheFirstShow)
+{
+    add(6000, 4000, 150, 100, 0.9);
+    auto dialog = shown();
+    dialog->radiusEdit->setValue(1000.0);
+    // The system shows a window again when it is restored from the task bar.
+    QShowEvent again;
+    QSpontaneKeyEvent::setSpontaneous(&again);
+    // Delivered directly: sendEvent would clear the spontaneous flag.
+    static_cast<QObject*>(dialog.get())->event(&again);
+    dialog->restoreSavedCircles();
+    EXPECT_DOUBLE_EQ(circle(0).circleDiameter, 0.9);
 }
 
 TEST_F(CropDialogs, DetectedCirclesStayAfterCancel)
