@@ -77,8 +77,10 @@ RawSettingsDialog::RawSettingsDialog(QWidget* parent, const std::wstring& path, 
         depthBox->addItem(tr("16 Bit/Kanal (integer)"));
         depthBox->addItem(tr("16 Bit/Kanal (float)"));
     }
-    for (const char* name : {"sRGB", "kompatibel zu AdobeRGB (1998)", "ProPhoto RGB", "DCI-P3 D65", "Rec. 2020",
-                             "Wide-gamut RGB"})
+    static const char* const colourSpaces[] = {QT_TR_NOOP("sRGB"), QT_TR_NOOP("kompatibel zu AdobeRGB (1998)"),
+                                               QT_TR_NOOP("ProPhoto RGB"), QT_TR_NOOP("DCI-P3 D65"),
+                                               QT_TR_NOOP("Rec. 2020"), QT_TR_NOOP("Wide-gamut RGB")};
+    for (const char* name : colourSpaces)
         colorModeBox->addItem(tr(name));
     colorModeBox->setCurrentIndex(0);
     {
