@@ -26,7 +26,9 @@
 #include "support/InstalledPluginHost.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
+#include "ui/dialogs/FileDialogs.h"
 #include "ui/dialogs/RawSettingsDialog.h"
+#include "ui/platform/FileDialogHost.h"
 #include "ui/dialogs/SavePostProcessingDialog.h"
 #include "ui/widgets/DoubleSliderSpinBox.h"
 #include "ui/widgets/ScrollCanvasWidget.h"
@@ -318,6 +320,46 @@ TEST_F(RawSettings, FitThenAWheelNotchAndCancelOnAFixtureDng)
     dialog->cancelButton->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(sameSettings(vdr::rawSettings, before));
+}
+
+// Through the import dialog's RAW button: a preview with changed controls
+// writes the settings, Cancel puts every one back, OK keeps them.
+TEST_F(RawSettings, ImportDialogUndoesACancelledPreview)
+{
+    vdr::installRawSettingsDialog();
+    const vdr::RawImportSettings before = vdr::rawSettings;
+    auto& recorder = korvane::test::guiRecorder();
+    auto run = [&](int result) {
+        recorder.modalAnswers.push_back([result](QDialog& shown) {
+            auto& d = dynamic_cast<RawSettingsDialog&>(shown);
+            d.show();
+            QApplication::processEvents();
+            EXPECT_TRUE(d.dngMode);
+            d.depthBox->setCurrentIndex(2);
+            d.colorModeBox->setCurrentIndex(4);
+            d.previewButton->click();
+            EXPECT_EQ(vdr::rawSettings.dngDepth, 2);
+            EXPECT_EQ(vdr::rawSettings.colorProfile, 8);
+            if (result == QDialog::Accepted)
+                d.okButton->click();
+            d.hide();
+            return result;
+        });
+        vdr::setFileDialogTestHook([&](vdr::FileDialogHost& dialog) {
+            dialog.selectPath(path("small.dng"));
+            dialog.clickButton(vdr::kRawButton);
+            dialog.reject();
+        });
+        vdr::openImagesFileDialog();
+        vdr::setFileDialogTestHook({});
+    };
+    run(QDialog::Rejected);
+    EXPECT_TRUE(recorder.modalAnswers.empty()) << "the dialog ran";
+    EXPECT_TRUE(sameSettings(vdr::rawSettings, before));
+    run(QDialog::Accepted);
+    EXPECT_EQ(vdr::rawSettings.dngDepth, 2);
+    EXPECT_EQ(vdr::rawSettings.colorProfile, 8);
+    vdr::setRawSettingsDialogRunner({});
 }
 
 // The dialog with its preview, kept in test-results/screens for a person
