@@ -20,6 +20,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/UiCallbacks.h"
 #include "ui/dialogs/DConsoleDialog.h"
+#include "ui/dialogs/RawSettingsDialog.h"
 #include "ui/widgets/SvgIconTable.h"
 
 // The cursor and tab images live in the GUI library's resources; a static library's
@@ -55,6 +56,7 @@ KorvaneQT& appStartup(PanoApplication& application, int workerCount)
     loadAvailableTranslations(QCoreApplication::applicationDirPath(), QLocale::system());
     initProgramFolders();
     installUiCallbacks();
+    installRawSettingsDialog();
     coreStartupTables(programFolderPath(), settingsFolderPath(), workerCount);
     installTranslators(readLanguageSetting(settingsFolderPath() + L"Korvane.INI"),
                        QCoreApplication::applicationDirPath());
