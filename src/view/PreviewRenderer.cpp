@@ -325,7 +325,7 @@ void PreviewRenderer::paint(PanoramaBase* pano, ViewState* view, QImage& target,
     // The event's rectangle has inclusive right and bottom edges.
     trect r{std::max(rect.left(), 0), std::max(rect.top(), 0), std::min(rect.right() + 1, viewWidth),
             std::min(rect.bottom() + 1, viewHeight)};
-    const uint32_t background = (vdr::workAreaColour() & 0xFFFFFFu) | 0xFF000000u;
+    const uint32_t background = (uint32_t(workAreaColour.rgb()) & 0xFFFFFFu) | 0xFF000000u;
     try {
         resetBackground(background, target, r);
         drawContent(pano, view, target, r, background);

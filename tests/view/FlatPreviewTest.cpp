@@ -512,12 +512,15 @@ std::unique_ptr<PanoImage> gradientImage(int32_t w, int32_t h, int32_t seed)
     return image;
 }
 
-class FlatPreviewScreenshot : public ::testing::Test {
+// The scroll positions come from the recording entry, so that the case
+// reads the scroll it sets whatever the process installed before.
+class FlatPreviewScreenshot : public korvane::test::RecordingScrollBar {
 protected:
     void SetUp() override
     {
-        window_ = new vdr::MDIChildWin(korvane::test::guiMainWindow().mdiArea, L"Vorschau", 0);
-        vdr::PanoramaBase* pano = window_->panorama();
+        RecordingScrollBar::SetUp();
+        shown_ = new vdr::MDIChildWin(korvane::test::guiMainWindow().mdiArea, L"Vorschau", 0);
+        vdr::PanoramaBase* pano = shown_->panorama();
         for (int32_t i = 0; i < 3; ++i) {
             auto* input = new vdr::InputImage(gradientImage(160, 120, i));
             input->workImage = std::make_unique<PanoImage>(*input->image);
@@ -529,29 +532,30 @@ protected:
         auto& pair = *static_cast<vdr::singlerow::PanoramaSingleRow&>(*pano).pairs[1];
         pair.tiles = {{0, 0, 20, 50, 3, -2}, {20, 0, 40, 50, -2, 4}, {0, 50, 40, 104, 1, 1}};
         pair.selectedTiles = {1};
-        window_->document()->state.stage = 8;
-        window_->resize(640, 400);
-        window_->show();
-        window_->createViews();
-        window_->canvas->viewport()->resize(520, 200);
+        shown_->document()->state.stage = 8;
+        shown_->resize(640, 400);
+        shown_->show();
+        shown_->createViews();
+        shown_->canvas->viewport()->resize(520, 200);
         QApplication::processEvents();
     }
     void TearDown() override
     {
-        delete window_;
-        korvane::test::deliverPostedEvents();
+        delete shown_;
+        shown_ = nullptr;
+        RecordingScrollBar::TearDown();
     }
 
     QImage grab(int32_t mode, int32_t current)
     {
-        window_->setToolMode(mode);
-        window_->modeController()->mode = mode;
-        window_->modeController()->currentIndex = current;
-        window_->canvas->viewport()->update();
-        return window_->canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shown_->setToolMode(mode);
+        shown_->modeController()->mode = mode;
+        shown_->modeController()->currentIndex = current;
+        shown_->canvas->viewport()->update();
+        return shown_->canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    vdr::MDIChildWin* window_ = nullptr;
+    vdr::MDIChildWin* shown_ = nullptr;
 };
 
 uint32_t pixelOf(const QImage& image, int x, int y)
@@ -585,7 +589,7 @@ TEST_F(FlatPreviewScreenshot, ToolModesDrawTheirOutlinesOnTheCanvas)
     // The middle row of the 400 x 132 canvas, dashed while the horizon is
     // not set.
     int32_t cw = 0, ch = 0;
-    window_->panorama()->canvasSize(cw, ch);
+    shown_->panorama()->canvasSize(cw, ch);
     const int y = (ch - 1) / 2;
     int changed = 0;
     for (int x = 300; x < 390; ++x)
@@ -604,16 +608,17 @@ TEST_F(FlatPreviewScreenshot, ToolModesDrawTheirOutlinesOnTheCanvas)
     EXPECT_NE(pixelOf(selection, 10, 60), background);
     korvane::test::saveTestScreen(selection, "flat-preview-selection.png");
 
-    // At 200 % and scrolled by 100: the first overlap (x 240 to 320, from
-    // y 12) moves left by the scroll.
-    window_->viewState->zoomStep = -1;
-    window_->viewState->updateScrollRange();
-    window_->setToolMode(vdr::ToolMode::Alignment);
-    window_->modeController()->mode = vdr::ToolMode::Alignment;
-    window_->modeController()->currentIndex = 0;
-    window_->canvas->horizontalScrollBar()->setValue(100);
-    const QImage scrolled = window_->canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QColor moved = scrolled.pixelColor(170, 12);
+    // At 300 % and scrolled: the first overlap (x 360 to 480, from y 18)
+    // moves left by the scroll.
+    shown_->viewState->zoomStep = -2;
+    shown_->viewState->updateScrollRange();
+    shown_->setToolMode(vdr::ToolMode::Alignment);
+    shown_->modeController()->mode = vdr::ToolMode::Alignment;
+    shown_->modeController()->currentIndex = 0;
+    const int scroll = 100;
+    scrollRecord().value[1] = scroll;
+    const QImage scrolled = shown_->canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor moved = scrolled.pixelColor(420 - scroll, 18);
     EXPECT_GT(moved.red(), moved.green() + 40);
     korvane::test::saveTestScreen(scrolled, "flat-preview-scrolled.png");
 }
