@@ -19,6 +19,19 @@
 #include "threading/ThreadPool.h"
 #include "view/RenderBuffer.h"
 #include "view/ThumbnailDrawing.h"
+// The flat preview's benchmarks.
+#include <QApplication>
+#include <QRect>
+
+#include "app/CoreUiCallbacks.h"
+#include "image/PanoImage.h"
+#include "image/StreamImage.h"
+#include "io/ProjectDocument.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoramaBase.h"
+#include "panorama/PanoramaState.h"
+#include "view/PreviewRenderer.h"
+#include "view/ViewState.h"
 
 namespace {
 
@@ -100,6 +113,125 @@ void BM_DrawThumbnails200(benchmark::State& state)
 }
 BENCHMARK(BM_DrawThumbnails200)->ArgName("maxTasks")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+
+// ---- The flat preview: one paint of a 1920 x 1080 view, on one thread
+// (inside a busy pool, where its row loops run inline) and on all.
+
+constexpr int32_t kViewWidth = 1920;
+constexpr int32_t kViewHeight = 1080;
+
+int32_t previewScroll(void*, int32_t, int32_t, int32_t)
+{
+    return 0;
+}
+
+// Runs the paint on the calling thread alone (threads 1) or with the pool.
+template <class F>
+void withThreads(int64_t threads, F&& paint)
+{
+    if (threads != 1) {
+        paint();
+        return;
+    }
+    auto body = [&](int i) {
+        if (i == 0)
+            paint();
+    };
+    vdr::mainPool.loop(0, 2, body, vdr::LoopChunked, nullptr, 2, 0, 0);
+}
+
+// The renderer's fonts and the help box need a GUI application; the other
+// benchmarks of this file run without one.
+bool ensureGuiApplication()
+{
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "korvane_bench_view";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+    }
+    return true;
+}
+
+struct PreviewBench {
+    PreviewBench()
+        : gui(ensureGuiApplication()), document(L"Vorschau", 1, 0, nullptr),
+          view(&document, document.panorama.get(), false, -1, -1, 0, nullptr),
+          renderer(&document, nullptr), target(kViewWidth, kViewHeight, QImage::Format_RGB32)
+    {
+        saved = vdr::uiCallbacks->ui.scrollBar;
+        vdr::uiCallbacks->ui.scrollBar = &previewScroll;
+    }
+    ~PreviewBench() { vdr::uiCallbacks->ui.scrollBar = saved; }
+    void paint() { renderer.paint(document.panorama.get(), &view, target, QRect(0, 0, kViewWidth, kViewHeight)); }
+
+    bool gui;
+    vdr::ProjectDocument document;
+    vdr::ViewState view;
+    vdr::PreviewRenderer renderer;
+    QImage target;
+    vdr::ScrollBarFn saved = nullptr;
+};
+
+// Arguments: pixel type (0 RGBA 8-bit, 1 half), zoom step, threads (1 or 0
+// for all).
+void BM_FlatPreviewRenderedResult(benchmark::State& state)
+{
+    const uint32_t type = state.range(0) ? vdr::kPixelRgbaHalf : vdr::kPixelRgba8;
+    PreviewBench bench;
+    bench.view.zoomStep = int32_t(state.range(1));
+    auto& result = bench.document.panorama->result;
+    result = std::make_unique<KvRenderer::StreamImage>(20000, 5000, type, true, 0);
+    for (auto _ : state) {
+        withThreads(state.range(2), [&] { bench.paint(); });
+        benchmark::DoNotOptimize(bench.target.constBits());
+    }
+    state.counters["threads"] = state.range(2) == 1 ? 1 : vdr::mainPool.threadCount();
+}
+BENCHMARK(BM_FlatPreviewRenderedResult)
+    ->ArgNames({"half", "step", "threads"})
+    ->ArgsProduct({{0, 1}, {0, 3, -2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Twelve 2000 x 1500 work images overlapping by 400 columns, before (8)
+// and after (9) the stitch stage; arguments: stage, zoom step, threads.
+void BM_FlatPreviewWorkImages(benchmark::State& state)
+{
+    PreviewBench bench;
+    bench.view.zoomStep = int32_t(state.range(1));
+    vdr::PanoramaBase& pano = *bench.document.panorama;
+    for (int32_t i = 0; i < 12; ++i) {
+        auto image = std::make_unique<vdr::PanoImage>(2000, 1500, vdr::kPixelRgba8);
+        for (int32_t y = 0; y < 1500; ++y) {
+            uint8_t* row = image->getRow(y);
+            for (int32_t x = 0; x < 2000; ++x) {
+                row[4 * x] = uint8_t(x + i * 20);
+                row[4 * x + 1] = uint8_t(y);
+                row[4 * x + 2] = uint8_t(x ^ y);
+                row[4 * x + 3] = 0;
+            }
+        }
+        image->positionX = i * 1600;
+        image->overlapWidth = i ? 400 : 0;
+        auto* input = new vdr::InputImage(std::move(image));
+        input->workImage = std::make_unique<vdr::PanoImage>(*input->image);
+        pano.images.append(input);
+    }
+    pano.state->stage = int32_t(state.range(0));
+    for (auto _ : state) {
+        withThreads(state.range(2), [&] { bench.paint(); });
+        benchmark::DoNotOptimize(bench.target.constBits());
+    }
+    state.counters["threads"] = state.range(2) == 1 ? 1 : vdr::mainPool.threadCount();
+}
+BENCHMARK(BM_FlatPreviewWorkImages)
+    ->ArgNames({"stage", "step", "threads"})
+    ->ArgsProduct({{8, 9}, {0, 3, -2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)
