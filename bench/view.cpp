@@ -30,6 +30,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
 #include "panorama/PanoramaState.h"
+#include "view/OverviewLayout.h"
 #include "view/PreviewRenderer.h"
 #include "view/ViewState.h"
 
@@ -232,6 +233,30 @@ BENCHMARK(BM_FlatPreviewWorkImages)
     ->ArgsProduct({{8, 9}, {0, 3, -2}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// One placement of 200 overview images from a 20 x 10 seed grid, linked to
+// their right and lower neighbours.
+void BM_OverviewForceDirectedLayout(benchmark::State& state)
+{
+    const int32_t n = 200;
+    std::vector<vdr::LayoutPoint> seed(n);
+    std::vector<vdr::LayoutLink> links;
+    std::vector<vdr::ImageNeighbours> table(n);
+    for (int32_t i = 0; i < n; ++i) {
+        seed[size_t(i)] = {double(i % 20) * 50.0, double(i / 20) * 50.0};
+        if (i % 20 != 19)
+            links.emplace_back(i, i + 1);
+        if (i + 20 < n)
+            links.emplace_back(i, i + 20);
+        table[size_t(i)] = vdr::ImageNeighbours{{0.1, 0.1, 0.1, 0.1}, {(i + 1) % n, (i + 20) % n, -1, -1}};
+    }
+    for (auto _ : state) {
+        std::vector<vdr::LayoutPoint> p = seed;
+        vdr::forceDirectedLayout(512.0, p.data(), table.data(), n, links.data(), int32_t(links.size()), 100.0);
+        benchmark::DoNotOptimize(p.data());
+    }
+}
+BENCHMARK(BM_OverviewForceDirectedLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)
