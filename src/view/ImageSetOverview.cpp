@@ -103,7 +103,9 @@ uint32_t overviewErrorColour(double e)
         return 0x00FF00u;
     if (e > 2.0)
         return 0xFF0000u;
-    const double d = (e - 0.4) * 159.375;
+    // Rounded to a millionth first: 1.2 - 0.4 is not 0.8 in binary, and the
+    // colour at 1.2 must be the even mix (D = 127.5).
+    const double d = std::round((e - 0.4) * 159.375 * 1e6) / 1e6;
     const uint32_t red = uint32_t(int32_t(d + 0.5)) & 0xFFu;
     const uint32_t green = uint32_t(int32_t(255.0 - d + 0.5)) & 0xFFu;
     return (red << 16) | (green << 8);
