@@ -14,6 +14,7 @@
 
 #include "ViewTestSupport.h"
 #include "app/AppSettings.h"
+#include "color/ColorManagement.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
@@ -51,6 +52,13 @@ protected:
     void SetUp() override
     {
         RecordingScrollBar::SetUp();
+        reset();
+    }
+    // A fresh empty document with its view and renderer.
+    void reset()
+    {
+        renderer_.reset();
+        view_.reset();
         doc_ = std::make_unique<ProjectDocument>(L"Vorschau", 1, 0, nullptr);
         view_ = std::make_unique<ViewState>(doc_.get(), doc_->panorama.get(), false, -1, -1, 0, nullptr);
         renderer_ = std::make_unique<PreviewRenderer>(doc_.get(), nullptr);
@@ -304,6 +312,34 @@ TEST_F(FlatPreview, AFailingContentSourceLeavesTheOutlinesDrawn)
     EXPECT_NE(colourAt(10, 20), background_);
 }
 
+// The display transform runs over the dirty rectangle only: a partial
+// paint leaves the rest of the back buffer as the last paint left it.
+TEST_F(FlatPreview, TheDisplayTransformTouchesOnlyTheDirtyRectangle)
+{
+    if (vdr::builtinProfiles.size() < 2)
+        GTEST_SKIP() << "no second built-in profile";
+    row(1, 300, 200, 0);
+    auto& colours = pano()->colorManagement;
+    colours = std::make_unique<vdr::ColorManagement>();
+    if (colours->displayTransform)
+        cmsDeleteTransform(colours->displayTransform);
+    colours->displayTransform = cmsCreateTransform(vdr::builtinSrgbProfile, TYPE_BGRA_8, vdr::builtinProfiles.back(),
+                                                   TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
+    ASSERT_NE(colours->displayTransform, nullptr);
+    const bool enabled = vdr::displayColorManagementEnabled.load();
+    vdr::displayColorManagementEnabled = true;
+    image_.fill(kSentinel);
+    paint(QRect(0, 0, 100, 100));
+    const uint32_t transformed = colourAt(50, 50);
+    EXPECT_EQ(at(100, 50), kSentinel | 0xFF000000u);
+    EXPECT_EQ(at(50, 100), kSentinel | 0xFF000000u);
+    EXPECT_EQ(at(200, 150), kSentinel | 0xFF000000u);
+    vdr::displayColorManagementEnabled = false;
+    paint(QRect(0, 0, 100, 100));
+    EXPECT_NE(colourAt(50, 50), transformed);
+    vdr::displayColorManagementEnabled = enabled;
+}
+
 // Counts, along row y from x0 to x1 (exclusive), the pixels that show the
 // work area and those that do not.
 std::pair<int, int> edgeCoverage(const QImage& image, int y, int x0, int x1, uint32_t background)
@@ -417,6 +453,7 @@ protected:
             for (int x = 0; x < 4; ++x)
                 bitmap->getRow(y)[4 * x + 3] = a;
         entry->bitmap = new vdr::InputImage(std::move(bitmap));
+        entry->bitmap->addReference();
         entry->x = entry->y = 0.5;
         entry->transparency = transparency;
         pano()->hotspots->add(entry);
@@ -433,7 +470,7 @@ TEST_F(FlatHotspots, TransparencyFadesAPastedBitmap)
         uint32_t expected;
     } cases[] = {{0, 0, 0xC8C8C8u}, {128, 0, 0x787878u}, {0, 100, 0x282828u}, {0, 50, 0x787878u}};
     for (const auto& c : cases) {
-        SetUp();
+        reset();
         hotspot(c.a, c.transparency);
         painted();
         // Centred on (30, 20): columns 28 to 31.
