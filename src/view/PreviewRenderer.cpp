@@ -19,7 +19,9 @@
 #include "io/DocumentModeController.h"
 #include "io/HotspotEntry.h"
 #include "io/ProjectDocument.h"
+#include "io/PanoramaOptions.h"
 #include "panorama/HotspotOperations.h"
+#include "panorama/MoveCropEdge.h"
 #include "panorama/HotspotSet.h"
 #include "panorama/PairDetails.h"
 #include "panorama/PanoramaSingleRow.h"
@@ -520,6 +522,10 @@ void PreviewRenderer::drawOverlays(PanoramaBase* pano, ViewState* view, QPainter
         if (!hideImageFrames && c >= 0 && c < n)
             drawImageFrames(pano, view, painter, c);
         break;
+    case ToolMode::Render:
+    case ToolMode::ImageCrop:
+        drawCropFrame(pano, view, painter, toolModeOf(view) == ToolMode::Render);
+        break;
     case ToolMode::Hotspots:
         drawHotspotOutlines(pano, view, painter, width, height);
         break;
@@ -725,6 +731,84 @@ void PreviewRenderer::drawDetailTiles(PanoramaBase* pano, ViewState* view, QPain
             continue;
         const QRect q = screenRect(*view, o.left, o.top, o.right, o.bottom);
         painter.drawRect(QRect(q.left(), q.top(), q.width(), q.height() - 1));
+    }
+    painter.restore();
+}
+
+void PreviewRenderer::drawCropFrame(PanoramaBase* pano, ViewState* view, QPainter& painter, bool renderTool)
+{
+    auto* single = dynamic_cast<singlerow::PanoramaSingleRow*>(pano);
+    if (!single)
+        return;
+    const singlerow::CropQuad& crop = single->cropQuad;
+    if (crop[2].x == 0.0 && crop[2].y == 0.0)
+        return;
+    const int32_t o = single->outputShift;
+    const bool fullCircle = pano->options && pano->options->layout.fullCircle && !single->importedPanorama;
+    auto screen = [&](double x, double y) {
+        view->panoPointToScreen(x, y);
+        return QPointF(x, y);
+    };
+    auto corners = [&](double (&q)[8]) {
+        for (int k = 0; k < 4; ++k) {
+            q[2 * k] = crop[k].x;
+            q[2 * k + 1] = crop[k].y;
+        }
+    };
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(markerPenWide);
+    for (int k = 0; k < 4; ++k)
+        painter.drawLine(screen(crop[k].x, crop[k].y), screen(crop[(k + 1) % 4].x, crop[(k + 1) % 4].y));
+    if (renderTool && fullCircle && o != 0) {
+        double q[8];
+        corners(q);
+        moveCropEdge(o, kCropEdgeLeft, q);
+        painter.setPen(markerPenDotted);
+        painter.drawLine(screen(q[0], q[1]), screen(q[6], q[7]));
+    }
+    const double len1 = std::max(std::hypot(crop[2].x - crop[1].x, crop[2].y - crop[1].y), 1.0);
+    const double len2 = std::max(std::hypot(crop[1].x - crop[0].x, crop[1].y - crop[0].y), 1.0);
+    const double ratio = len2 / len1;
+    const double factor1 = std::min(ratio, 1.0), factor2 = std::min(1.0 / ratio, 1.0);
+    const struct {
+        double fraction, length;
+    } guides[] = {{0.25, 0.012}, {0.33, 0.012}, {0.5, 0.04}, {0.67, 0.012}, {0.75, 0.012}};
+    for (const auto& g : guides) {
+        const bool middle = g.fraction == 0.5;
+        // Down from the top edge at the fraction of the width (shifted with
+        // the output start of a full circle), then in from the left edge at
+        // the fraction of the height.
+        double d = len2 * g.fraction + o;
+        while (d > len2)
+            d -= len2;
+        for (int direction = 0; direction < 2; ++direction) {
+            double q[8];
+            corners(q);
+            if (direction == 0)
+                moveCropEdge(d, kCropEdgeLeft, q);
+            else
+                moveCropEdge(len1 * g.fraction, kCropEdgeTop, q);
+            const int far = direction == 0 ? 3 : 1;
+            const QPointF root = screen(q[0], q[1]);
+            const QPointF other = screen(q[2 * far], q[2 * far + 1]);
+            const double factor = direction == 0 ? factor1 : factor2;
+            const QPointF tick = (other - root) * (g.length * factor);
+            painter.setPen(middle ? markerPenWide : markerPen);
+            painter.drawLine(root, root + tick);
+            painter.drawLine(other, other - tick);
+            if (middle) {
+                painter.setPen(markerPenFaint);
+                painter.drawLine(root, other);
+            }
+        }
+    }
+    if (!fullCircle) {
+        painter.setPen(markerPen);
+        for (int k = 0; k < 4; ++k) {
+            const QPointF p = screen(crop[k].x, crop[k].y);
+            painter.drawRect(QRectF(p.x() - 3, p.y() - 3, 5, 5));
+        }
     }
     painter.restore();
 }

@@ -181,6 +181,7 @@ private:
     void drawPairOverlaps(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t current,
                           bool bands);
     void drawImageFrames(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t current);
+    void drawCropFrame(PanoramaBase* panorama, ViewState* view, QPainter& painter, bool renderTool);
     void drawDetailTiles(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t current);
     void drawHotspotOutlines(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t width,
                              int32_t height);

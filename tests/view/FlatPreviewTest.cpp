@@ -20,6 +20,7 @@
 #include "image/StreamImage.h"
 #include "io/DocumentModeController.h"
 #include "io/HotspotEntry.h"
+#include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
 #include "panorama/HotspotSet.h"
 #include "panorama/InputImage.h"
@@ -409,6 +410,37 @@ TEST_F(FlatPreview, TheInsertionMarkerBeforeTheFirstImageSitsAtTheLeftEdge)
     EXPECT_EQ(pixel(dragging, 0, 20), connector);
     // The first image's thumbnail begins at x 4, untouched by the marker.
     EXPECT_EQ(pixel(dragging, 6, 20), pixel(still, 6, 20));
+}
+
+TEST_F(FlatPreview, TheCropToolFramesTheCropWithGuidesAndCornerSquares)
+{
+    const QImage plain = painted();
+    single().cropQuad[0] = {10, 10};
+    single().cropQuad[1] = {110, 10};
+    single().cropQuad[2] = {110, 60};
+    single().cropQuad[3] = {10, 60};
+    auto changedAlong = [&](const QImage& image, int x0, int y0, int x1, int y1) {
+        int changed = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                changed += image.pixel(x, y) != plain.pixel(x, y);
+        return changed;
+    };
+    setMode(vdr::ToolMode::Render);
+    const QImage frame = painted();
+    korvane::test::saveTestScreen(frame.copy(0, 0, 130, 80).scaled(520, 320), "flat-preview-crop.png");
+    // The corner square reaches 3 pixels up and left of the corner.
+    EXPECT_GT(changedAlong(frame, 7, 7, 8, 8), 0);
+    // The faint middle guide runs down the crop at x 60.
+    EXPECT_GT(changedAlong(frame, 59, 20, 61, 50), 0);
+    // A full circle has no corner squares.
+    pano()->options->layout.fullCircle = 1;
+    single().outputShift = 20;
+    const QImage circle = painted();
+    EXPECT_EQ(changedAlong(circle, 7, 7, 8, 8), 0);
+    // Without a crop (corner 2 at the origin) nothing is drawn.
+    single().cropQuad[2] = {0, 0};
+    EXPECT_EQ(painted(), plain);
 }
 
 TEST(HorizonLabels, RepeatEveryThreeHundredScaledPixelsFromFourIn)
