@@ -51,6 +51,30 @@ void floatToPreview(float* pixel, const hdr::PostProcessTonemap& tonemap, const 
     out[3] = previewTransparency(opacity);
 }
 
+// The integer types keep their bytes, or the high bytes of 16-bit
+// channels; false for any other type.
+bool integerPixelToPreview(const uint8_t* source, uint32_t pixelType, uint8_t out[4])
+{
+    if (pixelType == kPixelRgba8) {
+        std::memcpy(out, source, 4);
+        return true;
+    }
+    if (pixelType == kPixelRgba16 || pixelType == kPixelRgba15) {
+        uint16_t s[4];
+        std::memcpy(s, source, sizeof s);
+        for (int c = 0; c < 4; ++c)
+            out[c] = uint8_t(s[c] >> 8);
+        return true;
+    }
+    return false;
+}
+
+void emptyPreviewPixel(uint8_t out[4])
+{
+    out[0] = out[1] = out[2] = 0;
+    out[3] = 255;
+}
+
 inline uint8_t mix(uint32_t a, uint32_t b, uint32_t t)
 {
     return uint8_t((a * (255 - t) + b * t + 127) / 255);
@@ -70,17 +94,9 @@ uint8_t previewTransparency(float opacity)
 void workPixelToPreview(const uint8_t* source, uint32_t pixelType, const ExposureCorrection* correction,
                         const hdr::PostProcessTonemap& tonemap, const InternalCMS* cms, uint8_t out[4])
 {
+    if (pixelType != kPixelRgba15 && integerPixelToPreview(source, pixelType, out))
+        return;
     switch (pixelType) {
-    case kPixelRgba8:
-        std::memcpy(out, source, 4);
-        return;
-    case kPixelRgba16: {
-        uint16_t s[4];
-        std::memcpy(s, source, sizeof s);
-        for (int c = 0; c < 4; ++c)
-            out[c] = uint8_t(s[c] >> 8);
-        return;
-    }
     case kPixelRgbaHalf: {
         half s[4];
         std::memcpy(s, source, sizeof s);
@@ -98,8 +114,7 @@ void workPixelToPreview(const uint8_t* source, uint32_t pixelType, const Exposur
         return;
     }
     default:
-        out[0] = out[1] = out[2] = 0;
-        out[3] = 255;
+        emptyPreviewPixel(out);
         return;
     }
 }
@@ -107,18 +122,9 @@ void workPixelToPreview(const uint8_t* source, uint32_t pixelType, const Exposur
 void resultPixelToPreview(const uint8_t* source, uint32_t pixelType, const hdr::PostProcessTonemap& tonemap,
                           uint8_t out[4])
 {
+    if (integerPixelToPreview(source, pixelType, out))
+        return;
     switch (pixelType) {
-    case kPixelRgba8:
-        std::memcpy(out, source, 4);
-        return;
-    case kPixelRgba16:
-    case kPixelRgba15: {
-        uint16_t s[4];
-        std::memcpy(s, source, sizeof s);
-        for (int c = 0; c < 4; ++c)
-            out[c] = uint8_t(s[c] >> 8);
-        return;
-    }
     case kPixelRgbaHalf: {
         uint16_t s[4];
         std::memcpy(s, source, sizeof s);
@@ -132,8 +138,7 @@ void resultPixelToPreview(const uint8_t* source, uint32_t pixelType, const hdr::
         return;
     }
     default:
-        out[0] = out[1] = out[2] = 0;
-        out[3] = 255;
+        emptyPreviewPixel(out);
         return;
     }
 }
