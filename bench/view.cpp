@@ -30,6 +30,12 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
 #include "panorama/PanoramaState.h"
+#include "app/AppSettings.h"
+#include "matching/ImageMatch.h"
+#include "matching/MatchingImgPair.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "view/ImageSetOverview.h"
+#include "view/LineDrawer.h"
 #include "view/OverviewLayout.h"
 #include "view/PreviewRenderer.h"
 #include "view/ViewState.h"
@@ -257,6 +263,63 @@ void BM_OverviewForceDirectedLayout(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OverviewForceDirectedLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One paint of the overview of 200 images of 392 x 261 at T = 196 into a
+// 1920 x 1080 view: plain (argument 0) and aligned (1, the placement made
+// once before and reused), as a chain of matched neighbours.
+void BM_OverviewPaint200(benchmark::State& state)
+{
+    const bool aligned = state.range(0) != 0;
+    ensureGuiApplication();
+    const int32_t savedSize = vdr::appSettings.form.thumbnailSize;
+    vdr::appSettings.form.thumbnailSize = 196;
+    vdr::ProjectDocument document(L"Übersicht", 1, 2, nullptr);
+    vdr::ViewState view(&document, document.panorama.get(), false, -1, -1, 0, nullptr);
+    auto& pano = static_cast<vdr::PanoramaMultiRow&>(*document.panorama);
+    for (int32_t i = 0; i < 200; ++i) {
+        auto image = std::make_unique<vdr::PanoImage>(392, 261, vdr::kPixelRgba8);
+        for (int32_t y = 0; y < 261; ++y) {
+            uint8_t* row = image->getRow(y);
+            for (int32_t x = 0; x < 392; ++x) {
+                row[4 * x] = uint8_t(x + i);
+                row[4 * x + 1] = uint8_t(y);
+                row[4 * x + 2] = uint8_t(x ^ y);
+                row[4 * x + 3] = 0;
+            }
+        }
+        auto* input = new vdr::InputImage(std::move(image));
+        input->workImage = std::make_unique<vdr::PanoImage>(*input->image);
+        input->geometry.yaw = (i % 20) * 18.0;
+        input->geometry.pitch = (i / 20) * 15.0 - 70.0;
+        pano.images.append(input);
+    }
+    auto group = std::make_unique<vdr::KvMatching::PairGroup>();
+    for (int32_t i = 0; i + 1 < 200; ++i) {
+        auto pair = std::make_unique<vdr::MatchingImgPair>();
+        pair->index1 = i;
+        pair->index2 = i + 1;
+        pair->rmsError = 0.5 + (i % 7) * 0.2;
+        group->pairs.push_back(pair.get());
+        pano.imageMatch.pairs.append(std::move(pair));
+    }
+    pano.imageMatch.groups.push_back(std::move(group));
+    document.panorama->state->stage = aligned ? 5 : 1;
+    vdr::ImageSetOverview overview(nullptr, 1.0);
+    QImage target(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    vdr::LineDrawerQt drawer(&target, true);
+    const vdr::ScrollBarFn saved = vdr::uiCallbacks->ui.scrollBar;
+    vdr::uiCallbacks->ui.scrollBar = &previewScroll;
+    const vdr::trect all{0, 0, kViewWidth, kViewHeight};
+    if (aligned)
+        overview.layoutAligned(&pano);
+    for (auto _ : state) {
+        overview.paint(&pano, &view, &target, all, &drawer);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    vdr::uiCallbacks->ui.scrollBar = saved;
+    vdr::appSettings.form.thumbnailSize = savedSize;
+}
+BENCHMARK(BM_OverviewPaint200)->ArgName("aligned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)

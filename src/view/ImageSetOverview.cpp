@@ -498,6 +498,15 @@ void ImageSetOverview::drawThumbnail(PanoramaBase* panorama, int32_t index, int3
     }
 }
 
+void ImageSetOverview::drawImageNumbers(PanoramaBase* panorama, QPainter& painter, LineDrawer* drawer,
+                                        const std::vector<int32_t>& order, int32_t sx, int32_t sy)
+{
+    if (!appSettings.form.showImgNumber || !drawer)
+        return;
+    for (int32_t i : order)
+        drawImageNumber(painter, *drawer, moved(thumbnailRect(panorama, i, 0), -sx, -sy), i);
+}
+
 void ImageSetOverview::drawImageFrame(PanoramaBase* panorama, ViewState* view, QPainter&, LineDrawer* drawer,
                                       int32_t index, uint32_t colour, bool full, int32_t scrollX, int32_t scrollY)
 {
@@ -556,7 +565,7 @@ void ImageSetOverview::paint(PanoramaBase* panorama, ViewState* view, QImage* ta
     else if (panorama->gridAlign.enabled)
         paintGrid(panorama, painter, drawer, rect, sx, sy);
     else
-        paintPlain(panorama, rect, sx, sy);
+        paintPlain(panorama, painter, drawer, rect, sx, sy);
     if (stage(panorama) < 5) {
         const ProjectDocument* doc = view ? view->document : nullptr;
         const int32_t current = doc && doc->modeController ? doc->modeController->currentIndex : -1;
@@ -572,12 +581,17 @@ void ImageSetOverview::paint(PanoramaBase* panorama, ViewState* view, QImage* ta
     painter.end();
 }
 
-void ImageSetOverview::paintPlain(PanoramaBase* panorama, const trect& rect, int32_t sx, int32_t sy)
+void ImageSetOverview::paintPlain(PanoramaBase* panorama, QPainter& painter, LineDrawer* drawer, const trect& rect,
+                                  int32_t sx, int32_t sy)
 {
-    for (int32_t i = 0; i < int32_t(panorama->images.size()); ++i)
-        drawThumbnail(panorama, i, sx, sy);
+    std::vector<int32_t> all(panorama->images.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        all[i] = int32_t(i);
+        drawThumbnail(panorama, int32_t(i), sx, sy);
+    }
     trect r = rect;
     buffer->transferToScreen(viewImage, r, panorama->colorManagement.get());
+    drawImageNumbers(panorama, painter, drawer, all, sx, sy);
 }
 
 void ImageSetOverview::paintGrid(PanoramaBase* panorama, QPainter& painter, LineDrawer* drawer, const trect& rect,
@@ -596,6 +610,10 @@ void ImageSetOverview::paintGrid(PanoramaBase* panorama, QPainter& painter, Line
             drawThumbnail(panorama, i, sx, sy);
     trect r = rect;
     buffer->transferToScreen(viewImage, r, panorama->colorManagement.get());
+    std::vector<int32_t> all(size_t(std::max(n, 0)));
+    for (int32_t i = 0; i < n; ++i)
+        all[size_t(i)] = i;
+    drawImageNumbers(panorama, painter, drawer, all, sx, sy);
 
     const int32_t g = std::max(0, std::min(n - first, cells * bs));
     const int32_t stacks = bs > 0 ? (n - first + bs - 1) / bs : 0;
@@ -673,6 +691,8 @@ void ImageSetOverview::paintAligned(PanoramaBase* panorama, ViewState* view, QPa
         drawThumbnail(panorama, i, sx, sy);
     trect r = rect;
     buffer->transferToScreen(viewImage, r, panorama->colorManagement.get());
+    drawImageNumbers(panorama, painter, drawer, contained, sx, sy);
+    drawImageNumbers(panorama, painter, drawer, unassignedImages, sx, sy);
 
     const QColor caption = colourOf(vdr::captionColour());
     painter.setPen(caption);

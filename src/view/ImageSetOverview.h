@@ -123,7 +123,11 @@ private:
     void drawThumbnail(PanoramaBase* panorama, int32_t index, int32_t scrollX, int32_t scrollY);
     void drawImageFrame(PanoramaBase* panorama, ViewState* view, QPainter& painter, LineDrawer* drawer,
                         int32_t index, uint32_t colour, bool full, int32_t scrollX, int32_t scrollY);
-    void paintPlain(PanoramaBase* panorama, const trect& rect, int32_t scrollX, int32_t scrollY);
+    void paintPlain(PanoramaBase* panorama, QPainter& painter, LineDrawer* drawer, const trect& rect,
+                    int32_t scrollX, int32_t scrollY);
+    // The number labels of the images in `order`, when the setting is on.
+    void drawImageNumbers(PanoramaBase* panorama, QPainter& painter, LineDrawer* drawer,
+                          const std::vector<int32_t>& order, int32_t scrollX, int32_t scrollY);
     void paintGrid(PanoramaBase* panorama, QPainter& painter, LineDrawer* drawer, const trect& rect,
                    int32_t scrollX, int32_t scrollY);
     void paintAligned(PanoramaBase* panorama, ViewState* view, QPainter& painter, LineDrawer* drawer,

@@ -305,6 +305,20 @@ TEST_F(Overview, LinkLabelsAreAtLeastThirtyByTenAndHitOnTheirEdges)
     EXPECT_EQ(b, -1);
 }
 
+TEST_F(Overview, ImageNumbersShowOnlyWhenTheSettingIsOn)
+{
+    images(2);
+    QImage plain(600, 300, QImage::Format_RGB32);
+    paint(plain);
+    const vdr::trect r = overview_->thumbnailRect(&pano(), 1, 0);
+    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    vdr::appSettings.form.showImgNumber = true;
+    QImage numbered(600, 300, QImage::Format_RGB32);
+    paint(numbered);
+    EXPECT_NE(numbered.pixel(cx - 8, cy), plain.pixel(cx - 8, cy));
+    EXPECT_EQ(numbered.pixel(r.left + 2, r.top + 2), plain.pixel(r.left + 2, r.top + 2));
+}
+
 TEST_F(Overview, ScreenshotOfTheAlignedOverview)
 {
     images(6, 200, 150, 25.0);
