@@ -28,12 +28,15 @@
 #include "panorama/PanoramaState.h"
 #include "platform/SystemInfo.h"
 #include "render/PreviewPixels.h"
+#include "render/blend/GraphicCompositing.h"
+#include "render/blend/InsertedGraphics.h"
 #include "threading/ThreadPool.h"
 #include "ui/MDIChildWin.h"
 #include "ui/PanoScrollCanvas.h"
 #include "ui/widgets/DpiScale.h"
 #include "view/ImageRowLayout.h"
 #include "view/LineDrawer.h"
+#include "view/RenderInQImage.h"
 #include "view/ThumbnailDrawing.h"
 #include "view/ViewState.h"
 
@@ -498,7 +501,27 @@ void PreviewRenderer::renderHotspots(QImage& target, PanoramaBase* pano, ViewSta
     }
 }
 
-void PreviewRenderer::renderGraphics(QImage&, PanoramaBase*, ViewState*) {}
+void PreviewRenderer::renderGraphics(QImage& target, PanoramaBase* pano, ViewState* view)
+{
+    if (!pano || !view || !pano->graphics || pano->graphics->items.empty() || target.isNull())
+        return;
+    // A stable copy for the pass, its placements moved into the visible view.
+    InsertedGraphics graphics;
+    pano->graphics->copyTo(graphics);
+    const int32_t w = target.width(), h = target.height();
+    for (auto& entry : graphics.items)
+        if (entry)
+            placeGraphicInView(pano, *view, *entry, w, h);
+    PanoramaProjection section;
+    section.kind = pano->options && pano->options->layout.spherical ? kProjectionSpherical : kProjectionCylindrical;
+    for (int k = 0; k < 4; ++k)
+        section.extent[k] = pano->angleRange.extent[k];
+    RenderInQImage destination(&target);
+    for (const auto& entry : graphics.items)
+        if (entry && entry->image)
+            compositeGraphic(&graphics, destination, 12, w, h, *entry, false, section, 1.0, trect{0, 0, w, h},
+                             false);
+}
 
 void PreviewRenderer::drawOverlays(PanoramaBase* pano, ViewState* view, QPainter& painter, int32_t width,
                                    int32_t height)
@@ -528,6 +551,19 @@ void PreviewRenderer::drawOverlays(PanoramaBase* pano, ViewState* view, QPainter
         break;
     case ToolMode::Hotspots:
         drawHotspotOutlines(pano, view, painter, width, height);
+        break;
+    case ToolMode::Graphics:
+        if (pano->graphics && lineDrawer) {
+            const InsertedGraphics& list = *pano->graphics;
+            const int32_t current = list.currentIndex;
+            if (current >= 0 && size_t(current) < list.items.size() && list.items[size_t(current)])
+                drawGraphicOutline(pano, view, *list.items[size_t(current)], vdr::highlightColour() & 0xFFFFFFu,
+                                   false, *lineDrawer, width, height);
+            for (const auto& item : list.items)
+                if (item && item->image && item->image->selected)
+                    drawGraphicOutline(pano, view, *item, vdr::markerColour() & 0xFFFFFFu, true, *lineDrawer,
+                                       width, height);
+        }
         break;
     case ToolMode::Details:
         if (c >= 0 && c + 1 < n)
@@ -824,6 +860,24 @@ void PreviewRenderer::drawHotspotOutlines(PanoramaBase* pano, ViewState* view, Q
     for (const auto& item : pano->hotspots->items)
         if (item && item.get() != current && item->kind == 6 && item->points)
             drawHotspotOutline(*item, pano, view, painter, width, height, otherHotspotPen);
+}
+
+void drawGraphicOutline(PanoramaBase* pano, ViewState* view, const InsertedGraphic& entry, uint32_t colour,
+                        bool wide, LineDrawer& drawer, int32_t width, int32_t height)
+{
+    if (!pano || !view || !entry.image || !pano->graphics)
+        return;
+    // Graphics placed on the panorama follow its projection, which the flat
+    // document view does not show; their outline belongs to the map view.
+    if (entry.projected())
+        return;
+    InsertedGraphic placed;
+    placed = entry;
+    placeGraphicInView(pano, *view, placed, width, height);
+    const std::array<ViewPoint2, 4> corners = flatGraphicCorners(placed, width, height);
+    const ViewPoint2 points[4] = {corners[0], corners[1], corners[2], corners[3]};
+    const bool spherical = pano->options && pano->options->layout.spherical;
+    drawer.drawQuadOutline(points, colour, wide, !spherical);
 }
 
 void drawHotspotOutline(const HotspotEntry& hotspot, PanoramaBase* pano, ViewState* view, QPainter& painter,

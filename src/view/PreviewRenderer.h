@@ -46,6 +46,7 @@ class PanoramaBase;
 class ProjectDocument;
 class ViewState;
 struct HotspotEntry;
+struct InsertedGraphic;
 
 namespace hdr {
 class PostProcessTonemap;
@@ -197,6 +198,12 @@ namespace testing {
 // Called before every paint draws its content; a test makes it throw.
 void setPreviewContentHook(std::function<void()> hook);
 } // namespace testing
+
+// A flat graphic's outline in the colour (two pixels wide when `wide`),
+// through its placement in the visible view; nothing for graphics placed
+// on the panorama.
+void drawGraphicOutline(PanoramaBase* panorama, ViewState* view, const InsertedGraphic& entry, uint32_t colour,
+                        bool wide, LineDrawer& drawer, int32_t width, int32_t height);
 
 // The hotspot's outline in the pen: the rectangle with eight handle
 // squares for types below 6, the rectangle alone for the animations (7 to

@@ -27,6 +27,7 @@
 #include "panorama/PairDetails.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
+#include "render/blend/InsertedGraphics.h"
 #include "support/DocumentFixtures.h"
 #include "support/TestScreens.h"
 #include "view/ImageRowLayout.h"
@@ -441,6 +442,39 @@ TEST_F(FlatPreview, TheCropToolFramesTheCropWithGuidesAndCornerSquares)
     // Without a crop (corner 2 at the origin) nothing is drawn.
     single().cropQuad[2] = {0, 0};
     EXPECT_EQ(painted(), plain);
+}
+
+TEST_F(FlatPreview, TheGraphicsToolPastesAFlatGraphicWhereItsPlacementPutsIt)
+{
+    row(1, 100, 50, 0);
+    pano()->graphics = std::make_unique<vdr::InsertedGraphics>();
+    auto& entry = *pano()->graphics->items.emplace_back(std::make_unique<vdr::InsertedGraphic>());
+    auto red = std::make_unique<PanoImage>(10, 10, vdr::kPixelRgba8);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            uint8_t* p = red->getRow(y) + 4 * x;
+            p[0] = p[1] = 0;
+            p[2] = 255;
+            p[3] = 0;
+        }
+    entry.image = new vdr::InputImage(std::move(red));
+    entry.image->addReference();
+    entry.position[0] = entry.position[1] = 0.5;
+    entry.size[0] = 0.2;
+    const QImage plain = painted();
+    setMode(vdr::ToolMode::Graphics);
+    painted();
+    // The canvas centre (50, 25) shows the graphic, the image's corner not.
+    EXPECT_EQ(colourAt(50, 25), 0xFF0000u);
+    EXPECT_EQ(colourAt(5, 5), rgb(plain.pixel(5, 5)));
+    // The current graphic gets a thin outline in the highlight colour along
+    // its 20 x 20 extent around (50, 25).
+    pano()->graphics->currentIndex = 0;
+    painted();
+    int outlined = 0;
+    for (int y = 13; y <= 17; ++y)
+        outlined += colourAt(50, y) == rgb(vdr::highlightColour());
+    EXPECT_GT(outlined, 0);
 }
 
 TEST(HorizonLabels, RepeatEveryThreeHundredScaledPixelsFromFourIn)
