@@ -18,11 +18,11 @@
 #include "image/StreamImage.h"
 #include "io/DocumentModeController.h"
 #include "io/HotspotEntry.h"
-#include "io/ProjectDocument.h"
 #include "io/PanoramaOptions.h"
+#include "io/ProjectDocument.h"
 #include "panorama/HotspotOperations.h"
-#include "panorama/MoveCropEdge.h"
 #include "panorama/HotspotSet.h"
+#include "panorama/MoveCropEdge.h"
 #include "panorama/PairDetails.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
@@ -100,8 +100,9 @@ QPen makePen(const QColor& colour, double width, Qt::PenStyle style)
     return pen;
 }
 
-// The screen bounds of a source of w x h panorama pixels at (x, y) inside
-// the dirty rectangle R, in doubles (step 4 of the rendered panorama).
+// The screen bounds, in doubles, of a source of w x h panorama pixels at
+// (x, y) inside the dirty rectangle R: an edge outside R stays at R's
+// left or top, so an invisible source gives an empty span.
 struct ScreenSpan {
     double left, top, right, bottom;
 };
