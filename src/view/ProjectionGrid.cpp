@@ -7,7 +7,11 @@
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ViewSettings.h"
+#include "render/Mapper.h"
+#include "render/MatrixOps.h"
+#include "render/PanoramaProjection.h"
 #include "render/ProjectionParams.h"
+#include "render/ViewGeometry.h"
 #include "view/LineDrawer.h"
 
 namespace vdr {
@@ -93,6 +97,57 @@ void drawTransverseGraticule(int32_t kind, int32_t W, int32_t H, LineDrawer& dra
     }
 }
 
+namespace {
+
+bool fullSphere(int32_t kind)
+{
+    constexpr int32_t kinds = projectionCylindrical | projectionSpherical | projectionMercator |
+                              projectionTransverseMercator | projectionMiller | projectionGall |
+                              projectionTransverseSpherical | projectionTransverseCylindrical |
+                              projectionTransverseMiller | projectionTransverseGall;
+    return (kind & kinds) != 0 && (kind & ~kinds) == 0;
+}
+
+// The preset's raster block of W' x H' pixels; false for the kinds whose
+// block is not built here (little planet, Pannini, fisheyes).
+bool presetBlock(tProjectionParams& block, int32_t kind, const ViewSettings& preset, int32_t w, int32_t h, double X)
+{
+    double extent[4] = {0.0, 360.0, -90.0, 90.0};
+    switch (kind) {
+    case projectionRectilinear: {
+        ViewCamera camera;
+        camera.set(preset.yaw, preset.pitch, 0.0, preset.hfov);
+        camera.viewProjectionParams(block, w, h, false);
+        // Points just in front of the camera still map; those behind fail.
+        block.param1 = 0.01;
+        return true;
+    }
+    case projectionCylindrical: {
+        const double t = std::atan(h / 2.0 / X) / kRadians;
+        extent[2] = -t;
+        extent[3] = t;
+        break;
+    }
+    case projectionMercator: {
+        const double t = 2.0 * std::atan(std::exp(h / 2.0 / X)) / kRadians - 90.0;
+        extent[2] = -t;
+        extent[3] = t;
+        break;
+    }
+    case projectionLittlePlanet:
+    case projectionPannini:
+    case projectionFisheyeEquidistant:
+    case projectionFisheyeOrthographic:
+        return false;
+    default:
+        break;
+    }
+    initPanoramaProjection(block, w, h, extent, kind);
+    return true;
+}
+
+} // namespace
+
 bool renderProjectionGrid(std::unique_ptr<KvRenderer::StreamImage>& grid, int32_t kind, const ViewSettings& preset)
 {
     const int32_t W = int32_t(preset.outputWidth), H = int32_t(preset.outputHeight);
@@ -102,9 +157,55 @@ bool renderProjectionGrid(std::unique_ptr<KvRenderer::StreamImage>& grid, int32_
         grid = std::make_unique<KvRenderer::StreamImage>(W, H, kPixelRgba8, true, 0);
     LineDrawerStreamImage drawer(grid.get(), true);
     drawer.fillRect(trect{0, 0, W, H}, kProjectionGridBackground);
-    if (!transverse(kind))
+    if (transverse(kind)) {
+        drawTransverseGraticule(kind, W, H, drawer);
+        return true;
+    }
+    const double X = W / (2.0 * kPi);
+    tProjectionParams sphere;
+    sphere.init(projectionNone, W - 1, H - 1, X, -kPi / 2.0, kPi / 2.0, nullptr, nullptr, nullptr, 0.0, 2.0 * kPi,
+                0.0, nullptr);
+    KvRenderer::Mapper mapper;
+    mapper.forwardSource = sphere;
+    if (!presetBlock(mapper.forwardTarget, kind, preset, W - 1, H - 1, X))
         return false;
-    drawTransverseGraticule(kind, W, H, drawer);
+    KvRenderer::Mapper::setupProjection(mapper.forwardSource, true);
+    KvRenderer::Mapper::setupProjection(mapper.forwardTarget, false);
+    // The graticule every 10 degrees: directions of yaw b x 10 and pitch
+    // a x 10 - 90, mapped into the preset; rectilinear directions are
+    // lengthened so that they lie beyond the near plane.
+    const double length = kind == projectionRectilinear || kind == projectionRectilinearAlt ? 10.0 : 1.0;
+    struct GridPoint {
+        double x, y, z;
+    };
+    std::vector<GridPoint> points(19 * 37);
+    const double origin[3] = {0.0, 0.0, 0.0};
+    for (int a = 0; a <= 18; ++a)
+        for (int b = 0; b <= 36; ++b) {
+            const Mat4 m = orientationTransform(origin, b * 10.0 * kRadians, (a * 10.0 - 90.0) * kRadians, 0.0);
+            MappedPoint p{m[2] * length, m[6] * length, m[10] * length};
+            const bool mapped = mapper.mapForward(p);
+            GridPoint& g = points[size_t(a * 37 + b)];
+            g = {p.x, p.y, p.radius};
+            if (!mapped && !fullSphere(kind))
+                g.z = -1.0;
+        }
+    const bool always = fullSphere(kind) || kind == projectionPannini || kind == projectionLittlePlanet ||
+                        kind == projectionFisheyeEquidistant;
+    auto segment = [&](const GridPoint& p, const GridPoint& q) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y))
+            return;
+        if (std::fabs(p.x - q.x) > W || std::fabs(p.y - q.y) > H)
+            return;
+        if (always || (p.z > -1e-7 && q.z > -1e-7))
+            drawer.drawLine(ViewPoint2{p.x, p.y}, ViewPoint2{q.x, q.y}, kProjectionGridLine);
+    };
+    for (int a = 0; a <= 18; ++a)
+        for (int b = 0; b < 36; ++b)
+            segment(points[size_t(a * 37 + b)], points[size_t(a * 37 + b + 1)]);
+    for (int b = 0; b <= 36; ++b)
+        for (int a = 0; a < 18; ++a)
+            segment(points[size_t(a * 37 + b)], points[size_t((a + 1) * 37 + b)]);
     return true;
 }
 

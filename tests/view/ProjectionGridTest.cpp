@@ -85,10 +85,62 @@ TEST(ProjectionGrid, TransverseKindsDrawBorderLinesExceptMercatorAndCylindrical)
     }
 }
 
-TEST(ProjectionGrid, OtherKindsGetTheBackgroundAndAPanniniLimit)
+int drawnPixels(StreamImage& image)
+{
+    int drawn = 0;
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            drawn += pixel(image, x, y) != 0x444444u;
+    return drawn;
+}
+
+TEST(ProjectionGrid, MappedKindsDrawTheGraticule)
+{
+    const struct {
+        int32_t kind;
+        const char* picture;
+    } cases[] = {{vdr::projectionSpherical, "grid-spherical.png"},
+                 {vdr::projectionCylindrical, nullptr},
+                 {vdr::projectionMercator, nullptr},
+                 {vdr::projectionRectilinear, "grid-rectilinear.png"}};
+    for (const auto& c : cases) {
+        std::unique_ptr<StreamImage> grid;
+        vdr::ViewSettings settings = preset(160, 80);
+        settings.yaw = 0.0;
+        settings.hfov = 90.0;
+        ASSERT_TRUE(vdr::renderProjectionGrid(grid, c.kind, settings)) << c.kind;
+        EXPECT_GT(drawnPixels(*grid), 160) << c.kind;
+        for (uint32_t b = 0; b < grid->getBlockCount(); ++b)
+            EXPECT_EQ(grid->blockReferenceCount(b), 0) << c.kind;
+        if (c.picture)
+            korvane::test::saveTestScreen(toQImage(*grid).scaled(480, 240), c.picture);
+    }
+}
+
+// A rectilinear view draws only what lies in front of the camera: looking
+// the other way shows the same grid, not its mirror drawn over it.
+TEST(ProjectionGrid, ARectilinearViewLeavesOutSegmentsBehindTheCamera)
+{
+    std::unique_ptr<StreamImage> front, back;
+    vdr::ViewSettings settings = preset(120, 120);
+    settings.hfov = 90.0;
+    settings.yaw = 45.0;
+    ASSERT_TRUE(vdr::renderProjectionGrid(front, vdr::projectionRectilinear, settings));
+    settings.yaw = 225.0;
+    ASSERT_TRUE(vdr::renderProjectionGrid(back, vdr::projectionRectilinear, settings));
+    const int drawn = drawnPixels(*front);
+    EXPECT_GT(drawn, 0);
+    // A 90-degree view shows a quarter of the meridians: far fewer line
+    // pixels than a grid with the hidden half folded in would have.
+    EXPECT_LT(drawn, 120 * 120 / 2);
+    // Rounding of the mapped points differs a little between the two.
+    EXPECT_NEAR(drawnPixels(*back), drawn, drawn / 20);
+}
+
+TEST(ProjectionGrid, KindsNotBuiltGetTheBackgroundAndAPanniniLimit)
 {
     std::unique_ptr<StreamImage> grid;
-    EXPECT_FALSE(vdr::renderProjectionGrid(grid, vdr::projectionSpherical, preset(40, 20)));
+    EXPECT_FALSE(vdr::renderProjectionGrid(grid, vdr::projectionLittlePlanet, preset(40, 20)));
     ASSERT_TRUE(grid);
     EXPECT_EQ(pixel(*grid, 20, 10), 0x444444u);
     EXPECT_FALSE(vdr::renderProjectionGrid(grid, vdr::projectionSpherical, preset(0, 20)));
