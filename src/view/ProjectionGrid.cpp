@@ -190,8 +190,7 @@ bool renderProjectionGrid(std::unique_ptr<KvRenderer::StreamImage>& grid, int32_
             if (!mapped && !fullSphere(kind))
                 g.z = -1.0;
         }
-    const bool always = fullSphere(kind) || kind == projectionPannini || kind == projectionLittlePlanet ||
-                        kind == projectionFisheyeEquidistant;
+    const bool always = fullSphere(kind);
     auto segment = [&](const GridPoint& p, const GridPoint& q) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y))
             return;
