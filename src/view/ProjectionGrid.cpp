@@ -108,8 +108,8 @@ bool fullSphere(int32_t kind)
     return (kind & kinds) != 0 && (kind & ~kinds) == 0;
 }
 
-// The preset's raster block of W' x H' pixels; false for the kinds whose
-// block is not built here (little planet, Pannini, fisheyes).
+// The preset's raster block of W' x H' pixels; false for Pannini, whose
+// block is not built here.
 bool presetBlock(tProjectionParams& block, int32_t kind, const ViewSettings& preset, int32_t w, int32_t h, double X)
 {
     double extent[4] = {0.0, 360.0, -90.0, 90.0};
@@ -135,9 +135,22 @@ bool presetBlock(tProjectionParams& block, int32_t kind, const ViewSettings& pre
         break;
     }
     case projectionLittlePlanet:
-    case projectionPannini:
     case projectionFisheyeEquidistant:
-    case projectionFisheyeOrthographic:
+    case projectionFisheyeOrthographic: {
+        // Looking along the preset's yaw and pitch (the planet's own tilt for
+        // the little planet); the block's last angle is half the field of view.
+        const bool planet = kind == projectionLittlePlanet;
+        const double yaw = preset.yaw * kRadians;
+        const double pitch = (planet ? preset.planetTilt : preset.pitch) * kRadians;
+        const double halfFov = (planet ? preset.planetFov : preset.fisheyeFov) * kRadians / 2.0;
+        const double origin[3] = {0.0, 0.0, 0.0};
+        const Mat4 m = viewTransform(origin, yaw, pitch, 0.0);
+        const double aux[9] = {360.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        block.init(kind, w, h, 0.0, yaw, pitch, m.data(), nullptr, nullptr, preset.fisheyeEffect, halfFov,
+                   preset.fisheyeFullFrame ? 1.0 : 0.0, aux);
+        return true;
+    }
+    case projectionPannini:
         return false;
     default:
         break;
@@ -190,7 +203,8 @@ bool renderProjectionGrid(std::unique_ptr<KvRenderer::StreamImage>& grid, int32_
             if (!mapped && !fullSphere(kind))
                 g.z = -1.0;
         }
-    const bool always = fullSphere(kind);
+    const bool always =
+        fullSphere(kind) || kind == projectionLittlePlanet || kind == projectionFisheyeEquidistant;
     auto segment = [&](const GridPoint& p, const GridPoint& q) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y))
             return;

@@ -3,9 +3,8 @@
 // The graticule thumbnails of the projection presets: a 10-degree grid of
 // the sphere drawn in a preset's projection on a dark grey background, into
 // an RGBA 8-bit stream image the caller keeps between calls.
-// Missing: the kinds mapped through a Mapper (rectilinear, cylindrical,
-// little planet, Pannini, fisheyes and the other angle kinds); only the
-// transverse kinds, which follow closed formulas, are drawn.
+// The transverse kinds follow closed formulas; the others map the grid's
+// directions into the preset's projection. Missing: Pannini presets.
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +30,7 @@ void drawTransverseGraticule(int32_t kind, int32_t width, int32_t height, LineDr
 
 // The preset's grid into `grid` (kept when it already has the preset's
 // thumbnail size, else replaced). False, with the background alone drawn,
-// for a kind that is not transverse; false without a size.
+// for a Pannini preset; false without a size.
 bool renderProjectionGrid(std::unique_ptr<KvRenderer::StreamImage>& grid, int32_t kind, const ViewSettings& preset);
 
 // The widest field of view the grid of a Pannini preset shows, in degrees:

@@ -102,7 +102,10 @@ TEST(ProjectionGrid, MappedKindsDrawTheGraticule)
     } cases[] = {{vdr::projectionSpherical, "grid-spherical.png"},
                  {vdr::projectionCylindrical, nullptr},
                  {vdr::projectionMercator, nullptr},
-                 {vdr::projectionRectilinear, "grid-rectilinear.png"}};
+                 {vdr::projectionRectilinear, "grid-rectilinear.png"},
+                 {vdr::projectionLittlePlanet, "grid-little-planet.png"},
+                 {vdr::projectionFisheyeEquidistant, "grid-fisheye.png"},
+                 {vdr::projectionFisheyeOrthographic, nullptr}};
     for (const auto& c : cases) {
         std::unique_ptr<StreamImage> grid;
         vdr::ViewSettings settings = preset(160, 80);
@@ -140,7 +143,7 @@ TEST(ProjectionGrid, ARectilinearViewLeavesOutSegmentsBehindTheCamera)
 TEST(ProjectionGrid, KindsNotBuiltGetTheBackgroundAndAPanniniLimit)
 {
     std::unique_ptr<StreamImage> grid;
-    EXPECT_FALSE(vdr::renderProjectionGrid(grid, vdr::projectionLittlePlanet, preset(40, 20)));
+    EXPECT_FALSE(vdr::renderProjectionGrid(grid, vdr::projectionPannini, preset(40, 20)));
     ASSERT_TRUE(grid);
     EXPECT_EQ(pixel(*grid, 20, 10), 0x444444u);
     EXPECT_FALSE(vdr::renderProjectionGrid(grid, vdr::projectionSpherical, preset(0, 20)));
