@@ -208,7 +208,8 @@ bool renderProjectionGrid(std::unique_ptr<KvRenderer::StreamImage>& grid, int32_
     auto segment = [&](const GridPoint& p, const GridPoint& q) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y))
             return;
-        if (std::fabs(p.x - q.x) > W || std::fabs(p.y - q.y) > H)
+        // Kinds that draw every segment leave out the jumps across a wrap.
+        if (always && (std::fabs(p.x - q.x) > W || std::fabs(p.y - q.y) > H))
             return;
         if (always || (p.z > -1e-7 && q.z > -1e-7))
             drawer.drawLine(ViewPoint2{p.x, p.y}, ViewPoint2{q.x, q.y}, kProjectionGridLine);

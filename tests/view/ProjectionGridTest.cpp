@@ -120,9 +120,9 @@ TEST(ProjectionGrid, MappedKindsDrawTheGraticule)
     }
 }
 
-// A rectilinear view draws only what lies in front of the camera: looking
-// the other way shows the same grid, not its mirror drawn over it.
-TEST(ProjectionGrid, ARectilinearViewLeavesOutSegmentsBehindTheCamera)
+// Looking the other way through a rectilinear view shows the same grid, and
+// a 90-degree view shows only a part of it.
+TEST(ProjectionGrid, ARectilinearViewLooksTheSameBackwards)
 {
     std::unique_ptr<StreamImage> front, back;
     vdr::ViewSettings settings = preset(120, 120);
