@@ -25,6 +25,26 @@
 #include "view/renderers/EditorRenderer.h"
 #include "view/renderers/MaskBrush.h"
 #include "view/renderers/MaskRenderer.h"
+// The flat preview's benchmarks.
+#include <QApplication>
+#include <QRect>
+
+#include "app/CoreUiCallbacks.h"
+#include "image/PanoImage.h"
+#include "image/StreamImage.h"
+#include "io/ProjectDocument.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoramaBase.h"
+#include "panorama/PanoramaState.h"
+#include "app/AppSettings.h"
+#include "matching/ImageMatch.h"
+#include "matching/MatchingImgPair.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "view/ImageSetOverview.h"
+#include "view/LineDrawer.h"
+#include "view/OverviewLayout.h"
+#include "view/PreviewRenderer.h"
+#include "view/ViewState.h"
 
 namespace {
 
@@ -202,6 +222,206 @@ void BM_MaskBrushStroke100(benchmark::State& state)
 }
 BENCHMARK(BM_MaskBrushStroke100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+
+// ---- The flat preview: one paint of a 1920 x 1080 view, on one thread
+// (inside a busy pool, where its row loops run inline) and on all.
+
+constexpr int32_t kViewWidth = 1920;
+constexpr int32_t kViewHeight = 1080;
+
+int32_t previewScroll(void*, int32_t, int32_t, int32_t)
+{
+    return 0;
+}
+
+// Runs the paint on the calling thread alone (threads 1) or with the pool.
+template <class F>
+void withThreads(int64_t threads, F&& paint)
+{
+    if (threads != 1) {
+        paint();
+        return;
+    }
+    auto body = [&](int i) {
+        if (i == 0)
+            paint();
+    };
+    vdr::mainPool.loop(0, 2, body, vdr::LoopChunked, nullptr, 2, 0, 0);
+}
+
+// The renderer's fonts and the help box need a GUI application; the other
+// benchmarks of this file run without one.
+bool ensureGuiApplication()
+{
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "korvane_bench_view";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+    }
+    return true;
+}
+
+struct PreviewBench {
+    PreviewBench()
+        : gui(ensureGuiApplication()), document(L"Vorschau", 1, 0, nullptr),
+          view(&document, document.panorama.get(), false, -1, -1, 0, nullptr),
+          renderer(&document, nullptr), target(kViewWidth, kViewHeight, QImage::Format_RGB32)
+    {
+        saved = vdr::uiCallbacks->ui.scrollBar;
+        vdr::uiCallbacks->ui.scrollBar = &previewScroll;
+    }
+    ~PreviewBench() { vdr::uiCallbacks->ui.scrollBar = saved; }
+    void paint() { renderer.paint(document.panorama.get(), &view, target, QRect(0, 0, kViewWidth, kViewHeight)); }
+
+    bool gui;
+    vdr::ProjectDocument document;
+    vdr::ViewState view;
+    vdr::PreviewRenderer renderer;
+    QImage target;
+    vdr::ScrollBarFn saved = nullptr;
+};
+
+// Arguments: pixel type (0 RGBA 8-bit, 1 half), zoom step, threads (1 or 0
+// for all).
+void BM_FlatPreviewRenderedResult(benchmark::State& state)
+{
+    const uint32_t type = state.range(0) ? vdr::kPixelRgbaHalf : vdr::kPixelRgba8;
+    PreviewBench bench;
+    bench.view.zoomStep = int32_t(state.range(1));
+    auto& result = bench.document.panorama->result;
+    result = std::make_unique<KvRenderer::StreamImage>(20000, 5000, type, true, 0);
+    for (auto _ : state) {
+        withThreads(state.range(2), [&] { bench.paint(); });
+        benchmark::DoNotOptimize(bench.target.constBits());
+    }
+    state.counters["threads"] = state.range(2) == 1 ? 1 : vdr::mainPool.threadCount();
+}
+BENCHMARK(BM_FlatPreviewRenderedResult)
+    ->ArgNames({"half", "step", "threads"})
+    ->ArgsProduct({{0, 1}, {0, 3, -2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Twelve 2000 x 1500 work images overlapping by 400 columns, before (8)
+// and after (9) the stitch stage; arguments: stage, zoom step, threads.
+void BM_FlatPreviewWorkImages(benchmark::State& state)
+{
+    PreviewBench bench;
+    bench.view.zoomStep = int32_t(state.range(1));
+    vdr::PanoramaBase& pano = *bench.document.panorama;
+    for (int32_t i = 0; i < 12; ++i) {
+        auto image = std::make_unique<vdr::PanoImage>(2000, 1500, vdr::kPixelRgba8);
+        for (int32_t y = 0; y < 1500; ++y) {
+            uint8_t* row = image->getRow(y);
+            for (int32_t x = 0; x < 2000; ++x) {
+                row[4 * x] = uint8_t(x + i * 20);
+                row[4 * x + 1] = uint8_t(y);
+                row[4 * x + 2] = uint8_t(x ^ y);
+                row[4 * x + 3] = 0;
+            }
+        }
+        image->positionX = i * 1600;
+        image->overlapWidth = i ? 400 : 0;
+        auto* input = new vdr::InputImage(std::move(image));
+        input->workImage = std::make_unique<vdr::PanoImage>(*input->image);
+        pano.images.append(input);
+    }
+    pano.state->stage = int32_t(state.range(0));
+    for (auto _ : state) {
+        withThreads(state.range(2), [&] { bench.paint(); });
+        benchmark::DoNotOptimize(bench.target.constBits());
+    }
+    state.counters["threads"] = state.range(2) == 1 ? 1 : vdr::mainPool.threadCount();
+}
+BENCHMARK(BM_FlatPreviewWorkImages)
+    ->ArgNames({"stage", "step", "threads"})
+    ->ArgsProduct({{8, 9}, {0, 3, -2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One placement of 200 overview images from a 20 x 10 seed grid, linked to
+// their right and lower neighbours.
+void BM_OverviewForceDirectedLayout(benchmark::State& state)
+{
+    const int32_t n = 200;
+    std::vector<vdr::LayoutPoint> seed(n);
+    std::vector<vdr::LayoutLink> links;
+    std::vector<vdr::ImageNeighbours> table(n);
+    for (int32_t i = 0; i < n; ++i) {
+        seed[size_t(i)] = {double(i % 20) * 50.0, double(i / 20) * 50.0};
+        if (i % 20 != 19)
+            links.emplace_back(i, i + 1);
+        if (i + 20 < n)
+            links.emplace_back(i, i + 20);
+        table[size_t(i)] = vdr::ImageNeighbours{{0.1, 0.1, 0.1, 0.1}, {(i + 1) % n, (i + 20) % n, -1, -1}};
+    }
+    for (auto _ : state) {
+        std::vector<vdr::LayoutPoint> p = seed;
+        vdr::forceDirectedLayout(512.0, p.data(), table.data(), n, links.data(), int32_t(links.size()), 100.0);
+        benchmark::DoNotOptimize(p.data());
+    }
+}
+BENCHMARK(BM_OverviewForceDirectedLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One paint of the overview of 200 images of 392 x 261 at T = 196 into a
+// 1920 x 1080 view: plain (argument 0) and aligned (1, the placement made
+// once before and reused), as a chain of matched neighbours.
+void BM_OverviewPaint200(benchmark::State& state)
+{
+    const bool aligned = state.range(0) != 0;
+    ensureGuiApplication();
+    const int32_t savedSize = vdr::appSettings.form.thumbnailSize;
+    vdr::appSettings.form.thumbnailSize = 196;
+    vdr::ProjectDocument document(L"Übersicht", 1, 2, nullptr);
+    vdr::ViewState view(&document, document.panorama.get(), false, -1, -1, 0, nullptr);
+    auto& pano = static_cast<vdr::PanoramaMultiRow&>(*document.panorama);
+    for (int32_t i = 0; i < 200; ++i) {
+        auto image = std::make_unique<vdr::PanoImage>(392, 261, vdr::kPixelRgba8);
+        for (int32_t y = 0; y < 261; ++y) {
+            uint8_t* row = image->getRow(y);
+            for (int32_t x = 0; x < 392; ++x) {
+                row[4 * x] = uint8_t(x + i);
+                row[4 * x + 1] = uint8_t(y);
+                row[4 * x + 2] = uint8_t(x ^ y);
+                row[4 * x + 3] = 0;
+            }
+        }
+        auto* input = new vdr::InputImage(std::move(image));
+        input->workImage = std::make_unique<vdr::PanoImage>(*input->image);
+        input->geometry.yaw = (i % 20) * 18.0;
+        input->geometry.pitch = (i / 20) * 15.0 - 70.0;
+        pano.images.append(input);
+    }
+    auto group = std::make_unique<vdr::KvMatching::PairGroup>();
+    for (int32_t i = 0; i + 1 < 200; ++i) {
+        auto pair = std::make_unique<vdr::MatchingImgPair>();
+        pair->index1 = i;
+        pair->index2 = i + 1;
+        pair->rmsError = 0.5 + (i % 7) * 0.2;
+        group->pairs.push_back(pair.get());
+        pano.imageMatch.pairs.append(std::move(pair));
+    }
+    pano.imageMatch.groups.push_back(std::move(group));
+    document.panorama->state->stage = aligned ? 5 : 1;
+    vdr::ImageSetOverview overview(nullptr, 1.0);
+    QImage target(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    vdr::LineDrawerQt drawer(&target, true);
+    const vdr::ScrollBarFn saved = vdr::uiCallbacks->ui.scrollBar;
+    vdr::uiCallbacks->ui.scrollBar = &previewScroll;
+    const vdr::trect all{0, 0, kViewWidth, kViewHeight};
+    if (aligned)
+        overview.layoutAligned(&pano);
+    for (auto _ : state) {
+        overview.paint(&pano, &view, &target, all, &drawer);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    vdr::uiCallbacks->ui.scrollBar = saved;
+    vdr::appSettings.form.thumbnailSize = savedSize;
+}
+BENCHMARK(BM_OverviewPaint200)->ArgName("aligned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)

@@ -3,34 +3,120 @@
 // The renderers of a document window's view: the flat PreviewRenderer, the
 // spherical Renderer3D with its 2D view object FlatPanoramaView, each with
 // the help overlay it owns.
-// Missing: the drawing of the panorama, the overview grid, the 3D camera
-// and its frames (preview and 3D view work); the paint fills the work-area
-// colour under the help box, the 3D classes record their calls.
+//
+// The flat renderer keeps no picture between paints: every paint redraws
+// the dirty rectangle from the panorama into the canvas's back buffer (a
+// 32-bit image whose fourth byte marks coverage: 255 background, otherwise
+// the transparency of what was drawn), then draws the current tool's
+// outlines over it.
+// Missing: the 3D camera, the overview and its frames; the 3D classes
+// record their calls.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include <QBrush>
 #include <QColor>
+#include <QFont>
+#include <QPen>
 #include <QString>
 
+#include "image/Geometry.h"
 #include "view/PreviewOverlay.h"
 
 class QImage;
+class QPainter;
 class QRect;
+
+namespace KvRenderer {
+class StreamImage;
+}
 
 namespace vdr {
 
+class InternalCMS;
+class LineDrawer;
+class LineDrawerQt;
 class MDIChildWin;
+class PanoImage;
 class PanoramaBase;
 class ProjectDocument;
 class ViewState;
+struct HotspotEntry;
+struct InsertedGraphic;
+
+namespace hdr {
+class PostProcessTonemap;
+}
+namespace KvRegistration {
+class ExposureCorrection;
+}
+
+// The translated word the horizon tool writes along its line (UTF-8);
+// every renderer's construction translates it again.
+extern std::string horizonLabel;
+
+// Set while the exposure panel's no-frames box is checked: the exposure
+// tool then draws no image rectangles.
+extern int hideImageFrames;
+
+// One draw of rendered-result rows into the view image.
+struct _renderUpdateInfo {
+    const hdr::PostProcessTonemap* tonemap = nullptr;
+    uint32_t background = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+    // Panorama pixels per screen pixel.
+    double step = 1.0;
+    int32_t sourceTop = 0;
+    int32_t sourceHeight = 0;
+    QImage* view = nullptr;
+    KvRenderer::StreamImage* image = nullptr;
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t sourceLeft = 0;
+    int32_t sourceWidth = 0;
+    uint32_t sourceType = 0;
+};
+
+// One single-row input image's draw into the view image; the step and the
+// source origin in 1/4096 source pixels.
+struct _srUpdateInfo {
+    int32_t sourceWidth = 0;
+    int32_t sourceHeight = 0;
+    int32_t step = 4096;
+    int32_t sourceLeft = 0;
+    int32_t sourceTop = 0;
+    QImage* view = nullptr;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    uint32_t background = 0;
+    bool adjustColours = false;
+    const PanoImage* image = nullptr;
+    const PanoImage* next = nullptr;
+    bool blendWithNext = false;
+    bool keepDrawn = false;
+};
 
 class PreviewRenderer {
 public:
     PreviewRenderer(ProjectDocument* document, MDIChildWin* window);
     virtual ~PreviewRenderer();
 
-    // Paints the rectangle of the view into the target.
+    // The hotspot bitmaps; pixel (0, 0) of the target shows screen point
+    // (originX, originY).
+    virtual void renderHotspots(QImage& target, PanoramaBase* panorama, ViewState* view, int32_t originX,
+                                int32_t originY);
+    // The inserted graphics.
+    virtual void renderGraphics(QImage& target, PanoramaBase* panorama, ViewState* view);
+    // Paints the rectangle of the view (right and bottom inclusive, as a
+    // paint event gives it) into the target, then the tool's outlines and
+    // the help overlay.
     virtual void paint(PanoramaBase* panorama, ViewState* view, QImage& target, const QRect& rect);
     // The content size of the view at the view state's zoom step.
     virtual void contentSize(ViewState* view);
@@ -39,13 +125,91 @@ public:
     // The pens and brushes from the current colour scheme.
     void updateColours();
 
+    // Fills the rectangle (right and bottom exclusive), cut to the image,
+    // with the colour word; the rows run on mainPool.
+    static void resetBackground(uint32_t colour, QImage& image, const trect& rect);
+    // Rendered-result rows by nearest neighbour with an accumulated step.
+    static void renderImage(const _renderUpdateInfo& info);
+    // One single-row work image by nearest neighbour in 1/4096 pixels.
+    static void updateSRImage(const _srUpdateInfo& info, const KvRegistration::ExposureCorrection* correction,
+                              const InternalCMS* cms, const hdr::PostProcessTonemap& tonemap);
+    // Every tool's outlines, guides and markers over the painted view.
+    void drawOverlays(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t width,
+                      int32_t height);
+
     ProjectDocument* document = nullptr;
     MDIChildWin* window = nullptr;
+    PanoramaBase* panorama = nullptr;
     PreviewOverlay overlay;
     QColor workAreaColour;
     int32_t contentWidth = 0;
     int32_t contentHeight = 0;
+
+    QPen markerPen;
+    QPen markerPenWide;
+    QPen connectorPen;
+    QPen otherHotspotPen;
+    QPen markerPenFaint;
+    QPen selectedTilePen;
+    QPen tileShiftPen;
+    QPen otherItemPen;
+    QPen otherItemPenDashed;
+    QPen markerPenDotted;
+    QPen textShadowPen;
+    QPen focusPen;
+    QPen textPen;
+    QBrush connectorBrush;
+    // Logical dpi / 96 of the window.
+    double uiScale = 1.0;
+    // Draws over the view image of the last paint.
+    std::unique_ptr<LineDrawerQt> lineDrawer;
+    QFont font;
+    QImage* lineDrawerTarget = nullptr;
+    // The view image's size at the last paint.
+    int32_t viewWidth = 10;
+    int32_t viewHeight = 10;
+
+private:
+    void drawContent(PanoramaBase* panorama, ViewState* view, QImage& target, const trect& rect,
+                     uint32_t background);
+    void drawRenderedResult(PanoramaBase* panorama, ViewState* view, QImage& target, const trect& rect,
+                            uint32_t background);
+    void drawSingleRowImages(PanoramaBase* panorama, ViewState* view, QImage& target, const trect& rect,
+                             uint32_t background);
+    void drawImageRow(PanoramaBase* panorama, ViewState* view, QImage& target);
+    void drawImageSelection(PanoramaBase* panorama, ViewState* view, QPainter& painter);
+    void drawHorizon(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t width);
+    void drawPairOverlaps(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t current,
+                          bool bands);
+    void drawImageFrames(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t current);
+    void drawCropFrame(PanoramaBase* panorama, ViewState* view, QPainter& painter, bool renderTool);
+    void drawDetailTiles(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t current);
+    void drawHotspotOutlines(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t width,
+                             int32_t height);
 };
+
+// The screen x of every horizon label along a canvas of canvasWidth screen
+// pixels: one each int(uiScale x 300) pixels, 4 pixels in, those that show
+// in a view of viewWidth pixels.
+std::vector<int32_t> horizonLabelPositions(int32_t canvasWidth, double uiScale, int32_t hScroll,
+                                           int32_t textWidth, int32_t viewWidth);
+
+namespace testing {
+// Called before every paint draws its content; a test makes it throw.
+void setPreviewContentHook(std::function<void()> hook);
+} // namespace testing
+
+// A flat graphic's outline in the colour (two pixels wide when `wide`),
+// through its placement in the visible view; nothing for graphics placed
+// on the panorama.
+void drawGraphicOutline(PanoramaBase* panorama, ViewState* view, const InsertedGraphic& entry, uint32_t colour,
+                        bool wide, LineDrawer& drawer, int32_t width, int32_t height);
+
+// The hotspot's outline in the pen: the rectangle with eight handle
+// squares for types below 6, the rectangle alone for the animations (7 to
+// 13) and for flat bitmaps (6 and 14).
+void drawHotspotOutline(const HotspotEntry& hotspot, PanoramaBase* panorama, ViewState* view, QPainter& painter,
+                        int32_t width, int32_t height, const QPen& pen);
 
 // The 2D tab's view of the 3D renderer.
 class FlatPanoramaView {

@@ -420,7 +420,8 @@ TEST_F(ScrollCanvas, OneScrollChangeBetweenTwoPaintsSendsOneOverviewEvent)
 
 TEST_F(ScrollCanvas, MarkerLinesAreDrawnByExclusiveOrOverTheShownViewAndTheSameLinesTakeThemAway)
 {
-    MDIChildWin& window = open();
+    // No images: the view shows the work area alone.
+    MDIChildWin& window = open(0);
     QWidget* port = viewportOf(window);
     window.renderer->workAreaColour = QColor(0x20, 0x60, 0xA0);
     port->repaint();

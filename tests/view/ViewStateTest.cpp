@@ -167,11 +167,15 @@ TEST_F(ViewStateZoom, TheImageSelectionToolScrollsOverTheImageRowAtEveryStep)
     windowWithViewport(300, 200);
     ViewState& view = document(900, 120);
     doc_->modeController->mode = 1;
-    for (const int32_t step : {-3, 0, 4}) {
-        view.zoomStep = step;
+    // The row: the image at the step with a margin of 4 all round.
+    const struct {
+        int32_t step, width, height;
+    } cases[] = {{-3, 3608, 488}, {0, 908, 128}, {4, 188, 32}};
+    for (const auto& c : cases) {
+        view.zoomStep = c.step;
         view.updateScrollRange();
-        EXPECT_EQ(scrollRecord().extent[1], 900) << step;
-        EXPECT_EQ(scrollRecord().extent[0], 120) << step;
+        EXPECT_EQ(scrollRecord().extent[1], c.width) << c.step;
+        EXPECT_EQ(scrollRecord().extent[0], c.height) << c.step;
     }
     doc_->modeController->mode = 0;
     view.zoomStep = 2;

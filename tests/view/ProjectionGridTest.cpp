@@ -1,0 +1,154 @@
+// The graticule thumbnails of the projection presets.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "image/StreamImage.h"
+#include "io/ViewSettings.h"
+#include "render/ProjectionParams.h"
+#include "support/TestScreens.h"
+#include "view/ProjectionGrid.h"
+
+#include <QImage>
+
+namespace {
+
+using KvRenderer::StreamImage;
+
+vdr::ViewSettings preset(double w, double h)
+{
+    vdr::ViewSettings settings;
+    settings.outputWidth = w;
+    settings.outputHeight = h;
+    return settings;
+}
+
+uint32_t pixel(StreamImage& image, int32_t x, int32_t y)
+{
+    const uint8_t* row = StreamImage::lockRowForCurrentWorker(&image, y, true);
+    uint32_t value = 0;
+    std::memcpy(&value, row + 4 * x, 4);
+    image.unlockRow(y);
+    return value & 0xFFFFFFu;
+}
+
+QImage toQImage(StreamImage& image)
+{
+    QImage out(image.width, image.height, QImage::Format_RGB32);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            out.setPixel(x, y, pixel(image, x, y));
+    return out;
+}
+
+TEST(ProjectionGrid, ASecondCallOfTheSameSizeReusesTheGridImage)
+{
+    std::unique_ptr<StreamImage> grid;
+    ASSERT_TRUE(vdr::renderProjectionGrid(grid, vdr::projectionTransverseSpherical, preset(120, 60)));
+    const StreamImage* first = grid.get();
+    EXPECT_TRUE(vdr::renderProjectionGrid(grid, vdr::projectionTransverseMercator, preset(120.7, 60.2)));
+    EXPECT_EQ(grid.get(), first);
+    vdr::renderProjectionGrid(grid, vdr::projectionTransverseMercator, preset(100, 60));
+    EXPECT_EQ(grid->width, 100);
+}
+
+TEST(ProjectionGrid, TransverseKindsDrawBorderLinesExceptMercatorAndCylindrical)
+{
+    const struct {
+        int32_t kind;
+        bool borders;
+        const char* picture;
+    } cases[] = {{vdr::projectionTransverseSpherical, true, "grid-transverse-spherical.png"},
+                 {vdr::projectionTransverseMiller, true, nullptr},
+                 {vdr::projectionTransverseGall, true, nullptr},
+                 {vdr::projectionTransverseMercator, false, "grid-transverse-mercator.png"},
+                 {vdr::projectionTransverseCylindrical, false, nullptr}};
+    for (const auto& c : cases) {
+        std::unique_ptr<StreamImage> grid;
+        ASSERT_TRUE(vdr::renderProjectionGrid(grid, c.kind, preset(160, 80))) << c.kind;
+        int left = 0, right = 0;
+        for (int32_t y = 0; y < 80; ++y) {
+            left += pixel(*grid, 0, y) != 0x444444u;
+            right += pixel(*grid, 159, y) != 0x444444u;
+        }
+        // The border runs from row 0 towards row 80, its end point left out.
+        EXPECT_EQ(left >= 79 && right >= 79, c.borders) << c.kind << " " << left << " " << right;
+        // Half grey over the dark background.
+        if (c.borders)
+            EXPECT_EQ(pixel(*grid, 0, 7), 0x666666u) << c.kind;
+        for (uint32_t b = 0; b < grid->getBlockCount(); ++b)
+            EXPECT_EQ(grid->blockReferenceCount(b), 0) << c.kind;
+        if (c.picture)
+            korvane::test::saveTestScreen(toQImage(*grid).scaled(480, 240), c.picture);
+    }
+}
+
+int drawnPixels(StreamImage& image)
+{
+    int drawn = 0;
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            drawn += pixel(image, x, y) != 0x444444u;
+    return drawn;
+}
+
+TEST(ProjectionGrid, MappedKindsDrawTheGraticule)
+{
+    const struct {
+        int32_t kind;
+        const char* picture;
+    } cases[] = {{vdr::projectionSpherical, "grid-spherical.png"},
+                 {vdr::projectionCylindrical, nullptr},
+                 {vdr::projectionMercator, nullptr},
+                 {vdr::projectionRectilinear, "grid-rectilinear.png"},
+                 {vdr::projectionLittlePlanet, "grid-little-planet.png"},
+                 {vdr::projectionFisheyeEquidistant, "grid-fisheye.png"},
+                 {vdr::projectionFisheyeOrthographic, nullptr}};
+    for (const auto& c : cases) {
+        std::unique_ptr<StreamImage> grid;
+        vdr::ViewSettings settings = preset(160, 80);
+        settings.yaw = 0.0;
+        settings.hfov = 90.0;
+        ASSERT_TRUE(vdr::renderProjectionGrid(grid, c.kind, settings)) << c.kind;
+        EXPECT_GT(drawnPixels(*grid), 160) << c.kind;
+        for (uint32_t b = 0; b < grid->getBlockCount(); ++b)
+            EXPECT_EQ(grid->blockReferenceCount(b), 0) << c.kind;
+        if (c.picture)
+            korvane::test::saveTestScreen(toQImage(*grid).scaled(480, 240), c.picture);
+    }
+}
+
+// Looking the other way through a rectilinear view shows the same grid, and
+// a 90-degree view shows only a part of it.
+TEST(ProjectionGrid, ARectilinearViewLooksTheSameBackwards)
+{
+    std::unique_ptr<StreamImage> front, back;
+    vdr::ViewSettings settings = preset(120, 120);
+    settings.hfov = 90.0;
+    settings.yaw = 45.0;
+    ASSERT_TRUE(vdr::renderProjectionGrid(front, vdr::projectionRectilinear, settings));
+    settings.yaw = 225.0;
+    ASSERT_TRUE(vdr::renderProjectionGrid(back, vdr::projectionRectilinear, settings));
+    const int drawn = drawnPixels(*front);
+    EXPECT_GT(drawn, 0);
+    // A 90-degree view shows a quarter of the meridians: far fewer line
+    // pixels than a grid with the hidden half folded in would have.
+    EXPECT_LT(drawn, 120 * 120 / 2);
+    // Rounding of the mapped points differs a little between the two.
+    EXPECT_NEAR(drawnPixels(*back), drawn, drawn / 20);
+}
+
+TEST(ProjectionGrid, KindsNotBuiltGetTheBackgroundAndAPanniniLimit)
+{
+    std::unique_ptr<StreamImage> grid;
+    EXPECT_FALSE(vdr::renderProjectionGrid(grid, vdr::projectionPannini, preset(40, 20)));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(pixel(*grid, 20, 10), 0x444444u);
+    EXPECT_FALSE(vdr::renderProjectionGrid(grid, vdr::projectionSpherical, preset(0, 20)));
+    EXPECT_NEAR(vdr::panniniGridFovLimit(0.5), 228.0, 1e-9);
+    EXPECT_NEAR(vdr::panniniGridFovLimit(2.0), 0.95 * 240.0, 1e-9);
+}
+
+} // namespace
