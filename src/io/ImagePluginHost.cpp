@@ -719,7 +719,8 @@ bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, cons
 }
 
 PluginOutSlot ImagePluginHost::savePanoramaImage(PanoramaMultiRow& panorama, ExifData* exif, double dpi,
-                                                 const char* xmp, const PanoramaSaveOptions& options)
+                                                 const char* xmp, const PanoramaSaveOptions& options,
+                                                 const std::function<void(int32_t, StreamImage*)>& interactive)
 {
     if (!validEntry(options.entry))
         return 0;
@@ -732,7 +733,7 @@ PluginOutSlot ImagePluginHost::savePanoramaImage(PanoramaMultiRow& panorama, Exi
     // cancelled before the write leaves it cleared.
     PluginOutSlot out = 0;
     const bool ok = writeReplacing(options.path, w.block, [&] {
-        panorama.saveAsImage(entries[size_t(options.entry)].entry, &w.block, &out, {}, true, false);
+        panorama.saveAsImage(entries[size_t(options.entry)].entry, &w.block, &out, interactive, true, false);
         return out != 0;
     });
     return ok ? out : 0;
