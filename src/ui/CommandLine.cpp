@@ -444,8 +444,8 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                 if (auto* multiRow = dynamic_cast<PanoramaMultiRow*>(panorama))
                     multiRow->setDetectionQuality(line.options.detectionQuality);
                 std::vector<std::wstring> files = line.images;
-                loaded = panorama &&
-                         panorama->loadImages(files, appSettings.exifAutoRotate, nullptr, appSettings.images.mpsr, false);
+                loaded = panorama && panorama->loadImages(files, appSettings.exifAutoRotate, nullptr,
+                                                          appSettings.images.mpsr, false);
                 if (!loaded)
                     reportLoadFailure(lastErrorText.empty() ? line.images.front() : lastErrorText);
             }

@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "image/BaseImage.h"
 #include "image/PixelTypes.h"
@@ -567,6 +569,34 @@ TEST_F(LayerExportTest, SaveThroughThePanoramaAnswersTheOutSlotWithoutBoxes)
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "nomemory.tif"));
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LayerExportTest, SaveThroughThePanoramaHandsTheImageOnAndFollowsThePhotoSphereSetting)
+{
+    addRenderedViews(vdr::kPixelRgba8, false);
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    ASSERT_GE(host.jpegIndex, 0);
+    vdr::PanoramaSaveOptions options;
+    options.entry = host.jpegIndex;
+    options.outputPixelType = vdr::kPixelRgba8;
+    const bool saved = vdr::appSettings.photoSphereXmp;
+    for (const bool photoSphere : {false, true}) {
+        SCOPED_TRACE(photoSphere);
+        vdr::appSettings.photoSphereXmp = photoSphere;
+        options.path = file(photoSphere ? "sphere.jpg" : "plain.jpg");
+        int32_t command = 0, width = 0;
+        const auto hook = [&](int32_t c, vdr::StreamImage* image) {
+            command = c;
+            width = image ? image->getWidth() : -1;
+        };
+        EXPECT_NE(host.savePanoramaImage(*p, nullptr, 300.0, nullptr, options, hook), 0u);
+        EXPECT_EQ(command, 1);
+        EXPECT_GT(width, 0);
+        std::ifstream in(folder / (photoSphere ? "sphere.jpg" : "plain.jpg"), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes.find("GPano:ProjectionType") != std::string::npos, photoSphere);
+    }
+    vdr::appSettings.photoSphereXmp = saved;
 }
 
 // ---- Whole files or none --------------------------------------------------------

@@ -396,9 +396,10 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), c.folder, QStringLiteral("-pA"), QStringLiteral("-pR"),
-                                      QStringLiteral("-o"), t + QStringLiteral("/out.jpg"), QStringLiteral("-x")} +
-                          c.images);
+        const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), c.folder, QStringLiteral("-pA"),
+                                                QStringLiteral("-pR"), QStringLiteral("-o"),
+                                                t + QStringLiteral("/out.jpg"), QStringLiteral("-x")} +
+                                    c.images);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error loading images\n"))) << r.out.toStdString();
         EXPECT_TRUE(r.out.contains(c.named)) << r.out.toStdString();
@@ -413,9 +414,10 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
     EXPECT_EQ(file.exitCode, 1);
     EXPECT_TRUE(file.out.startsWith(QStringLiteral("Error saving panorama!\n"))) << file.out.toStdString();
     EXPECT_TRUE(file.out.contains(blocked)) << file.out.toStdString();
-    const ProgramAnswer unaligned = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pR"), QStringLiteral("-o"),
-                                          t + QStringLiteral("/out.jpg"), QStringLiteral("-x")} +
-                              viewNames());
+    const ProgramAnswer unaligned = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pR"),
+                                                    QStringLiteral("-o"), t + QStringLiteral("/out.jpg"),
+                                                    QStringLiteral("-x")} +
+                                        viewNames());
     EXPECT_EQ(unaligned.exitCode, 1);
     EXPECT_TRUE(unaligned.out.startsWith(QStringLiteral("Error saving panorama!"))) << unaligned.out.toStdString();
     EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
