@@ -496,7 +496,7 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
 
                 interactiveCalled = false;
                 interactiveAnswer = 0;
-                PanoramaMultiRow::InteractiveExport hook;
+                PanoramaBase::ImageHandOff hook;
                 if (!outputs.html5Path.empty())
                     hook = &exportInteractiveHook;
                 bool imageOk = true;
@@ -507,7 +507,7 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                     save.outputPixelType = outputs.ldrPixelType;
                     save.colorSpace = outputs.ldrColorSpace;
                     imageOk = host && host->savePanoramaImage(*panorama, exif, double(outputs.resolution), nullptr,
-                                                              save, hook) != 0;
+                                                              save, {}, hook) != 0;
                     if (!imageOk) {
                         const std::wstring why = host ? host->lastWriteFailureText() : std::wstring();
                         reportSaveFailure(why.empty() ? outputs.imagePath : why);

@@ -574,29 +574,43 @@ TEST_F(LayerExportTest, SaveThroughThePanoramaAnswersTheOutSlotWithoutBoxes)
 TEST_F(LayerExportTest, SaveThroughThePanoramaHandsTheImageOnAndFollowsThePhotoSphereSetting)
 {
     addRenderedViews(vdr::kPixelRgba8, false);
+    Records single;
+    auto row = renderedSingleRow(single);
     vdr::ImagePluginHost& host = *vdr::imagePluginHost();
     ASSERT_GE(host.jpegIndex, 0);
     vdr::PanoramaSaveOptions options;
     options.entry = host.jpegIndex;
     options.outputPixelType = vdr::kPixelRgba8;
     const bool saved = vdr::appSettings.photoSphereXmp;
-    for (const bool photoSphere : {false, true}) {
-        SCOPED_TRACE(photoSphere);
-        vdr::appSettings.photoSphereXmp = photoSphere;
-        options.path = file(photoSphere ? "sphere.jpg" : "plain.jpg");
+    struct Case {
+        const char* name;
+        vdr::PanoramaBase* panorama;
+        bool photoSphere;
+    };
+    const Case cases[] = {{"plain.jpg", p.get(), false}, {"sphere.jpg", p.get(), true}, {"row.jpg", row.get(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vdr::appSettings.photoSphereXmp = c.photoSphere;
+        options.path = file(c.name);
         int32_t command = 0, width = 0;
-        const auto hook = [&](int32_t c, vdr::StreamImage* image) {
-            command = c;
+        const auto hook = [&](int32_t given, vdr::StreamImage* image) {
+            command = given;
             width = image ? image->getWidth() : -1;
         };
-        EXPECT_NE(host.savePanoramaImage(*p, nullptr, 300.0, nullptr, options, hook), 0u);
+        int fractions = 0;
+        const auto progress = [&](double) { ++fractions; };
+        EXPECT_NE(host.savePanoramaImage(*c.panorama, nullptr, 300.0, nullptr, options, progress, hook), 0u);
         EXPECT_EQ(command, 1);
         EXPECT_GT(width, 0);
-        std::ifstream in(folder / (photoSphere ? "sphere.jpg" : "plain.jpg"), std::ios::binary);
+        EXPECT_GT(fractions, 0) << "the render and the write report through the function given";
+        std::ifstream in(folder / c.name, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(bytes.find("GPano:ProjectionType") != std::string::npos, photoSphere);
+        EXPECT_EQ(bytes.substr(0, 2), "\xFF\xD8");
+        if (c.panorama == p.get())
+            EXPECT_EQ(bytes.find("GPano:ProjectionType") != std::string::npos, c.photoSphere);
     }
     vdr::appSettings.photoSphereXmp = saved;
+    EXPECT_TRUE(boxes.empty());
 }
 
 // ---- Whole files or none --------------------------------------------------------
