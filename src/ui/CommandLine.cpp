@@ -205,7 +205,7 @@ void refreshWindow(KorvaneQT& main, MDIChildWin& window, int level)
     window.invalidateView(level);
 }
 
-// -o/-oi/-i/-x/-p... of both modes; true when the argument was one of them.
+// What one command line asks for.
 struct ParsedLine {
     CommandLineOptions options;
     bool quit = false;

@@ -219,7 +219,9 @@ class CommandLineProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        host = std::make_unique<korvane::test::InstalledPluginHost>();
+        // The application's own host stays; a suite run alone installs one.
+        if (!vdr::imagePluginHost())
+            host = std::make_unique<korvane::test::InstalledPluginHost>();
         views.reset(new QTemporaryDir);
         const std::wstring folder = views->path().toStdWString() + L"/";
         files = korvane::test::writeSphereJpegViews(kRing, kRingW, kRingH, 5, folder);
