@@ -263,6 +263,17 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), user.path() + QStringLiteral("/home"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), user.path() + QStringLiteral("/config"));
+        // In sanitizer builds: the offscreen platform's screen objects are
+        // Qt's and outlive the application on purpose.
+        const QString suppressions = user.path() + QStringLiteral("/leaks.supp");
+        if (!QFile::exists(suppressions)) {
+            QFile supp(suppressions);
+            if (supp.open(QIODevice::WriteOnly))
+                supp.write("leak:libQt5Gui\nleak:libQt5Core\nleak:libqoffscreen\nleak:libfontconfig\n");
+        }
+        const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions +
+                                                       (lsan.isEmpty() ? QString() : QLatin1Char(':') + lsan));
         process.setProcessEnvironment(env);
         if (closedOutput) {
             // The output closed before the program starts.
