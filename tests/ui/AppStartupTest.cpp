@@ -113,6 +113,26 @@ TEST_F(CommandLineModes, AProjectFirstOrLastIsLoadedAtOnceWithoutTheContinuation
     }
 }
 
+TEST_F(CommandLineModes, AProjectInTheMiddleIsAnImage)
+{
+    vdr::KorvaneQT& window = guiMainWindow();
+    window.startPending = true;
+    vdr::pendingMemberCalls.clear();
+    const int documents = window.documentCounter;
+    QStringList arguments{QStringLiteral("korvane"), QStringLiteral("-o"), QStringLiteral("out.jpg"), project,
+                          QStringLiteral("-x")};
+    bool failed = false;
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(vdr::runCommandLine(arguments, &failed));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("Error loading images\n"), 0u) << out;
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(window.documentCounter, documents + 1);
+    for (const QString& call : vdr::pendingMemberCalls)
+        EXPECT_FALSE(call.startsWith(QStringLiteral("loadProject"))) << call.toStdString();
+    deliverPostedEvents();
+}
+
 TEST_F(CommandLineModes, HelpOnlyAsTheFirstArgumentAndTheQuitFlagFromMinusX)
 {
     vdr::KorvaneQT& window = guiMainWindow();

@@ -256,11 +256,15 @@ protected:
         file.write(reinterpret_cast<const char*>(ini.utf16()), ini.size() * 2);
     }
 
-    ProgramAnswer run(const QStringList& arguments, bool closedOutput = false)
+    // noDisplay: no platform named and no display either.
+    ProgramAnswer run(const QStringList& arguments, bool closedOutput = false, bool noDisplay = false)
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (noDisplay)
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("HOME"), user.path() + QStringLiteral("/home"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), user.path() + QStringLiteral("/config"));
         // In sanitizer builds: the offscreen platform's screen objects are
@@ -363,6 +367,7 @@ TEST_F(CommandLineProgram, HelpWritesTheUsageAndEndsWithoutAnEventLoop)
     EXPECT_EQ(help.out.count(QLatin1Char('\n')), 32);
 
     EXPECT_EQ(run({QStringLiteral("-h")}, true).exitCode, 0) << "standard output closed";
+    EXPECT_EQ(run({QStringLiteral("-help")}, false, true).exitCode, 0) << "no display";
 }
 
 TEST_F(CommandLineProgram, StitchesTheViewsIntoAFullCircle)
