@@ -88,8 +88,8 @@ bool runCommandLine(QStringList& arguments, bool* failed = nullptr);
 // the console (its title and text on standard error, the answer No, or
 // Cancel where there is no No), every modal dialog is rejected at once, a
 // missing image is not looked for and exposure stacks merge by the stored
-// HDR strategy. Long work reports on standard error (see
-// consoleProgressLine). The previous handlers come back at the end.
+// HDR strategy. Long work reports on standard error (see ConsoleProgress).
+// The previous handlers come back at the end.
 class UnattendedRun {
 public:
     UnattendedRun();
