@@ -2,7 +2,6 @@
 // start-up, the command-line mode or the event loop, shutdown.
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "app/AppStartup.h"
@@ -25,9 +24,11 @@ bool unset(const char* name)
 // so a script there does not fail in the platform's start.
 void chooseHeadlessPlatform(int argc, char** argv)
 {
-    bool headless = argc >= 2 && argv[1][0] == '-' && argv[1][1] == 'h';
-    for (int i = 1; i < argc && !headless; ++i)
-        headless = std::strcmp(argv[i], "-x") == 0;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const bool headless = (argc >= 2 && argv[1][0] == '-' && argv[1][1] == 'h') ||
+                          vdr::isUnattendedCommandLine(arguments);
     if (headless && unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }

@@ -720,9 +720,41 @@ void exportInteractiveHook(int32_t, KvRenderer::StreamImage* image)
     interactiveAnswer = interactiveDocument ? exportInteractivePanoramaDirect(*interactiveDocument, image, 1, true) : 1;
 }
 
+namespace {
+
+// The words of a parameter file, empty when it does not open.
+QStringList parameterFileWords(const QString& path)
+{
+    QStringList words;
+    std::ifstream file(platform::toNativePath(path.toStdWString()), std::ios::binary);
+    if (!file)
+        return words;
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    splitCommandLine(QString::fromUtf8(bytes.data(), int(bytes.size())), words);
+    return words;
+}
+
+bool holdsQuit(const QStringList& arguments, int from, int depth)
+{
+    for (int i = from; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("-x"))
+            return true;
+        // A parameter file that opens replaces what follows it, and may
+        // name another one.
+        if (arguments[i] == QLatin1String("-P") && i + 1 < arguments.size() && depth < 8) {
+            const QStringList words = parameterFileWords(arguments[i + 1]);
+            if (!words.isEmpty() || std::ifstream(platform::toNativePath(arguments[i + 1].toStdWString())))
+                return holdsQuit(words, 0, depth + 1);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool isUnattendedCommandLine(const QStringList& arguments)
 {
-    return arguments.size() >= 2 && arguments.mid(1).contains(QStringLiteral("-x"));
+    return arguments.size() >= 2 && holdsQuit(arguments, 1, 0);
 }
 
 bool runCommandLine(QStringList& arguments, bool* failed)

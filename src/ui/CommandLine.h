@@ -73,8 +73,8 @@ double limitedRenderScale(double scale, int width, int height);
 // interactive page of the command line's document from it.
 void exportInteractiveHook(int32_t command, KvRenderer::StreamImage* image);
 
-// True when the arguments (program path first) hold -x: the run is to end
-// by itself and nobody is there to answer.
+// True when the arguments (program path first), or the parameter file a -P
+// names, hold -x: the run is to end by itself and nobody is there to answer.
 bool isUnattendedCommandLine(const QStringList& arguments);
 
 // Works through the arguments (the first is the program path; the list is

@@ -200,6 +200,24 @@ TEST(CommandLineOptions, OnlyMinusXMakesTheRunUnattended)
     EXPECT_TRUE(vdr::isUnattendedCommandLine(words({"korvane", "a.jpg", "-x"})));
     EXPECT_FALSE(vdr::isUnattendedCommandLine(words({"-x"})));
     EXPECT_FALSE(vdr::isUnattendedCommandLine(words({"korvane", "-xx", "a.jpg"})));
+
+    // A parameter file's words stand for what follows -P.
+    QTemporaryDir folder;
+    const QString quits = folder.path() + QStringLiteral("/quits.txt");
+    const QString stays = folder.path() + QStringLiteral("/stays.txt");
+    for (const auto& [path, text] : {std::pair{quits, "-pA -pR -x a.jpg"}, std::pair{stays, "-pA a.jpg"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    const QString missing = folder.path() + QStringLiteral("/none.txt");
+    EXPECT_TRUE(vdr::isUnattendedCommandLine(QStringList{QStringLiteral("korvane"), QStringLiteral("-P"), quits}));
+    EXPECT_FALSE(vdr::isUnattendedCommandLine(
+        QStringList{QStringLiteral("korvane"), QStringLiteral("-P"), stays, QStringLiteral("-x")}))
+        << "what follows the file is lost";
+    EXPECT_TRUE(vdr::isUnattendedCommandLine(
+        QStringList{QStringLiteral("korvane"), QStringLiteral("-P"), missing, QStringLiteral("-x")}))
+        << "a file that does not open is ignored";
 }
 
 // --- The program as a child ---------------------------------------------
