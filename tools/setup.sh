@@ -13,6 +13,14 @@ panorama="$PWD/build/sample-panorama.jpg"
 rm -rf "$samples"
 mkdir -p "$samples"
 tools/make-samples "$samples"
-KORVANE_STITCH_INPUT="$samples" KORVANE_STITCH_OUTPUT="$panorama" build/release/bench/korvane_bench_pipeline
+rm -f "$panorama"
+# The stitch through the installed program, headless: -x ends it by itself,
+# its messages name what failed and its exit code tells.
+status=0
+QT_QPA_PLATFORM=offscreen "$prefix/bin/korvane" -pA -pR -o "$panorama" -x "$samples"/sample-*.jpg || status=$?
+if [ "$status" -ne 0 ] || [ ! -s "$panorama" ]; then
+  echo "The sample stitch failed (exit code $status)." >&2
+  exit $(( status != 0 ? status : 1 ))
+fi
 echo "Panorama: $panorama"
 echo "Start the program: $prefix/bin/korvane"

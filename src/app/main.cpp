@@ -1,6 +1,9 @@
 // The program's entry: the process state before the application object,
 // start-up, the command-line mode or the event loop, shutdown.
 
+#include <cstdlib>
+#include <memory>
+
 #include "app/AppStartup.h"
 #include "app/PanoApplication.h"
 #include "io/ProjectDocument.h"
@@ -8,14 +11,45 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 
+namespace {
+
+bool unset(const char* name)
+{
+    const char* value = std::getenv(name);
+    return !value || !*value;
+}
+
+// A run that ends by itself (-x) or only prints the usage (-h first) needs
+// no screen: on a machine without a display it gets the offscreen platform,
+// so a script there does not fail in the platform's start.
+void chooseHeadlessPlatform(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const bool headless = (argc >= 2 && argv[1][0] == '-' && argv[1][1] == 'h') ||
+                          vdr::isUnattendedCommandLine(arguments);
+    if (headless && unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    chooseHeadlessPlatform(argc, argv);
     vdr::appPrepare();
     vdr::PanoApplication application(argc, argv);
     vdr::KorvaneQT& window = vdr::appStartup(application);
 
-    const QStringList arguments = QCoreApplication::arguments();
-    const bool handled = arguments.size() >= 2 && vdr::runCommandLine(arguments);
+    QStringList arguments = QCoreApplication::arguments();
+    // Nobody answers a run that ends by itself: its questions and dialogs
+    // are answered on the console until the window has closed.
+    std::unique_ptr<vdr::UnattendedRun> unattended;
+    if (vdr::isUnattendedCommandLine(arguments))
+        unattended = std::make_unique<vdr::UnattendedRun>();
+    bool failed = false;
+    const bool handled = arguments.size() >= 2 && vdr::runCommandLine(arguments, &failed);
     vdr::postStartupContinuation(window);
     int exitCode = 0;
     if (handled) {
@@ -24,9 +58,12 @@ int main(int argc, char** argv)
             if (current->document())
                 current->document()->state.modified = false;
         window.close();
+        exitCode = failed ? 1 : 0;
     } else {
+        unattended.reset();
         exitCode = application.exec();
     }
+    unattended.reset();
     vdr::appShutdown();
     return exitCode;
 }

@@ -718,11 +718,35 @@ bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, cons
     return ok;
 }
 
-PluginOutSlot ImagePluginHost::savePanoramaImage(PanoramaMultiRow& panorama, ExifData* exif, double dpi,
-                                                 const char* xmp, const PanoramaSaveOptions& options)
+PluginOutSlot ImagePluginHost::savePanoramaImage(PanoramaBase& panorama, ExifData* exif, double dpi,
+                                                 const char* xmp, const PanoramaSaveOptions& options,
+                                                 const std::function<void(double)>& progress,
+                                                 const std::function<void(int32_t, StreamImage*)>& interactive)
 {
     if (!validEntry(options.entry))
         return 0;
+    // The caller's progress function beside the table's own for the call.
+    struct ProgressTap {
+        std::function<void(double)> saved;
+        bool tapped = false;
+        ProgressTap(const std::function<void(double)>& progress)
+        {
+            if (!progress || !uiCallbacks)
+                return;
+            saved = uiCallbacks->progress.setProgressFraction;
+            tapped = true;
+            uiCallbacks->progress.setProgressFraction = [previous = saved, progress](double fraction) {
+                if (previous)
+                    previous(fraction);
+                progress(fraction);
+            };
+        }
+        ~ProgressTap()
+        {
+            if (tapped)
+                uiCallbacks->progress.setProgressFraction = saved;
+        }
+    } tap(progress);
     platform::ScopedWaitCursor waitCursor(ThreadPool::isControllingThread());
     ColorManagement* cm = panorama.colorManagement.get();
     PreparedWrite w;
@@ -732,7 +756,7 @@ PluginOutSlot ImagePluginHost::savePanoramaImage(PanoramaMultiRow& panorama, Exi
     // cancelled before the write leaves it cleared.
     PluginOutSlot out = 0;
     const bool ok = writeReplacing(options.path, w.block, [&] {
-        panorama.saveAsImage(entries[size_t(options.entry)].entry, &w.block, &out, {}, true, false);
+        panorama.saveAsImage(entries[size_t(options.entry)].entry, &w.block, &out, interactive, true, false);
         return out != 0;
     });
     return ok ? out : 0;

@@ -154,9 +154,13 @@ public:
 
     // Renders the panorama into a write block prepared as for save (no
     // source image) and lets it write through the entry; the out slot,
-    // non-zero only for a written file. Shows no box.
-    PluginOutSlot savePanoramaImage(PanoramaMultiRow& panorama, ExifData* exif, double dpi, const char* xmp,
-                                    const PanoramaSaveOptions& options);
+    // non-zero only for a written file. Shows no box. `progress`, when set,
+    // hears every progress fraction of the render and the write as well;
+    // `interactive`, when set, gets (1, the rendered image) after the write.
+    PluginOutSlot savePanoramaImage(PanoramaBase& panorama, ExifData* exif, double dpi, const char* xmp,
+                                    const PanoramaSaveOptions& options,
+                                    const std::function<void(double)>& progress = {},
+                                    const std::function<void(int32_t, StreamImage*)>& interactive = {});
     // Whether the entry may write the panorama's output at that pixel type.
     bool canWriteSize(int32_t entry, PanoramaBase& panorama, uint32_t pixelType) const;
     // The layered write of the layer export through the Photoshop entry: the

@@ -19,6 +19,7 @@
 #include "color/HdrHistogram.h"
 #include "color/PostProcessTonemap.h"
 #include "image/ImgHistory.h"
+#include "io/PluginProtocol.h"
 #include "panorama/InputImage.h"
 #include "registration/GridAlign.h"
 #include "render/PanoramaProjection.h"
@@ -90,7 +91,15 @@ public:
     virtual bool discardRenderedResult() = 0;
     virtual bool outputSize(int& width, int& height, _tmapping* record = nullptr) = 0;
     virtual bool renderToFile(const std::wstring& path) = 0;
-    virtual bool saveAsImage(const std::wstring& path) = 0;
+    // Renders and, when the writer block names a path, writes through
+    // `entry` (command 4). `out` is 0 on entry; a written file (or a
+    // successful render with an empty path) makes it non-zero. onImage,
+    // when set, gets (1, the rendered image) after the write. quiet shows
+    // no box; reuse keeps the rendered image as the result. True when the
+    // render succeeded.
+    using ImageHandOff = std::function<void(int32_t command, StreamImage* image)>;
+    virtual bool saveAsImage(PluginEntryFunction entry, PluginParamBlock* writer, PluginOutSlot* out,
+                             const ImageHandOff& onImage, bool quiet, bool reuse) = 0;
     virtual bool panoramaGeometry() { return false; }
     virtual bool placeByGrid() { return false; }
     virtual bool updateExposureLUTs(int32_t index) = 0;

@@ -48,8 +48,6 @@ class PanoramaMultiRow : public PanoramaBase {
 public:
     // Asked by the live preview when a new preview image is ready.
     using PreviewCallback = std::function<void()>;
-    // The interactive export after a save: (1, the rendered image).
-    using InteractiveExport = std::function<void(int32_t command, StreamImage* image)>;
 
     // Kind 2; the options' stored detection quality is applied to their
     // registration configuration (presetChanged stays false).
@@ -142,11 +140,8 @@ public:
     // True when rendered (or cancelled), false after a memory, disk or
     // loading message. The path is not used.
     bool renderToFile(const std::wstring& path = {}) override;
-    bool saveAsImage(const std::wstring& path) override;
-    // True when the render succeeded; `out` is 0 on entry and only a written
-    // file or the empty-path case make it non-zero.
     bool saveAsImage(PluginEntryFunction entry, PluginParamBlock* writer, PluginOutSlot* out,
-                     const InteractiveExport& interactive, bool quiet, bool reuseResult);
+                     const ImageHandOff& interactive, bool quiet, bool reuseResult) override;
     bool panoramaGeometry() override;
     void panoramaGeometry(PanoramaGeometry& record);
     bool backupWorkImages() override;

@@ -781,13 +781,8 @@ bool PanoramaMultiRow::renderToFile(const std::wstring&)
     return true;
 }
 
-bool PanoramaMultiRow::saveAsImage(const std::wstring&)
-{
-    return false;
-}
-
 bool PanoramaMultiRow::saveAsImage(PluginEntryFunction entry, PluginParamBlock* writer, PluginOutSlot* out,
-                                   const InteractiveExport& interactive, bool quiet, bool reuseResult)
+                                   const ImageHandOff& interactive, bool quiet, bool reuseResult)
 {
     if (out)
         *out = 0;

@@ -57,7 +57,6 @@ public:
     bool discardRenderedResult() override;
     bool outputSize(int& width, int& height, _tmapping* record = nullptr) override;
     bool renderToFile(const std::wstring& path) override;
-    bool saveAsImage(const std::wstring& path) override;
     bool updateExposureLUTs(int32_t index) override;
     bool updateAllExposureLUTs() override;
     bool isPanoramaAngleSet() override { return importedPanorama; }
@@ -203,11 +202,10 @@ public:
     StreamImage* convertRenderedResult(StreamImage* raw);
     // Renders and writes through `entry` (command 4) when the block names a
     // path. `out` is 0 on entry and 1 only for a successful render with an
-    // empty path (the write entry sets it otherwise); onImage gets (the
-    // image, 1). True when the render succeeded.
-    using ImageCallback = std::function<void(StreamImage* image, int32_t command)>;
+    // empty path (the write entry sets it otherwise); onImage gets (1, the
+    // image, in 8 bits). True when the render succeeded.
     bool saveAsImage(PluginEntryFunction entry, PluginParamBlock* writer, PluginOutSlot* out,
-                     const ImageCallback& onImage, bool quiet, bool reuse);
+                     const ImageHandOff& onImage, bool quiet, bool reuse) override;
     // The layer render of the layer exports: one image per layer at the
     // size of the document's result. record (when given) describes the
     // layer image; flag: the layer rows hand out opacity, not transparency.

@@ -345,13 +345,8 @@ bool PanoramaSingleRow::renderToFile(const std::wstring&)
     return true;
 }
 
-bool PanoramaSingleRow::saveAsImage(const std::wstring&)
-{
-    return false;
-}
-
 bool PanoramaSingleRow::saveAsImage(PluginEntryFunction entry, PluginParamBlock* writer, PluginOutSlot* out,
-                                    const ImageCallback& onImage, bool quiet, bool reuse)
+                                    const ImageHandOff& onImage, bool quiet, bool reuse)
 {
     if (out)
         *out = 0;
@@ -394,7 +389,7 @@ bool PanoramaSingleRow::saveAsImage(PluginEntryFunction entry, PluginParamBlock*
             eight = image->createRgba8Copy();
             shown = eight.get();
         }
-        onImage(shown, 1);
+        onImage(1, shown);
     }
     // A kept result stays the document's: the closing discard must not take it.
     std::unique_ptr<StreamImage> keptResult;

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "app/AppSettings.h"
 #include "image/RenderDestination.h"
 #include "image/StreamImage.h"
 #include "io/ExifData.h"
@@ -97,7 +98,8 @@ PluginOutSlot writeResultImage(PanoramaBase& panorama, PluginEntryFunction entry
     const PanoramaMetadata* metadata = panorama.metadata;
     const double heading = metadata && metadata->geotag.directionValid ? metadata->geotag.direction : 0.0;
     const std::string xmp =
-        buildXmpPacket(true, panorama.outputProjection(), image->getWidth(), image->getHeight(), extent, heading);
+        buildXmpPacket(appSettings.photoSphereXmp, panorama.outputProjection(), image->getWidth(), image->getHeight(),
+                       extent, heading);
     writer->xmpText = xmp.c_str();
     PluginOutSlot written = 0;
     if (entry)

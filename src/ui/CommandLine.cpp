@@ -1,29 +1,933 @@
 #include "ui/CommandLine.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QTabWidget>
 
+#include "app/AppSettings.h"
+#include "app/CoreUiCallbacks.h"
+#include "image/Helpers.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "io/DocumentModeController.h"
+#include "io/ImagePluginHost.h"
+#include "io/PanoramaMetadata.h"
+#include "io/PanoramaOptions.h"
+#include "io/ProjectDocument.h"
 #include "io/ProjectReader.h"
+#include "io/XmpPacket.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "platform/Console.h"
+#include "platform/FileSystem.h"
+#include "platform/Locale.h"
+#include "ui/CommandScopes.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
+#include "ui/MDIChildWin.h"
+#include "ui/ModalRun.h"
+#include "ui/ProgressDialog.h"
+#include "ui/Prompt.h"
+#include "ui/dialogs/ImageManageWidget.h"
+#include "ui/export/WebExport.h"
+#include "ui_MDIChildWin.h"
+#include "view/PreviewRenderer.h"
+#include "view/ViewState.h"
 
 namespace vdr {
 
-bool runCommandLine(const QStringList& arguments)
+namespace {
+
+constexpr const char* kUsage[] = {
+    "\nKorvane command-line options:\n",
+    "------------------------------------\n",
+    nullptr, // the line with the program path
+    "options:\n",
+    "-mm           Start in panorama mode\n",
+    "-ms           Start in classic single-row mode\n",
+    "-md           Start in document mode\n",
+    "-i <path>     Initial path for input files\n",
+    "-oi <file>    Save rendered panorama as interactive HTML5 panorama\n",
+    "-o <file>     Save rendered panorama as JPG image\n",
+    "-x            Quit automatically\n\n",
+    "-P <file>     Provide all parameters via text file\n\n",
+    "The following options are available in the panorama mode:\n",
+    "-pA           Align input images\n",
+    "-pR           Render panorama\n",
+    "-pf <num>     Estimated focal length (otherwise use Exif focal length)\n",
+    "-pl [0-2]     Lens Type: 0(regular), 1(fullframe fisheye), 2(circular fisheye)\n",
+    "-pq [0-3]     Detection quality: 0(lowest), 1(normal(default)), 2(high), 3(highest)\n",
+    "-pi <type>    Interpolation type\n",
+    "              Lin:linear,CNo:Cubic normal,CSh:Cubic sharper,CSm:Cubic smoother,\n",
+    "              La3:Lanczos3,La4:Lanczos4,La8:Lanczos8,Non:No interpolation\n",
+    "-pa           Adaptive blending, static multiband blending otherwise\n",
+    "-ps <num>     Render scale [0.1;1.0] (default = 1.0)\n",
+    "-pF           Fill gaps with interpolation of image content\n",
+    "-ph           Fixed orientation, the automatic horizon adjustment keeps the orientation of the input images\n",
+    "-pE           Render full 360x180 equirectangular section also for partial panorama\n",
+    "\nfile(s): one project file or a list of input images; configuration options are applied on input images "
+    "only.\n",
+};
+
+void printUsage(const QString& program)
 {
-    if (mainWindow && arguments.size() == 2 && isProjectFile(arguments[1].toStdWString())) {
-        // The document the project goes into asks no project type: it is
-        // made while the start is still pending, which then ends.
-        mainWindow->startPending = true;
-        mainWindow->onNewProject();
-        mainWindow->startPending = false;
-        // The load runs in the event loop, as a shell request's does.
-        QCoreApplication::postEvent(mainWindow, new LoadProjectEvent(arguments[1].toStdWString(), false));
+    for (const char* line : kUsage) {
+        if (line)
+            printToConsole(L"%s", line);
+        else
+            printToConsole(L"Usage: %ls [option] ... [file(s)] ...\n\n", program.toStdWString().c_str());
+    }
+}
+
+// The two console texts, then the line naming what failed.
+void reportLoadFailure(const std::wstring& what)
+{
+    printToConsole(L"Error loading images");
+    printToConsole(L"\n%ls\n", what.c_str());
+}
+
+void reportSaveFailure(const std::wstring& what)
+{
+    printToConsole(L"Error saving panorama!");
+    printToConsole(L"\n%ls\n", what.c_str());
+}
+
+// The C library's leading-number reads, under the C conventions whatever
+// the user's locale.
+double leadingNumber(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const platform::ScopedThreadLocale c(platform::ScopedThreadLocale::Kind::C);
+    return std::strtod(bytes.constData(), nullptr);
+}
+
+int32_t leadingInteger(const QString& text)
+{
+    return int32_t(std::strtol(text.toUtf8().constData(), nullptr, 10));
+}
+
+// The path as the command line means it: relative ones against the -i
+// folder when one was given, else against the process's folder.
+std::wstring resolvedPath(const std::wstring& path, const std::wstring& base)
+{
+    if (path.empty())
+        return path;
+    std::filesystem::path p = platform::toNativePath(path);
+    if (p.is_absolute() || base.empty())
+        return std::filesystem::absolute(p).lexically_normal().wstring();
+    return (std::filesystem::path(platform::toNativePath(base)) / p).lexically_normal().wstring();
+}
+
+std::wstring canonicalPath(const std::wstring& path)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(platform::toNativePath(path), error);
+    return error ? path : canonical.wstring();
+}
+
+// The project file and the photographs a render must never write over.
+bool namesProtectedFile(const PanoramaBase& panorama, const std::wstring& projectFile, const std::wstring& path)
+{
+    const std::wstring target = canonicalPath(path);
+    if (!projectFile.empty() && canonicalPath(projectFile) == target)
+        return true;
+    for (const InputImage* image : panorama.images)
+        if (image && image->image && !image->image->sourceInfo.source.path.empty() &&
+            canonicalPath(image->image->sourceInfo.source.path) == target)
+            return true;
+    return false;
+}
+
+// The document the interactive page is written for, and what its writer
+// answered (0 written).
+ProjectDocument* interactiveDocument = nullptr;
+// The last error an unattended run reported over the progress window (the
+// load's "cannot load" box names the file).
+std::wstring lastErrorText;
+int interactiveAnswer = 0;
+bool interactiveCalled = false;
+
+// The render settings of both modes, on the panorama's options.
+void applyRenderSettings(const CommandLineOptions& options, PanoramaMultiRow& panorama)
+{
+    PanoramaOptions& o = *panorama.options;
+    o.layout.interpolationMode = uint8_t(options.interpolation);
+    appSettings.stitch.interpolation = options.interpolation;
+    o.adaptiveBlending = options.adaptiveBlending ? 1 : 0;
+    o.fillGaps = options.fillGaps ? 2 : 0;
+    appSettings.stitch.fillGaps = o.fillGaps;
+    o.pixelType = kPixelRgba8;
+    o.outputScale = options.renderScale;
+    panorama.updateBounds(0);
+    if (options.fullSphere) {
+        panorama.panoramaRange.extent[0] = 0.0;
+        panorama.panoramaRange.extent[1] = 360.0;
+        panorama.panoramaRange.extent[2] = -90.0;
+        panorama.panoramaRange.extent[3] = 90.0;
+    }
+    int width = 0, height = 0;
+    panorama.outputSize(width, height);
+    o.outputScale = limitedRenderScale(o.outputScale, width, height);
+}
+
+// The page path the interactive export is to write, empty when it cannot.
+std::wstring prepareInteractiveExport(PanoramaMultiRow& panorama, const std::wstring& pagePath)
+{
+    int width = 0, height = 0;
+    panorama.outputSize(width, height);
+    return fillExportParams(panorama, width, height, 1, pagePath);
+}
+
+void reportInteractiveFailure(const std::wstring& preparedPath)
+{
+    reportSaveFailure(preparedPath.empty() ? std::wstring(L"interactive export not built yet") : preparedPath);
+}
+
+// The window after new images or a new alignment.
+void refreshWindow(KorvaneQT& main, MDIChildWin& window, int level)
+{
+    if (window.viewState)
+        window.viewState->updateScrollRange();
+    window.updateTitle();
+    main.updateWorkflowPanel(0);
+    window.invalidateView(level);
+}
+
+// What one command line asks for.
+struct ParsedLine {
+    CommandLineOptions options;
+    bool quit = false;
+    std::wstring initialFolder;
+    int startMode = 2;
+    std::vector<std::wstring> images;
+    bool outputSeen = false;
+};
+
+// Project mode: every output the project stores, from its rendered result.
+bool writeProjectOutputs(MDIChildWin& window, const std::wstring& projectFile, const ParsedLine& line)
+{
+    ProjectDocument& document = *window.document();
+    PanoramaBase& panorama = *document.panorama;
+    RenderOutputSettings& outputs = document.outputSettings;
+    if (!line.options.html5OutputPath.empty())
+        outputs.html5Path = line.options.html5OutputPath;
+    if (!line.options.imageOutputPath.empty())
+        outputs.imagePath = line.options.imageOutputPath;
+    if (!line.outputSeen)
+        return true;
+    const bool anyPath = !outputs.imagePath.empty() || !outputs.hdrImagePath.empty() || !outputs.html5Path.empty();
+    if (!panorama.result || !anyPath) {
+        reportSaveFailure(anyPath ? std::wstring(L"nothing was rendered (-pR, and -pA for a project not aligned)")
+                                  : std::wstring(L"the project names no output"));
         return false;
     }
-    std::fputs("command line not available yet\n", stderr);
+    StreamImage* image = panorama.result.get();
+    std::wstring preparedPage;
+    if (!outputs.html5Path.empty()) {
+        preparedPage = fillExportParams(panorama, image->getWidth(), image->getHeight(), 1, outputs.html5Path);
+        if (preparedPage.empty()) {
+            reportInteractiveFailure(preparedPage);
+            return false;
+        }
+    }
+    const tFOVSection& range = panorama.angleRange;
+    const PanoramaExtent extent{range.extent[0], range.extent[1], range.extent[2], range.extent[3]};
+    const GeoLocation* geotag = panorama.metadata ? &panorama.metadata->geotag : nullptr;
+    const double heading = geotag && geotag->directionValid ? geotag->direction : 0.0;
+    const std::string xmp = buildXmpPacket(appSettings.photoSphereXmp, panorama.outputProjection(), image->getWidth(),
+                                           image->getHeight(), extent, heading);
+    InputImage* first = panorama.images.empty() ? nullptr : panorama.images[0];
+    ExifData* exif = first && appSettings.exportFormats.keepExif && outputs.keepExif ? first->metadata.exif.get()
+                                                                                     : nullptr;
+    ImagePluginHost* host = imagePluginHost();
+    struct Output {
+        const std::wstring& path;
+        const wchar_t* status;
+        int32_t format, pixelType, colorSpace;
+        int32_t& lastFormat;
+    };
+    const Output images[] = {
+        {outputs.imagePath, L"Speichern als Bild...", outputs.ldrFormat, outputs.ldrPixelType, outputs.ldrColorSpace,
+         panorama.state->lastLdrFormat},
+        {outputs.hdrImagePath, L"Speichern als HDR-Bild...", outputs.hdrFormat, outputs.hdrPixelType,
+         outputs.hdrColorSpace, panorama.state->lastHdrFormat},
+    };
+    for (const Output& out : images) {
+        if (out.path.empty())
+            continue;
+        uiProgressStatus(out.status);
+        if (namesProtectedFile(panorama, projectFile, out.path)) {
+            reportSaveFailure(out.path + L": the project or one of its photographs");
+            return false;
+        }
+        if (!host || !host->save(image, exif, double(outputs.resolution), out.path, out.format, xmp.c_str(),
+                                 out.pixelType, out.colorSpace, panorama.colorManagement.get(), &panorama.tonemap,
+                                 true, false)) {
+            const std::wstring why = host ? host->lastWriteFailureText() : std::wstring();
+            reportSaveFailure(why.empty() ? out.path : why);
+            return false;
+        }
+        out.lastFormat = out.format;
+    }
+    if (!outputs.html5Path.empty()) {
+        uiProgressStatus(L"Speichern als interaktives Panorama...");
+        if (namesProtectedFile(panorama, projectFile, outputs.html5Path)) {
+            reportSaveFailure(outputs.html5Path + L": the project or one of its photographs");
+            return false;
+        }
+        if (exportInteractivePanoramaDirect(document, image, 1, true) != 0) {
+            reportSaveFailure(outputs.html5Path);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& projectArgument, bool& failed)
+{
+    main.startPending = false;
+    const std::wstring projectFile = resolvedPath(projectArgument.toStdWString(), {});
+    main.loadProject(projectFile, false, false);
+
+    ParsedLine line;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (!a.startsWith(QLatin1Char('-')))
+            continue;
+        if (a == QLatin1String("-x")) {
+            line.quit = true;
+        } else if (a.startsWith(QLatin1String("-p"))) {
+            parsePanoramaOption(line.options, a, arguments, i);
+        } else if (a == QLatin1String("-i")) {
+            if (i + 1 < arguments.size())
+                ++i;
+        } else if (a.startsWith(QLatin1String("-o"))) {
+            line.outputSeen = true;
+            if (i + 1 < arguments.size()) {
+                ++i;
+                // The project named once more is never an output.
+                if (arguments[i] != projectArgument) {
+                    const std::wstring path = resolvedPath(arguments[i].toStdWString(), {});
+                    (a == QLatin1String("-oi") ? line.options.html5OutputPath : line.options.imageOutputPath) = path;
+                }
+            }
+        }
+    }
+
+    MDIChildWin* window = main.currentDocumentWindow();
+    ProjectDocument* document = window ? window->document() : nullptr;
+    auto* panorama = document ? dynamic_cast<PanoramaMultiRow*>(document->panorama.get()) : nullptr;
+    const bool opened = document && document->state.hasProjectFile && document->panorama &&
+                        !document->panorama->images.empty();
+    if (!opened) {
+        printToConsole(L"Error loading project\n%ls\n", projectFile.c_str());
+        failed = true;
+        return line.quit;
+    }
+    if (panorama) {
+        if (!line.options.imageOutputPath.empty())
+            panorama->name = line.options.imageOutputPath;
+        if (line.options.align)
+            applyCommandLineOptions(line.options, *window, *panorama);
+        if (document->state.stage >= 10 && line.options.render) {
+            applyRenderSettings(line.options, *panorama);
+            beginProgress(1, nullptr);
+            const bool rendered = panorama->renderToFile() && panorama->result;
+            endProgress();
+            if (rendered)
+                panorama->renderedRange = panorama->panoramaRange;
+        }
+    }
+    {
+        const ProgressScope progress(1, nullptr);
+        interactiveDocument = document;
+        if (!writeProjectOutputs(*window, projectFile, line))
+            failed = true;
+    }
+    return line.quit;
+}
+
+bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
+{
+    ParsedLine line;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString a = arguments[i];
+        if (!a.startsWith(QLatin1Char('-'))) {
+            line.images.push_back(a.toStdWString());
+            continue;
+        }
+        if (a == QLatin1String("-mm")) {
+            line.startMode = 2;
+        } else if (a == QLatin1String("-ms")) {
+            line.startMode = 0;
+        } else if (a == QLatin1String("-md")) {
+            line.startMode = 1;
+        } else if (a == QLatin1String("-x")) {
+            line.quit = true;
+        } else if (a.startsWith(QLatin1String("-p"))) {
+            parsePanoramaOption(line.options, a, arguments, i);
+        } else if (a == QLatin1String("-i")) {
+            if (i + 1 < arguments.size())
+                line.initialFolder = arguments[++i].toStdWString();
+        } else if (a == QLatin1String("-P")) {
+            if (i + 1 >= arguments.size())
+                continue;
+            std::ifstream file(platform::toNativePath(arguments[i + 1].toStdWString()), std::ios::binary);
+            if (!file)
+                continue;
+            const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+            arguments.clear();
+            splitCommandLine(QString::fromUtf8(bytes.data(), int(bytes.size())), arguments);
+            i = -1;
+        } else if (a.startsWith(QLatin1String("-o"))) {
+            if (i + 1 < arguments.size())
+                (a == QLatin1String("-oi") ? line.options.html5OutputPath : line.options.imageOutputPath) =
+                    arguments[++i].toStdWString();
+        }
+    }
+    const std::wstring base = line.initialFolder.empty() ? std::wstring() : resolvedPath(line.initialFolder, {});
+    for (std::wstring& image : line.images)
+        image = resolvedPath(image, base);
+    line.options.imageOutputPath = resolvedPath(line.options.imageOutputPath, base);
+    line.options.html5OutputPath = resolvedPath(line.options.html5OutputPath, base);
+    if (!line.images.empty())
+        appSettings.recentFiles.importDir = directoryOfPath(line.images.front());
+
+    main.startPending = true;
+    main.onNewProject();
+    MDIChildWin* window = main.currentDocumentWindow();
+    if (!window || !window->document())
+        return line.quit;
+    {
+        QChildEvent done(eventType(kCommandLineDoneEvent), window);
+        QCoreApplication::sendEvent(&main, &done);
+    }
+    main.startPending = false;
+
+    bool loaded = false;
+    std::error_code error;
+    if (!base.empty() && !std::filesystem::is_directory(platform::toNativePath(base), error)) {
+        reportLoadFailure(base + L": no such folder");
+    } else if (line.images.empty()) {
+        if (line.options.align || line.options.render || !line.options.imageOutputPath.empty())
+            reportLoadFailure(L"no image named");
+    } else {
+        const std::wstring* missing = nullptr;
+        for (const std::wstring& image : line.images)
+            if (!std::filesystem::is_regular_file(platform::toNativePath(image), error)) {
+                missing = &image;
+                break;
+            }
+        if (missing) {
+            reportLoadFailure(*missing + L": no such file");
+        } else {
+            const QPointer<MDIChildWin> watched = window;
+            {
+                const ImageLoadScope loading;
+                const OverrideCursorScope cursor;
+                const ProgressScope progress(0, nullptr);
+                main.modeIndexChanged(line.startMode == 0 ? 1 : line.startMode == 1 ? 2 : 0);
+                window = main.currentDocumentWindow();
+                PanoramaBase* panorama = window ? window->panorama() : nullptr;
+                if (auto* multiRow = dynamic_cast<PanoramaMultiRow*>(panorama))
+                    multiRow->setDetectionQuality(line.options.detectionQuality);
+                std::vector<std::wstring> files = line.images;
+                loaded = panorama && panorama->loadImages(files, appSettings.exifAutoRotate, nullptr,
+                                                          appSettings.images.mpsr, false);
+                if (!loaded)
+                    reportLoadFailure(lastErrorText.empty() ? line.images.front() : lastErrorText);
+            }
+            if (!watched)
+                return line.quit;
+            main.applyAutoFit();
+            if (DocumentModeController* controller = window->modeController())
+                controller->enterMode(ToolMode::ImageSelection, -1);
+            window->setToolMode(ToolMode::ImageSelection);
+            refreshWindow(main, *window, 6);
+        }
+    }
+    if (!loaded) {
+        failed = failed || !line.images.empty() || !base.empty() || line.options.align || line.options.render;
+        return line.quit;
+    }
+
+    ProjectDocument& document = *window->document();
+    auto* panorama = dynamic_cast<PanoramaMultiRow*>(document.panorama.get());
+    const bool wantsOutput = !line.options.imageOutputPath.empty() || !line.options.html5OutputPath.empty();
+    bool written = false;
+    if (panorama && line.startMode == 2 && !panorama->images.empty()) {
+        if (line.options.align)
+            applyCommandLineOptions(line.options, *window, *panorama);
+        if (document.state.stage >= 10 && line.options.render) {
+            applyRenderSettings(line.options, *panorama);
+            const ProgressScope progress(1, nullptr);
+            interactiveDocument = &document;
+            if (wantsOutput) {
+                std::wstring preparedPage;
+                if (!line.options.html5OutputPath.empty())
+                    preparedPage = prepareInteractiveExport(*panorama, line.options.html5OutputPath);
+                ImagePluginHost* host = imagePluginHost();
+                RenderOutputSettings outputs;
+                outputs.imagePath = line.options.imageOutputPath;
+                outputs.html5Path = line.options.html5OutputPath;
+                outputs.ldrFormat = host ? host->jpegIndex : -1;
+                outputs.hdrFormat = 0;
+                outputs.ldrPixelType = kPixelRgba8;
+                outputs.hdrPixelType = 0x100000;
+                outputs.ldrColorSpace = 11;
+                outputs.hdrColorSpace = 0;
+                outputs.keepExif = appSettings.exportFormats.keepExif;
+                InputImage* first = panorama->images[0];
+                outputs.resolution = outputs.keepExif && first ? int32_t(first->metadata.resolution) : 300;
+                document.outputSettings.assign(outputs);
+                ExifData* exif = outputs.keepExif && first ? first->metadata.exif.get() : nullptr;
+
+                interactiveCalled = false;
+                interactiveAnswer = 0;
+                PanoramaBase::ImageHandOff hook;
+                if (!outputs.html5Path.empty())
+                    hook = &exportInteractiveHook;
+                bool imageOk = true;
+                if (!outputs.imagePath.empty()) {
+                    PanoramaSaveOptions save;
+                    save.path = outputs.imagePath;
+                    save.entry = outputs.ldrFormat;
+                    save.outputPixelType = outputs.ldrPixelType;
+                    save.colorSpace = outputs.ldrColorSpace;
+                    imageOk = host && host->savePanoramaImage(*panorama, exif, double(outputs.resolution), nullptr,
+                                                              save, {}, hook) != 0;
+                    if (!imageOk) {
+                        const std::wstring why = host ? host->lastWriteFailureText() : std::wstring();
+                        reportSaveFailure(why.empty() ? outputs.imagePath : why);
+                    }
+                } else {
+                    PluginOutSlot out = 0;
+                    imageOk = panorama->saveAsImage(nullptr, nullptr, &out, hook, true, false);
+                    if (!imageOk)
+                        reportSaveFailure(outputs.html5Path);
+                }
+                const bool pageOk =
+                    outputs.html5Path.empty() || (interactiveCalled && interactiveAnswer == 0 && !preparedPage.empty());
+                if (imageOk && !pageOk)
+                    reportInteractiveFailure(preparedPage);
+                written = imageOk && pageOk;
+            }
+        }
+    }
+    if (wantsOutput && !written) {
+        if (!(document.state.stage >= 10 && line.options.render))
+            reportSaveFailure(line.options.align ? std::wstring(L"the images could not be aligned")
+                                                 : std::wstring(L"nothing was rendered (needs -pA and -pR)"));
+        failed = true;
+    }
+    return line.quit;
+}
+
+} // namespace
+
+void printToConsole(const wchar_t* format, ...)
+{
+    std::vector<wchar_t> buffer(10000, L'\0');
+    va_list arguments;
+    va_start(arguments, format);
+    const int n = std::vswprintf(buffer.data(), buffer.size(), format, arguments);
+    va_end(arguments);
+    // A message longer than the buffer is cut at its end.
+    const size_t length = n < 0 ? std::wcslen(buffer.data()) : size_t(n);
+    const QByteArray utf8 = QString::fromWCharArray(buffer.data(), int(length)).toUtf8();
+    platform::writeToParentConsole(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+void parsePanoramaOption(CommandLineOptions& options, const QString& option, const QStringList& arguments,
+                         int& index)
+{
+    if (option.size() < 3)
+        return;
+    const bool hasValue = index + 1 < arguments.size();
+    const QString value = hasValue ? arguments[index + 1] : QString();
+    switch (option[2].unicode()) {
+    case 'A':
+        options.align = true;
+        break;
+    case 'R':
+        options.render = true;
+        break;
+    case 'a':
+        options.adaptiveBlending = true;
+        break;
+    case 'F':
+        options.fillGaps = true;
+        break;
+    case 'h':
+        options.fixedOrientation = true;
+        break;
+    case 'E':
+        options.fullSphere = true;
+        break;
+    case 'f':
+        if (hasValue) {
+            const double f = leadingNumber(value);
+            options.focalLength = f < 8.0 || f > 1200.0 ? 0.0 : f;
+            ++index;
+        }
+        break;
+    case 'l':
+        if (hasValue) {
+            const int32_t type = leadingInteger(value);
+            options.lensType = type < 0 || type > 2 ? 0 : type;
+            ++index;
+        }
+        break;
+    case 'q':
+        if (hasValue) {
+            const int32_t quality = leadingInteger(value);
+            options.detectionQuality = quality < 0 || quality > 3 ? 1 : quality;
+            ++index;
+        }
+        break;
+    case 'i':
+        if (hasValue) {
+            static const struct {
+                const char* name;
+                int32_t mode;
+            } kModes[] = {{"Lin", 0}, {"CNo", 1}, {"CSh", 3}, {"CSm", 4},
+                          {"La3", 6}, {"La4", 7}, {"La8", 8}, {"Non", 12}};
+            for (const auto& mode : kModes)
+                if (value == QLatin1String(mode.name))
+                    options.interpolation = mode.mode;
+            ++index;
+        }
+        break;
+    case 's':
+        if (hasValue) {
+            const double scale = leadingNumber(value);
+            options.renderScale = scale > 1.0 || scale == 0.0 ? 1.0 : scale < 0.1 ? 0.1 : scale;
+            ++index;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void splitCommandLine(const QString& text, QStringList& arguments)
+{
+    QStringList parts;
+    int start = 0;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char(' ') && !quoted && i != start) {
+            parts.append(text.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.append(text.mid(start));
+    for (int i = int(parts.size()) - 1; i >= 0; --i) {
+        QString part = parts[i].trimmed();
+        if (part.startsWith(QLatin1Char('"')))
+            part = part.mid(1, part.size() - 2);
+        if (part.isEmpty())
+            parts.removeAt(i);
+        else
+            parts[i] = part;
+    }
+    arguments.append(parts);
+}
+
+void applyCommandLineFocalOptions(const CommandLineOptions& options, PanoramaOptions& o,
+                                  const PanoramaMetadata& metadata)
+{
+    o.detectionQuality = options.detectionQuality;
+    o.registrationConfig.applyQualityPreset(options.detectionQuality);
+    o.layout.focalSearch = 0;
+    o.layout.useExif = options.focalLength == 0.0 ? 1 : 0;
+    o.mrBarrelMode = options.lensType == 0 ? 1 : options.lensType == 2 ? 4 : 3;
+    o.focalLength = options.focalLength != 0.0 ? options.focalLength : 40.0;
+    o.focalMode = options.focalLength != 0.0 ? 1 : 0;
+    o.focalNoticeShown = 1;
+    o.layout.layoutValid = 1;
+    if (options.focalLength == 0.0 && metadata.focalLength35mm != 0.0) {
+        double f = metadata.focalLength35mm;
+        o.focalLength = o.layout.layoutFocalLength = f;
+        o.layout.focalSearch = 1;
+        o.focalMode = 1;
+        if (o.layout.useConverter && o.layout.converterFactor != 0) {
+            f *= double(o.layout.converterFactor) / 1000.0;
+            o.focalLength = o.layout.layoutFocalLength = f;
+        }
+        o.layout.focalRange = f < 13.0 ? 50 : f < 20.0 ? 30 : 15;
+    }
+    o.fixedOrientation = options.fixedOrientation ? 1 : 0;
+}
+
+void applyCommandLineOptions(const CommandLineOptions& options, MDIChildWin& window, PanoramaMultiRow& panorama)
+{
+    panorama.rollBackToStage2();
+    panorama.state->stage = 1;
+    panorama.setDetectionQuality(options.detectionQuality);
+    applyCommandLineFocalOptions(options, *panorama.options, *panorama.metadata);
+
+    const bool fisheye = panorama.options->mrBarrelMode == 3 || panorama.options->mrBarrelMode == 4;
+    KorvaneQT* main = mainWindow;
+    {
+        const ProgressScope progress(0, nullptr);
+        if (main)
+            main->beginBusy();
+        window.invalidateView(6);
+        panorama.alignImages(true, true, fisheye, false, true, false, false);
+        if (main)
+            main->endBusy();
+    }
+    if (main)
+        main->updateWorkflowPanel(0);
+    if (window.viewState)
+        window.viewState->updateScrollRange();
+    window.updateTitle();
+    window.setToolMode(ToolMode::None);
+    if (window.renderer)
+        window.renderer->overlay.upToDate = false;
+    if (window.imageManager)
+        window.imageManager->setDocumentMode(panorama.kind, 0);
+    if (window.ui && window.ui->DisplayModeTab && window.ui->View2DTab)
+        window.ui->DisplayModeTab->setCurrentWidget(window.ui->View2DTab);
+    window.invalidateView(0);
+}
+
+double limitedRenderScale(double scale, int width, int height)
+{
+    const int larger = std::max(width, height);
+    return larger > 65535 ? scale * 65535.0 / double(larger) : scale;
+}
+
+void exportInteractiveHook(int32_t, KvRenderer::StreamImage* image)
+{
+    interactiveCalled = true;
+    interactiveAnswer = interactiveDocument ? exportInteractivePanoramaDirect(*interactiveDocument, image, 1, true) : 1;
+}
+
+namespace {
+
+// The words of a parameter file, empty when it does not open.
+QStringList parameterFileWords(const QString& path)
+{
+    QStringList words;
+    std::ifstream file(platform::toNativePath(path.toStdWString()), std::ios::binary);
+    if (!file)
+        return words;
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    splitCommandLine(QString::fromUtf8(bytes.data(), int(bytes.size())), words);
+    return words;
+}
+
+bool holdsQuit(const QStringList& arguments, int from, int depth)
+{
+    for (int i = from; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("-x"))
+            return true;
+        // A parameter file that opens replaces what follows it, and may
+        // name another one.
+        if (arguments[i] == QLatin1String("-P") && i + 1 < arguments.size() && depth < 8) {
+            const QStringList words = parameterFileWords(arguments[i + 1]);
+            if (!words.isEmpty() || std::ifstream(platform::toNativePath(arguments[i + 1].toStdWString())))
+                return holdsQuit(words, 0, depth + 1);
+        }
+    }
     return false;
+}
+
+} // namespace
+
+bool isUnattendedCommandLine(const QStringList& arguments)
+{
+    return arguments.size() >= 2 && holdsQuit(arguments, 1, 0);
+}
+
+bool runCommandLine(QStringList& arguments, bool* failed)
+{
+    bool failure = false;
+    if (arguments.isEmpty())
+        return false;
+    const QString program = arguments.takeFirst();
+    lastErrorText.clear();
+    if (!arguments.isEmpty() && arguments.first().size() >= 2 && arguments.first().startsWith(QLatin1String("-h"))) {
+        if (mainWindow)
+            mainWindow->hide();
+        printUsage(program);
+        if (failed)
+            *failed = false;
+        return true;
+    }
+    bool quit = false;
+    if (!mainWindow || arguments.isEmpty()) {
+        quit = false;
+    } else if (isProjectFile(arguments.first().toStdWString())) {
+        quit = runProjectMode(*mainWindow, arguments, arguments.first(), failure);
+    } else if (isProjectFile(arguments.last().toStdWString())) {
+        quit = runProjectMode(*mainWindow, arguments, arguments.last(), failure);
+    } else {
+        quit = runImageMode(*mainWindow, arguments, failure);
+    }
+    interactiveDocument = nullptr;
+    if (failed)
+        *failed = failure;
+    return quit;
+}
+
+// --- Unattended runs ------------------------------------------------------
+
+namespace {
+
+void toErrorStream(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    platform::writeToErrorStream(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+PromptAnswer answerFromConsole(const PromptRequest& request)
+{
+    QString text = request.title.isEmpty() ? request.text : request.title + QStringLiteral(": ") + request.text;
+    toErrorStream(text + QLatin1Char('\n'));
+    PromptAnswer answer;
+    if (request.buttons & QMessageBox::No)
+        answer.button = QMessageBox::No;
+    else if (request.buttons & QMessageBox::Cancel)
+        answer.button = QMessageBox::Cancel;
+    else if (request.buttons & QMessageBox::Ok)
+        answer.button = QMessageBox::Ok;
+    return answer;
+}
+
+ConsoleProgress* consoleProgress = nullptr;
+
+void writeProgressLine(const std::string& line)
+{
+    if (!line.empty())
+        platform::writeToErrorStream(line);
+}
+
+} // namespace
+
+struct UnattendedRun::Saved {
+    PromptHandler prompt;
+    ModalRunner modal;
+    UiInterfaceCallbacks ui;
+    UiProgressCallbacks progress;
+    ConsoleProgress console;
+};
+
+UnattendedRun::UnattendedRun() : saved_(new Saved)
+{
+    saved_->prompt = promptHandler();
+    saved_->modal = modalRunner();
+    saved_->ui = coreUiCallbacks.ui;
+    saved_->progress = coreUiCallbacks.progress;
+    consoleProgress = &saved_->console;
+
+    setPromptHandler(&answerFromConsole);
+    setModalRunner([](QDialog& dialog) {
+        toErrorStream(dialog.windowTitle() + QLatin1Char('\n'));
+        dialog.reject();
+        return int(QDialog::Rejected);
+    });
+    UiInterfaceCallbacks& ui = coreUiCallbacks.ui;
+    ui.criticalBox = [](const wchar_t* text, const wchar_t* title) {
+        PromptRequest request;
+        request.title = QString::fromWCharArray(title ? title : L"");
+        request.text = QString::fromWCharArray(text ? text : L"");
+        request.buttons = QMessageBox::Ok;
+        return int(prompt(request).button);
+    };
+    ui.questionBox = [](const wchar_t* text, const wchar_t* title) {
+        PromptRequest request;
+        request.title = QString::fromWCharArray(title ? title : L"");
+        request.text = QString::fromWCharArray(text ? text : L"");
+        request.buttons = QMessageBox::Yes | QMessageBox::No;
+        return prompt(request).button == QMessageBox::Yes ? kQuestionYes : kQuestionNo;
+    };
+    ui.relocateMissingImage = [](const std::wstring& path, std::wstring& folder) {
+        toErrorStream(QStringLiteral("missing: ") + QString::fromStdWString(path) + QLatin1Char('\n'));
+        folder.clear();
+    };
+    ui.askHdrMode = [] {
+        const int32_t strategy = appSettings.hdr.hdrStrategy;
+        return strategy == 3 ? int32_t(1) : strategy;
+    };
+    UiProgressCallbacks& progress = coreUiCallbacks.progress;
+    progress.errorOverProgress = [](const wchar_t* text, const wchar_t* title) {
+        lastErrorText = text ? text : L"";
+        if (coreUiCallbacks.ui.criticalBox)
+            coreUiCallbacks.ui.criticalBox(text, title);
+        return int32_t(0);
+    };
+    auto status = saved_->progress.setProgressStatus;
+    progress.setProgressStatus = [status](const wchar_t* text) {
+        if (status)
+            status(text);
+        if (consoleProgress && text)
+            writeProgressLine(consoleProgress->status(text));
+    };
+    auto fraction = saved_->progress.setProgressFraction;
+    progress.setProgressFraction = [fraction](double value) {
+        if (fraction)
+            fraction(value);
+        if (consoleProgress)
+            writeProgressLine(consoleProgress->fraction(value));
+    };
+}
+
+UnattendedRun::~UnattendedRun()
+{
+    setPromptHandler(saved_->prompt);
+    setModalRunner(saved_->modal);
+    coreUiCallbacks.ui = saved_->ui;
+    coreUiCallbacks.progress = saved_->progress;
+    consoleProgress = nullptr;
+    delete saved_;
+}
+
+std::string ConsoleProgress::line() const
+{
+    char head[16];
+    std::snprintf(head, sizeof head, "[%3d%%] ", percent_);
+    return head + QString::fromStdWString(text_).toStdString() + "\n";
+}
+
+std::string ConsoleProgress::status(const std::wstring& text)
+{
+    if (text == text_ || text.empty())
+        return {};
+    text_ = text;
+    percent_ = 0;
+    reported_ = 0;
+    return line();
+}
+
+std::string ConsoleProgress::fraction(double value)
+{
+    if (!(value >= 0.0))
+        return {};
+    // Only a further step counts: a fraction that falls back (a new phase
+    // under the same text) shows again once it passes the last line's.
+    const int step = std::clamp(int(value * 100.0 + 1e-9), 0, 100) / 10 * 10;
+    if (text_.empty() || step <= reported_)
+        return {};
+    reported_ = percent_ = step;
+    return line();
 }
 
 } // namespace vdr

@@ -18,4 +18,9 @@ void setModalRunner(ModalRunner runner)
     installedRunner = std::move(runner);
 }
 
+ModalRunner modalRunner()
+{
+    return installedRunner;
+}
+
 } // namespace vdr

@@ -16,5 +16,7 @@ using ModalRunner = std::function<int(QDialog& dialog)>;
 int runModal(QDialog& dialog);
 // An empty runner brings exec() back.
 void setModalRunner(ModalRunner runner);
+// The runner installed now (empty: exec()).
+ModalRunner modalRunner();
 
 } // namespace vdr

@@ -73,6 +73,11 @@ void setPromptHandler(PromptHandler handler)
     installedHandler = std::move(handler);
 }
 
+PromptHandler promptHandler()
+{
+    return installedHandler;
+}
+
 namespace {
 
 PromptRequest boxRequest(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)

@@ -52,6 +52,8 @@ PromptAnswer prompt(const PromptRequest& request);
 QCheckBox* addHintCheckBox(QMessageBox& box);
 // An empty handler brings the message boxes back.
 void setPromptHandler(PromptHandler handler);
+// The handler installed now (empty: the message boxes).
+PromptHandler promptHandler();
 
 // The forms the program uses most: a critical box with Ok (the button
 // pressed); a question with Yes and No, Yes the default (the button

@@ -673,7 +673,7 @@ TEST_F(SingleRowRender, TheSaveOutSlotCarriesOnlyAWriteOrASuccessfulRender)
     int shown = 0;
     records->state.stage = 10;
     ASSERT_TRUE(p->saveAsImage(&korvane::test::recordingWriter, &noPath, &slot,
-                               [&](StreamImage* image, int32_t command) { shown += image && command == 1; }, true,
+                               [&](int32_t command, StreamImage* image) { shown += image && command == 1; }, true,
                                false));
     EXPECT_EQ(slot, 1u);
     EXPECT_EQ(shown, 1);

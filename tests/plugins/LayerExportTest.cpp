@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "image/BaseImage.h"
 #include "image/PixelTypes.h"
@@ -566,6 +568,48 @@ TEST_F(LayerExportTest, SaveThroughThePanoramaAnswersTheOutSlotWithoutBoxes)
         EXPECT_EQ(host.savePanoramaImage(*p, nullptr, 300.0, nullptr, options), 0u);
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "nomemory.tif"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LayerExportTest, SaveThroughThePanoramaHandsTheImageOnAndFollowsThePhotoSphereSetting)
+{
+    addRenderedViews(vdr::kPixelRgba8, false);
+    Records single;
+    auto row = renderedSingleRow(single);
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    ASSERT_GE(host.jpegIndex, 0);
+    vdr::PanoramaSaveOptions options;
+    options.entry = host.jpegIndex;
+    options.outputPixelType = vdr::kPixelRgba8;
+    const bool saved = vdr::appSettings.photoSphereXmp;
+    struct Case {
+        const char* name;
+        vdr::PanoramaBase* panorama;
+        bool photoSphere;
+    };
+    const Case cases[] = {{"plain.jpg", p.get(), false}, {"sphere.jpg", p.get(), true}, {"row.jpg", row.get(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vdr::appSettings.photoSphereXmp = c.photoSphere;
+        options.path = file(c.name);
+        int32_t command = 0, width = 0;
+        const auto hook = [&](int32_t given, vdr::StreamImage* image) {
+            command = given;
+            width = image ? image->getWidth() : -1;
+        };
+        int fractions = 0;
+        const auto progress = [&](double) { ++fractions; };
+        EXPECT_NE(host.savePanoramaImage(*c.panorama, nullptr, 300.0, nullptr, options, progress, hook), 0u);
+        EXPECT_EQ(command, 1);
+        EXPECT_GT(width, 0);
+        EXPECT_GT(fractions, 0) << "the render and the write report through the function given";
+        std::ifstream in(folder / c.name, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes.substr(0, 2), "\xFF\xD8");
+        if (c.panorama == p.get())
+            EXPECT_EQ(bytes.find("GPano:ProjectionType") != std::string::npos, c.photoSphere);
+    }
+    vdr::appSettings.photoSphereXmp = saved;
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -36,7 +36,11 @@ public:
     bool discardRenderedResult() override { return true; }
     bool outputSize(int& width, int& height, vdr::_tmapping*) override;
     bool renderToFile(const std::wstring&) override { return false; }
-    bool saveAsImage(const std::wstring&) override { return false; }
+    bool saveAsImage(vdr::PluginEntryFunction, vdr::PluginParamBlock*, vdr::PluginOutSlot*, const ImageHandOff&, bool,
+                     bool) override
+    {
+        return false;
+    }
     bool updateExposureLUTs(int32_t) override { return true; }
     bool updateAllExposureLUTs() override { return true; }
     // An imported panorama image would answer true.

@@ -72,7 +72,7 @@ TEST(ProgramFolders, EachEndsInOneSlashAndThePluginsShareTheSettingsFolder)
     EXPECT_EQ(vdr::folderWithSlash(QString()), L"");
 }
 
-class CommandLineStandIn : public ::testing::Test {
+class CommandLineModes : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -89,41 +89,73 @@ protected:
     QString project;
 };
 
-TEST_F(CommandLineStandIn, OneProjectOpensANewDocumentAndLoadsItWithoutTheContinuation)
-{
-    vdr::KorvaneQT& window = guiMainWindow();
-    window.startPending = true;
-    const int documents = window.documentCounter;
-    EXPECT_FALSE(vdr::runCommandLine({QStringLiteral("korvane"), project}));
-    EXPECT_FALSE(window.startPending);
-    EXPECT_EQ(window.documentCounter, documents + 1);
-    vdr::postStartupContinuation(window);
-    deliverPostedEvents();
-    EXPECT_EQ(korvane::test::callsWithout(vdr::pendingMemberCalls, "updateWorkflowPanel"),
-              std::vector<QString>{QStringLiteral("loadProject (") + project + QStringLiteral(", 0, false)")});
-    EXPECT_EQ(window.documentCounter, documents + 1); // no 1713
-}
-
-TEST_F(CommandLineStandIn, AnyOtherListPrintsTheNoticeAndLeavesTheStartFlag)
+TEST_F(CommandLineModes, AProjectFirstOrLastIsLoadedAtOnceWithoutTheContinuation)
 {
     vdr::KorvaneQT& window = guiMainWindow();
     const QStringList lists[] = {
-        {QStringLiteral("korvane"), QStringLiteral("/data/a.jpg"), QStringLiteral("/data/b.jpg")},
-        {QStringLiteral("korvane"), QStringLiteral("/data/a.jpg")},
-        {QStringLiteral("korvane"), project, project},
+        {QStringLiteral("korvane"), project},
+        {QStringLiteral("korvane"), QStringLiteral("-o"), project, project},
     };
-    for (const QStringList& arguments : lists) {
+    for (QStringList arguments : lists) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         window.startPending = true;
-        const int documents = window.documentCounter;
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(vdr::runCommandLine(arguments));
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "command line not available yet\n");
-        EXPECT_TRUE(window.startPending);
-        deliverPostedEvents();
-        EXPECT_EQ(window.documentCounter, documents);
-        EXPECT_TRUE(vdr::pendingMemberCalls.empty());
+        vdr::pendingMemberCalls.clear();
+        bool failed = false;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(vdr::runCommandLine(arguments, &failed));
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(window.startPending);
+        EXPECT_EQ(korvane::test::callsWithout(vdr::pendingMemberCalls, "updateWorkflowPanel"),
+                  std::vector<QString>{QStringLiteral("loadProject (") + project + QStringLiteral(", 0, false)")});
+        // The probe opened nothing: the failure is told, no output named.
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(out.find("Error loading project"), 0u) << out;
     }
+}
+
+TEST_F(CommandLineModes, AProjectInTheMiddleIsAnImage)
+{
+    vdr::KorvaneQT& window = guiMainWindow();
+    window.startPending = true;
+    vdr::pendingMemberCalls.clear();
+    const int documents = window.documentCounter;
+    QStringList arguments{QStringLiteral("korvane"), QStringLiteral("-o"), QStringLiteral("out.jpg"), project,
+                          QStringLiteral("-x")};
+    bool failed = false;
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(vdr::runCommandLine(arguments, &failed));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("Error loading images\n"), 0u) << out;
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(window.documentCounter, documents + 1);
+    for (const QString& call : vdr::pendingMemberCalls)
+        EXPECT_FALSE(call.startsWith(QStringLiteral("loadProject"))) << call.toStdString();
+    deliverPostedEvents();
+}
+
+TEST_F(CommandLineModes, HelpOnlyAsTheFirstArgumentAndTheQuitFlagFromMinusX)
+{
+    vdr::KorvaneQT& window = guiMainWindow();
+    QStringList help{QStringLiteral("korvane"), QStringLiteral("-help")};
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(vdr::runCommandLine(help));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().find("\nKorvane command-line options:\n"), 0u);
+    window.show();
+
+    // An image first: no help, an image document; -x sets the quit flag.
+    window.startPending = true;
+    const int documents = window.documentCounter;
+    QStringList images{QStringLiteral("korvane"), QStringLiteral("/nowhere/a.jpg"), QStringLiteral("-h"),
+                       QStringLiteral("-x")};
+    bool failed = false;
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(vdr::runCommandLine(images, &failed));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Error loading images\n/nowhere/a.jpg: no such file\n");
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(window.startPending);
+    EXPECT_EQ(window.documentCounter, documents + 1);
+    deliverPostedEvents();
 }
 
 // Shutdown: documents still open (one whose delete is deferred, one left

@@ -1,0 +1,517 @@
+// The command-line mode: its option rules and parameter-file words in
+// process, and the program itself run as a child on a fresh user, as a
+// script runs it.
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "io/PanoramaMetadata.h"
+#include "io/PanoramaOptions.h"
+#include "io/ProjectDocument.h"
+#include "io/ProjectReader.h"
+#include "io/ProjectWriter.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "platform/FileSystem.h"
+#include "support/InstalledPluginHost.h"
+#include "support/PinholeViews.h"
+#include "support/SphereJpegViews.h"
+#include "ui/CommandLine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QStringList words(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* w : list)
+        out << QString::fromUtf8(w);
+    return out;
+}
+
+// One option with its value (when given) as the whole line: the options
+// after it, and the index it left.
+vdr::CommandLineOptions parsed(const QStringList& line, int* indexAfter = nullptr)
+{
+    vdr::CommandLineOptions options;
+    int index = 0;
+    vdr::parsePanoramaOption(options, line[0], line, index);
+    if (indexAfter)
+        *indexAfter = index;
+    return options;
+}
+
+TEST(CommandLineOptions, ValuesOutsideTheirRangesFallBackAsTheTableSays)
+{
+    struct Case {
+        const char* option;
+        const char* value;
+        double renderScale, focalLength;
+        int32_t lensType, quality, interpolation;
+    };
+    const Case cases[] = {
+        {"-ps", "0", 1.0, 0, 0, 1, 1},       {"-ps", "0.05", 0.1, 0, 0, 1, 1},
+        {"-ps", "2", 1.0, 0, 0, 1, 1},       {"-ps", "-3", 0.1, 0, 0, 1, 1},
+        {"-ps", "abc", 1.0, 0, 0, 1, 1},     {"-ps", "0.5", 0.5, 0, 0, 1, 1},
+        {"-pf", "7.9", 1.0, 0, 0, 1, 1},     {"-pf", "1200.1", 1.0, 0, 0, 1, 1},
+        {"-pf", "x", 1.0, 0, 0, 1, 1},       {"-pf", "50", 1.0, 50, 0, 1, 1},
+        {"-pl", "5", 1.0, 0, 0, 1, 1},       {"-pl", "2", 1.0, 0, 2, 1, 1},
+        {"-pq", "9", 1.0, 0, 0, 1, 1},       {"-pq", "3", 1.0, 0, 0, 3, 1},
+        {"-pi", "Lanczos", 1.0, 0, 0, 1, 1}, {"-pi", "La8", 1.0, 0, 0, 1, 8},
+        {"-pi", "Non", 1.0, 0, 0, 1, 12},    {"-pi", "CSh", 1.0, 0, 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.value);
+        int index = -1;
+        const vdr::CommandLineOptions o = parsed(words({c.option, c.value, "next"}), &index);
+        EXPECT_EQ(index, 1) << "the value is consumed";
+        EXPECT_DOUBLE_EQ(o.renderScale, c.renderScale);
+        EXPECT_DOUBLE_EQ(o.focalLength, c.focalLength);
+        EXPECT_EQ(o.lensType, c.lensType);
+        EXPECT_EQ(o.detectionQuality, c.quality);
+        EXPECT_EQ(o.interpolation, c.interpolation);
+    }
+}
+
+TEST(CommandLineOptions, FlagsGoByTheirThirdLetterAndAMissingValueIsIgnored)
+{
+    EXPECT_TRUE(parsed(words({"-pAlign"})).align);
+    EXPECT_TRUE(parsed(words({"-pR"})).render);
+    EXPECT_TRUE(parsed(words({"-pa"})).adaptiveBlending);
+    EXPECT_TRUE(parsed(words({"-pF"})).fillGaps);
+    EXPECT_TRUE(parsed(words({"-ph"})).fixedOrientation);
+    EXPECT_TRUE(parsed(words({"-pE"})).fullSphere);
+    EXPECT_FALSE(parsed(words({"-pr"})).render) << "case-sensitive";
+    int index = -1;
+    const vdr::CommandLineOptions last = parsed(words({"-ps"}), &index);
+    EXPECT_EQ(index, 0);
+    EXPECT_DOUBLE_EQ(last.renderScale, 1.0);
+}
+
+TEST(CommandLineOptions, ParameterFileTextSplitsAtBlanksOutsideQuotes)
+{
+    struct Case {
+        const char* text;
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        {"-pA -pR \"-o\" \"/my dir/p.jpg\"", {"-pA", "-pR", "-o", "/my dir/p.jpg"}},
+        {"-pA\n-pR", {"-pA\n-pR"}},
+        {"-pA   -pR  a.jpg ", {"-pA", "-pR", "a.jpg"}},
+        {"", {}},
+        {"  \"\"  ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QStringList arguments{QStringLiteral("kept")};
+        vdr::splitCommandLine(QString::fromUtf8(c.text), arguments);
+        QStringList expected{QStringLiteral("kept")};
+        for (const char* e : c.expected)
+            expected << QString::fromUtf8(e);
+        EXPECT_EQ(arguments, expected);
+    }
+}
+
+TEST(CommandLineOptions, TheFocalRangeNarrowsWithTheExifFocalLength)
+{
+    struct Case {
+        double exif;
+        int16_t converter;
+        double focal;
+        int32_t range;
+    };
+    const Case cases[] = {{12, 0, 12, 50}, {13, 0, 13, 30}, {19, 0, 19, 30}, {20, 0, 20, 15}, {20, 1500, 30, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exif);
+        vdr::PanoramaOptions o;
+        o.layout.useConverter = c.converter != 0;
+        o.layout.converterFactor = c.converter;
+        vdr::PanoramaMetadata metadata;
+        metadata.focalLength35mm = c.exif;
+        vdr::applyCommandLineFocalOptions(vdr::CommandLineOptions{}, o, metadata);
+        EXPECT_DOUBLE_EQ(o.focalLength, c.focal);
+        EXPECT_DOUBLE_EQ(o.layout.layoutFocalLength, c.focal);
+        EXPECT_EQ(o.layout.focalRange, c.range);
+        EXPECT_EQ(o.layout.focalSearch, 1);
+        EXPECT_EQ(o.layout.useExif, 1);
+        EXPECT_EQ(o.focalNoticeShown, 1);
+        EXPECT_EQ(o.layout.layoutValid, 1);
+    }
+    // A given focal length, a fisheye and no Exif data.
+    vdr::PanoramaOptions o;
+    vdr::CommandLineOptions given;
+    given.focalLength = 50.0;
+    given.lensType = 2;
+    given.fixedOrientation = true;
+    vdr::applyCommandLineFocalOptions(given, o, vdr::PanoramaMetadata{});
+    EXPECT_DOUBLE_EQ(o.focalLength, 50.0);
+    EXPECT_EQ(o.layout.useExif, 0);
+    EXPECT_EQ(o.focalMode, 1);
+    EXPECT_EQ(o.mrBarrelMode, 4);
+    EXPECT_EQ(o.fixedOrientation, 1);
+    vdr::PanoramaOptions none;
+    vdr::applyCommandLineFocalOptions(vdr::CommandLineOptions{}, none, vdr::PanoramaMetadata{});
+    EXPECT_DOUBLE_EQ(none.focalLength, 40.0);
+    EXPECT_EQ(none.focalMode, 0);
+    EXPECT_EQ(none.mrBarrelMode, 1);
+}
+
+TEST(CommandLineOptions, AnOutputBeyondTheLargestSideShrinksTheScale)
+{
+    EXPECT_DOUBLE_EQ(vdr::limitedRenderScale(1.0, 80000, 40000), 65535.0 / 80000.0);
+    EXPECT_DOUBLE_EQ(vdr::limitedRenderScale(0.5, 1000, 80000), 0.5 * 65535.0 / 80000.0);
+    EXPECT_DOUBLE_EQ(vdr::limitedRenderScale(1.0, 65535, 100), 1.0);
+}
+
+TEST(CommandLineOptions, TheConsoleProgressShowsNewTextsAndEachFurtherTenPercent)
+{
+    vdr::ConsoleProgress p;
+    EXPECT_EQ(p.fraction(0.5), "") << "no text yet";
+    EXPECT_EQ(p.status(L"Bilder ausrichten..."), "[  0%] Bilder ausrichten...\n");
+    EXPECT_EQ(p.status(L"Bilder ausrichten..."), "");
+    EXPECT_EQ(p.fraction(0.05), "");
+    EXPECT_EQ(p.fraction(0.42), "[ 40%] Bilder ausrichten...\n");
+    EXPECT_EQ(p.fraction(0.49), "");
+    EXPECT_EQ(p.fraction(0.2), "") << "falling back shows nothing";
+    EXPECT_EQ(p.fraction(-1.0), "");
+    EXPECT_EQ(p.fraction(1.0), "[100%] Bilder ausrichten...\n");
+    EXPECT_EQ(p.status(L"Speichern als Bild..."), "[  0%] Speichern als Bild...\n");
+    EXPECT_EQ(p.fraction(0.1), "[ 10%] Speichern als Bild...\n");
+}
+
+TEST(CommandLineOptions, OnlyMinusXMakesTheRunUnattended)
+{
+    EXPECT_TRUE(vdr::isUnattendedCommandLine(words({"korvane", "a.jpg", "-x"})));
+    EXPECT_FALSE(vdr::isUnattendedCommandLine(words({"-x"})));
+    EXPECT_FALSE(vdr::isUnattendedCommandLine(words({"korvane", "-xx", "a.jpg"})));
+
+    // A parameter file's words stand for what follows -P.
+    QTemporaryDir folder;
+    const QString quits = folder.path() + QStringLiteral("/quits.txt");
+    const QString stays = folder.path() + QStringLiteral("/stays.txt");
+    for (const auto& [path, text] : {std::pair{quits, "-pA -pR -x a.jpg"}, std::pair{stays, "-pA a.jpg"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    const QString missing = folder.path() + QStringLiteral("/none.txt");
+    EXPECT_TRUE(vdr::isUnattendedCommandLine(QStringList{QStringLiteral("korvane"), QStringLiteral("-P"), quits}));
+    EXPECT_FALSE(vdr::isUnattendedCommandLine(
+        QStringList{QStringLiteral("korvane"), QStringLiteral("-P"), stays, QStringLiteral("-x")}))
+        << "what follows the file is lost";
+    EXPECT_TRUE(vdr::isUnattendedCommandLine(
+        QStringList{QStringLiteral("korvane"), QStringLiteral("-P"), missing, QStringLiteral("-x")}))
+        << "a file that does not open is ignored";
+}
+
+// --- The program as a child ---------------------------------------------
+
+const std::vector<korvane::test::PinholeView> kRing = {
+    {0, 0, 0, 60}, {45, 0, 0, 60}, {90, 0, 0, 60}, {135, 0, 0, 60},
+    {180, 0, 0, 60}, {225, 0, 0, 60}, {270, 0, 0, 60}, {315, 0, 0, 60},
+};
+constexpr int32_t kRingW = 400, kRingH = 300;
+
+struct ProgramAnswer {
+    int exitCode = -1;
+    QString out, err;
+};
+
+class CommandLineProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The application's own host stays; a suite run alone installs one.
+        if (!vdr::imagePluginHost())
+            host = std::make_unique<korvane::test::InstalledPluginHost>();
+        views.reset(new QTemporaryDir);
+        const std::wstring folder = views->path().toStdWString() + L"/";
+        files = korvane::test::writeSphereJpegViews(kRing, kRingW, kRingH, 5, folder);
+    }
+    static void TearDownTestSuite()
+    {
+        views.reset();
+        host.reset();
+    }
+    void SetUp() override
+    {
+        program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KORVANE_PROGRAM));
+        if (QStringLiteral(KORVANE_PROGRAM).isEmpty() || !QFile::exists(program))
+            GTEST_SKIP() << "the program is not built";
+        ASSERT_TRUE(user.isValid());
+        // A fresh folder T holding the views.
+        t = user.path() + QStringLiteral("/T");
+        QDir().mkpath(t);
+        for (const std::wstring& file : files) {
+            const QString name = QFileInfo(QString::fromStdWString(file)).fileName();
+            QFile::copy(QString::fromStdWString(file), t + QLatin1Char('/') + name);
+        }
+        const QString settings = user.path() + QStringLiteral("/config/Vendrel/Korvane3");
+        QDir().mkpath(settings);
+        QDir().mkpath(user.path() + QStringLiteral("/home"));
+        // The settings file is UTF-16 with a byte-order mark.
+        const QString ini = QStringLiteral("[Form]\r\nAutoUpdateCheck=0\r\n");
+        QFile file(settings + QStringLiteral("/Korvane.INI"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const char16_t bom = 0xFEFF;
+        file.write(reinterpret_cast<const char*>(&bom), 2);
+        file.write(reinterpret_cast<const char*>(ini.utf16()), ini.size() * 2);
+    }
+
+    // noDisplay: no platform named and no display either.
+    ProgramAnswer run(const QStringList& arguments, bool closedOutput = false, bool noDisplay = false)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (noDisplay)
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("HOME"), user.path() + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), user.path() + QStringLiteral("/config"));
+        // In sanitizer builds: the offscreen platform's screen objects are
+        // Qt's and outlive the application on purpose.
+        const QString suppressions = user.path() + QStringLiteral("/leaks.supp");
+        if (!QFile::exists(suppressions)) {
+            QFile supp(suppressions);
+            if (supp.open(QIODevice::WriteOnly))
+                supp.write("leak:libQt5Gui\nleak:libQt5Core\nleak:libqoffscreen\nleak:libfontconfig\n");
+        }
+        const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions +
+                                                       (lsan.isEmpty() ? QString() : QLatin1Char(':') + lsan));
+        process.setProcessEnvironment(env);
+        if (closedOutput) {
+            // The output closed before the program starts.
+            process.setProgram(QStringLiteral("/bin/sh"));
+            process.setArguments(QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" >&-"), program} +
+                                 arguments);
+        } else {
+            process.setProgram(program);
+            process.setArguments(arguments);
+        }
+        process.start();
+        ProgramAnswer r;
+        if (!process.waitForFinished(300000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "not finished within 300 s";
+            return r;
+        }
+        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+
+    QStringList viewNames() const
+    {
+        QStringList names;
+        for (size_t k = 0; k < kRing.size(); ++k)
+            names << QStringLiteral("view%1.jpg").arg(k);
+        return names;
+    }
+
+    // The output as a stitched full circle of the ring.
+    void expectRingPanorama(const QString& path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray start = file.read(2);
+        EXPECT_EQ(start, QByteArray("\xFF\xD8", 2)) << "a JPEG";
+        file.close();
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        const double f = 200.0 / std::tan(30.0 * M_PI / 180.0);
+        const double circle = 2.0 * M_PI * f;
+        EXPECT_NEAR(size.width(), circle, 0.01 * circle) << size.width() << " x " << size.height();
+        EXPECT_GE(size.height(), 230);
+        EXPECT_LE(size.height(), 283);
+    }
+
+    static int progressLines(const QString& err)
+    {
+        int lines = 0, last = -1, rises = 0;
+        const QRegularExpression line(QStringLiteral("^\\[ *(\\d+)%\\] "), QRegularExpression::MultilineOption);
+        for (auto it = line.globalMatch(err); it.hasNext();) {
+            const int percent = it.next().captured(1).toInt();
+            ++lines;
+            if (percent > last)
+                ++rises;
+            last = percent;
+        }
+        return std::min(lines, rises);
+    }
+
+    static std::unique_ptr<korvane::test::InstalledPluginHost> host;
+    static std::unique_ptr<QTemporaryDir> views;
+    static std::vector<std::wstring> files;
+    QTemporaryDir user;
+    QString program, t;
+};
+
+std::unique_ptr<korvane::test::InstalledPluginHost> CommandLineProgram::host;
+std::unique_ptr<QTemporaryDir> CommandLineProgram::views;
+std::vector<std::wstring> CommandLineProgram::files;
+
+TEST_F(CommandLineProgram, HelpWritesTheUsageAndEndsWithoutAnEventLoop)
+{
+    const ProgramAnswer help = run({QStringLiteral("-help")});
+    EXPECT_EQ(help.exitCode, 0);
+    const QString expected =
+        QStringLiteral("\nKorvane command-line options:\n------------------------------------\nUsage: ") + program +
+        QStringLiteral(" [option] ... [file(s)] ...\n\noptions:\n-mm           Start in panorama mode\n");
+    EXPECT_TRUE(help.out.startsWith(expected)) << help.out.left(300).toStdString();
+    EXPECT_TRUE(help.out.endsWith(QStringLiteral(
+        "-pE           Render full 360x180 equirectangular section also for partial panorama\n"
+        "\nfile(s): one project file or a list of input images; configuration options are applied on input images "
+        "only.\n")));
+    EXPECT_EQ(help.out.count(QLatin1Char('\n')), 32);
+
+    EXPECT_EQ(run({QStringLiteral("-h")}, true).exitCode, 0) << "standard output closed";
+    EXPECT_EQ(run({QStringLiteral("-help")}, false, true).exitCode, 0) << "no display";
+}
+
+TEST_F(CommandLineProgram, StitchesTheViewsIntoAFullCircle)
+{
+    const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
+                                  QStringLiteral("-o"), t + QStringLiteral("/out.jpg"), QStringLiteral("-x")} +
+                      viewNames());
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    expectRingPanorama(t + QStringLiteral("/out.jpg"));
+    EXPECT_GE(progressLines(r.err), 5) << r.err.toStdString();
+
+    // The page cannot be written yet: the image still is, the run fails.
+    QFile::remove(t + QStringLiteral("/out.jpg"));
+    const ProgramAnswer page = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
+                                     QStringLiteral("-o"), QStringLiteral("out.jpg"), QStringLiteral("-oi"),
+                                     QStringLiteral("out.html"), QStringLiteral("-x")} +
+                         viewNames());
+    EXPECT_EQ(page.exitCode, 1);
+    EXPECT_TRUE(QFile::exists(t + QStringLiteral("/out.jpg"))) << "relative to the -i folder";
+    EXPECT_TRUE(page.out.contains(QStringLiteral("Error saving panorama!\ninteractive export not built yet\n")))
+        << page.out.toStdString();
+}
+
+TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
+{
+    {
+        std::ofstream text((t + QStringLiteral("/text.jpg")).toStdString());
+        text << "not a picture\n";
+    }
+    QStringList withText = viewNames();
+    withText[3] = QStringLiteral("text.jpg");
+    QStringList missing = viewNames();
+    missing[2] = QStringLiteral("nowhere.jpg");
+    struct Case {
+        const char* name;
+        QString folder;
+        QStringList images;
+        QString named;
+    };
+    const Case cases[] = {
+        {"missing folder", t + QStringLiteral("/none"), viewNames(), t + QStringLiteral("/none")},
+        {"missing image", t, missing, t + QStringLiteral("/nowhere.jpg")},
+        {"text as picture", t, withText, QStringLiteral("text.jpg")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), c.folder, QStringLiteral("-pA"),
+                                                QStringLiteral("-pR"), QStringLiteral("-o"),
+                                                t + QStringLiteral("/out.jpg"), QStringLiteral("-x")} +
+                                    c.images);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error loading images\n"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(c.named)) << r.out.toStdString();
+        EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
+    }
+
+    // An output folder that is a file, and a render without alignment.
+    const QString blocked = t + QStringLiteral("/text.jpg/out.jpg");
+    const ProgramAnswer file = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
+                                     QStringLiteral("-o"), blocked, QStringLiteral("-x")} +
+                         viewNames());
+    EXPECT_EQ(file.exitCode, 1);
+    EXPECT_TRUE(file.out.startsWith(QStringLiteral("Error saving panorama!\n"))) << file.out.toStdString();
+    EXPECT_TRUE(file.out.contains(blocked)) << file.out.toStdString();
+    const ProgramAnswer unaligned = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pR"),
+                                                    QStringLiteral("-o"), t + QStringLiteral("/out.jpg"),
+                                                    QStringLiteral("-x")} +
+                                        viewNames());
+    EXPECT_EQ(unaligned.exitCode, 1);
+    EXPECT_TRUE(unaligned.out.startsWith(QStringLiteral("Error saving panorama!"))) << unaligned.out.toStdString();
+    EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
+}
+
+TEST_F(CommandLineProgram, RendersAStoredProjectAndKeepsItsPhotographs)
+{
+    // The ring aligned in this process and stored as a project.
+    const std::wstring folder = t.toStdWString() + L"/";
+    const std::wstring projectPath = folder + L"p.krv";
+    {
+        vdr::ProjectDocument document(L"p", 0, vdr::kPanoramaMultiRow, nullptr);
+        auto& p = dynamic_cast<vdr::PanoramaMultiRow&>(*document.panorama);
+        std::vector<std::wstring> images;
+        for (const QString& name : viewNames())
+            images.push_back(folder + name.toStdWString());
+        ASSERT_TRUE(p.loadImages(images, false, nullptr, -1, true));
+        vdr::applyCommandLineFocalOptions(vdr::CommandLineOptions{}, document.options, document.metadata);
+        p.alignImages(true, true, false, false, true, false, false);
+        ASSERT_GE(document.state.stage, 10);
+        document.outputSettings.imagePath = folder + L"stored.jpg";
+        document.outputSettings.ldrFormat = vdr::imagePluginHost()->jpegIndex;
+        ASSERT_TRUE(vdr::saveProject(projectPath, &document));
+    }
+    const QString project = QString::fromStdWString(projectPath);
+    const ProgramAnswer r = run({project, QStringLiteral("-pR"), QStringLiteral("-o"), t + QStringLiteral("/x.jpg"),
+                       QStringLiteral("-x")});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    expectRingPanorama(t + QStringLiteral("/x.jpg"));
+
+    // An output naming one of its photographs leaves the photograph alone.
+    const QString photo = t + QStringLiteral("/view2.jpg");
+    QFile before(photo);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    const ProgramAnswer over = run({project, QStringLiteral("-pR"), QStringLiteral("-o"), photo, QStringLiteral("-x")});
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_TRUE(over.out.startsWith(QStringLiteral("Error saving panorama!"))) << over.out.toStdString();
+    QFile after(photo);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    after.close();
+
+    // An -o naming the project itself is no output, and nothing is written.
+    const ProgramAnswer self = run({QStringLiteral("-o"), project, QStringLiteral("-x"), project});
+    EXPECT_EQ(self.exitCode, 1) << "an output asked for, nothing rendered";
+    EXPECT_TRUE(vdr::isProjectFile(projectPath));
+
+    // Its photographs moved away: no question waits for an answer.
+    const QString moved = t + QStringLiteral("/moved");
+    QDir().mkpath(moved);
+    for (const QString& name : viewNames())
+        QFile::rename(t + QLatin1Char('/') + name, moved + QLatin1Char('/') + name);
+    const ProgramAnswer gone = run({project, QStringLiteral("-pR"), QStringLiteral("-o"), t + QStringLiteral("/y.jpg"),
+                          QStringLiteral("-x")});
+    EXPECT_EQ(gone.exitCode, 1) << gone.out.toStdString();
+    EXPECT_FALSE(QFile::exists(t + QStringLiteral("/y.jpg")));
+}
+
+} // namespace
