@@ -514,18 +514,6 @@ void PrintPosterDialog::on_zoomOutAction_triggered()
     previewArea->viewport()->update();
 }
 
-// ---- Preview -------------------------------------------------------------------
-
-void PrintPosterDialog::render(QImage*, QRect*)
-{
-    // Nothing is painted yet: the sheets of the preview come later.
-}
-
-void PrintPosterDialog::updateScrollRanges()
-{
-    // The scroll ranges come with the preview of the sheets.
-}
-
 // ---- Slots ---------------------------------------------------------------------
 
 void PrintPosterDialog::on_unitBox_currentIndexChanged(int index)
@@ -710,11 +698,6 @@ void PrintPosterDialog::on_glueStripsBox_stateChanged(int)
 void PrintPosterDialog::on_cancelAction_triggered()
 {
     reject();
-}
-
-void PrintPosterDialog::on_printAction_triggered()
-{
-    // Nothing is printed yet: the print run of the checked pages comes later.
 }
 
 void PrintPosterDialog::on_printerSetupAction_triggered()
