@@ -18,30 +18,21 @@
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "threading/ThreadPool.h"
+#include "ui/poster/PosterLengths.h"
 #include "ui/poster/PrintPosterDialog.h"
 #include "ui/widgets/ScrollCanvasWidget.h"
 
 namespace vdr {
 
+using namespace poster;
+
 namespace {
 
 constexpr uint32_t kGround = 0x808080;
 constexpr uint32_t kOutline = 0xB0B0B0;
-constexpr uint32_t kGlue = 0xB0B0B0;
 constexpr uint32_t kWhite = 0xFFFFFF;
 // The gap between sheets, which holds the shadow.
 constexpr int32_t kSheetGap = 9;
-// Cut mark, corner gap and glue-strip inset in inches: 10 mm, 2 mm, 0.6 mm.
-constexpr double kCutMarkInches = 0.39370078740157477;
-constexpr double kCutGapInches = 0.07874015748031496;
-constexpr double kGlueInsetInches = 0.023622047244094488;
-
-int32_t trunc32(double value)
-{
-    if (!(value == value))
-        return 0;
-    return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
-}
 
 int64_t trunc64(double value)
 {
@@ -129,7 +120,7 @@ trect PrintPosterDialog::previewRect(const trect& r) const
         return {0, 0, 0, 0};
     const double kx = 1.0 / (double(pageWidthPx) / w);
     const double ky = 1.0 / (double(pageHeightPx) / h);
-    return {trunc32(r.left * kx), trunc32(r.top * ky), trunc32(r.right * kx), trunc32(r.bottom * ky)};
+    return {truncated(r.left * kx), truncated(r.top * ky), truncated(r.right * kx), truncated(r.bottom * ky)};
 }
 
 // ---- Render host -----------------------------------------------------------------
@@ -235,8 +226,8 @@ void PrintPosterDialog::drawBorderLines(QImage* target)
     p.setBrush(Qt::NoBrush);
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r)
-            p.drawRect(trunc32(sheetX(c) + bl), trunc32(sheetY(r) + bt), trunc32(w - bl - br - 2.0),
-                       trunc32(h - bt - bb - 2.0));
+            p.drawRect(truncated(sheetX(c) + bl), truncated(sheetY(r) + bt), truncated(w - bl - br - 2.0),
+                       truncated(h - bt - bb - 2.0));
 }
 
 void PrintPosterDialog::drawPreviewGlueStrips(QImage* target)
@@ -246,10 +237,10 @@ void PrintPosterDialog::drawPreviewGlueStrips(QImage* target)
     const int32_t w = previewPageWidth;
     const int32_t h = previewPageHeight;
     const double s = pageWidthPx == 0 ? 0.0 : w * (dpiX() * kGlueInsetInches) / pageWidthPx;
-    const int32_t rightLimit = trunc32(w - s + 1.0);
-    const int32_t bottomLimit = trunc32(h - s + 1.0);
+    const int32_t rightLimit = truncated(w - s + 1.0);
+    const int32_t bottomLimit = truncated(h - s + 1.0);
     QPainter p(target);
-    const QColor glue = QColor(QRgb(kGlue));
+    const QColor glue = QColor(QRgb(kGlueColour));
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) {
             trect image, page;
@@ -258,16 +249,16 @@ void PrintPosterDialog::drawPreviewGlueStrips(QImage* target)
             const int32_t x = sheetX(c);
             const int32_t y = sheetY(r);
             if (c < columns - 1) {
-                const int32_t L = trunc32(P.right + s);
-                const int32_t T = trunc32(P.top + s);
-                const int32_t B = trunc32(P.bottom - s + 1.0);
+                const int32_t L = truncated(P.right + s);
+                const int32_t T = truncated(P.top + s);
+                const int32_t B = truncated(P.bottom - s + 1.0);
                 if (L < rightLimit && T < B)
                     p.fillRect(QRect(x + L, y + T, rightLimit - L - 2, B - T - 1), glue);
             }
             if (r < rows - 1) {
-                const int32_t L = trunc32(P.left + s);
-                const int32_t R = trunc32(P.right - s + 1.0);
-                const int32_t T = trunc32(P.bottom + s);
+                const int32_t L = truncated(P.left + s);
+                const int32_t R = truncated(P.right - s + 1.0);
+                const int32_t T = truncated(P.bottom + s);
                 if (L < R && T < bottomLimit)
                     p.fillRect(QRect(x + L, y + T, R - L - 1, bottomLimit - T - 2), glue);
             }
@@ -299,21 +290,21 @@ void PrintPosterDialog::drawPreviewCutMarks(QImage* target)
             // The far end of each mark is truncated before the sheet's
             // corner is added, the near end after.
             if (l - gap >= 0)
-                p.drawLine(trunc32(X + l - gap), Y + t, X + trunc32(std::max(l - len, 0.0)), Y + t);
+                p.drawLine(truncated(X + l - gap), Y + t, X + truncated(std::max(l - len, 0.0)), Y + t);
             if (t - gap >= 0)
-                p.drawLine(X + l, trunc32(Y + t - gap), X + l, Y + trunc32(std::max(t - len, 0.0)));
+                p.drawLine(X + l, truncated(Y + t - gap), X + l, Y + truncated(std::max(t - len, 0.0)));
             if (r1 + gap <= w)
-                p.drawLine(trunc32(X + r1 + gap), Y + t, X + trunc32(std::min(r1 + len, double(w))), Y + t);
+                p.drawLine(truncated(X + r1 + gap), Y + t, X + truncated(std::min(r1 + len, double(w))), Y + t);
             if (t - gap >= 0 && lastColumn)
-                p.drawLine(X + r1, trunc32(Y + t - gap), X + r1, Y + trunc32(std::max(t - len, 0.0)));
+                p.drawLine(X + r1, truncated(Y + t - gap), X + r1, Y + truncated(std::max(t - len, 0.0)));
             if (l - gap >= 0 && lastRow)
-                p.drawLine(trunc32(X + l - gap), Y + b1, X + trunc32(std::max(l - len, 0.0)), Y + b1);
+                p.drawLine(truncated(X + l - gap), Y + b1, X + truncated(std::max(l - len, 0.0)), Y + b1);
             if (b1 + gap <= h)
-                p.drawLine(X + l, trunc32(Y + b1 + gap), X + l, Y + trunc32(std::min(b1 + len, double(h))));
+                p.drawLine(X + l, truncated(Y + b1 + gap), X + l, Y + truncated(std::min(b1 + len, double(h))));
             if (r1 + gap <= w && lastRow)
-                p.drawLine(trunc32(X + r1 + gap), Y + b1, X + trunc32(std::min(r1 + len, double(w))), Y + b1);
+                p.drawLine(truncated(X + r1 + gap), Y + b1, X + truncated(std::min(r1 + len, double(w))), Y + b1);
             if (b1 + gap <= h && lastColumn)
-                p.drawLine(X + r1, trunc32(Y + b1 + gap), X + r1, Y + trunc32(std::min(b1 + len, double(h))));
+                p.drawLine(X + r1, truncated(Y + b1 + gap), X + r1, Y + truncated(std::min(b1 + len, double(h))));
         }
 }
 

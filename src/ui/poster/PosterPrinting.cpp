@@ -21,35 +21,21 @@
 #include "threading/ThreadPool.h"
 #include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"
+#include "ui/poster/PosterLengths.h"
 #include "ui/poster/PrintPosterDialog.h"
 
 namespace vdr {
 
+using namespace poster;
+
 namespace {
 
-// Cut mark, corner gap and glue-strip inset in inches: 10 mm, 2 mm, 0.6 mm.
-constexpr double kCutMarkInches = 0.39370078740157477;
-constexpr double kCutGapInches = 0.07874015748031496;
-constexpr double kGlueInsetInches = 0.023622047244094488;
-constexpr uint32_t kGlue = 0xB0B0B0;
 // The band bitmap is always this wide, whatever the chunk.
 constexpr int32_t kBandWidth = 1024;
 constexpr int32_t kBandRowBytes = kBandWidth * 4;
 // A band of a chunk's width stays within 4 MiB and 4096 rows.
 constexpr int32_t kBandByteLimit = 0x400000;
 constexpr int32_t kBandRowLimit = 4096;
-
-QString trObject(const char* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
-int32_t trunc32(double value)
-{
-    if (!(value == value))
-        return 0;
-    return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
-}
 
 void writeWhite(uint8_t* out)
 {
@@ -138,21 +124,21 @@ void PrintPosterDialog::printCutMarks(platform::PrintDevice* dc, int c, int r)
     const bool lastColumn = c == columns - 1;
     const bool lastRow = r == rows - 1;
     if (l - gap >= 0)
-        dc->drawLine(trunc32(l - gap), t, trunc32(std::max(l - len, 0.0)), t);
+        dc->drawLine(truncated(l - gap), t, truncated(std::max(l - len, 0.0)), t);
     if (t - gap >= 0)
-        dc->drawLine(l, trunc32(t - gap), l, trunc32(std::max(t - len, 0.0)));
+        dc->drawLine(l, truncated(t - gap), l, truncated(std::max(t - len, 0.0)));
     if (r1 + gap <= pw)
-        dc->drawLine(trunc32(r1 + gap), t, trunc32(std::min(r1 + len, pw)), t);
+        dc->drawLine(truncated(r1 + gap), t, truncated(std::min(r1 + len, pw)), t);
     if (t - gap >= 0 && lastColumn)
-        dc->drawLine(r1, trunc32(t - gap), r1, trunc32(std::max(t - len, 0.0)));
+        dc->drawLine(r1, truncated(t - gap), r1, truncated(std::max(t - len, 0.0)));
     if (l - gap >= 0 && lastRow)
-        dc->drawLine(trunc32(l - gap), b1, trunc32(std::max(l - len, 0.0)), b1);
+        dc->drawLine(truncated(l - gap), b1, truncated(std::max(l - len, 0.0)), b1);
     if (b1 + gap <= ph)
-        dc->drawLine(l, trunc32(b1 + gap), l, trunc32(std::min(b1 + len, ph)));
+        dc->drawLine(l, truncated(b1 + gap), l, truncated(std::min(b1 + len, ph)));
     if (r1 + gap <= pw && lastRow)
-        dc->drawLine(trunc32(r1 + gap), b1, trunc32(std::min(r1 + len, pw)), b1);
+        dc->drawLine(truncated(r1 + gap), b1, truncated(std::min(r1 + len, pw)), b1);
     if (b1 + gap <= ph && lastColumn)
-        dc->drawLine(r1, trunc32(b1 + gap), r1, trunc32(std::min(b1 + len, ph)));
+        dc->drawLine(r1, truncated(b1 + gap), r1, truncated(std::min(b1 + len, ph)));
 }
 
 void PrintPosterDialog::printGlueStrips(platform::PrintDevice* dc, int c, int r)
@@ -165,20 +151,20 @@ void PrintPosterDialog::printGlueStrips(platform::PrintDevice* dc, int c, int r)
     // The strips lie in the right and bottom borders, where the next sheet
     // is glued on.
     if (c < columns - 1) {
-        const int32_t left = trunc32(page.right + s);
-        const int32_t top = trunc32(page.top + s);
-        const int32_t right = trunc32(pageWidthPx - s + 1.0);
-        const int32_t bottom = trunc32(page.bottom - s + 1.0);
+        const int32_t left = truncated(page.right + s);
+        const int32_t top = truncated(page.top + s);
+        const int32_t right = truncated(pageWidthPx - s + 1.0);
+        const int32_t bottom = truncated(page.bottom - s + 1.0);
         if (left < right && top < bottom)
-            dc->fillRect(left, top, right, bottom, kGlue);
+            dc->fillRect(left, top, right, bottom, kGlueColour);
     }
     if (r < rows - 1) {
-        const int32_t left = trunc32(page.left + s);
-        const int32_t right = trunc32(page.right - s + 1.0);
-        const int32_t top = trunc32(page.bottom + s);
-        const int32_t bottom = trunc32(pageHeightPx - s + 1.0);
+        const int32_t left = truncated(page.left + s);
+        const int32_t right = truncated(page.right - s + 1.0);
+        const int32_t top = truncated(page.bottom + s);
+        const int32_t bottom = truncated(pageHeightPx - s + 1.0);
         if (left < right && top < bottom)
-            dc->fillRect(left, top, right, bottom, kGlue);
+            dc->fillRect(left, top, right, bottom, kGlueColour);
     }
 }
 
@@ -271,11 +257,11 @@ int PrintPosterDialog::printImageBands(const PosterPlacement& poster, platform::
         // edge land where its exact scaled position rounds to.
         int32_t yDest, yc;
         if (t == 0) {
-            yDest = trunc32(t * sY + 0.5) + P.top;
+            yDest = truncated(t * sY + 0.5) + P.top;
             yc = 0;
         } else {
             yDest = yEnd;
-            yc = trunc32(t * sY + 0.5) - yEnd + P.top;
+            yc = truncated(t * sY + 0.5) - yEnd + P.top;
         }
         int32_t xEnd = 0;
         int32_t bandEnd = yDest;
@@ -285,17 +271,17 @@ int PrintPosterDialog::printImageBands(const PosterPlacement& poster, platform::
             for (int32_t i = 0; i < n && t + i < srcH; ++i, ++f)
                 poster.rowToRgba8(I.top + t + i, bits.data() + size_t(n - 1 - i) * kBandRowBytes, I.left + v,
                                   I.left + v + sw, toneMapper);
-            const int32_t dH = trunc32(f * sY + 0.5 + yc);
+            const int32_t dH = truncated(f * sY + 0.5 + yc);
             bandEnd = yDest + dH;
             int32_t xDest, xc;
             if (v == 0) {
-                xDest = trunc32(v * sX + 0.5) + P.left;
+                xDest = truncated(v * sX + 0.5) + P.left;
                 xc = 0;
             } else {
                 xDest = xEnd;
-                xc = trunc32(v * sX + 0.5) - xEnd + P.left;
+                xc = truncated(v * sX + 0.5) - xEnd + P.left;
             }
-            const int32_t dW = trunc32(sw * sX + 0.5 + xc);
+            const int32_t dW = truncated(sw * sX + 0.5 + xc);
             xEnd = xDest + dW;
             // Bottom-up rows: the f filled rows are the band's top ones.
             if (!dc->stretchBits(xDest, yDest, dW, dH, 0, n - f, sw, f, bitmap))

@@ -522,6 +522,19 @@ TEST_F(PosterDialog, CloseRejects)
 TEST_F(PosterDialog, SeenWithAThreeByTwoGrid)
 {
     PrintPosterDialog& d = open(300, 250, 3);
+    // A gradient with a dark frame, so the preview shows where each page's
+    // part lies.
+    for (int32_t y = 0; y < 250; ++y) {
+        uint8_t* row = image->lockRow(y, false, 0);
+        for (int32_t x = 0; x < 300; ++x) {
+            const bool frame = x < 6 || y < 6 || x >= 294 || y >= 244;
+            row[4 * x] = uint8_t(frame ? 30 : 255 - y);
+            row[4 * x + 1] = uint8_t(frame ? 30 : 120);
+            row[4 * x + 2] = uint8_t(frame ? 30 : x * 255 / 300);
+            row[4 * x + 3] = 0;
+        }
+        image->unlockRow(y);
+    }
     d.show();
     // 561.8 mm: 13270 pixels across three printable widths of 4424, and
     // 11058 down two printable heights of 6424.
@@ -536,6 +549,8 @@ TEST_F(PosterDialog, SeenWithAThreeByTwoGrid)
     EXPECT_EQ(d.zoomInAction->toolTip(), QStringLiteral("Ansicht vergrößern"));
     EXPECT_EQ(d.printAction->iconText(), QStringLiteral("Drucken"));
     korvane::test::saveTestScreen(d.grab().toImage(), "poster-dialog.png");
+    d.zoomOutAction->trigger();
+    korvane::test::saveTestScreen(d.grab().toImage(), "poster-dialog-all-pages.png");
     d.pageControl1->setCurrentIndex(1);
     korvane::test::saveTestScreen(d.grab().toImage(), "poster-dialog-settings.png");
 }
