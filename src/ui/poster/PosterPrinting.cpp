@@ -37,6 +37,22 @@ constexpr int32_t kBandRowBytes = kBandWidth * 4;
 constexpr int32_t kBandByteLimit = 0x400000;
 constexpr int32_t kBandRowLimit = 4096;
 
+// Where a band (or chunk) that starts at source offset `offset` lands: the
+// first at its scaled position, each later one where the one before ended,
+// with the carry that brings its far edge to where the exact scaled
+// position of that edge rounds to.
+void placeRun(int32_t offset, double scale, int32_t origin, int32_t previousEnd, int32_t& destination,
+              int32_t& carry)
+{
+    if (offset == 0) {
+        destination = truncated(offset * scale + 0.5) + origin;
+        carry = 0;
+    } else {
+        destination = previousEnd;
+        carry = truncated(offset * scale + 0.5) - previousEnd + origin;
+    }
+}
+
 void writeWhite(uint8_t* out)
 {
     out[0] = out[1] = out[2] = 255;
@@ -253,16 +269,8 @@ int PrintPosterDialog::printImageBands(const PosterPlacement& poster, platform::
     int32_t yEnd = 0;
     int64_t sent = 0;
     for (int32_t t = 0; t < srcH; t += n) {
-        // Each band starts where the last ended; the carry makes its far
-        // edge land where its exact scaled position rounds to.
         int32_t yDest, yc;
-        if (t == 0) {
-            yDest = truncated(t * sY + 0.5) + P.top;
-            yc = 0;
-        } else {
-            yDest = yEnd;
-            yc = truncated(t * sY + 0.5) - yEnd + P.top;
-        }
+        placeRun(t, sY, P.top, yEnd, yDest, yc);
         int32_t xEnd = 0;
         int32_t bandEnd = yDest;
         for (int32_t v = 0; v < srcW; v += cw) {
@@ -274,13 +282,7 @@ int PrintPosterDialog::printImageBands(const PosterPlacement& poster, platform::
             const int32_t dH = truncated(f * sY + 0.5 + yc);
             bandEnd = yDest + dH;
             int32_t xDest, xc;
-            if (v == 0) {
-                xDest = truncated(v * sX + 0.5) + P.left;
-                xc = 0;
-            } else {
-                xDest = xEnd;
-                xc = truncated(v * sX + 0.5) - xEnd + P.left;
-            }
+            placeRun(v, sX, P.left, xEnd, xDest, xc);
             const int32_t dW = truncated(sw * sX + 0.5 + xc);
             xEnd = xDest + dW;
             // Bottom-up rows: the f filled rows are the band's top ones.
