@@ -852,6 +852,31 @@ TEST_F(PosterDialog, PreviewScrolledLeftOfTheBufferKeepsTheSamplingPhase)
     EXPECT_EQ(rgbAt(whole, 15, 0), 0xFFFFFFu) << "beyond the source: white";
 }
 
+TEST_F(PosterDialog, PreviewSamplesPanoramasWiderThanTwentyBitsOfColumns)
+{
+    // Source column times 4096 passes 2^31 here.
+    constexpr int32_t kWidth = 600000;
+    image = std::make_unique<KvRenderer::StreamImage>(kWidth, 1, vdr::kPixelRgba8, true, 1);
+    fillImage(*image, [](int x, int, uint8_t* p) {
+        p[0] = uint8_t(x);
+        p[1] = uint8_t(x >> 8);
+        p[2] = uint8_t(x >> 16);
+    });
+    auto sampler = std::make_unique<SamplingDialog>(nullptr, image.get(), nullptr, 1, nullptr, nullptr);
+    QImage buffer(4, 1, QImage::Format_RGB32);
+    vdr::_QtBitmapUpdateInfo info;
+    info.step = 4096;
+    info.srcX = int64_t(kWidth - 2) * 4096;
+    info.image = &buffer;
+    info.right = 4;
+    info.bottom = 1;
+    info.source = image.get();
+    sampler->UpdatePreviewPic(&info, vdr::kPixelRgba8);
+    EXPECT_EQ(rgbAt(buffer, 0, 0), uint32_t(kWidth - 2));
+    EXPECT_EQ(rgbAt(buffer, 1, 0), uint32_t(kWidth - 1));
+    EXPECT_EQ(rgbAt(buffer, 2, 0), 0xFFFFFFu);
+}
+
 TEST_F(PosterDialog, PreviewImageRectanglesAtTheirEdges)
 {
     PrintPosterDialog& d = open(1, 50);
