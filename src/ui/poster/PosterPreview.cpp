@@ -60,14 +60,31 @@ uint32_t packed(const uint8_t* bgr)
     return 0xFF000000u | uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0];
 }
 
+// A half or float pixel through the tone mapper's 8-bit converter (the
+// global one without a tone mapper).
+template <class Channel>
+uint32_t toneMapped(const uint8_t* pixel, const hdr::PostProcessTonemap* toneMapper,
+                    void (hdr::PostProcessTonemap::*convert)(const Channel*, uint8_t*) const,
+                    void (*global)(const void*, void*))
+{
+    Channel c[4];
+    std::memcpy(c, pixel, sizeof c);
+    uint8_t bgr[4];
+    if (toneMapper)
+        (toneMapper->*convert)(c, bgr);
+    else
+        global(c, bgr);
+    return packed(bgr);
+}
+
 // One source pixel as an opaque 0xFFRRGGBB word.
 uint32_t previewPixel(const uint8_t* pixel, int32_t pixelType, const hdr::PostProcessTonemap* toneMapper)
 {
-    uint8_t bgr[4];
     switch (pixelType) {
     case kPixelRgba8:
         return packed(pixel);
     case kPixelRgba16: {
+        uint8_t bgr[4];
         uint16_t c[4];
         std::memcpy(c, pixel, sizeof c);
         bgr[0] = uint8_t(c[0] >> 8);
@@ -75,24 +92,12 @@ uint32_t previewPixel(const uint8_t* pixel, int32_t pixelType, const hdr::PostPr
         bgr[2] = uint8_t(c[2] >> 8);
         return packed(bgr);
     }
-    case kPixelRgbaHalf: {
-        uint16_t c[4];
-        std::memcpy(c, pixel, sizeof c);
-        if (toneMapper)
-            toneMapper->pixelHalfToRgba8(c, bgr);
-        else
-            pixelHalfToRgba8Global(c, bgr);
-        return packed(bgr);
-    }
-    case kPixelRgbaFloat: {
-        float c[4];
-        std::memcpy(c, pixel, sizeof c);
-        if (toneMapper)
-            toneMapper->pixelFloatToRgba8(c, bgr);
-        else
-            pixelFloatToRgba8Global(c, bgr);
-        return packed(bgr);
-    }
+    case kPixelRgbaHalf:
+        return toneMapped<uint16_t>(pixel, toneMapper, &hdr::PostProcessTonemap::pixelHalfToRgba8,
+                                    &pixelHalfToRgba8Global);
+    case kPixelRgbaFloat:
+        return toneMapped<float>(pixel, toneMapper, &hdr::PostProcessTonemap::pixelFloatToRgba8,
+                                 &pixelFloatToRgba8Global);
     default:
         return 0xFF000000u | kWhite;
     }
