@@ -103,6 +103,19 @@ uint32_t previewPixel(const uint8_t* pixel, int32_t pixelType, const hdr::PostPr
     }
 }
 
+// Calls f(column, row, the page's rectangle in preview pixels relative to
+// its sheet, the sheet's corner) for every page, column by column.
+template <class F>
+void forEachPage(const PrintPosterDialog& d, F&& f)
+{
+    for (int c = 0; c < d.columns; ++c)
+        for (int r = 0; r < d.rows; ++r) {
+            trect image, page;
+            d.pageRects(c, r, image, page, 0);
+            f(c, r, d.previewRect(page), d.sheetX(c), d.sheetY(r));
+        }
+}
+
 } // namespace
 
 // ---- Geometry --------------------------------------------------------------------
@@ -246,28 +259,22 @@ void PrintPosterDialog::drawPreviewGlueStrips(QImage* target)
     const int32_t bottomLimit = truncated(h - s + 1.0);
     QPainter p(target);
     const QColor glue = QColor(QRgb(kGlueColour));
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r) {
-            trect image, page;
-            pageRects(c, r, image, page, 0);
-            const trect P = previewRect(page);
-            const int32_t x = sheetX(c);
-            const int32_t y = sheetY(r);
-            if (c < columns - 1) {
-                const int32_t L = truncated(P.right + s);
-                const int32_t T = truncated(P.top + s);
-                const int32_t B = truncated(P.bottom - s + 1.0);
-                if (L < rightLimit && T < B)
-                    p.fillRect(QRect(x + L, y + T, rightLimit - L - 2, B - T - 1), glue);
-            }
-            if (r < rows - 1) {
-                const int32_t L = truncated(P.left + s);
-                const int32_t R = truncated(P.right - s + 1.0);
-                const int32_t T = truncated(P.bottom + s);
-                if (L < R && T < bottomLimit)
-                    p.fillRect(QRect(x + L, y + T, R - L - 1, bottomLimit - T - 2), glue);
-            }
+    forEachPage(*this, [&](int c, int r, const trect& P, int32_t x, int32_t y) {
+        if (c < columns - 1) {
+            const int32_t L = truncated(P.right + s);
+            const int32_t T = truncated(P.top + s);
+            const int32_t B = truncated(P.bottom - s + 1.0);
+            if (L < rightLimit && T < B)
+                p.fillRect(QRect(x + L, y + T, rightLimit - L - 2, B - T - 1), glue);
         }
+        if (r < rows - 1) {
+            const int32_t L = truncated(P.left + s);
+            const int32_t R = truncated(P.right - s + 1.0);
+            const int32_t T = truncated(P.bottom + s);
+            if (L < R && T < bottomLimit)
+                p.fillRect(QRect(x + L, y + T, R - L - 1, bottomLimit - T - 2), glue);
+        }
+    });
 }
 
 void PrintPosterDialog::drawPreviewCutMarks(QImage* target)
@@ -282,35 +289,29 @@ void PrintPosterDialog::drawPreviewCutMarks(QImage* target)
     const double gap = dpi * kCutGapInches * kx;
     QPainter p(target);
     p.setPen(Qt::black);
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r) {
-            trect image, page;
-            pageRects(c, r, image, page, 0);
-            const trect P = previewRect(page);
-            const int32_t X = sheetX(c);
-            const int32_t Y = sheetY(r);
-            const int32_t l = P.left, t = P.top, r1 = P.right - 1, b1 = P.bottom - 1;
-            const bool lastColumn = c == columns - 1;
-            const bool lastRow = r == rows - 1;
-            // The far end of each mark is truncated before the sheet's
-            // corner is added, the near end after.
-            if (l - gap >= 0)
-                p.drawLine(truncated(X + l - gap), Y + t, X + truncated(std::max(l - len, 0.0)), Y + t);
-            if (t - gap >= 0)
-                p.drawLine(X + l, truncated(Y + t - gap), X + l, Y + truncated(std::max(t - len, 0.0)));
-            if (r1 + gap <= w)
-                p.drawLine(truncated(X + r1 + gap), Y + t, X + truncated(std::min(r1 + len, double(w))), Y + t);
-            if (t - gap >= 0 && lastColumn)
-                p.drawLine(X + r1, truncated(Y + t - gap), X + r1, Y + truncated(std::max(t - len, 0.0)));
-            if (l - gap >= 0 && lastRow)
-                p.drawLine(truncated(X + l - gap), Y + b1, X + truncated(std::max(l - len, 0.0)), Y + b1);
-            if (b1 + gap <= h)
-                p.drawLine(X + l, truncated(Y + b1 + gap), X + l, Y + truncated(std::min(b1 + len, double(h))));
-            if (r1 + gap <= w && lastRow)
-                p.drawLine(truncated(X + r1 + gap), Y + b1, X + truncated(std::min(r1 + len, double(w))), Y + b1);
-            if (b1 + gap <= h && lastColumn)
-                p.drawLine(X + r1, truncated(Y + b1 + gap), X + r1, Y + truncated(std::min(b1 + len, double(h))));
-        }
+    forEachPage(*this, [&](int c, int r, const trect& P, int32_t X, int32_t Y) {
+        const int32_t l = P.left, t = P.top, r1 = P.right - 1, b1 = P.bottom - 1;
+        const bool lastColumn = c == columns - 1;
+        const bool lastRow = r == rows - 1;
+        // The far end of each mark is truncated before the sheet's
+        // corner is added, the near end after.
+        if (l - gap >= 0)
+            p.drawLine(truncated(X + l - gap), Y + t, X + truncated(std::max(l - len, 0.0)), Y + t);
+        if (t - gap >= 0)
+            p.drawLine(X + l, truncated(Y + t - gap), X + l, Y + truncated(std::max(t - len, 0.0)));
+        if (r1 + gap <= w)
+            p.drawLine(truncated(X + r1 + gap), Y + t, X + truncated(std::min(r1 + len, double(w))), Y + t);
+        if (t - gap >= 0 && lastColumn)
+            p.drawLine(X + r1, truncated(Y + t - gap), X + r1, Y + truncated(std::max(t - len, 0.0)));
+        if (l - gap >= 0 && lastRow)
+            p.drawLine(truncated(X + l - gap), Y + b1, X + truncated(std::max(l - len, 0.0)), Y + b1);
+        if (b1 + gap <= h)
+            p.drawLine(X + l, truncated(Y + b1 + gap), X + l, Y + truncated(std::min(b1 + len, double(h))));
+        if (r1 + gap <= w && lastRow)
+            p.drawLine(truncated(X + r1 + gap), Y + b1, X + truncated(std::min(r1 + len, double(w))), Y + b1);
+        if (b1 + gap <= h && lastColumn)
+            p.drawLine(X + r1, truncated(Y + b1 + gap), X + r1, Y + truncated(std::min(b1 + len, double(h))));
+    });
 }
 
 void PrintPosterDialog::drawPosterImage(QImage* target, const PosterPlacement& poster)
