@@ -61,13 +61,29 @@ public:
                      int32_t srcWidth, int32_t srcHeight, const vdr::platform::PrintBitmap& bitmap) override
     {
         bitmaps.push_back(bitmap);
+        if (keepPixels) {
+            // The source rectangle top row first, four bytes a pixel.
+            std::vector<uint8_t> pixels;
+            for (int32_t j = 0; j < srcHeight; ++j) {
+                const int32_t memoryRow = srcY + srcHeight - 1 - j;
+                if (memoryRow < 0 || memoryRow >= bitmap.height || srcX < 0 || srcX + srcWidth > bitmap.width)
+                    break;
+                const uint8_t* from = bitmap.bits + (size_t(memoryRow) * bitmap.width + srcX) * 4;
+                pixels.insert(pixels.end(), from, from + size_t(srcWidth) * 4);
+            }
+            stretchedPixels.push_back(std::move(pixels));
+        }
         return answer(StretchBits, "stretch " + numbers({destX, destY, destWidth, destHeight, srcX, srcY, srcWidth,
                                                          srcHeight, bitmap.width, bitmap.height,
                                                          int64_t(bitmap.iccLength)}));
     }
 
     std::vector<std::string> calls;
+    // The bitmaps' bits are the caller's and gone after the call; with
+    // keepPixels each stretch's source rectangle is copied here.
     std::vector<vdr::platform::PrintBitmap> bitmaps;
+    bool keepPixels = false;
+    std::vector<std::vector<uint8_t>> stretchedPixels;
     mutable int resolutionQueries = 0;
 
 private:

@@ -17,6 +17,10 @@ namespace vdr {
 
 struct IccProfileData;
 
+namespace hdr {
+class PostProcessTonemap;
+}
+
 struct PosterPlacement {
     int32_t imageWidth = 0;
     int32_t imageHeight = 0;
@@ -32,6 +36,14 @@ struct PosterPlacement {
     int32_t bottom = 10;
     cmsHTRANSFORM displayTransform = nullptr;  // not owned
     const IccProfileData* iccProfile = nullptr; // not owned
+
+    // Columns [first, end) of one image row as 8-bit B, G, R at four bytes
+    // a pixel (the fourth byte is left alone). Half and float pixels go
+    // through the tone mapper's pixel operation and the working-space
+    // converter; other pixel types, and a row that cannot be read, give
+    // white. Nothing for a row outside the image.
+    void rowToRgba8(int32_t row, uint8_t* destination, int32_t first, int32_t end,
+                    const hdr::PostProcessTonemap* toneMapper) const;
 };
 
 } // namespace vdr

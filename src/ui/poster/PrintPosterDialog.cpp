@@ -17,6 +17,7 @@
 #include "image/StreamImage.h"
 #include "platform/IniFile.h"
 #include "ui/KorvaneQT.h"
+#include "ui/poster/PosterLengths.h"
 #include "ui/poster/PrinterChoice.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/widgets/ScrollCanvasWidget.h"
@@ -34,17 +35,8 @@ constexpr int32_t kMinimumSide = 8;
 // react to the other's write.
 bool sizeFieldsGuard = false;
 
-QString trObject(const char* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
-int32_t truncated(double value)
-{
-    if (!(value == value))
-        return 0;
-    return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
-}
+using poster::trObject;
+using poster::truncated;
 
 // A stored double: not a number or negative is 0, above the limit is the
 // limit.
@@ -514,18 +506,6 @@ void PrintPosterDialog::on_zoomOutAction_triggered()
     previewArea->viewport()->update();
 }
 
-// ---- Preview -------------------------------------------------------------------
-
-void PrintPosterDialog::render(QImage*, QRect*)
-{
-    // Nothing is painted yet: the sheets of the preview come later.
-}
-
-void PrintPosterDialog::updateScrollRanges()
-{
-    // The scroll ranges come with the preview of the sheets.
-}
-
 // ---- Slots ---------------------------------------------------------------------
 
 void PrintPosterDialog::on_unitBox_currentIndexChanged(int index)
@@ -710,11 +690,6 @@ void PrintPosterDialog::on_glueStripsBox_stateChanged(int)
 void PrintPosterDialog::on_cancelAction_triggered()
 {
     reject();
-}
-
-void PrintPosterDialog::on_printAction_triggered()
-{
-    // Nothing is printed yet: the print run of the checked pages comes later.
 }
 
 void PrintPosterDialog::on_printerSetupAction_triggered()

@@ -22,6 +22,7 @@
 #include "ui_PrintPosterDialog.h"
 
 class QCheckBox;
+class QImage;
 class QMainWindow;
 class QMenu;
 class QToolBar;
@@ -35,6 +36,26 @@ namespace vdr {
 namespace hdr {
 class PostProcessTonemap;
 }
+
+class ProgressDialog;
+
+// One destination rectangle of a preview image filled from a stream image
+// by nearest-neighbour sampling. Source positions are fixed point with 12
+// fraction bits, in 64 bits so that panoramas of any width can be sampled.
+struct _QtBitmapUpdateInfo {
+    int64_t step = 0; // source pixels per image pixel, both directions
+    int64_t srcX = 0; // left source column, shifted left by 12
+    int64_t srcY = 0; // top source row, shifted left by 12
+    QImage* image = nullptr;
+    // First column and row (may be negative: the part left of or above the
+    // image is skipped with its sampling phase kept); end column and row,
+    // exclusive, already within the image.
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    KvRenderer::StreamImage* source = nullptr;
+};
 
 class PrintPosterDialog : public QDialog, public Ui::PrintPosterDialog, public PRenderHost {
     Q_OBJECT
@@ -73,8 +94,43 @@ public:
                               int viewportHeight);
 
     // PRenderHost
+    // Redraws the whole preview: sheets, outlines, marks, the image parts,
+    // then places the page check boxes.
     void render(QImage* target, QRect* dirty) override;
+    // Ranges for the whole grid; both bars go back to 0.
     void updateScrollRanges() override;
+
+    // ---- Preview, in preview pixels -----------------------------------------
+
+    // The grey ground and every visible sheet with its shadow.
+    void drawPreview(QImage* target);
+    // The dashed outline of each sheet's printable area.
+    void drawBorderLines(QImage* target);
+    void drawPreviewGlueStrips(QImage* target);
+    void drawPreviewCutMarks(QImage* target);
+    // Each sheet's part of the image, overlap included, as it prints.
+    void drawPosterImage(QImage* target, const PosterPlacement& poster);
+    // A device rectangle of a sheet in preview pixels, relative to the
+    // sheet's corner; all 0 without a page size.
+    trect previewRect(const trect& deviceRect) const;
+    // The top-left corner of a sheet's page in the preview image.
+    int32_t sheetX(int column) const;
+    int32_t sheetY(int row) const;
+
+    // ---- Printing -----------------------------------------------------------
+
+    void printCutMarks(platform::PrintDevice* dc, int column, int row);
+    void printGlueStrips(platform::PrintDevice* dc, int column, int row);
+    // One page's part of the image; false when it could not be printed.
+    bool printPageImage(const PosterPlacement& poster, platform::PrintDevice* dc, int column, int row);
+    // The image rectangle in bands of bandHeight rows and chunks of at most
+    // chunkWidth columns: 1 printed, 2 the device refused the first band
+    // (nothing printed yet), 0 any other failure.
+    int printImageBands(const PosterPlacement& poster, platform::PrintDevice* dc, const trect& imageRect,
+                        const trect& pageRect, int bandHeight, int chunkWidth);
+    // The smallest row count k >= 1 that the scale ratio turns into a
+    // nearly whole number of device rows (within 0.01).
+    static int wholeRowMultiple(double ratio);
 
     std::unique_ptr<platform::PrintDevice> printerDC;
     PosterPlacement placement;
@@ -107,8 +163,16 @@ public:
     QMainWindow* toolbarHost = nullptr;
     QToolBar* toolBar = nullptr;
     std::wstring settingsFile;
+    // The progress window of the page being printed; none between pages.
+    ProgressDialog* progressDialog = nullptr;
+    // Task limit of the preview's row loop (0: all workers, 1: this thread).
+    int32_t previewMaxTasks = 0;
 
 protected:
+    // Fills one destination rectangle from the stream image, rows in
+    // parallel; every row is only read.
+    void UpdatePreviewPic(_QtBitmapUpdateInfo* info, int32_t pixelType);
+
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -166,6 +230,7 @@ private:
     void showDeviceState();
     void readSettings();
     void writeSettings() const;
+    void closeProgress();
 };
 
 } // namespace vdr
