@@ -643,12 +643,12 @@ TEST_P(MultiRowStitchTone, KeepsTheViewsLevelsAndColours)
             << channel[c] << " mean " << f.meanLevel[c] << ", the scene's " << f.truthLevel[c];
         EXPECT_LE(f.skyColumnRange[c], 3.0) << channel[c] << " column means along the sky";
     }
-    // Both bounded by the alignment of the textured part and the views'
-    // sampling of the hard sky and disc edges, not by the tone.
-    EXPECT_GE(f.psnr, 37.0);
     // Where the scene is flat nothing but the tone is measured: its level,
     // colour and evenness against the truth.
     EXPECT_GE(f.skyPsnr, 45.0) << "the sky alone";
+    // Both bounded by the alignment of the textured part and the views'
+    // sampling of the hard sky and disc edges, not by the tone.
+    EXPECT_GE(f.psnr, 37.0);
     EXPECT_GE(f.psnrFitted, 37.5) << "gains " << f.gain[0] << ", " << f.gain[1] << ", " << f.gain[2]
                                   << ", offsets " << f.offset[0] << ", " << f.offset[1] << ", " << f.offset[2];
     EXPECT_LE(f.discError[1], f.discError[0] + 0.5) << "the clipped disc against the one no view clips";
