@@ -476,6 +476,7 @@ struct Figures {
     double meanLevel[3] = {}, truthLevel[3] = {}; // 8-bit levels over the covered pixels
     double skyColumnRange[3] = {};                // largest minus smallest column mean
     double psnr = 0.0, psnrFitted = 0.0;          // 8-bit levels, peak 255
+    double skyPsnr = 0.0;                         // the flat sky alone, no fit
     double discError[2] = {};                     // RMS level error inside each disc
     double gain[3] = {}, offset[3] = {};          // truth ~ gain x value + offset
 };
@@ -496,6 +497,7 @@ Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
     };
     std::vector<Sample> samples;
     std::vector<std::array<double, 4>> skyColumns(size_t(rw), {0, 0, 0, 0});
+    double skySquared = 0.0, skyCount = 0.0;
     QImage image(rw, rh, QImage::Format_RGB32);
     for (int32_t y = 0; y < rh; ++y) {
         const auto* row = reinterpret_cast<const vdr::half*>(result.lockRow(y, true, 0));
@@ -517,6 +519,9 @@ Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
                 for (int c = 0; c < 3; ++c)
                     column[size_t(c)] += level[c];
                 column[3] += 1.0;
+                for (int c = 0; c < 3; ++c)
+                    skySquared += (level[c] - s.truth[c]) * (level[c] - s.truth[c]);
+                skyCount += 3.0;
             }
         }
         result.unlockRow(y);
@@ -538,6 +543,7 @@ Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
     }
     f.psnr = 10.0 * std::log10(255.0 * 255.0 * 3.0 * n / squared);
     f.psnrFitted = 10.0 * std::log10(255.0 * 255.0 * 3.0 * n / squaredFitted);
+    f.skyPsnr = skySquared > 0.0 ? 10.0 * std::log10(255.0 * 255.0 * skyCount / skySquared) : 0.0;
     for (int k = 0; k < 2; ++k) {
         double sum = 0.0, count = 0.0;
         for (const Sample& s : samples)
@@ -637,11 +643,18 @@ TEST_P(MultiRowStitchTone, KeepsTheViewsLevelsAndColours)
             << channel[c] << " mean " << f.meanLevel[c] << ", the scene's " << f.truthLevel[c];
         EXPECT_LE(f.skyColumnRange[c], 3.0) << channel[c] << " column means along the sky";
     }
-    EXPECT_GE(f.psnr, 35.5);
-    EXPECT_GE(f.psnrFitted, 36.0) << "gains " << f.gain[0] << ", " << f.gain[1] << ", " << f.gain[2]
+    // Where the scene is flat nothing but the tone is measured: its level,
+    // colour and evenness against the truth.
+    EXPECT_GE(f.skyPsnr, 45.0) << "the sky alone";
+    // Both bounded by the alignment of the textured part and the views'
+    // sampling of the hard sky and disc edges, not by the tone.
+    EXPECT_GE(f.psnr, 37.0);
+    EXPECT_GE(f.psnrFitted, 37.5) << "gains " << f.gain[0] << ", " << f.gain[1] << ", " << f.gain[2]
                                   << ", offsets " << f.offset[0] << ", " << f.offset[1] << ", " << f.offset[2];
     EXPECT_LE(f.discError[1], f.discError[0] + 0.5) << "the clipped disc against the one no view clips";
     RecordProperty("psnr", std::to_string(f.psnr));
+    RecordProperty("rmsDegrees", std::to_string(o.rmsDegrees));
+    RecordProperty("skyPsnr", std::to_string(f.skyPsnr));
     RecordProperty("psnrFitted", std::to_string(f.psnrFitted));
     RecordProperty("meanLevels", std::to_string(f.meanLevel[0]) + " " + std::to_string(f.meanLevel[1]) + " " +
                                      std::to_string(f.meanLevel[2]));
