@@ -41,6 +41,10 @@ class MyMDIArea;
 class PanoImportDialog;
 class PanoPreviewThumb;
 class PanoramaBase;
+class PanoramaMultiRow;
+namespace singlerow {
+class PanoramaSingleRow;
+}
 class PFilters;
 
 class KorvaneQT : public QMainWindow {
@@ -197,10 +201,35 @@ public:
     void leaveImageCrop(MDIChildWin& window);
     void editControlPoints(MDIChildWin* window, int imageA, int imageB);
     void editImageAlignment(MDIChildWin* window, int image, int flag);
+    // The effect command for the effect behind the action (its data is the
+    // effect's action id).
+    void effectTriggered(QAction* action);
     // The partial stitch of the current document, and the render stage
     // (the tool window's Ready starts them).
     void on_actionStitchPartial_triggered();
     void on_actionRender_triggered();
+    // Aligns the current multi-row document and settles unmatched images
+    // with the user (quiet: no poor-match warning; keepTab: back to the
+    // page shown before; optimiseOnly: only the optimisation of the given
+    // type runs).
+    void alignPanorama(bool quiet, bool keepTab, bool alignFlag, bool cpOptimize, int modeR, int modeF,
+                       bool optimiseOnly, int optimiseType);
+    // Replaces the alignment alignPanorama runs (tests set its outcome);
+    // empty: the panorama's own.
+    std::function<void(PanoramaMultiRow& panorama, bool optimiseOnly)> alignmentProbe;
+    // Replaces the orientation-metadata check of alignPanorama; empty: the
+    // real check of the images.
+    std::function<bool(PanoramaMultiRow& panorama)> metadataProbe;
+    // Replaces the single-row stitch (tests set its result); empty: the
+    // panorama's own.
+    std::function<bool(singlerow::PanoramaSingleRow& panorama, bool full360)> stitchProbe;
+    // Realigns the current multi-row document after mask or image-manager
+    // changes, with optimisation type 0, 1 or 2.
+    void realignPanorama(int optimiseType);
+    // Enters tool mode `mode` for `image` inside the progress window, then
+    // refreshes the view (the title only with updateTitleToo) at `level`,
+    // the workflow panel, and activates the tool window.
+    void enterToolMode(MDIChildWin& window, int32_t mode, int32_t image, bool updateTitleToo, int level);
 
     // Test-only: points currentDocumentWindow at a window (null: back to the
     // document area's); runs at the start of the destructor.
@@ -242,6 +271,13 @@ public slots:
     void on_actionZoomOut_triggered();
     void on_actionDesignMode_triggered();
     void on_actionImageProperties2_triggered();
+    void on_actionRotateArb_triggered();
+    void on_actionStitch360_triggered();
+    void on_actionPresets_triggered();
+    void on_actionEditKeyPoints_triggered();
+    void on_actionEditImgAlignment_triggered();
+    void on_actionHDRTonemapping_triggered();
+    void on_actionPreferences_triggered();
     void stitchTBAction_triggered();
     void effect_triggered();
     void childWinActivated(QMdiSubWindow* window);
@@ -298,6 +334,9 @@ private:
     MDIChildWin* windowShowing(const PanoramaBase* panorama) const;
     // The main window's thumbnail and the overview popup's while it shows.
     std::vector<PanoPreviewThumb*> visibleThumbnails() const;
+    // The partial (or 360-degree) stitch of a single-row or document
+    // panorama; the partial one aligns a multi-row panorama instead.
+    void stitchSingleRow(bool full360);
 
     std::unique_ptr<platform::InstanceLock> instanceLock_;
     std::wstring settingsFile_;
@@ -342,6 +381,12 @@ bool warnTiffSizeLimit(QWidget* parent, PanoramaBase* panorama, bool psd);
 // The notice that some formats cannot hold the panorama, until the user
 // ticks it away ([Stitch] FormatsMessage).
 void warnMaxImageSize(QWidget* parent);
+// The row callbacks handed to an effect's settings dialog, on the image of
+// the most recent effect command: a row locked with the calling worker's
+// slot (flag 0: to be written), and released.
+uint8_t* effectRowLock(int32_t row, int32_t flag);
+void effectRowUnlock(int32_t row);
+
 // Gives a widget the drop shadow of the program's dialogs.
 void applyDropShadow(QWidget* widget);
 

@@ -27,7 +27,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
-#include "ui/PendingMainWindowMembers.h"
+#include "ui/StandInCalls.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ protected:
     void SetUp() override
     {
         deliverPostedEvents();
-        vdr::pendingMemberCalls.clear();
+        vdr::standInCalls.clear();
         korvane::test::guiRecorder().clear();
         project = QDir::tempPath() + QStringLiteral("/Berge.krv");
         std::ofstream out(project.toStdString(), std::ios::binary);
@@ -99,7 +99,7 @@ TEST_F(CommandLineStandIn, OneProjectOpensANewDocumentAndLoadsItWithoutTheContin
     EXPECT_EQ(window.documentCounter, documents + 1);
     vdr::postStartupContinuation(window);
     deliverPostedEvents();
-    EXPECT_EQ(korvane::test::callsWithout(vdr::pendingMemberCalls, "updateWorkflowPanel"),
+    EXPECT_EQ(korvane::test::callsWithout(vdr::standInCalls, "updateWorkflowPanel"),
               std::vector<QString>{QStringLiteral("loadProject (") + project + QStringLiteral(", 0, false)")});
     EXPECT_EQ(window.documentCounter, documents + 1); // no 1713
 }
@@ -122,7 +122,7 @@ TEST_F(CommandLineStandIn, AnyOtherListPrintsTheNoticeAndLeavesTheStartFlag)
         EXPECT_TRUE(window.startPending);
         deliverPostedEvents();
         EXPECT_EQ(window.documentCounter, documents);
-        EXPECT_TRUE(vdr::pendingMemberCalls.empty());
+        EXPECT_TRUE(vdr::standInCalls.empty());
     }
 }
 

@@ -4,7 +4,7 @@
 // window reach them by their own types. Missing: each panel's content,
 // controls and operations (the panel work); until a panel is built its
 // pointer in the tool window stays null, and the members below record
-// their calls in the pending-member list.
+// their calls in the stand-in log.
 
 #include <QString>
 
@@ -25,6 +25,12 @@ public:
     // Set by the grid button: tool 2 shows the grid-alignment panel in
     // place of this one until the window hides.
     bool gridRequested = false;
+    // The Exif check box, and the mark that the panel was opened from the
+    // stitch commands' presets question.
+    bool exifChecked = false;
+    bool openedFromPresetsQuestion = false;
+    // The Exif button: the current document takes the Exif focal length.
+    void exifButtonClicked();
 };
 
 class ToolboxGridAlign : public ToolboxBase {
