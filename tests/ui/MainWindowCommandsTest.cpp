@@ -13,10 +13,13 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "GuiTestSupport.h"
 #include "app/AppSettings.h"
 #include "image/ImgHistory.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
 #include "matching/ImageMatch.h"
@@ -30,6 +33,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
+#include "ui/PFilters.h"
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/dialogs/RotateDialog.h"
 #include "view/ViewState.h"
@@ -389,6 +393,71 @@ TEST_F(MainWindowCommands, AcceptedPreferencesRenewTheSettingsOfUnstitchedDocume
     fresh.document()->options.adaptiveBlending = 0;
     w.showPreferences(0);
     EXPECT_EQ(fresh.document()->options.adaptiveBlending, 0);
+}
+
+// ---- Effects ------------------------------------------------------------------------
+
+// Answers the effect's own settings dialog once it runs its loop.
+void answerEffectDialog(bool accept, int attempts = 2000)
+{
+    QTimer::singleShot(0, [accept, attempts] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->objectName() == QLatin1String("effectDialog")) {
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        } else if (attempts > 0) {
+            answerEffectDialog(accept, attempts - 1);
+        }
+    });
+}
+
+TEST_F(MainWindowCommands, AnEffectChangesTheResultOnlyWhenItsSettingsAreApplied)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    ASSERT_TRUE(w.effects);
+    ASSERT_FALSE(w.effects->entries.empty()) << "the effects plug-in is staged beside the tests";
+    MDIChildWin& window = open(vdr::kPanoramaSingleRow, 2, 12);
+    vdr::PanoramaBase& pano = *window.panorama();
+    pano.result = std::make_unique<KvRenderer::StreamImage>(48, 40, vdr::kPixelRgba8, false, 0);
+    KvRenderer::StreamImage& result = *pano.result;
+    for (int32_t y = 0; y < result.height; ++y) {
+        uint8_t* row = result.lockRow(y, false, 0);
+        for (int32_t x = 0; x < result.width * 4; ++x)
+            row[x] = uint8_t((x % 4) == 3 ? 0 : (x * 5 + y * 3) & 0xFF);
+        result.unlockRow(y);
+    }
+    auto pixels = [&result] {
+        std::vector<uint8_t> bytes;
+        for (int32_t y = 0; y < result.height; ++y) {
+            const uint8_t* row = result.lockRow(y, true, 0);
+            bytes.insert(bytes.end(), row, row + result.width * 4);
+            result.unlockRow(y);
+        }
+        return bytes;
+    };
+    const std::vector<uint8_t> before = pixels();
+    QAction action;
+    action.setData(vdr::kFirstEffectAction + w.effects->entries.begin()->first);
+
+    window.document()->state.modified = 0;
+    answerEffectDialog(false);
+    w.effectTriggered(&action);
+    EXPECT_EQ(pixels(), before);
+    EXPECT_EQ(window.document()->state.modified, 0);
+    EXPECT_TRUE(pano.resultHistory.empty());
+
+    answerEffectDialog(true);
+    w.effectTriggered(&action);
+    EXPECT_EQ(window.document()->state.modified, 1);
+    ASSERT_EQ(pano.resultHistory.size(), 1u);
+    int32_t type = -1;
+    std::memcpy(&type, pano.resultHistory.step(0).data(), 4);
+    EXPECT_EQ(type, vdr::EditEffect);
+    // The settings preview and the run gave back every row they locked.
+    for (uint32_t b = 0; b < result.getBlockCount(); ++b)
+        EXPECT_EQ(result.blockReferenceCount(b), 0) << "block " << b;
 }
 
 // ---- Free rotation ---------------------------------------------------------------------
