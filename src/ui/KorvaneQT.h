@@ -201,6 +201,9 @@ public:
     void leaveImageCrop(MDIChildWin& window);
     void editControlPoints(MDIChildWin* window, int imageA, int imageB);
     void editImageAlignment(MDIChildWin* window, int image, int flag);
+    // The exposure tool on an image the image manager or the document
+    // window names, with the tool window's argument.
+    void onImageLinkActivated(MDIChildWin* window, int image, int argument);
     // The effect command for the effect behind the action (its data is the
     // effect's action id).
     void effectTriggered(QAction* action);
@@ -208,6 +211,9 @@ public:
     // (the tool window's Ready starts them).
     void on_actionStitchPartial_triggered();
     void on_actionRender_triggered();
+    // The screen-saver export, which this platform does not offer: only the
+    // modal test.
+    void on_actionSaveAsScreensaver_triggered();
     // Aligns the current multi-row document and settles unmatched images
     // with the user (quiet: no poor-match warning; keepTab: back to the
     // page shown before; optimiseOnly: only the optimisation of the given
@@ -272,6 +278,49 @@ public slots:
     void on_actionDesignMode_triggered();
     void on_actionImageProperties2_triggered();
     void on_actionRotateArb_triggered();
+    void on_actionZoomOriginal_triggered();
+    void on_actionOverview_triggered();
+    void on_actionShowImgNumbers_triggered();
+    void on_actionShowHotspots_triggered();
+    void on_actionShowGrid_triggered();
+    void on_actionWAWhite_triggered();
+    void on_actionWADarkGray_triggered();
+    void on_actionWABlack_triggered();
+    void on_actionDesignLight_triggered();
+    void on_actionDesignDark_triggered();
+    void on_actionImgSelectAll_triggered();
+    void on_actionSelectedAllBracketed_triggered();
+    void on_actionDeselectAll_triggered();
+    void on_actionReverseOrder_triggered();
+    void on_actionRotate90_triggered();
+    void on_actionRotate180_triggered();
+    void on_actionRotate270_triggered();
+    void on_actionImageCrop_triggered();
+    void on_actionImageProperties_triggered();
+    void on_actionOpenContainingFolder_triggered();
+    void on_actionRestoreOriginals_triggered();
+    void on_actionRemoveSelectedImages_triggered();
+    void on_actionMoveRight_triggered();
+    void on_actionMoveLeft_triggered();
+    void on_actionImgManage_triggered();
+    void on_actionImgManage2_triggered();
+    void on_actionEditDetails_triggered();
+    void on_actionEditBlendings_triggered();
+    void on_actionEditExposure_triggered();
+    void on_actionEditMRHorizon_triggered();
+    void on_actionInsertGraphics_triggered();
+    void on_actionHotspots_triggered();
+    void on_previewNonBlendedImages_triggered();
+    void on_previewBlendedImagesMB_triggered();
+    void on_previewBlendedImageLinear_triggered();
+    void on_actionResetPano_triggered();
+    void on_actionQuit_triggered();
+    void on_actionCloseProject_triggered();
+    void on_windowCascadeAction_triggered();
+    void on_windowTileAction_triggered();
+    void on_windowMinimizeAction_triggered();
+    // The working-area colour profile: 0 white, 1 dark grey, 2 black.
+    void setWorkingAreaColor(int profile);
     void on_actionStitch360_triggered();
     void on_actionPresets_triggered();
     void on_actionEditKeyPoints_triggered();
@@ -334,6 +383,16 @@ private:
     MDIChildWin* windowShowing(const PanoramaBase* panorama) const;
     // The main window's thumbnail and the overview popup's while it shows.
     std::vector<PanoPreviewThumb*> visibleThumbnails() const;
+    // The working-area colour with its action alone checked.
+    void chooseWorkingArea(int profile);
+    // The quarter turn of the current document's images (multi-row: of
+    // the grid's display by a quarter).
+    void quarterTurn(int degrees);
+    void afterImageMove(MDIChildWin& window);
+    // An image tool on the chosen image; requireAligned: the tool needs an
+    // aligned panorama (the open tool is closed first).
+    void openImageTool(int32_t mode, bool requireAligned);
+    void choosePreviewVariant(int32_t variant);
     // The partial (or 360-degree) stitch of a single-row or document
     // panorama; the partial one aligns a multi-row panorama instead.
     void stitchSingleRow(bool full360);
@@ -386,6 +445,9 @@ void warnMaxImageSize(QWidget* parent);
 // slot (flag 0: to be written), and released.
 uint8_t* effectRowLock(int32_t row, int32_t flag);
 void effectRowUnlock(int32_t row);
+
+// Shows the file's folder in the desktop's file manager.
+void showInExplorer(const std::wstring& path);
 
 // Gives a widget the drop shadow of the program's dialogs.
 void applyDropShadow(QWidget* widget);
