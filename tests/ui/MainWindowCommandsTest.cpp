@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
@@ -34,6 +35,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
+#include "ui/dialogs/KeypointEditorDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/dialogs/RotateDialog.h"
 #include "view/ViewState.h"
@@ -393,6 +395,103 @@ TEST_F(MainWindowCommands, AcceptedPreferencesRenewTheSettingsOfUnstitchedDocume
     fresh.document()->options.adaptiveBlending = 0;
     w.showPreferences(0);
     EXPECT_EQ(fresh.document()->options.adaptiveBlending, 0);
+}
+
+// ---- Input images and the working area ---------------------------------------------------
+
+TEST_F(MainWindowCommands, TheWorkingAreaActionsAreExclusiveAndSetTheCompletionColour)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    open(vdr::kPanoramaSingleRow, 1, 1);
+    const struct {
+        QAction* action;
+        int32_t colour;
+    } cases[] = {{w.ui->actionWABlack, 0x000000}, {w.ui->actionWAWhite, 0xFFFFFF}, {w.ui->actionWADarkGray, 0x444444}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action->objectName().toStdString());
+        c.action->trigger();
+        EXPECT_EQ(vdr::appSettings.stitch.completionColor, c.colour);
+        for (QAction* other : {w.ui->actionWABlack, w.ui->actionWAWhite, w.ui->actionWADarkGray})
+            EXPECT_EQ(other->isChecked(), other == c.action);
+    }
+}
+
+TEST_F(MainWindowCommands, QuarterTurnsOfAMultiRowDocumentTurnItsGridDisplay)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    MDIChildWin& window = open(vdr::kPanoramaMultiRow, 2, 1);
+    vdr::MetadataOrGridAlign& grid = multiRow(window).gridAlign;
+    grid.rollAngle = 180.0;
+    w.on_actionRotate90_triggered();
+    EXPECT_EQ(grid.rollAngle, -90.0);
+    grid.rollAngle = -180.0;
+    w.on_actionRotate270_triggered();
+    EXPECT_EQ(grid.rollAngle, 90.0);
+}
+
+TEST_F(MainWindowCommands, ReversingNeedsNoneOrSeveralSelectedImages)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    MDIChildWin& window = open(vdr::kPanoramaSingleRow, 3, 1);
+    std::vector<vdr::InputImage*> order(window.panorama()->images.begin(), window.panorama()->images.end());
+    auto current = [&window] {
+        return std::vector<vdr::InputImage*>(window.panorama()->images.begin(), window.panorama()->images.end());
+    };
+    order[1]->selected = true;
+    w.on_actionReverseOrder_triggered();
+    EXPECT_EQ(current(), order) << "one selected image has no order";
+    order[1]->selected = false;
+    w.on_actionReverseOrder_triggered();
+    EXPECT_EQ(current(), (std::vector<vdr::InputImage*>{order[2], order[1], order[0]}));
+}
+
+TEST_F(MainWindowCommands, MovingTheLastImageRightKeepsItLast)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    MDIChildWin& window = open(vdr::kPanoramaSingleRow, 3, 1);
+    vdr::InputImage* last = window.panorama()->images[2];
+    last->selected = true;
+    w.on_actionMoveRight_triggered();
+    EXPECT_EQ(window.panorama()->images[2], last);
+    vdr::InputImage* first = window.panorama()->images[0];
+    last->selected = false;
+    first->selected = true;
+    w.on_actionMoveRight_triggered();
+    EXPECT_EQ(window.panorama()->images[1], first);
+}
+
+TEST_F(MainWindowCommands, TheControlPointEditorReopensWhileAskedAndSetsTheStage)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    open(vdr::kPanoramaMultiRow, 1, 10);
+    w.on_actionEditKeyPoints_triggered();
+    EXPECT_TRUE(guiRecorder().modalRuns.empty()) << "one image has no pairs to edit";
+
+    MDIChildWin& window = open(vdr::kPanoramaMultiRow, 3, 10);
+    window.document()->options.presetsAsked = true;
+    std::vector<int32_t> stages;
+    alignmentOutcome = [&](vdr::PanoramaMultiRow& pano) {
+        stages.push_back(pano.state->stage);
+        pano.selectedImages.clear();
+        for (vdr::InputImage* image : pano.images)
+            pano.selectedImages.append(image);
+    };
+    auto editor = [](bool accept, bool changed, bool reopen) {
+        return [=](QDialog& dialog) {
+            auto& e = static_cast<vdr::KeypointEditorDialog&>(dialog);
+            e.changed = changed;
+            e.reopen = reopen;
+            e.imageA = 2;
+            return int(accept ? QDialog::Accepted : QDialog::Rejected);
+        };
+    };
+    guiRecorder().modalAnswers.push_back(editor(true, true, true));
+    guiRecorder().modalAnswers.push_back(editor(false, true, false));
+    w.on_actionEditKeyPoints_triggered();
+    // Accepted changes redo the registration; a rejected run goes on from
+    // the exposure fit. The editor opened again once, as it asked.
+    EXPECT_EQ(guiRecorder().modalRuns.size(), 2u);
+    EXPECT_EQ(stages, (std::vector<int32_t>{3, 10}));
 }
 
 // ---- Effects ------------------------------------------------------------------------
