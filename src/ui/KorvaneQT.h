@@ -204,6 +204,8 @@ public:
     // The exposure tool on an image the image manager or the document
     // window names, with the tool window's argument.
     void onImageLinkActivated(MDIChildWin* window, int image, int argument);
+    // The location dialog for the current document's geotag, over parent.
+    void editGeotag(QWidget* parent);
     // The effect command for the effect behind the action (its data is the
     // effect's action id).
     void effectTriggered(QAction* action);
@@ -319,6 +321,15 @@ public slots:
     void on_windowCascadeAction_triggered();
     void on_windowTileAction_triggered();
     void on_windowMinimizeAction_triggered();
+    void on_actionScalePano_triggered();
+    void on_actionGeotag_triggered();
+    void on_actionBatchRenderer_triggered();
+    void on_actionEditMask_triggered();
+    void on_actionInputImageMask_triggered();
+    void on_actionPostProcessingBasics_triggered();
+    void on_actionPostProcessingCurves_triggered();
+    void on_actionPostProcessingColors_triggered();
+    void on_actionPostProcessingTonemap_triggered();
     // The working-area colour profile: 0 white, 1 dark grey, 2 black.
     void setWorkingAreaColor(int profile);
     void on_actionStitch360_triggered();
@@ -393,6 +404,8 @@ private:
     // aligned panorama (the open tool is closed first).
     void openImageTool(int32_t mode, bool requireAligned);
     void choosePreviewVariant(int32_t variant);
+    // The post-processing tool on the page of the accordion button.
+    void openPostProcessing(const char* accordion);
     // The partial (or 360-degree) stitch of a single-row or document
     // panorama; the partial one aligns a multi-row panorama instead.
     void stitchSingleRow(bool full360);
@@ -445,6 +458,10 @@ void warnMaxImageSize(QWidget* parent);
 // slot (flag 0: to be written), and released.
 uint8_t* effectRowLock(int32_t row, int32_t flag);
 void effectRowUnlock(int32_t row);
+
+// Opens the batch renderer's window over parent, application-modal and
+// without a loop of its own, with the project queued when one is named.
+void openBatchRenderer(QWidget* parent, const std::wstring& projectPath);
 
 // Shows the file's folder in the desktop's file manager.
 void showInExplorer(const std::wstring& path);

@@ -13,6 +13,10 @@
 class QWidget;
 
 namespace vdr {
+class PanoramaBase;
+}
+
+namespace vdr {
 
 class ToolboxFocal : public ToolboxBase {
     Q_OBJECT
@@ -102,6 +106,12 @@ class ToolboxPostProcessing : public ToolboxBase {
     Q_OBJECT
 public:
     using ToolboxBase::ToolboxBase;
+    // The accordion button that is checked: "postProcessingAccordion",
+    // "curvesAccordion", "colorsAccordion" or "hdrTonemappingAccordion".
+    QString checkedAccordion;
+    // The document's panorama can be tone mapped (its HDR mode is one of
+    // the tone-mapping modes 2 and 6).
+    static bool isTonemappingAvailable(const PanoramaBase* panorama);
     // Named presets (folder "ppSettings").
     void saveSettings();
     bool loadSettings(const QString& name);
