@@ -37,6 +37,10 @@
 #include "ui/PFilters.h"
 #include "ui/dialogs/KeypointEditorDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
+#include "ui/dialogs/SizeDialog.h"
+#include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/ToolboxPanels.h"
+#include "io/PanoramaMetadata.h"
 #include "ui/dialogs/RotateDialog.h"
 #include "view/ViewState.h"
 
@@ -492,6 +496,84 @@ TEST_F(MainWindowCommands, TheControlPointEditorReopensWhileAskedAndSetsTheStage
     // the exposure fit. The editor opened again once, as it asked.
     EXPECT_EQ(guiRecorder().modalRuns.size(), 2u);
     EXPECT_EQ(stages, (std::vector<int32_t>{3, 10}));
+}
+
+// ---- Panorama commands ----------------------------------------------------------------
+
+TEST_F(MainWindowCommands, TheScaleCommandScalesTheResultAndKeepsTheResolution)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    MDIChildWin& window = open(vdr::kPanoramaSingleRow, 1, 12);
+    vdr::PanoramaBase& pano = *window.panorama();
+    pano.result = std::make_unique<KvRenderer::StreamImage>(40, 20, vdr::kPixelRgba8, true, 0);
+    pano.images[0]->metadata.resolution = 240.0;
+    int offeredWidth = 0;
+    double offeredDpi = 0.0;
+    guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
+        auto& size = static_cast<vdr::SizeDialog&>(dialog);
+        offeredWidth = size.oldWidth;
+        offeredDpi = size.resolution;
+        size.newWidth = 20;
+        size.newHeight = 10;
+        size.resolution = 150.0;
+        return int(QDialog::Accepted);
+    });
+    w.on_actionScalePano_triggered();
+    EXPECT_EQ(offeredWidth, 40);
+    EXPECT_EQ(offeredDpi, 240.0) << "the first image's resolution is offered";
+    ASSERT_TRUE(pano.result);
+    EXPECT_EQ(pano.result->width, 20);
+    EXPECT_EQ(pano.result->height, 10);
+    EXPECT_EQ(vdr::appSettings.stitch.defaultDPI, 150);
+    EXPECT_EQ(pano.metadata->resolutionValue, 150.0);
+}
+
+TEST_F(MainWindowCommands, TheMaskCommandWritesTheMasksAndRealignsWhenItRolledBack)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    MDIChildWin& window = open(vdr::kPanoramaSingleRow, 2, 5);
+    window.document()->options.presetsAsked = true;
+    window.diskSpaceChecked = 1;
+    vdr::PanoramaBase& pano = *window.panorama();
+    vdr::PanoImage& first = *pano.images[0]->workImage;
+    vdr::PanoImage& second = *pano.images[1]->workImage;
+    // The second image had a mask the editor takes away; the first gets one.
+    second.getRow(0)[3] = 200;
+    pano.images[1]->mask.setBits(vdr::bitMask(second.width, second.height));
+    guiRecorder().modalAnswers.push_back([&](QDialog&) {
+        pano.images[1]->mask.bits.reset();
+        auto mask = vdr::bitMask(first.width, first.height);
+        mask->set(0, 0, true);
+        pano.images[0]->mask.setBits(std::move(mask));
+        return int(QDialog::Accepted);
+    });
+    w.on_actionInputImageMask_triggered();
+    EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("vdr::MaskDialog")});
+    EXPECT_EQ(first.getRow(0)[3], 255) << "a set mask bit empties the pixel";
+    EXPECT_EQ(first.getRow(0)[7], 0);
+    EXPECT_EQ(second.getRow(0)[3], 0) << "the image without its mask is opaque again";
+    EXPECT_EQ(stitches, std::vector<bool>{false}) << "the rolled-back panorama is stitched again";
+}
+
+TEST_F(MainWindowCommands, ToneMappingWithoutAnHdrPanoramaOpensTheBasics)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    ASSERT_NE(vdr::toolWindow, nullptr);
+    vdr::ToolboxPostProcessing* saved = vdr::toolWindow->postProcessingPanel;
+    vdr::ToolboxPostProcessing panel(vdr::toolWindow);
+    vdr::toolWindow->postProcessingPanel = &panel;
+    MDIChildWin& window = open(vdr::kPanoramaSingleRow, 1, 12);
+    window.document()->options.hdrMode = 0;
+    w.on_actionPostProcessingTonemap_triggered();
+    EXPECT_EQ(panel.checkedAccordion, QStringLiteral("postProcessingAccordion"));
+    EXPECT_EQ(window.toolMode, vdr::ToolMode::PostProcessing);
+    window.document()->options.hdrMode = 2;
+    w.on_actionPostProcessingTonemap_triggered();
+    EXPECT_EQ(panel.checkedAccordion, QStringLiteral("hdrTonemappingAccordion"));
+    w.on_actionPostProcessingCurves_triggered();
+    EXPECT_EQ(panel.checkedAccordion, QStringLiteral("curvesAccordion"));
+    w.finishToolWindow(false);
+    vdr::toolWindow->postProcessingPanel = saved;
 }
 
 // ---- Effects ------------------------------------------------------------------------
