@@ -394,6 +394,8 @@ private:
     MDIChildWin* windowShowing(const PanoramaBase* panorama) const;
     // The main window's thumbnail and the overview popup's while it shows.
     std::vector<PanoPreviewThumb*> visibleThumbnails() const;
+    // One zoom step of the current document's 2D view, in or out.
+    void zoomStep(bool in);
     // The working-area colour with its action alone checked.
     void chooseWorkingArea(int profile);
     // The quarter turn of the current document's images (multi-row: of

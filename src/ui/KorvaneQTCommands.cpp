@@ -19,6 +19,7 @@
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
 #include "ui/CommandScopes.h"
+#include "ui/CommandSteps.h"
 #include "ui/CustomEvents.h"
 #include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
@@ -39,67 +40,29 @@ namespace vdr {
 
 namespace {
 
-void sendEventToMainWindow(KorvaneQT& window, int type)
-{
-    QEvent event{QEvent::Type(type)};
-    QCoreApplication::sendEvent(&window, &event);
-}
-
 // The thumbnails render again (and wait for it).
 void thumbnailRefresh(KorvaneQT& window)
 {
-    sendEventToMainWindow(window, kThumbnailRenderEvent);
+    sendToMainWindow(window, kThumbnailRenderEvent);
 }
 
 // The thumbnails' view rectangle follows the current view.
 void overviewRefresh(KorvaneQT& window)
 {
-    sendEventToMainWindow(window, kThumbnailViewEvent);
-}
-
-bool validImage(const PanoramaBase* pano, int32_t index)
-{
-    return pano && index >= 0 && index < int32_t(pano->images.size());
-}
-
-// Cancels the tool window's tool when it shows one.
-void cancelOpenTool()
-{
-    if (toolWindow && toolWindow->isVisible())
-        toolWindow->CancelButton->click();
-}
-
-// Accepts the open tool, or cancels the render panel.
-void closeOpenTool()
-{
-    if (mainWindow && toolWindow && toolWindow->isVisible())
-        mainWindow->finishToolWindow(toolWindow->toolType != ToolMode::Render);
-}
-
-void activateToolWindow()
-{
-    if (toolWindow && toolWindow->isVisible())
-        toolWindow->activateWindow();
-}
-
-// The controller and the window switched to the tool mode for the image.
-void switchToolMode(MDIChildWin& window, int32_t mode, int32_t image)
-{
-    if (DocumentModeController* controller = window.modeController())
-        controller->enterMode(mode, image);
-    window.setToolMode(mode);
+    sendToMainWindow(window, kThumbnailViewEvent);
 }
 
 } // namespace
 
 // ---- View commands -------------------------------------------------------------
 
-void KorvaneQT::on_actionZoomIn_triggered()
+void KorvaneQT::zoomStep(bool in)
 {
+    // Only the 2D page of the spherical view zooms by steps.
     MDIChildWin* w = currentDocumentWindow();
     if (!w || !w->viewState || !w->renderer3D() || w->ui->DisplayModeTab->currentWidget() != w->ui->View2DTab)
         return;
-    if (!w->viewState->zoomIn())
+    if (!(in ? w->viewState->zoomIn() : w->viewState->zoomOut()))
         return;
     viewBox->setCurrentIndex(18 - w->viewState->zoomStep);
     overviewRefresh(*this);
@@ -107,17 +70,14 @@ void KorvaneQT::on_actionZoomIn_triggered()
     w->invalidateView(2);
 }
 
+void KorvaneQT::on_actionZoomIn_triggered()
+{
+    zoomStep(true);
+}
+
 void KorvaneQT::on_actionZoomOut_triggered()
 {
-    MDIChildWin* w = currentDocumentWindow();
-    if (!w || !w->viewState || !w->renderer3D() || w->ui->DisplayModeTab->currentWidget() != w->ui->View2DTab)
-        return;
-    if (!w->viewState->zoomOut())
-        return;
-    viewBox->setCurrentIndex(18 - w->viewState->zoomStep);
-    overviewRefresh(*this);
-    w->updateTitle();
-    w->invalidateView(2);
+    zoomStep(false);
 }
 
 void KorvaneQT::viewBoxIndexChanged(int index)
@@ -249,7 +209,7 @@ void KorvaneQT::on_actionEditFocal_triggered()
 
 void KorvaneQT::editImageAlignment(MDIChildWin* window, int image, int flag)
 {
-    closeOpenTool();
+    closeOpenTool(*this);
     PanoramaBase* pano = window ? window->panorama() : nullptr;
     if (!pano || window->busy || progressWindow() || window->document()->state.stage < 9)
         return;
@@ -287,7 +247,7 @@ void KorvaneQT::on_actionEditImgAlignment_triggered()
 
 void KorvaneQT::on_actionEditKeyPoints_triggered()
 {
-    closeOpenTool();
+    closeOpenTool(*this);
     MDIChildWin* w = currentDocumentWindow();
     PanoramaBase* pano = w ? w->panorama() : nullptr;
     if (!pano)

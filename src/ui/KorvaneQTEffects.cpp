@@ -16,6 +16,7 @@
 #include "panorama/PanoramaState.h"
 #include "threading/ThreadPool.h"
 #include "ui/CommandScopes.h"
+#include "ui/CommandSteps.h"
 #include "ui/CustomEvents.h"
 #include "ui/MDIChildWin.h"
 #include "ui/PFilters.h"
@@ -93,8 +94,7 @@ void KorvaneQT::effectTriggered(QAction* action)
         w->document()->state.modified = 1;
     }
     w->invalidateView(6);
-    QEvent event{QEvent::Type(kThumbnailRenderEvent)};
-    QCoreApplication::sendEvent(this, &event);
+    sendToMainWindow(*this, kThumbnailRenderEvent);
 }
 
 } // namespace vdr

@@ -25,6 +25,7 @@
 #include "panorama/PanoramaState.h"
 #include "render/PreviewBuffer.h"
 #include "ui/CommandScopes.h"
+#include "ui/CommandSteps.h"
 #include "ui/CustomEvents.h"
 #include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
@@ -42,12 +43,6 @@ namespace vdr {
 
 namespace {
 
-void sendToMain(KorvaneQT& window, int type)
-{
-    QEvent event{QEvent::Type(type)};
-    QCoreApplication::sendEvent(&window, &event);
-}
-
 // Scroll range, title, view at the level, thumbnails.
 void imageRefresh(KorvaneQT& main, MDIChildWin& w, int level)
 {
@@ -55,7 +50,7 @@ void imageRefresh(KorvaneQT& main, MDIChildWin& w, int level)
         w.viewState->updateScrollRange();
     w.updateTitle();
     w.invalidateView(level);
-    sendToMain(main, kThumbnailRenderEvent);
+    sendToMainWindow(main, kThumbnailRenderEvent);
 }
 
 void stopLivePreview(PanoramaMultiRow& panorama)
@@ -67,18 +62,6 @@ void stopLivePreview(PanoramaMultiRow& panorama)
 bool managerShown(const MDIChildWin& w)
 {
     return w.imageManager && w.imageManager->isVisible();
-}
-
-void cancelTool()
-{
-    if (toolWindow && toolWindow->isVisible())
-        toolWindow->CancelButton->click();
-}
-
-void closeTool(KorvaneQT& main)
-{
-    if (toolWindow && toolWindow->isVisible())
-        main.finishToolWindow(toolWindow->toolType != ToolMode::Render);
 }
 
 // The discard question above stage 11: true when the command must stop.
@@ -186,7 +169,7 @@ void KorvaneQT::setWorkingAreaColor(int profile)
         }
         w.invalidateView(3);
     });
-    sendToMain(*this, kThumbnailRenderEvent);
+    sendToMainWindow(*this, kThumbnailRenderEvent);
 }
 
 void KorvaneQT::chooseWorkingArea(int profile)
@@ -338,8 +321,7 @@ void KorvaneQT::on_actionImageCrop_triggered()
     w->setToolMode(ToolMode::ImageCrop);
     imageRefresh(*this, *w, 6);
     updateWorkflowPanel(0);
-    if (toolWindow && toolWindow->isVisible())
-        toolWindow->activateWindow();
+    activateToolWindow();
 }
 
 void KorvaneQT::on_actionImageProperties_triggered()
@@ -398,7 +380,7 @@ void KorvaneQT::on_actionRestoreOriginals_triggered()
         w->imageManager->updateGroups();
         w->syncImageManagerSelection();
     }
-    sendToMain(*this, kThumbnailRenderEvent);
+    sendToMainWindow(*this, kThumbnailRenderEvent);
 }
 
 void KorvaneQT::on_actionRemoveSelectedImages_triggered()
@@ -420,7 +402,7 @@ void KorvaneQT::on_actionRemoveSelectedImages_triggered()
         w->viewState->updateScrollRange();
     w->updateTitle();
     w->invalidateView(0);
-    sendToMain(*this, kThumbnailRenderEvent);
+    sendToMainWindow(*this, kThumbnailRenderEvent);
 }
 
 void KorvaneQT::afterImageMove(MDIChildWin& w)
@@ -482,7 +464,7 @@ void KorvaneQT::on_actionImgManage2_triggered()
 void KorvaneQT::openImageTool(int32_t mode, bool requireAligned)
 {
     if (requireAligned)
-        closeTool(*this);
+        closeOpenTool(*this);
     MDIChildWin* w = currentDocumentWindow();
     PanoramaBase* pano = w ? w->panorama() : nullptr;
     if (!pano)
@@ -490,7 +472,7 @@ void KorvaneQT::openImageTool(int32_t mode, bool requireAligned)
     if (requireAligned &&
         (w->busy || progressWindow() || w->document()->state.stage < 9 || pano->images.empty()))
         return;
-    cancelTool();
+    cancelOpenTool();
     if (declinedDiscard(*this, *w))
         return;
     if (mode == ToolMode::Details && pano->kind == kPanoramaPlanar)
@@ -521,7 +503,7 @@ void KorvaneQT::onImageLinkActivated(MDIChildWin* window, int image, int argumen
     PanoramaBase* pano = window ? window->panorama() : nullptr;
     if (!pano)
         return;
-    cancelTool();
+    cancelOpenTool();
     if (declinedDiscard(*this, *window))
         return;
     if (pano->kind != kPanoramaMultiRow || pano->images.empty())
@@ -532,7 +514,7 @@ void KorvaneQT::onImageLinkActivated(MDIChildWin* window, int image, int argumen
 
 void KorvaneQT::on_actionEditMRHorizon_triggered()
 {
-    closeTool(*this);
+    closeOpenTool(*this);
     MDIChildWin* w = currentDocumentWindow();
     PanoramaBase* pano = w ? w->panorama() : nullptr;
     if (!pano || w->busy || progressWindow() || w->document()->state.stage < 9 || pano->images.empty())
@@ -540,7 +522,7 @@ void KorvaneQT::on_actionEditMRHorizon_triggered()
     const bool fixed = pano->isPanoramaAngleSet();
     if (pano->kind != kPanoramaMultiRow && !(fixed && pano->kind != kPanoramaPlanar))
         return;
-    cancelTool();
+    cancelOpenTool();
     if (declinedDiscard(*this, *w))
         return;
     if (fixed) {
@@ -554,12 +536,12 @@ void KorvaneQT::on_actionEditMRHorizon_triggered()
 
 void KorvaneQT::on_actionInsertGraphics_triggered()
 {
-    closeTool(*this);
+    closeOpenTool(*this);
     MDIChildWin* w = currentDocumentWindow();
     PanoramaBase* pano = w ? w->panorama() : nullptr;
     if (!pano || w->busy || progressWindow() || w->document()->state.stage <= 8 || pano->images.empty())
         return;
-    cancelTool();
+    cancelOpenTool();
     if (declinedDiscard(*this, *w))
         return;
     enterToolMode(*w, ToolMode::Graphics, -1, false, 6);

@@ -15,6 +15,7 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "ui/CommandScopes.h"
+#include "ui/CommandSteps.h"
 #include "ui/CustomEvents.h"
 #include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
@@ -28,23 +29,6 @@
 #include "view/ViewState.h"
 
 namespace vdr {
-
-namespace {
-
-void thumbnails(KorvaneQT& main)
-{
-    QEvent event{QEvent::Type(kThumbnailRenderEvent)};
-    QCoreApplication::sendEvent(&main, &event);
-}
-
-void enterMode(MDIChildWin& w, int32_t mode, int32_t image)
-{
-    if (DocumentModeController* controller = w.modeController())
-        controller->enterMode(mode, image);
-    w.setToolMode(mode);
-}
-
-} // namespace
 
 void KorvaneQT::on_actionScalePano_triggered()
 {
@@ -73,7 +57,7 @@ void KorvaneQT::on_actionScalePano_triggered()
         w->viewState->updateScrollRange();
     w->updateTitle();
     w->invalidateView(6);
-    thumbnails(*this);
+    sendToMainWindow(*this, kThumbnailRenderEvent);
 }
 
 void KorvaneQT::on_actionGeotag_triggered()
@@ -110,8 +94,7 @@ void KorvaneQT::on_actionBatchRenderer_triggered()
 
 void KorvaneQT::on_actionEditMask_triggered()
 {
-    if (toolWindow && toolWindow->isVisible())
-        finishToolWindow(toolWindow->toolType != ToolMode::Render);
+    closeOpenTool(*this);
     on_actionInputImageMask_triggered();
 }
 
@@ -128,14 +111,14 @@ void KorvaneQT::on_actionInputImageMask_triggered()
     if (pano->kind == kPanoramaMultiRow && document.state.stage > 11) {
         if (confirmDiscardRenderedPanorama(this, pano))
             return;
-        enterMode(*w, ToolMode::Exposure, current);
-        enterMode(*w, ToolMode::None, current);
+        switchToolMode(*w, ToolMode::Exposure, current);
+        switchToolMode(*w, ToolMode::None, current);
         realign = true;
     } else if (pano->kind != kPanoramaMultiRow && document.state.stage > 1) {
         if (document.state.stage > 11 && confirmDiscardRenderedPanorama(this, pano))
             return;
         pano->rollBackToStage2();
-        enterMode(*w, ToolMode::ImageSelection, current);
+        switchToolMode(*w, ToolMode::ImageSelection, current);
         realign = true;
     }
     if (w->viewState)
@@ -165,7 +148,7 @@ void KorvaneQT::on_actionInputImageMask_triggered()
         }
     }
     if (realign) {
-        enterMode(*w, ToolMode::None, 0);
+        switchToolMode(*w, ToolMode::None, 0);
         on_actionStitchPartial_triggered();
     }
     if (w->viewState)
@@ -175,7 +158,7 @@ void KorvaneQT::on_actionInputImageMask_triggered()
         w->renderer->overview();
     w->invalidateView(1);
     updateWorkflowPanel(0);
-    thumbnails(*this);
+    sendToMainWindow(*this, kThumbnailRenderEvent);
 }
 
 void KorvaneQT::openPostProcessing(const char* accordion)
@@ -199,8 +182,7 @@ void KorvaneQT::openPostProcessing(const char* accordion)
     w->updateTitle();
     w->invalidateView(5);
     updateWorkflowPanel(0);
-    if (toolWindow && toolWindow->isVisible())
-        toolWindow->activateWindow();
+    activateToolWindow();
 }
 
 void KorvaneQT::on_actionPostProcessingBasics_triggered()

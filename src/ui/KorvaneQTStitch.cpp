@@ -20,6 +20,7 @@
 #include "panorama/PanoramaState.h"
 #include "registration/MetadataAlignment.h"
 #include "ui/CommandScopes.h"
+#include "ui/CommandSteps.h"
 #include "ui/CustomEvents.h"
 #include "ui/MDIChildWin.h"
 #include "ui/Prompt.h"
@@ -58,13 +59,6 @@ private:
     PreviewOverlay* overlay_;
     bool shown_;
 };
-
-void switchToolMode(MDIChildWin& window, int32_t mode)
-{
-    if (DocumentModeController* controller = window.modeController())
-        controller->enterMode(mode, 0);
-    window.setToolMode(mode);
-}
 
 int32_t toolModeOf(MDIChildWin& window)
 {
@@ -141,7 +135,7 @@ void KorvaneQT::stitchSingleRow(bool full360)
     const int32_t startMode = toolModeOf(*w);
     if (startMode != ToolMode::None && startMode != ToolMode::ImageSelection) {
         const ProgressScope progress(0, nullptr);
-        switchToolMode(*w, ToolMode::None);
+        switchToolMode(*w, ToolMode::None, 0);
     }
     auto* singleRow = dynamic_cast<singlerow::PanoramaSingleRow*>(pano);
     if (!singleRow)
@@ -169,7 +163,7 @@ void KorvaneQT::stitchSingleRow(bool full360)
         showPreferences(1);
     w->diskSpaceChecked = 1;
     if (toolModeOf(*w) != ToolMode::None)
-        switchToolMode(*w, ToolMode::None);
+        switchToolMode(*w, ToolMode::None, 0);
 
     const QPointer<MDIChildWin> watched = w;
     bool stitched = false;
@@ -187,7 +181,7 @@ void KorvaneQT::stitchSingleRow(bool full360)
         return;
     applyAutoFit();
     if (!stitched)
-        switchToolMode(*w, ToolMode::ImageSelection);
+        switchToolMode(*w, ToolMode::ImageSelection, 0);
     updateWorkflowPanel(0);
     if (w->viewState)
         w->viewState->updateScrollRange();
@@ -228,7 +222,7 @@ void KorvaneQT::alignPanorama(bool quiet, bool keepTab, bool alignFlag, bool cpO
     if (startMode != ToolMode::None) {
         const ProgressScope progress(0, nullptr);
         w->invalidatePreview();
-        switchToolMode(*w, ToolMode::None);
+        switchToolMode(*w, ToolMode::None, 0);
     }
     ProjectDocument& document = *w->document();
     PanoramaOptions& options = document.options;
@@ -428,8 +422,7 @@ void KorvaneQT::alignPanorama(bool quiet, bool keepTab, bool alignFlag, bool cpO
         int32_t width = 0, height = 0;
         multiRow->canvasSize(width, height);
         resetOverview(*w);
-        QEvent event{QEvent::Type(kThumbnailRenderEvent)};
-        QCoreApplication::sendEvent(this, &event);
+        sendToMainWindow(*this, kThumbnailRenderEvent);
         w->invalidateView(0);
     }
 }
@@ -449,8 +442,8 @@ void KorvaneQT::realignPanorama(int optimiseType)
     const bool inputImages = w->ui->DisplayModeTab->currentWidget() == w->ui->InputImagesTab;
     if (!inputImages)
         w->invalidatePreview();
-    switchToolMode(*w, ToolMode::Alignment);
-    switchToolMode(*w, ToolMode::None);
+    switchToolMode(*w, ToolMode::Alignment, 0);
+    switchToolMode(*w, ToolMode::None, 0);
     if (inputImages) {
         w->ui->DisplayModeTab->setCurrentWidget(w->ui->InputImagesTab);
         w->invalidateView(6);
@@ -476,14 +469,13 @@ void KorvaneQT::on_actionPresets_triggered()
         if (focal->exifChecked)
             focal->exifButtonClicked();
     }
-    switchToolMode(*w, ToolMode::FocalLength);
+    switchToolMode(*w, ToolMode::FocalLength, 0);
     if (w->viewState)
         w->viewState->updateScrollRange();
     w->updateTitle();
     w->invalidateView(6);
     updateWorkflowPanel(0);
-    if (toolWindow && toolWindow->isVisible())
-        toolWindow->activateWindow();
+    activateToolWindow();
 }
 
 } // namespace vdr
