@@ -624,6 +624,7 @@ TEST_F(ImportedPanorama, KindSixAlsoEntersTheRenderStageOnceStitched)
         EXPECT_EQ(stitches, 1);
         // Once stitched, the render stage follows.
         EXPECT_EQ(window.toolMode == vdr::ToolMode::Render, stage > 4);
+        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
         delete &window;
     }
 }
