@@ -322,6 +322,7 @@ public slots:
     void on_windowTileAction_triggered();
     void on_windowMinimizeAction_triggered();
     void on_actionScalePano_triggered();
+    void on_actionPanoProps_triggered();
     void on_actionGeotag_triggered();
     void on_actionBatchRenderer_triggered();
     void on_actionEditMask_triggered();

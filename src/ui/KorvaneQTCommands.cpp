@@ -29,6 +29,8 @@
 #include "ui/UiCallbacks.h"
 #include "ui/dialogs/ImageManageWidget.h"
 #include "ui/dialogs/KeypointEditorDialog.h"
+#include "ui/dialogs/PanoInfoDialog.h"
+#include "ui/widgets/DpiScale.h"
 #include "ui/dialogs/PicInfoDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/dialogs/RotateDialog.h"
@@ -344,15 +346,27 @@ void KorvaneQT::on_actionImageProperties2_triggered()
     PanoramaBase* pano = w ? w->panorama() : nullptr;
     if (!pano)
         return;
-    // From stage 9 on the entry describes the panorama, whose dialog is
-    // not built yet.
-    if (w->document()->state.stage >= 9)
+    if (w->document()->state.stage >= 9) {
+        on_actionPanoProps_triggered();
         return;
+    }
     const DocumentModeController* controller = w->modeController();
     const int32_t image = controller ? controller->currentIndex : -1;
     if (!validImage(pano, image))
         return;
     PicInfoDialog dialog(this, pano, image);
+    runModal(dialog);
+}
+
+void KorvaneQT::on_actionPanoProps_triggered()
+{
+    MDIChildWin* w = currentDocumentWindow();
+    PanoramaBase* pano = w ? w->panorama() : nullptr;
+    if (!pano || w->document()->state.stage <= 8)
+        return;
+    PanoInfoDialog dialog(this, pano, -1);
+    scaleWidgetForDpi(&dialog, false);
+    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     runModal(dialog);
 }
 

@@ -336,7 +336,7 @@ void KorvaneQT::on_actionImageProperties_triggered()
         if (!valid)
             image = w->modeController() ? w->modeController()->currentIndex : -1;
     } else if (!valid) {
-        // The panorama's own information, whose dialog is not built yet.
+        on_actionPanoProps_triggered();
         return;
     }
     if (image < 0 || image >= int32_t(pano->images.size()))

@@ -36,6 +36,8 @@
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
 #include "ui/dialogs/KeypointEditorDialog.h"
+#include "ui/dialogs/PanoInfoDialog.h"
+#include "ui/dialogs/PicInfoDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/dialogs/SizeDialog.h"
 #include "ui/tools/ToolboxDialog.h"
@@ -574,6 +576,29 @@ TEST_F(MainWindowCommands, ToneMappingWithoutAnHdrPanoramaOpensTheBasics)
     EXPECT_EQ(panel.checkedAccordion, QStringLiteral("curvesAccordion"));
     w.finishToolWindow(false);
     vdr::toolWindow->postProcessingPanel = saved;
+}
+
+TEST_F(MainWindowCommands, TheInformationEntryDescribesTheImageBeforeAlignmentAndThePanoramaAfter)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    MDIChildWin& window = open(vdr::kPanoramaSingleRow, 2, 1);
+    window.modeController()->currentIndex = 1;
+    int image = -2;
+    guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
+        image = static_cast<vdr::PicInfoDialog&>(dialog).image;
+        return int(QDialog::Rejected);
+    });
+    w.on_actionImageProperties2_triggered();
+    EXPECT_EQ(image, 1);
+    window.document()->state.stage = 10;
+    guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
+        image = static_cast<vdr::PanoInfoDialog&>(dialog).image;
+        return int(QDialog::Rejected);
+    });
+    w.on_actionImageProperties2_triggered();
+    EXPECT_EQ(image, -1);
+    EXPECT_EQ(guiRecorder().modalRuns,
+              (std::vector<QString>{QStringLiteral("vdr::PicInfoDialog"), QStringLiteral("vdr::PanoInfoDialog")}));
 }
 
 // ---- Effects ------------------------------------------------------------------------
