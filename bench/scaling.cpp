@@ -1,6 +1,8 @@
 // Area downscale of a 40-megapixel RGBA 8-bit stream image to half width and
 // height (stream into stream, 8 pool workers), and a quarter turn of a stream
-// image twice the memory budget (its blocks go through the swap files).
+// image twice the memory budget (its blocks go through the swap files), and
+// the free rotation of a 6000 x 4000 in-memory image by 10 degrees, split into
+// its resampling (GUI thread) and its row copy (pool).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include "image/ImageScalingEntries.h"
 #include "image/ImageScalingRotation.h"
 #include "image/ImageSystem.h"
+#include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "platform/CpuFeatures.h"
@@ -74,8 +77,56 @@ void BM_QuarterTurnTwiceTheBudget(benchmark::State& state)
     vdr::updateMemoryBudget();
 }
 
+void fill(vdr::PanoImage& image)
+{
+    const size_t n = size_t(image.width) * size_t(image.bytesPerPixel);
+    for (int32_t r = 0; r < image.height; ++r) {
+        uint8_t* p = image.getRow(r);
+        for (size_t i = 0; i < n; ++i)
+            p[i] = uint8_t((i * 7 + size_t(r) * 13) & 0x3F);
+    }
+}
+
+// Arguments: pixel type, crop flag.
+void BM_RotateBy10Resample(benchmark::State& state)
+{
+    vdr::PanoImage image(6000, 4000, uint32_t(state.range(0)));
+    fill(image);
+    for (auto _ : state) {
+        std::unique_ptr<vdr::PanoImage> turned =
+            image.createRotatedCopy(state.range(1) != 0, 10 * 0.017453292519943295, {});
+        benchmark::DoNotOptimize(turned.get());
+    }
+}
+
+void BM_RotateBy10RowCopy(benchmark::State& state)
+{
+    vdr::PanoImage image(6000, 4000, uint32_t(state.range(0)));
+    fill(image);
+    std::unique_ptr<vdr::PanoImage> turned = image.createRotatedCopy(state.range(1) != 0, 10 * 0.017453292519943295, {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        vdr::PanoImage target(6000, 4000, image.pixelType);
+        state.ResumeTiming();
+        vdr::tImageScale::resizeCopy<vdr::PanoImage>(turned.get(), &target);
+        benchmark::DoNotOptimize(target.getRow(0));
+    }
+    state.counters["width"] = turned->width;
+    state.counters["height"] = turned->height;
+}
+
 BENCHMARK(BM_AreaDownscale40MpHalf)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarterTurnTwiceTheBudget)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotateBy10Resample)
+    ->ArgsProduct({{vdr::kPixelRgba8, vdr::kPixelRgbaFloat}, {0, 1}})
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotateBy10RowCopy)
+    ->ArgsProduct({{vdr::kPixelRgba8, vdr::kPixelRgbaFloat}, {0, 1}})
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,6 +9,8 @@
 
 #include "color/ColorManagement.h"
 #include "color/InternalCMS.h"
+#include "image/ImageScalingRotation.h"
+#include "image/ImageScalingTemplates.h"
 #include "image/PixelTypes.h"
 #include "io/BmpJpegAccess.h"
 #include "io/ImagePluginHost.h"
@@ -701,6 +703,61 @@ void PanoImage::setOpaque()
             return;
         }
     }
+}
+
+std::unique_ptr<PanoImage> PanoImage::createRotatedCopy(bool crop, double angle, const ProgressFunction& progress)
+{
+    const int slot = scaling::kernelSlotOfType(pixelType);
+    if (slot < 0 || !hasStorage() || width <= 0 || height <= 0 || !std::isfinite(angle))
+        return nullptr;
+    const QuadFrame frame = rotationFrame(width, height, crop, angle);
+    // The sampler of this image's own mode at the processor level of now.
+    table.setImageMode(isValidInterpolationMode(table.mode) ? table.mode : Bilinear);
+    const InterpolationKernel kernel = table.kernel(slot);
+
+    auto turned = std::make_unique<PanoImage>(frame.width, frame.height, pixelType);
+    // Everything starts as the empty pixel the sampler gives outside the
+    // source, so nothing unset survives where nothing is sampled.
+    const size_t bpp = static_cast<size_t>(bytesPerPixel);
+    uint8_t empty[16] = {};
+    kernel(&table, -1.0e9, -1.0e9, empty);
+
+    // T + u A + v B = (j, i), with T the turned top-left corner, A the top
+    // edge and B the left edge; the source is read at (u W, v H).
+    const double tx = frame.x0, ty = frame.y0;
+    const double ax = double(frame.x1) - tx, ay = double(frame.y1) - ty;
+    const double bx = double(frame.x3) - tx, by = double(frame.y3) - ty;
+    const double det = ax * by - ay * bx;
+    const double w = width, h = height;
+    for (int32_t i = 0; i < frame.height; ++i) {
+        if (i % 5 == 0 && progress)
+            progress(double(i) / double(frame.height));
+        uint8_t* out = turned->getRow(i);
+        if (det == 0.0) {
+            for (int32_t j = 0; j < frame.width; ++j)
+                std::memcpy(out + size_t(j) * bpp, empty, bpp);
+            continue;
+        }
+        const double dy = double(i) - ty;
+        for (int32_t j = 0; j < frame.width; ++j) {
+            const double dx = double(j) - tx;
+            const double u = (dx * by - dy * bx) / det;
+            const double v = (dy * ax - dx * ay) / det;
+            kernel(&table, u * w, v * h, out + size_t(j) * bpp);
+        }
+    }
+    return turned;
+}
+
+bool PanoImage::rotateBy(bool crop, double angle, ProgressFunction progress)
+{
+    if (angle == 0.0)
+        return true;
+    std::unique_ptr<PanoImage> turned = createRotatedCopy(crop, angle, progress);
+    if (!turned)
+        return false;
+    tImageScale::resizeCopy<PanoImage>(turned.get(), this);
+    return true;
 }
 
 void embossImage(tbaseImageData& image)

@@ -157,6 +157,22 @@ public:
     // pair outside the four RGBA groups or when the scaler refuses.
     bool downscaleInto(PanoImage& destination, const InternalCMS* cms, ProgressFunction progress);
 
+    // Turns the image in place by `angle` radians (positive clockwise as
+    // displayed) about its centre. Without crop the image grows to hold the
+    // whole turned picture; with crop it is cut to the box between the turned
+    // picture's inner corners. Pixels are sampled through this image's kernel
+    // table at its own mode for the processor level; pixels the turned
+    // picture does not cover are the type's empty pixel. Rows are resampled
+    // in order on the calling thread, `progress` (may be empty) receiving the
+    // row index over the new height before every fifth row; only the copy
+    // back into this image runs on the pool. An angle of exactly 0 changes
+    // nothing and reports no progress. False, the image unchanged, for a
+    // pixel type without a sampler or an image without storage.
+    bool rotateBy(bool crop, double angle, ProgressFunction progress);
+    // The resampling half of rotateBy: the turned picture as a new image of
+    // this image's type, or null where rotateBy returns false.
+    std::unique_ptr<PanoImage> createRotatedCopy(bool crop, double angle, const ProgressFunction& progress);
+
     ImageHistogram histogram;
     ImageSourceInfo sourceInfo;
 };

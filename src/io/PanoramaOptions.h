@@ -190,6 +190,10 @@ public:
     // Single-row pairs blend over several frequency bands (in memory only;
     // no project field holds it).
     bool multiBandBlending = true;
+    // The question for the focal-length and horizon presets was answered or
+    // passed over by a stitch or alignment (in memory only; back to false on
+    // every reset).
+    bool presetsAsked = false;
 
     // Every option at its construction value, then reset.
     PanoramaOptions();

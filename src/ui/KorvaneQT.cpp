@@ -216,7 +216,7 @@ void KorvaneQT::checkTempFolderAccess(bool openPreferences)
     ++tempFolderChecks;
     vdr::checkTempFolderAccess(
         openPreferences, [this](const QString& title, const QString& text) { criticalBox(this, title, text); },
-        [this] { showPreferences(0); });
+        [this] { showPreferences(1); });
 }
 
 bool KorvaneQT::claimSingleInstance()

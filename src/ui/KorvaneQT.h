@@ -41,6 +41,10 @@ class MyMDIArea;
 class PanoImportDialog;
 class PanoPreviewThumb;
 class PanoramaBase;
+class PanoramaMultiRow;
+namespace singlerow {
+class PanoramaSingleRow;
+}
 class PFilters;
 
 class KorvaneQT : public QMainWindow {
@@ -197,10 +201,43 @@ public:
     void leaveImageCrop(MDIChildWin& window);
     void editControlPoints(MDIChildWin* window, int imageA, int imageB);
     void editImageAlignment(MDIChildWin* window, int image, int flag);
+    // The exposure tool on an image the image manager or the document
+    // window names, with the tool window's argument.
+    void onImageLinkActivated(MDIChildWin* window, int image, int argument);
+    // The location dialog for the current document's geotag, over parent.
+    void editGeotag(QWidget* parent);
+    // The effect command for the effect behind the action (its data is the
+    // effect's action id).
+    void effectTriggered(QAction* action);
     // The partial stitch of the current document, and the render stage
     // (the tool window's Ready starts them).
     void on_actionStitchPartial_triggered();
     void on_actionRender_triggered();
+    // The screen-saver export, which this platform does not offer: only the
+    // modal test.
+    void on_actionSaveAsScreensaver_triggered();
+    // Aligns the current multi-row document and settles unmatched images
+    // with the user (quiet: no poor-match warning; keepTab: back to the
+    // page shown before; optimiseOnly: only the optimisation of the given
+    // type runs).
+    void alignPanorama(bool quiet, bool keepTab, bool alignFlag, bool cpOptimize, int modeR, int modeF,
+                       bool optimiseOnly, int optimiseType);
+    // Replaces the alignment alignPanorama runs (tests set its outcome);
+    // empty: the panorama's own.
+    std::function<void(PanoramaMultiRow& panorama, bool optimiseOnly)> alignmentProbe;
+    // Replaces the orientation-metadata check of alignPanorama; empty: the
+    // real check of the images.
+    std::function<bool(PanoramaMultiRow& panorama)> metadataProbe;
+    // Replaces the single-row stitch (tests set its result); empty: the
+    // panorama's own.
+    std::function<bool(singlerow::PanoramaSingleRow& panorama, bool full360)> stitchProbe;
+    // Realigns the current multi-row document after mask or image-manager
+    // changes, with optimisation type 0, 1 or 2.
+    void realignPanorama(int optimiseType);
+    // Enters tool mode `mode` for `image` inside the progress window, then
+    // refreshes the view (the title only with updateTitleToo) at `level`,
+    // the workflow panel, and activates the tool window.
+    void enterToolMode(MDIChildWin& window, int32_t mode, int32_t image, bool updateTitleToo, int level);
 
     // Test-only: points currentDocumentWindow at a window (null: back to the
     // document area's); runs at the start of the destructor.
@@ -242,6 +279,66 @@ public slots:
     void on_actionZoomOut_triggered();
     void on_actionDesignMode_triggered();
     void on_actionImageProperties2_triggered();
+    void on_actionRotateArb_triggered();
+    void on_actionZoomOriginal_triggered();
+    void on_actionOverview_triggered();
+    void on_actionShowImgNumbers_triggered();
+    void on_actionShowHotspots_triggered();
+    void on_actionShowGrid_triggered();
+    void on_actionWAWhite_triggered();
+    void on_actionWADarkGray_triggered();
+    void on_actionWABlack_triggered();
+    void on_actionDesignLight_triggered();
+    void on_actionDesignDark_triggered();
+    void on_actionImgSelectAll_triggered();
+    void on_actionSelectedAllBracketed_triggered();
+    void on_actionDeselectAll_triggered();
+    void on_actionReverseOrder_triggered();
+    void on_actionRotate90_triggered();
+    void on_actionRotate180_triggered();
+    void on_actionRotate270_triggered();
+    void on_actionImageCrop_triggered();
+    void on_actionImageProperties_triggered();
+    void on_actionOpenContainingFolder_triggered();
+    void on_actionRestoreOriginals_triggered();
+    void on_actionRemoveSelectedImages_triggered();
+    void on_actionMoveRight_triggered();
+    void on_actionMoveLeft_triggered();
+    void on_actionImgManage_triggered();
+    void on_actionImgManage2_triggered();
+    void on_actionEditDetails_triggered();
+    void on_actionEditBlendings_triggered();
+    void on_actionEditExposure_triggered();
+    void on_actionEditMRHorizon_triggered();
+    void on_actionInsertGraphics_triggered();
+    void on_actionHotspots_triggered();
+    void on_previewNonBlendedImages_triggered();
+    void on_previewBlendedImagesMB_triggered();
+    void on_previewBlendedImageLinear_triggered();
+    void on_actionResetPano_triggered();
+    void on_actionQuit_triggered();
+    void on_actionCloseProject_triggered();
+    void on_windowCascadeAction_triggered();
+    void on_windowTileAction_triggered();
+    void on_windowMinimizeAction_triggered();
+    void on_actionScalePano_triggered();
+    void on_actionPanoProps_triggered();
+    void on_actionGeotag_triggered();
+    void on_actionBatchRenderer_triggered();
+    void on_actionEditMask_triggered();
+    void on_actionInputImageMask_triggered();
+    void on_actionPostProcessingBasics_triggered();
+    void on_actionPostProcessingCurves_triggered();
+    void on_actionPostProcessingColors_triggered();
+    void on_actionPostProcessingTonemap_triggered();
+    // The working-area colour profile: 0 white, 1 dark grey, 2 black.
+    void setWorkingAreaColor(int profile);
+    void on_actionStitch360_triggered();
+    void on_actionPresets_triggered();
+    void on_actionEditKeyPoints_triggered();
+    void on_actionEditImgAlignment_triggered();
+    void on_actionHDRTonemapping_triggered();
+    void on_actionPreferences_triggered();
     void stitchTBAction_triggered();
     void effect_triggered();
     void childWinActivated(QMdiSubWindow* window);
@@ -298,6 +395,23 @@ private:
     MDIChildWin* windowShowing(const PanoramaBase* panorama) const;
     // The main window's thumbnail and the overview popup's while it shows.
     std::vector<PanoPreviewThumb*> visibleThumbnails() const;
+    // One zoom step of the current document's 2D view, in or out.
+    void zoomStep(bool in);
+    // The working-area colour with its action alone checked.
+    void chooseWorkingArea(int profile);
+    // The quarter turn of the current document's images (multi-row: of
+    // the grid's display by a quarter).
+    void quarterTurn(int degrees);
+    void afterImageMove(MDIChildWin& window);
+    // An image tool on the chosen image; requireAligned: the tool needs an
+    // aligned panorama (the open tool is closed first).
+    void openImageTool(int32_t mode, bool requireAligned);
+    void choosePreviewVariant(int32_t variant);
+    // The post-processing tool on the page of the accordion button.
+    void openPostProcessing(const char* accordion);
+    // The partial (or 360-degree) stitch of a single-row or document
+    // panorama; the partial one aligns a multi-row panorama instead.
+    void stitchSingleRow(bool full360);
 
     std::unique_ptr<platform::InstanceLock> instanceLock_;
     std::wstring settingsFile_;
@@ -342,6 +456,19 @@ bool warnTiffSizeLimit(QWidget* parent, PanoramaBase* panorama, bool psd);
 // The notice that some formats cannot hold the panorama, until the user
 // ticks it away ([Stitch] FormatsMessage).
 void warnMaxImageSize(QWidget* parent);
+// The row callbacks handed to an effect's settings dialog, on the image of
+// the most recent effect command: a row locked with the calling worker's
+// slot (flag 0: to be written), and released.
+uint8_t* effectRowLock(int32_t row, int32_t flag);
+void effectRowUnlock(int32_t row);
+
+// Opens the batch renderer's window over parent, application-modal and
+// without a loop of its own, with the project queued when one is named.
+void openBatchRenderer(QWidget* parent, const std::wstring& projectPath);
+
+// Shows the file's folder in the desktop's file manager.
+void showInExplorer(const std::wstring& path);
+
 // Gives a widget the drop shadow of the program's dialogs.
 void applyDropShadow(QWidget* widget);
 

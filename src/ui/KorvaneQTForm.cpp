@@ -431,7 +431,7 @@ void KorvaneQT::firstShow()
     PFiltersServices services;
     services.menu = ui->menuOptimize;
     services.owner = this;
-    services.trigger = [this](QAction*) { effect_triggered(); };
+    services.trigger = [this](QAction* action) { effectTriggered(action); };
     // Queued: a quit asked for before the event loop runs would be lost.
     services.quit = [](int code) {
         QMetaObject::invokeMethod(

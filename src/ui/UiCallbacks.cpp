@@ -13,7 +13,6 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/FileChoosers.h"
-#include "ui/PendingMainWindowMembers.h"
 #include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"
 #include "ui/ScrollBarEntry.h"

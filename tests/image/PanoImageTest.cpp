@@ -11,6 +11,7 @@
 
 #include "color/InternalCMS.h"
 #include "image/PixelTypes.h"
+#include "interpolation/InterpolationTables.h"
 #include "matching/GreyImage.h"
 #include "panorama/TemporaryFiles.h"
 #include "platform/FileSystem.h"
@@ -767,6 +768,136 @@ TEST(PanoImageOperations, DownscaleRefusesTypesOutsideTheRgbaGroups)
     bool called = false;
     EXPECT_FALSE(source.downscaleInto(target, nullptr, [&](double) { called = true; }));
     EXPECT_FALSE(called);
+}
+
+// ---------------------------------------------------------------------------
+// Free rotation
+
+constexpr double kDegree = 0.017453292519943295;
+
+TEST(PanoImageRotation, NewSizeWithAndWithoutCrop)
+{
+    struct Case {
+        const char* name;
+        double degrees;
+        bool crop;
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {"quarter turn", 90, false, 200, 300},
+        {"quarter turn, cropped", 90, true, 200, 300},
+        {"45 degrees grows", 45, false, 354, 354},
+        {"45 degrees cut to the inner box", 45, true, 71, 71},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanoImage image(300, 200, kPixelRgba8);
+        fillPattern(image);
+        ASSERT_TRUE(image.rotateBy(c.crop, c.degrees * kDegree, {}));
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_EQ(image.pixelType, kPixelRgba8);
+    }
+}
+
+TEST(PanoImageRotation, AngleZeroChangesNoPixelAndReportsNothing)
+{
+    PanoImage image(5, 3, kPixelRgba16);
+    fillPattern(image);
+    const Bytes before = pixelBytes(image, 4, 2);
+    int reports = 0;
+    EXPECT_TRUE(image.rotateBy(true, 0.0, [&](double) { ++reports; }));
+    EXPECT_EQ(image.width, 5);
+    EXPECT_EQ(image.height, 3);
+    EXPECT_EQ(pixelBytes(image, 4, 2), before);
+    EXPECT_EQ(reports, 0);
+}
+
+TEST(PanoImageRotation, ProgressBeforeEveryFifthRow)
+{
+    PanoImage image(12, 7, kPixelRgba8);
+    fillPattern(image);
+    std::vector<double> reports;
+    ASSERT_TRUE(image.rotateBy(false, 90 * kDegree, [&](double f) { reports.push_back(f); }));
+    ASSERT_EQ(image.height, 12);
+    EXPECT_EQ(reports, (std::vector<double>{0.0, 5.0 / 12, 10.0 / 12}));
+}
+
+TEST(PanoImageRotation, QuarterTurnIsClockwiseThroughPixelCorners)
+{
+    // Destination (j, i) samples the source at (i, H - j): positions are
+    // pixel corners, so the turned picture's first column reads the row
+    // below the source and stays empty. Nearest-neighbour sampling keeps the
+    // bytes, so the mapping is exact.
+    PanoImage image(4, 2, kPixelRgba8);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            const double v[4] = {double(10 * y + x), 1, 2, 0};
+            setPixel(image, x, y, v);
+        }
+    image.table.mode = Nearest;
+    ASSERT_TRUE(image.rotateBy(false, 90 * kDegree, {}));
+    ASSERT_EQ(image.width, 2);
+    ASSERT_EQ(image.height, 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(rgba8(image, 1, i), (Bytes{uint8_t(10 + i), 1, 2, 0})) << "row " << i;
+        EXPECT_EQ(rgba8(image, 0, i), Bytes(4, 0xFF)) << "row " << i;
+    }
+    EXPECT_EQ(image.table.mode, Nearest) << "the image's own mode samples";
+}
+
+TEST(PanoImageRotation, UncoveredPixelsAreTheTypesEmptyPixel)
+{
+    uint8_t halfEmpty[8], floatEmpty[16];
+    std::memcpy(halfEmpty, outOfRangePixelRGBAHalf[0], 8);
+    std::memcpy(floatEmpty, outOfRangePixelRGBAFloat[0], 16);
+    struct Case {
+        const char* name;
+        uint32_t type;
+        Bytes empty;
+    };
+    const Case cases[] = {
+        {"rgba8", kPixelRgba8, Bytes(4, 0xFF)},
+        {"rgba16", kPixelRgba16, Bytes(8, 0xFF)},
+        {"half", kPixelRgbaHalf, Bytes(halfEmpty, halfEmpty + 8)},
+        {"float", kPixelRgbaFloat, Bytes(floatEmpty, floatEmpty + 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanoImage image(20, 10, c.type);
+        const double grey[4] = {0.25, 0.25, 0.25, c.type == kPixelRgbaHalf || c.type == kPixelRgbaFloat ? 1.0 : 0.0};
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t x = 0; x < 20; ++x)
+                setPixel(image, x, y, grey);
+        ASSERT_TRUE(image.rotateBy(false, 45 * kDegree, {}));
+        EXPECT_EQ(pixelBytes(image, 0, 0), c.empty) << "a corner outside the turned picture";
+        EXPECT_NE(pixelBytes(image, image.width / 2, image.height / 2), c.empty) << "the centre is covered";
+    }
+
+    // A 1 x 1 image turned by 45 degrees has a degenerate frame (its left
+    // edge has no length): nothing is sampled, and the result holds only the
+    // empty pixel, never unset memory.
+    PanoImage one(1, 1, kPixelRgba8);
+    const double black[4] = {0, 0, 0, 0};
+    setPixel(one, 0, 0, black);
+    ASSERT_TRUE(one.rotateBy(false, 45 * kDegree, {}));
+    ASSERT_EQ(one.width, 1);
+    ASSERT_EQ(one.height, 1);
+    EXPECT_EQ(rgba8(one, 0, 0), Bytes(4, 0xFF));
+}
+
+TEST(PanoImageRotation, RefusesWhatItCannotSample)
+{
+    PanoImage grey(6, 4, kPixelGray8);
+    fillPattern(grey);
+    const Bytes before = pixelBytes(grey, 5, 3);
+    EXPECT_FALSE(grey.rotateBy(false, 10 * kDegree, {}));
+    EXPECT_EQ(grey.width, 6);
+    EXPECT_EQ(pixelBytes(grey, 5, 3), before);
+
+    PanoImage image(6, 4, kPixelRgba8);
+    EXPECT_FALSE(image.rotateBy(false, std::nan(""), {}));
+    EXPECT_EQ(image.width, 6);
 }
 
 } // namespace

@@ -27,7 +27,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
-#include "ui/PendingMainWindowMembers.h"
+#include "ui/StandInCalls.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ protected:
     void SetUp() override
     {
         deliverPostedEvents();
-        vdr::pendingMemberCalls.clear();
+        vdr::standInCalls.clear();
         korvane::test::guiRecorder().clear();
         project = QDir::tempPath() + QStringLiteral("/Berge.krv");
         std::ofstream out(project.toStdString(), std::ios::binary);
@@ -99,13 +99,13 @@ TEST_F(CommandLineModes, AProjectFirstOrLastIsLoadedAtOnceWithoutTheContinuation
     for (QStringList arguments : lists) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         window.startPending = true;
-        vdr::pendingMemberCalls.clear();
+        vdr::standInCalls.clear();
         bool failed = false;
         ::testing::internal::CaptureStdout();
         EXPECT_FALSE(vdr::runCommandLine(arguments, &failed));
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_FALSE(window.startPending);
-        EXPECT_EQ(korvane::test::callsWithout(vdr::pendingMemberCalls, "updateWorkflowPanel"),
+        EXPECT_EQ(korvane::test::callsWithout(vdr::standInCalls, "updateWorkflowPanel"),
                   std::vector<QString>{QStringLiteral("loadProject (") + project + QStringLiteral(", 0, false)")});
         // The probe opened nothing: the failure is told, no output named.
         EXPECT_TRUE(failed);
@@ -117,7 +117,7 @@ TEST_F(CommandLineModes, AProjectInTheMiddleIsAnImage)
 {
     vdr::KorvaneQT& window = guiMainWindow();
     window.startPending = true;
-    vdr::pendingMemberCalls.clear();
+    vdr::standInCalls.clear();
     const int documents = window.documentCounter;
     QStringList arguments{QStringLiteral("korvane"), QStringLiteral("-o"), QStringLiteral("out.jpg"), project,
                           QStringLiteral("-x")};
@@ -128,7 +128,7 @@ TEST_F(CommandLineModes, AProjectInTheMiddleIsAnImage)
     EXPECT_EQ(out.find("Error loading images\n"), 0u) << out;
     EXPECT_TRUE(failed);
     EXPECT_EQ(window.documentCounter, documents + 1);
-    for (const QString& call : vdr::pendingMemberCalls)
+    for (const QString& call : vdr::standInCalls)
         EXPECT_FALSE(call.startsWith(QStringLiteral("loadProject"))) << call.toStdString();
     deliverPostedEvents();
 }

@@ -11,7 +11,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/ModalRun.h"
 #include "ui/MyMDIArea.h"
-#include "ui/PendingMainWindowMembers.h"
+#include "ui/StandInCalls.h"
 
 namespace korvane::test {
 
@@ -90,13 +90,13 @@ std::vector<QString> callsWithout(const std::vector<QString>& calls, const char*
 void recordStartup()
 {
     vdr::KorvaneQT& window = guiMainWindow();
-    startup.pendingCalls = vdr::pendingMemberCalls;
+    startup.pendingCalls = vdr::standInCalls;
     startup.modalRuns = guiRecorder().modalRuns;
     startup.documentTitles = documentTitles();
     startup.startPendingAfter = window.startPending;
     startup.documentCounter = window.documentCounter;
     startup.tempFolderChecks = window.tempFolderChecks;
-    vdr::pendingMemberCalls.clear();
+    vdr::standInCalls.clear();
     guiRecorder().clear();
 }
 

@@ -20,14 +20,14 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
-#include "ui/PendingMainWindowMembers.h"
+#include "ui/StandInCalls.h"
 
 namespace {
 
 using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
-using vdr::pendingMemberCalls;
+using vdr::standInCalls;
 
 std::vector<QString> calls(std::initializer_list<const char*> texts)
 {
@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         deliverPostedEvents();
-        pendingMemberCalls.clear();
+        standInCalls.clear();
         guiRecorder().clear();
         saved = vdr::appSettings.form;
     }
@@ -52,7 +52,7 @@ protected:
         guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
         guiMainWindow().closing = false;
         guiMainWindow().startPending = false;
-        pendingMemberCalls.clear();
+        standInCalls.clear();
         guiRecorder().clear();
     }
 
@@ -92,7 +92,7 @@ TEST_F(MainWindowEvents, AContinuationWithADocumentAndTheUpdateCheckOffOnlyOffer
     QCoreApplication::sendEvent(&window, &event);
     EXPECT_EQ(window.documentCounter, documents);
     EXPECT_FALSE(window.startPending);
-    EXPECT_TRUE(pendingMemberCalls.empty());
+    EXPECT_TRUE(standInCalls.empty());
     EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("vdr::ProjectTypeDialog")});
 
     // Without ShowProjectDialog the dialog does not run.
@@ -143,13 +143,14 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
         {vdr::kThumbnailRenderEvent, {}, {}},
         {vdr::kProjectTypeEvent, {}, {QStringLiteral("vdr::ProjectTypeDialog")}},
         {vdr::kCommandLineDoneEvent, calls({"checkForUpdates (false, 1, 3, false)"}), {}},
-        {vdr::kGridAlignEvent, calls({"on_actionEditFocal_triggered"}), {}},
+        // The focal tool needs two images; the empty document opens nothing.
+        {vdr::kGridAlignEvent, {}, {}},
         {1799, {}, {}},
         {QEvent::User, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        pendingMemberCalls.clear();
+        standInCalls.clear();
         guiRecorder().clear();
         if (c.type == vdr::kProjectTypeEvent || c.type == vdr::kCommandLineDoneEvent) {
             vdr::DocumentWindowEvent event(vdr::CustomEventType(c.type), window.currentDocumentWindow());
@@ -158,7 +159,7 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
             QEvent event(QEvent::Type(c.type));
             QCoreApplication::sendEvent(&window, &event);
         }
-        EXPECT_EQ(pendingMemberCalls, c.calls);
+        EXPECT_EQ(standInCalls, c.calls);
         EXPECT_EQ(guiRecorder().modalRuns, c.modalRuns);
         // The mode events set the empty document's kind.
         const int kinds[][2] = {
@@ -171,18 +172,18 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
     }
 
     // The update check after the command-line mode only when it is on.
-    pendingMemberCalls.clear();
+    standInCalls.clear();
     vdr::appSettings.form.autoUpdateCheck = false;
     vdr::DocumentWindowEvent done(vdr::kCommandLineDoneEvent, nullptr);
     QCoreApplication::sendEvent(&window, &done);
-    EXPECT_TRUE(pendingMemberCalls.empty());
+    EXPECT_TRUE(standInCalls.empty());
 
     // 1753 loads with its flag, the second argument 0.
     for (bool flag : {true, false}) {
-        pendingMemberCalls.clear();
+        standInCalls.clear();
         vdr::LoadProjectEvent load(L"/data/Berge.krv", flag);
         QCoreApplication::sendEvent(&window, &load);
-        EXPECT_EQ(pendingMemberCalls, std::vector<QString>{QStringLiteral("loadProject (/data/Berge.krv, 0, ") +
+        EXPECT_EQ(standInCalls, std::vector<QString>{QStringLiteral("loadProject (/data/Berge.krv, 0, ") +
                                                             (flag ? "true" : "false") + ")"});
     }
 }
@@ -196,12 +197,12 @@ TEST_F(MainWindowEvents, TheModeEventsDoNothingWithoutADocumentWindow)
     window.closing = true; // its going opens nothing
     delete gone;
     window.closing = false;
-    pendingMemberCalls.clear();
+    standInCalls.clear();
     for (int type : {vdr::kSingleRowModeEvent, vdr::kDocumentModeEvent, vdr::kPanoramaModeEvent}) {
         QEvent event {QEvent::Type(type)};
         QCoreApplication::sendEvent(&window, &event);
     }
-    EXPECT_TRUE(pendingMemberCalls.empty());
+    EXPECT_TRUE(standInCalls.empty());
 }
 
 TEST_F(MainWindowEvents, ClosingTheLastDocumentOpensTheNextNumberUnlessClosingOrModal)
@@ -265,18 +266,18 @@ TEST_F(MainWindowEvents, AShellRequestClearsTheStartFlagAndLoadsThroughTheEventL
     QFileOpenEvent open(QStringLiteral("/data/Küste.krv"));
     QCoreApplication::sendEvent(qApp, &open);
     EXPECT_FALSE(window.startPending);
-    EXPECT_TRUE(pendingMemberCalls.empty()); // nothing before the loop runs
+    EXPECT_TRUE(standInCalls.empty()); // nothing before the loop runs
     deliverPostedEvents();
-    EXPECT_EQ(pendingMemberCalls, calls({"loadProject (/data/Küste.krv, 0, false)"}));
+    EXPECT_EQ(standInCalls, calls({"loadProject (/data/Küste.krv, 0, false)"}));
 
     // Before the main window exists the request is dropped.
-    pendingMemberCalls.clear();
+    standInCalls.clear();
     vdr::mainWindow = nullptr;
     QFileOpenEvent early(QStringLiteral("/data/früh.krv"));
     EXPECT_TRUE(QCoreApplication::sendEvent(qApp, &early));
     vdr::mainWindow = &window;
     deliverPostedEvents();
-    EXPECT_TRUE(pendingMemberCalls.empty());
+    EXPECT_TRUE(standInCalls.empty());
 }
 
 TEST_F(MainWindowEvents, AShellRequestDuringTheProjectTypeDialogsNestedBoxLeavesItToTheEventLoop)
@@ -303,7 +304,7 @@ TEST_F(MainWindowEvents, AShellRequestDuringTheProjectTypeDialogsNestedBoxLeaves
     ASSERT_FALSE(seen.isNull()); // its delete waits for the event loop
     deliverPostedEvents();
     EXPECT_TRUE(seen.isNull());
-    EXPECT_EQ(pendingMemberCalls, calls({"loadProject (/data/Insel.krv, 0, false)"}));
+    EXPECT_EQ(standInCalls, calls({"loadProject (/data/Insel.krv, 0, false)"}));
 }
 
 } // namespace

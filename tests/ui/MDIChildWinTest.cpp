@@ -40,9 +40,10 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PanoScrollCanvas.h"
-#include "ui/PendingMainWindowMembers.h"
+#include "ui/StandInCalls.h"
 #include "ui/UiCallbacks.h"
 #include "ui/dialogs/ImageManageWidget.h"
+#include "ui/dialogs/KeypointEditorDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
 #include "view/MouseHandlers.h"
@@ -61,7 +62,7 @@ using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
 using vdr::MDIChildWin;
-using vdr::pendingMemberCalls;
+using vdr::standInCalls;
 
 std::vector<QString> calls(std::initializer_list<const char*> texts)
 {
@@ -73,7 +74,7 @@ std::vector<QString> calls(std::initializer_list<const char*> texts)
 
 std::vector<QString> recorded()
 {
-    return korvane::test::callsWithout(pendingMemberCalls, "updateWorkflowPanel");
+    return korvane::test::callsWithout(standInCalls, "updateWorkflowPanel");
 }
 
 QStringList tabTexts(MDIChildWin& window)
@@ -105,7 +106,7 @@ class DocumentWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pendingMemberCalls.clear();
+        standInCalls.clear();
         guiRecorder().clear();
         savedToolWindow_ = vdr::toolWindow;
         vdr::toolWindow = new vdr::ToolboxDialog(&guiMainWindow());
@@ -134,7 +135,7 @@ protected:
             bar->show();
         guiMainWindow().resize(savedSize_);
         vdr::appSettings = saved_;
-        pendingMemberCalls.clear();
+        standInCalls.clear();
         guiRecorder().clear();
     }
 
@@ -154,7 +155,7 @@ protected:
         window->show();
         guiMainWindow().setCurrentDocumentWindowForTest(window);
         QApplication::processEvents();
-        pendingMemberCalls.clear();
+        standInCalls.clear();
         return *window;
     }
 
@@ -232,7 +233,7 @@ TEST_F(DocumentWindow, TheSaveQuestionAndItsAnswers)
          {vdr::toolWindow->OkButton, vdr::toolWindow->ReadyButton, vdr::toolWindow->CancelButton}) {
         const QString name = button->objectName();
         QObject::connect(button, &QPushButton::clicked, vdr::toolWindow,
-                         [name] { vdr::recordPendingCall(QStringLiteral("ToolboxDialog::") + name); });
+                         [name] { vdr::recordStandInCall(QStringLiteral("ToolboxDialog::") + name); });
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(int(&c - cases));
@@ -259,7 +260,7 @@ TEST_F(DocumentWindow, TheSaveQuestionAndItsAnswers)
             EXPECT_EQ(request.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             EXPECT_EQ(request.defaultButton, QMessageBox::Yes);
         }
-        pendingMemberCalls.clear();
+        standInCalls.clear();
         if (watched)
             watched->document()->state.modified = 0;
     }
@@ -606,17 +607,17 @@ TEST_F(DocumentWindow, KeysOfTheHotspotAndDetailsTools)
     vdr::toolWindow->detailsPanel = new vdr::ToolboxDetails(vdr::toolWindow);
     MDIChildWin& window = open(0, 3);
     window.setToolMode(1);
-    pendingMemberCalls.clear();
+    standInCalls.clear();
     QTest::keyClick(window.canvas, Qt::Key_Delete);
     EXPECT_TRUE(recorded().empty());
     window.setToolMode(6);
-    pendingMemberCalls.clear();
+    standInCalls.clear();
     QTest::keyClick(window.canvas, Qt::Key_Delete);
     QTest::keyClick(window.canvas, Qt::Key_Left);
     EXPECT_EQ(recorded(), calls({"ToolboxHotspots::delHSButtonClicked"}));
 
     window.setToolMode(10);
-    pendingMemberCalls.clear();
+    standInCalls.clear();
     for (Qt::Key key : {Qt::Key_0, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_PageUp,
                         Qt::Key_PageDown, Qt::Key_Delete})
         QTest::keyClick(window.canvas, key);
@@ -690,7 +691,7 @@ TEST_F(DroppedFiles, AProjectSortedFirstIsOpenedAndImagesLoadIntoTheSelectionToo
                                                    .arg(QString::fromStdWString(path("a.krv")))});
     EXPECT_TRUE(window.panorama()->images.empty());
 
-    pendingMemberCalls.clear();
+    standInCalls.clear();
     drop(window, {url("d.bmp"), url("b.bmp"), QUrl(QStringLiteral("https://example.org/e.jpg"))});
     ASSERT_EQ(window.panorama()->images.size(), 2u);
     EXPECT_EQ(vdr::sourcePath(*window.panorama()->images[0]), path("b.bmp"));
@@ -717,11 +718,36 @@ TEST_F(DroppedFiles, AProjectSortedAfterImagesGoesToTheLoaderWithThem)
 TEST_F(DocumentWindow, TheEditToolsEventsOpenTheirEditors)
 {
     MDIChildWin& window = open(2, 3);
+    vdr::KorvaneQT& main = guiMainWindow();
+    window.document()->options.presetsAsked = true;
+    int alignments = 0;
+    main.alignmentProbe = [&](vdr::PanoramaMultiRow&, bool) { ++alignments; };
+    int shownA = -1, shownB = -1;
+    guiRecorder().clear();
+    guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
+        auto& editor = static_cast<vdr::KeypointEditorDialog&>(dialog);
+        shownA = editor.imageA;
+        shownB = editor.imageB;
+        return int(QDialog::Rejected);
+    });
     vdr::KeypointEditorEvent keypoints(1, 2);
     QCoreApplication::sendEvent(&window, &keypoints);
+    main.alignmentProbe = nullptr;
+    EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("vdr::KeypointEditorDialog")});
+    EXPECT_EQ(shownA, 1);
+    EXPECT_EQ(shownB, 2);
+    // Nothing changed in the editor: the panorama goes on from the exposure
+    // fit, after one quiet alignment.
+    EXPECT_EQ(alignments, 1);
+    EXPECT_EQ(window.document()->state.stage, 10);
+
+    // The image alignment tool needs an aligned panorama.
+    window.document()->state.stage = 1;
+    const int32_t before = window.toolMode;
     vdr::OpenImgAlignEvent align(2);
     QCoreApplication::sendEvent(&window, &align);
-    EXPECT_EQ(recorded(), calls({"editControlPoints (Reise, 1, 2)", "editImageAlignment (Reise, 2, 0)"}));
+    EXPECT_EQ(window.toolMode, before);
+    EXPECT_TRUE(recorded().empty());
 }
 
 // ---- The image manager dock.

@@ -40,7 +40,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
 #include "ui/PanoPreviewThumb.h"
-#include "ui/PendingMainWindowMembers.h"
+#include "ui/StandInCalls.h"
 #include "ui/ProgressDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/widgets/Design.h"
@@ -60,7 +60,7 @@ using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
 using vdr::MDIChildWin;
-using vdr::pendingMemberCalls;
+using vdr::standInCalls;
 
 Ui::KorvaneQTClass& form()
 {
@@ -286,7 +286,7 @@ TEST(MainWindowForm, EveryActionAsTheTableGivesIt)
     EXPECT_EQ(images->statusTip(), QStringLiteral("2. Schritt: Einzelbilder anordnen, drehen, vorbereiten..."));
     EXPECT_EQ(images->toolTip(), QStringLiteral("Einzelbilder bearbeiten"));
     w.setCurrentDocumentWindowForTest(nullptr);
-    pendingMemberCalls.clear();
+    standInCalls.clear();
     EXPECT_EQ(w.locale(), QLocale::c());
     EXPECT_EQ(w.contextMenuPolicy(), Qt::NoContextMenu);
 }
@@ -423,7 +423,7 @@ TEST(MainWindowForm, TheZoomBoxHoldsTwentyFiveEntriesAndAZoomLevelSelectsEightee
     w.setCurrentDocumentWindowForTest(nullptr);
     delete window;
     deliverPostedEvents();
-    pendingMemberCalls.clear();
+    standInCalls.clear();
 }
 
 TEST(MainWindowForm, InnerToolBarPaddingsFollowTheFactor)
@@ -448,7 +448,7 @@ protected:
     {
         vdr::KorvaneQT& w = guiMainWindow();
         probe_ = std::exchange(w.workflowPanelProbe, nullptr);
-        pendingMemberCalls.clear();
+        standInCalls.clear();
         guiRecorder().clear();
         saved_ = vdr::appSettings;
     }
@@ -465,7 +465,7 @@ protected:
         vdr::appSettings = saved_;
         w.updateThemeIcons();
         w.workflowPanelProbe = probe_;
-        pendingMemberCalls.clear();
+        standInCalls.clear();
         guiRecorder().clear();
     }
 
@@ -482,7 +482,7 @@ protected:
         w.setCurrentDocumentWindowForTest(window);
         QApplication::processEvents();
         w.updateWorkflowPanel(0);
-        pendingMemberCalls.clear();
+        standInCalls.clear();
         return *window;
     }
 
@@ -523,7 +523,7 @@ TEST_F(MainWindowDocuments, TheMenuButtonsOpenTheirMenusAndTriggerNothing)
         EXPECT_EQ(triggered, 0);
         QObject::disconnect(counting);
     }
-    EXPECT_TRUE(korvane::test::callsWithout(pendingMemberCalls, "updateWorkflowPanel").empty());
+    EXPECT_TRUE(korvane::test::callsWithout(standInCalls, "updateWorkflowPanel").empty());
 }
 
 TEST_F(MainWindowDocuments, AlignWithoutItsMenuStartsTheStitch)
@@ -532,8 +532,16 @@ TEST_F(MainWindowDocuments, AlignWithoutItsMenuStartsTheStitch)
     open(2, 2);
     ASSERT_EQ(w.stitchTBAction->menu(), nullptr);
     ASSERT_TRUE(w.stitchTBAction->isEnabled());
+    guiRecorder().clear();
     QTest::mouseClick(buttonOf(w.stitchTBAction), Qt::LeftButton);
-    EXPECT_EQ(pendingMemberCalls, std::vector<QString>{QStringLiteral("stitchTBAction_triggered")});
+    // The stitch of a new multi-row document first asks for the presets
+    // (answered Yes here), which open the focal-length tool.
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_EQ(guiRecorder().prompts[0].text,
+              QStringLiteral("Keine Vorgaben für die Brennweite eingestellt! Jetzt einstellen?"));
+    EXPECT_TRUE(w.currentDocumentWindow()->document()->options.presetsAsked);
+    EXPECT_EQ(w.currentDocumentWindow()->toolMode, vdr::ToolMode::FocalLength);
+    w.finishToolWindow(false);
 }
 
 TEST_F(MainWindowDocuments, TheLightDesignShowsTheWidgetHeadingTheDarkOneTheSeparator)
@@ -599,7 +607,7 @@ TEST(MainWindowShow, TheFirstShowMadeEachObjectOnceInOrderAndASecondShowNothing)
     EXPECT_EQ(vdr::toolWindow, tool);
     EXPECT_EQ(w.effects.get(), effects);
     EXPECT_EQ(w.importState.get(), import);
-    pendingMemberCalls.clear();
+    standInCalls.clear();
 }
 
 QByteArray settingsFileBytes(bool& exists)
@@ -862,7 +870,7 @@ TEST_F(MainWindowDocuments, TheMenuCommandsGetNotStartedByTheProjectTypeDialog)
     const bool showDialog = vdr::appSettings.form.showProjectDialog;
     vdr::appSettings.form.showProjectDialog = true;
     for (QAction* action : {form().actionOpenProject, form().actionImportPanoImage}) {
-        pendingMemberCalls.clear();
+        standInCalls.clear();
         guiRecorder().clear();
         guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
             static_cast<QFileDialog&>(dialog).selectFile(notAnImage);
@@ -876,7 +884,7 @@ TEST_F(MainWindowDocuments, TheMenuCommandsGetNotStartedByTheProjectTypeDialog)
         deliverPostedEvents();
         EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("QFileDialog")});
         if (action == form().actionOpenProject)
-            EXPECT_EQ(korvane::test::callsWithout(pendingMemberCalls, "updateWorkflowPanel"),
+            EXPECT_EQ(korvane::test::callsWithout(standInCalls, "updateWorkflowPanel"),
                       std::vector<QString>{QStringLiteral("loadProject (%1, 0, false)").arg(notAnImage)});
     }
     vdr::appSettings.form.showProjectDialog = showDialog;

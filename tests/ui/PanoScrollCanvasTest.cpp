@@ -36,7 +36,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PanoScrollCanvas.h"
-#include "ui/PendingMainWindowMembers.h"
+#include "ui/StandInCalls.h"
 #include "ui/dialogs/FileDialogs.h"
 #include "ui/widgets/PaintCanvas.h"
 #include "view/MouseHandlers.h"
@@ -141,7 +141,7 @@ private:
 
 class ScrollCanvas : public ::testing::Test {
 protected:
-    void SetUp() override { vdr::pendingMemberCalls.clear(); }
+    void SetUp() override { vdr::standInCalls.clear(); }
 
     void TearDown() override
     {
@@ -150,7 +150,7 @@ protected:
             delete window.data();
         deliverPostedEvents();
         vdr::openFileDialogCount = 0;
-        vdr::pendingMemberCalls.clear();
+        vdr::standInCalls.clear();
     }
 
     // A shown single-row window with `images` images of width x 16 side by
@@ -176,7 +176,7 @@ protected:
         handler = tool.get();
         window->mouseHandler = std::move(tool);
         deliverPostedEvents();
-        vdr::pendingMemberCalls.clear();
+        vdr::standInCalls.clear();
         return *window;
     }
 
@@ -563,12 +563,12 @@ TEST_F(ScrollCanvas, FilesDroppedWhileAFileDialogIsOpenAreRefused)
     EXPECT_TRUE(enter(data));
     vdr::openFileDialogCount = 1;
     EXPECT_FALSE(drop());
-    EXPECT_TRUE(vdr::pendingMemberCalls.empty());
+    EXPECT_TRUE(vdr::standInCalls.empty());
 
     vdr::openFileDialogCount = 0;
     EXPECT_TRUE(enter(data));
     EXPECT_TRUE(drop());
-    EXPECT_EQ(korvane::test::callsWithout(vdr::pendingMemberCalls, "updateWorkflowPanel"),
+    EXPECT_EQ(korvane::test::callsWithout(vdr::standInCalls, "updateWorkflowPanel"),
               std::vector<QString>{loaded});
     std::filesystem::remove_all(folder);
 

@@ -661,6 +661,87 @@ TEST_F(ProjectCommands, SaveAsImageWritesThroughThePlugInsAndNamesTheProject)
     EXPECT_EQ(window.document()->state.modified, 0);
 }
 
+// ---- From the views to the saved panorama.
+
+TEST_F(ProjectCommands, ImportStitchRenderSaveAndReopenThroughTheCommands)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    ASSERT_NE(vdr::saveAsImageDialog, nullptr);
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    std::vector<korvane::test::PinholeView> ring;
+    for (int k = 0; k < 8; ++k)
+        ring.push_back({45.0 * k, 0.0, 0.0, 60.0});
+    QDir(dir_.path()).mkpath(QStringLiteral("ring"));
+    const std::vector<std::wstring> views = korvane::test::writeSphereJpegViews(ring, 400, 300, 2, folder_ + L"ring/");
+    MDIChildWin& window = open(false, vdr::kPanoramaMultiRow, L"Ring");
+    fileDialogAnswers_.push_back(choosePaths(views));
+    main.on_actionImportImages_triggered();
+    ASSERT_EQ(window.panorama()->images.size(), 8u);
+
+    guiRecorder().promptAnswers.push_back(answer(QMessageBox::No)); // no presets
+    main.on_actionStitchPartial_triggered();
+    auto& pano = static_cast<vdr::PanoramaMultiRow&>(*window.panorama());
+    EXPECT_EQ(pano.selectedImages.size(), 8u) << "every view found its neighbours";
+    main.on_actionRender_triggered();
+    EXPECT_EQ(window.modeController()->mode, vdr::ToolMode::Render);
+    // The render panel's render button: the panorama renders its result.
+    vdr::StreamImage* rendered = nullptr;
+    ASSERT_EQ(pano.renderPanorama(rendered, true, false), 0);
+    if (rendered != pano.result.get())
+        pano.result.reset(rendered);
+    ASSERT_TRUE(pano.result);
+
+    const std::wstring jpeg = folder_ + L"ring.jpg";
+    guiRecorder().modalAnswers.push_back([&](QDialog&) {
+        vdr::SaveAsImageDialog& d = *vdr::saveAsImageDialog;
+        d.show();
+        d.ldrFileTypeBox->setCurrentIndex(d.ldrFileTypeBox->findData(host.jpegIndex));
+        d.ldrImgFileName->setText(qs(jpeg));
+        QTest::mouseClick(d.buttonBox->button(QDialogButtonBox::Save), Qt::LeftButton);
+        return d.result();
+    });
+    main.on_actionSaveAsImage_triggered();
+    vdr::saveAsImageDialog->hide();
+    ASSERT_TRUE(QFile::exists(qs(jpeg)));
+    int width = 0, height = 0;
+    ASSERT_TRUE(pano.outputSize(width, height));
+
+    vdr::ImageFileSource written(jpeg, nullptr, false, false, 0);
+    ASSERT_TRUE(written.readHeader());
+    EXPECT_EQ(written.header.width, pano.result->width);
+    EXPECT_EQ(written.header.height, pano.result->height);
+
+    // Saving the image named the project after it.
+    const std::wstring project = folder_ + L"ring.krv";
+    ASSERT_EQ(pano.name, project);
+    guiRecorder().modalAnswers.push_back(typePath(qs(project)));
+    main.on_actionSaveProject_triggered();
+    ASSERT_TRUE(vdr::isProjectFile(project));
+    const int32_t stage = window.document()->state.stage;
+    main.setCurrentDocumentWindowForTest(nullptr);
+    main.closing = true;
+    delete &window;
+    main.closing = false;
+    deliverPostedEvents();
+
+    main.loadProject(project, false, false);
+    MDIChildWin* back = main.currentDocumentWindow();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->panorama(), nullptr);
+    ASSERT_EQ(back->panorama()->images.size(), 8u);
+    for (size_t i = 0; i < views.size(); ++i)
+        EXPECT_EQ(vdr::sourcePath(*back->panorama()->images[i]), views[i]);
+    EXPECT_EQ(back->document()->state.stage, stage);
+    // In the render stage, as before the save, the output covers the
+    // aligned views.
+    main.on_actionRender_triggered();
+    EXPECT_EQ(back->modeController()->mode, vdr::ToolMode::Render);
+    int backWidth = 0, backHeight = 0;
+    ASSERT_TRUE(back->panorama()->outputSize(backWidth, backHeight));
+    EXPECT_EQ(backWidth, width);
+    EXPECT_EQ(backHeight, height);
+}
+
 // ---- Imports.
 
 TEST_F(ProjectCommands, ImportsSortByCodeUnitsAndKeepTheirStagesAndFolders)

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -24,7 +25,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/PanoScrollCanvas.h"
 #include "ui/MyMDIArea.h"
-#include "ui/PendingMainWindowMembers.h"
+#include "ui/StandInCalls.h"
 #include "ui/ProgressDialog.h"
 #include "ui/ScrollBarEntry.h"
 #include "ui/UiCallbacks.h"
@@ -56,7 +57,7 @@ protected:
     {
         deliverPostedEvents();
         guiRecorder().clear();
-        vdr::pendingMemberCalls.clear();
+        vdr::standInCalls.clear();
         savedHdr = vdr::appSettings.hdr;
     }
     void TearDown() override
@@ -65,7 +66,7 @@ protected:
         vdr::appSettings.hdr = savedHdr;
         guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
         guiRecorder().clear();
-        vdr::pendingMemberCalls.clear();
+        vdr::standInCalls.clear();
     }
 
     decltype(vdr::appSettings.hdr) savedHdr;
@@ -264,15 +265,18 @@ TEST_F(UiEntries, WindowEntriesWithoutTheirWindowsAndTheMainWindowsOwn)
     table().ui.selectToolItem(3, 1, 0);
     table().ui.refreshImportDialog();
     table().ui.repaintImportPreview();
-    EXPECT_TRUE(vdr::pendingMemberCalls.empty());
+    EXPECT_TRUE(vdr::standInCalls.empty());
 
     table().ui.refreshWorkflowPanel();
+    // The zoom entries reach the main window's zoom commands, which need a
+    // current document (their effect is the main window's tests').
+    vdr::KorvaneQT& main = guiMainWindow();
+    main.setCurrentDocumentWindowForTest(nullptr);
+    const int box = main.viewBox->currentIndex();
     table().ui.zoomIn();
     table().ui.zoomOut();
-    EXPECT_EQ(vdr::pendingMemberCalls,
-              (std::vector<QString>{QStringLiteral("updateWorkflowPanel (0)"),
-                                    QStringLiteral("on_actionZoomIn_triggered"),
-                                    QStringLiteral("on_actionZoomOut_triggered")}));
+    EXPECT_EQ(main.viewBox->currentIndex(), box);
+    EXPECT_EQ(vdr::standInCalls, (std::vector<QString>{QStringLiteral("updateWorkflowPanel (0)")}));
     table().ui.statusMessage(L"Bild 3 von 7");
     EXPECT_EQ(guiMainWindow().statusBar()->currentMessage(), QStringLiteral("Bild 3 von 7"));
 

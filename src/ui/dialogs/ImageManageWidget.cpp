@@ -5,7 +5,7 @@
 #include "app/AppSettings.h"
 #include "panorama/PanoramaBase.h"
 #include "ui/MDIChildWin.h"
-#include "ui/PendingMainWindowMembers.h"
+#include "ui/StandInCalls.h"
 
 namespace vdr {
 
@@ -19,7 +19,7 @@ ImageManageWidget::ImageManageWidget(MDIChildWin* window, PanoramaBase* panorama
 
 void ImageManageWidget::setDocumentMode(int32_t mode, int32_t flag)
 {
-    recordPendingCall(QStringLiteral("ImageManageWidget::setDocumentMode (%1, %2)").arg(mode).arg(flag));
+    recordStandInCall(QStringLiteral("ImageManageWidget::setDocumentMode (%1, %2)").arg(mode).arg(flag));
     setVisible(mode == 0 || mode == 1);
 }
 
@@ -28,7 +28,7 @@ bool ImageManageWidget::selectImages(const std::vector<int32_t>& images)
     QStringList texts;
     for (int32_t image : images)
         texts.append(QString::number(image));
-    recordPendingCall(QStringLiteral("ImageManageWidget::selectImages (%1)").arg(texts.join(QStringLiteral(", "))));
+    recordStandInCall(QStringLiteral("ImageManageWidget::selectImages (%1)").arg(texts.join(QStringLiteral(", "))));
     if (images == selected)
         return false;
     selected = images;
@@ -37,7 +37,7 @@ bool ImageManageWidget::selectImages(const std::vector<int32_t>& images)
 
 bool ImageManageWidget::setCurrentImage(int32_t image)
 {
-    recordPendingCall(QStringLiteral("ImageManageWidget::setCurrentImage (%1)").arg(image));
+    recordStandInCall(QStringLiteral("ImageManageWidget::setCurrentImage (%1)").arg(image));
     const bool changed = image != currentImage;
     currentImage = image;
     return changed;
@@ -45,22 +45,22 @@ bool ImageManageWidget::setCurrentImage(int32_t image)
 
 void ImageManageWidget::updateGroups()
 {
-    recordPendingCall(QStringLiteral("ImageManageWidget::updateGroups"));
+    recordStandInCall(QStringLiteral("ImageManageWidget::updateGroups"));
 }
 
 void ImageManageWidget::updateImageItem(int32_t group, int32_t position)
 {
-    recordPendingCall(QStringLiteral("ImageManageWidget::updateImageItem (%1, %2)").arg(group).arg(position));
+    recordStandInCall(QStringLiteral("ImageManageWidget::updateImageItem (%1, %2)").arg(group).arg(position));
 }
 
 void ImageManageWidget::refreshItems(bool flag)
 {
-    recordPendingCall(QStringLiteral("ImageManageWidget::refreshItems (%1)").arg(flag ? 1 : 0));
+    recordStandInCall(QStringLiteral("ImageManageWidget::refreshItems (%1)").arg(flag ? 1 : 0));
 }
 
 void ImageManageWidget::storeDockSize()
 {
-    recordPendingCall(QStringLiteral("ImageManageWidget::storeDockSize"));
+    recordStandInCall(QStringLiteral("ImageManageWidget::storeDockSize"));
     // A side dock's height and a top or bottom dock's width follow the
     // window, so only the other side is the user's.
     const int32_t area = appSettings.imageManager.dockArea;

@@ -5,7 +5,7 @@
 // Missing: the groups' items, thumbnails, categories and alignment
 // settings (image-manager work); until then the operations keep the
 // selection and the current image and record their calls in the
-// pending-member list.
+// stand-in log (ui/StandInCalls.h).
 
 #include <cstdint>
 #include <vector>

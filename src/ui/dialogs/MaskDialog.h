@@ -1,12 +1,15 @@
 #pragma once
 
-// The input-image thumbnails that the mask editor and the fisheye crop
-// dialog show in their image rows, and that the image manager and the
-// hotspots panel draw as well. The editor's own members join this class
-// with the mask editor.
+// The mask editor of the input images, and the input-image thumbnails that
+// it and the fisheye crop dialog show in their image rows, and that the
+// image manager and the hotspots panel draw as well. Missing: the editor's
+// painting view and tools (mask-editor work); until then it shows empty:
+// the masks stay as the panorama holds them, and a modal runner may change
+// them.
 
 #include <cstdint>
 
+#include <QDialog>
 #include <QString>
 
 class QFont;
@@ -19,6 +22,7 @@ namespace vdr {
 
 class ColorManagement;
 class PanoImage;
+class PanoramaBase;
 
 // Where a source of w x h lands in a W x H thumbnail with `indent`
 // transparent columns at the left: the scale, the drawn size, its top-left
@@ -47,8 +51,14 @@ QFont thumbCaptionFont(const QWidget* widget);
 // the row's five-pass outline onto a thumbnail of indent `indent`.
 void paintThumbCaption(QImage& target, int32_t indent, int32_t number, bool marker, const QFont& font);
 
-class MaskDialog {
+class MaskDialog : public QDialog {
+    Q_OBJECT
 public:
+    MaskDialog(QWidget* parent, PanoramaBase* panorama, int image);
+
+    PanoramaBase* panorama = nullptr;
+    int image = 0;
+
     // Draws the source into the whole ARGB32 target, nearest neighbour,
     // centred right of `indent` columns that keep the background with alpha
     // 0. Empty source pixels (fourth byte 255 after conversion to 8 bits)

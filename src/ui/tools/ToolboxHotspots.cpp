@@ -10,7 +10,7 @@
 
 #include "app/AppSettings.h"
 #include "io/HotspotEntry.h"
-#include "ui/PendingMainWindowMembers.h"
+#include "ui/StandInCalls.h"
 #include "ui/tools/HotspotIcons.h"
 
 namespace vdr {
@@ -56,7 +56,7 @@ QAction* builtInAction(const QList<QAction*>& actions, const QString& path)
 
 void ToolboxHotspots::delHSButtonClicked()
 {
-    recordPendingCall(QStringLiteral("ToolboxHotspots::delHSButtonClicked"));
+    recordStandInCall(QStringLiteral("ToolboxHotspots::delHSButtonClicked"));
 }
 
 void ToolboxHotspots::buildIconActions(QList<QAction*>& list)

@@ -2,20 +2,42 @@
 
 #include <QWidget>
 
-#include "ui/PendingMainWindowMembers.h"
+#include "io/PanoramaOptions.h"
+#include "io/ProjectDocument.h"
+#include "panorama/PanoramaBase.h"
+#include "ui/KorvaneQT.h"
+#include "ui/MDIChildWin.h"
+#include "ui/StandInCalls.h"
 #include "ui/tools/ToolboxDialog.h"
 
 namespace vdr {
 
 void ToolboxFocal::saveSettings()
 {
-    recordPendingCall(QStringLiteral("ToolboxFocal::saveSettings"));
+    recordStandInCall(QStringLiteral("ToolboxFocal::saveSettings"));
 }
 
 bool ToolboxFocal::loadSettings(const QString& name)
 {
-    recordPendingCall(QStringLiteral("ToolboxFocal::loadSettings (%1)").arg(name));
+    recordStandInCall(QStringLiteral("ToolboxFocal::loadSettings (%1)").arg(name));
     return false;
+}
+
+void ToolboxFocal::exifButtonClicked()
+{
+    MDIChildWin* w = mainWindow ? mainWindow->currentDocumentWindow() : nullptr;
+    PanoramaBase* pano = w ? w->panorama() : nullptr;
+    if (!pano || !pano->metadata)
+        return;
+    ProjectDocument& document = *w->document();
+    document.options.layout.useExif = 1;
+    exifChecked = applyExifFocalLength(document.options, *pano->metadata, pano->kind == kPanoramaMultiRow);
+}
+
+bool ToolboxPostProcessing::isTonemappingAvailable(const PanoramaBase* panorama)
+{
+    const int32_t mode = panorama && panorama->options ? panorama->options->hdrMode : 0;
+    return mode == 2 || mode == 6;
 }
 
 ToolboxExposure::ToolboxExposure(ToolboxDialog* hostWindow)
@@ -31,43 +53,43 @@ ToolboxExposure::~ToolboxExposure()
 
 void ToolboxDetails::moveTile(int direction)
 {
-    recordPendingCall(QStringLiteral("ToolboxDetails::moveTile (%1)").arg(direction));
+    recordStandInCall(QStringLiteral("ToolboxDetails::moveTile (%1)").arg(direction));
 }
 
 void ToolboxDetails::tileResetButtonClicked()
 {
-    recordPendingCall(QStringLiteral("ToolboxDetails::tileResetButtonClicked"));
+    recordStandInCall(QStringLiteral("ToolboxDetails::tileResetButtonClicked"));
 }
 
 void ToolboxDetails::tileNextButtonClicked()
 {
-    recordPendingCall(QStringLiteral("ToolboxDetails::tileNextButtonClicked"));
+    recordStandInCall(QStringLiteral("ToolboxDetails::tileNextButtonClicked"));
 }
 
 void ToolboxDetails::tilePrevButtonClicked()
 {
-    recordPendingCall(QStringLiteral("ToolboxDetails::tilePrevButtonClicked"));
+    recordStandInCall(QStringLiteral("ToolboxDetails::tilePrevButtonClicked"));
 }
 
 void ToolboxHDR::saveSettings()
 {
-    recordPendingCall(QStringLiteral("ToolboxHDR::saveSettings"));
+    recordStandInCall(QStringLiteral("ToolboxHDR::saveSettings"));
 }
 
 bool ToolboxHDR::loadSettings(const QString& name)
 {
-    recordPendingCall(QStringLiteral("ToolboxHDR::loadSettings (%1)").arg(name));
+    recordStandInCall(QStringLiteral("ToolboxHDR::loadSettings (%1)").arg(name));
     return false;
 }
 
 void ToolboxPostProcessing::saveSettings()
 {
-    recordPendingCall(QStringLiteral("ToolboxPostProcessing::saveSettings"));
+    recordStandInCall(QStringLiteral("ToolboxPostProcessing::saveSettings"));
 }
 
 bool ToolboxPostProcessing::loadSettings(const QString& name)
 {
-    recordPendingCall(QStringLiteral("ToolboxPostProcessing::loadSettings (%1)").arg(name));
+    recordStandInCall(QStringLiteral("ToolboxPostProcessing::loadSettings (%1)").arg(name));
     return false;
 }
 

@@ -4,7 +4,7 @@
 // window reach them by their own types. Missing: each panel's content,
 // controls and operations (the panel work); until a panel is built its
 // pointer in the tool window stays null, and the members below record
-// their calls in the pending-member list.
+// their calls in the stand-in log.
 
 #include <QString>
 
@@ -12,6 +12,10 @@
 #include "ui/tools/ToolboxHotspots.h"
 
 class QWidget;
+
+namespace vdr {
+class PanoramaBase;
+}
 
 namespace vdr {
 
@@ -26,6 +30,12 @@ public:
     // Set by the grid button: tool 2 shows the grid-alignment panel in
     // place of this one until the window hides.
     bool gridRequested = false;
+    // The Exif check box, and the mark that the panel was opened from the
+    // stitch commands' presets question.
+    bool exifChecked = false;
+    bool openedFromPresetsQuestion = false;
+    // The Exif button: the current document takes the Exif focal length.
+    void exifButtonClicked();
 };
 
 class ToolboxGridAlign : public ToolboxBase {
@@ -97,6 +107,12 @@ class ToolboxPostProcessing : public ToolboxBase {
     Q_OBJECT
 public:
     using ToolboxBase::ToolboxBase;
+    // The accordion button that is checked: "postProcessingAccordion",
+    // "curvesAccordion", "colorsAccordion" or "hdrTonemappingAccordion".
+    QString checkedAccordion;
+    // The document's panorama can be tone mapped (its HDR mode is one of
+    // the tone-mapping modes 2 and 6).
+    static bool isTonemappingAvailable(const PanoramaBase* panorama);
     // Named presets (folder "ppSettings").
     void saveSettings();
     bool loadSettings(const QString& name);

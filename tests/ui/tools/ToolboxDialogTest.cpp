@@ -35,7 +35,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
-#include "ui/PendingMainWindowMembers.h"
+#include "ui/StandInCalls.h"
 #include "ui/ProgressDialog.h"
 #include "ui/tools/MyIconStyle.h"
 #include "ui/tools/ToolboxDialog.h"
@@ -106,19 +106,28 @@ int32_t stepValue(const std::vector<uint8_t>& step, size_t offset)
 
 class ToolWindow : public ::testing::Test {
 protected:
+    // Single-row stitches the main window ran.
+    int stitches = 0;
     void SetUp() override
     {
-        vdr::pendingMemberCalls.clear();
+        vdr::standInCalls.clear();
         guiRecorder().clear();
         panelCalls.clear();
         saved_ = vdr::toolWindow;
         savedHeight_ = ToolboxDialog::firstScreenHeight;
         tool = vdr::toolWindow = new ToolboxDialog(&guiMainWindow());
+        // The single-row stitch is the panorama's own test; here it only
+        // counts and succeeds.
+        guiMainWindow().stitchProbe = [this](vdr::singlerow::PanoramaSingleRow&, bool) {
+            ++stitches;
+            return true;
+        };
     }
 
     void TearDown() override
     {
         vdr::KorvaneQT& main = guiMainWindow();
+        main.stitchProbe = nullptr;
         tool->hide();
         main.setCurrentDocumentWindowForTest(nullptr);
         for (QPointer<MDIChildWin>& window : windows_)
@@ -128,7 +137,7 @@ protected:
         vdr::toolWindow = saved_;
         ToolboxDialog::firstScreenHeight = savedHeight_;
         main.endBusy();
-        vdr::pendingMemberCalls.clear();
+        vdr::standInCalls.clear();
         guiRecorder().clear();
     }
 
@@ -140,10 +149,11 @@ protected:
         windows_.push_back(window);
         korvane::test::addTestImages(*window->panorama(), n, width, 16);
         window->document()->state.stage = stage;
+        window->document()->options.presetsAsked = true;
         window->show();
         guiMainWindow().setCurrentDocumentWindowForTest(window);
         QApplication::processEvents();
-        vdr::pendingMemberCalls.clear();
+        vdr::standInCalls.clear();
         return *window;
     }
 
@@ -342,11 +352,10 @@ TEST_F(ToolWindow, SeenWorkingTheExposureToolStepsThroughTheImages)
     EXPECT_TRUE(tool->isVisible());
     // Ready of a tool opened as part of the stitch starts the partial stitch
     // and leaves the window open.
-    vdr::pendingMemberCalls.clear();
+    // The stitch goes back to plain scrolling first.
     QTest::mouseClick(tool->ReadyButton, Qt::LeftButton);
-    EXPECT_EQ(korvane::test::callsWithout(vdr::pendingMemberCalls, "updateWorkflowPanel"),
-              std::vector<QString>{QStringLiteral("on_actionStitchPartial_triggered")});
-    EXPECT_TRUE(tool->isVisible());
+    EXPECT_EQ(stitches, 1);
+    EXPECT_EQ(window.toolMode, vdr::ToolMode::None);
 }
 
 // ---- Show, hide and the panels' hooks.
@@ -565,10 +574,12 @@ TEST_F(ImportedPanorama, ReadyAtTheNeutralYawOnlyStartsTheStitch)
     tool->showTool(7, 1);
     ProgressCounter progress;
     tool->on_ReadyButton_clicked();
-    EXPECT_EQ(progress.shows, 0);
+    // No reprojection: the two progress windows are the stitch's own (its
+    // change to plain scrolling, then the stitch).
+    EXPECT_EQ(progress.shows, 2);
     EXPECT_FALSE(window.document()->state.orientationApplied);
     EXPECT_EQ(single.importRotation[0][0], 1.0);
-    EXPECT_EQ(vdr::pendingMemberCalls, std::vector<QString>{QStringLiteral("on_actionStitchPartial_triggered")});
+    EXPECT_EQ(stitches, 1);
 }
 
 TEST_F(ImportedPanorama, ReadyAfterATurnReprojectsAndComposesTheViewTransform)
@@ -597,7 +608,7 @@ TEST_F(ImportedPanorama, ReadyAfterATurnReprojectsAndComposesTheViewTransform)
             EXPECT_DOUBLE_EQ(single.importRotation[i][j], sum) << i << "," << j;
         }
     // Kind 0: no stitch.
-    EXPECT_TRUE(vdr::pendingMemberCalls.empty());
+    EXPECT_EQ(stitches, 0);
 }
 
 TEST_F(ImportedPanorama, KindSixAlsoEntersTheRenderStageOnceStitched)
@@ -608,12 +619,12 @@ TEST_F(ImportedPanorama, KindSixAlsoEntersTheRenderStageOnceStitched)
         imported(window, 180.0);
         setMode(window, vdr::ToolMode::Horizon3D);
         tool->showTool(7, ToolboxDialog::KindImportReady);
+        stitches = 0;
         tool->on_ReadyButton_clicked();
-        std::vector<QString> expected{QStringLiteral("on_actionStitchPartial_triggered")};
-        if (stage > 4)
-            expected.push_back(QStringLiteral("on_actionRender_triggered"));
-        EXPECT_EQ(vdr::pendingMemberCalls, expected);
-        vdr::pendingMemberCalls.clear();
+        EXPECT_EQ(stitches, 1);
+        // Once stitched, the render stage follows.
+        EXPECT_EQ(window.toolMode == vdr::ToolMode::Render, stage > 4);
+        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
         delete &window;
     }
 }

@@ -1,0 +1,12 @@
+#include "ui/StandInCalls.h"
+
+namespace vdr {
+
+std::vector<QString> standInCalls;
+
+void recordStandInCall(const QString& call)
+{
+    standInCalls.push_back(call);
+}
+
+} // namespace vdr

@@ -1,0 +1,7 @@
+#include "ui/dialogs/RotateDialog.h"
+
+namespace vdr {
+
+RotateDialog::RotateDialog(QWidget* parent) : QDialog(parent) {}
+
+} // namespace vdr

@@ -1,0 +1,20 @@
+#include "ui/platform/FileManager.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace vdr::platform {
+
+bool revealInFileManager(const std::wstring& path)
+{
+    if (path.empty())
+        return false;
+    const QString folder = QFileInfo(QString::fromStdWString(path)).absolutePath();
+    if (!QDir(folder).exists())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+} // namespace vdr::platform
