@@ -244,6 +244,8 @@ TEST_F(DialogRendererTest, CropDialogScreenshotDragsRimAndCentre)
     CropTestDialog dialog(&panorama);
     dialog.resize(320, 270);
     dialog.show();
+    // On X the window's size arrives with its first exposure.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QApplication::processEvents();
     dialog.renderer->image = panorama.images[0]->image.get();
     dialog.renderer->imageIndex = 0;

@@ -59,6 +59,8 @@ protected:
         dialog = std::make_unique<EditorTestDialog>(&panorama, &model);
         dialog->resize(200, 150);
         dialog->show();
+        // On X the window's size arrives with its first exposure.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&*dialog));
         QApplication::processEvents();
         EditorRenderer& r = *dialog->renderer;
         r.image = panorama.images[0]->image.get();

@@ -33,6 +33,8 @@ protected:
         dialog = std::make_unique<MaskTestDialog>(&panorama);
         dialog->resize(w, h + dialog->brushSizeBar->sizeHint().height());
         dialog->show();
+        // On X the window's size arrives with its first exposure.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&*dialog));
         QApplication::processEvents();
         MaskRenderer& r = *dialog->renderer;
         r.image = panorama.images[0]->image.get();
