@@ -189,6 +189,9 @@ void checkWrittenBack(const Target& first, const Target& second, Loss loss)
                     continue;
                 if (subnormalsLoose && std::fabs(want) < kSmallestNormalHalf && std::fabs(got) < kSmallestNormalHalf)
                     continue;
+                if (subnormalsLoose && std::isnan(want) && !std::isfinite(got) &&
+                    std::signbit(want) == std::signbit(got))
+                    continue;
                 // Halves add their own rounding to the shared exponent's.
                 const float halfStep = first.type == 0x100000 ? std::max(std::fabs(want) / 1024.0f, 0x1p-24f) : 0.0f;
                 if (loss == Loss::SharedExponent && c < 3 && std::isfinite(want) &&

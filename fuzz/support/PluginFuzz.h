@@ -27,7 +27,8 @@ enum class Loss {
     Lossy,            // a lossy codec: only the size and the pixel type are kept
     // JPEG XL: lossy for 8-bit pixels, lossless for the deeper types except
     // subnormal halves, which the library keeps only as some value below the
-    // smallest normal half.
+    // smallest normal half, and not-a-number halves, which may come back as
+    // the infinity of their sign.
     LossyAt8BitsSubnormalHalves,
 };
 

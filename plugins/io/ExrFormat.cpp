@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace vdr::pio {
 
@@ -19,8 +21,34 @@ namespace {
 
 constexpr int kBandRows = 32;
 
-// Every attribute of the first header must end inside the file: the
-// library allocates an attribute's stated size before it reads it.
+uint32_t littleEndian32(const char* p)
+{
+    return uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8 | uint32_t(uint8_t(p[2])) << 16 |
+           uint32_t(uint8_t(p[3])) << 24;
+}
+
+// The bytes the library reads for a value of a type of a fixed layout,
+// whatever size the attribute states; 0 for the others.
+uint32_t fixedValueSize(const std::string& type)
+{
+    static const std::pair<const char*, uint32_t> sizes[] = {
+        {"box2i", 16},      {"box2f", 16}, {"chromaticities", 32}, {"compression", 1}, {"double", 8},
+        {"envmap", 1},      {"float", 4},  {"int", 4},             {"keycode", 28},    {"lineOrder", 1},
+        {"m33f", 36},       {"m33d", 72},  {"m44f", 64},           {"m44d", 128},      {"rational", 8},
+        {"tiledesc", 9},    {"timecode", 8}, {"v2i", 8},           {"v2f", 8},         {"v2d", 16},
+        {"v3i", 12},        {"v3f", 12},   {"v3d", 24},            {"deepImageState", 1},
+    };
+    for (const auto& [name, bytes] : sizes)
+        if (type == name)
+            return bytes;
+    return 0;
+}
+
+// Every attribute of every header must end inside the file, read the way
+// the library reads it: the library allocates an attribute's stated size
+// (or a preview's stated pixels) before it reads them, and reads the
+// values of the fixed types, and the channel list, by their own layout
+// rather than by the stated size, so a false size moves it elsewhere.
 bool headerFitsFile(const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -33,8 +61,10 @@ bool headerFitsFile(const std::string& path)
     std::fclose(f);
     if (!ok || n < 8)
         return false;
+    // A multi-part file holds one header a part, ended by an empty one.
+    const bool multiPart = (uint8_t(head[5]) & 0x10) != 0;
     size_t at = 8;
-    // Name and type: NUL-terminated texts of at most 255 characters.
+    // A NUL-terminated text of at most 255 characters.
     auto text = [&] {
         const void* end = std::memchr(head.data() + at, 0, std::min<size_t>(n - at, 256));
         if (!end)
@@ -42,15 +72,44 @@ bool headerFitsFile(const std::string& path)
         at = size_t(static_cast<const char*>(end) - head.data()) + 1;
         return at < n;
     };
-    while (at < n && head[at] != 0) {
-        if (!text() || !text() || at + 4 > n)
-            return false;
-        const uint32_t length = uint32_t(uint8_t(head[at])) | uint32_t(uint8_t(head[at + 1])) << 8 |
-                                uint32_t(uint8_t(head[at + 2])) << 16 | uint32_t(uint8_t(head[at + 3])) << 24;
-        at += 4;
-        if (uint64_t(at) + length > size)
-            return false;
-        at += length;
+    for (;;) {
+        while (at < n && head[at] != 0) {
+            if (!text())
+                return false;
+            const size_t typeAt = at;
+            if (!text() || at + 4 > n)
+                return false;
+            const std::string type(head.data() + typeAt);
+            const uint32_t length = littleEndian32(head.data() + at);
+            at += 4;
+            if (uint64_t(at) + length > size)
+                return false;
+            if (const uint32_t fixed = fixedValueSize(type)) {
+                at += fixed;
+            } else if (type == "chlist") {
+                // Channels of a name and 16 bytes each, up to an empty name.
+                while (at < n && head[at] != 0) {
+                    if (!text())
+                        return false;
+                    at += 16;
+                }
+                ++at;
+            } else if (type == "preview") {
+                if (at + 8 > n)
+                    return true; // past the window: the library's to check
+                const uint64_t pixels = uint64_t(littleEndian32(head.data() + at)) * littleEndian32(head.data() + at + 4);
+                if (uint64_t(at) + 8 + 4 * pixels > size)
+                    return false;
+                at += 8 + size_t(4 * pixels);
+            } else {
+                at += length;
+            }
+            if (uint64_t(at) > size)
+                return false;
+        }
+        if (!multiPart || at + 1 >= n || head[at + 1] == 0)
+            break;
+        ++at;
     }
     return true; // the rest of a header longer than the window is the library's to check
 }

@@ -12,6 +12,7 @@
 #include <jxl/encode.h>
 #include <jxl/thread_parallel_runner.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -31,9 +32,36 @@ struct RunnerFree {
 };
 using RunnerPtr = std::unique_ptr<void, RunnerFree>;
 
-RunnerPtr makeRunner()
+// Worker threads for an image of the size: the library spreads its work
+// over groups of 256 x 256 pixels, so a smaller image gains nothing from
+// more than one group's thread, and the threads cost more to start than such
+// an image takes to code. None (and no runner) for a single group or no
+// pixels at all.
+RunnerPtr makeRunner(uint64_t width, uint64_t height)
 {
-    return RunnerPtr(JxlThreadParallelRunnerCreate(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads()));
+    const uint64_t groups = ((width + 255) / 256) * ((height + 255) / 256);
+    const uint64_t threads = std::min<uint64_t>(groups, JxlThreadParallelRunnerDefaultNumWorkerThreads());
+    if (threads <= 1)
+        return nullptr;
+    return RunnerPtr(JxlThreadParallelRunnerCreate(nullptr, size_t(threads)));
+}
+
+// The image size from the file's basic information; false when the library
+// cannot tell it.
+bool imageSize(const std::vector<uint8_t>& file, uint64_t& width, uint64_t& height)
+{
+    std::unique_ptr<JxlDecoder, DecoderFree> decoder(JxlDecoderCreate(nullptr));
+    if (!decoder || JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS ||
+        JxlDecoderSetInput(decoder.get(), file.data(), file.size()) != JXL_DEC_SUCCESS)
+        return false;
+    JxlDecoderCloseInput(decoder.get());
+    JxlBasicInfo info{};
+    if (JxlDecoderProcessInput(decoder.get()) != JXL_DEC_BASIC_INFO ||
+        JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)
+        return false;
+    width = info.xsize;
+    height = info.ysize;
+    return true;
 }
 
 JxlDataType dataType(Sample s)
@@ -60,12 +88,16 @@ int32_t readJxl(ReadCall& call)
     const JxlSignature signature = JxlSignatureCheck(file.data(), file.size());
     if (signature != JXL_SIG_CODESTREAM && signature != JXL_SIG_CONTAINER)
         return kStatusFailed;
-    std::unique_ptr<JxlDecoder, DecoderFree> decoder(JxlDecoderCreate(nullptr));
-    RunnerPtr runner = makeRunner();
-    if (!decoder || !runner ||
-        JxlDecoderSetParallelRunner(decoder.get(), JxlThreadParallelRunner, runner.get()) != JXL_DEC_SUCCESS)
-        return kStatusFailed;
     const bool pixels = call.wantsPixels();
+    // A probe or a metadata read decodes headers and boxes only: no threads.
+    uint64_t width = 0, height = 0;
+    if (pixels && !imageSize(file, width, height))
+        return kStatusFailed;
+    std::unique_ptr<JxlDecoder, DecoderFree> decoder(JxlDecoderCreate(nullptr));
+    RunnerPtr runner = makeRunner(width, height);
+    if (!decoder ||
+        (runner && JxlDecoderSetParallelRunner(decoder.get(), JxlThreadParallelRunner, runner.get()) != JXL_DEC_SUCCESS))
+        return kStatusFailed;
     int events = JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_BOX;
     if (pixels)
         events |= JXL_DEC_FULL_IMAGE;
@@ -190,9 +222,9 @@ bool writeJxl(PluginParamBlock& block)
         source.fileRow(y, image.data() + rowBytes * size_t(y), layout);
 
     std::unique_ptr<JxlEncoder, EncoderFree> encoder(JxlEncoderCreate(nullptr));
-    RunnerPtr runner = makeRunner();
-    if (!encoder || !runner ||
-        JxlEncoderSetParallelRunner(encoder.get(), JxlThreadParallelRunner, runner.get()) != JXL_ENC_SUCCESS)
+    RunnerPtr runner = makeRunner(uint64_t(width), uint64_t(height));
+    if (!encoder ||
+        (runner && JxlEncoderSetParallelRunner(encoder.get(), JxlThreadParallelRunner, runner.get()) != JXL_ENC_SUCCESS))
         return false;
     const std::vector<uint8_t> exif = exifToEmbed(block);
     const std::string_view xmp = xmpToEmbed(block);

@@ -416,10 +416,17 @@ void convertLegacyToneSettings(ExposureSettings& settings, const std::vector<Inp
     int32_t top = 255, bottom = 0;
     double gamma = 1.0;
     if (settings.levelsEnabled) {
-        const int32_t k = static_cast<int32_t>(std::trunc(settings.levelsPercent));
-        top = (k * (settings.whiteLevel - 255) + 25550) / 100;
-        bottom = (k * settings.blackLevel + 50) / 100;
-        gamma = (k * settings.autoExposureFactor + 100 - k) * 0.01;
+        // The share comes from the project file: far outside its range (or
+        // not a number) it must not reach an integer conversion or overflow
+        // the level arithmetic; within it nothing changes.
+        const double percent = std::isnan(settings.levelsPercent) ? 0.0 : settings.levelsPercent;
+        const int64_t k = static_cast<int64_t>(std::trunc(std::clamp(percent, -1.0e6, 1.0e6)));
+        const auto level = [](int64_t v) {
+            return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+        };
+        top = level((k * (int64_t(settings.whiteLevel) - 255) + 25550) / 100);
+        bottom = level((k * int64_t(settings.blackLevel) + 50) / 100);
+        gamma = (double(k) * settings.autoExposureFactor + 100 - double(k)) * 0.01;
     }
     gamma = applySlider(gamma, settings.exposureSlider);
     std::array<int32_t, 256> old{};

@@ -196,6 +196,46 @@ TEST(PluginFailures, LengthsBeyondTheFileFailAtOnce)
     }
 }
 
+// OpenEXR headers whose stated attribute sizes disagree with what the library
+// reads: it reads a channel list or a fixed-size value by its own layout,
+// lands inside other bytes and takes them for the size of the next
+// attribute, which it allocates before reading (1.7 GB for the first case,
+// a fuzzing find). The plug-in walks the header as the library does and
+// refuses the file before the library allocates anything.
+TEST(PluginFailures, ExrHeadersThatMisstateTheirSizesFailAtOnce)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const std::string prefix("v/1\x01\x02\0\0\0", 8);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a channel list of 73 stated bytes",
+         std::string("\x76\x2F\x31\x01\x02\x00\x00\x00\x6E\x6C\x00\x63\x68\x6C\x69\x73\x74\x00\x49\x00\x00\x00\x64\x6F"
+                     "\x77\x00\x62\x6F\x78\x32\x69\x00\x10\x01\x00\x00\x00\x00\x01\x00\x00\x2F\x00\xF6\xF3\xFF\xFF\x00"
+                     "\x63\x68\x61\x6E\x6E\xFF\xFF\xFF\x32\x42\xB0\x09\x15\xC3\xC3\xC3\xC3\xC3\xC3\xC3\xC3\xC3\xAB\x90"
+                     "\x00\x00\x00\x00\x2C\xC3\xAB\x90\xC3\xC3\xC3\xC3\xC3\xAB\x90\x00\x00\x00\x00\x2C\xC3\xAB\x90",
+                     95)},
+        // A float stated as 1 byte ends the header there, but the library
+        // reads 4 and then an attribute of 2 GB.
+        {"a float of 1 stated byte",
+         prefix + std::string("f\0float\0\x01\0\0\0\0\0\0\0n\0blob\0\x00\xFF\xFF\x7F", 27) + std::string(32, 'x')},
+        // A preview of 16000 x 16000 pixels (1 GB) in a file of 71 bytes.
+        {"a preview larger than the file",
+         prefix + std::string("p\0preview\0\x08\0\0\0\x80\x3E\0\0\x80\x3E\0\0\0", 23) + std::string(40, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string path = tempPath("misstated.exr");
+        std::ofstream(narrow(path), std::ios::binary) << c.bytes;
+        const auto start = std::chrono::steady_clock::now();
+        PluginParamBlock probe = readBlock(path, nullptr, 1);
+        EXPECT_FALSE(vdr::pluginStatusSucceeded(call(plugins.common(Exr), command::kRead, &probe)));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+}
+
 // Capability byte 18 lets the host read through one entry from several
 // threads at once: nothing a read uses may be shared.
 TEST(PluginEntries, ParallelReadsThroughOneEntryAgree)

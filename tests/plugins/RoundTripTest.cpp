@@ -123,3 +123,37 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
 } // namespace
+
+// Lossless JPEG XL keeps a half's sign and exponent but not a not-a-number's
+// payload: the library writes an all-ones exponent with the mantissa it
+// keeps, which may be none, so a not-a-number may come back as an infinity
+// of its sign. Everything finite around it comes back exactly. (A fuzzing
+// find: libFuzzer's crash-3808c678..., where the alpha of one pixel was a
+// not-a-number.)
+TEST(RoundTripLimits, JpegXlHalvesKeepNonFiniteValuesNonFinite)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    Image source = pattern(9, 5, 0x100000, true);
+    const uint16_t nonFinite[] = {0x7E00, 0xFE01, 0x7C01, 0x7C00, 0xFC00};
+    for (size_t i = 0; i < std::size(nonFinite); ++i)
+        std::memcpy(source.row(2) + 8 * i + 6, &nonFinite[i], 2);
+    const std::u16string path = tempPath("non-finite.jxl");
+    ASSERT_TRUE(writeFile(plugins.common(JpegXl), path, source, 0x100000));
+    const ReadResult back = readFile(plugins.common(JpegXl), path, 0x100000);
+    ASSERT_TRUE(back.ok);
+    for (int32_t y = 0; y < source.height; ++y)
+        for (size_t b = 0; b < source.rowBytes(); b += 2) {
+            uint16_t want, got;
+            std::memcpy(&want, source.row(y) + b, 2);
+            std::memcpy(&got, back.image.row(y) + b, 2);
+            if ((want & 0x7C00) != 0x7C00) {
+                EXPECT_EQ(got, want) << "row " << y << " byte " << b;
+                continue;
+            }
+            // Infinities stay; a not-a-number stays non-finite with its sign.
+            EXPECT_EQ(got & 0xFC00, want & 0xFC00) << "row " << y << " byte " << b;
+            if ((want & 0x3FF) == 0)
+                EXPECT_EQ(got, want) << "row " << y << " byte " << b;
+        }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <memory>
@@ -298,6 +299,25 @@ TEST_F(SingleRowTablesTest, LegacyNeutralSettingsConvertToUnitFactors)
     EXPECT_NEAR(settings.autoExposureFactor, 1.0, 0.05);
     EXPECT_NEAR(corrections[0]->exposure, 1.0, 0.05);
     EXPECT_LT(corrections[1]->exposure, 0.8);
+}
+
+// A levels share far outside any percentage, as a damaged project file
+// holds it (a fuzzing find: libFuzzer's crash-954906c2... of the project
+// reader), converts without an out-of-range integer conversion.
+TEST_F(SingleRowTablesTest, LegacyLevelsShareFarOutOfRangeConverts)
+{
+    for (const double percent : {3.10504e+231, -1.0e300, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(percent);
+        settings.levelsEnabled = true;
+        settings.levelsPercent = percent;
+        settings.whiteLevel = 255;
+        settings.blackLevel = 0;
+        std::vector<vdr::LegacyToneRecord> records(2);
+        // The undefined-behaviour check of the sanitizer build catches the
+        // conversion.
+        vdr::convertLegacyToneSettings(settings, images, records);
+        EXPECT_TRUE(settings.levelsEnabled);
+    }
 }
 
 TEST_F(SingleRowTablesTest, LegacyBrighterPanoramaGivesASmallerFactor)
