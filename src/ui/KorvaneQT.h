@@ -265,6 +265,7 @@ public slots:
     // connection would hand the action's checked state to a bool slot.)
     void on_actionOpenProject_triggered() { on_actionOpenProject_triggered(false); }
     void on_actionImportPanoImage_triggered() { on_actionImportPanoImage_triggered(false); }
+    void on_actionPrintPanorama_triggered();
     void on_actionSaveProject_triggered();
     void on_actionSaveProjectAs_triggered();
     void on_actionSaveAsImage_triggered();

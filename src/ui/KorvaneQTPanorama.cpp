@@ -1,5 +1,5 @@
 // The main window's panorama commands: the scale of the rendered result,
-// the geotag, the mask editor with the realignment it may ask for, the
+// the poster print of it, the geotag, the mask editor with the realignment it may ask for, the
 // batch renderer and the post-processing pages.
 
 #include "ui/KorvaneQT.h"
@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "app/AppSettings.h"
+#include "color/ColorManagement.h"
 #include "image/StreamImage.h"
 #include "io/DocumentModeController.h"
 #include "io/PanoramaMetadata.h"
@@ -23,6 +24,7 @@
 #include "ui/dialogs/LocationDialog.h"
 #include "ui/dialogs/MaskDialog.h"
 #include "ui/dialogs/SizeDialog.h"
+#include "ui/poster/PrintPosterDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
 #include "view/PreviewRenderer.h"
@@ -58,6 +60,25 @@ void KorvaneQT::on_actionScalePano_triggered()
     w->updateTitle();
     w->invalidateView(6);
     sendToMainWindow(*this, kThumbnailRenderEvent);
+}
+
+void KorvaneQT::on_actionPrintPanorama_triggered()
+{
+    if (QApplication::activeModalWidget())
+        return;
+    MDIChildWin* w = currentDocumentWindow();
+    PanoramaBase* pano = w ? w->panorama() : nullptr;
+    if (!pano || !pano->result)
+        return;
+    ColorManagement* colour = pano->colorManagement.get();
+    const cmsHTRANSFORM display =
+        displayColorManagementEnabled.load() && colour ? colour->displayTransform : nullptr;
+    {
+        PrintPosterDialog dialog(this, pano->result.get(), &pano->tonemap, 2, display,
+                                 colour ? &colour->profiles.effective : nullptr);
+        runModal(dialog);
+    }
+    w->invalidateView(6);
 }
 
 void KorvaneQT::on_actionGeotag_triggered()

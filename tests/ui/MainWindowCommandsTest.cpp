@@ -40,6 +40,7 @@
 #include "ui/dialogs/PicInfoDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/dialogs/SizeDialog.h"
+#include "ui/poster/PrintPosterDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
 #include "io/PanoramaMetadata.h"
@@ -528,6 +529,37 @@ TEST_F(MainWindowCommands, TheScaleCommandScalesTheResultAndKeepsTheResolution)
     EXPECT_EQ(pano.result->height, 10);
     EXPECT_EQ(vdr::appSettings.stitch.defaultDPI, 150);
     EXPECT_EQ(pano.metadata->resolutionValue, 150.0);
+}
+
+TEST_F(MainWindowCommands, ThePrintCommandOffersTheResultAsAPosterOfTwoColumns)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    MDIChildWin& window = open(vdr::kPanoramaSingleRow, 1, 12);
+    vdr::PanoramaBase& pano = *window.panorama();
+    // Without a result there is nothing to print and no dialog opens.
+    pano.result.reset();
+    w.on_actionPrintPanorama_triggered();
+    EXPECT_TRUE(guiRecorder().modalRuns.empty());
+
+    pano.result = std::make_unique<KvRenderer::StreamImage>(60, 20, vdr::kPixelRgba8, true, 0);
+    const KvRenderer::StreamImage* offered = nullptr;
+    const vdr::hdr::PostProcessTonemap* toneMapper = nullptr;
+    int32_t columns = 0;
+    int32_t width = 0;
+    guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
+        auto& poster = dynamic_cast<vdr::PrintPosterDialog&>(dialog);
+        offered = poster.placement.image;
+        toneMapper = poster.toneMapper;
+        columns = poster.initialColumns;
+        width = poster.placement.imageWidth;
+        return int(QDialog::Rejected);
+    });
+    w.on_actionPrintPanorama_triggered();
+    ASSERT_EQ(guiRecorder().modalRuns.size(), 1u);
+    EXPECT_EQ(offered, pano.result.get());
+    EXPECT_EQ(toneMapper, &pano.tonemap);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(width, 60);
 }
 
 TEST_F(MainWindowCommands, TheMaskCommandWritesTheMasksAndRealignsWhenItRolledBack)
