@@ -316,6 +316,7 @@ public slots:
     void on_previewNonBlendedImages_triggered();
     void on_previewBlendedImagesMB_triggered();
     void on_previewBlendedImageLinear_triggered();
+    void on_actionPerspectiveProjection_triggered();
     void on_actionResetPano_triggered();
     void on_actionQuit_triggered();
     void on_actionCloseProject_triggered();
@@ -364,6 +365,8 @@ public slots:
     void on_menuBearbeiten_aboutToShow();
     void on_menuBearbeiten_aboutToHide();
     void on_menuOptimize_aboutToShow();
+    // The manual entry's change signal needs nothing: its state is read where it is used.
+    void on_actionOpenManual_changed() {}
     void on_menuExtras_aboutToShow();
     void on_menuWindow_aboutToShow();
     void savePopup_aboutToShow();

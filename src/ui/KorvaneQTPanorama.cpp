@@ -1,5 +1,5 @@
 // The main window's panorama commands: the scale of the rendered result,
-// the poster print of it, the geotag, the mask editor with the realignment it may ask for, the
+// the poster print of it, the further projections of it, the geotag, the mask editor with the realignment it may ask for, the
 // batch renderer and the post-processing pages.
 
 #include "ui/KorvaneQT.h"
@@ -24,6 +24,7 @@
 #include "ui/dialogs/LocationDialog.h"
 #include "ui/dialogs/MaskDialog.h"
 #include "ui/dialogs/SizeDialog.h"
+#include "ui/extraction/RectilinearDialog.h"
 #include "ui/poster/PrintPosterDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
@@ -79,6 +80,29 @@ void KorvaneQT::on_actionPrintPanorama_triggered()
         runModal(dialog);
     }
     w->invalidateView(6);
+}
+
+void KorvaneQT::on_actionPerspectiveProjection_triggered()
+{
+    MDIChildWin* w = currentDocumentWindow();
+    if (!w)
+        return;
+    // The menu's rules decide whether the command is open now.
+    on_menuPanorama_aboutToShow();
+    QAction* action = ui->actionPerspectiveProjection;
+    PanoramaBase* pano = w->panorama();
+    if (!action->isVisible() || !action->isEnabled() || !pano || !pano->result)
+        return;
+    const PanoramaOptions& options = w->document()->options;
+    const double* extent = pano->angleRange.extent;
+    const double horizontal = extent[1] - extent[0];
+    const bool multiRow = pano->kind == kPanoramaMultiRow;
+    const bool spherical = multiRow ? options.cylindricalOutput == 0 : options.layout.spherical != 0;
+    const bool wraps = multiRow ? horizontal >= 359.99 : options.layout.fullCircle != 0;
+    RectilinearDialog dialog(this);
+    dialog.setSourcePanorama(pano->result.get(), horizontal, extent[2], extent[3], spherical, wraps,
+                             pano->colorManagement.get(), pano, w->document(), nullptr);
+    runModal(dialog);
 }
 
 void KorvaneQT::on_actionGeotag_triggered()

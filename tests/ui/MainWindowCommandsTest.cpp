@@ -40,6 +40,7 @@
 #include "ui/dialogs/PicInfoDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/dialogs/SizeDialog.h"
+#include "ui/extraction/RectilinearDialog.h"
 #include "ui/poster/PrintPosterDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
@@ -560,6 +561,71 @@ TEST_F(MainWindowCommands, ThePrintCommandOffersTheResultAsAPosterOfTwoColumns)
     EXPECT_EQ(toneMapper, &pano.tonemap);
     EXPECT_EQ(columns, 2);
     EXPECT_EQ(width, 60);
+}
+
+// The further projections get the rendered panorama with its extent; a
+// multi-row panorama wraps when it spans 360 degrees and is spherical
+// unless its output is cylindrical, a single-row one as its layout says.
+TEST_F(MainWindowCommands, TheProjectionsCommandHandsTheResultWithItsExtent)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    struct Case {
+        int32_t kind;
+        int32_t stage;
+        double yawMin, yawMax;
+        int cylindricalOutput;
+        uint8_t spherical, fullCircle;
+        bool opens;
+        int projection;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {vdr::kPanoramaMultiRow, 12, -180.0, 180.0, 0, 0, 0, true, 4, true},
+        {vdr::kPanoramaMultiRow, 12, 10.0, 130.0, 1, 1, 1, true, 2, false},
+        {vdr::kPanoramaSingleRow, 12, 0.0, 200.0, 1, 1, 0, true, 4, false},
+        {vdr::kPanoramaSingleRow, 12, 0.0, 360.0, 0, 0, 1, true, 2, true},
+        {vdr::kPanoramaSingleRow, 11, 0.0, 360.0, 0, 0, 1, false, 0, false}, // not rendered yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " stage " << c.stage << " yaw " << c.yawMax);
+        MDIChildWin& window = open(c.kind, 1, c.stage);
+        vdr::PanoramaBase& pano = *window.panorama();
+        pano.result = std::make_unique<KvRenderer::StreamImage>(60, 20, vdr::kPixelRgba8, true, 0);
+        pano.angleRange.extent[0] = c.yawMin;
+        pano.angleRange.extent[1] = c.yawMax;
+        pano.angleRange.extent[2] = -30.0;
+        pano.angleRange.extent[3] = 45.0;
+        vdr::PanoramaOptions& options = window.document()->options;
+        options.cylindricalOutput = c.cylindricalOutput;
+        options.layout.spherical = c.spherical;
+        options.layout.fullCircle = c.fullCircle;
+        vdr::RectilinearDialog* shown = nullptr;
+        vdr::RectilinearDialog seen(nullptr);
+        guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
+            shown = &dynamic_cast<vdr::RectilinearDialog&>(dialog);
+            seen.setSourcePanorama(shown->sourcePanorama, shown->yawMax, shown->pitchMin, shown->pitchMax,
+                                   shown->sourceProjection == 4, shown->sourceWraps, shown->colourManagement,
+                                   shown->panorama, shown->document, shown->toneMapper);
+            return int(QDialog::Rejected);
+        });
+        w.on_actionPerspectiveProjection_triggered();
+        if (!c.opens) {
+            EXPECT_EQ(shown, nullptr);
+            guiRecorder().modalAnswers.clear();
+            continue;
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(seen.sourcePanorama, pano.result.get());
+        EXPECT_DOUBLE_EQ(seen.yawMin, 0.0);
+        EXPECT_DOUBLE_EQ(seen.yawMax, c.yawMax - c.yawMin);
+        EXPECT_DOUBLE_EQ(seen.pitchMin, -30.0);
+        EXPECT_DOUBLE_EQ(seen.pitchMax, 45.0);
+        EXPECT_EQ(seen.sourceProjection, c.projection);
+        EXPECT_EQ(seen.sourceWraps, c.wraps);
+        EXPECT_EQ(seen.panorama, &pano);
+        EXPECT_EQ(seen.document, window.document());
+        EXPECT_EQ(seen.toneMapper, nullptr);
+    }
 }
 
 TEST_F(MainWindowCommands, TheMaskCommandWritesTheMasksAndRealignsWhenItRolledBack)
