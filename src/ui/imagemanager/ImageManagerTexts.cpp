@@ -368,6 +368,23 @@ QString labelledRow(const QString& label, const QString& value)
            QStringLiteral("</td><td") + valueColour + QStringLiteral(">") + value + QStringLiteral("</td></tr>");
 }
 
+// The group row's lens or vignetting link: its label, or while the pointer
+// is over it the coefficients first..last.
+QString coefficientLinkCell(const char* name, const QString& href, bool hover, const Texts& texts, int first,
+                            int last, const QString& label)
+{
+    const QString anchor = QStringLiteral("<a class=\"") + QLatin1String(name) + QStringLiteral("\" name=\"") +
+                           QLatin1String(name) + QStringLiteral("\" href=\"") + href + QStringLiteral("\">");
+    if (!hover)
+        return QStringLiteral("<td align=\"left\"") + labelColour + QStringLiteral(">") + anchor + label +
+               QStringLiteral("</a></td>");
+    QStringList values;
+    for (int n = first; n <= last; ++n)
+        values << entry(texts, n);
+    return QStringLiteral("<td") + valueColour + QStringLiteral(">") + anchor + QStringLiteral("...[") +
+           values.join(QStringLiteral(", ")) + QStringLiteral("]&nbsp;</a></td>");
+}
+
 QString link(const char* name, const QString& text)
 {
     const QString n = QString::fromLatin1(name);
@@ -482,7 +499,8 @@ QString ImageManagerTexts::lensPropertiesHtml(const Texts& texts, bool lensHover
                     QStringLiteral("><a class=\"focal1\" name=\"focal1\" href=\"focal1\"><b>") + focalText(texts) +
                     QStringLiteral("</b>, ") + entry(texts, 6) + QStringLiteral("</a></td></tr>");
         }
-        html += labelledRow(tr("Abmessungen &nbsp;"), entry(texts, 1) + QStringLiteral(" (") + entry(texts, 2) + tr(")"));
+        html += labelledRow(tr("Abmessungen &nbsp;"),
+                            entry(texts, 1) + QStringLiteral(" (") + entry(texts, 2) + tr(")"));
         html += QStringLiteral("</table></td>");
         if ((cats & (kImageManagerOrientation | kImageManagerExposure)) && !document &&
             ((cats & kImageManagerOrientation) || aligned))
@@ -505,40 +523,19 @@ QString ImageManagerTexts::lensPropertiesHtml(const Texts& texts, bool lensHover
         const QString lensLink = multiRow ? QStringLiteral("lens") : QStringLiteral("lens_sr");
         const QString vignLink = multiRow ? QStringLiteral("vign") : QStringLiteral("vign_sr");
         html += QStringLiteral("<td><table><tr>");
-        if (cats & kImageManagerOrientation) {
-            if (lensHover) {
-                QStringList values;
-                for (int n = 7; n <= 12; ++n)
-                    values << entry(texts, n);
-                html += QStringLiteral("<td") + valueColour + QStringLiteral("><a class=\"lens\" name=\"lens\" href=\"") +
-                        lensLink + QStringLiteral("\">...[") + values.join(QStringLiteral(", ")) +
-                        QStringLiteral("]&nbsp;</a></td>");
-            } else {
-                html += QStringLiteral("<td align=\"left\"") + labelColour +
-                        QStringLiteral("><a class=\"lens\" name=\"lens\" href=\"") + lensLink + QStringLiteral("\">") +
-                        tr("Objektiv-Parameter [a,b,c,d,x,y]...&nbsp;") + QStringLiteral("</a></td>");
-            }
-        } else {
+        if (cats & kImageManagerOrientation)
+            html += coefficientLinkCell("lens", lensLink, lensHover, texts, 7, 12,
+                                        tr("Objektiv-Parameter [a,b,c,d,x,y]...&nbsp;"));
+        else
             html += QStringLiteral("<td>&nbsp;</td>");
-        }
         html += QStringLiteral("</tr><tr>");
-        if (cats & kImageManagerExposure) {
-            if (vignHover) {
-                QStringList values;
-                for (int n = 13; n <= 15; ++n)
-                    values << entry(texts, n);
-                html += QStringLiteral("<td") + valueColour + QStringLiteral("><a class=\"vign\" name=\"vign\" href=\"") +
-                        vignLink + QStringLiteral("\">...[") + values.join(QStringLiteral(", ")) +
-                        QStringLiteral("]&nbsp;</a></td>");
-            } else {
-                html += QStringLiteral("<td align=\"left\"") + labelColour +
-                        QStringLiteral("><a class=\"vign\" name=\"vign\" href=\"") + vignLink + QStringLiteral("\">") +
-                        tr("Vignettierung [v1,v2,v3]...&nbsp;") + QStringLiteral("</a></td>");
-            }
-        }
+        if (cats & kImageManagerExposure)
+            html += coefficientLinkCell("vign", vignLink, vignHover, texts, 13, 15,
+                                        tr("Vignettierung [v1,v2,v3]...&nbsp;"));
         html += QStringLiteral("</tr></table></td>");
     } else if (!wrote) {
-        const QString countText = count == 1 ? tr("1 Bild") : tr("%d Bilder").replace(QStringLiteral("%d"), QString::number(count));
+        const QString countText =
+            count == 1 ? tr("1 Bild") : tr("%d Bilder").replace(QStringLiteral("%d"), QString::number(count));
         html += QStringLiteral("<td><table>") + labelledRow(countText, QStringLiteral("&nbsp;")) +
                 labelledRow(QStringLiteral("&nbsp;"), QStringLiteral("&nbsp;")) + QStringLiteral("</table></td>");
     }
@@ -562,7 +559,8 @@ void ImageManagerTexts::setGroupItemTexts(int group, IMTreeItem* item) const
         return;
     Texts texts;
     const int count = groupValueTexts(panorama, group, texts);
-    item->setData(0, Qt::DisplayRole, lensPropertiesHtml(texts, item->lensHover, item->vignHover, panorama->kind, count));
+    item->setData(0, Qt::DisplayRole,
+                  lensPropertiesHtml(texts, item->lensHover, item->vignHover, panorama->kind, count));
     item->setData(0, Qt::ToolTipRole, QString());
 }
 
@@ -570,8 +568,8 @@ IMTreeItem* ImageManagerTexts::createImageItem(int k) const
 {
     if (panorama == nullptr)
         return nullptr;
-    InputImage* image = k >= 0 && k < static_cast<int>(panorama->images.size()) ? panorama->images[static_cast<size_t>(k)]
-                                                                               : nullptr;
+    const bool listed = k >= 0 && k < static_cast<int>(panorama->images.size());
+    InputImage* image = listed ? panorama->images[static_cast<size_t>(k)] : nullptr;
     const PanoImage* thumb = image != nullptr ? image->thumbnail.get() : nullptr;
     const uint32_t base = QColor(background.red(), background.green(), background.blue()).rgba();
     QImage icon(iconSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);

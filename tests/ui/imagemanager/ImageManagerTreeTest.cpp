@@ -92,7 +92,8 @@ TEST(ImageManagerTree, TooltipTemplateTakesTheThumbnailWhenThereIsOne)
     thumb.fill(Qt::red);
     item.thumbnail = new QPixmap(thumb);
     const QString shown = item.data(0, Qt::ToolTipRole).toString();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("<td width=\"128\"><img src=\"data:image/png;base64,"))) << shown.left(80).toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("<td width=\"128\"><img src=\"data:image/png;base64,")))
+        << shown.left(80).toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("\"/></td>")));
     EXPECT_FALSE(shown.contains(QStringLiteral("\vth\v")));
     const int start = shown.indexOf(QStringLiteral("base64,")) + 7;
