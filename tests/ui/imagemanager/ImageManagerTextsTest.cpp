@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "app/AppSettings.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "io/ExifData.h"
@@ -435,9 +436,12 @@ TEST(ImageManagerTexts, FilledTreeInBothDesigns)
                 p[3] = 0;
             }
     }
-    const bool wasDark = darkDesignApplied;
+    // The dark style keeps the setting's address: the program's own setting
+    // outlives the case.
+    bool& setting = appSettings.form.winDarkMode4;
+    const bool saved = setting;
     for (const bool dark : {false, true}) {
-        bool setting = dark;
+        setting = dark;
         applyDesign(setting, nullptr, nullptr);
         IMTreeWidget tree;
         tree.setIconSize(QSize(48, 36));
@@ -462,7 +466,7 @@ TEST(ImageManagerTexts, FilledTreeInBothDesigns)
         EXPECT_EQ(picture.size(), QSize(600, 400));
         korvane::test::saveTestScreen(picture, dark ? "imagemanager-tree-dark.png" : "imagemanager-tree-light.png");
     }
-    bool setting = wasDark;
+    setting = saved;
     applyDesign(setting, nullptr, nullptr);
 }
 
