@@ -11,6 +11,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -411,8 +413,9 @@ TEST(ImageManagerTexts, ImageItemsCarryThumbnailsChecksAndCells)
 }
 
 // Two groups and five images as the panel would show them, with the pointer
-// over the first group's lens link, in both designs.
-TEST(ImageManagerTexts, FilledTreeInBothDesigns)
+// over the first group's lens link, grabbed in both designs into
+// <name>-light.png and <name>-dark.png.
+void grabFilledTree(const char* name)
 {
     std::vector<ImageSpec> specs(5);
     for (int k = 0; k < 5; ++k) {
@@ -448,7 +451,7 @@ TEST(ImageManagerTexts, FilledTreeInBothDesigns)
         ImageManagerTexts view;
         view.panorama = fixture.panorama.get();
         view.aligned = true;
-        view.categories = 7;
+        view.categories = kImageManagerOrientation | kImageManagerExposure;
         view.iconSize = tree.iconSize();
         view.background = tree.palette().color(QPalette::Base);
         for (int g = 0; g < 2; ++g)
@@ -462,12 +465,42 @@ TEST(ImageManagerTexts, FilledTreeInBothDesigns)
         for (int c = 0; c < 6; ++c)
             tree.resizeColumnToContents(c);
         tree.viewport()->repaint();
+
+        IMTreeItem* group = tree.model->root->child(0);
+        const QRect rect = tree.visualRect(tree.model->indexFromItem(group, 0));
+        QPoint lens(-1, -1);
+        for (int y = rect.top(); y <= rect.bottom() && lens.x() < 0; ++y)
+            for (int x = rect.left(); x <= rect.right() && lens.x() < 0; ++x)
+                if (group->cells[0].document->documentLayout()->anchorAt(
+                        QPointF(x - group->cells[0].textPos[0], y - group->cells[0].textPos[1])) == "lens")
+                    lens = QPoint(x, y);
+        ASSERT_GE(lens.x(), 0);
+        QCursor::setPos(tree.viewport()->mapToGlobal(lens));
+        QTest::mouseMove(tree.viewport(), lens);
+        QMouseEvent move(QEvent::MouseMove, lens, tree.viewport()->mapToGlobal(lens), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &move);
+        EXPECT_EQ(group->cells[0].hoveredLink, QStringLiteral("lens"));
+        tree.viewport()->repaint();
+
         const QImage picture = tree.grab().toImage();
         EXPECT_EQ(picture.size(), QSize(600, 400));
-        korvane::test::saveTestScreen(picture, dark ? "imagemanager-tree-dark.png" : "imagemanager-tree-light.png");
+        korvane::test::saveTestScreen(picture, (std::string(name) + (dark ? "-dark.png" : "-light.png")).c_str());
     }
     setting = saved;
     applyDesign(setting, nullptr, nullptr);
+}
+
+TEST(ImageManagerTexts, FilledTreeInBothDesigns)
+{
+    grabFilledTree("imagemanager-tree");
+}
+
+TEST(ImageManagerOnX, FilledTreeInBothDesignsIsGrabbed)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
+    grabFilledTree("imagemanager-tree-x");
 }
 
 } // namespace
