@@ -39,7 +39,7 @@ namespace {
 
 using Texts = ImageManagerTexts::Texts;
 
-struct ImageSpec {
+struct ImageChoice {
     int width = 400;
     int height = 300;
     uint32_t pixelType = kPixelRgba8;
@@ -58,20 +58,20 @@ std::unique_ptr<PanoImage> headerImage(int width, int height, uint32_t pixelType
     return image;
 }
 
-InputImage* makeImage(const ImageSpec& spec)
+InputImage* makeImage(const ImageChoice& choice)
 {
-    auto* image = new InputImage(headerImage(spec.width, spec.height, spec.pixelType));
-    image->workImage = headerImage(spec.width / 4, spec.height / 4, spec.pixelType);
-    image->workImage->sourceInfo.source.path = spec.path;
-    image->lensGroup = spec.group;
-    if (spec.focal > 0.0 || spec.focal35 > 0.0) {
+    auto* image = new InputImage(headerImage(choice.width, choice.height, choice.pixelType));
+    image->workImage = headerImage(choice.width / 4, choice.height / 4, choice.pixelType);
+    image->workImage->sourceInfo.source.path = choice.path;
+    image->lensGroup = choice.group;
+    if (choice.focal > 0.0 || choice.focal35 > 0.0) {
         image->metadata.exif = std::make_unique<ExifData>();
-        if (spec.focal > 0.0)
+        if (choice.focal > 0.0)
             image->metadata.exif->setTag(ExifData::tagFocalLength, "FocalLength", "",
-                                         {uint32_t(spec.focal * 10), 10});
-        if (spec.focal35 > 0.0)
+                                         {uint32_t(choice.focal * 10), 10});
+        if (choice.focal35 > 0.0)
             image->metadata.exif->setTag(ExifData::tagFocalLength35mm, "FocalLengthIn35mmFilm", "",
-                                         {uint32_t(spec.focal35), 0});
+                                         {uint32_t(choice.focal35), 0});
     }
     return image;
 }
@@ -86,13 +86,13 @@ struct MultiRowRecords {
 // the aligned set unless listed in `outside`.
 struct MultiRowFixture : MultiRowRecords {
     std::unique_ptr<PanoramaMultiRow> panorama;
-    MultiRowFixture(const std::vector<ImageSpec>& specs, int stage, const std::vector<int>& outside = {})
+    MultiRowFixture(const std::vector<ImageChoice>& choices, int stage, const std::vector<int>& outside = {})
     {
         panorama = std::make_unique<PanoramaMultiRow>(L"texts", 1, &state, &options, &metadata, nullptr);
         state.stage = stage;
         options.focalLength = 24.0;
-        for (size_t k = 0; k < specs.size(); ++k) {
-            InputImage* image = makeImage(specs[k]);
+        for (size_t k = 0; k < choices.size(); ++k) {
+            InputImage* image = makeImage(choices[k]);
             panorama->images.append(image);
             if (std::find(outside.begin(), outside.end(), int(k)) == outside.end())
                 panorama->selectedImages.append(image);
@@ -102,11 +102,11 @@ struct MultiRowFixture : MultiRowRecords {
 
 struct SingleRowFixture {
     korvane::test::TestPanorama panorama;
-    SingleRowFixture(const std::vector<ImageSpec>& specs, int stage)
+    SingleRowFixture(const std::vector<ImageChoice>& choices, int stage)
     {
         panorama.state->stage = stage;
-        for (const ImageSpec& spec : specs)
-            panorama.images.append(makeImage(spec));
+        for (const ImageChoice& choice : choices)
+            panorama.images.append(makeImage(choice));
     }
 };
 
@@ -157,10 +157,10 @@ TEST(ImageManagerTexts, FocalLengthsFromExif)
         {0.0, 0.0, "-", "Brennweite: -"},
     };
     for (const auto& c : cases) {
-        ImageSpec spec;
-        spec.focal = c.focal;
-        spec.focal35 = c.focal35;
-        SingleRowFixture fixture({spec}, 2);
+        ImageChoice choice;
+        choice.focal = c.focal;
+        choice.focal35 = c.focal35;
+        SingleRowFixture fixture({choice}, 2);
         const Texts texts = imageTexts(&fixture.panorama, 0);
         ASSERT_EQ(texts.size(), 34u);
         EXPECT_EQ(texts[3], c.entry) << c.focal << " " << c.focal35;
@@ -183,15 +183,15 @@ TEST(ImageManagerTexts, DepthAndSizeOfTheWorkImage)
         {kPixelRgbaFloat, "32 Bit/Kanal (float)"},
     };
     for (const auto& c : cases) {
-        ImageSpec spec;
-        spec.pixelType = c.type;
-        SingleRowFixture fixture({spec}, 2);
+        ImageChoice choice;
+        choice.pixelType = c.type;
+        SingleRowFixture fixture({choice}, 2);
         const Texts texts = imageTexts(&fixture.panorama, 0);
         EXPECT_EQ(texts[2], c.depth);
         EXPECT_EQ(texts[1], "400 x 300");
     }
     // Without a second image nothing is filled.
-    SingleRowFixture fixture({ImageSpec{}}, 2);
+    SingleRowFixture fixture({ImageChoice{}}, 2);
     fixture.panorama.images[0]->workImage.reset();
     const Texts empty = imageTexts(&fixture.panorama, 0);
     EXPECT_EQ(empty, Texts(34));
@@ -220,7 +220,7 @@ TEST(ImageManagerTexts, ExposureTextJoinsTimeAndFNumber)
 
 TEST(ImageManagerTexts, ExposureAndWhiteBalanceInEv)
 {
-    MultiRowFixture fixture({ImageSpec{}}, 5);
+    MultiRowFixture fixture({ImageChoice{}}, 5);
     InputImage& image = *fixture.panorama->images[0];
     ASSERT_NE(image.geometry.correction(), nullptr);
     image.geometry.correction()->colorBalance[0] = 0.5f;
@@ -232,7 +232,7 @@ TEST(ImageManagerTexts, ExposureAndWhiteBalanceInEv)
     image.geometry.correction()->exposure = 0.25f;
     EXPECT_EQ(imageTexts(fixture.panorama.get(), 0)[21], "+2.00 EV");
 
-    SingleRowFixture single({ImageSpec{}}, 5);
+    SingleRowFixture single({ImageChoice{}}, 5);
     const Texts singleTexts = imageTexts(&single.panorama, 0);
     EXPECT_EQ(singleTexts[21], "0.00 EV");
     EXPECT_EQ(singleTexts[32], "-");
@@ -240,13 +240,13 @@ TEST(ImageManagerTexts, ExposureAndWhiteBalanceInEv)
 
 TEST(ImageManagerTexts, GroupSizesMergeIntoVariabel)
 {
-    ImageSpec landscape;
+    ImageChoice landscape;
     landscape.width = 4000;
     landscape.height = 3000;
-    ImageSpec portrait = landscape;
+    ImageChoice portrait = landscape;
     portrait.width = 3000;
     portrait.height = 4000;
-    ImageSpec otherGroup = landscape;
+    ImageChoice otherGroup = landscape;
     otherGroup.group = 1;
     {
         MultiRowFixture fixture({landscape, portrait, otherGroup}, 2);
@@ -270,7 +270,7 @@ TEST(ImageManagerTexts, LinksFollowTheStageAndTheAlignedSet)
 {
     ImageManagerTexts view;
     // Multi-row before matching: three dashes, no links.
-    MultiRowFixture before({ImageSpec{}}, 2);
+    MultiRowFixture before({ImageChoice{}}, 2);
     ImageOptimisationSummary summary;
     Texts texts = imageTexts(before.panorama.get(), 0, &summary);
     view.aligned = false;
@@ -280,7 +280,7 @@ TEST(ImageManagerTexts, LinksFollowTheStageAndTheAlignedSet)
     EXPECT_TRUE(anchorsOf(view.exposureHtml(texts, summary)).isEmpty());
 
     // Matched: links on images of the aligned set, a notice on the others.
-    MultiRowFixture after({ImageSpec{}, ImageSpec{}}, 5, {1});
+    MultiRowFixture after({ImageChoice{}, ImageChoice{}}, 5, {1});
     view.aligned = true;
     texts = imageTexts(after.panorama.get(), 0, &summary);
     EXPECT_EQ(anchorsOf(view.orientationHtml(texts, 2, summary)), (QStringList{"yaw", "pitch", "roll"}));
@@ -294,7 +294,7 @@ TEST(ImageManagerTexts, LinksFollowTheStageAndTheAlignedSet)
     EXPECT_TRUE(plainText(view.orientationHtml(texts, 2, summary)).contains("nicht zugeordnet"));
 
     // Single-row: the first image's offsets are never links.
-    SingleRowFixture single({ImageSpec{}, ImageSpec{}}, 5);
+    SingleRowFixture single({ImageChoice{}, ImageChoice{}}, 5);
     texts = imageTexts(&single.panorama, 0, &summary);
     EXPECT_TRUE(anchorsOf(view.orientationHtml(texts, 0, summary)).isEmpty());
     texts = imageTexts(&single.panorama, 1, &summary);
@@ -329,9 +329,9 @@ TEST(ImageManagerTexts, GroupRowShowsTheCategoriesAndTheImageCount)
 
 TEST(ImageManagerTexts, OutsideTextShowsLiterallyAndFormsNoLinks)
 {
-    ImageSpec spec;
-    spec.path = L"/photos/a&b<c>%0.jpg";
-    SingleRowFixture fixture({spec, spec}, 5);
+    ImageChoice choice;
+    choice.path = L"/photos/a&b<c>%0.jpg";
+    SingleRowFixture fixture({choice, choice}, 5);
     ImageManagerTexts view;
     view.panorama = &fixture.panorama;
     view.aligned = true;
@@ -372,7 +372,7 @@ TEST(ImageManagerTexts, OutsideTextShowsLiterallyAndFormsNoLinks)
 
 TEST(ImageManagerTexts, ImageItemsCarryThumbnailsChecksAndCells)
 {
-    MultiRowFixture fixture({ImageSpec{}}, 5);
+    MultiRowFixture fixture({ImageChoice{}}, 5);
     InputImage& image = *fixture.panorama->images[0];
     image.thumbnail = std::make_unique<PanoImage>(40, 30, kPixelRgba8);
     for (int y = 0; y < 30; ++y)
@@ -417,14 +417,14 @@ TEST(ImageManagerTexts, ImageItemsCarryThumbnailsChecksAndCells)
 // <name>-light.png and <name>-dark.png.
 void grabFilledTree(const char* name)
 {
-    std::vector<ImageSpec> specs(5);
+    std::vector<ImageChoice> choices(5);
     for (int k = 0; k < 5; ++k) {
-        specs[k].group = k < 2 ? 0 : 1;
-        specs[k].focal = 18.0;
-        specs[k].focal35 = 27.0;
-        specs[k].path = L"/photos/IMG_00" + std::to_wstring(k + 1) + L".jpg";
+        choices[k].group = k < 2 ? 0 : 1;
+        choices[k].focal = 18.0;
+        choices[k].focal35 = 27.0;
+        choices[k].path = L"/photos/IMG_00" + std::to_wstring(k + 1) + L".jpg";
     }
-    MultiRowFixture fixture(specs, 5);
+    MultiRowFixture fixture(choices, 5);
     fixture.state.flags = 2 | 4;
     for (InputImage* image : fixture.panorama->images) {
         image->geometry.yaw = 12.5;
