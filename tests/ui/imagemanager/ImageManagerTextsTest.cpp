@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QDateTime>
 #include <QImage>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -216,6 +218,35 @@ TEST(ImageManagerTexts, ExposureTextJoinsTimeAndFNumber)
         EXPECT_TRUE(plainText(ImageManagerTexts::pictureInfoHtml(texts)).contains(c.tooltip)) << c.tooltip;
         EXPECT_TRUE(ImageManagerTexts::pictureExposureHtml(texts).contains(c.column2)) << c.column2;
     }
+}
+
+TEST(ImageManagerTexts, ExifValuesOfTheShot)
+{
+    const struct {
+        const char* date;
+        bool parses;
+    } cases[] = {{"2024:06:01 12:30:00", true}, {"01.06.2024 12:30", false}};
+    for (const auto& c : cases) {
+        ImageChoice choice;
+        choice.focal = 18.0;
+        SingleRowFixture fixture({choice}, 2);
+        ExifData& exif = *fixture.panorama.images[0]->metadata.exif;
+        exif.setTag(ExifData::tagExposureTime, "ExposureTime", "", {1, 250});
+        exif.setTag(ExifData::tagIso, "ISOSpeedRatings", "", {200, 0});
+        exif.setTag(ExifData::tagDateTimeOriginal, "DateTimeOriginal", c.date);
+        const Texts texts = imageTexts(&fixture.panorama, 0);
+        EXPECT_EQ(texts[17], "1/250 s");
+        EXPECT_EQ(texts[18], "-");
+        EXPECT_EQ(texts[19], "200");
+        const QString shown =
+            QLocale::system().toString(QDateTime(QDate(2024, 6, 1), QTime(12, 30)), QLocale::ShortFormat);
+        EXPECT_EQ(texts[20], c.parses ? shown.toStdString() : std::string("-")) << c.date;
+    }
+    // Without Exif data the shot's values read "-".
+    SingleRowFixture plain({ImageChoice{}}, 2);
+    const Texts texts = imageTexts(&plain.panorama, 0);
+    for (int n : {3, 17, 18, 19, 20})
+        EXPECT_EQ(texts[static_cast<size_t>(n)], "-") << n;
 }
 
 TEST(ImageManagerTexts, ExposureAndWhiteBalanceInEv)
