@@ -314,6 +314,9 @@ TEST(ImageManagerTree, ClickOnAnImageCheckBoxSignalsOnce)
     ASSERT_NE(image, nullptr);
     QSignalSpy checked(tree.model, &IMTreeModel::checkStateChanged);
     const QModelIndex index = tree.model->indexFromItem(image, 4);
+    // Larger fonts push the last row below the viewport.
+    tree.scrollTo(index);
+    tree.viewport()->repaint();
     QStyleOptionViewItem option;
     option.initFrom(&tree);
     option.rect = tree.visualRect(index);
