@@ -73,4 +73,7 @@ file(GLOB_RECURSE widget_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/u
      ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgets/*.qrc)
 add_library(korvane_widgets STATIC ${widget_sources} ${korvane_art_rcc})
 set_target_properties(korvane_widgets PROPERTIES AUTOMOC ON AUTORCC ON)
+include(${PROJECT_SOURCE_DIR}/cmake/KorvaneAutogen.cmake)
+file(GLOB widget_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgets/*.h)
+korvane_autogen_rescan(korvane_widgets ${widget_headers} ${widget_sources})
 target_link_libraries(korvane_widgets PUBLIC korvane_core Qt5::Widgets Qt5::Svg)
