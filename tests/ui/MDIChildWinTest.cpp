@@ -511,10 +511,10 @@ TEST_F(DocumentWindow, ClickingTheTabsSetsDropsKeepsScrollAndHandsTheDirectionOn
     // Leaving the 3D view hands its direction to the 2D view.
     click(1);
     vdr::Renderer3D& spherical = *window.renderer3D();
-    spherical.cameraYaw = 30.0;
-    spherical.cameraPitch = 10.0;
-    spherical.cameraFov = 90.0;
-    spherical.calls.clear();
+    spherical.camera.yaw = 30.0;
+    spherical.camera.pitch = 10.0;
+    spherical.camera.fov = 90.0;
+    spherical.cacheValid = true;
     click(2);
     const QWidget* port = window.canvas->viewport();
     const double vertical =
@@ -523,9 +523,7 @@ TEST_F(DocumentWindow, ClickingTheTabsSetsDropsKeepsScrollAndHandsTheDirectionOn
     EXPECT_NEAR(spherical.flatView.pitch, 10.0, 1e-9);
     EXPECT_NEAR(spherical.flatView.horizontalFov, 90.0, 1e-9);
     EXPECT_NEAR(spherical.flatView.verticalFov, vertical, 1e-9);
-    ASSERT_FALSE(spherical.calls.empty());
-    EXPECT_TRUE(spherical.calls.front().startsWith(QStringLiteral("setViewDirection (2, 30, 10, 90, ")));
-    EXPECT_EQ(spherical.calls.back(), QStringLiteral("invalidate"));
+    EXPECT_FALSE(spherical.cacheValid);
 }
 
 TEST_F(DocumentWindow, HiddenPagesComeBackAtTheirPositions)
@@ -930,13 +928,13 @@ TEST_F(DocumentWindow, AChangedPreviewVariantResetsThe3DRenderAndTheGridViewShow
     MDIChildWin& window = open(2, 3);
     vdr::Renderer3D& spherical = *window.renderer3D();
     EXPECT_EQ(window.previewVariant, 8);
-    spherical.calls.clear();
+    spherical.cacheValid = true;
     window.setPreviewMode(8);
-    EXPECT_TRUE(spherical.calls.empty());
+    EXPECT_TRUE(spherical.cacheValid);
     spherical.updateLevel = 9;
     window.setPreviewMode(4);
     EXPECT_EQ(window.previewVariant, 4);
-    EXPECT_EQ(spherical.calls, calls({"invalidate"}));
+    EXPECT_FALSE(spherical.cacheValid);
     EXPECT_EQ(spherical.updateLevel, 0);
     spherical.updateLevel = spherical.flatView.updateLevel = 9;
     window.invalidatePreview();

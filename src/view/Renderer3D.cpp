@@ -1,0 +1,491 @@
+#include "view/Renderer3D.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRect>
+
+#include "app/AppSettings.h"
+#include "color/ColorManagement.h"
+#include "color/InternalCMS.h"
+#include "image/BaseImage.h"
+#include "image/PanoImage.h"
+#include "image/RenderDestination.h"
+#include "interpolation/RenderImage.h"
+#include "io/DocumentModeController.h"
+#include "io/ProjectDocument.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaState.h"
+#include "render/PreviewBuffer.h"
+#include "render/renderin/RenderPath.h"
+#include "threading/ThreadPool.h"
+#include "ui/MDIChildWin.h"
+#include "ui/PanoScrollCanvas.h"
+#include "ui/widgets/DpiScale.h"
+#include "view/ImageSetOverview.h"
+#include "view/LineDrawer.h"
+#include "view/ViewFonts.h"
+#include "view/ViewState.h"
+
+namespace vdr {
+
+namespace {
+
+constexpr double kDegrees = 57.29577951308232;
+
+std::atomic<int32_t> requestCount{0};
+
+PanoramaMultiRow* multiRowOf(PanoramaBase* panorama)
+{
+    return panorama && panorama->kind == kPanoramaMultiRow ? static_cast<PanoramaMultiRow*>(panorama) : nullptr;
+}
+
+int32_t viewTabOf(const ViewState* view)
+{
+    return view && view->document ? view->document->state.viewTab : 1;
+}
+
+int32_t stageOf(const PanoramaBase* panorama)
+{
+    return panorama && panorama->state ? panorama->state->stage : 0;
+}
+
+bool holdsPixels(const InputImage* image)
+{
+    return image && image->workImage && image->workImage->hasStorage();
+}
+
+bool firstSelectedLoaded(const PanoramaMultiRow* panorama)
+{
+    return !panorama->selectedImages.empty() && holdsPixels(panorama->selectedImages.front());
+}
+
+const InternalCMS* cmsOf(const PanoramaBase* panorama)
+{
+    return panorama->colorManagement ? &panorama->colorManagement->cms : &globalCMS();
+}
+
+bool hasPixelOp(const hdr::PostProcessTonemap& tonemap)
+{
+    return tonemap.pixelOp != &hdr::PostProcessTonemap::noPixelOp;
+}
+
+// Fills the rectangle of the buffer with the colour as empty pixels, in the
+// buffer's own pixel type.
+void fillEmpty(tbaseImageData& buffer, const trect& rect, uint32_t colour, const InternalCMS* cms)
+{
+    const uint32_t word = colour | 0xFF000000u;
+    uint8_t pixel[16] = {};
+    size_t size = 4;
+    if (buffer.pixelType == kPixelRgba8) {
+        std::memcpy(pixel, &word, 4);
+    } else if (buffer.pixelType == kPixelRgbaHalf) {
+        InternalCMS::pixelRgba8ToHalf(cms, &word, pixel);
+        size = 8;
+    } else if (buffer.pixelType == kPixelRgbaFloat) {
+        uint16_t half[4];
+        InternalCMS::pixelRgba8ToHalf(cms, &word, half);
+        float linear[4];
+        for (int c = 0; c < 3; ++c)
+            linear[c] = halfToFloat(vdr::half{half[c]});
+        linear[3] = 0.0f;
+        std::memcpy(pixel, linear, 16);
+        size = 16;
+    } else {
+        return;
+    }
+    const int32_t left = std::max(rect.left, 0), right = std::min(rect.right, buffer.width);
+    const int32_t top = std::max(rect.top, 0), bottom = std::min(rect.bottom, buffer.height);
+    if (left >= right || top >= bottom)
+        return;
+    auto row = [&](int y) {
+        uint8_t* line = buffer.getRow(y) + size_t(left) * size;
+        for (int32_t x = left; x < right; ++x, line += size)
+            std::memcpy(line, pixel, size);
+    };
+    mainPool.loop(top, bottom, row, LoopChunked, nullptr, 0, 0, 0);
+}
+
+// The notice image, made once for the whole program.
+QImage& noticeImage()
+{
+    static QImage image;
+    return image;
+}
+
+} // namespace
+
+namespace testing {
+int32_t previewRequestCount()
+{
+    return requestCount.load();
+}
+} // namespace testing
+
+void FlatPanoramaView::currentView(double& yawOut, double& pitchOut, double& horizontalOut,
+                                   double& verticalOut) const
+{
+    yawOut = yaw;
+    pitchOut = pitch;
+    horizontalOut = horizontalFov;
+    verticalOut = verticalFov;
+}
+
+void FlatPanoramaView::setViewDirection(double yawIn, double pitchIn, double horizontalIn, double verticalIn)
+{
+    yaw = yawIn;
+    pitch = pitchIn;
+    if (horizontalIn > 0.0)
+        horizontalFov = horizontalIn;
+    if (verticalIn > 0.0)
+        verticalFov = verticalIn;
+}
+
+Renderer3D::Renderer3D(ProjectDocument* document, ViewState* view, MDIChildWin* window, int32_t* previewVariant)
+    : PreviewRenderer(document, window), view(view), previewVariant(previewVariant)
+{
+    if (view)
+        panorama = view->panorama;
+    projection.tileWidth = 64;
+    projection.tileHeight = 64;
+    projection.sampleStep = 8;
+    initViewFonts(uiScale);
+    imageOverview = std::make_unique<ImageSetOverview>(nullptr, uiScale);
+}
+
+Renderer3D::~Renderer3D() = default;
+
+void Renderer3D::invalidate()
+{
+    cacheValid = false;
+    flatView.cacheValid = false;
+}
+
+void Renderer3D::selectImage(ViewState* state, int32_t index)
+{
+    PanoramaMultiRow* pano = multiRowOf(state ? state->panorama : panorama);
+    if (!pano)
+        return;
+    if (viewTabOf(state) == 2)
+        return; // the flat view scrolls to the image
+    if (index < 0 || size_t(index) >= pano->selectedImages.size() || !pano->selectedImages[size_t(index)])
+        return;
+    const CameraGeometry& g = pano->selectedImages[size_t(index)]->geometry;
+    camera.yaw = g.yaw;
+    camera.pitch = g.pitch;
+}
+
+bool Renderer3D::currentView(double& yaw, double& pitch, double& horizontalFov, double& verticalFov,
+                             ViewState* state) const
+{
+    if (!multiRowOf(state ? state->panorama : panorama))
+        return false;
+    const int32_t tab = viewTabOf(state);
+    if (tab == 0)
+        return false;
+    if (tab == 2) {
+        flatView.currentView(yaw, pitch, horizontalFov, verticalFov);
+        return true;
+    }
+    yaw = camera.yaw;
+    pitch = camera.pitch;
+    horizontalFov = camera.fov;
+    int32_t w = 0, h = 0;
+    if (window && window->canvas) {
+        const QWidget* port = window->canvas->viewport();
+        w = port->width();
+        h = port->height();
+    }
+    const double aspect = w > 0 ? double(h) / double(w) : 1.0;
+    verticalFov = 2.0 * std::atan(std::tan(horizontalFov / 2.0 / kDegrees) * aspect) * kDegrees;
+    return true;
+}
+
+void Renderer3D::setViewDirection(double yaw, double pitch, ViewState* state, double horizontalFov,
+                                  double verticalFov)
+{
+    if (!multiRowOf(state ? state->panorama : panorama))
+        return;
+    const int32_t tab = viewTabOf(state);
+    if (tab == 0)
+        return;
+    if (tab == 2) {
+        flatView.setViewDirection(yaw * kDegrees, pitch * kDegrees, horizontalFov, verticalFov);
+        return;
+    }
+    camera.yaw = yaw * kDegrees;
+    camera.pitch = pitch * kDegrees;
+}
+
+bool Renderer3D::needsRender(int32_t width, int32_t height, const trect& rect, bool compareCurrent) const
+{
+    if (!cacheValid || !buffer8 || buffer8->width != width || buffer8->height != height)
+        return true;
+    if (rect.left != cachedRect.left || rect.top != cachedRect.top || rect.right != cachedRect.right ||
+        rect.bottom != cachedRect.bottom)
+        return true;
+    if (camera.pitch != cachedAngles[0] || camera.yaw != cachedAngles[1] || camera.roll != cachedAngles[2] ||
+        camera.fov != cachedAngles[3])
+        return true;
+    if (layoutMode != cachedLayoutMode)
+        return true;
+    const int32_t hovered = view ? view->hoveredImage : -1;
+    return compareCurrent && hovered != cachedHoveredImage;
+}
+
+void Renderer3D::ensureBuffers(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    auto fit = [&](std::unique_ptr<tbaseImageData>& buffer, uint32_t type) {
+        if (!buffer || buffer->width != width || buffer->height != height)
+            buffer = std::make_unique<tbaseImageData>(width, height, type);
+    };
+    fit(buffer8, kPixelRgba8);
+    fit(bufferHalf, kPixelRgbaHalf);
+}
+
+void Renderer3D::cacheCamera(const trect& rect)
+{
+    cachedRect = rect;
+    cachedAngles[0] = camera.pitch;
+    cachedAngles[1] = camera.yaw;
+    cachedAngles[2] = camera.roll;
+    cachedAngles[3] = camera.fov;
+}
+
+void Renderer3D::renderToBuffer(const trect& rect, tbaseImageData& target)
+{
+    PanoramaMultiRow* pano = multiRowOf(panorama);
+    if (!pano || !bufferHalf)
+        return;
+    const InternalCMS* cms = cmsOf(pano);
+    fillEmpty(target, trect{0, 0, target.width, target.height}, uint32_t(workAreaColour.rgb()) & 0xFFFFFFu, cms);
+
+    std::vector<RenderImage> samplers;
+    buildInputSamplers(std::span<InputImage* const>(pano->selectedImages.data(), pano->selectedImages.size()),
+                       samplers, Bilinear, nullptr);
+    RenderInImgData destination(&target);
+    RenderInContext context;
+    context.images = &samplers;
+    context.destination = &destination;
+    const int32_t type = previewVariant ? *previewVariant : 1;
+    context.blendMode = layoutMode && type == 1 ? blendAverage : blendFillEmpty;
+    context.weightMode = 0;
+    context.colour = cms;
+    // Render type 0: photometric correction alone, no fade, no weights.
+    RenderPath path(&samplers, &destination, 0, 0, &context);
+
+    const int32_t w = target.width, h = target.height;
+    tProjectionParams clipBlock, panoramaBlock;
+    camera.viewProjectionParams(clipBlock, w, h, false);
+    camera.panoramaProjectionParams(panoramaBlock, w, h);
+    projection.setImages(samplers, w, h, clipBlock, panoramaBlock, Matrix4(identityMatrix4), false);
+    const int32_t hovered = view ? view->hoveredImage : -1;
+    // With blend mode 0 only empty pixels are written: the hovered image,
+    // taken last in every band, stays under the others unless the order
+    // is reversed, which puts the first image last.
+    projection.map(rect, &path, hovered, !layoutMode, nullptr, nullptr, nullptr);
+
+    useHalfBuffer = target.pixelType != kPixelRgba8;
+    cacheValid = true;
+    cachedHoveredImage = hovered;
+    cachedLayoutMode = layoutMode;
+    cacheCamera(rect);
+}
+
+void Renderer3D::bufferToScreen(const tbaseImageData* buffer, QImage& image, const trect& rect,
+                                const hdr::PostProcessTonemap& tonemap)
+{
+    if (!buffer || !buffer->hasStorage() || buffer->width != image.width() || buffer->height != image.height())
+        return;
+    const int32_t left = std::max(rect.left, 0), right = std::min(rect.right, buffer->width);
+    const int32_t top = std::max(rect.top, 0), bottom = std::min(rect.bottom, buffer->height);
+    if (left >= right || top >= bottom || image.depth() != 32)
+        return;
+    const uint32_t type = buffer->pixelType;
+    if (type != kPixelRgba8 && type != kPixelRgbaHalf && type != kPixelRgbaFloat)
+        return;
+    // Detach once here: scan lines must not copy the image on the workers.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto row = [&](int y) {
+        uint8_t* out = bits + stride * y + size_t(left) * 4;
+        const uint8_t* in = buffer->getRow(y);
+        if (type == kPixelRgba8) {
+            std::memcpy(out, in + size_t(left) * 4, size_t(right - left) * 4);
+        } else if (type == kPixelRgbaHalf) {
+            const uint16_t* p = reinterpret_cast<const uint16_t*>(in) + size_t(left) * 4;
+            for (int32_t x = left; x < right; ++x, p += 4, out += 4)
+                tonemap.pixelHalfToRgba8(p, out);
+        } else {
+            const float* p = reinterpret_cast<const float*>(in) + size_t(left) * 4;
+            for (int32_t x = left; x < right; ++x, p += 4, out += 4)
+                tonemap.pixelFloatToRgba8(p, out);
+        }
+    };
+    mainPool.loop(top, bottom, row, LoopChunked, nullptr, 0, 0, 0);
+}
+
+void Renderer3D::imageToBuffer(const tbaseImageData& source, tbaseImageData& destination, const InternalCMS* cms)
+{
+    if (source.width != destination.width || source.height != destination.height ||
+        destination.pixelType != kPixelRgba8 || !source.hasStorage() || !destination.hasStorage())
+        return;
+    const uint32_t type = source.pixelType;
+    if (type != kPixelRgba8 && type != kPixelRgbaHalf && type != kPixelRgbaFloat)
+        return;
+    const int32_t w = source.width;
+    auto row = [&](int y) {
+        const uint8_t* in = source.getRow(y);
+        uint8_t* out = destination.getRow(y);
+        if (type == kPixelRgba8) {
+            std::memcpy(out, in, size_t(w) * 4);
+            return;
+        }
+        const size_t size = type == kPixelRgbaHalf ? 8 : 16;
+        for (int32_t x = 0; x < w; ++x, in += size, out += 4) {
+            if (type == kPixelRgbaHalf)
+                InternalCMS::pixelHalfToRgba8(cms, in, out);
+            else
+                InternalCMS::pixelFloatToRgba8(cms, in, out);
+        }
+    };
+    mainPool.loop(0, source.height, row, LoopChunked, nullptr, 0, 0, 0);
+}
+
+void Renderer3D::drawLowQualityNotice(QPainter& painter, int32_t height)
+{
+    QImage& notice = noticeImage();
+    if (notice.isNull()) {
+        const QFont& font = viewBoldFont();
+        const QFontMetrics metrics(font);
+        const int32_t h = metrics.height();
+        const QString text = QCoreApplication::translate("Renderer3D", "Vorschau mit geringer Qualität/niedriger Auflösung!");
+        const QRect box = metrics.boundingRect(QRect(0, 0, 2048, 2 * h), Qt::AlignLeft, text);
+        const int32_t b = int32_t(overlay.s * 4.0 + 0.5) + h / 3;
+        notice = QImage(box.width() + 2 * b, box.height() + 2 * b, QImage::Format_ARGB32);
+        notice.fill(0);
+        QPainter p(&notice);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(b + 1, notice.height() - b + 1, text);
+        p.setPen(Qt::white);
+        p.drawText(b, notice.height() - b, text);
+    }
+    painter.drawImage(0, height - notice.height(), notice);
+}
+
+void Renderer3D::takeDisplayedImage(PanoramaBase* pano, const trect& rect)
+{
+    PanoramaMultiRow* multi = multiRowOf(pano);
+    if (!multi || !multi->previewBuffer)
+        return;
+    KvRenderer::PreviewBuffer& preview = *multi->previewBuffer;
+    {
+        std::lock_guard<std::mutex> lock(preview.mutex);
+        if (preview.displayedImage && buffer8) {
+            imageToBuffer(*preview.displayedImage, *buffer8, cmsOf(pano));
+            useHalfBuffer = false;
+            cacheCamera(rect);
+            cacheValid = true;
+        }
+    }
+    preview.dispatch(false);
+}
+
+void Renderer3D::paint3D(PanoramaBase* pano, ViewState* state, QImage& target, const trect& r)
+{
+    PanoramaMultiRow* multi = static_cast<PanoramaMultiRow*>(pano);
+    const int32_t w = target.width(), h = target.height();
+    camera.width = w;
+    camera.height = h;
+    const int32_t type = previewVariant ? *previewVariant : 1;
+    const bool changed = needsRender(w, h, r, true);
+    if ((!changed && updateLevel == 6) || (type != 1 && type != 2)) {
+        if (type == 4 || type == 8 || type == 16) {
+            const bool changed2 = needsRender(w, h, r, false);
+            if (!changed2 && updateLevel == 6) {
+                takeDisplayedImage(pano, r);
+            } else {
+                cachedLayoutMode = layoutMode;
+                cachedHoveredImage = state->hoveredImage;
+                int32_t level = updateLevel;
+                if (changed2)
+                    level = std::min(level, 2);
+                updateLevel = 6;
+                const bool skip = w <= 0 || h <= 0 || (stageOf(pano) < 5 && !pano->gridAlign.enabled);
+                if (!skip) {
+                    int32_t status = 0;
+                    if (multi->previewBuffer && (multi->selectedImages.empty() || firstSelectedLoaded(multi))) {
+                        tFOVSection section;
+                        section.kind = projectionRectilinear;
+                        section.extent[0] = camera.yaw;
+                        section.extent[1] = camera.pitch;
+                        section.extent[2] = camera.roll;
+                        section.extent[3] = camera.fov;
+                        requestCount.fetch_add(1);
+                        status = multi->previewBuffer->renderNow(level, w, h, section, type,
+                                                                 pano->colorManagement.get());
+                    }
+                    if (status == 0)
+                        takeDisplayedImage(pano, r);
+                }
+            }
+        }
+    } else {
+        invalidate();
+        tbaseImageData* buffer = hasPixelOp(pano->tonemap) ? bufferHalf.get() : buffer8.get();
+        if (buffer)
+            renderToBuffer(trect{0, 0, buffer->width, buffer->height}, *buffer);
+    }
+    bufferToScreen(useHalfBuffer ? bufferHalf.get() : buffer8.get(), target, r, pano->tonemap);
+    if (pano->colorManagement && r.left < r.right && r.top < r.bottom)
+        pano->colorManagement->applyDisplayTransformLocked(&target, r.left, r.top, r.right, r.bottom, true);
+    QPainter painter(&target);
+    drawLowQualityNotice(painter, h);
+}
+
+void Renderer3D::paint(PanoramaBase* pano, ViewState* state, QImage& target, const QRect& rect)
+{
+    viewWidth = target.width();
+    viewHeight = target.height();
+    if (!pano || !state || !state->document)
+        return;
+    PanoramaMultiRow* multi = multiRowOf(pano);
+    if (!multi || multi->busy)
+        return;
+    panorama = pano;
+    if (!lineDrawer || lineDrawerTarget != &target) {
+        lineDrawer = std::make_unique<LineDrawerQt>(&target, true);
+        lineDrawerTarget = &target;
+    }
+    const trect r{std::max(rect.left(), 0), std::max(rect.top(), 0), std::min(rect.right() + 1, viewWidth),
+                  std::min(rect.bottom() + 1, viewHeight)};
+    ensureBuffers(viewWidth, viewHeight);
+    if (!buffer8)
+        return;
+    const int32_t tab = viewTabOf(state);
+    const bool hasImages = !pano->images.empty();
+    if (tab == 0 && hasImages && holdsPixels(pano->images.front())) {
+        imageOverview->paint(pano, state, &target, r, lineDrawer.get());
+    } else if (hasImages && firstSelectedLoaded(multi)) {
+        paint3D(pano, state, target, r);
+    } else {
+        const uint32_t background = (uint32_t(workAreaColour.rgb()) & 0xFFFFFFu) | 0xFF000000u;
+        resetBackground(background, target, r);
+        if (pano->colorManagement && r.left < r.right && r.top < r.bottom)
+            pano->colorManagement->applyDisplayTransformLocked(&target, r.left, r.top, r.right, r.bottom, true);
+    }
+    overlay.paint(document, target, rect);
+}
+
+} // namespace vdr

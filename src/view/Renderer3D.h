@@ -1,0 +1,120 @@
+#pragma once
+
+// The view renderer of a multi-row document: the image-set overview, the 3D
+// view (the panorama seen through a perspective camera from the centre of
+// the sphere) and the flat map of the 2D tab, chosen by the document's view
+// tab. The 3D view keeps its picture in a view-sized buffer between paints
+// and renders it again only when the camera, the rectangle or the
+// arrangement changed: directly on the GUI thread for the unblended preview
+// types, from the live preview for the blended ones.
+
+#include <cstdint>
+#include <memory>
+
+#include <QImage>
+
+#include "image/Geometry.h"
+#include "render/Projection.h"
+#include "render/ViewGeometry.h"
+#include "view/PreviewRenderer.h"
+
+class QPainter;
+
+namespace vdr {
+
+class ImageSetOverview;
+class InternalCMS;
+class tbaseImageData;
+
+// The 2D tab's view of the 3D renderer.
+class FlatPanoramaView {
+public:
+    void currentView(double& yaw, double& pitch, double& horizontalFov, double& verticalFov) const;
+    void setViewDirection(double yaw, double pitch, double horizontalFov, double verticalFov);
+
+    int32_t updateLevel = 0;
+    bool layoutMode = false;
+    bool cacheValid = false;
+    // Degrees.
+    double yaw = 0.0;
+    double pitch = 0.0;
+    double horizontalFov = 360.0;
+    double verticalFov = 180.0;
+};
+
+class Renderer3D : public PreviewRenderer {
+public:
+    Renderer3D(ProjectDocument* document, ViewState* view, MDIChildWin* window, int32_t* previewVariant);
+    ~Renderer3D() override;
+
+    // Paints the view tab's content over the rectangle (right and bottom
+    // inclusive, as a paint event gives it), then the help overlay.
+    void paint(PanoramaBase* panorama, ViewState* view, QImage& target, const QRect& rect) override;
+    void overview() override { invalidate(); }
+    // The next paint of the 3D and of the flat view renders anew.
+    void invalidate();
+    // Turns the camera to the selected image of that index; the flat view
+    // scrolls to it instead.
+    void selectImage(ViewState* view, int32_t index);
+    // The direction of the view of the state's tab in degrees (the flat
+    // view's extents, else the camera's fields of view); false without a
+    // multi-row panorama or in the overview.
+    bool currentView(double& yaw, double& pitch, double& horizontalFov, double& verticalFov,
+                     ViewState* view) const;
+    // Turns the view of the state's tab; yaw and pitch in radians, the
+    // fields of view in degrees for the flat view (0: kept).
+    void setViewDirection(double yaw, double pitch, ViewState* view, double horizontalFov = 0.0,
+                          double verticalFov = 0.0);
+
+    // False only when the buffer holds this picture already: same size,
+    // rectangle, camera and arrangement (and hovered image when asked).
+    bool needsRender(int32_t width, int32_t height, const trect& rect, bool compareCurrent) const;
+    // The selected images through the camera into the target buffer.
+    void renderToBuffer(const trect& rect, tbaseImageData& target);
+    // Both buffers at the view's size.
+    void ensureBuffers(int32_t width, int32_t height);
+
+    // Copies the rectangle of a view-sized buffer into the view image; half
+    // and float buffers go through the tone mapping. A missing buffer or
+    // one of another size changes nothing.
+    static void bufferToScreen(const tbaseImageData* buffer, QImage& view, const trect& rect,
+                               const hdr::PostProcessTonemap& tonemap);
+    // A rendered image of the same size into the RGBA 8-bit buffer; any
+    // other destination changes nothing.
+    static void imageToBuffer(const tbaseImageData& source, tbaseImageData& destination, const InternalCMS* cms);
+    // The fixed notice that the view shows a low-quality preview, at the
+    // bottom-left corner.
+    void drawLowQualityNotice(QPainter& painter, int32_t viewHeight);
+
+    // Set while grid alignment is on: direct renders average the images.
+    bool layoutMode = false;
+    ViewState* view = nullptr;
+    KvRenderer::Projection projection{true};
+    int32_t* previewVariant = nullptr;
+    std::unique_ptr<tbaseImageData> buffer8;
+    std::unique_ptr<tbaseImageData> bufferHalf;
+    bool useHalfBuffer = false;
+    // A previewUpdateLevel; 6 = up to date.
+    int32_t updateLevel = 0;
+    bool cacheValid = false;
+    bool cachedLayoutMode = false;
+    int32_t cachedHoveredImage = -1;
+    trect cachedRect{0, 0, 0, 0};
+    // Pitch, yaw, roll, field of view.
+    double cachedAngles[4] = {0.0, 0.0, 0.0, 0.0};
+    ViewCamera camera = makeViewerCamera();
+    FlatPanoramaView flatView;
+    std::unique_ptr<ImageSetOverview> imageOverview;
+
+private:
+    void paint3D(PanoramaBase* panorama, ViewState* view, QImage& target, const trect& rect);
+    void takeDisplayedImage(PanoramaBase* panorama, const trect& rect);
+    void cacheCamera(const trect& rect);
+};
+
+namespace testing {
+// Counts every live-preview request of the 3D view.
+int32_t previewRequestCount();
+} // namespace testing
+
+} // namespace vdr
