@@ -273,6 +273,8 @@ void Renderer3D::renderToBuffer(const trect& rect, tbaseImageData& target)
     std::vector<RenderImage> samplers;
     buildInputSamplers(std::span<InputImage* const>(pano->selectedImages.data(), pano->selectedImages.size()),
                        samplers, Bilinear, nullptr);
+    for (RenderImage& r : samplers)
+        r.highestRow = -100;
     RenderInImgData destination(&target);
     RenderInContext context;
     context.images = &samplers;

@@ -1,0 +1,296 @@
+// The 3D view of multi-row documents: what a paint shows before anything
+// can be rendered, the direct render's image order and averaging, the
+// reuse of the view buffer and of the live preview's picture, the camera,
+// the buffer conversions and the low-quality notice.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include <QImage>
+#include <QPainter>
+
+#include "ViewTestSupport.h"
+#include "color/PostProcessTonemap.h"
+#include "image/BaseImage.h"
+#include "image/PanoImage.h"
+#include "io/ProjectDocument.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaState.h"
+#include "support/DocumentFixtures.h"
+#include "view/Renderer3D.h"
+#include "view/ViewState.h"
+
+namespace {
+
+using vdr::Renderer3D;
+
+constexpr QRgb kSentinel = 0xFF123456u;
+
+class Spherical3D : public korvane::test::RecordingScrollBar {
+protected:
+    void SetUp() override
+    {
+        RecordingScrollBar::SetUp();
+        reset();
+    }
+    // A fresh document, view state and renderer.
+    void reset()
+    {
+        renderer_.reset();
+        view_.reset();
+        doc_ = std::make_unique<vdr::ProjectDocument>(L"Kugel", 1, 2, nullptr);
+        view_ = std::make_unique<vdr::ViewState>(doc_.get(), doc_->panorama.get(), false, -1, -1, 0, nullptr);
+        doc_->state.viewTab = 1;
+        renderer_ = std::make_unique<Renderer3D>(doc_.get(), view_.get(), nullptr, &type_);
+        renderer_->workAreaColour = QColor(QRgb(0xFF203040u));
+        renderer_->overlay.enabled = false;
+    }
+    void TearDown() override
+    {
+        renderer_.reset();
+        RecordingScrollBar::TearDown();
+    }
+    vdr::PanoramaMultiRow& pano() { return static_cast<vdr::PanoramaMultiRow&>(*doc_->panorama); }
+    // n grey images all looking at yaw 180 (the camera's start direction).
+    void images(int32_t n, bool select = true)
+    {
+        auto added = korvane::test::addTestImages(pano(), n, 32, 24);
+        for (vdr::InputImage* image : added) {
+            image->geometry.yaw = 180.0;
+            image->geometry.fieldOfView = 60.0;
+            if (select)
+                pano().selectedImages.append(image);
+        }
+    }
+    QImage paint(int32_t w = 64, int32_t h = 48)
+    {
+        QImage target(w, h, QImage::Format_RGB32);
+        target.fill(kSentinel);
+        renderer_->paint(&pano(), view_.get(), target, QRect(0, 0, w, h));
+        return target;
+    }
+    static int grey(const QImage& image, int x, int y) { return qRed(image.pixel(x, y)); }
+
+    int32_t type_ = 1;
+    std::unique_ptr<vdr::ProjectDocument> doc_;
+    std::unique_ptr<vdr::ViewState> view_;
+    std::unique_ptr<Renderer3D> renderer_;
+};
+
+TEST_F(Spherical3D, TheCameraStartsLookingAtYaw180)
+{
+    const vdr::ViewCamera& c = renderer_->camera;
+    EXPECT_EQ(c.yaw, 180.0);
+    EXPECT_EQ(c.pitch, 0.0);
+    EXPECT_EQ(c.roll, 0.0);
+    EXPECT_EQ(c.fov, 115.0);
+    EXPECT_EQ(c.fovMin, 2.0);
+    EXPECT_EQ(c.fovMax, 165.0);
+}
+
+// Nothing to render: the work area colour fills the rectangle, whatever
+// tab asked, and only the rectangle.
+TEST_F(Spherical3D, WithoutLoadedImagesTheWorkAreaColourFillsTheRectangle)
+{
+    const struct {
+        const char* name;
+        int32_t tab;
+        int32_t images;
+        bool dropWorkImages;
+    } cases[] = {
+        {"new document", 1, 0, false},
+        {"overview before the second images", 0, 2, true},
+        {"3D view before the second images", 1, 2, true},
+    };
+    for (const auto& c : cases) {
+        reset();
+        doc_->state.viewTab = c.tab;
+        images(c.images);
+        if (c.dropWorkImages)
+            for (vdr::InputImage* image : pano().images)
+                image->workImage.reset();
+        QImage target(64, 48, QImage::Format_RGB32);
+        target.fill(kSentinel);
+        renderer_->paint(&pano(), view_.get(), target, QRect(8, 4, 16, 10));
+        EXPECT_EQ(target.pixel(8, 4) & 0xFFFFFFu, 0x203040u) << c.name;
+        EXPECT_EQ(target.pixel(23, 13) & 0xFFFFFFu, 0x203040u) << c.name;
+        EXPECT_EQ(target.pixel(24, 13), kSentinel) << c.name;
+        EXPECT_EQ(target.pixel(7, 4), kSentinel) << c.name;
+    }
+}
+
+TEST_F(Spherical3D, ABusyPanoramaPaintsNothingNotEvenTheHelpBox)
+{
+    images(2);
+    renderer_->overlay.enabled = true;
+    pano().busy = true;
+    const QImage target = paint();
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x)
+            ASSERT_EQ(target.pixel(x, y), kSentinel) << x << "," << y;
+    pano().busy = false;
+}
+
+// Image 0 is grey 40, image 1 grey 60, both over the view's centre.
+TEST_F(Spherical3D, DirectRendersPutTheHoveredImageOnTopOrAverageInTheGrid)
+{
+    const struct {
+        const char* name;
+        bool grid;
+        int32_t hovered;
+        int low, high;
+    } cases[] = {
+        {"last image on top", false, -1, 58, 62},
+        {"hovered image on top", false, 0, 38, 42},
+        {"grid arrangement averages", true, -1, 48, 52},
+    };
+    for (const auto& c : cases) {
+        reset();
+        images(2);
+        renderer_->layoutMode = c.grid;
+        view_->hoveredImage = c.hovered;
+        const QImage target = paint();
+        const int g = grey(target, 32, 24);
+        EXPECT_GE(g, c.low) << c.name;
+        EXPECT_LE(g, c.high) << c.name;
+        // Outside the images the work area shows.
+        EXPECT_EQ(target.pixel(1, 24) & 0xFFFFFFu, 0x203040u) << c.name;
+    }
+}
+
+TEST_F(Spherical3D, AnUnchangedCameraReusesTheBufferAndATurnRendersAgain)
+{
+    images(2);
+    paint();
+    ASSERT_TRUE(renderer_->cacheValid);
+    EXPECT_FALSE(renderer_->needsRender(64, 48, vdr::trect{0, 0, 64, 48}, true));
+    // A smaller rectangle, another size, a turn, the grid flag, the hovered
+    // image: each needs a render.
+    EXPECT_TRUE(renderer_->needsRender(64, 48, vdr::trect{0, 0, 32, 48}, true));
+    EXPECT_TRUE(renderer_->needsRender(65, 48, vdr::trect{0, 0, 65, 48}, true));
+    view_->hoveredImage = 1;
+    EXPECT_TRUE(renderer_->needsRender(64, 48, vdr::trect{0, 0, 64, 48}, true));
+    EXPECT_FALSE(renderer_->needsRender(64, 48, vdr::trect{0, 0, 64, 48}, false));
+    view_->hoveredImage = -1;
+    renderer_->layoutMode = true;
+    EXPECT_TRUE(renderer_->needsRender(64, 48, vdr::trect{0, 0, 64, 48}, true));
+    renderer_->layoutMode = false;
+    renderer_->camera.yaw = 181.0;
+    EXPECT_TRUE(renderer_->needsRender(64, 48, vdr::trect{0, 0, 64, 48}, true));
+    renderer_->camera.yaw = 180.0;
+    renderer_->invalidate();
+    EXPECT_TRUE(renderer_->needsRender(64, 48, vdr::trect{0, 0, 64, 48}, true));
+}
+
+TEST_F(Spherical3D, TheLivePreviewIsAskedOnceWhileTheCameraStaysPut)
+{
+    type_ = 8;
+    images(2);
+    pano().state->stage = 5;
+    const int32_t before = vdr::testing::previewRequestCount();
+    paint();
+    EXPECT_EQ(vdr::testing::previewRequestCount(), before + 1);
+    EXPECT_EQ(renderer_->updateLevel, 6);
+    paint();
+    paint();
+    EXPECT_EQ(vdr::testing::previewRequestCount(), before + 1);
+    renderer_->camera.yaw = 200.0;
+    paint();
+    EXPECT_EQ(vdr::testing::previewRequestCount(), before + 2);
+    // Below stage 5 without grid alignment nothing is asked.
+    pano().state->stage = 3;
+    renderer_->camera.yaw = 210.0;
+    paint();
+    EXPECT_EQ(vdr::testing::previewRequestCount(), before + 2);
+}
+
+TEST_F(Spherical3D, SelectingAnImageTurnsTheCameraOnlyForASelectedIndex)
+{
+    images(3);
+    pano().selectedImages[1]->geometry.yaw = 33.0;
+    pano().selectedImages[1]->geometry.pitch = -12.0;
+    for (int32_t index : {3, -1, 100}) {
+        renderer_->selectImage(view_.get(), index);
+        EXPECT_EQ(renderer_->camera.yaw, 180.0) << index;
+        EXPECT_EQ(renderer_->camera.pitch, 0.0) << index;
+    }
+    renderer_->selectImage(view_.get(), 1);
+    EXPECT_EQ(renderer_->camera.yaw, 33.0);
+    EXPECT_EQ(renderer_->camera.pitch, -12.0);
+    EXPECT_EQ(renderer_->camera.fov, 115.0);
+}
+
+TEST_F(Spherical3D, ViewDirectionsAreRadiansInAndDegreesOut)
+{
+    images(1);
+    renderer_->setViewDirection(M_PI / 2.0, -M_PI / 4.0, view_.get());
+    double yaw = 0, pitch = 0, h = 0, v = 0;
+    ASSERT_TRUE(renderer_->currentView(yaw, pitch, h, v, view_.get()));
+    EXPECT_NEAR(yaw, 90.0, 1e-12);
+    EXPECT_NEAR(pitch, -45.0, 1e-12);
+    EXPECT_EQ(h, 115.0);
+    // No window: a square viewport.
+    EXPECT_NEAR(v, 115.0, 1e-9);
+    doc_->state.viewTab = 0;
+    EXPECT_FALSE(renderer_->currentView(yaw, pitch, h, v, view_.get()));
+    renderer_->setViewDirection(0.0, 0.0, view_.get());
+    EXPECT_NEAR(renderer_->camera.yaw, 90.0, 1e-12);
+}
+
+TEST_F(Spherical3D, TheNoticeSitsAtTheBottomLeftOfEvery3DPaint)
+{
+    images(1);
+    for (int32_t type : {1, 8}) {
+        type_ = type;
+        renderer_->invalidate();
+        const QImage target = paint(400, 120);
+        int white = 0, whiteTop = 0;
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x)
+                if ((target.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu)
+                    (y >= 60 ? white : whiteTop)++;
+        EXPECT_GT(white, 20) << type;
+        EXPECT_EQ(whiteTop, 0) << type;
+    }
+}
+
+TEST(ViewBuffers, ConversionsLeaveMismatchedTargetsAlone)
+{
+    vdr::tbaseImageData source(4, 3, vdr::kPixelRgba8);
+    for (int y = 0; y < 3; ++y)
+        std::memset(source.getRow(y), 0x40, 16);
+    // Not RGBA 8-bit, or another size: untouched.
+    vdr::tbaseImageData half(4, 3, vdr::kPixelRgbaHalf);
+    for (int y = 0; y < 3; ++y)
+        std::memset(half.getRow(y), 0x11, 32);
+    Renderer3D::imageToBuffer(source, half, nullptr);
+    EXPECT_EQ(half.getRow(2)[31], 0x11);
+    vdr::tbaseImageData small(3, 3, vdr::kPixelRgba8);
+    std::memset(small.getRow(0), 0x22, 12);
+    Renderer3D::imageToBuffer(source, small, nullptr);
+    EXPECT_EQ(small.getRow(0)[0], 0x22);
+    // Same size and RGBA 8-bit: copied.
+    vdr::tbaseImageData same(4, 3, vdr::kPixelRgba8);
+    Renderer3D::imageToBuffer(source, same, nullptr);
+    EXPECT_EQ(same.getRow(2)[15], 0x40);
+
+    vdr::hdr::PostProcessTonemap tonemap;
+    QImage view(5, 3, QImage::Format_RGB32);
+    view.fill(kSentinel);
+    Renderer3D::bufferToScreen(&source, view, vdr::trect{0, 0, 5, 3}, tonemap);
+    Renderer3D::bufferToScreen(nullptr, view, vdr::trect{0, 0, 5, 3}, tonemap);
+    EXPECT_EQ(view.pixel(0, 0), kSentinel);
+    QImage fits(4, 3, QImage::Format_RGB32);
+    fits.fill(kSentinel);
+    Renderer3D::bufferToScreen(&source, fits, vdr::trect{1, 1, 3, 2}, tonemap);
+    EXPECT_EQ(fits.pixel(1, 1), 0xFF404040u);
+    EXPECT_EQ(fits.pixel(2, 1), 0xFF404040u);
+    EXPECT_EQ(fits.pixel(3, 1), kSentinel);
+    EXPECT_EQ(fits.pixel(1, 0), kSentinel);
+}
+
+} // namespace
