@@ -24,7 +24,9 @@
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
+#include "render/Mapper.h"
 #include "render/PreviewBuffer.h"
+#include "render/ViewPointQueries.h"
 #include "render/renderin/RenderPath.h"
 #include "threading/ThreadPool.h"
 #include "ui/MDIChildWin.h"
@@ -32,6 +34,7 @@
 #include "ui/widgets/DpiScale.h"
 #include "view/ImageSetOverview.h"
 #include "view/LineDrawer.h"
+#include "view/ThumbnailDrawing.h"
 #include "view/ViewFonts.h"
 #include "view/ViewState.h"
 
@@ -40,6 +43,7 @@ namespace vdr {
 namespace {
 
 constexpr double kDegrees = 57.29577951308232;
+constexpr double kPi = 3.14159265358979323846;
 
 std::atomic<int32_t> requestCount{0};
 
@@ -158,6 +162,7 @@ Renderer3D::Renderer3D(ProjectDocument* document, ViewState* view, MDIChildWin* 
     projection.tileHeight = 64;
     projection.sampleStep = 8;
     initViewFonts(uiScale);
+    buildSphereGrid();
     imageOverview = std::make_unique<ImageSetOverview>(nullptr, uiScale);
 }
 
@@ -452,8 +457,183 @@ void Renderer3D::paint3D(PanoramaBase* pano, ViewState* state, QImage& target, c
     bufferToScreen(useHalfBuffer ? bufferHalf.get() : buffer8.get(), target, r, pano->tonemap);
     if (pano->colorManagement && r.left < r.right && r.top < r.bottom)
         pano->colorManagement->applyDisplayTransformLocked(&target, r.left, r.top, r.right, r.bottom, true);
+    const std::vector<InputImage*>& selected = multi->selectedImages;
+    const int32_t hovered = state->hoveredImage;
+    if (hovered >= 0 && size_t(hovered) < selected.size() && selected[size_t(hovered)])
+        drawImageOutline(*selected[size_t(hovered)], 1, highlightColour(), false, w, h);
+    for (const InputImage* image : selected)
+        if (image && image->selected)
+            drawImageOutline(*image, 1, markerColour(), true, w, h);
+    if (appSettings.form.showImgNumber && lineDrawer && !selected.empty())
+        drawImageNumbers(target, w, h);
+    if (state->showGrid)
+        drawSphereGrid(w, h);
     QPainter painter(&target);
     drawLowQualityNotice(painter, h);
+}
+
+bool projectImageOutline(const InputImage& image, int32_t version, const ViewCamera& camera, Vec4* points)
+{
+    const PanoImage* level = imageOfLevel(image, version);
+    if (!level)
+        return false;
+    KvRenderer::Mapper mapper;
+    image.geometry.mapperParameters(mapper.forwardSource, *level);
+    KvRenderer::Mapper::setupProjection(mapper.forwardSource, true);
+    mapper.forwardTarget.init(projectionNone, 1.0, 1.0, 1.0, -kPi / 2.0, kPi / 2.0, nullptr, nullptr, nullptr, 0.0,
+                              2.0 * kPi, 0.0, nullptr);
+    KvRenderer::Mapper::setupProjection(mapper.forwardTarget, false);
+    std::vector<BorderPoint> border;
+    sampleImageBorder(12, border, level->width, level->height, image.geometry.distortion.get(), image.geometry);
+    const double origin[3] = {0.0, 0.0, 0.0};
+    const Mat4 V = viewTransform(origin, camera.yaw / kDegrees, camera.pitch / kDegrees, camera.roll / kDegrees);
+    for (size_t i = 0; i < 48; ++i) {
+        const BorderPoint& b = border[std::min(i, border.size() - 1)];
+        MappedPoint p{b[0], b[1], b[2]};
+        mapper.mapForward(p);
+        const double d[3] = {p.x, p.y, p.radius};
+        for (int r = 0; r < 3; ++r)
+            points[i][size_t(r)] = V[size_t(4 * r)] * d[0] + V[size_t(4 * r + 1)] * d[1] + V[size_t(4 * r + 2)] * d[2];
+        points[i][3] = 1.0;
+    }
+    return !border.empty();
+}
+
+namespace {
+
+// View space to view pixels with the camera's perspective factors; depth 0
+// gives (-1, -1).
+ViewPoint2 toPixel(const Vec4& p, double sx, double sy, int32_t width, int32_t height)
+{
+    if (p[2] == 0.0)
+        return {-1.0, -1.0};
+    return {(p[0] / p[2] * sx + 1.0) * width / 2.0, (p[1] / p[2] * sy + 1.0) * height / 2.0};
+}
+
+void perspectiveFactors(const ViewCamera& camera, int32_t width, int32_t height, double& sx, double& sy)
+{
+    const double t = std::tan(camera.fov / 2.0 / kDegrees);
+    sx = 1.0 / t;
+    sy = 1.0 / (t * double(height) / double(std::max(width, 1)));
+}
+
+} // namespace
+
+void Renderer3D::drawImageOutline(const InputImage& image, int32_t version, uint32_t colour, bool wide,
+                                  int32_t width, int32_t height)
+{
+    Vec4 points[48];
+    if (!lineDrawer || !projectImageOutline(image, version, camera, points))
+        return;
+    double sx = 0.0, sy = 0.0;
+    perspectiveFactors(camera, width, height, sx, sy);
+    for (int i = 0; i < 48; ++i) {
+        Vec4 a = points[i], b = points[(i + 1) % 48];
+        if (!clipSegmentDepth(a, b))
+            continue;
+        ViewPoint2 p = toPixel(a, sx, sy, width, height), q = toPixel(b, sx, sy, width, height);
+        if (!clipSegmentToViewport(p, q, width, height))
+            continue;
+        if (wide)
+            lineDrawer->drawWideLine(p, q, colour);
+        else
+            lineDrawer->drawLine(p, q, colour);
+    }
+}
+
+void Renderer3D::drawImageNumbers(QImage& target, int32_t width, int32_t height)
+{
+    PanoramaMultiRow* pano = multiRowOf(panorama);
+    if (!pano || !lineDrawer)
+        return;
+    double sx = 0.0, sy = 0.0;
+    perspectiveFactors(camera, width, height, sx, sy);
+    const double origin[3] = {0.0, 0.0, 0.0};
+    const Mat4 V = viewTransform(origin, camera.yaw / kDegrees, camera.pitch / kDegrees, camera.roll / kDegrees);
+    QPainter painter(&target);
+    for (const InputImage* image : pano->selectedImages) {
+        const PanoImage* level = image ? imageOfLevel(*image, 1) : nullptr;
+        if (!level)
+            continue;
+        KvRenderer::Mapper mapper;
+        image->geometry.mapperParameters(mapper.forwardSource, *level);
+        KvRenderer::Mapper::setupProjection(mapper.forwardSource, true);
+        mapper.forwardTarget.init(projectionNone, 1.0, 1.0, 1.0, -kPi / 2.0, kPi / 2.0, nullptr, nullptr, nullptr,
+                                  0.0, 2.0 * kPi, 0.0, nullptr);
+        KvRenderer::Mapper::setupProjection(mapper.forwardTarget, false);
+        MappedPoint c{level->width / 2.0, level->height / 2.0, 0.0};
+        mapper.mapForward(c);
+        const double d[3] = {c.x, c.y, c.radius};
+        Vec4 v{};
+        for (int r = 0; r < 3; ++r)
+            v[size_t(r)] = V[size_t(4 * r)] * d[0] + V[size_t(4 * r + 1)] * d[1] + V[size_t(4 * r + 2)] * d[2];
+        // On the unit sphere the depth never reaches the near plane: the
+        // direction is taken at a distance the depth range accepts.
+        for (int r = 0; r < 3; ++r)
+            v[size_t(r)] *= 1000.0;
+        if (!(v[2] > 1.0 && v[2] < viewFarPlane))
+            continue;
+        const ViewPoint2 p = toPixel(v, sx, sy, width, height);
+        if (!(p.x >= 0.0 && p.x < width && p.y >= 0.0 && p.y < height))
+            continue;
+        const int32_t x = int32_t(p.x), y = int32_t(p.y);
+        drawImageNumber(painter, *lineDrawer, trect{x - 10, y - 10, x + 10, y + 10}, pano->images.indexOf(image));
+    }
+}
+
+void Renderer3D::buildSphereGrid()
+{
+    sphereGrid.assign(size_t(sphereRings * (sphereSegments + 1)), Vec4{0.0, 0.0, 0.0, 1.0});
+    for (int32_t i = 0; i < sphereRings; ++i) {
+        const double theta = kPi * i / sphereRings;
+        for (int32_t j = 0; j <= sphereSegments; ++j) {
+            const double phi = 2.0 * kPi * j / sphereSegments - 2.0 * kPi;
+            sphereGrid[size_t(i * (sphereSegments + 1) + j)] = {std::sin(phi) * std::sin(theta), -std::cos(theta),
+                                                               std::cos(phi) * std::sin(theta), 1.0};
+        }
+    }
+}
+
+void Renderer3D::drawSphereGrid(int32_t width, int32_t height)
+{
+    if (!lineDrawer || sphereGrid.empty() || width <= 0 || height <= 0)
+        return;
+    double sx = 0.0, sy = 0.0;
+    perspectiveFactors(camera, width, height, sx, sy);
+    const double origin[3] = {0.0, 0.0, 0.0};
+    const Mat4 V = viewTransform(origin, camera.yaw / kDegrees, camera.pitch / kDegrees, camera.roll / kDegrees);
+    std::vector<Vec4> view(sphereGrid.size());
+    for (size_t k = 0; k < sphereGrid.size(); ++k) {
+        const Vec4& p = sphereGrid[k];
+        for (int r = 0; r < 4; ++r)
+            view[k][size_t(r)] = V[size_t(4 * r)] * p[0] + V[size_t(4 * r + 1)] * p[1] +
+                                 V[size_t(4 * r + 2)] * p[2] + V[size_t(4 * r + 3)] * p[3];
+    }
+    const uint32_t colour = gridColour();
+    constexpr double kLimit = 2147483647.0;
+    auto segment = [&](const Vec4& a, const Vec4& b, bool wide) {
+        if (a[2] < 0.01 || b[2] < 0.01)
+            return;
+        ViewPoint2 p = toPixel(a, sx, sy, width, height), q = toPixel(b, sx, sy, width, height);
+        if (!clipSegmentToViewport(p, q, width, height))
+            return;
+        p = {std::clamp(p.x, -kLimit, kLimit), std::clamp(p.y, -kLimit, kLimit)};
+        q = {std::clamp(q.x, -kLimit, kLimit), std::clamp(q.y, -kLimit, kLimit)};
+        if ((p.x < 0 && q.x < 0) || (p.x > width && q.x > width) || (p.y < 0 && q.y < 0) ||
+            (p.y > height && q.y > height))
+            return;
+        if (wide)
+            lineDrawer->drawWideLine(p, q, colour);
+        else
+            lineDrawer->drawLine(p, q, colour);
+    };
+    const int32_t n = sphereSegments + 1;
+    for (int32_t i = 0; i < sphereRings; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            segment(view[size_t(i * n + j)], view[size_t(i * n + (j + 1) % n)], i == sphereRings / 2);
+    for (int32_t v = 1; v <= sphereRings - 2; ++v)
+        for (int32_t j = 0; j < n; ++j)
+            segment(view[size_t(v * n + j)], view[size_t((v + 1) * n + j)], false);
 }
 
 void Renderer3D::paint(PanoramaBase* pano, ViewState* state, QImage& target, const QRect& rect)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QImage>
 
@@ -23,8 +24,13 @@ class QPainter;
 namespace vdr {
 
 class ImageSetOverview;
+class InputImage;
 class InternalCMS;
 class tbaseImageData;
+
+// The border of the image version (2, 1 or 0) as 48 view-space points
+// (x, y, depth, 1) of the camera; false without that version.
+bool projectImageOutline(const InputImage& image, int32_t version, const ViewCamera& camera, Vec4* points);
 
 // The 2D tab's view of the 3D renderer.
 class FlatPanoramaView {
@@ -86,6 +92,17 @@ public:
     // bottom-left corner.
     void drawLowQualityNotice(QPainter& painter, int32_t viewHeight);
 
+    // The image's outline through the camera, clipped at depth 1 and to the
+    // view; two pixels wide when `wide`.
+    void drawImageOutline(const InputImage& image, int32_t version, uint32_t colour, bool wide, int32_t width,
+                          int32_t height);
+    // The number label of every selected image whose centre shows.
+    void drawImageNumbers(QImage& target, int32_t width, int32_t height);
+    // The table of 30 rings of 61 points on the unit sphere.
+    void buildSphereGrid();
+    // Rings and meridians of the table in the grid colour, the equator wide.
+    void drawSphereGrid(int32_t width, int32_t height);
+
     // Set while grid alignment is on: direct renders average the images.
     bool layoutMode = false;
     ViewState* view = nullptr;
@@ -103,6 +120,9 @@ public:
     // Pitch, yaw, roll, field of view.
     double cachedAngles[4] = {0.0, 0.0, 0.0, 0.0};
     ViewCamera camera = makeViewerCamera();
+    static constexpr int32_t sphereRings = 30;
+    static constexpr int32_t sphereSegments = 60;
+    std::vector<Vec4> sphereGrid;
     FlatPanoramaView flatView;
     std::unique_ptr<ImageSetOverview> imageOverview;
 

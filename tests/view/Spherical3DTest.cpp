@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include "ViewTestSupport.h"
+#include "app/AppSettings.h"
 #include "color/PostProcessTonemap.h"
 #include "image/BaseImage.h"
 #include "image/PanoImage.h"
@@ -291,6 +292,97 @@ TEST(ViewBuffers, ConversionsLeaveMismatchedTargetsAlone)
     EXPECT_EQ(fits.pixel(2, 1), 0xFF404040u);
     EXPECT_EQ(fits.pixel(3, 1), kSentinel);
     EXPECT_EQ(fits.pixel(1, 0), kSentinel);
+}
+
+} // namespace
+
+namespace {
+
+int countColour(const QImage& image, uint32_t colour, int y0 = 0, int y1 = -1)
+{
+    if (y1 < 0)
+        y1 = image.height();
+    // The lines are smoothed: a pixel counts when it lies near the colour.
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += std::abs(qRed(p) - int((colour >> 16) & 255)) < 48 &&
+                 std::abs(qGreen(p) - int((colour >> 8) & 255)) < 48 && std::abs(qBlue(p) - int(colour & 255)) < 48;
+        }
+    return n;
+}
+
+// Pixels that no longer show the work area.
+int countChanged(const QImage& image, int y0, int y1, int x0 = 0, int x1 = -1)
+{
+    if (x1 < 0)
+        x1 = image.width();
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += (image.pixel(x, y) & 0xFFFFFFu) != 0x203040u;
+    return n;
+}
+
+TEST_F(Spherical3D, MarkedImagesBehindTheCameraDrawNoOutlineAndNoNumber)
+{
+    const bool numbers = vdr::appSettings.form.showImgNumber;
+    vdr::appSettings.form.showImgNumber = true;
+    images(1);
+    vdr::InputImage& image = *pano().selectedImages[0];
+    image.selected = true;
+    const struct {
+        const char* name;
+        double yaw;
+        bool shows;
+    } cases[] = {{"in front", 180.0, true}, {"behind", 0.0, false}, {"crossing the camera plane", 120.0, true}};
+    for (const auto& c : cases) {
+        image.geometry.yaw = c.yaw;
+        renderer_->invalidate();
+        const QImage target = paint(200, 150);
+        const int marker = countColour(target, vdr::markerColour(), 0, 100);
+        if (c.shows)
+            EXPECT_GT(marker, 20) << c.name;
+        else
+            EXPECT_EQ(marker, 0) << c.name;
+    }
+    // Behind the camera the view shows only the work area (and the notice).
+    image.geometry.yaw = 0.0;
+    renderer_->invalidate();
+    const QImage behind = paint(200, 150);
+
+    EXPECT_EQ(countColour(behind, 0x203040u, 0, 100), 200 * 100);
+    vdr::appSettings.form.showImgNumber = numbers;
+}
+
+TEST_F(Spherical3D, TheSphereGridHasAWideEquatorAndMeridiansShortOfThePoles)
+{
+    images(1);
+    pano().selectedImages[0]->geometry.yaw = 0.0; // behind: the grid over the plain work area
+    view_->showGrid = true;
+    QImage level = paint(200, 150);
+    // The equator covers rows 74 and 75 all along; other rows only meet
+    // the meridians.
+    EXPECT_GT(countChanged(level, 74, 76), 380);
+    EXPECT_LT(countChanged(level, 72, 73), 80);
+    EXPECT_LT(countChanged(level, 77, 78), 80);
+    ASSERT_EQ(renderer_->sphereGrid.size(), 30u * 61u);
+    for (double pitch : {90.0, -90.0}) {
+        renderer_->camera.pitch = pitch;
+        renderer_->invalidate();
+        const QImage pole = paint(200, 200);
+        int nearCentre = 0, ring = 0;
+        for (int y = 90; y < 110; ++y)
+            for (int x = 90; x < 110; ++x) {
+                const bool on = (pole.pixel(x, y) & 0xFFFFFFu) != 0x203040u;
+                const int d2 = (x - 100) * (x - 100) + (y - 100) * (y - 100);
+                nearCentre += on && d2 <= 9;
+                ring += on;
+            }
+        EXPECT_EQ(nearCentre, 0) << pitch;
+        EXPECT_GT(ring, 10) << pitch;
+    }
 }
 
 } // namespace
