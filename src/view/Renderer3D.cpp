@@ -14,6 +14,7 @@
 #include <QRect>
 
 #include "app/AppSettings.h"
+#include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
 #include "color/InternalCMS.h"
 #include "image/BaseImage.h"
@@ -32,6 +33,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/PanoScrollCanvas.h"
 #include "ui/widgets/DpiScale.h"
+#include "view/FlatViewGeometry.h"
 #include "view/ImageSetOverview.h"
 #include "view/LineDrawer.h"
 #include "view/ThumbnailDrawing.h"
@@ -134,27 +136,386 @@ int32_t previewRequestCount()
 }
 } // namespace testing
 
-void FlatPanoramaView::currentView(double& yawOut, double& pitchOut, double& horizontalOut,
-                                   double& verticalOut) const
+namespace {
+
+int32_t scrollOp(const ViewState* view, int32_t horizontal, int32_t operation, int32_t value = 0)
 {
-    yawOut = yaw;
-    pitchOut = pitch;
-    horizontalOut = horizontalFov;
-    verticalOut = verticalFov;
+    if (!view || !uiCallbacks || !uiCallbacks->ui.scrollBar)
+        return 0;
+    return uiCallbacks->ui.scrollBar(view->window, horizontal, operation, value);
 }
 
-void FlatPanoramaView::setViewDirection(double yawIn, double pitchIn, double horizontalIn, double verticalIn)
+constexpr double kRadian = 1.0 / kDegrees;
+
+} // namespace
+
+FlatPanoramaView::FlatPanoramaView(PanoramaMultiRow* panorama, ViewState* view, int32_t* previewVariant,
+                                   double scale)
+    : panorama(panorama), view(view), scale(scale), previewVariant(previewVariant)
 {
-    yaw = yawIn;
-    pitch = pitchIn;
-    if (horizontalIn > 0.0)
-        horizontalFov = horizontalIn;
-    if (verticalIn > 0.0)
-        verticalFov = verticalIn;
+    projection.tileWidth = 64;
+    projection.tileHeight = 64;
+    projection.sampleStep = 8;
+    initViewFonts(scale);
+}
+
+FlatPanoramaView::~FlatPanoramaView() = default;
+
+int32_t FlatPanoramaView::kind() const
+{
+    return !panorama || panorama->spherical ? kProjectionSpherical : kProjectionCylindrical;
+}
+
+void FlatPanoramaView::viewSize(int32_t& width, int32_t& height) const
+{
+    width = viewWidth;
+    height = viewHeight;
+}
+
+void FlatPanoramaView::ensureBuffers(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    auto fit = [&](std::unique_ptr<tbaseImageData>& buffer, uint32_t type) {
+        if (!buffer || buffer->width != width || buffer->height != height)
+            buffer = std::make_unique<tbaseImageData>(width, height, type);
+    };
+    fit(buffer8, kPixelRgba8);
+    fit(bufferHalf, kPixelRgbaHalf);
+}
+
+void FlatPanoramaView::renderToBuffer(const trect& rect, tbaseImageData& target, const tFOVSection& section)
+{
+    if (!panorama || !view)
+        return;
+    const InternalCMS* cms = cmsOf(panorama);
+    fillEmpty(target, rect, uint32_t(workAreaColour.rgb()) & 0xFFFFFFu, cms);
+    std::vector<RenderImage> samplers;
+    buildInputSamplers(std::span<InputImage* const>(panorama->selectedImages.data(), panorama->selectedImages.size()),
+                       samplers, Bilinear, panorama->colorManagement.get());
+    if (!firstSelectedLoaded(panorama))
+        return;
+    for (RenderImage& r : samplers)
+        r.highestRow = -100;
+    RenderInImgData destination(&target);
+    RenderInContext context;
+    context.images = &samplers;
+    context.destination = &destination;
+    const int32_t type = previewVariant ? *previewVariant : 1;
+    context.blendMode = layoutMode && type == 1 ? blendAverage : blendFillEmpty;
+    context.colour = cms;
+    RenderPath path(&samplers, &destination, 0, 0, &context);
+    tProjectionParams block;
+    flatViewParams(block, section.kind, *view, target.width, target.height);
+    projection.setImages(samplers, target.width, target.height, block, block, Matrix4(identityMatrix4), false);
+    const int32_t hovered = view->hoveredImage;
+    projection.map(rect, &path, hovered, !layoutMode, nullptr, nullptr, nullptr);
+    useHalfBuffer = target.pixelType != kPixelRgba8;
+    cachedSection = section;
+    cacheValid = true;
+    cachedLayoutMode = layoutMode;
+    cachedHoveredImage = hovered;
+}
+
+void FlatPanoramaView::takeDisplayedImage()
+{
+    if (!panorama->previewBuffer)
+        return;
+    KvRenderer::PreviewBuffer& preview = *panorama->previewBuffer;
+    {
+        std::lock_guard<std::mutex> lock(preview.mutex);
+        if (preview.displayedImage && buffer8) {
+            Renderer3D::imageToBuffer(*preview.displayedImage, *buffer8, cmsOf(panorama));
+            cachedSection = preview.displayedRequest.section;
+            useHalfBuffer = false;
+            cacheValid = true;
+        }
+    }
+    preview.dispatch(false);
+}
+
+bool FlatPanoramaView::paint(QImage& target, LineDrawer* drawer)
+{
+    const int32_t w = target.width(), h = target.height();
+    viewWidth = w;
+    viewHeight = h;
+    if (!panorama || !view || w <= 0 || h <= 0 || (stageOf(panorama) < 5 && !panorama->gridAlign.enabled))
+        return false;
+    tFOVSection section;
+    section.kind = kind();
+    AngleRange extent;
+    flatViewExtent(panorama, *view, w, h, extent);
+    section.extent[0] = extent.panFrom;
+    section.extent[1] = extent.panTo;
+    section.extent[2] = extent.tiltFrom;
+    section.extent[3] = extent.tiltTo;
+    ensureBuffers(w, h);
+    if (!buffer8)
+        return false;
+    const bool unchanged = cacheValid && buffer8->width == w && buffer8->height == h &&
+                           cachedSection.extent[0] == section.extent[0] &&
+                           cachedSection.extent[1] == section.extent[1] &&
+                           cachedSection.extent[2] == section.extent[2] &&
+                           cachedSection.extent[3] == section.extent[3] && cachedSection.kind == section.kind &&
+                           layoutMode == cachedLayoutMode;
+    const int32_t type = previewVariant ? *previewVariant : 1;
+    if (!(unchanged && updateLevel == 6) && (type == 1 || type == 2)) {
+        cacheValid = false;
+        tbaseImageData* buffer = hasPixelOp(panorama->tonemap) ? bufferHalf.get() : buffer8.get();
+        renderToBuffer(trect{0, 0, buffer->width, buffer->height}, *buffer, section);
+    } else if (type == 4 || type == 8 || type == 16) {
+        if (unchanged && updateLevel == 6) {
+            takeDisplayedImage();
+        } else {
+            cachedSection = section;
+            cacheValid = true;
+            cachedLayoutMode = layoutMode;
+            const int32_t level = unchanged ? updateLevel : std::min(updateLevel, 2);
+            updateLevel = 6;
+            int32_t status = 0;
+            if (panorama->selectedImages.empty() || firstSelectedLoaded(panorama)) {
+                if (panorama->previewBuffer) {
+                    requestCount.fetch_add(1);
+                    status = panorama->previewBuffer->renderNow(level, w, h, section, type,
+                                                                panorama->colorManagement.get());
+                }
+            }
+            cachedHoveredImage = view->hoveredImage;
+            if (status == 0)
+                takeDisplayedImage();
+        }
+    }
+    Renderer3D::bufferToScreen(useHalfBuffer ? bufferHalf.get() : buffer8.get(), target, trect{0, 0, w, h},
+                               panorama->tonemap);
+    drawOverlays(target, drawer);
+    return true;
+}
+
+void FlatPanoramaView::drawOverlays(QImage& target, LineDrawer* drawer)
+{
+    const int32_t w = target.width(), h = target.height();
+    if (panorama->colorManagement)
+        panorama->colorManagement->applyDisplayTransformLocked(&target, 0, 0, w, h, true);
+    if (!drawer)
+        return;
+    const int32_t mode = view->document && view->document->modeController ? view->document->modeController->mode : 0;
+    const int32_t k = kind();
+    if (view->showGrid || mode == ToolMode::Horizon3D)
+        drawAngleGrid(k, *view, mode == ToolMode::Horizon3D ? gridWarningColour() : gridColour(), *drawer, w, h,
+                      nullptr);
+    const std::vector<InputImage*>& selected = panorama->selectedImages;
+    const int32_t hovered = view->hoveredImage;
+    if (hovered >= 0 && size_t(hovered) < selected.size())
+        drawImageOutline(k, fixedViewRange(k), *view, selected[size_t(hovered)], 1, highlightColour(), false,
+                         *drawer, w, h);
+    for (const InputImage* image : selected)
+        if (image && image->selected)
+            drawImageOutline(k, fixedViewRange(k), *view, image, 1, markerColour(), true, *drawer, w, h);
+    if (appSettings.form.showImgNumber && !selected.empty()) {
+        QPainter painter(&target);
+        for (const InputImage* image : selected) {
+            int32_t x = 0, y = 0;
+            if (imageCentreToView(*view, k == kProjectionSpherical, fixedViewRange(k), w, h, image, 1, x, y))
+                drawImageNumber(painter, *drawer, trect{x - 10, y - 10, x + 10, y + 10},
+                                panorama->images.indexOf(image));
+        }
+    }
+    drawCropFrame(*drawer, w, h);
+}
+
+void FlatPanoramaView::selectImage(int32_t index)
+{
+    if (!panorama || !view || !buffer8 || index < 0 || size_t(index) >= panorama->selectedImages.size())
+        return;
+    const int32_t k = kind();
+    int32_t x = 0, y = 0;
+    if (!imageCentreToView(*view, k == kProjectionSpherical, fixedViewRange(k), buffer8->width, buffer8->height,
+                           panorama->selectedImages[size_t(index)], 1, x, y))
+        return;
+    scrollOp(view, 1, 0, scrollOp(view, 1, 1) + x - buffer8->width / 2);
+    scrollOp(view, 0, 0, scrollOp(view, 0, 1) + y - buffer8->height / 2);
+}
+
+void FlatPanoramaView::setViewDirection(double yaw, double pitch)
+{
+    if (!panorama || !view)
+        return;
+    int32_t W = 0, H = 0;
+    viewSize(W, H);
+    const int32_t k = kind();
+    const AngleRange& range = fixedViewRange(k);
+    const double cw = std::max(scrollOp(view, 1, 3), 1), ch = std::max(scrollOp(view, 0, 3), 1);
+    scrollOp(view, 1, 0, int32_t(cw * (yaw * kDegrees / (range.panTo - range.panFrom)) - W / 2));
+    double row = 0.0;
+    if (k == kProjectionSpherical) {
+        row = ch * (1.0 - (pitch * kDegrees + 90.0) / (range.tiltTo - range.tiltFrom)) - H / 2;
+    } else {
+        // Straight up or down the tangent has no row: the pitch is held to
+        // what the cylinder shows.
+        const double limit = -cylindricalViewRangeRadians().tiltFrom;
+        const double p = cw / (2.0 * kPi);
+        row = p * (std::tan(limit) - std::tan(std::clamp(pitch, -limit, limit))) - 0.5 - H / 2;
+    }
+    scrollOp(view, 0, 0, int32_t(row));
+}
+
+bool FlatPanoramaView::currentView(double& yaw, double& pitch, double& horizontalExtent,
+                                   double& verticalExtent) const
+{
+    if (!panorama)
+        return false;
+    int32_t W = 0, H = 0;
+    viewSize(W, H);
+    const int32_t k = kind();
+    const AngleRange& range = fixedViewRange(k);
+    const double sx = scrollOp(view, 1, 1), sy = scrollOp(view, 0, 1);
+    // Before the first scroll-range update the sizes read 0.
+    const double cw = std::max(scrollOp(view, 1, 3), 1), ch = std::max(scrollOp(view, 0, 3), 1);
+    const double yawRange = range.panTo - range.panFrom, pitchRange = range.tiltTo - range.tiltFrom;
+    const double h0 = sx / cw * yawRange;
+    horizontalExtent = std::min((sx + W - 1) / cw * yawRange - h0, 360.0);
+    yaw = h0 + horizontalExtent / 2.0;
+    double top = 0.0, bottom = 0.0;
+    if (k == kProjectionSpherical) {
+        top = std::min((1.0 - sy / ch) * pitchRange - 90.0, 90.0);
+        bottom = std::max((1.0 - (sy + H - 1) / ch) * pitchRange - 90.0, -90.0);
+    } else {
+        const double p = cw / (2.0 * kPi);
+        const double d = std::tan(-80.0 * kRadian) * p;
+        top = std::min(std::atan(-(sy + 0.5 + d) / p) * kDegrees, 80.0);
+        bottom = std::max(std::atan(-(sy + H - 1 + 0.5 + d) / p) * kDegrees, -80.0);
+    }
+    verticalExtent = std::fabs(top - bottom);
+    pitch = std::min(top, bottom) + verticalExtent / 2.0;
+    return true;
+}
+
+namespace {
+
+struct FlatExtent {
+    double yaw0, yaw1, pitch0, pitch1;
+};
+
+// The visible extent in radians; false when it has no height.
+bool flatExtentRadians(PanoramaMultiRow* panorama, const ViewState& view, int32_t kind, int32_t width,
+                       int32_t height, FlatExtent& e)
+{
+    AngleRange extent;
+    flatViewExtent(panorama, view, width, height, extent);
+    e = {extent.panFrom * kRadian, extent.panTo * kRadian, extent.tiltFrom * kRadian, extent.tiltTo * kRadian};
+    if (e.pitch0 >= e.pitch1)
+        return false;
+    if (kind == kProjectionSpherical && width > 0 && height > 0)
+        e.pitch1 = e.pitch0 + (e.yaw1 - e.yaw0) / (double(width) / double(height));
+    return true;
+}
+
+} // namespace
+
+void FlatPanoramaView::cropEdgeSegment(int32_t width, int32_t height, ViewPoint2& a, ViewPoint2& b, int32_t i) const
+{
+    if (!panorama || !view || width <= 0 || height <= 0)
+        return;
+    const int32_t k = kind();
+    FlatExtent e{};
+    if (!flatExtentRadians(panorama, *view, k, width, height, e))
+        return;
+    const double* c = panorama->panoramaRange.extent;
+    const double corners[4][2] = {{c[0], c[3]}, {c[1], c[3]}, {c[1], c[2]}, {c[0], c[2]}};
+    auto toView = [&](const double* corner) {
+        const double yaw = corner[0] * kRadian, pitch = corner[1] * kRadian;
+        ViewPoint2 p;
+        p.x = (yaw - e.yaw0) * width / (e.yaw1 - e.yaw0);
+        if (k == kProjectionSpherical) {
+            const double step = (e.pitch1 - e.pitch0) / height;
+            p.y = (pitch - e.pitch0 + step / 2.0) / step;
+        } else {
+            p.y = (std::tan(pitch) - std::tan(e.pitch0)) * width / (e.yaw1 - e.yaw0);
+        }
+        return p;
+    };
+    a = toView(corners[i & 3]);
+    b = toView(corners[(i + 1) & 3]);
+}
+
+int32_t FlatPanoramaView::dragCropEdge(int32_t coordinate, int32_t edge, int32_t width, int32_t height)
+{
+    // A minimised view has no scale: the crop range stays as it is.
+    if (!panorama || !view || width <= 0 || height <= 0)
+        return 0;
+    const int32_t k = kind();
+    FlatExtent e{};
+    if (!flatExtentRadians(panorama, *view, k, width, height, e))
+        return 0;
+    double* c = panorama->panoramaRange.extent;
+    const double yawValue = (e.yaw0 + (coordinate + 0.5) * (e.yaw1 - e.yaw0) / width) * kDegrees;
+    double pitchValue = 0.0;
+    if (k == kProjectionSpherical) {
+        const double step = (e.pitch1 - e.pitch0) / height;
+        pitchValue = (coordinate * step + e.pitch0 + step / 2.0) * kDegrees;
+    } else {
+        const double p = width / (e.yaw1 - e.yaw0);
+        pitchValue = std::atan((coordinate + 0.5) / p + std::tan(e.pitch0)) * kDegrees;
+    }
+    switch (edge) {
+    case 0:
+        c[0] = std::min(yawValue, c[1] - 0.5);
+        break;
+    case 1:
+        c[1] = std::max(yawValue, c[0] + 0.5);
+        break;
+    case 2:
+        c[2] = std::min(pitchValue, c[3] - 0.5);
+        break;
+    case 3:
+        c[3] = std::max(pitchValue, c[2] + 0.5);
+        break;
+    default:
+        return 0;
+    }
+    c[0] = std::max(c[0], 0.0);
+    c[1] = std::min(c[1], 360.0);
+    if (k == kProjectionSpherical) {
+        c[2] = std::max(c[2], -90.0);
+        c[3] = std::min(c[3], 90.0);
+    } else {
+        c[2] = std::clamp(c[2], -70.0, 65.0);
+        c[3] = std::clamp(c[3], -65.0, 70.0);
+    }
+    if (c[1] - c[0] < 0.5) {
+        if (c[0] <= 180.0)
+            c[1] = c[0] + 0.5;
+        else
+            c[0] = c[1] - 0.5;
+    }
+    if (c[3] - c[2] < 0.5) {
+        if (c[2] <= 0.0)
+            c[3] = c[2] + 0.5;
+        else
+            c[2] = c[3] - 0.5;
+    }
+    return 0;
+}
+
+void FlatPanoramaView::drawCropFrame(LineDrawer& drawer, int32_t width, int32_t height)
+{
+    const int32_t mode = view && view->document && view->document->modeController
+                             ? view->document->modeController->mode
+                             : 0;
+    if (mode != ToolMode::Render)
+        return;
+    for (int32_t i = 0; i < 4; ++i) {
+        ViewPoint2 a, b;
+        cropEdgeSegment(width, height, a, b, i);
+        drawer.drawWideLine(a, b, markerColour());
+    }
 }
 
 Renderer3D::Renderer3D(ProjectDocument* document, ViewState* view, MDIChildWin* window, int32_t* previewVariant)
-    : PreviewRenderer(document, window), view(view), previewVariant(previewVariant)
+    : PreviewRenderer(document, window), view(view), previewVariant(previewVariant),
+      flat(std::make_unique<FlatPanoramaView>(multiRowOf(view ? view->panorama : nullptr), view, previewVariant,
+                                              uiScale)),
+      flatView(*flat)
 {
     if (view)
         panorama = view->panorama;
@@ -174,13 +535,26 @@ void Renderer3D::invalidate()
     flatView.cacheValid = false;
 }
 
+void Renderer3D::syncFlatViewSize() const
+{
+    // Before its first paint the flat view takes the viewport's size.
+    if (window && window->canvas && (flatView.viewWidth <= 0 || flatView.viewHeight <= 0)) {
+        const QWidget* port = window->canvas->viewport();
+        flatView.viewWidth = port->width();
+        flatView.viewHeight = port->height();
+    }
+}
+
 void Renderer3D::selectImage(ViewState* state, int32_t index)
 {
     PanoramaMultiRow* pano = multiRowOf(state ? state->panorama : panorama);
     if (!pano)
         return;
-    if (viewTabOf(state) == 2)
-        return; // the flat view scrolls to the image
+    if (viewTabOf(state) == 2) {
+        syncFlatViewSize();
+        flatView.selectImage(index);
+        return;
+    }
     if (index < 0 || size_t(index) >= pano->selectedImages.size() || !pano->selectedImages[size_t(index)])
         return;
     const CameraGeometry& g = pano->selectedImages[size_t(index)]->geometry;
@@ -197,8 +571,8 @@ bool Renderer3D::currentView(double& yaw, double& pitch, double& horizontalFov, 
     if (tab == 0)
         return false;
     if (tab == 2) {
-        flatView.currentView(yaw, pitch, horizontalFov, verticalFov);
-        return true;
+        syncFlatViewSize();
+        return flatView.currentView(yaw, pitch, horizontalFov, verticalFov);
     }
     yaw = camera.yaw;
     pitch = camera.pitch;
@@ -223,7 +597,8 @@ void Renderer3D::setViewDirection(double yaw, double pitch, ViewState* state, do
     if (tab == 0)
         return;
     if (tab == 2) {
-        flatView.setViewDirection(yaw * kDegrees, pitch * kDegrees, horizontalFov, verticalFov);
+        syncFlatViewSize();
+        flatView.setViewDirection(yaw, pitch);
         return;
     }
     camera.yaw = yaw * kDegrees;
@@ -659,6 +1034,13 @@ void Renderer3D::paint(PanoramaBase* pano, ViewState* state, QImage& target, con
     const bool hasImages = !pano->images.empty();
     if (tab == 0 && hasImages && holdsPixels(pano->images.front())) {
         imageOverview->paint(pano, state, &target, r, lineDrawer.get());
+    } else if (tab == 2 && hasImages && (pano->gridAlign.enabled || firstSelectedLoaded(multi))) {
+        flatView.panorama = multi;
+        flatView.view = state;
+        flatView.workAreaColour = workAreaColour;
+        flatView.paint(target, lineDrawer.get());
+        QPainter painter(&target);
+        drawLowQualityNotice(painter, viewHeight);
     } else if (hasImages && firstSelectedLoaded(multi)) {
         paint3D(pano, state, target, r);
     } else {

@@ -15,6 +15,7 @@
 #include <QImage>
 
 #include "image/Geometry.h"
+#include "render/PanoramaProjection.h"
 #include "render/Projection.h"
 #include "render/ViewGeometry.h"
 #include "view/PreviewRenderer.h"
@@ -25,6 +26,8 @@ namespace vdr {
 
 class ImageSetOverview;
 class InputImage;
+class LineDrawer;
+class PanoramaMultiRow;
 class InternalCMS;
 class tbaseImageData;
 
@@ -32,20 +35,62 @@ class tbaseImageData;
 // (x, y, depth, 1) of the camera; false without that version.
 bool projectImageOutline(const InputImage& image, int32_t version, const ViewCamera& camera, Vec4* points);
 
-// The 2D tab's view of the 3D renderer.
+// The 2D tab of a multi-row document: the selected images as one flat map
+// (equirectangular with the panorama's spherical flag, else cylindrical)
+// over the scroll area, with the images' outlines, the angle grid and the
+// crop range.
 class FlatPanoramaView {
 public:
-    void currentView(double& yaw, double& pitch, double& horizontalFov, double& verticalFov) const;
-    void setViewDirection(double yaw, double pitch, double horizontalFov, double verticalFov);
+    FlatPanoramaView(PanoramaMultiRow* panorama, ViewState* view, int32_t* previewVariant, double scale);
+    ~FlatPanoramaView();
 
+    // Paints the whole view image; false when nothing was painted (no size,
+    // or before stage 5 without grid alignment).
+    bool paint(QImage& target, LineDrawer* drawer);
+    void ensureBuffers(int32_t width, int32_t height);
+    // The selected images over the section's extent into the target.
+    void renderToBuffer(const trect& rect, tbaseImageData& target, const tFOVSection& section);
+    // The grid, the outlines and the crop frame over the painted view.
+    void drawOverlays(QImage& target, LineDrawer* drawer);
+    // Scrolls to the centre of the selected image of that index.
+    void selectImage(int32_t index);
+    // Scrolls to the direction; radians, pitch positive above the horizon.
+    void setViewDirection(double yaw, double pitch);
+    // The direction of the view's centre and its extents, in degrees; true
+    // with a multi-row panorama.
+    bool currentView(double& yaw, double& pitch, double& horizontalExtent, double& verticalExtent) const;
+    // Edge i of the crop range (corner i to corner i + 1) in view pixels.
+    void cropEdgeSegment(int32_t width, int32_t height, ViewPoint2& a, ViewPoint2& b, int32_t i) const;
+    // Moves crop edge `edge` (0 yaw from, 1 yaw to, 2 pitch from, 3 pitch
+    // to) to the view column or row `coordinate`; always 0.
+    int32_t dragCropEdge(int32_t coordinate, int32_t edge, int32_t width, int32_t height);
+    void drawCropFrame(LineDrawer& drawer, int32_t width, int32_t height);
+
+    // 4 spherical, 2 cylindrical.
+    int32_t kind() const;
+
+    PanoramaMultiRow* panorama = nullptr;
+    ViewState* view = nullptr;
+    double scale = 1.0;
+    KvRenderer::Projection projection{true};
+    int32_t* previewVariant = nullptr;
+    tFOVSection cachedSection{0, {0.0, 0.0, 0.0, 0.0}};
+    std::unique_ptr<tbaseImageData> buffer8;
+    std::unique_ptr<tbaseImageData> bufferHalf;
+    bool useHalfBuffer = false;
     int32_t updateLevel = 0;
-    bool layoutMode = false;
     bool cacheValid = false;
-    // Degrees.
-    double yaw = 0.0;
-    double pitch = 0.0;
-    double horizontalFov = 360.0;
-    double verticalFov = 180.0;
+    bool cachedLayoutMode = false;
+    int32_t cachedHoveredImage = -1;
+    bool layoutMode = false;
+    // The view image's size at the last paint.
+    int32_t viewWidth = 0;
+    int32_t viewHeight = 0;
+    QColor workAreaColour;
+
+private:
+    void takeDisplayedImage();
+    void viewSize(int32_t& width, int32_t& height) const;
 };
 
 class Renderer3D : public PreviewRenderer {
@@ -123,13 +168,15 @@ public:
     static constexpr int32_t sphereRings = 30;
     static constexpr int32_t sphereSegments = 60;
     std::vector<Vec4> sphereGrid;
-    FlatPanoramaView flatView;
+    std::unique_ptr<FlatPanoramaView> flat;
+    FlatPanoramaView& flatView;
     std::unique_ptr<ImageSetOverview> imageOverview;
 
 private:
     void paint3D(PanoramaBase* panorama, ViewState* view, QImage& target, const trect& rect);
     void takeDisplayedImage(PanoramaBase* panorama, const trect& rect);
     void cacheCamera(const trect& rect);
+    void syncFlatViewSize() const;
 };
 
 namespace testing {

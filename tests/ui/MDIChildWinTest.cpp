@@ -515,14 +515,14 @@ TEST_F(DocumentWindow, ClickingTheTabsSetsDropsKeepsScrollAndHandsTheDirectionOn
     spherical.camera.pitch = 10.0;
     spherical.camera.fov = 90.0;
     spherical.cacheValid = true;
+    uiScrollBar(&window, 1, 2, 36000);
+    uiScrollBar(&window, 0, 2, 18000);
     click(2);
-    const QWidget* port = window.canvas->viewport();
-    const double vertical =
-        2.0 * std::atan(std::tan(45.0 * M_PI / 180.0) * port->height() / double(port->width())) * 180.0 / M_PI;
-    EXPECT_NEAR(spherical.flatView.yaw, 30.0, 1e-9);
-    EXPECT_NEAR(spherical.flatView.pitch, 10.0, 1e-9);
-    EXPECT_NEAR(spherical.flatView.horizontalFov, 90.0, 1e-9);
-    EXPECT_NEAR(spherical.flatView.verticalFov, vertical, 1e-9);
+    // The flat view scrolls to the direction; its centre reads it back.
+    double yaw = 0.0, pitch = 0.0, horizontal = 0.0, vertical = 0.0;
+    ASSERT_TRUE(spherical.currentView(yaw, pitch, horizontal, vertical, window.viewState.get()));
+    EXPECT_NEAR(yaw, 30.0, 0.1);
+    EXPECT_NEAR(pitch, 10.0, 0.1);
     EXPECT_FALSE(spherical.cacheValid);
 }
 
