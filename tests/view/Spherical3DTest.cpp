@@ -386,3 +386,129 @@ TEST_F(Spherical3D, TheSphereGridHasAWideEquatorAndMeridiansShortOfThePoles)
 }
 
 } // namespace
+
+namespace {
+
+using korvane::test::scrollRecord;
+
+// The flat view of the 2D tab over a 3600 x 1800 content, 400 x 200 shown.
+class FlatMap : public Spherical3D {
+protected:
+    void SetUp() override
+    {
+        Spherical3D::SetUp();
+        doc_->state.viewTab = 2;
+        scrollRecord().extent = {1800, 3600};
+        flat().viewWidth = 400;
+        flat().viewHeight = 200;
+    }
+    vdr::FlatPanoramaView& flat() { return renderer_->flatView; }
+};
+
+TEST_F(FlatMap, TheDirectionOfThe3DViewScrollsTheMap)
+{
+    const struct {
+        const char* name;
+        bool spherical;
+        double yaw, pitch;
+        int32_t x, y;
+    } cases[] = {
+        // A quarter of the width and half the height, less half the view.
+        {"spherical, yaw 90", true, M_PI / 2.0, 0.0, 900 - 200, 900 - 100},
+        // Straight up the cylinder stops at its top row (+80 degrees).
+        {"cylindrical, straight up", false, 0.0, M_PI / 2.0, -200, int32_t(-0.5 - 100)},
+        {"cylindrical, straight down", false, 0.0, -M_PI / 2.0, -200,
+         int32_t(3600 / (2.0 * M_PI) * 2.0 * std::tan(80.0 * M_PI / 180.0) - 0.5 - 100)},
+    };
+    for (const auto& c : cases) {
+        pano().spherical = c.spherical;
+        renderer_->setViewDirection(c.yaw, c.pitch, view_.get());
+        EXPECT_EQ(scrollRecord().value[1], c.x) << c.name;
+        EXPECT_EQ(scrollRecord().value[0], c.y) << c.name;
+    }
+}
+
+TEST_F(FlatMap, TheCurrentViewIsFiniteBeforeAnyScrollRangeAndAtMost360Wide)
+{
+    double yaw = 0, pitch = 0, h = 0, v = 0;
+    for (bool spherical : {true, false}) {
+        pano().spherical = spherical;
+        scrollRecord().extent = {0, 0};
+        ASSERT_TRUE(renderer_->currentView(yaw, pitch, h, v, view_.get()));
+        EXPECT_TRUE(std::isfinite(yaw) && std::isfinite(pitch) && std::isfinite(h) && std::isfinite(v))
+            << spherical;
+        // 3600 columns of content in a 4000 pixel view: the whole turn.
+        scrollRecord().extent = {1800, 3600};
+        flat().viewWidth = 4000;
+        ASSERT_TRUE(renderer_->currentView(yaw, pitch, h, v, view_.get()));
+        EXPECT_EQ(h, 360.0) << spherical;
+        flat().viewWidth = 400;
+    }
+    // Back from where setViewDirection scrolled.
+    pano().spherical = true;
+    renderer_->setViewDirection(M_PI / 2.0, M_PI / 8.0, view_.get());
+    ASSERT_TRUE(renderer_->currentView(yaw, pitch, h, v, view_.get()));
+    EXPECT_NEAR(yaw, 90.0, 0.1);
+    EXPECT_NEAR(pitch, 22.5, 0.1);
+    EXPECT_NEAR(h, 40.0, 0.2);
+}
+
+TEST_F(FlatMap, DraggingCropEdgesKeepsTheirLimits)
+{
+    double* c = pano().panoramaRange.extent;
+    const struct {
+        const char* name;
+        bool spherical;
+        int32_t edge, coordinate;
+        int32_t index;
+        double expected;
+    } cases[] = {
+        {"cylindrical pitch-to far up", false, 3, -100000, 3, -65.0},
+        {"yaw-from past yaw-to", true, 0, 399, 0, 9.5},
+        {"spherical pitch-from past the pole", true, 2, -100000, 2, -90.0},
+    };
+    for (const auto& k : cases) {
+        pano().spherical = k.spherical;
+        c[0] = 0.0;
+        c[1] = 10.0;
+        c[2] = -90.0;
+        c[3] = 90.0;
+        EXPECT_EQ(flat().dragCropEdge(k.coordinate, k.edge, 400, 200), 0);
+        EXPECT_NEAR(c[k.index], k.expected, 1e-9) << k.name;
+        EXPECT_GE(c[1] - c[0], 0.5) << k.name;
+        EXPECT_GE(c[3] - c[2], 0.5) << k.name;
+    }
+    // A minimised view leaves the stored range alone.
+    const double before[4] = {c[0], c[1], c[2], c[3]};
+    for (auto [w, h] : {std::pair{0, 200}, std::pair{400, 0}, std::pair{-1, -1}})
+        for (int32_t edge = 0; edge < 4; ++edge) {
+            EXPECT_EQ(flat().dragCropEdge(10, edge, w, h), 0);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(c[i], before[i]);
+        }
+}
+
+TEST_F(FlatMap, ScrollingMissesTheCacheAndUnloadedImagesSkipTheRender)
+{
+    images(2);
+    pano().state->stage = 5;
+    QImage target = paint(400, 200);
+    ASSERT_TRUE(flat().cacheValid);
+    EXPECT_EQ(flat().cachedSection.kind, 4);
+    const double left = flat().cachedSection.extent[0];
+    scrollRecord().value[1] = 100;
+    target = paint(400, 200);
+    EXPECT_NEAR(flat().cachedSection.extent[0], left + 10.0, 1e-9);
+    // Without the first image's pixels nothing is rendered or cached.
+    pano().selectedImages[0]->workImage.reset();
+    pano().selectedImages[1]->workImage.reset();
+    pano().gridAlign.enabled = true;
+    scrollRecord().value[1] = 200;
+    flat().cacheValid = false;
+    paint(400, 200);
+    EXPECT_FALSE(flat().cacheValid);
+    EXPECT_NEAR(flat().cachedSection.extent[0], left + 10.0, 1e-9);
+    pano().gridAlign.enabled = false;
+}
+
+} // namespace
