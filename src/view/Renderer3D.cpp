@@ -668,9 +668,12 @@ void Renderer3D::renderToBuffer(const trect& rect, tbaseImageData& target)
 
     const int32_t w = target.width, h = target.height;
     tProjectionParams clipBlock, panoramaBlock;
-    camera.viewProjectionParams(clipBlock, w, h, false);
+    camera.viewProjectionParams(clipBlock, w, h, true);
     camera.panoramaProjectionParams(panoramaBlock, w, h);
-    projection.setImages(samplers, w, h, clipBlock, panoramaBlock, Matrix4(identityMatrix4), false);
+    const double origin[3] = {0.0, 0.0, 0.0};
+    const Mat4 orientation =
+        viewTransform(origin, camera.yaw / kDegrees, camera.pitch / kDegrees, camera.roll / kDegrees);
+    projection.setImages(samplers, w, h, clipBlock, panoramaBlock, orientation, false);
     const int32_t hovered = view ? view->hoveredImage : -1;
     // With blend mode 0 only empty pixels are written: the hovered image,
     // taken last in every band, stays under the others unless the order
