@@ -420,7 +420,9 @@ void FlatPanoramaView::cropEdgeSegment(int32_t width, int32_t height, ViewPoint2
     FlatExtent e{};
     if (!flatExtentRadians(panorama, *view, k, width, height, e))
         return;
-    const double* c = panorama->panoramaRange.extent;
+    // The record is packed: its doubles are copied out before use.
+    const double c[4] = {panorama->panoramaRange.extent[0], panorama->panoramaRange.extent[1],
+                         panorama->panoramaRange.extent[2], panorama->panoramaRange.extent[3]};
     const double corners[4][2] = {{c[0], c[3]}, {c[1], c[3]}, {c[1], c[2]}, {c[0], c[2]}};
     auto toView = [&](const double* corner) {
         const double yaw = corner[0] * kRadian, pitch = corner[1] * kRadian;
@@ -447,7 +449,9 @@ int32_t FlatPanoramaView::dragCropEdge(int32_t coordinate, int32_t edge, int32_t
     FlatExtent e{};
     if (!flatExtentRadians(panorama, *view, k, width, height, e))
         return 0;
-    double* c = panorama->panoramaRange.extent;
+    // The record is packed: its doubles are copied out and written back.
+    double c[4] = {panorama->panoramaRange.extent[0], panorama->panoramaRange.extent[1],
+                   panorama->panoramaRange.extent[2], panorama->panoramaRange.extent[3]};
     const double yawValue = (e.yaw0 + (coordinate + 0.5) * (e.yaw1 - e.yaw0) / width) * kDegrees;
     double pitchValue = 0.0;
     if (k == kProjectionSpherical) {
@@ -494,6 +498,8 @@ int32_t FlatPanoramaView::dragCropEdge(int32_t coordinate, int32_t edge, int32_t
         else
             c[2] = c[3] - 0.5;
     }
+    for (int i = 0; i < 4; ++i)
+        panorama->panoramaRange.extent[i] = c[i];
     return 0;
 }
 

@@ -455,7 +455,15 @@ TEST_F(FlatMap, TheCurrentViewIsFiniteBeforeAnyScrollRangeAndAtMost360Wide)
 
 TEST_F(FlatMap, DraggingCropEdgesKeepsTheirLimits)
 {
-    double* c = pano().panoramaRange.extent;
+    vdr::tFOVSection& range = pano().panoramaRange;
+    // The record is packed: its values are read and written one by one.
+    auto c = [&](int i) -> double { return range.extent[i]; };
+    auto set = [&](double a, double b, double d, double e) {
+        range.extent[0] = a;
+        range.extent[1] = b;
+        range.extent[2] = d;
+        range.extent[3] = e;
+    };
     const struct {
         const char* name;
         bool spherical;
@@ -469,22 +477,19 @@ TEST_F(FlatMap, DraggingCropEdgesKeepsTheirLimits)
     };
     for (const auto& k : cases) {
         pano().spherical = k.spherical;
-        c[0] = 0.0;
-        c[1] = 10.0;
-        c[2] = -90.0;
-        c[3] = 90.0;
+        set(0.0, 10.0, -90.0, 90.0);
         EXPECT_EQ(flat().dragCropEdge(k.coordinate, k.edge, 400, 200), 0);
-        EXPECT_NEAR(c[k.index], k.expected, 1e-9) << k.name;
-        EXPECT_GE(c[1] - c[0], 0.5) << k.name;
-        EXPECT_GE(c[3] - c[2], 0.5) << k.name;
+        EXPECT_NEAR(c(k.index), k.expected, 1e-9) << k.name;
+        EXPECT_GE(c(1) - c(0), 0.5) << k.name;
+        EXPECT_GE(c(3) - c(2), 0.5) << k.name;
     }
     // A minimised view leaves the stored range alone.
-    const double before[4] = {c[0], c[1], c[2], c[3]};
+    const double before[4] = {c(0), c(1), c(2), c(3)};
     for (auto [w, h] : {std::pair{0, 200}, std::pair{400, 0}, std::pair{-1, -1}})
         for (int32_t edge = 0; edge < 4; ++edge) {
             EXPECT_EQ(flat().dragCropEdge(10, edge, w, h), 0);
             for (int i = 0; i < 4; ++i)
-                EXPECT_EQ(c[i], before[i]);
+                EXPECT_EQ(c(i), before[i]);
         }
 }
 
