@@ -517,3 +517,107 @@ TEST_F(FlatMap, ScrollingMissesTheCacheAndUnloadedImagesSkipTheRender)
 }
 
 } // namespace
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "support/TestScreens.h"
+#include "ui/MDIChildWin.h"
+#include "ui/PanoScrollCanvas.h"
+#include "ui_MDIChildWin.h"
+
+namespace {
+
+// A multi-row document window at stage 5 with eight images around the
+// horizon, switched between its tabs as a person clicks them.
+class SphereWindow : public korvane::test::RecordingScrollBar {
+protected:
+    void SetUp() override
+    {
+        RecordingScrollBar::SetUp();
+        shown_ = new vdr::MDIChildWin(korvane::test::guiMainWindow().mdiArea, L"Kugel", 2);
+        auto& pano = static_cast<vdr::PanoramaMultiRow&>(*shown_->panorama());
+        auto added = korvane::test::addTestImages(pano, 8, 120, 90);
+        for (size_t i = 0; i < added.size(); ++i) {
+            added[i]->geometry.yaw = 45.0 * double(i);
+            added[i]->geometry.fieldOfView = 50.0;
+            pano.selectedImages.append(added[i]);
+        }
+        shown_->document()->state.stage = 5;
+        shown_->setPreviewMode(1);
+        shown_->viewState->showGrid = true;
+        shown_->resize(640, 480);
+        shown_->show();
+        shown_->createViews();
+        shown_->canvas->viewport()->resize(480, 300);
+        scrollRecord().extent = {1800, 3600};
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        delete shown_;
+        shown_ = nullptr;
+        RecordingScrollBar::TearDown();
+    }
+    void click(int index)
+    {
+        QTabBar* bar = shown_->ui->DisplayModeTab->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QApplication::processEvents();
+    }
+    QImage grab()
+    {
+        shown_->canvas->viewport()->update();
+        return shown_->canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    vdr::MDIChildWin* shown_ = nullptr;
+};
+
+TEST_F(SphereWindow, ScreenshotOfThe3DViewAfterATripThroughTheFlatMap)
+{
+    click(1);
+    vdr::Renderer3D* spherical = shown_->renderer3D();
+    ASSERT_NE(spherical, nullptr);
+    spherical->camera.yaw = 90.0;
+    spherical->camera.pitch = 20.0;
+    click(2);
+    ASSERT_EQ(shown_->document()->state.viewTab, 2);
+    double yaw = 0, pitch = 0, h = 0, v = 0;
+    ASSERT_TRUE(spherical->currentView(yaw, pitch, h, v, shown_->viewState.get()));
+    // Scroll positions are whole pixels and the view's last row is not
+    // counted: the direction comes back to within a couple of degrees.
+    EXPECT_NEAR(yaw, 90.0, 2.0);
+    EXPECT_NEAR(pitch, 20.0, 2.0);
+    // A crop edge dragged to the middle of the flat view lands in the
+    // panorama's range at the view's centre.
+    auto& pano = static_cast<vdr::PanoramaMultiRow&>(*shown_->panorama());
+    vdr::FlatPanoramaView& flat = spherical->flatView;
+    flat.dragCropEdge(flat.viewWidth / 2, 0, flat.viewWidth, flat.viewHeight);
+    EXPECT_NEAR(pano.panoramaRange.extent[0], yaw, 0.5);
+    EXPECT_EQ(pano.panoramaRange.extent[1], 360.0);
+    spherical->camera.yaw = 0.0;
+    click(1);
+    EXPECT_NEAR(spherical->camera.yaw, yaw, 1e-9);
+    EXPECT_NEAR(spherical->camera.pitch, pitch, 1e-9);
+
+    spherical->camera.pitch = 0.0;
+    const QImage shot = grab();
+    korvane::test::saveTestScreen(shot, "view-3d.png");
+    // The notice in the bottom-left corner: white text there, none above.
+    int white = 0;
+    for (int y = shot.height() - 40; y < shot.height(); ++y)
+        for (int x = 0; x < 200; ++x)
+            white += (shot.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+    EXPECT_GT(white, 20);
+    // The equator crosses the middle row, drawn over the images.
+    const int mid = shot.height() / 2;
+    int changed = 0;
+    for (int x = 0; x < shot.width(); ++x)
+        changed += shot.pixel(x, mid) != shot.pixel(x, mid - 8);
+    EXPECT_GT(changed, shot.width() / 2);
+}
+
+} // namespace
