@@ -530,6 +530,16 @@ TEST_F(FlatMap, ScrollingMissesTheCacheAndUnloadedImagesSkipTheRender)
 
 namespace {
 
+// The recording entry with a content of 3600 x 1800 that the window's own
+// range updates leave alone: the window's content size is not what is
+// tested here.
+int32_t fixedContentScroll(void* window, int32_t horizontal, int32_t operation, int32_t value)
+{
+    if (operation == 2)
+        return 0;
+    return korvane::test::recordingScrollBar(window, horizontal, operation, value);
+}
+
 // A multi-row document window at stage 5 with eight images around the
 // horizon, switched between its tabs as a person clicks them.
 class SphereWindow : public korvane::test::RecordingScrollBar {
@@ -537,6 +547,7 @@ protected:
     void SetUp() override
     {
         RecordingScrollBar::SetUp();
+        vdr::uiCallbacks->ui.scrollBar = &fixedContentScroll;
         shown_ = new vdr::MDIChildWin(korvane::test::guiMainWindow().mdiArea, L"Kugel", 2);
         auto& pano = static_cast<vdr::PanoramaMultiRow&>(*shown_->panorama());
         auto added = korvane::test::addTestImages(pano, 8, 120, 90);
