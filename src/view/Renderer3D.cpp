@@ -120,6 +120,55 @@ void fillEmpty(tbaseImageData& buffer, const trect& rect, uint32_t colour, const
     mainPool.loop(top, bottom, row, LoopChunked, nullptr, 0, 0, 0);
 }
 
+// The 8-bit and the half view buffer at the view's size.
+void fitViewBuffers(std::unique_ptr<tbaseImageData>& buffer8, std::unique_ptr<tbaseImageData>& bufferHalf,
+                    int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    auto fit = [&](std::unique_ptr<tbaseImageData>& buffer, uint32_t type) {
+        if (!buffer || buffer->width != width || buffer->height != height)
+            buffer = std::make_unique<tbaseImageData>(width, height, type);
+    };
+    fit(buffer8, kPixelRgba8);
+    fit(bufferHalf, kPixelRgbaHalf);
+}
+
+// The view-side clip block, the panorama-side block and the orientation
+// of one view render.
+struct ViewBlocks {
+    tProjectionParams clip;
+    tProjectionParams panorama;
+    Matrix4 orientation = identityMatrix4;
+};
+
+// The selected images into the target's rectangle, bilinear, with
+// photometric correction and no weights: averaged, or each pixel written
+// once (the hovered image, taken last in every band, then the others in
+// the order `reverse` gives).
+void renderSelectedImages(PanoramaMultiRow& pano, ColorManagement* colorManagement, tbaseImageData& target,
+                          const trect& rect, bool average, int32_t hovered, bool reverse,
+                          KvRenderer::Projection& projection, const ViewBlocks& blocks)
+{
+    std::vector<RenderImage> samplers;
+    buildInputSamplers(std::span<InputImage* const>(pano.selectedImages.data(), pano.selectedImages.size()),
+                       samplers, Bilinear, colorManagement);
+    for (RenderImage& r : samplers)
+        r.highestRow = -100;
+    RenderInImgData destination(&target);
+    RenderInContext context;
+    context.images = &samplers;
+    context.destination = &destination;
+    context.blendMode = average ? blendAverage : blendFillEmpty;
+    context.weightMode = 0;
+    context.colour = cmsOf(&pano);
+    // Render type 0: photometric correction alone, no fade, no weights.
+    RenderPath path(&samplers, &destination, 0, 0, &context);
+    projection.setImages(samplers, target.width, target.height, blocks.clip, blocks.panorama, blocks.orientation,
+                         false);
+    projection.map(rect, &path, hovered, reverse, nullptr, nullptr, nullptr);
+}
+
 // The notice image, made once for the whole program.
 QImage& noticeImage()
 {
@@ -174,14 +223,7 @@ void FlatPanoramaView::viewSize(int32_t& width, int32_t& height) const
 
 void FlatPanoramaView::ensureBuffers(int32_t width, int32_t height)
 {
-    if (width <= 0 || height <= 0)
-        return;
-    auto fit = [&](std::unique_ptr<tbaseImageData>& buffer, uint32_t type) {
-        if (!buffer || buffer->width != width || buffer->height != height)
-            buffer = std::make_unique<tbaseImageData>(width, height, type);
-    };
-    fit(buffer8, kPixelRgba8);
-    fit(bufferHalf, kPixelRgbaHalf);
+    fitViewBuffers(buffer8, bufferHalf, width, height);
 }
 
 void FlatPanoramaView::renderToBuffer(const trect& rect, tbaseImageData& target, const tFOVSection& section)
@@ -190,26 +232,15 @@ void FlatPanoramaView::renderToBuffer(const trect& rect, tbaseImageData& target,
         return;
     const InternalCMS* cms = cmsOf(panorama);
     fillEmpty(target, rect, uint32_t(workAreaColour.rgb()) & 0xFFFFFFu, cms);
-    std::vector<RenderImage> samplers;
-    buildInputSamplers(std::span<InputImage* const>(panorama->selectedImages.data(), panorama->selectedImages.size()),
-                       samplers, Bilinear, panorama->colorManagement.get());
     if (!firstSelectedLoaded(panorama))
         return;
-    for (RenderImage& r : samplers)
-        r.highestRow = -100;
-    RenderInImgData destination(&target);
-    RenderInContext context;
-    context.images = &samplers;
-    context.destination = &destination;
+    ViewBlocks blocks;
+    flatViewParams(blocks.clip, section.kind, *view, target.width, target.height);
+    blocks.panorama = blocks.clip;
     const int32_t type = previewVariant ? *previewVariant : 1;
-    context.blendMode = layoutMode && type == 1 ? blendAverage : blendFillEmpty;
-    context.colour = cms;
-    RenderPath path(&samplers, &destination, 0, 0, &context);
-    tProjectionParams block;
-    flatViewParams(block, section.kind, *view, target.width, target.height);
-    projection.setImages(samplers, target.width, target.height, block, block, Matrix4(identityMatrix4), false);
     const int32_t hovered = view->hoveredImage;
-    projection.map(rect, &path, hovered, !layoutMode, nullptr, nullptr, nullptr);
+    renderSelectedImages(*panorama, panorama->colorManagement.get(), target, rect, layoutMode && type == 1, hovered,
+                         !layoutMode, projection, blocks);
     useHalfBuffer = target.pixelType != kPixelRgba8;
     cachedSection = section;
     cacheValid = true;
@@ -629,14 +660,7 @@ bool Renderer3D::needsRender(int32_t width, int32_t height, const trect& rect, b
 
 void Renderer3D::ensureBuffers(int32_t width, int32_t height)
 {
-    if (width <= 0 || height <= 0)
-        return;
-    auto fit = [&](std::unique_ptr<tbaseImageData>& buffer, uint32_t type) {
-        if (!buffer || buffer->width != width || buffer->height != height)
-            buffer = std::make_unique<tbaseImageData>(width, height, type);
-    };
-    fit(buffer8, kPixelRgba8);
-    fit(bufferHalf, kPixelRgbaHalf);
+    fitViewBuffers(buffer8, bufferHalf, width, height);
 }
 
 void Renderer3D::cacheCamera(const trect& rect)
@@ -656,36 +680,16 @@ void Renderer3D::renderToBuffer(const trect& rect, tbaseImageData& target)
     const InternalCMS* cms = cmsOf(pano);
     fillEmpty(target, trect{0, 0, target.width, target.height}, uint32_t(workAreaColour.rgb()) & 0xFFFFFFu, cms);
 
-    std::vector<RenderImage> samplers;
-    buildInputSamplers(std::span<InputImage* const>(pano->selectedImages.data(), pano->selectedImages.size()),
-                       samplers, Bilinear, nullptr);
-    for (RenderImage& r : samplers)
-        r.highestRow = -100;
-    RenderInImgData destination(&target);
-    RenderInContext context;
-    context.images = &samplers;
-    context.destination = &destination;
-    const int32_t type = previewVariant ? *previewVariant : 1;
-    context.blendMode = layoutMode && type == 1 ? blendAverage : blendFillEmpty;
-    context.weightMode = 0;
-    context.colour = cms;
-    // Render type 0: photometric correction alone, no fade, no weights.
-    RenderPath path(&samplers, &destination, 0, 0, &context);
-
     const int32_t w = target.width, h = target.height;
-    tProjectionParams clipBlock, panoramaBlock;
-    camera.viewProjectionParams(clipBlock, w, h, true);
-    camera.panoramaProjectionParams(panoramaBlock, w, h);
+    ViewBlocks blocks;
+    camera.viewProjectionParams(blocks.clip, w, h, true);
+    camera.panoramaProjectionParams(blocks.panorama, w, h);
     const double origin[3] = {0.0, 0.0, 0.0};
-    const Mat4 orientation =
-        viewTransform(origin, camera.yaw / kDegrees, camera.pitch / kDegrees, camera.roll / kDegrees);
-    projection.setImages(samplers, w, h, clipBlock, panoramaBlock, orientation, false);
+    blocks.orientation = viewTransform(origin, camera.yaw / kDegrees, camera.pitch / kDegrees, camera.roll / kDegrees);
+    const int32_t type = previewVariant ? *previewVariant : 1;
     const int32_t hovered = view ? view->hoveredImage : -1;
-    // With blend mode 0 only empty pixels are written: the hovered image,
-    // taken last in every band, stays under the others unless the order
-    // is reversed, which puts the first image last.
-    projection.map(rect, &path, hovered, !layoutMode, nullptr, nullptr, nullptr);
-
+    renderSelectedImages(*pano, nullptr, target, rect, layoutMode && type == 1, hovered, !layoutMode, projection,
+                         blocks);
     useHalfBuffer = target.pixelType != kPixelRgba8;
     cacheValid = true;
     cachedHoveredImage = hovered;
