@@ -27,6 +27,7 @@
 #include "panorama/PanoramaState.h"
 #include "render/Mapper.h"
 #include "render/PreviewBuffer.h"
+#include "render/SphericalPreview.h"
 #include "render/ViewPointQueries.h"
 #include "render/renderin/RenderPath.h"
 #include "threading/ThreadPool.h"
@@ -82,42 +83,6 @@ const InternalCMS* cmsOf(const PanoramaBase* panorama)
 bool hasPixelOp(const hdr::PostProcessTonemap& tonemap)
 {
     return tonemap.pixelOp != &hdr::PostProcessTonemap::noPixelOp;
-}
-
-// Fills the rectangle of the buffer with the colour as empty pixels, in the
-// buffer's own pixel type.
-void fillEmpty(tbaseImageData& buffer, const trect& rect, uint32_t colour, const InternalCMS* cms)
-{
-    const uint32_t word = colour | 0xFF000000u;
-    uint8_t pixel[16] = {};
-    size_t size = 4;
-    if (buffer.pixelType == kPixelRgba8) {
-        std::memcpy(pixel, &word, 4);
-    } else if (buffer.pixelType == kPixelRgbaHalf) {
-        InternalCMS::pixelRgba8ToHalf(cms, &word, pixel);
-        size = 8;
-    } else if (buffer.pixelType == kPixelRgbaFloat) {
-        uint16_t half[4];
-        InternalCMS::pixelRgba8ToHalf(cms, &word, half);
-        float linear[4];
-        for (int c = 0; c < 3; ++c)
-            linear[c] = halfToFloat(vdr::half{half[c]});
-        linear[3] = 0.0f;
-        std::memcpy(pixel, linear, 16);
-        size = 16;
-    } else {
-        return;
-    }
-    const int32_t left = std::max(rect.left, 0), right = std::min(rect.right, buffer.width);
-    const int32_t top = std::max(rect.top, 0), bottom = std::min(rect.bottom, buffer.height);
-    if (left >= right || top >= bottom)
-        return;
-    auto row = [&](int y) {
-        uint8_t* line = buffer.getRow(y) + size_t(left) * size;
-        for (int32_t x = left; x < right; ++x, line += size)
-            std::memcpy(line, pixel, size);
-    };
-    mainPool.loop(top, bottom, row, LoopChunked, nullptr, 0, 0, 0);
 }
 
 // The 8-bit and the half view buffer at the view's size.
@@ -231,7 +196,7 @@ void FlatPanoramaView::renderToBuffer(const trect& rect, tbaseImageData& target,
     if (!panorama || !view)
         return;
     const InternalCMS* cms = cmsOf(panorama);
-    fillEmpty(target, rect, uint32_t(workAreaColour.rgb()) & 0xFFFFFFu, cms);
+    fillEmptyPixels(target, rect, uint32_t(workAreaColour.rgb()) & 0xFFFFFFu, cms);
     if (!firstSelectedLoaded(panorama))
         return;
     ViewBlocks blocks;
@@ -678,7 +643,7 @@ void Renderer3D::renderToBuffer(const trect& rect, tbaseImageData& target)
     if (!pano || !bufferHalf)
         return;
     const InternalCMS* cms = cmsOf(pano);
-    fillEmpty(target, trect{0, 0, target.width, target.height}, uint32_t(workAreaColour.rgb()) & 0xFFFFFFu, cms);
+    fillEmptyPixels(target, trect{0, 0, target.width, target.height}, uint32_t(workAreaColour.rgb()) & 0xFFFFFFu, cms);
 
     const int32_t w = target.width, h = target.height;
     ViewBlocks blocks;
