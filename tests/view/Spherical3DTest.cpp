@@ -607,8 +607,10 @@ TEST_F(SphereWindow, ScreenshotOfThe3DViewAfterATripThroughTheFlatMap)
     auto& pano = static_cast<vdr::PanoramaMultiRow&>(*shown_->panorama());
     vdr::FlatPanoramaView& flat = spherical->flatView;
     flat.dragCropEdge(flat.viewWidth / 2, 0, flat.viewWidth, flat.viewHeight);
-    EXPECT_NEAR(pano.panoramaRange.extent[0], yaw, 0.5);
-    EXPECT_EQ(pano.panoramaRange.extent[1], 360.0);
+    // The record is packed: its values are copied before the checks bind them.
+    const double yawFrom = pano.panoramaRange.extent[0], yawTo = pano.panoramaRange.extent[1];
+    EXPECT_NEAR(yawFrom, yaw, 0.5);
+    EXPECT_EQ(yawTo, 360.0);
     spherical->camera.yaw = 0.0;
     click(1);
     EXPECT_NEAR(spherical->camera.yaw, yaw, 1e-9);
