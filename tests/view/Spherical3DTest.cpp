@@ -242,6 +242,17 @@ TEST_F(Spherical3D, ViewDirectionsAreRadiansInAndDegreesOut)
     EXPECT_NEAR(renderer_->camera.yaw, 90.0, 1e-12);
 }
 
+TEST_F(Spherical3D, TheVerticalFieldOfViewFollowsTheViewportsAspect)
+{
+    images(1);
+    Renderer3D windowed(doc_.get(), view_.get(), windowWithViewport(400, 100), &type_);
+    windowed.camera.fov = 90.0;
+    double yaw = 0, pitch = 0, h = 0, v = 0;
+    ASSERT_TRUE(windowed.currentView(yaw, pitch, h, v, view_.get()));
+    EXPECT_EQ(h, 90.0);
+    EXPECT_NEAR(v, 2.0 * std::atan(0.25) * 180.0 / M_PI, 1e-9);
+}
+
 TEST_F(Spherical3D, TheNoticeSitsAtTheBottomLeftOfEvery3DPaint)
 {
     images(1);
