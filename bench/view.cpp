@@ -15,6 +15,7 @@
 
 #include "BenchMain.h"
 #include "color/ColorManagement.h"
+#include "color/PostProcessTonemap.h"
 #include "image/BaseImage.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
@@ -44,6 +45,7 @@
 #include "view/LineDrawer.h"
 #include "view/OverviewLayout.h"
 #include "view/PreviewRenderer.h"
+#include "view/Renderer3D.h"
 #include "view/ViewState.h"
 
 namespace {
@@ -422,6 +424,110 @@ void BM_OverviewPaint200(benchmark::State& state)
     vdr::appSettings.form.thumbnailSize = savedSize;
 }
 BENCHMARK(BM_OverviewPaint200)->ArgName("aligned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+
+namespace {
+
+// The 3D and flat views of a multi-row document: 24 images whose second
+// images are 600 x 450, in three rows of eight around the sphere.
+int32_t mapScroll(void*, int32_t horizontal, int32_t operation, int32_t)
+{
+    if (operation == 3)
+        return horizontal ? 7680 : 3840;
+    return 0;
+}
+
+struct SphereViewBench {
+    SphereViewBench()
+        : gui(ensureGuiApplication()), document(L"Kugel", 1, 2, nullptr),
+          view(&document, document.panorama.get(), false, -1, -1, 0, nullptr),
+          renderer(&document, &view, nullptr, &type), target(kViewWidth, kViewHeight, QImage::Format_RGB32)
+    {
+        saved = vdr::uiCallbacks->ui.scrollBar;
+        vdr::uiCallbacks->ui.scrollBar = &mapScroll;
+        auto& pano = static_cast<vdr::PanoramaMultiRow&>(*document.panorama);
+        for (int32_t i = 0; i < 24; ++i) {
+            auto image = std::make_unique<vdr::PanoImage>(600, 450, vdr::kPixelRgba8);
+            for (int32_t y = 0; y < 450; ++y) {
+                uint8_t* row = image->getRow(y);
+                for (int32_t x = 0; x < 600; ++x) {
+                    row[4 * x] = uint8_t(x + i);
+                    row[4 * x + 1] = uint8_t(y);
+                    row[4 * x + 2] = uint8_t(x ^ y);
+                    row[4 * x + 3] = 0;
+                }
+            }
+            auto* input = new vdr::InputImage(std::move(image));
+            input->workImage = std::make_unique<vdr::PanoImage>(*input->image);
+            input->geometry.yaw = (i % 8) * 45.0;
+            input->geometry.pitch = (i / 8) * 40.0 - 40.0;
+            input->geometry.fieldOfView = 60.0;
+            pano.images.append(input);
+            pano.selectedImages.append(input);
+        }
+        pano.state->stage = 5;
+        renderer.camera.fov = 100.0;
+    }
+    ~SphereViewBench() { vdr::uiCallbacks->ui.scrollBar = saved; }
+    void paint()
+    {
+        renderer.invalidate();
+        renderer.paint(document.panorama.get(), &view, target, QRect(0, 0, kViewWidth, kViewHeight));
+    }
+
+    int32_t type = 1;
+    bool gui;
+    vdr::ProjectDocument document;
+    vdr::ViewState view;
+    vdr::Renderer3D renderer;
+    QImage target;
+    vdr::ScrollBarFn saved = nullptr;
+};
+
+// Arguments: view tab (1 the 3D view, 2 the flat map), threads (1 or 0 for
+// all). Every frame renders anew.
+void BM_SphereViewDirectRender(benchmark::State& state)
+{
+    SphereViewBench bench;
+    bench.document.state.viewTab = int32_t(state.range(0));
+    for (auto _ : state) {
+        withThreads(state.range(1), [&] { bench.paint(); });
+        benchmark::DoNotOptimize(bench.target.constBits());
+    }
+    state.counters["threads"] = state.range(1) == 1 ? 1 : vdr::mainPool.threadCount();
+}
+BENCHMARK(BM_SphereViewDirectRender)
+    ->ArgNames({"tab", "threads"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A half view buffer through the tone mapping into a 1920 x 1080 view.
+void BM_SphereViewBufferToScreen(benchmark::State& state)
+{
+    ensureGuiApplication();
+    vdr::tbaseImageData buffer(kViewWidth, kViewHeight, vdr::kPixelRgbaHalf);
+    for (int32_t y = 0; y < kViewHeight; ++y) {
+        uint16_t* row = reinterpret_cast<uint16_t*>(buffer.getRow(y));
+        for (int32_t x = 0; x < kViewWidth * 4; ++x)
+            row[x] = uint16_t(0x3000 + ((x + y) & 0x3FF));
+    }
+    // The panorama's tone mapping, with its tables built.
+    vdr::ProjectDocument document(L"Kugel", 1, 2, nullptr);
+    const vdr::hdr::PostProcessTonemap& tonemap = document.panorama->tonemap;
+    QImage target(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    const vdr::trect all{0, 0, kViewWidth, kViewHeight};
+    for (auto _ : state) {
+        withThreads(state.range(0), [&] { vdr::Renderer3D::bufferToScreen(&buffer, target, all, tonemap); });
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["threads"] = state.range(0) == 1 ? 1 : vdr::mainPool.threadCount();
+}
+BENCHMARK(BM_SphereViewBufferToScreen)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)

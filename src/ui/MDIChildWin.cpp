@@ -420,7 +420,7 @@ void MDIChildWin::set3DLayoutMode(bool layout)
     spherical->layoutMode = layout;
     if (spherical->flatView.layoutMode != layout) {
         spherical->flatView.layoutMode = layout;
-        spherical->flatView.renderedFrames = 0;
+        spherical->flatView.cacheValid = false;
     }
 }
 
@@ -619,12 +619,7 @@ void MDIChildWin::mainControlChanged(int)
         if (old == 2) {
             spherical->flatView.currentView(yaw, pitch, horizontalFov, verticalFov);
         } else {
-            yaw = spherical->cameraYaw;
-            pitch = spherical->cameraPitch;
-            horizontalFov = spherical->cameraFov;
-            const QWidget* port = canvas->viewport();
-            const double aspect = port->width() > 0 ? double(port->height()) / port->width() : 1.0;
-            verticalFov = 2.0 * std::atan(std::tan(horizontalFov / 2.0 / kDegrees) * aspect) * kDegrees;
+            spherical->currentView(yaw, pitch, horizontalFov, verticalFov, viewState.get());
         }
     }
     // 3.

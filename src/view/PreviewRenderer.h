@@ -9,8 +9,6 @@
 // 32-bit image whose fourth byte marks coverage: 255 background, otherwise
 // the transparency of what was drawn), then draws the current tool's
 // outlines over it.
-// Missing: the 3D camera, the overview and its frames; the 3D classes
-// record their calls.
 
 #include <cstdint>
 #include <functional>
@@ -211,50 +209,6 @@ void drawGraphicOutline(PanoramaBase* panorama, ViewState* view, const InsertedG
 void drawHotspotOutline(const HotspotEntry& hotspot, PanoramaBase* panorama, ViewState* view, QPainter& painter,
                         int32_t width, int32_t height, const QPen& pen);
 
-// The 2D tab's view of the 3D renderer.
-class FlatPanoramaView {
-public:
-    void currentView(double& yaw, double& pitch, double& horizontalFov, double& verticalFov) const;
-    void setViewDirection(double yaw, double pitch, double horizontalFov, double verticalFov);
-
-    int32_t updateLevel = 0;
-    bool layoutMode = false;
-    int32_t renderedFrames = 0;
-    // Degrees.
-    double yaw = 0.0;
-    double pitch = 0.0;
-    double horizontalFov = 360.0;
-    double verticalFov = 180.0;
-};
-
-class Renderer3D : public PreviewRenderer {
-public:
-    Renderer3D(ProjectDocument* document, ViewState* view, MDIChildWin* window, int32_t* previewVariant);
-
-    void overview() override { invalidate(); }
-    // Clears the rendered-frame counters so that the next paint renders anew.
-    void invalidate();
-    // The direction of the view of the state's tab (2: the 2D view, else
-    // the 3D camera), in degrees.
-    void currentView(double& yaw, double& pitch, double& horizontalFov, double& verticalFov,
-                     ViewState* view) const;
-    // Turns the view of the state's tab; yaw and pitch in radians, the
-    // fields of view in degrees (0: kept).
-    void setViewDirection(double yaw, double pitch, ViewState* view, double horizontalFov = 0.0,
-                          double verticalFov = 0.0);
-
-    ViewState* view = nullptr;
-    int32_t* previewVariant = nullptr;
-    int32_t updateLevel = 0;
-    bool layoutMode = false;
-    int32_t renderedFrames = 0;
-    FlatPanoramaView flatView;
-    // The 3D camera, degrees.
-    double cameraYaw = 0.0;
-    double cameraPitch = 0.0;
-    double cameraFov = 90.0;
-    // "name (arguments)" of every call so far.
-    std::vector<QString> calls;
-};
-
 } // namespace vdr
+
+#include "view/Renderer3D.h"

@@ -512,21 +512,19 @@ TEST_F(DocumentWindow, ClickingTheTabsSetsDropsKeepsScrollAndHandsTheDirectionOn
     // Leaving the 3D view hands its direction to the 2D view.
     click(1);
     vdr::Renderer3D& spherical = *window.renderer3D();
-    spherical.cameraYaw = 30.0;
-    spherical.cameraPitch = 10.0;
-    spherical.cameraFov = 90.0;
-    spherical.calls.clear();
+    spherical.camera.yaw = 30.0;
+    spherical.camera.pitch = 10.0;
+    spherical.camera.fov = 90.0;
+    spherical.cacheValid = true;
+    uiScrollBar(&window, 1, 2, 36000);
+    uiScrollBar(&window, 0, 2, 18000);
     click(2);
-    const QWidget* port = window.canvas->viewport();
-    const double vertical =
-        2.0 * std::atan(std::tan(45.0 * M_PI / 180.0) * port->height() / double(port->width())) * 180.0 / M_PI;
-    EXPECT_NEAR(spherical.flatView.yaw, 30.0, 1e-9);
-    EXPECT_NEAR(spherical.flatView.pitch, 10.0, 1e-9);
-    EXPECT_NEAR(spherical.flatView.horizontalFov, 90.0, 1e-9);
-    EXPECT_NEAR(spherical.flatView.verticalFov, vertical, 1e-9);
-    ASSERT_FALSE(spherical.calls.empty());
-    EXPECT_TRUE(spherical.calls.front().startsWith(QStringLiteral("setViewDirection (2, 30, 10, 90, ")));
-    EXPECT_EQ(spherical.calls.back(), QStringLiteral("invalidate"));
+    // The flat view scrolls to the direction; its centre reads it back.
+    double yaw = 0.0, pitch = 0.0, horizontal = 0.0, vertical = 0.0;
+    ASSERT_TRUE(spherical.currentView(yaw, pitch, horizontal, vertical, window.viewState.get()));
+    EXPECT_NEAR(yaw, 30.0, 0.1);
+    EXPECT_NEAR(pitch, 10.0, 0.1);
+    EXPECT_FALSE(spherical.cacheValid);
 }
 
 TEST_F(DocumentWindow, HiddenPagesComeBackAtTheirPositions)
@@ -956,13 +954,13 @@ TEST_F(DocumentWindow, AChangedPreviewVariantResetsThe3DRenderAndTheGridViewShow
     MDIChildWin& window = open(2, 3);
     vdr::Renderer3D& spherical = *window.renderer3D();
     EXPECT_EQ(window.previewVariant, 8);
-    spherical.calls.clear();
+    spherical.cacheValid = true;
     window.setPreviewMode(8);
-    EXPECT_TRUE(spherical.calls.empty());
+    EXPECT_TRUE(spherical.cacheValid);
     spherical.updateLevel = 9;
     window.setPreviewMode(4);
     EXPECT_EQ(window.previewVariant, 4);
-    EXPECT_EQ(spherical.calls, calls({"invalidate"}));
+    EXPECT_FALSE(spherical.cacheValid);
     EXPECT_EQ(spherical.updateLevel, 0);
     spherical.updateLevel = spherical.flatView.updateLevel = 9;
     window.invalidatePreview();
