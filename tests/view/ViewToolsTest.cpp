@@ -1,0 +1,414 @@
+// The view tools driven through a shown document window: mouse events on
+// the canvas, with the main window's entries recorded, and the state each
+// sequence leaves in the document and the view.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "ViewTestSupport.h"
+#include "image/PanoImage.h"
+#include "io/DocumentModeController.h"
+#include "io/PanoramaOptions.h"
+#include "io/ProjectDocument.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoramaSingleRow.h"
+#include "support/DocumentFixtures.h"
+#include "view/MouseHandlers.h"
+#include "view/PreviewRenderer.h"
+#include "view/ViewState.h"
+
+namespace {
+
+using korvane::test::scrollRecord;
+using vdr::BaseMouseHandler;
+using vdr::MDIChildWin;
+using vdr::RepaintRect;
+
+// What the tools asked of the main window.
+struct ToolCalls {
+    std::vector<int32_t> cursors;
+    std::vector<std::wstring> statuses;
+    int32_t zoomIns = 0;
+    int32_t zoomOuts = 0;
+    int32_t workflowRefreshes = 0;
+    // (item, flag, value) of every tool-panel selection.
+    std::vector<std::array<int32_t, 3>> toolItems;
+};
+
+ToolCalls& calls()
+{
+    static ToolCalls record;
+    return record;
+}
+
+class ViewTools : public korvane::test::RecordingScrollBar {
+protected:
+    void SetUp() override
+    {
+        RecordingScrollBar::SetUp();
+        saved_ = vdr::uiCallbacks->ui;
+        calls() = ToolCalls{};
+        auto& ui = vdr::uiCallbacks->ui;
+        ui.setViewCursor = [](void*, int32_t shape) { calls().cursors.push_back(shape); };
+        ui.statusMessage = [](const wchar_t* text) { calls().statuses.emplace_back(text); };
+        ui.zoomIn = [] { ++calls().zoomIns; };
+        ui.zoomOut = [] { ++calls().zoomOuts; };
+        ui.refreshWorkflowPanel = [] { ++calls().workflowRefreshes; };
+        ui.selectToolItem = [](int32_t item, int32_t flag, int32_t value) {
+            calls().toolItems.push_back({item, flag, value});
+        };
+    }
+    void TearDown() override
+    {
+        delete shown_;
+        shown_ = nullptr;
+        const vdr::ScrollBarFn scroll = vdr::uiCallbacks->ui.scrollBar;
+        vdr::uiCallbacks->ui = saved_;
+        vdr::uiCallbacks->ui.scrollBar = scroll;
+        RecordingScrollBar::TearDown();
+    }
+
+    // A shown single-row window of n work images of w x h side by side in
+    // the tool mode.
+    MDIChildWin& open(int32_t mode, int32_t n = 3, int32_t w = 160, int32_t h = 120)
+    {
+        shown_ = new MDIChildWin(korvane::test::guiMainWindow().mdiArea, L"Werkzeuge", 0);
+        auto images = korvane::test::addTestImages(*shown_->panorama(), n, w, h);
+        for (int32_t i = 0; i < n; ++i)
+            images[size_t(i)]->workImage->positionX = i * w;
+        shown_->resize(700, 400);
+        shown_->show();
+        shown_->createViews();
+        QApplication::processEvents();
+        shown_->setToolMode(mode);
+        controller().mode = mode;
+        controller().currentIndex = 0;
+        scrollRecord().value = {0, 0};
+        return *shown_;
+    }
+    vdr::DocumentModeController& controller() { return *shown_->modeController(); }
+    vdr::InputImages& images() { return shown_->panorama()->images; }
+    QWidget* viewport() { return shown_->canvas->viewport(); }
+    std::vector<bool> selection()
+    {
+        std::vector<bool> out;
+        for (const vdr::InputImage* image : images())
+            out.push_back(image->selected);
+        return out;
+    }
+    void select(std::vector<bool> flags)
+    {
+        for (size_t i = 0; i < flags.size(); ++i)
+            images()[i]->selected = flags[i];
+    }
+
+    void press(int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(viewport(), button, mods, QPoint(x, y));
+    }
+    void release(int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseRelease(viewport(), button, mods, QPoint(x, y));
+    }
+    // A move with the buttons held (QTest's move carries none).
+    void move(int x, int y, Qt::MouseButtons buttons = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QMouseEvent event(QEvent::MouseMove, QPointF(x, y), viewport()->mapToGlobal(QPoint(x, y)), Qt::NoButton,
+                          buttons, mods);
+        QApplication::sendEvent(viewport(), &event);
+    }
+
+    vdr::UiInterfaceCallbacks saved_;
+    MDIChildWin* shown_ = nullptr;
+};
+
+// ---- The shared helpers
+
+TEST(ViewToolHelpers, TheGrabToleranceFollowsTheZoomStep)
+{
+    struct Case {
+        double dpi;
+        int32_t step;
+        int32_t tolerance;
+    } const cases[] = {{1.0, 0, 3}, {1.0, 2, 9}, {1.0, -2, 1}, {1.5, 0, 5}, {2.0, 1, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " " << c.step);
+        EXPECT_EQ(BaseMouseHandler::grabTolerance(c.dpi, c.step), c.tolerance);
+    }
+}
+
+TEST_F(ViewTools, WheelDeltasZoomOnceForEveryFullNotch)
+{
+    MDIChildWin& window = open(vdr::ToolMode::None);
+    struct Case {
+        std::vector<int> deltas;
+        int32_t ins;
+        int32_t outs;
+    } const cases[] = {{{60}, 0, 0}, {{60, 60}, 1, 0}, {{119}, 0, 0}, {{-120}, 0, 1}, {{240}, 1, 0}};
+    for (const Case& c : cases) {
+        window.setToolMode(vdr::ToolMode::None);
+        calls() = ToolCalls{};
+        BaseMouseHandler& tool = *window.mouseHandler;
+        for (int delta : c.deltas) {
+            RepaintRect rect;
+            tool.wheel(10, 10, rect, 0, delta);
+            EXPECT_TRUE(vdr::isEmptyRepaint(rect));
+        }
+        EXPECT_EQ(calls().zoomIns, c.ins);
+        EXPECT_EQ(calls().zoomOuts, c.outs);
+    }
+}
+
+TEST_F(ViewTools, EachToolModeInstallsItsToolAndModeSevenNeedsAnImportedPanorama)
+{
+    MDIChildWin& window = open(vdr::ToolMode::ImageSelection);
+    struct Case {
+        int32_t mode;
+        const std::type_info& tool;
+    } const cases[] = {
+        {vdr::ToolMode::None, typeid(vdr::ScrollMouseHandler)},
+        {vdr::ToolMode::ImageSelection, typeid(vdr::ImgSelectMouseHandler)},
+        {vdr::ToolMode::Exposure, typeid(vdr::BrightMouseHandler)},
+        {vdr::ToolMode::Render, typeid(vdr::CropMouseHandler)},
+        {vdr::ToolMode::ImageCrop, typeid(vdr::CropMouseHandler)},
+        {vdr::ToolMode::Hotspots, typeid(vdr::HotspotsMouseHandler)},
+        {vdr::ToolMode::Graphics, typeid(vdr::GraphicsMouseHandler)},
+        {vdr::ToolMode::HdrToneMapping, typeid(vdr::ScrollMouseHandler)},
+        {vdr::ToolMode::PostProcessing, typeid(vdr::ScrollMouseHandler)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        window.setToolMode(c.mode);
+        const BaseMouseHandler& tool = *window.mouseHandler;
+        EXPECT_EQ(typeid(tool), c.tool);
+    }
+    const BaseMouseHandler* before = window.mouseHandler.get();
+    window.setToolMode(vdr::ToolMode::Horizon3D);
+    EXPECT_EQ(window.mouseHandler.get(), before);
+}
+
+TEST_F(ViewTools, APressOnTheHelpBoxNeverReachesTheTool)
+{
+    MDIChildWin& window = open(vdr::ToolMode::ImageSelection);
+    vdr::PreviewOverlay& overlay = window.renderer->overlay;
+    overlay.enabled = true;
+    overlay.document = window.document();
+    overlay.renderBox();
+    const int bx = viewport()->width() - 3;
+    int by = -1;
+    for (int y = 0; y < 300 && by < 0; ++y)
+        if (overlay.hitHelpBox(bx, y))
+            by = y;
+    ASSERT_GE(by, 0);
+    select({true, false, false});
+    const bool collapsedBefore = overlay.collapsed;
+    press(bx, by);
+    EXPECT_TRUE(overlay.clicked);
+    EXPECT_NE(overlay.collapsed, collapsedBefore);
+    EXPECT_EQ(selection(), (std::vector<bool>{true, false, false}));
+    calls() = ToolCalls{};
+    move(100, 50);
+    move(250, 50);
+    const int32_t expected = overlay.collapsed ? vdr::CursorWhatsThis : vdr::CursorPointingHand;
+    EXPECT_EQ(calls().cursors, (std::vector<int32_t>{expected, expected}));
+    EXPECT_TRUE(calls().statuses.empty());
+    EXPECT_EQ(window.viewState->insertIndex, -1);
+    release(250, 50);
+    EXPECT_FALSE(overlay.clicked);
+    EXPECT_EQ(selection(), (std::vector<bool>{true, false, false}));
+}
+
+// ---- The scroll tool
+
+TEST_F(ViewTools, TheScrollToolShowsPanAndTiltUnderThePointer)
+{
+    MDIChildWin& window = open(vdr::ToolMode::None, 2, 1800, 1800);
+    auto& pano = static_cast<vdr::singlerow::PanoramaSingleRow&>(*window.panorama());
+    pano.options->layout.fullCircle = 1;
+    pano.options->layout.spherical = 1;
+    pano.horizon = 0.5;
+    pano.angleRange.extent[0] = 0.0;
+    pano.angleRange.extent[1] = 360.0;
+    auto& tool = dynamic_cast<vdr::ScrollMouseHandler&>(*window.mouseHandler);
+    EXPECT_EQ(tool.angleText(900, 1000), L"pan: 90.00°, tilt: 10.00°");
+    EXPECT_EQ(tool.angleText(3599, 900).substr(0, 11), L"pan: 359.90");
+    EXPECT_EQ(tool.angleText(3600, 900), L"pan: -, tilt: -");
+    EXPECT_EQ(tool.angleText(10, -1), L"pan: -, tilt: -");
+    pano.options->layout.spherical = 0;
+    EXPECT_EQ(tool.angleText(900, 900 + 573), L"pan: 90.00°, tilt: 45.00°");
+
+    // Dragging keeps the pressed content point under the pointer.
+    scrollRecord().value = {30, 100};
+    press(50, 60);
+    EXPECT_EQ(window.viewState->dragX, 150);
+    EXPECT_EQ(window.viewState->dragY, 90);
+    calls() = ToolCalls{};
+    move(40, 70);
+    EXPECT_EQ(scrollRecord().value[1], 110);
+    EXPECT_EQ(scrollRecord().value[0], 20);
+    EXPECT_EQ(calls().cursors, (std::vector<int32_t>{vdr::CursorPointingHand}));
+    ASSERT_EQ(calls().statuses.size(), 1u);
+    release(40, 70);
+    EXPECT_EQ(window.viewState->dragX, INT_MAX);
+    EXPECT_EQ(window.viewState->dragY, INT_MAX);
+}
+
+TEST_F(ViewTools, InDocumentModeTheScrollToolEmptiesTheStatus)
+{
+    shown_ = new MDIChildWin(korvane::test::guiMainWindow().mdiArea, L"Dokument", vdr::kPanoramaPlanar);
+    korvane::test::addTestImages(*shown_->panorama(), 1, 100, 100);
+    shown_->show();
+    shown_->createViews();
+    shown_->setToolMode(vdr::ToolMode::None);
+    ASSERT_EQ(shown_->panorama()->kind, vdr::kPanoramaPlanar);
+    calls() = ToolCalls{};
+    move(20, 20, Qt::NoButton);
+    ASSERT_EQ(calls().statuses.size(), 1u);
+    EXPECT_EQ(calls().statuses[0], L"");
+}
+
+// ---- The image-selection tool
+// Three 160 x 120 images: rows at x 4..164, 180..340, 356..516, y 4..124.
+
+TEST_F(ViewTools, ClicksSelectTogglesAndRangesInTheImageRow)
+{
+    struct Case {
+        const char* name;
+        std::vector<bool> before;
+        int32_t current;
+        QPoint at;
+        Qt::KeyboardModifiers mods;
+        std::vector<bool> after;
+        int32_t currentAfter;
+    } const cases[] = {
+        {"plain on the second", {true, false, true}, 0, {200, 50}, Qt::NoModifier, {false, true, false}, 1},
+        {"empty space", {true, true, false}, 1, {172, 50}, Qt::NoModifier, {false, false, false}, -1},
+        {"below the row", {true, false, false}, 0, {100, 200}, Qt::NoModifier, {false, false, false}, -1},
+        {"Ctrl on the only selected", {false, true, false}, 1, {200, 50}, Qt::ControlModifier, {false, false, false}, -1},
+        {"Ctrl adds", {true, false, false}, 0, {400, 50}, Qt::ControlModifier, {true, false, true}, 2},
+        {"Shift from an unselected current", {false, false, false}, 0, {400, 50}, Qt::ShiftModifier,
+         {false, false, true}, 0},
+        {"Shift from the selected current", {true, false, false}, 0, {400, 50}, Qt::ShiftModifier,
+         {true, true, true}, 0},
+    };
+    MDIChildWin& window = open(vdr::ToolMode::ImageSelection);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(c.before);
+        controller().currentIndex = c.current;
+        press(c.at.x(), c.at.y(), c.mods);
+        release(c.at.x(), c.at.y(), c.mods);
+        EXPECT_EQ(selection(), c.after);
+        EXPECT_EQ(controller().currentIndex, c.currentAfter);
+        EXPECT_EQ(window.viewState->insertIndex, -1);
+    }
+}
+
+TEST_F(ViewTools, AClickThatChangesNothingAsksForNoRepaint)
+{
+    MDIChildWin& window = open(vdr::ToolMode::ImageSelection);
+    select({false, false, false});
+    controller().currentIndex = -1;
+    calls() = ToolCalls{};
+    RepaintRect rect;
+    window.mouseHandler->mousePress(172, 50, rect, 0, vdr::ButtonLeft);
+    EXPECT_TRUE(vdr::isEmptyRepaint(rect));
+    EXPECT_EQ(calls().workflowRefreshes, 0);
+    select({true, false, false});
+    controller().currentIndex = 0;
+    window.mouseHandler->mousePress(200, 50, rect, 0, vdr::ButtonLeft);
+    EXPECT_EQ(rect.left, 2);
+    EXPECT_EQ(rect.right, 342);
+    EXPECT_EQ(calls().workflowRefreshes, 1);
+}
+
+TEST_F(ViewTools, DraggingSelectedImagesMovesThemToTheGap)
+{
+    struct Case {
+        const char* name;
+        int pressX;
+        std::vector<int> moves;
+        int32_t insert;
+        uint8_t dragging;
+        // Where each image came from, after the release.
+        std::vector<int32_t> orderAfter;
+    } const cases[] = {
+        {"shorter than the threshold", 30, {39}, -1, 0, {0, 1, 2}},
+        {"over the right half of the last", 30, {60, 500}, 3, 1, {1, 2, 0}},
+        {"over the left half of the second", 30, {60, 190}, 1, 1, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete shown_;
+        shown_ = nullptr;
+        MDIChildWin& window = open(vdr::ToolMode::ImageSelection);
+        controller().enabled = 1;
+        std::vector<vdr::InputImage*> original(images().begin(), images().end());
+        press(c.pressX, 50);
+        ASSERT_EQ(selection(), (std::vector<bool>{true, false, false}));
+        for (int x : c.moves)
+            move(x, 50);
+        EXPECT_EQ(window.viewState->insertIndex, c.insert);
+        EXPECT_EQ(controller().dragging, c.dragging);
+        release(c.moves.back(), 50);
+        EXPECT_EQ(controller().dragging, 0);
+        EXPECT_EQ(window.viewState->insertIndex, -1);
+        std::vector<int32_t> order;
+        for (vdr::InputImage* image : images())
+            order.push_back(int32_t(std::find(original.begin(), original.end(), image) - original.begin()));
+        EXPECT_EQ(order, c.orderAfter);
+    }
+}
+
+TEST_F(ViewTools, ImagesAreNotReorderedWhileTheOrderIsFixed)
+{
+    MDIChildWin& window = open(vdr::ToolMode::ImageSelection);
+    controller().enabled = 0;
+    vdr::InputImage* first = images()[0];
+    press(30, 50);
+    move(500, 50);
+    EXPECT_EQ(window.viewState->insertIndex, -1);
+    release(500, 50);
+    EXPECT_EQ(images()[0], first);
+    EXPECT_EQ(calls().statuses.back(), L"Mehrere Bilder durch linke Maustaste + Umschalt- oder Strg-Taste markieren");
+    EXPECT_EQ(calls().cursors.back(), vdr::CursorArrowPlain);
+}
+
+// ---- The exposure tool
+
+TEST_F(ViewTools, AClickOnAnotherImageMakesItTheExposurePanelsImage)
+{
+    MDIChildWin& window = open(vdr::ToolMode::Exposure);
+    (void)window;
+    controller().currentIndex = 0;
+    struct Case {
+        QPoint at;
+        std::vector<std::array<int32_t, 3>> items;
+        int32_t cursor;
+    } const cases[] = {
+        {{50, 50}, {}, vdr::CursorPointingHand},
+        {{160, 50}, {}, vdr::CursorPointingHand}, // the shared edge belongs to the current image
+        {{200, 50}, {{1, 1, 0}}, vdr::CursorPointingHand},
+        {{400, 119}, {{2, 1, 0}}, vdr::CursorPointingHand},
+        {{550, 50}, {}, vdr::CursorArrow},
+        {{50, 200}, {}, vdr::CursorArrow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
+        calls() = ToolCalls{};
+        move(c.at.x(), c.at.y(), Qt::NoButton);
+        press(c.at.x(), c.at.y());
+        release(c.at.x(), c.at.y());
+        EXPECT_EQ(calls().toolItems, c.items);
+        EXPECT_EQ(calls().cursors, (std::vector<int32_t>{c.cursor}));
+    }
+}
+
+} // namespace
