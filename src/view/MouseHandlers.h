@@ -2,7 +2,7 @@
 
 // The view tools of a document window, and the events the tools post to
 // the window.
-// Missing: what the spherical, horizon, alignment, crop, hotspot, graphics,
+// Missing: what the spherical, crop, hotspot, graphics,
 // detail and blend tools do with the mouse; until then a press on the help
 // box toggles it, its release ends the press, and every other operation
 // does nothing and answers 0.
@@ -12,8 +12,10 @@
 
 #include <QEvent>
 
+#include "view/tools/AlignMouseHandler.h"
 #include "view/tools/BaseMouseHandler.h"
 #include "view/tools/BrightMouseHandler.h"
+#include "view/tools/HorizonMouseHandler.h"
 #include "view/tools/ImgSelectMouseHandler.h"
 #include "view/tools/ScrollMouseHandler.h"
 #include "view/tools/ViewToolFactory.h"
@@ -48,17 +50,6 @@ public:
     using HelpBoxOnlyTool::HelpBoxOnlyTool;
     void setMode(int32_t mode) override { lastMode = mode; }
     int32_t lastMode = -1;
-};
-
-class HorizonMouseHandler : public HelpBoxOnlyTool {
-public:
-    using HelpBoxOnlyTool::HelpBoxOnlyTool;
-};
-
-class AlignMouseHandler : public HelpBoxOnlyTool {
-public:
-    using HelpBoxOnlyTool::HelpBoxOnlyTool;
-    bool dragging = false;
 };
 
 class CropMouseHandler : public HelpBoxOnlyTool {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "ViewTestSupport.h"
 #include "image/PanoImage.h"
 #include "io/DocumentModeController.h"
+#include "app/AppSettings.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
 #include "panorama/InputImage.h"
@@ -409,6 +412,110 @@ TEST_F(ViewTools, AClickOnAnotherImageMakesItTheExposurePanelsImage)
         EXPECT_EQ(calls().toolItems, c.items);
         EXPECT_EQ(calls().cursors, (std::vector<int32_t>{c.cursor}));
     }
+}
+
+// ---- The horizon tool
+
+TEST_F(ViewTools, TheHorizonFollowsThePointerOnlyWhileItIsMarkedAsSet)
+{
+    MDIChildWin& window = open(vdr::ToolMode::FocalLength, 2, 100, 100);
+    vdr::PanoramaOptions& options = *window.panorama()->options;
+    struct Case {
+        bool set;
+        int y;
+        double horizon;
+    } const cases[] = {{false, 30, 0.5}, {true, 30, 0.3}, {true, -40, 0.0}, {true, 250, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.set << " " << c.y);
+        options.layout.layoutFlagA = c.set ? 1 : 0;
+        options.layout.angleParameter = 0.5;
+        RepaintRect rect;
+        window.mouseHandler->mousePress(10, c.y, rect, vdr::MouseLeftButton, vdr::ButtonLeft);
+        EXPECT_FALSE(vdr::isEmptyRepaint(rect));
+        EXPECT_LE(rect.top, std::min(49, std::clamp(c.y, 0, 100)) - 3);
+        EXPECT_GE(rect.bottom, std::max(49, std::clamp(c.y, 0, 99)) + 2);
+        EXPECT_EQ(rect.right, 201);
+        EXPECT_DOUBLE_EQ(options.layout.angleParameter, c.horizon);
+        RepaintRect none;
+        window.mouseHandler->mouseRelease(10, c.y, none, 0, vdr::ButtonLeft);
+        EXPECT_EQ(window.viewState->dragY, INT_MAX);
+    }
+}
+
+// ---- The overlap alignment tool
+// Two 1000 x 1000 images overlapping by 100, the view scrolled by 500, so
+// the overlap lies at viewport x 400..500.
+
+class AlignTool : public ViewTools {
+protected:
+    MDIChildWin& openPair()
+    {
+        MDIChildWin& window = open(vdr::ToolMode::Alignment, 2, 1000, 1000);
+        images()[1]->workImage->positionX = 900;
+        korvane::test::addTestPairs(static_cast<vdr::singlerow::PanoramaSingleRow&>(*window.panorama()), 100);
+        controller().currentIndex = 0;
+        scrollRecord().value = {0, 500};
+        saved_.stitch = vdr::appSettings.stitch;
+        vdr::appSettings.stitch.minOverlap = 10;
+        vdr::appSettings.stitch.maxOverlap = 85;
+        vdr::appSettings.stitch.maxVertOffset = 10;
+        return window;
+    }
+    void TearDown() override
+    {
+        vdr::appSettings.stitch = saved_.stitch;
+        ViewTools::TearDown();
+    }
+    vdr::PanoImage& right() { return *images()[1]->workImage; }
+    struct {
+        vdr::AppSettings::Stitch stitch;
+    } saved_;
+};
+
+TEST_F(AlignTool, DraggingTheRightImageKeepsOverlapAndOffsetInTheirLimits)
+{
+    struct Case {
+        QPoint to;
+        int32_t overlap;
+        int32_t offset;
+    } const cases[] = {
+        {{460, 53}, 90, 3},     // follows the pointer
+        {{990, 50}, 17, 0},     // min(100, 16) + 1
+        {{-400, 50}, 850, 0},   // 85 % of 1000
+        {{450, 900}, 100, 100}, // 10 % of 1000
+        {{450, -900}, 100, -100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to.x() << "," << c.to.y());
+        delete shown_;
+        shown_ = nullptr;
+        MDIChildWin& window = openPair();
+        press(450, 50);
+        auto& tool = dynamic_cast<vdr::AlignMouseHandler&>(*window.mouseHandler);
+        EXPECT_TRUE(tool.dragging);
+        calls() = ToolCalls{};
+        move(c.to.x(), c.to.y());
+        EXPECT_EQ(right().overlapWidth, c.overlap);
+        EXPECT_EQ(right().offsetY, c.offset);
+        EXPECT_EQ(calls().cursors, (std::vector<int32_t>{vdr::CursorMoveAll}));
+        release(c.to.x(), c.to.y());
+        EXPECT_FALSE(tool.dragging);
+        EXPECT_EQ(window.viewState->dragX, INT_MAX);
+    }
+}
+
+TEST_F(AlignTool, APressOutsideEveryOverlapChangesNothing)
+{
+    MDIChildWin& window = openPair();
+    press(100, 50);
+    auto& tool = dynamic_cast<vdr::AlignMouseHandler&>(*window.mouseHandler);
+    EXPECT_FALSE(tool.dragging);
+    move(150, 80);
+    EXPECT_EQ(right().overlapWidth, 100);
+    EXPECT_EQ(right().offsetY, 0);
+    EXPECT_TRUE(calls().toolItems.empty());
+    EXPECT_EQ(calls().cursors.back(), vdr::CursorArrow);
+    release(150, 80);
 }
 
 } // namespace
