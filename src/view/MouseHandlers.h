@@ -2,10 +2,9 @@
 
 // The view tools of a document window, and the events the tools post to
 // the window.
-// Missing: what the spherical, crop, hotspot, graphics,
-// detail and blend tools do with the mouse; until then a press on the help
-// box toggles it, its release ends the press, and every other operation
-// does nothing and answers 0.
+// Missing: what the spherical, crop, hotspot and graphics tools do with
+// the mouse; until then a press on the help box toggles it, its release
+// ends the press, and every other operation does nothing and answers 0.
 
 #include <cstdint>
 #include <string>
@@ -14,7 +13,9 @@
 
 #include "view/tools/AlignMouseHandler.h"
 #include "view/tools/BaseMouseHandler.h"
+#include "view/tools/BlendMouseHandler.h"
 #include "view/tools/BrightMouseHandler.h"
+#include "view/tools/DetailsMouseHandler.h"
 #include "view/tools/HorizonMouseHandler.h"
 #include "view/tools/ImgSelectMouseHandler.h"
 #include "view/tools/ScrollMouseHandler.h"
@@ -72,21 +73,6 @@ public:
     using HelpBoxOnlyTool::HelpBoxOnlyTool;
     bool dragging = false;
     int32_t itemIndex = -1;
-};
-
-class DetailsMouseHandler : public HelpBoxOnlyTool {
-public:
-    using HelpBoxOnlyTool::HelpBoxOnlyTool;
-    bool dragging = false;
-    bool moved = false;
-    int32_t tileIndex = -1;
-};
-
-class BlendMouseHandler : public HelpBoxOnlyTool {
-public:
-    using HelpBoxOnlyTool::HelpBoxOnlyTool;
-    bool dragging = false;
-    bool moved = false;
 };
 
 inline constexpr int kKeypointEditorEvent = 1750;

@@ -21,6 +21,7 @@
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
 #include "panorama/InputImage.h"
+#include "panorama/PairDetails.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "support/DocumentFixtures.h"
 #include "view/MouseHandlers.h"
@@ -516,6 +517,144 @@ TEST_F(AlignTool, APressOutsideEveryOverlapChangesNothing)
     EXPECT_TRUE(calls().toolItems.empty());
     EXPECT_EQ(calls().cursors.back(), vdr::CursorArrow);
     release(150, 80);
+}
+
+// ---- The detail-tile and blend-zone tools
+// Three 160 x 120 images overlapping by 40: pair 0 at x 120..160, pair 1 at
+// 240..280; pair 0's tiles at x 120..140 and 140..160 over rows 0..50, and
+// 120..160 over rows 50..104.
+
+class PairTools : public ViewTools {
+protected:
+    MDIChildWin& openPairs(int32_t mode)
+    {
+        MDIChildWin& window = open(mode, 3, 160, 120);
+        for (int32_t i = 0; i < 3; ++i)
+            images()[size_t(i)]->workImage->positionX = i * 120;
+        korvane::test::addTestPairs(single(), 40);
+        pair().tiles = {{0, 0, 20, 50, 0, 0}, {20, 0, 40, 50, 0, 0}, {0, 50, 40, 104, 0, 0}};
+        controller().currentIndex = 0;
+        calls() = ToolCalls{};
+        return window;
+    }
+    vdr::singlerow::PanoramaSingleRow& single()
+    {
+        return static_cast<vdr::singlerow::PanoramaSingleRow&>(*shown_->panorama());
+    }
+    vdr::singlerow::PairDetails& pair(size_t i = 0) { return *single().pairs[i]; }
+};
+
+TEST_F(PairTools, ClicksSelectDetailTilesAndCtrlOnlyAdds)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> before;
+        QPoint at;
+        Qt::KeyboardModifiers mods;
+        std::vector<int32_t> afterPress;
+        std::vector<int32_t> afterRelease;
+    } const cases[] = {
+        {"Ctrl on a selected tile", {0, 1, 2}, {125, 10}, Qt::ControlModifier, {0, 1, 2}, {0, 1, 2}},
+        {"Ctrl adds in order", {2}, {125, 10}, Qt::ControlModifier, {0, 2}, {0, 2}},
+        {"plain on one of three", {0, 1, 2}, {150, 10}, Qt::NoModifier, {0, 1, 2}, {1}},
+        {"plain on an unselected", {0}, {130, 80}, Qt::NoModifier, {2}, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete shown_;
+        shown_ = nullptr;
+        MDIChildWin& window = openPairs(vdr::ToolMode::Details);
+        pair().selectedTiles = c.before;
+        press(c.at.x(), c.at.y(), c.mods);
+        EXPECT_EQ(pair().selectedTiles, c.afterPress);
+        release(c.at.x(), c.at.y(), c.mods);
+        EXPECT_EQ(pair().selectedTiles, c.afterRelease);
+        EXPECT_FALSE(dynamic_cast<vdr::DetailsMouseHandler&>(*window.mouseHandler).dragging);
+    }
+}
+
+TEST_F(PairTools, DraggingSelectedTilesChangesEachDisplacement)
+{
+    MDIChildWin& window = openPairs(vdr::ToolMode::Details);
+    pair().selectedTiles = {0, 1, 2};
+    press(130, 20);
+    move(135, 18);
+    for (const auto& tile : pair().tiles) {
+        EXPECT_EQ(tile.dx, -5);
+        EXPECT_EQ(tile.dy, 2);
+    }
+    EXPECT_EQ(calls().cursors.back(), vdr::CursorMoveAll);
+    release(135, 18);
+    EXPECT_EQ(pair().selectedTiles, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(window.viewState->dragX, INT_MAX);
+}
+
+TEST_F(PairTools, APressOnNoTileOrAnotherOverlap)
+{
+    MDIChildWin& window = openPairs(vdr::ToolMode::Details);
+    auto& tool = dynamic_cast<vdr::DetailsMouseHandler&>(*window.mouseHandler);
+    pair().tiles.resize(1);
+    pair().selectedTiles = {0};
+    press(150, 100);
+    EXPECT_EQ(tool.pressedTile, -1);
+    EXPECT_EQ(pair().selectedTiles, (std::vector<int32_t>{0}));
+    release(150, 100);
+    press(260, 50);
+    EXPECT_EQ(calls().toolItems, (std::vector<std::array<int32_t, 3>>{{1, 1, 0}}));
+    release(260, 50);
+}
+
+TEST_F(PairTools, BlendEdgesStopAtEachOtherAndAtTheOverlap)
+{
+    struct Case {
+        const char* name;
+        int32_t start, end;
+        int pressX, moveX;
+        int32_t startAfter, endAfter;
+    } const cases[] = {
+        {"start past the end", 10, 30, 130, 170, 29, 30},
+        {"start before the overlap", 10, 30, 131, 50, 0, 30},
+        {"end past the overlap", 10, 30, 150, 200, 10, 40},
+        {"end before the start", 10, 30, 149, 100, 10, 11},
+        {"close edges, right of the start", 20, 22, 141, 145, 20, 25},
+        {"close edges, on the start", 20, 22, 140, 135, 15, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete shown_;
+        shown_ = nullptr;
+        MDIChildWin& window = openPairs(vdr::ToolMode::Blending);
+        pair().blendStart = c.start;
+        pair().blendEnd = c.end;
+        press(c.pressX, 50);
+        move(c.moveX, 50);
+        EXPECT_EQ(pair().blendStart, c.startAfter);
+        EXPECT_EQ(pair().blendEnd, c.endAfter);
+        EXPECT_EQ(calls().cursors.back(), vdr::CursorSizeHorizontal);
+        RepaintRect rect;
+        window.mouseHandler->mouseRelease(c.moveX, 50, rect, 0, vdr::ButtonLeft);
+        EXPECT_FALSE(vdr::isEmptyRepaint(rect));
+        EXPECT_FALSE(dynamic_cast<vdr::BlendMouseHandler&>(*window.mouseHandler).changed);
+    }
+}
+
+TEST_F(PairTools, AReleaseWithoutAnEditDoesNotBlendAgain)
+{
+    MDIChildWin& window = openPairs(vdr::ToolMode::Blending);
+    pair().blendStart = 10;
+    pair().blendEnd = 30;
+    press(100, 50);
+    move(110, 50);
+    RepaintRect rect;
+    window.mouseHandler->mouseRelease(110, 50, rect, 0, vdr::ButtonLeft);
+    EXPECT_TRUE(vdr::isEmptyRepaint(rect));
+    EXPECT_EQ(pair().blendStart, 10);
+    EXPECT_EQ(pair().blendEnd, 30);
+    // A press in the other pair's blend zone makes it current.
+    pair(1).blendStart = 0;
+    pair(1).blendEnd = 40;
+    press(260, 50);
+    EXPECT_EQ(calls().toolItems, (std::vector<std::array<int32_t, 3>>{{1, 1, 0}}));
 }
 
 } // namespace
