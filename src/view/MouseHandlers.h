@@ -2,8 +2,8 @@
 
 // The view tools of a document window, and the events the tools post to
 // the window.
-// Missing: what the spherical, crop, hotspot and graphics tools do with
-// the mouse; until then a press on the help box toggles it, its release
+// Missing: what the spherical, hotspot and graphics tools do with the
+// mouse; until then a press on the help box toggles it, its release
 // ends the press, and every other operation does nothing and answers 0.
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "view/tools/BaseMouseHandler.h"
 #include "view/tools/BlendMouseHandler.h"
 #include "view/tools/BrightMouseHandler.h"
+#include "view/tools/CropMouseHandler.h"
 #include "view/tools/DetailsMouseHandler.h"
 #include "view/tools/HorizonMouseHandler.h"
 #include "view/tools/ImgSelectMouseHandler.h"
@@ -51,12 +52,6 @@ public:
     using HelpBoxOnlyTool::HelpBoxOnlyTool;
     void setMode(int32_t mode) override { lastMode = mode; }
     int32_t lastMode = -1;
-};
-
-class CropMouseHandler : public HelpBoxOnlyTool {
-public:
-    using HelpBoxOnlyTool::HelpBoxOnlyTool;
-    int32_t edge = 0;
 };
 
 class HotspotsMouseHandler : public HelpBoxOnlyTool {

@@ -657,4 +657,141 @@ TEST_F(PairTools, AReleaseWithoutAnEditDoesNotBlendAgain)
     EXPECT_EQ(calls().toolItems, (std::vector<std::array<int32_t, 3>>{{1, 1, 0}}));
 }
 
+// ---- The crop tool
+// The crop rectangle (20, 20)..(220, 100) over three 160 x 120 images.
+
+class CropTool : public ViewTools {
+protected:
+    MDIChildWin& openCrop(bool fullCircle = false)
+    {
+        MDIChildWin& window = open(vdr::ToolMode::Render, 3, 160, 120);
+        single().options->layout.fullCircle = fullCircle ? 1 : 0;
+        setQuad(20, 20, 220, 100);
+        calls() = ToolCalls{};
+        return window;
+    }
+    vdr::singlerow::PanoramaSingleRow& single()
+    {
+        return static_cast<vdr::singlerow::PanoramaSingleRow&>(*shown_->panorama());
+    }
+    void setQuad(double l, double t, double r, double b)
+    {
+        auto& q = single().cropQuad;
+        q[0] = {l, t};
+        q[1] = {r, t};
+        q[2] = {r, b};
+        q[3] = {l, b};
+    }
+    // Left, top, right, bottom of the (unrotated) quad.
+    std::array<double, 4> box()
+    {
+        auto& q = single().cropQuad;
+        return {q[0].x, q[0].y, q[2].x, q[2].y};
+    }
+    vdr::CropMouseHandler& tool() { return dynamic_cast<vdr::CropMouseHandler&>(*shown_->mouseHandler); }
+};
+
+TEST_F(CropTool, EdgesDraggedPastTheirOppositeContinueAsIt)
+{
+    struct Case {
+        const char* name;
+        QPoint at;
+        int32_t mode;
+        int32_t cursor;
+        std::vector<QPoint> moves;
+        int32_t modeAfter;
+        std::array<double, 4> box;
+    } const cases[] = {
+        {"top down", {100, 21}, 1, vdr::CursorSizeVertical, {{100, 51}}, 1, {20, 50, 220, 100}},
+        {"top past the bottom", {100, 20}, 1, vdr::CursorSizeVertical, {{100, 150}, {100, 160}}, 3,
+         {20, 100, 220, 160}},
+        {"bottom past the top", {100, 100}, 3, vdr::CursorSizeVertical, {{100, 10}}, 1, {20, 10, 220, 20}},
+        {"right past the left", {220, 60}, 2, vdr::CursorSizeHorizontal, {{0, 60}, {5, 60}}, 4, {5, 20, 20, 100}},
+        {"left in", {19, 60}, 4, vdr::CursorSizeHorizontal, {{49, 60}}, 4, {50, 20, 220, 100}},
+        {"top-left corner", {22, 21}, 5, vdr::CursorRotate, {}, 5, {20, 20, 220, 100}},
+        {"bottom-right corner", {219, 99}, 8, vdr::CursorRotate, {}, 8, {20, 20, 220, 100}},
+        {"nothing", {100, 60}, 0, -1, {{120, 70}}, 0, {20, 20, 220, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete shown_;
+        shown_ = nullptr;
+        openCrop();
+        press(c.at.x(), c.at.y());
+        EXPECT_EQ(tool().dragMode, c.mode);
+        if (c.cursor >= 0)
+            EXPECT_EQ(calls().cursors, (std::vector<int32_t>{c.cursor}));
+        else
+            EXPECT_TRUE(calls().cursors.empty());
+        for (const QPoint& p : c.moves)
+            move(p.x(), p.y());
+        EXPECT_EQ(tool().dragMode, c.modeAfter);
+        EXPECT_EQ(box(), c.box);
+        release(c.at.x(), c.at.y());
+        EXPECT_EQ(tool().dragMode, 0);
+        EXPECT_EQ(shown_->viewState->dragX, INT_MAX);
+    }
+}
+
+TEST_F(CropTool, ACornerDragTurnsTheRectangle)
+{
+    openCrop();
+    press(220, 20);
+    EXPECT_EQ(tool().dragMode, vdr::CropMouseHandler::DragTopRight);
+    move(220, 40);
+    const auto& q = single().cropQuad;
+    EXPECT_GT(q[1].y, q[0].y);
+    // Still a rectangle: the left edge perpendicular to the top.
+    const double dot = (q[1].x - q[0].x) * (q[3].x - q[0].x) + (q[1].y - q[0].y) * (q[3].y - q[0].y);
+    EXPECT_NEAR(dot, 0.0, 1e-6);
+}
+
+TEST_F(CropTool, InShiftModeCornersAreEdgesAndTheStartColumnStaysOnTheTopEdge)
+{
+    openCrop(true);
+    ASSERT_TRUE(tool().shiftMode());
+    press(21, 21);
+    EXPECT_EQ(tool().dragMode, vdr::CropMouseHandler::DragTop);
+    EXPECT_EQ(calls().cursors, (std::vector<int32_t>{vdr::CursorSizeVertical}));
+    release(21, 21);
+
+    single().outputShift = 50;
+    press(70, 60);
+    EXPECT_EQ(tool().dragMode, vdr::CropMouseHandler::DragLeft);
+    EXPECT_EQ(single().outputShift, 50);
+    move(90, 60);
+    EXPECT_EQ(single().outputShift, 70);
+    move(400, 60);
+    EXPECT_EQ(single().outputShift, 200);
+    move(-50, 60);
+    EXPECT_EQ(single().outputShift, 0);
+    EXPECT_EQ(box(), (std::array<double, 4>{20, 20, 220, 100}));
+    release(-50, 60);
+
+    // A press on the left edge off the start column starts the circle there.
+    single().outputShift = 50;
+    RepaintRect rect;
+    tool().mousePress(20, 60, rect, vdr::MouseLeftButton, vdr::ButtonLeft);
+    EXPECT_EQ(single().outputShift, 0);
+    EXPECT_EQ(rect.right, viewport()->width());
+    EXPECT_EQ(calls().statuses.empty(), false);
+    EXPECT_EQ(calls().statuses.back(), L"Sie können an den Kanten die Größe des auszuschneidenden Bereichs ändern bzw. "
+                                       L"die Mitte verschieben.");
+}
+
+TEST_F(CropTool, HoverCursorsFollowTheEdges)
+{
+    openCrop();
+    struct Case {
+        QPoint at;
+        int32_t cursor;
+    } const cases[] = {{{100, 22}, vdr::CursorSizeVertical}, {{218, 60}, vdr::CursorSizeHorizontal},
+                       {{20, 100}, vdr::CursorRotate}, {{100, 60}, vdr::CursorArrow}};
+    for (const Case& c : cases) {
+        calls() = ToolCalls{};
+        move(c.at.x(), c.at.y(), Qt::NoButton);
+        EXPECT_EQ(calls().cursors, (std::vector<int32_t>{c.cursor})) << c.at.x() << "," << c.at.y();
+    }
+}
+
 } // namespace
