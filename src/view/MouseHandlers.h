@@ -2,8 +2,7 @@
 
 // The view tools of a document window, and the events the tools post to
 // the window.
-// Missing: what the spherical, hotspot and graphics tools do with the
-// mouse; until then a press on the help box toggles it, its release
+// Missing: what the spherical and graphics tools do with the mouse; until then a press on the help box toggles it, its release
 // ends the press, and every other operation does nothing and answers 0.
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "view/tools/CropMouseHandler.h"
 #include "view/tools/DetailsMouseHandler.h"
 #include "view/tools/HorizonMouseHandler.h"
+#include "view/tools/HotspotsMouseHandler.h"
 #include "view/tools/ImgSelectMouseHandler.h"
 #include "view/tools/ScrollMouseHandler.h"
 #include "view/tools/ViewToolFactory.h"
@@ -52,15 +52,6 @@ public:
     using HelpBoxOnlyTool::HelpBoxOnlyTool;
     void setMode(int32_t mode) override { lastMode = mode; }
     int32_t lastMode = -1;
-};
-
-class HotspotsMouseHandler : public HelpBoxOnlyTool {
-public:
-    using HelpBoxOnlyTool::HelpBoxOnlyTool;
-    std::wstring name;
-    int32_t hotspotIndex = -1;
-    int32_t pointIndex = -1;
-    bool dragging = false;
 };
 
 class GraphicsMouseHandler : public HelpBoxOnlyTool {

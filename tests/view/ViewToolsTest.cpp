@@ -11,12 +11,20 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 
 #include "ViewTestSupport.h"
 #include "image/PanoImage.h"
+#include "app/AppSettings.h"
+#include "image/BaseImage.h"
 #include "io/DocumentModeController.h"
+#include "io/HotspotEntry.h"
+#include "panorama/HotspotOperations.h"
+#include "panorama/HotspotSet.h"
 #include "app/AppSettings.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
@@ -24,6 +32,7 @@
 #include "panorama/PairDetails.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "support/DocumentFixtures.h"
+#include "ui/widgets/PaintCanvas.h"
 #include "view/MouseHandlers.h"
 #include "view/PreviewRenderer.h"
 #include "view/ViewState.h"
@@ -44,6 +53,7 @@ struct ToolCalls {
     int32_t workflowRefreshes = 0;
     // (item, flag, value) of every tool-panel selection.
     std::vector<std::array<int32_t, 3>> toolItems;
+    std::vector<std::wstring> boxes;
 };
 
 ToolCalls& calls()
@@ -65,6 +75,10 @@ protected:
         ui.zoomIn = [] { ++calls().zoomIns; };
         ui.zoomOut = [] { ++calls().zoomOuts; };
         ui.refreshWorkflowPanel = [] { ++calls().workflowRefreshes; };
+        ui.criticalBox = [](const wchar_t* text, const wchar_t*) {
+            calls().boxes.emplace_back(text);
+            return 0;
+        };
         ui.selectToolItem = [](int32_t item, int32_t flag, int32_t value) {
             calls().toolItems.push_back({item, flag, value});
         };
@@ -792,6 +806,278 @@ TEST_F(CropTool, HoverCursorsFollowTheEdges)
         move(c.at.x(), c.at.y(), Qt::NoButton);
         EXPECT_EQ(calls().cursors, (std::vector<int32_t>{c.cursor})) << c.at.x() << "," << c.at.y();
     }
+}
+
+// ---- The hotspot tool
+// Three 160 x 120 images side by side: a 480 x 120 panorama.
+
+class HotspotTool : public ViewTools {
+protected:
+    MDIChildWin& openHotspots()
+    {
+        MDIChildWin& window = open(vdr::ToolMode::Hotspots, 3, 160, 120);
+        if (!window.panorama()->hotspots)
+            window.panorama()->hotspots = std::make_unique<vdr::HotspotSet>();
+        savedLastUsed_ = vdr::hotspotsLastUsed;
+        calls() = ToolCalls{};
+        return window;
+    }
+    void TearDown() override
+    {
+        if (shown_)
+            vdr::hotspotsLastUsed = savedLastUsed_;
+        ViewTools::TearDown();
+    }
+    vdr::HotspotSet& set() { return *shown_->panorama()->hotspots; }
+    vdr::HotspotsMouseHandler& tool() { return dynamic_cast<vdr::HotspotsMouseHandler&>(*shown_->mouseHandler); }
+    // A free-form polygon through the normalised points.
+    vdr::HotspotEntry* polygon(std::vector<std::pair<double, double>> points, bool drawing = false)
+    {
+        auto entry = std::make_unique<vdr::HotspotEntry>();
+        entry->kind = 5;
+        entry->drawing = drawing ? 1 : 0;
+        entry->points = new vdr::NodeList;
+        for (auto [x, y] : points) {
+            auto* node = new vdr::NodeList::Node;
+            node->x = x;
+            node->y = y;
+            entry->points->append(node);
+        }
+        vdr::HotspotEntry* raw = entry.get();
+        set().add(std::move(entry));
+        return raw;
+    }
+    std::array<std::wstring, 4> savedLastUsed_;
+};
+
+TEST_F(HotspotTool, PlacingCreatesA128PixelHotspotAtThePress)
+{
+    openHotspots();
+    tool().pendingKind = 7;
+    tool().placeFlag = 1;
+    press(240, 60);
+    ASSERT_EQ(set().items.size(), 1u);
+    const vdr::HotspotEntry& placed = *set().items[0];
+    EXPECT_EQ(set().current, &placed);
+    EXPECT_EQ(placed.kind, 7);
+    EXPECT_DOUBLE_EQ(placed.width, 128.0 / 480.0);
+    EXPECT_DOUBLE_EQ(placed.height, 1.0); // 128 / 120, at most the whole height
+    EXPECT_DOUBLE_EQ(placed.x, 0.5);
+    EXPECT_DOUBLE_EQ(placed.y, 0.5);
+    EXPECT_EQ(placed.lineColour, 0xffa040);
+    EXPECT_EQ(placed.hoverColour, 0xffff00);
+    EXPECT_EQ(placed.transitions, 3);
+    EXPECT_EQ(tool().pendingKind, -1);
+    EXPECT_EQ(tool().placeFlag, 0);
+    release(240, 60);
+}
+
+TEST_F(HotspotTool, ABitmapAbove1024PixelsIsRefusedAndLeavesTheLastUsedList)
+{
+    openHotspots();
+    const QString path = QDir::temp().filePath(QStringLiteral("korvane-wide-%1.png").arg(QCoreApplication::applicationPid()));
+    QImage wide(1100, 8, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(path));
+    const std::wstring name = path.toStdWString();
+    vdr::hotspotsLastUsed = {L"[\"" + name + L"\",-1,-1]", L"[\"\",-1,-1]", L"[\"\",-1,-1]", L"[\"\",-1,-1]"};
+    tool().pendingKind = 6;
+    tool().pendingName = name;
+    press(240, 60);
+    QFile::remove(path);
+    EXPECT_TRUE(set().items.empty());
+    ASSERT_EQ(calls().boxes.size(), 1u);
+    EXPECT_NE(calls().boxes[0].find(L"1024"), std::wstring::npos);
+    for (const std::wstring& entry : vdr::hotspotsLastUsed)
+        EXPECT_EQ(entry.find(name), std::wstring::npos);
+    EXPECT_EQ(tool().pendingKind, -1);
+    EXPECT_TRUE(tool().pendingName.empty());
+}
+
+TEST_F(HotspotTool, FocusLossForgetsThePendingStyle)
+{
+    openHotspots();
+    QApplication::setOverrideCursor(Qt::CrossCursor);
+    tool().pendingKind = 7;
+    tool().pendingName = L":/hotspots/pin.png";
+    tool().pendingAnchor[0] = 3;
+    RepaintRect rect;
+    tool().focusOut(rect);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(tool().pendingKind, -1);
+    EXPECT_TRUE(tool().pendingName.empty());
+    EXPECT_EQ(tool().pendingAnchor[0], -1);
+    press(240, 60);
+    EXPECT_TRUE(set().items.empty());
+}
+
+TEST_F(HotspotTool, DrawingAPolygonEndsWithADoubleClickThatDropsASinglePoint)
+{
+    openHotspots();
+    vdr::HotspotEntry* drawn = polygon({{0.1, 0.1}}, true);
+    set().current = drawn;
+    QTest::mouseDClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 50));
+    EXPECT_TRUE(set().items.empty());
+    EXPECT_EQ(set().current, nullptr);
+
+    drawn = polygon({{0.1, 0.1}}, true);
+    set().current = drawn;
+    press(96, 60);
+    move(120, 60);
+    release(120, 60);
+    ASSERT_EQ(drawn->points->count, 3);
+    EXPECT_EQ(calls().cursors.back(), vdr::CursorCross);
+    RepaintRect rect;
+    tool().mouseDoubleClick(120, 60, rect);
+    EXPECT_FALSE(vdr::isEmptyRepaint(rect));
+    ASSERT_EQ(set().items.size(), 1u);
+    EXPECT_EQ(drawn->drawing, 0);
+}
+
+TEST_F(HotspotTool, TheRubberBandErasesItsOwnLine)
+{
+    MDIChildWin& window = openHotspots();
+    vdr::HotspotEntry* drawn = polygon({{0.1, 0.5}}, true);
+    set().current = drawn;
+    viewport()->grab();
+    const QImage before = window.canvas->paintCanvas->buffer.copy();
+    move(200, 30, Qt::NoButton);
+    move(220, 40, Qt::NoButton);
+    EXPECT_DOUBLE_EQ(set().lastPoint[0], 220.0 / 480.0);
+    RepaintRect rect;
+    tool().focusOut(rect);
+    EXPECT_EQ(set().lastPoint[0], 2147483647.0);
+    EXPECT_FALSE(window.canvas->markerPending);
+    EXPECT_TRUE(window.canvas->paintCanvas->buffer == before);
+    EXPECT_TRUE(set().items.empty()); // a single point is no polygon
+}
+
+TEST_F(HotspotTool, ClicksSelectByTheBoundingBoxAndClearOutsideEveryHotspot)
+{
+    openHotspots();
+    vdr::HotspotEntry* triangle = polygon({{0.1, 0.1}, {0.3, 0.1}, {0.1, 0.9}});
+    set().current = nullptr;
+    // (120, 100) lies outside the triangle but inside its bounding box.
+    RepaintRect rect;
+    tool().mousePress(130, 100, rect, vdr::MouseLeftButton, vdr::ButtonLeft);
+    EXPECT_EQ(set().current, triangle);
+    EXPECT_FALSE(vdr::isEmptyRepaint(rect));
+    tool().mouseRelease(130, 100, rect, 0, vdr::ButtonLeft);
+    RepaintRect cleared;
+    tool().mousePress(400, 60, cleared, vdr::MouseLeftButton, vdr::ButtonLeft);
+    EXPECT_EQ(set().current, nullptr);
+    EXPECT_LE(cleared.left, 48 - 5);
+    EXPECT_GE(cleared.right, 144 + 5);
+}
+
+TEST_F(HotspotTool, PolygonHandlesResizeWithTheirCursors)
+{
+    struct Case {
+        int handle;
+        QPoint at;
+        int32_t cursor;
+    } const cases[] = {
+        {0, {48, 12}, vdr::CursorSizeTopLeft},     {1, {144, 12}, vdr::CursorSizeBottomLeft},
+        {2, {144, 108}, vdr::CursorSizeTopLeft},   {3, {48, 108}, vdr::CursorSizeBottomLeft},
+        {4, {48, 60}, vdr::CursorSizeHorizontal},  {5, {96, 12}, vdr::CursorSizeVertical},
+        {6, {144, 60}, vdr::CursorSizeHorizontal}, {7, {96, 108}, vdr::CursorSizeVertical},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        delete shown_;
+        shown_ = nullptr;
+        openHotspots();
+        vdr::HotspotEntry* box = polygon({{0.1, 0.1}, {0.3, 0.1}, {0.3, 0.9}, {0.1, 0.9}});
+        set().current = box;
+        press(c.at.x(), c.at.y());
+        EXPECT_EQ(tool().resizeHandle, c.handle);
+        calls() = ToolCalls{};
+        move(c.at.x() - 10, c.at.y() - 5);
+        EXPECT_EQ(calls().cursors, (std::vector<int32_t>{c.cursor}));
+        release(c.at.x() - 10, c.at.y() - 5);
+        EXPECT_EQ(tool().resizeHandle, -1);
+        double b[4];
+        vdr::hotspotBounds(*box, b);
+        const bool movesLeft = c.handle == 0 || c.handle == 3 || c.handle == 4;
+        const bool movesRight = c.handle == 1 || c.handle == 2 || c.handle == 6;
+        EXPECT_NEAR(b[0] * 480, movesLeft ? 38 : 48, 0.01);
+        EXPECT_NEAR(b[2] * 480, movesRight ? 134 : 144, 0.01);
+    }
+}
+
+TEST_F(HotspotTool, AnEdgeDragScalesAPerspectiveBitmapWithinTheFieldOfView)
+{
+    openHotspots();
+    auto entry = vdr::createHotspot(0.5, 0.5, 0.1, 0.1, 7, 0, 0, 0, L"");
+    ASSERT_NE(entry, nullptr);
+    entry->kind = 6;
+    entry->embedded = 1;
+    entry->embeddedWidth = 0.1f;
+    vdr::HotspotEntry* bitmap = entry.get();
+    set().add(std::move(entry));
+    set().current = bitmap;
+    shown_->panorama()->angleRange.extent[0] = 0.0;
+    shown_->panorama()->angleRange.extent[1] = 360.0;
+    vdr::HotspotsMouseHandler& t = tool();
+    t.dragging = true;
+    t.zone = 2;
+    t.pressX = 0.55;
+    t.pressY = 0.5;
+    t.pressScale = 0.1;
+    RepaintRect rect;
+    t.mouseMove(int(0.6 * 480), 60, rect, vdr::MouseLeftButton);
+    EXPECT_NEAR(bitmap->embeddedWidth, 0.2, 1e-6);
+    t.mouseMove(int(0.95 * 480), 60, rect, vdr::MouseLeftButton);
+    EXPECT_NEAR(bitmap->embeddedWidth, 140.0 / 360.0, 1e-6);
+}
+
+TEST(HotspotEdgeCursor, FollowsTheNearestEdgeAndTheRotation)
+{
+    struct Case {
+        double bx, by, rotation;
+        int32_t cursor;
+    } const cases[] = {
+        {50, 99, 0, 5}, {50, 1, 0, 5}, {99, 50, 0, 4}, {1, 50, 0, 4}, {50, 99, 45, 7}, {50, 99, -45, 6},
+        {99, 50, 90, 5}, {50, 99, 350, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vdr::HotspotsMouseHandler::documentEdgeCursor(c.bx, c.by, 100, 100, c.rotation), c.cursor)
+            << c.bx << "," << c.by << " " << c.rotation;
+}
+
+TEST(HotspotHitTest, TheTopmostItemWinsAndBitmapsAskThePicker)
+{
+    vdr::HotspotSet hotspots;
+    auto add = [&](double x, double y, int32_t embedded) {
+        auto entry = vdr::createHotspot(x, y, 0.1, 0.1, 7, 0, 0, 0, L"");
+        entry->embedded = embedded;
+        vdr::HotspotEntry* raw = entry.get();
+        hotspots.add(std::move(entry));
+        return raw;
+    };
+    vdr::HotspotEntry* lower = add(0.5, 0.5, 0);
+    vdr::HotspotEntry* upper = add(0.52, 0.5, 0);
+    const double range[4] = {0, 360, -90, 90};
+    double bx = 0, by = 0;
+    int asked = 0;
+    auto picker = [&](vdr::InputImage&, double& x, double& y) {
+        ++asked;
+        x = 7;
+        y = 9;
+        return true;
+    };
+    EXPECT_EQ(hotspots.hotspotAt(range, 4, picker, 500, 500, 1000, 1000, 1.0, bx, by), upper);
+    EXPECT_EQ(bx, -1);
+    EXPECT_EQ(hotspots.hotspotAt(range, 4, picker, 470, 500, 1000, 1000, 1.0, bx, by), lower);
+    EXPECT_EQ(hotspots.hotspotAt(range, 4, picker, 900, 100, 1000, 1000, 1.0, bx, by), nullptr);
+    EXPECT_EQ(asked, 0);
+    // A bitmap placed on the panorama (kind 6) is the picker's to hit.
+    vdr::HotspotEntry* placed = add(0.1, 0.1, 1);
+    placed->kind = 6;
+    EXPECT_EQ(hotspots.hotspotAt(range, 4, picker, 900, 900, 1000, 1000, 1.0, bx, by), placed);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(bx, 7);
+    EXPECT_EQ(by, 9);
 }
 
 } // namespace
