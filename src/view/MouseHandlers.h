@@ -2,7 +2,7 @@
 
 // The view tools of a document window, and the events the tools post to
 // the window.
-// Missing: what the spherical and graphics tools do with the mouse; until then a press on the help box toggles it, its release
+// Missing: what the spherical view's tool does with the mouse; until then a press on the help box toggles it, its release
 // ends the press, and every other operation does nothing and answers 0.
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "view/tools/BrightMouseHandler.h"
 #include "view/tools/CropMouseHandler.h"
 #include "view/tools/DetailsMouseHandler.h"
+#include "view/tools/GraphicsMouseHandler.h"
 #include "view/tools/HorizonMouseHandler.h"
 #include "view/tools/HotspotsMouseHandler.h"
 #include "view/tools/ImgSelectMouseHandler.h"
@@ -52,13 +53,6 @@ public:
     using HelpBoxOnlyTool::HelpBoxOnlyTool;
     void setMode(int32_t mode) override { lastMode = mode; }
     int32_t lastMode = -1;
-};
-
-class GraphicsMouseHandler : public HelpBoxOnlyTool {
-public:
-    using HelpBoxOnlyTool::HelpBoxOnlyTool;
-    bool dragging = false;
-    int32_t itemIndex = -1;
 };
 
 inline constexpr int kKeypointEditorEvent = 1750;

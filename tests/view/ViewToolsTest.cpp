@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/PairDetails.h"
 #include "panorama/PanoramaSingleRow.h"
+#include "render/blend/InsertedGraphics.h"
 #include "support/DocumentFixtures.h"
 #include "ui/widgets/PaintCanvas.h"
 #include "view/MouseHandlers.h"
@@ -1078,6 +1081,136 @@ TEST(HotspotHitTest, TheTopmostItemWinsAndBitmapsAskThePicker)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(bx, 7);
     EXPECT_EQ(by, 9);
+}
+
+// ---- The graphics tool
+// A 480 x 120 panorama; flat graphics at the centre (240, 60), 48 pixels
+// wide.
+
+class GraphicsTool : public ViewTools {
+protected:
+    MDIChildWin& openGraphic(int32_t w, int32_t h, double rotation = 0.0)
+    {
+        MDIChildWin& window = open(vdr::ToolMode::Graphics, 3, 160, 120);
+        vdr::PanoramaBase& pano = *window.panorama();
+        pano.graphics = std::make_unique<vdr::InsertedGraphics>();
+        auto& entry = *pano.graphics->items.emplace_back(std::make_unique<vdr::InsertedGraphic>());
+        entry.image = new vdr::InputImage(korvane::test::greyImage(w, h, 200));
+        entry.image->addReference();
+        entry.position[0] = entry.position[1] = 0.5;
+        entry.size[0] = 0.1;
+        entry.size[1] = rotation;
+        controller().currentIndex = -1;
+        calls() = ToolCalls{};
+        return window;
+    }
+    vdr::InsertedGraphic& graphic() { return *shown_->panorama()->graphics->items[0]; }
+    vdr::GraphicsMouseHandler& tool() { return dynamic_cast<vdr::GraphicsMouseHandler&>(*shown_->mouseHandler); }
+};
+
+TEST_F(GraphicsTool, APressOutsideEveryGraphicTellsThePanelNone)
+{
+    openGraphic(100, 100);
+    press(50, 60);
+    EXPECT_EQ(calls().cursors, (std::vector<int32_t>{vdr::CursorArrowPlain}));
+    EXPECT_EQ(calls().toolItems, (std::vector<std::array<int32_t, 3>>{{-1, 0, 0}}));
+    EXPECT_EQ(controller().currentIndex, -1);
+    release(50, 60);
+}
+
+TEST_F(GraphicsTool, PressesPickTheZoneByWhereTheGraphicIsHit)
+{
+    struct Case {
+        QPoint at;
+        int32_t zone;
+        int32_t cursor;
+    } const cases[] = {
+        {{240, 60}, 1, vdr::CursorMoveAll},
+        {{218, 38}, 0, vdr::CursorRotate},
+        {{263, 60}, 2, vdr::CursorSizeHorizontal},
+        {{240, 83}, 2, vdr::CursorSizeVertical},
+    };
+    openGraphic(100, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
+        calls() = ToolCalls{};
+        press(c.at.x(), c.at.y());
+        EXPECT_EQ(tool().zone, c.zone);
+        EXPECT_EQ(calls().cursors, (std::vector<int32_t>{c.cursor}));
+        EXPECT_EQ(calls().toolItems, (std::vector<std::array<int32_t, 3>>{{0, 0, 0}}));
+        EXPECT_TRUE(graphic().image->selected);
+        release(c.at.x(), c.at.y());
+    }
+}
+
+TEST_F(GraphicsTool, AFlatGraphicStopsAtTheLeftEdge)
+{
+    openGraphic(100, 100);
+    press(240, 60);
+    move(200, 60);
+    EXPECT_NEAR(graphic().position[0], 200.0 / 480.0, 1e-9);
+    move(-100, 60);
+    EXPECT_DOUBLE_EQ(graphic().position[0], 0.0);
+    EXPECT_TRUE(tool().dragging);
+    release(-100, 60);
+    EXPECT_FALSE(tool().dragging);
+    EXPECT_EQ(shown_->viewState->dragX, INT_MAX);
+}
+
+TEST_F(GraphicsTool, AGraphicTwiceAsHighAsWideStopsGrowingAtHalfTheWidth)
+{
+    openGraphic(50, 100);
+    press(263, 60);
+    ASSERT_EQ(tool().zone, 2);
+    move(300, 60);
+    EXPECT_GT(graphic().size[0], 0.1);
+    EXPECT_LT(graphic().size[0], 0.5);
+    move(470, 60);
+    EXPECT_DOUBLE_EQ(graphic().size[0], 0.5);
+    release(470, 60);
+}
+
+TEST_F(GraphicsTool, AFullTurnReturnsTheRotationToItsStart)
+{
+    openGraphic(100, 100, 0.3);
+    press(218, 38);
+    ASSERT_EQ(tool().zone, 0);
+    const double start = std::atan2(38 - 60.0, 218 - 240.0);
+    const double radius = std::hypot(22.0, 22.0);
+    for (int step = 1; step <= 12; ++step) {
+        const double a = start + step * std::numbers::pi / 6;
+        move(int(std::lround(240 + radius * std::cos(a))), int(std::lround(60 + radius * std::sin(a))));
+        EXPECT_GE(graphic().size[1], 0.0);
+        EXPECT_LT(graphic().size[1], 2 * std::numbers::pi);
+    }
+    EXPECT_NEAR(graphic().size[1], 0.3, 1e-9);
+    release(218, 38);
+}
+
+TEST_F(GraphicsTool, ARightDragPansTheView)
+{
+    openGraphic(100, 100);
+    scrollRecord().value = {40, 100};
+    press(100, 60, Qt::NoModifier, Qt::RightButton);
+    EXPECT_EQ(calls().cursors, (std::vector<int32_t>{vdr::CursorPointingHand}));
+    move(110, 60, Qt::RightButton);
+    EXPECT_EQ(scrollRecord().value[1], 90);
+    EXPECT_EQ(scrollRecord().value[0], 40);
+    release(110, 60, Qt::NoModifier, Qt::RightButton);
+}
+
+TEST_F(GraphicsTool, HoveringMarksTheGraphicUnderThePointer)
+{
+    openGraphic(100, 100);
+    RepaintRect rect;
+    tool().mouseMove(240, 60, rect, 0);
+    EXPECT_EQ(shown_->panorama()->graphics->currentIndex, 0);
+    EXPECT_FALSE(vdr::isEmptyRepaint(rect));
+    EXPECT_EQ(calls().cursors.back(), vdr::CursorMoveAll);
+    RepaintRect away;
+    tool().mouseMove(50, 60, away, 0);
+    EXPECT_EQ(shown_->panorama()->graphics->currentIndex, -1);
+    EXPECT_EQ(calls().cursors.back(), vdr::CursorArrowPlain);
 }
 
 } // namespace
