@@ -23,18 +23,21 @@
 #include "image/PanoImage.h"
 #include "app/AppSettings.h"
 #include "image/BaseImage.h"
+#include "image/PixelTypes.h"
 #include "io/DocumentModeController.h"
 #include "io/HotspotEntry.h"
 #include "panorama/HotspotOperations.h"
 #include "panorama/HotspotSet.h"
 #include "app/AppSettings.h"
 #include "io/PanoramaOptions.h"
+#include "panorama/PanoramaState.h"
 #include "io/ProjectDocument.h"
 #include "panorama/InputImage.h"
 #include "panorama/PairDetails.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "render/blend/InsertedGraphics.h"
 #include "support/DocumentFixtures.h"
+#include "support/TestScreens.h"
 #include "ui/widgets/PaintCanvas.h"
 #include "view/MouseHandlers.h"
 #include "view/PreviewRenderer.h"
@@ -1211,6 +1214,125 @@ TEST_F(GraphicsTool, HoveringMarksTheGraphicUnderThePointer)
     tool().mouseMove(50, 60, away, 0);
     EXPECT_EQ(shown_->panorama()->graphics->currentIndex, -1);
     EXPECT_EQ(calls().cursors.back(), vdr::CursorArrowPlain);
+}
+
+// ---- A person's run through three tools
+// Three procedural images at stage 9: the crop, hotspot and graphics tools
+// in turn, with a picture of the canvas after each.
+
+QImage gradient(int32_t w, int32_t h, int32_t seed)
+{
+    QImage out(w, h, QImage::Format_RGB32);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            out.setPixel(x, y, qRgb(60 + (x * 120) / w, 80 + ((y + 7 * seed) * 100) / h % 120,
+                                    90 + 50 * seed + ((x / 16 + y / 16) % 2) * 30));
+    return out;
+}
+
+std::unique_ptr<vdr::PanoImage> workImageOf(const QImage& picture)
+{
+    auto image = std::make_unique<vdr::PanoImage>(picture.width(), picture.height(), vdr::kPixelRgba8);
+    for (int32_t y = 0; y < picture.height(); ++y)
+        for (int32_t x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            uint8_t* p = image->getRow(y) + 4 * x;
+            p[0] = uint8_t(qBlue(c));
+            p[1] = uint8_t(qGreen(c));
+            p[2] = uint8_t(qRed(c));
+            p[3] = 0;
+        }
+    return image;
+}
+
+class ToolsScreenshot : public ViewTools {};
+
+TEST_F(ToolsScreenshot, CropHotspotAndGraphicsToolsLeaveTheirEdits)
+{
+    shown_ = new MDIChildWin(korvane::test::guiMainWindow().mdiArea, L"Werkzeuge", 0);
+    auto& pano = static_cast<vdr::singlerow::PanoramaSingleRow&>(*shown_->panorama());
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* input = new vdr::InputImage(workImageOf(gradient(160, 120, i)));
+        input->workImage = std::make_unique<vdr::PanoImage>(*input->image);
+        input->workImage->positionX = i * 120;
+        pano.images.append(input);
+    }
+    korvane::test::addTestPairs(pano, 40);
+    shown_->document()->state.stage = 9;
+    pano.hotspots = std::make_unique<vdr::HotspotSet>();
+    pano.graphics = std::make_unique<vdr::InsertedGraphics>();
+    shown_->resize(640, 400);
+    shown_->show();
+    shown_->createViews();
+    QApplication::processEvents();
+    auto grab = [&](const char* name) {
+        viewport()->update();
+        korvane::test::saveTestScreen(viewport()->grab().toImage(), name);
+    };
+    auto enter = [&](int32_t mode, int32_t current) {
+        shown_->setToolMode(mode);
+        controller().mode = mode;
+        controller().currentIndex = current;
+        scrollRecord().value = {0, 0};
+        calls() = ToolCalls{};
+    };
+
+    // Crop: the top edge down by 10, then the top-left corner turned.
+    enter(vdr::ToolMode::Render, 0);
+    auto& q = pano.cropQuad;
+    q[0] = {10, 10};
+    q[1] = {330, 10};
+    q[2] = {330, 110};
+    q[3] = {10, 110};
+    press(170, 10);
+    move(170, 20);
+    release(170, 20);
+    EXPECT_DOUBLE_EQ(q[0].y, 20.0);
+    EXPECT_DOUBLE_EQ(q[1].y, 20.0);
+    EXPECT_DOUBLE_EQ(q[2].y, 110.0);
+    press(11, 21);
+    move(20, 40);
+    release(20, 40);
+    EXPECT_NE(q[0].y, q[1].y); // turned
+    EXPECT_EQ(calls().cursors.front(), vdr::CursorSizeVertical);
+    EXPECT_NE(std::find(calls().cursors.begin(), calls().cursors.end(), vdr::CursorRotate), calls().cursors.end());
+    EXPECT_EQ(calls().statuses.back(), L"Sie können an den Kanten die Größe des auszuschneidenden Bereichs ändern und "
+                                       L"ihn an den Ecken drehen.");
+    grab("tools-crop.png");
+
+    // Hotspot: a built-in icon placed at (200, 60).
+    enter(vdr::ToolMode::Hotspots, 0);
+    auto& hotspotTool = dynamic_cast<vdr::HotspotsMouseHandler&>(*shown_->mouseHandler);
+    hotspotTool.pendingKind = 7;
+    int32_t w = 0, h = 0;
+    pano.canvasSize(w, h);
+    press(200, 60);
+    release(200, 60);
+    ASSERT_EQ(pano.hotspots->items.size(), 1u);
+    const vdr::HotspotEntry& spot = *pano.hotspots->items[0];
+    EXPECT_DOUBLE_EQ(spot.x, 200.0 / w);
+    EXPECT_DOUBLE_EQ(spot.y, 60.0 / h);
+    EXPECT_DOUBLE_EQ(spot.width, std::min(128.0 / w, 1.0));
+    EXPECT_DOUBLE_EQ(spot.height, std::min(128.0 / h, 1.0));
+    move(400, 100, Qt::NoButton);
+    EXPECT_EQ(calls().statuses.back(), L"");
+    grab("tools-hotspot.png");
+
+    // Graphics: a flat graphic moved from the middle to (300, 70).
+    auto& entry = *pano.graphics->items.emplace_back(std::make_unique<vdr::InsertedGraphic>());
+    entry.image = new vdr::InputImage(korvane::test::greyImage(100, 100, 230));
+    entry.image->addReference();
+    entry.position[0] = 240.0 / w;
+    entry.position[1] = 60.0 / h;
+    entry.size[0] = 0.1;
+    enter(vdr::ToolMode::Graphics, -1);
+    press(240, 60);
+    move(300, 70);
+    release(300, 70);
+    EXPECT_NEAR(entry.position[0], 300.0 / w, 0.5 / w);
+    EXPECT_NEAR(entry.position[1], 70.0 / h, 0.5 / h);
+    EXPECT_EQ(calls().cursors.front(), vdr::CursorMoveAll);
+    grab("tools-graphics.png");
 }
 
 } // namespace
