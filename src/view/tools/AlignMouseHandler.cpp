@@ -14,6 +14,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/PanoScrollCanvas.h"
 #include "view/ViewState.h"
+#include "view/tools/PairToolSupport.h"
 
 namespace vdr {
 
@@ -28,8 +29,7 @@ int32_t fullWidth(const PanoImage& image)
 
 singlerow::PanoramaSingleRow* AlignMouseHandler::single() const
 {
-    return panorama && panorama->kind == kPanoramaSingleRow ? static_cast<singlerow::PanoramaSingleRow*>(panorama)
-                                                            : nullptr;
+    return singleRowOf(panorama);
 }
 
 int32_t AlignMouseHandler::pairCount() const
@@ -45,15 +45,8 @@ int32_t AlignMouseHandler::currentOverlap() const
 
 bool AlignMouseHandler::overlapHolds(int32_t i, int32_t px, int32_t py) const
 {
-    if (!panorama || i < 0 || i + 1 >= int32_t(panorama->images.size()))
-        return false;
-    const PanoImage* l = panorama->images[size_t(i)]->workImage.get();
-    const PanoImage* r = panorama->images[size_t(i) + 1]->workImage.get();
-    if (!l || !r)
-        return false;
-    const int32_t top = std::max(r->positionY, l->positionY);
-    const int32_t bottom = std::min(l->positionY + l->height, r->positionY + r->height);
-    return px >= r->positionX && px <= r->positionX + r->overlapWidth && py >= top && py <= bottom;
+    PairRegion r;
+    return pairRegion(panorama, i, r) && px >= r.x0 && px <= r.x1 && py >= r.top && py <= r.bottom;
 }
 
 int AlignMouseHandler::mousePress(int x, int y, RepaintRect& rect, uint32_t, int button)
@@ -129,11 +122,7 @@ int AlignMouseHandler::mouseRelease(int, int, RepaintRect&, uint32_t, int)
 {
     if (helpBoxRelease() || !single())
         return 0;
-    if (view)
-        view->updateScrollRange();
-    if (uiCallbacks && uiCallbacks->ui.refreshTitle)
-        uiCallbacks->ui.refreshTitle();
-    endDrag();
+    refreshAfterDrag();
     dragging = false;
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "app/CoreUiCallbacks.h"
 #include "io/ProjectDocument.h"
+#include "panorama/PanoramaBase.h"
 #include "ui/MDIChildWin.h"
 #include "ui/PanoScrollCanvas.h"
 #include "ui/widgets/DpiScale.h"
@@ -115,6 +116,21 @@ void BaseMouseHandler::endDrag()
         return;
     view->dragX = INT_MAX;
     view->dragY = INT_MAX;
+}
+
+void BaseMouseHandler::angleExtent(double (&out)[4]) const
+{
+    for (int k = 0; k < 4; ++k)
+        out[k] = panorama ? panorama->angleRange.extent[k] : 0.0;
+}
+
+void BaseMouseHandler::refreshAfterDrag()
+{
+    if (view)
+        view->updateScrollRange();
+    if (uiCallbacks && uiCallbacks->ui.refreshTitle)
+        uiCallbacks->ui.refreshTitle();
+    endDrag();
 }
 
 void BaseMouseHandler::setCursor(int32_t shape)

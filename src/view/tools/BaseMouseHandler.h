@@ -108,8 +108,15 @@ public:
     int defaultWheel(int x, int y, RepaintRect& rect, uint32_t modifiers, int delta);
     int defaultDoubleClick(int x, int y, RepaintRect& rect);
 
+    // The panorama's pan minimum and maximum, tilt minimum and maximum
+    // (degrees); all 0 without a panorama. Copied one by one: the stored
+    // record is packed.
+    void angleExtent(double (&out)[4]) const;
     // Both drag coordinates of the view back to none.
     void endDrag();
+    // After a drag that changed the layout: the view's scroll ranges and the
+    // window title again, and the drag ended.
+    void refreshAfterDrag();
 
     // The main window's entries, each doing nothing when not installed.
     static void setCursor(int32_t shape);

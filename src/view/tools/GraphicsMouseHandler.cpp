@@ -160,7 +160,8 @@ int GraphicsMouseHandler::mousePress(int x, int y, RepaintRect& rect, uint32_t, 
     if (panorama->kind != kPanoramaPlanar) {
         int32_t vw = 0, vh = 0;
         viewportSize(vw, vh);
-        const double* e = panorama->angleRange.extent;
+        double e[4];
+        angleExtent(e);
         const AngleRange range{e[0], e[1], e[2], e[3]};
         double pitch = 0.0, yaw = 0.0;
         if (viewPointToAngles(spherical(), *view, x, y, vw, vh, pitch, yaw, range)) {
@@ -290,11 +291,7 @@ int GraphicsMouseHandler::mouseRelease(int, int, RepaintRect&, uint32_t, int but
 {
     if (helpBoxRelease() || button != ButtonLeft)
         return 0;
-    if (view)
-        view->updateScrollRange();
-    if (uiCallbacks && uiCallbacks->ui.refreshTitle)
-        uiCallbacks->ui.refreshTitle();
-    endDrag();
+    refreshAfterDrag();
     pressYaw = pressPitch = -1.0;
     dragging = false;
     return 0;

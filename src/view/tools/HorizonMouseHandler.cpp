@@ -10,13 +10,13 @@
 #include "panorama/SingleRowSettings.h"
 #include "view/PreviewRenderer.h"
 #include "view/ViewState.h"
+#include "view/tools/PairToolSupport.h"
 
 namespace vdr {
 
 singlerow::PanoramaSingleRow* HorizonMouseHandler::single() const
 {
-    return panorama && panorama->kind == kPanoramaSingleRow ? static_cast<singlerow::PanoramaSingleRow*>(panorama)
-                                                            : nullptr;
+    return singleRowOf(panorama);
 }
 
 int HorizonMouseHandler::mousePress(int x, int y, RepaintRect& rect, uint32_t, int button)

@@ -121,7 +121,7 @@ HotspotEntry* HotspotsMouseHandler::hitAt(int32_t px, int32_t py, double& bx, do
     const int32_t kind = outputKind();
     double range[4] = {0.0, double(w), 0.0, double(h)};
     if (kind != 512)
-        std::copy(panorama->angleRange.extent, panorama->angleRange.extent + 4, range);
+        angleExtent(range);
     int32_t vw = 0, vh = 0;
     if (window && window->canvas) {
         vw = window->canvas->viewport()->width();
@@ -406,7 +406,8 @@ int HotspotsMouseHandler::mouseMove(int x, int y, RepaintRect& rect, uint32_t st
                 const double dc = std::hypot(wrap(double(px) / w - current->x), double(py) / h - current->y);
                 if (dp > 0.00001 && dc > 0.00001) {
                     double scale = pressScale * dc / dp;
-                    const double* e = panorama->angleRange.extent;
+                    double e[4];
+                    angleExtent(e);
                     const double panRange = e[1] - e[0];
                     if (outputKind() != 512 && panRange > 0.0)
                         scale = std::min(scale, 140.0 / panRange);

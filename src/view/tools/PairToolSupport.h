@@ -1,7 +1,8 @@
 #pragma once
 
-// What the overlap tools of single-row panoramas share: the current pair
-// and the overlap regions of pair i (images i and i + 1) in panorama pixels.
+// What the tools of single-row panoramas share: the panorama as one, the
+// current pair and the overlap regions of pair i (images i and i + 1) in
+// panorama pixels.
 
 #include <cstdint>
 

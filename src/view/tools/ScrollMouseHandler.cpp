@@ -84,7 +84,8 @@ std::wstring ScrollMouseHandler::angleText(int32_t px, int32_t py) const
     if (px < 0 || px >= w || py < 0 || py >= h || !panorama->options)
         return statusText("pan: -, tilt: -");
     const PanoramaOptions& o = *panorama->options;
-    const double* e = panorama->angleRange.extent;
+    double e[4];
+    angleExtent(e);
     const double panSpan = e[1] - e[0];
     const double pan = panSpan * px / w;
     double f = 0.0;
