@@ -32,6 +32,7 @@
 #include "io/PanoramaOptions.h"
 #include "panorama/PanoramaState.h"
 #include "io/ProjectDocument.h"
+#include "panorama/CameraGeometry.h"
 #include "panorama/InputImage.h"
 #include "panorama/PairDetails.h"
 #include "panorama/PanoramaSingleRow.h"
@@ -1214,6 +1215,56 @@ TEST_F(GraphicsTool, HoveringMarksTheGraphicUnderThePointer)
     tool().mouseMove(50, 60, away, 0);
     EXPECT_EQ(shown_->panorama()->graphics->currentIndex, -1);
     EXPECT_EQ(calls().cursors.back(), vdr::CursorArrowPlain);
+}
+
+TEST_F(GraphicsTool, ProjectedGraphicsGrowByAnEdgeAndTurnByACorner)
+{
+    openGraphic(100, 100);
+    vdr::PanoramaBase& pano = *shown_->panorama();
+    pano.options->layout.spherical = 1;
+    const double extent[4] = {0.0, 360.0, -90.0, 90.0};
+    for (int k = 0; k < 4; ++k)
+        pano.angleRange.extent[k] = extent[k];
+    graphic().flag = 1;
+    graphic().image->workImage = std::make_unique<vdr::PanoImage>(*graphic().image->image);
+    vdr::CameraGeometry& g = graphic().image->geometry;
+    g.yaw = 180.0;
+    g.pitch = 0.0;
+    g.roll = 0.0;
+    g.fieldOfView = 30.0;
+    // Find the graphic's edge and corner in the view.
+    QPoint edge(-1, -1), corner(-1, -1);
+    for (int x = 150; x < 330 && (edge.x() < 0 || corner.x() < 0); ++x)
+        for (int y = 0; y < 120; ++y) {
+            RepaintRect rect;
+            tool().mouseMove(x, y, rect, 0);
+            if (shown_->panorama()->graphics->currentIndex != 0)
+                continue;
+            if (tool().zone == 2 && edge.x() < 0)
+                edge = QPoint(x, y);
+            if (tool().zone == 0 && corner.x() < 0)
+                corner = QPoint(x, y);
+        }
+    ASSERT_GE(edge.x(), 0);
+    ASSERT_GE(corner.x(), 0);
+    press(corner.x(), corner.y());
+    ASSERT_EQ(tool().zone, 0);
+    move(corner.x() + 8, corner.y() - 8);
+    EXPECT_NE(g.roll, 0.0);
+    EXPECT_GE(g.roll, 0.0);
+    EXPECT_LT(g.roll, 360.0);
+    move(corner.x(), corner.y());
+    EXPECT_NEAR(std::fmod(g.roll + 180.0, 360.0) - 180.0, 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(g.fieldOfView, 30.0);
+    release(corner.x(), corner.y());
+
+    // Away from the centre (240, 60) the graphic grows.
+    press(edge.x(), edge.y());
+    ASSERT_EQ(tool().zone, 2) << edge.x() << "," << edge.y();
+    const int outX = edge.x() < 240 ? edge.x() - 10 : edge.x() + 10;
+    move(outX, edge.y());
+    EXPECT_GT(g.fieldOfView, 30.0);
+    release(outX, edge.y());
 }
 
 // ---- A person's run through three tools

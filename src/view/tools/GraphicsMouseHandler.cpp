@@ -13,6 +13,7 @@
 #include "panorama/FieldOfView.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
+#include "render/ViewGeometry.h"
 #include "render/blend/InsertedGraphics.h"
 #include "ui/MDIChildWin.h"
 #include "ui/PanoScrollCanvas.h"
@@ -224,8 +225,12 @@ int GraphicsMouseHandler::mouseMove(int x, int y, RepaintRect& rect, uint32_t st
         if (i < 0)
             return 0;
         InsertedGraphic& entry = *list->items[size_t(i)];
-        if (entry.projected())
+        if (entry.projected()) {
+            if (editProjected(entry, x, y))
+                wholeViewRect(rect);
+            dragging = true;
             return 0;
+        }
         const PanoImage* image = entry.image ? entry.image->image.get() : nullptr;
         const double w = image ? image->width : 1.0, h = image ? image->height : 1.0;
         const double d = double(view->screenToPanoX(x)) / W, g = double(view->screenToPanoY(y)) / H;
@@ -285,6 +290,58 @@ int GraphicsMouseHandler::mouseMove(int x, int y, RepaintRect& rect, uint32_t st
     else
         setCursor(zoneCursor(i, zone, gx, gy, true));
     return 0;
+}
+
+bool GraphicsMouseHandler::editProjected(InsertedGraphic& entry, int x, int y)
+{
+    if (!entry.image)
+        return false;
+    CameraGeometry& g = entry.image->geometry;
+    const double before[4] = {g.yaw, g.pitch, g.roll, g.fieldOfView};
+    int32_t vw = 0, vh = 0;
+    viewportSize(vw, vh);
+    double e[4];
+    angleExtent(e);
+    const AngleRange range{e[0], e[1], e[2], e[3]};
+    const bool s = spherical();
+    double pitch = -1.0, yaw = 0.0;
+    if (panorama->kind == kPanoramaPlanar || !viewPointToAngles(s, *view, x, y, vw, vh, pitch, yaw, range))
+        pitch = -1.0;
+    if (zone == 2) {
+        if (pitch == -1.0 || pressPitch == -1.0)
+            return false;
+        double cx = 0.0, cy = 0.0, px = 0.0, py = 0.0, mx = 0.0, my = 0.0;
+        anglesToLayout(g.yaw * kPi / 180.0, g.pitch * kPi / 180.0, s, cx, cy);
+        anglesToLayout(pressYaw, pressPitch, s, px, py);
+        anglesToLayout(yaw, pitch, s, mx, my);
+        resizeProjectedGraphicFlat(entry, pressSize, cx, cy, px, py, mx, my);
+    } else if (zone == 0) {
+        int32_t cx = 0, cy = 0;
+        if (!imageCentreToView(*view, s, range, vw, vh, entry.image, 2, cx, cy))
+            return false;
+        const double n = uiCallbacks && uiCallbacks->ui.scrollBar ? uiCallbacks->ui.scrollBar(window, 1, 3, 0) : 0;
+        auto wrap = [n](double d) { return n > 0 ? d > n / 2 ? d - n : d < -n / 2 ? d + n : d : d; };
+        const double ax = wrap(x - cx), ay = y - cy;
+        const double bx = wrap(view->pressX - cx), by = view->pressY - cy;
+        const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+        if (la == 0.0 || lb == 0.0)
+            return false;
+        double alpha = std::acos(std::min(ay / la, 1.0));
+        const double beta = std::acos(std::min(by / lb, 1.0));
+        if (ax * bx < 0)
+            alpha = 2 * kPi - alpha;
+        g.roll = (bx >= 0 ? beta - alpha : alpha - beta) * 180.0 / kPi + pressRotation;
+        normalizeAnglesDeg(g.yaw, g.pitch, g.roll);
+    } else {
+        // Moving a projected graphic turns its camera; not offered in the
+        // flat view yet.
+        return false;
+    }
+    const bool changed =
+        before[0] != g.yaw || before[1] != g.pitch || before[2] != g.roll || before[3] != g.fieldOfView;
+    if (changed && uiCallbacks && uiCallbacks->ui.updateToolNavigation)
+        uiCallbacks->ui.updateToolNavigation();
+    return changed;
 }
 
 int GraphicsMouseHandler::mouseRelease(int, int, RepaintRect&, uint32_t, int button)
