@@ -1267,6 +1267,43 @@ TEST_F(GraphicsTool, ProjectedGraphicsGrowByAnEdgeAndTurnByACorner)
     release(outX, edge.y());
 }
 
+TEST_F(GraphicsTool, AProjectedGraphicKeepsItsPressedPointUnderThePointer)
+{
+    openGraphic(100, 100);
+    vdr::PanoramaBase& pano = *shown_->panorama();
+    pano.options->layout.spherical = 1;
+    const double extent[4] = {0.0, 360.0, -90.0, 90.0};
+    for (int k = 0; k < 4; ++k)
+        pano.angleRange.extent[k] = extent[k];
+    graphic().flag = 1;
+    graphic().image->workImage = std::make_unique<vdr::PanoImage>(*graphic().image->image);
+    vdr::CameraGeometry& g = graphic().image->geometry;
+    g.yaw = 180.0;
+    g.fieldOfView = 30.0;
+    // Where the view shows it (its horizon lies at the canvas's foot here).
+    int l = 1000, t = 1000, r = -1, b = -1;
+    for (int x = 150; x < 330; x += 2)
+        for (int y = 0; y < 120; y += 2) {
+            RepaintRect rect;
+            tool().mouseMove(x, y, rect, 0);
+            if (shown_->panorama()->graphics->currentIndex == 0)
+                l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+        }
+    ASSERT_GE(r, l);
+    const QPoint at((l + r) / 2 + 3, (t + b) / 2), to(at.x() - 40, at.y() - 6);
+    press(at.x(), at.y());
+    ASSERT_EQ(tool().zone, 1);
+    const double gx = tool().pressGraphicX, gy = tool().pressGraphicY;
+    move(to.x(), to.y());
+    EXPECT_LT(g.yaw, 180.0);
+    release(to.x(), to.y());
+    // The same pixel of the graphic lies under the new point.
+    press(to.x(), to.y());
+    EXPECT_NEAR(tool().pressGraphicX, gx, 3.0);
+    EXPECT_NEAR(tool().pressGraphicY, gy, 3.0);
+    release(to.x(), to.y());
+}
+
 // ---- A person's run through three tools
 // Three procedural images at stage 9: the crop, hotspot and graphics tools
 // in turn, with a picture of the canvas after each.

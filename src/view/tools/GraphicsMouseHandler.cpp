@@ -14,6 +14,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
 #include "render/ViewGeometry.h"
+#include "render/ViewPointQueries.h"
 #include "render/blend/InsertedGraphics.h"
 #include "ui/MDIChildWin.h"
 #include "ui/PanoScrollCanvas.h"
@@ -333,9 +334,18 @@ bool GraphicsMouseHandler::editProjected(InsertedGraphic& entry, int x, int y)
         g.roll = (bx >= 0 ? beta - alpha : alpha - beta) * 180.0 / kPi + pressRotation;
         normalizeAnglesDeg(g.yaw, g.pitch, g.roll);
     } else {
-        // Moving a projected graphic turns its camera; not offered in the
-        // flat view yet.
-        return false;
+        // The pressed point of the graphic is carried onto the direction
+        // under the pointer.
+        const PanoImage* level = imageOfLevel(*entry.image, 2);
+        if (pitch == -1.0 || pressPitch == -1.0 || !level)
+            return false;
+        Vec4 from{pressGraphicX - level->width / 2.0, pressGraphicY - level->height / 2.0,
+                  g.focalLengthPixels(*level), 0.0};
+        const double to[3] = {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+        double newYaw = g.yaw, newPitch = g.pitch;
+        entry.image->dragRotationAngles(2, from, to, newYaw, newPitch);
+        g.yaw = newYaw;
+        g.pitch = newPitch;
     }
     const bool changed =
         before[0] != g.yaw || before[1] != g.pitch || before[2] != g.roll || before[3] != g.fieldOfView;

@@ -40,8 +40,8 @@ private:
     // The graphic under the viewport point and the point in its pixels; -1
     // none.
     int32_t graphicAt(int x, int y, double& gx, double& gy) const;
-    // A drag on a projected graphic: its field of view by an edge, its roll
-    // by a corner. True when the graphic changed.
+    // A drag on a projected graphic: its direction from inside, its field
+    // of view by an edge, its roll by a corner. True when it changed.
     bool editProjected(InsertedGraphic& entry, int x, int y);
     // The cursor for a point of graphic i in zone z.
     int32_t zoneCursor(int32_t i, int32_t z, double gx, double gy, bool mapped) const;
