@@ -1108,6 +1108,25 @@ protected:
         calls() = ToolCalls{};
         return window;
     }
+    // A projected 100 x 100 graphic of 30 degrees at yaw 180 over a
+    // spherical 360 x 180 degree range.
+    vdr::CameraGeometry& openProjected()
+    {
+        openGraphic(100, 100);
+        vdr::PanoramaBase& pano = *shown_->panorama();
+        pano.options->layout.spherical = 1;
+        const double extent[4] = {0.0, 360.0, -90.0, 90.0};
+        for (int k = 0; k < 4; ++k)
+            pano.angleRange.extent[k] = extent[k];
+        graphic().flag = 1;
+        graphic().image->workImage = std::make_unique<vdr::PanoImage>(*graphic().image->image);
+        vdr::CameraGeometry& g = graphic().image->geometry;
+        g.yaw = 180.0;
+        g.pitch = 0.0;
+        g.roll = 0.0;
+        g.fieldOfView = 30.0;
+        return g;
+    }
     vdr::InsertedGraphic& graphic() { return *shown_->panorama()->graphics->items[0]; }
     vdr::GraphicsMouseHandler& tool() { return dynamic_cast<vdr::GraphicsMouseHandler&>(*shown_->mouseHandler); }
 };
@@ -1219,19 +1238,7 @@ TEST_F(GraphicsTool, HoveringMarksTheGraphicUnderThePointer)
 
 TEST_F(GraphicsTool, ProjectedGraphicsGrowByAnEdgeAndTurnByACorner)
 {
-    openGraphic(100, 100);
-    vdr::PanoramaBase& pano = *shown_->panorama();
-    pano.options->layout.spherical = 1;
-    const double extent[4] = {0.0, 360.0, -90.0, 90.0};
-    for (int k = 0; k < 4; ++k)
-        pano.angleRange.extent[k] = extent[k];
-    graphic().flag = 1;
-    graphic().image->workImage = std::make_unique<vdr::PanoImage>(*graphic().image->image);
-    vdr::CameraGeometry& g = graphic().image->geometry;
-    g.yaw = 180.0;
-    g.pitch = 0.0;
-    g.roll = 0.0;
-    g.fieldOfView = 30.0;
+    vdr::CameraGeometry& g = openProjected();
     // Find the graphic's edge and corner in the view.
     QPoint edge(-1, -1), corner(-1, -1);
     for (int x = 150; x < 330 && (edge.x() < 0 || corner.x() < 0); ++x)
@@ -1269,17 +1276,7 @@ TEST_F(GraphicsTool, ProjectedGraphicsGrowByAnEdgeAndTurnByACorner)
 
 TEST_F(GraphicsTool, AProjectedGraphicKeepsItsPressedPointUnderThePointer)
 {
-    openGraphic(100, 100);
-    vdr::PanoramaBase& pano = *shown_->panorama();
-    pano.options->layout.spherical = 1;
-    const double extent[4] = {0.0, 360.0, -90.0, 90.0};
-    for (int k = 0; k < 4; ++k)
-        pano.angleRange.extent[k] = extent[k];
-    graphic().flag = 1;
-    graphic().image->workImage = std::make_unique<vdr::PanoImage>(*graphic().image->image);
-    vdr::CameraGeometry& g = graphic().image->geometry;
-    g.yaw = 180.0;
-    g.fieldOfView = 30.0;
+    vdr::CameraGeometry& g = openProjected();
     // Where the view shows it (its horizon lies at the canvas's foot here).
     int l = 1000, t = 1000, r = -1, b = -1;
     for (int x = 150; x < 330; x += 2)
