@@ -530,6 +530,90 @@ BENCHMARK(BM_SphereViewBufferToScreen)->ArgName("threads")->Arg(1)->Arg(0)->Unit
 
 } // namespace
 
+// The view tools' work per mouse move: the hotspot hit test over 100
+// hotspots, half of them bitmaps placed on the panorama, and the
+// image-selection tool's drag over a row of 200 images.
+#include "io/DocumentModeController.h"
+#include "io/HotspotEntry.h"
+#include "panorama/FieldOfView.h"
+#include "panorama/HotspotOperations.h"
+#include "panorama/HotspotSet.h"
+#include "view/FlatViewGeometry.h"
+#include "view/tools/ImgSelectMouseHandler.h"
+
+namespace {
+
+int32_t toolScroll(void*, int32_t, int32_t, int32_t)
+{
+    return 0;
+}
+
+void BM_HotspotAtPerMove(benchmark::State& state)
+{
+    constexpr int32_t W = 8000, H = 4000, viewWidth = 1920, viewHeight = 1080;
+    vdr::ProjectDocument document(L"Hotspots", 1, 0, nullptr);
+    vdr::ViewState view(&document, document.panorama.get(), false, -1, -1, 2, nullptr);
+    vdr::HotspotSet hotspots;
+    for (int32_t i = 0; i < 100; ++i) {
+        auto entry = vdr::createHotspot((i % 10 + 0.5) / 10.0, (i / 10 + 0.5) / 10.0, 0.02, 0.02, 7, 0, 0, 0, L"");
+        if (i % 2) {
+            entry->kind = 6;
+            entry->embedded = 1;
+            entry->embeddedWidth = 0.05f;
+        }
+        hotspots.add(std::move(entry));
+    }
+    const vdr::ScrollBarFn saved = vdr::uiCallbacks->ui.scrollBar;
+    vdr::uiCallbacks->ui.scrollBar = &toolScroll;
+    const double range[4] = {0.0, 360.0, -90.0, 90.0};
+    const vdr::AngleRange angles{0.0, 360.0, -90.0, 90.0};
+    int32_t step = 0;
+    for (auto _ : state) {
+        const int32_t px = (step * 37) % W, py = (step * 53) % H;
+        ++step;
+        const int32_t sx = view.panoToScreenX(px), sy = view.panoToScreenY(py);
+        auto pick = [&](vdr::InputImage& bitmap, double& bx, double& by) {
+            std::vector<vdr::InputImage*> only{&bitmap};
+            double ix = 0.0, iy = 0.0;
+            return vdr::pickImageAtPoint(only, 2, 4, view, sx, sy, bx, by, ix, iy, viewWidth, viewHeight, false,
+                                         angles) >= 0;
+        };
+        double bx = 0.0, by = 0.0;
+        benchmark::DoNotOptimize(hotspots.hotspotAt(range, 4, pick, px, py, W, H, 1.0 / 3.0, bx, by));
+    }
+    vdr::uiCallbacks->ui.scrollBar = saved;
+}
+BENCHMARK(BM_HotspotAtPerMove)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ImageSelectionDragPerMove200(benchmark::State& state)
+{
+    vdr::ProjectDocument document(L"Bildauswahl", 1, 0, nullptr);
+    vdr::ViewState view(&document, document.panorama.get(), false, -1, -1, 3, nullptr);
+    for (int32_t i = 0; i < 200; ++i) {
+        auto* input = new vdr::InputImage(std::make_unique<vdr::PanoImage>(64, 48, vdr::kPixelRgba8));
+        input->workImage = std::make_unique<vdr::PanoImage>(640, 480, vdr::kPixelRgba8);
+        document.panorama->images.append(input);
+    }
+    document.modeController->enabled = 1;
+    const vdr::ScrollBarFn saved = vdr::uiCallbacks->ui.scrollBar;
+    vdr::uiCallbacks->ui.scrollBar = &toolScroll;
+    vdr::ImgSelectMouseHandler tool(nullptr, &document, &view, nullptr);
+    vdr::RepaintRect rect;
+    tool.mousePress(10, 20, rect, vdr::MouseLeftButton, vdr::ButtonLeft);
+    int32_t x = 10;
+    for (auto _ : state) {
+        x = x >= 30000 ? 10 : x + 97;
+        vdr::RepaintRect moved;
+        tool.mouseMove(x, 20, moved, vdr::MouseLeftButton);
+        benchmark::DoNotOptimize(moved);
+    }
+    tool.mouseRelease(x, 20, rect, 0, vdr::ButtonOther);
+    vdr::uiCallbacks->ui.scrollBar = saved;
+}
+BENCHMARK(BM_ImageSelectionDragPerMove200)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     return korvane::bench::runWithImageSystem(argc, argv, L"korvane-bench-view");

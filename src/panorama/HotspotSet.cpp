@@ -177,4 +177,36 @@ bool HotspotSet::tickAt(const HotspotEntry* hovered, double now)
     return changed;
 }
 
+HotspotEntry* HotspotSet::hotspotAt(const double (&range)[4], int32_t outputKind, const BitmapPicker& pick,
+                                    int32_t x, int32_t y, int32_t W, int32_t H, double viewScale, double& bitmapX,
+                                    double& bitmapY)
+{
+    bitmapX = bitmapY = -1.0;
+    for (size_t i = items.size(); i-- > 0;) {
+        HotspotEntry* entry = items[i].get();
+        if (!entry)
+            continue;
+        const bool perspective = (entry->kind == 6 || entry->kind == 14) && entry->embedded == 1;
+        if (perspective) {
+            if (!entry->bitmap || !pick)
+                continue;
+            placeHotspotBitmap(*entry->bitmap, *entry, range, outputKind, W, H);
+            double bx = -1.0, by = -1.0;
+            if (pick(*entry->bitmap, bx, by)) {
+                bitmapX = bx;
+                bitmapY = by;
+                return entry;
+            }
+            continue;
+        }
+        if (!entry->points && !entry->bitmap)
+            continue;
+        trect r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        hotspotRepaintRect(*entry, W, H, r, viewScale);
+        if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom)
+            return entry;
+    }
+    return nullptr;
+}
+
 } // namespace vdr

@@ -8,6 +8,7 @@
 // image is freed once).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "io/HotspotEntry.h"
 
 namespace vdr {
+
+class InputImage;
 
 class HotspotSet {
 public:
@@ -56,6 +59,18 @@ public:
     bool tick(const HotspotEntry* hovered);
     // The same at a given time (milliseconds of the monotonic clock).
     bool tickAt(const HotspotEntry* hovered, double nowMs);
+
+    // Maps a view point onto a hotspot bitmap that placeHotspotBitmap has
+    // oriented: true with the point's bitmap pixel when it lies on it.
+    using BitmapPicker = std::function<bool(InputImage& bitmap, double& bitmapX, double& bitmapY)>;
+    // The topmost hotspot at panorama pixel (x, y) of a W x H panorama,
+    // null for none. A bitmap placed on the panorama is oriented over
+    // `range` (pan min, pan max, tilt min, tilt max) in output kind
+    // outputKind and asked of `pick`, which gives the pixel in it; anything
+    // else with points or a bitmap is hit inside its repaint rectangle
+    // (viewScale screen pixels per panorama pixel), the pixel then -1.
+    HotspotEntry* hotspotAt(const double (&range)[4], int32_t outputKind, const BitmapPicker& pick, int32_t x,
+                            int32_t y, int32_t W, int32_t H, double viewScale, double& bitmapX, double& bitmapY);
 
     HotspotEntry* current = nullptr;
     // Milliseconds; -1 before the first tick.

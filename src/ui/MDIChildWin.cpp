@@ -342,67 +342,67 @@ void MDIChildWin::setFlatToolMode(int32_t mode)
     };
     switch (mode) {
     case ToolMode::None:
-        replaceHandler(std::make_unique<ScrollMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         if (toolWindow)
             toolWindow->hide();
         overlay.enabled = true;
         overlay.upToDate = false;
         return;
     case ToolMode::ImageSelection:
-        replaceHandler(std::make_unique<ImgSelectMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         imageTooltips = 1;
         acceptDrops = 1;
         return;
     case ToolMode::FocalLength:
-        replaceHandler(std::make_unique<HorizonMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         show(2, 1);
         break;
     case ToolMode::Alignment:
-        replaceHandler(std::make_unique<AlignMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         show(3, 1);
         scrollToOverlap(current);
         break;
     case ToolMode::Exposure:
-        replaceHandler(std::make_unique<BrightMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         show(4, 1);
         scrollToImage(current);
         if (toolWindow && toolWindow->exposurePanel)
             toolWindow->exposurePanel->flatViewWidget->show();
         break;
     case ToolMode::Render:
-        replaceHandler(std::make_unique<CropMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         show(5, 2);
         break;
     case ToolMode::Hotspots:
-        replaceHandler(std::make_unique<HotspotsMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         show(6, 5);
         break;
     case ToolMode::Graphics:
-        replaceHandler(std::make_unique<GraphicsMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         show(8, 1);
         scrollToOverlap(current);
         break;
     case ToolMode::ImageCrop:
-        replaceHandler(std::make_unique<CropMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         show(5, 3);
         break;
     case ToolMode::Details:
-        replaceHandler(std::make_unique<DetailsMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         show(10, 1);
         scrollToOverlap(current);
         break;
     case ToolMode::Blending:
-        replaceHandler(std::make_unique<BlendMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         show(11, 1);
         scrollToOverlap(current);
         break;
     case ToolMode::HdrToneMapping:
-        replaceHandler(std::make_unique<ScrollMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         show(12, 1);
         overlay.upToDate = false;
         return;
     case ToolMode::PostProcessing:
-        replaceHandler(std::make_unique<ScrollMouseHandler>(this, doc, view, paint));
+        replaceHandler(makeViewTool(mode, this, doc, view, paint));
         show(13, 0);
         break;
     default:

@@ -88,6 +88,7 @@ public:
     }
     int enter(RepaintRect& rect) override { return report(QStringLiteral("enter"), rect); }
     int leave(RepaintRect& rect) override { return report(QStringLiteral("leave"), rect); }
+    void setMode(int32_t) override {}
 
     std::vector<QString> calls;
     // The rectangle every call reports; each starts out all 0.
