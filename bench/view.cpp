@@ -50,6 +50,23 @@
 
 namespace {
 
+// An opaque RGBA 8-bit test picture whose colours differ from image to
+// image (`seed`).
+std::unique_ptr<vdr::PanoImage> patternPicture(int32_t width, int32_t height, int32_t seed)
+{
+    auto image = std::make_unique<vdr::PanoImage>(width, height, vdr::kPixelRgba8);
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = image->getRow(y);
+        for (int32_t x = 0; x < width; ++x) {
+            row[4 * x] = uint8_t(x + seed);
+            row[4 * x + 1] = uint8_t(y);
+            row[4 * x + 2] = uint8_t(x ^ y);
+            row[4 * x + 3] = 0;
+        }
+    }
+    return image;
+}
+
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
@@ -381,16 +398,7 @@ void BM_OverviewPaint200(benchmark::State& state)
     vdr::ViewState view(&document, document.panorama.get(), false, -1, -1, 0, nullptr);
     auto& pano = static_cast<vdr::PanoramaMultiRow&>(*document.panorama);
     for (int32_t i = 0; i < 200; ++i) {
-        auto image = std::make_unique<vdr::PanoImage>(392, 261, vdr::kPixelRgba8);
-        for (int32_t y = 0; y < 261; ++y) {
-            uint8_t* row = image->getRow(y);
-            for (int32_t x = 0; x < 392; ++x) {
-                row[4 * x] = uint8_t(x + i);
-                row[4 * x + 1] = uint8_t(y);
-                row[4 * x + 2] = uint8_t(x ^ y);
-                row[4 * x + 3] = 0;
-            }
-        }
+        auto image = patternPicture(392, 261, i);
         auto* input = new vdr::InputImage(std::move(image));
         input->workImage = std::make_unique<vdr::PanoImage>(*input->image);
         input->geometry.yaw = (i % 20) * 18.0;
@@ -447,16 +455,7 @@ struct SphereViewBench {
         vdr::uiCallbacks->ui.scrollBar = &mapScroll;
         auto& pano = static_cast<vdr::PanoramaMultiRow&>(*document.panorama);
         for (int32_t i = 0; i < 24; ++i) {
-            auto image = std::make_unique<vdr::PanoImage>(600, 450, vdr::kPixelRgba8);
-            for (int32_t y = 0; y < 450; ++y) {
-                uint8_t* row = image->getRow(y);
-                for (int32_t x = 0; x < 600; ++x) {
-                    row[4 * x] = uint8_t(x + i);
-                    row[4 * x + 1] = uint8_t(y);
-                    row[4 * x + 2] = uint8_t(x ^ y);
-                    row[4 * x + 3] = 0;
-                }
-            }
+            auto image = patternPicture(600, 450, i);
             auto* input = new vdr::InputImage(std::move(image));
             input->workImage = std::make_unique<vdr::PanoImage>(*input->image);
             input->geometry.yaw = (i % 8) * 45.0;
