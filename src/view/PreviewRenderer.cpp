@@ -12,10 +12,12 @@
 #include <QRect>
 
 #include "app/AppSettings.h"
+#include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
 #include "image/Helpers.h"
 #include "image/PanoImage.h"
 #include "image/StreamImage.h"
+#include "interpolation/RenderImage.h"
 #include "io/DocumentModeController.h"
 #include "io/HotspotEntry.h"
 #include "io/PanoramaOptions.h"
@@ -27,6 +29,8 @@
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
 #include "platform/SystemInfo.h"
+#include "render/ImageRenderer.h"
+#include "render/PanoramaProjection.h"
 #include "render/PreviewPixels.h"
 #include "render/blend/GraphicCompositing.h"
 #include "render/blend/InsertedGraphics.h"
@@ -34,6 +38,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/PanoScrollCanvas.h"
 #include "ui/widgets/DpiScale.h"
+#include "view/FlatViewGeometry.h"
 #include "view/ImageRowLayout.h"
 #include "view/LineDrawer.h"
 #include "view/RenderInQImage.h"
@@ -463,11 +468,13 @@ void PreviewRenderer::renderHotspots(QImage& target, PanoramaBase* pano, ViewSta
         const PanoImage* bitmap = entry && entry->bitmap ? entry->bitmap->image.get() : nullptr;
         if (!bitmap || !bitmap->hasStorage())
             continue;
-        // Bitmaps placed on the panorama follow its projection; the flat
-        // view pastes only the flat ones.
-        if (entry->embedded == 1 || bitmap->getPixelType() != kPixelRgba8)
-            continue;
         const int32_t t = entry == view->hoveredHotspot ? entry->hoverTransparency : entry->transparency;
+        if (entry->embedded == 1) {
+            renderPlacedHotspot(target, pano, view, *item, t, ox, oy);
+            continue;
+        }
+        if (bitmap->getPixelType() != kPixelRgba8)
+            continue;
         const int32_t px = view->panoToScreenX(int32_t(cw * entry->x));
         const int32_t py = view->panoToScreenY(int32_t(ch * entry->y));
         const bool anchored = entry->anchorX >= 0 && entry->anchorY >= 0;
@@ -495,6 +502,52 @@ void PreviewRenderer::renderHotspots(QImage& target, PanoramaBase* pano, ViewSta
             }
         }
     }
+}
+
+void PreviewRenderer::renderPlacedHotspot(QImage& target, PanoramaBase* pano, ViewState* view, HotspotEntry& entry,
+                                          int32_t transparency, int32_t ox, int32_t oy)
+{
+    InputImage* holder = entry.bitmap;
+    if (!holder || !holder->image || !holder->image->hasStorage() || target.isNull())
+        return;
+    const int32_t kind = pano->outputProjection();
+    int32_t cw = 0, ch = 0;
+    pano->canvasSize(cw, ch);
+    AngleRange range;
+    if (kind == kProjectionPlanar) {
+        range = AngleRange{0.0, double(cw), 0.0, double(ch)};
+    } else {
+        const double* e = pano->angleRange.extent;
+        range = AngleRange{e[0], e[1], e[2], e[3]};
+    }
+    // Without an angle range there is no surface to lay the bitmap on.
+    if (!(range.panTo > range.panFrom) || !(range.tiltTo > range.tiltFrom))
+        return;
+    holder->geometry.transparency = float(transparency / 100.0);
+    const double placement[4] = {range.panFrom, range.panTo, range.tiltFrom, range.tiltTo};
+    placeHotspotBitmap(*holder, entry, placement, kind, cw, ch);
+    // The part of the panorama the view image shows: pixel (0, 0) of the
+    // image is screen point (ox, oy) of the scrolled content.
+    auto scroll = [view](int32_t horizontal, int32_t operation) {
+        if (!uiCallbacks || !uiCallbacks->ui.scrollBar)
+            return 0;
+        return uiCallbacks->ui.scrollBar(view->window, horizontal, operation, 0);
+    };
+    AngleRange shown;
+    extentFromScroll(kind, scroll(1, 3), scroll(0, 3), scroll(1, 1) + ox, scroll(0, 1) + oy, target.width(),
+                     target.height(), shown, range);
+    PanoramaProjection section;
+    section.kind = kind;
+    section.extent[0] = shown.panFrom;
+    section.extent[1] = shown.panTo;
+    section.extent[2] = shown.tiltFrom;
+    section.extent[3] = shown.tiltTo;
+    std::vector<RenderImage> samplers(1);
+    samplers[0].attach(holder, 2, false, false, CubicSkipEmpty, pano->colorManagement.get());
+    samplers[0].setInterpolation(CubicSkipEmpty, false);
+    RenderInQImage destination(&target);
+    KvRenderer::renderImagesSimple(samplers, &destination, target.width(), target.height(), nullptr, section,
+                                   nullptr, pano->colorManagement.get(), 3, 0, 0, 0);
 }
 
 void PreviewRenderer::renderGraphics(QImage& target, PanoramaBase* pano, ViewState* view)

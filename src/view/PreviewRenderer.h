@@ -168,6 +168,10 @@ public:
     int32_t viewHeight = 10;
 
 private:
+    // A bitmap laid on the panorama surface, rendered through the panorama's
+    // projection into the part the target shows.
+    void renderPlacedHotspot(QImage& target, PanoramaBase* panorama, ViewState* view, HotspotEntry& entry,
+                             int32_t transparency, int32_t originX, int32_t originY);
     void drawContent(PanoramaBase* panorama, ViewState* view, QImage& target, const trect& rect,
                      uint32_t background);
     void drawRenderedResult(PanoramaBase* panorama, ViewState* view, QImage& target, const trect& rect,

@@ -561,6 +561,56 @@ TEST_F(FlatHotspots, AnAnchorWithANegativeCoordinateIsTheBitmapCentre)
     EXPECT_EQ(colourAt(29, 20), 0x282828u);
 }
 
+// A bitmap laid on the panorama goes through the panorama's projection:
+// 0.1 of the 60-degree pan range wide, so six pixels of the 60 x 40 view,
+// centred on its position and still drawn after a scroll moves it.
+TEST_F(FlatHotspots, ABitmapLaidOnThePanoramaIsRenderedThroughItsProjection)
+{
+    const struct {
+        bool spherical;
+        int32_t scrollX;
+    } cases[] = {{true, 0}, {false, 0}, {true, 10}};
+    for (const auto& c : cases) {
+        reset();
+        vdr::HotspotEntry& entry = hotspot(0, 0);
+        entry.kind = 6;
+        entry.embedded = 1;
+        entry.embeddedWidth = 0.1f;
+        pano()->options->layout.spherical = c.spherical;
+        const double range[4] = {0.0, 60.0, -20.0, 20.0};
+        std::copy(range, range + 4, pano()->angleRange.extent);
+        scrollRecord().extent = {40, 60};
+        scrollRecord().value = {0, c.scrollX};
+        const QImage shown = painted();
+        const std::string name = std::string("flat-hotspot-placed-") + (c.spherical ? "spherical" : "cylindrical") +
+                                 "-" + std::to_string(c.scrollX) + ".png";
+        korvane::test::saveTestScreen(shown.copy(0, 0, 80, 50).scaled(320, 200), name.c_str());
+        // The bitmap spans columns 27 to 32 around x 30, less the scroll.
+        const int cx = 30 - c.scrollX;
+        int drawn = 0;
+        for (int x = cx - 5; x < cx + 5; ++x)
+            drawn += colourAt(x, 20) != 0x282828u;
+        EXPECT_NEAR(drawn, 6, 1) << c.spherical << " " << c.scrollX;
+        EXPECT_EQ(colourAt(cx, 20), 0xC8C8C8u) << c.spherical << " " << c.scrollX;
+        EXPECT_EQ(colourAt(cx, 12), 0x282828u) << c.spherical << " " << c.scrollX;
+        EXPECT_EQ(colourAt(cx, 28), 0x282828u) << c.spherical << " " << c.scrollX;
+    }
+}
+
+// Without an angle range there is no surface to lay the bitmap on: nothing
+// is drawn, and the plain bitmaps still are.
+TEST_F(FlatHotspots, ABitmapLaidOnAPanoramaWithoutAnAngleRangeDrawsNothing)
+{
+    vdr::HotspotEntry& entry = hotspot(0, 0);
+    entry.kind = 6;
+    entry.embedded = 1;
+    entry.embeddedWidth = 0.1f;
+    scrollRecord().extent = {40, 60};
+    painted();
+    for (int x = 20; x < 40; ++x)
+        EXPECT_EQ(colourAt(x, 20), 0x282828u) << x;
+}
+
 TEST_F(FlatHotspots, RectanglesHaveHandlesAndAnimationsOnlyTheirFrame)
 {
     row(1, 100, 100, 0);
