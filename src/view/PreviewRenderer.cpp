@@ -52,6 +52,44 @@ int hideImageFrames = 0;
 
 namespace {
 
+// The panorama's pan and tilt range in degrees; for a document panorama
+// (kind 512) its canvas in pixels. False without a range.
+bool panoramaRange(PanoramaBase* pano, int32_t kind, AngleRange& range)
+{
+    if (kind == kProjectionPlanar) {
+        int32_t cw = 0, ch = 0;
+        pano->canvasSize(cw, ch);
+        range = AngleRange{0.0, double(cw), 0.0, double(ch)};
+    } else {
+        const double* e = pano->angleRange.extent;
+        range = AngleRange{e[0], e[1], e[2], e[3]};
+    }
+    return range.panTo > range.panFrom && range.tiltTo > range.tiltFrom;
+}
+
+// The part of `range` a width x height view image shows at the window's
+// scroll position; pixel (0, 0) of the image is screen point (ox, oy) of
+// the scrolled content.
+PanoramaProjection visibleSection(ViewState* view, int32_t kind, const AngleRange& range, int32_t width,
+                                  int32_t height, int32_t ox, int32_t oy)
+{
+    auto scroll = [view](int32_t horizontal, int32_t operation) {
+        if (!uiCallbacks || !uiCallbacks->ui.scrollBar)
+            return 0;
+        return uiCallbacks->ui.scrollBar(view->window, horizontal, operation, 0);
+    };
+    AngleRange shown;
+    extentFromScroll(kind, scroll(1, 3), scroll(0, 3), scroll(1, 1) + ox, scroll(0, 1) + oy, width, height, shown,
+                     range);
+    PanoramaProjection section;
+    section.kind = kind;
+    section.extent[0] = shown.panFrom;
+    section.extent[1] = shown.panTo;
+    section.extent[2] = shown.tiltFrom;
+    section.extent[3] = shown.tiltTo;
+    return section;
+}
+
 constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
 int32_t toolModeOf(const ViewState* view)
@@ -511,37 +549,16 @@ void PreviewRenderer::renderPlacedHotspot(QImage& target, PanoramaBase* pano, Vi
     if (!holder || !holder->image || !holder->image->hasStorage() || target.isNull())
         return;
     const int32_t kind = pano->outputProjection();
+    AngleRange range;
+    // Without an angle range there is no surface to lay the bitmap on.
+    if (!panoramaRange(pano, kind, range))
+        return;
     int32_t cw = 0, ch = 0;
     pano->canvasSize(cw, ch);
-    AngleRange range;
-    if (kind == kProjectionPlanar) {
-        range = AngleRange{0.0, double(cw), 0.0, double(ch)};
-    } else {
-        const double* e = pano->angleRange.extent;
-        range = AngleRange{e[0], e[1], e[2], e[3]};
-    }
-    // Without an angle range there is no surface to lay the bitmap on.
-    if (!(range.panTo > range.panFrom) || !(range.tiltTo > range.tiltFrom))
-        return;
     holder->geometry.transparency = float(transparency / 100.0);
     const double placement[4] = {range.panFrom, range.panTo, range.tiltFrom, range.tiltTo};
     placeHotspotBitmap(*holder, entry, placement, kind, cw, ch);
-    // The part of the panorama the view image shows: pixel (0, 0) of the
-    // image is screen point (ox, oy) of the scrolled content.
-    auto scroll = [view](int32_t horizontal, int32_t operation) {
-        if (!uiCallbacks || !uiCallbacks->ui.scrollBar)
-            return 0;
-        return uiCallbacks->ui.scrollBar(view->window, horizontal, operation, 0);
-    };
-    AngleRange shown;
-    extentFromScroll(kind, scroll(1, 3), scroll(0, 3), scroll(1, 1) + ox, scroll(0, 1) + oy, target.width(),
-                     target.height(), shown, range);
-    PanoramaProjection section;
-    section.kind = kind;
-    section.extent[0] = shown.panFrom;
-    section.extent[1] = shown.panTo;
-    section.extent[2] = shown.tiltFrom;
-    section.extent[3] = shown.tiltTo;
+    const PanoramaProjection section = visibleSection(view, kind, range, target.width(), target.height(), ox, oy);
     std::vector<RenderImage> samplers(1);
     samplers[0].attach(holder, 2, false, false, CubicSkipEmpty, pano->colorManagement.get());
     samplers[0].setInterpolation(CubicSkipEmpty, false);
@@ -561,10 +578,12 @@ void PreviewRenderer::renderGraphics(QImage& target, PanoramaBase* pano, ViewSta
     for (auto& entry : graphics.items)
         if (entry)
             placeGraphicInView(pano, *view, *entry, w, h);
-    PanoramaProjection section;
-    section.kind = pano->options && pano->options->layout.spherical ? kProjectionSpherical : kProjectionCylindrical;
-    for (int k = 0; k < 4; ++k)
-        section.extent[k] = pano->angleRange.extent[k];
+    // Projected graphics are rendered into the part of the panorama the view
+    // shows; the flat ones were placed in the view above.
+    const int32_t kind =
+        pano->options && pano->options->layout.spherical ? kProjectionSpherical : kProjectionCylindrical;
+    const double* e = pano->angleRange.extent;
+    const PanoramaProjection section = visibleSection(view, kind, AngleRange{e[0], e[1], e[2], e[3]}, w, h, 0, 0);
     RenderInQImage destination(&target);
     for (const auto& entry : graphics.items)
         if (entry && entry->image)

@@ -477,6 +477,55 @@ TEST_F(FlatPreview, TheGraphicsToolPastesAFlatGraphicWhereItsPlacementPutsIt)
     EXPECT_GT(outlined, 0);
 }
 
+// A graphic placed by its camera angles goes through the panorama's
+// projection into the part the view shows: yaw 30 of a 0 to 60 degree range
+// is column 30 of the 60 x 40 canvas, less the scroll.
+TEST_F(FlatPreview, TheGraphicsToolRendersAProjectedGraphicWhereItsAnglesPutIt)
+{
+    for (const int32_t scrollX : {0, 10}) {
+        reset();
+        row(1, 60, 40, 0);
+        pano()->options->layout.spherical = 1;
+        const double range[4] = {0.0, 60.0, -20.0, 20.0};
+        std::copy(range, range + 4, pano()->angleRange.extent);
+        scrollRecord().extent = {40, 60};
+        scrollRecord().value = {0, scrollX};
+        pano()->graphics = std::make_unique<vdr::InsertedGraphics>();
+        auto& entry = *pano()->graphics->items.emplace_back(std::make_unique<vdr::InsertedGraphic>());
+        auto red = std::make_unique<PanoImage>(10, 10, vdr::kPixelRgba8);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                uint8_t* p = red->getRow(y) + 4 * x;
+                p[0] = p[1] = 0;
+                p[2] = 255;
+                p[3] = 0;
+            }
+        entry.image = new vdr::InputImage(std::move(red));
+        entry.image->addReference();
+        entry.flag = 1;
+        entry.image->geometry.yaw = 30.0;
+        entry.image->geometry.pitch = 0.0;
+        entry.image->geometry.fieldOfView = 6.0;
+        setMode(vdr::ToolMode::Graphics);
+        const QImage shown = painted();
+        korvane::test::saveTestScreen(shown.copy(0, 0, 80, 50).scaled(320, 200),
+                                      ("flat-graphic-projected-" + std::to_string(scrollX) + ".png").c_str());
+        const int cx = 30 - scrollX;
+        // Cubic sampling may leave the red a step below full.
+        auto isRed = [this](int x, int y) {
+            const uint32_t c = colourAt(x, y);
+            return (c >> 16) > 0xF0u && (c & 0xFFFFu) < 0x1010u;
+        };
+        int covered = 0;
+        for (int x = cx - 6; x < cx + 6; ++x)
+            covered += isRed(x, 20);
+        EXPECT_NEAR(covered, 6, 1) << scrollX;
+        EXPECT_TRUE(isRed(cx, 20)) << scrollX;
+        EXPECT_FALSE(isRed(cx, 12)) << scrollX;
+        EXPECT_FALSE(isRed(cx - 8, 20)) << scrollX;
+    }
+}
+
 TEST(HorizonLabels, RepeatEveryThreeHundredScaledPixelsFromFourIn)
 {
     using V = std::vector<int32_t>;
