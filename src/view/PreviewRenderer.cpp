@@ -935,10 +935,14 @@ void drawGraphicOutline(PanoramaBase* pano, ViewState* view, const InsertedGraph
 {
     if (!pano || !view || !entry.image || !pano->graphics)
         return;
-    // Graphics placed on the panorama follow its projection, which the flat
-    // document view does not show; their outline belongs to the map view.
-    if (entry.projected())
+    if (entry.projected()) {
+        // The image's border mapped through the panorama's projection.
+        const int32_t kind = pano->outputProjection();
+        AngleRange range;
+        if (panoramaRange(pano, kind, range))
+            drawImageOutline(kind, range, *view, entry.image, 2, colour, wide, drawer, width, height);
         return;
+    }
     InsertedGraphic placed;
     placed = entry;
     placeGraphicInView(pano, *view, placed, width, height);
@@ -949,7 +953,7 @@ void drawGraphicOutline(PanoramaBase* pano, ViewState* view, const InsertedGraph
 }
 
 void drawHotspotOutline(const HotspotEntry& hotspot, PanoramaBase* pano, ViewState* view, QPainter& painter,
-                        int32_t, int32_t, const QPen& pen)
+                        int32_t width, int32_t height, const QPen& pen)
 {
     if (!pano || !view)
         return;
@@ -987,10 +991,23 @@ void drawHotspotOutline(const HotspotEntry& hotspot, PanoramaBase* pano, ViewSta
         w = r.right - r.left;
         h = r.bottom - r.top;
     }
-    // Placed bitmaps follow the panorama's projection, which only the
-    // document view of placed items shows; the flat outline is drawn for
-    // flat ones only.
     if ((hotspot.kind == 6 || hotspot.kind == 14) && hotspot.embedded != 0) {
+        // A bitmap laid on the panorama: its border mapped through the
+        // panorama's projection, with a square at every eighth point.
+        auto* image = dynamic_cast<QImage*>(painter.device());
+        const int32_t kind = pano->outputProjection();
+        AngleRange range;
+        if (hotspot.embedded == 1 && image && hotspot.bitmap && panoramaRange(pano, kind, range)) {
+            const QColor c = pen.color();
+            const uint32_t colour = (uint32_t(c.rgb()) & 0xFFFFFFu) | (uint32_t(255 - c.alpha()) << 24);
+            // The pens are two pixels wide from a scale of 1.5 on.
+            const bool wide = pen.widthF() >= 2.0;
+            LineDrawerQt drawer(image, true);
+            std::vector<PolylinePoint> points;
+            collectImageOutline(kind, range, *view, hotspot.bitmap, 2, colour, wide, drawer, width, height, points);
+            for (size_t i = 0, n = 0; i < points.size() && n < 8; i += 8, ++n)
+                painter.drawRect(QRectF(points[i].x - 2, points[i].y - 2, 3, 3));
+        }
         painter.restore();
         return;
     }

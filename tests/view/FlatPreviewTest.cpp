@@ -523,6 +523,21 @@ TEST_F(FlatPreview, TheGraphicsToolRendersAProjectedGraphicWhereItsAnglesPutIt)
         EXPECT_TRUE(isRed(cx, 20)) << scrollX;
         EXPECT_FALSE(isRed(cx, 12)) << scrollX;
         EXPECT_FALSE(isRed(cx - 8, 20)) << scrollX;
+        // The current graphic's outline follows the mapped border of its
+        // image, in the highlight colour.
+        pano()->graphics->currentIndex = 0;
+        const QImage outlined = painted();
+        korvane::test::saveTestScreen(outlined.copy(0, 0, 80, 50).scaled(320, 200),
+                                      ("flat-graphic-projected-outline-" + std::to_string(scrollX) + ".png").c_str());
+        int near = 0, far = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60 - scrollX; ++x) {
+                const bool changed = outlined.pixel(x, y) != shown.pixel(x, y);
+                const bool close = std::abs(x - cx) <= 6 && std::abs(y - 20) <= 6;
+                (close ? near : far) += changed;
+            }
+        EXPECT_GT(near, 16) << scrollX;
+        EXPECT_EQ(far, 0) << scrollX;
     }
 }
 
@@ -643,6 +658,22 @@ TEST_F(FlatHotspots, ABitmapLaidOnThePanoramaIsRenderedThroughItsProjection)
         EXPECT_EQ(colourAt(cx, 20), 0xC8C8C8u) << c.spherical << " " << c.scrollX;
         EXPECT_EQ(colourAt(cx, 12), 0x282828u) << c.spherical << " " << c.scrollX;
         EXPECT_EQ(colourAt(cx, 28), 0x282828u) << c.spherical << " " << c.scrollX;
+        // As the current hotspot its mapped border is outlined around it,
+        // and nothing far from it changes.
+        pano()->hotspots->current = &entry;
+        const QImage outlined = painted();
+        korvane::test::saveTestScreen(outlined.copy(0, 0, 80, 50).scaled(320, 200),
+                                      (std::string("flat-hotspot-placed-outline-") + std::to_string(c.scrollX) +
+                                       ".png").c_str());
+        int near = 0, far = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60 - c.scrollX; ++x) {
+                const bool changed = outlined.pixel(x, y) != shown.pixel(x, y);
+                const bool close = std::abs(x - cx) <= 6 && std::abs(y - 20) <= 6;
+                (close ? near : far) += changed;
+            }
+        EXPECT_GT(near, 16) << c.spherical << " " << c.scrollX;
+        EXPECT_EQ(far, 0) << c.spherical << " " << c.scrollX;
     }
 }
 
