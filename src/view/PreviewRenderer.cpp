@@ -61,8 +61,9 @@ bool panoramaRange(PanoramaBase* pano, int32_t kind, AngleRange& range)
         pano->canvasSize(cw, ch);
         range = AngleRange{0.0, double(cw), 0.0, double(ch)};
     } else {
-        const double* e = pano->angleRange.extent;
-        range = AngleRange{e[0], e[1], e[2], e[3]};
+        // The section is packed: its fields are read one by one.
+        const tFOVSection& e = pano->angleRange;
+        range = AngleRange{e.extent[0], e.extent[1], e.extent[2], e.extent[3]};
     }
     return range.panTo > range.panFrom && range.tiltTo > range.tiltFrom;
 }
@@ -582,8 +583,9 @@ void PreviewRenderer::renderGraphics(QImage& target, PanoramaBase* pano, ViewSta
     // shows; the flat ones were placed in the view above.
     const int32_t kind =
         pano->options && pano->options->layout.spherical ? kProjectionSpherical : kProjectionCylindrical;
-    const double* e = pano->angleRange.extent;
-    const PanoramaProjection section = visibleSection(view, kind, AngleRange{e[0], e[1], e[2], e[3]}, w, h, 0, 0);
+    const tFOVSection& e = pano->angleRange;
+    const PanoramaProjection section = visibleSection(
+        view, kind, AngleRange{e.extent[0], e.extent[1], e.extent[2], e.extent[3]}, w, h, 0, 0);
     RenderInQImage destination(&target);
     for (const auto& entry : graphics.items)
         if (entry && entry->image)

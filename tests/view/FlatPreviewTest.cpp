@@ -487,7 +487,8 @@ TEST_F(FlatPreview, TheGraphicsToolRendersAProjectedGraphicWhereItsAnglesPutIt)
         row(1, 60, 40, 0);
         pano()->options->layout.spherical = 1;
         const double range[4] = {0.0, 60.0, -20.0, 20.0};
-        std::copy(range, range + 4, pano()->angleRange.extent);
+        for (int k = 0; k < 4; ++k)
+            pano()->angleRange.extent[k] = range[k];
         scrollRecord().extent = {40, 60};
         scrollRecord().value = {0, scrollX};
         pano()->graphics = std::make_unique<vdr::InsertedGraphics>();
@@ -642,7 +643,8 @@ TEST_F(FlatHotspots, ABitmapLaidOnThePanoramaIsRenderedThroughItsProjection)
         entry.embeddedWidth = 0.1f;
         pano()->options->layout.spherical = c.spherical;
         const double range[4] = {0.0, 60.0, -20.0, 20.0};
-        std::copy(range, range + 4, pano()->angleRange.extent);
+        for (int k = 0; k < 4; ++k)
+            pano()->angleRange.extent[k] = range[k];
         scrollRecord().extent = {40, 60};
         scrollRecord().value = {0, c.scrollX};
         const QImage shown = painted();
