@@ -112,6 +112,24 @@ protected:
         return images;
     }
 
+    // The panorama's only inserted graphic: 10 x 10 opaque red.
+    vdr::InsertedGraphic& redGraphic()
+    {
+        pano()->graphics = std::make_unique<vdr::InsertedGraphics>();
+        auto& entry = *pano()->graphics->items.emplace_back(std::make_unique<vdr::InsertedGraphic>());
+        auto red = std::make_unique<PanoImage>(10, 10, vdr::kPixelRgba8);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                uint8_t* p = red->getRow(y) + 4 * x;
+                p[0] = p[1] = 0;
+                p[2] = 255;
+                p[3] = 0;
+            }
+        entry.image = new vdr::InputImage(std::move(red));
+        entry.image->addReference();
+        return entry;
+    }
+
     // A work image whose column c has blue 10 (c + 1), opaque.
     static std::unique_ptr<PanoImage> columnImage(int32_t w, int32_t h)
     {
@@ -447,18 +465,7 @@ TEST_F(FlatPreview, TheCropToolFramesTheCropWithGuidesAndCornerSquares)
 TEST_F(FlatPreview, TheGraphicsToolPastesAFlatGraphicWhereItsPlacementPutsIt)
 {
     row(1, 100, 50, 0);
-    pano()->graphics = std::make_unique<vdr::InsertedGraphics>();
-    auto& entry = *pano()->graphics->items.emplace_back(std::make_unique<vdr::InsertedGraphic>());
-    auto red = std::make_unique<PanoImage>(10, 10, vdr::kPixelRgba8);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) {
-            uint8_t* p = red->getRow(y) + 4 * x;
-            p[0] = p[1] = 0;
-            p[2] = 255;
-            p[3] = 0;
-        }
-    entry.image = new vdr::InputImage(std::move(red));
-    entry.image->addReference();
+    vdr::InsertedGraphic& entry = redGraphic();
     entry.position[0] = entry.position[1] = 0.5;
     entry.size[0] = 0.2;
     const QImage plain = painted();
@@ -491,18 +498,7 @@ TEST_F(FlatPreview, TheGraphicsToolRendersAProjectedGraphicWhereItsAnglesPutIt)
             pano()->angleRange.extent[k] = range[k];
         scrollRecord().extent = {40, 60};
         scrollRecord().value = {0, scrollX};
-        pano()->graphics = std::make_unique<vdr::InsertedGraphics>();
-        auto& entry = *pano()->graphics->items.emplace_back(std::make_unique<vdr::InsertedGraphic>());
-        auto red = std::make_unique<PanoImage>(10, 10, vdr::kPixelRgba8);
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) {
-                uint8_t* p = red->getRow(y) + 4 * x;
-                p[0] = p[1] = 0;
-                p[2] = 255;
-                p[3] = 0;
-            }
-        entry.image = new vdr::InputImage(std::move(red));
-        entry.image->addReference();
+        vdr::InsertedGraphic& entry = redGraphic();
         entry.flag = 1;
         entry.image->geometry.yaw = 30.0;
         entry.image->geometry.pitch = 0.0;
