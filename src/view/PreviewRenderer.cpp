@@ -12,10 +12,12 @@
 #include <QRect>
 
 #include "app/AppSettings.h"
+#include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
 #include "image/Helpers.h"
 #include "image/PanoImage.h"
 #include "image/StreamImage.h"
+#include "interpolation/RenderImage.h"
 #include "io/DocumentModeController.h"
 #include "io/HotspotEntry.h"
 #include "io/PanoramaOptions.h"
@@ -27,6 +29,8 @@
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
 #include "platform/SystemInfo.h"
+#include "render/ImageRenderer.h"
+#include "render/PanoramaProjection.h"
 #include "render/PreviewPixels.h"
 #include "render/blend/GraphicCompositing.h"
 #include "render/blend/InsertedGraphics.h"
@@ -34,6 +38,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/PanoScrollCanvas.h"
 #include "ui/widgets/DpiScale.h"
+#include "view/FlatViewGeometry.h"
 #include "view/ImageRowLayout.h"
 #include "view/LineDrawer.h"
 #include "view/RenderInQImage.h"
@@ -46,6 +51,45 @@ std::string horizonLabel = "Horizont";
 int hideImageFrames = 0;
 
 namespace {
+
+// The panorama's pan and tilt range in degrees; for a document panorama
+// (kind 512) its canvas in pixels. False without a range.
+bool panoramaRange(PanoramaBase* pano, int32_t kind, AngleRange& range)
+{
+    if (kind == kProjectionPlanar) {
+        int32_t cw = 0, ch = 0;
+        pano->canvasSize(cw, ch);
+        range = AngleRange{0.0, double(cw), 0.0, double(ch)};
+    } else {
+        // The section is packed: its fields are read one by one.
+        const tFOVSection& e = pano->angleRange;
+        range = AngleRange{e.extent[0], e.extent[1], e.extent[2], e.extent[3]};
+    }
+    return range.panTo > range.panFrom && range.tiltTo > range.tiltFrom;
+}
+
+// The part of `range` a width x height view image shows at the window's
+// scroll position; pixel (0, 0) of the image is screen point (ox, oy) of
+// the scrolled content.
+PanoramaProjection visibleSection(ViewState* view, int32_t kind, const AngleRange& range, int32_t width,
+                                  int32_t height, int32_t ox, int32_t oy)
+{
+    auto scroll = [view](int32_t horizontal, int32_t operation) {
+        if (!uiCallbacks || !uiCallbacks->ui.scrollBar)
+            return 0;
+        return uiCallbacks->ui.scrollBar(view->window, horizontal, operation, 0);
+    };
+    AngleRange shown;
+    extentFromScroll(kind, scroll(1, 3), scroll(0, 3), scroll(1, 1) + ox, scroll(0, 1) + oy, width, height, shown,
+                     range);
+    PanoramaProjection section;
+    section.kind = kind;
+    section.extent[0] = shown.panFrom;
+    section.extent[1] = shown.panTo;
+    section.extent[2] = shown.tiltFrom;
+    section.extent[3] = shown.tiltTo;
+    return section;
+}
 
 constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
@@ -463,11 +507,13 @@ void PreviewRenderer::renderHotspots(QImage& target, PanoramaBase* pano, ViewSta
         const PanoImage* bitmap = entry && entry->bitmap ? entry->bitmap->image.get() : nullptr;
         if (!bitmap || !bitmap->hasStorage())
             continue;
-        // Bitmaps placed on the panorama follow its projection; the flat
-        // view pastes only the flat ones.
-        if (entry->embedded == 1 || bitmap->getPixelType() != kPixelRgba8)
-            continue;
         const int32_t t = entry == view->hoveredHotspot ? entry->hoverTransparency : entry->transparency;
+        if (entry->embedded == 1) {
+            renderPlacedHotspot(target, pano, view, *item, t, ox, oy);
+            continue;
+        }
+        if (bitmap->getPixelType() != kPixelRgba8)
+            continue;
         const int32_t px = view->panoToScreenX(int32_t(cw * entry->x));
         const int32_t py = view->panoToScreenY(int32_t(ch * entry->y));
         const bool anchored = entry->anchorX >= 0 && entry->anchorY >= 0;
@@ -497,6 +543,31 @@ void PreviewRenderer::renderHotspots(QImage& target, PanoramaBase* pano, ViewSta
     }
 }
 
+void PreviewRenderer::renderPlacedHotspot(QImage& target, PanoramaBase* pano, ViewState* view, HotspotEntry& entry,
+                                          int32_t transparency, int32_t ox, int32_t oy)
+{
+    InputImage* holder = entry.bitmap;
+    if (!holder || !holder->image || !holder->image->hasStorage() || target.isNull())
+        return;
+    const int32_t kind = pano->outputProjection();
+    AngleRange range;
+    // Without an angle range there is no surface to lay the bitmap on.
+    if (!panoramaRange(pano, kind, range))
+        return;
+    int32_t cw = 0, ch = 0;
+    pano->canvasSize(cw, ch);
+    holder->geometry.transparency = float(transparency / 100.0);
+    const double placement[4] = {range.panFrom, range.panTo, range.tiltFrom, range.tiltTo};
+    placeHotspotBitmap(*holder, entry, placement, kind, cw, ch);
+    const PanoramaProjection section = visibleSection(view, kind, range, target.width(), target.height(), ox, oy);
+    std::vector<RenderImage> samplers(1);
+    samplers[0].attach(holder, 2, false, false, CubicSkipEmpty, pano->colorManagement.get());
+    samplers[0].setInterpolation(CubicSkipEmpty, false);
+    RenderInQImage destination(&target);
+    KvRenderer::renderImagesSimple(samplers, &destination, target.width(), target.height(), nullptr, section,
+                                   nullptr, pano->colorManagement.get(), 3, 0, 0, 0);
+}
+
 void PreviewRenderer::renderGraphics(QImage& target, PanoramaBase* pano, ViewState* view)
 {
     if (!pano || !view || !pano->graphics || pano->graphics->items.empty() || target.isNull())
@@ -508,10 +579,13 @@ void PreviewRenderer::renderGraphics(QImage& target, PanoramaBase* pano, ViewSta
     for (auto& entry : graphics.items)
         if (entry)
             placeGraphicInView(pano, *view, *entry, w, h);
-    PanoramaProjection section;
-    section.kind = pano->options && pano->options->layout.spherical ? kProjectionSpherical : kProjectionCylindrical;
-    for (int k = 0; k < 4; ++k)
-        section.extent[k] = pano->angleRange.extent[k];
+    // Projected graphics are rendered into the part of the panorama the view
+    // shows; the flat ones were placed in the view above.
+    const int32_t kind =
+        pano->options && pano->options->layout.spherical ? kProjectionSpherical : kProjectionCylindrical;
+    const tFOVSection& e = pano->angleRange;
+    const PanoramaProjection section = visibleSection(
+        view, kind, AngleRange{e.extent[0], e.extent[1], e.extent[2], e.extent[3]}, w, h, 0, 0);
     RenderInQImage destination(&target);
     for (const auto& entry : graphics.items)
         if (entry && entry->image)
@@ -863,10 +937,14 @@ void drawGraphicOutline(PanoramaBase* pano, ViewState* view, const InsertedGraph
 {
     if (!pano || !view || !entry.image || !pano->graphics)
         return;
-    // Graphics placed on the panorama follow its projection, which the flat
-    // document view does not show; their outline belongs to the map view.
-    if (entry.projected())
+    if (entry.projected()) {
+        // The image's border mapped through the panorama's projection.
+        const int32_t kind = pano->outputProjection();
+        AngleRange range;
+        if (panoramaRange(pano, kind, range))
+            drawImageOutline(kind, range, *view, entry.image, 2, colour, wide, drawer, width, height);
         return;
+    }
     InsertedGraphic placed;
     placed = entry;
     placeGraphicInView(pano, *view, placed, width, height);
@@ -877,7 +955,7 @@ void drawGraphicOutline(PanoramaBase* pano, ViewState* view, const InsertedGraph
 }
 
 void drawHotspotOutline(const HotspotEntry& hotspot, PanoramaBase* pano, ViewState* view, QPainter& painter,
-                        int32_t, int32_t, const QPen& pen)
+                        int32_t width, int32_t height, const QPen& pen)
 {
     if (!pano || !view)
         return;
@@ -915,10 +993,23 @@ void drawHotspotOutline(const HotspotEntry& hotspot, PanoramaBase* pano, ViewSta
         w = r.right - r.left;
         h = r.bottom - r.top;
     }
-    // Placed bitmaps follow the panorama's projection, which only the
-    // document view of placed items shows; the flat outline is drawn for
-    // flat ones only.
     if ((hotspot.kind == 6 || hotspot.kind == 14) && hotspot.embedded != 0) {
+        // A bitmap laid on the panorama: its border mapped through the
+        // panorama's projection, with a square at every eighth point.
+        auto* image = dynamic_cast<QImage*>(painter.device());
+        const int32_t kind = pano->outputProjection();
+        AngleRange range;
+        if (hotspot.embedded == 1 && image && hotspot.bitmap && panoramaRange(pano, kind, range)) {
+            const QColor c = pen.color();
+            const uint32_t colour = (uint32_t(c.rgb()) & 0xFFFFFFu) | (uint32_t(255 - c.alpha()) << 24);
+            // The pens are two pixels wide from a scale of 1.5 on.
+            const bool wide = pen.widthF() >= 2.0;
+            LineDrawerQt drawer(image, true);
+            std::vector<PolylinePoint> points;
+            collectImageOutline(kind, range, *view, hotspot.bitmap, 2, colour, wide, drawer, width, height, points);
+            for (size_t i = 0, n = 0; i < points.size() && n < 8; i += 8, ++n)
+                painter.drawRect(QRectF(points[i].x - 2, points[i].y - 2, 3, 3));
+        }
         painter.restore();
         return;
     }

@@ -168,6 +168,10 @@ public:
     int32_t viewHeight = 10;
 
 private:
+    // A bitmap laid on the panorama surface, rendered through the panorama's
+    // projection into the part the target shows.
+    void renderPlacedHotspot(QImage& target, PanoramaBase* panorama, ViewState* view, HotspotEntry& entry,
+                             int32_t transparency, int32_t originX, int32_t originY);
     void drawContent(PanoramaBase* panorama, ViewState* view, QImage& target, const trect& rect,
                      uint32_t background);
     void drawRenderedResult(PanoramaBase* panorama, ViewState* view, QImage& target, const trect& rect,
@@ -198,14 +202,15 @@ void setPreviewContentHook(std::function<void()> hook);
 } // namespace testing
 
 // A flat graphic's outline in the colour (two pixels wide when `wide`),
-// through its placement in the visible view; nothing for graphics placed
-// on the panorama.
+// through its placement in the visible view; for graphics placed on the
+// panorama the border of their image mapped through its projection.
 void drawGraphicOutline(PanoramaBase* panorama, ViewState* view, const InsertedGraphic& entry, uint32_t colour,
                         bool wide, LineDrawer& drawer, int32_t width, int32_t height);
 
 // The hotspot's outline in the pen: the rectangle with eight handle
 // squares for types below 6, the rectangle alone for the animations (7 to
-// 13) and for flat bitmaps (6 and 14).
+// 13) and for flat bitmaps (6 and 14); for bitmaps laid on the panorama
+// the mapped border of the bitmap with a square at every eighth point.
 void drawHotspotOutline(const HotspotEntry& hotspot, PanoramaBase* panorama, ViewState* view, QPainter& painter,
                         int32_t width, int32_t height, const QPen& pen);
 

@@ -108,8 +108,7 @@ bool fullSphere(int32_t kind)
     return (kind & kinds) != 0 && (kind & ~kinds) == 0;
 }
 
-// The preset's raster block of W' x H' pixels; false for Pannini, whose
-// block is not built here.
+// The preset's raster block of W' x H' pixels.
 bool presetBlock(tProjectionParams& block, int32_t kind, const ViewSettings& preset, int32_t w, int32_t h, double X)
 {
     double extent[4] = {0.0, 360.0, -90.0, 90.0};
@@ -150,8 +149,19 @@ bool presetBlock(tProjectionParams& block, int32_t kind, const ViewSettings& pre
                    preset.fisheyeFullFrame ? 1.0 : 0.0, aux);
         return true;
     }
-    case projectionPannini:
-        return false;
+    case projectionPannini: {
+        // The forward map of this kind reads the field of view, not the
+        // orientation: the grid shows the view as seen straight ahead.
+        const double d = preset.paniniDistance;
+        const double fov = std::min(preset.hfov, panniniGridFovLimit(d)) * kRadians;
+        const double half = fov / 2.0;
+        const double focal = 0.5 / std::sin(half) * w * (std::cos(half) + d) / (d + 1.0);
+        const double aux[9] = {preset.paniniTopCompression, preset.paniniBottomCompression, preset.paniniSpare,
+                               preset.paniniShiftX, preset.paniniShiftY, 0.0, 0.0, 0.0, 0.0};
+        block.init(kind, w, h, focal, preset.yaw * kRadians, preset.pitch * kRadians, nullptr, nullptr, nullptr, d,
+                   fov, 0.0, aux);
+        return true;
+    }
     default:
         break;
     }
@@ -204,7 +214,8 @@ bool renderProjectionGrid(std::unique_ptr<KvRenderer::StreamImage>& grid, int32_
                 g.z = -1.0;
         }
     const bool always =
-        fullSphere(kind) || kind == projectionLittlePlanet || kind == projectionFisheyeEquidistant;
+        fullSphere(kind) || kind == projectionPannini || kind == projectionLittlePlanet ||
+        kind == projectionFisheyeEquidistant;
     auto segment = [&](const GridPoint& p, const GridPoint& q) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y))
             return;

@@ -4,7 +4,7 @@
 // the sphere drawn in a preset's projection on a dark grey background, into
 // an RGBA 8-bit stream image the caller keeps between calls.
 // The transverse kinds follow closed formulas; the others map the grid's
-// directions into the preset's projection. Missing: Pannini presets.
+// directions into the preset's projection.
 
 #include <cstdint>
 #include <memory>
@@ -29,8 +29,7 @@ inline constexpr uint32_t kProjectionGridLine = 0x80888888u;
 void drawTransverseGraticule(int32_t kind, int32_t width, int32_t height, LineDrawer& drawer);
 
 // The preset's grid into `grid` (kept when it already has the preset's
-// thumbnail size, else replaced). False, with the background alone drawn,
-// for a Pannini preset; false without a size.
+// thumbnail size, else replaced). False without a size.
 bool renderProjectionGrid(std::unique_ptr<KvRenderer::StreamImage>& grid, int32_t kind, const ViewSettings& preset);
 
 // The widest field of view the grid of a Pannini preset shows, in degrees:

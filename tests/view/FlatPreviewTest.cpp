@@ -112,6 +112,24 @@ protected:
         return images;
     }
 
+    // The panorama's only inserted graphic: 10 x 10 opaque red.
+    vdr::InsertedGraphic& redGraphic()
+    {
+        pano()->graphics = std::make_unique<vdr::InsertedGraphics>();
+        auto& entry = *pano()->graphics->items.emplace_back(std::make_unique<vdr::InsertedGraphic>());
+        auto red = std::make_unique<PanoImage>(10, 10, vdr::kPixelRgba8);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                uint8_t* p = red->getRow(y) + 4 * x;
+                p[0] = p[1] = 0;
+                p[2] = 255;
+                p[3] = 0;
+            }
+        entry.image = new vdr::InputImage(std::move(red));
+        entry.image->addReference();
+        return entry;
+    }
+
     // A work image whose column c has blue 10 (c + 1), opaque.
     static std::unique_ptr<PanoImage> columnImage(int32_t w, int32_t h)
     {
@@ -447,18 +465,7 @@ TEST_F(FlatPreview, TheCropToolFramesTheCropWithGuidesAndCornerSquares)
 TEST_F(FlatPreview, TheGraphicsToolPastesAFlatGraphicWhereItsPlacementPutsIt)
 {
     row(1, 100, 50, 0);
-    pano()->graphics = std::make_unique<vdr::InsertedGraphics>();
-    auto& entry = *pano()->graphics->items.emplace_back(std::make_unique<vdr::InsertedGraphic>());
-    auto red = std::make_unique<PanoImage>(10, 10, vdr::kPixelRgba8);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) {
-            uint8_t* p = red->getRow(y) + 4 * x;
-            p[0] = p[1] = 0;
-            p[2] = 255;
-            p[3] = 0;
-        }
-    entry.image = new vdr::InputImage(std::move(red));
-    entry.image->addReference();
+    vdr::InsertedGraphic& entry = redGraphic();
     entry.position[0] = entry.position[1] = 0.5;
     entry.size[0] = 0.2;
     const QImage plain = painted();
@@ -475,6 +482,60 @@ TEST_F(FlatPreview, TheGraphicsToolPastesAFlatGraphicWhereItsPlacementPutsIt)
     for (int y = 13; y <= 17; ++y)
         outlined += colourAt(50, y) == rgb(vdr::highlightColour());
     EXPECT_GT(outlined, 0);
+}
+
+// A graphic placed by its camera angles goes through the panorama's
+// projection into the part the view shows: yaw 30 of a 0 to 60 degree range
+// is column 30 of the 60 x 40 canvas, less the scroll.
+TEST_F(FlatPreview, TheGraphicsToolRendersAProjectedGraphicWhereItsAnglesPutIt)
+{
+    for (const int32_t scrollX : {0, 10}) {
+        reset();
+        row(1, 60, 40, 0);
+        pano()->options->layout.spherical = 1;
+        const double range[4] = {0.0, 60.0, -20.0, 20.0};
+        for (int k = 0; k < 4; ++k)
+            pano()->angleRange.extent[k] = range[k];
+        scrollRecord().extent = {40, 60};
+        scrollRecord().value = {0, scrollX};
+        vdr::InsertedGraphic& entry = redGraphic();
+        entry.flag = 1;
+        entry.image->geometry.yaw = 30.0;
+        entry.image->geometry.pitch = 0.0;
+        entry.image->geometry.fieldOfView = 6.0;
+        setMode(vdr::ToolMode::Graphics);
+        const QImage shown = painted();
+        korvane::test::saveTestScreen(shown.copy(0, 0, 80, 50).scaled(320, 200),
+                                      ("flat-graphic-projected-" + std::to_string(scrollX) + ".png").c_str());
+        const int cx = 30 - scrollX;
+        // Cubic sampling may leave the red a step below full.
+        auto isRed = [this](int x, int y) {
+            const uint32_t c = colourAt(x, y);
+            return (c >> 16) > 0xF0u && (c & 0xFFFFu) < 0x1010u;
+        };
+        int covered = 0;
+        for (int x = cx - 6; x < cx + 6; ++x)
+            covered += isRed(x, 20);
+        EXPECT_NEAR(covered, 6, 1) << scrollX;
+        EXPECT_TRUE(isRed(cx, 20)) << scrollX;
+        EXPECT_FALSE(isRed(cx, 12)) << scrollX;
+        EXPECT_FALSE(isRed(cx - 8, 20)) << scrollX;
+        // The current graphic's outline follows the mapped border of its
+        // image, in the highlight colour.
+        pano()->graphics->currentIndex = 0;
+        const QImage outlined = painted();
+        korvane::test::saveTestScreen(outlined.copy(0, 0, 80, 50).scaled(320, 200),
+                                      ("flat-graphic-projected-outline-" + std::to_string(scrollX) + ".png").c_str());
+        int near = 0, far = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60 - scrollX; ++x) {
+                const bool changed = outlined.pixel(x, y) != shown.pixel(x, y);
+                const bool close = std::abs(x - cx) <= 6 && std::abs(y - 20) <= 6;
+                (close ? near : far) += changed;
+            }
+        EXPECT_GT(near, 16) << scrollX;
+        EXPECT_EQ(far, 0) << scrollX;
+    }
 }
 
 TEST(HorizonLabels, RepeatEveryThreeHundredScaledPixelsFromFourIn)
@@ -559,6 +620,73 @@ TEST_F(FlatHotspots, AnAnchorWithANegativeCoordinateIsTheBitmapCentre)
     // Anchored at its top-left pixel.
     EXPECT_EQ(colourAt(30, 20), 0xC8C8C8u);
     EXPECT_EQ(colourAt(29, 20), 0x282828u);
+}
+
+// A bitmap laid on the panorama goes through the panorama's projection:
+// 0.1 of the 60-degree pan range wide, so six pixels of the 60 x 40 view,
+// centred on its position and still drawn after a scroll moves it.
+TEST_F(FlatHotspots, ABitmapLaidOnThePanoramaIsRenderedThroughItsProjection)
+{
+    const struct {
+        bool spherical;
+        int32_t scrollX;
+    } cases[] = {{true, 0}, {false, 0}, {true, 10}};
+    for (const auto& c : cases) {
+        reset();
+        vdr::HotspotEntry& entry = hotspot(0, 0);
+        entry.kind = 6;
+        entry.embedded = 1;
+        entry.embeddedWidth = 0.1f;
+        pano()->options->layout.spherical = c.spherical;
+        const double range[4] = {0.0, 60.0, -20.0, 20.0};
+        for (int k = 0; k < 4; ++k)
+            pano()->angleRange.extent[k] = range[k];
+        scrollRecord().extent = {40, 60};
+        scrollRecord().value = {0, c.scrollX};
+        const QImage shown = painted();
+        const std::string name = std::string("flat-hotspot-placed-") + (c.spherical ? "spherical" : "cylindrical") +
+                                 "-" + std::to_string(c.scrollX) + ".png";
+        korvane::test::saveTestScreen(shown.copy(0, 0, 80, 50).scaled(320, 200), name.c_str());
+        // The bitmap spans columns 27 to 32 around x 30, less the scroll.
+        const int cx = 30 - c.scrollX;
+        int drawn = 0;
+        for (int x = cx - 5; x < cx + 5; ++x)
+            drawn += colourAt(x, 20) != 0x282828u;
+        EXPECT_NEAR(drawn, 6, 1) << c.spherical << " " << c.scrollX;
+        EXPECT_EQ(colourAt(cx, 20), 0xC8C8C8u) << c.spherical << " " << c.scrollX;
+        EXPECT_EQ(colourAt(cx, 12), 0x282828u) << c.spherical << " " << c.scrollX;
+        EXPECT_EQ(colourAt(cx, 28), 0x282828u) << c.spherical << " " << c.scrollX;
+        // As the current hotspot its mapped border is outlined around it,
+        // and nothing far from it changes.
+        pano()->hotspots->current = &entry;
+        const QImage outlined = painted();
+        korvane::test::saveTestScreen(outlined.copy(0, 0, 80, 50).scaled(320, 200),
+                                      (std::string("flat-hotspot-placed-outline-") + std::to_string(c.scrollX) +
+                                       ".png").c_str());
+        int near = 0, far = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60 - c.scrollX; ++x) {
+                const bool changed = outlined.pixel(x, y) != shown.pixel(x, y);
+                const bool close = std::abs(x - cx) <= 6 && std::abs(y - 20) <= 6;
+                (close ? near : far) += changed;
+            }
+        EXPECT_GT(near, 16) << c.spherical << " " << c.scrollX;
+        EXPECT_EQ(far, 0) << c.spherical << " " << c.scrollX;
+    }
+}
+
+// Without an angle range there is no surface to lay the bitmap on: nothing
+// is drawn, and the plain bitmaps still are.
+TEST_F(FlatHotspots, ABitmapLaidOnAPanoramaWithoutAnAngleRangeDrawsNothing)
+{
+    vdr::HotspotEntry& entry = hotspot(0, 0);
+    entry.kind = 6;
+    entry.embedded = 1;
+    entry.embeddedWidth = 0.1f;
+    scrollRecord().extent = {40, 60};
+    painted();
+    for (int x = 20; x < 40; ++x)
+        EXPECT_EQ(colourAt(x, 20), 0x282828u) << x;
 }
 
 TEST_F(FlatHotspots, RectanglesHaveHandlesAndAnimationsOnlyTheirFrame)

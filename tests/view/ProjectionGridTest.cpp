@@ -105,7 +105,8 @@ TEST(ProjectionGrid, MappedKindsDrawTheGraticule)
                  {vdr::projectionRectilinear, "grid-rectilinear.png"},
                  {vdr::projectionLittlePlanet, "grid-little-planet.png"},
                  {vdr::projectionFisheyeEquidistant, "grid-fisheye.png"},
-                 {vdr::projectionFisheyeOrthographic, nullptr}};
+                 {vdr::projectionFisheyeOrthographic, nullptr},
+                 {vdr::projectionPannini, "grid-pannini.png"}};
     for (const auto& c : cases) {
         std::unique_ptr<StreamImage> grid;
         vdr::ViewSettings settings = preset(160, 80);
@@ -140,12 +141,38 @@ TEST(ProjectionGrid, ARectilinearViewLooksTheSameBackwards)
     EXPECT_NEAR(drawnPixels(*back), drawn, drawn / 20);
 }
 
-TEST(ProjectionGrid, KindsNotBuiltGetTheBackgroundAndAPanniniLimit)
+// A Pannini view keeps the horizon and the meridian straight ahead as
+// straight lines through its centre, and a wider field of view puts more of
+// the sphere, so more grid lines, into the same thumbnail.
+TEST(ProjectionGrid, APanniniViewDrawsItsCentreLinesAndNarrowsWithTheFieldOfView)
+{
+    std::unique_ptr<StreamImage> narrow, wide;
+    vdr::ViewSettings settings = preset(161, 81);
+    settings.paniniDistance = 1.0;
+    settings.hfov = 60.0;
+    ASSERT_TRUE(vdr::renderProjectionGrid(narrow, vdr::projectionPannini, settings));
+    settings.hfov = 150.0;
+    ASSERT_TRUE(vdr::renderProjectionGrid(wide, vdr::projectionPannini, settings));
+    // The block is W - 1 x H - 1 wide, so the centre lines sit at 80 and 40.
+    for (int32_t y = 5; y < 76; y += 10)
+        EXPECT_NE(pixel(*narrow, 80, y), 0x444444u) << y;
+    for (int32_t x = 5; x < 156; x += 10)
+        EXPECT_NE(pixel(*narrow, x, 40), 0x444444u) << x;
+    // Left and right mirror each other (up to the rounding of the lines).
+    int left = 0, right = 0;
+    for (int32_t y = 0; y < 81; ++y)
+        for (int32_t x = 0; x < 80; ++x) {
+            left += pixel(*wide, x, y) != 0x444444u;
+            right += pixel(*wide, 160 - x, y) != 0x444444u;
+        }
+    EXPECT_NEAR(left, right, left / 20);
+    EXPECT_GT(drawnPixels(*wide), drawnPixels(*narrow));
+    korvane::test::saveTestScreen(toQImage(*wide).scaled(483, 243), "grid-pannini-wide.png");
+}
+
+TEST(ProjectionGrid, NoSizeDrawsNothingAndThePanniniLimitFollowsTheDistance)
 {
     std::unique_ptr<StreamImage> grid;
-    EXPECT_FALSE(vdr::renderProjectionGrid(grid, vdr::projectionPannini, preset(40, 20)));
-    ASSERT_TRUE(grid);
-    EXPECT_EQ(pixel(*grid, 20, 10), 0x444444u);
     EXPECT_FALSE(vdr::renderProjectionGrid(grid, vdr::projectionSpherical, preset(0, 20)));
     EXPECT_NEAR(vdr::panniniGridFovLimit(0.5), 228.0, 1e-9);
     EXPECT_NEAR(vdr::panniniGridFovLimit(2.0), 0.95 * 240.0, 1e-9);
