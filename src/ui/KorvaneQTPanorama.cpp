@@ -1,8 +1,11 @@
 // The main window's panorama commands: the scale of the rendered result,
-// the poster print of it, the further projections of it, the geotag, the mask editor with the realignment it may ask for, the
-// batch renderer and the post-processing pages.
+// the poster print of it, the further projections of it, the geotag, the
+// mask editor with the realignment it may ask for, the batch renderer and
+// the post-processing pages.
 
 #include "ui/KorvaneQT.h"
+
+#include <cstring>
 
 #include <QApplication>
 
@@ -94,7 +97,9 @@ void KorvaneQT::on_actionPerspectiveProjection_triggered()
     if (!action->isVisible() || !action->isEnabled() || !pano || !pano->result)
         return;
     const PanoramaOptions& options = w->document()->options;
-    const double* extent = pano->angleRange.extent;
+    // The range is a packed record: its values are copied, never pointed at.
+    double extent[4];
+    std::memcpy(extent, &pano->angleRange.extent, sizeof extent);
     const double horizontal = extent[1] - extent[0];
     const bool multiRow = pano->kind == kPanoramaMultiRow;
     const bool spherical = multiRow ? options.cylindricalOutput == 0 : options.layout.spherical != 0;
