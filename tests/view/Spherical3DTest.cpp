@@ -21,6 +21,8 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
+#include "io/DocumentModeController.h"
+#include "render/blend/InsertedGraphics.h"
 #include "support/DocumentFixtures.h"
 #include "view/Renderer3D.h"
 #include "view/ViewState.h"
@@ -75,6 +77,33 @@ protected:
         return target;
     }
     static int grey(const QImage& image, int x, int y) { return qRed(image.pixel(x, y)); }
+    // A red 10 x 10 graphic: flat in the middle of the layout (yaw 180,
+    // pitch 0, 18 degrees wide), or projected by its own angles there.
+    vdr::InsertedGraphic& graphic(bool projected)
+    {
+        if (!pano().graphics)
+            pano().graphics = std::make_unique<vdr::InsertedGraphics>();
+        auto& item = *pano().graphics->items.emplace_back(std::make_unique<vdr::InsertedGraphic>());
+        auto red = std::make_unique<vdr::PanoImage>(10, 10, vdr::kPixelRgba8);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                uint8_t* p = red->getRow(y) + 4 * x;
+                p[0] = p[1] = 0;
+                p[2] = 255;
+                p[3] = 0;
+            }
+        item.image = new vdr::InputImage(std::move(red));
+        item.image->addReference();
+        item.position[0] = item.position[1] = 0.5;
+        item.size[0] = 0.05;
+        if (projected) {
+            item.flag = 1;
+            item.image->geometry.yaw = 180.0;
+            item.image->geometry.fieldOfView = 10.0;
+        }
+        return item;
+    }
+    void toolMode(int32_t mode) { doc_->modeController->mode = mode; }
 
     int32_t type_ = 1;
     std::unique_ptr<vdr::ProjectDocument> doc_;
@@ -396,6 +425,40 @@ TEST_F(Spherical3D, TheSphereGridHasAWideEquatorAndMeridiansShortOfThePoles)
     }
 }
 
+TEST_F(Spherical3D, TheGraphicsToolShowsInsertedGraphicsAndTheirOutlines)
+{
+    const struct {
+        const char* name;
+        bool projected;
+    } cases[] = {{"flat", false}, {"projected", true}};
+    for (const auto& c : cases) {
+        reset();
+        images(1);
+        pano().selectedImages[0]->geometry.yaw = 0.0; // behind: the graphic over the plain work area
+        vdr::InsertedGraphic& item = graphic(c.projected);
+        // Other tools leave the graphic out.
+        QImage target = paint(200, 150);
+        EXPECT_EQ(target.pixel(100, 75) & 0xFFFFFFu, 0x203040u) << c.name;
+        toolMode(vdr::ToolMode::Graphics);
+        target = paint(200, 150);
+        // Red only in the middle of the view, where the graphic lies.
+        EXPECT_GT(countColour(target.copy(85, 60, 30, 30), 0xFF0000u), 20) << c.name;
+        EXPECT_EQ(countColour(target, 0xFF0000u), countColour(target.copy(85, 60, 30, 30), 0xFF0000u)) << c.name;
+        EXPECT_EQ(countColour(target, vdr::highlightColour(), 0, 150), 0) << c.name;
+        // The current graphic thin in the highlight colour, a marked one
+        // wide in the marker colour, both around the middle.
+        pano().graphics->currentIndex = 0;
+        target = paint(200, 150);
+        const int thin = countColour(target, vdr::highlightColour(), 0, 150);
+        EXPECT_GT(thin, 10) << c.name;
+        EXPECT_EQ(countColour(target, vdr::highlightColour(), 0, 40), 0) << c.name;
+        pano().graphics->currentIndex = -1;
+        item.image->selected = true;
+        target = paint(200, 150);
+        EXPECT_GT(countColour(target, vdr::markerColour(), 0, 150), thin) << c.name;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -502,6 +565,52 @@ TEST_F(FlatMap, DraggingCropEdgesKeepsTheirLimits)
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(c(i), before[i]);
         }
+}
+
+TEST_F(FlatMap, TheGraphicsAndCropToolsShowInsertedGraphicsOnlyTheGraphicsToolOutlinesThem)
+{
+    const struct {
+        const char* name;
+        bool projected;
+    } cases[] = {{"flat", false}, {"projected", true}};
+    for (const auto& c : cases) {
+        reset();
+        doc_->state.viewTab = 2;
+        images(1);
+        pano().selectedImages[0]->geometry.yaw = 0.0;
+        pano().state->stage = 5;
+        // The view's middle shows yaw 180, pitch 0.
+        scrollRecord().value[1] = 1600;
+        scrollRecord().value[0] = 800;
+        vdr::InsertedGraphic& item = graphic(c.projected);
+        if (!c.projected) {
+            // A flat graphic is placed on the document's canvas: in the
+            // view's middle, a tenth of its width wide.
+            int32_t cw = 0, ch = 0;
+            pano().canvasSize(cw, ch);
+            item.position[0] = 1800.0 / cw;
+            item.position[1] = 900.0 / ch;
+            item.size[0] = 40.0 / cw;
+        }
+        QImage target = paint(400, 200);
+        EXPECT_NE(target.pixel(200, 100) & 0xFFFFFFu, 0xFF0000u) << c.name;
+        for (int32_t mode : {vdr::ToolMode::Graphics, vdr::ToolMode::Render}) {
+            toolMode(mode);
+            target = paint(400, 200);
+            EXPECT_EQ(target.pixel(200, 100) & 0xFFFFFFu, 0xFF0000u) << c.name << " " << mode;
+            EXPECT_NE(target.pixel(20, 100) & 0xFFFFFFu, 0xFF0000u) << c.name << " " << mode;
+        }
+        item.image->selected = true;
+        pano().graphics->currentIndex = 0;
+        toolMode(vdr::ToolMode::Render);
+        target = paint(400, 200);
+        EXPECT_EQ(countColour(target, vdr::highlightColour(), 0, 200), 0) << c.name;
+        toolMode(vdr::ToolMode::Graphics);
+        target = paint(400, 200);
+        EXPECT_GT(countColour(target, vdr::highlightColour(), 0, 200) + countColour(target, vdr::markerColour(), 0, 200),
+                  40)
+            << c.name;
+    }
 }
 
 TEST_F(FlatMap, ScrollingMissesTheCacheAndUnloadedImagesSkipTheRender)
