@@ -1153,6 +1153,25 @@ void Renderer3D::drawSphereGrid(int32_t width, int32_t height)
             segment(view[size_t(v * n + j)], view[size_t((v + 1) * n + j)], false);
 }
 
+void Renderer3D::contentSize(ViewState* state)
+{
+    PanoramaMultiRow* multi = state ? multiRowOf(state->panorama) : nullptr;
+    if (!multi) {
+        contentWidth = contentHeight = 0;
+        return;
+    }
+    if (viewTabOf(state) == 0 && imageOverview) {
+        imageOverview->updateThumbnailScale(multi);
+        const int32_t cell = imageOverview->margin() + imageOverview->thumbnailSize();
+        multi->thumbsPerRow = std::max(4, viewWidth / cell);
+        int32_t w = 0, h = 0;
+        multi->canvasSize(w, h);
+        if (stageOf(multi) >= 5)
+            imageOverview->layoutAligned(multi);
+    }
+    PreviewRenderer::contentSize(state);
+}
+
 void Renderer3D::paint(PanoramaBase* pano, ViewState* state, QImage& target, const QRect& rect)
 {
     viewWidth = target.width();

@@ -111,6 +111,9 @@ public:
     // inclusive, as a paint event gives it), then the help overlay.
     void paint(PanoramaBase* panorama, ViewState* view, QImage& target, const QRect& rect) override;
     void overview() override { invalidate(); }
+    // The canvas size; in the overview first the thumbnail scale, the
+    // column count for the view's width and, once aligned, the layout.
+    void contentSize(ViewState* view) override;
     // The next paint of the 3D and of the flat view renders anew.
     void invalidate();
     // Turns the camera to the selected image of that index; the flat view

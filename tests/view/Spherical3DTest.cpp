@@ -24,6 +24,7 @@
 #include "io/DocumentModeController.h"
 #include "render/blend/InsertedGraphics.h"
 #include "support/DocumentFixtures.h"
+#include "view/ImageSetOverview.h"
 #include "view/Renderer3D.h"
 #include "view/ViewState.h"
 
@@ -422,6 +423,40 @@ TEST_F(Spherical3D, TheSphereGridHasAWideEquatorAndMeridiansShortOfThePoles)
             }
         EXPECT_EQ(nearCentre, 0) << pitch;
         EXPECT_GT(ring, 10) << pitch;
+    }
+}
+
+TEST_F(Spherical3D, TheOverviewsContentFollowsTheViewWidthInColumnsOfThumbnails)
+{
+    images(6);
+    const int32_t cell = renderer_->imageOverview->margin() + renderer_->imageOverview->thumbnailSize();
+    const struct {
+        const char* name;
+        int32_t tab;
+        int32_t stage;
+        int32_t viewWidth;
+        int32_t columns;
+    } cases[] = {
+        {"narrow", 0, 1, cell * 2, 4},       {"ten cells", 0, 1, cell * 10 + cell - 1, 10},
+        {"aligned", 0, 5, cell * 6, 6},      {"3D tab keeps the count", 1, 1, cell * 10, 7},
+    };
+    for (const auto& c : cases) {
+        doc_->state.viewTab = c.tab;
+        pano().state->stage = c.stage;
+        pano().thumbsPerRow = 7;
+        pano().overviewWidth = -1;
+        renderer_->viewWidth = c.viewWidth;
+        renderer_->contentSize(view_.get());
+        EXPECT_EQ(pano().thumbsPerRow, c.columns) << c.name;
+        int32_t w = 0, h = 0;
+        pano().canvasSize(w, h);
+        EXPECT_EQ(renderer_->contentWidth, view_->toScreen(w)) << c.name;
+        EXPECT_EQ(renderer_->contentHeight, view_->toScreen(h)) << c.name;
+        // Once aligned, the overview has laid the images out.
+        if (c.stage >= 5)
+            EXPECT_GE(pano().overviewWidth, 0) << c.name;
+        if (c.tab == 1)
+            EXPECT_EQ(renderer_->contentWidth, view_->toScreen(10)) << c.name;
     }
 }
 
