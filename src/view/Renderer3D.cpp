@@ -23,6 +23,7 @@
 #include "interpolation/RenderImage.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
+#include "panorama/MoveCropEdge.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "render/Mapper.h"
@@ -582,10 +583,49 @@ void FlatPanoramaView::drawCropFrame(LineDrawer& drawer, int32_t width, int32_t 
                              : 0;
     if (mode != ToolMode::Render)
         return;
+    ViewPoint2 corner[4];
     for (int32_t i = 0; i < 4; ++i) {
         ViewPoint2 a, b;
         cropEdgeSegment(width, height, a, b, i);
         drawer.drawWideLine(a, b, markerColour());
+        corner[i] = a;
+    }
+    // Guide ticks at the usual fractions along both directions of the
+    // frame, the middle ones longer and joined by a faint dashed line.
+    const double across = std::max(std::hypot(corner[2].x - corner[3].x, corner[2].y - corner[3].y), 1.0);
+    const double along = std::max(std::hypot(corner[2].x - corner[1].x, corner[2].y - corner[1].y), 1.0);
+    const double ratio = across / along;
+    const double factor[2] = {std::min(ratio, 1.0), std::min(1.0 / ratio, 1.0)};
+    const uint32_t faint = (markerColour() & 0xFFFFFFu) | 0x55000000u;
+    const struct {
+        double fraction, length;
+    } guides[] = {{0.25, 0.012}, {0.33, 0.012}, {0.5, 0.03}, {0.67, 0.012}, {0.75, 0.012}};
+    for (const auto& g : guides) {
+        const bool middle = g.fraction == 0.5;
+        for (int direction = 0; direction < 2; ++direction) {
+            double q[8];
+            for (int k = 0; k < 4; ++k) {
+                q[2 * k] = corner[3 - k].x;
+                q[2 * k + 1] = corner[3 - k].y;
+            }
+            if (direction == 0)
+                moveCropEdge(g.fraction * across, kCropEdgeLeft, q);
+            else
+                moveCropEdge(g.fraction * along, kCropEdgeTop, q);
+            const int far = direction == 0 ? 3 : 1;
+            const ViewPoint2 root{q[0], q[1]}, other{q[2 * far], q[2 * far + 1]};
+            const double l = g.length * factor[direction];
+            const ViewPoint2 tick{(other.x - root.x) * l, (other.y - root.y) * l};
+            const ViewPoint2 rootEnd{root.x + tick.x, root.y + tick.y}, otherEnd{other.x - tick.x, other.y - tick.y};
+            if (middle) {
+                drawer.drawWideLine(root, rootEnd, markerColour());
+                drawer.drawWideLine(other, otherEnd, markerColour());
+                drawer.drawDashedLine(root, other, faint);
+            } else {
+                drawer.drawLine(root, rootEnd, markerColour());
+                drawer.drawLine(other, otherEnd, markerColour());
+            }
+        }
     }
 }
 

@@ -648,6 +648,51 @@ TEST_F(FlatMap, TheGraphicsAndCropToolsShowInsertedGraphicsOnlyTheGraphicsToolOu
     }
 }
 
+TEST_F(FlatMap, TheCropFrameHasGuideTicksAndDashedMiddleLines)
+{
+    images(1);
+    pano().selectedImages[0]->geometry.yaw = 180.0; // outside the shown yaw 0 ... 40
+    pano().state->stage = 5;
+    pano().spherical = true;
+    vdr::tFOVSection& range = pano().panoramaRange;
+    range.extent[0] = 5.0;
+    range.extent[1] = 35.0;
+    range.extent[2] = -88.0;
+    range.extent[3] = -72.0;
+    toolMode(vdr::ToolMode::Render);
+    const QImage target = paint(400, 200);
+    vdr::ViewPoint2 a, b;
+    flat().cropEdgeSegment(400, 200, a, b, 0);
+    vdr::ViewPoint2 c, d;
+    flat().cropEdgeSegment(400, 200, c, d, 2);
+    const int left = int(std::lround(std::min(a.x, c.x))), right = int(std::lround(std::max(a.x, c.x)));
+    const int top = int(std::lround(std::min(a.y, c.y))), bottom = int(std::lround(std::max(a.y, c.y)));
+    ASSERT_GT(right - left, 100);
+    ASSERT_GT(bottom - top, 50);
+    const QRgb background = target.pixel((left + right) / 4 + 3, (top + bottom) / 2 + 7);
+    // The dashed lines through the middle: broken, in both directions.
+    int onColumn = 0, onRow = 0;
+    const int mx = (left + right) / 2, my = (top + bottom) / 2;
+    for (int y = top + 10; y < bottom - 10; ++y)
+        for (int x = mx - 1; x <= mx + 1; ++x)
+            onColumn += target.pixel(x, y) != background;
+    for (int x = left + 10; x < right - 10; ++x)
+        for (int y = my - 1; y <= my + 1; ++y)
+            onRow += target.pixel(x, y) != background;
+    EXPECT_GT(onColumn, (bottom - top - 20) / 3) << "column";
+    EXPECT_LT(onColumn, 3 * (bottom - top - 20)) << "column";
+    EXPECT_GT(onRow, (right - left - 20) / 3) << "row";
+    // The middle ticks stand in from the edges in the full marker colour,
+    // where the dashed line alone is faint.
+    const auto solid = [&](int x0, int x1, int y0, int y1) {
+        return countColour(target.copy(x0, y0, x1 - x0 + 1, y1 - y0 + 1), vdr::markerColour());
+    };
+    EXPECT_GT(solid(mx - 1, mx + 1, top + 3, top + 4), 0);
+    EXPECT_GT(solid(mx - 1, mx + 1, bottom - 4, bottom - 3), 0);
+    EXPECT_GT(solid(left + 3, left + 4, my - 1, my + 1), 0);
+    EXPECT_EQ(solid(mx - 1, mx + 1, my - 20, my - 10), 0);
+}
+
 TEST_F(FlatMap, ScrollingMissesTheCacheAndUnloadedImagesSkipTheRender)
 {
     images(2);
