@@ -628,11 +628,12 @@ TEST_F(FlatMap, TheGraphicsAndCropToolsShowInsertedGraphicsOnlyTheGraphicsToolOu
             item.size[0] = 40.0 / cw;
         }
         QImage target = paint(400, 200);
-        EXPECT_NE(target.pixel(200, 100) & 0xFFFFFFu, 0xFF0000u) << c.name;
+        EXPECT_NE(target.pixel(207, 93) & 0xFFFFFFu, 0xFF0000u) << c.name;
         for (int32_t mode : {vdr::ToolMode::Graphics, vdr::ToolMode::Render}) {
             toolMode(mode);
             target = paint(400, 200);
-            EXPECT_EQ(target.pixel(200, 100) & 0xFFFFFFu, 0xFF0000u) << c.name << " " << mode;
+            // Off the middle, where the crop frame's dashed lines run.
+            EXPECT_EQ(target.pixel(207, 93) & 0xFFFFFFu, 0xFF0000u) << c.name << " " << mode;
             EXPECT_NE(target.pixel(20, 100) & 0xFFFFFFu, 0xFF0000u) << c.name << " " << mode;
         }
         item.image->selected = true;
