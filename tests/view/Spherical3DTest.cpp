@@ -426,6 +426,31 @@ TEST_F(Spherical3D, TheSphereGridHasAWideEquatorAndMeridiansShortOfThePoles)
     }
 }
 
+TEST_F(Spherical3D, ANumberShowsOnlyWhenItsImagesCentreIsInTheView)
+{
+    const bool numbers = vdr::appSettings.form.showImgNumber;
+    images(1);
+    vdr::InputImage& image = *pano().selectedImages[0];
+    // The view spans 57.5 degrees either side of yaw 180.
+    const struct {
+        const char* name;
+        double yaw;
+        bool numbered;
+    } cases[] = {{"centre inside", 150.0, true}, {"centre just outside, the image partly in view", 121.0, false}};
+    for (const auto& c : cases) {
+        image.geometry.yaw = c.yaw;
+        vdr::appSettings.form.showImgNumber = false;
+        renderer_->invalidate();
+        const QImage plain = paint(200, 150);
+        vdr::appSettings.form.showImgNumber = true;
+        renderer_->invalidate();
+        const QImage numbered = paint(200, 150);
+        EXPECT_GT(countChanged(plain, 0, 100), 100) << c.name; // the image shows
+        EXPECT_EQ(plain != numbered, c.numbered) << c.name;
+    }
+    vdr::appSettings.form.showImgNumber = numbers;
+}
+
 TEST_F(Spherical3D, TheOverviewsContentFollowsTheViewWidthInColumnsOfThumbnails)
 {
     images(6);
