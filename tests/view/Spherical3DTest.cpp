@@ -85,14 +85,12 @@ protected:
         if (!pano().graphics)
             pano().graphics = std::make_unique<vdr::InsertedGraphics>();
         auto& item = *pano().graphics->items.emplace_back(std::make_unique<vdr::InsertedGraphic>());
+        // Blue, green, red, transparency in memory: opaque red.
+        const uint32_t opaqueRed = 0x00FF0000u;
         auto red = std::make_unique<vdr::PanoImage>(10, 10, vdr::kPixelRgba8);
         for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) {
-                uint8_t* p = red->getRow(y) + 4 * x;
-                p[0] = p[1] = 0;
-                p[2] = 255;
-                p[3] = 0;
-            }
+            for (int x = 0; x < 10; ++x)
+                std::memcpy(red->getRow(y) + 4 * x, &opaqueRed, 4);
         item.image = new vdr::InputImage(std::move(red));
         item.image->addReference();
         item.position[0] = item.position[1] = 0.5;
@@ -487,11 +485,11 @@ TEST_F(Spherical3D, TheOverviewsContentFollowsTheViewWidthInColumnsOfThumbnails)
 
 TEST_F(Spherical3D, TheGraphicsToolShowsInsertedGraphicsAndTheirOutlines)
 {
-    const struct {
-        const char* name;
-        bool projected;
-    } cases[] = {{"flat", false}, {"projected", true}};
-    for (const auto& c : cases) {
+    for (bool projected : {false, true}) {
+        const struct {
+            const char* name;
+            bool projected;
+        } c{projected ? "projected" : "flat", projected};
         reset();
         images(1);
         pano().selectedImages[0]->geometry.yaw = 0.0; // behind: the graphic over the plain work area
@@ -629,12 +627,12 @@ TEST_F(FlatMap, DraggingCropEdgesKeepsTheirLimits)
 
 TEST_F(FlatMap, TheGraphicsAndCropToolsShowInsertedGraphicsOnlyTheGraphicsToolOutlinesThem)
 {
-    const struct {
-        const char* name;
-        bool projected;
-    } cases[] = {{"flat", false}, {"projected", true}};
-    for (const auto& c : cases) {
+    for (bool projectedGraphic : {false, true}) {
         reset();
+        const struct {
+            const char* name;
+            bool projected;
+        } c{projectedGraphic ? "projected" : "flat", projectedGraphic};
         doc_->state.viewTab = 2;
         images(1);
         pano().selectedImages[0]->geometry.yaw = 0.0;
