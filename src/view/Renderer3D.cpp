@@ -23,12 +23,15 @@
 #include "interpolation/RenderImage.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
+#include "panorama/MoveCropEdge.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "render/Mapper.h"
 #include "render/PreviewBuffer.h"
 #include "render/SphericalPreview.h"
 #include "render/ViewPointQueries.h"
+#include "render/blend/GraphicCompositing.h"
+#include "render/blend/InsertedGraphics.h"
 #include "render/renderin/RenderPath.h"
 #include "threading/ThreadPool.h"
 #include "ui/MDIChildWin.h"
@@ -37,6 +40,7 @@
 #include "view/FlatViewGeometry.h"
 #include "view/ImageSetOverview.h"
 #include "view/LineDrawer.h"
+#include "view/RenderInQImage.h"
 #include "view/ThumbnailDrawing.h"
 #include "view/ViewFonts.h"
 #include "view/ViewState.h"
@@ -78,6 +82,29 @@ bool firstSelectedLoaded(const PanoramaMultiRow* panorama)
 const InternalCMS* cmsOf(const PanoramaBase* panorama)
 {
     return panorama->colorManagement ? &panorama->colorManagement->cms : &globalCMS();
+}
+
+int32_t toolModeOf(const ViewState* view)
+{
+    return view && view->document && view->document->modeController ? view->document->modeController->mode : 0;
+}
+
+bool sphericalLayout(const PanoramaBase* panorama)
+{
+    return panorama && panorama->options && panorama->options->layout.spherical;
+}
+
+// The current graphic thin in the highlight colour, then every graphic
+// whose image is marked wide in the marker colour.
+template <typename Draw>
+void outlineGraphics(const InsertedGraphics& graphics, Draw&& draw)
+{
+    const int32_t current = graphics.currentIndex;
+    if (current >= 0 && size_t(current) < graphics.items.size() && graphics.items[size_t(current)])
+        draw(*graphics.items[size_t(current)], highlightColour(), false);
+    for (const auto& item : graphics.items)
+        if (item && item->image && item->image->selected)
+            draw(*item, markerColour(), true);
 }
 
 bool hasPixelOp(const hdr::PostProcessTonemap& tonemap)
@@ -283,6 +310,9 @@ bool FlatPanoramaView::paint(QImage& target, LineDrawer* drawer)
     }
     Renderer3D::bufferToScreen(useHalfBuffer ? bufferHalf.get() : buffer8.get(), target, trect{0, 0, w, h},
                                panorama->tonemap);
+    const int32_t mode = toolModeOf(view);
+    if (mode == ToolMode::Graphics || mode == ToolMode::Render)
+        renderGraphics(trect{0, 0, buffer8->width, buffer8->height}, extent, target);
     drawOverlays(target, drawer);
     return true;
 }
@@ -307,6 +337,10 @@ void FlatPanoramaView::drawOverlays(QImage& target, LineDrawer* drawer)
     for (const InputImage* image : selected)
         if (image && image->selected)
             drawImageOutline(k, fixedViewRange(k), *view, image, 1, markerColour(), true, *drawer, w, h);
+    if (mode == ToolMode::Graphics && panorama->graphics)
+        outlineGraphics(*panorama->graphics, [&](const InsertedGraphic& item, uint32_t colour, bool wide) {
+            drawGraphicsOutline(item, colour, wide, *drawer, w, h);
+        });
     if (appSettings.form.showImgNumber && !selected.empty()) {
         QPainter painter(&target);
         for (const InputImage* image : selected) {
@@ -317,6 +351,49 @@ void FlatPanoramaView::drawOverlays(QImage& target, LineDrawer* drawer)
         }
     }
     drawCropFrame(*drawer, w, h);
+}
+
+void FlatPanoramaView::renderGraphics(const trect& rect, const AngleRange& extent, QImage& target)
+{
+    if (!panorama || !view || !panorama->graphics || target.isNull())
+        return;
+    // A stable copy for the pass, its placements moved into the view.
+    InsertedGraphics graphics;
+    panorama->graphics->copyTo(graphics);
+    const int32_t w = target.width(), h = target.height();
+    const trect clip{rect.left, rect.top, std::min(int32_t(rect.right), w), std::min(int32_t(rect.bottom), h)};
+    for (auto& item : graphics.items)
+        if (item)
+            placeGraphicInView(panorama, *view, *item, w, h);
+    PanoramaProjection section;
+    section.kind = kind();
+    section.extent[0] = extent.panFrom;
+    section.extent[1] = extent.panTo;
+    section.extent[2] = extent.tiltFrom;
+    section.extent[3] = extent.tiltTo;
+    RenderInQImage destination(&target);
+    for (const auto& item : graphics.items)
+        if (item && item->image)
+            compositeGraphic(&graphics, destination, 12, w, h, *item, false, section, 1.0, clip, false);
+}
+
+void FlatPanoramaView::drawGraphicsOutline(const InsertedGraphic& item, uint32_t colour, bool wide,
+                                           LineDrawer& drawer, int32_t width, int32_t height)
+{
+    if (!item.image || !panorama || !panorama->graphics || !view)
+        return;
+    const int32_t k = kind();
+    if (item.projected()) {
+        drawImageOutline(k, fixedViewRange(k), *view, item.image, 2, colour, wide, drawer, width, height);
+        return;
+    }
+    InsertedGraphic placed;
+    placed = item;
+    placeGraphicInView(panorama, *view, placed, width, height);
+    const std::array<ViewPoint2, 4> corners = flatGraphicCorners(placed, width, height);
+    const ViewPoint2 points[4] = {corners[0], corners[1], corners[2], corners[3]};
+    // Cylindrical views skip edges that run off towards the poles.
+    drawer.drawQuadOutline(points, colour, wide, k != kProjectionSpherical);
 }
 
 void FlatPanoramaView::selectImage(int32_t index)
@@ -506,10 +583,49 @@ void FlatPanoramaView::drawCropFrame(LineDrawer& drawer, int32_t width, int32_t 
                              : 0;
     if (mode != ToolMode::Render)
         return;
+    ViewPoint2 corner[4];
     for (int32_t i = 0; i < 4; ++i) {
         ViewPoint2 a, b;
         cropEdgeSegment(width, height, a, b, i);
         drawer.drawWideLine(a, b, markerColour());
+        corner[i] = a;
+    }
+    // Guide ticks at the usual fractions along both directions of the
+    // frame, the middle ones longer and joined by a faint dashed line.
+    const double across = std::max(std::hypot(corner[2].x - corner[3].x, corner[2].y - corner[3].y), 1.0);
+    const double along = std::max(std::hypot(corner[2].x - corner[1].x, corner[2].y - corner[1].y), 1.0);
+    const double ratio = across / along;
+    const double factor[2] = {std::min(ratio, 1.0), std::min(1.0 / ratio, 1.0)};
+    const uint32_t faint = (markerColour() & 0xFFFFFFu) | 0x55000000u;
+    const struct {
+        double fraction, length;
+    } guides[] = {{0.25, 0.012}, {0.33, 0.012}, {0.5, 0.03}, {0.67, 0.012}, {0.75, 0.012}};
+    for (const auto& g : guides) {
+        const bool middle = g.fraction == 0.5;
+        for (int direction = 0; direction < 2; ++direction) {
+            double q[8];
+            for (int k = 0; k < 4; ++k) {
+                q[2 * k] = corner[3 - k].x;
+                q[2 * k + 1] = corner[3 - k].y;
+            }
+            if (direction == 0)
+                moveCropEdge(g.fraction * across, kCropEdgeLeft, q);
+            else
+                moveCropEdge(g.fraction * along, kCropEdgeTop, q);
+            const int far = direction == 0 ? 3 : 1;
+            const ViewPoint2 root{q[0], q[1]}, other{q[2 * far], q[2 * far + 1]};
+            const double l = g.length * factor[direction];
+            const ViewPoint2 tick{(other.x - root.x) * l, (other.y - root.y) * l};
+            const ViewPoint2 rootEnd{root.x + tick.x, root.y + tick.y}, otherEnd{other.x - tick.x, other.y - tick.y};
+            if (middle) {
+                drawer.drawWideLine(root, rootEnd, markerColour());
+                drawer.drawWideLine(other, otherEnd, markerColour());
+                drawer.drawDashedLine(root, other, faint);
+            } else {
+                drawer.drawLine(root, rootEnd, markerColour());
+                drawer.drawLine(other, otherEnd, markerColour());
+            }
+        }
     }
 }
 
@@ -808,6 +924,9 @@ void Renderer3D::paint3D(PanoramaBase* pano, ViewState* state, QImage& target, c
             renderToBuffer(trect{0, 0, buffer->width, buffer->height}, *buffer);
     }
     bufferToScreen(useHalfBuffer ? bufferHalf.get() : buffer8.get(), target, r, pano->tonemap);
+    const bool graphicsMode = toolModeOf(state) == ToolMode::Graphics;
+    if (graphicsMode)
+        renderGraphicsLayer(camera, state->document, target);
     if (pano->colorManagement && r.left < r.right && r.top < r.bottom)
         pano->colorManagement->applyDisplayTransformLocked(&target, r.left, r.top, r.right, r.bottom, true);
     const std::vector<InputImage*>& selected = multi->selectedImages;
@@ -817,6 +936,10 @@ void Renderer3D::paint3D(PanoramaBase* pano, ViewState* state, QImage& target, c
     for (const InputImage* image : selected)
         if (image && image->selected)
             drawImageOutline(*image, 1, markerColour(), true, w, h);
+    if (graphicsMode && pano->graphics)
+        outlineGraphics(*pano->graphics, [&](const InsertedGraphic& item, uint32_t colour, bool wide) {
+            drawGraphicsOutline(pano, item, colour, wide, w, h);
+        });
     if (appSettings.form.showImgNumber && lineDrawer && !selected.empty())
         drawImageNumbers(target, w, h);
     if (state->showGrid)
@@ -891,6 +1014,87 @@ void Renderer3D::drawImageOutline(const InputImage& image, int32_t version, uint
             lineDrawer->drawWideLine(p, q, colour);
         else
             lineDrawer->drawLine(p, q, colour);
+    }
+}
+
+void Renderer3D::drawGraphicsOutline(PanoramaBase* pano, const InsertedGraphic& item, uint32_t colour, bool wide,
+                                     int32_t width, int32_t height)
+{
+    if (!lineDrawer || !item.image)
+        return;
+    if (item.projected()) {
+        drawImageOutline(*item.image, 2, colour, wide, width, height);
+        return;
+    }
+    std::array<Vec4, 32> directions;
+    graphicOutline3D(camera, item, directions, sphericalLayout(pano));
+    const Mat4 P = perspectiveMatrix(camera.fov / kDegrees, double(height) / double(std::max(width, 1)));
+    ViewCamera viewport = camera;
+    viewport.width = width;
+    viewport.height = height;
+    std::array<Vec4, 32> points;
+    for (size_t i = 0; i < 32; ++i) {
+        // Unit directions never reach the near depth: each is taken at a
+        // distance the depth range accepts, as the image numbers are.
+        const Vec4& d = directions[i];
+        const double v[4] = {d[0] * 1000.0, d[1] * 1000.0, d[2] * 1000.0, 1.0};
+        for (int r = 0; r < 4; ++r)
+            points[i][size_t(r)] = P[size_t(4 * r)] * v[0] + P[size_t(4 * r + 1)] * v[1] +
+                                   P[size_t(4 * r + 2)] * v[2] + P[size_t(4 * r + 3)] * v[3];
+    }
+    for (size_t i = 0; i < 32; ++i) {
+        Vec4 a = points[i], b = points[(i + 1) % 32];
+        if (!clipSegmentDepth(a, b))
+            continue;
+        viewport.projectToPixel(a);
+        viewport.projectToPixel(b);
+        ViewPoint2 p{a[0], a[1]}, q{b[0], b[1]};
+        if (!clipSegmentToViewport(p, q, width, height))
+            continue;
+        if (wide)
+            lineDrawer->drawWideLine(p, q, colour);
+        else
+            lineDrawer->drawLine(p, q, colour);
+    }
+}
+
+void Renderer3D::renderGraphicsLayer(const ViewCamera& view3D, ProjectDocument* doc, QImage& target)
+{
+    PanoramaBase* pano = doc ? doc->panorama.get() : panorama;
+    if (!pano || !pano->graphics || pano->graphics->items.empty() || target.isNull())
+        return;
+    const int32_t w = target.width(), h = target.height();
+    RenderInQImage destination(&target);
+    const bool spherical = sphericalLayout(pano);
+    for (const auto& item : pano->graphics->items) {
+        if (!item || !item->image || !item->image->image)
+            continue;
+        if (!item->projected()) {
+            renderGraphic3D(&view3D, &destination, *item, spherical);
+            continue;
+        }
+        std::vector<RenderImage> samplers(1);
+        samplers[0].attach(item->image, 2, false, false, Nearest, nullptr);
+        samplers[0].geometry = &item->image->geometry;
+        samplers[0].setInterpolation(Nearest, false);
+        samplers[0].highestRow = -100;
+        RenderInContext context;
+        context.images = &samplers;
+        context.destination = &destination;
+        context.blendMode = blendOver;
+        context.weightMode = 0;
+        context.colour = &globalCMS();
+        RenderPath path(&samplers, &destination, 0, 0, &context);
+        if (path.kernels.empty() || !path.kernels[0])
+            continue;
+        tProjectionParams clip, panoramaBlock;
+        view3D.viewProjectionParams(clip, w, h, true);
+        view3D.panoramaProjectionParams(panoramaBlock, w, h);
+        const double origin[3] = {0.0, 0.0, 0.0};
+        const Matrix4 orientation =
+            viewTransform(origin, view3D.yaw / kDegrees, view3D.pitch / kDegrees, view3D.roll / kDegrees);
+        projection.setImages(samplers, w, h, clip, panoramaBlock, orientation, false);
+        projection.map(trect{0, 0, w, h}, &path, -1, true, nullptr, nullptr, nullptr);
     }
 }
 
@@ -987,6 +1191,25 @@ void Renderer3D::drawSphereGrid(int32_t width, int32_t height)
     for (int32_t v = 1; v <= sphereRings - 2; ++v)
         for (int32_t j = 0; j < n; ++j)
             segment(view[size_t(v * n + j)], view[size_t((v + 1) * n + j)], false);
+}
+
+void Renderer3D::contentSize(ViewState* state)
+{
+    PanoramaMultiRow* multi = state ? multiRowOf(state->panorama) : nullptr;
+    if (!multi) {
+        contentWidth = contentHeight = 0;
+        return;
+    }
+    if (viewTabOf(state) == 0 && imageOverview) {
+        imageOverview->updateThumbnailScale(multi);
+        const int32_t cell = imageOverview->margin() + imageOverview->thumbnailSize();
+        multi->thumbsPerRow = std::max(4, viewWidth / cell);
+        int32_t w = 0, h = 0;
+        multi->canvasSize(w, h);
+        if (stageOf(multi) >= 5)
+            imageOverview->layoutAligned(multi);
+    }
+    PreviewRenderer::contentSize(state);
 }
 
 void Renderer3D::paint(PanoramaBase* pano, ViewState* state, QImage& target, const QRect& rect)

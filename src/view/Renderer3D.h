@@ -24,12 +24,14 @@ class QPainter;
 
 namespace vdr {
 
+struct AngleRange;
 class ImageSetOverview;
 class InputImage;
 class LineDrawer;
 class PanoramaMultiRow;
 class InternalCMS;
 class tbaseImageData;
+struct InsertedGraphic;
 
 // The border of the image version (2, 1 or 0) as 48 view-space points
 // (x, y, depth, 1) of the camera; false without that version.
@@ -52,6 +54,13 @@ public:
     void renderToBuffer(const trect& rect, tbaseImageData& target, const tFOVSection& section);
     // The grid, the outlines and the crop frame over the painted view.
     void drawOverlays(QImage& target, LineDrawer* drawer);
+    // The inserted graphics over the view image, placed for the view and
+    // clipped to the rectangle.
+    void renderGraphics(const trect& rect, const AngleRange& extent, QImage& target);
+    // One graphic's outline: a projected one along its image's border, a
+    // flat one as its placed quadrilateral.
+    void drawGraphicsOutline(const InsertedGraphic& item, uint32_t colour, bool wide, LineDrawer& drawer,
+                             int32_t width, int32_t height);
     // Scrolls to the centre of the selected image of that index.
     void selectImage(int32_t index);
     // Scrolls to the direction; radians, pitch positive above the horizon.
@@ -102,6 +111,9 @@ public:
     // inclusive, as a paint event gives it), then the help overlay.
     void paint(PanoramaBase* panorama, ViewState* view, QImage& target, const QRect& rect) override;
     void overview() override { invalidate(); }
+    // The canvas size; in the overview first the thumbnail scale, the
+    // column count for the view's width and, once aligned, the layout.
+    void contentSize(ViewState* view) override;
     // The next paint of the 3D and of the flat view renders anew.
     void invalidate();
     // Turns the camera to the selected image of that index; the flat view
@@ -141,6 +153,12 @@ public:
     // view; two pixels wide when `wide`.
     void drawImageOutline(const InputImage& image, int32_t version, uint32_t colour, bool wide, int32_t width,
                           int32_t height);
+    // A graphic's outline through the camera, clipped as the images' are.
+    void drawGraphicsOutline(PanoramaBase* panorama, const InsertedGraphic& item, uint32_t colour, bool wide,
+                             int32_t width, int32_t height);
+    // The inserted graphics into the view image: projected ones rendered
+    // through the camera like images, flat ones as patches of the layout.
+    void renderGraphicsLayer(const ViewCamera& camera, ProjectDocument* document, QImage& target);
     // The number label of every selected image whose centre shows.
     void drawImageNumbers(QImage& target, int32_t width, int32_t height);
     // The table of 30 rings of 61 points on the unit sphere.

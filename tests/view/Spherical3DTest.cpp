@@ -21,7 +21,10 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
+#include "io/DocumentModeController.h"
+#include "render/blend/InsertedGraphics.h"
 #include "support/DocumentFixtures.h"
+#include "view/ImageSetOverview.h"
 #include "view/Renderer3D.h"
 #include "view/ViewState.h"
 
@@ -75,6 +78,31 @@ protected:
         return target;
     }
     static int grey(const QImage& image, int x, int y) { return qRed(image.pixel(x, y)); }
+    // A red 10 x 10 graphic: flat in the middle of the layout (yaw 180,
+    // pitch 0, 18 degrees wide), or projected by its own angles there.
+    vdr::InsertedGraphic& graphic(bool projected)
+    {
+        if (!pano().graphics)
+            pano().graphics = std::make_unique<vdr::InsertedGraphics>();
+        auto& item = *pano().graphics->items.emplace_back(std::make_unique<vdr::InsertedGraphic>());
+        // Blue, green, red, transparency in memory: opaque red.
+        const uint32_t opaqueRed = 0x00FF0000u;
+        auto red = std::make_unique<vdr::PanoImage>(10, 10, vdr::kPixelRgba8);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                std::memcpy(red->getRow(y) + 4 * x, &opaqueRed, 4);
+        item.image = new vdr::InputImage(std::move(red));
+        item.image->addReference();
+        item.position[0] = item.position[1] = 0.5;
+        item.size[0] = 0.05;
+        if (projected) {
+            item.flag = 1;
+            item.image->geometry.yaw = 180.0;
+            item.image->geometry.fieldOfView = 10.0;
+        }
+        return item;
+    }
+    void toolMode(int32_t mode) { doc_->modeController->mode = mode; }
 
     int32_t type_ = 1;
     std::unique_ptr<vdr::ProjectDocument> doc_;
@@ -396,6 +424,99 @@ TEST_F(Spherical3D, TheSphereGridHasAWideEquatorAndMeridiansShortOfThePoles)
     }
 }
 
+TEST_F(Spherical3D, ANumberShowsOnlyWhenItsImagesCentreIsInTheView)
+{
+    const bool numbers = vdr::appSettings.form.showImgNumber;
+    images(1);
+    vdr::InputImage& image = *pano().selectedImages[0];
+    // The view spans 57.5 degrees either side of yaw 180.
+    const struct {
+        const char* name;
+        double yaw;
+        bool numbered;
+    } cases[] = {{"centre inside", 150.0, true}, {"centre just outside, the image partly in view", 121.0, false}};
+    for (const auto& c : cases) {
+        image.geometry.yaw = c.yaw;
+        vdr::appSettings.form.showImgNumber = false;
+        renderer_->invalidate();
+        const QImage plain = paint(200, 150);
+        vdr::appSettings.form.showImgNumber = true;
+        renderer_->invalidate();
+        const QImage numbered = paint(200, 150);
+        EXPECT_GT(countChanged(plain, 0, 100), 100) << c.name; // the image shows
+        EXPECT_EQ(plain != numbered, c.numbered) << c.name;
+    }
+    vdr::appSettings.form.showImgNumber = numbers;
+}
+
+TEST_F(Spherical3D, TheOverviewsContentFollowsTheViewWidthInColumnsOfThumbnails)
+{
+    images(6);
+    const int32_t cell = renderer_->imageOverview->margin() + renderer_->imageOverview->thumbnailSize();
+    const struct {
+        const char* name;
+        int32_t tab;
+        int32_t stage;
+        int32_t viewWidth;
+        int32_t columns;
+    } cases[] = {
+        {"narrow", 0, 1, cell * 2, 4},       {"ten cells", 0, 1, cell * 10 + cell - 1, 10},
+        {"aligned", 0, 5, cell * 6, 6},      {"3D tab keeps the count", 1, 1, cell * 10, 7},
+    };
+    for (const auto& c : cases) {
+        doc_->state.viewTab = c.tab;
+        pano().state->stage = c.stage;
+        pano().thumbsPerRow = 7;
+        pano().overviewWidth = -1;
+        renderer_->viewWidth = c.viewWidth;
+        renderer_->contentSize(view_.get());
+        EXPECT_EQ(pano().thumbsPerRow, c.columns) << c.name;
+        int32_t w = 0, h = 0;
+        pano().canvasSize(w, h);
+        EXPECT_EQ(renderer_->contentWidth, view_->toScreen(w)) << c.name;
+        EXPECT_EQ(renderer_->contentHeight, view_->toScreen(h)) << c.name;
+        // Once aligned, the overview has laid the images out.
+        if (c.stage >= 5)
+            EXPECT_GE(pano().overviewWidth, 0) << c.name;
+        if (c.tab == 1)
+            EXPECT_EQ(renderer_->contentWidth, view_->toScreen(10)) << c.name;
+    }
+}
+
+TEST_F(Spherical3D, TheGraphicsToolShowsInsertedGraphicsAndTheirOutlines)
+{
+    for (bool projected : {false, true}) {
+        const struct {
+            const char* name;
+            bool projected;
+        } c{projected ? "projected" : "flat", projected};
+        reset();
+        images(1);
+        pano().selectedImages[0]->geometry.yaw = 0.0; // behind: the graphic over the plain work area
+        vdr::InsertedGraphic& item = graphic(c.projected);
+        // Other tools leave the graphic out.
+        QImage target = paint(200, 150);
+        EXPECT_EQ(target.pixel(100, 75) & 0xFFFFFFu, 0x203040u) << c.name;
+        toolMode(vdr::ToolMode::Graphics);
+        target = paint(200, 150);
+        // Red only in the middle of the view, where the graphic lies.
+        EXPECT_GT(countColour(target.copy(85, 60, 30, 30), 0xFF0000u), 20) << c.name;
+        EXPECT_EQ(countColour(target, 0xFF0000u), countColour(target.copy(85, 60, 30, 30), 0xFF0000u)) << c.name;
+        EXPECT_EQ(countColour(target, vdr::highlightColour(), 0, 150), 0) << c.name;
+        // The current graphic thin in the highlight colour, a marked one
+        // wide in the marker colour, both around the middle.
+        pano().graphics->currentIndex = 0;
+        target = paint(200, 150);
+        const int thin = countColour(target, vdr::highlightColour(), 0, 150);
+        EXPECT_GT(thin, 10) << c.name;
+        EXPECT_EQ(countColour(target, vdr::highlightColour(), 0, 40), 0) << c.name;
+        pano().graphics->currentIndex = -1;
+        item.image->selected = true;
+        target = paint(200, 150);
+        EXPECT_GT(countColour(target, vdr::markerColour(), 0, 150), thin) << c.name;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -502,6 +623,98 @@ TEST_F(FlatMap, DraggingCropEdgesKeepsTheirLimits)
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(c(i), before[i]);
         }
+}
+
+TEST_F(FlatMap, TheGraphicsAndCropToolsShowInsertedGraphicsOnlyTheGraphicsToolOutlinesThem)
+{
+    for (bool projectedGraphic : {false, true}) {
+        reset();
+        const struct {
+            const char* name;
+            bool projected;
+        } c{projectedGraphic ? "projected" : "flat", projectedGraphic};
+        doc_->state.viewTab = 2;
+        images(1);
+        pano().selectedImages[0]->geometry.yaw = 0.0;
+        pano().state->stage = 5;
+        // The view's middle shows yaw 180, pitch 0.
+        scrollRecord().value[1] = 1600;
+        scrollRecord().value[0] = 800;
+        vdr::InsertedGraphic& item = graphic(c.projected);
+        if (!c.projected) {
+            // A flat graphic is placed on the document's canvas: in the
+            // view's middle, a tenth of its width wide.
+            int32_t cw = 0, ch = 0;
+            pano().canvasSize(cw, ch);
+            item.position[0] = 1800.0 / cw;
+            item.position[1] = 900.0 / ch;
+            item.size[0] = 40.0 / cw;
+        }
+        QImage target = paint(400, 200);
+        EXPECT_NE(target.pixel(207, 93) & 0xFFFFFFu, 0xFF0000u) << c.name;
+        for (int32_t mode : {vdr::ToolMode::Graphics, vdr::ToolMode::Render}) {
+            toolMode(mode);
+            target = paint(400, 200);
+            // Off the middle, where the crop frame's dashed lines run.
+            EXPECT_EQ(target.pixel(207, 93) & 0xFFFFFFu, 0xFF0000u) << c.name << " " << mode;
+            EXPECT_NE(target.pixel(20, 100) & 0xFFFFFFu, 0xFF0000u) << c.name << " " << mode;
+        }
+        item.image->selected = true;
+        pano().graphics->currentIndex = 0;
+        toolMode(vdr::ToolMode::Render);
+        target = paint(400, 200);
+        EXPECT_EQ(countColour(target, vdr::highlightColour(), 0, 200), 0) << c.name;
+        toolMode(vdr::ToolMode::Graphics);
+        target = paint(400, 200);
+        EXPECT_GT(countColour(target, vdr::highlightColour(), 0, 200) + countColour(target, vdr::markerColour(), 0, 200),
+                  40)
+            << c.name;
+    }
+}
+
+TEST_F(FlatMap, TheCropFrameHasGuideTicksAndDashedMiddleLines)
+{
+    images(1);
+    pano().selectedImages[0]->geometry.yaw = 180.0; // outside the shown yaw 0 ... 40
+    pano().state->stage = 5;
+    pano().spherical = true;
+    vdr::tFOVSection& range = pano().panoramaRange;
+    range.extent[0] = 5.0;
+    range.extent[1] = 35.0;
+    range.extent[2] = -88.0;
+    range.extent[3] = -72.0;
+    toolMode(vdr::ToolMode::Render);
+    const QImage target = paint(400, 200);
+    vdr::ViewPoint2 a, b;
+    flat().cropEdgeSegment(400, 200, a, b, 0);
+    vdr::ViewPoint2 c, d;
+    flat().cropEdgeSegment(400, 200, c, d, 2);
+    const int left = int(std::lround(std::min(a.x, c.x))), right = int(std::lround(std::max(a.x, c.x)));
+    const int top = int(std::lround(std::min(a.y, c.y))), bottom = int(std::lround(std::max(a.y, c.y)));
+    ASSERT_GT(right - left, 100);
+    ASSERT_GT(bottom - top, 50);
+    const QRgb background = target.pixel((left + right) / 4 + 3, (top + bottom) / 2 + 7);
+    // The dashed lines through the middle: broken, in both directions.
+    int onColumn = 0, onRow = 0;
+    const int mx = (left + right) / 2, my = (top + bottom) / 2;
+    for (int y = top + 10; y < bottom - 10; ++y)
+        for (int x = mx - 1; x <= mx + 1; ++x)
+            onColumn += target.pixel(x, y) != background;
+    for (int x = left + 10; x < right - 10; ++x)
+        for (int y = my - 1; y <= my + 1; ++y)
+            onRow += target.pixel(x, y) != background;
+    EXPECT_GT(onColumn, (bottom - top - 20) / 3) << "column";
+    EXPECT_LT(onColumn, 3 * (bottom - top - 20)) << "column";
+    EXPECT_GT(onRow, (right - left - 20) / 3) << "row";
+    // The middle ticks stand in from the edges in the full marker colour,
+    // where the dashed line alone is faint.
+    const auto solid = [&](int x0, int x1, int y0, int y1) {
+        return countColour(target.copy(x0, y0, x1 - x0 + 1, y1 - y0 + 1), vdr::markerColour());
+    };
+    EXPECT_GT(solid(mx - 1, mx + 1, top + 3, top + 4), 0);
+    EXPECT_GT(solid(mx - 1, mx + 1, bottom - 4, bottom - 3), 0);
+    EXPECT_GT(solid(left + 3, left + 4, my - 1, my + 1), 0);
+    EXPECT_EQ(solid(mx - 1, mx + 1, my - 20, my - 10), 0);
 }
 
 TEST_F(FlatMap, ScrollingMissesTheCacheAndUnloadedImagesSkipTheRender)
