@@ -138,7 +138,7 @@ void sendPreviewRefreshEvent()
 {
     if (!mainWindow)
         return;
-    QEvent event(QEvent::Type(vdr::kThumbnailRenderEvent));
+    QEvent event{QEvent::Type(vdr::kThumbnailRenderEvent)};
     QCoreApplication::sendEvent(mainWindow, &event);
 }
 
