@@ -1,5 +1,6 @@
 #include "ui/dialogs/BatchRenderDialog.h"
 
+#include <atomic>
 #include <cmath>
 
 #include <QCloseEvent>
@@ -14,13 +15,16 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QThread>
 #include <QUrl>
 
 #include "app/AppSettings.h"
 #include "app/ProgramFolders.h"
 #include "image/Helpers.h"
+#include "threading/ThreadPool.h"
 #include "io/DialogState.h"
 #include "io/ProjectFormat.h"
+#include "io/ProjectPaths.h"
 #include "io/ProjectReader.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
@@ -550,9 +554,336 @@ void BatchRenderDialog::closeEvent(QCloseEvent* event)
 
 // ---- The run
 
-void BatchRenderDialog::on_actionRun_triggered() {}
-void BatchRenderDialog::on_actionStop_triggered() {}
+void computeStageWeights(BatchProgressStages& stages)
+{
+    stages.stageIndex = 0;
+    stages.lastFraction = 0.0;
+    stages.weights.clear();
+    if (stages.stageCount < 1)
+        return;
+    if (stages.stageCount <= 5) {
+        if (stages.stageCount > stages.initialStageCount)
+            stages.weights = {0.1, 0.3, 0.6};
+        else
+            stages.weights = {0.1, 0.9};
+    } else {
+        stages.weights.push_back(0.25);
+        for (int k = 0; k < stages.stageCount - stages.outputCount - 1; ++k)
+            stages.weights.push_back(0.15);
+    }
+    // Each output takes 0.12 of every weight as it stood before any output.
+    for (double& w : stages.weights)
+        w -= stages.outputCount * 0.12 * w;
+    for (int k = 0; k < stages.outputCount; ++k)
+        stages.weights.push_back(0.12);
+}
+
+void BatchRenderDialog::setRunLook(bool pauseLook)
+{
+    ui->actionRun->setIcon(batchIcon(pauseLook ? "pause.svg" : "play.svg"));
+    ui->actionRun->setText(pauseLook ? pauseText : runText);
+    ui->actionRun->setIconText(pauseLook ? pauseIconText : runIconText);
+}
+
+void BatchRenderDialog::appendLog(const QString& text)
+{
+    if (ThreadPool::isControllingThread())
+        ui->logOutput->append(text);
+}
+
+void BatchRenderDialog::initBatchProgress()
+{
+    runActive = true;
+    savedProgressCallbacks = uiCallbacks->progress;
+    savedUiCallbacks = uiCallbacks->ui;
+    UiProgressCallbacks& progress = uiCallbacks->progress;
+    progress.beginProgress = [](int32_t) {};
+    progress.endProgress = [] {};
+    progress.setProgressStatus = [this](const wchar_t* text) {
+        progressStatus(text ? QString::fromWCharArray(text) : QString());
+    };
+    progress.setProgressFraction = [this](double f) { progressFraction(f); };
+    progress.isCancelled = [this] { return stopRequested; };
+    progress.clearCancel = [this] { stopRequested = false; };
+    uiCallbacks->ui.criticalBox = [this](const wchar_t* text, const wchar_t*) {
+        appendLog(text ? QString::fromWCharArray(text) : QString());
+        return 0;
+    };
+    progressBar->setValue(0);
+    progressLabel->show();
+}
+
+void BatchRenderDialog::progressStatus(const QString& text)
+{
+    progressBar->setFormat(QStringLiteral("%p% - ") + text);
+    progressLabelUpdate(progressBar->value());
+}
+
+void BatchRenderDialog::progressFraction(double f)
+{
+    // The event processing of a bar step can lead back here.
+    static std::atomic<bool> inside{false};
+    if (inside.exchange(true))
+        return;
+    if (f >= 0.0 && f <= 1.0) {
+        if (stages.stageCount != int(stages.weights.size()))
+            computeStageWeights(stages);
+        if (stages.lastFraction > 0.0 && f == 0.0)
+            ++stages.stageIndex;
+        double overall = f;
+        if (stages.stageIndex < int(stages.weights.size())) {
+            overall = 0.0;
+            for (int k = 0; k < stages.stageIndex; ++k)
+                overall += stages.weights[size_t(k)];
+            overall += f * stages.weights[size_t(stages.stageIndex)];
+            stages.lastFraction = f;
+        }
+        progressBar->setValue(int(1000.0 * overall + 0.5));
+    }
+    inside = false;
+}
+
+void BatchRenderDialog::progressLabelUpdate(int)
+{
+    const int value = progressBar->value();
+    if (value == 0) {
+        progressLabel->setText(QString());
+    } else {
+        const int maximum = progressBar->maximum();
+        const int percent = maximum > 0 ? int(int64_t(value) * 100 / maximum) : 0;
+        QString text = progressBar->format();
+        text.replace(QStringLiteral("%p"), QString::number(percent));
+        text.replace(QStringLiteral("%v"), QString::number(value));
+        progressLabel->setText(text);
+    }
+    if (ThreadPool::isControllingThread())
+        QCoreApplication::processEvents();
+}
+
+bool BatchRenderDialog::askRerun()
+{
+    int done = 0, failed = 0;
+    for (const BatchRenderEntry& job : model->jobs) {
+        if (job.result != JobResult::finished)
+            continue;
+        if (job.errorCode == tRenderError::noError)
+            ++done;
+        else if (job.errorCode != tRenderError::userAbort)
+            ++failed;
+    }
+    if (int(model->jobs.size()) - done - failed > 0)
+        return true;
+    PromptRequest request;
+    request.parent = this;
+    request.icon = QMessageBox::Question;
+    request.title = tr("Keine unerledigten Projekte!");
+    request.buttons = QMessageBox::NoButton;
+    const PromptButton all{tr("Alle neu berechnen"), QMessageBox::AcceptRole};
+    const PromptButton retry{tr("Fehlgeschlagene erneut berechnen"), QMessageBox::DestructiveRole};
+    const PromptButton cancel{tr("Abbrechen"), QMessageBox::RejectRole};
+    int allIndex = -1, retryIndex = -1;
+    if (done >= 1 && failed == 0) {
+        request.text = tr("Alle Projekte wurden bereits berechnet.\nMöchten Sie alle Projekte neu berechnen?");
+        request.customButtons = {all, cancel};
+        allIndex = 0;
+    } else if (done == 0 && failed >= 1) {
+        request.text = tr("Alle Projekte wurden bereits berechnet und sind fehlgeschlagen.\nMöchten Sie die "
+                          "Projekte erneut berechnen?");
+        request.customButtons = {retry, cancel};
+        retryIndex = 0;
+    } else if (done >= 1 && failed >= 1) {
+        request.text = tr("Alle Projekte wurden bereits berechnet oder mit einem Fehler beendet.\nMöchten Sie alle "
+                          "Projekte neu berechnen oder die gescheiterten Projekte erneut versuchen?");
+        request.customButtons = {all, retry, cancel};
+        allIndex = 0;
+        retryIndex = 1;
+    } else {
+        request.customButtons = {cancel};
+    }
+    const PromptAnswer answer = prompt(request);
+    if (answer.customButton >= 0 && answer.customButton == allIndex) {
+        for (BatchRenderEntry& job : model->jobs)
+            if (job.result == JobResult::finished)
+                job.result = JobResult::notStarted;
+        return true;
+    }
+    if (answer.customButton >= 0 && answer.customButton == retryIndex) {
+        for (BatchRenderEntry& job : model->jobs)
+            if (job.result == JobResult::finished && job.errorCode != tRenderError::noError &&
+                job.errorCode != tRenderError::userAbort)
+                job.result = JobResult::notStarted;
+        return true;
+    }
+    return false;
+}
+
+int BatchRenderDialog::skipExistingOutputs(const BatchRenderEntry& job)
+{
+    if (ui->overwriteFilesBox->isChecked())
+        return 0;
+    int skipped = 0;
+    for (const std::wstring* path : {&job.outputs.imagePath, &job.outputs.hdrImagePath, &job.outputs.html5Path})
+        if (!path->empty() && fileExists(*path)) {
+            appendLog(tr("Datei %1 existiert bereits! Übersprungen.").arg(qs(*path)));
+            ++skipped;
+        }
+    return skipped;
+}
+
+void BatchRenderDialog::showJobResult(const BatchRenderEntry& job, int skipped)
+{
+    if (job.result != JobResult::finished)
+        return;
+    const int empty = int(job.outputs.imagePath.empty()) + int(job.outputs.hdrImagePath.empty()) +
+                      int(job.outputs.html5Path.empty());
+    if (skipped + empty == 3)
+        appendLog(tr("Keine Ausgabe generiert."));
+    else if (job.errorCode == tRenderError::noError)
+        appendLog(tr("<b>Projekt erfolgreich berechnet!</b>"));
+    else if (job.errorCode == tRenderError::userAbort)
+        appendLog(tr("Abbruch durch Nutzer!"));
+    else {
+        appendLog(tr("Berechnung fehlgeschlagen:"));
+        appendLog(QStringLiteral("  ") + qs(renderErrorText(job.errorCode)));
+    }
+}
+
+QString BatchRenderDialog::timingTableHtml(double initMs, double loadMs, double renderMs, double saveMs)
+{
+    const auto seconds = [](double ms) {
+        char buffer[64];
+        sprintfC(buffer, sizeof buffer, "%.2f sek", ms / 1000.0);
+        return QString::fromLatin1(buffer);
+    };
+    const QStringList rows = {
+        tr("Gesamtdauer:") + QStringLiteral("</td><td>") + seconds(initMs + loadMs + renderMs + saveMs),
+        tr("Initialisieren:") + QStringLiteral("</td><td>") + seconds(initMs),
+        tr("Laden:") + QStringLiteral("</td><td>") + seconds(loadMs),
+        tr("Rendern:") + QStringLiteral("</td><td>") + seconds(renderMs),
+        tr("Speichern:") + QStringLiteral("</td><td>") + seconds(saveMs),
+    };
+    QString html = QStringLiteral("<table border=\"0\" ><tr><td>");
+    for (int k = 0; k < rows.size(); ++k) {
+        if (k > 0)
+            html += QStringLiteral("</td></tr><tr><td>");
+        html += QStringLiteral("&nbsp;&nbsp;") + rows[k];
+    }
+    return html + QStringLiteral("</td></tr></table>");
+}
+
+void BatchRenderDialog::on_actionRun_triggered()
+{
+    if (runActive) {
+        if (stopRequested)
+            return;
+        runPaused = !runPaused;
+        if (runPaused) {
+            setRunLook(false);
+            progressLabel->setText(tr("Pausiert!"));
+            appendLog(QStringLiteral("  ") + tr("Pausiert!"));
+            // The render that called into the progress display stays
+            // suspended until the pause ends.
+            while (runPaused && ThreadPool::isControllingThread()) {
+                QThread::msleep(16);
+                QCoreApplication::processEvents();
+            }
+        } else {
+            setRunLook(true);
+            progressLabelUpdate(progressBar->value());
+            appendLog(QStringLiteral("  ") + tr("Berechnung fortgesetzt."));
+        }
+        return;
+    }
+    if (!askRerun())
+        return;
+    setRunLook(true);
+    initBatchProgress();
+    if (uiCallbacks->progress.clearCancel)
+        uiCallbacks->progress.clearCancel();
+    renderJobs();
+    uiCallbacks->progress = savedProgressCallbacks;
+    uiCallbacks->ui = savedUiCallbacks;
+    progressBar->setValue(0);
+    progressLabel->setText(QString());
+    progressLabel->hide();
+    if (closeRequested) {
+        closeRequested = false;
+        runActive = false;
+        close();
+    } else {
+        runActive = false;
+    }
+    setRunLook(false);
+    ui->actionStop->setEnabled(true);
+    ui->actionRun->setEnabled(true);
+}
+
+void BatchRenderDialog::renderJobs()
+{
+    // Nested event processing lets the user add, remove and move jobs while
+    // one renders, so the vector may reallocate and rows shift: the render
+    // works on a copy, and the job is found again by its path afterwards.
+    for (size_t i = 0; i < model->jobs.size();) {
+        BatchRenderEntry& listed = model->jobs[i];
+        if (listed.result != JobResult::notStarted && listed.errorCode != tRenderError::userAbort) {
+            ++i;
+            continue;
+        }
+        listed.result = JobResult::rendering;
+        model->rowChanged(int(i));
+        ui->projectsView->viewport()->update();
+        updateInfoBox(currentRow());
+        BatchRenderEntry job = listed;
+        const int n = int(!job.outputs.imagePath.empty()) + int(!job.outputs.hdrImagePath.empty()) +
+                      int(!job.outputs.html5Path.empty());
+        stages.stageCount = stages.initialStageCount = n + 2;
+        stages.outputCount = n;
+        computeStageWeights(stages);
+        appendLog(tr("Starte Berechnung von %1").arg(qs(job.fileName)));
+        const int skipped = skipExistingOutputs(job);
+        double initMs = 0, loadMs = 0, renderMs = 0, saveMs = 0;
+        if (skipped < n)
+            job.errorCode =
+                renderJob(job, stages.stageCount, initMs, loadMs, renderMs, saveMs, !ui->overwriteFilesBox->isChecked());
+        job.result = JobResult::finished;
+        showJobResult(job, skipped);
+        if (skipped < n)
+            appendLog(timingTableHtml(initMs, loadMs, renderMs, saveMs));
+        appendLog(QString());
+
+        const int found = indexOfBatchJob(model->jobs, job.fileName);
+        if (found >= 0) {
+            BatchRenderEntry& stored = model->jobs[size_t(found)];
+            stored.result = job.result;
+            stored.errorCode = job.errorCode;
+            stored.outputs = job.outputs;
+            stored.geometry = job.geometry;
+            model->rowChanged(found);
+            i = size_t(found) + 1;
+        }
+        ui->projectsView->viewport()->update();
+        updateInfoBox(currentRow());
+        if (job.errorCode == tRenderError::userAbort)
+            break;
+    }
+}
+
+void BatchRenderDialog::on_actionStop_triggered()
+{
+    if (!runActive)
+        return;
+    if (runPaused) {
+        runPaused = false;
+        setRunLook(true);
+        progressLabelUpdate(progressBar->value());
+    }
+    if (uiCallbacks->progress.setProgressStatus)
+        uiCallbacks->progress.setProgressStatus(tr("Wird abgebrochen!").toStdWString().c_str());
+    stopRequested = true;
+    ui->actionStop->setEnabled(false);
+    ui->actionRun->setEnabled(false);
+}
+
 void BatchRenderDialog::on_actionPause_triggered() {}
-void BatchRenderDialog::progressLabelUpdate(int) {}
 
 } // namespace vdr

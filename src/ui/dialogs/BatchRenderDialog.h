@@ -16,7 +16,9 @@
 #include <QMainWindow>
 #include <QModelIndex>
 
+#include "app/CoreUiCallbacks.h"
 #include "io/BatchRenderEntry.h"
+#include "ui/batch/BatchRenderer.h"
 
 class QItemSelection;
 class QLabel;
@@ -32,6 +34,23 @@ namespace vdr {
 
 class ItemTableModel;
 class MultiIconDelegate;
+
+// Splits the progress bar among the stages of the job being rendered.
+struct BatchProgressStages {
+    // The last fraction reported within the current stage.
+    double lastFraction = 0.0;
+    int stageIndex = 0;
+    // Set before each job; the renderer raises it through its stage count.
+    int stageCount = 1;
+    int initialStageCount = 1;
+    // The outputs the job names.
+    int outputCount = 0;
+    // The bar's share per stage; they need not sum to 1.
+    std::vector<double> weights;
+};
+
+// Fills the weights for the stage and output counts and starts at stage 0.
+void computeStageWeights(BatchProgressStages& stages);
 
 // The batch list file in the per-user settings folder.
 std::wstring batchRenderListPath();
@@ -64,6 +83,36 @@ public:
     const std::wstring& editRequest() const { return pendingEditPath; }
     bool editRequestFlag() const { return editLoadFlag; }
     bool isRunning() const { return runActive; }
+
+    // ---- The run. It executes inside the Run action's slot on the GUI
+    // thread; the window stays usable through the event processing of the
+    // progress display and of the pause wait.
+
+    // Renders one job; BatchRenderer::render unless a test puts another.
+    using RenderFunction = std::function<tRenderError(BatchRenderEntry& job, int& stageCount, double& initMs,
+                                                      double& loadMs, double& renderMs, double& saveMs,
+                                                      bool skipExisting)>;
+    RenderFunction renderJob = &BatchRenderer::render;
+
+    // Installs the window's progress and message callbacks, keeping the
+    // application's to put back after the run.
+    void initBatchProgress();
+    // Whether a run may start: true while any job is left to do, else the
+    // user's choice to render all or the failed jobs again.
+    bool askRerun();
+    // Logs and counts the job's outputs that exist and are not overwritten.
+    int skipExistingOutputs(const BatchRenderEntry& job);
+    void showJobResult(const BatchRenderEntry& job, int skipped);
+    // The job's durations (milliseconds) as a table in seconds.
+    static QString timingTableHtml(double initMs, double loadMs, double renderMs, double saveMs);
+    // One paragraph of the log; nothing off the GUI thread.
+    void appendLog(const QString& text);
+    // The progress callbacks while a run is active.
+    void progressStatus(const QString& text);
+    void progressFraction(double fraction);
+    BatchProgressStages& progressStages() { return stages; }
+    QProgressBar* progress() const { return progressBar; }
+    QLabel* progressText() const { return progressLabel; }
 
     // Where a project handed back for editing is posted; null: the parent.
     QObject* editTarget = nullptr;
@@ -119,6 +168,12 @@ private:
     QProgressBar* progressBar = nullptr;
     QLabel* progressLabel = nullptr;
     QString runText, runIconText, pauseText, pauseIconText;
+    BatchProgressStages stages;
+    UiProgressCallbacks savedProgressCallbacks;
+    UiInterfaceCallbacks savedUiCallbacks;
+
+    void setRunLook(bool pauseLook);
+    void renderJobs();
 };
 
 } // namespace vdr

@@ -13,6 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -24,6 +29,7 @@
 #include <QTextBrowser>
 #include <QTreeView>
 
+#include "app/CoreUiCallbacks.h"
 #include "app/ProgramFolders.h"
 #include "io/ProjectDocument.h"
 #include "io/ProjectWriter.h"
@@ -293,6 +299,305 @@ TEST_F(BatchWindow, OnlyAnExistingHtmlPageOpensInTheBrowser)
     window->openOutput(0, QStringLiteral("#SDR"));
     window->openOutput(0, QStringLiteral("#other"));
     EXPECT_EQ(revealed, std::vector<std::wstring>{job.outputs.imagePath});
+}
+
+} // namespace
+} // namespace vdr
+
+namespace vdr {
+namespace {
+
+TEST(BatchStageWeights, FollowTheStageAndOutputCounts)
+{
+    struct Case {
+        int stages, initial, outputs;
+        std::vector<double> weights;
+    };
+    const std::vector<Case> cases = {
+        {3, 3, 1, {0.088, 0.792, 0.12}},
+        {5, 5, 3, {0.064, 0.576, 0.12, 0.12, 0.12}},
+        {4, 3, 1, {0.088, 0.264, 0.528, 0.12}},
+        {6, 6, 0, {0.25, 0.15, 0.15, 0.15, 0.15, 0.15}},
+        {0, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        BatchProgressStages stages;
+        stages.stageCount = c.stages;
+        stages.initialStageCount = c.initial;
+        stages.outputCount = c.outputs;
+        stages.stageIndex = 2;
+        computeStageWeights(stages);
+        ASSERT_EQ(stages.weights.size(), c.weights.size()) << c.stages;
+        for (size_t k = 0; k < c.weights.size(); ++k)
+            EXPECT_NEAR(stages.weights[k], c.weights[k], 1e-12) << c.stages << " " << k;
+        EXPECT_EQ(stages.stageIndex, 0);
+    }
+}
+
+// A window whose render function a case writes; runs start from the slot.
+class BatchRun : public BatchWindow {
+protected:
+    void SetUp() override
+    {
+        BatchWindow::SetUp();
+        window->renderJob = [this](BatchRenderEntry& job, int&, double& init, double& load, double& render,
+                                   double& save, bool) {
+            rendered.push_back(job.fileName);
+            init = 1234;
+            load = 500;
+            render = 10000;
+            save = 2500;
+            return during ? during(job) : tRenderError::noError;
+        };
+    }
+    QStringList log() const
+    {
+        return part<QTextBrowser>("logOutput")->toPlainText().split(QLatin1Char('\n'));
+    }
+    std::vector<std::wstring> rendered;
+    std::function<tRenderError(BatchRenderEntry&)> during;
+    std::vector<PromptRequest> requests;
+};
+
+TEST_F(BatchRun, TheBarWeighsStagesAndTheLabelShowsPercentAndStatus)
+{
+    window->initBatchProgress();
+    BatchProgressStages& stages = window->progressStages();
+    stages.stageCount = stages.initialStageCount = 3;
+    stages.outputCount = 1;
+    computeStageWeights(stages);
+    uiCallbacks->progress.setProgressStatus(L"Rendern");
+    uiCallbacks->progress.setProgressFraction(0.3);
+    uiCallbacks->progress.setProgressFraction(0.0); // the second stage begins
+    uiCallbacks->progress.setProgressFraction(0.5);
+    EXPECT_EQ(window->progress()->value(), 484);
+    EXPECT_EQ(window->progressText()->text(), QStringLiteral("48% - Rendern"));
+    uiCallbacks->progress.setProgressFraction(1.5);
+    uiCallbacks->progress.setProgressFraction(-0.1);
+    EXPECT_EQ(window->progress()->value(), 484);
+    EXPECT_EQ(stages.stageIndex, 1);
+    window->progress()->setValue(0);
+    EXPECT_TRUE(window->progressText()->text().isEmpty());
+    window->setRunning(false);
+}
+
+TEST_F(BatchRun, DurationsAreSecondsWithADecimalPointUnderAGermanLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString html = BatchRenderDialog::timingTableHtml(1234, 500, 10000, 2500);
+    QLocale::setDefault(before);
+    EXPECT_EQ(html, QStringLiteral("<table border=\"0\" ><tr><td>&nbsp;&nbsp;Gesamtdauer:</td><td>14.23 sek"
+                                   "</td></tr><tr><td>&nbsp;&nbsp;Initialisieren:</td><td>1.23 sek"
+                                   "</td></tr><tr><td>&nbsp;&nbsp;Laden:</td><td>0.50 sek"
+                                   "</td></tr><tr><td>&nbsp;&nbsp;Rendern:</td><td>10.00 sek"
+                                   "</td></tr><tr><td>&nbsp;&nbsp;Speichern:</td><td>2.50 sek</td></tr></table>"));
+}
+
+TEST_F(BatchRun, NothingLeftToDoAsksWhatToRenderAgain)
+{
+    int choice = -1;
+    setPromptHandler([&](const PromptRequest& request) {
+        requests.push_back(request);
+        PromptAnswer answer;
+        answer.customButton = choice;
+        return answer;
+    });
+    // The empty list.
+    window->on_actionRun_triggered();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, QStringLiteral("Keine unerledigten Projekte!"));
+    ASSERT_EQ(requests[0].customButtons.size(), 1u);
+    EXPECT_EQ(requests[0].customButtons[0].text, QStringLiteral("Abbrechen"));
+
+    const std::wstring a = project("a"), b = project("b");
+    ASSERT_EQ(window->addProject(a), 0);
+    ASSERT_EQ(window->addProject(b), 0);
+    auto& jobs = window->jobModel()->jobs;
+    struct Case {
+        tRenderError first, second;
+        QString text;
+        std::vector<QString> buttons;
+    };
+    const QString all = QStringLiteral("Alle neu berechnen"), failed = QStringLiteral("Fehlgeschlagene erneut berechnen"),
+                  cancel = QStringLiteral("Abbrechen");
+    const std::vector<Case> cases = {
+        {tRenderError::noError, tRenderError::noError,
+         QStringLiteral("Alle Projekte wurden bereits berechnet.\nMöchten Sie alle Projekte neu berechnen?"),
+         {all, cancel}},
+        {tRenderError::saveError, tRenderError::outOfMemory,
+         QStringLiteral("Alle Projekte wurden bereits berechnet und sind fehlgeschlagen.\nMöchten Sie die Projekte "
+                        "erneut berechnen?"),
+         {failed, cancel}},
+        {tRenderError::noError, tRenderError::saveError,
+         QStringLiteral("Alle Projekte wurden bereits berechnet oder mit einem Fehler beendet.\nMöchten Sie alle "
+                        "Projekte neu berechnen oder die gescheiterten Projekte erneut versuchen?"),
+         {all, failed, cancel}},
+    };
+    for (const Case& c : cases) {
+        requests.clear();
+        jobs[0].result = jobs[1].result = JobResult::finished;
+        jobs[0].errorCode = c.first;
+        jobs[1].errorCode = c.second;
+        choice = -1;
+        EXPECT_FALSE(window->askRerun());
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].text, c.text);
+        std::vector<QString> buttons;
+        for (const PromptButton& button : requests[0].customButtons)
+            buttons.push_back(button.text);
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(jobs[0].result, JobResult::finished);
+    }
+    // The mixed case: retry only the failed job.
+    choice = 1;
+    EXPECT_TRUE(window->askRerun());
+    EXPECT_EQ(jobs[0].result, JobResult::finished);
+    EXPECT_EQ(jobs[1].result, JobResult::notStarted);
+    EXPECT_EQ(jobs[1].errorCode, tRenderError::saveError);
+    choice = 0;
+    jobs[1].result = JobResult::finished;
+    EXPECT_TRUE(window->askRerun());
+    EXPECT_EQ(jobs[0].result, JobResult::notStarted);
+}
+
+TEST_F(BatchRun, ExistingOutputsAreSkippedWhenNotOverwritingAndTheJobKeepsNoError)
+{
+    const std::wstring a = project("skip");
+    ASSERT_EQ(window->addProject(a), 0);
+    BatchRenderEntry& job = window->jobModel()->jobs[0];
+    std::ofstream(std::filesystem::path(job.outputs.imagePath)) << "x";
+    job.result = JobResult::finished;
+    part<QCheckBox>("overwriteFilesBox")->setChecked(false);
+    setPromptHandler([](const PromptRequest&) {
+        PromptAnswer answer;
+        answer.customButton = 0; // Alle neu berechnen
+        return answer;
+    });
+    window->on_actionRun_triggered();
+    EXPECT_TRUE(rendered.empty());
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Datei %1 existiert bereits! Übersprungen.")
+                                   .arg(QString::fromStdWString(job.outputs.imagePath))));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Keine Ausgabe generiert.")));
+    EXPECT_EQ(window->jobModel()->jobs[0].errorCode, tRenderError::noError);
+    EXPECT_EQ(window->jobModel()->jobs[0].result, JobResult::finished);
+    std::filesystem::remove(std::filesystem::path(job.outputs.imagePath));
+}
+
+TEST_F(BatchRun, FailuresAndCoreMessagesAreLoggedAndTheCallbacksComeBack)
+{
+    const std::wstring a = project("a"), b = project("b"), c = project("c");
+    for (const std::wstring& p : {a, b, c})
+        ASSERT_EQ(window->addProject(p), 0);
+    window->jobModel()->jobs[2].result = JobResult::finished;
+    window->jobModel()->jobs[2].errorCode = tRenderError::userAbort; // rendered again
+    const auto savedCritical = uiCallbacks->ui.criticalBox;
+    const auto savedStatus = uiCallbacks->progress.setProgressStatus;
+    int calls = 0;
+    during = [&](BatchRenderEntry&) {
+        ++calls;
+        if (calls == 1) {
+            showCriticalBox(L"Kein Speicher", L"Titel");
+            return tRenderError::saveError;
+        }
+        return calls == 2 ? tRenderError::outOfMemory : tRenderError::noError;
+    };
+    window->on_actionRun_triggered();
+    EXPECT_EQ(rendered, (std::vector<std::wstring>{a, b, c}));
+    const QStringList lines = log();
+    const int failed = int(lines.indexOf(QStringLiteral("Berechnung fehlgeschlagen:")));
+    ASSERT_GE(failed, 0);
+    EXPECT_EQ(lines[failed - 1], QStringLiteral("Kein Speicher"));
+    EXPECT_EQ(lines[failed + 1], QStringLiteral("  Fehler beim Schreiben!"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("  unbestimmter Fehler!")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Projekt erfolgreich berechnet!")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Starte Berechnung von %1").arg(QString::fromStdWString(a))));
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_FALSE(window->isRunning());
+    EXPECT_EQ(window->jobModel()->jobs[0].errorCode, tRenderError::saveError);
+    EXPECT_EQ(window->jobModel()->jobs[2].errorCode, tRenderError::noError);
+    EXPECT_EQ(bool(uiCallbacks->ui.criticalBox), bool(savedCritical));
+    EXPECT_EQ(bool(uiCallbacks->progress.setProgressStatus), bool(savedStatus));
+    EXPECT_FALSE(uiCallbacks->progress.isCancelled && uiCallbacks->progress.isCancelled());
+    EXPECT_TRUE(window->progressText()->isHidden());
+}
+
+TEST_F(BatchRun, PauseResumeAndPauseThenStop)
+{
+    const std::wstring a = project("a"), b = project("b");
+    ASSERT_EQ(window->addProject(a), 0);
+    ASSERT_EQ(window->addProject(b), 0);
+    QAction* run = part<QAction>("actionRun");
+    QAction* stop = part<QAction>("actionStop");
+    int calls = 0;
+    bool stopDisabled = false;
+    QString pausedLabel;
+    during = [&](BatchRenderEntry&) {
+        ++calls;
+        if (calls == 1) {
+            // Resume from the pause wait's event processing.
+            QTimer::singleShot(0, window.get(), [&] {
+                pausedLabel = window->progressText()->text();
+                window->on_actionRun_triggered();
+            });
+            window->on_actionRun_triggered();
+            return tRenderError::noError;
+        }
+        QTimer::singleShot(0, window.get(), [&] {
+            window->on_actionStop_triggered();
+            stopDisabled = !stop->isEnabled() && !run->isEnabled();
+        });
+        window->on_actionRun_triggered(); // paused; Stop ends the wait
+        return uiCallbacks->progress.isCancelled() ? tRenderError::userAbort : tRenderError::noError;
+    };
+    window->on_actionRun_triggered();
+    EXPECT_EQ(pausedLabel, QStringLiteral("Pausiert!"));
+    EXPECT_TRUE(stopDisabled);
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("  Pausiert!")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("  Berechnung fortgesetzt.")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Abbruch durch Nutzer!")));
+    EXPECT_EQ(window->jobModel()->jobs[1].errorCode, tRenderError::userAbort);
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_TRUE(run->isEnabled());
+    EXPECT_EQ(run->text(), QStringLiteral("Starten"));
+}
+
+TEST_F(BatchRun, JobsAddedAndRemovedDuringARenderLeaveTheResultWithTheRightJob)
+{
+    std::vector<std::wstring> paths;
+    for (int k = 0; k < 4; ++k)
+        paths.push_back(project("d" + std::to_string(k)));
+    ASSERT_EQ(window->addProject(paths[0]), 0);
+    ASSERT_EQ(window->addProject(paths[1]), 0);
+    ASSERT_EQ(window->addProject(paths[2]), 0);
+    std::vector<std::wstring> extra;
+    for (int k = 0; k < 12; ++k)
+        extra.push_back(project("extra" + std::to_string(k)));
+    during = [&](BatchRenderEntry& job) {
+        if (job.fileName != paths[1])
+            return tRenderError::noError;
+        // Enough new jobs to move the vector, and the job before removed.
+        for (const std::wstring& p : extra)
+            EXPECT_EQ(window->addProject(p), 0);
+        window->selectRow(0);
+        window->on_actionRemove_triggered();
+        window->selectRow(0); // the job being rendered stays
+        window->on_actionRemove_triggered();
+        return tRenderError::saveError;
+    };
+    window->on_actionRun_triggered();
+    auto& jobs = window->jobModel()->jobs;
+    ASSERT_EQ(jobs.size(), 14u);
+    EXPECT_EQ(jobs[0].fileName, paths[1]);
+    EXPECT_EQ(jobs[0].errorCode, tRenderError::saveError);
+    EXPECT_EQ(jobs[0].result, JobResult::finished);
+    for (size_t k = 1; k < jobs.size(); ++k) {
+        EXPECT_EQ(jobs[k].result, JobResult::finished) << k;
+        EXPECT_EQ(jobs[k].errorCode, tRenderError::noError) << k;
+    }
+    EXPECT_EQ(rendered.size(), 15u); // d0, d1, then d2 and the twelve added
 }
 
 } // namespace
