@@ -168,6 +168,8 @@ BatchRenderDialog::BatchRenderDialog(QWidget* parent) : QMainWindow(parent), ui(
 
 BatchRenderDialog::~BatchRenderDialog()
 {
+    // The installed callbacks point at this window.
+    restoreCallbacks();
     if (!pendingEditPath.empty()) {
         QObject* target = editTarget ? editTarget : parent();
         if (target)
@@ -594,8 +596,11 @@ void BatchRenderDialog::appendLog(const QString& text)
 void BatchRenderDialog::initBatchProgress()
 {
     runActive = true;
-    savedProgressCallbacks = uiCallbacks->progress;
-    savedUiCallbacks = uiCallbacks->ui;
+    if (!callbacksInstalled) {
+        savedProgressCallbacks = uiCallbacks->progress;
+        savedUiCallbacks = uiCallbacks->ui;
+        callbacksInstalled = true;
+    }
     UiProgressCallbacks& progress = uiCallbacks->progress;
     progress.beginProgress = [](int32_t) {};
     progress.endProgress = [] {};
@@ -611,6 +616,15 @@ void BatchRenderDialog::initBatchProgress()
     };
     progressBar->setValue(0);
     progressLabel->show();
+}
+
+void BatchRenderDialog::restoreCallbacks()
+{
+    if (!callbacksInstalled)
+        return;
+    uiCallbacks->progress = savedProgressCallbacks;
+    uiCallbacks->ui = savedUiCallbacks;
+    callbacksInstalled = false;
 }
 
 void BatchRenderDialog::progressStatus(const QString& text)
@@ -801,8 +815,7 @@ void BatchRenderDialog::on_actionRun_triggered()
     if (uiCallbacks->progress.clearCancel)
         uiCallbacks->progress.clearCancel();
     renderJobs();
-    uiCallbacks->progress = savedProgressCallbacks;
-    uiCallbacks->ui = savedUiCallbacks;
+    restoreCallbacks();
     progressBar->setValue(0);
     progressLabel->setText(QString());
     progressLabel->hide();

@@ -172,6 +172,9 @@ private:
     UiProgressCallbacks savedProgressCallbacks;
     UiInterfaceCallbacks savedUiCallbacks;
 
+    bool callbacksInstalled = false;
+
+    void restoreCallbacks();
     void setRunLook(bool pauseLook);
     void renderJobs();
 };

@@ -378,7 +378,10 @@ TEST_F(BatchRun, TheBarWeighsStagesAndTheLabelShowsPercentAndStatus)
     EXPECT_EQ(stages.stageIndex, 1);
     window->progress()->setValue(0);
     EXPECT_TRUE(window->progressText()->text().isEmpty());
+    // A window that goes away puts the application's callbacks back.
     window->setRunning(false);
+    window.reset();
+    EXPECT_FALSE(uiCallbacks->progress.isCancelled && uiCallbacks->progress.isCancelled());
 }
 
 TEST_F(BatchRun, DurationsAreSecondsWithADecimalPointUnderAGermanLocale)
