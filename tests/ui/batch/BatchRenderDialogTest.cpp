@@ -605,3 +605,62 @@ TEST_F(BatchRun, JobsAddedAndRemovedDuringARenderLeaveTheResultWithTheRightJob)
 
 } // namespace
 } // namespace vdr
+
+namespace vdr {
+namespace {
+
+// The window as the user meets it: a list file of three jobs (a project
+// that renders (answered at once), one without outputs, one whose file is gone), Run pressed,
+// then the table, the log and the list file the next window reads.
+TEST_F(BatchRun, ARunOverAListFileShowsResultsInTheTableLogAndNextWindow)
+{
+    const std::wstring good = project("good"), bare = project("bare", false), gone = project("gone");
+    window.reset();
+    {
+        std::vector<BatchRenderEntry> jobs(3);
+        jobs[0].fileName = good;
+        jobs[1].fileName = bare;
+        jobs[2].fileName = gone;
+        ASSERT_TRUE(saveBatchList(batchRenderListPath(), jobs));
+    }
+    std::filesystem::remove(std::filesystem::path(gone));
+    window = std::make_unique<TestBatchWindow>(nullptr);
+    window->editTarget = &recorder;
+    window->renderJob = [this](BatchRenderEntry& job, int&, double&, double&, double&, double&, bool) {
+        rendered.push_back(job.fileName);
+        return tRenderError::noError;
+    };
+    ASSERT_EQ(window->jobModel()->jobs.size(), 2u); // the missing project is dropped
+    window->resize(1200, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    part<QAction>("actionRun")->trigger();
+    EXPECT_FALSE(window->isRunning());
+    // A job naming no output is not rendered.
+    EXPECT_EQ(rendered, std::vector<std::wstring>{good});
+    const auto& jobs = window->jobModel()->jobs;
+    ItemTableModel* model = window->jobModel();
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(jobs[size_t(row)].result, JobResult::finished);
+    }
+    // The rendered job shows its result; the empty one finished without error.
+    EXPECT_FALSE(model->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Starte Berechnung von %1").arg(QString::fromStdWString(good))));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Starte Berechnung von %1").arg(QString::fromStdWString(bare))));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Keine Ausgabe generiert.")));
+    EXPECT_TRUE(part<QTextBrowser>("logOutput")->toPlainText().contains(QStringLiteral("Gesamtdauer:")));
+    if (const char* grab = std::getenv("KORVANE_BATCH_GRAB"))
+        window->grab().save(QString::fromLocal8Bit(grab));
+    const tRenderError jobs0Error = jobs[0].errorCode;
+    window->close();
+    window.reset();
+    TestBatchWindow next(nullptr);
+    ASSERT_EQ(next.jobModel()->jobs.size(), 2u);
+    EXPECT_EQ(next.jobModel()->jobs[0].result, JobResult::finished);
+    EXPECT_EQ(next.jobModel()->jobs[0].errorCode, jobs0Error);
+    EXPECT_EQ(next.jobModel()->jobs[1].result, JobResult::finished);
+}
+
+} // namespace
+} // namespace vdr
