@@ -306,13 +306,15 @@ QSize MultiIconDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 // ---- IconInteractionFilter
 
 IconInteractionFilter::IconInteractionFilter(QTreeView* view, MultiIconDelegate* delegate)
-    : QObject(view), view_(view), delegate_(delegate)
+    : QObject(view), view_(view), viewport_(view ? view->viewport() : nullptr), delegate_(delegate)
 {
 }
 
 bool IconInteractionFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!view_ || watched != view_->viewport() || !delegate_)
+    // The viewport is compared as kept: while the view is being destroyed
+    // its viewport still sends events, and the view may no longer be asked.
+    if (!view_ || !viewport_ || watched != viewport_ || !delegate_)
         return QObject::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove) {

@@ -16,6 +16,7 @@
 #include "io/BatchRenderEntry.h"
 
 class QTreeView;
+class QWidget;
 
 namespace vdr {
 
@@ -90,6 +91,7 @@ signals:
 
 private:
     QTreeView* view_;
+    QWidget* viewport_;
     MultiIconDelegate* delegate_;
 };
 
