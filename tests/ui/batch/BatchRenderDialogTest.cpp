@@ -76,6 +76,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::remove(std::filesystem::path(batchRenderListPath()));
+        previousPrompt = promptHandler();
         setPromptHandler([this](const PromptRequest& request) {
             prompts.push_back(request.text);
             PromptAnswer answer;
@@ -93,7 +94,7 @@ protected:
         if (window)
             window->setRunning(false);
         window.reset();
-        setPromptHandler(nullptr);
+        setPromptHandler(previousPrompt);
     }
 
     // A project of no images at the render stage; with an image output
@@ -131,6 +132,7 @@ protected:
     std::vector<std::wstring> revealed;
     std::vector<QString> browsed;
     bool yes = true;
+    PromptHandler previousPrompt;
 };
 
 std::filesystem::path BatchWindow::folder;
@@ -486,6 +488,7 @@ TEST_F(BatchRun, ExistingOutputsAreSkippedWhenNotOverwritingAndTheJobKeepsNoErro
     EXPECT_EQ(window->jobModel()->jobs[0].errorCode, tRenderError::noError);
     EXPECT_EQ(window->jobModel()->jobs[0].result, JobResult::finished);
     std::filesystem::remove(std::filesystem::path(job.outputs.imagePath));
+    part<QCheckBox>("overwriteFilesBox")->setChecked(true); // the setting the close writes
 }
 
 TEST_F(BatchRun, FailuresAndCoreMessagesAreLoggedAndTheCallbacksComeBack)
