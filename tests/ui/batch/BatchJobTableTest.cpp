@@ -285,11 +285,12 @@ TEST_F(BatchJobTable, IconFilterSignalsPressesAndMovesOverIconsOnly)
     const QModelIndex cell = model->index(1, 2);
     const QList<QRect> rects = delegate->iconRects(view.visualRect(cell), cell);
     ASSERT_EQ(rects.size(), 3);
+    view.setCurrentIndex(model->index(0, 0));
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, rects[1].center());
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked[0][0].value<QModelIndex>(), cell);
     EXPECT_EQ(clicked[0][1].toInt(), 1);
-    EXPECT_FALSE(view.currentIndex().isValid()); // consumed
+    EXPECT_EQ(view.currentIndex().row(), 0); // consumed
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, rects[1].center());
 
     const QPoint between(rects[1].right() + 2, rects[1].center().y());
