@@ -276,23 +276,19 @@ bool BatchRenderDialog::reportAddFailure(int code, const std::wstring& path)
                     tr("Es scheint bei %1 nicht um ein gültiges Panorama-Projekt zu handeln!").arg(name));
         return false;
     case 5:
-        if (!questionBox(this, QString(),
-                         tr("Das Projekt  %1 enthält keine Ausgabeinformation!\nBatch-Renderer schließen und "
-                            "Panorama bearbeiten?")
-                             .arg(name)))
+    case 8: {
+        // Yes closes the window and hands the project to the main window.
+        const QString text =
+            code == 5 ? tr("Das Projekt  %1 enthält keine Ausgabeinformation!\nBatch-Renderer schließen und "
+                           "Panorama bearbeiten?")
+                      : tr("Das Panorama %1 ist noch nicht bereit zum Berechnen/Zuschneiden.\nBatch-Renderer "
+                           "schließen und Panorama bearbeiten?");
+        if (!questionBox(this, QString(), text.arg(name)))
             return false;
         pendingEditPath = path;
-        editLoadFlag = true;
+        editLoadFlag = code == 5;
         return true;
-    case 8:
-        if (!questionBox(this, QString(),
-                         tr("Das Panorama %1 ist noch nicht bereit zum Berechnen/Zuschneiden.\nBatch-Renderer "
-                            "schließen und Panorama bearbeiten?")
-                             .arg(name)))
-            return false;
-        pendingEditPath = path;
-        editLoadFlag = false;
-        return true;
+    }
     default:
         criticalBox(parentWidget(), QString(), tr("Es ist ein Fehler aufgetreten beim Verarbeiten von %1").arg(name));
         return false;
