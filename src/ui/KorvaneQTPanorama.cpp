@@ -134,7 +134,7 @@ void openBatchRenderer(QWidget* parent, const std::wstring& projectPath)
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
     if (!projectPath.empty())
-        dialog->addProject(projectPath);
+        (void)dialog->addProject(projectPath);
 }
 
 void KorvaneQT::on_actionBatchRenderer_triggered()
