@@ -683,14 +683,14 @@ TEST_F(MainWindowCommands, TheInformationEntryDescribesTheImageBeforeAlignmentAn
     window.modeController()->currentIndex = 1;
     int image = -2;
     guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
-        image = static_cast<vdr::PicInfoDialog&>(dialog).image;
+        image = window.panorama()->images.indexOf(static_cast<vdr::PicInfoDialog&>(dialog).image);
         return int(QDialog::Rejected);
     });
     w.on_actionImageProperties2_triggered();
     EXPECT_EQ(image, 1);
     window.document()->state.stage = 10;
     guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
-        image = static_cast<vdr::PanoInfoDialog&>(dialog).image;
+        image = static_cast<vdr::PanoInfoDialog&>(dialog).fileListRow;
         return int(QDialog::Rejected);
     });
     w.on_actionImageProperties2_triggered();
