@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QToolBar>
 #include <QTreeView>
 #include <QTest>
 
@@ -48,6 +49,8 @@
 #include "ui/dialogs/LocationDialog.h"
 #include "ui/dialogs/PanoInfoDialog.h"
 #include "ui/dialogs/PicInfoDialog.h"
+#include "ui/dialogs/PopupOverviewDialog.h"
+#include "ui/PanoPreviewThumb.h"
 
 namespace {
 
@@ -781,6 +784,163 @@ TEST_F(PictureInformation, WithoutAnImageTheDialogClosesItself)
     deliverPostedEvents();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.ui.treeView->model(), nullptr);
+}
+
+// ---- Overview popup ------------------------------------------------------------------
+
+TEST(OverviewPopupSize, FitsEightyPercentOfTheMainWindowToThePanorama)
+{
+    struct Case {
+        const char* name;
+        int mainWidth, width, height;
+        bool optimised;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"wide single-row", 1000, 6000, 1000, false, 800, 133},
+        {"narrow main window", 400, 4000, 2000, false, 400, 200},
+        {"tall panorama", 1000, 1000, 4000, false, 100, 400},
+        {"optimised multi-row", 1000, 9000, 1000, true, 800, 400},
+        {"optimised multi-row in a wide window", 2400, 3000, 3000, true, 800, 400},
+        {"small panorama at its own size", 1000, 300, 100, false, 300, 100},
+        {"no canvas yet", 1000, 0, 0, false, 800, 400},
+        {"no canvas height", 1000, 6000, 0, false, 800, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(vdr::PopupOverviewDialog::popupSize(c.mainWidth, c.width, c.height, c.optimised), QSize(c.w, c.h));
+    }
+}
+
+class OverviewPopup : public DocumentDialogs {
+protected:
+    void SetUp() override
+    {
+        DocumentDialogs::SetUp();
+        vdr::KorvaneQT& w = guiMainWindow();
+        savedGeometry_ = w.geometry();
+        savedState_ = w.windowState();
+        w.setWindowState(Qt::WindowNoState);
+        ASSERT_NE(vdr::overviewPopup, nullptr);
+    }
+    void TearDown() override
+    {
+        vdr::overviewPopup->close();
+        vdr::KorvaneQT& w = guiMainWindow();
+        w.setGeometry(savedGeometry_);
+        w.setWindowState(savedState_);
+        DocumentDialogs::TearDown();
+    }
+    // A document whose canvas is the rendered result of w x h: its images
+    // hold no pixels.
+    vdr::PanoramaBase& document(int32_t kind, int32_t stage, int32_t w, int32_t h)
+    {
+        vdr::PanoramaBase& pano = *open(kind, 2, stage).panorama();
+        for (vdr::InputImage* image : pano.images)
+            image->workImage->resetGeometry(16, 16);
+        if (w > 0)
+            pano.result = std::make_unique<KvRenderer::StreamImage>(w, h, vdr::kPixelRgba8, false, 0);
+        return pano;
+    }
+    static void showPopup(int mainWidth)
+    {
+        vdr::KorvaneQT& w = guiMainWindow();
+        w.resize(mainWidth, 700);
+        QApplication::processEvents();
+        vdr::overviewPopup->show();
+        QApplication::processEvents();
+    }
+
+    QRect savedGeometry_;
+    Qt::WindowStates savedState_;
+};
+
+TEST_F(OverviewPopup, SitsOnTheThumbnailToolBarWithAFreshThumbnailAtEveryShow)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    vdr::PanoramaBase& pano = document(vdr::kPanoramaSingleRow, 12, 6000, 1000);
+    vdr::PopupOverviewDialog& popup = *vdr::overviewPopup;
+    showPopup(1000);
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.size(), QSize(800, 133));
+    EXPECT_EQ(popup.x(), (w.width() - 800) / 2 + w.x());
+    EXPECT_EQ(popup.y(), w.ui->thumbnailToolBar->mapToGlobal(QPoint(0, 0)).y());
+    ASSERT_NE(popup.thumbnail, nullptr);
+    EXPECT_EQ(popup.thumbnail->parentWidget(), &popup);
+    EXPECT_TRUE(popup.thumbnail->isVisible());
+    EXPECT_EQ(popup.thumbnail->geometry(), popup.rect());
+    QPointer<vdr::PanoPreviewThumb> first = popup.thumbnail;
+
+    popup.close();
+    pano.result = std::make_unique<KvRenderer::StreamImage>(4000, 2000, vdr::kPixelRgba8, false, 0);
+    showPopup(400); // as narrow as the main window gets
+    EXPECT_EQ(popup.size(), vdr::PopupOverviewDialog::popupSize(w.width(), 4000, 2000, false));
+    EXPECT_EQ(popup.width(), 2 * popup.height());
+    EXPECT_TRUE(first.isNull());
+    EXPECT_NE(popup.thumbnail, nullptr);
+    popup.close();
+    pano.result.reset();
+}
+
+TEST_F(OverviewPopup, MultiRowPanoramasAndMissingCanvases)
+{
+    vdr::PopupOverviewDialog& popup = *vdr::overviewPopup;
+    struct Case {
+        const char* name;
+        int32_t kind, stage, w, h;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"optimised multi-row", vdr::kPanoramaMultiRow, 5, 12000, 1000, QSize(800, 400)},
+        {"rendered multi-row", vdr::kPanoramaMultiRow, 12, 12000, 1000, QSize(800, 400)},
+        {"single-row before the first stitch, no canvas", vdr::kPanoramaSingleRow, 1, 0, 0, QSize(800, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vdr::PanoramaBase& pano = document(c.kind, c.stage, c.w, c.h);
+        showPopup(1200);
+        EXPECT_EQ(popup.size(), c.size);
+        EXPECT_NE(popup.thumbnail, nullptr);
+        popup.close();
+        pano.result.reset();
+    }
+}
+
+TEST_F(OverviewPopup, ADocumentWithoutImagesShowsAnEmptyPopup)
+{
+    open(vdr::kPanoramaMultiRow, 0, 0);
+    vdr::PopupOverviewDialog& popup = *vdr::overviewPopup;
+    showPopup(1000);
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.thumbnail, nullptr);
+    popup.close();
+    closeCurrentDocument();
+    showPopup(1000);
+    EXPECT_EQ(popup.thumbnail, nullptr);
+}
+
+TEST_F(OverviewPopup, ClosesOnADoubleClickAndWhenAnotherWindowBecomesActive)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    vdr::PanoramaBase& pano = document(vdr::kPanoramaSingleRow, 12, 3000, 1000);
+    vdr::PopupOverviewDialog& popup = *vdr::overviewPopup;
+    showPopup(1000);
+    ASSERT_TRUE(popup.isVisible());
+    QTest::mouseDClick(&popup, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_FALSE(popup.isVisible());
+
+    showPopup(1000);
+    ASSERT_TRUE(popup.isVisible());
+    // The offscreen platform takes the popup's activation before the
+    // window is on the screen, which the application does not see.
+    if (!QApplication::activeWindow())
+        QApplication::setActiveWindow(&popup);
+    EXPECT_EQ(QApplication::activeWindow(), &popup);
+    // A click into the main window activates it.
+    w.activateWindow();
+    QApplication::processEvents();
+    EXPECT_FALSE(popup.isVisible());
+    pano.result.reset();
 }
 
 } // namespace
