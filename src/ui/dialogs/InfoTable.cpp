@@ -1,13 +1,22 @@
 #include "ui/dialogs/InfoTable.h"
 
 #include <QBrush>
+#include <QDialog>
 #include <QFont>
 #include <QStandardItemModel>
 
 #include "image/PixelTypes.h"
 #include "ui/widgets/Design.h"
+#include "ui/widgets/DpiScale.h"
 
 namespace vdr {
+
+void setupInfoDialog(QDialog& dialog)
+{
+    scaleWidgetForDpi(&dialog, false);
+    dialog.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint);
+}
 
 void setInfoCell(QStandardItemModel& model, int row, int column, const QString& text)
 {

@@ -12,6 +12,7 @@
 #include "app/TrFormat.h"
 #include "platform/Locale.h"
 
+class QDialog;
 class QStandardItemModel;
 
 namespace vdr {
@@ -30,6 +31,10 @@ QString infoValue(const char* context, bool translate, const char* format, Args.
                                                         args...);
     return QString::fromStdWString(text);
 }
+
+// The dialog frame of both: scaled for the screen, fixed size, system menu
+// and close button.
+void setupInfoDialog(QDialog& dialog);
 
 // Sets a cell's display text.
 void setInfoCell(QStandardItemModel& model, int row, int column, const QString& text);

@@ -123,30 +123,38 @@ void LocationDialog::on_longitudeEdit_editingFinished()
     coordinateFinished(longitudeEdit, false);
 }
 
+void LocationDialog::numberFinished(QLineEdit* edit, double& value, bool& valid, bool& changed,
+                                    const char* error, double (*normalise)(double))
+{
+    const QString entered = edit->text();
+    double read = 0.0;
+    if (entered.isEmpty()) {
+        value = 0.0;
+        valid = false;
+        changed = true;
+    } else if (!readSingle(location, entered, read)) {
+        showError(error);
+    } else {
+        value = normalise(read);
+        valid = true;
+        changed = true;
+    }
+}
+
 void LocationDialog::on_directionEdit_editingFinished()
 {
     if (reporting_)
         return;
-    const QString entered = directionEdit->text();
-    double value = 0.0;
-    if (entered.isEmpty()) {
-        location.direction = 0.0;
-        location.directionValid = false;
-        location.directionChanged = true;
-    } else if (!readSingle(location, entered, value)) {
-        showError("Die Richtung muss eine Gradzahl zwischen 0 und 360 sein.");
-    } else {
-        if (value < 0.0 || value > 360.0) {
-            // Whole degrees on the circle; 360 itself is kept as entered.
-            value = std::fmod(std::round(value), 360.0);
-            if (value < 0.0)
-                value += 360.0;
-            value += 0.0; // no "-0"
-        }
-        location.direction = value;
-        location.directionValid = true;
-        location.directionChanged = true;
-    }
+    numberFinished(directionEdit, location.direction, location.directionValid, location.directionChanged,
+                   "Die Richtung muss eine Gradzahl zwischen 0 und 360 sein.", [](double value) {
+                       if (value >= 0.0 && value <= 360.0)
+                           return value;
+                       // Whole degrees on the circle; 360 itself is kept as entered.
+                       value = std::fmod(std::round(value), 360.0);
+                       if (value < 0.0)
+                           value += 360.0;
+                       return value + 0.0; // no "-0"
+                   });
     updateDirection();
 }
 
@@ -154,19 +162,8 @@ void LocationDialog::on_altitudeEdit_editingFinished()
 {
     if (reporting_)
         return;
-    const QString entered = altitudeEdit->text();
-    double value = 0.0;
-    if (entered.isEmpty()) {
-        location.altitude = 0.0;
-        location.altitudeValid = false;
-        location.altitudeChanged = true;
-    } else if (!readSingle(location, entered, value)) {
-        showError("Die Höhe muss eine Zahl in Metern sein.");
-    } else {
-        location.altitude = value;
-        location.altitudeValid = true;
-        location.altitudeChanged = true;
-    }
+    numberFinished(altitudeEdit, location.altitude, location.altitudeValid, location.altitudeChanged,
+                   "Die Höhe muss eine Zahl in Metern sein.", [](double value) { return value; });
     altitudeEdit->setText(text(location.altitudeText()));
 }
 

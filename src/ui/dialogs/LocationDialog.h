@@ -38,6 +38,10 @@ protected:
 
 private:
     void coordinateFinished(QLineEdit* edit, bool latitude);
+    // A number field: an empty text clears the value, an unreadable one
+    // shows the error and changes nothing, a number passes `normalise`.
+    void numberFinished(QLineEdit* edit, double& value, bool& valid, bool& changed, const char* error,
+                        double (*normalise)(double));
     void showError(const char* text);
     void updateCoordinates();
     void updateDirection();

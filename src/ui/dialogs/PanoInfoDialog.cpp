@@ -23,7 +23,6 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/dialogs/InfoTable.h"
-#include "ui/widgets/DpiScale.h"
 
 namespace vdr {
 
@@ -135,9 +134,7 @@ bool isImported(const PanoramaBase& panorama)
 PanoInfoDialog::PanoInfoDialog(QWidget* parent) : QDialog(parent)
 {
     ui.setupUi(this);
-    scaleWidgetForDpi(this, false);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setupInfoDialog(*this);
 }
 
 PanoInfoDialog::~PanoInfoDialog()

@@ -11,7 +11,6 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
 #include "ui/dialogs/InfoTable.h"
-#include "ui/widgets/DpiScale.h"
 
 namespace vdr {
 
@@ -34,9 +33,7 @@ QString latin1(const std::string& text)
 PicInfoDialog::PicInfoDialog(QWidget* parent) : QDialog(parent)
 {
     ui.setupUi(this);
-    scaleWidgetForDpi(this, false);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setupInfoDialog(*this);
     model = new QStandardItemModel(4, 2, this);
 }
 

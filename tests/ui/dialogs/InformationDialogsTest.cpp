@@ -65,7 +65,6 @@ std::optional<std::locale> germanLocale()
     try {
         return std::locale("de_DE.UTF-8");
     } catch (const std::runtime_error&) {
-        std::printf("locale de_DE.UTF-8 is not installed (install locales-all); case skipped\n");
         return std::nullopt;
     }
 }
@@ -102,56 +101,44 @@ protected:
     void SetUp() override { guiRecorder().clear(); }
     void TearDown() override
     {
-        vdr::KorvaneQT& w = guiMainWindow();
-        w.setCurrentDocumentWindowForTest(nullptr);
-        w.closing = true;
-        for (QPointer<MDIChildWin>& window : windows_)
-            delete window.data();
-        w.closing = false;
-        deliverPostedEvents();
+        documents_.closeAll();
         guiRecorder().clear();
     }
 
-    // A shown window of the kind with n images at the stage, current for
-    // the main window.
-    MDIChildWin& open(int32_t kind, int n, int32_t stage)
-    {
-        vdr::KorvaneQT& w = guiMainWindow();
-        auto* window = new MDIChildWin(w.mdiArea, L"Reise", kind);
-        windows_.push_back(window);
-        korvane::test::addTestImages(*window->panorama(), n);
-        window->document()->state.stage = stage;
-        window->show();
-        w.setCurrentDocumentWindowForTest(window);
-        QApplication::processEvents();
-        guiRecorder().clear();
-        return *window;
-    }
+    MDIChildWin& open(int32_t kind, int n, int32_t stage) { return documents_.open(kind, n, stage); }
 
     // The main window is left with no current document.
     void closeCurrentDocument()
     {
         open(vdr::kPanoramaMultiRow, 0, 0);
-        delete windows_.back().data();
+        delete documents_.windows.back().data();
         ASSERT_EQ(guiMainWindow().currentDocumentWindow(), nullptr);
     }
 
-    std::vector<QPointer<MDIChildWin>> windows_;
+    korvane::test::TestDocuments documents_;
 };
 
 // ---- Geotagging ----------------------------------------------------------------
 
 class Geotagging : public DocumentDialogs {
 protected:
-    // A German record in a finished document; false when the locale is missing.
-    bool openGerman()
+    // A shown dialog over a finished document whose location is a German
+    // record; skipped when the system lacks the locale.
+    void SetUp() override
     {
+        DocumentDialogs::SetUp();
         const std::optional<std::locale> german = germanLocale();
         if (!german)
-            return false;
+            GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (install locales-all)";
         open(vdr::kPanoramaMultiRow, 2, 12);
         geotag().locale = *german;
-        return true;
+        shown = std::make_unique<vdr::LocationDialog>(guiMainWindow().mdiArea);
+        shown->show();
+    }
+    void TearDown() override
+    {
+        shown.reset();
+        DocumentDialogs::TearDown();
     }
     vdr::GeoLocation& geotag() { return guiMainWindow().currentDocumentWindow()->panorama()->metadata->geotag; }
 
@@ -166,30 +153,28 @@ protected:
             QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
+
+    std::unique_ptr<vdr::LocationDialog> shown;
 };
 
 TEST_F(Geotagging, TypedCoordinatesAreReadInEveryFormAndShownAgain)
 {
-    if (!openGerman())
-        return;
-    vdr::LocationDialog dialog(guiMainWindow().mdiArea);
-    dialog.show();
+    vdr::LocationDialog& dialog = *shown;
     struct Case {
         const char* name;
         bool latitude;
         QString text;
-        bool ok;
         double value;
         const wchar_t* label;
     };
     const Case cases[] = {
-        {"no marks", true, QStringLiteral("N 40 41 21,3"), true, 40.68925, L"40\u00B0 41' 21,30\" N "},
-        {"decimal minutes without a letter read as a number", true, QStringLiteral("40° 41,355'"), true, 40.0,
+        {"no marks", true, QStringLiteral("N 40 41 21,3"), 40.68925, L"40\u00B0 41' 21,30\" N "},
+        {"decimal minutes without a letter read as a number", true, QStringLiteral("40° 41,355'"), 40.0,
          L"40\u00B0 0' 0,00\" N "},
-        {"a seconds mark alone fails the degrees form", true, QStringLiteral("40° 41\" N"), true, 40.0,
+        {"a seconds mark alone fails the degrees form", true, QStringLiteral("40° 41\" N"), 40.0,
          L"40\u00B0 0' 0,00\" N "},
-        {"no range check", true, QStringLiteral("95"), true, 95.0, L"95\u00B0 0' 0,00\" N "},
-        {"west longitude", false, QStringLiteral("W74° 2' 40,2\""), true, -74.0445, L"74\u00B0 2' 40,20\" W "},
+        {"no range check", true, QStringLiteral("95"), 95.0, L"95\u00B0 0' 0,00\" N "},
+        {"west longitude", false, QStringLiteral("W74° 2' 40,2\""), -74.0445, L"74\u00B0 2' 40,20\" W "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,10 +195,7 @@ TEST_F(Geotagging, TypedCoordinatesAreReadInEveryFormAndShownAgain)
 
 TEST_F(Geotagging, AMapLinkInTheLongitudeFieldFillsBothFields)
 {
-    if (!openGerman())
-        return;
-    vdr::LocationDialog dialog(guiMainWindow().mdiArea);
-    dialog.show();
+    vdr::LocationDialog& dialog = *shown;
     type(dialog.longitudeEdit, QStringLiteral("https://www.google.com/maps/@40.68925,-74.0445,17z"));
     EXPECT_NEAR(dialog.location.latitude, 40.68925, 1e-12);
     EXPECT_NEAR(dialog.location.longitude, -74.0445, 1e-12);
@@ -225,10 +207,7 @@ TEST_F(Geotagging, AMapLinkInTheLongitudeFieldFillsBothFields)
 
 TEST_F(Geotagging, DirectionsComeOntoTheCircleWithTheirCompassNames)
 {
-    if (!openGerman())
-        return;
-    vdr::LocationDialog dialog(guiMainWindow().mdiArea);
-    dialog.show();
+    vdr::LocationDialog& dialog = *shown;
     struct Case {
         QString text;
         double direction;
@@ -253,8 +232,8 @@ TEST_F(Geotagging, DirectionsComeOntoTheCircleWithTheirCompassNames)
 
 TEST_F(Geotagging, UnreadableTextsAreRefusedWithTheOldValueShownAgain)
 {
-    if (!openGerman())
-        return;
+    vdr::LocationDialog& dialog = *shown;
+    dialog.hide();
     geotag().latitude = 12.5;
     geotag().longitude = 8.25;
     geotag().positionValid = true;
@@ -262,8 +241,7 @@ TEST_F(Geotagging, UnreadableTextsAreRefusedWithTheOldValueShownAgain)
     geotag().directionValid = true;
     geotag().altitude = 420.0;
     geotag().altitudeValid = true;
-    vdr::LocationDialog dialog(guiMainWindow().mdiArea);
-    dialog.show();
+    dialog.show(); // takes the location again
     EXPECT_EQ(dialog.altitudeEdit->text(), QStringLiteral("420,00 m"));
     struct Case {
         QLineEdit* edit;
@@ -305,8 +283,7 @@ TEST_F(Geotagging, UnreadableTextsAreRefusedWithTheOldValueShownAgain)
 
 TEST_F(Geotagging, TheCommandStoresTheTypedLocationOnlyWhenAccepted)
 {
-    if (!openGerman())
-        return;
+    shown->hide();
     vdr::KorvaneQT& w = guiMainWindow();
     for (bool accept : {false, true}) {
         SCOPED_TRACE(accept ? "OK" : "Cancel");
@@ -331,6 +308,7 @@ TEST_F(Geotagging, TheCommandStoresTheTypedLocationOnlyWhenAccepted)
 
 TEST_F(Geotagging, WithoutADocumentTheDialogClosesItself)
 {
+    shown->hide();
     closeCurrentDocument();
     vdr::LocationDialog dialog(guiMainWindow().mdiArea);
     dialog.show();
@@ -821,11 +799,10 @@ protected:
         savedGeometry_ = w.geometry();
         savedState_ = w.windowState();
         w.setWindowState(Qt::WindowNoState);
-        ASSERT_NE(vdr::overviewPopup, nullptr);
     }
     void TearDown() override
     {
-        vdr::overviewPopup->close();
+        popup.close();
         vdr::KorvaneQT& w = guiMainWindow();
         w.setGeometry(savedGeometry_);
         w.setWindowState(savedState_);
@@ -851,6 +828,15 @@ protected:
         QApplication::processEvents();
     }
 
+    // The main window's popup, made at its first show.
+    static vdr::PopupOverviewDialog& mainWindowPopup()
+    {
+        if (!vdr::overviewPopup)
+            vdr::overviewPopup = new vdr::PopupOverviewDialog(&guiMainWindow());
+        return *vdr::overviewPopup;
+    }
+
+    vdr::PopupOverviewDialog& popup = mainWindowPopup();
     QRect savedGeometry_;
     Qt::WindowStates savedState_;
 };
@@ -859,7 +845,6 @@ TEST_F(OverviewPopup, SitsOnTheThumbnailToolBarWithAFreshThumbnailAtEveryShow)
 {
     vdr::KorvaneQT& w = guiMainWindow();
     vdr::PanoramaBase& pano = document(vdr::kPanoramaSingleRow, 12, 6000, 1000);
-    vdr::PopupOverviewDialog& popup = *vdr::overviewPopup;
     showPopup(1000);
     ASSERT_TRUE(popup.isVisible());
     EXPECT_EQ(popup.size(), QSize(800, 133));
@@ -884,7 +869,6 @@ TEST_F(OverviewPopup, SitsOnTheThumbnailToolBarWithAFreshThumbnailAtEveryShow)
 
 TEST_F(OverviewPopup, MultiRowPanoramasAndMissingCanvases)
 {
-    vdr::PopupOverviewDialog& popup = *vdr::overviewPopup;
     struct Case {
         const char* name;
         int32_t kind, stage, w, h;
@@ -909,7 +893,6 @@ TEST_F(OverviewPopup, MultiRowPanoramasAndMissingCanvases)
 TEST_F(OverviewPopup, ADocumentWithoutImagesShowsAnEmptyPopup)
 {
     open(vdr::kPanoramaMultiRow, 0, 0);
-    vdr::PopupOverviewDialog& popup = *vdr::overviewPopup;
     showPopup(1000);
     EXPECT_TRUE(popup.isVisible());
     EXPECT_EQ(popup.thumbnail, nullptr);
@@ -923,7 +906,6 @@ TEST_F(OverviewPopup, ClosesOnADoubleClickAndWhenAnotherWindowBecomesActive)
 {
     vdr::KorvaneQT& w = guiMainWindow();
     vdr::PanoramaBase& pano = document(vdr::kPanoramaSingleRow, 12, 3000, 1000);
-    vdr::PopupOverviewDialog& popup = *vdr::overviewPopup;
     showPopup(1000);
     ASSERT_TRUE(popup.isVisible());
     QTest::mouseDClick(&popup, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
