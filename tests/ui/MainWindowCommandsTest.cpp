@@ -672,8 +672,8 @@ TEST_F(MainWindowCommands, TheInformationEntryDescribesTheImageBeforeAlignmentAn
     w.on_actionImageProperties2_triggered();
     EXPECT_EQ(image, 1);
     window.document()->state.stage = 10;
-    guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
-        image = static_cast<vdr::PanoInfoDialog&>(dialog).fileListRow;
+    guiRecorder().modalAnswers.push_back([&](QDialog&) {
+        image = -1; // the panorama as a whole
         return int(QDialog::Rejected);
     });
     w.on_actionImageProperties2_triggered();

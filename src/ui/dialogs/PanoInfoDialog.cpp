@@ -174,8 +174,11 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
         setInfoCell(*model, r, 1, value);
     };
 
+    // An unfinished multi-row panorama shows no size: its canvas is the
+    // thumbnail layout.
     int32_t width = 0, height = 0;
-    panoramaSize(pano, width, height);
+    if (pano.kind != kPanoramaMultiRow || finished)
+        panoramaSize(pano, width, height);
     // The range is a packed record: its values are copied, never pointed at.
     double range[4];
     std::memcpy(range, &pano.angleRange.extent, sizeof range);
@@ -199,11 +202,10 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
             r = 8;
         }
         r = addLensRows(&pano, r);
-        auto& multi = static_cast<PanoramaMultiRow&>(pano);
         int stacks = 0;
-        {
-            const std::lock_guard<std::mutex> lock(multi.hdrProperties.mutex);
-            stacks = int(multi.hdrProperties.stacks.size());
+        if (auto* multi = dynamic_cast<PanoramaMultiRow*>(&pano)) {
+            const std::lock_guard<std::mutex> lock(multi->hdrProperties.mutex);
+            stacks = int(multi->hdrProperties.stacks.size());
         }
         row(r++, "Verwendete Bilder", plainValue("%d/%d", stacks, n));
         const HdrTexts hdr = hdrTexts(options.hdrMode);

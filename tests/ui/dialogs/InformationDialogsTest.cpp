@@ -385,13 +385,15 @@ TEST_F(PanoramaInformation, AMultiRowPanoramaBeforeItsRenderLeavesFiveRowsEmpty)
     vdr::PanoramaBase& pano = *window.panorama();
     pano.options->focalLength = 24.0;
     pano.options->hdrMode = 0;
+    // Both images are one exposure bracket: one view is used.
+    static_cast<vdr::PanoramaMultiRow&>(pano).hdrProperties.stacks = {{0, 1}};
     const Table t = table();
     const int cm = pano.colorManagement ? 1 : 0;
     ASSERT_EQ(t.labels.size(), size_t(2 + 16 + cm));
     const std::vector<QString> labels = {
         "Panorama fertiggestellt", "Größe (Pixel)", "Anzahl Pixel", "Dateigröße unkomprimiert", "Brennweite",
         "Objektiv-Parameter [a,b,c,d,x,y]", "Vignettierungsparameter [v1,v2,v3]", "Verwendete Bilder", "HDR-Modus", ""};
-    const std::vector<QString> values = {"nein", "-", "-", "-", "24.00 mm", "[-,-,-,-,-,-]", "[-,-,-]", "0/2",
+    const std::vector<QString> values = {"nein", "-", "-", "-", "24.00 mm", "[-,-,-,-,-,-]", "[-,-,-]", "1/2",
                                          "nicht aktiv", ""};
     for (size_t r = 0; r < labels.size(); ++r) {
         SCOPED_TRACE(r);
