@@ -326,14 +326,21 @@ bool parseCoordinate(GeoLocation& g, const std::wstring& text, bool latitudeFiel
         g.positionChanged = true;
         return true;
     }
-    // A reading outside the coordinate's range counts as failed, so that a
-    // decimal point read as a grouping mark ("48.858" as 48858 under a
-    // German locale) falls through to the reading with a decimal point.
+    // Coordinates are taken as entered, whatever their range. Only a reading
+    // in the record's locale that went through its grouping mark and left
+    // the range is refused: that is a decimal point read as a grouping mark
+    // ("48.858" as 48858 under a German locale), and the reading with a
+    // decimal point follows.
     const double limit = latitudeField ? 90.0 : 180.0;
+    const auto& numbers = std::use_facet<std::numpunct<wchar_t>>(g.locale);
+    const bool grouped = !numbers.grouping().empty() && text.find(numbers.thousands_sep()) != std::wstring::npos;
     double v = 0.0;
-    auto usable = [&](bool read) { return read && std::fabs(v) <= limit; };
-    if (usable(parseDmsAngle(g, text, true, latitudeField, v)) || usable(parseDmsAngle(g, text, false, latitudeField, v)) ||
-        usable(parseDecimalAngle(g, text, true, v)) || usable(parseDecimalAngle(g, text, false, v))) {
+    auto usable = [&](bool read, bool recordLocale) {
+        return read && !(recordLocale && grouped && std::fabs(v) > limit);
+    };
+    if (usable(parseDmsAngle(g, text, true, latitudeField, v), true) ||
+        usable(parseDmsAngle(g, text, false, latitudeField, v), false) ||
+        usable(parseDecimalAngle(g, text, true, v), true) || usable(parseDecimalAngle(g, text, false, v), false)) {
         target = v;
     } else {
         // A coordinate the link does not give becomes 0.

@@ -364,9 +364,7 @@ void KorvaneQT::on_actionPanoProps_triggered()
     PanoramaBase* pano = w ? w->panorama() : nullptr;
     if (!pano || w->document()->state.stage <= 8)
         return;
-    PanoInfoDialog dialog(this, pano, -1);
-    scaleWidgetForDpi(&dialog, false);
-    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    PanoInfoDialog dialog(this);
     runModal(dialog);
 }
 

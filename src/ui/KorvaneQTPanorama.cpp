@@ -122,7 +122,7 @@ void KorvaneQT::editGeotag(QWidget* parent)
     PanoramaBase* pano = w ? w->panorama() : nullptr;
     if (!pano || !pano->metadata || w->document()->state.stage <= 8)
         return;
-    LocationDialog dialog(parent, pano->metadata->geotag);
+    LocationDialog dialog(parent);
     if (runModal(dialog) == QDialog::Accepted)
         pano->metadata->geotag.assign(dialog.location);
 }

@@ -97,7 +97,9 @@ TEST_F(GermanGeoLocation, EmptyTextClearsAndUnreadableTextChangesNothing)
     ASSERT_TRUE(geo.parseLongitude(L"10,5"));
     EXPECT_FALSE(geo.parseLongitude(L"abc"));
     EXPECT_EQ(geo.longitude, 10.5);
-    EXPECT_FALSE(geo.parseLatitude(L"95")); // outside -90 ... 90
+    // No range check: a latitude of 95 is kept as entered.
+    ASSERT_TRUE(geo.parseLatitude(L"95"));
+    EXPECT_EQ(geo.latitude, 95.0);
     geo.positionChanged = false;
     ASSERT_TRUE(geo.parseLongitude(L""));
     EXPECT_EQ(geo.longitude, 0.0);

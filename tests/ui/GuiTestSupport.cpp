@@ -4,11 +4,16 @@
 #include <string>
 #include <utility>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMdiSubWindow>
 
+#include "io/ProjectDocument.h"
+#include "panorama/PanoramaState.h"
+#include "support/DocumentFixtures.h"
 #include "ui/KorvaneQT.h"
+#include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
 #include "ui/MyMDIArea.h"
 #include "ui/StandInCalls.h"
@@ -121,6 +126,32 @@ void deliverPostedEvents()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+vdr::MDIChildWin& TestDocuments::open(int32_t kind, int n, int32_t stage)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    auto* window = new vdr::MDIChildWin(w.mdiArea, L"Reise", kind);
+    windows.push_back(window);
+    addTestImages(*window->panorama(), n);
+    window->document()->state.stage = stage;
+    window->show();
+    w.setCurrentDocumentWindowForTest(window);
+    QApplication::processEvents();
+    guiRecorder().clear();
+    return *window;
+}
+
+void TestDocuments::closeAll()
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    w.setCurrentDocumentWindowForTest(nullptr);
+    w.closing = true;
+    for (QPointer<vdr::MDIChildWin>& window : windows)
+        delete window.data();
+    windows.clear();
+    w.closing = false;
+    deliverPostedEvents();
 }
 
 } // namespace korvane::test

@@ -4,10 +4,12 @@
 // process (started by the GUI test main), recorders in place of message
 // boxes and modal runs, and checks that can only run after shutdown.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
 
+#include <QPointer>
 #include <QString>
 
 #include "ui/Prompt.h"
@@ -16,6 +18,7 @@ class QDialog;
 
 namespace vdr {
 class KorvaneQT;
+class MDIChildWin;
 }
 
 namespace korvane::test {
@@ -66,5 +69,19 @@ std::vector<QString> callsWithout(const std::vector<QString>& calls, const char*
 
 // Delivers posted events, deferred deletes included.
 void deliverPostedEvents();
+
+// Document windows a test opens in the main window.
+class TestDocuments {
+public:
+    // A shown window titled "Reise" of the kind with n test images at the
+    // stage, current for the main window; the recorders are cleared after.
+    vdr::MDIChildWin& open(int32_t kind, int n, int32_t stage);
+    // The main window back to its own current window, then every window
+    // opened deleted as while the main window closes, and what they posted
+    // delivered.
+    void closeAll();
+
+    std::vector<QPointer<vdr::MDIChildWin>> windows;
+};
 
 } // namespace korvane::test

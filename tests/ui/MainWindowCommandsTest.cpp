@@ -80,12 +80,7 @@ protected:
         w.alignmentProbe = nullptr;
         w.metadataProbe = nullptr;
         w.stitchProbe = nullptr;
-        w.setCurrentDocumentWindowForTest(nullptr);
-        w.closing = true;
-        for (QPointer<MDIChildWin>& window : windows_)
-            delete window.data();
-        w.closing = false;
-        deliverPostedEvents();
+        documents_.closeAll();
         w.endBusy();
         vdr::appSettings = saved_;
         guiRecorder().clear();
@@ -93,19 +88,7 @@ protected:
 
     // A shown window of the kind with n images at the stage, current for
     // the main window.
-    MDIChildWin& open(int32_t kind, int n, int32_t stage)
-    {
-        vdr::KorvaneQT& w = guiMainWindow();
-        auto* window = new MDIChildWin(w.mdiArea, L"Reise", kind);
-        windows_.push_back(window);
-        korvane::test::addTestImages(*window->panorama(), n);
-        window->document()->state.stage = stage;
-        window->show();
-        w.setCurrentDocumentWindowForTest(window);
-        QApplication::processEvents();
-        guiRecorder().clear();
-        return *window;
-    }
+    MDIChildWin& open(int32_t kind, int n, int32_t stage) { return documents_.open(kind, n, stage); }
 
     static vdr::PanoramaMultiRow& multiRow(MDIChildWin& window)
     {
@@ -153,7 +136,7 @@ protected:
     std::vector<int32_t> qualities;
     std::function<void(vdr::PanoramaMultiRow&)> alignmentOutcome;
     std::vector<bool> stitches;
-    std::vector<QPointer<MDIChildWin>> windows_;
+    korvane::test::TestDocuments documents_;
     vdr::AppSettings saved_;
 };
 
@@ -683,14 +666,14 @@ TEST_F(MainWindowCommands, TheInformationEntryDescribesTheImageBeforeAlignmentAn
     window.modeController()->currentIndex = 1;
     int image = -2;
     guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
-        image = static_cast<vdr::PicInfoDialog&>(dialog).image;
+        image = window.panorama()->images.indexOf(static_cast<vdr::PicInfoDialog&>(dialog).image);
         return int(QDialog::Rejected);
     });
     w.on_actionImageProperties2_triggered();
     EXPECT_EQ(image, 1);
     window.document()->state.stage = 10;
-    guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
-        image = static_cast<vdr::PanoInfoDialog&>(dialog).image;
+    guiRecorder().modalAnswers.push_back([&](QDialog&) {
+        image = -1; // the panorama as a whole
         return int(QDialog::Rejected);
     });
     w.on_actionImageProperties2_triggered();

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the panorama and the picture information dialogs share: their
+// two-column tables (label, value) of display strings, with numbers written
+// with a decimal point whatever the user's regional settings, as the texts
+// are also copied to the clipboard.
+
+#include <string>
+
+#include <QString>
+
+#include "app/TrFormat.h"
+#include "platform/Locale.h"
+
+class QDialog;
+class QStandardItemModel;
+
+namespace vdr {
+
+// The capacity of one table value, as the dialogs' value buffers hold.
+inline constexpr size_t kInfoValueCapacity = 256;
+
+// A printf-style value with the C decimal point; the format is translated
+// in the context first when `translate` is set.
+template <class... Args>
+QString infoValue(const char* context, bool translate, const char* format, Args... args)
+{
+    const platform::ScopedThreadLocale numbers(platform::ScopedThreadLocale::Kind::C);
+    const std::wstring text = translate ? trFormat(context, format, kInfoValueCapacity, args...)
+                                        : formatBounded(kInfoValueCapacity, QString::fromUtf8(format).toStdWString(),
+                                                        args...);
+    return QString::fromStdWString(text);
+}
+
+// The dialog frame of both: scaled for the screen, fixed size, system menu
+// and close button.
+void setupInfoDialog(QDialog& dialog);
+
+// Sets a cell's display text.
+void setInfoCell(QStandardItemModel& model, int row, int column, const QString& text);
+
+// A heading row: the label and an empty value, both in the bold font of the
+// first cell on the heading background of the current design.
+void setInfoHeading(QStandardItemModel& model, int row, const QString& label, const QString& value);
+
+// "%d Bit/Kanal (%s)" of a pixel type: bits per channel and "float" or
+// "integer".
+QString infoBitDepth(const char* context, int32_t pixelType);
+
+} // namespace vdr
