@@ -68,7 +68,8 @@ inline void reportFailureReasons()
 }
 
 // With KORVANE_STITCH_INPUT set: stitch(input folder, output path), the
-// output KORVANE_STITCH_OUTPUT or `defaultName` in the user's temp folder.
+// output KORVANE_STITCH_OUTPUT or `defaultName` in the user's temp folder;
+// a missing folder or an output that cannot be written fails first (1).
 // Empty otherwise.
 inline std::function<int()> folderModeFromEnvironment(
     const std::wstring& defaultName, std::function<int(const std::wstring&, const std::wstring&)> stitch)
@@ -79,7 +80,20 @@ inline std::function<int()> folderModeFromEnvironment(
     const char* output = std::getenv("KORVANE_STITCH_OUTPUT");
     const std::wstring out =
         output ? std::filesystem::path(output).wstring() : vdr::platform::userTempFolder() + defaultName;
-    return [folder = std::filesystem::path(input).wstring(), out, stitch] { return stitch(folder, out); };
+    return [folder = std::filesystem::path(input).wstring(), out, stitch] {
+        // Both are checked before any work: a stitch of minutes must not
+        // end in a message that the folder or the output was wrong.
+        std::error_code error;
+        if (!std::filesystem::is_directory(vdr::platform::toNativePath(folder), error)) {
+            std::fprintf(stderr, "%ls does not exist\n", folder.c_str());
+            return 1;
+        }
+        if (const int why = vdr::platform::writableFileError(out)) {
+            std::fprintf(stderr, "%ls: %s\n", out.c_str(), vdr::platform::errorText(why).c_str());
+            return 1;
+        }
+        return stitch(folder, out);
+    };
 }
 
 } // namespace korvane::bench

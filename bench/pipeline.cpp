@@ -92,7 +92,7 @@ StageClock* activeClock = nullptr;
 
 struct RunResult {
     bool ok = false;
-    std::wstring failure; // the failed alignment's message and its measure
+    std::wstring failure; // the failed load's or alignment's message, with its measure
     std::vector<double> seconds;
     int32_t width = 0, height = 0;
     std::vector<std::array<double, 4>> orientations;
@@ -124,6 +124,8 @@ RunResult stitch(std::vector<std::wstring> files, const std::wstring& outPath, b
     auto* p = new vdr::PanoramaMultiRow(L"pipeline", 1, &st, &opt, &md, {});
     clock.mark(kLoad);
     bool ok = p->loadImages(files, true, nullptr, -1, true);
+    if (!ok)
+        r.failure = p->lastLoadFailure;
     if (ok) {
         // The stitch command takes the Exif focal length when the settings
         // ask for it, as a new document's do.
@@ -349,7 +351,7 @@ int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
     std::printf("%zu images, %s, %d x %d -> %ls\n", files.size(), r.ok ? "stitched" : "FAILED", r.width, r.height,
                 r.ok ? outPath.c_str() : L"no panorama written");
     if (!r.failure.empty())
-        std::printf("  alignment failed: %s\n", vdr::toUtf8(r.failure).c_str());
+        std::printf("  failed: %s\n", vdr::toUtf8(r.failure).c_str());
     if (!r.ok)
         korvane::bench::reportFailureReasons();
     for (int s = 0; s < kStageCount; ++s)

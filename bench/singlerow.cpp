@@ -278,6 +278,8 @@ RowResult stitchRow(std::vector<std::wstring> files, const std::wstring& outPath
     auto p = std::make_unique<singlerow::PanoramaSingleRow>(L"row", 1, &st, &opt, &md);
     clock.mark(kLoad);
     bool ok = p->loadImages(files, true, nullptr, 3, true);
+    if (!ok)
+        r.message = p->lastLoadFailure;
     if (ok && focalMm > 0.0) {
         opt.layout.focalType = 0;
         opt.layout.focalSearch = 2;

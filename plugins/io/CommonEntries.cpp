@@ -56,3 +56,4 @@ KV_EXPORT void IOEntry7(uint32_t c, vdr::PluginParamBlock* b, vdr::PluginOutSlot
 KV_EXPORT void IOEntry8(uint32_t c, vdr::PluginParamBlock* b, vdr::PluginOutSlot* o) { vdr::pio::entry<7>(c, b, o); }
 KV_EXPORT void IOEntry9(uint32_t c, vdr::PluginParamBlock* b, vdr::PluginOutSlot* o) { vdr::pio::entry<8>(c, b, o); }
 KV_EXPORT void IOEntry10(uint32_t c, vdr::PluginParamBlock* b, vdr::PluginOutSlot* o) { vdr::pio::entry<9>(c, b, o); }
+KV_EXPORT const char* IOReadFailure() { return vdr::pio::lastReadFailure(); }

@@ -5,11 +5,13 @@
 #include "ExifGlue.h"
 #include "Formats.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -22,19 +24,27 @@ struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     bool truncated = false;
+    // The library's text of the error or of the early end.
+    char message[JMSG_LENGTH_MAX] = {};
 };
 
 void onJpegError(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    info->err->format_message(info, error->message);
+    std::longjmp(error->jump, 1);
 }
 
 // A file that ends early decodes with grey rows and only a warning: for
 // the caller that is a failed read.
 void onJpegMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
-        reinterpret_cast<JpegError*>(info->err)->truncated = true;
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+        auto* error = reinterpret_cast<JpegError*>(info->err);
+        if (!error->truncated)
+            info->err->format_message(info, error->message);
+        error->truncated = true;
+    }
 }
 
 void installErrors(JpegError& error, jpeg_common_struct& info)
@@ -86,6 +96,7 @@ int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
     installErrors(error, *reinterpret_cast<jpeg_common_struct*>(&info));
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
+        call.failure = error.message;
         return kStatusFailed;
     }
     jpeg_create_decompress(&info);
@@ -133,6 +144,8 @@ int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    if (error.truncated)
+        call.failure = error.message;
     return error.truncated ? kStatusFailed : kStatusOk;
 }
 
@@ -215,8 +228,10 @@ struct MemoryResult {
 int32_t readJpeg(ReadCall& call)
 {
     FILE* file = std::fopen(call.path.c_str(), "rb");
-    if (!file)
+    if (!file) {
+        call.failure = std::generic_category().message(errno);
         return kStatusFailed;
+    }
     JpegReadState state;
     const int32_t status = decode(call, file, state);
     std::fclose(file);

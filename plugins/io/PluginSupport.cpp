@@ -58,6 +58,12 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_
 
 // ---------------------------------------------------------------------------
 
+namespace {
+thread_local std::string readFailure;
+} // namespace
+
+const char* lastReadFailure() { return readFailure.c_str(); }
+
 ReadCall::ReadCall(PluginParamBlock& b)
     : block(b), path(utf8Path(b.path)), targetWidth_(b.width), targetHeight_(b.height),
       targetType_(b.targetPixelType)
@@ -262,6 +268,7 @@ void runCommand(const FormatEntry& entry, uint32_t command, PluginParamBlock* bl
         if (block && block->path && entry.read) {
             ReadCall call(*block);
             const int32_t status = entry.read(call);
+            readFailure = status == kStatusFailed ? call.failure : std::string();
             if (status != kStatusFailed) {
                 deliverMetadata(*block, call.meta);
                 if (block->progress)

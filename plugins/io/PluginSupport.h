@@ -21,6 +21,12 @@ inline constexpr int32_t kStatusFailed = 0;
 inline constexpr int32_t kStatusOk = 1;
 
 std::string utf8Path(const char16_t* path);
+
+// The reason of the calling thread's last failed read command (UTF-8),
+// empty when its last read succeeded or the reader gave none. Every
+// plug-in exports it as "IOReadFailure"; reads run on several threads at
+// once, so each thread keeps its own.
+const char* lastReadFailure();
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit = uint64_t(1) << 32);
 
 // Metadata found while reading a file; handed to the block's callbacks by
@@ -56,6 +62,9 @@ public:
     // Hands a row already in the target type.
     uint8_t* targetRow(int32_t y);
     void progress(int32_t done, int32_t total);
+    // Why the read failed, in the decoder's words; handed to the host by
+    // lastReadFailure() when the reader answers kStatusFailed.
+    std::string failure;
 
 private:
     int32_t targetWidth_ = 0;

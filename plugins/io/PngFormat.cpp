@@ -10,12 +10,19 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace vdr::pio {
 
 namespace {
 
-void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+// A read keeps the library's text in the error pointer's string.
+void onPngError(png_structp png, png_const_charp message)
+{
+    if (auto* why = static_cast<std::string*>(png_get_error_ptr(png)); why && message)
+        *why = message;
+    png_longjmp(png, 1);
+}
 void onPngWarning(png_structp, png_const_charp) {}
 
 constexpr char kXmpKeyword[] = "XML:com.adobe.xmp";
@@ -82,9 +89,11 @@ bool chunksFitFile(FILE* file)
 
 int32_t decodePng(ReadCall& call, FILE* file, PngReadState& state)
 {
-    if (!chunksFitFile(file))
+    if (!chunksFitFile(file)) {
+        call.failure = "a chunk runs past the end of the file";
         return kStatusFailed;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &call.failure, onPngError, onPngWarning);
     if (!png)
         return kStatusFailed;
     png_infop info = png_create_info_struct(png);

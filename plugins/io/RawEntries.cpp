@@ -37,3 +37,4 @@ const FormatEntry kRaw = rawEntry();
 
 KV_EXPORT void IOEntry(uint32_t c, vdr::PluginParamBlock* b, vdr::PluginOutSlot* o) { vdr::pio::dispatch(vdr::pio::kDng, c, b, o); }
 KV_EXPORT void IOEntry2(uint32_t c, vdr::PluginParamBlock* b, vdr::PluginOutSlot* o) { vdr::pio::dispatch(vdr::pio::kRaw, c, b, o); }
+KV_EXPORT const char* IOReadFailure() { return vdr::pio::lastReadFailure(); }

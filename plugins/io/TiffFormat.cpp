@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace vdr::pio {
 
@@ -25,11 +27,19 @@ constexpr char kOwnDngModel[] = "Linear RGB";
 // touched, so parallel reads and the host's own TIFF use don't interfere.
 struct TiffMessages {
     bool failed = false;
+    // The library's first error, "<module>: <text>".
+    std::string first;
 };
 
-int onTiffError(TIFF*, void* user, const char*, const char*, va_list)
+int onTiffError(TIFF*, void* user, const char* module, const char* format, va_list arguments)
 {
-    static_cast<TiffMessages*>(user)->failed = true;
+    auto* messages = static_cast<TiffMessages*>(user);
+    if (!messages->failed && format) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        messages->first = module && *module ? std::string(module) + ": " + text : std::string(text);
+    }
+    messages->failed = true;
     return 1;
 }
 
@@ -371,16 +381,22 @@ int32_t readTiffFile(ReadCall& call, bool acceptDng)
 {
     TiffMessages messages;
     TiffPtr tif = openTiff(call.path, "r", messages);
-    if (!tif)
+    if (!tif) {
+        call.failure = messages.first;
         return kStatusFailed;
+    }
     // Metadata may still come from here: the RAW converter reads none.
     if (!acceptDng && !call.wantsXmp() && isDng(tif.get()))
         return kStatusFailed;
-    const int32_t status = readCurrentDirectory(call, tif.get());
+    int32_t status = readCurrentDirectory(call, tif.get());
     // Last: reading the Exif directories leaves the image directory.
     if (status == kStatusOk && call.block.exif && !call.wantsXmp())
         readTiffExif(tif.get(), call.meta);
-    return messages.failed && status == kStatusOk && call.wantsPixels() ? kStatusFailed : status;
+    if (messages.failed && status == kStatusOk && call.wantsPixels())
+        status = kStatusFailed;
+    if (status == kStatusFailed && call.failure.empty())
+        call.failure = messages.first;
+    return status;
 }
 
 } // namespace

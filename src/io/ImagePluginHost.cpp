@@ -231,6 +231,8 @@ int32_t ImagePluginHost::bindEntries(const std::wstring& path)
             break;
         PluginEntryRecord record;
         record.entry = reinterpret_cast<PluginEntryFunction>(address);
+        record.readFailure =
+            reinterpret_cast<PluginReadFailureFunction>(loader.symbol(library, kPluginReadFailureName));
         PluginParamBlock b;
         initWriteBlock(b, nullptr, -1.0);
         PluginOutSlot out = 0;
@@ -396,6 +398,12 @@ bool ImagePluginHost::readWithEntry(PluginParamBlock& b, const std::wstring& pat
     return true;
 }
 
+namespace {
+thread_local std::wstring readFailure;
+} // namespace
+
+std::wstring ImagePluginHost::lastReadFailure() { return readFailure; }
+
 bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFunction secondRows,
                            tbaseImageData* target, ImageLoadInfo& info, ExifData* exif, const RawLoadOptions* raw,
                            const InternalCMS* conversion, bool headerOnly, int32_t loadMode,
@@ -417,13 +425,19 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
     };
     const int32_t matched = entryForFile(path);
     int32_t used = -1;
+    readFailure.clear();
     if (matched >= 0 && attempt(matched))
         used = matched;
+    // The other readers' answers to a file not of their format say nothing.
+    if (used < 0 && matched >= 0 && entries[size_t(matched)].readFailure)
+        if (const char* why = entries[size_t(matched)].readFailure(); why && *why)
+            readFailure = fromUtf8(why);
     for (int32_t i = 0; used < 0 && i < int32_t(entries.size()); ++i)
         if (i != matched && attempt(i))
             used = i;
     if (used < 0)
         return false;
+    readFailure.clear();
     // The pixels reach the caller as RGB whatever the file held: a profile of
     // another colour space (CMYK, grey) no longer describes them and would
     // become a document's working profile.

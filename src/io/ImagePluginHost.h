@@ -83,6 +83,7 @@ struct PluginEntryRecord {
     int32_t savePosition = -1; // position among the writable formats, from 1; -1 when none
     PluginEntryFunction entry = nullptr;
     std::string filterText;    // "description|patterns"
+    PluginReadFailureFunction readFailure = nullptr; // the library's, when it has one
 };
 
 // Why the last write through the host failed: the file the user asked for
@@ -139,6 +140,11 @@ public:
     bool load(const std::wstring& path, RowFunction rows, RowFunction secondRows, tbaseImageData* target,
               ImageLoadInfo& info, ExifData* exif, const RawLoadOptions* rawOptions, const InternalCMS* conversion,
               bool headerOnly, int32_t loadMode, IccProfileData* profile, bool flag);
+    // Why the calling thread's last load failed, in the words of the reader
+    // its extension names (the one that knows the format); empty after a
+    // load that succeeded or when that reader gave no reason. Per thread:
+    // images load on several at once.
+    static std::wstring lastReadFailure();
 
     // Command 21 into a buffer of kPluginXmpBufferSize bytes.
     bool readMetadataText(const std::wstring& path, int32_t entry, char* buffer) const;

@@ -35,6 +35,10 @@ using PluginEntryFunction = void (*)(uint32_t command, PluginParamBlock* block, 
 // followed directly by 2, 3, ... without gaps.
 inline constexpr const char* kPluginEntryName = "IOEntry";
 inline constexpr const char* kPluginEntryDecoratedName = "_IOEntry@12";
+// Optional: the reason (UTF-8) of the calling thread's last failed read
+// command, empty when there is none. A plug-in without it gives no reason.
+inline constexpr const char* kPluginReadFailureName = "IOReadFailure";
+using PluginReadFailureFunction = const char* (*)();
 
 namespace plugin_command {
 inline constexpr uint32_t kShowOptionsDialog = 0; // out: non-zero when confirmed

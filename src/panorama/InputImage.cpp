@@ -27,6 +27,7 @@ InputImage::InputImage(const std::wstring& path, const RawLoadOptions* rawSettin
         // fails as a file that broke off while loading does, not as one of
         // an unknown format.
         loadStatus = hasKnownImageSignature(path) ? ImageFileSource::statusPixelsFailed : inputLoadHeaderFailed;
+        loadFailure = ImagePluginHost::lastReadFailure();
         return;
     }
     try {
@@ -44,6 +45,7 @@ InputImage::InputImage(const std::wstring& path, const RawLoadOptions* rawSettin
     if (!loaded) {
         if (loadStatus == inputLoadOk)
             loadStatus = ImageFileSource::statusPixelsFailed;
+        loadFailure = ImagePluginHost::lastReadFailure();
         image.reset();
     }
 }
@@ -53,7 +55,7 @@ InputImage::InputImage(std::unique_ptr<PanoImage> wrapped) : image(std::move(wra
 InputImage::InputImage(const InputImage& other)
     : optimizeFlags(other.optimizeFlags), extraFlags(other.extraFlags), lensGroup(other.lensGroup),
       spareInt2(other.spareInt2), spareFlag1(other.spareFlag1), spareFlag2(other.spareFlag2), mask(other.mask),
-      loadStatus(other.loadStatus), metadata(other.metadata), stackIndex(other.stackIndex),
+      loadStatus(other.loadStatus), loadFailure(other.loadFailure), metadata(other.metadata), stackIndex(other.stackIndex),
       stackMember(other.stackMember), captureOrder(other.captureOrder)
 {
     keypoints.assign(other.keypoints);

@@ -118,6 +118,8 @@ public:
     CameraGeometry geometry;
     ImgHistory history;
     int32_t loadStatus = inputLoadOk;
+    // The reader's reason when the file did not load; empty when it gave none.
+    std::wstring loadFailure;
     ImageMetadata metadata;
     // Stack or bracket the image belongs to (-1 none) and its place there.
     int32_t stackIndex = -1;

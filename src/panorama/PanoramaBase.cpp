@@ -196,16 +196,25 @@ void PanoramaBase::showLoadingStatus(const std::wstring& path)
     uiProgressStatus(L"Bild " + fileNameOf(path) + L" laden...");
 }
 
-void PanoramaBase::reportLoadError(const std::wstring& path, int32_t loadErrorKind)
+std::wstring PanoramaBase::loadErrorText(const std::wstring& path, int32_t loadErrorKind, const std::wstring& reason)
 {
     std::wstring text;
     switch (loadErrorKind) {
     case kLoadErrorMissing: text = L"Datei " + path + L" nicht gefunden!"; break;
     case kLoadErrorFailed: text = L"Fehler beim Laden von " + path + L" !"; break;
     case kLoadErrorUnknownFormat: text = L"Unbekanntes Bildformat in Datei " + path + L" !"; break;
-    default: return;
+    default: return text;
     }
-    uiErrorOverProgress(text, L"Fehler");
+    if (!reason.empty())
+        text += L"\n" + reason;
+    return text;
+}
+
+void PanoramaBase::reportLoadError(const std::wstring& path, int32_t loadErrorKind, const std::wstring& reason)
+{
+    const std::wstring text = loadErrorText(path, loadErrorKind, reason);
+    if (!text.empty())
+        uiErrorOverProgress(text, L"Fehler");
 }
 
 void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLoadOptions* raw, bool keepFloat,
@@ -335,9 +344,14 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
     jobLog("load images: %.0f ms", std::floor(elapsedMs(loadStart)));
 
     const int32_t failed = failedIndex.load();
-    if (!quiet && failed >= 0) {
+    lastLoadFailure.clear();
+    if (failed >= 0) {
         const InputImage* entry = results[size_t(failed)];
-        reportLoadError(files[size_t(failed)], entry ? entry->loadStatus : kLoadErrorFailed);
+        const int32_t kind = entry ? entry->loadStatus : kLoadErrorFailed;
+        const std::wstring reason = entry ? entry->loadFailure : std::wstring();
+        lastLoadFailure = loadErrorText(files[size_t(failed)], kind, reason);
+        if (!quiet)
+            reportLoadError(files[size_t(failed)], kind, reason);
     }
 
     bool allAdded = true;
@@ -464,6 +478,7 @@ int32_t PanoramaBase::replaceImages(std::vector<std::wstring>& files)
     int32_t failure = 0;
     int32_t failedFile = -1;
     int32_t failedStatus = kLoadErrorFailed;
+    std::wstring failedReason;
     size_t k = 0;
     const bool keepFloat = kind == kPanoramaMultiRow;
     for (size_t i = 0; i < images.size() && k < files.size(); ++i) {
@@ -478,6 +493,7 @@ int32_t PanoramaBase::replaceImages(std::vector<std::wstring>& files)
             if (!probe) {
                 failedFile = int32_t(k);
                 failedStatus = kLoadErrorFailed;
+                failedReason.clear();
                 ++k;
                 continue;
             }
@@ -487,6 +503,7 @@ int32_t PanoramaBase::replaceImages(std::vector<std::wstring>& files)
         if (fresh->loadStatus != inputLoadOk || !fresh->image) {
             failedFile = int32_t(k);
             failedStatus = fresh->loadStatus != inputLoadOk ? fresh->loadStatus : kLoadErrorFailed;
+            failedReason = fresh->loadFailure;
             failure = -2;
             break;
         }
@@ -506,6 +523,7 @@ int32_t PanoramaBase::replaceImages(std::vector<std::wstring>& files)
             if (copy->loadStatus != inputLoadOk || !copy->image) {
                 failedFile = int32_t(k);
                 failedStatus = copy->loadStatus != inputLoadOk ? copy->loadStatus : kLoadErrorFailed;
+                failedReason = copy->loadFailure;
                 failure = -2;
                 break;
             }
@@ -519,7 +537,7 @@ int32_t PanoramaBase::replaceImages(std::vector<std::wstring>& files)
         ++k;
     }
     if (failedFile >= 0)
-        reportLoadError(files[size_t(failedFile)], failedStatus);
+        reportLoadError(files[size_t(failedFile)], failedStatus, failedReason);
     if (kind != kPanoramaMultiRow && !pairs.empty() && state->stage > 7)
         if (auto* strip = dynamic_cast<singlerow::PanoramaSingleRow*>(this)) {
             strip->resetBlend(false);

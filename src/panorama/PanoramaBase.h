@@ -196,12 +196,17 @@ public:
     int32_t outputProjection() const;
     // The progress status while a file loads, and the error box of a file
     // (kinds kLoadErrorMissing .. kLoadErrorUnknownFormat; others show
-    // nothing).
+    // nothing). The reader's reason, when there is one, is its second line.
     static void showLoadingStatus(const std::wstring& path);
-    static void reportLoadError(const std::wstring& path, int32_t kind);
+    static void reportLoadError(const std::wstring& path, int32_t kind, const std::wstring& reason = {});
+    // That box's text; empty for kinds that show nothing.
+    static std::wstring loadErrorText(const std::wstring& path, int32_t kind, const std::wstring& reason);
 
     int32_t kind = kPanoramaSingleRow;
     std::wstring name;
+    // The error text of the file the last loadImages could not load, also
+    // when it was quiet; empty when every file loaded.
+    std::wstring lastLoadFailure;
     PanoramaState* state = nullptr;
     PanoramaOptions* options = nullptr;
     PanoramaMetadata* metadata = nullptr;

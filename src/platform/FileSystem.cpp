@@ -182,6 +182,27 @@ std::string errorText(int error)
     return out;
 }
 
+int writableFileError(const std::wstring& path)
+{
+    const std::string native = toNativePath(path);
+    if (native.empty() || native.back() == '/')
+        return EISDIR;
+    struct stat info;
+    if (::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return EISDIR;
+    const size_t slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/")
+                                                                                         : native.substr(0, slash);
+    if (::stat(folder.c_str(), &info) != 0)
+        return errno;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    // A writer makes a temporary beside the file and moves it over.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return errno;
+    return 0;
+}
+
 bool noSpaceLeft(const std::wstring& folder)
 {
     struct statvfs st {};

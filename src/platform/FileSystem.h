@@ -49,6 +49,13 @@ public:
 // system's language; never changes the caller's errno.
 std::string errorText(int error);
 
+// Why a new file could not be written at `path`, as an error number, 0
+// when it could: EISDIR when `path` is a folder, ENOENT or ENOTDIR when its
+// folder is missing or no folder, EACCES or EROFS when this user may not
+// write there. Nothing is created; a writer may still fail later (a full
+// disk), but not for these reasons.
+int writableFileError(const std::wstring& path);
+
 // True when the file system holding `folder` has no block left for this
 // user: the reason of a writer's failure that gave none.
 bool noSpaceLeft(const std::wstring& folder);

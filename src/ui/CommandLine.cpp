@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <system_error>
 #include <vector>
@@ -102,6 +103,47 @@ void reportSaveFailure(const std::wstring& what)
 {
     printToConsole(L"Error saving panorama!");
     printToConsole(L"\n%ls\n", what.c_str());
+}
+
+void toErrorStream(const QString& text);
+
+// The outputs named on the command line, checked before any work: a path
+// that cannot be written fails the run at once, with the system's reason.
+bool outputsWritable(std::initializer_list<const std::wstring*> paths)
+{
+    for (const std::wstring* path : paths) {
+        if (path->empty())
+            continue;
+        if (const int error = platform::writableFileError(*path)) {
+            reportSaveFailure(*path + L": " + QString::fromStdString(platform::errorText(error)).toStdWString());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The path an image was loaded from.
+std::wstring sourcePathOf(const InputImage& image)
+{
+    if (image.workImage && !image.workImage->sourceInfo.source.path.empty())
+        return image.workImage->sourceInfo.source.path;
+    return image.image ? image.image->sourceInfo.source.path : std::wstring();
+}
+
+// After an alignment: names on standard error the images the panorama left
+// out because they connect to no other image (all of them when fewer than
+// two connect: the one kept alone connects to nothing either). False, the
+// run failing, when fewer than two images are left to stitch.
+bool reportUnconnected(const PanoramaMultiRow& panorama)
+{
+    const bool stitched = panorama.selectedImages.size() >= 2;
+    for (const InputImage* image : panorama.images)
+        if (image && (!stitched || panorama.selectedImages.indexOf(image) < 0))
+            toErrorStream(QStringLiteral("not connected: ") + QString::fromStdWString(sourcePathOf(*image)) +
+                          QLatin1Char('\n'));
+    if (!stitched)
+        printToConsole(L"Error stitching panorama\n%ls\n", L"fewer than two images connect to each other");
+    return stitched;
 }
 
 // The C library's leading-number reads, under the C conventions whatever
@@ -299,7 +341,6 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
 {
     main.startPending = false;
     const std::wstring projectFile = resolvedPath(projectArgument.toStdWString(), {});
-    main.loadProject(projectFile, false, false);
 
     ParsedLine line;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -325,6 +366,11 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
             }
         }
     }
+    if (!outputsWritable({&line.options.imageOutputPath, &line.options.html5OutputPath})) {
+        failed = true;
+        return line.quit;
+    }
+    main.loadProject(projectFile, false, false);
 
     MDIChildWin* window = main.currentDocumentWindow();
     ProjectDocument* document = window ? window->document() : nullptr;
@@ -339,8 +385,13 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
     if (panorama) {
         if (!line.options.imageOutputPath.empty())
             panorama->name = line.options.imageOutputPath;
-        if (line.options.align)
+        if (line.options.align) {
             applyCommandLineOptions(line.options, *window, *panorama);
+            if (!reportUnconnected(*panorama)) {
+                failed = true;
+                return line.quit;
+            }
+        }
         if (document->state.stage >= 10 && line.options.render) {
             applyRenderSettings(line.options, *panorama);
             beginProgress(1, nullptr);
@@ -402,6 +453,10 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
         image = resolvedPath(image, base);
     line.options.imageOutputPath = resolvedPath(line.options.imageOutputPath, base);
     line.options.html5OutputPath = resolvedPath(line.options.html5OutputPath, base);
+    if (!outputsWritable({&line.options.imageOutputPath, &line.options.html5OutputPath})) {
+        failed = true;
+        return line.quit;
+    }
     if (!line.images.empty())
         appSettings.recentFiles.importDir = directoryOfPath(line.images.front());
 
@@ -419,7 +474,7 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
     bool loaded = false;
     std::error_code error;
     if (!base.empty() && !std::filesystem::is_directory(platform::toNativePath(base), error)) {
-        reportLoadFailure(base + L": no such folder");
+        reportLoadFailure(base + L": the folder does not exist");
     } else if (line.images.empty()) {
         if (line.options.align || line.options.render || !line.options.imageOutputPath.empty())
             reportLoadFailure(L"no image named");
@@ -468,8 +523,13 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
     const bool wantsOutput = !line.options.imageOutputPath.empty() || !line.options.html5OutputPath.empty();
     bool written = false;
     if (panorama && line.startMode == 2 && !panorama->images.empty()) {
-        if (line.options.align)
+        if (line.options.align) {
             applyCommandLineOptions(line.options, *window, *panorama);
+            if (!reportUnconnected(*panorama)) {
+                failed = true;
+                return line.quit;
+            }
+        }
         if (document.state.stage >= 10 && line.options.render) {
             applyRenderSettings(line.options, *panorama);
             const ProgressScope progress(1, nullptr);

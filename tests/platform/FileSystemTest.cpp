@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fstream>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/FileSystem.h"
 
@@ -50,6 +54,33 @@ TEST(FileSystem, CreateExclusiveRefusesExistingFilesAndLinks)
     EXPECT_TRUE(fileSystem().remove(link));
     EXPECT_TRUE(fileSystem().remove(file));
     EXPECT_FALSE(fileSystem().remove(file));
+}
+
+TEST(FileSystem, WritableFileErrorNamesWhyAPathCannotBeWritten)
+{
+    const std::wstring folder = vdr::platform::userTempFolder() + L"fs-test-writable";
+    const std::string native = vdr::platform::toNativePath(folder);
+    ::mkdir(native.c_str(), 0700);
+    std::ofstream(native + "/file") << "x";
+    ::mkdir((native + "/locked").c_str(), 0500);
+    const struct {
+        std::wstring path;
+        int error;
+    } cases[] = {
+        {folder + L"/new.jpg", 0},
+        {folder + L"/file", 0}, // replaced
+        {folder, EISDIR},
+        {folder + L"/", EISDIR},
+        {folder + L"/missing/new.jpg", ENOENT},
+        {folder + L"/file/new.jpg", ENOTDIR},
+        {folder + L"/locked/new.jpg", ::geteuid() == 0 ? 0 : EACCES}, // no folder is closed to root
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vdr::platform::writableFileError(c.path), c.error) << vdr::platform::toNativePath(c.path);
+    EXPECT_EQ(::access((native + "/missing").c_str(), F_OK), -1) << "nothing is created";
+    ::rmdir((native + "/locked").c_str());
+    ::unlink((native + "/file").c_str());
+    ::rmdir(native.c_str());
 }
 
 } // namespace

@@ -12,7 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <thread>
 
 using namespace pluginstest;
 
@@ -69,6 +73,51 @@ TEST(PluginHost, LoadsThroughTheRealPlugins)
     const Image want = pattern(37, 19, 4096, true);
     for (int32_t y = 0; y < 19; ++y)
         ASSERT_EQ(std::memcmp(image.getRow(y), want.row(y), want.rowBytes()), 0) << y;
+}
+
+// A file its reader cannot decode fails with the reader's own words, on
+// the thread that loaded it; a load that succeeds leaves no reason behind.
+TEST(PluginHost, AFailedLoadKeepsTheReadersReason)
+{
+    vdr::ImagePluginHost& host = realHost();
+    struct {
+        int entry;
+        int32_t type;
+        const char* name;
+        double keep; // of the written bytes; 0: the file holds text
+        const char* reason;
+    } cases[] = {
+        {Jpeg, 4, "cut.jpg", 0.5, "Premature end of JPEG file"},
+        {Jpeg, 4, "text.jpg", 0.0, "Not a JPEG file"},
+        {Png, 4096, "cut.png", 0.5, ""},
+        {Tiff, 4096, "cut.tif", 0.5, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string path = tempPath(std::string("reason-") + c.name);
+        ASSERT_TRUE(writeFile(Plugins::instance().common(c.entry), path, pattern(64, 48, c.type, true), c.type));
+        const std::wstring wide = std::filesystem::path(path).wstring();
+        vdr::ImageLoadInfo info;
+        ASSERT_TRUE(host.load(wide, nullptr, nullptr, nullptr, info, nullptr, nullptr, nullptr, true, 0, nullptr,
+                              false));
+        EXPECT_TRUE(vdr::ImagePluginHost::lastReadFailure().empty());
+        if (c.keep > 0.0)
+            std::filesystem::resize_file(narrow(path),
+                                         uintmax_t(double(std::filesystem::file_size(narrow(path))) * c.keep));
+        else
+            std::ofstream(narrow(path)) << "no picture in here";
+        vdr::tbaseImageData image(info.width, info.height, c.type);
+        const bool loaded = host.load(wide, &vdr::tbaseImageData::getRowOf, nullptr, &image, info, nullptr, nullptr,
+                                      nullptr, c.keep == 0.0, 0, nullptr, false);
+        EXPECT_FALSE(loaded);
+        const std::wstring why = vdr::ImagePluginHost::lastReadFailure();
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(why.rfind(std::wstring(c.reason, c.reason + std::strlen(c.reason)), 0), 0u)
+            << std::string(why.begin(), why.end());
+        std::wstring other = L"x";
+        std::thread([&] { other = vdr::ImagePluginHost::lastReadFailure(); }).join();
+        EXPECT_TRUE(other.empty()) << "another thread's load";
+    }
 }
 
 TEST(PluginHost, DngDepthSettingsGiveTheReportedType16BitAndHalf)

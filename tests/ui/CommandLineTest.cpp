@@ -14,7 +14,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
@@ -228,6 +230,13 @@ const std::vector<korvane::test::PinholeView> kRing = {
 };
 constexpr int32_t kRingW = 400, kRingH = 300;
 
+// How long a run that fails before any work may take, start-up included.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr qint64 kQuickAnswerMs = 20000;
+#else
+constexpr qint64 kQuickAnswerMs = 2000;
+#endif
+
 struct ProgramAnswer {
     int exitCode = -1;
     QString out, err;
@@ -243,6 +252,13 @@ protected:
         views.reset(new QTemporaryDir);
         const std::wstring folder = views->path().toStdWString() + L"/";
         files = korvane::test::writeSphereJpegViews(kRing, kRingW, kRingH, 5, folder);
+        // Straight up: it overlaps none of the ring's views.
+        const std::wstring up = views->path().toStdWString() + L"/up/";
+        QDir().mkpath(QString::fromStdWString(up));
+        const std::vector<std::wstring> stray =
+            korvane::test::writeSphereJpegViews({{0, 85, 0, 60}}, kRingW, kRingH, 5, up);
+        QFile::rename(QString::fromStdWString(stray[0]), QString::fromStdWString(folder + L"stray.jpg"));
+        files.push_back(folder + L"stray.jpg");
     }
     static void TearDownTestSuite()
     {
@@ -390,12 +406,17 @@ TEST_F(CommandLineProgram, HelpWritesTheUsageAndEndsWithoutAnEventLoop)
 
 TEST_F(CommandLineProgram, StitchesTheViewsIntoAFullCircle)
 {
+    // With a view that connects to none of the others: it is named and left
+    // out, the ring is stitched.
     const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
                                   QStringLiteral("-o"), t + QStringLiteral("/out.jpg"), QStringLiteral("-x")} +
-                      viewNames());
+                      viewNames() + QStringList{QStringLiteral("stray.jpg")});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     expectRingPanorama(t + QStringLiteral("/out.jpg"));
     EXPECT_GE(progressLines(r.err), 5) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("not connected: ") + t + QStringLiteral("/stray.jpg\n")))
+        << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("not connected: ")), 1) << r.err.toStdString();
 
     // The page cannot be written yet: the image still is, the run fails.
     QFile::remove(t + QStringLiteral("/out.jpg"));
@@ -419,16 +440,23 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
     withText[3] = QStringLiteral("text.jpg");
     QStringList missing = viewNames();
     missing[2] = QStringLiteral("nowhere.jpg");
+    // A photograph cut off halfway.
+    QFile::copy(t + QStringLiteral("/view5.jpg"), t + QStringLiteral("/cut.jpg"));
+    QFile(t + QStringLiteral("/cut.jpg")).resize(QFileInfo(t + QStringLiteral("/view5.jpg")).size() / 2);
+    QStringList withCut = viewNames();
+    withCut[5] = QStringLiteral("cut.jpg");
     struct Case {
         const char* name;
         QString folder;
         QStringList images;
-        QString named;
+        QString named, reason;
     };
     const Case cases[] = {
-        {"missing folder", t + QStringLiteral("/none"), viewNames(), t + QStringLiteral("/none")},
-        {"missing image", t, missing, t + QStringLiteral("/nowhere.jpg")},
-        {"text as picture", t, withText, QStringLiteral("text.jpg")},
+        {"missing folder", t + QStringLiteral("/none"), viewNames(), t + QStringLiteral("/none"),
+         QStringLiteral("does not exist")},
+        {"missing image", t, missing, t + QStringLiteral("/nowhere.jpg"), QStringLiteral("no such file")},
+        {"text as picture", t, withText, QStringLiteral("text.jpg"), QStringLiteral("Not a JPEG file")},
+        {"cut photograph", t, withCut, t + QStringLiteral("/cut.jpg"), QStringLiteral("Premature end of JPEG file")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -439,17 +467,46 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error loading images\n"))) << r.out.toStdString();
         EXPECT_TRUE(r.out.contains(c.named)) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(c.reason)) << r.out.toStdString();
         EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
     }
 
-    // An output folder that is a file, and a render without alignment.
-    const QString blocked = t + QStringLiteral("/text.jpg/out.jpg");
-    const ProgramAnswer file = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
-                                     QStringLiteral("-o"), blocked, QStringLiteral("-x")} +
-                         viewNames());
-    EXPECT_EQ(file.exitCode, 1);
-    EXPECT_TRUE(file.out.startsWith(QStringLiteral("Error saving panorama!\n"))) << file.out.toStdString();
-    EXPECT_TRUE(file.out.contains(blocked)) << file.out.toStdString();
+    // Outputs that cannot be written fail before anything loads, with the
+    // system's reason.
+    const struct {
+        QString path, reason;
+    } outputs[] = {
+        {t + QStringLiteral("/text.jpg/out.jpg"), QStringLiteral("Not a directory")},
+        {t + QStringLiteral("/none/out.jpg"), QStringLiteral("No such file or directory")},
+        {t, QStringLiteral("Is a directory")},
+    };
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.path.toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
+                                                QStringLiteral("-o"), o.path, QStringLiteral("-x")} +
+                                    viewNames());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + o.path + QStringLiteral(": ") +
+                                     o.reason))
+            << r.out.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("view0.jpg"))) << "nothing loaded: " << r.err.toStdString();
+        EXPECT_LT(clock.elapsed(), kQuickAnswerMs) << "before any work";
+    }
+
+    // Two views half a circle apart connect to nothing: both are named and
+    // nothing is written.
+    const ProgramAnswer apart = run({QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
+                                     QStringLiteral("-o"), t + QStringLiteral("/out.jpg"), QStringLiteral("-x"),
+                                     QStringLiteral("view0.jpg"), QStringLiteral("view4.jpg")});
+    EXPECT_EQ(apart.exitCode, 1);
+    for (const char* name : {"/view0.jpg\n", "/view4.jpg\n"})
+        EXPECT_TRUE(apart.err.contains(QStringLiteral("not connected: ") + t + QLatin1String(name)))
+            << apart.err.toStdString();
+    EXPECT_TRUE(apart.out.contains(QStringLiteral("fewer than two images connect"))) << apart.out.toStdString();
+    EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
+
     const ProgramAnswer unaligned = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pR"),
                                                     QStringLiteral("-o"), t + QStringLiteral("/out.jpg"),
                                                     QStringLiteral("-x")} +
