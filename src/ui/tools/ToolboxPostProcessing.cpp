@@ -207,6 +207,7 @@ AccordionButton* toneSectionHeading(QWidget* form, QVBoxLayout* layout, const ch
     heading->setObjectName(QLatin1String(name));
     heading->setFixedHeight(27);
     heading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    heading->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     heading->setText(text);
     heading->setToolTip(tip);
     heading->setStatusTip(tip);

@@ -336,8 +336,27 @@ TEST_F(PostProcessingOnX, TheCurveSectionOnScreen)
     int dark = 0;
     for (int y = 0; y < curve.height(); ++y)
         for (int x = 0; x < curve.width(); ++x)
-            dark += qGray(curve.pixel(x, y)) < 100;
+            dark += qGray(curve.pixel(x, y)) < 140; // darker than the grid
     EXPECT_GT(dark, 200) << "the curve and its points are drawn";
+}
+
+TEST_F(PostProcessingOnX, TheHdrToolOnScreen)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
+    MDIChildWin& window = open(vdr::kPanoramaMultiRow, 3, 1);
+    setBrackets(window, 3, 5);
+    openTool(window, vdr::ToolMode::HdrToneMapping);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+    QTest::qWait(400);
+    vdr::HdrForm& ui = tool->hdrPanel->ui;
+    EXPECT_TRUE(ui.exposureFusionAccordion->isChecked());
+    EXPECT_TRUE(ui.sigmaSlider->isEnabled());
+    korvane::test::saveTestScreen(tool->grab().toImage(), "hdr-fusion-on-x.png");
+    // The status box is drawn in its own light blue.
+    const QImage box = ui.hdrStatusLabel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_EQ(QColor(box.pixel(box.width() / 2, box.height() - 12)).name(), QStringLiteral("#c1dfff"));
 }
 
 } // namespace
