@@ -72,15 +72,7 @@ void HdrForm::setupUi(QWidget* form)
         toneSectionHeading(form, layout, "hdrTonemappingAccordion", hdrText("HDR / Tone Mapping"),
                 hdrText("Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung"));
     hdrContentWidget = toneSectionContent(form, layout, "hdrContentWidget", 136);
-    QGroupBox* hdrBox = toneSliderGroup(hdrContentWidget, "hdrBox");
-    addSliderRow(hdrBox, hdrExposureLabel, "hdrExposureLabel", hdrText("Belichtung:"), hdrExposureSlider,
-                 "hdrExposureSlider");
-    addSliderRow(hdrBox, hdrCompressionLabel, "hdrCompressionLabel", hdrText("Kompression:"), hdrCompressionSlider,
-                 "hdrCompressionSlider");
-    addSliderRow(hdrBox, hdrBlackPointLabel, "hdrBlackPointLabel", hdrText("Schwarzpunkt:"), hdrBlackPointSlider,
-                 "hdrBlackPointSlider");
-    addSliderRow(hdrBox, hdrWhitePointLabel, "hdrWhitePointLabel", hdrText("Weißpunkt:"), hdrWhitePointSlider,
-                 "hdrWhitePointSlider");
+    addToneMappingRows(hdrContentWidget, "hdrWidget");
 
     exposureFusionAccordion =
         toneSectionHeading(form, layout, "exposureFusionAccordion", hdrText("Exposure Fusion (Belichtungsfusion)"),
@@ -115,24 +107,7 @@ void HdrForm::setupUi(QWidget* form)
         toneSectionHeading(form, layout, "postProcessingAccordion", hdrText("Nachbearbeitung — Grundlagen"),
                 hdrText("Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr"));
     postProcessingContentWidget = toneSectionContent(form, layout, "postProcessingContentWidget", 0);
-    lightSeparator = toneSeparator(postProcessingContentWidget, "lightSeparator", hdrText("Licht"));
-    lightBox = toneSliderGroup(postProcessingContentWidget, "lightBox");
-    addSliderRow(lightBox, ppContrastLabel, "ppContrastLabel", hdrText("Kontrast:"), ppContrastSlider,
-                 "ppContrastSlider");
-    addSliderRow(lightBox, ppLightsLabel, "ppLightsLabel", hdrText("Lichter:"), ppLightsSlider, "ppLightsSlider");
-    addSliderRow(lightBox, ppExposureLabel, "ppExposureLabel", hdrText("Mitteltöne:"), ppMidtonesSlider,
-                 "ppMidtonesSlider");
-    addSliderRow(lightBox, ppShadowLabel, "ppShadowLabel", hdrText("Schatten:"), ppShadowsSlider,
-                 "ppShadowsSlider");
-    colorSeparator = toneSeparator(postProcessingContentWidget, "colorSeparator", hdrText("Farbe"));
-    colorBox = toneSliderGroup(postProcessingContentWidget, "colorBox");
-    addSliderRow(colorBox, ppVibranceLabel, "ppVibranceLabel", hdrText("Dynamik:"), ppVibranceSlider,
-                 "ppVibranceSlider");
-    addSliderRow(colorBox, ppSaturationLabel, "ppSaturationLabel", hdrText("Sättigung:"), ppSaturationSlider,
-                 "ppSaturationSlider");
-    addSliderRow(colorBox, ppColorTempLabel, "ppColorTempLabel", hdrText("Farbtemperatur:"), ppColorTempSlider,
-                 "ppColorTempSlider");
-    addSliderRow(colorBox, ppTintLabel, "ppTintLabel", hdrText("Tönung:"), ppTintSlider, "ppTintSlider");
+    addLightAndColourRows(postProcessingContentWidget, "hdrWidget");
     claritySeparator = toneSeparator(postProcessingContentWidget, "claritySeparator", QString());
     vibranceBox = toneSliderGroup(postProcessingContentWidget, "vibranceBox");
     addSliderRow(vibranceBox, ppClarityLabel, "ppClarityLabel", hdrText("Klarheit:"), ppClaritySlider,
@@ -184,31 +159,17 @@ ToolboxHDR::ToolboxHDR(ToolboxDialog* hostWindow) : ToolboxBase(hostWindow)
         {ui.efShadowsSlider, 0, 0, 10, &ToolboxHDR::efShadowsSlider_valueChanged},
         {ui.efWeightingSlider, -100, 0, 20, &ToolboxHDR::efWeightingSlider_valueChanged},
     };
-    const SliderSetup shared[] = {
-        {ui.ppContrastSlider, -100, 0, 20, &ToolboxHDR::ppContrastSlider_valueChanged},
-        {ui.ppLightsSlider, -100, 0, 20, &ToolboxHDR::ppLightsSlider_valueChanged},
-        {ui.ppMidtonesSlider, -100, 0, 20, &ToolboxHDR::ppMidtonesSlider_valueChanged},
-        {ui.ppShadowsSlider, -100, 0, 20, &ToolboxHDR::ppShadowsSlider_valueChanged},
-        {ui.ppClaritySlider, -100, 0, 20, &ToolboxHDR::ppClaritySlider_valueChanged},
-        {ui.ppVibranceSlider, -100, 0, 20, &ToolboxHDR::ppVibranceSlider_valueChanged},
-        {ui.ppSaturationSlider, -100, 0, 20, &ToolboxHDR::ppSaturationSlider_valueChanged},
-        {ui.ppColorTempSlider, -100, 0, 20, &ToolboxHDR::ppColorTempSlider_valueChanged},
-        {ui.ppTintSlider, -100, 0, 20, &ToolboxHDR::ppTintSlider_valueChanged},
-        {ui.hdrExposureSlider, -100, 0, 20, &ToolboxHDR::hdrExposureSlider_valueChanged},
-        {ui.hdrWhitePointSlider, -100, 0, 20, &ToolboxHDR::hdrWhitePointSlider_valueChanged},
-        {ui.hdrBlackPointSlider, -100, 0, 20, &ToolboxHDR::hdrBlackPointSlider_valueChanged},
-        {ui.hdrCompressionSlider, -100, 0, 20, &ToolboxHDR::hdrCompressionSlider_valueChanged},
-    };
     auto setUp = [this](const SliderSetup& s) {
         s.slider->setup(s.minimum, 100, s.defaultValue, QString(), 0, s.tick);
         connect(s.slider, &DoubleSliderSpinBox::valueChanged, this, s.slot);
     };
     for (const SliderSetup& s : fusion)
         setUp(s);
-    ui.lightBox->setStyleSheet(QStringLiteral("QGroupBox {font-weight: bold; }"));
-    ui.colorBox->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
-    for (const SliderSetup& s : shared)
-        setUp(s);
+    setUp({ui.ppClaritySlider, -100, 0, 20, &ToolboxHDR::ppClaritySlider_valueChanged});
+#define KORVANE_CONNECT_TONE_SLIDER(name, value)                                                                   \
+    setUp({ui.name, -100, 0, 20, &ToolboxHDR::name##_valueChanged});
+    KORVANE_SHARED_TONE_SLIDERS(KORVANE_CONNECT_TONE_SLIDER)
+#undef KORVANE_CONNECT_TONE_SLIDER
 
     ui.hdrStatusLabel->setStyleSheet(
         QStringLiteral("QLabel { border-radius: 3px; border-width: 2px; border-style: solid; border-color: #96c8fd; "
@@ -234,11 +195,11 @@ QWidget* ToolboxHDR::panelWidget()
 QString ToolboxHDR::modeName(int32_t mode)
 {
     switch (mode) {
-    case 1: return hdrText("Exposure Fusion aktiv");
-    case 2: return hdrText("HDR/Tonemapping aktiv");
+    case 1: return tr("Exposure Fusion aktiv");
+    case 2: return tr("HDR/Tonemapping aktiv");
     case 3:
-    case 4: return hdrText("Exposure Fusion auf Einzelbildern aktiv");
-    default: return hdrText("HDR deaktiviert");
+    case 4: return tr("Exposure Fusion auf Einzelbildern aktiv");
+    default: return tr("HDR deaktiviert");
     }
 }
 
@@ -248,7 +209,7 @@ void ToolboxHDR::modeText(PanoramaBase* panorama)
         return;
     const int32_t mode = panorama->options->hdrMode;
     const bool imported = panorama->isPanoramaAngleSet();
-    const QString name = imported ? hdrText("Importiertes HDR-Panorama") : modeName(mode);
+    const QString name = imported ? tr("Importiertes HDR-Panorama") : modeName(mode);
 
     PanoramaMultiRow* multi = multiRowOf(panorama);
     hdr::PanoHdrProperties& brackets = multi ? multi->hdrProperties : defaultBrackets;
@@ -261,15 +222,15 @@ void ToolboxHDR::modeText(PanoramaBase* panorama)
     }
     QString detail;
     if (imported)
-        detail = hdrText("Tonemapping verfügbar");
+        detail = tr("Tonemapping verfügbar");
     else if (count == 1)
-        detail = formatStatus(hdrText("Eine Belichtungsreihe aus %d Bildern"), size);
+        detail = formatStatus(tr("Eine Belichtungsreihe aus %d Bildern"), size);
     else if (count >= 2)
-        detail = formatStatus(hdrText("%d Belichtungsreihen aus bis zu %d Bildern"), count, size);
+        detail = formatStatus(tr("%d Belichtungsreihen aus bis zu %d Bildern"), count, size);
     else if (mode == 2 || mode == 3 || mode == 4)
-        detail = hdrText("<b>Keine Belichtungsreihen gefunden</b>");
+        detail = tr("<b>Keine Belichtungsreihen gefunden</b>");
     else
-        detail = hdrText("Keine Belichtungsreihen gefunden");
+        detail = tr("Keine Belichtungsreihen gefunden");
 
     const QString text = QStringLiteral("<table><tr><td><b>Status:&nbsp;</b></td><td>%1</td></tr><tr><td></td>"
                                         "<td>%2</td></tr></table>")
@@ -307,27 +268,16 @@ void ToolboxHDR::loadFromCurrent(ProjectDocument* document)
     const struct {
         DoubleSliderSpinBox* slider;
         ToneSlider value;
-    } fusion[] = {{ui.hdrExposureSlider, ToneSlider::Exposure},
-                  {ui.hdrCompressionSlider, ToneSlider::Compression},
-                  {ui.hdrBlackPointSlider, ToneSlider::BlackPoint},
-                  {ui.hdrWhitePointSlider, ToneSlider::WhitePoint},
-                  {ui.sigmaSlider, ToneSlider::Sigma},
+    } fusion[] = {{ui.sigmaSlider, ToneSlider::Sigma},
                   {ui.efWeightingSlider, ToneSlider::FusionWeighting},
                   {ui.efLightsSlider, ToneSlider::LightsSeparation},
-                  {ui.efShadowsSlider, ToneSlider::ShadowsSeparation}};
+                  {ui.efShadowsSlider, ToneSlider::ShadowsSeparation},
+                  {ui.ppClaritySlider, ToneSlider::Clarity}};
     for (const auto& row : fusion)
         row.slider->setValue(toneToSlider(row.value, toneValue(s, row.value)));
     enableFusionSliders(s);
-    const struct {
-        DoubleSliderSpinBox* slider;
-        ToneSlider value;
-    } shared[] = {{ui.ppContrastSlider, ToneSlider::Contrast},     {ui.ppLightsSlider, ToneSlider::Lights},
-                  {ui.ppMidtonesSlider, ToneSlider::Midtones},     {ui.ppShadowsSlider, ToneSlider::Shadows},
-                  {ui.ppVibranceSlider, ToneSlider::Vibrance},     {ui.ppSaturationSlider, ToneSlider::Saturation},
-                  {ui.ppColorTempSlider, ToneSlider::Temperature}, {ui.ppTintSlider, ToneSlider::Tint},
-                  {ui.ppClaritySlider, ToneSlider::Clarity}};
-    for (const auto& row : shared)
-        row.slider->setValue(toneToSlider(row.value, toneValue(s, row.value)));
+    for (const auto& [slider, value] : ui.sharedSliders())
+        slider->setValue(toneToSlider(value, toneValue(s, value)));
 
     switch (options.hdrMode) {
     case 1:
@@ -445,32 +395,18 @@ void ToolboxHDR::resetClicked(MDIChildWin* window)
         return;
     d.settings().setDefaults();
     loadFromCurrent(d.document);
-    d.panorama->tonemap.update();
-    if (d.window->renderer)
-        d.window->renderer->overview();
-    d.window->invalidateView(3);
-    sendPreviewRefreshEvent();
+    applyToneChange(d, 3, true);
 }
 
 void ToolboxHDR::cancelClicked(MDIChildWin* window)
 {
-    if (!window)
-        return;
-    DocumentModeController* controller = window->modeController();
-    if (controller && controller->mode != ToolMode::None) {
-        controller->enterMode(ToolMode::None, 0);
-        window->setToolMode(ToolMode::None);
-    }
+    leaveToneMode(window);
     const ToneDocument d = toneDocumentOf(window);
     if (!d)
         return;
     // The mode is no part of the snapshot: one chosen with the sections stays.
     snapshot.copyTo(d.settings());
-    d.panorama->tonemap.update();
-    if (d.window->renderer)
-        d.window->renderer->overview();
-    d.window->invalidateView(3);
-    sendPreviewRefreshEvent();
+    applyToneChange(d, 3, true);
 }
 
 void ToolboxHDR::applyFusionSlider(ToneSlider slider, double position)
@@ -483,29 +419,22 @@ void ToolboxHDR::applyFusionSlider(ToneSlider slider, double position)
     toneValue(s, slider) = float(toneFromSlider(slider, position));
     if (slider != ToneSlider::FusionWeighting)
         s.recomputeFusionFactors();
-    d.panorama->tonemap.update();
+    // These steps repaint the view only: no thumbnail refresh.
+    applyToneChange(d, 3, true, false);
     enableFusionSliders(s);
-    if (d.window->renderer)
-        d.window->renderer->overview();
-    d.window->invalidateView(3);
 }
 
 void ToolboxHDR::sigmaSlider_valueChanged(double v) { applyFusionSlider(ToneSlider::Sigma, v); }
 void ToolboxHDR::efLightsSlider_valueChanged(double v) { applyFusionSlider(ToneSlider::LightsSeparation, v); }
 void ToolboxHDR::efShadowsSlider_valueChanged(double v) { applyFusionSlider(ToneSlider::ShadowsSeparation, v); }
 void ToolboxHDR::efWeightingSlider_valueChanged(double v) { applyFusionSlider(ToneSlider::FusionWeighting, v); }
-void ToolboxHDR::ppContrastSlider_valueChanged(double v) { applyToneSlider(ToneSlider::Contrast, v); }
-void ToolboxHDR::ppMidtonesSlider_valueChanged(double v) { applyToneSlider(ToneSlider::Midtones, v); }
-void ToolboxHDR::ppShadowsSlider_valueChanged(double v) { applyToneSlider(ToneSlider::Shadows, v); }
-void ToolboxHDR::ppLightsSlider_valueChanged(double v) { applyToneSlider(ToneSlider::Lights, v); }
-void ToolboxHDR::ppVibranceSlider_valueChanged(double v) { applyToneSlider(ToneSlider::Vibrance, v); }
-void ToolboxHDR::ppSaturationSlider_valueChanged(double v) { applyToneSlider(ToneSlider::Saturation, v); }
-void ToolboxHDR::ppColorTempSlider_valueChanged(double v) { applyToneSlider(ToneSlider::Temperature, v); }
-void ToolboxHDR::ppTintSlider_valueChanged(double v) { applyToneSlider(ToneSlider::Tint, v); }
-void ToolboxHDR::hdrExposureSlider_valueChanged(double v) { applyToneSlider(ToneSlider::Exposure, v); }
-void ToolboxHDR::hdrWhitePointSlider_valueChanged(double v) { applyToneSlider(ToneSlider::WhitePoint, v); }
-void ToolboxHDR::hdrBlackPointSlider_valueChanged(double v) { applyToneSlider(ToneSlider::BlackPoint, v); }
-void ToolboxHDR::hdrCompressionSlider_valueChanged(double v) { applyToneSlider(ToneSlider::Compression, v); }
+#define KORVANE_TONE_SLOT(name, value)                                                                               \
+    void ToolboxHDR::name##_valueChanged(double position)                                                           \
+    {                                                                                                               \
+        applyToneSlider(ToneSlider::value, position);                                                               \
+    }
+KORVANE_SHARED_TONE_SLIDERS(KORVANE_TONE_SLOT)
+#undef KORVANE_TONE_SLOT
 
 void ToolboxHDR::ppClaritySlider_valueChanged(double v)
 {
@@ -513,11 +442,7 @@ void ToolboxHDR::ppClaritySlider_valueChanged(double v)
     if (!d)
         return;
     toneValue(d.settings(), ToneSlider::Clarity) = float(toneFromSlider(ToneSlider::Clarity, v));
-    d.panorama->tonemap.update();
-    if (d.window->renderer)
-        d.window->renderer->overview();
-    d.window->invalidateView(3);
-    sendPreviewRefreshEvent();
+    applyToneChange(d, 3, true);
 }
 
 } // namespace vdr

@@ -27,21 +27,13 @@ class PanoramaBase;
 class ProjectDocument;
 
 // The form of the HDR panel ("hdrWidget").
-struct HdrForm {
+struct HdrForm : ToneSharedForm {
     void setupUi(QWidget* form);
 
     QLabel* hdrStatusLabel = nullptr;
 
     AccordionButton* hdrTonemappingAccordion = nullptr;
     QGroupBox* hdrContentWidget = nullptr;
-    QLabel* hdrExposureLabel = nullptr;
-    QLabel* hdrCompressionLabel = nullptr;
-    QLabel* hdrBlackPointLabel = nullptr;
-    QLabel* hdrWhitePointLabel = nullptr;
-    DoubleSliderSpinBox* hdrExposureSlider = nullptr;
-    DoubleSliderSpinBox* hdrCompressionSlider = nullptr;
-    DoubleSliderSpinBox* hdrBlackPointSlider = nullptr;
-    DoubleSliderSpinBox* hdrWhitePointSlider = nullptr;
 
     AccordionButton* exposureFusionAccordion = nullptr;
     QGroupBox* exposureFusionContentWidget = nullptr;
@@ -56,26 +48,6 @@ struct HdrForm {
 
     AccordionButton* postProcessingAccordion = nullptr;
     QGroupBox* postProcessingContentWidget = nullptr;
-    QWidget* lightSeparator = nullptr;
-    QGroupBox* lightBox = nullptr;
-    QLabel* ppContrastLabel = nullptr;
-    QLabel* ppLightsLabel = nullptr;
-    QLabel* ppExposureLabel = nullptr;
-    QLabel* ppShadowLabel = nullptr;
-    DoubleSliderSpinBox* ppContrastSlider = nullptr;
-    DoubleSliderSpinBox* ppLightsSlider = nullptr;
-    DoubleSliderSpinBox* ppMidtonesSlider = nullptr;
-    DoubleSliderSpinBox* ppShadowsSlider = nullptr;
-    QWidget* colorSeparator = nullptr;
-    QGroupBox* colorBox = nullptr;
-    QLabel* ppVibranceLabel = nullptr;
-    QLabel* ppSaturationLabel = nullptr;
-    QLabel* ppColorTempLabel = nullptr;
-    QLabel* ppTintLabel = nullptr;
-    DoubleSliderSpinBox* ppVibranceSlider = nullptr;
-    DoubleSliderSpinBox* ppSaturationSlider = nullptr;
-    DoubleSliderSpinBox* ppColorTempSlider = nullptr;
-    DoubleSliderSpinBox* ppTintSlider = nullptr;
     QWidget* claritySeparator = nullptr;
     QGroupBox* vibranceBox = nullptr;
     QLabel* ppClarityLabel = nullptr;

@@ -36,6 +36,18 @@
 
 namespace vdr {
 
+// The colour-balance sliders and their values, as the shared ones.
+#define KORVANE_BALANCE_TONE_SLIDERS(X)                                                                               \
+    X(redLightsBar, BalanceLightsR)                                                                                 \
+    X(greenLightsBar, BalanceLightsG)                                                                               \
+    X(blueLightsBar, BalanceLightsB)                                                                                \
+    X(redMidtonesBar, BalanceMidtonesR)                                                                             \
+    X(greenMidtonesBar, BalanceMidtonesG)                                                                           \
+    X(blueMidtonesBar, BalanceMidtonesB)                                                                            \
+    X(redShadowsBar, BalanceShadowsR)                                                                               \
+    X(greenShadowsBar, BalanceShadowsG)                                                                             \
+    X(blueShadowsBar, BalanceShadowsB)
+
 namespace {
 
 double clampTo(double x, double low, double high)
@@ -140,16 +152,31 @@ ToneDocument currentToneDocument()
     return toneDocumentOf(mainWindow ? mainWindow->currentDocumentWindow() : nullptr);
 }
 
-void leaveToneTool(MDIChildWin* window)
+void leaveToneMode(MDIChildWin* window)
 {
-    if (!window)
-        return;
-    DocumentModeController* controller = window->modeController();
+    DocumentModeController* controller = window ? window->modeController() : nullptr;
     if (controller && controller->mode != ToolMode::None) {
         controller->enterMode(ToolMode::None, 0);
         window->setToolMode(ToolMode::None);
     }
+}
+
+void leaveToneTool(MDIChildWin* window)
+{
+    if (!window)
+        return;
+    leaveToneMode(window);
     window->invalidateView(6);
+}
+
+void applyToneChange(const ToneDocument& d, int level, bool restartOverview, bool refreshThumbnails)
+{
+    d.panorama->tonemap.update();
+    if (restartOverview && d.window->renderer)
+        d.window->renderer->overview();
+    d.window->invalidateView(level);
+    if (refreshThumbnails)
+        sendPreviewRefreshEvent();
 }
 
 void applyToneSlider(ToneSlider slider, double position)
@@ -158,9 +185,7 @@ void applyToneSlider(ToneSlider slider, double position)
     if (!d)
         return;
     toneValue(d.settings(), slider) = float(toneFromSlider(slider, position));
-    d.panorama->tonemap.update();
-    d.window->invalidateView(5);
-    sendPreviewRefreshEvent();
+    applyToneChange(d, 5, false);
 }
 
 // ---- The form ------------------------------------------------------------------
@@ -252,6 +277,60 @@ void styleToneSeparators(std::initializer_list<QWidget*> separators)
             separator->setStyleSheet(sheet);
 }
 
+void ToneSharedForm::addToneMappingRows(QGroupBox* content, const char* context)
+{
+    auto text = [context](const char* source) { return QCoreApplication::translate(context, source); };
+    QGroupBox* box = toneSliderGroup(content, "hdrBox");
+    addSliderRow(box, hdrExposureLabel, "hdrExposureLabel", text("Belichtung:"), hdrExposureSlider,
+                 "hdrExposureSlider");
+    addSliderRow(box, hdrCompressionLabel, "hdrCompressionLabel", text("Kompression:"), hdrCompressionSlider,
+                 "hdrCompressionSlider");
+    addSliderRow(box, hdrBlackPointLabel, "hdrBlackPointLabel", text("Schwarzpunkt:"), hdrBlackPointSlider,
+                 "hdrBlackPointSlider");
+    addSliderRow(box, hdrWhitePointLabel, "hdrWhitePointLabel", text("Weißpunkt:"), hdrWhitePointSlider,
+                 "hdrWhitePointSlider");
+}
+
+void ToneSharedForm::addLightAndColourRows(QGroupBox* content, const char* context)
+{
+    auto text = [context](const char* source) { return QCoreApplication::translate(context, source); };
+    lightSeparator = toneSeparator(content, "lightSeparator", text("Licht"));
+    lightBox = toneSliderGroup(content, "lightBox");
+    addSliderRow(lightBox, ppContrastLabel, "ppContrastLabel", text("Kontrast:"), ppContrastSlider,
+                 "ppContrastSlider");
+    addSliderRow(lightBox, ppLightsLabel, "ppLightsLabel", text("Lichter:"), ppLightsSlider, "ppLightsSlider");
+    addSliderRow(lightBox, ppExposureLabel, "ppExposureLabel", text("Mitteltöne:"), ppMidtonesSlider,
+                 "ppMidtonesSlider");
+    addSliderRow(lightBox, ppShadowLabel, "ppShadowLabel", text("Schatten:"), ppShadowsSlider, "ppShadowsSlider");
+    colorSeparator = toneSeparator(content, "colorSeparator", text("Farbe"));
+    colorBox = toneSliderGroup(content, "colorBox");
+    addSliderRow(colorBox, ppVibranceLabel, "ppVibranceLabel", text("Dynamik:"), ppVibranceSlider,
+                 "ppVibranceSlider");
+    addSliderRow(colorBox, ppSaturationLabel, "ppSaturationLabel", text("Sättigung:"), ppSaturationSlider,
+                 "ppSaturationSlider");
+    addSliderRow(colorBox, ppColorTempLabel, "ppColorTempLabel", text("Farbtemperatur:"), ppColorTempSlider,
+                 "ppColorTempSlider");
+    addSliderRow(colorBox, ppTintLabel, "ppTintLabel", text("Tönung:"), ppTintSlider, "ppTintSlider");
+    lightBox->setStyleSheet(QStringLiteral("QGroupBox {font-weight: bold; }"));
+    colorBox->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+}
+
+std::array<std::pair<DoubleSliderSpinBox*, ToneSlider>, 12> ToneSharedForm::sharedSliders() const
+{
+    return {{{hdrExposureSlider, ToneSlider::Exposure},
+             {hdrCompressionSlider, ToneSlider::Compression},
+             {hdrBlackPointSlider, ToneSlider::BlackPoint},
+             {hdrWhitePointSlider, ToneSlider::WhitePoint},
+             {ppContrastSlider, ToneSlider::Contrast},
+             {ppLightsSlider, ToneSlider::Lights},
+             {ppMidtonesSlider, ToneSlider::Midtones},
+             {ppShadowsSlider, ToneSlider::Shadows},
+             {ppVibranceSlider, ToneSlider::Vibrance},
+             {ppSaturationSlider, ToneSlider::Saturation},
+             {ppColorTempSlider, ToneSlider::Temperature},
+             {ppTintSlider, ToneSlider::Tint}}};
+}
+
 void PostProcessingForm::setupUi(QWidget* form)
 {
     form->setObjectName(QStringLiteral("ppWidget"));
@@ -266,37 +345,13 @@ void PostProcessingForm::setupUi(QWidget* form)
         toneSectionHeading(form, layout, "hdrTonemappingAccordion", ppText("HDR / Tone Mapping"),
                        ppText("Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung"));
     hdrContentWidget = toneSectionContent(form, layout, "hdrContentWidget", 136);
-    QGroupBox* hdrBox = toneSliderGroup(hdrContentWidget, "hdrBox");
-    addSliderRow(hdrBox, hdrExposureLabel, "hdrExposureLabel", ppText("Belichtung:"), hdrExposureSlider,
-                 "hdrExposureSlider");
-    addSliderRow(hdrBox, hdrCompressionLabel, "hdrCompressionLabel", ppText("Kompression:"), hdrCompressionSlider,
-                 "hdrCompressionSlider");
-    addSliderRow(hdrBox, hdrBlackPointLabel, "hdrBlackPointLabel", ppText("Schwarzpunkt:"), hdrBlackPointSlider,
-                 "hdrBlackPointSlider");
-    addSliderRow(hdrBox, hdrWhitePointLabel, "hdrWhitePointLabel", ppText("Weißpunkt:"), hdrWhitePointSlider,
-                 "hdrWhitePointSlider");
+    addToneMappingRows(hdrContentWidget, "ppWidget");
 
     postProcessingAccordion =
         toneSectionHeading(form, layout, "postProcessingAccordion", ppText("Licht && Farbe"),
                        ppText("Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr"));
     postProcessingContentWidget = toneSectionContent(form, layout, "postProcessingContentWidget", 276);
-    lightSeparator = toneSeparator(postProcessingContentWidget, "lightSeparator", ppText("Licht"));
-    lightBox = toneSliderGroup(postProcessingContentWidget, "lightBox");
-    addSliderRow(lightBox, ppContrastLabel, "ppContrastLabel", ppText("Kontrast:"), ppContrastSlider,
-                 "ppContrastSlider");
-    addSliderRow(lightBox, ppLightsLabel, "ppLightsLabel", ppText("Lichter:"), ppLightsSlider, "ppLightsSlider");
-    addSliderRow(lightBox, ppExposureLabel, "ppExposureLabel", ppText("Mitteltöne:"), ppMidtonesSlider,
-                 "ppMidtonesSlider");
-    addSliderRow(lightBox, ppShadowLabel, "ppShadowLabel", ppText("Schatten:"), ppShadowsSlider, "ppShadowsSlider");
-    colorSeparator = toneSeparator(postProcessingContentWidget, "colorSeparator", ppText("Farbe"));
-    colorBox = toneSliderGroup(postProcessingContentWidget, "colorBox");
-    addSliderRow(colorBox, ppVibranceLabel, "ppVibranceLabel", ppText("Dynamik:"), ppVibranceSlider,
-                 "ppVibranceSlider");
-    addSliderRow(colorBox, ppSaturationLabel, "ppSaturationLabel", ppText("Sättigung:"), ppSaturationSlider,
-                 "ppSaturationSlider");
-    addSliderRow(colorBox, ppColorTempLabel, "ppColorTempLabel", ppText("Farbtemperatur:"), ppColorTempSlider,
-                 "ppColorTempSlider");
-    addSliderRow(colorBox, ppTintLabel, "ppTintLabel", ppText("Tönung:"), ppTintSlider, "ppTintSlider");
+    addLightAndColourRows(postProcessingContentWidget, "ppWidget");
 
     curvesAccordion = toneSectionHeading(form, layout, "curvesAccordion", ppText("Tonkurve"),
                                      ppText("Justiere präzise Helligkeit, Kontrast und Farbe durch Bearbeiten der "
@@ -412,40 +467,15 @@ ToolboxPostProcessing::ToolboxPostProcessing(ToolboxDialog* hostWindow) : Toolbo
         });
     }
 
-    struct SliderSlot {
-        DoubleSliderSpinBox* slider;
-        void (ToolboxPostProcessing::*slot)(double);
-    };
-    const SliderSlot sliders[] = {
-        {ui.hdrExposureSlider, &ToolboxPostProcessing::hdrExposureSlider_valueChanged},
-        {ui.hdrCompressionSlider, &ToolboxPostProcessing::hdrCompressionSlider_valueChanged},
-        {ui.hdrBlackPointSlider, &ToolboxPostProcessing::hdrBlackPointSlider_valueChanged},
-        {ui.hdrWhitePointSlider, &ToolboxPostProcessing::hdrWhitePointSlider_valueChanged},
-        {ui.ppContrastSlider, &ToolboxPostProcessing::ppContrastSlider_valueChanged},
-        {ui.ppLightsSlider, &ToolboxPostProcessing::ppLightsSlider_valueChanged},
-        {ui.ppMidtonesSlider, &ToolboxPostProcessing::ppMidtonesSlider_valueChanged},
-        {ui.ppShadowsSlider, &ToolboxPostProcessing::ppShadowsSlider_valueChanged},
-        {ui.ppVibranceSlider, &ToolboxPostProcessing::ppVibranceSlider_valueChanged},
-        {ui.ppSaturationSlider, &ToolboxPostProcessing::ppSaturationSlider_valueChanged},
-        {ui.ppColorTempSlider, &ToolboxPostProcessing::ppColorTempSlider_valueChanged},
-        {ui.ppTintSlider, &ToolboxPostProcessing::ppTintSlider_valueChanged},
-        {ui.redLightsBar, &ToolboxPostProcessing::redLightsBar_valueChanged},
-        {ui.greenLightsBar, &ToolboxPostProcessing::greenLightsBar_valueChanged},
-        {ui.blueLightsBar, &ToolboxPostProcessing::blueLightsBar_valueChanged},
-        {ui.redMidtonesBar, &ToolboxPostProcessing::redMidtonesBar_valueChanged},
-        {ui.greenMidtonesBar, &ToolboxPostProcessing::greenMidtonesBar_valueChanged},
-        {ui.blueMidtonesBar, &ToolboxPostProcessing::blueMidtonesBar_valueChanged},
-        {ui.redShadowsBar, &ToolboxPostProcessing::redShadowsBar_valueChanged},
-        {ui.greenShadowsBar, &ToolboxPostProcessing::greenShadowsBar_valueChanged},
-        {ui.blueShadowsBar, &ToolboxPostProcessing::blueShadowsBar_valueChanged},
-    };
-    for (const SliderSlot& s : sliders) {
-        s.slider->setup(-100, 100, 0, QString(), 0, 20);
-        connect(s.slider, &DoubleSliderSpinBox::valueChanged, this, s.slot);
-    }
-    ui.lightBox->setStyleSheet(QStringLiteral("QGroupBox {font-weight: bold; }"));
+    // Every slider: -100 .. 100 around 0, no decimals, ticks every 20.
+#define KORVANE_CONNECT_TONE_SLIDER(name, value)                                                                   \
+    ui.name->setup(-100, 100, 0, QString(), 0, 20);                                                                \
+    connect(ui.name, &DoubleSliderSpinBox::valueChanged, this, &ToolboxPostProcessing::name##_valueChanged);
+    KORVANE_SHARED_TONE_SLIDERS(KORVANE_CONNECT_TONE_SLIDER)
+    KORVANE_BALANCE_TONE_SLIDERS(KORVANE_CONNECT_TONE_SLIDER)
+#undef KORVANE_CONNECT_TONE_SLIDER
     ui.lightsBalance->setStyleSheet(QStringLiteral("QGroupBox {font-weight: bold; }"));
-    for (QGroupBox* box : {ui.colorBox, ui.midtonesBalance, ui.shadowsBalance})
+    for (QGroupBox* box : {ui.midtonesBalance, ui.shadowsBalance})
         box->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
 
     ui.vertGradient->vertical = 1;
@@ -515,16 +545,6 @@ void ToolboxPostProcessing::loadFromCurrent(ProjectDocument* document)
     if (!panorama || !panorama->options)
         return;
     TonemapSettings& s = panorama->options->tonemap;
-    const struct {
-        DoubleSliderSpinBox* slider;
-        ToneSlider value;
-    } hdrSliders[] = {{ui.hdrExposureSlider, ToneSlider::Exposure},
-                      {ui.hdrCompressionSlider, ToneSlider::Compression},
-                      {ui.hdrBlackPointSlider, ToneSlider::BlackPoint},
-                      {ui.hdrWhitePointSlider, ToneSlider::WhitePoint}};
-    for (const auto& row : hdrSliders)
-        row.slider->setValue(toneToSlider(row.value, toneValue(s, row.value)));
-
     const bool available = isTonemappingAvailable(panorama);
     ui.hdrTonemappingAccordion->setLocked(!available);
     QString heading;
@@ -536,28 +556,12 @@ void ToolboxPostProcessing::loadFromCurrent(ProjectDocument* document)
         heading = tr("HDR / Tone Mapping (erfordert aktiven HDR-Modus)");
     ui.hdrTonemappingAccordion->setText(heading);
 
-    const struct {
-        DoubleSliderSpinBox* slider;
-        ToneSlider value;
-    } others[] = {{ui.ppContrastSlider, ToneSlider::Contrast},
-                  {ui.ppLightsSlider, ToneSlider::Lights},
-                  {ui.ppMidtonesSlider, ToneSlider::Midtones},
-                  {ui.ppShadowsSlider, ToneSlider::Shadows},
-                  {ui.ppVibranceSlider, ToneSlider::Vibrance},
-                  {ui.ppSaturationSlider, ToneSlider::Saturation},
-                  {ui.ppColorTempSlider, ToneSlider::Temperature},
-                  {ui.ppTintSlider, ToneSlider::Tint},
-                  {ui.redLightsBar, ToneSlider::BalanceLightsR},
-                  {ui.greenLightsBar, ToneSlider::BalanceLightsG},
-                  {ui.blueLightsBar, ToneSlider::BalanceLightsB},
-                  {ui.redMidtonesBar, ToneSlider::BalanceMidtonesR},
-                  {ui.greenMidtonesBar, ToneSlider::BalanceMidtonesG},
-                  {ui.blueMidtonesBar, ToneSlider::BalanceMidtonesB},
-                  {ui.redShadowsBar, ToneSlider::BalanceShadowsR},
-                  {ui.greenShadowsBar, ToneSlider::BalanceShadowsG},
-                  {ui.blueShadowsBar, ToneSlider::BalanceShadowsB}};
-    for (const auto& row : others)
-        row.slider->setValue(toneToSlider(row.value, toneValue(s, row.value)));
+    for (const auto& [slider, value] : ui.sharedSliders())
+        slider->setValue(toneToSlider(value, toneValue(s, value)));
+#define KORVANE_LOAD_TONE_SLIDER(name, value) \
+    ui.name->setValue(toneToSlider(ToneSlider::value, toneValue(s, ToneSlider::value)));
+    KORVANE_BALANCE_TONE_SLIDERS(KORVANE_LOAD_TONE_SLIDER)
+#undef KORVANE_LOAD_TONE_SLIDER
 
     curveChannel_toggled(false);
 }
@@ -596,29 +600,18 @@ void ToolboxPostProcessing::resetClicked(MDIChildWin* window)
     ui.curveChannelRGB->setChecked(true);
     curveChannel_toggled(false);
     loadFromCurrent(d.document);
-    d.panorama->tonemap.update();
-    if (d.window->renderer)
-        d.window->renderer->overview();
-    d.window->invalidateView(3);
-    sendPreviewRefreshEvent();
+    applyToneChange(d, 3, true);
 }
 
 void ToolboxPostProcessing::cancelClicked(MDIChildWin* window)
 {
-    if (!window)
-        return;
-    DocumentModeController* controller = window->modeController();
-    if (controller && controller->mode != ToolMode::None) {
-        controller->enterMode(ToolMode::None, 0);
-        window->setToolMode(ToolMode::None);
-    }
+    leaveToneMode(window);
     const ToneDocument d = toneDocumentOf(window);
     if (!d)
         return;
+    // The controls and the curve records stay as they are.
     snapshot.copyTo(d.settings());
-    d.panorama->tonemap.update();
-    d.window->invalidateView(5);
-    sendPreviewRefreshEvent();
+    applyToneChange(d, 5, false);
 }
 
 bool ToolboxPostProcessing::eventFilter(QObject* watched, QEvent* event)
@@ -641,11 +634,7 @@ bool ToolboxPostProcessing::eventFilter(QObject* watched, QEvent* event)
     }
     copyCurvesFrom(s);
     ui.curveEdit->setCurveType(ui.curveEdit->curveType);
-    d.panorama->tonemap.update();
-    if (d.window->renderer)
-        d.window->renderer->overview();
-    d.window->invalidateView(3);
-    sendPreviewRefreshEvent();
+    applyToneChange(d, 3, true);
     // The first click of the double-click has checked the button already.
     return true;
 }
@@ -682,14 +671,7 @@ void ToolboxPostProcessing::curveEdit_changed()
     const int channel = ui.curveEdit->channel;
     if (channel >= 0 && channel < 4)
         storeToneCurve(d.settings(), channel, curves[size_t(channel)].points);
-    d.panorama->tonemap.update();
-    d.window->invalidateView(5);
-    sendPreviewRefreshEvent();
-}
-
-void ToolboxPostProcessing::applySlider(ToneSlider slider, double position)
-{
-    applyToneSlider(slider, position);
+    applyToneChange(d, 5, false);
 }
 
 // ---- Curve texts -------------------------------------------------------------------
@@ -756,29 +738,13 @@ void ToolboxPostProcessing::storeToneCurve(TonemapSettings& settings, int channe
 
 // ---- Slider slots ------------------------------------------------------------------
 
-void ToolboxPostProcessing::hdrExposureSlider_valueChanged(double v) { applySlider(ToneSlider::Exposure, v); }
-void ToolboxPostProcessing::hdrWhitePointSlider_valueChanged(double v) { applySlider(ToneSlider::WhitePoint, v); }
-void ToolboxPostProcessing::hdrBlackPointSlider_valueChanged(double v) { applySlider(ToneSlider::BlackPoint, v); }
-void ToolboxPostProcessing::hdrCompressionSlider_valueChanged(double v) { applySlider(ToneSlider::Compression, v); }
-void ToolboxPostProcessing::ppContrastSlider_valueChanged(double v) { applySlider(ToneSlider::Contrast, v); }
-void ToolboxPostProcessing::ppMidtonesSlider_valueChanged(double v) { applySlider(ToneSlider::Midtones, v); }
-void ToolboxPostProcessing::ppShadowsSlider_valueChanged(double v) { applySlider(ToneSlider::Shadows, v); }
-void ToolboxPostProcessing::ppLightsSlider_valueChanged(double v) { applySlider(ToneSlider::Lights, v); }
-void ToolboxPostProcessing::ppSaturationSlider_valueChanged(double v) { applySlider(ToneSlider::Saturation, v); }
-void ToolboxPostProcessing::ppVibranceSlider_valueChanged(double v) { applySlider(ToneSlider::Vibrance, v); }
-void ToolboxPostProcessing::ppColorTempSlider_valueChanged(double v) { applySlider(ToneSlider::Temperature, v); }
-void ToolboxPostProcessing::ppTintSlider_valueChanged(double v) { applySlider(ToneSlider::Tint, v); }
-void ToolboxPostProcessing::redLightsBar_valueChanged(double v) { applySlider(ToneSlider::BalanceLightsR, v); }
-void ToolboxPostProcessing::greenLightsBar_valueChanged(double v) { applySlider(ToneSlider::BalanceLightsG, v); }
-void ToolboxPostProcessing::blueLightsBar_valueChanged(double v) { applySlider(ToneSlider::BalanceLightsB, v); }
-void ToolboxPostProcessing::redMidtonesBar_valueChanged(double v) { applySlider(ToneSlider::BalanceMidtonesR, v); }
-void ToolboxPostProcessing::greenMidtonesBar_valueChanged(double v)
-{
-    applySlider(ToneSlider::BalanceMidtonesG, v);
-}
-void ToolboxPostProcessing::blueMidtonesBar_valueChanged(double v) { applySlider(ToneSlider::BalanceMidtonesB, v); }
-void ToolboxPostProcessing::redShadowsBar_valueChanged(double v) { applySlider(ToneSlider::BalanceShadowsR, v); }
-void ToolboxPostProcessing::greenShadowsBar_valueChanged(double v) { applySlider(ToneSlider::BalanceShadowsG, v); }
-void ToolboxPostProcessing::blueShadowsBar_valueChanged(double v) { applySlider(ToneSlider::BalanceShadowsB, v); }
+#define KORVANE_TONE_SLOT(name, value)                                                                               \
+    void ToolboxPostProcessing::name##_valueChanged(double position)                                                \
+    {                                                                                                               \
+        applyToneSlider(ToneSlider::value, position);                                                               \
+    }
+KORVANE_SHARED_TONE_SLIDERS(KORVANE_TONE_SLOT)
+KORVANE_BALANCE_TONE_SLIDERS(KORVANE_TONE_SLOT)
+#undef KORVANE_TONE_SLOT
 
 } // namespace vdr

@@ -13,6 +13,7 @@
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -94,16 +95,29 @@ ToneDocument currentToneDocument();
 // The same for a given window (null: nothing).
 ToneDocument toneDocumentOf(MDIChildWin* window);
 
-// OK of the two tone panels: the document leaves its tool mode, and the
-// view is repainted at level 6.
+// The document leaves its tool mode (the first step of OK and Cancel of
+// the two tone panels).
+void leaveToneMode(MDIChildWin* window);
+// OK of the two tone panels: the tool mode left, the view repainted at
+// level 6.
 void leaveToneTool(MDIChildWin* window);
+// After a change of the document's tone settings: the post-processor
+// rebuilt, the renderer's overview restarted when asked, the view lowered
+// to `level` and repainted, and the thumbnails refreshed (event 1711, sent
+// at once) when asked.
+void applyToneChange(const ToneDocument& d, int level, bool restartOverview, bool refreshThumbnails = true);
 
-// The form of the post-processing panel ("ppWidget").
-struct PostProcessingForm {
-    void setupUi(QWidget* form);
+// The rows both tone forms have, under the same object names: the four
+// tone-mapping sliders, and the light and colour groups with their
+// separators. Texts are translated in the form's own context.
+struct ToneSharedForm {
+    // The tone-mapping rows into the section's content.
+    void addToneMappingRows(QGroupBox* content, const char* context);
+    // The "Licht" and "Farbe" separators and groups into the content.
+    void addLightAndColourRows(QGroupBox* content, const char* context);
+    // The twelve sliders with the value each edits, in form order.
+    std::array<std::pair<DoubleSliderSpinBox*, ToneSlider>, 12> sharedSliders() const;
 
-    AccordionButton* hdrTonemappingAccordion = nullptr;
-    QGroupBox* hdrContentWidget = nullptr;
     QLabel* hdrExposureLabel = nullptr;
     QLabel* hdrCompressionLabel = nullptr;
     QLabel* hdrBlackPointLabel = nullptr;
@@ -113,12 +127,11 @@ struct PostProcessingForm {
     DoubleSliderSpinBox* hdrBlackPointSlider = nullptr;
     DoubleSliderSpinBox* hdrWhitePointSlider = nullptr;
 
-    AccordionButton* postProcessingAccordion = nullptr;
-    QGroupBox* postProcessingContentWidget = nullptr;
     QWidget* lightSeparator = nullptr;
     QGroupBox* lightBox = nullptr;
     QLabel* ppContrastLabel = nullptr;
     QLabel* ppLightsLabel = nullptr;
+    // It labels the midtones slider.
     QLabel* ppExposureLabel = nullptr;
     QLabel* ppShadowLabel = nullptr;
     DoubleSliderSpinBox* ppContrastSlider = nullptr;
@@ -135,6 +148,33 @@ struct PostProcessingForm {
     DoubleSliderSpinBox* ppSaturationSlider = nullptr;
     DoubleSliderSpinBox* ppColorTempSlider = nullptr;
     DoubleSliderSpinBox* ppTintSlider = nullptr;
+};
+
+// The slots of the shared sliders, each named after its slider with
+// "_valueChanged", and the value it edits (for the slot bodies and their
+// connections; moc needs the declarations written out).
+#define KORVANE_SHARED_TONE_SLIDERS(X)                                                                                \
+    X(hdrExposureSlider, Exposure)                                                                                  \
+    X(hdrWhitePointSlider, WhitePoint)                                                                              \
+    X(hdrBlackPointSlider, BlackPoint)                                                                              \
+    X(hdrCompressionSlider, Compression)                                                                            \
+    X(ppContrastSlider, Contrast)                                                                                   \
+    X(ppMidtonesSlider, Midtones)                                                                                   \
+    X(ppShadowsSlider, Shadows)                                                                                     \
+    X(ppLightsSlider, Lights)                                                                                       \
+    X(ppSaturationSlider, Saturation)                                                                               \
+    X(ppVibranceSlider, Vibrance)                                                                                   \
+    X(ppColorTempSlider, Temperature)                                                                               \
+    X(ppTintSlider, Tint)
+
+// The form of the post-processing panel ("ppWidget").
+struct PostProcessingForm : ToneSharedForm {
+    void setupUi(QWidget* form);
+
+    AccordionButton* hdrTonemappingAccordion = nullptr;
+    QGroupBox* hdrContentWidget = nullptr;
+    AccordionButton* postProcessingAccordion = nullptr;
+    QGroupBox* postProcessingContentWidget = nullptr;
 
     AccordionButton* curvesAccordion = nullptr;
     QGroupBox* curvesContentWidget = nullptr;
@@ -258,7 +298,6 @@ public slots:
     void curveEdit_changed();
 
 private:
-    void applySlider(ToneSlider slider, double position);
     AccordionButton* sectionNamed(const QString& name) const;
     std::array<QToolButton*, 4> channelButtons() const;
 };

@@ -27,8 +27,22 @@
 #include "ui/MyMDIArea.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
+#include "ui/widgets/DoubleClickSlider.h"
+#include "ui/widgets/DoubleSliderSpinBox.h"
 
 namespace korvane::test {
+
+// Moves a slider as the user's drag does (the slider's own signal).
+inline void drag(vdr::DoubleSliderSpinBox* slider, int position)
+{
+    slider->slider->setValue(position);
+}
+
+// The position a slider shows.
+inline int shown(const vdr::DoubleSliderSpinBox* slider)
+{
+    return int(slider->unitValue);
+}
 
 class RefreshCounter : public QObject {
 public:

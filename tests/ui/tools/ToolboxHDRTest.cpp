@@ -16,19 +16,11 @@
 
 namespace {
 
+using korvane::test::drag;
+using korvane::test::shown;
 using korvane::test::ToneTools;
 using vdr::MDIChildWin;
 using vdr::ToolboxHDR;
-
-void drag(vdr::DoubleSliderSpinBox* slider, int position)
-{
-    slider->slider->setValue(position);
-}
-
-int shown(const vdr::DoubleSliderSpinBox* slider)
-{
-    return int(slider->unitValue);
-}
 
 // Ends a section's animation at once, as 300 ms of waiting would.
 void settle(AccordionButton* section)

@@ -23,22 +23,13 @@
 
 namespace {
 
+using korvane::test::drag;
+using korvane::test::shown;
 using korvane::test::ToneTools;
 using vdr::CurvePoint;
 using vdr::CurvePoints;
 using vdr::MDIChildWin;
 using vdr::ToolboxPostProcessing;
-
-// Moves a slider as the user's drag does (the slider's own signal).
-void drag(vdr::DoubleSliderSpinBox* slider, int position)
-{
-    slider->slider->setValue(position);
-}
-
-int shown(const vdr::DoubleSliderSpinBox* slider)
-{
-    return int(slider->unitValue);
-}
 
 bool samePoints(const CurvePoints& a, const CurvePoints& b)
 {
