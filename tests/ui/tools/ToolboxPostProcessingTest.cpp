@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -251,26 +254,36 @@ TEST(ToneCurveText, SplitsAtEveryDelimiterButAfterTheLast)
     EXPECT_EQ(ToolboxPostProcessing::splitString("|", '|'), Pieces{""});
 }
 
-TEST(ToneCurveText, WritesThePointsInTheCLocaleWhateverTheUsers)
+// Under the process's own locale (German in the ui_german_numbers run), and
+// with the C and a German locale installed on the thread.
+TEST(ToneCurveText, WritesAndReadsThePointsInTheCLocaleWhateverTheUsers)
 {
     const bool german = vdr::platform::testing::setUserLocale("de_DE.UTF-8");
-    for (const bool user : {false, true}) {
-        if (user && !german) {
+    enum Scope { Process, ThreadC, ThreadGerman };
+    for (const Scope scope : {Process, ThreadC, ThreadGerman}) {
+        if (scope == ThreadGerman && !german) {
             ADD_FAILURE() << "de_DE.UTF-8 is missing (locales-all)";
             continue;
         }
-        SCOPED_TRACE(user ? "German user locale" : "C locale");
-        auto scope = std::make_unique<vdr::platform::ScopedThreadLocale>(
-            user ? vdr::platform::ScopedThreadLocale::Kind::User : vdr::platform::ScopedThreadLocale::Kind::C);
+        SCOPED_TRACE(scope == Process ? "process locale" : scope == ThreadC ? "C on the thread" : "German on the thread");
+        std::unique_ptr<vdr::platform::ScopedThreadLocale> installed;
+        if (scope != Process)
+            installed = std::make_unique<vdr::platform::ScopedThreadLocale>(
+                scope == ThreadC ? vdr::platform::ScopedThreadLocale::Kind::C
+                                 : vdr::platform::ScopedThreadLocale::Kind::User);
         char probe[16];
         std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-        EXPECT_EQ(std::string(probe), user ? "0,5" : "0.5") << "the thread's own formatting";
+        const char* all = std::getenv("LC_ALL");
+        const bool germanProcess = scope == Process && all && std::string(all).rfind("de_DE", 0) == 0;
+        if (scope == ThreadGerman || germanProcess)
+            EXPECT_STREQ(probe, "0,5") << "the formatting around uses a decimal comma";
         EXPECT_EQ(ToolboxPostProcessing::toneCurveToString(kIdentity), "0.000,0.000|1.000,1.000");
         EXPECT_EQ(ToolboxPostProcessing::toneCurveToString({}), "");
         CurvePoints back;
         ToolboxPostProcessing::toneCurveFromString("0.250,0.750|1.000,0.500", back);
         ASSERT_EQ(back.size(), 2u);
         EXPECT_FLOAT_EQ(back[0].x, 0.25f);
+        EXPECT_FLOAT_EQ(back[0].y, 0.75f);
         EXPECT_FLOAT_EQ(back[1].y, 0.5f);
     }
     vdr::platform::testing::setUserLocale("");
