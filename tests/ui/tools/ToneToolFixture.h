@@ -110,6 +110,8 @@ protected:
         return window;
     }
 
+    static void makeCurrent(vdr::MDIChildWin& window) { guiMainWindow().setCurrentDocumentWindowForTest(&window); }
+
     static void setBrackets(vdr::MDIChildWin& window, int32_t count, int32_t size)
     {
         auto& brackets = static_cast<vdr::PanoramaMultiRow*>(window.panorama())->hdrProperties;

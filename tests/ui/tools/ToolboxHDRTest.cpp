@@ -172,10 +172,14 @@ TEST_F(Hdr, OpeningTheToolKeepsModesNeitherSectionStandsFor)
         {vdr::kPanoramaMultiRow, 5, "fusion", 0, 5},   {vdr::kPanoramaMultiRow, 4, "", 0, 3},
         {vdr::kPanoramaMultiRow, 4, "hdr", 2, 1},      {vdr::kPanoramaMultiRow, 2, "fusion", 0, 2},
     };
+    MDIChildWin& previous = open(vdr::kPanoramaMultiRow, 3, 0);
+    MDIChildWin& multi = open(vdr::kPanoramaMultiRow, 3, 0);
+    MDIChildWin& single = open(vdr::kPanoramaSingleRow, 3, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.stored) + " after " + c.leftOpen);
         // The previous document leaves a section open.
-        MDIChildWin& previous = open(vdr::kPanoramaMultiRow, 3, 0);
+        previous.document()->options.hdrMode = 0;
+        makeCurrent(previous);
         openTool(previous, vdr::ToolMode::HdrToneMapping);
         if (std::string(c.leftOpen) == "hdr")
             ui().hdrTonemappingAccordion->click();
@@ -183,9 +187,11 @@ TEST_F(Hdr, OpeningTheToolKeepsModesNeitherSectionStandsFor)
             ui().exposureFusionAccordion->click();
         tool->hide();
 
-        MDIChildWin& window = open(c.kind, 3, c.stored);
+        MDIChildWin& window = c.kind == vdr::kPanoramaMultiRow ? multi : single;
+        window.document()->options.hdrMode = c.stored;
         if (c.kind == vdr::kPanoramaMultiRow)
             setBrackets(window, c.brackets, 3);
+        makeCurrent(window);
         openTool(window, vdr::ToolMode::HdrToneMapping);
         EXPECT_EQ(mode(window), c.after);
         const bool fusion = c.after == 1 || c.after == 3 || c.after == 4;
