@@ -368,7 +368,11 @@ TEST_F(DocumentWindow, FlatToolModesInstallTheirHandlerAndToolWindowPage)
         EXPECT_EQ(window.renderer->overlay.enabled, c.overlayEnabled);
         EXPECT_EQ(window.imageTooltips, c.mode == 1);
         EXPECT_EQ(window.acceptDrops, c.mode == 1);
-        EXPECT_EQ(vdr::toolWindow->currentPanel, nullptr);
+        // The tone tools' panels are built; the others are not yet.
+        const vdr::ToolboxBase* panel = c.mode == 12   ? static_cast<vdr::ToolboxBase*>(vdr::toolWindow->hdrPanel)
+                                        : c.mode == 13 ? vdr::toolWindow->postProcessingPanel
+                                                       : nullptr;
+        EXPECT_EQ(vdr::toolWindow->currentPanel, panel);
     }
     // The exposure tool shows the exposure panel's flat-view widget.
     vdr::toolWindow->exposurePanel = new vdr::ToolboxExposure(vdr::toolWindow);

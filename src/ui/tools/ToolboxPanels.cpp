@@ -34,12 +34,6 @@ void ToolboxFocal::exifButtonClicked()
     exifChecked = applyExifFocalLength(document.options, *pano->metadata, pano->kind == kPanoramaMultiRow);
 }
 
-bool ToolboxPostProcessing::isTonemappingAvailable(const PanoramaBase* panorama)
-{
-    const int32_t mode = panorama && panorama->options ? panorama->options->hdrMode : 0;
-    return mode == 2 || mode == 6;
-}
-
 ToolboxExposure::ToolboxExposure(ToolboxDialog* hostWindow)
     : ToolboxBase(hostWindow), flatViewWidget(new QWidget(hostWindow))
 {

@@ -9,7 +9,9 @@
 #include <QString>
 
 #include "ui/tools/ToolboxBase.h"
+#include "ui/tools/ToolboxHDR.h"
 #include "ui/tools/ToolboxHotspots.h"
+#include "ui/tools/ToolboxPostProcessing.h"
 
 class QWidget;
 
@@ -92,30 +94,6 @@ class ToolboxGraphics : public ToolboxBase {
     Q_OBJECT
 public:
     using ToolboxBase::ToolboxBase;
-};
-
-class ToolboxHDR : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-    // Named presets (folder "hdrSettings").
-    void saveSettings();
-    bool loadSettings(const QString& name);
-};
-
-class ToolboxPostProcessing : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-    // The accordion button that is checked: "postProcessingAccordion",
-    // "curvesAccordion", "colorsAccordion" or "hdrTonemappingAccordion".
-    QString checkedAccordion;
-    // The document's panorama can be tone mapped (its HDR mode is one of
-    // the tone-mapping modes 2 and 6).
-    static bool isTonemappingAvailable(const PanoramaBase* panorama);
-    // Named presets (folder "ppSettings").
-    void saveSettings();
-    bool loadSettings(const QString& name);
 };
 
 class ToolboxRender : public ToolboxBase {

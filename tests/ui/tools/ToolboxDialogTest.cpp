@@ -376,6 +376,7 @@ TEST_F(ToolWindow, TheHdrToolHidesTheBannerOnScreensUpTo800Pixels)
 
 TEST_F(ToolWindow, PanelHooksOfTheHdrAndFocalPanels)
 {
+    delete tool->hdrPanel;
     tool->hdrPanel = new Recording<vdr::ToolboxHDR>(tool, "hdr");
     tool->focalPanel = new Recording<vdr::ToolboxFocal>(tool, "focal");
     tool->detailsPanel = new Recording<vdr::ToolboxDetails>(tool, "details");
@@ -703,6 +704,7 @@ TEST_F(ToolWindow, ResetOfTheGraphicsToolLeavesNoCurrentGraphic)
 
 TEST_F(ToolWindow, ResetOfTheToneToolsGoesToTheirPanels)
 {
+    delete tool->hdrPanel;
     tool->hdrPanel = new Recording<vdr::ToolboxHDR>(tool, "hdr");
     tool->renderPanel = new Recording<vdr::ToolboxRender>(tool, "render");
     MDIChildWin& window = open(0, 3, 11);
