@@ -368,7 +368,9 @@ TEST_F(DocumentWindow, FlatToolModesInstallTheirHandlerAndToolWindowPage)
         EXPECT_EQ(window.renderer->overlay.enabled, c.overlayEnabled);
         EXPECT_EQ(window.imageTooltips, c.mode == 1);
         EXPECT_EQ(window.acceptDrops, c.mode == 1);
-        EXPECT_EQ(vdr::toolWindow->currentPanel, nullptr);
+        // Only the built panels become current.
+        vdr::ToolboxBase* const built = c.mode == 2 ? vdr::toolWindow->focalPanel : nullptr;
+        EXPECT_EQ(vdr::toolWindow->currentPanel, built);
     }
     // The exposure tool shows the exposure panel's flat-view widget.
     vdr::toolWindow->exposurePanel = new vdr::ToolboxExposure(vdr::toolWindow);
@@ -717,7 +719,7 @@ TEST_F(DocumentWindow, TheEditToolsEventsOpenTheirEditors)
 {
     MDIChildWin& window = open(2, 3);
     vdr::KorvaneQT& main = guiMainWindow();
-    window.document()->options.presetsAsked = true;
+    window.document()->options.layout.layoutValid = 1;
     int alignments = 0;
     main.alignmentProbe = [&](vdr::PanoramaMultiRow&, bool) { ++alignments; };
     int shownA = -1, shownB = -1;
