@@ -326,6 +326,8 @@ void ToolboxFocal::loadFromCurrent(ProjectDocument* document)
     focalLength->setValue(finiteOr(o.focalLength, 35.0));
     if (!c.panorama->images.empty())
         updateHfovLabel();
+    else
+        hfovLabel1->setText(tr("( HFOV: - )"));
 
     vignettingBox->setChecked(c.falloffMode() == 1);
 
