@@ -803,6 +803,21 @@ TEST_F(FocalPanelOnX, TheCameraHalfIsGrabbedInBothDesigns)
         EXPECT_GT(green.green(), green.red());
         EXPECT_GT(red.red(), red.green());
         tool->hide();
+
+        // A circular fisheye of a multi-row panorama: the shorter camera
+        // section with the crop button, the advanced section and the grid.
+        MDIChildWin& multi = open(vdr::kPanoramaMultiRow, 2, 1, 60, 40);
+        options(multi).focalLength = 10.0;
+        options(multi).mrBarrelMode = 4;
+        showFocal(multi);
+        focal->advancedAccordion->expand(true);
+        focal->updateHostNavigation();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+        QTest::qWait(200);
+        EXPECT_FALSE(focal->cropImgButton->isHidden());
+        korvane::test::saveTestScreen(tool->grab().toImage(),
+                                      dark ? "focal-panel-fisheye-dark-on-x.png" : "focal-panel-fisheye-light-on-x.png");
+        tool->hide();
     }
     vdr::appSettings.form.winDarkMode4 = before;
     vdr::applyDesign(vdr::appSettings.form.winDarkMode4, nullptr, nullptr);
