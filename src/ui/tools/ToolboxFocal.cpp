@@ -507,6 +507,19 @@ void ToolboxFocal::setFocalModes(int mode)
     updateHostNavigation();
 }
 
+void ToolboxFocal::takeEstimatedMode()
+{
+    focLenEsRadioClicked();
+    // The mode box shows the estimated mode even while the panel is not the
+    // tool window's current one (a stitch command asks first), so that
+    // taking its row keeps the mode just set.
+    if (const Current c = currentDocument()) {
+        const QSignalBlocker quiet(focalLengthMode);
+        focalLengthMode->setCurrentIndex(comboRow(focalLengthMode, c.options().layout.focalSearch));
+    }
+    focalLengthModeIndexChanged(focalLengthMode->currentIndex());
+}
+
 void ToolboxFocal::focalLengthModeIndexChanged(int)
 {
     setFocalModes(focalLengthMode->currentIndex());
@@ -554,15 +567,7 @@ void ToolboxFocal::exifButtonClicked()
     const bool checked = exifButton->isChecked();
     o.layout.useExif = checked ? 1 : 0;
     if (checked) {
-        focLenEsRadioClicked();
-        // The mode box shows the estimated mode even while the panel is not
-        // the tool window's current one (a stitch command asks first), so
-        // that taking its row keeps the mode just set.
-        {
-            const QSignalBlocker quiet(focalLengthMode);
-            focalLengthMode->setCurrentIndex(comboRow(focalLengthMode, o.layout.focalSearch));
-        }
-        focalLengthModeIndexChanged(focalLengthMode->currentIndex());
+        takeEstimatedMode();
         takeExifFocalLength(o, m);
         o.layout.focalRange = exifFocalRange(o.focalLength, c.multiRow());
     }
@@ -635,12 +640,7 @@ void ToolboxFocal::camTypeBoxIndexChanged(int)
     LayoutGroup& layout = o.layout;
     layout.focalType = camTypeBox->currentIndex();
     if (layout.focalType == 0 && layout.useExif) {
-        focLenEsRadioClicked();
-        {
-            const QSignalBlocker quiet(focalLengthMode);
-            focalLengthMode->setCurrentIndex(comboRow(focalLengthMode, layout.focalSearch));
-        }
-        focalLengthModeIndexChanged(focalLengthMode->currentIndex());
+        takeEstimatedMode();
         layout.focalRange = 10;
         takeExifFocalLength(o, c.metadata());
     }

@@ -96,6 +96,8 @@ public slots:
 
 private:
     void setFocalModes(int mode);
+    // Both focal-length modes estimated, through the mode box's slot.
+    void takeEstimatedMode();
     void adjustSizes();
     // The stitch the panel was opened for (by the tool kind), or image
     // selection, after leaving the tool mode.
