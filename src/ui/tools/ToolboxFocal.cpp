@@ -214,7 +214,12 @@ ToolboxFocal::ToolboxFocal(ToolboxDialog* hostWindow) : ToolboxBase(hostWindow)
     gridRequested = false;
 }
 
-ToolboxFocal::~ToolboxFocal() = default;
+ToolboxFocal::~ToolboxFocal()
+{
+    // Inside a tool window the content goes with the window's widgets.
+    if (content && !content->parentWidget())
+        delete content;
+}
 
 QWidget* ToolboxFocal::panelWidget()
 {
