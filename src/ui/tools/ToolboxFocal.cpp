@@ -289,7 +289,8 @@ void ToolboxFocal::loadFromCurrent(ProjectDocument* document)
         camLabel1->show();
         camLabel2->show();
         exifButton->setVisible(m.focalLength35mm != 0.0);
-        for (QWidget* w : std::initializer_list<QWidget*>{converterLabel1, converterLabel2, converterBox, converterEdit})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{converterLabel1, converterLabel2, converterBox, converterEdit})
             w->show();
         if (m.focalLength35mm == 0.0)
             layout.useExif = 0;

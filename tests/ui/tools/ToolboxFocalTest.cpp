@@ -542,8 +542,8 @@ TEST_F(FocalPanel, TheCameraTextsNameKnownAndUnknownCameras)
     const Case cases[] = {
         {"Kvx", "K1", "KVX Corp", "K1", 33.3, 50.0, "Kamera: Kvx K1", "Brennweite: 33.30mm ( = 50.00mm im KB-Format)",
          true},
-        {"", "", "Lumo", "L7", 20.0, 30.0, "Unbekannte Kamera: Lumo; L7", "Brennweite: 20.00mm ( = 30.00mm im 35mm-Format)",
-         true},
+        {"", "", "Lumo", "L7", 20.0, 30.0, "Unbekannte Kamera: Lumo; L7",
+         "Brennweite: 20.00mm ( = 30.00mm im 35mm-Format)", true},
         {"", "", "Lumo", "L7", 20.0, 0.0, "Unbekannte Kamera: Lumo; L7", "Brennweite: 20.00mm ( = ?? im 35mm-Format)",
          false},
         {"", "", "Lumo", "", 0.0, 0.0, "Unbekannte Kamera: Lumo; ", "", false},
