@@ -29,7 +29,6 @@ void PanoramaOptions::reset()
     exposureNormaliser = 1.0;
     maximumGain = 1.0;
     loadMode = 0;
-    presetsAsked = false;
 
     layout.layoutFocalLength = lens.focalLength;
     layout.filmWidth = lens.filmWidth;
@@ -120,12 +119,24 @@ bool applyExifFocalLength(PanoramaOptions& options, const PanoramaMetadata& meta
     layout.useExif = 1;
     options.focalMode = 1;
     layout.focalSearch = 1;
+    takeExifFocalLength(options, metadata);
+    layout.focalRange = exifFocalRange(options.focalLength, multiRow);
+    return true;
+}
+
+void takeExifFocalLength(PanoramaOptions& options, const PanoramaMetadata& metadata)
+{
+    LayoutGroup& layout = options.layout;
+    const double focal35 = metadata.focalLength35mm;
     double focal = focal35;
     if (layout.useConverter && layout.converterFactor != 0)
         focal = layout.converterFactor * 0.001 * focal35;
     options.focalLength = layout.layoutFocalLength = focal;
-    layout.focalRange = focal < 13.0 ? (multiRow ? 50 : 20) : focal < 20.0 ? (multiRow ? 30 : 15) : 15;
-    return true;
+}
+
+int32_t exifFocalRange(double focal, bool multiRow)
+{
+    return focal < 13.0 ? (multiRow ? 50 : 20) : focal < 20.0 ? (multiRow ? 30 : 15) : 15;
 }
 
 void releaseToneCurves(TonemapSettings& settings)

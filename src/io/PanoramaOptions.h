@@ -56,7 +56,9 @@ struct LayoutGroup {
     int32_t levelWhite = 0;
     uint8_t reserved108[4] = {};
     double layoutValueC = 0.0; // back to 1 whenever the exposure is matched
-    uint8_t layoutValid = 0;   // the group holds valid values
+    // The group holds valid values: the focal-length panel was filled for
+    // the document, or a stitch or alignment passed over its question.
+    uint8_t layoutValid = 0;
     uint8_t layoutFlagB = 0;   // cleared by the project reader
     // Single-row barrel correction of files that predate the options' own
     // barrel fields.
@@ -190,10 +192,6 @@ public:
     // Single-row pairs blend over several frequency bands (in memory only;
     // no project field holds it).
     bool multiBandBlending = true;
-    // The question for the focal-length and horizon presets was answered or
-    // passed over by a stitch or alignment (in memory only; back to false on
-    // every reset).
-    bool presetsAsked = false;
 
     // Every option at its construction value, then reset.
     PanoramaOptions();
@@ -225,5 +223,11 @@ class PanoramaMetadata;
 // range that narrows as the focal length grows. False, with useExif
 // cleared, when the metadata has no Exif focal length.
 bool applyExifFocalLength(PanoramaOptions& options, const PanoramaMetadata& metadata, bool multiRow);
+// The 35 mm equivalent of the metadata, times the converter factor while a
+// converter is used, as the user's and the current focal length.
+void takeExifFocalLength(PanoramaOptions& options, const PanoramaMetadata& metadata);
+// The search range (percent) around an Exif focal length: wide for short
+// lenses, wider still for multi-row panoramas.
+int32_t exifFocalRange(double focal, bool multiRow);
 
 } // namespace vdr

@@ -72,8 +72,8 @@ void takeExifSwitch(ProjectDocument& document)
     document.options.layout.useExif = appSettings.useExifFocalLength ? 1 : 0;
     ToolboxFocal* focal = toolWindow ? toolWindow->focalPanel : nullptr;
     if (focal) {
-        focal->exifChecked = document.options.layout.useExif != 0;
-        if (focal->exifChecked)
+        focal->exifButton->setChecked(document.options.layout.useExif != 0);
+        if (focal->exifButton->isChecked())
             focal->exifButtonClicked();
     }
 }
@@ -81,7 +81,7 @@ void takeExifSwitch(ProjectDocument& document)
 void markFocalPanelFromQuestion()
 {
     if (ToolboxFocal* focal = toolWindow ? toolWindow->focalPanel : nullptr)
-        focal->openedFromPresetsQuestion = true;
+        focal->stitchPending = true;
 }
 
 bool askPresets(QWidget* parent, const char* text)
@@ -143,22 +143,22 @@ void KorvaneQT::stitchSingleRow(bool full360)
     ProjectDocument& document = *w->document();
     PanoramaOptions& options = document.options;
     if (pano->kind == kPanoramaPlanar)
-        options.presetsAsked = true;
+        options.layout.layoutValid = 1;
     const size_t count = pano->images.size();
-    if (!options.presetsAsked && count >= 2) {
+    if (!options.layout.layoutValid && count >= 2) {
         takeExifSwitch(document);
         if (askPresets(this, "Keine Vorgaben für Brennweite und Horizont eingestellt! Jetzt einstellen?")) {
             markFocalPanelFromQuestion();
             on_actionPresets_triggered();
             if (toolWindow)
                 toolWindow->showTool(ToolMode::FocalLength, full360 ? 4 : 1);
-            options.presetsAsked = true;
+            options.layout.layoutValid = 1;
             return;
         }
     } else if (count == 1 && document.state.stage < 2 && !askSingleImage(this)) {
         return;
     }
-    options.presetsAsked = true;
+    options.layout.layoutValid = 1;
     if (document.state.stage < 2 && !w->diskSpaceChecked && !w->checkDiskSpace())
         showPreferences(1);
     w->diskSpaceChecked = 1;
@@ -227,12 +227,12 @@ void KorvaneQT::alignPanorama(bool quiet, bool keepTab, bool alignFlag, bool cpO
     ProjectDocument& document = *w->document();
     PanoramaOptions& options = document.options;
     const size_t count = multiRow->images.size();
-    if (!options.presetsAsked && count >= 2) {
+    if (!options.layout.layoutValid && count >= 2) {
         takeExifSwitch(document);
         if (askPresets(this, "Keine Vorgaben für die Brennweite eingestellt! Jetzt einstellen?")) {
             markFocalPanelFromQuestion();
             on_actionPresets_triggered();
-            options.presetsAsked = true;
+            options.layout.layoutValid = 1;
             return;
         }
     } else if (count == 1 && document.state.stage < 2 && !askSingleImage(this)) {
@@ -240,9 +240,9 @@ void KorvaneQT::alignPanorama(bool quiet, bool keepTab, bool alignFlag, bool cpO
     }
     // Very short lenses distort strongly: their first alignment starts in
     // the strong-distortion models.
-    if (!options.presetsAsked && options.focalLength <= 15.99 && appSettings.stitch.autoStrongDistortion)
+    if (!options.layout.layoutValid && options.focalLength <= 15.99 && appSettings.stitch.autoStrongDistortion)
         options.mrBarrelMode = options.focalLength > 13.5 ? 3 : 4;
-    options.presetsAsked = true;
+    options.layout.layoutValid = 1;
 
     enum class Answer { None, Retry, Continue, UseMetadata };
     Answer answer = Answer::None;
@@ -462,11 +462,11 @@ void KorvaneQT::on_actionPresets_triggered()
     if (!w || !w->panorama())
         return;
     ProjectDocument& document = *w->document();
-    if (!document.options.presetsAsked)
+    if (!document.options.layout.layoutValid)
         document.options.layout.useExif = appSettings.useExifFocalLength ? 1 : 0;
     if (ToolboxFocal* focal = toolWindow ? toolWindow->focalPanel : nullptr) {
-        focal->exifChecked = document.options.layout.useExif != 0;
-        if (focal->exifChecked)
+        focal->exifButton->setChecked(document.options.layout.useExif != 0);
+        if (focal->exifButton->isChecked())
             focal->exifButtonClicked();
     }
     switchToolMode(*w, ToolMode::FocalLength, 0);

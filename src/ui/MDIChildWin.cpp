@@ -1063,6 +1063,8 @@ void MDIChildWin::convertToMultiRow()
     // 2. What the new document keeps.
     std::wstring name = old->name;
     const int32_t number = document_->state.documentNumber;
+    // The kept focal settings stay the user's own choice.
+    const bool focalChanged = document_->state.focalChanged;
     PanoramaOptions kept;
     copyLayoutThroughColour(document_->options, kept);
     struct KeptImage {
@@ -1092,6 +1094,7 @@ void MDIChildWin::convertToMultiRow()
 
     // 5.
     PanoramaBase* pano = panorama();
+    document_->state.focalChanged = focalChanged;
     if (document_->state.stage <= 2)
         pano->kind = kPanoramaMultiRow;
     PanoramaOptions& options = document_->options;

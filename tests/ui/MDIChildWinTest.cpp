@@ -368,8 +368,9 @@ TEST_F(DocumentWindow, FlatToolModesInstallTheirHandlerAndToolWindowPage)
         EXPECT_EQ(window.renderer->overlay.enabled, c.overlayEnabled);
         EXPECT_EQ(window.imageTooltips, c.mode == 1);
         EXPECT_EQ(window.acceptDrops, c.mode == 1);
-        // The tone tools' panels are built; the others are not yet.
-        const vdr::ToolboxBase* panel = c.mode == 12   ? static_cast<vdr::ToolboxBase*>(vdr::toolWindow->hdrPanel)
+        // Only the built panels become current.
+        const vdr::ToolboxBase* panel = c.mode == 2    ? static_cast<vdr::ToolboxBase*>(vdr::toolWindow->focalPanel)
+                                        : c.mode == 12 ? vdr::toolWindow->hdrPanel
                                         : c.mode == 13 ? vdr::toolWindow->postProcessingPanel
                                                        : nullptr;
         EXPECT_EQ(vdr::toolWindow->currentPanel, panel);
@@ -721,7 +722,7 @@ TEST_F(DocumentWindow, TheEditToolsEventsOpenTheirEditors)
 {
     MDIChildWin& window = open(2, 3);
     vdr::KorvaneQT& main = guiMainWindow();
-    window.document()->options.presetsAsked = true;
+    window.document()->options.layout.layoutValid = 1;
     int alignments = 0;
     main.alignmentProbe = [&](vdr::PanoramaMultiRow&, bool) { ++alignments; };
     int shownA = -1, shownB = -1;

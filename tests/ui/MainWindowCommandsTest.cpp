@@ -153,15 +153,20 @@ TEST_F(MainWindowCommands, ThePresetsQuestionComesOnceAndItsYesDoesNotAlign)
     EXPECT_EQ(guiRecorder().prompts[0].title, QStringLiteral("Hinweis"));
     EXPECT_EQ(alignments, 0);
     EXPECT_EQ(window.toolMode, vdr::ToolMode::FocalLength);
-    EXPECT_TRUE(window.document()->options.presetsAsked);
+    EXPECT_TRUE(window.document()->options.layout.layoutValid);
+    // Cancel of the focal panel resumes the stitch that asked.
     w.finishToolWindow(false);
+    EXPECT_EQ(alignments, 1);
 
     guiRecorder().clear();
     w.on_actionStitchPartial_triggered();
-    EXPECT_TRUE(guiRecorder().prompts.empty());
-    EXPECT_EQ(alignments, 1);
-    // The answer Yes left the presets to the user: no automatic distortion.
-    EXPECT_EQ(window.document()->options.mrBarrelMode, 1);
+    for (const vdr::PromptRequest& p : guiRecorder().prompts)
+        EXPECT_FALSE(p.text.contains(QStringLiteral("Vorgaben"))) << p.text.toStdString();
+    EXPECT_EQ(alignments, 2);
+    // The answer Yes left the lens to the focal panel, which chose the
+    // full-frame fisheye for 14 mm when it opened; the alignment added no
+    // choice of its own.
+    EXPECT_EQ(window.document()->options.mrBarrelMode, 3);
 }
 
 TEST_F(MainWindowCommands, ShortLensesGetTheStrongDistortionModelOnTheFirstAlignmentOnly)
@@ -194,7 +199,7 @@ TEST_F(MainWindowCommands, ShortLensesGetTheStrongDistortionModelOnTheFirstAlign
 TEST_F(MainWindowCommands, UnmatchedImagesOfferRetriesUpToTheHighestQuality)
 {
     MDIChildWin& window = open(vdr::kPanoramaMultiRow, 10, 1);
-    window.document()->options.presetsAsked = true;
+    window.document()->options.layout.layoutValid = 1;
     window.document()->options.detectionQuality = 1;
     matchOutcome(7);
     guiRecorder().promptAnswers = {custom(0), custom(0), custom(1)}; // Wiederholen twice, then Fortfahren
@@ -215,7 +220,7 @@ TEST_F(MainWindowCommands, UnmatchedImagesOfferRetriesUpToTheHighestQuality)
 TEST_F(MainWindowCommands, AtMostFiveRunsFromTheLowestQuality)
 {
     MDIChildWin& window = open(vdr::kPanoramaMultiRow, 4, 1);
-    window.document()->options.presetsAsked = true;
+    window.document()->options.layout.layoutValid = 1;
     window.document()->options.detectionQuality = -1;
     matchOutcome(2);
     for (int i = 0; i < 10; ++i)
@@ -229,7 +234,7 @@ TEST_F(MainWindowCommands, APoorFitWarnsAndShowsTheImagesUnlessQuiet)
     for (const bool quiet : {false, true}) {
         SCOPED_TRACE(quiet);
         MDIChildWin& window = open(vdr::kPanoramaMultiRow, 3, 5);
-        window.document()->options.presetsAsked = true;
+        window.document()->options.layout.layoutValid = 1;
         window.ui->DisplayModeTab->setCurrentWidget(window.ui->View3DTab);
         ASSERT_EQ(window.ui->DisplayModeTab->currentWidget(), window.ui->View3DTab);
         matchOutcome(3, 3.5);
@@ -250,7 +255,7 @@ TEST_F(MainWindowCommands, APoorFitWarnsAndShowsTheImagesUnlessQuiet)
 TEST_F(MainWindowCommands, AnAlignmentStartedInAToolAsksNothing)
 {
     MDIChildWin& window = open(vdr::kPanoramaMultiRow, 4, 1);
-    window.document()->options.presetsAsked = true;
+    window.document()->options.layout.layoutValid = 1;
     multiRow(window).gridAlign.enabled = true;
     multiRow(window).gridAlign.rows = 2;
     multiRow(window).gridAlign.columns = 2;
@@ -267,7 +272,7 @@ TEST_F(MainWindowCommands, AnAlignmentStartedInAToolAsksNothing)
 TEST_F(MainWindowCommands, AnUnlinkedGridAsksForItsSettings)
 {
     MDIChildWin& window = open(vdr::kPanoramaMultiRow, 4, 1);
-    window.document()->options.presetsAsked = true;
+    window.document()->options.layout.layoutValid = 1;
     vdr::MetadataOrGridAlign& grid = multiRow(window).gridAlign;
     grid.enabled = true;
     grid.rows = 2;
@@ -289,14 +294,14 @@ TEST_F(MainWindowCommands, TheStitchCommandsKeepToTheirKinds)
 {
     vdr::KorvaneQT& w = guiMainWindow();
     for (const int32_t kind : {vdr::kPanoramaMultiRow, vdr::kPanoramaPlanar}) {
-        open(kind, 2, 1).document()->options.presetsAsked = true;
+        open(kind, 2, 1).document()->options.layout.layoutValid = 1;
         w.on_actionStitch360_triggered();
     }
     EXPECT_TRUE(stitches.empty());
     EXPECT_EQ(alignments, 0);
 
     MDIChildWin& single = open(vdr::kPanoramaSingleRow, 2, 1);
-    single.document()->options.presetsAsked = true;
+    single.document()->options.layout.layoutValid = 1;
     single.diskSpaceChecked = 1;
     w.stitchTBAction_triggered();
     EXPECT_TRUE(stitches.empty()) << "the tool-bar action leaves single-row panoramas to its menu";
@@ -459,7 +464,7 @@ TEST_F(MainWindowCommands, TheControlPointEditorReopensWhileAskedAndSetsTheStage
     EXPECT_TRUE(guiRecorder().modalRuns.empty()) << "one image has no pairs to edit";
 
     MDIChildWin& window = open(vdr::kPanoramaMultiRow, 3, 10);
-    window.document()->options.presetsAsked = true;
+    window.document()->options.layout.layoutValid = 1;
     std::vector<int32_t> stages;
     alignmentOutcome = [&](vdr::PanoramaMultiRow& pano) {
         stages.push_back(pano.state->stage);
@@ -615,7 +620,7 @@ TEST_F(MainWindowCommands, TheMaskCommandWritesTheMasksAndRealignsWhenItRolledBa
 {
     vdr::KorvaneQT& w = guiMainWindow();
     MDIChildWin& window = open(vdr::kPanoramaSingleRow, 2, 5);
-    window.document()->options.presetsAsked = true;
+    window.document()->options.layout.layoutValid = 1;
     window.diskSpaceChecked = 1;
     vdr::PanoramaBase& pano = *window.panorama();
     vdr::PanoImage& first = *pano.images[0]->workImage;
@@ -656,6 +661,8 @@ TEST_F(MainWindowCommands, ToneMappingWithoutAnHdrPanoramaOpensTheBasics)
     w.on_actionPostProcessingCurves_triggered();
     EXPECT_EQ(panel.checkedAccordion, QStringLiteral("curvesAccordion"));
     w.finishToolWindow(false);
+    // The panel on the stack must not stay the tool window's current one.
+    vdr::toolWindow->setPanel(nullptr);
     vdr::toolWindow->postProcessingPanel = saved;
 }
 

@@ -539,7 +539,7 @@ TEST_F(MainWindowDocuments, AlignWithoutItsMenuStartsTheStitch)
     ASSERT_EQ(guiRecorder().prompts.size(), 1u);
     EXPECT_EQ(guiRecorder().prompts[0].text,
               QStringLiteral("Keine Vorgaben für die Brennweite eingestellt! Jetzt einstellen?"));
-    EXPECT_TRUE(w.currentDocumentWindow()->document()->options.presetsAsked);
+    EXPECT_TRUE(w.currentDocumentWindow()->document()->options.layout.layoutValid);
     EXPECT_EQ(w.currentDocumentWindow()->toolMode, vdr::ToolMode::FocalLength);
     w.finishToolWindow(false);
 }

@@ -128,6 +128,7 @@ ToolboxDialog::ToolboxDialog(QWidget* mainWindowWidget) : QDialog(mainWindowWidg
     // order (focal, blending, alignment, multi-row alignment, hotspots,
     // exposure, details, render, horizon, graphics, HDR, post-processing,
     // grid alignment).
+    focalPanel = new ToolboxFocal(this);
     hdrPanel = new ToolboxHDR(this);
     postProcessingPanel = new ToolboxPostProcessing(this);
     for (ToolboxBase* panel : std::initializer_list<ToolboxBase*>{
@@ -750,7 +751,10 @@ void ToolboxDialog::on_OkButton_clicked()
         default:
             break;
         }
-        current.document->state.modified = 1;
+        // The focal panel's OK may have rebuilt the document (a fisheye
+        // single-row panorama becomes a multi-row one).
+        if (ProjectDocument* document = window->document())
+            document->state.modified = 1;
     }
     hide();
 }

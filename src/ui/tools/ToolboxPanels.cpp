@@ -12,28 +12,6 @@
 
 namespace vdr {
 
-void ToolboxFocal::saveSettings()
-{
-    recordStandInCall(QStringLiteral("ToolboxFocal::saveSettings"));
-}
-
-bool ToolboxFocal::loadSettings(const QString& name)
-{
-    recordStandInCall(QStringLiteral("ToolboxFocal::loadSettings (%1)").arg(name));
-    return false;
-}
-
-void ToolboxFocal::exifButtonClicked()
-{
-    MDIChildWin* w = mainWindow ? mainWindow->currentDocumentWindow() : nullptr;
-    PanoramaBase* pano = w ? w->panorama() : nullptr;
-    if (!pano || !pano->metadata)
-        return;
-    ProjectDocument& document = *w->document();
-    document.options.layout.useExif = 1;
-    exifChecked = applyExifFocalLength(document.options, *pano->metadata, pano->kind == kPanoramaMultiRow);
-}
-
 ToolboxExposure::ToolboxExposure(ToolboxDialog* hostWindow)
     : ToolboxBase(hostWindow), flatViewWidget(new QWidget(hostWindow))
 {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "ui/tools/ToolboxBase.h"
+#include "ui/tools/ToolboxFocal.h"
 #include "ui/tools/ToolboxHDR.h"
 #include "ui/tools/ToolboxHotspots.h"
 #include "ui/tools/ToolboxPostProcessing.h"
@@ -20,25 +21,6 @@ class PanoramaBase;
 }
 
 namespace vdr {
-
-class ToolboxFocal : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-    // Named presets (folder "focalSettings").
-    void saveSettings();
-    bool loadSettings(const QString& name);
-
-    // Set by the grid button: tool 2 shows the grid-alignment panel in
-    // place of this one until the window hides.
-    bool gridRequested = false;
-    // The Exif check box, and the mark that the panel was opened from the
-    // stitch commands' presets question.
-    bool exifChecked = false;
-    bool openedFromPresetsQuestion = false;
-    // The Exif button: the current document takes the Exif focal length.
-    void exifButtonClicked();
-};
 
 class ToolboxGridAlign : public ToolboxBase {
     Q_OBJECT

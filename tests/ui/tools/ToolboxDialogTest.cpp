@@ -149,7 +149,7 @@ protected:
         windows_.push_back(window);
         korvane::test::addTestImages(*window->panorama(), n, width, 16);
         window->document()->state.stage = stage;
-        window->document()->options.presetsAsked = true;
+        window->document()->options.layout.layoutValid = 1;
         window->show();
         guiMainWindow().setCurrentDocumentWindowForTest(window);
         QApplication::processEvents();
