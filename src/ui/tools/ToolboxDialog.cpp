@@ -128,6 +128,9 @@ ToolboxDialog::ToolboxDialog(QWidget* mainWindowWidget) : QDialog(mainWindowWidg
     // order (focal, blending, alignment, multi-row alignment, hotspots,
     // exposure, details, render, horizon, graphics, HDR, post-processing,
     // grid alignment).
+    blendPanel = new ToolboxBlend(this);
+    exposurePanel = new ToolboxExposure(this);
+    detailsPanel = new ToolboxDetails(this);
     for (ToolboxBase* panel : std::initializer_list<ToolboxBase*>{
              focalPanel, blendPanel, alignPanel, alignMrPanel, hotspotsPanel, exposurePanel, detailsPanel,
              renderPanel, horizonPanel, graphicsPanel, hdrPanel, postProcessingPanel, gridAlignPanel})
