@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <QApplication>
@@ -157,6 +158,14 @@ protected:
         return *window;
     }
 
+    // A recording panel in place of the window's own one.
+    template <class Panel>
+    static void replacePanel(Panel*& slot, std::type_identity_t<Panel>* panel)
+    {
+        delete slot;
+        slot = panel;
+    }
+
     // No current document window: the one set for the test is gone.
     void noDocument()
     {
@@ -238,11 +247,11 @@ TEST_F(ToolWindow, TitlesHelpTextsAndPanelsByToolAndPanoramaKind)
     };
     tool->alignPanel = new Recording<vdr::ToolboxAlign>(tool, "align");
     tool->alignMrPanel = new Recording<vdr::ToolboxAlignMr>(tool, "alignMr");
-    tool->exposurePanel = new Recording<vdr::ToolboxExposure>(tool, "exposure");
+    replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
     tool->horizonPanel = new Recording<vdr::ToolboxHorizon>(tool, "horizon");
     tool->graphicsPanel = new Recording<vdr::ToolboxGraphics>(tool, "graphics");
-    tool->detailsPanel = new Recording<vdr::ToolboxDetails>(tool, "details");
-    tool->blendPanel = new Recording<vdr::ToolboxBlend>(tool, "blend");
+    replacePanel(tool->detailsPanel, new Recording<vdr::ToolboxDetails>(tool, "details"));
+    replacePanel(tool->blendPanel, new Recording<vdr::ToolboxBlend>(tool, "blend"));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.type));
         MDIChildWin& window = open(c.kind, 3, c.stage);
@@ -263,7 +272,7 @@ TEST_F(ToolWindow, TitlesHelpTextsAndPanelsByToolAndPanoramaKind)
 
 TEST_F(ToolWindow, WithoutADocumentShowToolChangesNothingAndAnUnknownTypeKeepsTheTexts)
 {
-    tool->exposurePanel = new Recording<vdr::ToolboxExposure>(tool, "exposure");
+    replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
     open(0, 3, 10);
     tool->showTool(4, 1);
     ASSERT_EQ(tool->currentPanel, tool->exposurePanel);
@@ -337,7 +346,7 @@ TEST_F(ToolWindow, PreviousFromTheFirstSelectedImageOfAMultiRowPanoramaSelectsNo
 
 TEST_F(ToolWindow, SeenWorkingTheExposureToolStepsThroughTheImages)
 {
-    tool->exposurePanel = new Recording<vdr::ToolboxExposure>(tool, "exposure");
+    replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
     MDIChildWin& window = open(0, 4, 10);
     ASSERT_TRUE(window.modeController()->enterMode(vdr::ToolMode::Exposure, 0));
     window.setToolMode(vdr::ToolMode::Exposure);
@@ -378,7 +387,7 @@ TEST_F(ToolWindow, PanelHooksOfTheHdrAndFocalPanels)
 {
     tool->hdrPanel = new Recording<vdr::ToolboxHDR>(tool, "hdr");
     tool->focalPanel = new Recording<vdr::ToolboxFocal>(tool, "focal");
-    tool->detailsPanel = new Recording<vdr::ToolboxDetails>(tool, "details");
+    replacePanel(tool->detailsPanel, new Recording<vdr::ToolboxDetails>(tool, "details"));
     open(0, 2, 10);
     tool->setPanel(tool->hdrPanel);
     tool->setPanel(tool->hdrPanel);
@@ -528,7 +537,7 @@ TEST_F(ToolWindow, OkOfTheHotspotToolCommitsTheEditLeavesTheToolAndMarksTheDocum
 TEST_F(ToolWindow, EscapeRunsCancelOnlyInTheDialogTools)
 {
     tool->focalPanel = new Recording<vdr::ToolboxFocal>(tool, "focal");
-    tool->exposurePanel = new Recording<vdr::ToolboxExposure>(tool, "exposure");
+    replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
     MDIChildWin& window = open(0, 3, 10);
     setMode(window, vdr::ToolMode::Exposure);
     tool->showTool(4, 1);
@@ -720,7 +729,7 @@ TEST_F(ToolWindow, ResetOfTheToneToolsGoesToTheirPanels)
 
 TEST_F(ToolWindow, PicturesOfADialogAndANavigationTool)
 {
-    tool->exposurePanel = new Recording<vdr::ToolboxExposure>(tool, "exposure");
+    replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
     MDIChildWin& window = open(0, 3, 10);
     setMode(window, vdr::ToolMode::Exposure, 1);
     tool->showTool(4, 1);
