@@ -6,11 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QMdiSubWindow>
 
 #include "ui/KorvaneQT.h"
 #include "ui/ModalRun.h"
 #include "ui/MyMDIArea.h"
+#include "ui/ProgressDialog.h"
 #include "ui/StandInCalls.h"
 
 namespace korvane::test {
@@ -121,6 +123,23 @@ void deliverPostedEvents()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+ProgressCounter::ProgressCounter()
+{
+    qApp->installEventFilter(this);
+}
+
+ProgressCounter::~ProgressCounter()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ProgressCounter::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::Show && qobject_cast<vdr::ProgressDialog*>(object))
+        ++shows;
+    return false;
 }
 
 } // namespace korvane::test

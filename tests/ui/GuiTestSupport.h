@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include <QObject>
 #include <QString>
 
 #include "ui/Prompt.h"
@@ -66,5 +67,14 @@ std::vector<QString> callsWithout(const std::vector<QString>& calls, const char*
 
 // Delivers posted events, deferred deletes included.
 void deliverPostedEvents();
+
+// Counts the shared progress window's openings while it lives.
+class ProgressCounter : public QObject {
+public:
+    ProgressCounter();
+    ~ProgressCounter() override;
+    bool eventFilter(QObject* object, QEvent* event) override;
+    int shows = 0;
+};
 
 } // namespace korvane::test

@@ -30,6 +30,10 @@ namespace vdr {
 
 using KvRegistration::ExposureCorrection;
 
+namespace {
+constexpr double kPositionSnap = 1e-3;
+}
+
 int exposureBarPosition(double value, int minimum, int maximum, int neutral)
 {
     if (std::isnan(value))
@@ -38,7 +42,11 @@ int exposureBarPosition(double value, int minimum, int maximum, int neutral)
         return minimum;
     if (value >= double(maximum))
         return maximum;
-    return int(value);
+    // Factors are stored in single precision: the logarithm of one written
+    // from bar value v comes back a hair off v, and cutting that towards
+    // zero would move the bar (and, through its slot, the stored factor)
+    // one step on every refill.
+    return int(value + std::copysign(kPositionSnap, value));
 }
 
 namespace {
@@ -367,6 +375,8 @@ void ToolboxExposure::loadFromCurrent(ProjectDocument* document)
         } else {
             e = -std::log2(exposureFactor(exposureSettingsOf(options), *textImage));
         }
+        if (e == 0.0)
+            e = 0.0; // no sign on a negative zero
         const QString format = e > 0.0 ? tr("Bild %d: +%.2f EV") : tr("Bild %d: %.2f EV");
         exposureText = formatPanelText(format, number, e);
     }

@@ -48,6 +48,7 @@ namespace {
 using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
+using korvane::test::ProgressCounter;
 using vdr::MDIChildWin;
 using vdr::ToolboxDialog;
 
@@ -82,20 +83,6 @@ private:
     void log(const std::string& what) { panelCalls.push_back(name_ + " " + what); }
     std::string name_;
     QPointer<QWidget> content_;
-};
-
-// Counts the shared progress window's openings.
-class ProgressCounter : public QObject {
-public:
-    ProgressCounter() { qApp->installEventFilter(this); }
-    ~ProgressCounter() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<vdr::ProgressDialog*>(object))
-            ++shows;
-        return false;
-    }
-    int shows = 0;
 };
 
 int32_t stepValue(const std::vector<uint8_t>& step, size_t offset)
