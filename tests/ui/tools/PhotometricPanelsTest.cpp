@@ -685,6 +685,27 @@ TEST_F(PanelsSeenWorking, TheBlendToolReblendsAfterTheKeysAndTheDetailsToolMoves
               QStringLiteral("Offset X: %1  Y: %2 Pixel").arg(details.tiles[size_t(s)].dx).arg(dy + 1));
 }
 
+TEST_F(PanelsSeenWorking, PicturesOfTheExposureAndBlendPanels)
+{
+    MDIChildWin& window = open(2, 3, 10, vdr::ToolMode::Exposure, 1);
+    correction(window, 1).exposureScale = std::exp2(-0.5f);
+    tool->showTool(4, 1);
+    tool->show();
+    tool->updateNavigation();
+    korvane::test::saveTestScreen(tool->grab().toImage(), "exposure-panel.png");
+    EXPECT_EQ(tool->exposurePanel->expMatchBrightBox->text(), QStringLiteral("+0.50 EV"));
+    tool->hide();
+
+    PairDetails& pair = openPairs(200);
+    pair.blendStart = 50;
+    pair.blendEnd = 150;
+    tool->show();
+    tool->updateNavigation();
+    korvane::test::saveTestScreen(tool->grab().toImage(), "blend-panel.png");
+    EXPECT_EQ(tool->blendPanel->blendWidthLabel->text(), QStringLiteral("50"));
+    EXPECT_EQ(tool->blendPanel->blendPosLabel->text(), QStringLiteral("50"));
+}
+
 // The details panel in the dark design on a real X server, kept as a
 // picture: the four arrows drawn light on dark.
 using DetailsPanelOnX = DetailsPanel;
