@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 
 #include "ui/KorvaneQT.h"
+#include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
 #include "ui/MyMDIArea.h"
 #include "ui/ProgressDialog.h"
@@ -123,6 +124,14 @@ void deliverPostedEvents()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+void closeDocumentWindows(const std::vector<QPointer<vdr::MDIChildWin>>& windows)
+{
+    guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
+    for (const QPointer<vdr::MDIChildWin>& window : windows)
+        delete window.data();
+    deliverPostedEvents();
 }
 
 ProgressCounter::ProgressCounter()

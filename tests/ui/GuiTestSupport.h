@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "ui/Prompt.h"
@@ -17,7 +18,8 @@ class QDialog;
 
 namespace vdr {
 class KorvaneQT;
-}
+class MDIChildWin;
+} // namespace vdr
 
 namespace korvane::test {
 
@@ -67,6 +69,10 @@ std::vector<QString> callsWithout(const std::vector<QString>& calls, const char*
 
 // Delivers posted events, deferred deletes included.
 void deliverPostedEvents();
+
+// No current document window any more, the windows deleted (those still
+// there) and their deferred deletes delivered.
+void closeDocumentWindows(const std::vector<QPointer<vdr::MDIChildWin>>& windows);
 
 // Counts the shared progress window's openings while it lives.
 class ProgressCounter : public QObject {

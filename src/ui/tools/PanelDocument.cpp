@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "image/Helpers.h"
+#include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
@@ -35,6 +36,18 @@ PanelDocument currentPanelDocument()
     c.panorama = c.document->panorama.get();
     c.controller = c.document->modeController.get();
     return c;
+}
+
+singlerow::PairDetails* currentPairOf(const ProjectDocument* document)
+{
+    if (!document || !document->panorama || !document->modeController ||
+        document->panorama->kind == kPanoramaMultiRow)
+        return nullptr;
+    auto* single = static_cast<singlerow::PanoramaSingleRow*>(document->panorama.get());
+    const int i = document->modeController->currentIndex;
+    if (i < 0 || size_t(i) >= single->pairs.size())
+        return nullptr;
+    return single->pairs[size_t(i)].get();
 }
 
 QString formatPanelText(const QString& format, ...)

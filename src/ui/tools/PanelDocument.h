@@ -16,8 +16,9 @@ class PanoramaMultiRow;
 class ProjectDocument;
 
 namespace singlerow {
+class PairDetails;
 class PanoramaSingleRow;
-}
+} // namespace singlerow
 
 struct PanelDocument {
     MDIChildWin* window = nullptr;
@@ -34,6 +35,10 @@ struct PanelDocument {
 };
 
 PanelDocument currentPanelDocument();
+
+// The record of the document's current overlap (pair i joins images i and
+// i + 1), or null: none for multi-row documents and outside the list.
+singlerow::PairDetails* currentPairOf(const ProjectDocument* document);
 
 // A panel text: the translated printf format, taken as Latin-1, filled under
 // the C numeric locale.

@@ -23,6 +23,7 @@
 #include "ui/Prompt.h"
 #include "ui/UiCallbacks.h"
 #include "ui/tools/PanelDocument.h"
+#include "ui/tools/PanelForm.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/widgets/AccordionButton.h"
 #include "view/ViewState.h"
@@ -89,11 +90,7 @@ QLabel* makeValueLabel(QWidget* parent, const char* name)
 ToolboxBlend::ToolboxBlend(ToolboxDialog* hostWindow) : ToolboxBase(hostWindow)
 {
     buildForm();
-    blendAccordion->setContentWidget(blendContentWidget, true, true, [this](int) {
-        widget->adjustSize();
-        if (host)
-            host->adjustSize();
-    });
+    bindPanelSection(blendAccordion, blendContentWidget, widget, host);
     blendMultibandBox->addItem(tr("Statisches Multiband (Standard)"));
     blendMultibandBox->addItem(tr("Adaptives Multiband (Anti-Ghost)"));
     connect(blendMultibandBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -115,35 +112,17 @@ ToolboxBlend::~ToolboxBlend()
 void ToolboxBlend::buildForm()
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("blendWidget", text); };
-    widget = new QWidget(host);
-    widget->setObjectName(QStringLiteral("blendWidget"));
-    widget->setWindowTitle(QStringLiteral("Form"));
-    widget->setFixedWidth(306);
+    widget = makePanelWidget(host, "blendWidget", 2);
     widget->resize(306, 237);
-    widget->hide();
-    auto* layout = new QVBoxLayout(widget);
-    layout->setSpacing(2);
-    layout->setContentsMargins(4, 2, 4, 4);
-
-    blendAccordion = new AccordionButton(widget);
-    blendAccordion->setObjectName(QStringLiteral("blendAccordion"));
-    blendAccordion->setCheckable(true);
-    blendAccordion->setChecked(true);
-    blendAccordion->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    hideToolButtonArrow(blendAccordion);
-    blendAccordion->setText(tr("Überblendungen bearbeiten"));
-    blendAccordion->setFixedHeight(27);
-    blendAccordion->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    layout->addWidget(blendAccordion);
+    blendAccordion = makePanelHeading(widget, "blendAccordion", tr("Überblendungen bearbeiten"), true);
 
     blendContentWidget = new QWidget(widget);
     blendContentWidget->setObjectName(QStringLiteral("blendContentWidget"));
-    blendContentWidget->setMinimumHeight(202);
-    blendContentWidget->setMaximumHeight(202);
+    setOpenHeight(blendContentWidget, 202);
     auto* content = new QVBoxLayout(blendContentWidget);
     content->setSpacing(4);
     content->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(blendContentWidget);
+    panelLayout(widget)->addWidget(blendContentWidget);
 
     blendBox = new QGroupBox(tr("Aktuelle Überlappung"), blendContentWidget);
     blendBox->setObjectName(QStringLiteral("blendBox"));
@@ -152,28 +131,25 @@ void ToolboxBlend::buildForm()
     auto* box = new QVBoxLayout(blendBox);
     blendStatus = new QLabel(tr("Bild x und y:"), blendBox);
     blendStatus->setObjectName(QStringLiteral("blendStatus"));
-    QFont bold = blendStatus->font();
-    bold.setBold(true);
-    blendStatus->setFont(bold);
+    makeBold(blendStatus);
     box->addWidget(blendStatus);
-    label6 = new QLabel(tr("Breite Überblendung (%):"), blendBox);
-    label6->setObjectName(QStringLiteral("label6"));
-    box->addWidget(label6);
-    auto* widthRow = new QHBoxLayout;
-    blendWidthBar = makeBar(blendBox, "blendWidthBar", 1, 100);
-    blendWidthLabel = makeValueLabel(blendBox, "blendWidthLabel");
-    widthRow->addWidget(blendWidthBar);
-    widthRow->addWidget(blendWidthLabel);
-    box->addLayout(widthRow);
-    label7 = new QLabel(tr("Position Überblendung:"), blendBox);
-    label7->setObjectName(QStringLiteral("label7"));
-    box->addWidget(label7);
-    auto* positionRow = new QHBoxLayout;
-    blendPosBar = makeBar(blendBox, "blendPosBar", 0, 100);
-    blendPosLabel = makeValueLabel(blendBox, "blendPosLabel");
-    positionRow->addWidget(blendPosBar);
-    positionRow->addWidget(blendPosLabel);
-    box->addLayout(positionRow);
+    // A caption over a bar with its value beside it.
+    const auto addBarRow = [&](QLabel*& caption, const char* captionName, const QString& text, QSlider*& bar,
+                               const char* barName, int minimum, QLabel*& value, const char* valueName) {
+        caption = new QLabel(text, blendBox);
+        caption->setObjectName(QLatin1String(captionName));
+        box->addWidget(caption);
+        auto* row = new QHBoxLayout;
+        bar = makeBar(blendBox, barName, minimum, 100);
+        value = makeValueLabel(blendBox, valueName);
+        row->addWidget(bar);
+        row->addWidget(value);
+        box->addLayout(row);
+    };
+    addBarRow(label6, "label6", tr("Breite Überblendung (%):"), blendWidthBar, "blendWidthBar", 1, blendWidthLabel,
+              "blendWidthLabel");
+    addBarRow(label7, "label7", tr("Position Überblendung:"), blendPosBar, "blendPosBar", 0, blendPosLabel,
+              "blendPosLabel");
 
     methodWidget = new QWidget(blendContentWidget);
     methodWidget->setObjectName(QStringLiteral("widget"));
@@ -207,14 +183,7 @@ QWidget* ToolboxBlend::panelWidget()
 
 singlerow::PairDetails* ToolboxBlend::currentPair() const
 {
-    const PanelDocument current = currentPanelDocument();
-    singlerow::PanoramaSingleRow* single = current ? current.singleRow() : nullptr;
-    if (!single)
-        return nullptr;
-    const int i = current.controller->currentIndex;
-    if (i < 0 || size_t(i) >= single->pairs.size())
-        return nullptr;
-    return single->pairs[size_t(i)].get();
+    return currentPairOf(currentPanelDocument().document);
 }
 
 void ToolboxBlend::showStoredMethod(bool adaptive)
@@ -231,14 +200,11 @@ void ToolboxBlend::loadFromCurrent(ProjectDocument* document)
 {
     loading = true;
     const auto done = qScopeGuard([this] { loading = false; });
-    if (!document || !document->panorama || !document->modeController ||
-        document->panorama->kind == kPanoramaMultiRow)
+    const singlerow::PairDetails* record = currentPairOf(document);
+    if (!record)
         return;
-    auto* single = static_cast<singlerow::PanoramaSingleRow*>(document->panorama.get());
+    const singlerow::PairDetails& pair = *record;
     const int i = document->modeController->currentIndex;
-    if (i < 0 || size_t(i) >= single->pairs.size() || !single->pairs[size_t(i)])
-        return;
-    const singlerow::PairDetails& pair = *single->pairs[size_t(i)];
     blendStatus->setText(formatPanelText(tr("Bild %d und %d:"), i + 1, i + 2));
 
     const int32_t W = pair.overlapWidth;
@@ -252,39 +218,43 @@ void ToolboxBlend::loadFromCurrent(ProjectDocument* document)
     showStoredMethod(document->options.adaptiveBlending != 0);
 }
 
-void ToolboxBlend::blendWidthBarValueChanged(int)
+singlerow::PairDetails* ToolboxBlend::editablePair() const
 {
     if (loading)
-        return;
+        return nullptr;
     singlerow::PairDetails* pair = currentPair();
-    if (!pair || pair->overlapWidth <= 0)
+    // An overlap of no width has no band to edit.
+    return pair && pair->overlapWidth > 0 ? pair : nullptr;
+}
+
+void ToolboxBlend::storeBand(singlerow::PairDetails& pair, int32_t bandWidth)
+{
+    const int32_t W = pair.overlapWidth;
+    const int32_t start = blendBandStart(W, bandWidth, blendPosBar->value());
+    pair.blendStart = start;
+    pair.blendEnd = std::min(start + bandWidth, W);
+    blendTimer->start();
+}
+
+void ToolboxBlend::blendWidthBarValueChanged(int)
+{
+    singlerow::PairDetails* pair = editablePair();
+    if (!pair)
         return;
     blendWidthLabel->setText(QString::number(blendWidthBar->value()));
-    const int32_t W = pair->overlapWidth;
-    const int32_t b = blendBandWidth(W, blendWidthBar->value());
-    blendPosBar->setEnabled(b < W);
-    const int32_t start = blendBandStart(W, b, blendPosBar->value());
-    pair->blendStart = start;
-    pair->blendEnd = std::min(start + b, W);
-    blendTimer->start();
+    const int32_t b = blendBandWidth(pair->overlapWidth, blendWidthBar->value());
+    blendPosBar->setEnabled(b < pair->overlapWidth);
+    storeBand(*pair, b);
 }
 
 void ToolboxBlend::blendPosBarValueChanged(int)
 {
-    if (loading)
-        return;
-    singlerow::PairDetails* pair = currentPair();
-    if (!pair || pair->overlapWidth <= 0)
+    singlerow::PairDetails* pair = editablePair();
+    if (!pair)
         return;
     blendPosLabel->setText(QString::number(blendPosBar->value()));
-    const int32_t W = pair->overlapWidth;
-    int32_t b = pair->blendEnd - pair->blendStart;
-    if (b == 0)
-        b = 1;
-    const int32_t start = blendBandStart(W, b, blendPosBar->value());
-    pair->blendStart = start;
-    pair->blendEnd = std::min(start + b, W);
-    blendTimer->start();
+    const int32_t b = pair->blendEnd - pair->blendStart;
+    storeBand(*pair, b == 0 ? 1 : b);
 }
 
 void ToolboxBlend::blendTimerUpdate()

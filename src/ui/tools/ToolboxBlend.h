@@ -83,6 +83,12 @@ private:
     void showStoredMethod(bool adaptive);
     // The pair record of the current overlap, or null.
     singlerow::PairDetails* currentPair() const;
+    // The record the bars may change: none while filling or for an overlap
+    // of no width.
+    singlerow::PairDetails* editablePair() const;
+    // The band of the width at the position bar's place; the re-blend
+    // restarts its wait.
+    void storeBand(singlerow::PairDetails& pair, int32_t bandWidth);
 };
 
 } // namespace vdr

@@ -22,6 +22,7 @@
 #include "ui/PanoScrollCanvas.h"
 #include "ui/UiCallbacks.h"
 #include "ui/tools/PanelDocument.h"
+#include "ui/tools/PanelForm.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/widgets/AccordionButton.h"
 #include "ui/widgets/DpiScale.h"
@@ -106,8 +107,7 @@ CurrentPair currentPair()
     if (!c.panorama)
         return c;
     c.index = c.document.controller->currentIndex;
-    if (c.index >= 0 && size_t(c.index) < c.panorama->pairs.size())
-        c.pair = c.panorama->pairs[size_t(c.index)].get();
+    c.pair = currentPairOf(c.document.document);
     return c;
 }
 
@@ -146,11 +146,7 @@ QString offsetText(const std::vector<DetailTile>& tiles, const std::vector<int32
 ToolboxDetails::ToolboxDetails(ToolboxDialog* hostWindow) : ToolboxBase(hostWindow)
 {
     buildForm();
-    detailsAccordion->setContentWidget(detailsContentWidget, true, true, [this](int) {
-        widget->adjustSize();
-        if (host)
-            host->adjustSize();
-    });
+    bindPanelSection(detailsAccordion, detailsContentWidget, widget, host);
     tileUpButton->setProperty("dark", false);
     connect(tileDiffBox, &QCheckBox::clicked, this, &ToolboxDetails::tileDiffBoxClicked);
     connect(tilesNullButton, &QPushButton::clicked, this, &ToolboxDetails::tilesNullButtonClicked);
@@ -173,31 +169,13 @@ ToolboxDetails::~ToolboxDetails()
 void ToolboxDetails::buildForm()
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("detailsWidget", text); };
-    widget = new QWidget(host);
-    widget->setObjectName(QStringLiteral("detailsWidget"));
-    widget->setWindowTitle(QStringLiteral("Form"));
-    widget->setFixedWidth(306);
-    widget->hide();
-    auto* layout = new QVBoxLayout(widget);
-    layout->setSpacing(6);
-    layout->setContentsMargins(4, 2, 4, 4);
-
-    detailsAccordion = new AccordionButton(widget);
-    detailsAccordion->setObjectName(QStringLiteral("detailsAccordion"));
-    detailsAccordion->setCheckable(true);
-    detailsAccordion->setChecked(true);
-    detailsAccordion->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    hideToolButtonArrow(detailsAccordion);
-    detailsAccordion->setText(tr("Details bearbeiten"));
-    detailsAccordion->setFixedHeight(27);
-    detailsAccordion->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    layout->addWidget(detailsAccordion);
+    widget = makePanelWidget(host, "detailsWidget", 6);
+    detailsAccordion = makePanelHeading(widget, "detailsAccordion", tr("Details bearbeiten"), true);
 
     detailsContentWidget = new QGroupBox(widget);
     detailsContentWidget->setObjectName(QStringLiteral("detailsContentWidget"));
-    detailsContentWidget->setMinimumHeight(203);
-    detailsContentWidget->setMaximumHeight(203);
-    layout->addWidget(detailsContentWidget);
+    setOpenHeight(detailsContentWidget, 203);
+    panelLayout(widget)->addWidget(detailsContentWidget);
     auto* grid = new QGridLayout(detailsContentWidget);
     grid->setVerticalSpacing(4);
 
@@ -215,9 +193,7 @@ void ToolboxDetails::buildForm()
 
     tileLabel2 = new QLabel(tr("Bild 1 und 2, Kachel 1"), detailsContentWidget);
     tileLabel2->setObjectName(QStringLiteral("tileLabel2"));
-    QFont bold = tileLabel2->font();
-    bold.setBold(true);
-    tileLabel2->setFont(bold);
+    makeBold(tileLabel2);
     tilePrevButton = makeButton(detailsContentWidget, "tilePrevButton", tr("Vorherige"), tr("Vorherige Kachel"));
     tileNextButton = makeButton(detailsContentWidget, "tileNextButton", tr("Nächste"), tr("Nächste Kachel"));
     tileLabel = new QLabel(tr("Offset X: 0 Y: 0 Pixel"), detailsContentWidget);
@@ -277,14 +253,11 @@ void ToolboxDetails::updateStyle(bool)
 
 void ToolboxDetails::loadFromCurrent(ProjectDocument* document)
 {
-    if (!document || !document->panorama || !document->modeController ||
-        document->panorama->kind == kPanoramaMultiRow)
+    const PairDetails* record = currentPairOf(document);
+    if (!record)
         return;
-    auto* single = static_cast<singlerow::PanoramaSingleRow*>(document->panorama.get());
+    const PairDetails& pair = *record;
     const int i = document->modeController->currentIndex;
-    if (i < 0 || size_t(i) >= single->pairs.size() || !single->pairs[size_t(i)])
-        return;
-    const PairDetails& pair = *single->pairs[size_t(i)];
     const std::vector<DetailTile>& tiles = pair.tiles;
     const int s = pair.selectedTiles.empty() ? -1 : pair.selectedTiles[0];
     const size_t n = pair.selectedTiles.size();
@@ -335,14 +308,9 @@ void ToolboxDetails::tileDiffBoxClicked()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    if (singlerow::PanoramaSingleRow* single = current ? current.singleRow() : nullptr) {
-        const int i = current.controller->currentIndex;
-        if (i >= 0 && size_t(i) < single->pairs.size() && single->pairs[size_t(i)]) {
-            PairDetails& pair = *single->pairs[size_t(i)];
-            for (size_t t = 0; t < pair.tiles.size(); ++t)
-                pair.renderTileOverlay(uint32_t(t));
-        }
-    }
+    if (PairDetails* pair = currentPairOf(current.document))
+        for (size_t t = 0; t < pair->tiles.size(); ++t)
+            pair->renderTileOverlay(uint32_t(t));
     current.window->invalidateView(6);
     sendPreviewRefreshEvent();
 }

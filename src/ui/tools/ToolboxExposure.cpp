@@ -22,6 +22,7 @@
 #include "ui/ProgressDialog.h"
 #include "ui/UiCallbacks.h"
 #include "ui/tools/PanelDocument.h"
+#include "ui/tools/PanelForm.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/widgets/AccordionButton.h"
 #include "view/PreviewRenderer.h"
@@ -121,9 +122,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x,
 QLabel* makeBoldLabel(QWidget* parent, const char* name, int y)
 {
     QLabel* label = makeLabel(parent, name, QStringLiteral("Bild 1"), 10, y, 270, Qt::AlignLeft);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    makeBold(label);
     return label;
 }
 
@@ -135,26 +134,12 @@ QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& text, int
     return check;
 }
 
-AccordionButton* makeHeading(QWidget* parent, const char* name, const QString& text, bool open)
-{
-    auto* heading = new AccordionButton(parent);
-    heading->setObjectName(QLatin1String(name));
-    heading->setCheckable(true);
-    heading->setChecked(open);
-    heading->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    hideToolButtonArrow(heading);
-    heading->setText(text);
-    heading->setFixedHeight(27);
-    heading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return heading;
-}
-
 QWidget* makeContent(QWidget* parent, const char* name, int height)
 {
     auto* content = new QWidget(parent);
     content->setObjectName(QLatin1String(name));
-    content->setMinimumHeight(height);
-    content->setMaximumHeight(height);
+    setOpenHeight(content, height);
+    panelLayout(parent)->addWidget(content);
     auto* layout = new QVBoxLayout(content);
     layout->setSpacing(4);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -181,13 +166,8 @@ ToolboxExposure::ToolboxExposure(ToolboxDialog* hostWindow) : ToolboxBase(hostWi
     buildForm();
     flatViewWidget = exposureNoBandWidget;
 
-    const auto resize = [this](int) {
-        widget->adjustSize();
-        if (host)
-            host->adjustSize();
-    };
-    exposureAccordion->setContentWidget(exposureContentWidget, true, true, resize);
-    whiteBalanceAccordion->setContentWidget(whiteBalanceContentWidget, true, true, resize);
+    bindPanelSection(exposureAccordion, exposureContentWidget, widget, host);
+    bindPanelSection(whiteBalanceAccordion, whiteBalanceContentWidget, widget, host);
     exposureAccordion->group = {whiteBalanceAccordion};
     whiteBalanceAccordion->group = {exposureAccordion};
     {
@@ -232,20 +212,12 @@ ToolboxExposure::~ToolboxExposure()
 
 void ToolboxExposure::buildForm()
 {
-    widget = new QWidget(host);
-    widget->setObjectName(QStringLiteral("exposureWidget"));
-    widget->setWindowTitle(QStringLiteral("Form"));
-    widget->setMinimumWidth(306);
-    widget->setMaximumWidth(306);
+    widget = makePanelWidget(host, "exposureWidget", 6);
     widget->resize(306, 787);
-    widget->hide();
-    auto* layout = new QVBoxLayout(widget);
-    layout->setSpacing(6);
-    layout->setContentsMargins(4, 2, 4, 4);
 
     const auto tr = [](const char* text) { return QCoreApplication::translate("exposureWidget", text); };
 
-    exposureAccordion = makeHeading(widget, "exposureAccordion", tr("Belichtung"), true);
+    exposureAccordion = makePanelHeading(widget, "exposureAccordion", tr("Belichtung"), true);
     exposureContentWidget = makeContent(widget, "exposureContentWidget", 332);
     exposureBox = makeGroup(exposureContentWidget, "exposureBox", tr("Belichtungskorrektur Panorama"));
     exposureBox->setMinimumHeight(160);
@@ -268,7 +240,7 @@ void ToolboxExposure::buildForm()
     expMatchBrightBar = makeBar(groupBox, "expMatchBrightBar", 10, 132, 191, -400, 400, 80);
     expMatchBrightBox = makeEvBox(groupBox, "expMatchBrightBox", 132, 5.0);
 
-    whiteBalanceAccordion = makeHeading(widget, "whiteBalanceAccordion", tr("Weißabgleich"), false);
+    whiteBalanceAccordion = makePanelHeading(widget, "whiteBalanceAccordion", tr("Weißabgleich"), false);
     whiteBalanceContentWidget = makeContent(widget, "whiteBalanceContentWidget", 332);
     exposureBox_2 = makeGroup(whiteBalanceContentWidget, "exposureBox_2", tr("Weißabgleich Panorama"));
     exposureBox_2->setMinimumHeight(153);
@@ -295,10 +267,7 @@ void ToolboxExposure::buildForm()
     exposureNoBandWidget->setFixedHeight(39);
     exposureNoBandBox = makeCheck(exposureNoBandWidget, "exposureNoBandBox", tr("Bildrahmen ausblenden"), 10);
 
-    for (QWidget* part : {static_cast<QWidget*>(exposureAccordion), exposureContentWidget,
-                          static_cast<QWidget*>(whiteBalanceAccordion), whiteBalanceContentWidget,
-                          exposureNoBandWidget})
-        layout->addWidget(part);
+    panelLayout(widget)->addWidget(exposureNoBandWidget);
 
     const QWidget* order[] = {exposureAccordion, expCorrCheck,    expCorrAmBar,     expCorrAmBox,
                               manualOverallEVBar, manualOverallEVBox, expMatchCheck, expMatchAmBar,
@@ -550,100 +519,81 @@ void ToolboxExposure::exposureNoBandBoxClicked()
 
 // ---- Panorama values.
 
-void ToolboxExposure::expCorrAmBarValueChanged(int)
+void ToolboxExposure::writeOptions(const std::function<void(PanoramaOptions&)>& write, QSlider* pairedBar)
 {
     const PanelDocument current = currentPanelDocument();
     if (!current)
         return;
-    current.document->options.layout.layoutValueB = expCorrAmBar->value();
-    refreshPanorama(-2, 3);
+    write(current.document->options);
+    refreshPanorama(-2, 3, pairedBar);
+}
+
+void ToolboxExposure::expCorrAmBarValueChanged(int)
+{
+    writeOptions([this](PanoramaOptions& o) { o.layout.layoutValueB = expCorrAmBar->value(); });
 }
 
 void ToolboxExposure::expCorrAmBoxValueChanged(int)
 {
-    const PanelDocument current = currentPanelDocument();
-    if (!current)
-        return;
-    current.document->options.layout.layoutValueB = expCorrAmBox->value();
-    refreshPanorama(-2, 3);
+    writeOptions([this](PanoramaOptions& o) { o.layout.layoutValueB = expCorrAmBox->value(); });
 }
 
 void ToolboxExposure::manualOverallEVBarValueChanged(int)
 {
-    const PanelDocument current = currentPanelDocument();
-    if (!current)
-        return;
-    current.document->options.layout.layoutValueA = manualOverallEVBar->value();
-    refreshPanorama(-2, 3);
+    writeOptions([this](PanoramaOptions& o) { o.layout.layoutValueA = manualOverallEVBar->value(); });
 }
 
 void ToolboxExposure::manualOverallEVBoxValueChanged(double)
 {
-    const PanelDocument current = currentPanelDocument();
-    if (!current)
-        return;
-    const double x = manualOverallEVBox->value();
-    setEvPrefix(manualOverallEVBox, x);
-    current.document->options.layout.layoutValueA = double(float(float(x) * 80.0f));
-    refreshPanorama(-2, 3, manualOverallEVBar);
+    writeOptions(
+        [this](PanoramaOptions& o) {
+            const double x = manualOverallEVBox->value();
+            setEvPrefix(manualOverallEVBox, x);
+            o.layout.layoutValueA = double(float(float(x) * 80.0f));
+        },
+        manualOverallEVBar);
 }
 
 void ToolboxExposure::expMatchAmBarValueChanged(int)
 {
-    const PanelDocument current = currentPanelDocument();
-    if (!current)
-        return;
-    current.document->options.exposureValue = expMatchAmBar->value() * 0.01;
-    refreshPanorama(-2, 3);
+    writeOptions([this](PanoramaOptions& o) { o.exposureValue = expMatchAmBar->value() * 0.01; });
 }
 
 void ToolboxExposure::expMatchAmBoxValueChanged(int)
 {
-    const PanelDocument current = currentPanelDocument();
-    if (!current)
-        return;
-    current.document->options.exposureValue = expMatchAmBox->value() * 0.01;
-    refreshPanorama(-2, 3);
+    writeOptions([this](PanoramaOptions& o) { o.exposureValue = expMatchAmBox->value() * 0.01; });
 }
 
 void ToolboxExposure::wbGlobalRedBarValueChanged(int)
 {
-    const PanelDocument current = currentPanelDocument();
-    if (!current)
-        return;
-    current.document->options.colourFactors[0] = std::exp2(wbGlobalRedBar->value() * 0.0125);
-    refreshPanorama(-2, 3);
+    writeOptions([this](PanoramaOptions& o) { o.colourFactors[0] = std::exp2(wbGlobalRedBar->value() * 0.0125); });
 }
 
 void ToolboxExposure::wbGlobalRedBoxValueChanged(double)
 {
-    const PanelDocument current = currentPanelDocument();
-    if (!current)
-        return;
-    const double x = wbGlobalRedBox->value();
-    setEvPrefix(wbGlobalRedBox, x);
-    current.document->options.colourFactors[0] = std::exp2(x);
-    refreshPanorama(-2, 3, wbGlobalRedBar);
+    writeOptions(
+        [this](PanoramaOptions& o) {
+            const double x = wbGlobalRedBox->value();
+            setEvPrefix(wbGlobalRedBox, x);
+            o.colourFactors[0] = std::exp2(x);
+        },
+        wbGlobalRedBar);
 }
 
 void ToolboxExposure::wbGlobalBlueBarValueChanged(int)
 {
-    const PanelDocument current = currentPanelDocument();
-    if (!current)
-        return;
-    current.document->options.colourFactors[2] = std::exp2(wbGlobalBlueBar->value() * 0.0125);
-    refreshPanorama(-2, 3);
+    writeOptions([this](PanoramaOptions& o) { o.colourFactors[2] = std::exp2(wbGlobalBlueBar->value() * 0.0125); });
 }
 
 void ToolboxExposure::wbGlobalBlueBoxValueChanged(double)
 {
-    const PanelDocument current = currentPanelDocument();
-    if (!current)
-        return;
-    const double x = wbGlobalBlueBox->value();
-    setEvPrefix(wbGlobalBlueBox, x);
-    current.document->options.colourFactors[2] = std::exp2(x);
-    refreshPanorama(-2, 3, wbGlobalBlueBar);
+    writeOptions(
+        [this](PanoramaOptions& o) {
+            const double x = wbGlobalBlueBox->value();
+            setEvPrefix(wbGlobalBlueBox, x);
+            o.colourFactors[2] = std::exp2(x);
+        },
+        wbGlobalBlueBar);
 }
 
 // ---- The current image.
@@ -706,38 +656,41 @@ void ToolboxExposure::expMatchBrightBoxValueChanged(double)
     setImageBrightness(std::exp2(-float(x)), expMatchBrightBar);
 }
 
-void ToolboxExposure::wbImgRedBarValueChanged(int)
+void ToolboxExposure::imageColourBarChanged(int channel, const QSlider* bar)
 {
     if (!currentPanelDocument())
         return;
-    setImageColour(0, std::exp2(float(wbImgRedBar->value() * 0.0125)), nullptr);
+    setImageColour(channel, std::exp2(float(bar->value() * 0.0125)), nullptr);
+}
+
+void ToolboxExposure::imageColourBoxChanged(int channel, QDoubleSpinBox* box, QSlider* pairedBar)
+{
+    if (!currentPanelDocument())
+        return;
+    const double x = box->value();
+    if (correctionOf(currentImage()))
+        setEvPrefix(box, x);
+    setImageColour(channel, std::exp2(float(x)), pairedBar);
+}
+
+void ToolboxExposure::wbImgRedBarValueChanged(int)
+{
+    imageColourBarChanged(0, wbImgRedBar);
 }
 
 void ToolboxExposure::wbImgRedBoxValueChanged(double)
 {
-    if (!currentPanelDocument())
-        return;
-    const double x = wbImgRedBox->value();
-    if (correctionOf(currentImage()))
-        setEvPrefix(wbImgRedBox, x);
-    setImageColour(0, std::exp2(float(x)), wbImgRedBar);
+    imageColourBoxChanged(0, wbImgRedBox, wbImgRedBar);
 }
 
 void ToolboxExposure::wbImgBlueBarValueChanged(int)
 {
-    if (!currentPanelDocument())
-        return;
-    setImageColour(2, std::exp2(float(wbImgBlueBar->value() * 0.0125)), nullptr);
+    imageColourBarChanged(2, wbImgBlueBar);
 }
 
 void ToolboxExposure::wbImgBlueBoxValueChanged(double)
 {
-    if (!currentPanelDocument())
-        return;
-    const double x = wbImgBlueBox->value();
-    if (correctionOf(currentImage()))
-        setEvPrefix(wbImgBlueBox, x);
-    setImageColour(2, std::exp2(float(x)), wbImgBlueBar);
+    imageColourBoxChanged(2, wbImgBlueBox, wbImgBlueBar);
 }
 
 } // namespace vdr

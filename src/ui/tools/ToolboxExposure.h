@@ -13,6 +13,8 @@
 // runs its slot, which writes the value back and refills, so a bar move
 // ends with the stored value equal to its two-decimal box value.
 
+#include <functional>
+
 #include "ui/tools/ToolboxBase.h"
 
 class AccordionButton;
@@ -26,6 +28,7 @@ class QSpinBox;
 namespace vdr {
 
 class InputImage;
+class PanoramaOptions;
 
 class ToolboxExposure : public ToolboxBase {
     Q_OBJECT
@@ -116,6 +119,8 @@ private:
     // `level`, the refill and the thumbnail refresh. `pairedBar` (may be
     // null) is kept quiet during the refill.
     void refreshPanorama(int code, int level, QSlider* pairedBar = nullptr);
+    // One panorama value written, then the refresh.
+    void writeOptions(const std::function<void(PanoramaOptions&)>& write, QSlider* pairedBar = nullptr);
     // The current image changed.
     void refreshImage(QSlider* pairedBar = nullptr);
     // The current image's brightness factor, with the partner image of a
@@ -123,6 +128,8 @@ private:
     void setImageBrightness(float factor, QSlider* pairedBar);
     // Red (channel 0) or blue (2) of the current image.
     void setImageColour(int channel, float factor, QSlider* pairedBar);
+    void imageColourBarChanged(int channel, const QSlider* bar);
+    void imageColourBoxChanged(int channel, QDoubleSpinBox* box, QSlider* pairedBar);
 };
 
 // Bar positions for stored values: saturated at the control's range, NaN

@@ -73,20 +73,17 @@ protected:
 
     void TearDown() override
     {
-        vdr::KorvaneQT& main = guiMainWindow();
-        main.stitchProbe = nullptr;
-        tool->hide();
-        main.setCurrentDocumentWindowForTest(nullptr);
-        for (QPointer<MDIChildWin>& window : windows_)
-            delete window.data();
-        deliverPostedEvents();
-        delete tool;
-        vdr::toolWindow = saved_;
-        vdr::appSettings = savedSettings_;
         vdr::ToolboxBlend::restoreStrip = savedRestore_;
         vdr::hideImageFrames = 0;
         vdr::detailDifferenceMode = false;
-        main.endBusy();
+        guiMainWindow().stitchProbe = nullptr;
+        // The hidden window leaves the main window's busy state.
+        tool->hide();
+        korvane::test::closeDocumentWindows(windows_);
+        delete tool;
+        vdr::toolWindow = saved_;
+        vdr::appSettings = savedSettings_;
+        guiMainWindow().endBusy();
         guiRecorder().clear();
     }
 
@@ -449,8 +446,8 @@ TEST_F(BlendPanel, MovesWithinTheIntervalReblendOnceAndLeavingFlushes)
     EXPECT_EQ(pair.blendEnd - pair.blendStart, 80);
     QTest::qWait(450);
     EXPECT_EQ(restores, 1);
-    QTest::qWait(450);
-    EXPECT_EQ(restores, 1);
+    // Stopped once it fired: no second re-blend follows.
+    EXPECT_FALSE(panel.blendTimer->isActive());
 
     // Hiding the window, Ready and a change of overlap run a pending
     // re-blend at once; with none pending they do nothing.

@@ -117,10 +117,7 @@ protected:
         vdr::KorvaneQT& main = guiMainWindow();
         main.stitchProbe = nullptr;
         tool->hide();
-        main.setCurrentDocumentWindowForTest(nullptr);
-        for (QPointer<MDIChildWin>& window : windows_)
-            delete window.data();
-        deliverPostedEvents();
+        korvane::test::closeDocumentWindows(windows_);
         delete tool;
         vdr::toolWindow = saved_;
         ToolboxDialog::firstScreenHeight = savedHeight_;
