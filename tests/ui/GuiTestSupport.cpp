@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QMdiSubWindow>
 
 #include "io/ProjectDocument.h"
@@ -16,6 +17,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
 #include "ui/MyMDIArea.h"
+#include "ui/ProgressDialog.h"
 #include "ui/StandInCalls.h"
 
 namespace korvane::test {
@@ -152,6 +154,31 @@ void TestDocuments::closeAll()
     windows.clear();
     w.closing = false;
     deliverPostedEvents();
+}
+
+void closeDocumentWindows(const std::vector<QPointer<vdr::MDIChildWin>>& windows)
+{
+    guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
+    for (const QPointer<vdr::MDIChildWin>& window : windows)
+        delete window.data();
+    deliverPostedEvents();
+}
+
+ProgressCounter::ProgressCounter()
+{
+    qApp->installEventFilter(this);
+}
+
+ProgressCounter::~ProgressCounter()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ProgressCounter::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::Show && qobject_cast<vdr::ProgressDialog*>(object))
+        ++shows;
+    return false;
 }
 
 } // namespace korvane::test

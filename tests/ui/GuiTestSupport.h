@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -19,7 +20,7 @@ class QDialog;
 namespace vdr {
 class KorvaneQT;
 class MDIChildWin;
-}
+} // namespace vdr
 
 namespace korvane::test {
 
@@ -82,6 +83,19 @@ public:
     void closeAll();
 
     std::vector<QPointer<vdr::MDIChildWin>> windows;
+};
+
+// No current document window any more, the windows deleted (those still
+// there) and their deferred deletes delivered.
+void closeDocumentWindows(const std::vector<QPointer<vdr::MDIChildWin>>& windows);
+
+// Counts the shared progress window's openings while it lives.
+class ProgressCounter : public QObject {
+public:
+    ProgressCounter();
+    ~ProgressCounter() override;
+    bool eventFilter(QObject* object, QEvent* event) override;
+    int shows = 0;
 };
 
 } // namespace korvane::test

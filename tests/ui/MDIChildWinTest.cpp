@@ -369,14 +369,22 @@ TEST_F(DocumentWindow, FlatToolModesInstallTheirHandlerAndToolWindowPage)
         EXPECT_EQ(window.imageTooltips, c.mode == 1);
         EXPECT_EQ(window.acceptDrops, c.mode == 1);
         // Only the built panels become current.
-        const vdr::ToolboxBase* panel = c.mode == 2    ? static_cast<vdr::ToolboxBase*>(vdr::toolWindow->focalPanel)
-                                        : c.mode == 12 ? vdr::toolWindow->hdrPanel
-                                        : c.mode == 13 ? vdr::toolWindow->postProcessingPanel
-                                                       : nullptr;
+        const vdr::ToolboxBase* panel = nullptr;
+        if (c.mode == 2)
+            panel = vdr::toolWindow->focalPanel;
+        else if (c.mode == 4)
+            panel = vdr::toolWindow->exposurePanel;
+        else if (c.mode == 10)
+            panel = vdr::toolWindow->detailsPanel;
+        else if (c.mode == 11)
+            panel = vdr::toolWindow->blendPanel;
+        else if (c.mode == 12)
+            panel = vdr::toolWindow->hdrPanel;
+        else if (c.mode == 13)
+            panel = vdr::toolWindow->postProcessingPanel;
         EXPECT_EQ(vdr::toolWindow->currentPanel, panel);
     }
     // The exposure tool shows the exposure panel's flat-view widget.
-    vdr::toolWindow->exposurePanel = new vdr::ToolboxExposure(vdr::toolWindow);
     vdr::toolWindow->exposurePanel->flatViewWidget->hide();
     window.setToolMode(4);
     EXPECT_FALSE(vdr::toolWindow->exposurePanel->flatViewWidget->isHidden());
@@ -605,9 +613,8 @@ TEST_F(DocumentWindow, ScrollingToAnImageAndTheImageAtTheScrollPosition)
 
 TEST_F(DocumentWindow, KeysOfTheHotspotAndDetailsTools)
 {
-    // The two panels the keys reach, in place of the window's missing ones.
+    // The hotspot panel the key reaches, in place of the window's missing one.
     vdr::toolWindow->hotspotsPanel = new vdr::ToolboxHotspots(vdr::toolWindow);
-    vdr::toolWindow->detailsPanel = new vdr::ToolboxDetails(vdr::toolWindow);
     MDIChildWin& window = open(0, 3);
     window.setToolMode(1);
     standInCalls.clear();
@@ -619,15 +626,25 @@ TEST_F(DocumentWindow, KeysOfTheHotspotAndDetailsTools)
     QTest::keyClick(window.canvas, Qt::Key_Left);
     EXPECT_EQ(recorded(), calls({"ToolboxHotspots::delHSButtonClicked"}));
 
+    // The details keys move, step and reset the tiles of the current overlap.
+    auto& single = static_cast<vdr::singlerow::PanoramaSingleRow&>(*window.panorama());
+    korvane::test::addTestPairs(single, 8);
+    vdr::singlerow::PairDetails& pair = *single.pairs[0];
+    pair.tiles = {{0, 0, 4, 16, 0, 0}, {4, 0, 8, 16, 0, 0}};
+    pair.savedTiles = pair.tiles;
+    pair.selectedTiles = {0};
+    window.modeController()->currentIndex = 0;
     window.setToolMode(10);
-    standInCalls.clear();
-    for (Qt::Key key : {Qt::Key_0, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_PageUp,
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_Right,
                         Qt::Key_PageDown, Qt::Key_Delete})
         QTest::keyClick(window.canvas, key);
-    EXPECT_EQ(recorded(), calls({"ToolboxDetails::tileResetButtonClicked", "ToolboxDetails::moveTile (2)",
-                                 "ToolboxDetails::moveTile (0)", "ToolboxDetails::moveTile (3)",
-                                 "ToolboxDetails::moveTile (1)", "ToolboxDetails::tileNextButtonClicked",
-                                 "ToolboxDetails::tilePrevButtonClicked"}));
+    EXPECT_EQ(pair.tiles[0].dx, 1);
+    EXPECT_EQ(pair.tiles[0].dy, 1);
+    EXPECT_EQ(pair.tiles[1].dx, -1);
+    EXPECT_EQ(pair.selectedTiles, std::vector<int32_t>{0});
+    QTest::keyClick(window.canvas, Qt::Key_0);
+    EXPECT_EQ(pair.tiles[0].dx, 0);
+    EXPECT_EQ(pair.tiles[0].dy, 0);
 }
 
 // ---- Drops and events.

@@ -29,6 +29,7 @@
 #include "ui/ProgressDialog.h"
 #include "ui/UiCallbacks.h"
 #include "ui/dialogs/ToolSettingsDialog.h"
+#include "ui/tools/PanelDocument.h"
 #include "ui/tools/ToolboxPanels.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/widgets/SvgIconTable.h"
@@ -50,27 +51,12 @@ namespace {
 
 constexpr double kDegToRad = 0.017453292519943295;
 
-// The document the tool window acts on: the current document window with
-// its document, panorama and mode controller, or nothing.
-struct CurrentDocument {
-    MDIChildWin* window = nullptr;
-    ProjectDocument* document = nullptr;
-    PanoramaBase* panorama = nullptr;
-    DocumentModeController* controller = nullptr;
-
-    explicit operator bool() const { return controller != nullptr; }
-};
+// The document the tool window acts on.
+using CurrentDocument = PanelDocument;
 
 CurrentDocument currentDocument()
 {
-    CurrentDocument c;
-    c.window = mainWindow ? mainWindow->currentDocumentWindow() : nullptr;
-    c.document = c.window ? c.window->document() : nullptr;
-    if (!c.document || !c.document->panorama || !c.document->modeController)
-        return {c.window, c.document, nullptr, nullptr};
-    c.panorama = c.document->panorama.get();
-    c.controller = c.document->modeController.get();
-    return c;
+    return currentPanelDocument();
 }
 
 bool isMultiRow(const PanoramaBase* panorama)
@@ -131,6 +117,9 @@ ToolboxDialog::ToolboxDialog(QWidget* mainWindowWidget) : QDialog(mainWindowWidg
     focalPanel = new ToolboxFocal(this);
     hdrPanel = new ToolboxHDR(this);
     postProcessingPanel = new ToolboxPostProcessing(this);
+    blendPanel = new ToolboxBlend(this);
+    exposurePanel = new ToolboxExposure(this);
+    detailsPanel = new ToolboxDetails(this);
     for (ToolboxBase* panel : std::initializer_list<ToolboxBase*>{
              focalPanel, blendPanel, alignPanel, alignMrPanel, hotspotsPanel, exposurePanel, detailsPanel,
              renderPanel, horizonPanel, graphicsPanel, hdrPanel, postProcessingPanel, gridAlignPanel})

@@ -12,37 +12,6 @@
 
 namespace vdr {
 
-ToolboxExposure::ToolboxExposure(ToolboxDialog* hostWindow)
-    : ToolboxBase(hostWindow), flatViewWidget(new QWidget(hostWindow))
-{
-    flatViewWidget->hide();
-}
-
-ToolboxExposure::~ToolboxExposure()
-{
-    delete flatViewWidget;
-}
-
-void ToolboxDetails::moveTile(int direction)
-{
-    recordStandInCall(QStringLiteral("ToolboxDetails::moveTile (%1)").arg(direction));
-}
-
-void ToolboxDetails::tileResetButtonClicked()
-{
-    recordStandInCall(QStringLiteral("ToolboxDetails::tileResetButtonClicked"));
-}
-
-void ToolboxDetails::tileNextButtonClicked()
-{
-    recordStandInCall(QStringLiteral("ToolboxDetails::tileNextButtonClicked"));
-}
-
-void ToolboxDetails::tilePrevButtonClicked()
-{
-    recordStandInCall(QStringLiteral("ToolboxDetails::tilePrevButtonClicked"));
-}
-
 void ToolboxHDR::saveSettings()
 {
     recordStandInCall(QStringLiteral("ToolboxHDR::saveSettings"));

@@ -9,6 +9,9 @@
 #include <QString>
 
 #include "ui/tools/ToolboxBase.h"
+#include "ui/tools/ToolboxBlend.h"
+#include "ui/tools/ToolboxDetails.h"
+#include "ui/tools/ToolboxExposure.h"
 #include "ui/tools/ToolboxFocal.h"
 #include "ui/tools/ToolboxHDR.h"
 #include "ui/tools/ToolboxHotspots.h"
@@ -28,12 +31,6 @@ public:
     using ToolboxBase::ToolboxBase;
 };
 
-class ToolboxBlend : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-};
-
 class ToolboxAlign : public ToolboxBase {
     Q_OBJECT
 public:
@@ -44,26 +41,6 @@ class ToolboxAlignMr : public ToolboxBase {
     Q_OBJECT
 public:
     using ToolboxBase::ToolboxBase;
-};
-
-class ToolboxExposure : public ToolboxBase {
-    Q_OBJECT
-public:
-    explicit ToolboxExposure(ToolboxDialog* host);
-    ~ToolboxExposure() override;
-    // Shown with the flat renderer, hidden with the 3D one.
-    QWidget* flatViewWidget = nullptr;
-};
-
-class ToolboxDetails : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-    // Direction 0 up, 1 down, 2 left, 3 right.
-    void moveTile(int direction);
-    void tileResetButtonClicked();
-    void tileNextButtonClicked();
-    void tilePrevButtonClicked();
 };
 
 class ToolboxHorizon : public ToolboxBase {

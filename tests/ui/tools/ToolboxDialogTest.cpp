@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <QApplication>
@@ -47,6 +48,7 @@ namespace {
 using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
+using korvane::test::ProgressCounter;
 using vdr::MDIChildWin;
 using vdr::ToolboxDialog;
 
@@ -83,20 +85,6 @@ private:
     QPointer<QWidget> content_;
 };
 
-// Counts the shared progress window's openings.
-class ProgressCounter : public QObject {
-public:
-    ProgressCounter() { qApp->installEventFilter(this); }
-    ~ProgressCounter() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<vdr::ProgressDialog*>(object))
-            ++shows;
-        return false;
-    }
-    int shows = 0;
-};
-
 int32_t stepValue(const std::vector<uint8_t>& step, size_t offset)
 {
     int32_t v = 0;
@@ -129,10 +117,7 @@ protected:
         vdr::KorvaneQT& main = guiMainWindow();
         main.stitchProbe = nullptr;
         tool->hide();
-        main.setCurrentDocumentWindowForTest(nullptr);
-        for (QPointer<MDIChildWin>& window : windows_)
-            delete window.data();
-        deliverPostedEvents();
+        korvane::test::closeDocumentWindows(windows_);
         delete tool;
         vdr::toolWindow = saved_;
         ToolboxDialog::firstScreenHeight = savedHeight_;
@@ -155,6 +140,14 @@ protected:
         QApplication::processEvents();
         vdr::standInCalls.clear();
         return *window;
+    }
+
+    // A recording panel in place of the window's own one.
+    template <class Panel>
+    static void replacePanel(Panel*& slot, std::type_identity_t<Panel>* panel)
+    {
+        delete slot;
+        slot = panel;
     }
 
     // No current document window: the one set for the test is gone.
@@ -238,11 +231,11 @@ TEST_F(ToolWindow, TitlesHelpTextsAndPanelsByToolAndPanoramaKind)
     };
     tool->alignPanel = new Recording<vdr::ToolboxAlign>(tool, "align");
     tool->alignMrPanel = new Recording<vdr::ToolboxAlignMr>(tool, "alignMr");
-    tool->exposurePanel = new Recording<vdr::ToolboxExposure>(tool, "exposure");
+    replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
     tool->horizonPanel = new Recording<vdr::ToolboxHorizon>(tool, "horizon");
     tool->graphicsPanel = new Recording<vdr::ToolboxGraphics>(tool, "graphics");
-    tool->detailsPanel = new Recording<vdr::ToolboxDetails>(tool, "details");
-    tool->blendPanel = new Recording<vdr::ToolboxBlend>(tool, "blend");
+    replacePanel(tool->detailsPanel, new Recording<vdr::ToolboxDetails>(tool, "details"));
+    replacePanel(tool->blendPanel, new Recording<vdr::ToolboxBlend>(tool, "blend"));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.type));
         MDIChildWin& window = open(c.kind, 3, c.stage);
@@ -263,7 +256,7 @@ TEST_F(ToolWindow, TitlesHelpTextsAndPanelsByToolAndPanoramaKind)
 
 TEST_F(ToolWindow, WithoutADocumentShowToolChangesNothingAndAnUnknownTypeKeepsTheTexts)
 {
-    tool->exposurePanel = new Recording<vdr::ToolboxExposure>(tool, "exposure");
+    replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
     open(0, 3, 10);
     tool->showTool(4, 1);
     ASSERT_EQ(tool->currentPanel, tool->exposurePanel);
@@ -337,7 +330,7 @@ TEST_F(ToolWindow, PreviousFromTheFirstSelectedImageOfAMultiRowPanoramaSelectsNo
 
 TEST_F(ToolWindow, SeenWorkingTheExposureToolStepsThroughTheImages)
 {
-    tool->exposurePanel = new Recording<vdr::ToolboxExposure>(tool, "exposure");
+    replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
     MDIChildWin& window = open(0, 4, 10);
     ASSERT_TRUE(window.modeController()->enterMode(vdr::ToolMode::Exposure, 0));
     window.setToolMode(vdr::ToolMode::Exposure);
@@ -379,7 +372,7 @@ TEST_F(ToolWindow, PanelHooksOfTheHdrAndFocalPanels)
     delete tool->hdrPanel;
     tool->hdrPanel = new Recording<vdr::ToolboxHDR>(tool, "hdr");
     tool->focalPanel = new Recording<vdr::ToolboxFocal>(tool, "focal");
-    tool->detailsPanel = new Recording<vdr::ToolboxDetails>(tool, "details");
+    replacePanel(tool->detailsPanel, new Recording<vdr::ToolboxDetails>(tool, "details"));
     open(0, 2, 10);
     tool->setPanel(tool->hdrPanel);
     tool->setPanel(tool->hdrPanel);
@@ -529,7 +522,7 @@ TEST_F(ToolWindow, OkOfTheHotspotToolCommitsTheEditLeavesTheToolAndMarksTheDocum
 TEST_F(ToolWindow, EscapeRunsCancelOnlyInTheDialogTools)
 {
     tool->focalPanel = new Recording<vdr::ToolboxFocal>(tool, "focal");
-    tool->exposurePanel = new Recording<vdr::ToolboxExposure>(tool, "exposure");
+    replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
     MDIChildWin& window = open(0, 3, 10);
     setMode(window, vdr::ToolMode::Exposure);
     tool->showTool(4, 1);
@@ -722,7 +715,7 @@ TEST_F(ToolWindow, ResetOfTheToneToolsGoesToTheirPanels)
 
 TEST_F(ToolWindow, PicturesOfADialogAndANavigationTool)
 {
-    tool->exposurePanel = new Recording<vdr::ToolboxExposure>(tool, "exposure");
+    replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
     MDIChildWin& window = open(0, 3, 10);
     setMode(window, vdr::ToolMode::Exposure, 1);
     tool->showTool(4, 1);
