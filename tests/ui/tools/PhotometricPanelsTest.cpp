@@ -101,7 +101,7 @@ protected:
                 static_cast<vdr::PanoramaMultiRow*>(window->panorama())->selectedImages.append(image);
         vdr::ProjectDocument& document = *window->document();
         document.state.stage = stage;
-        document.options.presetsAsked = true;
+        document.options.layout.layoutValid = 1;
         vdr::PanoramaOptions& options = document.options;
         options.layout.layoutValueA = 0.0;
         options.layout.layoutValueB = 100.0;

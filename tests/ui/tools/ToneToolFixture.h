@@ -87,7 +87,7 @@ protected:
         windows_.push_back(window);
         addTestImages(*window->panorama(), n, 16, 16);
         window->document()->state.stage = 10;
-        window->document()->options.presetsAsked = true;
+        window->document()->options.layout.layoutValid = 1;
         window->document()->options.hdrMode = mode;
         window->show();
         guiMainWindow().setCurrentDocumentWindowForTest(window);
