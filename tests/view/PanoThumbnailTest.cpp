@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,7 +30,14 @@
 #include "support/TestScreens.h"
 #include "ui/ThumbnailHooks.h"
 #include "ui_MDIChildWin.h"
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
+#include "registration/ExposureCorrection.h"
+#include "render/PanoramaPreview.h"
+#include "support/TestPanorama.h"
 #include "view/PanoPreviewThumb.h"
+#include "view/PreviewRenderer.h"
+#include "view/RenderInQImage.h"
 #include "view/RenderTimer.h"
 #include "view/Renderer3D.h"
 #include "view/ViewState.h"
@@ -378,6 +386,62 @@ TEST_F(Thumbnail, ChangingTheDarkModeSettingRendersAgainOnTheNextRender)
     EXPECT_EQ(thumb_->darkModeSeen, !saved);
 }
 
+// ---- The picture against the document view ------------------------------------------
+
+// Two half images with exposure factors 1 and 2, one to one: the picture
+// has the pixels the document view draws, each image with its own factor,
+// and a first image without any correction draws too.
+TEST(ThumbnailPicture, HalfImagesWithTheirOwnGainsDrawAsTheDocumentViewDrawsThem)
+{
+    korvane::test::TestPanorama panorama;
+    const uint16_t values[3] = {0x3400, 0x3800, 0x3A00}; // 0.25, 0.5, 0.75
+    for (int i = 0; i < 2; ++i) {
+        auto work = std::make_unique<vdr::PanoImage>(20, 10, vdr::kPixelRgbaHalf);
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t x = 0; x < 20; ++x) {
+                const uint16_t p[4] = {values[x % 3], values[y % 3], values[(x + y) % 3], 0x3C00};
+                std::memcpy(work->getRow(y) + 8 * x, p, 8);
+            }
+        work->positionX = 20 * i;
+        auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(*work));
+        image->workImage = std::move(work);
+        if (i == 1) {
+            image->geometry.exposure = std::make_unique<vdr::KvRegistration::ExposureCorrection>();
+            image->geometry.exposure->inverseExposureGain = 2.0f;
+        }
+        panorama.images.append(image);
+    }
+    panorama.lastCanvasSize[0] = 40;
+    panorama.lastCanvasSize[1] = 10;
+
+    QImage picture(40, 10, QImage::Format_RGB32);
+    picture.fill(0xFF000000u);
+    vdr::RenderInQImage destination(&picture);
+    vdr::renderPanoramaPreview(panorama, destination, {0, 0, 40, 10}, vdr::kPreviewModeThumbnail);
+
+    const uint32_t background = (vdr::workAreaColour() & 0xFFFFFFu) | 0xFF000000u;
+    QImage view(40, 10, QImage::Format_RGB32);
+    view.fill(background);
+    for (int i = 0; i < 2; ++i) {
+        const vdr::InputImage* input = panorama.images[size_t(i)];
+        vdr::_srUpdateInfo info;
+        info.sourceWidth = 20;
+        info.sourceHeight = 10;
+        info.view = &view;
+        info.left = 20 * i;
+        info.right = 20 * i + 20;
+        info.bottom = 10;
+        info.background = background;
+        info.image = input->workImage.get();
+        info.next = info.image;
+        vdr::PreviewRenderer::updateSRImage(info, input->geometry.correction(), nullptr, panorama.tonemap);
+    }
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(picture.pixel(x, y), view.pixel(x, y)) << x << ", " << y;
+    EXPECT_NE(picture.pixel(3, 3), picture.pixel(23, 3)) << "the second image's own gain shows";
+}
+
 // ---- The navigation timer -----------------------------------------------------------
 
 // A handler that navigates: the fields the timer reads beside the base's.
@@ -542,7 +606,8 @@ TEST_F(ThumbnailWindow, ScreenshotOfTheThumbnailNavigatingTheSphere)
     QTest::mouseClick(thumb_.get(), Qt::RightButton, {}, origin + QPoint(50, 30));
     EXPECT_EQ(hooks_->popups, std::vector<OverviewPopupRequest>{OverviewPopupRequest::Show});
 
-    const QImage window = shown_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown_->canvas->viewport()->update();
+    const QImage window = shown_->canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage thumbnail = thumb_->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage sheet(std::max(window.width(), thumbnail.width()), window.height() + thumbnail.height() + 8,
                  QImage::Format_RGB32);
