@@ -75,6 +75,9 @@ void CallbackPreviewThread::stop()
         wake.wakeAll();
     }
     wait();
+    // The thread took the mutex last thing before it ended: everything it
+    // did is seen from here on.
+    PreviewLock lock(mutex);
     restart = false;
 }
 
@@ -88,6 +91,12 @@ void CallbackPreviewThread::computeRow(int32_t row, int32_t width, int32_t heigh
 }
 
 void CallbackPreviewThread::run()
+{
+    passes();
+    PreviewLock ended(mutex);
+}
+
+void CallbackPreviewThread::passes()
 {
     if (quit)
         return;

@@ -55,6 +55,8 @@ protected:
     void run() override;
 
 private:
+    // The passes until quit is set.
+    void passes();
     // Computes the row into the row buffer and copies it into the image
     // when the image still has the size of the pass.
     void computeRow(int32_t row, int32_t width, int32_t height);
