@@ -31,6 +31,8 @@
 #include "io/ProjectDocument.h"
 #include "io/ProjectWriter.h"
 #include "panorama/ImageFileSource.h"
+#include "SphericalPreviewScene.h"
+#include "support/DocumentFixtures.h"
 #include "support/SphereJpegViews.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestPanorama.h"
@@ -112,24 +114,7 @@ TEST_F(PanoramaPreview, WorkImagesEachTakeTheirOwnExposureCorrection)
     // Two half images side by side with the same pixels: the first without
     // a correction, the second with an exposure factor of 2.
     korvane::test::TestPanorama panorama;
-    const uint16_t quarter = 0x3400; // 0.25 as half
-    const uint16_t one = 0x3C00;
-    for (int i = 0; i < 2; ++i) {
-        auto work = std::make_unique<vdr::PanoImage>(20, 10, vdr::kPixelRgbaHalf);
-        for (int32_t y = 0; y < 10; ++y)
-            for (int32_t x = 0; x < 20; ++x) {
-                const uint16_t p[4] = {quarter, quarter, quarter, one};
-                std::memcpy(work->getRow(y) + 8 * x, p, 8);
-            }
-        work->positionX = 20 * i;
-        auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(*work));
-        image->workImage = std::move(work);
-        if (i == 1) {
-            image->geometry.exposure = std::make_unique<vdr::KvRegistration::ExposureCorrection>();
-            image->geometry.exposure->inverseExposureGain = 2.0f;
-        }
-        panorama.images.append(image);
-    }
+    korvane::test::addHalfImagePair(panorama, 2.0f);
     panorama.lastCanvasSize[0] = 40;
     panorama.lastCanvasSize[1] = 10;
     Destination d(40, 10);
@@ -152,32 +137,14 @@ TEST_F(PanoramaPreview, WorkImagesEachTakeTheirOwnExposureCorrection)
     EXPECT_EQ(wide.at(60, 5), (vdr::workAreaColour() & 0xFFFFFFu) | 0xFF000000u);
 }
 
-class SphericalPanoramaPreview : public PanoramaPreview {
+// One grey view looking at yaw 180 over the whole sphere.
+class SphericalPanoramaPreview : public rendertest::SphericalPreviewScene {
 protected:
     void SetUp() override
     {
-        panorama = std::make_unique<vdr::PanoramaMultiRow>(L"Kugel", 1, &state, &options, &metadata,
-                                                             vdr::PanoramaMultiRow::PreviewCallback{});
-        state.stage = 5;
-        auto grey = std::make_unique<vdr::PanoImage>(32, 24, vdr::kPixelRgba8);
-        for (int32_t y = 0; y < 24; ++y)
-            for (int32_t x = 0; x < 32; ++x) {
-                uint8_t* p = grey->getRow(y) + 4 * x;
-                p[0] = p[1] = p[2] = 90;
-                p[3] = 0;
-            }
-        auto* image = new vdr::InputImage(std::move(grey));
-        image->workImage = std::make_unique<vdr::PanoImage>(*image->image);
-        image->geometry.yaw = 180.0;
-        image->geometry.fieldOfView = 60.0;
-        panorama->images.append(image);
-        panorama->selectedImages.append(image);
+        SphericalPreviewScene::SetUp();
+        addImage();
     }
-
-    vdr::PanoramaState state;
-    vdr::PanoramaOptions options;
-    vdr::PanoramaMetadata metadata;
-    std::unique_ptr<vdr::PanoramaMultiRow> panorama;
 };
 
 TEST_F(SphericalPanoramaPreview, TheSelectedImagesShowOverTheWholeSphereInBuffersOfTheDestinationsSize)

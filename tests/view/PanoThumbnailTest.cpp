@@ -92,21 +92,12 @@ void mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button
     QApplication::sendEvent(widget, &event);
 }
 
-// The recording scroll bars, with the extents a test sets kept: the
-// window's own range updates (on a resize) leave them alone.
-int32_t fixedContentScroll(void* window, int32_t horizontal, int32_t operation, int32_t value)
-{
-    if (operation == 2)
-        return 0;
-    return korvane::test::recordingScrollBar(window, horizontal, operation, value);
-}
-
 class Thumbnail : public korvane::test::RecordingScrollBar {
 protected:
     void SetUp() override
     {
         RecordingScrollBar::SetUp();
-        vdr::uiCallbacks->ui.scrollBar = &fixedContentScroll;
+        vdr::uiCallbacks->ui.scrollBar = &korvane::test::fixedContentScroll;
         hooks_ = std::make_unique<ThumbnailHooks>();
         thumb_ = std::make_unique<PanoPreviewThumb>(nullptr, true);
         thumb_->resize(480, 64);
@@ -394,23 +385,7 @@ TEST_F(Thumbnail, ChangingTheDarkModeSettingRendersAgainOnTheNextRender)
 TEST(ThumbnailPicture, HalfImagesWithTheirOwnGainsDrawAsTheDocumentViewDrawsThem)
 {
     korvane::test::TestPanorama panorama;
-    const uint16_t values[3] = {0x3400, 0x3800, 0x3A00}; // 0.25, 0.5, 0.75
-    for (int i = 0; i < 2; ++i) {
-        auto work = std::make_unique<vdr::PanoImage>(20, 10, vdr::kPixelRgbaHalf);
-        for (int32_t y = 0; y < 10; ++y)
-            for (int32_t x = 0; x < 20; ++x) {
-                const uint16_t p[4] = {values[x % 3], values[y % 3], values[(x + y) % 3], 0x3C00};
-                std::memcpy(work->getRow(y) + 8 * x, p, 8);
-            }
-        work->positionX = 20 * i;
-        auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(*work));
-        image->workImage = std::move(work);
-        if (i == 1) {
-            image->geometry.exposure = std::make_unique<vdr::KvRegistration::ExposureCorrection>();
-            image->geometry.exposure->inverseExposureGain = 2.0f;
-        }
-        panorama.images.append(image);
-    }
+    korvane::test::addHalfImagePair(panorama, 2.0f);
     panorama.lastCanvasSize[0] = 40;
     panorama.lastCanvasSize[1] = 10;
 
@@ -524,23 +499,9 @@ protected:
     void SetUp() override
     {
         RecordingScrollBar::SetUp();
-        vdr::uiCallbacks->ui.scrollBar = &fixedContentScroll;
+        vdr::uiCallbacks->ui.scrollBar = &korvane::test::fixedContentScroll;
         hooks_ = std::make_unique<ThumbnailHooks>();
-        shown_ = new vdr::MDIChildWin(korvane::test::guiMainWindow().mdiArea, L"Kugel", 2);
-        auto& pano = static_cast<vdr::PanoramaMultiRow&>(*shown_->panorama());
-        auto added = korvane::test::addTestImages(pano, 8, 120, 90);
-        for (size_t i = 0; i < added.size(); ++i) {
-            added[i]->geometry.yaw = 45.0 * double(i);
-            added[i]->geometry.fieldOfView = 50.0;
-            pano.selectedImages.append(added[i]);
-        }
-        shown_->document()->state.stage = 5;
-        shown_->setPreviewMode(1);
-        shown_->resize(640, 480);
-        shown_->show();
-        shown_->createViews();
-        shown_->canvas->viewport()->resize(480, 300);
-        scrollRecord().extent = {1800, 3600};
+        shown_ = korvane::test::showSphereWindow();
         hooks_->window = shown_;
         thumb_ = std::make_unique<PanoPreviewThumb>(nullptr, true);
         thumb_->setFixedSize(480, 64);
