@@ -1,3 +1,4 @@
 #pragma once
 
+// The overview thumbnail is one of the views.
 #include "view/PanoPreviewThumb.h"

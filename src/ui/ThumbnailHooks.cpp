@@ -9,7 +9,8 @@ namespace vdr {
 
 void installThumbnailHooks()
 {
-    setThumbnailDocumentHook([]() -> MDIChildWin* { return mainWindow ? mainWindow->currentDocumentWindow() : nullptr; });
+    setThumbnailDocumentHook(
+        []() -> MDIChildWin* { return mainWindow ? mainWindow->currentDocumentWindow() : nullptr; });
     setOverviewPopupHook([](OverviewPopupRequest request) {
         if (!overviewPopup)
             return;

@@ -197,6 +197,7 @@ void PanoPreviewThumb::ensureImage()
     savedPixels.reset(new uint32_t[std::max<size_t>(savedCapacity, 1)]);
     savedCount = 0;
     rectangleDrawn = false;
+    image.fill(QApplication::palette().color(QPalette::Window));
     imageFresh = true;
 }
 

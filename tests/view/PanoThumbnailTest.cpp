@@ -269,8 +269,9 @@ TEST_F(Thumbnail, MovingTheRectangleRestoresExactlyTheSavedPixels)
         const int32_t* r = thumb_->drawnRect;
         for (int y = 0; y < plain.height(); ++y)
             for (int x = 0; x < plain.width(); ++x) {
-                const bool onOutline =
-                    ((x == r[0] || x == r[2]) && y >= r[1] && y <= r[3]) || ((y == r[1] || y == r[3]) && x >= r[0] && x <= r[2]);
+                const bool onColumn = (x == r[0] || x == r[2]) && y >= r[1] && y <= r[3];
+                const bool onRow = (y == r[1] || y == r[3]) && x >= r[0] && x <= r[2];
+                const bool onOutline = onColumn || onRow;
                 if (!onOutline)
                     ASSERT_EQ(thumb_->image.pixel(x, y), plain.pixel(x, y)) << x << ", " << y << " after " << m.h;
                 else
