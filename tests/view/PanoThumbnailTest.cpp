@@ -326,7 +326,6 @@ TEST_F(Thumbnail, DraggingScrollsByTheDistanceTimesExtentOverPictureSize)
 
 TEST_F(Thumbnail, ARightClickOnThePictureTogglesThePopupAboveItNothing)
 {
-    flatWindow(1000, 200);
     setExtents(4000, 800);
     // A 100 x 40 picture at (190, 12).
     flatWindow(100, 40);
@@ -489,6 +488,51 @@ TEST(NavigationTimer, TurnsByOffsetTimesElapsedTimeTheSceneFollowingTheMouse)
     doc.state.viewTab = 1;
     vdr::RenderTimer other(nullptr);
     other.eTimerUpdate();
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+class NavigationTimerWindow : public korvane::test::RecordingScrollBar {
+protected:
+    void SetUp() override
+    {
+        RecordingScrollBar::SetUp();
+        vdr::uiCallbacks->ui.scrollBar = &korvane::test::fixedContentScroll;
+    }
+};
+
+TEST_F(NavigationTimerWindow, AtThePressPointATickOnlyRepaintsTheView)
+{
+    vdr::MDIChildWin* shown = korvane::test::showSphereWindow();
+    shown->document()->state.viewTab = 1;
+    vdr::Renderer3D* spherical = shown->renderer3D();
+    ASSERT_NE(spherical, nullptr);
+    NavigatingTool tool(shown, shown->document(), shown->viewState.get(), spherical);
+    vdr::RenderTimer timer(&tool);
+    QApplication::processEvents();
+    PaintCounter counter;
+    shown->canvas->viewport()->installEventFilter(&counter);
+    shown->viewState->pressX = tool.pressX = 100;
+    shown->viewState->pressY = tool.pressY = 80;
+    tool.lastTickMs = vdr::nowMs() - 40.0;
+    const double yaw = spherical->camera.yaw, pitch = spherical->camera.pitch;
+    timer.eTimerUpdate();
+    QApplication::processEvents();
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_EQ(spherical->camera.yaw, yaw);
+    EXPECT_EQ(spherical->camera.pitch, pitch);
+    EXPECT_FALSE(tool.viewChanged);
+    shown->canvas->viewport()->removeEventFilter(&counter);
+    delete shown;
 }
 
 // ---- Seen as a person sees it -------------------------------------------------------
