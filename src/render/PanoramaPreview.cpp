@@ -181,6 +181,10 @@ void renderWorkImages(PanoramaBase& panorama, RenderDestination& destination, co
         const PanoImage* next = nextInput && nextInput->workImage ? nextInput->workImage.get() : work;
         const uint32_t type = work->getPixelType();
         const int32_t bytes = pixelTypeBytes(int32_t(type));
+        // Rows are read by the pixel type: an image whose storage was made
+        // for another type is not drawn rather than read past its rows.
+        if (bytes != work->bytesPerPixel)
+            continue;
         PreviewMergeRule rule;
         rule.blendWithNext = !last && pairs > i;
         rule.keepDrawn = pairs >= 1;

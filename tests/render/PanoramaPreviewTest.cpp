@@ -135,6 +135,13 @@ TEST_F(PanoramaPreview, WorkImagesEachTakeTheirOwnExposureCorrection)
     Destination wide(80, 10);
     vdr::renderPanoramaPreview(panorama, wide.target, {0, 0, 80, 10}, vdr::kPreviewModeThumbnail);
     EXPECT_EQ(wide.at(60, 5), (vdr::workAreaColour() & 0xFFFFFFu) | 0xFF000000u);
+    // An image whose pixel type no longer fits its storage is not drawn
+    // (its rows are shorter than the type says).
+    panorama.images[0]->workImage->pixelType = vdr::kPixelRgbaFloat;
+    Destination mismatched(80, 10);
+    vdr::renderPanoramaPreview(panorama, mismatched.target, {0, 0, 80, 10}, vdr::kPreviewModeThumbnail);
+    EXPECT_EQ(mismatched.at(5, 5), (vdr::workAreaColour() & 0xFFFFFFu) | 0xFF000000u);
+    EXPECT_EQ(mismatched.at(25, 5), first);
 }
 
 // One grey view looking at yaw 180 over the whole sphere.
