@@ -163,10 +163,10 @@ TEST(CallbackPreview, PaintsAndAStreamOfRequestsDuringPasses)
                 return false;
         return preview.image.height() == 120;
     };
-    EXPECT_TRUE(spinUntil(complete));
+    // Its rendered signal arrives after its last row.
+    EXPECT_TRUE(spinUntil([&] { return complete() && spy.count() >= 1; }));
     preview.stopPreview();
     EXPECT_GT(computed.load(), 120);
-    EXPECT_GE(spy.count(), 1);
 }
 
 } // namespace
