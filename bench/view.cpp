@@ -2,7 +2,8 @@
 // thumbnail drawer: a full-HD transfer with and without a display
 // transform (the working space to a wide-gamut built-in space, as a
 // monitor profile would), and 200 RGBA 8-bit thumbnails of width 196 drawn
-// on the calling thread alone and over all of mainPool's workers.
+// on the calling thread alone and over all of mainPool's workers; the
+// panorama's small picture and one pass of the callback preview.
 
 #include <cstring>
 #include <memory>
@@ -41,7 +42,11 @@
 #include "matching/ImageMatch.h"
 #include "matching/MatchingImgPair.h"
 #include "panorama/PanoramaMultiRow.h"
+#include "io/ProjectFormat.h"
+#include "render/PanoramaPreview.h"
+#include "view/CallbackPreview.h"
 #include "view/ImageSetOverview.h"
+#include "view/RenderInQImage.h"
 #include "view/LineDrawer.h"
 #include "view/OverviewLayout.h"
 #include "view/PreviewRenderer.h"
@@ -610,6 +615,97 @@ void BM_ImageSelectionDragPerMove200(benchmark::State& state)
     vdr::uiCallbacks->ui.scrollBar = saved;
 }
 BENCHMARK(BM_ImageSelectionDragPerMove200)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ---- The panorama's small picture in the overview thumbnail's 480 x 64
+// and at the project writer's size (at most 280 x 56), of a 20000 x 5000
+// rendered result or of twelve single-row work images (2000 x 1500,
+// 19600 x 1500 together), on the calling thread alone and inside the pool.
+
+// Arguments: destination (0 the thumbnail widget's, 1 the project
+// writer's), source (0 the result, 1 the work images), threads (1 or 0).
+void BM_PanoramaPreviewPicture(benchmark::State& state)
+{
+    vdr::ProjectDocument document(L"Vorschau", 1, 0, nullptr);
+    vdr::PanoramaBase& pano = *document.panorama;
+    if (state.range(1) == 0) {
+        pano.result = std::make_unique<KvRenderer::StreamImage>(20000, 5000, vdr::kPixelRgba8, true, 0);
+        pano.lastCanvasSize[0] = 20000;
+        pano.lastCanvasSize[1] = 5000;
+    } else {
+        for (int32_t i = 0; i < 12; ++i) {
+            auto image = patternPicture(2000, 1500, i * 20);
+            image->positionX = i * 1600;
+            auto* input = new vdr::InputImage(std::move(image));
+            input->workImage = std::make_unique<vdr::PanoImage>(*input->image);
+            pano.images.append(input);
+        }
+        pano.lastCanvasSize[0] = 11 * 1600 + 2000;
+        pano.lastCanvasSize[1] = 1500;
+    }
+    const bool widget = state.range(0) == 0;
+    int32_t w = 0, h = 0;
+    if (widget) {
+        // As the thumbnail widget fits the canvas into 476 x 60.
+        const int64_t a = pano.lastCanvasSize[0], b = pano.lastCanvasSize[1];
+        if (a * 60 >= 476 * b) {
+            w = 476;
+            h = int32_t(b * 476 / a);
+        } else {
+            w = int32_t(a * 60 / b);
+            h = 60;
+        }
+    } else {
+        vdr::projectThumbnailSize(pano.lastCanvasSize[0], pano.lastCanvasSize[1], w, h);
+    }
+    QImage picture(widget ? 480 : w, widget ? 64 : h, QImage::Format_RGB32);
+    vdr::RenderInQImage destination(&picture);
+    const int32_t left = (picture.width() - w) / 2, top = (picture.height() - h) / 2;
+    const vdr::trect area{left, top, left + w, top + h};
+    for (auto _ : state) {
+        withThreads(state.range(2),
+                    [&] { vdr::renderPanoramaPreview(pano, destination, area, vdr::kPreviewModeThumbnail); });
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    state.counters["width"] = w;
+    state.counters["threads"] = state.range(2) == 1 ? 1 : vdr::mainPool.threadCount();
+}
+BENCHMARK(BM_PanoramaPreviewPicture)
+    ->ArgNames({"writer", "workImages", "threads"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One whole pass of the callback preview at 640 x 360, from the request to
+// the widget's rendered signal, with a row function as cheap as a copy: the
+// preview's own cost (its thread, the row copies under the mutex, the
+// repaint). The pass has a thread of its own whatever the pool's size.
+void BM_CallbackPreviewPass(benchmark::State& state)
+{
+    ensureGuiApplication();
+    vdr::CallbackPreview preview;
+    preview.resize(640, 360);
+    preview.rowCallback = [](int32_t row, uint8_t* pixels, int32_t width) {
+        for (int32_t x = 0; x < width; ++x) {
+            pixels[4 * x] = uint8_t(x);
+            pixels[4 * x + 1] = uint8_t(row);
+            pixels[4 * x + 2] = uint8_t(x ^ row);
+            pixels[4 * x + 3] = 0xFF;
+        }
+    };
+    int passes = 0;
+    QObject::connect(&preview, &vdr::CallbackPreview::rendered, [&] { ++passes; });
+    preview.startPreview();
+    while (passes < 1)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    for (auto _ : state) {
+        const int before = passes;
+        preview.requestRender();
+        while (passes == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    preview.stopPreview();
+}
+BENCHMARK(BM_CallbackPreviewPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -295,8 +295,8 @@ void KorvaneQT::customEvent(QEvent* event)
         break;
     case kThumbnailViewEvent:
         for (PanoPreviewThumb* thumb : visibleThumbnails()) {
-            if (thumb->imageCurrent)
-                thumb->updateViewRect();
+            if (thumb->rectangleDrawn)
+                thumb->drawViewRectangle();
             else
                 thumb->renderThumbnail();
         }

@@ -22,6 +22,7 @@
 #include "ui/DocumentViewLookup.h"
 #include "ui/PFilters.h"
 #include "ui/PanoPreviewThumb.h"
+#include "ui/ThumbnailHooks.h"
 #include "ui/dialogs/FileDialogs.h"
 #include "ui/dialogs/PopupOverviewDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
@@ -443,6 +444,7 @@ void KorvaneQT::firstShow()
 
     ui->menuOptimize->addSeparator();
     ui->menuOptimize->addAction(ui->actionScalePano);
+    installThumbnailHooks();
     thumbnailWidget->renderThumbnail();
     // The popup value labels pass their mouse moves on to the current
     // document's view.

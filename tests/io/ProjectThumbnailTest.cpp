@@ -8,6 +8,7 @@
 
 #include "GoldenBytes.h"
 #include "support/TestPanorama.h"
+#include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "io/ProjectThumbnail.h"
 
@@ -31,13 +32,14 @@ TEST(RenderInByteArray, RowsOverTheCallersBuffer)
     EXPECT_EQ(target.lockLayerMaskRow(0, 2), nullptr);
 }
 
-// A panorama whose canvas has the size the test gives.
+// A panorama whose canvas has the size the test gives, kept as the last
+// canvas size as every panorama keeps it.
 class CanvasPanorama : public korvane::test::TestPanorama {
 public:
     void canvasSize(int32_t& width, int32_t& height) override
     {
-        width = canvasWidth;
-        height = canvasHeight;
+        width = lastCanvasSize[0] = canvasWidth;
+        height = lastCanvasSize[1] = canvasHeight;
     }
     int32_t canvasWidth = 0;
     int32_t canvasHeight = 0;
@@ -109,9 +111,14 @@ TEST_F(ProjectThumbnail, RendersAtTheThumbnailSizeAndStoresTheEncodedBytes)
     EXPECT_EQ(encoded.height, 28);
     EXPECT_EQ(encoded.frees, 1);
     ASSERT_EQ(encoded.pixels.size(), 280u * 28 * 4);
-    // Every pixel is the completion colour, opaque.
-    for (size_t i = 0; i < encoded.pixels.size(); i += 4)
-        ASSERT_EQ(hexOf(std::string(encoded.pixels.begin() + i, encoded.pixels.begin() + i + 4)), "10 20 30 00");
+    // A panorama without images shows the work area's background (blue,
+    // green, red, transparency 255), not the completion colour.
+    const uint32_t background = (vdr::workAreaColour() & 0xFFFFFFu) | 0xFF000000u;
+    for (size_t i = 0; i < encoded.pixels.size(); i += 4) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, encoded.pixels.data() + i, 4);
+        ASSERT_EQ(pixel, background) << i / 4;
+    }
 }
 
 TEST_F(ProjectThumbnail, EmptyCanvasOrRefusedEncodingStoresNoPicture)

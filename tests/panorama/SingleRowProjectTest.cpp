@@ -163,11 +163,10 @@ TEST_F(SingleRowProject, EverySaveLevelLoadsBackWithItsPairData)
 
         const std::wstring second = folder + L"second.krv";
         ASSERT_TRUE(vdr::saveProject(second, &loaded));
-        std::string a = fileBytes(first), b = fileBytes(second);
-        if (c.render) {
-            a = korvane::test::withoutThumbnail(a);
-            b = korvane::test::withoutThumbnail(b);
-        }
+        // The stored thumbnail is a picture of the work images as they are
+        // at the save, which a load rebuilds rather than restores.
+        const std::string a = korvane::test::withoutThumbnail(fileBytes(first));
+        const std::string b = korvane::test::withoutThumbnail(fileBytes(second));
         EXPECT_TRUE(a == b) << "the loaded row saves differently from byte "
                             << korvane::test::firstDifference(a, b) << " of " << a.size();
     }

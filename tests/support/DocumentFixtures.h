@@ -5,6 +5,7 @@
 // leaves them (each overlap prepared and blended, one still tile over it).
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "panorama/PairDetails.h"
 #include "panorama/PanoramaBase.h"
 #include "panorama/PanoramaSingleRow.h"
+#include "registration/ExposureCorrection.h"
 
 namespace korvane::test {
 
@@ -62,6 +64,30 @@ inline void addTestPairs(vdr::singlerow::PanoramaSingleRow& panorama, int32_t ov
         auto pair = std::make_unique<vdr::singlerow::PairDetails>(left, right, false, i, last);
         pair->tiles = {{0, 0, overlap, pair->overlapHeight, 0, 0}};
         panorama.pairs.push_back(std::move(pair));
+    }
+}
+
+// Two opaque 20 x 10 RGBA half work images side by side (the second at
+// column 20) with the same pattern of 0.25, 0.5 and 0.75: the first without
+// an exposure correction, the second with one of that exposure factor.
+inline void addHalfImagePair(vdr::PanoramaBase& panorama, float secondFactor)
+{
+    const uint16_t values[3] = {0x3400, 0x3800, 0x3A00};
+    for (int i = 0; i < 2; ++i) {
+        auto work = std::make_unique<vdr::PanoImage>(20, 10, vdr::kPixelRgbaHalf);
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t x = 0; x < 20; ++x) {
+                const uint16_t p[4] = {values[x % 3], values[y % 3], values[(x + y) % 3], 0x3C00};
+                std::memcpy(work->getRow(y) + 8 * x, p, 8);
+            }
+        work->positionX = 20 * i;
+        auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(*work));
+        image->workImage = std::move(work);
+        if (i == 1) {
+            image->geometry.exposure = std::make_unique<vdr::KvRegistration::ExposureCorrection>();
+            image->geometry.exposure->inverseExposureGain = secondFactor;
+        }
+        panorama.images.append(image);
     }
 }
 

@@ -595,7 +595,7 @@ TEST(MainWindowShow, TheFirstShowMadeEachObjectOnceInOrderAndASecondShowNothing)
     EXPECT_NE(vdr::toolWindow, nullptr);
     EXPECT_NE(vdr::imagePluginHost(), nullptr);
     EXPECT_EQ(vdr::effectsHost(), w.effects.get());
-    EXPECT_GT(w.thumbnailWidget->renders, 0);
+    EXPECT_EQ(w.thumbnailWidget->image.size(), QSize(480, 64));
 
     const vdr::ToolboxDialog* tool = vdr::toolWindow;
     const vdr::PFilters* effects = w.effects.get();

@@ -754,16 +754,6 @@ TEST_F(FlatMap, ScrollingMissesTheCacheAndUnloadedImagesSkipTheRender)
 
 namespace {
 
-// The recording entry with a content of 3600 x 1800 that the window's own
-// range updates leave alone: the window's content size is not what is
-// tested here.
-int32_t fixedContentScroll(void* window, int32_t horizontal, int32_t operation, int32_t value)
-{
-    if (operation == 2)
-        return 0;
-    return korvane::test::recordingScrollBar(window, horizontal, operation, value);
-}
-
 // A multi-row document window at stage 5 with eight images around the
 // horizon, switched between its tabs as a person clicks them.
 class SphereWindow : public korvane::test::RecordingScrollBar {
@@ -771,23 +761,9 @@ protected:
     void SetUp() override
     {
         RecordingScrollBar::SetUp();
-        vdr::uiCallbacks->ui.scrollBar = &fixedContentScroll;
-        shown_ = new vdr::MDIChildWin(korvane::test::guiMainWindow().mdiArea, L"Kugel", 2);
-        auto& pano = static_cast<vdr::PanoramaMultiRow&>(*shown_->panorama());
-        auto added = korvane::test::addTestImages(pano, 8, 120, 90);
-        for (size_t i = 0; i < added.size(); ++i) {
-            added[i]->geometry.yaw = 45.0 * double(i);
-            added[i]->geometry.fieldOfView = 50.0;
-            pano.selectedImages.append(added[i]);
-        }
-        shown_->document()->state.stage = 5;
-        shown_->setPreviewMode(1);
+        vdr::uiCallbacks->ui.scrollBar = &korvane::test::fixedContentScroll;
+        shown_ = korvane::test::showSphereWindow();
         shown_->viewState->showGrid = true;
-        shown_->resize(640, 480);
-        shown_->show();
-        shown_->createViews();
-        shown_->canvas->viewport()->resize(480, 300);
-        scrollRecord().extent = {1800, 3600};
         QApplication::processEvents();
     }
     void TearDown() override

@@ -19,6 +19,10 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MyMDIArea.h"
 #include "ui/GuiTestSupport.h"
+#include "io/ProjectDocument.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaState.h"
+#include "support/DocumentFixtures.h"
 
 namespace korvane::test {
 
@@ -86,5 +90,37 @@ protected:
     vdr::ScrollBarFn saved_ = nullptr;
     vdr::MDIChildWin* window_ = nullptr;
 };
+
+// The recording entry with the extents a case put there kept: the window's
+// own range updates (operation 2, on a resize) leave them alone.
+inline int32_t fixedContentScroll(void* window, int32_t horizontal, int32_t operation, int32_t value)
+{
+    if (operation == 2)
+        return 0;
+    return recordingScrollBar(window, horizontal, operation, value);
+}
+
+// A shown multi-row document window at stage 5 with eight images around
+// the horizon (yaw 0, 45, ..., 50 degrees wide), 640 x 480 with a
+// 480 x 300 viewport over extents of 3600 x 1800; the case deletes it.
+inline vdr::MDIChildWin* showSphereWindow()
+{
+    auto* window = new vdr::MDIChildWin(guiMainWindow().mdiArea, L"Kugel", 2);
+    auto& pano = static_cast<vdr::PanoramaMultiRow&>(*window->panorama());
+    auto added = addTestImages(pano, 8, 120, 90);
+    for (size_t i = 0; i < added.size(); ++i) {
+        added[i]->geometry.yaw = 45.0 * double(i);
+        added[i]->geometry.fieldOfView = 50.0;
+        pano.selectedImages.append(added[i]);
+    }
+    window->document()->state.stage = 5;
+    window->setPreviewMode(1);
+    window->resize(640, 480);
+    window->show();
+    window->createViews();
+    window->canvas->viewport()->resize(480, 300);
+    scrollRecord().extent = {1800, 3600};
+    return window;
+}
 
 } // namespace korvane::test
