@@ -10,6 +10,7 @@
 
 #include "ui/tools/ToolboxBase.h"
 #include "ui/tools/ToolboxHotspots.h"
+#include "ui/tools/ToolboxRender.h"
 
 class QWidget;
 
@@ -116,12 +117,6 @@ public:
     // Named presets (folder "ppSettings").
     void saveSettings();
     bool loadSettings(const QString& name);
-};
-
-class ToolboxRender : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
 };
 
 } // namespace vdr
