@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@
 
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
+#include "platform/FileSystem.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "io/ImagePluginHost.h"
 #include "interpolation/AutoCrop.h"
 #include "interpolation/InterpolationKernelTable.h"
 #include "io/DocumentModeController.h"
@@ -32,6 +35,9 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "support/DocumentFixtures.h"
+#include "support/InstalledPluginHost.h"
+#include "support/PinholeViews.h"
+#include "support/SphereJpegViews.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/KorvaneQT.h"
@@ -758,6 +764,63 @@ TEST_F(RenderPanel, SeenWorkingAMultiRowPanoramaQueuedForTheBatchRenderer)
     EXPECT_FALSE(tool->isVisible());
     EXPECT_EQ(w.modeController()->mode, vdr::ToolMode::None);
     QFile::remove(QString::fromStdWString(project));
+}
+
+TEST_F(RenderPanel, SeenWorkingAMultiRowPanoramaRenderedInMemory)
+{
+    std::unique_ptr<korvane::test::InstalledPluginHost> host;
+    if (!vdr::imagePluginHost())
+        host = std::make_unique<korvane::test::InstalledPluginHost>();
+    ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0);
+    const std::wstring folder = vdr::uiTempFolder() + L"render-panel/";
+    std::filesystem::create_directories(vdr::platform::toNativePath(folder));
+    const std::vector<korvane::test::PinholeView> views = {{10.0, 0.0, 0.0, 60.0}, {50.0, 2.0, 0.0, 60.0}};
+    std::vector<std::wstring> files = korvane::test::writeSphereJpegViews(views, 160, 120, 5, folder);
+
+    MDIChildWin& w = window(vdr::kPanoramaMultiRow, 1);
+    auto& pano = static_cast<vdr::PanoramaMultiRow&>(*w.panorama());
+    vdr::PanoramaOptions& o = options(w);
+    ASSERT_TRUE(pano.loadImages(files, false, nullptr, -1, true));
+    for (size_t i = 0; i < pano.images.size(); ++i) {
+        vdr::InputImage* image = pano.images[i];
+        image->geometry.yaw = views[i].yaw;
+        image->geometry.pitch = views[i].pitch;
+        image->geometry.roll = views[i].roll;
+        image->geometry.fieldOfView = views[i].fov;
+        image->geometry.correction()->updateLUTs();
+        image->selected = true;
+        pano.selectedImages.append(image);
+    }
+    o.layout.layoutValid = 1;
+    o.layout.focalSearch = 2;
+    o.outputScale = 1.0;
+    o.fillGaps = 0;
+    pano.panoramaRange.kind = vdr::kProjectionSpherical;
+    pano.panoramaRange.extent[0] = -15.0;
+    pano.panoramaRange.extent[1] = 75.0;
+    pano.panoramaRange.extent[2] = -25.0;
+    pano.panoramaRange.extent[3] = 25.0;
+    w.document()->state.stage = 10;
+    show(w);
+    ASSERT_FALSE(form().batchRenderButton->isChecked());
+    EXPECT_EQ(tool->OkButton->text(), QStringLiteral("Berechnen"));
+    const int width = form().pixelXEdit->value();
+    const int height = form().pixelYEdit->value();
+    ASSERT_GT(width, 100);
+    QTest::mouseClick(tool->OkButton, Qt::LeftButton);
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_EQ(w.document()->state.stage, 12);
+    ASSERT_NE(pano.result, nullptr);
+    // The render rounds the size it was shown to the nearest pixel where
+    // the size query truncates: one pixel apart at most.
+    EXPECT_NEAR(pano.result->getWidth(), width, 1);
+    EXPECT_NEAR(pano.result->getHeight(), height, 1);
+    EXPECT_EQ(o.pixelType, int32_t(vdr::kPixelRgbaHalf));
+    EXPECT_TRUE(calls().empty());
+    w.close();
+    deliverPostedEvents();
+    std::error_code ignored;
+    std::filesystem::remove_all(vdr::platform::toNativePath(folder), ignored);
 }
 
 } // namespace
