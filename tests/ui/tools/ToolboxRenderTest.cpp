@@ -823,4 +823,35 @@ TEST_F(RenderPanel, SeenWorkingAMultiRowPanoramaRenderedInMemory)
     std::filesystem::remove_all(vdr::platform::toNativePath(folder), ignored);
 }
 
+// ---- On an X server: the panel as the screen shows it.
+
+using RenderPanelOnX = RenderPanel;
+
+TEST_F(RenderPanelOnX, ThePanelInBatchModeGrabbedFromTheScreen)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
+    vdr::KorvaneQT& main = guiMainWindow();
+    main.showNormal();
+    main.resize(1000, 900);
+    main.move(20, 20);
+    MDIChildWin& w = multiRow(200.0, 100.0, 40.0);
+    vdr::RenderOutputSettings& outputs = w.document()->outputSettings;
+    outputs.imagePath = L"/tmp/berg.tif";
+    outputs.hdrImagePath = L"/tmp/berg.exr";
+    outputs.html5Path = L"/tmp/berg.html";
+    w.document()->batchRender = true;
+    show(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+    QTest::qWait(50);
+    EXPECT_EQ(form().renderSaveAccordion->text(), QStringLiteral(" Ausgabe - in Batch-Renderer"));
+    EXPECT_EQ(form().hdrImgFileName->text(), QStringLiteral("/tmp/berg.exr"));
+    EXPECT_TRUE(tool->OkButton->isEnabled());
+    EXPECT_GE(tool->geometry().top(), 0);
+    // The whole window (at 144 dpi it is taller than this screen).
+    korvane::test::saveTestScreen(tool->grab().toImage(), "render-panel-on-x.png");
+    tool->hide();
+    main.showMaximized();
+}
+
 } // namespace
