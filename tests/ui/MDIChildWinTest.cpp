@@ -368,7 +368,9 @@ TEST_F(DocumentWindow, FlatToolModesInstallTheirHandlerAndToolWindowPage)
         EXPECT_EQ(window.renderer->overlay.enabled, c.overlayEnabled);
         EXPECT_EQ(window.imageTooltips, c.mode == 1);
         EXPECT_EQ(window.acceptDrops, c.mode == 1);
-        EXPECT_EQ(vdr::toolWindow->currentPanel, nullptr);
+        // The render stage shows the render panel; the others are not built.
+        const vdr::ToolboxBase* panel = c.mode == 5 ? vdr::toolWindow->renderPanel : nullptr;
+        EXPECT_EQ(vdr::toolWindow->currentPanel, panel);
     }
     // The exposure tool shows the exposure panel's flat-view widget.
     vdr::toolWindow->exposurePanel = new vdr::ToolboxExposure(vdr::toolWindow);
