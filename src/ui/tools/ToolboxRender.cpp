@@ -711,28 +711,24 @@ void ToolboxRender::updatePixelEdits()
 
 void ToolboxRender::cropSizeBarValueChanged(int)
 {
-    const Current c = current();
-    if (!c.document)
-        return;
-    const int value = form->cropSizeBar->value();
-    {
-        const QSignalBlocker block(form->cropSizeEdit);
-        form->cropSizeEdit->setValue(value);
-    }
-    c.document->options.outputScale = value * 0.01;
-    updateOutputInfo();
-    updatePixelEdits();
+    applyPercent(form->cropSizeBar->value());
 }
 
 void ToolboxRender::cropSizeEditValueChanged(int)
 {
+    applyPercent(form->cropSizeEdit->value());
+}
+
+void ToolboxRender::applyPercent(int value)
+{
     const Current c = current();
     if (!c.document)
         return;
-    const int value = form->cropSizeEdit->value();
     {
-        const QSignalBlocker block(form->cropSizeBar);
+        const QSignalBlocker blockBar(form->cropSizeBar);
+        const QSignalBlocker blockEdit(form->cropSizeEdit);
         form->cropSizeBar->setValue(value);
+        form->cropSizeEdit->setValue(value);
     }
     c.document->options.outputScale = value * 0.01;
     updateOutputInfo();

@@ -128,6 +128,8 @@ protected:
 private:
     // Content and tool window fitted to their size hints, kept on screen.
     void fitAndKeepOnScreen();
+    // The scale from the percent controls, both showing the value.
+    void applyPercent(int value);
     void applyToneMapping(int mode);
 };
 

@@ -197,6 +197,15 @@ protected:
         QApplication::processEvents();
     }
 
+    // All three outputs, named from one stem.
+    static void setOutputs(MDIChildWin& w, const std::wstring& stem)
+    {
+        vdr::RenderOutputSettings& outputs = w.document()->outputSettings;
+        outputs.imagePath = stem + L".tif";
+        outputs.hdrImagePath = stem + L".exr";
+        outputs.html5Path = stem + L".html";
+    }
+
     Ui::renderWidget& form() { return *panel->form; }
     std::vector<std::string> calls()
     {
@@ -378,10 +387,8 @@ TEST_F(RenderPanel, ASingleRowPanoramaHidesTheMultiRowAndHdrRows)
 TEST_F(RenderPanel, ResetEmptiesTheOutputsAndEndsBatchMode)
 {
     MDIChildWin& w = singleRow(400, 200);
-    vdr::RenderOutputSettings& outputs = w.document()->outputSettings;
-    outputs.imagePath = L"/tmp/a.tif";
-    outputs.hdrImagePath = L"/tmp/a.exr";
-    outputs.html5Path = L"/tmp/a.html";
+    setOutputs(w, L"/tmp/a");
+    const vdr::RenderOutputSettings& outputs = w.document()->outputSettings;
     w.document()->batchRender = true;
     show(w);
     EXPECT_TRUE(form().batchRenderButton->isChecked());
@@ -831,15 +838,8 @@ TEST_F(RenderPanelOnX, ThePanelInBatchModeGrabbedFromTheScreen)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
-    vdr::KorvaneQT& main = guiMainWindow();
-    main.showNormal();
-    main.resize(1000, 900);
-    main.move(20, 20);
     MDIChildWin& w = multiRow(200.0, 100.0, 40.0);
-    vdr::RenderOutputSettings& outputs = w.document()->outputSettings;
-    outputs.imagePath = L"/tmp/berg.tif";
-    outputs.hdrImagePath = L"/tmp/berg.exr";
-    outputs.html5Path = L"/tmp/berg.html";
+    setOutputs(w, L"/tmp/berg");
     w.document()->batchRender = true;
     show(w);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
@@ -851,7 +851,6 @@ TEST_F(RenderPanelOnX, ThePanelInBatchModeGrabbedFromTheScreen)
     // The whole window (at 144 dpi it is taller than this screen).
     korvane::test::saveTestScreen(tool->grab().toImage(), "render-panel-on-x.png");
     tool->hide();
-    main.showMaximized();
 }
 
 } // namespace
