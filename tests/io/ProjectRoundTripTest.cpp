@@ -299,8 +299,8 @@ TEST_F(ProjectRoundTrip, AnAlignedMultiRowProjectKeepsItsRenderAngles)
     multiRow.updateBounds(0);
     multiRow.takeRenderAngles();
     const vdr::tFOVSection angles = multiRow.angleRange;
-    ASSERT_NEAR(angles.extent[1], 120.0, 12.0);
-    ASSERT_GT(angles.extent[3] - angles.extent[2], 40.0);
+    ASSERT_NEAR(double(angles.extent[1]), 120.0, 12.0);
+    ASSERT_GT(double(angles.extent[3] - angles.extent[2]), 40.0);
     doc->state.stage = 10;
     // What a stage-10 file holds of the angles is not read back: the
     // reader derives them as a render would.
@@ -311,10 +311,10 @@ TEST_F(ProjectRoundTrip, AnAlignedMultiRowProjectKeepsItsRenderAngles)
     EXPECT_EQ(loaded->state.stage, 10);
     const vdr::tFOVSection& back = loaded->panorama->angleRange;
     for (int k = 0; k < 4; ++k)
-        EXPECT_DOUBLE_EQ(back.extent[k], angles.extent[k]) << k;
+        EXPECT_DOUBLE_EQ(double(back.extent[k]), double(angles.extent[k])) << k;
     // Saved again, the layout block holds that pan extent.
-    EXPECT_DOUBLE_EQ(loaded->options.layout.panExtent, angles.extent[1]);
-    EXPECT_DOUBLE_EQ(loaded->options.layout.tiltExtent, angles.extent[3] - angles.extent[2]);
+    EXPECT_DOUBLE_EQ(loaded->options.layout.panExtent, double(angles.extent[1]));
+    EXPECT_DOUBLE_EQ(loaded->options.layout.tiltExtent, double(angles.extent[3] - angles.extent[2]));
 }
 
 TEST_F(ProjectRoundTrip, SingleRowAtEverySaveLevel)

@@ -463,13 +463,13 @@ TEST_F(RenderPanel, TheAspectRatiosNarrowTheAutomaticCrop)
         ASSERT_GT(index, 1);
         form().aspectRatioBox->setCurrentIndex(index);
         for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(pano.panoramaRange.extent[k], c.range[k], 1e-9) << c.item << " " << k;
+            EXPECT_NEAR(double(pano.panoramaRange.extent[k]), c.range[k], 1e-9) << c.item << " " << k;
         EXPECT_EQ(form().aspectRatioBox->currentIndex(), 0) << "the refresh selects the current ratio again";
     }
     const vdr::tFOVSection before = pano.panoramaRange;
     form().aspectRatioBox->setCurrentIndex(0);
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(pano.panoramaRange.extent[k], before.extent[k]);
+        EXPECT_EQ(double(pano.panoramaRange.extent[k]), double(before.extent[k]));
 }
 
 TEST_F(RenderPanel, SingleRowAndDocumentPanoramasIgnoreTheCropChoices)
@@ -482,7 +482,7 @@ TEST_F(RenderPanel, SingleRowAndDocumentPanoramasIgnoreTheCropChoices)
         form().aspectRatioBox->setCurrentIndex(form().aspectRatioBox->findText(QStringLiteral("1:1")));
         panel->equirectangularButtonClicked();
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(w.panorama()->angleRange.extent[k], before.extent[k]) << kind;
+            EXPECT_EQ(double(w.panorama()->angleRange.extent[k]), double(before.extent[k])) << kind;
         EXPECT_EQ(w.lastInvalidateLevel, invalidated) << kind;
         tool->hide();
     }
@@ -504,7 +504,7 @@ TEST_F(RenderPanel, TheLastRenderIsRestoredWhileItIsCurrent)
     EXPECT_EQ(options(w).cylindricalOutput, 1);
     EXPECT_FALSE(pano.spherical);
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(pano.panoramaRange.extent[k], range[k]);
+        EXPECT_EQ(double(pano.panoramaRange.extent[k]), range[k]);
 
     state.renderStale = 1;
     options(w).outputScale = 1.0;
