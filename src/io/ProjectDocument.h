@@ -42,6 +42,9 @@ public:
     PanoramaOptions options;
     PanoramaMetadata metadata;
     RenderOutputSettings outputSettings;
+    // The render panel hands the document to the batch renderer instead of
+    // rendering it now; not stored in the project.
+    bool batchRender = false;
 };
 
 } // namespace vdr

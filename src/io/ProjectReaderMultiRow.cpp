@@ -419,6 +419,11 @@ int MultiRowBody::alignedState()
     // stage 2, which the aligned state then replaces.
     pano.backupWorkImages();
     state.stage = 10;
+    // The bounds and render angles as a render would derive them: the
+    // project writer and the output's metadata read them before any render
+    // runs. A stored result replaces them below.
+    pano.updateBounds(0);
+    pano.takeRenderAngles();
     return 0;
 }
 

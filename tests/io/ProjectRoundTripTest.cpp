@@ -227,6 +227,9 @@ TEST_F(ProjectRoundTrip, MultiRowAtEverySaveLevel)
             multiRow.selectedImages.append(multiRow.images[0]);
             multiRow.selectedImages.append(multiRow.images[2]);
             multiRow.updateAllExposureLUTs();
+            // And the bounds with the render angles they give.
+            multiRow.updateBounds(0);
+            multiRow.takeRenderAngles();
         }
         if (s.stage >= 11) {
             // What a render of these bounds leaves besides its image.
@@ -273,6 +276,45 @@ TEST_F(ProjectRoundTrip, MultiRowAtEverySaveLevel)
         EXPECT_EQ(back.hotspots->items.size(), s.hotspot ? 1u : 0u);
         EXPECT_EQ(renders, 0);
     }
+}
+
+TEST_F(ProjectRoundTrip, AnAlignedMultiRowProjectKeepsItsRenderAngles)
+{
+    // Twelve views in four columns and three rows over about 120 x 60
+    // degrees, aligned and bounded, saved before any render.
+    auto doc = document(2, 12);
+    auto& multiRow = dynamic_cast<vdr::PanoramaMultiRow&>(*doc->panorama);
+    doc->options.layout.layoutValid = 1;
+    doc->options.layout.focalSearch = 2;
+    multiRow.selectedImages.clear();
+    for (size_t i = 0; i < multiRow.images.size(); ++i) {
+        vdr::CameraGeometry& g = multiRow.images[i]->geometry;
+        g.yaw = 20.0 + 30.0 * double(i % 4);
+        g.pitch = -20.0 + 20.0 * double(i / 4);
+        g.roll = 0.0;
+        g.fieldOfView = 34.0;
+        multiRow.selectedImages.append(multiRow.images[i]);
+    }
+    multiRow.updateAllExposureLUTs();
+    multiRow.updateBounds(0);
+    multiRow.takeRenderAngles();
+    const vdr::tFOVSection angles = multiRow.angleRange;
+    ASSERT_NEAR(double(angles.extent[1]), 120.0, 12.0);
+    ASSERT_GT(double(angles.extent[3] - angles.extent[2]), 40.0);
+    doc->state.stage = 10;
+    // What a stage-10 file holds of the angles is not read back: the
+    // reader derives them as a render would.
+    multiRow.angleRange = vdr::noAngleRange();
+
+    auto loaded = roundTrip(*doc);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(loaded->state.stage, 10);
+    const vdr::tFOVSection& back = loaded->panorama->angleRange;
+    for (int k = 0; k < 4; ++k)
+        EXPECT_DOUBLE_EQ(double(back.extent[k]), double(angles.extent[k])) << k;
+    // Saved again, the layout block holds that pan extent.
+    EXPECT_DOUBLE_EQ(loaded->options.layout.panExtent, double(angles.extent[1]));
+    EXPECT_DOUBLE_EQ(loaded->options.layout.tiltExtent, double(angles.extent[3] - angles.extent[2]));
 }
 
 TEST_F(ProjectRoundTrip, SingleRowAtEverySaveLevel)

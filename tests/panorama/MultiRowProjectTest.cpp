@@ -116,6 +116,9 @@ TEST_F(MultiRowProject, EverySaveLevelLoadsBackAndSavesTheSameBytes)
             ASSERT_EQ(doc->state.stage, 10) << "the alignment did not finish";
             ASSERT_GT(p.imageMatch.pairs.size(), 0u);
             p.updateBounds(0);
+            // With the render angles of those bounds, which a load of the
+            // aligned state derives too.
+            p.takeRenderAngles();
             // The loader fixes the focal length of an aligned project (search
             // mode 2), so an aligned panorama saves the same after a load
             // only with that mode.

@@ -372,6 +372,8 @@ TEST_F(DocumentWindow, FlatToolModesInstallTheirHandlerAndToolWindowPage)
         const vdr::ToolboxBase* panel = nullptr;
         if (c.mode == 2)
             panel = vdr::toolWindow->focalPanel;
+        else if (c.mode == 5)
+            panel = vdr::toolWindow->renderPanel;
         else if (c.mode == 4)
             panel = vdr::toolWindow->exposurePanel;
         else if (c.mode == 10)

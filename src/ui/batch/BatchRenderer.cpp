@@ -349,16 +349,21 @@ tRenderError BatchRenderer::render(BatchRenderEntry& job, int& stageCounter, dou
         int saveLevel = 0;
         loaded = loadProject(job.fileName, document.get(), saveLevel, nullptr, {}, true);
     }
+    // A project of no images has nothing to render: neither a cancel nor a
+    // finished job.
+    const bool noImages = !uiIsCancelled() && document->panorama && document->panorama->images.empty();
     if (loaded == kProjectImageMissing)
         return tRenderError::inptuImagesMissing;
     if (loaded == kProjectCancelled)
-        return tRenderError::userAbort;
+        return noImages ? tRenderError::noValidPanorama : tRenderError::userAbort;
     if (loaded != kProjectLoaded)
         return tRenderError::noValidPanorama;
     if (document->state.stage < 11)
         return tRenderError::notReadyToRender;
     if (multi && document->options.adaptiveBlending)
         stageCounter += 1;
+    if (noImages)
+        return tRenderError::noValidPanorama;
     uiProgressFraction(1.0);
     const int64_t clockC = platform::monotonicNanoseconds();
     loadingMs = msBetween(clockB, clockC);

@@ -120,6 +120,7 @@ ToolboxDialog::ToolboxDialog(QWidget* mainWindowWidget) : QDialog(mainWindowWidg
     blendPanel = new ToolboxBlend(this);
     exposurePanel = new ToolboxExposure(this);
     detailsPanel = new ToolboxDetails(this);
+    renderPanel = new ToolboxRender(this);
     for (ToolboxBase* panel : std::initializer_list<ToolboxBase*>{
              focalPanel, blendPanel, alignPanel, alignMrPanel, hotspotsPanel, exposurePanel, detailsPanel,
              renderPanel, horizonPanel, graphicsPanel, hdrPanel, postProcessingPanel, gridAlignPanel})
@@ -721,8 +722,13 @@ void ToolboxDialog::on_OkButton_clicked()
             postProcessingPanel->okClicked(window);
         switch (toolKind) {
         case KindRender:
-            if (renderPanel)
+            if (renderPanel) {
                 renderPanel->okClicked(window);
+                // A batch hand-over that queued nothing leaves the tool
+                // open for another try.
+                if (renderPanel->keepToolOpen)
+                    return;
+            }
             break;
         case KindCrop:
             cropFirstImage(window);

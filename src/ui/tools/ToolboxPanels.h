@@ -16,6 +16,7 @@
 #include "ui/tools/ToolboxHDR.h"
 #include "ui/tools/ToolboxHotspots.h"
 #include "ui/tools/ToolboxPostProcessing.h"
+#include "ui/tools/ToolboxRender.h"
 
 class QWidget;
 
@@ -50,12 +51,6 @@ public:
 };
 
 class ToolboxGraphics : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-};
-
-class ToolboxRender : public ToolboxBase {
     Q_OBJECT
 public:
     using ToolboxBase::ToolboxBase;

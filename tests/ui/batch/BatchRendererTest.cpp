@@ -365,6 +365,15 @@ TEST_F(BatchRendering, TheStageCounterWeighsTheKindOfProject)
     }
 }
 
+TEST_F(BatchRendering, AProjectWithoutImagesIsNoValidPanorama)
+{
+    for (int32_t kind : {vdr::kPanoramaSingleRow, vdr::kPanoramaMultiRow}) {
+        SCOPED_TRACE(kind);
+        const Run run = render(saveEmptyProject(L"no-images.krv", kind, false));
+        EXPECT_EQ(run.result, tRenderError::noValidPanorama);
+    }
+}
+
 TEST_F(BatchRendering, RenderAnswersMapToResultsAndBoxesOnlyWhenNotQuiet)
 {
     struct Case {

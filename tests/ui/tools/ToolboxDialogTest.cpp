@@ -699,6 +699,7 @@ TEST_F(ToolWindow, ResetOfTheToneToolsGoesToTheirPanels)
 {
     delete tool->hdrPanel;
     tool->hdrPanel = new Recording<vdr::ToolboxHDR>(tool, "hdr");
+    delete tool->renderPanel;
     tool->renderPanel = new Recording<vdr::ToolboxRender>(tool, "render");
     MDIChildWin& window = open(0, 3, 11);
     setMode(window, vdr::ToolMode::HdrToneMapping);
@@ -732,6 +733,7 @@ TEST_F(ToolWindow, PicturesOfADialogAndANavigationTool)
     EXPECT_NE(banner.pixel(1, banner.height() - 2), banner.pixel(banner.width() - 2, banner.height() - 2));
     tool->hide();
     // A wide panel: the banner spans the wider window.
+    delete tool->renderPanel;
     tool->renderPanel = new Recording<vdr::ToolboxRender>(tool, "render");
     window.document()->state.stage = 11;
     setMode(window, vdr::ToolMode::Render);
@@ -771,6 +773,7 @@ using ToolWindowAt144Dpi = ToolWindow;
 TEST_F(ToolWindowAt144Dpi, TheWideValueSetAndTheDialogButtons)
 {
     ASSERT_EQ(vdr::dpiScaleFactor(tool), 1.5);
+    delete tool->renderPanel;
     tool->renderPanel = new Recording<vdr::ToolboxRender>(tool, "render");
     tool->setPanel(tool->renderPanel);
     EXPECT_EQ(tool->maximumWidth(), 576);
