@@ -131,7 +131,7 @@ protected:
         auto* w = new MDIChildWin(guiMainWindow().mdiArea, kind == 2 ? L"Mehrreihig" : L"Reise", kind);
         windows_.push_back(w);
         w->document()->state.stage = stage;
-        w->document()->options.presetsAsked = true;
+        w->document()->options.layout.layoutValid = 1;
         w->document()->options.outputScale = 1.0;
         w->show();
         guiMainWindow().setCurrentDocumentWindowForTest(w);
