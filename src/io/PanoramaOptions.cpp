@@ -30,6 +30,7 @@ void PanoramaOptions::reset()
     maximumGain = 1.0;
     loadMode = 0;
     presetsAsked = false;
+    viewpointNoticeShown = false;
 
     layout.layoutFocalLength = lens.focalLength;
     layout.filmWidth = lens.filmWidth;

@@ -194,6 +194,9 @@ public:
     // passed over by a stitch or alignment (in memory only; back to false on
     // every reset).
     bool presetsAsked = false;
+    // The image manager's notice on viewpoint correction was shown for this
+    // panorama (in memory only; back to false on every reset).
+    bool viewpointNoticeShown = false;
 
     // Every option at its construction value, then reset.
     PanoramaOptions();
