@@ -718,6 +718,10 @@ int32_t ImageManageWidget::currentImageRow() const
 
 void ImageManageWidget::on_imageTree_expanded(const QModelIndex& /*index*/)
 {
+    // Filling and regrouping expand every group and size the columns once
+    // afterwards; sizing them per group costs a text layout of every cell.
+    if (updating)
+        return;
     for (int c = 0; c < imageTree->model->columnCount(); ++c)
         imageTree->resizeColumnToContents(c);
 }
