@@ -182,7 +182,9 @@ ImageManageWidget::~ImageManageWidget()
 
 void ImageManageWidget::setupToolBar()
 {
-    toolBarHost = new QMainWindow(ui->toolbarWidget, Qt::Widget);
+    toolBarHost = new QMainWindow(ui->toolbarWidget);
+    // A main window makes itself a window; this one is a plain child.
+    toolBarHost->setWindowFlags(Qt::Widget);
     toolBarHost->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Maximum);
     toolBarHost->setMinimumWidth(180);
     toolBarHost->setMinimumHeight(54);
@@ -216,6 +218,8 @@ void ImageManageWidget::setupToolBar()
 
     toolBarHost->addToolBar(bar);
     ui->toolbarWidget->layout()->addWidget(toolBarHost);
+    // Changing the window flags hid it.
+    toolBarHost->show();
 }
 
 // ---- Helpers ----------------------------------------------------------------------

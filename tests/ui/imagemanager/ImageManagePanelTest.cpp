@@ -602,6 +602,8 @@ TEST_F(ImageManagerPanel, ToolBarAndContextMenuHoldTheMainWindowsActions)
     auto* bar = panel.toolBarHost->findChild<QToolBar*>();
     ASSERT_NE(bar, nullptr);
     const QList<QAction*> actions = bar->actions();
+    EXPECT_FALSE(panel.toolBarHost->isWindow());
+    EXPECT_TRUE(bar->isVisible());
     ASSERT_GE(actions.size(), 5);
     EXPECT_EQ(actions[0], m.actionImportImages2);
     EXPECT_EQ(actions[1], m.actionRemoveSelectedImages);
