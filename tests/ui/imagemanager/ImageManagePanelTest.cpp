@@ -168,14 +168,12 @@ TEST_F(ImageManagerPanel, GroupRowsFollowTheHighestGroupNumber)
 TEST_F(ImageManagerPanel, AClosedSingleRowCircleListsItsLastImageOnlyBeforeMatching)
 {
     MDIChildWin& window = open(kPanoramaSingleRow, {0, 0, 0, 0, 0}, 2);
-    ImageManageWidget& panel = *window.imageManager;
     // Filling happened at stage 2 of a panorama not yet closed; fill anew.
     window.closeImageManager();
     window.document()->options.layout.fullCircle = 1;
     window.showImageManager();
     QApplication::processEvents();
     ImageManageWidget& closed = *window.imageManager;
-    (void)panel;
     EXPECT_EQ(childCounts(closed), std::vector<int>{4});
     closed.updateGroupImages(0);
     EXPECT_EQ(childCounts(closed), std::vector<int>{5});
