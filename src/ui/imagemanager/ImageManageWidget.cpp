@@ -839,7 +839,8 @@ void ImageManageWidget::onItemLinkActivated(const QModelIndex& index, const QStr
         if (window == nullptr)
             return;
         const int image = currentImageRow();
-        const QString name = link.exposure ? QStringLiteral("onImageLinkActivated") : QStringLiteral("editImageAlignment");
+        const QString name =
+            link.exposure ? QStringLiteral("onImageLinkActivated") : QStringLiteral("editImageAlignment");
         if (mainWindowCall(QStringLiteral("%1 (%2, %3)").arg(name).arg(image).arg(link.code)))
             return;
         if (link.exposure)
@@ -888,10 +889,11 @@ void ImageManageWidget::setCheckedPropagated(IMTreeItem* item, int column, bool 
     InputImage* image = imageOf(item);
     if (image == nullptr)
         return;
+    uint32_t& flags = image->optimizeFlags;
     if (column == 4)
-        image->optimizeFlags = checked ? (image->optimizeFlags | kViewpointBits) : (image->optimizeFlags & kOrientationBits);
+        flags = checked ? (flags | kViewpointBits) : (flags & kOrientationBits);
     else if (column == 3)
-        image->optimizeFlags = checked ? (image->optimizeFlags | kOrientationBits) : (image->optimizeFlags & ~kOrientationBits);
+        flags = checked ? (flags | kOrientationBits) : (flags & ~kOrientationBits);
     else if (column == 5)
         image->extraFlags = checked ? (image->extraFlags | 1u) : (image->extraFlags & ~1u);
     const QModelIndex index = imageTree->model->indexFromItem(item, column);
