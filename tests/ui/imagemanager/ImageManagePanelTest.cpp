@@ -13,9 +13,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "ui/GuiTestSupport.h"
@@ -620,6 +623,27 @@ TEST_F(ImageManagerPanel, ToolBarAndContextMenuHoldTheMainWindowsActions)
     EXPECT_EQ(single.imageManager->contextMenu->actions().size(), 14);
     EXPECT_EQ(single.imageManager->imageTree->model->headerData(3, Qt::Horizontal).toString(),
               QStringLiteral("Ausrichtung (x-Offset|y-Offset)"));
+}
+
+TEST_F(ImageManagerPanel, TheContextMenuIsTheMainWindowsWhileImagesAreBeingSelected)
+{
+    MDIChildWin& window = open(kPanoramaMultiRow, {0, 0}, 10);
+    ImageManageWidget& panel = *window.imageManager;
+    QMenu* inputImages = guiMainWindow().ui->menuInputImages;
+    for (int32_t mode : {ToolMode::ImageSelection, ToolMode::None}) {
+        SCOPED_TRACE(mode);
+        window.toolMode = mode;
+        QSignalSpy main(inputImages, &QMenu::aboutToShow);
+        QSignalSpy own(panel.contextMenu, &QMenu::aboutToShow);
+        // The menu runs its own loop: closed as soon as it shows.
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        panel.on_imageTree_customContextMenuRequested(QPoint(4, 4));
+        EXPECT_EQ(main.count(), mode == ToolMode::ImageSelection ? 1 : 0);
+        EXPECT_EQ(own.count(), mode == ToolMode::ImageSelection ? 0 : 1);
+    }
 }
 
 TEST(ImageManagerOnX, TheDocumentWindowWithItsPanelIsGrabbed)
