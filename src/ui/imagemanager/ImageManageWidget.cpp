@@ -251,35 +251,27 @@ int ImageManageWidget::currentCategories() const
     return categoriesBeforeAlignment;
 }
 
-int ImageManageWidget::listedCount(int group, int stageThreshold) const
+std::vector<int> ImageManageWidget::listedImages(int group, int stageThreshold) const
 {
+    std::vector<int> listed;
     if (panorama == nullptr)
-        return 0;
-    int count = 0;
-    while (listedImage(group, count, stageThreshold) >= 0)
-        ++count;
-    return count;
+        return listed;
+    int count = int(panorama->images.size());
+    const bool closedCircle = dynamic_cast<PanoramaMultiRow*>(panorama) == nullptr && panorama->options != nullptr &&
+                              panorama->options->layout.fullCircle != 0 && count > 1 &&
+                              panorama->state != nullptr && panorama->state->stage >= stageThreshold;
+    if (closedCircle)
+        --count;
+    for (int k = 0; k < count; ++k)
+        if (panorama->images[size_t(k)]->lensGroup == group)
+            listed.push_back(k);
+    return listed;
 }
 
 int ImageManageWidget::listedImage(int group, int position, int stageThreshold) const
 {
-    if (panorama == nullptr || position < 0)
-        return -1;
-    int listed = int(panorama->images.size());
-    const bool closedCircle = dynamic_cast<PanoramaMultiRow*>(panorama) == nullptr && panorama->options != nullptr &&
-                              panorama->options->layout.fullCircle != 0 && listed > 1 &&
-                              panorama->state != nullptr && panorama->state->stage >= stageThreshold;
-    if (closedCircle)
-        --listed;
-    int seen = 0;
-    for (int k = 0; k < listed; ++k) {
-        if (panorama->images[size_t(k)]->lensGroup != group)
-            continue;
-        if (seen == position)
-            return k;
-        ++seen;
-    }
-    return -1;
+    const std::vector<int> listed = listedImages(group, stageThreshold);
+    return position >= 0 && position < int(listed.size()) ? listed[size_t(position)] : -1;
 }
 
 int ImageManageWidget::imageIndexOf(const IMTreeItem* item) const
@@ -292,13 +284,14 @@ int ImageManageWidget::imageIndexOf(const IMTreeItem* item) const
 
 IMTreeItem* ImageManageWidget::imageItem(int image) const
 {
-    if (image < 0)
+    if (panorama == nullptr || image < 0 || image >= int(panorama->images.size()))
         return nullptr;
+    const InputImage* target = panorama->images[size_t(image)];
     IMTreeItem* root = imageTree->model->root;
     for (int g = 0; g < root->childCount(); ++g) {
         IMTreeItem* group = root->child(g);
         for (int p = 0; p < group->childCount(); ++p)
-            if (imageIndexOf(group->child(p)) == image)
+            if (imageOf(group->child(p)) == target)
                 return group->child(p);
     }
     return nullptr;
@@ -426,9 +419,11 @@ void ImageManageWidget::fillTree()
             imageTree->addTopLevelItem(createGroupItem(g));
     }
     IMTreeItem* root = imageTree->model->root;
-    for (int g = 0; g < root->childCount(); ++g)
-        for (int p = 0, k; (k = listedImage(g, p, 2)) >= 0; ++p)
-            imageTree->insertChildItem(g, p, createImageItem(k));
+    for (int g = 0; g < root->childCount(); ++g) {
+        const std::vector<int> listed = listedImages(g, 2);
+        for (size_t p = 0; p < listed.size(); ++p)
+            imageTree->insertChildItem(g, int(p), createImageItem(listed[p]));
+    }
     imageTree->expandTopLevelItems();
     for (int c = 0; c < imageTree->model->columnCount(); ++c)
         imageTree->resizeColumnToContents(c);
@@ -463,10 +458,11 @@ void ImageManageWidget::updateGroupImages(int group)
     IMTreeItem* row = group >= 0 ? imageTree->model->root->child(group) : nullptr;
     if (row == nullptr || panorama == nullptr)
         return;
-    const int target = listedCount(group, 3);
+    const std::vector<int> listed = listedImages(group, 3);
+    const int target = int(listed.size());
     bool changed = false;
     for (int p = 0; p < target && p < row->childCount(); ++p) {
-        const int k = listedImage(group, p, 3);
+        const int k = listed[size_t(p)];
         if (imageIndexOf(row->child(p)) == k)
             continue;
         bool found = false;
@@ -484,7 +480,7 @@ void ImageManageWidget::updateGroupImages(int group)
     while (row->childCount() > target)
         delete row->takeChild(row->childCount() - 1);
     for (int p = row->childCount(); p < target; ++p) {
-        row->insertChild(p, createImageItem(listedImage(group, p, 3)));
+        row->insertChild(p, createImageItem(listed[size_t(p)]));
         changed = true;
     }
     if (changed)
@@ -575,9 +571,11 @@ void ImageManageWidget::refresh(bool rebuildAll, bool rebuildTexts)
         for (int g = 0; g < root->childCount(); ++g) {
             IMTreeItem* group = root->child(g);
             setGroupItemTexts(g, group);
-            if (all)
-                for (int p = 0; p < group->childCount(); ++p)
-                    setImageItemTexts(listedImage(g, p, 3), group->child(p));
+            if (!all)
+                continue;
+            const std::vector<int> listed = listedImages(g, 3);
+            for (int p = 0; p < group->childCount(); ++p)
+                setImageItemTexts(p < int(listed.size()) ? listed[size_t(p)] : -1, group->child(p));
         }
         const int rows = root->childCount();
         const int columns = model->columnCount();
@@ -658,21 +656,48 @@ void ImageManageWidget::on_imageTree_itemSelectionChanged()
 
 bool ImageManageWidget::selectImages(const std::vector<int32_t>& images)
 {
-    bool changed = false;
-    IMTreeItem* root = imageTree->model->root;
+    // The rows that change, as runs of neighbours, given to the selection
+    // model at once: the tree then reports the new selection once, not once
+    // per row (every report refreshes the document's view).
+    IMTreeModel* model = imageTree->model;
+    QItemSelection selecting;
+    QItemSelection deselecting;
+    IMTreeItem* root = model->root;
     for (int g = 0; g < root->childCount(); ++g) {
         IMTreeItem* group = root->child(g);
+        const std::vector<int> listed = listedImages(g, 3);
+        int runStart = -1;
+        bool runSelects = false;
+        auto closeRun = [&](int end) {
+            if (runStart < 0)
+                return;
+            const QItemSelectionRange range(model->indexFromItem(group->child(runStart), 0),
+                                            model->indexFromItem(group->child(end), 0));
+            (runSelects ? selecting : deselecting).append(range);
+            runStart = -1;
+        };
         for (int p = 0; p < group->childCount(); ++p) {
-            IMTreeItem* item = group->child(p);
-            const int k = listedImage(g, p, 3);
+            const int k = p < int(listed.size()) ? listed[size_t(p)] : -1;
             const bool wanted = k >= 0 && std::find(images.begin(), images.end(), k) != images.end();
-            if (wanted != item->isSelected()) {
-                item->setSelected(wanted);
-                changed = true;
+            if (wanted == group->child(p)->isSelected()) {
+                closeRun(p - 1);
+                continue;
+            }
+            if (runStart >= 0 && runSelects != wanted)
+                closeRun(p - 1);
+            if (runStart < 0) {
+                runStart = p;
+                runSelects = wanted;
             }
         }
+        closeRun(group->childCount() - 1);
     }
-    return changed;
+    QItemSelectionModel* selection = imageTree->selectionModel();
+    if (!deselecting.isEmpty())
+        selection->select(deselecting, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    if (!selecting.isEmpty())
+        selection->select(selecting, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    return !selecting.isEmpty() || !deselecting.isEmpty();
 }
 
 void ImageManageWidget::selectAll()

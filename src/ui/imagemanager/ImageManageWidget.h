@@ -70,7 +70,8 @@ public:
     // The image listed at that group position, -1 for none. The last image
     // of a closed single-row circle is not listed from stageThreshold on.
     int listedImage(int group, int position, int stageThreshold) const;
-    int listedCount(int group, int stageThreshold) const;
+    // The listed images of a group in panorama order.
+    std::vector<int> listedImages(int group, int stageThreshold) const;
     // The panorama index of an item's image, -1 for a group row or none.
     int imageIndexOf(const IMTreeItem* item) const;
     // The row item of an image, null for none.

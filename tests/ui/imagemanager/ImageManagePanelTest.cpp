@@ -308,6 +308,19 @@ TEST_F(ImageManagerPanel, SelectionAndCurrentRowMirrorTheDocument)
     EXPECT_TRUE(panel.imageItem(3)->isSelected());
     EXPECT_FALSE(panel.imageItem(2)->isSelected());
     EXPECT_EQ(selectedImages(*window.panorama()), (std::vector<int32_t>{3}));
+    // The document's selection reaches the tree in one step per direction,
+    // so the document hears of it once, not once per row.
+    QSignalSpy reports(panel.imageTree, &IMTreeWidget::itemSelectionChanged);
+    EXPECT_TRUE(window.setSelectedImages({0, 1, 3, 4, 5}));
+    EXPECT_EQ(reports.count(), 1);
+    EXPECT_EQ(selectedImages(*window.panorama()), (std::vector<int32_t>{0, 1, 3, 4, 5}));
+    reports.clear();
+    EXPECT_TRUE(window.setSelectedImages({2}));
+    EXPECT_EQ(reports.count(), 2);
+    EXPECT_EQ(selectedImages(*window.panorama()), (std::vector<int32_t>{2}));
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(panel.imageItem(k)->isSelected(), k == 2) << k;
+    EXPECT_TRUE(window.setSelectedImages({3}));
 
     // The current row: set quietly, answered false when it already is.
     window.modeController()->currentIndex = 0;
