@@ -336,6 +336,14 @@ TEST_F(ImageManagerPanel, SelectionAndCurrentRowMirrorTheDocument)
     EXPECT_EQ(window.modeController()->currentIndex, 1);
     panel.hide();
     EXPECT_EQ(panel.currentImageRow(), -1);
+    // Showing again mirrors what the document chose meanwhile.
+    for (size_t k = 0; k < 6; ++k)
+        window.panorama()->images[k]->selected = k == 1;
+    window.modeController()->currentIndex = 5;
+    panel.show();
+    EXPECT_TRUE(panel.imageItem(1)->isSelected());
+    EXPECT_FALSE(panel.imageItem(3)->isSelected());
+    EXPECT_EQ(panel.currentImageRow(), 5);
 }
 
 // ---- Preferences and optimisation.
