@@ -354,9 +354,11 @@ void ImageManageWidget::showEvent(QShowEvent* event)
         scaleWidgetForDpi(this, false);
         for (QWidget* parent : {static_cast<QWidget*>(toolBarHost), ui->propertiesWidget,
                                 static_cast<QWidget*>(imageTree)}) {
+            // Their own font, no longer inherited from the dock's bold one.
             for (QWidget* child : parent->findChildren<QWidget*>()) {
                 QFont font = child->font();
-                font.setPointSize(font.pointSize());
+                if (font.pointSize() > 0)
+                    font.setPointSize(font.pointSize());
                 child->setFont(font);
             }
         }
@@ -463,11 +465,12 @@ void ImageManageWidget::updateGroupImages(int group)
     bool changed = false;
     for (int p = 0; p < target && p < row->childCount(); ++p) {
         const int k = listed[size_t(p)];
-        if (imageIndexOf(row->child(p)) == k)
+        const InputImage* image = panorama->images[size_t(k)];
+        if (imageOf(row->child(p)) == image)
             continue;
         bool found = false;
         for (int q = p + 1; q < row->childCount(); ++q) {
-            if (imageIndexOf(row->child(q)) != k)
+            if (imageOf(row->child(q)) != image)
                 continue;
             row->insertChild(p, row->takeChild(q));
             found = true;
