@@ -1,7 +1,8 @@
 // The image manager's full refresh: the value texts of 500 images, and the
 // texts of their 500 tree items (value texts, the five HTML cells and the
 // tooltip), over a matched multi-row panorama with Exif data, lens
-// distortion and photometric corrections.
+// distortion and photometric corrections; and the panel's first filling of
+// its tree with those images, thumbnails of 96 pixels included.
 
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "ui/imagemanager/IMTreeModel.h"
+#include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/imagemanager/ImageManagerTexts.h"
 
 namespace {
@@ -52,6 +54,7 @@ struct Refresh {
             image->workImage = headerImage(1500, 1000);
             image->workImage->sourceInfo.source.path = L"/photos/IMG_" + std::to_wstring(1000 + k) + L".CR2";
             image->lensGroup = k % 3;
+            image->thumbnail = std::make_unique<vdr::PanoImage>(96, 64, vdr::kPixelRgba8);
             image->geometry.distortion = std::make_unique<vdr::KvRegistration::ImageDistortion>();
             image->metadata.exif = std::make_unique<vdr::ExifData>();
             vdr::ExifData& exif = *image->metadata.exif;
@@ -104,6 +107,23 @@ void BM_SetImageItemTexts(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kImages);
 }
 BENCHMARK(BM_SetImageItemTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FillTree(benchmark::State& state)
+{
+    Refresh& r = refresh();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto panel = std::make_unique<vdr::ImageManageWidget>(nullptr, r.panorama.get());
+        state.ResumeTiming();
+        panel->fillTree();
+        benchmark::DoNotOptimize(panel->imageTree->model->root->childCount());
+        state.PauseTiming();
+        panel.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kImages);
+}
+BENCHMARK(BM_FillTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

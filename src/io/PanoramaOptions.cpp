@@ -29,6 +29,7 @@ void PanoramaOptions::reset()
     exposureNormaliser = 1.0;
     maximumGain = 1.0;
     loadMode = 0;
+    viewpointNoticeShown = false;
 
     layout.layoutFocalLength = lens.focalLength;
     layout.filmWidth = lens.filmWidth;

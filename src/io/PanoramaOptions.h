@@ -192,6 +192,9 @@ public:
     // Single-row pairs blend over several frequency bands (in memory only;
     // no project field holds it).
     bool multiBandBlending = true;
+    // The image manager's notice on viewpoint correction was shown for this
+    // panorama (in memory only; back to false on every reset).
+    bool viewpointNoticeShown = false;
 
     // Every option at its construction value, then reset.
     PanoramaOptions();

@@ -41,7 +41,7 @@
 #include "ui/ModalRun.h"
 #include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"
-#include "ui/dialogs/ImageManageWidget.h"
+#include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/export/WebExport.h"
 #include "ui_MDIChildWin.h"
 #include "view/PreviewRenderer.h"

@@ -27,7 +27,7 @@
 #include "ui/PanoPreviewThumb.h"
 #include "ui/PanoScrollCanvas.h"
 #include "ui/UiCallbacks.h"
-#include "ui/dialogs/ImageManageWidget.h"
+#include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/dialogs/KeypointEditorDialog.h"
 #include "ui/dialogs/PanoInfoDialog.h"
 #include "ui/widgets/DpiScale.h"

@@ -32,7 +32,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/Prompt.h"
 #include "ui/UiCallbacks.h"
-#include "ui/dialogs/ImageManageWidget.h"
+#include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/dialogs/PicInfoDialog.h"
 #include "ui/platform/FileManager.h"
 #include "ui/tools/ToolboxDialog.h"

@@ -26,7 +26,7 @@
 #include "ui/FileChoosers.h"
 #include "ui/MDIChildWin.h"
 #include "ui/Prompt.h"
-#include "ui/dialogs/ImageManageWidget.h"
+#include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/dialogs/PanoImportDialog.h"
 #include "ui/dialogs/PendingFileDialogs.h"
 #include "ui/tools/ToolboxDialog.h"

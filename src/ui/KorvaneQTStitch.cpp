@@ -24,7 +24,7 @@
 #include "ui/CustomEvents.h"
 #include "ui/MDIChildWin.h"
 #include "ui/Prompt.h"
-#include "ui/dialogs/ImageManageWidget.h"
+#include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
 #include "view/PreviewOverlay.h"

@@ -30,7 +30,7 @@
 #include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"
 #include "ui/UiCallbacks.h"
-#include "ui/dialogs/ImageManageWidget.h"
+#include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
 #include "ui/widgets/CLayout.h"

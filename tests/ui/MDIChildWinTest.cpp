@@ -42,7 +42,7 @@
 #include "ui/PanoScrollCanvas.h"
 #include "ui/StandInCalls.h"
 #include "ui/UiCallbacks.h"
-#include "ui/dialogs/ImageManageWidget.h"
+#include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/dialogs/KeypointEditorDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
@@ -779,28 +779,33 @@ TEST_F(DocumentWindow, TheImageManagerDockTakesItsSizeFromTheSettings)
     for (int32_t area : {1, 2, 4, 8}) {
         SCOPED_TRACE(area);
         MDIChildWin& window = open(0, 3);
+        // Room for the panel beside or below the view.
+        window.resize(1000, 900);
         vdr::appSettings.imageManager.dockArea = area;
-        vdr::appSettings.imageManager.width = 250;
-        vdr::appSettings.imageManager.height = 150;
+        // Both above the panel's least size.
+        vdr::appSettings.imageManager.width = 400;
+        vdr::appSettings.imageManager.height = 380;
         window.showImageManager();
         ASSERT_NE(window.imageManager, nullptr);
         vdr::ImageManageWidget* dock = window.imageManager;
         EXPECT_EQ(window.inner->dockWidgetArea(dock), Qt::DockWidgetArea(area));
         if (area <= 2)
-            EXPECT_EQ(dock->width(), 250);
+            EXPECT_EQ(dock->width(), 400);
         else
-            EXPECT_EQ(dock->height(), 150);
+            EXPECT_EQ(dock->height(), 380);
         window.showImageManager();
         EXPECT_EQ(window.imageManager, dock);
-        // Closing stores the size the user left it at.
+        // Closing stores the size the user left it at: a side dock's width,
+        // the content height of a dock above or below.
         if (area <= 2)
-            dock->resize(277, dock->height());
+            dock->resize(417, dock->height());
         else
-            dock->resize(dock->width(), 133);
+            dock->resize(dock->width(), 433);
+        const int content = dock->widget()->height();
         window.closeImageManager();
         EXPECT_EQ(window.imageManager, nullptr);
         EXPECT_EQ(area <= 2 ? vdr::appSettings.imageManager.width : vdr::appSettings.imageManager.height,
-                  area <= 2 ? 277 : 133);
+                  area <= 2 ? 417 : content);
     }
     MDIChildWin& fixed = open(0, 3);
     dynamic_cast<vdr::singlerow::PanoramaSingleRow&>(*fixed.panorama()).setPanoramaAngle(180.0, 0.5);

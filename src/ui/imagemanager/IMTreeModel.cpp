@@ -155,6 +155,17 @@ void IMTreeItem::setCheckState(int column, int state)
     setData(column, Qt::CheckStateRole, state);
 }
 
+void IMTreeItem::setSelected(bool on)
+{
+    if (view != nullptr && view->selectionModel() != nullptr) {
+        if (IMTreeModel* model = treeModel())
+            view->selectionModel()->select(model->indexFromItem(this, 0),
+                                           (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                               QItemSelectionModel::Rows);
+    }
+    selected = on;
+}
+
 IMTreeItem* IMTreeItem::child(int row) const
 {
     if (row < 0 || row >= childCount())

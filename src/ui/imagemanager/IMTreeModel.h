@@ -47,6 +47,8 @@ public:
     void insertChild(int row, IMTreeItem* item);
     IMTreeItem* takeChild(int row);
     bool isSelected() const { return view != nullptr && selected; }
+    // Selects or deselects the item's row in its view (the flag follows).
+    void setSelected(bool on);
     int childCount() const { return static_cast<int>(children.size()); }
 
     bool isImage = false;

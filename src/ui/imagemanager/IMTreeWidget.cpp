@@ -148,17 +148,28 @@ QSize IMPropsDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     }
     QStyleOptionViewItem copy = option;
     initStyleOption(&copy, index);
-    QTextDocument document;
+    QFont font = QTextDocument().defaultFont();
     if (item != nullptr) {
-        QFont font = option.font;
+        font = option.font;
         const double factor = mainWindow != nullptr ? dpiScaleFactor(mainWindow) : 1.0;
         font.setPixelSize(static_cast<int>(static_cast<float>(factor * 11.333333333333334) + 0.5f));
-        document.setDefaultFont(font);
     }
-    document.setHtml(copy.text);
+    // Bounded: texts that change (hover labels, edited values) leave stale
+    // entries behind.
+    if (!(font == textSizesFont) || textSizes.size() > 20000) {
+        textSizes.clear();
+        textSizesFont = font;
+    }
+    auto known = textSizes.constFind(copy.text);
+    if (known == textSizes.constEnd()) {
+        QTextDocument document;
+        document.setDefaultFont(font);
+        document.setHtml(copy.text);
+        known = textSizes.insert(copy.text, QSizeF(document.idealWidth(), document.size().height()));
+    }
     const QRect textRect = styleOf(option)->subElementRect(QStyle::SE_ItemViewItemText, &copy, nullptr);
-    const int height = std::max(textRect.height(), static_cast<int>(document.size().height()));
-    return QSize(static_cast<int>(document.idealWidth() + extraWidth), std::max(height, minHeight));
+    const int height = std::max(textRect.height(), static_cast<int>(known->height()));
+    return QSize(static_cast<int>(known->width() + extraWidth), std::max(height, minHeight));
 }
 
 bool IMPropsDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -5,8 +5,12 @@
 // links: the pointer over a link underlines it and shows a pointing hand, a
 // click reports the link's name through itemLinkActivated.
 
+#include <QFont>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QList>
+#include <QSizeF>
+#include <QString>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QWidget>
@@ -31,6 +35,13 @@ public:
 
 public slots:
     void onViewportEntered();
+
+private:
+    // The laid-out size of each cell text, for the font it was laid out in:
+    // a view asks for the same cells' sizes many times over (row heights,
+    // every column's width), and laying out rich text dominates filling.
+    mutable QHash<QString, QSizeF> textSizes;
+    mutable QFont textSizesFont;
 };
 
 class IMSelectionModel : public QItemSelectionModel {
