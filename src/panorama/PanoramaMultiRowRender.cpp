@@ -1033,6 +1033,24 @@ void PanoramaMultiRow::loadFullImage(int32_t index)
         full->reload(full->sourceInfo.workFile, colorManagement.get());
 }
 
+void PanoramaMultiRow::loadWorkImage(int32_t index)
+{
+    if (index < 0 || size_t(index) >= images.size() || !images[size_t(index)])
+        return;
+    PanoImage* work = images[size_t(index)]->workImage.get();
+    if (work && !work->hasStorage())
+        work->reload(work->sourceInfo.workFile, colorManagement.get());
+}
+
+void PanoramaMultiRow::releaseWorkImage(int32_t index)
+{
+    if (index < 0 || size_t(index) >= images.size() || !images[size_t(index)])
+        return;
+    PanoImage* work = images[size_t(index)]->workImage.get();
+    if (work && work->hasStorage())
+        work->freeStorage();
+}
+
 InputImage* PanoramaMultiRow::nextSelectedImage(int32_t index)
 {
     if (index >= int32_t(selectedImages.size()))
