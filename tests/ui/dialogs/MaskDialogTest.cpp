@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -35,9 +36,14 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
+#include "support/DocumentFixtures.h"
 #include "support/TestPanorama.h"
 #include "support/TestScreens.h"
+#include "io/ProjectDocument.h"
 #include "ui/GuiTestSupport.h"
+#include "ui/KorvaneQT.h"
+#include "ui/MDIChildWin.h"
+#include "ui/MyMDIArea.h"
 #include "ui/dialogs/MaskDialog.h"
 #include "ui/platform/FileDialogHost.h"
 #include "ui/widgets/ScrollCanvasWidget.h"
@@ -813,45 +819,78 @@ TEST_F(MaskDialogsMultiRow, OnAnAlignedPanoramaTheOtherSideShowsWhereTheMousePoi
 
 // ---- Seen working -------------------------------------------------------------------------
 
-TEST_F(MaskDialogs, SeenWorkingAStrokeIsTintedCommittedAtOkAndCancelKeepsNothing)
+// The main window's mask command on a one-image document: a stroke across
+// the left canvas, tinted in the preview colour, reaches the image's mask
+// and its work image's fourth channel after OK; a second stroke cancelled
+// reaches neither.
+TEST_F(MaskDialogs, SeenWorkingThroughTheMaskCommand)
 {
+    vdr::KorvaneQT& w = korvane::test::guiMainWindow();
     vdr::appSettings.mask.colorIdx = 0;
     vdr::appSettings.mask.dualView = false;
-    vdr::InputImage* input = add(600, 400, 0x30A040);
-    for (const bool ok : {false, true}) {
-        SCOPED_TRACE(ok);
-        auto dialog = shown();
-        oneToOne(*dialog);
-        dialog->brushSizeBar->setValue(3);
-        QWidget* viewport = dialog->leftImgPanel->viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(50, 100));
-        for (int x = 60; x <= 300; x += 20)
-            move(viewport, QPoint(x, 100));
-        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
-        move(viewport, QPoint(400, 200), Qt::NoButton);
-        const QImage grab = dialog->leftImgPanel->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        int tinted = 0;
-        for (int x = 60; x <= 290; x += 10) {
-            const QColor c = grab.pixelColor(x, 100);
-            tinted += c.green() == 0 && c.red() > 0 && c.blue() > 0 ? 1 : 0;
-        }
-        EXPECT_GE(tinted, 20) << "magenta along the stroke";
-        const QColor outside = grab.pixelColor(100, 200);
-        EXPECT_EQ(outside.green(), 0xA0);
-        if (ok)
-            korvane::test::saveTestScreen(grab, "mask-dialog-stroke.png");
-        (ok ? dialog->okButton : dialog->cancelButton)->click();
-        if (!ok) {
-            EXPECT_EQ(input->mask.bits, nullptr);
-            continue;
-        }
-        ASSERT_NE(input->mask.bits, nullptr);
-        int set = 0;
-        for (int x = 60; x <= 290; x += 10)
-            set += input->mask.bits->get(x, 100) ? 1 : 0;
-        EXPECT_EQ(set, 24);
-        EXPECT_FALSE(input->mask.bits->get(100, 200));
+    QPointer<vdr::MDIChildWin> window = new vdr::MDIChildWin(w.mdiArea, L"Maske", vdr::kPanoramaSingleRow);
+    vdr::PanoramaBase& pano = *window->panorama();
+    vdr::InputImage* input = korvane::test::addTestImages(pano, 1, 600, 400).front();
+    window->document()->state.stage = 1;
+    window->show();
+    w.setCurrentDocumentWindowForTest(window);
+    QApplication::processEvents();
+    guiRecorder().clear();
+
+    // A stroke along row y from x = 60 to 290 at 100 %; the grab of the canvas.
+    const auto stroke = [&](int y, bool ok, QImage* grab) {
+        guiRecorder().modalAnswers.push_back([=](QDialog& d) {
+            auto& dialog = static_cast<MaskDialog&>(d);
+            dialog.show();
+            QApplication::processEvents();
+            oneToOne(dialog);
+            dialog.brushSizeBar->setValue(3);
+            QWidget* viewport = dialog.leftImgPanel->viewport();
+            QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(60, y));
+            for (int x = 70; x <= 290; x += 20)
+                move(viewport, QPoint(x, y));
+            QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(290, y));
+            move(viewport, QPoint(450, 220), Qt::NoButton);
+            if (grab)
+                *grab = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            (ok ? dialog.okButton : dialog.cancelButton)->click();
+            return dialog.result();
+        });
+        w.on_actionInputImageMask_triggered();
+    };
+    QImage grab;
+    stroke(100, true, &grab);
+    EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("vdr::MaskDialog")});
+    korvane::test::saveTestScreen(grab, "mask-dialog-stroke.png");
+    int tinted = 0;
+    for (int x = 60; x <= 290; x += 10) {
+        const QColor c = grab.pixelColor(x, 100);
+        tinted += c.green() == 0 && c.red() > 0 && c.blue() > 0 ? 1 : 0;
     }
+    EXPECT_EQ(tinted, 24) << "magenta along the stroke";
+    EXPECT_EQ(grab.pixelColor(100, 200), QColor(40, 40, 40)) << "the image's own grey elsewhere";
+    ASSERT_NE(input->mask.bits, nullptr);
+    const vdr::PanoImage& work = *input->workImage;
+    for (int x = 60; x <= 290; x += 10) {
+        EXPECT_TRUE(input->mask.bits->get(x, 100)) << x;
+        EXPECT_EQ(work.getRow(100)[x * 4 + 3], 255) << x;
+    }
+    EXPECT_FALSE(input->mask.bits->get(100, 200));
+    EXPECT_EQ(work.getRow(200)[100 * 4 + 3], 0);
+
+    stroke(200, false, nullptr);
+    ASSERT_NE(input->mask.bits, nullptr);
+    EXPECT_TRUE(input->mask.bits->get(100, 100));
+    EXPECT_FALSE(input->mask.bits->get(100, 200)) << "Cancel keeps nothing";
+    EXPECT_EQ(work.getRow(200)[100 * 4 + 3], 0);
+    EXPECT_EQ(work.getRow(100)[100 * 4 + 3], 255);
+
+    w.setCurrentDocumentWindowForTest(nullptr);
+    w.closing = true;
+    delete window.data();
+    w.closing = false;
+    korvane::test::deliverPostedEvents();
+    w.endBusy();
 }
 
 } // namespace
