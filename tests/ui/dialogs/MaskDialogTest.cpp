@@ -276,8 +276,12 @@ TEST_F(MaskDialogs, ANameGetsThePngSuffixBeforeTheReplaceQuestionAndAnotherSuffi
     add(20, 10);
     auto dialog = shown();
     dialog->leftFillButton->click();
-    vdr::appSettings.recentFiles.maskSaveDir = folder.toStdWString();
-    const QString existing = QString::fromStdWString(path("maske.png"));
+    // A whole path typed into a folder with a dot in its name: the file
+    // name alone decides whether the suffix is missing.
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("masken.alt")));
+    const QString dotted = folder + QStringLiteral("/masken.alt");
+    vdr::appSettings.recentFiles.maskSaveDir = dotted.toStdWString();
+    const QString existing = dotted + QStringLiteral("/maske.png");
     {
         QFile f(existing);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -285,7 +289,7 @@ TEST_F(MaskDialogs, ANameGetsThePngSuffixBeforeTheReplaceQuestionAndAnotherSuffi
     }
     guiRecorder().promptAnswers.push_back({QMessageBox::No, -1, false});
     vdr::setFileDialogTestHook([&](vdr::FileDialogHost& d) {
-        d.typeFileNames({L"maske"});
+        d.typeFileNames({(dotted + QStringLiteral("/maske")).toStdWString()});
         d.accept();
     });
     dialog->leftSaveButton->click();
@@ -303,10 +307,10 @@ TEST_F(MaskDialogs, ANameGetsThePngSuffixBeforeTheReplaceQuestionAndAnotherSuffi
     });
     dialog->leftSaveButton->click();
     EXPECT_TRUE(guiRecorder().prompts.empty());
-    QFile bmp(QString::fromStdWString(path("maske.bmp")));
+    QFile bmp(dotted + QStringLiteral("/maske.bmp"));
     ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
     EXPECT_EQ(bmp.read(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(path("maske.bmp.png"))));
+    EXPECT_FALSE(QFileInfo::exists(dotted + QStringLiteral("/maske.bmp.png")));
 }
 
 TEST_F(MaskDialogs, NothingToSaveIsToldAndOpensNoDialog)
@@ -851,8 +855,10 @@ TEST_F(MaskDialogs, SeenWorkingThroughTheMaskCommand)
                 move(viewport, QPoint(x, y));
             QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(290, y));
             move(viewport, QPoint(450, 220), Qt::NoButton);
-            if (grab)
+            if (grab) {
                 *grab = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                korvane::test::saveTestScreen(dialog.grab().toImage(), "mask-dialog.png");
+            }
             (ok ? dialog.okButton : dialog.cancelButton)->click();
             return dialog.result();
         });
