@@ -116,7 +116,7 @@ struct FolderKept {
 } // namespace
 
 std::unique_ptr<PanoImage> editorWorkingCopy(const PanoImage* source, const InputImage& input,
-                                             PanoramaBase* panorama, ColorManagement* colour)
+                                             PanoramaBase* panorama, ColorManagement* colour, bool everyKind)
 {
     if (!source)
         return nullptr;
@@ -141,8 +141,8 @@ std::unique_ptr<PanoImage> editorWorkingCopy(const PanoImage* source, const Inpu
         }
         if (loaded) {
             auto* singleRow = dynamic_cast<singlerow::PanoramaSingleRow*>(panorama);
-            if (singleRow) {
-                const double scale = singleRow->options && singleRow->options->workScale > 0.0
+            if (singleRow || everyKind) {
+                const double scale = singleRow && singleRow->options && singleRow->options->workScale > 0.0
                                          ? 1.0 / singleRow->options->workScale
                                          : 1.0;
                 input.history.applyToImage(copy.get(), nullptr, scale);
@@ -500,7 +500,7 @@ void MaskDialog::selectImage(int32_t index, Side& side)
                 source = input->image ? input->image.get() : input->workImage.get();
             else
                 source = input->workImage ? input->workImage.get() : input->image.get();
-            side.copy = editorWorkingCopy(source, *input, panorama, panorama->colorManagement.get());
+            side.copy = editorWorkingCopy(source, *input, panorama, panorama->colorManagement.get(), false);
             if (side.copy && side.copy->hasStorage())
                 input->mask.applyToImage(*side.copy);
         }

@@ -75,12 +75,14 @@ extern std::unique_ptr<BitMask> maskClipboard;
 
 // An editor's working copy of an input image's `source` (one of its
 // images): the pixels, or when the source holds none, the pixels of its
-// cache-file record converted through `colour` with the single-row edit
-// steps replayed. A copy whose pixels cannot be read has no storage (the
-// editors show it empty and change nothing on it). The copy never names
-// the cache files. Null without a source or memory.
+// cache-file record converted through `colour`, with the image's edit
+// steps replayed (scaled by 1 / the working scale) on a single-row
+// panorama, and with everyKind on the others too (unscaled). A copy whose
+// pixels cannot be read has no storage (the editors show it empty and
+// change nothing on it). The copy never names the cache files. Null
+// without a source or memory.
 std::unique_ptr<PanoImage> editorWorkingCopy(const PanoImage* source, const InputImage& input,
-                                             PanoramaBase* panorama, ColorManagement* colour);
+                                             PanoramaBase* panorama, ColorManagement* colour, bool everyKind);
 
 class MaskDialog : public QDialog, public Ui::MaskDialog, public MaskDialogHooks {
     Q_OBJECT
