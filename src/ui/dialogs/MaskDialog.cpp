@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -41,12 +40,10 @@
 #include "render/ViewPointQueries.h"
 #include "ui/CommandScopes.h"
 #include "ui/KorvaneQT.h"
-#include "ui/ModalRun.h"
-#include "ui/Prompt.h"
 #include "ui/FileChoosers.h"
+#include "ui/Prompt.h"
 #include "ui/platform/FileDialogHost.h"
 #include "ui/widgets/DpiScale.h"
-#include "ui/widgets/PaintCanvas.h"
 #include "ui/widgets/ScrollCanvasWidget.h"
 #include "ui/widgets/SvgIconTable.h"
 #include "view/MouseFlags.h"
@@ -819,7 +816,9 @@ bool MaskDialog::eventFilter(QObject* watched, QEvent* event)
             QWidget* viewport = side->canvas->viewport();
             viewport->setCursor(Qt::ArrowCursor);
             side->renderer->mouseInside = false;
-            trackBrushCursor(*side, viewport->mapFromGlobal(QCursor::pos()));
+            // The mouse is outside now: neither side shows the brush.
+            side->renderer->brushPos = {kHidden, kHidden};
+            otherSide(*side).renderer->brushPos = {kHidden, kHidden};
             leftSide.renderer->twinPos = {kHidden, kHidden};
             rightSide.renderer->twinPos = {kHidden, kHidden};
             if (viewport->width() > 1 || viewport->height() > 1) {

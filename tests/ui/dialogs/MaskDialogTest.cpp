@@ -487,6 +487,10 @@ TEST_F(MaskDialogs, TheSameImageOnBothSidesSharesOneCopyAndTheBrushCursor)
     const vdr::tpoint v = dialog->leftSide.renderer->imageToView(q.x, q.y);
     EXPECT_DOUBLE_EQ(dialog->leftSide.renderer->brushPos.x, double(v.x));
     EXPECT_DOUBLE_EQ(dialog->leftSide.renderer->brushPos.y, double(v.y));
+    send(right, QEvent(QEvent::Leave));
+    EXPECT_LE(dialog->rightSide.renderer->brushPos.x, -10000.0);
+    EXPECT_LE(dialog->leftSide.renderer->brushPos.x, -10000.0);
+    EXPECT_FALSE(dialog->rightSide.renderer->mouseInside);
 }
 
 TEST_F(MaskDialogs, AWipedMaskLeavesNoRecordAndAThumbnailWithoutTheMarker)
