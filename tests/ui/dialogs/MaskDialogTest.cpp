@@ -827,6 +827,53 @@ TEST_F(MaskDialogsMultiRow, OnAnAlignedPanoramaTheOtherSideShowsWhereTheMousePoi
 
 // ---- Seen working -------------------------------------------------------------------------
 
+// The split view over an image whose left half is masked, in magenta: the
+// tint inside, the image's colour outside, thumbnails in both rows and the
+// first one marked.
+TEST_F(MaskDialogs, SeenInSplitViewOverAHalfMaskedImage)
+{
+    vdr::appSettings.mask.colorIdx = 0;
+    vdr::appSettings.mask.dualView = true;
+    vdr::InputImage* input = add(600, 400, 0xC878B4);
+    add(600, 400, 0x4080C0);
+    input->mask.setBits(vdr::bitMask(600, 400));
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 300; ++x)
+            input->mask.bits->set(x, y, true);
+    auto dialog = shown();
+    dialog->rightImgRow->setCurrentCell(0, 1);
+    QApplication::processEvents();
+    const QImage whole = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    korvane::test::saveTestScreen(whole, "mask-dialog-split.png");
+    const QImage left = dialog->leftImgPanel->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const vdr::MaskRenderer& r = *dialog->leftSide.renderer;
+    int inside = 0, insideTinted = 0, outside = 0, outsideOwn = 0;
+    for (int y = 0; y < left.height(); y += 7)
+        for (int x = 0; x < left.width(); x += 7) {
+            const vdr::_tpointd p = r.viewToImage(x, y);
+            if (p.x < 0 || p.y < 0 || p.x >= 600 || p.y >= 400)
+                continue;
+            const QColor c = left.pixelColor(x, y);
+            if (p.x < 295) {
+                ++inside;
+                insideTinted += c.red() >= c.green() + 64 && c.blue() >= c.green() + 64 ? 1 : 0;
+            } else if (p.x > 305) {
+                ++outside;
+                outsideOwn += c == QColor(0xC8, 0x78, 0xB4) ? 1 : 0;
+            }
+        }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(insideTinted, inside);
+    EXPECT_GT(outside, 50);
+    EXPECT_GE(outsideOwn, outside - 2) << "only the brush outline may differ";
+    for (QTableWidget* row : {dialog->leftImgRow, dialog->rightImgRow})
+        for (int i = 0; i < 2; ++i)
+            EXPECT_FALSE(iconImage(row->item(0, i)).isNull());
+    std::unique_ptr<QTableWidgetItem> unmarked(
+        MaskDialog::createThumbItem(nullptr, input->workImage.get(), QString(), dialog->leftImgRow, 1, false));
+    EXPECT_NE(iconImage(dialog->leftImgRow->item(0, 0)), iconImage(unmarked.get())) << "the first carries its *";
+}
+
 // The main window's mask command on a one-image document: a stroke across
 // the left canvas, tinted in the preview colour, reaches the image's mask
 // and its work image's fourth channel after OK; a second stroke cancelled
