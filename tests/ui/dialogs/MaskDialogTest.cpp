@@ -656,6 +656,43 @@ TEST_F(MaskDialogs, AShiftClickContinuesTheStrokeInAStraightLineUntilAPlainRelea
     EXPECT_FALSE(masked(copy, 40, 50));
 }
 
+TEST_F(MaskDialogs, AnAltDragWithTheLeftButtonResizesTheBrushAndPaintsNothing)
+{
+    add(200, 100);
+    auto dialog = shown();
+    oneToOne(*dialog);
+    dialog->brushSizeBar->setValue(20);
+    QWidget* viewport = dialog->leftImgPanel->viewport();
+    const int quarter = viewport->width() / 4;
+    press(viewport, QPoint(50, 50), Qt::LeftButton, Qt::AltModifier);
+    move(viewport, QPoint(50 + quarter, 50), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_NEAR(dialog->brushSizeBar->value(), 70, 1);
+    release(viewport, QPoint(50 + quarter, 50), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_FALSE(masked(*dialog->leftSide.copy, 50, 50));
+    EXPECT_FALSE(masked(*dialog->leftSide.copy, 50 + quarter / 2, 50));
+    // The size follows the slider: 70 % of a tenth of the diagonal.
+    EXPECT_EQ(dialog->leftSide.renderer->brush->size,
+              int(std::max(4.0, dialog->brushSizeBar->value() * 0.01 * 0.1 * std::sqrt(200.0 * 200 + 100 * 100))));
+}
+
+TEST_F(MaskDialogs, TheViewButtonsShowOrHideTheRightPanelAndRememberIt)
+{
+    vdr::appSettings.mask.dualView = false;
+    add(20, 10);
+    auto dialog = shown();
+    EXPECT_TRUE(dialog->rightPanel->isHidden());
+    EXPECT_TRUE(dialog->singleViewButton->isChecked());
+    EXPECT_FALSE(dialog->dualViewButton->isChecked());
+    dialog->dualViewButton->click();
+    EXPECT_FALSE(dialog->rightPanel->isHidden());
+    EXPECT_TRUE(vdr::appSettings.mask.dualView);
+    EXPECT_FALSE(dialog->singleViewButton->isChecked());
+    dialog->singleViewButton->click();
+    EXPECT_TRUE(dialog->rightPanel->isHidden());
+    EXPECT_FALSE(vdr::appSettings.mask.dualView);
+    EXPECT_FALSE(dialog->dualViewButton->isChecked());
+}
+
 TEST_F(MaskDialogs, KeysMoveWithinTheRowAndActOnTheirSide)
 {
     vdr::appSettings.mask.dualView = true;
