@@ -94,7 +94,7 @@ QTableWidgetItem* CropDialog::createThumbItem(ColorManagement* colour, const Pan
 
 double CropDialog::levelMagnification(int32_t level)
 {
-    return level <= 14 ? double(16 - level) : 1.0 / double(level - 14);
+    return editorLevelMagnification(level);
 }
 
 bool CropDialog::imgCheckBoxChecked() const
@@ -362,10 +362,7 @@ void CropDialog::updateZoom()
         if (workingCopy && workingCopy->getWidth() > 0 && workingCopy->getHeight() > 0) {
             magnification = std::min(std::min(double(vw) / workingCopy->getWidth(), 100.0),
                                      double(vh) / workingCopy->getHeight());
-            int32_t level = 0;
-            while (level < 29 && !(levelMagnification(level) < magnification))
-                ++level;
-            zoomLevel = level;
+            zoomLevel = editorFitLevel(magnification);
         }
         // A viewport not laid out yet has no size to fit into.
         if (!(magnification > 0.0))

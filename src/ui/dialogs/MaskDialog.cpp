@@ -263,9 +263,17 @@ void MaskDialog::setBrushSizeValue(int32_t value)
     brushSizeBar->setValue(value);
 }
 
-double MaskDialog::levelMagnification(int32_t level)
+double editorLevelMagnification(int32_t level)
 {
     return level <= 14 ? double(16 - level) : 1.0 / double(level - 14);
+}
+
+int32_t editorFitLevel(double magnification)
+{
+    int32_t level = 0;
+    while (level < 29 && !(editorLevelMagnification(level) < magnification))
+        ++level;
+    return level;
 }
 
 // ---- Show and close ----------------------------------------------------------
@@ -568,14 +576,11 @@ void MaskDialog::updateZoom()
             a = 1.0;
         // A viewport not laid out yet has no size to fit into.
         if (!(a > 0.0))
-            a = levelMagnification(zoomLevel);
-        int32_t level = 0;
-        while (level < 29 && !(levelMagnification(level) < a))
-            ++level;
-        zoomLevel = level;
+            a = editorLevelMagnification(zoomLevel);
+        zoomLevel = editorFitLevel(a);
         magnification = a;
     } else {
-        magnification = levelMagnification(zoomLevel);
+        magnification = editorLevelMagnification(zoomLevel);
         fitButton->setChecked(false);
     }
     leftSide.renderer->setZoom(1.0 / magnification);

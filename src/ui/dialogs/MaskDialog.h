@@ -84,6 +84,13 @@ extern std::unique_ptr<BitMask> maskClipboard;
 std::unique_ptr<PanoImage> editorWorkingCopy(const PanoImage* source, const InputImage& input,
                                              PanoramaBase* panorama, ColorManagement* colour, bool everyKind);
 
+// The editors' zoom levels: level z shows 16 - z view pixels per image
+// pixel up to 14 and 1 / (z - 14) from 15 on (15 is 100 %).
+double editorLevelMagnification(int32_t level);
+// The level a fitted magnification continues from: the first from 0 on
+// whose magnification is below it, at most 29.
+int32_t editorFitLevel(double magnification);
+
 class MaskDialog : public QDialog, public Ui::MaskDialog, public MaskDialogHooks {
     Q_OBJECT
 public:
@@ -134,8 +141,6 @@ public:
     // blue is 128 or more. An unknown file tells the user and gives null;
     // a file that cannot be read gives null silently.
     static std::unique_ptr<BitMask> readMaskFile(QWidget* parent, const std::wstring& path);
-    // The magnification of a zoom level (view pixels per image pixel).
-    static double levelMagnification(int32_t level);
 
     // The side's operations; each does nothing while the side shows no
     // image or an image whose pixels could not be read.
