@@ -234,9 +234,6 @@ PluginCapabilities makeCapabilities(bool write, uint32_t types, bool exif, bool 
 
 namespace {
 
-// The 1-bit mask write of the PNG entry.
-constexpr uint32_t kCommandWriteMask = 23;
-
 void runCommand(const FormatEntry& entry, uint32_t command, PluginParamBlock* block, PluginOutSlot* out)
 {
     using namespace plugin_command;
@@ -298,7 +295,7 @@ void runCommand(const FormatEntry& entry, uint32_t command, PluginParamBlock* bl
         if (block && block->path && entry.writeMultipage)
             result = entry.writeMultipage(*block) ? 1 : 0;
         break;
-    case kCommandWriteMask:
+    case kWriteMask:
         if (block && block->path && entry.writeMask)
             result = entry.writeMask(*block) ? 1 : 0;
         break;

@@ -53,6 +53,7 @@ inline constexpr uint32_t kWriteMultipage = 18;   // out: non-zero on success
 inline constexpr uint32_t kFreeJpeg = 19;         // releases the buffer of kEncodeJpeg
 inline constexpr uint32_t kIsRawConverter = 20;   // null block; out non-zero for RAW converters
 inline constexpr uint32_t kReadXmp = 21;          // out: 32-bit status
+inline constexpr uint32_t kWriteMask = 23;        // 1-bit mask (PNG entry); out: non-zero on success
 inline constexpr uint32_t kCapabilities = 25;     // fills the capability record of the block
 } // namespace plugin_command
 

@@ -155,6 +155,10 @@ public:
     bool reloadWorkImages();
     void releaseFullImage(int32_t index);
     void loadFullImage(int32_t index);
+    // The one-image forms of reloadWorkImages and of freeing a work image's
+    // pixels; an index outside the list does nothing.
+    void loadWorkImage(int32_t index);
+    void releaseWorkImage(int32_t index);
     InputImage* nextSelectedImage(int32_t index);
     InputImage* previousSelectedImage(int32_t index);
     int32_t indexOfImage(const InputImage* image) const;

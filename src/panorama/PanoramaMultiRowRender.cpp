@@ -1017,20 +1017,49 @@ bool PanoramaMultiRow::reloadWorkImages()
     return ok.load();
 }
 
-void PanoramaMultiRow::releaseFullImage(int32_t index)
+namespace {
+
+// One image version of the image at `index` (null outside the list).
+PanoImage* imageVersion(InputImages& images, int32_t index, std::unique_ptr<PanoImage> InputImage::*version)
 {
     if (index < 0 || size_t(index) >= images.size() || !images[size_t(index)])
-        return;
-    freeFullPixels(*images[size_t(index)]);
+        return nullptr;
+    return (images[size_t(index)]->*version).get();
+}
+
+// Reads the pixels back from the image's cache record unless it holds them.
+void reloadPixels(PanoImage* image, ColorManagement* colour)
+{
+    if (image && !image->hasStorage())
+        image->reload(image->sourceInfo.workFile, colour);
+}
+
+void freePixels(PanoImage* image)
+{
+    if (image && image->hasStorage())
+        image->freeStorage();
+}
+
+} // namespace
+
+void PanoramaMultiRow::releaseFullImage(int32_t index)
+{
+    freePixels(imageVersion(images, index, &InputImage::image));
 }
 
 void PanoramaMultiRow::loadFullImage(int32_t index)
 {
-    if (index < 0 || size_t(index) >= images.size() || !images[size_t(index)])
-        return;
-    PanoImage* full = images[size_t(index)]->image.get();
-    if (full && !full->hasStorage())
-        full->reload(full->sourceInfo.workFile, colorManagement.get());
+    reloadPixels(imageVersion(images, index, &InputImage::image), colorManagement.get());
+}
+
+void PanoramaMultiRow::loadWorkImage(int32_t index)
+{
+    reloadPixels(imageVersion(images, index, &InputImage::workImage), colorManagement.get());
+}
+
+void PanoramaMultiRow::releaseWorkImage(int32_t index)
+{
+    freePixels(imageVersion(images, index, &InputImage::workImage));
 }
 
 InputImage* PanoramaMultiRow::nextSelectedImage(int32_t index)

@@ -368,6 +368,47 @@ TEST_F(ImportProfile, TheWorkImageAndTheFullReloadAgree)
     EXPECT_EQ(full.iccProfile.length, panorama->colorManagement->profiles.effective.length);
 }
 
+// Releasing a work image frees its pixels only; loading it brings back the
+// same pixels from its cache file. Indices outside the list are ignored.
+TEST_F(ImportProfile, AWorkImageIsReleasedAndLoadedAgain)
+{
+    const Rgb pixels = pattern(kSide, kSide);
+    const std::wstring first = path(L"one.png");
+    const std::wstring second = path(L"two.jpg");
+    ASSERT_TRUE(writePng(first, pixels, kSide, kSide, {}));
+    ASSERT_TRUE(writeJpeg(second, pixels, kSide, kSide, wideGamutProfile()));
+    std::vector<std::wstring> files{first, second};
+    ASSERT_TRUE(panorama->loadImages(files, true, nullptr, -1, true));
+    ASSERT_EQ(panorama->images.size(), 2u);
+    panorama->loadFullImage(1);
+    const vdr::PanoImage& full = *panorama->images[1]->image;
+    ASSERT_TRUE(full.hasStorage());
+    const Rgb fullBefore = rgbOf(full);
+    const Rgb workBefore = rgbOf(work(1));
+
+    for (int outside : {-1, 2}) {
+        panorama->releaseWorkImage(outside);
+        panorama->loadWorkImage(outside);
+    }
+    EXPECT_TRUE(work(0).hasStorage());
+    EXPECT_TRUE(work(1).hasStorage());
+
+    panorama->releaseWorkImage(1);
+    EXPECT_FALSE(work(1).hasStorage());
+    EXPECT_TRUE(work(0).hasStorage());
+    ASSERT_TRUE(full.hasStorage());
+    EXPECT_EQ(rgbOf(full), fullBefore);
+    panorama->loadWorkImage(-1);
+    panorama->loadWorkImage(2);
+    EXPECT_FALSE(work(1).hasStorage());
+
+    panorama->loadWorkImage(1);
+    ASSERT_TRUE(work(1).hasStorage());
+    EXPECT_EQ(rgbOf(work(1)), workBefore);
+    panorama->loadWorkImage(1); // holding pixels already: nothing to do
+    EXPECT_EQ(rgbOf(work(1)), workBefore);
+}
+
 // A TIFF's Orientation tag turns the image on import by the rule that turns
 // a JPEG by its Exif orientation.
 TEST_F(ImportProfile, TiffOrientationTurnsTheImageLikeTheJpegOne)

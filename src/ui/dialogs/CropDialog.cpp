@@ -39,50 +39,6 @@ bool sameSize(const PanoImage* a, const PanoImage* b)
     return a && b && a->getWidth() == b->getWidth() && a->getHeight() == b->getHeight();
 }
 
-// The working copy of an input image's full-size image: its pixels, or
-// when it holds none, the pixels its cache file gives back with the edit
-// steps replayed. A copy whose pixels cannot be read keeps only its size.
-std::unique_ptr<PanoImage> workingCopyOf(const InputImage& input, PanoramaBase* panorama)
-{
-    const PanoImage* source = input.image ? input.image.get() : input.workImage.get();
-    if (!source)
-        return nullptr;
-    std::unique_ptr<PanoImage> copy;
-    try {
-        if (source->hasStorage()) {
-            copy = std::make_unique<PanoImage>(*source);
-        } else {
-            copy = std::make_unique<PanoImage>(1, 1, source->getPixelType());
-            copy->resetGeometry(source->getWidth(), source->getHeight());
-        }
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    copy->sourceInfo = source->sourceInfo;
-    if (!source->hasStorage()) {
-        bool loaded = false;
-        try {
-            loaded = copy->reload(copy->sourceInfo.workFile, nullptr);
-        } catch (const std::bad_alloc&) {
-            loaded = false;
-        }
-        if (loaded) {
-            auto* singleRow = dynamic_cast<singlerow::PanoramaSingleRow*>(panorama);
-            const double scale = singleRow && singleRow->options && singleRow->options->workScale > 0.0
-                                     ? 1.0 / singleRow->options->workScale
-                                     : 1.0;
-            input.history.applyToImage(copy.get(), nullptr, scale);
-        } else if (copy->hasStorage()) {
-            // Unread rows would show whatever the allocation held.
-            copy->freeStorage();
-        }
-    }
-    // The copy must never delete the cache files it was read from.
-    copy->sourceInfo.workFile = defaultLinkedFileRef();
-    copy->sourceInfo.singleRowFile = defaultLinkedFileRef();
-    return copy;
-}
-
 bool importedPanorama(PanoramaBase* panorama)
 {
     auto* singleRow = dynamic_cast<singlerow::PanoramaSingleRow*>(panorama);
@@ -138,7 +94,7 @@ QTableWidgetItem* CropDialog::createThumbItem(ColorManagement* colour, const Pan
 
 double CropDialog::levelMagnification(int32_t level)
 {
-    return level <= 14 ? double(16 - level) : 1.0 / double(level - 14);
+    return editorLevelMagnification(level);
 }
 
 bool CropDialog::imgCheckBoxChecked() const
@@ -232,7 +188,8 @@ void CropDialog::selectImage(int32_t index)
     workingCopy.reset();
     if (index >= 0 && index < count) {
         InputImage* input = panorama->images[size_t(index)];
-        workingCopy = workingCopyOf(*input, panorama);
+        workingCopy = editorWorkingCopy(input->image ? input->image.get() : input->workImage.get(), *input,
+                                        panorama, nullptr, true);
         if (input->workImage)
             input->mask.applyToImage(*input->workImage);
     }
@@ -405,10 +362,7 @@ void CropDialog::updateZoom()
         if (workingCopy && workingCopy->getWidth() > 0 && workingCopy->getHeight() > 0) {
             magnification = std::min(std::min(double(vw) / workingCopy->getWidth(), 100.0),
                                      double(vh) / workingCopy->getHeight());
-            int32_t level = 0;
-            while (level < 29 && !(levelMagnification(level) < magnification))
-                ++level;
-            zoomLevel = level;
+            zoomLevel = editorFitLevel(magnification);
         }
         // A viewport not laid out yet has no size to fit into.
         if (!(magnification > 0.0))

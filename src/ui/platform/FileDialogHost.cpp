@@ -55,12 +55,24 @@ class FileDialogHost::Dialog : public QFileDialog {
 public:
     Dialog(QWidget* parent, Mode mode) : QFileDialog(parent), mode(mode) {}
 
+    // Qt adds the default suffix only to a path without any dot, so a name
+    // typed into a folder such as "a.b" would stay without one: the suffix
+    // goes on every file name that has none.
+    QString withSuffix(const QString& path) const
+    {
+        const QFileInfo info(path);
+        if (mode != Mode::save || defaultSuffix().isEmpty() || info.isDir() || !info.suffix().isEmpty() ||
+            info.fileName().isEmpty())
+            return path;
+        return path + QLatin1Char('.') + defaultSuffix();
+    }
+
     void accept() override
     {
         if (mode == Mode::save) {
             const QStringList files = selectedFiles();
             if (!files.isEmpty()) {
-                const QFileInfo info(files.first());
+                const QFileInfo info(withSuffix(files.first()));
                 if (info.exists() && !info.isDir() &&
                     askYesNo(this, QMessageBox::Warning, windowTitle(), replaceQuestionText(info.fileName())) !=
                         QMessageBox::Yes)
@@ -287,7 +299,7 @@ std::vector<std::wstring> FileDialogHost::selectedFiles() const
     std::vector<std::wstring> files;
     for (const QString& file : dialog_->selectedFiles())
         if (!file.isEmpty())
-            files.push_back(file.toStdWString());
+            files.push_back(dialog_->withSuffix(file).toStdWString());
     return files;
 }
 
