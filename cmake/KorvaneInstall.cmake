@@ -2,11 +2,12 @@
 # <prefix>/lib/korvane/ (the layout of a build tree's top, which the program
 # finds through its own folder), a link <prefix>/bin/korvane to it, the
 # desktop entry and the project file type, and exefinder in <prefix>/bin/
-# (it finds the program through that file type). Later programs (webtour)
-# add their install(TARGETS ...) lines here.
+# (it finds the program through that file type), and libwebtour.so beside
+# the program, which loads it at start.
 set(KORVANE_INSTALL_FOLDER lib/korvane)
 
 install(TARGETS korvane RUNTIME DESTINATION ${KORVANE_INSTALL_FOLDER})
+install(TARGETS webtour LIBRARY DESTINATION ${KORVANE_INSTALL_FOLDER})
 install(TARGETS exefinder RUNTIME DESTINATION bin)
 install(TARGETS common_pio rawdll_pio LIBRARY DESTINATION ${KORVANE_INSTALL_FOLDER}/io)
 install(TARGETS filters_dll LIBRARY DESTINATION ${KORVANE_INSTALL_FOLDER})

@@ -2,6 +2,8 @@
 
 namespace vdr {
 
+ExportAppletEntry exportAppletEntry = &export_applet;
+
 std::wstring fillExportParams(PanoramaBase&, int32_t, int32_t, int32_t, const std::wstring&)
 {
     return {};

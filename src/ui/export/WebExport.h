@@ -9,11 +9,18 @@
 #include <cstdint>
 #include <string>
 
+#include "webtour/ExportApplet.h"
+
 namespace KvRenderer {
 class StreamImage;
 }
 
 namespace vdr {
+
+// Every call of webtour's entry goes through this pointer: it names
+// export_applet of libwebtour.so, and tests point it at a recording fake.
+using ExportAppletEntry = int64_t (*)(int32_t operation, ExportParams* params, intptr_t* inout);
+extern ExportAppletEntry exportAppletEntry;
 
 class PanoramaBase;
 class ProjectDocument;
