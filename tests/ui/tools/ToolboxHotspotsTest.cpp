@@ -413,6 +413,7 @@ TEST_F(HotspotsPanel, AFileHotspotEntersTheLastUsedListAndABuiltInIconDoesNot)
     clickCanvas(window, QPoint(240, 60));
     ASSERT_EQ(set(window).items.size(), 1u);
     EXPECT_EQ(set(window).items[0]->bitmapPath, chosenPicture);
+    EXPECT_EQ(tool->Desc->text(), tool->hotspotHelpText);
     emit panel->hotspotsPopupMenu->aboutToShow();
     EXPECT_EQ(panel->actionLastUsed[0]->text(), QStringLiteral("Tafel.png"));
     EXPECT_TRUE(panel->actionLastUsed[0]->isVisible());
