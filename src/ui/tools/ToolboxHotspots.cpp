@@ -244,6 +244,18 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
     return label;
 }
 
+// The next page of the stack: a column without margins.
+QVBoxLayout* addStackPage(QStackedWidget* stack, QWidget*& page, const char* name)
+{
+    page = new QWidget(stack);
+    page->setObjectName(QLatin1String(name));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    stack->addWidget(page);
+    return column;
+}
+
 void setTips(QWidget* widget, const QString& toolTip, const QString& statusTip)
 {
     widget->setToolTip(toolTip);
@@ -385,11 +397,7 @@ void ToolboxHotspots::buildForm()
     stackedHsTypes->setObjectName(QStringLiteral("stackedHsTypes"));
     stackedHsTypes->setMinimumHeight(136);
     props->addWidget(stackedHsTypes);
-    page = new QWidget(stackedHsTypes);
-    page->setObjectName(QStringLiteral("page"));
-    auto* link = new QVBoxLayout(page);
-    link->setContentsMargins(0, 0, 0, 0);
-    link->setSpacing(2);
+    QVBoxLayout* link = addStackPage(stackedHsTypes, page, "page");
     hsUrlLabel = makeLabel(page, "hsUrlLabel", tr("URL:"));
     hsUrlEdit = new QLineEdit(page);
     hsUrlEdit->setObjectName(QStringLiteral("hsUrlEdit"));
@@ -414,13 +422,8 @@ void ToolboxHotspots::buildForm()
                                                       hsEffectLabel, hsEffectBox})
         link->addWidget(w);
     link->addStretch(1);
-    stackedHsTypes->addWidget(page);
 
-    page_2 = new QWidget(stackedHsTypes);
-    page_2->setObjectName(QStringLiteral("page_2"));
-    auto* info = new QVBoxLayout(page_2);
-    info->setContentsMargins(0, 0, 0, 0);
-    info->setSpacing(2);
+    QVBoxLayout* info = addStackPage(stackedHsTypes, page_2, "page_2");
     hsInfoBoxLabel = makeLabel(page_2, "hsInfoBoxLabel", tr("Inhalt (</> HTML):"));
     hsInfoBoxEdit = new QPlainTextEdit(page_2);
     hsInfoBoxEdit->setObjectName(QStringLiteral("hsInfoBoxEdit"));
@@ -431,7 +434,6 @@ void ToolboxHotspots::buildForm()
                "enthalten."));
     info->addWidget(hsInfoBoxLabel);
     info->addWidget(hsInfoBoxEdit);
-    stackedHsTypes->addWidget(page_2);
     stackedHsTypes->setCurrentIndex(0);
 
     widget_2 = new QWidget(hotspotPropBox);
@@ -913,22 +915,22 @@ void ToolboxHotspots::hsInfoBoxEditChanged()
         item->message = toUtf8(hsInfoBoxEdit->toPlainText());
 }
 
-void ToolboxHotspots::hsTypeLink_toggled(bool)
+void ToolboxHotspots::storeTypePage(int pageNumber)
 {
-    const int pageNumber = hsTypeLink->isChecked() ? 0 : 1;
     stackedHsTypes->setCurrentIndex(pageNumber);
     HotspotEntry* item = currentItem();
     if (item && isHotspot(item->kind))
         item->action = pageNumber;
 }
 
+void ToolboxHotspots::hsTypeLink_toggled(bool)
+{
+    storeTypePage(hsTypeLink->isChecked() ? 0 : 1);
+}
+
 void ToolboxHotspots::hsTypeInfo_toggled(bool)
 {
-    const int pageNumber = hsTypeInfo->isChecked() ? 1 : 0;
-    stackedHsTypes->setCurrentIndex(pageNumber);
-    HotspotEntry* item = currentItem();
-    if (item && isHotspot(item->kind))
-        item->action = pageNumber;
+    storeTypePage(hsTypeInfo->isChecked() ? 1 : 0);
 }
 
 void ToolboxHotspots::hsTypesCurrentChanged(int) {}

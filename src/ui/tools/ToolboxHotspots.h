@@ -219,6 +219,8 @@ private:
     // Marks the tool's next item as new and drops a pending one.
     void armNewItem(HotspotsMouseHandler* tool) const;
     void setTypePage(bool info);
+    // Shows the page (0 link, 1 info) and stores it as the hotspot's flag.
+    void storeTypePage(int pageNumber);
     void showItemIcon(const HotspotEntry* item);
 };
 
