@@ -609,6 +609,32 @@ TEST_F(HotspotsPanel, TheAnimationTimerRunsWhileShownAndHidingDropsAPendingItem)
     EXPECT_EQ(handler(window).pendingKind, -1);
 }
 
+TEST_F(HotspotsPanel, TheAnimationTimerRepaintsOnlyWhenAFrameChanges)
+{
+    MDIChildWin& window = openInTool();
+    add(window, 7);
+    window.lastInvalidateLevel = -1;
+    for (int i = 0; i < 3; ++i)
+        panel->animationTimerTimer();
+    EXPECT_EQ(window.lastInvalidateLevel, -1);
+
+    HotspotEntry* animated =
+        add(window, 14, QString::fromUtf8(vdr::hotspotAnimatedIcons()[0].imagePath).toStdWString());
+    ASSERT_GT(animated->frames.size(), 6u);
+    animated->framePeriod = 0.01;
+    animated->delayLeft = -1.0;
+    animated->iterations = 0;
+    // The first step only starts the clock.
+    set(window).lastTick = -1.0;
+    panel->animationTimerTimer();
+    EXPECT_EQ(window.lastInvalidateLevel, -1);
+    // Five frame periods later.
+    set(window).lastTick -= 50.0;
+    panel->animationTimerTimer();
+    EXPECT_EQ(window.lastInvalidateLevel, 6);
+    EXPECT_GE(animated->frame, 5);
+}
+
 // The whole road of a new hotspot as the user takes it: the menu of the
 // new-hotspot button, the first static icon, a click into the view, a URL
 // and an effect, OK.
