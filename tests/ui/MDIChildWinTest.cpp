@@ -30,6 +30,7 @@
 #include "app/AppSettings.h"
 #include "image/Helpers.h"
 #include "io/ProjectDocument.h"
+#include "panorama/HotspotSet.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "support/DocumentFixtures.h"
@@ -376,6 +377,8 @@ TEST_F(DocumentWindow, FlatToolModesInstallTheirHandlerAndToolWindowPage)
             panel = vdr::toolWindow->renderPanel;
         else if (c.mode == 4)
             panel = vdr::toolWindow->exposurePanel;
+        else if (c.mode == 6)
+            panel = vdr::toolWindow->hotspotsPanel;
         else if (c.mode == 10)
             panel = vdr::toolWindow->detailsPanel;
         else if (c.mode == 11)
@@ -615,18 +618,24 @@ TEST_F(DocumentWindow, ScrollingToAnImageAndTheImageAtTheScrollPosition)
 
 TEST_F(DocumentWindow, KeysOfTheHotspotAndDetailsTools)
 {
-    // The hotspot panel the key reaches, in place of the window's missing one.
-    vdr::toolWindow->hotspotsPanel = new vdr::ToolboxHotspots(vdr::toolWindow);
+    // Delete removes the current hotspot in the hotspot tool only.
     MDIChildWin& window = open(0, 3);
+    vdr::HotspotSet& hotspots = *window.panorama()->hotspots;
+    for (int i = 0; i < 2; ++i) {
+        auto flare = std::make_unique<vdr::HotspotEntry>();
+        flare->kind = 7;
+        hotspots.add(std::move(flare));
+    }
     window.setToolMode(1);
-    standInCalls.clear();
+    hotspots.current = hotspots.items[0].get();
     QTest::keyClick(window.canvas, Qt::Key_Delete);
-    EXPECT_TRUE(recorded().empty());
+    EXPECT_EQ(hotspots.items.size(), 2u);
     window.setToolMode(6);
-    standInCalls.clear();
+    hotspots.current = hotspots.items[0].get();
     QTest::keyClick(window.canvas, Qt::Key_Delete);
     QTest::keyClick(window.canvas, Qt::Key_Left);
-    EXPECT_EQ(recorded(), calls({"ToolboxHotspots::delHSButtonClicked"}));
+    EXPECT_EQ(hotspots.items.size(), 1u);
+    EXPECT_EQ(hotspots.current, nullptr);
 
     // The details keys move, step and reset the tiles of the current overlap.
     auto& single = static_cast<vdr::singlerow::PanoramaSingleRow&>(*window.panorama());

@@ -121,6 +121,7 @@ ToolboxDialog::ToolboxDialog(QWidget* mainWindowWidget) : QDialog(mainWindowWidg
     exposurePanel = new ToolboxExposure(this);
     detailsPanel = new ToolboxDetails(this);
     renderPanel = new ToolboxRender(this);
+    hotspotsPanel = new ToolboxHotspots(this);
     for (ToolboxBase* panel : std::initializer_list<ToolboxBase*>{
              focalPanel, blendPanel, alignPanel, alignMrPanel, hotspotsPanel, exposurePanel, detailsPanel,
              renderPanel, horizonPanel, graphicsPanel, hdrPanel, postProcessingPanel, gridAlignPanel})

@@ -20,6 +20,7 @@
 #include "render/blend/InsertedGraphics.h"
 #include "ui/MDIChildWin.h"
 #include "ui/PanoScrollCanvas.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxHotspots.h"
 #include "view/FlatViewGeometry.h"
 #include "view/PreviewRenderer.h"
@@ -228,6 +229,8 @@ int HotspotsMouseHandler::mousePress(int x, int y, RepaintRect& rect, uint32_t, 
     if (pendingKind != -1) {
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
+        if (toolWindow)
+            toolWindow->Desc->setText(toolWindow->hotspotHelpText);
         const AppSettings::Applet& a = appSettings.applet;
         std::unique_ptr<HotspotEntry> entry =
             createHotspot(0.0, 0.0, std::min(128.0 / w, 1.0), std::min(128.0 / h, 1.0), pendingKind, a.hotspotColor,

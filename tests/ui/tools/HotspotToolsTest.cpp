@@ -101,8 +101,6 @@ bool drawnNear(const QImage& picture, int x, int y, int reach)
 TEST(HotspotIcons, ActionsFollowTheMenuOrderWithTheirObjectNames)
 {
     ToolboxHotspots panel(nullptr);
-    panel.buildIconActions(panel.staticIconActions);
-    panel.buildIconActions2(panel.animatedIconActions);
     ASSERT_EQ(panel.staticIconActions.size(), 45);
     ASSERT_EQ(panel.animatedIconActions.size(), 10);
     // The large variants interleave with the normal ones and carry the
@@ -124,7 +122,7 @@ TEST(HotspotIcons, ActionsFollowTheMenuOrderWithTheirObjectNames)
     EXPECT_EQ(panel.animatedIconActions[6]->text(), QStringLiteral("Pfeil, links"));
     EXPECT_NE(panel.animatedIconActions[6]->data(), panel.staticIconActions[3]->data());
     for (QAction* action : panel.staticIconActions)
-        EXPECT_EQ(action->parent(), &panel);
+        EXPECT_EQ(action->parent(), panel.panelWidget());
 
     const QList<QAction*> flares = vdr::makeLensFlareActions(&panel);
     ASSERT_EQ(flares.size(), 7);
@@ -138,8 +136,6 @@ TEST(HotspotIcons, ActionsFollowTheMenuOrderWithTheirObjectNames)
 TEST(HotspotIcons, ToolTipShowsThePictureAndTheDataNamesPictureAndAnchor)
 {
     ToolboxHotspots panel(nullptr);
-    panel.buildIconActions(panel.staticIconActions);
-    panel.buildIconActions2(panel.animatedIconActions);
     const QAction* arrow = panel.staticIconActions[0];
     EXPECT_EQ(arrow->toolTip(),
               QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" "
@@ -383,8 +379,6 @@ TEST(HotspotLastUsedEntries, OnlyAPathAndTwoIntegersAreAnEntry)
 TEST_F(HotspotLastUsed, TheSubmenuShowsTheEntriesThatHoldAPicture)
 {
     ToolboxHotspots panel(nullptr);
-    panel.buildIconActions(panel.staticIconActions);
-    panel.buildIconActions2(panel.animatedIconActions);
     QMenu submenu;
     std::array<QAction*, 4> actions;
     for (QAction*& action : actions)
@@ -704,8 +698,6 @@ TEST_F(HotspotPopup, TheMenuFitsTheGroupsAndItsHidingDropsTheBinding)
 TEST(HotspotIconMenu, OpensWithMouseAndKeyboardAndDrawsEveryIcon)
 {
     ToolboxHotspots panel(nullptr);
-    panel.buildIconActions(panel.staticIconActions);
-    panel.buildIconActions2(panel.animatedIconActions);
     vdr::PopupMenu menu;
     QMenu* statics = menu.addMenu(QStringLiteral("Statische Icons"));
     statics->addActions(panel.staticIconActions);
@@ -773,8 +765,6 @@ TEST(HotspotToolsOnX, TheIconMenusAndThePopupAreGrabbedInBothDesigns)
         vdr::applyDesign(vdr::appSettings.form.winDarkMode4, nullptr, nullptr);
         const char* design = dark ? "dark" : "light";
         ToolboxHotspots panel(nullptr);
-        panel.buildIconActions(panel.staticIconActions);
-        panel.buildIconActions2(panel.animatedIconActions);
         vdr::MyIconStyle style(vdr::dpiScaleFactor(&guiMainWindow()));
         for (const QList<QAction*>* actions : {&panel.staticIconActions, &panel.animatedIconActions}) {
             QMenu menu;

@@ -501,7 +501,7 @@ TEST_F(ToolWindow, OkAndCancelHideAlsoWithoutADocument)
 
 TEST_F(ToolWindow, OkOfTheHotspotToolCommitsTheEditLeavesTheToolAndMarksTheDocument)
 {
-    tool->hotspotsPanel = new Recording<vdr::ToolboxHotspots>(tool, "hotspots");
+    replacePanel(tool->hotspotsPanel, new Recording<vdr::ToolboxHotspots>(tool, "hotspots"));
     MDIChildWin& window = open(0, 2, 10);
     ASSERT_TRUE(window.modeController()->enterMode(vdr::ToolMode::Hotspots, 0));
     window.setToolMode(vdr::ToolMode::Hotspots);
