@@ -120,6 +120,7 @@ ToolboxDialog::ToolboxDialog(QWidget* mainWindowWidget) : QDialog(mainWindowWidg
     blendPanel = new ToolboxBlend(this);
     exposurePanel = new ToolboxExposure(this);
     detailsPanel = new ToolboxDetails(this);
+    graphicsPanel = new ToolboxGraphics(this);
     for (ToolboxBase* panel : std::initializer_list<ToolboxBase*>{
              focalPanel, blendPanel, alignPanel, alignMrPanel, hotspotsPanel, exposurePanel, detailsPanel,
              renderPanel, horizonPanel, graphicsPanel, hdrPanel, postProcessingPanel, gridAlignPanel})
