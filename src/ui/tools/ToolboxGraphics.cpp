@@ -556,9 +556,13 @@ void ToolboxGraphics::addGraphicFile(const std::wstring& file)
         vh = window->canvas->viewport()->height();
     }
     if (PanoramaMultiRow* multi = d.multiRow(); multi && d.document->state.viewTab == 1) {
-        if (Renderer3D* renderer = window->renderer3D()) {
-            viewPointToLayout(renderer->camera, vw / 2, vh / 2, multi->spherical, x, y);
-            size = renderer->camera.fov / 1800.0;
+        // The camera knows its viewport once the view has been painted;
+        // before that there is no centre to map.
+        Renderer3D* renderer = window->renderer3D();
+        if (renderer && renderer->camera.width > 0 && renderer->camera.height > 0) {
+            const ViewCamera& camera = renderer->camera;
+            viewPointToLayout(camera, camera.width / 2, camera.height / 2, multi->spherical, x, y);
+            size = camera.fov / 1800.0;
         }
     } else if (window->viewState) {
         const ViewState& view = *window->viewState;
