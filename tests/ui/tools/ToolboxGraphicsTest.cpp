@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -437,7 +438,11 @@ TEST_F(GraphicsPanelOnX, ThePanelWithOneFlatGraphicOnScreen)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
+    // A full sphere, so that the pole buttons show too.
     MDIChildWin& window = openGraphics(vdr::kPanoramaSingleRow);
+    window.document()->options.layout.fullCircle = 1;
+    const double extent[4] = {0.0, 360.0, -90.0, 90.0};
+    std::copy(extent, extent + 4, window.panorama()->angleRange.extent);
     addGraphic(window, 40, 20, false);
     select(window, 0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
@@ -445,8 +450,15 @@ TEST_F(GraphicsPanelOnX, ThePanelWithOneFlatGraphicOnScreen)
     korvane::test::saveTestScreen(tool->grab().toImage(), "graphics-panel-on-x.png");
     EXPECT_TRUE(panel().widget->isVisible());
     EXPECT_EQ(panel().mrYawEdit->text(), "25.00 %");
-    const QImage icon = panel().addLayerButton->grab().toImage();
-    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(panel().zenithButton->isVisible());
+    // The arrow icons are drawn: the button is not one flat colour.
+    const QImage arrow = panel().zenithButton->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(arrow.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < arrow.height(); ++y)
+        for (int x = 0; x < arrow.width(); ++x)
+            colours.insert(arrow.pixel(x, y));
+    EXPECT_GT(colours.size(), 3);
 }
 
 } // namespace
