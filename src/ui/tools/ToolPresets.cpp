@@ -226,16 +226,26 @@ bool mayWrite(QWidget* parent, const std::wstring& path)
            QMessageBox::Yes;
 }
 
-// The name and the sections of an HDR or post-processing preset, then the
-// preset written by `write`.
-template <class Write>
-void saveSections(QWidget* parent, const wchar_t* folder, int32_t offered, Write write)
+// The current document, when a preset of the folder can be written for it:
+// the settings folder is set and the preset folder is a folder.
+bool writableTarget(const wchar_t* folder, PresetDocument& d)
 {
-    if (settingsFolderPath().empty())
+    d = currentPresetDocument();
+    return d.panorama && !settingsFolderPath().empty() && ensurePresetFolder(folder);
+}
+
+// The name and the sections of an HDR or post-processing preset of the
+// current document (`offered` gives the sections it may hold), then the
+// preset written by `write`.
+template <class Offered, class Write>
+void saveSections(QWidget* parent, const wchar_t* folder, Offered offered, Write write)
+{
+    const PresetDocument d = currentPresetDocument();
+    if (!d.panorama || settingsFolderPath().empty())
         return;
     int32_t chosen = 0;
-    const QString name =
-        SavePostProcessingDialog::getSettingsName(parent, panelText("Einstellungen speichern"), offered, chosen);
+    const QString name = SavePostProcessingDialog::getSettingsName(parent, panelText("Einstellungen speichern"),
+                                                                   offered(d.panorama), chosen);
     if (name.isEmpty())
         return;
     if (!mayWrite(parent, presetFilePath(folder, name)))
@@ -244,20 +254,23 @@ void saveSections(QWidget* parent, const wchar_t* folder, int32_t offered, Write
         reportSaveFailure(parent);
 }
 
-void writeLight(PresetWriter& out, const TonemapSettings& s)
+// The [PP] sections both tone panels write: light, clarity, colour.
+void writePostProcessing(PresetWriter& out, const TonemapSettings& s, int32_t sections)
 {
-    out.real(kPP, L"Contrast", s.contrast);
-    out.real(kPP, L"Midtones", s.midtones);
-    out.real(kPP, L"Shadows", s.shadows);
-    out.real(kPP, L"Lights", s.lights);
-}
-
-void writeColour(PresetWriter& out, const TonemapSettings& s)
-{
-    out.real(kPP, L"Saturation", s.saturation);
-    out.real(kPP, L"Vibrance", s.vibrance);
-    out.real(kPP, L"Temperature", s.temperature);
-    out.real(kPP, L"Tint", s.tint);
+    if (sections & kPresetLight) {
+        out.real(kPP, L"Contrast", s.contrast);
+        out.real(kPP, L"Midtones", s.midtones);
+        out.real(kPP, L"Shadows", s.shadows);
+        out.real(kPP, L"Lights", s.lights);
+    }
+    if (sections & kPresetClarity)
+        out.real(kPP, L"Clarity", s.clarity);
+    if (sections & kPresetColour) {
+        out.real(kPP, L"Saturation", s.saturation);
+        out.real(kPP, L"Vibrance", s.vibrance);
+        out.real(kPP, L"Temperature", s.temperature);
+        out.real(kPP, L"Tint", s.tint);
+    }
 }
 
 void writeToneMapping(PresetWriter& out, const TonemapSettings& s)
@@ -319,8 +332,8 @@ void ToolboxFocal::saveSettings()
 
 bool ToolboxFocal::writeSettings(const QString& name)
 {
-    const PresetDocument d = currentPresetDocument();
-    if (!d.panorama || settingsFolderPath().empty() || !ensurePresetFolder(kFocalPresetFolder))
+    PresetDocument d;
+    if (!writableTarget(kFocalPresetFolder, d))
         return false;
     const PanoramaOptions& o = d.options();
     const LayoutGroup& layout = o.layout;
@@ -423,17 +436,14 @@ int32_t ToolboxHDR::offeredSections(PanoramaBase* panorama)
 
 void ToolboxHDR::saveSettings()
 {
-    const PresetDocument d = currentPresetDocument();
-    if (!d.panorama)
-        return;
-    saveSections(content, kHdrPresetFolder, offeredSections(d.panorama),
+    saveSections(content, kHdrPresetFolder, &ToolboxHDR::offeredSections,
                  [this](const QString& name, int32_t bits) { return writeSettings(name, bits); });
 }
 
 bool ToolboxHDR::writeSettings(const QString& name, int32_t sections)
 {
-    const PresetDocument d = currentPresetDocument();
-    if (!d.panorama || settingsFolderPath().empty() || !ensurePresetFolder(kHdrPresetFolder))
+    PresetDocument d;
+    if (!writableTarget(kHdrPresetFolder, d))
         return false;
     const TonemapSettings& s = d.tone();
     PresetWriter out(presetFilePath(kHdrPresetFolder, name));
@@ -444,12 +454,7 @@ bool ToolboxHDR::writeSettings(const QString& name, int32_t sections)
         out.real(kFusion, L"Lights", s.fusionLights);
         out.real(kFusion, L"Brightness", s.fusionBrightness);
     }
-    if (sections & kPresetLight)
-        writeLight(out, s);
-    if (sections & kPresetClarity)
-        out.real(kPP, L"Clarity", s.clarity);
-    if (sections & kPresetColour)
-        writeColour(out, s);
+    writePostProcessing(out, s, sections);
     if (sections & kPresetToneMapping)
         writeToneMapping(out, s);
     return out.ok();
@@ -526,26 +531,18 @@ int32_t ToolboxPostProcessing::offeredSections(const PanoramaBase* panorama)
 
 void ToolboxPostProcessing::saveSettings()
 {
-    const PresetDocument d = currentPresetDocument();
-    if (!d.panorama)
-        return;
-    saveSections(content, kPostProcessingPresetFolder, offeredSections(d.panorama),
+    saveSections(content, kPostProcessingPresetFolder, &ToolboxPostProcessing::offeredSections,
                  [this](const QString& name, int32_t bits) { return writeSettings(name, bits); });
 }
 
 bool ToolboxPostProcessing::writeSettings(const QString& name, int32_t sections)
 {
-    const PresetDocument d = currentPresetDocument();
-    if (!d.panorama || settingsFolderPath().empty() || !ensurePresetFolder(kPostProcessingPresetFolder))
+    PresetDocument d;
+    if (!writableTarget(kPostProcessingPresetFolder, d))
         return false;
     const TonemapSettings& s = d.tone();
     PresetWriter out(presetFilePath(kPostProcessingPresetFolder, name));
-    if (sections & kPresetLight)
-        writeLight(out, s);
-    if (sections & kPresetClarity)
-        out.real(kPP, L"Clarity", s.clarity);
-    if (sections & kPresetColour)
-        writeColour(out, s);
+    writePostProcessing(out, s, sections);
     if (sections & kPresetCurves)
         for (const auto& curve : kCurveKeys)
             out.text(kToneCurve, curve.key, toneCurveToString(s.toneCurves[curve.channel]));
