@@ -336,7 +336,7 @@ void ToolboxGraphics::loadFromCurrent(ProjectDocument* document)
         for (QWidget* w : std::initializer_list<QWidget*>{projectionLabel, zenithButton, nadirButton})
             w->setEnabled(false);
     } else {
-        grapicsNameLabel->setText(tr("Grafik %1:").arg(i + 1));
+        grapicsNameLabel->setText(formatPanelText(tr("Grafik %d:"), int(i + 1)));
         grapicsNameLabel->show();
         for (QWidget* w : values)
             w->setEnabled(true);
