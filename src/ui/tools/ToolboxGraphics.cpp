@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include <QAction>
@@ -312,8 +313,9 @@ void ToolboxGraphics::loadFromCurrent(ProjectDocument* document)
         graphicsPrBox->setVisible(false);
         projectionLabel->setVisible(!plain);
         typeBox->setVisible(!plain);
-        const double* e = panorama->angleRange.extent;
-        const bool sphere = !plain && panorama->options->layout.fullCircle && e[3] - e[2] > 179.9;
+        // The range record is packed: its members are read one by one.
+        const double tiltSpan = panorama->angleRange.extent[3] - panorama->angleRange.extent[2];
+        const bool sphere = !plain && panorama->options->layout.fullCircle && tiltSpan > 179.9;
         zenithButton->setVisible(sphere);
         nadirButton->setVisible(sphere);
     }
@@ -448,7 +450,7 @@ void ToolboxGraphics::graphicsTypeBoxIndexChanged(int index)
         }
     } else {
         spherical = d.panorama->options->layout.spherical != 0;
-        std::copy(d.panorama->angleRange.extent, d.panorama->angleRange.extent + 4, extent);
+        std::memcpy(extent, &d.panorama->angleRange.extent, sizeof extent);
     }
     if (d.panorama->graphics->convertKind(i, index == 1, spherical, extent)) {
         d.window->invalidateView(6);

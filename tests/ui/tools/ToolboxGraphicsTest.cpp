@@ -97,6 +97,16 @@ protected:
         return *items.back();
     }
 
+    // The panorama's yaw and tilt range (a packed record: set member by member).
+    static void setExtent(MDIChildWin& window, double yawFrom, double yawTo, double tiltFrom, double tiltTo)
+    {
+        vdr::tFOVSection& range = window.panorama()->angleRange;
+        range.extent[0] = yawFrom;
+        range.extent[1] = yawTo;
+        range.extent[2] = tiltFrom;
+        range.extent[3] = tiltTo;
+    }
+
     void select(MDIChildWin& window, int index)
     {
         window.setCurrentItem(index);
@@ -210,8 +220,7 @@ TEST_F(Graphics, UnitsLabelsAndRangesFollowTheKindOfTheGraphic)
     p.typeBox->setCurrentIndex(1);
     EXPECT_FALSE(flat.projected());
     select(window, 0);
-    const double extent[4] = {0.0, 360.0, -90.0, 90.0};
-    std::copy(extent, extent + 4, window.panorama()->angleRange.extent);
+    setExtent(window, 0.0, 360.0, -90.0, 90.0);
     p.typeBox->setCurrentIndex(1);
     EXPECT_TRUE(flat.projected());
     EXPECT_EQ(p.mrYawEdit->suffix(), "°");
@@ -298,8 +307,7 @@ TEST_F(Graphics, ThePoleButtonsShowWhereAGraphicCanSitAtAPole)
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.tiltTo - c.tiltFrom));
         MDIChildWin& window = openGraphics(c.kind);
         window.document()->options.layout.fullCircle = c.fullCircle ? 1 : 0;
-        window.panorama()->angleRange.extent[2] = c.tiltFrom;
-        window.panorama()->angleRange.extent[3] = c.tiltTo;
+        setExtent(window, 0.0, 360.0, c.tiltFrom, c.tiltTo);
         addGraphic(window, 20, 10, false);
         select(window, 0);
         EXPECT_EQ(!panel().zenithButton->isHidden(), c.shown);
@@ -441,8 +449,7 @@ TEST_F(GraphicsPanelOnX, ThePanelWithOneFlatGraphicOnScreen)
     // A full sphere, so that the pole buttons show too.
     MDIChildWin& window = openGraphics(vdr::kPanoramaSingleRow);
     window.document()->options.layout.fullCircle = 1;
-    const double extent[4] = {0.0, 360.0, -90.0, 90.0};
-    std::copy(extent, extent + 4, window.panorama()->angleRange.extent);
+    setExtent(window, 0.0, 360.0, -90.0, 90.0);
     addGraphic(window, 40, 20, false);
     select(window, 0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
