@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 #include <QAction>
 #include <QComboBox>
@@ -114,14 +115,14 @@ ToolboxGraphics::ToolboxGraphics(ToolboxDialog* hostWindow) : ToolboxBase(hostWi
             &ToolboxGraphics::graphicsTypeBoxIndexChanged);
     connect(graphicsProjBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &ToolboxGraphics::graphicsProjBoxIndexChanged);
-    connect(mrYawEdit, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-            &ToolboxGraphics::graphicsYawEditValueChanged);
-    connect(mrPitchEdit, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-            &ToolboxGraphics::graphicsPitchEditValueChanged);
-    connect(mrRollEdit, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-            &ToolboxGraphics::graphicsRollEditValueChanged);
-    connect(mrSizeEdit, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-            &ToolboxGraphics::graphicsSizeEditValueChanged);
+    const std::pair<QDoubleSpinBox*, void (ToolboxGraphics::*)(double)> values[] = {
+        {mrYawEdit, &ToolboxGraphics::graphicsYawEditValueChanged},
+        {mrPitchEdit, &ToolboxGraphics::graphicsPitchEditValueChanged},
+        {mrRollEdit, &ToolboxGraphics::graphicsRollEditValueChanged},
+        {mrSizeEdit, &ToolboxGraphics::graphicsSizeEditValueChanged},
+    };
+    for (const auto& [box, slot] : values)
+        connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), this, slot);
 
     lastUsedMenu = new QMenu(host);
     QAction* heading = lastUsedMenu->addAction(tr("zuletzt verwendet:"));
