@@ -394,7 +394,7 @@ TEST_F(Graphics, TheLastUsedFilesKeepTheirOrderAndLoseWhatFails)
     EXPECT_TRUE(guiRecorder().prompts[0].text.startsWith("Fehler beim Laden als Bild von"));
 }
 
-TEST_F(Graphics, ANewGraphicLandsInTheMiddleOfTheVisiblePart)
+TEST_F(Graphics, ANewGraphicLandsInTheMiddleOfWhatTheViewShows)
 {
     MDIChildWin& window = openGraphics(vdr::kPanoramaSingleRow, 4, 1000, 300);
     int32_t W = 0, H = 0;
