@@ -379,6 +379,8 @@ TEST_F(DocumentWindow, FlatToolModesInstallTheirHandlerAndToolWindowPage)
             panel = vdr::toolWindow->exposurePanel;
         else if (c.mode == 6)
             panel = vdr::toolWindow->hotspotsPanel;
+        else if (c.mode == 8)
+            panel = vdr::toolWindow->graphicsPanel;
         else if (c.mode == 10)
             panel = vdr::toolWindow->detailsPanel;
         else if (c.mode == 11)

@@ -122,6 +122,7 @@ ToolboxDialog::ToolboxDialog(QWidget* mainWindowWidget) : QDialog(mainWindowWidg
     detailsPanel = new ToolboxDetails(this);
     renderPanel = new ToolboxRender(this);
     hotspotsPanel = new ToolboxHotspots(this);
+    graphicsPanel = new ToolboxGraphics(this);
     for (ToolboxBase* panel : std::initializer_list<ToolboxBase*>{
              focalPanel, blendPanel, alignPanel, alignMrPanel, hotspotsPanel, exposurePanel, detailsPanel,
              renderPanel, horizonPanel, graphicsPanel, hdrPanel, postProcessingPanel, gridAlignPanel})

@@ -25,7 +25,6 @@
 #include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
 #include "ui/Prompt.h"
-#include "ui/StandInCalls.h"
 #include "ui/dialogs/CamEditDialog.h"
 #include "ui/dialogs/CropDialog.h"
 #include "ui/tools/ToolboxDialog.h"
@@ -224,17 +223,6 @@ ToolboxFocal::~ToolboxFocal()
 QWidget* ToolboxFocal::panelWidget()
 {
     return content;
-}
-
-void ToolboxFocal::saveSettings()
-{
-    recordStandInCall(QStringLiteral("ToolboxFocal::saveSettings"));
-}
-
-bool ToolboxFocal::loadSettings(const QString& name)
-{
-    recordStandInCall(QStringLiteral("ToolboxFocal::loadSettings (%1)").arg(name));
-    return false;
 }
 
 void ToolboxFocal::adjustSizes()

@@ -36,8 +36,10 @@ public:
     void okClicked(MDIChildWin* window) override;
     void cancelClicked(MDIChildWin* window) override;
 
-    // Named presets (folder "focalSettings").
+    // Named presets (folder "focalSettings"): the name asked for and the
+    // preset written; a preset applied to the current document.
     void saveSettings();
+    bool writeSettings(const QString& name);
     bool loadSettings(const QString& name);
 
     // The horizontal field of view of the first image for the options'

@@ -68,9 +68,14 @@ public:
     void resetClicked(MDIChildWin* window) override;
     void cancelClicked(MDIChildWin* window) override;
 
-    // Named presets (folder "hdrSettings").
+    // Named presets (folder "hdrSettings"): the name and the sections
+    // asked for and the preset written; a preset applied to the current
+    // document.
     void saveSettings();
+    bool writeSettings(const QString& name, int32_t sections);
     bool loadSettings(const QString& name);
+    // The sections a preset of the panorama may hold.
+    static int32_t offeredSections(PanoramaBase* panorama);
 
     // The status box: the mode (or the imported panorama) and the brackets.
     void modeText(PanoramaBase* panorama);

@@ -12,26 +12,4 @@
 
 namespace vdr {
 
-void ToolboxHDR::saveSettings()
-{
-    recordStandInCall(QStringLiteral("ToolboxHDR::saveSettings"));
-}
-
-bool ToolboxHDR::loadSettings(const QString& name)
-{
-    recordStandInCall(QStringLiteral("ToolboxHDR::loadSettings (%1)").arg(name));
-    return false;
-}
-
-void ToolboxPostProcessing::saveSettings()
-{
-    recordStandInCall(QStringLiteral("ToolboxPostProcessing::saveSettings"));
-}
-
-bool ToolboxPostProcessing::loadSettings(const QString& name)
-{
-    recordStandInCall(QStringLiteral("ToolboxPostProcessing::loadSettings (%1)").arg(name));
-    return false;
-}
-
 } // namespace vdr

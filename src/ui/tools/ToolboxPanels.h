@@ -13,6 +13,7 @@
 #include "ui/tools/ToolboxDetails.h"
 #include "ui/tools/ToolboxExposure.h"
 #include "ui/tools/ToolboxFocal.h"
+#include "ui/tools/ToolboxGraphics.h"
 #include "ui/tools/ToolboxHDR.h"
 #include "ui/tools/ToolboxHotspots.h"
 #include "ui/tools/ToolboxPostProcessing.h"
@@ -45,12 +46,6 @@ public:
 };
 
 class ToolboxHorizon : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-};
-
-class ToolboxGraphics : public ToolboxBase {
     Q_OBJECT
 public:
     using ToolboxBase::ToolboxBase;

@@ -246,9 +246,13 @@ public:
     // The document's panorama can be tone mapped: HDR mode 2 or 6, or an
     // imported floating-point panorama image in any mode but 0.
     static bool isTonemappingAvailable(const PanoramaBase* panorama);
-    // Named presets (folder "ppSettings").
+    // Named presets (folder "ppSettings"): the name and the sections asked
+    // for and the preset written; a preset applied to the current document.
     void saveSettings();
+    bool writeSettings(const QString& name, int32_t sections);
     bool loadSettings(const QString& name);
+    // The sections a preset of the panorama may hold.
+    static int32_t offeredSections(const PanoramaBase* panorama);
 
     // The settings' four curves into the curve records (tables not resampled).
     void copyCurvesFrom(const TonemapSettings& settings);

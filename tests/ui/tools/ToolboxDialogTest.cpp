@@ -233,7 +233,7 @@ TEST_F(ToolWindow, TitlesHelpTextsAndPanelsByToolAndPanoramaKind)
     tool->alignMrPanel = new Recording<vdr::ToolboxAlignMr>(tool, "alignMr");
     replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
     tool->horizonPanel = new Recording<vdr::ToolboxHorizon>(tool, "horizon");
-    tool->graphicsPanel = new Recording<vdr::ToolboxGraphics>(tool, "graphics");
+    replacePanel(tool->graphicsPanel, new Recording<vdr::ToolboxGraphics>(tool, "graphics"));
     replacePanel(tool->detailsPanel, new Recording<vdr::ToolboxDetails>(tool, "details"));
     replacePanel(tool->blendPanel, new Recording<vdr::ToolboxBlend>(tool, "blend"));
     for (const Case& c : cases) {
