@@ -230,7 +230,8 @@ const std::vector<korvane::test::PinholeView> kRing = {
 };
 constexpr int32_t kRingW = 400, kRingH = 300;
 
-// How long a run that fails before any work may take, start-up included.
+// How much longer than the program's own start and end a run that fails
+// before any work may take.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr qint64 kQuickAnswerMs = 20000;
 #else
@@ -480,6 +481,12 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
         {t + QStringLiteral("/none/out.jpg"), QStringLiteral("No such file or directory")},
         {t, QStringLiteral("Is a directory")},
     };
+    // The start and end alone, on this machine now: a run that opens the
+    // main window and ends at once.
+    QElapsedTimer start;
+    start.start();
+    run({QStringLiteral("-x")});
+    const qint64 startAndEnd = start.elapsed();
     for (const auto& o : outputs) {
         SCOPED_TRACE(o.path.toStdString());
         QElapsedTimer clock;
@@ -492,7 +499,7 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
                                      o.reason))
             << r.out.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("view0.jpg"))) << "nothing loaded: " << r.err.toStdString();
-        EXPECT_LT(clock.elapsed(), kQuickAnswerMs) << "before any work";
+        EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
     }
 
     // Two views half a circle apart connect to nothing: both are named and
