@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -370,6 +371,19 @@ TEST_F(TiledExportCube, PartialCubeWritesOnlyTheFacesItReaches)
         EXPECT_FALSE(exists(folder + L"/p_tiles/" + QString(name).toStdWString())) << name;
     const QJsonObject level0 = run.image()[QStringLiteral("bitmap")].toArray()[0].toObject();
     EXPECT_TRUE(level0.contains(QStringLiteral("back"))) << "every face is named, also one without tiles";
+
+    // A top-row tile that cannot be written ends its level there: the
+    // bottom row, sorted after it, is not attempted; the next level is.
+    const std::wstring blocked = folder + L"/p_tiles/p_t_1f_1_2.jpg";
+    std::filesystem::remove(vdr::platform::toNativePath(blocked));
+    QDir().mkpath(QString::fromStdWString(blocked));
+    const CubeRun failed = runCube(image.get(), folder, L"p", 1200, 720, 100, -30, 30);
+    EXPECT_EQ(failed.result, 0);
+    EXPECT_LT(ttiledImageExport::tilesWritten.load(), ttiledImageExport::tilesPlanned);
+    for (const char* name : {"p_t_1f_2_2.jpg", "p_t_1r_2_1.jpg", "p_t_1r_2_2.jpg"})
+        EXPECT_FALSE(exists(folder + L"/p_tiles/" + QString(name).toStdWString())) << name;
+    for (const char* name : {"p_t_2f_1_1.jpg", "p_t_2r_1_1.jpg", "p_preview.jpg"})
+        EXPECT_TRUE(exists(folder + L"/p_tiles/" + QString(name).toStdWString())) << name;
 }
 
 // ---- Looked at ------------------------------------------------------------------------
