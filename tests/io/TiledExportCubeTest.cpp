@@ -408,8 +408,13 @@ void sphereGrid(int x, int y, uint8_t* p, int width, int height)
         p[0] = 0, p[1] = 0, p[2] = 255;
 }
 
+// Pictures to look at, nothing to compare (the face geometry is checked
+// above): runs only when KORVANE_TILED_LOOK_FOLDER names where to keep them.
 TEST_F(TiledExportCube, GridPanoramaPreviewAndOneFaceForLooking)
 {
+    const char* keep = std::getenv("KORVANE_TILED_LOOK_FOLDER");
+    if (!keep)
+        GTEST_SKIP() << "set KORVANE_TILED_LOOK_FOLDER to keep the pictures";
     const std::wstring folder = freshFolder(L"cubeLook");
     auto image = makeStream(4000, 2000, vdr::kPixelRgba8,
                             [](int x, int y, uint8_t* p) { sphereGrid(x, y, p, 4000, 2000); });
@@ -432,15 +437,13 @@ TEST_F(TiledExportCube, GridPanoramaPreviewAndOneFaceForLooking)
             }
         ASSERT_TRUE(pasted.save(QString::fromStdWString(folder + L"/grid_face_" + letter + L".png")));
     }
-    if (const char* keep = std::getenv("KORVANE_TILED_LOOK_FOLDER")) {
-        const QString to = QString::fromLocal8Bit(keep);
-        QDir().mkpath(to);
-        for (const char* name : {"grid_face_f.png", "grid_face_u.png", "grid_tiles/grid_preview.jpg"}) {
-            const QString from = QString::fromStdWString(folder) + "/" + name;
-            const QString target = to + "/cube_" + QFileInfo(from).fileName();
-            QFile::remove(target);
-            QFile::copy(from, target);
-        }
+    const QString to = QString::fromLocal8Bit(keep);
+    QDir().mkpath(to);
+    for (const char* name : {"grid_face_f.png", "grid_face_u.png", "grid_tiles/grid_preview.jpg"}) {
+        const QString from = QString::fromStdWString(folder) + "/" + name;
+        const QString target = to + "/cube_" + QFileInfo(from).fileName();
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(from, target)) << name;
     }
 }
 
