@@ -200,11 +200,6 @@ int ttiledImageExport::writeTilesFlat(const std::wstring& folder, const TileName
 KORVANE_FLAT_TYPES(PanoImage)
 KORVANE_FLAT_TYPES(StreamImage)
 
-// In TiledExportCube.cpp.
-bool writeCubeLevelTiles(const std::wstring& folder, const TileNamePattern& pattern, const TileLevel& level,
-                         int index, int levelCount, int quality, double hfov, double minTilt, double maxTilt,
-                         int spherical, StreamImage** facePreviews, StreamImage* levelImage);
-
 bool writeLevelTiles(int layout, const std::wstring& folder, const TileNamePattern& pattern,
                      const TileLevel& level, int index, int levelCount, int quality, double hfov, double minTilt,
                      double maxTilt, int spherical, StreamImage** facePreviews, StreamImage* levelImage)

@@ -174,6 +174,11 @@ bool writeLevelTiles(int layout, const std::wstring& folder, const TileNamePatte
                      double maxTilt, int spherical, KvRenderer::StreamImage** facePreviews,
                      KvRenderer::StreamImage* levelImage);
 
+// The cube branch of writeLevelTiles (layout 1).
+bool writeCubeLevelTiles(const std::wstring& folder, const TileNamePattern& pattern, const TileLevel& level,
+                         int index, int levelCount, int quality, double hfov, double minTilt, double maxTilt,
+                         int spherical, KvRenderer::StreamImage** facePreviews, KvRenderer::StreamImage* levelImage);
+
 // "_thumb.jpg" with the longer side 1280 and, with alsoPreview, the same
 // image as "_preview.jpg" and its "preview" entry in the description.
 void writeThumbnail(bool alsoPreview, KvRenderer::StreamImage* levelImage, int width, int height,
