@@ -76,6 +76,17 @@ std::wstring outputFolder()
     return vdr::platform::userTempFolder() + L"bench-tiledexport";
 }
 
+// The process's peak RSS and the tile count as counters; the output goes.
+void finishRun(benchmark::State& state, int planned, const std::wstring& folder)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["tiles"] = planned;
+    std::error_code ignored;
+    std::filesystem::remove_all(vdr::platform::toNativePath(folder), ignored);
+}
+
 // A level image as the export builds it: level 0 converted from the
 // source, every other one scaled from the level before.
 std::unique_ptr<StreamImage> levelImage(StreamImage& source, StreamImage* previous, const vdr::TileLevel& level)
@@ -139,12 +150,7 @@ void BM_FlatExport20000x10000(benchmark::State& state)
         }
         state.counters["jpeg_share"] = writing / total;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
-    state.counters["tiles"] = planned;
-    std::error_code ignored;
-    std::filesystem::remove_all(vdr::platform::toNativePath(folder), ignored);
+    finishRun(state, planned, folder);
     vdr::platform::testing::setFileSystem(nullptr);
 }
 BENCHMARK(BM_FlatExport20000x10000)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
@@ -209,12 +215,7 @@ void BM_CubeExport20000x10000(benchmark::State& state)
         state.counters["jpeg_share"] = encoding / total;
         state.counters["tiles_per_s"] = double(planned) / total;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
-    state.counters["tiles"] = planned;
-    std::error_code ignored;
-    std::filesystem::remove_all(vdr::platform::toNativePath(folder), ignored);
+    finishRun(state, planned, folder);
 }
 BENCHMARK(BM_CubeExport20000x10000)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
