@@ -228,8 +228,8 @@ bool writeCubeTiles(const std::vector<tileRenderInfo>& tiles, const std::wstring
         ttiledImageExport::reportTileProgress(0.0);
         std::unique_ptr<StreamImage> image = transforms[t.face]->renderTile(CubicNormal, t.width, t.height, t.x, t.y);
         const std::wstring name = inFolder(folder, pattern.fileName(level, t.letter, t.row + 1, t.column + 1));
-        // Tiles are sorted from the zenith down; a hole in that order would
-        // leave the viewer a face with a gap, so the level stops here.
+        // A tile that cannot be written ends the level: the remaining tiles
+        // (each a full render) would go to the same full or locked folder.
         if (writeJpegTile<StreamImage, kPixelRgba8>(name, t.width, t.height, uint32_t(quality), image.get(), 0, 0,
                                                     &globalCMS(), true) == 0)
             return false;

@@ -51,10 +51,11 @@ TEST(ExportParams, PathCopyRefusesWhatDoesNotFitAndNeverCuts)
         buffer[0] = L'\0';
         const std::wstring path(c.length, L'p');
         EXPECT_EQ(copyExportPath(buffer.data(), path), c.fits) << c.length;
-        if (c.fits)
+        if (c.fits) {
             EXPECT_EQ(std::wstring(buffer.c_str()), path) << c.length;
-        else
+        } else {
             EXPECT_EQ(buffer[0], L'\0') << "a refused path leaves the buffer alone: " << c.length;
+        }
     }
     EXPECT_FALSE(copyExportPath(nullptr, L"/a"));
 }
@@ -521,8 +522,9 @@ TEST_F(WebExport, LocationCallbacksGiveThePresentValuesOnly)
             EXPECT_EQ(json[QStringLiteral("lat")].toDouble(), 48.5);
             EXPECT_EQ(json[QStringLiteral("lon")].toDouble(), -2.25);
         }
-        if (json.contains(QStringLiteral("heading")))
+        if (json.contains(QStringLiteral("heading"))) {
             EXPECT_EQ(json[QStringLiteral("heading")].toDouble(), 270);
+        }
         bool hasPosition = !c.position, hasHeading = !c.direction;
         locationFlagsCallback(&panorama(), &hasPosition, &hasHeading);
         EXPECT_EQ(hasPosition, c.position);
