@@ -196,6 +196,14 @@ public:
     // panorama (in memory only; back to false on every reset).
     bool viewpointNoticeShown = false;
 
+    // The web viewer's stored start view, degrees: pan, tilt, horizontal
+    // field of view (0: no view stored), its smallest and largest value.
+    double& viewerStartPan() { return extraValueB; }
+    double& viewerStartTilt() { return extraValueC; }
+    double& viewerStartHfov() { return extraValueD; }
+    double& viewerStartMinHfov() { return extraValueE; }
+    double& viewerStartMaxHfov() { return extraValueF; }
+
     // Every option at its construction value, then reset.
     PanoramaOptions();
     ~PanoramaOptions();

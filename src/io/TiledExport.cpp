@@ -146,7 +146,8 @@ std::atomic<int> ttiledImageExport::tilesWritten{0};
 
 void ttiledImageExport::reportTileProgress(double)
 {
-    uiProgressFraction(double(tilesWritten.load()) / double(tilesPlanned));
+    if (tilesPlanned > 0)
+        uiProgressFraction(double(tilesWritten.load()) / double(tilesPlanned));
 }
 
 namespace {
@@ -200,16 +201,12 @@ KORVANE_FLAT_TYPES(PanoImage)
 KORVANE_FLAT_TYPES(StreamImage)
 
 bool writeLevelTiles(int layout, const std::wstring& folder, const TileNamePattern& pattern,
-                     const TileLevel& level, int index, int /*levelCount*/, int quality, double /*hfov*/,
-                     double /*minTilt*/, double /*maxTilt*/, int /*spherical*/, StreamImage** /*facePreviews*/,
-                     StreamImage* levelImage)
+                     const TileLevel& level, int index, int levelCount, int quality, double hfov, double minTilt,
+                     double maxTilt, int spherical, StreamImage** facePreviews, StreamImage* levelImage)
 {
-    if (layout == 1) {
-        // Cube faces are rendered from the level image and tiled face by
-        // face; that writer is not part of the export yet, so a cube level
-        // writes nothing and counts as failed.
-        return false;
-    }
+    if (layout == 1)
+        return writeCubeLevelTiles(folder, pattern, level, index, levelCount, quality, hfov, minTilt, maxTilt,
+                                   spherical, facePreviews, levelImage);
     return ttiledImageExport::writeTilesFlat<kPixelRgba8, StreamImage>(folder, pattern, level.tile, levelImage,
                                                                        quality, index + 1) == 1;
 }
@@ -283,6 +280,23 @@ QJsonObject flatLevelObject(const TileLevel& level, const std::wstring& src)
     return o;
 }
 
+// A cube level: the face edge and a "src" per face, also for faces that
+// got no tiles.
+QJsonObject cubeLevelObject(const TileLevel& level, const std::wstring& referencePrefix,
+                            const TileNamePattern& pattern, int number)
+{
+    QJsonObject o;
+    o[QStringLiteral("width")] = level.faceEdge;
+    o[QStringLiteral("height")] = level.faceEdge;
+    o[QStringLiteral("tilesize")] = level.tile;
+    for (const CubeFace& face : kCubeFaces) {
+        QJsonObject src;
+        src[QStringLiteral("src")] = QString::fromStdWString(referencePrefix + pattern.viewerName(number, face.letter));
+        o[QLatin1String(face.key)] = src;
+    }
+    return o;
+}
+
 } // namespace
 
 int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::wstring& outputFolder,
@@ -295,9 +309,10 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
         return 0;
     const bool cube = layout == 1;
     std::vector<TileLevel> levels;
-    // For a cube this counts the tiles of one face; the face rules that
-    // multiply it come with the cube tiles.
+    // For a cube the plan counts the tiles of one face.
     tilesPlanned = buildTileLevels(levels, width, height, cube, hfov);
+    if (cube)
+        tilesPlanned *= cubeFaceCount(hfov, minTilt, maxTilt);
     tilesWritten.store(0);
 
     std::wstring folder = outputFolder;
@@ -373,9 +388,18 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
         previous = std::move(current);
     }
 
+    if (cube)
+        writeCubePreview(facePreviews, folder, basePart, referencePrefix, description, quality);
+    for (StreamImage*& left : facePreviews) {
+        delete left;
+        left = nullptr;
+    }
+
     QJsonArray bitmaps;
-    if (!cube) {
-        for (size_t i = 0; i < levels.size(); ++i)
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (cube)
+            bitmaps.append(cubeLevelObject(levels[i], referencePrefix, pattern, int(i) + 1));
+        else
             bitmaps.append(flatLevelObject(levels[i], referencePrefix + pattern.viewerName(int(i) + 1, L"")));
     }
     description[QStringLiteral("bitmap")] = bitmaps;

@@ -19,6 +19,7 @@
 class QJsonObject;
 
 namespace KvRenderer {
+class ProjectionWrap360;
 class StreamImage;
 }
 
@@ -68,6 +69,60 @@ struct TileNamePattern {
     std::wstring viewerName(int level, const std::wstring& face) const;
 };
 
+// ---- Cube faces ----
+// A face's index is its slot in the six view transforms and the face
+// previews; its letter goes into tile names, its key into the description.
+struct CubeFace {
+    int index;
+    const wchar_t* letter;
+    const char* key;
+    double yaw;   // degrees
+    double pitch; // degrees, negative above the horizon
+};
+// The faces in the order their tiles are collected: up, front, back, left,
+// right, down.
+extern const CubeFace kCubeFaces[6];
+// Whether a panorama over pan 0 to hfov and tilt minTilt to maxTilt
+// (degrees) needs the face at all.
+bool cubeFaceNeeded(int index, double hfov, double minTilt, double maxTilt);
+int cubeFaceCount(double hfov, double minTilt, double maxTilt);
+
+// One cube-face tile to render.
+struct tileRenderInfo {
+    int face = 0;
+    int width = 0;  // pixels
+    int height = 0;
+    int x = 0;      // left pixel in the face image
+    int y = 0;
+    int column = 0; // 0-based
+    int row = 0;
+    double key = 0.0; // the smallest pitch of the tile's corners, radians: its highest point
+    std::wstring letter;
+};
+
+// The tile's rectangle on the face, x0, y0, x1, y1 in [0, 1] (x to the
+// right, y downwards).
+void tileFaceRect(int column, int row, int tile, int faceWidth, int faceHeight, double rect[4]);
+// Directions on the unit cube of the rectangle's corners (x0, y0), (x0, y1),
+// (x1, y0), (x1, y1).
+void faceCornerDirections(double corners[4][3], const double rect[4], int face);
+// Whether the tile shows any of a panorama over pan 0 to hfov and tilt
+// minTilt to maxTilt (radians); its sort key into `key` in any case.
+bool tileTouchesPanorama(int column, int row, int face, int tile, int faceWidth, int faceHeight, double minTilt,
+                         double maxTilt, double hfov, double& key);
+// Renders and writes the tiles one after another in their order; stops at
+// the first tile that cannot be written (false), counting only those that
+// were.
+bool writeCubeTiles(const std::vector<tileRenderInfo>& tiles, const std::wstring& folder, TileNamePattern pattern,
+                    KvRenderer::ProjectionWrap360* const transforms[6], int quality, int level);
+// Fills preview slot `slot` with a 200 x 200 rendering of the face's view.
+void renderFacePreview(KvRenderer::ProjectionWrap360& transform, KvRenderer::StreamImage** previews, int slot,
+                       int mode, bool wrap);
+// The 1200 x 200 strip of the six face previews (slot i at columns 200 i),
+// written as "_preview.jpg" and named under "preview"; frees the slots.
+void writeCubePreview(KvRenderer::StreamImage** previews, const std::wstring& folder, const std::wstring& basePart,
+                      std::wstring referencePrefix, QJsonObject& description, int quality);
+
 // Deletes the "*.jpg" entries of the folder (any case); other files and
 // folders stay, a missing folder is no error.
 void clearTileFolder(std::wstring folder);
@@ -101,16 +156,28 @@ public:
     // whatever fraction the loop passes.
     static void reportTileProgress(double ignored);
 
+    // Appends the face's tiles that show any of the panorama (every tile of
+    // a full sphere); a tile left out counts as written. Angles in degrees.
+    static void collectTilesCubeface(std::vector<tileRenderInfo>& tiles, int tile,
+                                     KvRenderer::ProjectionWrap360& transform, const wchar_t* letter, int face,
+                                     double hfov, double minTilt, double maxTilt);
+
     static int tilesPlanned;
     static std::atomic<int> tilesWritten;
 };
 
 // Writes the tiles of one level; false when a tile was not written. Cube
-// levels (layout 1) are not written yet and answer false.
+// levels (layout 1) are six rectilinear faces rendered from the level image;
+// at the last level they also fill the face preview slots.
 bool writeLevelTiles(int layout, const std::wstring& folder, const TileNamePattern& pattern,
                      const TileLevel& level, int index, int levelCount, int quality, double hfov, double minTilt,
                      double maxTilt, int spherical, KvRenderer::StreamImage** facePreviews,
                      KvRenderer::StreamImage* levelImage);
+
+// The cube branch of writeLevelTiles (layout 1).
+bool writeCubeLevelTiles(const std::wstring& folder, const TileNamePattern& pattern, const TileLevel& level,
+                         int index, int levelCount, int quality, double hfov, double minTilt, double maxTilt,
+                         int spherical, KvRenderer::StreamImage** facePreviews, KvRenderer::StreamImage* levelImage);
 
 // "_thumb.jpg" with the longer side 1280 and, with alsoPreview, the same
 // image as "_preview.jpg" and its "preview" entry in the description.

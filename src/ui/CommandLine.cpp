@@ -195,6 +195,8 @@ bool namesProtectedFile(const PanoramaBase& panorama, const std::wstring& projec
 // The document the interactive page is written for, and what its writer
 // answered (0 written).
 ProjectDocument* interactiveDocument = nullptr;
+// -x: nobody watches the run, so the export may wait for no box.
+bool interactiveUnattended = false;
 // The last error an unattended run reported over the progress window (the
 // load's "cannot load" box names the file).
 std::wstring lastErrorText;
@@ -329,7 +331,7 @@ bool writeProjectOutputs(MDIChildWin& window, const std::wstring& projectFile, c
             reportSaveFailure(outputs.html5Path + L": the project or one of its photographs");
             return false;
         }
-        if (exportInteractivePanoramaDirect(document, image, 1, true) != 0) {
+        if (exportInteractivePanoramaDirect(document, image, 1, true, line.quit) != 0) {
             reportSaveFailure(outputs.html5Path);
             return false;
         }
@@ -534,6 +536,7 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
             applyRenderSettings(line.options, *panorama);
             const ProgressScope progress(1, nullptr);
             interactiveDocument = &document;
+            interactiveUnattended = line.quit;
             if (wantsOutput) {
                 std::wstring preparedPage;
                 if (!line.options.html5OutputPath.empty())
@@ -777,7 +780,9 @@ double limitedRenderScale(double scale, int width, int height)
 void exportInteractiveHook(int32_t, KvRenderer::StreamImage* image)
 {
     interactiveCalled = true;
-    interactiveAnswer = interactiveDocument ? exportInteractivePanoramaDirect(*interactiveDocument, image, 1, true) : 1;
+    interactiveAnswer = interactiveDocument
+                            ? exportInteractivePanoramaDirect(*interactiveDocument, image, 1, true, interactiveUnattended)
+                            : 1;
 }
 
 namespace {
@@ -843,6 +848,7 @@ bool runCommandLine(QStringList& arguments, bool* failed)
         quit = runImageMode(*mainWindow, arguments, failure);
     }
     interactiveDocument = nullptr;
+    interactiveUnattended = false;
     if (failed)
         *failed = failure;
     return quit;

@@ -327,6 +327,8 @@ public slots:
     void on_actionPanoProps_triggered();
     void on_actionGeotag_triggered();
     void on_actionBatchRenderer_triggered();
+    // The current document's panorama as an interactive web page.
+    void on_actionSaveAsFlash_triggered();
     void on_actionEditMask_triggered();
     void on_actionInputImageMask_triggered();
     void on_actionPostProcessingBasics_triggered();

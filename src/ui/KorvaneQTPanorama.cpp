@@ -27,6 +27,7 @@
 #include "ui/dialogs/LocationDialog.h"
 #include "ui/dialogs/MaskDialog.h"
 #include "ui/dialogs/SizeDialog.h"
+#include "ui/export/WebExport.h"
 #include "ui/extraction/RectilinearDialog.h"
 #include "ui/poster/PrintPosterDialog.h"
 #include "ui/tools/ToolboxDialog.h"
@@ -135,6 +136,13 @@ void openBatchRenderer(QWidget* parent, const std::wstring& projectPath)
     dialog->show();
     if (!projectPath.empty())
         (void)dialog->addProject(projectPath);
+}
+
+void KorvaneQT::on_actionSaveAsFlash_triggered()
+{
+    MDIChildWin* w = currentDocumentWindow();
+    if (w && w->document())
+        saveInteractivePanorama(*w->document());
 }
 
 void KorvaneQT::on_actionBatchRenderer_triggered()
