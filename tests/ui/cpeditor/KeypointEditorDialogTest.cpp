@@ -451,7 +451,9 @@ TEST_F(KeypointEditorWindow, TheEditorOpensFromTheMainWindowAndIsDrivenWithTheMo
 }
 
 // On an X server: the editor on three images, grabbed.
-TEST_F(KeypointEditor, OnXTheEditorIsGrabbed)
+class KeypointEditorOnX : public KeypointEditor {};
+
+TEST_F(KeypointEditorOnX, TheEditorOnThreeImagesIsGrabbed)
 {
     if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
@@ -460,6 +462,8 @@ TEST_F(KeypointEditor, OnXTheEditorIsGrabbed)
     addPair(pano, 1, 2, -1.0, {{15, 15, 25, 25, 2.5}});
     auto dialog = shown(0, 1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    EXPECT_EQ(dialog->linkView->model()->rowCount(), 3 + 4);
+    EXPECT_FALSE(dialog->rightImgRow->item(0, 2)->icon().isNull());
     korvane::test::saveTestScreen(dialog->grab().toImage(), "keypoint-editor-x.png");
 }
 
