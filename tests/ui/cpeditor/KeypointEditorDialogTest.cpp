@@ -257,6 +257,32 @@ TEST_F(KeypointEditor, ASwappedPairShowsTheLeftImagesPositionsOnTheLeftAndSortsB
     EXPECT_EQ(cell(points, 2, 2), "[30/1]");
 }
 
+TEST_F(KeypointEditor, APointRowMadeCurrentCentresItAndLeavesTheAreaTool)
+{
+    vdr::PanoramaMultiRow& pano = panoramaOf(2);
+    addPair(pano, 0, 1, 0.8, {{3, 1, 7, 2, 0.5}, {1, 3, 9, 4, 0.6}, {2, 5, 8, 6, 0.7}});
+    KeypointEditorDialog::rememberedAreaTool = true;
+    auto dialog = shown(0, 1);
+    EXPECT_TRUE(dialog->areaButton->isChecked());
+    EXPECT_EQ(dialog->leftRenderer->areaMode, 1u);
+    dialog->tabWidget->setCurrentWidget(dialog->keypointSheet);
+    dialog->kpView->setCurrentIndex(dialog->kpView->model()->index(2, 0));
+    const auto& points = dialog->copy->pairs[0]->controlPoints;
+    EXPECT_EQ(points[2].flags & vdr::controlPointSelected, vdr::controlPointSelected);
+    EXPECT_EQ(points[0].flags & vdr::controlPointSelected, 0);
+    EXPECT_TRUE(dialog->pointList[2].current);
+    EXPECT_FALSE(dialog->areaButton->isChecked());
+    EXPECT_TRUE(dialog->pointButton->isChecked());
+    EXPECT_FALSE(KeypointEditorDialog::rememberedAreaTool);
+    EXPECT_EQ(dialog->leftRenderer->areaMode, 0u);
+
+    // Sorting keeps the current point current and its row selected.
+    dialog->kpView->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+    EXPECT_EQ(cell(dialog->kpView->model(), 1, 0), "3");
+    EXPECT_TRUE(dialog->kpView->selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_EQ(points[2].flags & vdr::controlPointSelected, vdr::controlPointSelected);
+}
+
 TEST_F(KeypointEditor, AnUnlinkedImageIsShownAloneWithTheWarning)
 {
     vdr::PanoramaMultiRow& pano = panoramaOf(3);
