@@ -3,6 +3,7 @@
 // what OK, Cancel and the close button do with the copy, and the editor
 // opened from the main window and driven with the mouse.
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -27,6 +28,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
+#include "platform/Locale.h"
 #include "support/DocumentFixtures.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
@@ -187,6 +189,29 @@ TEST_F(KeypointEditor, ALinkIsListedUnderBothImagesAndOpensFromEither)
     // Header rows, double-clicked, open nothing.
     dialog->on_linkView_doubleClicked(links->index(0, 0));
     EXPECT_EQ(dialog->shownLeftImage, 4);
+}
+
+// The tables' numbers keep their decimal point under a German thread locale.
+TEST_F(KeypointEditor, TheTablesShowADecimalPointWhateverTheUsersLocale)
+{
+    const bool german = vdr::platform::testing::setUserLocale("de_DE.UTF-8");
+    if (!german)
+        GTEST_SKIP() << "de_DE.UTF-8 is missing (locales-all)";
+    vdr::PanoramaMultiRow& pano = panoramaOf(2);
+    addPair(pano, 0, 1, 1.25, {{1.4, 2.6, 3, 4, 0.75}});
+    {
+        const vdr::platform::ScopedThreadLocale user(vdr::platform::ScopedThreadLocale::Kind::User);
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+        EXPECT_STREQ(probe, "0,5");
+        auto dialog = shown(0, 1);
+        EXPECT_EQ(cell(dialog->linkView->model(), 1, 2), "1.25%");
+        EXPECT_EQ(cell(dialog->kpView->model(), 0, 3), "0.75%");
+        EXPECT_EQ(cell(dialog->kpView->model(), 0, 1), "[1/3]");
+        std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+        EXPECT_STREQ(probe, "0,5") << "the thread's locale is back after the tables";
+    }
+    vdr::platform::testing::setUserLocale("");
 }
 
 TEST_F(KeypointEditor, HeaderRowsNeverMoveOrSelect)
