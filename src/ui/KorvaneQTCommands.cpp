@@ -28,7 +28,7 @@
 #include "ui/PanoScrollCanvas.h"
 #include "ui/UiCallbacks.h"
 #include "ui/imagemanager/ImageManageWidget.h"
-#include "ui/dialogs/KeypointEditorDialog.h"
+#include "ui/cpeditor/KeypointEditorDialog.h"
 #include "ui/dialogs/PanoInfoDialog.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/dialogs/PicInfoDialog.h"
@@ -282,7 +282,7 @@ void KorvaneQT::editControlPoints(MDIChildWin* window, int imageA, int imageB)
     const QPointer<MDIChildWin> watched = window;
     bool again = true;
     while (again && watched) {
-        KeypointEditorDialog editor(this, multiRow, imageA, imageB, -1);
+        KeypointEditorDialog editor(this, multiRow, imageA, imageB);
         editor.setGeometry(geometry());
         if (isMaximized())
             editor.setWindowState(Qt::WindowMaximized);

@@ -44,7 +44,7 @@
 #include "ui/StandInCalls.h"
 #include "ui/UiCallbacks.h"
 #include "ui/imagemanager/ImageManageWidget.h"
-#include "ui/dialogs/KeypointEditorDialog.h"
+#include "ui/cpeditor/KeypointEditorDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
 #include "view/MouseHandlers.h"

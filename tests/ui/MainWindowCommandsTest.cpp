@@ -35,7 +35,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
-#include "ui/dialogs/KeypointEditorDialog.h"
+#include "ui/cpeditor/KeypointEditorDialog.h"
 #include "ui/dialogs/PanoInfoDialog.h"
 #include "ui/dialogs/PicInfoDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
