@@ -119,33 +119,27 @@ void BM_RotateBy10RowCopy(benchmark::State& state)
     state.counters["height"] = turned->height;
 }
 
-void BM_GaussTwoPass40Mp(benchmark::State& state)
+// Argument 0: the two-pass filter, 1: the single sweep.
+void BM_GaussSmoothing40Mp(benchmark::State& state)
 {
     constexpr int32_t W = 7744, H = 5168;
     StreamImage image(W, H, vdr::kPixelRgba8, false, 0);
     fill(image);
-    for (auto _ : state)
-        vdr::gaussFilter(image, vdr::trect {0, 0, W, H}, true);
+    const bool twoPass = state.range(0) == 0;
+    for (auto _ : state) {
+        if (twoPass)
+            vdr::gaussFilter(image, vdr::trect {0, 0, W, H}, true);
+        else
+            vdr::gaussFilterSmall(image, vdr::trect {0, 0, W, H}, true);
+    }
+    state.SetLabel(twoPass ? "gauss_2P" : "gauss_SM");
     state.counters["Mpx/s"] = benchmark::Counter(double(W) * H * 1e-6 * double(state.iterations()),
                                                  benchmark::Counter::kIsRate);
 }
-
-void BM_GaussSingleSweep40Mp(benchmark::State& state)
-{
-    constexpr int32_t W = 7744, H = 5168;
-    StreamImage image(W, H, vdr::kPixelRgba8, false, 0);
-    fill(image);
-    for (auto _ : state)
-        vdr::gaussFilterSmall(image, vdr::trect {0, 0, W, H}, true);
-    state.counters["Mpx/s"] = benchmark::Counter(double(W) * H * 1e-6 * double(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
-}
-
 
 BENCHMARK(BM_AreaDownscale40MpHalf)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarterTurnTwiceTheBudget)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GaussTwoPass40Mp)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GaussSingleSweep40Mp)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GaussSmoothing40Mp)->Arg(0)->Arg(1)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotateBy10Resample)
     ->ArgsProduct({{vdr::kPixelRgba8, vdr::kPixelRgbaFloat}, {0, 1}})
     ->Iterations(2)

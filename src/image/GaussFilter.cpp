@@ -222,7 +222,6 @@ void gauss_2P(StreamImage& image, const trect& rect)
     }
 }
 
-
 template <class Pixel, int Width, int Step, int ProcessorFlag>
 void gauss_SM(StreamImage& image, const trect& rect)
 {
@@ -232,16 +231,16 @@ void gauss_SM(StreamImage& image, const trect& rect)
     const int32_t left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
     if (W <= 0 || H <= 0 || right <= left || bottom <= top)
         return;
-    // Column cascades for the columns left - 4 .. right + 1 (the horizontal
-    // sum fed at column j is centred on column j - 2).
+    // One column cascade per walked column j = left - 2 .. right + 1; the
+    // horizontal sum fed at column j is centred on column j - 2.
     const int32_t span = right - left + 6;
     std::unique_ptr<Entry[]> columns(new Entry[size_t(span) * 4]());
     const int slot = ThreadPool::currentWorkerSlot();
     for (int32_t i = top - 2; i <= bottom + 1; ++i) {
         const int32_t src = std::clamp(i, 0, H - 1);
         const int32_t o = i - 2;
-        // The output row is locked after the source row, so at the bottom,
-        // where both are the last row, one pointer serves both.
+        // Below the image the output row is the clamped source row itself:
+        // then both locks are for writing.
         const uint8_t* in = image.lockRow(src, o != src, slot);
         uint8_t* out = (o >= top && o < bottom) ? image.lockRow(o, false, slot) : nullptr;
         Entry cascade[4];
@@ -274,18 +273,20 @@ template void gauss_SM<PixelGray8, 5, 1, 0>(StreamImage&, const trect&);
 template void gauss_SM<PixelGray8, 5, 1, 1>(StreamImage&, const trect&);
 #undef KORVANE_GAUSS_INSTANCES
 
-void gaussFilter(StreamImage& image, const trect& rect, bool sse)
+namespace {
+
+// Calls run with the pixel class of the image's type (grey only when the
+// filter has a grey instance); other types are left as they are.
+template <class Run>
+void byPixelType(uint32_t pixelType, bool withGrey, Run&& run)
 {
-    auto run = [&](auto pixel) {
-        using P = typename decltype(pixel)::type;
-        if (sse)
-            gauss_2P<P, 5, 1, 1>(image, rect);
-        else
-            gauss_2P<P, 5, 1, 0>(image, rect);
-    };
-    switch (image.pixelType) {
+    switch (pixelType) {
     case kPixelRgba8:
         run(std::type_identity<PixelRgba8>{});
+        break;
+    case kPixelGray8:
+        if (withGrey)
+            run(std::type_identity<PixelGray8>{});
         break;
     case kPixelRgba15:
         run(std::type_identity<PixelRgba15>{});
@@ -304,37 +305,30 @@ void gaussFilter(StreamImage& image, const trect& rect, bool sse)
     }
 }
 
+} // namespace
+
+void gaussFilter(StreamImage& image, const trect& rect, bool sse)
+{
+    byPixelType(image.pixelType, false, [&](auto pixel) {
+        using P = typename decltype(pixel)::type;
+        if constexpr (!std::is_same_v<P, PixelGray8>) {
+            if (sse)
+                gauss_2P<P, 5, 1, 1>(image, rect);
+            else
+                gauss_2P<P, 5, 1, 0>(image, rect);
+        }
+    });
+}
+
 void gaussFilterSmall(StreamImage& image, const trect& rect, bool sse)
 {
-    auto run = [&](auto pixel) {
+    byPixelType(image.pixelType, true, [&](auto pixel) {
         using P = typename decltype(pixel)::type;
         if (sse)
             gauss_SM<P, 5, 1, 1>(image, rect);
         else
             gauss_SM<P, 5, 1, 0>(image, rect);
-    };
-    switch (image.pixelType) {
-    case kPixelRgba8:
-        run(std::type_identity<PixelRgba8>{});
-        break;
-    case kPixelGray8:
-        run(std::type_identity<PixelGray8>{});
-        break;
-    case kPixelRgba15:
-        run(std::type_identity<PixelRgba15>{});
-        break;
-    case kPixelRgba16:
-        run(std::type_identity<PixelRgba16>{});
-        break;
-    case kPixelRgbaHalf:
-        run(std::type_identity<PixelRgbaHalf>{});
-        break;
-    case kPixelRgbaFloat:
-        run(std::type_identity<PixelRgbaFloat>{});
-        break;
-    default:
-        break;
-    }
+    });
 }
 
 } // namespace vdr

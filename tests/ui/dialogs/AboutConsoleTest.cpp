@@ -39,6 +39,7 @@
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/DConsoleDialog.h"
 #include "ui/dialogs/LicensesDialog.h"
+#include "ui/widgets/DpiScale.h"
 #include "ui/widgets/SvgIconTable.h"
 
 namespace {
@@ -165,10 +166,11 @@ void checkLogo(int dpi, bool doubleResolution, int width)
         GTEST_SKIP() << "needs QT_FONT_DPI=" << dpi;
     vdr::AboutDialog about(&guiMainWindow());
     const QLabel* img = about.form().imgLabel;
-    ASSERT_NE(img->pixmap(), nullptr);
-    EXPECT_EQ(img->pixmap()->size(), QSize(width, width));
+    const QPixmap shown = img->pixmap(Qt::ReturnByValue);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), QSize(width, width));
     EXPECT_EQ(img->size(), QSize(width, width));
-    EXPECT_EQ(img->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32),
+    EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32),
               scaledLogo(doubleResolution, width).convertToFormat(QImage::Format_ARGB32));
     const double s = dpi / 96.0;
     const int x = int(img->x() + img->width() + 6 * s);
@@ -330,6 +332,27 @@ TEST_F(AboutLinks, SeenWorkingFromTheMainWindowsAction)
               (std::vector<QString> {QStringLiteral("vdr::AboutDialog"), QStringLiteral("vdr::LicensesDialog")}));
     EXPECT_TRUE(licencesSeen);
     EXPECT_TRUE(libRawShown);
+}
+
+// For a look on a real X server: with KORVANE_GRAB_DIR set, the about box
+// and the licence page with LibRaw open are grabbed there as PNG files.
+TEST(AboutBoxOnX, GrabsTheBoxAndTheLicencePage)
+{
+    const QString folder = qEnvironmentVariable("KORVANE_GRAB_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KORVANE_GRAB_DIR names no folder";
+    const QString dpi = qEnvironmentVariable("QT_FONT_DPI");
+    vdr::AboutDialog about(&guiMainWindow());
+    about.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(about.grab().save(folder + QStringLiteral("/about-") + dpi + QStringLiteral(".png")));
+    LicensesDialog licences(&about);
+    vdr::scaleWidgetForDpi(&licences, false);
+    licences.show();
+    QApplication::processEvents();
+    activate(licences, "LibRaw");
+    QApplication::processEvents();
+    EXPECT_TRUE(licences.grab().save(folder + QStringLiteral("/licences-") + dpi + QStringLiteral(".png")));
 }
 
 // ---- The developer console ------------------------------------------------------
