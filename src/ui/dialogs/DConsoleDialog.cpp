@@ -156,7 +156,7 @@ int DConsoleDialog::iconPosition() const
     return std::clamp(iconNumberBox->value(), 0, std::max(entries - 1, 0));
 }
 
-int* DConsoleDialog::iconSlot(int position) const
+int* DConsoleDialog::iconSlot(int position, int* shown) const
 {
     std::vector<SvgIconEntry>& table = editableSvgIconTable();
     if (position < 0 || size_t(position) >= table.size())
@@ -166,26 +166,19 @@ int* DConsoleDialog::iconSlot(int position) const
     const QColor textColour = QApplication::palette().color(QPalette::WindowText);
     const bool dark = textColour.red() + textColour.green() + textColour.blue() > 384;
     const bool secondary = secondaryColorButton->isChecked();
-    if (dark)
-        return secondary ? &entry.secondaryDark : &entry.primaryDark;
-    return secondary ? &entry.secondaryLight : &entry.primaryLight;
+    int* darkSlot = secondary ? &entry.secondaryDark : &entry.primaryDark;
+    int* slot = dark ? darkSlot : (secondary ? &entry.secondaryLight : &entry.primaryLight);
+    // A light colour of -1 paints with the dark one.
+    if (shown != nullptr)
+        *shown = *slot >= 0 ? *slot : std::max(*darkSlot, 0);
+    return slot;
 }
 
 void DConsoleDialog::on_colorButton_clicked()
 {
-    const int position = iconPosition();
-    int* slot = iconSlot(position);
-    if (slot != nullptr) {
-        int rgb = *slot;
-        // A light colour of -1 shows the dark one.
-        if (rgb < 0) {
-            const SvgIconEntry& entry = svgIconTable()[size_t(position)];
-            rgb = slot == &editableSvgIconTable()[size_t(position)].primaryLight ? entry.primaryDark
-                  : slot == &editableSvgIconTable()[size_t(position)].secondaryLight ? entry.secondaryDark
-                                                                                     : -1;
-        }
-        colorDialog->setCurrentColor(QColor(QRgb(rgb < 0 ? 0 : rgb)).toRgb());
-    }
+    int shown = 0;
+    if (iconSlot(iconPosition(), &shown) != nullptr)
+        colorDialog->setCurrentColor(QColor(QRgb(0xFF000000u | uint32_t(shown))));
     colorDialog->open();
 }
 
@@ -193,7 +186,7 @@ void DConsoleDialog::pickerColorChanged(const QColor& color)
 {
     text2->append(color.name());
     const int position = iconPosition();
-    int* slot = iconSlot(position);
+    int* slot = iconSlot(position, nullptr);
     if (slot == nullptr)
         return;
     *slot = int(color.rgb() & 0xFFFFFFu);

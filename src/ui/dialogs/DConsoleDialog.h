@@ -46,12 +46,12 @@ protected:
 
 private:
     KorvaneQT* mainWindow() const;
-    // The feather set the check box selects, and a refresh of the current
-    // document's preview after one of its values changed.
+    // Refreshes the current document's preview after a feather value changed.
     void featherChanged();
-    // The entry position and the colour slot the controls choose now.
+    // The entry position and the colour slot the controls choose now, and
+    // (in `shown`) the colour that slot paints with.
     int iconPosition() const;
-    int* iconSlot(int position) const;
+    int* iconSlot(int position, int* shown) const;
     void refreshIcons(int id);
 };
 

@@ -1,7 +1,8 @@
 #include "ui/dialogs/LicensesDialog.h"
 
+#include <iterator>
+
 #include <QFile>
-#include <QScrollBar>
 
 #include "platform/WindowFrame.h"
 
