@@ -2,7 +2,10 @@
 // height (stream into stream, 8 pool workers), and a quarter turn of a stream
 // image twice the memory budget (its blocks go through the swap files), and
 // the free rotation of a 6000 x 4000 in-memory image by 10 degrees, split into
-// its resampling (GUI thread) and its row copy (pool).
+// its resampling (GUI thread) and its row copy (pool); and the binomial
+// smoothing of a 40-megapixel RGBA 8-bit stream image in place, by the
+// two-pass filter (pool) and the single-sweep one (calling thread), as the
+// developer console runs them.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "color/InternalCMS.h"
+#include "image/GaussFilter.h"
 #include "image/ImageScalingEntries.h"
 #include "image/ImageScalingRotation.h"
 #include "image/ImageSystem.h"
@@ -115,8 +119,27 @@ void BM_RotateBy10RowCopy(benchmark::State& state)
     state.counters["height"] = turned->height;
 }
 
+// Argument 0: the two-pass filter, 1: the single sweep.
+void BM_GaussSmoothing40Mp(benchmark::State& state)
+{
+    constexpr int32_t W = 7744, H = 5168;
+    StreamImage image(W, H, vdr::kPixelRgba8, false, 0);
+    fill(image);
+    const bool twoPass = state.range(0) == 0;
+    for (auto _ : state) {
+        if (twoPass)
+            vdr::gaussFilter(image, vdr::trect {0, 0, W, H}, true);
+        else
+            vdr::gaussFilterSmall(image, vdr::trect {0, 0, W, H}, true);
+    }
+    state.SetLabel(twoPass ? "gauss_2P" : "gauss_SM");
+    state.counters["Mpx/s"] = benchmark::Counter(double(W) * H * 1e-6 * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_AreaDownscale40MpHalf)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarterTurnTwiceTheBudget)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GaussSmoothing40Mp)->Arg(0)->Arg(1)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotateBy10Resample)
     ->ArgsProduct({{vdr::kPixelRgba8, vdr::kPixelRgbaFloat}, {0, 1}})
     ->Iterations(2)

@@ -63,7 +63,10 @@ template <class Pixel>
 Entry sampleOf(const uint8_t* p)
 {
     Entry e;
-    if constexpr (std::is_same_v<Pixel, PixelRgba8>) {
+    if constexpr (std::is_same_v<Pixel, PixelGray8>) {
+        // Grey pixels have no opacity: every pixel counts.
+        e.v[0] = float(p[0]);
+    } else if constexpr (std::is_same_v<Pixel, PixelRgba8>) {
         const uint8_t t = p[3];
         if (t == 255)
             return e;
@@ -102,6 +105,10 @@ Entry sampleOf(const uint8_t* p)
 template <class Pixel>
 void storeResult(const Entry& s, uint8_t* p)
 {
+    if constexpr (std::is_same_v<Pixel, PixelGray8>) {
+        p[0] = s.w == 0.0f ? uint8_t(0) : uint8_t(int32_t(s.v[0] / s.w + 0.5f));
+        return;
+    }
     if (s.w == 0.0f) {
         std::memset(p, 0, Pixel::bytes);
         if constexpr (std::is_same_v<Pixel, PixelRgba8>)
@@ -215,28 +222,71 @@ void gauss_2P(StreamImage& image, const trect& rect)
     }
 }
 
+template <class Pixel, int Width, int Step, int ProcessorFlag>
+void gauss_SM(StreamImage& image, const trect& rect)
+{
+    static_assert(Width == 5 && Step == 1, "only the 5 x 5 binomial kernel exists");
+    const int32_t W = image.width;
+    const int32_t H = image.height;
+    const int32_t left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
+    if (W <= 0 || H <= 0 || right <= left || bottom <= top)
+        return;
+    // One column cascade per walked column j = left - 2 .. right + 1; the
+    // horizontal sum fed at column j is centred on column j - 2.
+    const int32_t span = right - left + 6;
+    std::unique_ptr<Entry[]> columns(new Entry[size_t(span) * 4]());
+    const int slot = ThreadPool::currentWorkerSlot();
+    for (int32_t i = top - 2; i <= bottom + 1; ++i) {
+        const int32_t src = std::clamp(i, 0, H - 1);
+        const int32_t o = i - 2;
+        // Below the image the output row is the clamped source row itself:
+        // then both locks are for writing.
+        const uint8_t* in = image.lockRow(src, o != src, slot);
+        uint8_t* out = (o >= top && o < bottom) ? image.lockRow(o, false, slot) : nullptr;
+        Entry cascade[4];
+        for (int32_t j = left - 2; j <= right + 1; ++j) {
+            const int32_t x = j < 0 ? j + W : (j >= W ? j - W : j);
+            const Entry sample = (x >= 0 && x < W) ? sampleOf<Pixel>(in + size_t(x) * Pixel::bytes) : Entry();
+            const Entry horizontal = feed(cascade, sample);
+            Entry* stages = columns.get() + size_t(j - left + 2) * 4;
+            const Entry result = feed(stages, horizontal);
+            if (out && j - 2 >= left && j - 2 < right)
+                storeResult<Pixel>(result, out + size_t(j - 2) * Pixel::bytes);
+        }
+        if (out)
+            image.unlockRow(o);
+        image.unlockRow(src);
+    }
+}
+
 #define KORVANE_GAUSS_INSTANCES(P)                                                                    \
     template void gauss_2P<P, 5, 1, 0>(StreamImage&, const trect&);                                   \
-    template void gauss_2P<P, 5, 1, 1>(StreamImage&, const trect&);
+    template void gauss_2P<P, 5, 1, 1>(StreamImage&, const trect&);                                   \
+    template void gauss_SM<P, 5, 1, 0>(StreamImage&, const trect&);                                   \
+    template void gauss_SM<P, 5, 1, 1>(StreamImage&, const trect&);
 KORVANE_GAUSS_INSTANCES(PixelRgba8)
 KORVANE_GAUSS_INSTANCES(PixelRgba15)
 KORVANE_GAUSS_INSTANCES(PixelRgba16)
 KORVANE_GAUSS_INSTANCES(PixelRgbaHalf)
 KORVANE_GAUSS_INSTANCES(PixelRgbaFloat)
+template void gauss_SM<PixelGray8, 5, 1, 0>(StreamImage&, const trect&);
+template void gauss_SM<PixelGray8, 5, 1, 1>(StreamImage&, const trect&);
 #undef KORVANE_GAUSS_INSTANCES
 
-void gaussFilter(StreamImage& image, const trect& rect, bool sse)
+namespace {
+
+// Calls run with the pixel class of the image's type (grey only when the
+// filter has a grey instance); other types are left as they are.
+template <class Run>
+void byPixelType(uint32_t pixelType, bool withGrey, Run&& run)
 {
-    auto run = [&](auto pixel) {
-        using P = typename decltype(pixel)::type;
-        if (sse)
-            gauss_2P<P, 5, 1, 1>(image, rect);
-        else
-            gauss_2P<P, 5, 1, 0>(image, rect);
-    };
-    switch (image.pixelType) {
+    switch (pixelType) {
     case kPixelRgba8:
         run(std::type_identity<PixelRgba8>{});
+        break;
+    case kPixelGray8:
+        if (withGrey)
+            run(std::type_identity<PixelGray8>{});
         break;
     case kPixelRgba15:
         run(std::type_identity<PixelRgba15>{});
@@ -253,6 +303,32 @@ void gaussFilter(StreamImage& image, const trect& rect, bool sse)
     default:
         break;
     }
+}
+
+} // namespace
+
+void gaussFilter(StreamImage& image, const trect& rect, bool sse)
+{
+    byPixelType(image.pixelType, false, [&](auto pixel) {
+        using P = typename decltype(pixel)::type;
+        if constexpr (!std::is_same_v<P, PixelGray8>) {
+            if (sse)
+                gauss_2P<P, 5, 1, 1>(image, rect);
+            else
+                gauss_2P<P, 5, 1, 0>(image, rect);
+        }
+    });
+}
+
+void gaussFilterSmall(StreamImage& image, const trect& rect, bool sse)
+{
+    byPixelType(image.pixelType, true, [&](auto pixel) {
+        using P = typename decltype(pixel)::type;
+        if (sse)
+            gauss_SM<P, 5, 1, 1>(image, rect);
+        else
+            gauss_SM<P, 5, 1, 0>(image, rect);
+    });
 }
 
 } // namespace vdr

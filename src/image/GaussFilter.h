@@ -28,8 +28,21 @@ namespace vdr {
 template <class Pixel, int Width, int Step, int ProcessorFlag>
 void gauss_2P(KvRenderer::StreamImage& image, const trect& rect);
 
+// The same filter in one sweep on the calling thread, the reference the
+// two-pass form is checked against; it also takes PixelGray8 (every grey
+// pixel counts) and smooths images of width 1 and 2. It works in place: a
+// row is read before the row two above it is written, so only the last
+// row, its own neighbour below, reads its first two pixels already smoothed
+// at its two wrapped right-hand columns.
+template <class Pixel, int Width, int Step, int ProcessorFlag>
+void gauss_SM(KvRenderer::StreamImage& image, const trect& rect);
+
 // Picks the instance from the image's pixel type (4, 4096, 8192, 0x100000,
 // 0x400000); other types are left unchanged. `sse` is the processor's SSE flag.
 void gaussFilter(KvRenderer::StreamImage& image, const trect& rect, bool sse);
+
+// Picks the single-sweep instance from the pixel type (4, 256, 4096, 8192,
+// 0x100000, 0x400000); other types are left unchanged.
+void gaussFilterSmall(KvRenderer::StreamImage& image, const trect& rect, bool sse);
 
 } // namespace vdr

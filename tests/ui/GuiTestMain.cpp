@@ -54,11 +54,11 @@ std::filesystem::path makeFreshUser()
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // The shutdown cases close the main window, and the cases for 120 and
-    // 144 dpi need a screen of that resolution: they run in processes of
+    // The shutdown cases close the main window, and the cases for 72, 108,
+    // 120, 144 and 192 dpi need a screen of that resolution: they run in processes of
     // their own, asked for by name.
     if (GTEST_FLAG_GET(filter) == "*")
-        GTEST_FLAG_SET(filter, "-AppShutdown.*:*At120Dpi*:*At144Dpi*");
+        GTEST_FLAG_SET(filter, "-AppShutdown.*:*At72Dpi*:*At108Dpi*:*At120Dpi*:*At144Dpi*:*At192Dpi*");
     const std::filesystem::path root = makeFreshUser();
 
     korvane::test::installGuiRecorder();

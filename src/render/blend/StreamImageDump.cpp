@@ -56,8 +56,12 @@ void saveStreamImageBmp(const std::wstring& pattern, KvRenderer::StreamImage* im
         return;
     const int32_t w = image->getWidth();
     const int32_t h = image->getHeight();
+    // A path that does not fit is not cut into another path: nothing is
+    // written. vswprintfC reports a cut text as -1.
     wchar_t path[256];
-    swprintfC(path, 256, pattern.c_str(), w, h, static_cast<void*>(image));
+    const int n = swprintfC(path, 256, pattern.c_str(), w, h, static_cast<void*>(image));
+    if (n < 0 || n >= 256)
+        return;
     BmpWriter writer;
     // No extra channel and 4-byte slots: the writer keeps B, G, R of each.
     if (!writer.open(w, h, path, 0, 4, false))
@@ -85,7 +89,16 @@ std::wstring developerDumpPath(const std::wstring& fileName)
     const std::wstring folder = base + L"debug/";
     if (!platform::makePrivateFolder(folder))
         return {};
-    return folder + fileName;
+    // The result is a printf pattern: the folder, which comes from the
+    // environment, must not add conversions of its own.
+    std::wstring escaped;
+    escaped.reserve(folder.size() + fileName.size());
+    for (wchar_t c : folder) {
+        escaped.push_back(c);
+        if (c == L'%')
+            escaped.push_back(L'%');
+    }
+    return escaped + fileName;
 }
 
 } // namespace vdr

@@ -18,7 +18,7 @@ inline constexpr const wchar_t* kGaussSmallDump = L"gauss_SM.bmp";
 
 // `pattern` is formatted printf-style with the image's width, height and
 // address (a pattern without conversions is the path itself; at most 255
-// characters). The image's last row becomes the file's first. Types 4, 256,
+// characters; a longer result writes nothing). The image's last row becomes the file's first. Types 4, 256,
 // 4096, 8192, half and float; other types write black. A null image, an
 // image without rows or columns, or a file that cannot be created writes
 // nothing.
@@ -26,7 +26,8 @@ void saveStreamImageBmp(const std::wstring& pattern, KvRenderer::StreamImage* im
 
 // The path of a developer dump in the private "debug" folder below the
 // per-user temp folder (made 0700 when missing); empty when that folder
-// cannot be made.
+// cannot be made. The result is a pattern for saveStreamImageBmp: every "%"
+// of the folder is doubled, while `fileName` keeps its conversions.
 std::wstring developerDumpPath(const std::wstring& fileName);
 
 } // namespace vdr

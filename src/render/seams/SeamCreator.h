@@ -26,6 +26,8 @@ namespace vdr {
 struct SeamTuning {
     std::atomic<float> alphaFactor{1.0f};
     std::atomic<float> alphaMaskPower{4.0f};
+    // Edited by the developer console; no seam pass reads it yet.
+    std::atomic<float> alphaCap{0.0f};
 };
 extern SeamTuning seamTuning;
 

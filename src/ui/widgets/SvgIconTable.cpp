@@ -100,6 +100,11 @@ const std::vector<SvgIconEntry>& svgIconTable()
     return table;
 }
 
+std::vector<SvgIconEntry>& editableSvgIconTable()
+{
+    return table;
+}
+
 QIcon svgIconById(int id)
 {
     const SvgIconEntry* entry = nullptr;

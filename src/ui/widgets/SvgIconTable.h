@@ -25,6 +25,10 @@ void initSvgIconTable();
 // The table as it stands.
 const std::vector<SvgIconEntry>& svgIconTable();
 
+// The same table for its one editor, the developer console, which changes
+// colours for the rest of the run (icons built later take them).
+std::vector<SvgIconEntry>& editableSvgIconTable();
+
 // An icon of the entry with this id; a null icon when no entry carries it or
 // its path is empty.
 QIcon svgIconById(int id);

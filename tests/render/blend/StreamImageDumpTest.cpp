@@ -5,7 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -116,6 +120,54 @@ TEST_F(StreamImageDumpTest, NullAndEmptyImagesWriteNoFile)
     vdr::saveStreamImageBmp(path, rowless.get());
     std::ifstream probe(narrow(formatted(4, 0)));
     EXPECT_FALSE(probe.good()) << "a 0-row image writes no file";
+}
+
+// The temp folder comes from the environment; its "%" must reach the file
+// system as it stands, and a path too long for the writer must not be cut
+// into another one.
+TEST(StreamImageDumpPath, FolderPercentSignsStayLiteralAndLongPathsWriteNothing)
+{
+    const char* oldXdg = std::getenv("XDG_RUNTIME_DIR");
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keepXdg = oldXdg ? oldXdg : "", keepTmp = oldTmp ? oldTmp : "";
+    char pattern[] = "/tmp/korvane-dump-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    auto image = makeLevel(3, 2, vdr::kPixelRgba8, 0);
+
+    const std::string odd = root + "/%s%n";
+    ASSERT_EQ(::mkdir(odd.c_str(), 0700), 0);
+    ::setenv("TMPDIR", odd.c_str(), 1);
+    const std::wstring path = vdr::developerDumpPath(L"d-%dx%d.bmp");
+    ASSERT_FALSE(path.empty());
+    vdr::saveStreamImageBmp(path, image.get());
+    const std::string literal = odd + "/korvane-" + std::to_string(::geteuid()) + "/debug/d-3x2.bmp";
+    EXPECT_GT(readFile(std::wstring(literal.begin(), literal.end())).size(), 54u) << literal;
+
+    // 250 characters of folder: the whole path passes 255 characters.
+    const std::string deep = root + "/" + std::string(250 - root.size() - 1, 'a');
+    ASSERT_EQ(deep.size(), 250u);
+    ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+    ::setenv("TMPDIR", deep.c_str(), 1);
+    const std::wstring longPath = vdr::developerDumpPath(L"long.bmp");
+    ASSERT_FALSE(longPath.empty());
+    ASSERT_GT(longPath.size(), 255u);
+    vdr::saveStreamImageBmp(longPath, image.get());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (!entry.is_directory())
+            files.push_back(entry.path().string());
+    ASSERT_EQ(files.size(), 1u) << "only the first dump, no cut path: " << files.back();
+    EXPECT_EQ(files[0], literal);
+
+    if (oldXdg)
+        ::setenv("XDG_RUNTIME_DIR", keepXdg.c_str(), 1);
+    if (oldTmp)
+        ::setenv("TMPDIR", keepTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    std::filesystem::remove_all(root);
 }
 
 } // namespace
