@@ -10,6 +10,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -879,6 +880,9 @@ PromptAnswer answerFromConsole(const PromptRequest& request)
 }
 
 ConsoleProgress* consoleProgress = nullptr;
+// Loading tasks report their status from the pool's threads at once: the
+// progress line and its state are one thread's at a time.
+std::mutex consoleProgressMutex;
 
 void writeProgressLine(const std::string& line)
 {
@@ -902,7 +906,10 @@ UnattendedRun::UnattendedRun() : saved_(new Saved)
     saved_->modal = modalRunner();
     saved_->ui = coreUiCallbacks.ui;
     saved_->progress = coreUiCallbacks.progress;
-    consoleProgress = &saved_->console;
+    {
+        const std::lock_guard<std::mutex> lock(consoleProgressMutex);
+        consoleProgress = &saved_->console;
+    }
 
     setPromptHandler(&answerFromConsole);
     setModalRunner([](QDialog& dialog) {
@@ -944,6 +951,7 @@ UnattendedRun::UnattendedRun() : saved_(new Saved)
     progress.setProgressStatus = [status](const wchar_t* text) {
         if (status)
             status(text);
+        const std::lock_guard<std::mutex> lock(consoleProgressMutex);
         if (consoleProgress && text)
             writeProgressLine(consoleProgress->status(text));
     };
@@ -951,6 +959,7 @@ UnattendedRun::UnattendedRun() : saved_(new Saved)
     progress.setProgressFraction = [fraction](double value) {
         if (fraction)
             fraction(value);
+        const std::lock_guard<std::mutex> lock(consoleProgressMutex);
         if (consoleProgress)
             writeProgressLine(consoleProgress->fraction(value));
     };
@@ -962,7 +971,10 @@ UnattendedRun::~UnattendedRun()
     setModalRunner(saved_->modal);
     coreUiCallbacks.ui = saved_->ui;
     coreUiCallbacks.progress = saved_->progress;
-    consoleProgress = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(consoleProgressMutex);
+        consoleProgress = nullptr;
+    }
     delete saved_;
 }
 

@@ -8,7 +8,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "app/CoreUiCallbacks.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
@@ -195,6 +200,35 @@ TEST(CommandLineOptions, TheConsoleProgressShowsNewTextsAndEachFurtherTenPercent
     EXPECT_EQ(p.fraction(1.0), "[100%] Bilder ausrichten...\n");
     EXPECT_EQ(p.status(L"Speichern als Bild..."), "[  0%] Speichern als Bild...\n");
     EXPECT_EQ(p.fraction(0.1), "[ 10%] Speichern als Bild...\n");
+}
+
+// Loading tasks report their status from the pool's threads at once; the
+// unattended run's progress line must survive that (it raced before).
+TEST(CommandLineOptions, TheUnattendedProgressTakesStatusesFromManyThreads)
+{
+    // The lines go nowhere while the threads report.
+    const int saved = ::dup(2);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(null, 0);
+    ::dup2(null, 2);
+    {
+        const vdr::UnattendedRun run;
+        std::vector<std::thread> threads;
+        for (int k = 0; k < 6; ++k)
+            threads.emplace_back([k] {
+                const std::wstring text = L"Bild " + std::wstring(size_t(40 + k), L'x') + L" laden...";
+                for (int i = 0; i < 300; ++i) {
+                    vdr::uiProgressStatus(text);
+                    vdr::uiProgressFraction(double(i % 11) / 10.0);
+                }
+            });
+        for (std::thread& t : threads)
+            t.join();
+    }
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(null);
 }
 
 TEST(CommandLineOptions, OnlyMinusXMakesTheRunUnattended)
