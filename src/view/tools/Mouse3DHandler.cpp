@@ -895,9 +895,9 @@ void Mouse3DHandler::pressFlat(int x, int y, RepaintRect& rect, int button)
     }
     if (toolMode == 7) {
         double yaw = 0.0, pitch = 0.0;
-        flatAngles(x, y, yaw, pitch);
+        const bool inside = flatAngles(x, y, yaw, pitch);
         const double yawDeg = yaw * kDegrees, tiltDeg = pitch * kDegrees;
-        const bool inRange = yawDeg >= 0.0 && yawDeg <= range.panTo && tiltDeg >= range.tiltFrom &&
+        const bool inRange = inside && yawDeg >= 0.0 && yawDeg <= range.panTo && tiltDeg >= range.tiltFrom &&
                              tiltDeg <= range.tiltTo;
         setCursor(inRange ? CursorPointingHand : CursorArrowPlain);
         if (button == ButtonLeft) {

@@ -1,0 +1,481 @@
+// The multi-row document's mouse tool driven through a shown document
+// window: navigation of the 3D view, image drags in the 3D and the flat
+// view, the horizon and crop drags, and the image-set tab; cursors, status
+// texts, tool-item selections, preview refreshes and posted events are
+// recorded through the callback table and an event filter.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include "ViewTestSupport.h"
+#include "image/Helpers.h"
+#include "io/DocumentModeController.h"
+#include "panorama/RotateImages.h"
+#include "render/blend/InsertedGraphics.h"
+#include "ui/tools/ToolboxDialog.h"
+#include "view/ImageSetOverview.h"
+#include "view/Renderer3D.h"
+#include "view/tools/Mouse3DHandler.h"
+
+namespace {
+
+using vdr::Mouse3DHandler;
+using vdr::RepaintRect;
+
+struct Recorded {
+    std::vector<int32_t> cursors;
+    std::vector<std::wstring> status;
+    std::vector<int32_t> toolItems;
+    int refreshes = 0;
+    // (type, first, second) of every posted event.
+    std::vector<std::array<int32_t, 3>> events;
+};
+
+Recorded& recorded()
+{
+    static Recorded r;
+    return r;
+}
+
+int64_t fakeNanoseconds = 0;
+int64_t fakeClock()
+{
+    return fakeNanoseconds;
+}
+
+// Takes the tool's events off the window before it would open an editor.
+class EventRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (int(event->type()) == vdr::kKeypointEditorEvent) {
+            auto* e = static_cast<vdr::KeypointEditorEvent*>(event);
+            recorded().events.push_back({vdr::kKeypointEditorEvent, e->a, e->b});
+            return true;
+        }
+        if (int(event->type()) == vdr::kOpenImgAlignEvent) {
+            recorded().events.push_back({vdr::kOpenImgAlignEvent, static_cast<vdr::OpenImgAlignEvent*>(event)->index,
+                                         0});
+            return true;
+        }
+        return false;
+    }
+};
+
+class Mouse3D : public korvane::test::RecordingScrollBar {
+protected:
+    void SetUp() override
+    {
+        RecordingScrollBar::SetUp();
+        vdr::uiCallbacks->ui.scrollBar = &korvane::test::fixedContentScroll;
+        auto& ui = vdr::uiCallbacks->ui;
+        saved_ = ui;
+        recorded() = Recorded{};
+        ui.setViewCursor = [](void*, int32_t shape) { recorded().cursors.push_back(shape); };
+        ui.statusMessage = [](const wchar_t* text) { recorded().status.emplace_back(text); };
+        ui.selectToolItem = [](int32_t item, int32_t, int32_t) { recorded().toolItems.push_back(item); };
+        ui.refreshThumbnails = [] { ++recorded().refreshes; };
+        ui.updateToolNavigation = nullptr;
+        ui.isToolWindowVisible = nullptr;
+        window_ = korvane::test::showSphereWindow();
+        window_->installEventFilter(&events_);
+        QApplication::processEvents();
+        spherical_ = window_->renderer3D();
+        ASSERT_NE(spherical_, nullptr);
+        spherical_->overlay.enabled = false;
+        spherical_->camera.width = 480;
+        spherical_->camera.height = 300;
+        spherical_->camera.set(180.0, 0.0, 0.0, 60.0);
+        handler_ = dynamic_cast<Mouse3DHandler*>(window_->mouseHandler.get());
+        ASSERT_NE(handler_, nullptr);
+        pano_ = static_cast<vdr::PanoramaMultiRow*>(window_->panorama());
+        setTab(1);
+        vdr::horizonHorizontalOnly = 0;
+    }
+    void TearDown() override
+    {
+        vdr::testing::setClockSource(nullptr);
+        vdr::horizonHorizontalOnly = 0;
+        delete window_;
+        window_ = nullptr;
+        auto scroll = vdr::uiCallbacks->ui.scrollBar;
+        vdr::uiCallbacks->ui = saved_;
+        vdr::uiCallbacks->ui.scrollBar = scroll;
+        RecordingScrollBar::TearDown();
+    }
+    void setTab(int32_t tab) { window_->document()->state.viewTab = tab; }
+    int32_t current() const { return window_->modeController()->currentIndex; }
+    // The first image is not placed: the selected images are images 1 to 7.
+    void unassignFirst()
+    {
+        pano_->selectedImages.clear();
+        for (size_t i = 1; i < pano_->images.size(); ++i)
+            pano_->selectedImages.append(pano_->images[i]);
+    }
+    std::vector<std::array<double, 3>> angles() const
+    {
+        std::vector<std::array<double, 3>> out;
+        for (const vdr::InputImage* image : pano_->images)
+            out.push_back({image->geometry.yaw, image->geometry.pitch, image->geometry.roll});
+        return out;
+    }
+    void press(int x, int y, int button, uint32_t state = 0)
+    {
+        RepaintRect rect;
+        handler_->mousePress(x, y, rect, state, button);
+    }
+    RepaintRect move(int x, int y, uint32_t state)
+    {
+        RepaintRect rect;
+        handler_->mouseMove(x, y, rect, state);
+        return rect;
+    }
+    void release(int x, int y, int button)
+    {
+        RepaintRect rect;
+        handler_->mouseRelease(x, y, rect, 0, button);
+    }
+    int32_t lastCursor() const { return recorded().cursors.empty() ? -1 : recorded().cursors.back(); }
+    // The flat view over the horizon: yaw 0 to 48 and pitch -15 to 15 at
+    // 10 pixels a degree.
+    void flatOverHorizon()
+    {
+        setTab(2);
+        korvane::test::scrollRecord().value = {750, 0};
+    }
+
+    vdr::UiInterfaceCallbacks saved_;
+    EventRecorder events_;
+    vdr::MDIChildWin* window_ = nullptr;
+    vdr::Renderer3D* spherical_ = nullptr;
+    Mouse3DHandler* handler_ = nullptr;
+    vdr::PanoramaMultiRow* pano_ = nullptr;
+};
+
+TEST(Mouse3DTool, ModesWithoutMouseWorkAreStoredAsNavigation)
+{
+    const struct {
+        int32_t mode;
+        int32_t stored;
+    } cases[] = {{0, 0},  {1, 0},  {2, 0},  {3, 3},   {4, 4},  {5, 5},   {6, 0},  {7, 7},
+                 {8, 8},  {9, 0},  {10, 0}, {11, 0},  {12, 12}, {13, 13}, {14, 0}, {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Mouse3DHandler::storedMode(c.mode), c.stored) << c.mode;
+}
+
+TEST(Mouse3DTool, TheDragCursorPointsInTheDirectionOfTheOffset)
+{
+    const struct {
+        int32_t dx, dy, cursor;
+    } cases[] = {{0, 0, 3},   {10, -1, 10}, {-10, -1, 9}, {3, -4, 14}, {-3, -4, 13},
+                 {0, -4, 11}, {3, 4, 16},   {0, 4, 12},   {-3, 4, 15}, {-10, 1, 9}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Mouse3DHandler::dragDirectionCursor(c.dx, c.dy), c.cursor) << c.dx << ", " << c.dy;
+}
+
+TEST(Mouse3DTool, TurningThePanoramaAQuarterAboutTheVerticalAddsToEveryYaw)
+{
+    vdr::ProjectDocument doc(L"Kugel", 1, 2, nullptr);
+    auto added = korvane::test::addTestImages(*doc.panorama, 3, 16, 12);
+    const double start[3][3] = {{10.0, 20.0, 5.0}, {200.0, -30.0, 0.0}, {300.0, 0.0, 350.0}};
+    for (size_t i = 0; i < added.size(); ++i) {
+        added[i]->geometry.yaw = start[i][0];
+        added[i]->geometry.pitch = start[i][1];
+        added[i]->geometry.roll = start[i][2];
+    }
+    vdr::rotateAllImages(doc.panorama.get(), vdr::rotationY4(std::numbers::pi / 2.0));
+    for (size_t i = 0; i < added.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(added[i]->geometry.yaw, std::fmod(start[i][0] + 90.0, 360.0), 1e-9);
+        EXPECT_NEAR(added[i]->geometry.pitch, start[i][1], 1e-9);
+        EXPECT_NEAR(added[i]->geometry.roll, start[i][2], 1e-9);
+    }
+}
+
+TEST(Mouse3DTool, AFlatGraphicWrapsAcrossTheSeamAndStopsAtTheTop)
+{
+    const struct {
+        double x, y, mouseX, mouseY, wantX, wantY;
+    } cases[] = {
+        {0.95, 0.5, 1.08, 0.5, 0.08, 0.5},
+        {0.05, 0.5, -0.1, 0.4, 0.9, 0.4},
+        {0.5, 0.1, 0.5, -0.2, 0.5, 0.0},
+        {0.5, 0.9, 0.5, 1.3, 0.5, 1.0},
+    };
+    for (const auto& c : cases) {
+        vdr::InsertedGraphic entry;
+        entry.position[0] = c.x;
+        entry.position[1] = c.y;
+        entry.size[0] = 0.1;
+        vdr::moveFlatGraphic(entry, c.mouseX, c.mouseY, 0.0, 0.0, 2.0);
+        EXPECT_NEAR(entry.position[0], c.wantX, 1e-12);
+        EXPECT_NEAR(entry.position[1], c.wantY, 1e-12);
+    }
+}
+
+TEST_F(Mouse3D, SetModeClearsTheSelectionAndTheCurrentItem)
+{
+    pano_->images[2]->selected = true;
+    window_->modeController()->currentIndex = 2;
+    handler_->setMode(6);
+    EXPECT_EQ(handler_->toolMode, 0);
+    EXPECT_EQ(current(), -1);
+    EXPECT_FALSE(pano_->images[2]->selected);
+    handler_->setMode(3);
+    EXPECT_EQ(handler_->toolMode, 3);
+}
+
+TEST_F(Mouse3D, ARightPressOverAnImageNavigatesAndGrabsNothing)
+{
+    handler_->setMode(3);
+    press(240, 150, vdr::ButtonRight);
+    EXPECT_TRUE(handler_->timer->timer->isActive());
+    EXPECT_EQ(current(), -1);
+    EXPECT_EQ(lastCursor(), vdr::CursorMoveAll);
+    const auto before = angles();
+    move(300, 150, vdr::MouseRightButton);
+    EXPECT_EQ(lastCursor(), vdr::CursorArrowRight);
+    EXPECT_EQ(handler_->pressX, 300);
+    EXPECT_EQ(angles(), before);
+    release(300, 150, vdr::ButtonRight);
+    EXPECT_FALSE(handler_->timer->timer->isActive());
+    EXPECT_EQ(lastCursor(), vdr::CursorArrow);
+}
+
+TEST_F(Mouse3D, ALeftPressOnEmptySkyNeitherNavigatesNorGrabs)
+{
+    handler_->setMode(3);
+    spherical_->camera.set(180.0, 89.0, 0.0, 40.0);
+    press(240, 150, vdr::ButtonLeft);
+    EXPECT_FALSE(handler_->timer->timer->isActive());
+    EXPECT_EQ(current(), -1);
+    EXPECT_EQ(lastCursor(), vdr::CursorArrowPlain);
+    const auto before = angles();
+    move(280, 170, vdr::MouseLeftButton);
+    release(280, 170, vdr::ButtonLeft);
+    EXPECT_EQ(angles(), before);
+    EXPECT_EQ(recorded().refreshes, 0);
+}
+
+TEST_F(Mouse3D, ATickTwentyMillisecondsAfterThePressTurnsByTheOffset)
+{
+    vdr::testing::setClockSource(&fakeClock);
+    fakeNanoseconds = 1'000'000'000;
+    press(240, 150, vdr::ButtonRight);
+    EXPECT_DOUBLE_EQ(handler_->lastTickMs, 1000.0);
+    move(340, 110, vdr::MouseRightButton);
+    fakeNanoseconds += 20'000'000;
+    handler_->timer->eTimerUpdate();
+    // The scene follows the mouse: right turns the camera to smaller yaws,
+    // up to smaller pitches.
+    EXPECT_NEAR(spherical_->camera.yaw, 180.0 - 100 * 20 * 0.0001, 1e-9);
+    EXPECT_NEAR(spherical_->camera.pitch, -40 * 20 * 0.0001, 1e-9);
+    EXPECT_TRUE(handler_->viewChanged);
+    release(340, 110, vdr::ButtonRight);
+    EXPECT_EQ(recorded().refreshes, 1);
+    EXPECT_FALSE(handler_->viewChanged);
+}
+
+TEST_F(Mouse3D, NavigationStopsAtThePoleAndWrapsTheYaw)
+{
+    vdr::testing::setClockSource(&fakeClock);
+    fakeNanoseconds = 0;
+    spherical_->camera.set(0.5, 89.0, 0.0, 60.0);
+    press(240, 150, vdr::ButtonRight);
+    // Down and to the left: pitch grows, yaw grows past 360.
+    move(140, 250, vdr::MouseRightButton);
+    for (int i = 0; i < 10; ++i) {
+        fakeNanoseconds += 20'000'000;
+        handler_->timer->eTimerUpdate();
+        EXPECT_LE(spherical_->camera.pitch, 90.0);
+    }
+    EXPECT_EQ(spherical_->camera.pitch, 90.0);
+    spherical_->camera.set(359.9, 0.0, 0.0, 60.0);
+    fakeNanoseconds += 20'000'000;
+    handler_->timer->eTimerUpdate();
+    EXPECT_NEAR(spherical_->camera.yaw, 0.1, 1e-9);
+    release(140, 250, vdr::ButtonRight);
+}
+
+TEST_F(Mouse3D, TheWheelWidensTheFieldOfViewUpToItsLimit)
+{
+    const struct {
+        double fov;
+        int delta;
+        double want;
+    } cases[] = {{60.0, -120, 60.0 * 1.048}, {60.0, 120, 60.0 / 1.048}, {60.0, 0, 60.0}, {164.0, -120, 165.0}};
+    for (const auto& c : cases) {
+        spherical_->camera.set(180.0, 0.0, 0.0, c.fov);
+        RepaintRect rect;
+        handler_->wheel(240, 150, rect, 0, c.delta);
+        EXPECT_NEAR(spherical_->camera.fov, c.want, 1e-9);
+    }
+}
+
+TEST_F(Mouse3D, TheStatusShowsPanAndTiltUnderTheMouse)
+{
+    move(240, 150, 0);
+    ASSERT_FALSE(recorded().status.empty());
+    const std::wstring text = recorded().status.back();
+    EXPECT_TRUE(std::regex_match(std::string(text.begin(), text.end()),
+                                 std::regex("pan: [0-9]+[.,][0-9]{2}, tilt: -?[0-9]+[.,][0-9]{2}")))
+        << std::string(text.begin(), text.end());
+}
+
+TEST_F(Mouse3D, HoveringTheGraphicsModeWithoutGraphicsShowsTheArrow)
+{
+    // The panorama's own teardown needs its list back.
+    auto list = std::move(pano_->graphics);
+    handler_->setMode(8);
+    move(240, 150, 0);
+    EXPECT_EQ(lastCursor(), vdr::CursorArrow);
+    pano_->graphics = std::move(list);
+}
+
+TEST_F(Mouse3D, ImagesAreAddressedByPanoramaIndexWhenOneIsUnassigned)
+{
+    unassignFirst();
+    handler_->setMode(3);
+    // Image 1 lies at yaw 45: the camera looks at it.
+    spherical_->camera.set(45.0, 0.0, 0.0, 60.0);
+    press(240, 150, vdr::ButtonLeft);
+    ASSERT_EQ(current(), 1);
+    ASSERT_EQ(recorded().toolItems, std::vector<int32_t>{1});
+    EXPECT_TRUE(pano_->images[1]->selected);
+    EXPECT_FALSE(pano_->images[0]->selected);
+    const auto before = angles();
+    move(270, 150, vdr::MouseLeftButton);
+    const auto after = angles();
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_GT(std::abs(after[1][0] - before[1][0]), 1.0);
+    for (size_t i = 2; i < after.size(); ++i)
+        EXPECT_EQ(after[i], before[i]);
+    release(270, 150, vdr::ButtonLeft);
+    EXPECT_EQ(recorded().refreshes, 1);
+
+    // The flat view picks by position in the selected images too.
+    flatOverHorizon();
+    recorded().toolItems.clear();
+    handler_->setMode(3);
+    press(450, 150, vdr::ButtonLeft);
+    ASSERT_EQ(current(), 1);
+    EXPECT_EQ(recorded().toolItems, std::vector<int32_t>{1});
+    const auto flatBefore = angles();
+    move(400, 150, vdr::MouseLeftButton);
+    const auto flatAfter = angles();
+    EXPECT_EQ(flatAfter[0], flatBefore[0]);
+    EXPECT_NEAR(flatAfter[1][0], flatBefore[1][0] - 5.0, 0.5);
+    release(400, 150, vdr::ButtonLeft);
+}
+
+TEST_F(Mouse3D, AHorizonDragOutsideThePanoramaRotatesNothing)
+{
+    setTab(2);
+    // The bottom rows show nothing below the content.
+    korvane::test::scrollRecord().value = {1700, 0};
+    handler_->setMode(7);
+    const auto before = angles();
+    press(240, 250, vdr::ButtonLeft);
+    EXPECT_EQ(lastCursor(), vdr::CursorArrowPlain);
+    move(200, 250, vdr::MouseLeftButton);
+    EXPECT_EQ(lastCursor(), vdr::CursorArrowPlain);
+    move(200, 50, vdr::MouseLeftButton);
+    EXPECT_EQ(angles(), before);
+}
+
+TEST_F(Mouse3D, TheHorizonDragTurnsThePanoramaWithTheMouse)
+{
+    flatOverHorizon();
+    handler_->setMode(7);
+    const auto before = angles();
+    press(240, 150, vdr::ButtonLeft);
+    move(290, 150, vdr::MouseLeftButton);
+    const auto after = angles();
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(std::fmod(after[i][0] - before[i][0] + 360.0, 360.0), 5.0, 0.2);
+    }
+    release(290, 150, vdr::ButtonLeft);
+    EXPECT_EQ(recorded().refreshes, 1);
+}
+
+TEST_F(Mouse3D, HorizontalOnlyHorizonDragsTurnAboutTheVerticalAxis)
+{
+    flatOverHorizon();
+    vdr::horizonHorizontalOnly = 1;
+    for (auto* image : pano_->images)
+        image->geometry.pitch = 10.0;
+    handler_->setMode(7);
+    const auto before = angles();
+    press(240, 150, vdr::ButtonLeft);
+    EXPECT_EQ(lastCursor(), vdr::CursorSizeHorizontal);
+    move(240, 100, vdr::MouseLeftButton);
+    const auto up = angles();
+    for (size_t i = 0; i < up.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(up[i][size_t(k)], before[i][size_t(k)], 1e-9);
+    move(290, 100, vdr::MouseLeftButton);
+    EXPECT_EQ(lastCursor(), vdr::CursorSizeHorizontal);
+    const auto side = angles();
+    for (size_t i = 0; i < side.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(std::abs(side[i][0] - before[i][0]), 1.0);
+        EXPECT_NEAR(side[i][1], before[i][1], 1e-9);
+        EXPECT_NEAR(std::fmod(side[i][2] - before[i][2] + 360.0, 360.0), 0.0, 1e-9);
+    }
+}
+
+TEST_F(Mouse3D, ACropEdgeDraggedOntoTheOppositeOneStopsShort)
+{
+    flatOverHorizon();
+    // Paint once, so that the flat view knows its size.
+    window_->canvas->viewport()->repaint();
+    pano_->panoramaRange.extent[0] = 10.0;
+    pano_->panoramaRange.extent[1] = 40.0;
+    pano_->panoramaRange.extent[2] = -10.0;
+    pano_->panoramaRange.extent[3] = 10.0;
+    handler_->setMode(5);
+    vdr::ViewPoint2 a, b;
+    spherical_->flatView.cropEdgeSegment(480, 300, a, b, 0);
+    const int left = int(std::lround(a.x)), right = int(std::lround(b.x));
+    ASSERT_LT(left, right);
+    move(left, 150, 0);
+    EXPECT_EQ(lastCursor(), vdr::CursorSizeHorizontal);
+    press(left, 150, vdr::ButtonLeft);
+    EXPECT_EQ(handler_->cropEdge, 0);
+    move(right + 40, 150, vdr::MouseLeftButton);
+    const double from = pano_->panoramaRange.extent[0], to = pano_->panoramaRange.extent[1];
+    EXPECT_NEAR(from, to - 0.5, 1e-9);
+    release(right + 40, 150, vdr::ButtonLeft);
+    EXPECT_EQ(handler_->cropEdge, -1);
+}
+
+TEST_F(Mouse3D, ARightDragInTheFlatViewScrollsAndChangesNothing)
+{
+    flatOverHorizon();
+    for (int32_t mode : {3, 7, 8}) {
+        SCOPED_TRACE(mode);
+        handler_->setMode(mode);
+        korvane::test::scrollRecord().value = {750, 100};
+        const auto before = angles();
+        press(240, 150, vdr::ButtonRight);
+        move(200, 130, vdr::MouseRightButton);
+        EXPECT_EQ(korvane::test::scrollRecord().value[1], 140);
+        EXPECT_EQ(korvane::test::scrollRecord().value[0], 770);
+        EXPECT_EQ(angles(), before);
+        release(200, 130, vdr::ButtonRight);
+        EXPECT_EQ(recorded().refreshes, 0);
+    }
+}
+
+} // namespace
