@@ -20,6 +20,11 @@
 #include "ViewTestSupport.h"
 #include "image/Helpers.h"
 #include "io/DocumentModeController.h"
+#include "matching/ImageMatch.h"
+#include "matching/MatchingImgPair.h"
+#include "ui/KorvaneQT.h"
+#include "view/LineDrawer.h"
+#include <QSlider>
 #include "panorama/RotateImages.h"
 #include "render/blend/InsertedGraphics.h"
 #include "ui/tools/ToolboxDialog.h"
@@ -476,6 +481,199 @@ TEST_F(Mouse3D, ARightDragInTheFlatViewScrollsAndChangesNothing)
         release(200, 130, vdr::ButtonRight);
         EXPECT_EQ(recorded().refreshes, 0);
     }
+}
+
+// The image-set tab: thumbnails painted into an image of the view's size,
+// so that the overview knows where they are.
+class ImageSetTab : public Mouse3D {
+protected:
+    void SetUp() override
+    {
+        Mouse3D::SetUp();
+        setTab(0);
+        korvane::test::scrollRecord().value = {0, 0};
+        original_.assign(pano_->images.begin(), pano_->images.end());
+    }
+    vdr::ImageSetOverview& overview() { return *spherical_->imageOverview; }
+    void paint()
+    {
+        QImage target(480, 300, QImage::Format_RGB32);
+        vdr::LineDrawerQt drawer(&target, true);
+        overview().paint(pano_, window_->viewState.get(), &target, vdr::trect{0, 0, 480, 300}, &drawer);
+    }
+    QPoint centre(int32_t index)
+    {
+        const vdr::trect r = overview().thumbnailRect(pano_, index, 0);
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    // The largest group links images 1 to 7 in a chain; image 0 is not
+    // placed.
+    void alignWithoutFirst()
+    {
+        unassignFirst();
+        auto g = std::make_unique<vdr::KvMatching::PairGroup>();
+        for (int32_t i = 1; i < 7; ++i) {
+            auto pair = std::make_unique<vdr::MatchingImgPair>();
+            pair->index1 = i;
+            pair->index2 = i + 1;
+            pair->rmsError = 0.5;
+            g->pairs.push_back(pair.get());
+            pano_->imageMatch.pairs.append(std::move(pair));
+        }
+        g->rmsError = 0.5;
+        pano_->imageMatch.groups.push_back(std::move(g));
+        window_->document()->state.stage = 5;
+        overview().layoutAligned(pano_);
+        paint();
+    }
+    // The position of each original image in the panorama now.
+    std::vector<int32_t> order() const
+    {
+        std::vector<int32_t> out;
+        for (const vdr::InputImage* image : pano_->images)
+            out.push_back(int32_t(std::find(original_.begin(), original_.end(), image) - original_.begin()));
+        return out;
+    }
+    void restoreOrder()
+    {
+        std::sort(pano_->images.begin(), pano_->images.end(), [&](vdr::InputImage* a, vdr::InputImage* b) {
+            return std::find(original_.begin(), original_.end(), a) < std::find(original_.begin(), original_.end(), b);
+        });
+    }
+    void deliver() { QCoreApplication::sendPostedEvents(window_, 0); }
+
+    std::vector<vdr::InputImage*> original_;
+};
+
+TEST_F(ImageSetTab, DroppingTheSelectionMovesItBeforeOrAfterTheTarget)
+{
+    window_->document()->state.stage = 3;
+    paint();
+    const struct {
+        int32_t anchor, target;
+        std::vector<int32_t> order;
+    } cases[] = {
+        {0, 0, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {0, 4, {1, 2, 3, 4, 0, 5, 6, 7}},
+        {3, 0, {3, 0, 1, 2, 4, 5, 6, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.anchor * 10 + c.target);
+        restoreOrder();
+        for (auto* image : pano_->images)
+            image->selected = false;
+        const QPoint from = centre(c.anchor), to = centre(c.target);
+        ASSERT_EQ(overview().thumbnailAt(from.x(), from.y(), pano_, window_->viewState.get()), c.anchor);
+        press(from.x(), from.y(), vdr::ButtonLeft);
+        EXPECT_EQ(handler_->anchorIndex, c.anchor);
+        EXPECT_TRUE(pano_->images[size_t(c.anchor)]->selected);
+        move(to.x(), to.y(), vdr::MouseLeftButton);
+        release(to.x(), to.y(), vdr::ButtonLeft);
+        EXPECT_EQ(order(), c.order);
+        EXPECT_EQ(handler_->anchorIndex, -1);
+    }
+}
+
+TEST_F(ImageSetTab, TheDropCursorShowsFromNinePixelsOn)
+{
+    window_->document()->state.stage = 3;
+    paint();
+    const QPoint p = centre(2);
+    press(p.x(), p.y(), vdr::ButtonLeft);
+    move(p.x() + 8, p.y(), vdr::MouseLeftButton);
+    EXPECT_EQ(lastCursor(), vdr::CursorArrowPlain);
+    move(p.x() + 9, p.y(), vdr::MouseLeftButton);
+    EXPECT_EQ(lastCursor(), vdr::CursorClosedHand);
+    const QPoint other = centre(3);
+    move(other.x(), other.y(), vdr::MouseLeftButton);
+    EXPECT_EQ(lastCursor(), vdr::CursorOpenHand);
+    QPoint gap(-1, -1);
+    for (int y = 0; y < 300 && gap.x() < 0; y += 5)
+        for (int x = 0; x < 480 && gap.x() < 0; x += 5)
+            if (overview().thumbnailAt(x, y, pano_, window_->viewState.get()) < 0)
+                gap = QPoint(x, y);
+    ASSERT_GE(gap.x(), 0);
+    move(gap.x(), gap.y(), vdr::MouseLeftButton);
+    EXPECT_EQ(lastCursor(), vdr::CursorForbidden);
+    release(gap.x(), gap.y(), vdr::ButtonLeft);
+}
+
+TEST_F(ImageSetTab, AnUnassignedImageDroppedOnAPlacedOneTakesItsPlace)
+{
+    alignWithoutFirst();
+    ASSERT_EQ(overview().unassignedImages, std::vector<int32_t>{0});
+    vdr::InputImage& placed = *pano_->images[3];
+    placed.geometry.pitch = 12.0;
+    placed.geometry.roll = 3.0;
+    placed.geometry.fieldOfView = 44.0;
+    placed.setDistortion(0.01, -0.02, 0.0, 0.0, std::array<double, 4>{}.data(), 0, false);
+
+    // A placed image onto another placed one: nothing.
+    const auto before = angles();
+    const vdr::LayoutPoint p2 = overview().groupPositions.at(1);
+    const QPoint target = centre(3);
+    press(int(p2.x), int(p2.y), vdr::ButtonLeft);
+    release(target.x(), target.y(), vdr::ButtonLeft);
+    deliver();
+    EXPECT_EQ(angles(), before);
+    EXPECT_TRUE(recorded().events.empty());
+
+    const vdr::LayoutPoint u = overview().unassignedPositions.at(0);
+    press(int(u.x), int(u.y), vdr::ButtonLeft);
+    ASSERT_EQ(current(), 0);
+    move(target.x(), target.y(), vdr::MouseLeftButton);
+    EXPECT_EQ(lastCursor(), vdr::CursorOpenHand);
+    release(target.x(), target.y(), vdr::ButtonLeft);
+    deliver();
+    const vdr::CameraGeometry& g = pano_->images[0]->geometry;
+    EXPECT_EQ(g.yaw, placed.geometry.yaw);
+    EXPECT_EQ(g.pitch, 12.0);
+    EXPECT_EQ(g.roll, 3.0);
+    EXPECT_EQ(g.fieldOfView, 44.0);
+    ASSERT_NE(g.distortion, nullptr);
+    EXPECT_NE(g.distortion.get(), placed.geometry.distortion.get());
+    EXPECT_EQ(g.distortion->a, 0.01);
+    EXPECT_GE(pano_->selectedImages.indexOf(pano_->images[0]), 0);
+    EXPECT_EQ(current(), -1);
+    ASSERT_EQ(recorded().events.size(), 1u);
+    EXPECT_EQ(recorded().events[0], (std::array<int32_t, 3>{vdr::kOpenImgAlignEvent, 0, 0}));
+}
+
+TEST_F(ImageSetTab, DoubleClicksOpenTheEditorOnALinkOrAnImage)
+{
+    alignWithoutFirst();
+    ASSERT_GT(overview().linkLabelCount, 0);
+    const vdr::LinkLabel label = overview().linkLabels[0];
+    const int lx = (label.left + label.right) / 2, ly = (label.top + label.bottom) / 2;
+    int32_t first = -1, second = -1;
+    ASSERT_GE(overview().linkAt(lx, ly, pano_, first, second), 0);
+    RepaintRect rect;
+    handler_->mouseDoubleClick(lx, ly, rect);
+    const vdr::LayoutPoint p = overview().groupPositions.at(2);
+    const int32_t image = overview().thumbnailAt(int(p.x), int(p.y), pano_, window_->viewState.get());
+    ASSERT_GE(image, 0);
+    handler_->mouseDoubleClick(int(p.x), int(p.y), rect);
+    deliver();
+    ASSERT_EQ(recorded().events.size(), 2u);
+    EXPECT_EQ(recorded().events[0], (std::array<int32_t, 3>{vdr::kKeypointEditorEvent, first, second}));
+    EXPECT_EQ(recorded().events[1], (std::array<int32_t, 3>{vdr::kKeypointEditorEvent, image, -1}));
+}
+
+TEST_F(ImageSetTab, TheWheelScrollsAndWithCtrlMovesTheViewSlider)
+{
+    korvane::test::scrollRecord().value = {100, 0};
+    RepaintRect rect;
+    handler_->wheel(10, 10, rect, 0, 120);
+    EXPECT_EQ(korvane::test::scrollRecord().value[0], 88);
+    ASSERT_NE(vdr::mainWindow, nullptr);
+    QSlider* slider = vdr::mainWindow->viewSlider;
+    ASSERT_NE(slider, nullptr);
+    slider->setValue(200);
+    const int step = slider->pageStep();
+    handler_->wheel(10, 10, rect, vdr::MouseControl, 120);
+    EXPECT_EQ(slider->value(), 200 + step);
+    handler_->wheel(10, 10, rect, vdr::MouseControl, -60);
+    EXPECT_EQ(slider->value(), 200);
 }
 
 } // namespace
