@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <numbers>
 #include <regex>
 #include <string>
@@ -19,6 +23,9 @@
 
 #include "ViewTestSupport.h"
 #include "image/Helpers.h"
+#include "render/LivePreview.h"
+#include "render/PreviewBuffer.h"
+#include "threading/ThreadPool.h"
 #include "io/DocumentModeController.h"
 #include "matching/ImageMatch.h"
 #include "matching/MatchingImgPair.h"
@@ -480,6 +487,73 @@ TEST_F(Mouse3D, ARightDragInTheFlatViewScrollsAndChangesNothing)
         EXPECT_EQ(angles(), before);
         release(200, 130, vdr::ButtonRight);
         EXPECT_EQ(recorded().refreshes, 0);
+    }
+}
+
+// A preview pass on previewPool that reads every image's orientation until
+// the live preview is cancelled (or two seconds pass).
+struct PreviewPassProbe {
+    std::atomic<bool> started{false};
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> sawCancel{false};
+
+    void start(vdr::PanoramaMultiRow& pano)
+    {
+        KvRenderer::LivePreview& preview = pano.previewBuffer->livePreview;
+        vdr::previewPool.enqueue([this, &pano, &preview] {
+            started = true;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            volatile double sum = 0.0;
+            while (!preview.cancelFlag.load() && std::chrono::steady_clock::now() < end)
+                for (const vdr::InputImage* image : pano.images)
+                    sum = sum + image->geometry.yaw + image->geometry.pitch + image->geometry.roll;
+            sawCancel = preview.cancelFlag.load();
+            stopped = true;
+        });
+        while (!started)
+            std::this_thread::yield();
+    }
+};
+
+TEST_F(Mouse3D, EditsStopARunningPreviewPassBeforeTheyChangeOrientations)
+{
+    ASSERT_NE(pano_->previewBuffer, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"image drag in the 3D view",
+         [&] {
+             setTab(1);
+             handler_->setMode(3);
+             press(240, 150, vdr::ButtonLeft);
+             ASSERT_EQ(current(), 4);
+             move(260, 140, vdr::MouseLeftButton);
+         }},
+        {"horizon drag",
+         [&] {
+             flatOverHorizon();
+             handler_->setMode(7);
+             press(240, 150, vdr::ButtonLeft);
+             move(280, 140, vdr::MouseLeftButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = angles();
+        PreviewPassProbe probe;
+        probe.start(*pano_);
+        c.edit();
+        // The pass ended because of the cancel, before the edit wrote.
+        EXPECT_TRUE(probe.stopped.load());
+        EXPECT_TRUE(probe.sawCancel.load());
+        EXPECT_NE(angles(), before);
+        // The next paint renders the new orientations.
+        EXPECT_FALSE(spherical_->cacheValid);
+        EXPECT_FALSE(spherical_->flatView.cacheValid);
+        release(280, 140, vdr::ButtonLeft);
+        while (!probe.stopped)
+            std::this_thread::yield();
     }
 }
 
