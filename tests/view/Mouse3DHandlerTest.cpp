@@ -38,6 +38,7 @@
 #include "view/ImageSetOverview.h"
 #include "view/Renderer3D.h"
 #include "view/tools/Mouse3DHandler.h"
+#include "support/TestScreens.h"
 
 namespace {
 
@@ -748,6 +749,96 @@ TEST_F(ImageSetTab, TheWheelScrollsAndWithCtrlMovesTheViewSlider)
     EXPECT_EQ(slider->value(), 200 + step);
     handler_->wheel(10, 10, rect, vdr::MouseControl, -60);
     EXPECT_EQ(slider->value(), 200);
+}
+
+// A person at the window: mouse events through the canvas's viewport and
+// tab clicks, the pictures kept after the image and the horizon drag.
+class PersonAtTheWindow : public ImageSetTab {
+protected:
+    void click(int index)
+    {
+        QTabBar* bar = window_->ui->DisplayModeTab->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QApplication::processEvents();
+    }
+    void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, at, button, held, Qt::NoModifier);
+        QApplication::sendEvent(window_->canvas->viewport(), &event);
+    }
+    void drag(QPoint from, QPoint to, Qt::MouseButton button, int waitMs = 0)
+    {
+        send(QEvent::MouseButtonPress, from, button, button);
+        for (int k = 1; k <= 4; ++k)
+            send(QEvent::MouseMove, from + (to - from) * k / 4, Qt::NoButton, button);
+        if (waitMs > 0)
+            QTest::qWait(waitMs);
+        send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+        QApplication::processEvents();
+    }
+    Mouse3DHandler& tool() { return dynamic_cast<Mouse3DHandler&>(*window_->mouseHandler); }
+    QImage grab()
+    {
+        window_->canvas->viewport()->update();
+        return window_->canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(PersonAtTheWindow, ScreenshotsOfAnImageDragAndAHorizonDrag)
+{
+    click(1);
+    ASSERT_EQ(window_->document()->state.viewTab, 1);
+    vdr::ViewCamera& camera = spherical_->camera;
+    camera.set(180.0, 0.0, 0.0, 60.0);
+    // Held 60 pixels right of the press, the view turns while the timer
+    // ticks: the scene follows the mouse.
+    drag({240, 150}, {300, 150}, Qt::RightButton, 150);
+    EXPECT_LT(camera.yaw, 180.0 - 0.2);
+    EXPECT_GT(camera.yaw, 170.0);
+    EXPECT_NEAR(camera.pitch, 0.0, 1e-9);
+    EXPECT_FALSE(tool().timer->timer->isActive());
+
+    tool().setMode(3);
+    const auto before = angles();
+    drag({240, 150}, {300, 170}, Qt::LeftButton);
+    EXPECT_EQ(current(), 4);
+    const auto moved = angles();
+    EXPECT_GT(std::abs(moved[4][0] - before[4][0]), 2.0);
+    EXPECT_GT(std::abs(moved[4][1] - before[4][1]), 1.0);
+    for (size_t i = 0; i < moved.size(); ++i)
+        if (i != 4)
+            EXPECT_EQ(moved[i], before[i]) << i;
+    korvane::test::saveTestScreen(grab(), "tools-3d.png");
+
+    click(2);
+    ASSERT_EQ(window_->document()->state.viewTab, 2);
+    tool().setMode(7);
+    const QWidget* viewport = window_->canvas->viewport();
+    const QPoint middle(viewport->width() / 2, viewport->height() / 2);
+    drag(middle, middle + QPoint(40, 0), Qt::LeftButton);
+    const auto turned = angles();
+    const double shift = std::fmod(turned[0][0] - moved[0][0] + 360.0, 360.0);
+    EXPECT_GT(shift, 1.0);
+    EXPECT_LT(shift, 20.0);
+    for (size_t i = 0; i < turned.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(std::fmod(turned[i][0] - moved[i][0] + 360.0, 360.0), shift, 0.5);
+    }
+    korvane::test::saveTestScreen(grab(), "tools-horizon.png");
+
+    alignWithoutFirst();
+    click(0);
+    ASSERT_EQ(window_->document()->state.viewTab, 0);
+    window_->canvas->viewport()->repaint();
+    ASSERT_GT(overview().linkLabelCount, 0);
+    const vdr::LinkLabel label = overview().linkLabels[0];
+    const QPoint at((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+    int32_t first = -1, second = -1;
+    ASSERT_GE(overview().linkAt(at.x(), at.y(), pano_, first, second), 0);
+    QTest::mouseDClick(window_->canvas->viewport(), Qt::LeftButton, {}, at);
+    deliver();
+    ASSERT_FALSE(recorded().events.empty());
+    EXPECT_EQ(recorded().events.back(), (std::array<int32_t, 3>{vdr::kKeypointEditorEvent, first, second}));
 }
 
 } // namespace
