@@ -343,6 +343,15 @@ TEST_F(Mouse3D, TheStatusShowsPanAndTiltUnderTheMouse)
     EXPECT_TRUE(std::regex_match(std::string(text.begin(), text.end()),
                                  std::regex("pan: [0-9]+[.,][0-9]{2}, tilt: -?[0-9]+[.,][0-9]{2}")))
         << std::string(text.begin(), text.end());
+    EXPECT_NE(text.find(L"pan: 180"), std::wstring::npos);
+
+    // The flat view gives degrees, over the horizon at yaw 24 here.
+    flatOverHorizon();
+    move(240, 150, 0);
+    const std::wstring flat = recorded().status.back();
+    EXPECT_EQ(flat.rfind(L"pan: 24", 0), 0u) << std::string(flat.begin(), flat.end());
+    EXPECT_NE(flat.find(L"\u00b0, tilt: "), std::wstring::npos);
+    EXPECT_EQ(flat.back(), L'\u00b0');
 }
 
 TEST_F(Mouse3D, HoveringTheGraphicsModeWithoutGraphicsShowsTheArrow)

@@ -18,6 +18,7 @@
 #include "panorama/PanoramaBase.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/RotateImages.h"
+#include "platform/Locale.h"
 #include "render/Mapper.h"
 #include "render/ViewGeometry.h"
 #include "render/ViewPointQueries.h"
@@ -586,6 +587,7 @@ void Mouse3DHandler::move3D(int x, int y, RepaintRect& rect, uint32_t state)
         const Vec4 d = r->camera.viewPointToPanorama(x, y);
         double yaw = 0.0, pitch = 0.0;
         directionToYawPitch(d.data(), yaw, pitch);
+        const platform::ScopedThreadLocale user(platform::ScopedThreadLocale::Kind::User);
         showStatus(statusText("pan: %.2f, tilt: %.2f", wrapTurn(yaw) * kDegrees, -pitch * kDegrees));
     }
     const int32_t pressViewX = view ? view->pressX : x;
@@ -923,7 +925,15 @@ void Mouse3DHandler::pressFlat(int x, int y, RepaintRect& rect, int button)
 
 void Mouse3DHandler::moveFlat(int x, int y, RepaintRect& rect, uint32_t state)
 {
-    showStatus(std::wstring());
+    {
+        double yaw = 0.0, pitch = 0.0;
+        if (multiRow() && flatAngles(x, y, yaw, pitch)) {
+            const platform::ScopedThreadLocale user(platform::ScopedThreadLocale::Kind::User);
+            showStatus(statusText("pan: %.2f°, tilt: %.2f°", yaw * kDegrees, pitch * kDegrees));
+        } else {
+            showStatus(std::wstring());
+        }
+    }
     const bool navigationMode = toolMode == 0 || toolMode == 12 || toolMode == 13;
     if ((state & MouseRightButton) || ((state & MouseLeftButton) && navigationMode)) {
         setScrollValue(true, scrollValue(true) - (x - pressX));
