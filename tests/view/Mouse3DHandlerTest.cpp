@@ -12,7 +12,6 @@
 #include <functional>
 #include <thread>
 #include <numbers>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -340,10 +339,11 @@ TEST_F(Mouse3D, TheStatusShowsPanAndTiltUnderTheMouse)
     move(240, 150, 0);
     ASSERT_FALSE(recorded().status.empty());
     const std::wstring text = recorded().status.back();
-    EXPECT_TRUE(std::regex_match(std::string(text.begin(), text.end()),
-                                 std::regex("pan: [0-9]+[.,][0-9]{2}, tilt: -?[0-9]+[.,][0-9]{2}")))
-        << std::string(text.begin(), text.end());
-    EXPECT_NE(text.find(L"pan: 180"), std::wstring::npos);
+    // Two decimals each, the camera looking at yaw 180 on the horizon.
+    const std::wstring::size_type comma = text.find(L", tilt: ");
+    ASSERT_NE(comma, std::wstring::npos);
+    EXPECT_EQ(text.substr(0, comma), L"pan: 180.00");
+    EXPECT_EQ(text.size() - text.rfind(L'.'), 3u);
 
     // The flat view gives degrees, over the horizon at yaw 24 here.
     flatOverHorizon();

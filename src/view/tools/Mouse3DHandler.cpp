@@ -85,13 +85,10 @@ double flatBeta(double dx, double dy)
     return kPi - std::atan2(dx, dy);
 }
 
+// A layout offset by whole turns into [-0.5, 0.5).
 double wrapHalf(double dx)
 {
-    while (dx > 0.5)
-        dx -= 1.0;
-    while (dx < -0.5)
-        dx += 1.0;
-    return dx;
+    return dx - std::floor(dx + 0.5);
 }
 
 void postToWindow(MDIChildWin* window, QEvent* event)
@@ -467,6 +464,122 @@ void Mouse3DHandler::release(RepaintRect&, bool flat)
     viewChanged = false;
 }
 
+bool Mouse3DHandler::grabImage(InputImage* hit, int32_t index, double ix, double iy)
+{
+    pressItemX = ix;
+    pressItemY = iy;
+    const bool changed = index != currentItem();
+    if (changed)
+        setCurrent(index);
+    if (hit) {
+        savedYaw = hit->geometry.yaw;
+        savedPitch = hit->geometry.pitch;
+        savedRoll = hit->geometry.roll;
+        savedFov = hit->geometry.fieldOfView;
+        hitPart = imageCornerTest(*hit, ix, iy) == 0 ? 0 : 1;
+    }
+    for (InputImage* image : panorama->images)
+        image->selected = hit && image == hit;
+    imageCursor(hit, ix, iy);
+    syncManager();
+    selectToolItem(index, 0, 0);
+    return changed;
+}
+
+bool Mouse3DHandler::grabGraphic(int32_t index, double px, double py, const EdgeCursor& edgeCursor)
+{
+    InsertedGraphics& graphics = *panorama->graphics;
+    pressItemX = px;
+    pressItemY = py;
+    const bool changed = index != currentItem();
+    if (changed)
+        setCurrent(index);
+    InsertedGraphic* hit = index >= 0 ? graphics.items[size_t(index)].get() : nullptr;
+    if (hit && hit->projected() && hit->image) {
+        savedYaw = hit->image->geometry.yaw;
+        savedPitch = hit->image->geometry.pitch;
+        savedRoll = hit->image->geometry.roll;
+        savedFov = hit->image->geometry.fieldOfView;
+    } else if (hit) {
+        savedRoll = hit->size[1];
+        savedFov = hit->size[0];
+    }
+    for (size_t i = 0; i < graphics.items.size(); ++i)
+        if (graphics.items[i]->image)
+            graphics.items[i]->image->selected = int32_t(i) == index;
+    if (hit && hit->image)
+        hitPart = graphicHitZone(*hit->image, px, py);
+    graphicCursor(hit, px, py, edgeCursor);
+    syncManager();
+    selectToolItem(index, 0, 0);
+    return changed;
+}
+
+void Mouse3DHandler::imageCursor(const InputImage* image, double ix, double iy) const
+{
+    if (!image)
+        setCursor(CursorArrowPlain);
+    else if (toolMode == 3)
+        setCursor(imageCornerTest(*image, ix, iy) == 0 ? CursorRotate : CursorMoveAll);
+    else
+        setCursor(CursorPointingHand);
+}
+
+void Mouse3DHandler::graphicCursor(InsertedGraphic* hit, double px, double py, const EdgeCursor& edgeCursor) const
+{
+    if (!hit || !hit->image) {
+        setCursor(CursorArrowPlain);
+        return;
+    }
+    const int32_t zone = graphicHitZone(*hit->image, px, py);
+    if (zone == 1)
+        setCursor(CursorMoveAll);
+    else if (zone == 0)
+        setCursor(CursorRotate);
+    else
+        edgeCursor(*hit, px, py);
+}
+
+bool Mouse3DHandler::setHovers(int32_t image, int32_t graphic)
+{
+    bool changed = false;
+    if (view && view->hoveredImage != image) {
+        view->hoveredImage = image;
+        changed = true;
+    }
+    if (panorama->graphics && panorama->graphics->currentIndex != graphic) {
+        panorama->graphics->currentIndex = graphic;
+        changed = true;
+    }
+    return changed;
+}
+
+void Mouse3DHandler::moveImageTowards(InputImage& image, const Vec4& to)
+{
+    const PanoImage* size = imageOfLevel(image, kPickLevel);
+    if (!size)
+        return;
+    setCursor(CursorMoveAll);
+    CameraGeometry& g = image.geometry;
+    std::array<double, 4> from{pressItemX - size->width / 2.0, pressItemY - size->height / 2.0,
+                               g.focalLengthPixels(*size), 0.0};
+    double yaw = g.yaw, pitch = g.pitch;
+    image.dragRotationAngles(kPickLevel, from, to.data(), yaw, pitch);
+    g.yaw = yaw;
+    g.pitch = pitch;
+    normalizeAnglesDeg(g.yaw, g.pitch, g.roll);
+}
+
+void Mouse3DHandler::rollImage(InputImage& image, double centreX, double centreY, double pressDx, double mouseDx,
+                               int y)
+{
+    setCursor(CursorRotate);
+    const double pressPointY = view ? view->pressY : y;
+    CameraGeometry& g = image.geometry;
+    g.roll = savedRoll + sweptAngle(pressDx, pressPointY - centreY, mouseDx, y - centreY) * kDegrees;
+    normalizeAnglesDeg(g.yaw, g.pitch, g.roll);
+}
+
 // --- The spherical 3D view ---------------------------------------------
 
 void Mouse3DHandler::press3D(int x, int y, RepaintRect& rect, int button)
@@ -495,79 +608,20 @@ void Mouse3DHandler::press3D(int x, int y, RepaintRect& rect, int button)
         const int32_t position =
             r->camera.imageAtPoint(pano->selectedImages, kPickLevel, x, y, ix, iy, idealX, idealY, width, height);
         InputImage* hit = position >= 0 ? pano->selectedImages[size_t(position)] : nullptr;
-        const int32_t index = hit ? pano->indexOfImage(hit) : -1;
-        pressItemX = ix;
-        pressItemY = iy;
-        if (index != currentItem()) {
-            setCurrent(index);
-            currentChanged = true;
-        }
         takePressDirection();
-        if (hit) {
-            savedYaw = hit->geometry.yaw;
-            savedPitch = hit->geometry.pitch;
-            savedRoll = hit->geometry.roll;
-            savedFov = hit->geometry.fieldOfView;
-        }
-        for (InputImage* image : pano->images)
-            image->selected = hit && image == hit;
-        if (!hit) {
-            setCursor(CursorArrowPlain);
-        } else if (toolMode == 3) {
-            hitPart = imageCornerTest(*hit, ix, iy) == 0 ? 0 : 1;
-            setCursor(hitPart == 0 ? CursorRotate : CursorMoveAll);
-        } else {
-            setCursor(CursorPointingHand);
-        }
-        syncManager();
-        selectToolItem(index, 0, 0);
+        currentChanged = grabImage(hit, hit ? pano->indexOfImage(hit) : -1, ix, iy);
     } else if (r && button == ButtonLeft && toolMode == 8 && pano->graphics) {
-        InsertedGraphics& graphics = *pano->graphics;
         double px = 0.0, py = 0.0;
-        const bool layoutSpherical = graphics.sphericalLayout;
-        const int32_t index = graphics.hitTest3D(r->camera, x, y, width, height, layoutSpherical,
-                                                 layoutAspect(layoutSpherical), px, py);
-        pressItemX = px;
-        pressItemY = py;
-        if (index != currentItem()) {
-            setCurrent(index);
-            currentChanged = true;
-        }
+        const bool layout = pano->graphics->sphericalLayout;
+        const int32_t index =
+            pano->graphics->hitTest3D(r->camera, x, y, width, height, layout, layoutAspect(layout), px, py);
         takePressDirection();
-        InsertedGraphic* hit = index >= 0 ? graphics.items[size_t(index)].get() : nullptr;
-        if (hit && hit->projected() && hit->image) {
-            savedYaw = hit->image->geometry.yaw;
-            savedPitch = hit->image->geometry.pitch;
-            savedRoll = hit->image->geometry.roll;
-            savedFov = hit->image->geometry.fieldOfView;
-        } else if (hit) {
-            savedRoll = hit->size[1];
-            savedFov = hit->size[0];
-        }
-        for (size_t i = 0; i < graphics.items.size(); ++i)
-            if (graphics.items[i]->image)
-                graphics.items[i]->image->selected = int32_t(i) == index;
-        if (!hit || !hit->image) {
-            setCursor(CursorArrowPlain);
-        } else {
-            hitPart = graphicHitZone(*hit->image, px, py);
-            if (hitPart == 1)
-                setCursor(CursorMoveAll);
-            else if (hitPart == 0)
-                setCursor(CursorRotate);
-            else
-                setCursor(graphicEdgeCursor(r->camera, *hit, px, py, layoutSpherical));
-        }
-        syncManager();
-        selectToolItem(index, 0, 0);
+        currentChanged = grabGraphic(index, px, py, edgeCursor3D());
     }
     if (!editMode)
         clearSelection();
     if (button == ButtonRight || (button == ButtonLeft && !editMode)) {
-        if (view)
-            view->hoveredImage = -1;
-        if (pano->graphics)
-            pano->graphics->currentIndex = -1;
+        setHovers(-1, -1);
         if (!timer->timer->isActive())
             timer->timer->start();
         setCursor(CursorMoveAll);
@@ -575,6 +629,25 @@ void Mouse3DHandler::press3D(int x, int y, RepaintRect& rect, int button)
     lastTickMs = nowMs();
     if (currentChanged)
         wholeViewRect(rect);
+}
+
+Mouse3DHandler::EdgeCursor Mouse3DHandler::edgeCursor3D() const
+{
+    return [this](InsertedGraphic& hit, double px, double py) {
+        if (Renderer3D* r = spherical())
+            setCursor(graphicEdgeCursor(r->camera, hit, px, py, panorama->graphics->sphericalLayout));
+    };
+}
+
+Mouse3DHandler::EdgeCursor Mouse3DHandler::edgeCursorFlat(bool inside) const
+{
+    return [this, inside](InsertedGraphic& hit, double px, double py) {
+        int32_t width = 0, height = 0;
+        viewSize(width, height);
+        PanoramaMultiRow* pano = multiRow();
+        if (inside && pano && view)
+            setCursor(handleDirectionAt(pano, *view, px, py, hit.image, &hit, pano->spherical, width, height));
+    };
 }
 
 void Mouse3DHandler::move3D(int x, int y, RepaintRect& rect, uint32_t state)
@@ -630,35 +703,23 @@ void Mouse3DHandler::turnImage3D(InputImage& image, int x, int y)
     const PanoImage* size = imageOfLevel(image, kPickLevel);
     if (!r || !size)
         return;
-    CameraGeometry& g = image.geometry;
     if (hitPart == 0) {
-        setCursor(CursorRotate);
         int32_t width = 0, height = 0;
         viewSize(width, height);
         KvRenderer::Mapper mapper;
-        g.mapperParameters(mapper.forwardSource, *size);
+        image.geometry.mapperParameters(mapper.forwardSource, *size);
         KvRenderer::Mapper::setupProjection(mapper.forwardSource, true);
         r->camera.viewProjectionParams(mapper.forwardTarget, width, height, false);
         KvRenderer::Mapper::setupProjection(mapper.forwardTarget, false);
         MappedPoint c{size->width / 2.0, size->height / 2.0, 0.0};
         mapper.mapForward(c);
         const double pressPointX = view ? view->pressX : x;
-        const double pressPointY = view ? view->pressY : y;
-        const double delta = sweptAngle(pressPointX - c.x, pressPointY - c.y, x - c.x, y - c.y);
-        g.roll = savedRoll + delta * kDegrees;
-        normalizeAnglesDeg(g.yaw, g.pitch, g.roll);
+        rollImage(image, c.x, c.y, pressPointX - c.x, x - c.x, y);
     } else {
-        setCursor(CursorMoveAll);
         Vec4 to = r->camera.viewPointToPanorama(x, y);
         if (std::abs(to[2]) < 0.00001)
             to[2] = to[2] < 0.0 ? -0.00001 : 0.00001;
-        std::array<double, 4> from{pressItemX - size->width / 2.0, pressItemY - size->height / 2.0,
-                                   g.focalLengthPixels(*size), 0.0};
-        double yaw = g.yaw, pitch = g.pitch;
-        image.dragRotationAngles(kPickLevel, from, to.data(), yaw, pitch);
-        g.yaw = yaw;
-        g.pitch = pitch;
-        normalizeAnglesDeg(g.yaw, g.pitch, g.roll);
+        moveImageTowards(image, to);
     }
     updateToolNavigation();
 }
@@ -670,7 +731,6 @@ void Mouse3DHandler::drag3DGraphic(int x, int y)
     if (!r || !item || !item->image)
         return;
     cancelPreview();
-    InsertedGraphics& graphics = *panorama->graphics;
     InsertedGraphic entry;
     entry = *item;
     if (entry.projected()) {
@@ -683,7 +743,7 @@ void Mouse3DHandler::drag3DGraphic(int x, int y)
             turnImage3D(*entry.image, x, y);
         }
     } else {
-        const bool layout = graphics.sphericalLayout;
+        const bool layout = panorama->graphics->sphericalLayout;
         double mx = 0.0, my = 0.0, px = 0.0, py = 0.0;
         viewPointToLayout(r->camera, x, y, layout, mx, my);
         viewPointToLayout(r->camera, view ? view->pressX : x, view ? view->pressY : y, layout, px, py);
@@ -736,44 +796,17 @@ void Mouse3DHandler::hover3D(int x, int y, RepaintRect& rect)
         double ix = 0.0, iy = 0.0, idealX = 0.0, idealY = 0.0;
         const int32_t position =
             r->camera.imageAtPoint(pano->selectedImages, kPickLevel, x, y, ix, iy, idealX, idealY, width, height);
-        if (view && view->hoveredImage != position) {
-            view->hoveredImage = position;
-            changed = true;
-        }
-        if (position < 0)
-            setCursor(CursorArrowPlain);
-        else if (toolMode == 3)
-            setCursor(imageCornerTest(*pano->selectedImages[size_t(position)], ix, iy) == 0 ? CursorRotate
-                                                                                              : CursorMoveAll);
-        else
-            setCursor(CursorPointingHand);
+        changed = setHovers(position, pano->graphics ? pano->graphics->currentIndex : -1);
+        imageCursor(position >= 0 ? pano->selectedImages[size_t(position)] : nullptr, ix, iy);
     } else if (toolMode == 8 && pano->graphics) {
-        InsertedGraphics& graphics = *pano->graphics;
         double px = 0.0, py = 0.0;
-        const bool layout = graphics.sphericalLayout;
-        const int32_t index = graphics.hitTest3D(r->camera, x, y, width, height, layout, layoutAspect(layout), px, py);
-        if (graphics.currentIndex != index) {
-            graphics.currentIndex = index;
-            changed = true;
-        }
-        InsertedGraphic* hit = index >= 0 ? graphics.items[size_t(index)].get() : nullptr;
-        if (!hit || !hit->image) {
-            setCursor(CursorArrowPlain);
-        } else {
-            const int32_t zone = graphicHitZone(*hit->image, px, py);
-            setCursor(zone == 1   ? CursorMoveAll
-                      : zone == 0 ? CursorRotate
-                                  : graphicEdgeCursor(r->camera, *hit, px, py, layout));
-        }
+        const bool layout = pano->graphics->sphericalLayout;
+        const int32_t index =
+            pano->graphics->hitTest3D(r->camera, x, y, width, height, layout, layoutAspect(layout), px, py);
+        changed = setHovers(view ? view->hoveredImage : -1, index);
+        graphicCursor(index >= 0 ? pano->graphics->items[size_t(index)].get() : nullptr, px, py, edgeCursor3D());
     } else {
-        if (view && view->hoveredImage != -1) {
-            view->hoveredImage = -1;
-            changed = true;
-        }
-        if (pano->graphics && pano->graphics->currentIndex != -1) {
-            pano->graphics->currentIndex = -1;
-            changed = true;
-        }
+        changed = setHovers(-1, -1);
         setCursor(CursorArrow);
     }
     if (changed)
@@ -817,81 +850,23 @@ void Mouse3DHandler::pressFlat(int x, int y, RepaintRect& rect, int button)
     bool currentChanged = false;
     auto takePressDirection = [&] {
         double yaw = 0.0, pitch = 0.0;
-        if (flatAngles(x, y, yaw, pitch)) {
-            pressYaw = yaw;
-            pressPitch = pitch;
-        } else {
-            pressYaw = -1.0;
-        }
+        const bool inside = flatAngles(x, y, yaw, pitch);
+        pressYaw = inside ? yaw : -1.0;
+        pressPitch = pitch;
+        return inside;
     };
     if (button == ButtonLeft && (toolMode == 3 || toolMode == 4) && view) {
         double ix = 0.0, iy = 0.0, idealX = 0.0, idealY = 0.0;
         const int32_t position = pickImageAtPoint(pano->selectedImages, kPickLevel, kind, *view, x, y, ix, iy,
                                                   idealX, idealY, width, height, true, range);
         InputImage* hit = position >= 0 ? pano->selectedImages[size_t(position)] : nullptr;
-        const int32_t index = hit ? pano->indexOfImage(hit) : -1;
-        pressItemX = ix;
-        pressItemY = iy;
-        if (index != currentItem()) {
-            setCurrent(index);
-            currentChanged = true;
-        }
-        if (hit) {
-            savedYaw = hit->geometry.yaw;
-            savedPitch = hit->geometry.pitch;
-            savedRoll = hit->geometry.roll;
-            savedFov = hit->geometry.fieldOfView;
-        }
         takePressDirection();
-        for (InputImage* image : pano->images)
-            image->selected = hit && image == hit;
-        syncManager();
-        if (!hit) {
-            setCursor(CursorArrowPlain);
-        } else if (toolMode == 3) {
-            hitPart = imageCornerTest(*hit, ix, iy) == 0 ? 0 : 1;
-            setCursor(hitPart == 0 ? CursorRotate : CursorMoveAll);
-        } else {
-            setCursor(CursorPointingHand);
-        }
-        selectToolItem(index, 0, 0);
+        currentChanged = grabImage(hit, hit ? pano->indexOfImage(hit) : -1, ix, iy);
     } else if (button == ButtonLeft && toolMode == 8 && pano->graphics && view) {
-        InsertedGraphics& graphics = *pano->graphics;
         double px = 0.0, py = 0.0, idealX = 0.0, idealY = 0.0;
         const int32_t index = graphicAtViewPoint(pano, *view, x, y, px, py, idealX, idealY, width, height);
-        pressItemX = px;
-        pressItemY = py;
-        if (index != currentItem()) {
-            setCurrent(index);
-            currentChanged = true;
-        }
-        takePressDirection();
-        InsertedGraphic* hit = index >= 0 ? graphics.items[size_t(index)].get() : nullptr;
-        if (hit && hit->projected() && hit->image) {
-            savedYaw = hit->image->geometry.yaw;
-            savedPitch = hit->image->geometry.pitch;
-            savedRoll = hit->image->geometry.roll;
-            savedFov = hit->image->geometry.fieldOfView;
-        } else if (hit) {
-            savedRoll = hit->size[1];
-            savedFov = hit->size[0];
-        }
-        for (size_t i = 0; i < graphics.items.size(); ++i)
-            if (graphics.items[i]->image)
-                graphics.items[i]->image->selected = int32_t(i) == index;
-        syncManager();
-        if (!hit || !hit->image) {
-            setCursor(CursorArrowPlain);
-        } else {
-            hitPart = graphicHitZone(*hit->image, px, py);
-            if (hitPart == 1)
-                setCursor(CursorMoveAll);
-            else if (hitPart == 0)
-                setCursor(CursorRotate);
-            else if (pressYaw != -1.0)
-                setCursor(handleDirectionAt(pano, *view, px, py, hit->image, hit, pano->spherical, width, height));
-        }
-        selectToolItem(index, 0, 0);
+        const bool inside = takePressDirection();
+        currentChanged = grabGraphic(index, px, py, edgeCursorFlat(inside));
     } else if (button == ButtonLeft && toolMode == 5) {
         pressCrop(x, y);
     }
@@ -913,14 +888,40 @@ void Mouse3DHandler::pressFlat(int x, int y, RepaintRect& rect, int button)
     if (navigationMode)
         clearSelection();
     if ((navigationMode && button == ButtonLeft) || button == ButtonRight) {
-        if (view)
-            view->hoveredImage = -1;
-        if (pano->graphics)
-            pano->graphics->currentIndex = -1;
+        setHovers(-1, -1);
         setCursor(CursorPointingHand);
     }
     if (currentChanged)
         wholeViewRect(rect);
+}
+
+void Mouse3DHandler::turnImageFlat(InputImage& image, int x, int y, double yaw, double pitch)
+{
+    if (hitPart == 0) {
+        PanoramaMultiRow* pano = multiRow();
+        int32_t width = 0, height = 0;
+        viewSize(width, height);
+        int32_t cx = 0, cy = 0;
+        const int32_t kind = pano->spherical ? kProjectionSpherical : kProjectionCylindrical;
+        imageCentreToView(*view, pano->spherical, fixedViewRange(kind), width, height, &image, kPickLevel, cx, cy);
+        // Offsets across the seam count the short way round.
+        const double extent = uiCallbacks && uiCallbacks->ui.scrollBar
+                                  ? double(uiCallbacks->ui.scrollBar(window, 1, 3, 0))
+                                  : double(width);
+        auto wrapX = [&](double dx) {
+            if (extent > 0.0) {
+                while (dx > extent / 2.0)
+                    dx -= extent;
+                while (dx < -extent / 2.0)
+                    dx += extent;
+            }
+            return dx;
+        };
+        rollImage(image, cx, cy, wrapX(view->pressX - cx), wrapX(x - cx), y);
+    } else {
+        moveImageTowards(image, directionOf(yaw, pitch));
+    }
+    updateToolNavigation();
 }
 
 void Mouse3DHandler::moveFlat(int x, int y, RepaintRect& rect, uint32_t state)
@@ -955,52 +956,13 @@ void Mouse3DHandler::moveFlat(int x, int y, RepaintRect& rect, uint32_t state)
         hoverFlat(x, y, rect);
         return;
     }
-    int32_t width = 0, height = 0;
-    viewSize(width, height);
     if (toolMode == 3) {
         InputImage* image = currentImage();
         double yaw = 0.0, pitch = 0.0;
         if (!image || !flatAngles(x, y, yaw, pitch))
             return;
-        const PanoImage* size = imageOfLevel(*image, kPickLevel);
-        if (!size)
-            return;
         cancelPreview();
-        CameraGeometry& g = image->geometry;
-        if (hitPart == 0) {
-            setCursor(CursorRotate);
-            int32_t cx = 0, cy = 0;
-            const int32_t kind = pano->spherical ? kProjectionSpherical : kProjectionCylindrical;
-            imageCentreToView(*view, pano->spherical, fixedViewRange(kind), width, height, image, kPickLevel, cx,
-                              cy);
-            const double extent = scrollValue(true) >= 0 && uiCallbacks && uiCallbacks->ui.scrollBar
-                                      ? double(uiCallbacks->ui.scrollBar(window, 1, 3, 0))
-                                      : double(width);
-            auto wrapX = [&](double dx) {
-                if (extent > 0.0) {
-                    while (dx > extent / 2.0)
-                        dx -= extent;
-                    while (dx < -extent / 2.0)
-                        dx += extent;
-                }
-                return dx;
-            };
-            const double delta =
-                sweptAngle(wrapX(view->pressX - cx), view->pressY - cy, wrapX(x - cx), double(y - cy));
-            g.roll = savedRoll + delta * kDegrees;
-            normalizeAnglesDeg(g.yaw, g.pitch, g.roll);
-        } else {
-            setCursor(CursorMoveAll);
-            const Vec4 to = directionOf(yaw, pitch);
-            std::array<double, 4> from{pressItemX - size->width / 2.0, pressItemY - size->height / 2.0,
-                                       g.focalLengthPixels(*size), 0.0};
-            double newYaw = g.yaw, newPitch = g.pitch;
-            image->dragRotationAngles(kPickLevel, from, to.data(), newYaw, newPitch);
-            g.yaw = newYaw;
-            g.pitch = newPitch;
-            normalizeAnglesDeg(g.yaw, g.pitch, g.roll);
-        }
-        updateToolNavigation();
+        turnImageFlat(*image, x, y, yaw, pitch);
         markChanged(rect);
     } else if (toolMode == 4) {
         setCursor(currentItem() < 0 ? CursorArrowPlain : CursorPointingHand);
@@ -1014,33 +976,19 @@ void Mouse3DHandler::moveFlat(int x, int y, RepaintRect& rect, uint32_t state)
         cancelPreview();
         InsertedGraphic entry;
         entry = *item;
-        if (entry.projected()) {
-            if (hitPart == 2) {
-                setCursor(CursorMoveAll);
-                double cxl = 0.0, cyl = 0.0, pxl = 0.0, pyl = 0.0, mxl = 0.0, myl = 0.0;
-                const bool layout = pano->spherical;
-                const Vec4 centre = entry.image->geometry.panoramaCentre(*imageOfLevel(*entry.image, kPickLevel));
-                double cYaw = 0.0, cPitch = 0.0;
-                directionToYawPitch(centre.data(), cYaw, cPitch);
-                anglesToLayout(wrapTurn(cYaw), -cPitch, layout, cxl, cyl);
-                anglesToLayout(pressYaw, pressPitch, layout, pxl, pyl);
-                anglesToLayout(yaw, pitch, layout, mxl, myl);
-                resizeProjectedGraphicFlat(entry, savedFov, cxl, cyl, pxl, pyl, mxl, myl);
-            } else if (hitPart == 1) {
-                setCursor(CursorMoveAll);
-                const PanoImage* size = imageOfLevel(*entry.image, kPickLevel);
-                if (size) {
-                    CameraGeometry& g = entry.image->geometry;
-                    const Vec4 to = directionOf(yaw, pitch);
-                    std::array<double, 4> from{pressItemX - size->width / 2.0, pressItemY - size->height / 2.0,
-                                               g.focalLengthPixels(*size), 0.0};
-                    double newYaw = g.yaw, newPitch = g.pitch;
-                    entry.image->dragRotationAngles(kPickLevel, from, to.data(), newYaw, newPitch);
-                    g.yaw = newYaw;
-                    g.pitch = newPitch;
-                    normalizeAnglesDeg(g.yaw, g.pitch, g.roll);
-                }
-            }
+        if (entry.projected() && hitPart == 2) {
+            setCursor(CursorMoveAll);
+            double cxl = 0.0, cyl = 0.0, pxl = 0.0, pyl = 0.0, mxl = 0.0, myl = 0.0;
+            const bool layout = pano->spherical;
+            const Vec4 centre = entry.image->geometry.panoramaCentre(*imageOfLevel(*entry.image, kPickLevel));
+            double cYaw = 0.0, cPitch = 0.0;
+            directionToYawPitch(centre.data(), cYaw, cPitch);
+            anglesToLayout(wrapTurn(cYaw), -cPitch, layout, cxl, cyl);
+            anglesToLayout(pressYaw, pressPitch, layout, pxl, pyl);
+            anglesToLayout(yaw, pitch, layout, mxl, myl);
+            resizeProjectedGraphicFlat(entry, savedFov, cxl, cyl, pxl, pyl, mxl, myl);
+        } else if (entry.projected()) {
+            turnImageFlat(*entry.image, x, y, yaw, pitch);
         } else {
             const bool layout = pano->graphics->sphericalLayout;
             double mx = 0.0, my = 0.0, px = 0.0, py = 0.0;
@@ -1060,52 +1008,23 @@ void Mouse3DHandler::hoverFlat(int x, int y, RepaintRect& rect)
     int32_t width = 0, height = 0;
     viewSize(width, height);
     const int32_t kind = pano->spherical ? kProjectionSpherical : kProjectionCylindrical;
-    const AngleRange& range = fixedViewRange(kind);
     bool changed = false;
     if (toolMode == 3 || toolMode == 4) {
         double ix = 0.0, iy = 0.0, idealX = 0.0, idealY = 0.0;
         const int32_t position = pickImageAtPoint(pano->selectedImages, kPickLevel, kind, *view, x, y, ix, iy,
-                                                  idealX, idealY, width, height, false, range);
-        if (view->hoveredImage != position) {
-            view->hoveredImage = position;
-            changed = true;
-        }
-        if (position < 0)
-            setCursor(CursorArrowPlain);
-        else if (toolMode == 3)
-            setCursor(imageCornerTest(*pano->selectedImages[size_t(position)], ix, iy) == 0 ? CursorRotate
-                                                                                              : CursorMoveAll);
-        else
-            setCursor(CursorPointingHand);
+                                                  idealX, idealY, width, height, false, fixedViewRange(kind));
+        changed = setHovers(position, pano->graphics ? pano->graphics->currentIndex : -1);
+        imageCursor(position >= 0 ? pano->selectedImages[size_t(position)] : nullptr, ix, iy);
     } else if (toolMode == 8 && pano->graphics) {
         double px = 0.0, py = 0.0, idealX = 0.0, idealY = 0.0;
         const int32_t index = graphicAtViewPoint(pano, *view, x, y, px, py, idealX, idealY, width, height);
-        if (pano->graphics->currentIndex != index) {
-            pano->graphics->currentIndex = index;
-            changed = true;
-        }
-        InsertedGraphic* hit = index >= 0 ? pano->graphics->items[size_t(index)].get() : nullptr;
-        if (!hit || !hit->image) {
-            setCursor(CursorArrowPlain);
-        } else {
-            const int32_t zone = graphicHitZone(*hit->image, px, py);
-            double yaw = 0.0, pitch = 0.0;
-            if (zone == 1)
-                setCursor(CursorMoveAll);
-            else if (zone == 0)
-                setCursor(CursorRotate);
-            else if (flatAngles(x, y, yaw, pitch))
-                setCursor(handleDirectionAt(pano, *view, px, py, hit->image, hit, pano->spherical, width, height));
-        }
+        changed = setHovers(view->hoveredImage, index);
+        double yaw = 0.0, pitch = 0.0;
+        const bool inside = flatAngles(x, y, yaw, pitch);
+        graphicCursor(index >= 0 ? pano->graphics->items[size_t(index)].get() : nullptr, px, py,
+                      edgeCursorFlat(inside));
     } else if (toolMode == 7) {
-        if (view->hoveredImage != -1) {
-            view->hoveredImage = -1;
-            changed = true;
-        }
-        if (pano->graphics && pano->graphics->currentIndex != -1) {
-            pano->graphics->currentIndex = -1;
-            changed = true;
-        }
+        changed = setHovers(-1, -1);
         double yaw = 0.0, pitch = 0.0;
         setCursor(flatAngles(x, y, yaw, pitch) ? CursorPointingHand : CursorArrowPlain);
     } else {

@@ -17,10 +17,12 @@
 // cancels a running live-preview pass, which may be sampling those records.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QEvent>
 
+#include "render/ViewGeometry.h"
 #include "view/RenderTimer.h"
 #include "view/tools/BaseMouseHandler.h"
 
@@ -119,6 +121,26 @@ private:
     InputImage* currentImage() const;
     InsertedGraphic* currentGraphic() const;
 
+    // Sets the cursor across a grabbed or hovered graphic's edge.
+    using EdgeCursor = std::function<void(InsertedGraphic& hit, double px, double py)>;
+    // After a pick: the current item, the angles at the press, the part
+    // grabbed, the selected flags, the cursor and the tool panel's item;
+    // true when the current item changed.
+    bool grabImage(InputImage* hit, int32_t index, double ix, double iy);
+    bool grabGraphic(int32_t index, double px, double py, const EdgeCursor& edgeCursor);
+    void imageCursor(const InputImage* image, double ix, double iy) const;
+    void graphicCursor(InsertedGraphic* hit, double px, double py, const EdgeCursor& edgeCursor) const;
+    EdgeCursor edgeCursor3D() const;
+    EdgeCursor edgeCursorFlat(bool inside) const;
+    // The hovered image (a position in the selected images) and graphic;
+    // true when either changed.
+    bool setHovers(int32_t image, int32_t graphic);
+    // Turns the image so that its grab point lies in the direction `to`.
+    void moveImageTowards(InputImage& image, const Vec4& to);
+    // The roll at the press plus the angle swept about the image's centre
+    // (view pixels) from the press offset to the mouse offset.
+    void rollImage(InputImage& image, double centreX, double centreY, double pressDx, double mouseDx, int y);
+
     // The spherical 3D view.
     void press3D(int x, int y, RepaintRect& rect, int button);
     void move3D(int x, int y, RepaintRect& rect, uint32_t state);
@@ -132,6 +154,7 @@ private:
     void pressFlat(int x, int y, RepaintRect& rect, int button);
     void moveFlat(int x, int y, RepaintRect& rect, uint32_t state);
     void hoverFlat(int x, int y, RepaintRect& rect);
+    void turnImageFlat(InputImage& image, int x, int y, double yaw, double pitch);
     void dragHorizon(int x, int y, RepaintRect& rect);
     int32_t cropEdgeAt(int x, int y) const;
     void pressCrop(int x, int y);
