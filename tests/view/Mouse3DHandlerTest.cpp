@@ -500,6 +500,44 @@ TEST_F(Mouse3D, ARightDragInTheFlatViewScrollsAndChangesNothing)
     }
 }
 
+TEST_F(Mouse3D, ACornerDragRollsTheImageAndKeepsItsDirection)
+{
+    // Narrower images do not overlap, so that every corner is free.
+    for (auto* image : pano_->images)
+        image->geometry.fieldOfView = 30.0;
+    for (int32_t tab : {1, 2}) {
+        SCOPED_TRACE(tab);
+        if (tab == 2)
+            flatOverHorizon();
+        else
+            setTab(1);
+        handler_->setMode(3);
+        // Hover until the rotate cursor shows over a corner of an image.
+        QPoint corner(-1, -1);
+        for (int y = 2; y < 300 && corner.x() < 0; y += 4)
+            for (int x = 2; x < 480 && corner.x() < 0; x += 4) {
+                move(x, y, 0);
+                if (lastCursor() == vdr::CursorRotate)
+                    corner = QPoint(x, y);
+            }
+        ASSERT_GE(corner.x(), 0);
+        press(corner.x(), corner.y(), vdr::ButtonLeft);
+        ASSERT_EQ(handler_->hitPart, 0);
+        const int32_t grabbed = current();
+        ASSERT_GE(grabbed, 0);
+        const auto before = angles();
+        move(corner.x() + 30, corner.y() + 30, vdr::MouseLeftButton);
+        EXPECT_EQ(lastCursor(), vdr::CursorRotate);
+        const auto after = angles();
+        const size_t g = size_t(grabbed);
+        EXPECT_GT(std::abs(after[g][2] - before[g][2]), 1.0);
+        EXPECT_NEAR(after[g][0], before[g][0], 1e-9);
+        EXPECT_NEAR(after[g][1], before[g][1], 1e-9);
+        release(corner.x() + 30, corner.y() + 30, vdr::ButtonLeft);
+        pano_->images[g]->geometry.roll = 0.0;
+    }
+}
+
 // A preview pass on previewPool that reads every image's orientation until
 // the live preview is cancelled (or two seconds pass).
 struct PreviewPassProbe {
