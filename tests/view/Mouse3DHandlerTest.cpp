@@ -102,6 +102,9 @@ protected:
         window_ = korvane::test::showSphereWindow();
         window_->installEventFilter(&events_);
         QApplication::processEvents();
+        // The layout gave the viewport the window's size: back to the
+        // camera's.
+        window_->canvas->viewport()->resize(480, 300);
         spherical_ = window_->renderer3D();
         ASSERT_NE(spherical_, nullptr);
         spherical_->overlay.enabled = false;
@@ -536,6 +539,35 @@ TEST_F(Mouse3D, ACornerDragRollsTheImageAndKeepsItsDirection)
         release(corner.x() + 30, corner.y() + 30, vdr::ButtonLeft);
         pano_->images[g]->geometry.roll = 0.0;
     }
+}
+
+TEST_F(Mouse3D, AProjectedGraphicIsGrabbedAndMovedInThe3DView)
+{
+    auto item = std::make_unique<vdr::InsertedGraphic>();
+    item->image = new vdr::InputImage(korvane::test::greyImage(40, 30, 200));
+    item->image->workImage = std::make_unique<vdr::PanoImage>(*item->image->image);
+    item->image->addReference();
+    item->flag = 1;
+    item->image->geometry.yaw = 180.0;
+    item->image->geometry.fieldOfView = 20.0;
+    pano_->graphics->items.push_back(std::move(item));
+    const vdr::CameraGeometry& g = pano_->graphics->items[0]->image->geometry;
+    handler_->setMode(8);
+    const RepaintRect hover = move(240, 150, 0);
+    EXPECT_EQ(pano_->graphics->currentIndex, 0);
+    EXPECT_EQ(hover.right, 480);
+    EXPECT_EQ(lastCursor(), vdr::CursorMoveAll);
+    press(240, 150, vdr::ButtonLeft);
+    ASSERT_EQ(current(), 0);
+    EXPECT_EQ(handler_->hitPart, 1);
+    EXPECT_EQ(recorded().toolItems, std::vector<int32_t>{0});
+    const auto before = angles();
+    move(290, 120, vdr::MouseLeftButton);
+    EXPECT_GT(std::abs(g.yaw - 180.0), 2.0);
+    EXPECT_GT(std::abs(g.pitch), 1.0);
+    EXPECT_EQ(angles(), before);
+    release(290, 120, vdr::ButtonLeft);
+    EXPECT_EQ(recorded().refreshes, 1);
 }
 
 // A preview pass on previewPool that reads every image's orientation until
