@@ -52,6 +52,8 @@
 #include "view/PreviewRenderer.h"
 #include "view/Renderer3D.h"
 #include "view/ViewState.h"
+#include "render/blend/InsertedGraphics.h"
+#include "view/FlatViewGeometry.h"
 
 namespace {
 
@@ -706,6 +708,88 @@ void BM_CallbackPreviewPass(benchmark::State& state)
     preview.stopPreview();
 }
 BENCHMARK(BM_CallbackPreviewPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// The hover hit tests every mouse move of the multi-row views runs: the
+// image under the mouse among 200 placed images in the 3D view and in the
+// flat map, and the inserted graphic under it among 20 (half projected,
+// half flat). Argument: 0 the 3D image pick, 1 the flat image pick, 2 the
+// graphics hit test. One iteration is one mouse position.
+struct HoverBench {
+    HoverBench()
+        : gui(ensureGuiApplication()), document(L"Kugel", 1, 2, nullptr),
+          view(&document, document.panorama.get(), false, -1, -1, 0, nullptr)
+    {
+        saved = vdr::uiCallbacks->ui.scrollBar;
+        vdr::uiCallbacks->ui.scrollBar = &mapScroll;
+        auto& pano = static_cast<vdr::PanoramaMultiRow&>(*document.panorama);
+        for (int32_t i = 0; i < 200; ++i) {
+            auto* input = new vdr::InputImage(patternPicture(120, 90, i));
+            input->geometry.yaw = (i % 20) * 18.0;
+            input->geometry.pitch = (i / 20) * 16.0 - 72.0;
+            input->geometry.fieldOfView = 30.0;
+            pano.images.append(input);
+            pano.selectedImages.append(input);
+        }
+        for (int32_t i = 0; i < 20; ++i) {
+            auto item = std::make_unique<vdr::InsertedGraphic>();
+            item->image = new vdr::InputImage(patternPicture(64, 48, i));
+            item->image->addReference();
+            item->image->geometry.yaw = i * 18.0;
+            item->image->geometry.fieldOfView = 20.0;
+            item->flag = uint8_t(i % 2);
+            item->position[0] = i / 20.0;
+            item->position[1] = 0.5;
+            item->size[0] = 0.05;
+            pano.graphics->items.push_back(std::move(item));
+        }
+        camera.width = kViewWidth;
+        camera.height = kViewHeight;
+        camera.set(180.0, 0.0, 0.0, 100.0);
+    }
+    ~HoverBench() { vdr::uiCallbacks->ui.scrollBar = saved; }
+
+    bool gui;
+    vdr::ProjectDocument document;
+    vdr::ViewState view;
+    vdr::ViewCamera camera = vdr::makeViewerCamera();
+    vdr::ScrollBarFn saved = nullptr;
+};
+
+void BM_HoverHitTest(benchmark::State& state)
+{
+    HoverBench bench;
+    auto& pano = static_cast<vdr::PanoramaMultiRow&>(*bench.document.panorama);
+    const vdr::AngleRange& range = vdr::fixedViewRange(vdr::kProjectionSpherical);
+    int32_t step = 0;
+    int64_t hits = 0;
+    for (auto _ : state) {
+        const int32_t x = (step * 37) % kViewWidth, y = (step * 23) % kViewHeight;
+        ++step;
+        double px = 0, py = 0, ix = 0, iy = 0;
+        int32_t hit = -1;
+        switch (state.range(0)) {
+        case 0:
+            hit = bench.camera.imageAtPoint(pano.selectedImages, 2, x, y, px, py, ix, iy, kViewWidth, kViewHeight);
+            break;
+        case 1:
+            hit = vdr::pickImageAtPoint(pano.selectedImages, 2, vdr::kProjectionSpherical, bench.view, x, y, px, py,
+                                        ix, iy, kViewWidth, kViewHeight, false, range);
+            break;
+        default:
+            hit = pano.graphics->hitTest3D(bench.camera, x, y, kViewWidth, kViewHeight, true,
+                                           vdr::layoutAspect(true), px, py);
+            break;
+        }
+        hits += hit >= 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hitShare"] = step > 0 ? double(hits) / step : 0.0;
+}
+BENCHMARK(BM_HoverHitTest)->ArgName("test")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

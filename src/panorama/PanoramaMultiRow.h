@@ -162,6 +162,10 @@ public:
     InputImage* nextSelectedImage(int32_t index);
     InputImage* previousSelectedImage(int32_t index);
     int32_t indexOfImage(const InputImage* image) const;
+    // Stops a running live-preview pass and waits for it; returns at once
+    // when none runs. Whoever changes an orientation, a graphic or the crop
+    // range while the preview may render calls it first.
+    void cancelLivePreview();
 
     // --- The control-point editor's model ---------------------------------
 
@@ -196,9 +200,8 @@ public:
     std::wstring lastRenderFailedPath;
 
 private:
-    // The live preview's cancel, and the preview buffer's construction
-    // (kept with the render code that owns their types).
-    void cancelLivePreview();
+    // The preview buffer's construction (kept with the render code that
+    // owns its type).
     void createPreviewBuffer(PreviewCallback previewCallback);
     // Progress of the running stage: (start + (end - start) f) / scale.
     void reportProgress(double fraction) const;

@@ -449,7 +449,7 @@ TEST_F(DocumentWindow, The3DToolModesTellTheHandlerAndSetTheTabs)
         const vdr::BaseMouseHandler& handler = *window.mouseHandler;
         EXPECT_EQ(typeid(handler), typeid(vdr::Mouse3DHandler));
         EXPECT_EQ(window.mouseHandler.get() != before, c.newHandler);
-        EXPECT_EQ(dynamic_cast<const vdr::Mouse3DHandler&>(*window.mouseHandler).lastMode, c.handlerMode);
+        EXPECT_EQ(dynamic_cast<const vdr::Mouse3DHandler&>(*window.mouseHandler).toolMode, c.handlerMode);
         if (c.tool >= 0) {
             EXPECT_EQ(vdr::toolWindow->toolType, c.tool);
             EXPECT_EQ(vdr::toolWindow->toolKind, c.context);
@@ -492,7 +492,7 @@ TEST_F(DocumentWindow, AFixedAngleUsesThe3DTableWithTheFlatRenderer)
     window.setToolMode(7);
     const vdr::BaseMouseHandler& handler = *window.mouseHandler;
     EXPECT_EQ(typeid(handler), typeid(vdr::Mouse3DHandler));
-    EXPECT_EQ(dynamic_cast<const vdr::Mouse3DHandler&>(*window.mouseHandler).lastMode, 7);
+    EXPECT_EQ(dynamic_cast<const vdr::Mouse3DHandler&>(*window.mouseHandler).toolMode, 7);
     EXPECT_EQ(vdr::toolWindow->toolType, 7);
 }
 
