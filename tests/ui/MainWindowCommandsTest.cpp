@@ -783,9 +783,9 @@ TEST_F(MainWindowCommands, TheFreeRotationTurnsTheCurrentImageAndRecordsTheTurn)
         SCOPED_TRACE(c.name);
         guiRecorder().modalAnswers.push_back([&c](QDialog& dialog) {
             auto& rotate = static_cast<vdr::RotateDialog&>(dialog);
-            rotate.angle = c.degrees;
-            rotate.cropEnabled = c.enabled;
-            rotate.cropChecked = c.checked;
+            rotate.angleDegrees = c.degrees;
+            rotate.cropBox->setEnabled(c.enabled);
+            rotate.cropBox->setChecked(c.checked);
             return c.answer;
         });
         w.on_actionRotateArb_triggered();
