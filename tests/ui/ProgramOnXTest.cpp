@@ -21,15 +21,21 @@
 
 namespace {
 
-// xwininfo's tree line of the first window whose name starts with `name`:
-// its geometry "WxH+X+Y", empty while there is none.
-QString mappedGeometry(const QString& name)
+// xwininfo's tree of every window, empty when it fails.
+QString windowTree()
 {
     QProcess info;
     info.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
     if (!info.waitForFinished(5000))
         return {};
-    const QString tree = QString::fromLocal8Bit(info.readAllStandardOutput());
+    return QString::fromLocal8Bit(info.readAllStandardOutput());
+}
+
+// xwininfo's tree line of the first window whose name starts with `name`:
+// its geometry "WxH+X+Y", empty while there is none.
+QString mappedGeometry(const QString& name)
+{
+    const QString tree = windowTree();
     const QRegularExpression line(QStringLiteral("\"") + QRegularExpression::escape(name) +
                                   QStringLiteral("[^\"]*\":.*\\s(\\d+x\\d+\\+-?\\d+\\+-?\\d+)\\s"));
     const QRegularExpressionMatch match = line.match(tree);
@@ -39,11 +45,7 @@ QString mappedGeometry(const QString& name)
 // The geometries of every window named exactly `name`.
 QStringList exactGeometries(const QString& name)
 {
-    QProcess info;
-    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    if (!info.waitForFinished(5000))
-        return {};
-    const QString tree = QString::fromLocal8Bit(info.readAllStandardOutput());
+    const QString tree = windowTree();
     const QRegularExpression line(QStringLiteral("\"") + QRegularExpression::escape(name) +
                                   QStringLiteral("\":.*\\s(\\d+x\\d+\\+-?\\d+\\+-?\\d+)\\s"));
     QStringList found;
