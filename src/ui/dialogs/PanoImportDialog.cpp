@@ -145,15 +145,16 @@ void PanoImportDialog::updateControls(QAbstractSpinBox* cause)
     typeButton2->setChecked(!full);
     hfovEdit->setEnabled(!full);
     projectionBox->setCurrentIndex(pano->options->layout.spherical ? 1 : 0);
-    const double* e = pano->angleRange.extent;
+    // The range is packed: read it by value, never through a pointer.
+    const AngleRange r = rangeOf(*pano);
     if (cause != hfovEdit)
-        hfovEdit->setValue(e[1] - e[0]);
+        hfovEdit->setValue(r.panTo - r.panFrom);
     if (cause != vfovEdit)
-        vfovEdit->setValue(e[3] - e[2]);
+        vfovEdit->setValue(r.tiltTo - r.tiltFrom);
     if (cause != minTiltEdit)
-        minTiltEdit->setValue(e[2]);
+        minTiltEdit->setValue(r.tiltFrom);
     if (cause != maxTiltEdit)
-        maxTiltEdit->setValue(e[3]);
+        maxTiltEdit->setValue(r.tiltTo);
     if (cause != horizonEdit)
         horizonEdit->setValue(int(100.0 - singlerow::horizonOf(*pano->options) * 100.0 + 0.5));
 }

@@ -126,7 +126,7 @@ TEST_F(PanoImport, AThreeToOneImageIsGuessedAsACylindricalWideAngle)
     EXPECT_DOUBLE_EQ(pano.panoramaAngle, 180.0);
     dialog->hfovEdit->setValue(120.0);
     EXPECT_DOUBLE_EQ(pano.panoramaAngle, 120.0);
-    EXPECT_DOUBLE_EQ(pano.angleRange.extent[1], 120.0);
+    EXPECT_DOUBLE_EQ(double(pano.angleRange.extent[1]), 120.0);
 }
 
 TEST_F(PanoImport, TheTiltsStayADegreeApart)
@@ -139,11 +139,11 @@ TEST_F(PanoImport, TheTiltsStayADegreeApart)
     }
     dialog->minTiltEdit->setValue(40.0);
     EXPECT_DOUBLE_EQ(dialog->maxTiltEdit->value(), 41.0);
-    EXPECT_NEAR(pano.angleRange.extent[3], 41.0, 1e-6);
-    EXPECT_NEAR(pano.angleRange.extent[2], 40.0, 1e-6);
+    EXPECT_NEAR(double(pano.angleRange.extent[3]), 41.0, 1e-6);
+    EXPECT_NEAR(double(pano.angleRange.extent[2]), 40.0, 1e-6);
     dialog->maxTiltEdit->setValue(-20.0);
     EXPECT_DOUBLE_EQ(dialog->minTiltEdit->value(), -21.0);
-    EXPECT_NEAR(pano.angleRange.extent[2], -21.0, 1e-6);
+    EXPECT_NEAR(double(pano.angleRange.extent[2]), -21.0, 1e-6);
 }
 
 TEST_F(PanoImport, TheHorizonEditCountsFromTheBottom)
@@ -172,7 +172,7 @@ TEST_F(PanoImport, APanoramaThatIsNoImportedImageMakesEverySlotANoOp)
     dialog->on_maxTiltEdit_valueChanged(20.0);
     dialog->on_horizonEdit_valueChanged(10);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(pano.angleRange.extent[i], before.extent[i]) << i;
+        EXPECT_EQ(double(pano.angleRange.extent[i]), double(before.extent[i])) << i;
     EXPECT_EQ(pano.panoramaAngle, angle);
     EXPECT_EQ(pano.options->layout.fullCircle, 0);
 }
@@ -230,14 +230,14 @@ TEST_F(PanoImport, TheHorizonToolDescribesTheHorizonOnlyWhileTheDialogShows)
     handler.mousePress(10, y, rect, 0, vdr::ButtonLeft);
     EXPECT_DOUBLE_EQ(horizon(pano), 0.25);
     EXPECT_EQ(dialog->horizonEdit->value(), 75);
-    EXPECT_LT(pano.angleRange.extent[2], 0.0) << "the tilt range refitted";
-    EXPECT_GT(pano.angleRange.extent[3], pano.angleRange.extent[2]);
+    EXPECT_LT(double(pano.angleRange.extent[2]), 0.0) << "the tilt range refitted";
+    EXPECT_GT(double(pano.angleRange.extent[3]), double(pano.angleRange.extent[2]));
     dialog->hide();
     EXPECT_FALSE(visible());
     // Hidden, the tool leaves the range alone.
-    const double top = pano.angleRange.extent[2];
+    const double top = double(pano.angleRange.extent[2]);
     handler.mousePress(10, window->viewState->panoToScreenY(300), rect, 0, vdr::ButtonLeft);
-    EXPECT_EQ(pano.angleRange.extent[2], top);
+    EXPECT_EQ(double(pano.angleRange.extent[2]), top);
     main.panoImportDialog = before;
 }
 
