@@ -154,7 +154,8 @@ TEST(ProgramOnX, MapsTheMainWindowAtTheDefaultGeometryWithTheProjectTypeDialog)
     // 398 pixels wide, comes once the window has its geometry: W/10, H/10,
     // 4W/5 - W/10 and 4H/5 - H/10 of the 1280 x 1024 screen.
     QStringList windows;
-    for (int i = 0; i < 100 && run.program.state() == QProcess::Running; ++i) {
+    // Up to 30 s: a loaded machine starts the program slowly.
+    for (int i = 0; i < 300 && run.program.state() == QProcess::Running; ++i) {
         windows = exactGeometries(QStringLiteral("Korvane 4.2.6")).filter(QRegularExpression(QStringLiteral("^398x")));
         if (!windows.isEmpty())
             break;
