@@ -1,10 +1,13 @@
 // The editor dialogs' drawing: one 80 x 76 thumbnail of a 6000 x 4000
 // RGBA 16-bit image (the crop and mask editors' image rows), and one frame
 // of the RAW settings dialog's preview, a 1000 x 700 canvas at zoom 1 over
-// a larger RGBA 16-bit image.
+// a larger RGBA 16-bit image; and one full 400 x 360 preview of the rotate
+// dialog over a 6000 x 4000 RGBA 8-bit work image, turned by 12.34 degrees
+// with grid and crop marks.
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,7 @@
 #include "image/PixelTypes.h"
 #include "ui/dialogs/MaskDialog.h"
 #include "ui/dialogs/RawSettingsDialog.h"
+#include "ui/dialogs/RotateDialog.h"
 #include "ui/widgets/ScrollCanvasWidget.h"
 
 namespace {
@@ -67,6 +71,36 @@ void BM_RawPreviewFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RawPreviewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RotatePreview(benchmark::State& state)
+{
+    static std::unique_ptr<vdr::PanoImage> source = [] {
+        auto image = std::make_unique<vdr::PanoImage>(6000, 4000, vdr::kPixelRgba8);
+        for (int32_t y = 0; y < 4000; ++y) {
+            uint8_t* row = image->getRow(y);
+            for (int32_t x = 0; x < 6000; ++x) {
+                row[x * 4] = uint8_t(x);
+                row[x * 4 + 1] = uint8_t(y);
+                row[x * 4 + 2] = uint8_t(x + y);
+                row[x * 4 + 3] = 0;
+            }
+        }
+        return image;
+    }();
+    vdr::RotatePreviewState preview;
+    preview.image = source.get();
+    preview.angle = 12.34 * 3.14159265358979323846 / 180.0;
+    preview.grid = true;
+    preview.autoCrop = true;
+    std::vector<uint8_t> pixels(400 * 4);
+    for (auto _ : state) {
+        vdr::computePreviewGeometry(preview, 400, 360);
+        for (int32_t y = 0; y < 360; ++y)
+            vdr::fillPreviewRow(preview, y, pixels.data(), 400);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_RotatePreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -78,6 +78,7 @@ void installCoreUiCallbacks()
     ui.updateToolNavigation = &doNothing;
     ui.isToolWindowVisible = [] { return false; };
     ui.refreshImportDialog = &doNothing;
+    ui.isImportDialogVisible = [] { return false; };
     ui.selectToolItem = [](int32_t, int32_t, int32_t) {};
     ui.encodeJpeg = &encodeJpegThroughHost;
     ui.freeJpeg = &freeJpegThroughHost;

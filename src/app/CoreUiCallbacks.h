@@ -104,6 +104,9 @@ struct UiInterfaceCallbacks {
     // How exposure brackets are merged: 0 no HDR, 1 exposure fusion, 2 HDR
     // with tone mapping.
     int32_t (*askHdrMode)() = nullptr;
+    // Whether the panorama-import dialog shows (the horizon tool then
+    // describes the imported image's horizon).
+    bool (*isImportDialogVisible)() = nullptr;
 };
 
 // The progress group. A batch run replaces it for its duration and writes the

@@ -148,9 +148,10 @@ public:
     // The view tool bar in its thumbnail-size or its zoom state.
     void updateViewToolBar(bool thumbnailMode, MDIChildWin* window);
     // Marks the current document window busy and locks the menus and tool
-    // bars; endBusy unlocks them when any window was busy.
+    // bars; endBusy unlocks them when any window was busy, or always with
+    // force (the busy window itself is gone).
     void beginBusy();
-    void endBusy();
+    void endBusy(bool force = false);
     // Asks before a rendered panorama is discarded: true when the user
     // declines and the command must stop.
     bool confirmDiscardRenderedPanorama(QWidget* parent, PanoramaBase* panorama);

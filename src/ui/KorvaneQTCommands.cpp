@@ -381,8 +381,8 @@ void KorvaneQT::on_actionRotateArb_triggered()
     RotateDialog dialog(this);
     if (runModal(dialog) != QDialog::Accepted)
         return;
-    const bool crop = dialog.cropEnabled && dialog.cropChecked;
-    const double angle = dialog.angle * 0.017453292519943295;
+    const bool crop = dialog.autoCropChosen();
+    const double angle = dialog.angleDegrees * 0.017453292519943295;
     InputImage& image = *pano->images[size_t(index)];
     {
         const OverrideCursorScope cursor;

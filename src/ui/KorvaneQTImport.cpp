@@ -197,24 +197,9 @@ void KorvaneQT::on_actionImportPanoImage_triggered(bool fromProjectDialog)
         return;
     }
     // Otherwise the user describes it, on the panorama in the horizon mode.
-    if (!panoImportDialog) {
+    if (!panoImportDialog)
         panoImportDialog = new PanoImportDialog(this);
-        panoImportDialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                                         Qt::CustomizeWindowHint);
-        if (auto* label = panoImportDialog->findChild<QLabel*>(QStringLiteral("textLabel"))) {
-            QFont font = label->font();
-            font.setPointSize(8);
-            label->setFont(font);
-            applyDropShadow(label);
-        }
-        if (auto* box = panoImportDialog->findChild<QComboBox*>(QStringLiteral("projectionBox"))) {
-            box->addItem(commandText("Zylindrisch"));
-            box->addItem(commandText("Sphärisch"));
-        }
-        scaleWidgetForDpi(panoImportDialog, false);
-    }
-    panoImportDialog->documentWindow = w;
-    panoImportDialog->panorama = pano;
+    panoImportDialog->setDocument(w, pano);
     if (controller)
         controller->enterMode(ToolMode::FocalLength, 0);
     w->mouseHandler.reset();

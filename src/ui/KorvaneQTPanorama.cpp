@@ -48,17 +48,23 @@ void KorvaneQT::on_actionScalePano_triggered()
     PanoramaMetadata& metadata = *pano->metadata;
     if (!pano->images.empty())
         metadata.resolutionValue = pano->images[0]->metadata.resolution;
-    SizeDialog dialog(this, pano->result->width, pano->result->height, metadata.resolutionValue);
+    SizeDialog dialog(this);
+    dialog.originalWidth = dialog.newWidth = float(pano->result->width);
+    dialog.originalHeight = dialog.newHeight = float(pano->result->height);
+    sizeDialogDpi = int(metadata.resolutionValue + 0.5);
+    dialog.dpiEdit->setValue(sizeDialogDpi);
+    dialog.connectEdits();
     if (runModal(dialog) != QDialog::Accepted)
         return;
     {
         const OverrideCursorScope cursor;
         const ProgressScope progress(0, nullptr);
-        pano->scalePanorama(dialog.newWidth, dialog.newHeight);
-        metadata.resolutionValue = dialog.resolution;
+        pano->scalePanorama(int32_t(dialog.newWidth), int32_t(dialog.newHeight));
+        const int dpi = dialog.dpiEdit->value();
+        metadata.resolutionValue = dpi;
         if (!pano->images.empty())
-            pano->images[0]->metadata.resolution = dialog.resolution;
-        appSettings.stitch.defaultDPI = int32_t(dialog.resolution + 0.5);
+            pano->images[0]->metadata.resolution = dpi;
+        appSettings.stitch.defaultDPI = dpi;
     }
     if (w->viewState)
         w->viewState->updateScrollRange();

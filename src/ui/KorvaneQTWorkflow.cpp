@@ -427,7 +427,7 @@ void KorvaneQT::beginBusy()
     enableToolBar(ui->mainToolBar, false);
 }
 
-void KorvaneQT::endBusy()
+void KorvaneQT::endBusy(bool force)
 {
     bool wasBusy = false;
     for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::CreationOrder))
@@ -439,7 +439,7 @@ void KorvaneQT::endBusy()
         wasBusy = wasBusy || w->busy;
         w->busy = 0;
     }
-    if (!wasBusy)
+    if (!wasBusy && !force)
         return;
     for (QMenu* menu : {ui->menuFile, ui->menuInputImages, ui->menuPanorama, ui->menuExtras, ui->menuWindow})
         enableMenuAndEntries(menu, true);

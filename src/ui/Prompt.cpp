@@ -47,6 +47,9 @@ PromptAnswer showMessageBox(const PromptRequest& request)
     if (request.hintCheckBox) {
         box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         hint = addHintCheckBox(box);
+    } else if (!request.checkBoxText.isEmpty()) {
+        hint = new QCheckBox(request.checkBoxText, &box);
+        box.setCheckBox(hint);
     }
     box.exec();
 

@@ -32,6 +32,9 @@ struct PromptRequest {
     std::vector<PromptButton> customButtons;
     // The check box "Diesen Hinweis nicht mehr anzeigen" above the buttons.
     bool hintCheckBox = false;
+    // Instead, a check box of this text set into the box (Qt's own place);
+    // its state comes back as hintTicked.
+    QString checkBoxText;
 };
 
 struct PromptAnswer {

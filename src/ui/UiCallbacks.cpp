@@ -87,6 +87,7 @@ void installUiCallbacks()
     ui.updateToolNavigation = &::uiUpdateToolNavigation;
     ui.isToolWindowVisible = &::uiToolPanelVisible;
     ui.refreshImportDialog = &::uiRefreshImportDialog;
+    ui.isImportDialogVisible = &::uiImportDialogVisible;
     ui.selectToolItem = &::uiToolSelectItem;
     ui.scrollBar = &::uiScrollBar;
     ui.setViewCursor = &::uiSetCursor;
@@ -150,8 +151,8 @@ void uiUpdateTitle()
 
 void uiRepaintImportPreview()
 {
-    if (mainWindow && mainWindow->panoImportDialog && mainWindow->panoImportDialog->preview)
-        mainWindow->panoImportDialog->preview->repaint();
+    if (mainWindow && mainWindow->panoImportDialog)
+        mainWindow->panoImportDialog->horizonEdit->repaint();
 }
 
 int uiCriticalBox(const wchar_t* text, const wchar_t* title)
@@ -179,6 +180,11 @@ void uiUpdateToolNavigation()
 bool uiToolPanelVisible()
 {
     return vdr::toolWindow && vdr::toolWindow->isVisible();
+}
+
+bool uiImportDialogVisible()
+{
+    return mainWindow && mainWindow->panoImportDialog && mainWindow->panoImportDialog->isVisible();
 }
 
 void uiRefreshImportDialog()

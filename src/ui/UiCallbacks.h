@@ -31,6 +31,7 @@ void uiStatusMessage(const wchar_t* text);
 void uiUpdateToolNavigation();
 bool uiToolPanelVisible();
 void uiRefreshImportDialog();
+bool uiImportDialogVisible();
 void uiToolSelectItem(int32_t item, int32_t flag, int32_t value);
 // The window is a document window (MDIChildWin) or null.
 int32_t uiScrollBar(void* window, int32_t horizontal, int32_t operation, int32_t value);

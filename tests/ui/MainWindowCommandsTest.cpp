@@ -503,11 +503,11 @@ TEST_F(MainWindowCommands, TheScaleCommandScalesTheResultAndKeepsTheResolution)
     double offeredDpi = 0.0;
     guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
         auto& size = static_cast<vdr::SizeDialog&>(dialog);
-        offeredWidth = size.oldWidth;
-        offeredDpi = size.resolution;
+        offeredWidth = int(size.originalWidth);
+        offeredDpi = size.dpiEdit->value();
         size.newWidth = 20;
         size.newHeight = 10;
-        size.resolution = 150.0;
+        size.dpiEdit->setValue(150);
         return int(QDialog::Accepted);
     });
     w.on_actionScalePano_triggered();
@@ -783,9 +783,9 @@ TEST_F(MainWindowCommands, TheFreeRotationTurnsTheCurrentImageAndRecordsTheTurn)
         SCOPED_TRACE(c.name);
         guiRecorder().modalAnswers.push_back([&c](QDialog& dialog) {
             auto& rotate = static_cast<vdr::RotateDialog&>(dialog);
-            rotate.angle = c.degrees;
-            rotate.cropEnabled = c.enabled;
-            rotate.cropChecked = c.checked;
+            rotate.angleDegrees = c.degrees;
+            rotate.cropBox->setEnabled(c.enabled);
+            rotate.cropBox->setChecked(c.checked);
             return c.answer;
         });
         w.on_actionRotateArb_triggered();

@@ -21,19 +21,37 @@
 
 namespace {
 
-// xwininfo's tree line of the first window whose name starts with `name`:
-// its geometry "WxH+X+Y", empty while there is none.
-QString mappedGeometry(const QString& name)
+// xwininfo's tree of every window, empty when it fails.
+QString windowTree()
 {
     QProcess info;
     info.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
     if (!info.waitForFinished(5000))
         return {};
-    const QString tree = QString::fromLocal8Bit(info.readAllStandardOutput());
+    return QString::fromLocal8Bit(info.readAllStandardOutput());
+}
+
+// xwininfo's tree line of the first window whose name starts with `name`:
+// its geometry "WxH+X+Y", empty while there is none.
+QString mappedGeometry(const QString& name)
+{
+    const QString tree = windowTree();
     const QRegularExpression line(QStringLiteral("\"") + QRegularExpression::escape(name) +
                                   QStringLiteral("[^\"]*\":.*\\s(\\d+x\\d+\\+-?\\d+\\+-?\\d+)\\s"));
     const QRegularExpressionMatch match = line.match(tree);
     return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// The geometries of every window named exactly `name`.
+QStringList exactGeometries(const QString& name)
+{
+    const QString tree = windowTree();
+    const QRegularExpression line(QStringLiteral("\"") + QRegularExpression::escape(name) +
+                                  QStringLiteral("\":.*\\s(\\d+x\\d+\\+-?\\d+\\+-?\\d+)\\s"));
+    QStringList found;
+    for (QRegularExpressionMatchIterator it = line.globalMatch(tree); it.hasNext();)
+        found << it.next().captured(1);
+    return found;
 }
 
 QString waitForWindow(const QString& name, QProcess& program)
@@ -132,10 +150,19 @@ TEST(ProgramOnX, MapsTheMainWindowAtTheDefaultGeometryWithTheProjectTypeDialog)
     if (!skip.isEmpty())
         GTEST_SKIP() << skip.toStdString();
 
-    // The project-type dialog comes once the window has its geometry:
-    // W/10, H/10, 4W/5 - W/10 and 4H/5 - H/10 of the 1280 x 1024 screen.
-    EXPECT_FALSE(waitForWindow(QStringLiteral("Neues Projekt"), run.program).isEmpty());
-    EXPECT_EQ(mappedGeometry(QStringLiteral("Korvane 4.2.6")), QStringLiteral("896x717+128+102"));
+    // The project-type dialog, titled with the product name and version,
+    // 398 pixels wide, comes once the window has its geometry: W/10, H/10,
+    // 4W/5 - W/10 and 4H/5 - H/10 of the 1280 x 1024 screen.
+    QStringList windows;
+    // Up to 30 s: a loaded machine starts the program slowly.
+    for (int i = 0; i < 300 && run.program.state() == QProcess::Running; ++i) {
+        windows = exactGeometries(QStringLiteral("Korvane 4.2.6")).filter(QRegularExpression(QStringLiteral("^398x")));
+        if (!windows.isEmpty())
+            break;
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(windows.size(), 1);
+    EXPECT_EQ(mappedGeometry(QStringLiteral("Korvane 4.2.6 - [")), QStringLiteral("896x717+128+102"));
     EXPECT_FALSE(mappedGeometry(QStringLiteral("Korvane 4.2.6 - [Neues Panorama 1]")).isEmpty());
     run.grabScreen(QStringLiteral("main-window.png"));
     run.stop();
@@ -162,7 +189,8 @@ TEST(ProgramOnX, OpensTheProjectItIsGivenOnItsTwoDView)
     const QString title = QStringLiteral("Korvane 4.2.6 - [") + project + QStringLiteral(" <");
     EXPECT_FALSE(waitForWindow(title, run.program).isEmpty());
     EXPECT_FALSE(mappedGeometry(QStringLiteral("Korvane 4.2.6")).isEmpty());
-    EXPECT_TRUE(mappedGeometry(QStringLiteral("Neues Projekt")).isEmpty());
+    EXPECT_TRUE(exactGeometries(QStringLiteral("Korvane 4.2.6")).filter(QRegularExpression(QStringLiteral("^398x"))).isEmpty())
+        << "no chooser";
     EXPECT_TRUE(mappedGeometry(QStringLiteral("Korvane 4.2.6 - [Neues Panorama")).isEmpty());
     run.grabScreen(QStringLiteral("demo-project.png"));
     run.stop();

@@ -896,9 +896,11 @@ TEST_F(ProjectCommands, APanoramaImageWithoutItsXmpOpensTheImportDialogInTheHori
     EXPECT_NE(dynamic_cast<vdr::HorizonMouseHandler*>(current->mouseHandler.get()), nullptr);
     ASSERT_NE(main.panoImportDialog, nullptr);
     EXPECT_TRUE(main.panoImportDialog->isVisible());
-    EXPECT_EQ(main.panoImportDialog->documentWindow, current);
+    EXPECT_EQ(main.panoImportDialog->documentWindow(), current);
     EXPECT_EQ(vdr::appSettings.recentFiles.importDir, folder_ + L"views/");
-    // The other cases see the main window without the dialog again.
+    // The other cases see the main window without the dialog again, and
+    // unlocked.
+    main.panoImportDialog->hide();
     delete std::exchange(main.panoImportDialog, nullptr);
     (void)window;
 }

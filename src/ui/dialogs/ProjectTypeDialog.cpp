@@ -1,23 +1,190 @@
 #include "ui/dialogs/ProjectTypeDialog.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include "app/AppSettings.h"
+#include "app/Version.h"
+#include "ui/CustomEvents.h"
+#include "ui/KorvaneQT.h"
+#include "ui/Prompt.h"
+#include "ui/widgets/DpiScale.h"
 
 namespace vdr {
 
 ProjectTypeDialog::ProjectTypeDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ProjectTypeDialog"));
-    setWindowTitle(tr("Neues Projekt"));
-    resize(480, 320);
-    // Only its heading until the chooser's buttons come.
-    auto* frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Box);
-    auto* heading = new QLabel(windowTitle(), frame);
-    heading->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(frame))->addWidget(heading);
-    (new QVBoxLayout(this))->addWidget(frame);
+    form.setupUi(this);
+    QFont descFont = form.Desc->font();
+    descFont.setPointSize(8);
+    form.Desc->setFont(descFont);
+    QPushButton* const large[] = {form.panoramaButton, form.importPanoImageButton, form.projectButton};
+    for (QPushButton* button : large) {
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
+    }
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+
+    const double factor = dpiScaleFactor(this);
+    setButtonIconFile(form.panoramaButton, QStringLiteral(":/projectWizard/inkscape/multirow_small.png"), factor,
+                      QSize(48, 48));
+    setButtonIconFile(form.importPanoImageButton, QStringLiteral(":/projectWizard/inkscape/import_pano_small.png"),
+                      factor, QSize(48, 48));
+    setButtonIconFile(form.projectButton, QStringLiteral(":/projectWizard/inkscape/importproject_small.png"), factor,
+                      QSize(48, 48));
+    setButtonIconFile(form.singleRowButton, QStringLiteral(":/projectWizard/inkscape/singlerow_mini.png"), factor,
+                      QSize(24, 24));
+    setButtonIconFile(form.documentButton, QStringLiteral(":/projectWizard/inkscape/dokument_mini.png"), factor,
+                      QSize(24, 24));
+
+    QPushButton* const all[] = {form.panoramaButton, form.importPanoImageButton, form.projectButton,
+                                form.singleRowButton, form.documentButton};
+    for (QPushButton* button : all)
+        button->setStyleSheet(QStringLiteral("text-align:left;"));
+
+    const QFont base = form.panoramaButton->font();
+    QFont small = base;
+    small.setBold(false);
+    small.setPointSizeF(base.pointSizeF() * 1.03);
+    form.singleRowButton->setFont(small);
+    form.documentButton->setFont(small);
+    form.otherLabel->setFont(small);
+    QFont big = base;
+    big.setBold(true);
+    big.setPointSizeF(base.pointSizeF() * 1.1);
+    for (QPushButton* button : large)
+        button->setFont(big);
+
+    form.hintLabel->hide();
+    form.linkLabel->hide();
+    form.selectionBox->adjustSize();
+    form.containerWidget->adjustSize();
+    adjustSize();
+
+    const char* const keys[] = {"1", "2", "3", "4", "5"};
+    QPushButton* const keyed[] = {form.panoramaButton, form.importPanoImageButton, form.projectButton,
+                                  form.singleRowButton, form.documentButton};
+    for (int i = 0; i < 5; ++i)
+        keyed[i]->setShortcut(QKeySequence(QString::fromLatin1(keys[i])));
+
+    setWindowTitle(QStringLiteral("Korvane ") + QLatin1String(versionText()));
+    scaleWidgetForDpi(this, false);
+    applyDropShadow(form.headLabel2);
+    applyDropShadow(form.Desc);
+    for (QPushButton* button : all)
+        button->installEventFilter(this);
+}
+
+void ProjectTypeDialog::showEvent(QShowEvent* event)
+{
+    // A fresh delay at every show: the buttons stay disabled until it fires.
+    delete timer;
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &ProjectTypeDialog::onTimer);
+    timer->start(kEnableDelayMs);
+    activateWindow();
+    QDialog::showEvent(event);
+}
+
+void ProjectTypeDialog::onTimer()
+{
+    if (done)
+        return;
+    if (timer) {
+        timer->stop();
+        timer->deleteLater();
+        timer = nullptr;
+    }
+    ready = true;
+    for (QPushButton* button : {form.panoramaButton, form.documentButton, form.singleRowButton, form.projectButton,
+                                form.importPanoImageButton})
+        button->setEnabled(true);
+}
+
+void ProjectTypeDialog::choose(int eventType)
+{
+    if (!ready)
+        return;
+    if (QObject* target = parent())
+        QCoreApplication::postEvent(target, new QEvent(QEvent::Type(eventType)));
+    done = true;
+    close();
+}
+
+void ProjectTypeDialog::on_panoramaButton_clicked()
+{
+    choose(kPanoramaModeEvent);
+}
+
+void ProjectTypeDialog::on_documentButton_clicked()
+{
+    choose(kDocumentModeEvent);
+}
+
+void ProjectTypeDialog::on_importPanoImageButton_clicked()
+{
+    choose(kImportPanoImageEvent);
+}
+
+void ProjectTypeDialog::on_projectButton_clicked()
+{
+    choose(kOpenProjectDialogEvent);
+}
+
+void ProjectTypeDialog::on_singleRowButton_clicked()
+{
+    if (!ready)
+        return;
+    if (appSettings.stitch.classicSingleRowMessage) {
+        PromptRequest request;
+        request.parent = this;
+        request.icon = QMessageBox::Information;
+        request.title = QCoreApplication::translate("QObject", "Hinweis");
+        request.text = QCoreApplication::translate(
+            "QObject", "Der klassische Modus ist zur Bearbeitung alter Projekte weiter verfügbar.\nFür alle neuen "
+                       "Panoramen ist in der Regel der herkömmliche Panorama-Modus besser geeignet.\n\nFortfahren?");
+        request.buttons = QMessageBox::Yes | QMessageBox::No;
+        request.checkBoxText = QCoreApplication::translate("QObject", "Nicht mehr anzeigen.");
+        const PromptAnswer answer = prompt(request);
+        // The tick counts whatever the answer.
+        if (answer.hintTicked)
+            appSettings.stitch.classicSingleRowMessage = false;
+        if (answer.button != QMessageBox::Yes)
+            return;
+    }
+    choose(kSingleRowModeEvent);
+}
+
+bool ProjectTypeDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (done)
+        return QDialog::eventFilter(watched, event);
+    const char* description = nullptr;
+    if (watched == form.singleRowButton)
+        description = "Klassischer Modus aus Korvane 1.\nErstellt einreihige Panoramen nach altem Verfahren.";
+    else if (watched == form.documentButton)
+        description = "Eine Reihe von Teilbildern eines Dokuments zusammenfügen. Hilfreich um etwa gescannte "
+                      "Kartenteile zusammenzufügen.";
+    else if (watched == form.panoramaButton)
+        description = "Bilder zu einem Panorama zusammenfügen. Bilder können in beliebiger Anordnung und "
+                      "Reihenfolge vorliegen. Ermöglicht komplette Kugel-Panoramen.";
+    else if (watched == form.importPanoImageButton)
+        description = "Ein bestehendes Panoramabild importieren - zur weiteren Bearbeitung oder zur Ausgabe etwa "
+                      "als interaktives Panorama.";
+    else if (watched == form.projectButton)
+        description = "Ein bestehendes Korvane-Projekt zur weiteren Bearbeitung öffnen.";
+    if (description && event->type() == QEvent::Enter) {
+        form.Desc->setText(QCoreApplication::translate("QObject", description));
+        return false;
+    }
+    if (description && event->type() == QEvent::Leave) {
+        form.Desc->clear();
+        return false;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace vdr

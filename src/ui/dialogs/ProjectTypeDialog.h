@@ -1,10 +1,15 @@
 #pragma once
 
-// The project-type dialog the main window offers for a new document.
-// Missing: its form, its buttons and the events they post (new-project
-// chooser work); until then an empty dialog.
+// The chooser a new, empty document offers: create a panorama, import a
+// finished panorama image, open a project, create a classic single-row
+// panorama or join the parts of a document. It never touches the document:
+// each choice posts one event to the main window and closes the chooser.
 
 #include <QDialog>
+
+#include "ui_ProjectTypeDialog.h"
+
+class QTimer;
 
 namespace vdr {
 
@@ -12,6 +17,33 @@ class ProjectTypeDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ProjectTypeDialog(QWidget* parent);
+
+    // How long after showing the buttons stay disabled, so that a key
+    // still held from before cannot choose.
+    static constexpr int kEnableDelayMs = 300;
+
+    Ui::ProjectTypeDialog form;
+
+    bool isReady() const { return ready; }
+
+public slots:
+    void on_singleRowButton_clicked();
+    void on_panoramaButton_clicked();
+    void on_documentButton_clicked();
+    void on_importPanoImageButton_clicked();
+    void on_projectButton_clicked();
+    void onTimer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void choose(int eventType);
+
+    QTimer* timer = nullptr;
+    bool ready = false;
+    bool done = false;
 };
 
 } // namespace vdr

@@ -82,7 +82,8 @@ void HorizonMouseHandler::updateHorizon(int y, RepaintRect& rect)
     if (uiCallbacks && uiCallbacks->ui.isToolWindowVisible && uiCallbacks->ui.isToolWindowVisible()) {
         if (uiCallbacks->ui.updateToolNavigation)
             uiCallbacks->ui.updateToolNavigation();
-    } else if (pano.importedPanorama) {
+    } else if (pano.importedPanorama && uiCallbacks && uiCallbacks->ui.isImportDialogVisible &&
+               uiCallbacks->ui.isImportDialogVisible()) {
         pano.angleRange.extent[2] = 0.0;
         pano.angleRange.extent[3] = 0.0;
         pano.fitImportedRange(0);
