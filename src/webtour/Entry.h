@@ -30,6 +30,9 @@ struct EntryState {
     ExportState exportState;
     uint8_t* lastBlob = nullptr;          // handed out by operation 2
     vdr::ViewRecord* lastView = nullptr;  // handed out by operation 4
+    // The size lines of the latest successful write and their total.
+    std::wstring lastReport;
+    int64_t lastReportTotalKb = 0;
 };
 
 // The library's one state, from load to unload.
