@@ -14,6 +14,7 @@
 #include <QImage>
 
 #include "platform/FileSystem.h"
+#include "WebtourTestFiles.h"
 #include "ui/Prompt.h"
 #include "webtour/Entry.h"
 #include "webtour/ExportFiles.h"
@@ -23,16 +24,8 @@ namespace {
 
 using namespace webtour;
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using webtour::testing::readBytes;
+using webtour::testing::writeBytes;
 
 std::wstring wide(const std::string& text) { return fromUtf8(text); }
 

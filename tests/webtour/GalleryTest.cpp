@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 
 #include "platform/FileSystem.h"
+#include "WebtourTestFiles.h"
 #include "webtour/Entry.h"
 #include "webtour/Gallery.h"
 #include "webtour/JsTextScanner.h"
@@ -50,16 +51,8 @@ TEST(JsTextScanner, CommentsGoFunctionsBecomeNullStringsStay)
         EXPECT_EQ(reformatJsText(in), out) << in;
 }
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using webtour::testing::readBytes;
+using webtour::testing::writeBytes;
 
 std::wstring wide(const std::string& s) { return QString::fromStdString(s).toStdWString(); }
 
@@ -73,16 +66,13 @@ std::string paramsFile(const std::string& version, const std::string& descriptio
            ",\n\"version\": " + version + "\n}\n}\n";
 }
 
-class WebtourGallery : public ::testing::Test {
+class WebtourGallery : public webtour::testing::FolderTest {
 protected:
     void SetUp() override
     {
-        std::string tmpl = vdr::platform::toNativePath(vdr::platform::userTempFolder()) + "webtour-gal-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        folder_ = tmpl + "/";
+        FolderTest::SetUp();
         webtour::entryState().settings = webtour::AppletSettings{};
     }
-    void TearDown() override { std::system(("chmod -R u+w '" + folder_ + "'; rm -rf '" + folder_ + "'").c_str()); }
 
     QJsonArray gallery(const std::string& name = "korvaViewerGallery.json")
     {
@@ -101,7 +91,6 @@ protected:
         return names;
     }
 
-    std::string folder_;
 };
 
 TEST_F(WebtourGallery, AnEmptyFolderGivesTheCurrentPanoramaAlone)

@@ -8,36 +8,18 @@
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
+#include "WebtourTestFiles.h"
 #include "platform/Locale.h"
 #include "webtour/IniFunctions.h"
 
 namespace {
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using webtour::testing::readBytes;
+using webtour::testing::writeBytes;
 
 std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
-class WebtourIni : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string tmpl = vdr::platform::toNativePath(vdr::platform::userTempFolder()) + "webtour-ini-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        folder_ = tmpl + "/";
-    }
-    void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
-
-    std::string folder_;
-};
+using WebtourIni = webtour::testing::FolderTest;
 
 TEST_F(WebtourIni, DoublesReadInSectionAppletWithAPointWhateverTheLocale)
 {
