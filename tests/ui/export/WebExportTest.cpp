@@ -72,10 +72,10 @@ TEST(ExportParams, ViewPickerPlaceholderAcceptsNothingAndChangesNothing)
     EXPECT_EQ(ViewRecord{}.size, 48);
 }
 
-TEST(ExportApplet, EveryOperationIsUnknownUntilTheExportIsWritten)
+TEST(ExportApplet, UnknownOperationsAndAnUnarmedWriteClearTheSlot)
 {
     ExportParams params;
-    for (int32_t operation : {0, 1, 2, 3, 4, 5, 6, 7, 8, -1}) {
+    for (int32_t operation : {1, 8, -1}) {
         intptr_t slot = 1234;
         EXPECT_EQ(export_applet(operation, &params, &slot), 0) << operation;
         EXPECT_EQ(slot, 0) << operation;
