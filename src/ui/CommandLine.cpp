@@ -237,7 +237,7 @@ std::wstring prepareInteractiveExport(PanoramaMultiRow& panorama, const std::wst
 
 void reportInteractiveFailure(const std::wstring& preparedPath)
 {
-    reportSaveFailure(preparedPath.empty() ? std::wstring(L"interactive export not built yet") : preparedPath);
+    reportSaveFailure(preparedPath.empty() ? std::wstring(L"the interactive page could not be prepared") : preparedPath);
 }
 
 // The window after new images or a new alignment.

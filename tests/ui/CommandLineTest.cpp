@@ -461,7 +461,8 @@ TEST_F(CommandLineProgram, StitchesTheViewsIntoAFullCircle)
                          viewNames());
     EXPECT_EQ(page.exitCode, 1);
     EXPECT_TRUE(QFile::exists(t + QStringLiteral("/out.jpg"))) << "relative to the -i folder";
-    EXPECT_TRUE(page.out.contains(QStringLiteral("Error saving panorama!\ninteractive export not built yet\n")))
+    // The viewer's parameter file is not written yet: the page fails by name.
+    EXPECT_TRUE(page.out.contains(QStringLiteral("Error saving panorama!\n") + t + QStringLiteral("/out.html\n")))
         << page.out.toStdString();
 }
 
