@@ -50,28 +50,6 @@ set(KORVANE_TEST_SHARDS_interpolation 2)
 # consecutive stretches of their cases instead (tests/support/RunPart.sh),
 # each in the order of the whole run.
 set(KORVANE_TEST_PARTS_ui 6)
-# Single cases that run for a minute or more under a sanitizer, each in a
-# CTest test of its own (<folder>-long-<n>) that starts before everything
-# else: started late, one of them runs on alone at the end while the other
-# cores idle. An entry may name several cases (":") that share a fixture.
-# An entry the tree's skip lists leave out entirely is not registered there.
-set(KORVANE_LONG_CASES_panorama
-    "Views/MultiRowStitch.AlignsRendersAndSavesTheViews/oneRowAdaptive"
-    "Scenes/MultiRowStitchTone.KeepsTheViewsLevelsAndColours/plain"
-    "Views/MultiRowAlignment.FindsTheTrueOrientationsAndFieldOfView/OneRow"
-    "Rows/SingleRowUnattended.StitchesTheRowOrSaysWhyNot/Partial6x60"
-    "MultiRowHardSets.BarrelDistortionIsFittedByTheDefaultLensFit"
-    "MultiRowHardSets.TheCheckFailsFocalLengthsTheViewsCannotHave"
-    "SingleRowStitch.RowOfFiveViewsReachesStage10WithSanePairs"
-    "MultiRowHardSets.BracketedRowAlignsEachStackAsOnePositionAndFusesIt"
-    "SingleRowEndToEnd.ARowMatchesTheTruthCylinder"
-    "SingleRowStitch.ACancelAtEveryStepResetsAndFails"
-    "Views/MultiRowAlignment.ReoptimisationKeepsTheTrueOrientations/TwoRows"
-    "SingleRowProject.EverySaveLevelLoadsBackWithItsPairData")
-set(KORVANE_LONG_CASES_matching "EveryLevel/NeighbourSearchLevels.*" "EndToEndMatching.*")
-set(KORVANE_LONG_CASES_render
-    "FusionBlendTest.ViewsReachingTheTopRowBlendAlikeInStripes"
-    "PreviewBufferRefinement.RefinesLevelByLevelOnThePreviewPool")
 
 function(korvane_add_test_folder folder)
   if(KORVANE_SANITIZER_SUBSET AND NOT folder IN_LIST KORVANE_TSAN_FOLDERS)
@@ -103,62 +81,12 @@ function(korvane_add_test_folder folder)
   if(KORVANE_SANITIZER MATCHES "thread" AND DEFINED KORVANE_TSAN_SKIP_${folder})
     list(APPEND skip ${KORVANE_TSAN_SKIP_${folder}})
   endif()
-  list(JOIN skip ":" skip)
-  set(long "")
-  set(index 0)
-  foreach(entry IN LISTS KORVANE_LONG_CASES_${folder})
-    list(APPEND long ${entry})
-    korvane_skips_whole_entry(entry skip)
-    if(NOT korvane_skips_whole_entry)
-      set(entry_filter "--gtest_filter=${entry}")
-      if(skip)
-        string(APPEND entry_filter "-${skip}")
-      endif()
-      korvane_add_long_test(${folder}-long-${index} ${folder} ${target} "${entry_filter}")
-    endif()
-    math(EXPR index "${index} + 1")
-  endforeach()
-  list(APPEND skip ${long})
   set(filter "")
   if(skip)
     list(JOIN skip ":" skip)
     set(filter "--gtest_filter=-${skip}")
   endif()
   korvane_add_folder_tests(${folder} ${target} "${filter}")
-endfunction()
-
-# korvane_skips_whole_entry(<entry variable> <skip variable>): whether every
-# case an entry of KORVANE_LONG_CASES_<folder> names is one a pattern of the
-# skip list (gtest's "*" and "?") names too.
-function(korvane_skips_whole_entry entry_var skip_var)
-  string(REPLACE ":" ";" cases "${${entry_var}}")
-  string(REPLACE ":" ";" patterns "${${skip_var}}")
-  foreach(case IN LISTS cases)
-    set(covered FALSE)
-    foreach(pattern IN LISTS patterns)
-      string(REPLACE "." "\\." regex "${pattern}")
-      string(REPLACE "*" ".*" regex "${regex}")
-      string(REPLACE "?" "." regex "${regex}")
-      if(pattern AND case MATCHES "^${regex}$")
-        set(covered TRUE)
-        break()
-      endif()
-    endforeach()
-    if(NOT covered)
-      set(korvane_skips_whole_entry FALSE PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  set(korvane_skips_whole_entry TRUE PARENT_SCOPE)
-endfunction()
-
-# korvane_add_long_test(<name> <folder> <target> <filter>): one long case's
-# CTest test, started first.
-function(korvane_add_long_test name folder target filter)
-  add_test(NAME ${name}
-           COMMAND ${target} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml ${filter}
-           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" COST 1000)
 endfunction()
 
 # korvane_add_folder_tests(<folder> <target> <filter>): the folder's CTest

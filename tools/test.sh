@@ -36,21 +36,6 @@ build_tree() {
   tail -n1 "$logs/build" | sed -E 's/^[^:]*: //' >"$logs/note"
 }
 
-# CTest starts the longest tests first when it knows their times from an
-# earlier run. The AddressSanitizer tree, when it has none yet (a fresh
-# clone), takes the release run's: the same tests with the same cases, and
-# their times in much the same proportion. (The ThreadSanitizer tree's
-# shards hold other cases: its long cases are tests of their own instead,
-# see KORVANE_LONG_CASES_<folder>.) Without them CTest starts tests in the
-# order they were added, and a long one added late runs on alone at the end
-# while the other cores idle.
-seed_costs() {
-  local from=build/release/Testing/Temporary/CTestCostData.txt to=$1/Testing/Temporary
-  if [ -f "$from" ] && [ ! -f "$to/CTestCostData.txt" ]; then
-    mkdir -p "$to" && cp "$from" "$to/"
-  fi
-}
-
 run_ctest() {
   local log=$1; shift
   local rc=0
@@ -73,7 +58,6 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 # Memory errors, undefined behaviour and leaks: a report ends the process
 # with an abort, which fails its test.
 timed "asan build" build_tree build/asan --preset asan
-seed_costs build/asan
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1" \
   timed "asan tests" run_ctest "$logs/asan" --test-dir build/asan --timeout 900 || rc=1
 
