@@ -50,6 +50,11 @@ set(KORVANE_TEST_SHARDS_interpolation 2)
 # consecutive stretches of their cases instead (tests/support/RunPart.sh),
 # each in the order of the whole run.
 set(KORVANE_TEST_PARTS_ui 6)
+# A folder that runs as one long process in some tree starts before the
+# shards there (CTest starts the highest cost first): matching runs about as
+# long as the longest panorama shard under ThreadSanitizer, and started
+# last, it ran on alone at the end while the other core idled.
+set(KORVANE_TEST_COST_matching 30)
 
 function(korvane_add_test_folder folder)
   if(KORVANE_SANITIZER_SUBSET AND NOT folder IN_LIST KORVANE_TSAN_FOLDERS)
@@ -123,7 +128,9 @@ function(korvane_add_folder_tests folder target filter)
     set_tests_properties(${name} PROPERTIES LABELS ${folder} ENVIRONMENT "${environment}")
     # The long folders' shards start first, so that the short folders fill
     # the cores around them instead of one shard running on alone at the end.
-    if(shards GREATER 1)
+    if(DEFINED KORVANE_TEST_COST_${folder})
+      set_tests_properties(${name} PROPERTIES COST ${KORVANE_TEST_COST_${folder}})
+    elseif(shards GREATER 1)
       set_tests_properties(${name} PROPERTIES COST ${shards})
     endif()
   endforeach()
