@@ -45,6 +45,16 @@ set(KORVANE_RELEASE_ONLY_interpolation "KernelDisassembly.*:StreamKernelDisassem
 set(KORVANE_TEST_SHARDS_panorama 21)
 set(KORVANE_TEST_SHARDS_render 2)
 set(KORVANE_TEST_SHARDS_interpolation 2)
+# The GUI folders' cases share one application and its windows, and some
+# meet the state the cases before them leave: these folders run in
+# consecutive stretches of their cases instead (tests/support/RunPart.sh),
+# each in the order of the whole run.
+set(KORVANE_TEST_PARTS_ui 6)
+# A folder that runs as one long process in some tree starts before the
+# shards there (CTest starts the highest cost first): matching runs about as
+# long as the longest panorama shard under ThreadSanitizer, and started
+# last, it ran on alone at the end while the other core idled.
+set(KORVANE_TEST_COST_matching 30)
 
 function(korvane_add_test_folder folder)
   if(KORVANE_SANITIZER_SUBSET AND NOT folder IN_LIST KORVANE_TSAN_FOLDERS)
@@ -85,29 +95,42 @@ function(korvane_add_test_folder folder)
 endfunction()
 
 # korvane_add_folder_tests(<folder> <target> <filter>): the folder's CTest
-# test, or its shards (see KORVANE_TEST_SHARDS_<folder>), labelled with the
-# folder's name, each writing its own report.
+# test, or its shards or parts (KORVANE_TEST_SHARDS_<folder>,
+# KORVANE_TEST_PARTS_<folder>), labelled with the folder's name, each
+# writing its own report.
 function(korvane_add_folder_tests folder target filter)
   set(shards 1)
   if(DEFINED KORVANE_TEST_SHARDS_${folder})
     set(shards ${KORVANE_TEST_SHARDS_${folder}})
   endif()
+  set(parts 0)
+  if(DEFINED KORVANE_TEST_PARTS_${folder})
+    set(parts ${KORVANE_TEST_PARTS_${folder}})
+    set(shards ${parts})
+  endif()
   math(EXPR last "${shards} - 1")
   foreach(index RANGE ${last})
     set(environment "QT_QPA_PLATFORM=offscreen")
+    set(launcher "")
     if(shards EQUAL 1)
       set(name ${folder})
+    elseif(parts)
+      set(name ${folder}-${index})
+      set(launcher bash ${PROJECT_SOURCE_DIR}/tests/support/RunPart.sh ${index} ${parts})
     else()
       set(name ${folder}-${index})
       list(APPEND environment GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index})
     endif()
     add_test(NAME ${name}
-             COMMAND ${target} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml ${filter}
+             COMMAND ${launcher} $<TARGET_FILE:${target}>
+                     --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml ${filter}
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS ${folder} ENVIRONMENT "${environment}")
     # The long folders' shards start first, so that the short folders fill
     # the cores around them instead of one shard running on alone at the end.
-    if(shards GREATER 1)
+    if(DEFINED KORVANE_TEST_COST_${folder})
+      set_tests_properties(${name} PROPERTIES COST ${KORVANE_TEST_COST_${folder}})
+    elseif(shards GREATER 1)
       set_tests_properties(${name} PROPERTIES COST ${shards})
     endif()
   endforeach()

@@ -234,9 +234,14 @@ TEST_F(TempFolderTest, OnlyTheFirstInstanceCleansUp)
     const std::string lockPath = platform::toNativePath(probeLock.path());
 
     // Another process holds the marker (-o: only the flock process itself,
-    // so that killing it releases the marker as a crash would).
+    // so that killing it releases the marker as a crash would). Its output
+    // goes nowhere: the sleep it runs would otherwise keep the test's own
+    // output open, and CTest would wait for it long after the test ended.
     const std::string pidFile = root_ + "/holder.pid";
-    ASSERT_EQ(std::system(("flock -n -o '" + lockPath + "' sleep 60 & echo $! > '" + pidFile + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("flock -n -o '" + lockPath + "' sleep 60 </dev/null >/dev/null 2>&1 & echo $! > '" +
+                           pidFile + "'")
+                              .c_str()),
+              0);
     pid_t holder = 0;
     for (int i = 0; i < 200 && holder == 0; ++i) {
         std::ifstream(pidFile) >> holder;
@@ -260,8 +265,13 @@ TEST_F(TempFolderTest, OnlyTheFirstInstanceCleansUp)
         for (const char* name : leftovers)
             EXPECT_TRUE(exists(work + name)) << name;
     }
-    // The holder dies without cleaning up: its marker goes with it.
+    // The holder dies without cleaning up: its marker goes with it. Its
+    // sleep goes too, rather than living on for a minute.
+    pid_t sleeper = 0;
+    std::ifstream("/proc/" + std::to_string(holder) + "/task/" + std::to_string(holder) + "/children") >> sleeper;
     ::kill(holder, SIGKILL);
+    if (sleeper > 0)
+        ::kill(sleeper, SIGKILL);
     platform::InstanceLock next(L"");
     bool claimed = false;
     for (int i = 0; i < 3000 && !claimed; ++i) {

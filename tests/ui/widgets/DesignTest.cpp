@@ -19,9 +19,11 @@
 
 namespace {
 
-// Puts the application back into the light design after each case.
+// Starts each case in the light design (whatever the cases before it, or
+// the start-up, left) and puts the application back into it afterwards.
 class Design : public ::testing::Test {
 protected:
+    void SetUp() override { vdr::applyDesign(setting, nullptr, nullptr); }
     void TearDown() override
     {
         setting = false;
