@@ -13,12 +13,12 @@
 #include <cstdio>
 
 #include "app/AppSettings.h"
+#include "image/BaseImage.h"
 #include "image/Helpers.h"
 #include "image/StreamImage.h"
 #include "io/PanoramaOptions.h"
 #include "panorama/PanoramaBase.h"
 #include "render/ProjectionWrap360.h"
-#include "ui/extraction/ui_RectilinearDialog.h"
 #include "ui/widgets/AccordionButton.h"
 #include "ui/widgets/SliderPopupLabel.h"
 #include "ui/widgets/SliderPopupLabelDescription.h"
@@ -560,7 +560,8 @@ void RectilinearDialog::on_projectionBox_currentIndexChanged(int index)
                                                       ui->outputContentWidget, viewResetButton, transformResetButton,
                                                       outputResetButton}) {
         w->setEnabled(true);
-        if (!fieldOfViewSelection)
+        // The start-view selection keeps only the view section.
+        if (!fieldOfViewSelection || w == ui->viewAccordion || w == ui->viewContentWidget)
             w->show();
     }
     ui->transformationContentWidget->setEnabled(true);
@@ -1218,7 +1219,7 @@ int32_t pickViewCallback(ExportParams* params, double* pan, double* tilt, double
     dialog.setWindowTitle(QCoreApplication::translate("RectilinearDialog", "Sichtfeld einstellen..."));
     dialog.fieldOfViewSelection = true;
     dialog.viewSettings.validArea = true;
-    dialog.setSourcePanorama(static_cast<KvRenderer::StreamImage*>(params->imageKind == 1 ? params->image : nullptr),
+    dialog.setSourcePanorama(static_cast<KvRenderer::StreamImage*>(params->imageKind == static_cast<int32_t>(imageKindStream) ? params->image : nullptr),
                              params->maxPan - params->minPan, params->minTilt, params->maxTilt,
                              params->projectFlag == 1, params->full360 == 1, colorManagement, nullptr, nullptr,
                              tonemapSettings);

@@ -19,16 +19,13 @@
 
 #include "io/ViewSettings.h"
 #include "ui/widgets/PRenderHost.h"
+#include "ui_RectilinearDialog.h"
 
 class AccordionButton;
 class QComboBox;
 class QPushButton;
 class QTimer;
 class QToolButton;
-
-namespace Ui {
-class RectilinearDialog;
-}
 
 namespace KvRenderer {
 class ProjectionWrap360;
