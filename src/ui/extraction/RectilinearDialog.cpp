@@ -1118,9 +1118,15 @@ void RectilinearDialog::setupForFieldOfViewSelection(int width, int height)
     for (QWidget* w : std::initializer_list<QWidget*>{ui->interpolationLabel, ui->interpolationBox, ui->renderButton,
                                                       ui->renderButtonContainer})
         w->hide();
-    if (ui->viewAccordion->isEnabled() && !ui->viewAccordion->isChecked())
-        ui->viewAccordion->expand(true);
-    ui->viewAccordion->setLocked(true);
+    // The view section stays open: its heading no longer folds it.
+    AccordionButton* heading = ui->viewAccordion;
+    if (heading->isEnabled() && heading->collapsed)
+        heading->expand(true);
+    heading->setEnabled(false);
+    heading->setCheckable(false);
+    hideToolButtonArrow(heading);
+    heading->setStateIcon(0);
+    heading->setCursor(Qt::ArrowCursor);
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui->transformationAccordion, ui->transformationContentWidget, ui->outputAccordion,
              ui->outputContentWidget, overviewButton, nextButton, previousButton, viewResetButton,

@@ -328,6 +328,9 @@ TEST_F(RectilinearDialogTest, HidingWritesTheSettingsAndTheStartViewSelectionLea
         EXPECT_FALSE(d->ui->vertFOVLabel->isHidden());
         EXPECT_FALSE(d->ui->infoWidget->isHidden());
         EXPECT_FALSE(d->ui->viewAccordion->isHidden());
+        EXPECT_FALSE(d->ui->viewAccordion->isCheckable()) << "the view section stays open";
+        EXPECT_TRUE(d->ui->hfovEdit->isEnabled());
+        EXPECT_GT(d->ui->viewContentWidget->maximumHeight(), 100);
         for (QWidget* w : std::initializer_list<QWidget*>{
                  d->ui->projectionContainer, d->ui->presetsContainer, d->ui->transformationAccordion,
                  d->ui->outputAccordion, d->ui->renderButton, d->ui->planarValidBox, d->ui->keystoningBox})
