@@ -59,16 +59,6 @@ int interpolationIndex(int code)
     return 1;
 }
 
-bool isMapKind(int kind)
-{
-    switch (kind) {
-    case 2: case 4: case 16: case 32: case 1024: case 2048: case 4096: case 8192: case 0x4000: case 0x8000:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isVerticalMapKind(int kind)
 {
     return kind == 32 || kind == 4096 || kind == 8192 || kind == 0x4000 || kind == 0x8000;
@@ -724,7 +714,7 @@ void RectilinearDialog::editTimerTimer(bool forceRepaint)
     case 0:
         break;
     default:
-        if (isMapKind(v.projection)) {
+        if (isMapProjection(v.projection)) {
             take(v.mapFov, ui->mapFovEdit->value());
             take(v.centreX, ui->mapHorzEdit->value() * 0.01);
             take(v.centreY, ui->mapVertEdit->value() * 0.01);
@@ -912,7 +902,7 @@ QString RectilinearDialog::presetDescriptionHtml(const ViewSettings& v, bool wit
 {
     const QString name = projectionName.isEmpty() ? projectionEnglishName(v.projection) : projectionName;
     std::wstring params;
-    if (isMapKind(v.projection))
+    if (isMapProjection(v.projection))
         params = formatView("x/y %.0f%% %.0f%%, FoV: %.0f°", v.centreX * 100.0, v.centreY * 100.0, v.mapFov);
     else if (v.projection == 8)
         params = formatView("%.0f°/%.0f°, FoV: %.0f°", v.pan, v.planetTilt, v.planetFov);
