@@ -84,7 +84,8 @@ const ProjectionText kProjections[] = {
 #include "ui/extraction/ProjectionTexts.inc"
 };
 
-QString tr(const char* text) { return QCoreApplication::translate("RectilinearDialog", text); }
+// The dialog's texts translate under its plain class name.
+QString dialogText(const char* text) { return QCoreApplication::translate("RectilinearDialog", text); }
 
 std::wstring formatView(const char* format, auto... values)
 {
@@ -103,9 +104,9 @@ std::vector<ProjectionEntry> projectionEntries()
     for (const ProjectionText& p : kProjections) {
         ProjectionEntry e;
         e.kind = p.kind;
-        e.name = tr(p.name);
-        e.title = tr(p.title);
-        e.description = p.description[0] ? tr(p.description) : QString();
+        e.name = dialogText(p.name);
+        e.title = dialogText(p.title);
+        e.description = p.description[0] ? dialogText(p.description) : QString();
         e.nameUtf8 = e.name.toUtf8();
         list.push_back(e);
     }
@@ -208,11 +209,11 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
     outputResetButton = addResetButton(ui->outputAccordion, resetIcon, [this] { resetOutputButtonClicked(); });
 
     overviewButton = createRoundButton(ui->previewCanvas, backIcon, [this] { ui->projectionBox->setCurrentIndex(0); },
-                                       tr("<p>Zurück zur Übersicht</p>"), 32, overviewButtonPlacement);
+                                       dialogText("<p>Zurück zur Übersicht</p>"), 32, overviewButtonPlacement);
     previousButton = createRoundButton(ui->previewCanvas, previousIcon, [this] { stepProjection(-1); },
-                                       tr("<p>Vorherige Projektion</p>"), 40, previousButtonPlacement);
+                                       dialogText("<p>Vorherige Projektion</p>"), 40, previousButtonPlacement);
     nextButton = createRoundButton(ui->previewCanvas, nextIcon, [this] { stepProjection(1); },
-                                   tr("<p>Nächste Projektion</p>"), 40, nextButtonPlacement);
+                                   dialogText("<p>Nächste Projektion</p>"), 40, nextButtonPlacement);
 
     ui->okCancelBox->hide();
     ui->vertFOVLabel->hide();
@@ -223,16 +224,16 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
 
     updatingControls = true;
     aspectRatios = aspectRatioEntries();
-    ui->aspectRatioBox->addItem(tr("aktuell"), -1);
+    ui->aspectRatioBox->addItem(dialogText("aktuell"), -1);
     for (const AspectRatioEntry& r : aspectRatios)
-        ui->aspectRatioBox->addItem(tr("%1:%2").arg(formatRatioNumber(r.width), formatRatioNumber(r.height)), r.id);
+        ui->aspectRatioBox->addItem(dialogText("%1:%2").arg(formatRatioNumber(r.width), formatRatioNumber(r.height)), r.id);
     connect(ui->aspectRatioBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &RectilinearDialog::aspectRatioBoxChanged);
 
     for (const char* name : {"Bilinear", "Bikubisch (normal)", "Bikubisch (schärfer)", "Bikubisch (weicher)",
                              "Lanczos3 (Sinc36)", "Lanczos4 (Sinc64)", "Lanczos8 (Sinc256)", "Spline16", "Spline36",
                              "Spline64", "Keine (NN)"})
-        ui->interpolationBox->addItem(tr(name));
+        ui->interpolationBox->addItem(dialogText(name));
 
     struct Binding {
         SliderPopupLabel* label;
@@ -267,7 +268,7 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
         {ui->outputSizeLabel, ui->outputSizeEdit, "Ausgabegröße:", 1, 1000, 100, 1, 10, "%", 1},
     };
     for (const Binding& b : bindings) {
-        b.label->setup(b.edit, tr(b.caption), b.minimum, b.maximum, b.defaultValue, b.singleStep, b.pageStep,
+        b.label->setup(b.edit, dialogText(b.caption), b.minimum, b.maximum, b.defaultValue, b.singleStep, b.pageStep,
                        QString::fromUtf8(b.suffix), b.decimals, false);
         if (b.edit != ui->outputSizeEdit && b.edit != ui->fisheyeEffectEdit)
             connect(b.edit, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
@@ -313,7 +314,7 @@ QPushButton* RectilinearDialog::addResetButton(AccordionButton* heading, const Q
     button->setIcon(icon);
     button->setIconSize(QSize(16, 16));
     button->setFixedSize(20, 20);
-    button->setToolTip(tr("<p>Einstellungen auf Vorgaben zurücksetzen. Klicken Sie mit der rechten Maustaste auf "
+    button->setToolTip(dialogText("<p>Einstellungen auf Vorgaben zurücksetzen. Klicken Sie mit der rechten Maustaste auf "
                           "die individuellen Bezeichnungen, um einzelne Werte zurückzusetzen.</p>"));
     connect(button, &QPushButton::clicked, this, action);
     button->setCursor(Qt::PointingHandCursor);
@@ -410,7 +411,7 @@ void RectilinearDialog::updateWindowTitle()
 {
     if (fieldOfViewSelection)
         return;
-    QString title = tr("Projektion erstellen");
+    QString title = dialogText("Projektion erstellen");
     const int i = projectionIndexForKind(viewSettings.projection);
     if (i != 0)
         title += QStringLiteral(" - ") + ui->projectionBox->itemText(i);
@@ -613,7 +614,7 @@ void RectilinearDialog::on_projectionBox_currentIndexChanged(int index)
     if (wrapProjection)
         wrapProjection->setKind(kind);
 
-    const QString caption = isVerticalMapKind(k) ? tr("Vert. Sichtfeld (VFoV):") : tr("Horz. Sichtfeld (HFoV):");
+    const QString caption = isVerticalMapKind(k) ? dialogText("Vert. Sichtfeld (VFoV):") : dialogText("Horz. Sichtfeld (HFoV):");
     QString link = linkText(caption);
     if (darkPalette(this))
         link.replace(QStringLiteral("#000"), QStringLiteral("#fff"));
@@ -812,7 +813,7 @@ void RectilinearDialog::updateVfovLabel()
     const double vfov = 2.0 * std::atan(std::tan(h / 2.0) * viewSettings.outputHeight / viewSettings.outputWidth);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", vfov * 180.0 / M_PI);
-    ui->vertFOVLabel->setText(tr("Vert. Sichtfeld (VFoV): %1°").arg(QString::fromLatin1(buffer)));
+    ui->vertFOVLabel->setText(dialogText("Vert. Sichtfeld (VFoV): %1°").arg(QString::fromLatin1(buffer)));
 }
 
 void RectilinearDialog::on_fisheyeEffectEdit_valueChanged(double value)
@@ -878,8 +879,8 @@ void RectilinearDialog::updateAspectRatioBox(QComboBox* box, const std::vector<A
     if (box->count() == 0)
         return;
     if (width > 0 && height > 0)
-        box->setItemText(0, width >= height ? tr("%1:%2").arg(formatRatioNumber(width / height), QStringLiteral("1"))
-                                            : tr("%1:%2").arg(QStringLiteral("1"), formatRatioNumber(height / width)));
+        box->setItemText(0, width >= height ? dialogText("%1:%2").arg(formatRatioNumber(width / height), QStringLiteral("1"))
+                                            : dialogText("%1:%2").arg(QStringLiteral("1"), formatRatioNumber(height / width)));
     else
         box->setItemText(0, QString());
     int selected = 0;
@@ -935,12 +936,12 @@ void RectilinearDialog::fillPresetsBox()
         p.view.projection = projection;
         p.view.outputWidth = w;
         p.view.outputHeight = h;
-        p.name = tr(name).toStdWString();
+        p.name = dialogText(name).toStdWString();
         return p;
     };
     presets.push_back(make("Normale perspektivische Projektion", 1, 3000, 2000));
     ViewPreset cube = presets[0];
-    cube.name = tr("Würfelseite, 90° quadratisch").toStdWString();
+    cube.name = dialogText("Würfelseite, 90° quadratisch").toStdWString();
     cube.view.hfov = 90;
     cube.view.pan = 45;
     cube.view.outputWidth = cube.view.outputHeight = 1000;
@@ -1065,12 +1066,12 @@ void RectilinearDialog::fillLastUsedBox()
         if (!e.isSet)
             break;
         const int i = projectionIndexForKind(e.projection);
-        const QString name = i == 0 && e.projection != 0 ? tr("Übersicht") : projections[i].name;
+        const QString name = i == 0 && e.projection != 0 ? dialogText("Übersicht") : projections[i].name;
         QString tip = presetDescriptionHtml(e, true, name);
-        tip.replace(QStringLiteral("pixels"), tr("Pixel"));
-        tip.replace(QStringLiteral("x/y"), tr("Position (x/y):"));
-        tip.replace(QStringLiteral("y|p|r"), tr("Transformation (y/p/r):"));
-        tip.replace(QStringLiteral("max.size:"), tr("Max. Größe:"));
+        tip.replace(QStringLiteral("pixels"), dialogText("Pixel"));
+        tip.replace(QStringLiteral("x/y"), dialogText("Position (x/y):"));
+        tip.replace(QStringLiteral("y|p|r"), dialogText("Transformation (y/p/r):"));
+        tip.replace(QStringLiteral("max.size:"), dialogText("Max. Größe:"));
         ui->lastUsedBox->addItem(presetDescriptionHtml(e, false, name));
         ui->lastUsedBox->setItemData(ui->lastUsedBox->count() - 1, tip, Qt::ToolTipRole);
     }
@@ -1127,7 +1128,7 @@ void RectilinearDialog::setupForFieldOfViewSelection(int width, int height)
     ui->infoLabel->setStyleSheet(QStringLiteral(
         "QLabel { border-radius: 3px; border-width: 1px; border-style: solid; border-color: #96c8fd; margin: 4px; "
         "padding: 4px; background-color: #c1dfff; color: #244b73;  }"));
-    ui->infoLabel->setText(tr("Hinweis: Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im "
+    ui->infoLabel->setText(dialogText("Hinweis: Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im "
                               "Bild gezoomt werden."));
     ui->infoWidget->show();
     if (wrapProjection) {
