@@ -162,9 +162,9 @@ public:
     QToolButton* overviewButton = nullptr;
     QToolButton* previousButton = nullptr;
     QToolButton* nextButton = nullptr;
-    OverlayPlacement overviewButtonPlacement{0x21, 10.0, 10.0, 1.0};
-    OverlayPlacement previousButtonPlacement{0x41, 10.0, 10.0, 1.0};
-    OverlayPlacement nextButtonPlacement{0x42, 10.0, 10.0, 1.0};
+    OverlayPlacement overviewButtonPlacement{0x21, 8.0, 8.0, 1.0};
+    OverlayPlacement previousButtonPlacement{0x22, 60.0, 8.0, 1.0};
+    OverlayPlacement nextButtonPlacement{0x22, 8.0, 8.0, 1.0};
 
 public slots:
     void on_projectionBox_currentIndexChanged(int index);
