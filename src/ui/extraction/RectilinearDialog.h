@@ -6,7 +6,7 @@
 // result. The web export runs the same dialog to pick the start view of a
 // page (field-of-view selection).
 //
-// Part of its state is module-level (the preview's wrap projection, the guard
+// Some of its state is module-level (the preview's wrap projection, the guard
 // flag and the preview's frame colour), so one dialog is open at a time.
 
 #include <QDialog>
