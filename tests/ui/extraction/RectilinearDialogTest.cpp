@@ -22,6 +22,7 @@
 #include "app/SettingsFile.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "support/TestPanorama.h"
 #include "ui/extraction/RectilinearDialog.h"
 #include "webtour/ExportParams.h"
 
@@ -72,6 +73,39 @@ TEST_F(RectilinearDialogTest, ANewViewIsCentredOnThePanoramaAndOpensOnTheOvervie
         EXPECT_EQ(d->ui->tabWidget->count(), 1) << "the result tab comes with the first render";
         EXPECT_TRUE(d->ui->okCancelBox->isHidden());
     }
+}
+
+TEST_F(RectilinearDialogTest, AStoredViewOpensOnTheOverviewAndHidingStoresTheView)
+{
+    korvane::test::TestPanorama panorama;
+    ViewSettings& stored = panorama.options->viewSettings;
+    stored.isSet = true;
+    stored.projection = 64;
+    stored.pan = 77;
+    stored.tilt = 5;
+    stored.hfov = 180;
+    stored.outputWidth = 1234;
+    stored.interpolation = 9;
+    appSettings.stitch.projectionInterpolation = 3;
+    {
+        RectilinearDialog d(nullptr);
+        d.setSourcePanorama(image.get(), 360.0, -90.0, 90.0, true, true, nullptr, &panorama, nullptr, nullptr);
+        EXPECT_EQ(d.ui->projectionBox->currentIndex(), 0);
+        EXPECT_EQ(d.viewSettings.projection, 0);
+        EXPECT_EQ(d.viewSettings.interpolation, 3) << "the program setting wins";
+        EXPECT_DOUBLE_EQ(d.viewSettings.outputWidth, 1234.0);
+        d.ui->projectionBox->setCurrentIndex(2);
+        EXPECT_DOUBLE_EQ(d.viewSettings.pan, 77.0);
+        EXPECT_DOUBLE_EQ(d.ui->paniniHfovEdit->value(), 180.0);
+        d.show();
+        d.ui->paniniPanEdit->setValue(90.0);
+        d.editTimerTimer(false);
+        d.hide();
+    }
+    EXPECT_TRUE(stored.isSet);
+    EXPECT_EQ(stored.projection, 64);
+    EXPECT_DOUBLE_EQ(stored.pan, 90.0);
+    EXPECT_EQ(stored.interpolation, 3);
 }
 
 TEST_F(RectilinearDialogTest, TheProjectionTablesMapKindsAndIndicesBothWays)
