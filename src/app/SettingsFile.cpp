@@ -526,7 +526,7 @@ const ViewFieldRule kViewFields[25] = {
     {ViewField::Decimal, nullptr, &ViewSettings::tilt, nullptr, -90, 90},
     {ViewField::Decimal, nullptr, &ViewSettings::hfov, nullptr, 1, 160},
     {ViewField::Decimal, nullptr, &ViewSettings::planetTilt, nullptr, -90, 90},
-    {ViewField::Decimal, nullptr, &ViewSettings::fisheyeEffect, nullptr, 0.01, 1},
+    {ViewField::Decimal, nullptr, &ViewSettings::fisheyeEffect, nullptr, 0, 1},
     {ViewField::Int, &ViewSettings::interpolation, nullptr, nullptr, 0, 12},
     {ViewField::Size, nullptr, &ViewSettings::outputWidth, nullptr, 10, 300000},
     {ViewField::Size, nullptr, &ViewSettings::outputHeight, nullptr, 10, 300000},
@@ -589,9 +589,14 @@ void readLastUsedEntry(const std::wstring& text, ViewSettings& view)
                     rule.low == -kNoLimit ? v : std::clamp(v, int32_t(rule.low), int32_t(rule.high));
                 break;
             }
-            case ViewField::Decimal:
-                view.*rule.doubleMember = std::clamp(leadingNumber(field), rule.low, rule.high);
+            case ViewField::Decimal: {
+                // The Pannini edit offers views up to 360 degrees wide; the
+                // projection is the first field, so it is known here.
+                const double high = rule.doubleMember == &ViewSettings::hfov && view.projection == 64 ? 360.0
+                                                                                                     : rule.high;
+                view.*rule.doubleMember = std::clamp(leadingNumber(field), rule.low, high);
                 break;
+            }
             case ViewField::Size:
                 view.*rule.doubleMember =
                     std::clamp(platform::parseProfileInt(field), int32_t(rule.low), int32_t(rule.high));

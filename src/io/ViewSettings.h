@@ -10,6 +10,18 @@
 
 namespace vdr {
 
+// The map projections: their views are set by the centre of the cut-out and
+// its field of view.
+inline bool isMapProjection(int32_t kind)
+{
+    switch (kind) {
+    case 2: case 4: case 16: case 32: case 1024: case 2048: case 4096: case 8192: case 0x4000: case 0x8000:
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct ViewSettings {
     // 0 the overview strip, 1 rectilinear, 256 rectilinear with converging
     // verticals corrected, 64 Pannini, 8 little planet, 0x10000 and 0x20000
@@ -51,6 +63,31 @@ struct ViewSettings {
     bool isSet = false;
 
     void reset() { *this = ViewSettings(); }
+
+    // Whether two records describe the same rendered view: same projection,
+    // interpolation and output size, and equal values of the fields that
+    // steer the projection's group (yaw, pitch and roll count only for the
+    // map projections).
+    static bool sameView(const ViewSettings& a, const ViewSettings& b)
+    {
+        if (a.projection != b.projection || a.interpolation != b.interpolation || a.outputWidth != b.outputWidth ||
+            a.outputHeight != b.outputHeight)
+            return false;
+        if (isMapProjection(a.projection))
+            return a.centreX == b.centreX && a.centreY == b.centreY && a.mapFov == b.mapFov && a.yaw == b.yaw &&
+                   a.pitch == b.pitch && a.roll == b.roll;
+        switch (a.projection) {
+        case 1: case 64: case 256:
+            return a.pan == b.pan && a.tilt == b.tilt && a.hfov == b.hfov;
+        case 0x10000: case 0x20000:
+            return a.pan == b.pan && a.tilt == b.tilt && a.fisheyeFov == b.fisheyeFov &&
+                   a.fisheyeFullFrame == b.fisheyeFullFrame;
+        case 8:
+            return a.pan == b.pan && a.planetTilt == b.planetTilt && a.planetFov == b.planetFov;
+        default:
+            return false;
+        }
+    }
 };
 
 } // namespace vdr

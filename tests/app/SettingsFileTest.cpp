@@ -301,6 +301,28 @@ std::wstring fields(int count, const std::wstring& field = L"1")
     return out;
 }
 
+TEST_F(SettingsFileTest, LastUsedViewKeepsWidePanniniViewsAndZeroFisheyeStrength)
+{
+    const struct {
+        const wchar_t* text;
+        double hfov;
+        double fisheyeEffect;
+    } cases[] = {
+        {L"64;0;0;180;0;1;1;2000;1000;0;0.5;0.5;360;0;0;0;180;305;0;1;0;0;0;1;1", 180.0, 1.0},
+        {L"64;0;0;400;0;1;1;2000;1000;0;0.5;0.5;360;0;0;0;180;305;0;1;0;0;0;1;1", 360.0, 1.0},
+        {L"1;0;0;180;0;1;1;2000;1000;0;0.5;0.5;360;0;0;0;180;305;0;1;0;0;0;1;1", 160.0, 1.0},
+        {L"65536;0;0;90;0;0;1;2000;1000;0;0.5;0.5;360;0;0;0;180;305;0;1;0;0;0;1;1", 90.0, 0.0},
+        {L"65536;0;0;90;0;-0.5;1;2000;1000;0;0.5;0.5;360;0;0;0;180;305;0;1;0;0;0;1;1", 90.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        ViewSettings v;
+        readLastUsedEntry(c.text, v);
+        EXPECT_TRUE(v.isSet) << c.text;
+        EXPECT_EQ(v.hfov, c.hfov) << c.text;
+        EXPECT_EQ(v.fisheyeEffect, c.fisheyeEffect) << c.text;
+    }
+}
+
 TEST_F(SettingsFileTest, LastUsedViewStoredForm)
 {
     const struct {
@@ -329,7 +351,7 @@ TEST_F(SettingsFileTest, LastUsedViewStoredForm)
     EXPECT_EQ(v.pan, 0.0);
     EXPECT_EQ(v.tilt, 0.0);
     EXPECT_EQ(v.hfov, 1.0);
-    EXPECT_EQ(v.fisheyeEffect, 0.01);
+    EXPECT_EQ(v.fisheyeEffect, 0.0) << "no fisheye effect is a strength the edit offers";
     EXPECT_EQ(v.interpolation, 0);
     EXPECT_EQ(v.outputWidth, 300000.0);
     EXPECT_TRUE(v.validArea);

@@ -593,7 +593,7 @@ TEST_F(MainWindowCommands, TheProjectionsCommandHandsTheResultWithItsExtent)
             shown = &dynamic_cast<vdr::RectilinearDialog&>(dialog);
             seen.setSourcePanorama(shown->sourcePanorama, shown->yawMax, shown->pitchMin, shown->pitchMax,
                                    shown->sourceProjection == 4, shown->sourceWraps, shown->colourManagement,
-                                   shown->panorama, shown->document, shown->toneMapper);
+                                   shown->panoramaDocument, shown->projectDocument, shown->toneMapper);
             return int(QDialog::Rejected);
         });
         w.on_actionPerspectiveProjection_triggered();
@@ -610,8 +610,8 @@ TEST_F(MainWindowCommands, TheProjectionsCommandHandsTheResultWithItsExtent)
         EXPECT_DOUBLE_EQ(seen.pitchMax, 45.0);
         EXPECT_EQ(seen.sourceProjection, c.projection);
         EXPECT_EQ(seen.sourceWraps, c.wraps);
-        EXPECT_EQ(seen.panorama, &pano);
-        EXPECT_EQ(seen.document, window.document());
+        EXPECT_EQ(seen.panoramaDocument, &pano);
+        EXPECT_EQ(seen.projectDocument, window.document());
         EXPECT_EQ(seen.toneMapper, nullptr);
     }
 }

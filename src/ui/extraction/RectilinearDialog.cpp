@@ -1,14 +1,447 @@
 #include "ui/extraction/RectilinearDialog.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHideEvent>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/AppSettings.h"
+#include "image/BaseImage.h"
+#include "image/Helpers.h"
+#include "image/StreamImage.h"
+#include "io/PanoramaOptions.h"
+#include "panorama/PanoramaBase.h"
+#include "render/ProjectionWrap360.h"
+#include "ui/widgets/AccordionButton.h"
+#include "ui/widgets/SliderPopupLabel.h"
+#include "ui/widgets/SliderPopupLabelDescription.h"
+#include "webtour/ExportParams.h"
+
 namespace vdr {
 
-RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent) {}
+namespace {
 
-void RectilinearDialog::setSourcePanorama(KvRenderer::StreamImage* image, double horizontalExtent,
-                                          double lowerEdge, double upperEdge, bool spherical, bool wraps,
-                                          ColorManagement* colour, PanoramaBase* pano, ProjectDocument* doc,
-                                          hdr::PostProcessTonemap* tone)
+KvRenderer::ProjectionWrap360* wrapProjection = nullptr;
+bool updatingControls = false;
+unsigned previewBackgroundRgb = 0;
+
+// Box index to interpolation code; 11 and 12 have no item but keep their
+// codes for stored views.
+constexpr int kInterpolationCodes[] = {0, 1, 3, 4, 6, 7, 8, 9, 10, 11, 12};
+
+int interpolationCode(int index)
 {
+    if (index == 11)
+        return 101;
+    if (index == 12)
+        return 102;
+    if (index >= 0 && index < 11)
+        return kInterpolationCodes[index];
+    return 1;
+}
+
+int interpolationIndex(int code)
+{
+    if (code == 101)
+        return 11;
+    if (code == 102)
+        return 12;
+    for (int i = 0; i < 11; ++i)
+        if (kInterpolationCodes[i] == code)
+            return i;
+    return 1;
+}
+
+bool isVerticalMapKind(int kind)
+{
+    return kind == 32 || kind == 4096 || kind == 8192 || kind == 0x4000 || kind == 0x8000;
+}
+
+const char* const kLinkOpen = "<a style=\"color: #000;\" href=\"#\">";
+
+QString linkText(const QString& caption) { return QString::fromLatin1(kLinkOpen) + caption + QStringLiteral("</a>"); }
+
+bool darkPalette(const QWidget* w)
+{
+    return w->palette().color(QPalette::Window).lightness() < 128;
+}
+
+struct ProjectionText {
+    uint32_t kind;
+    const char* name;
+    const char* title;
+    const char* description;
+};
+
+const ProjectionText kProjections[] = {
+#include "ui/extraction/ProjectionTexts.inc"
+};
+
+// The dialog's texts translate under its plain class name.
+QString dialogText(const char* text) { return QCoreApplication::translate("RectilinearDialog", text); }
+
+std::wstring formatView(const char* format, auto... values)
+{
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    return QString::fromUtf8(buffer).toStdWString();
+}
+
+} // namespace
+
+KvRenderer::ProjectionWrap360* extractionWrapProjection() { return wrapProjection; }
+
+std::vector<ProjectionEntry> projectionEntries()
+{
+    std::vector<ProjectionEntry> list;
+    for (const ProjectionText& p : kProjections) {
+        ProjectionEntry e;
+        e.kind = p.kind;
+        e.name = dialogText(p.name);
+        e.title = dialogText(p.title);
+        e.description = p.description[0] ? dialogText(p.description) : QString();
+        e.nameUtf8 = e.name.toUtf8();
+        list.push_back(e);
+    }
+    return list;
+}
+
+std::vector<AspectRatioEntry> aspectRatioEntries()
+{
+    static const float r[17][2] = {{2, 1},  {2.35f, 1}, {1.85f, 1}, {16, 9}, {16, 10}, {5, 4},
+                                   {4, 3},  {3, 2},     {1, 1},     {1, 2},  {1, 2.35f}, {1, 1.85f},
+                                   {9, 16}, {10, 16},   {4, 5},     {3, 4},  {2, 3}};
+    std::vector<AspectRatioEntry> list;
+    for (int i = 0; i < 17; ++i)
+        list.push_back({r[i][0], r[i][1], i});
+    return list;
+}
+
+QString projectionEnglishName(int kind)
+{
+    switch (kind) {
+    case 1: case 256: return QStringLiteral("Rectilinear");
+    case 2: return QStringLiteral("Cylindrical");
+    case 4: return QStringLiteral("Spherical");
+    case 8: return QStringLiteral("Stereographic");
+    case 16: return QStringLiteral("Mercator");
+    case 32: return QStringLiteral("Transverse mercator");
+    case 64: return QStringLiteral("Pannini");
+    case 128: return QStringLiteral("Sinusiodal");
+    case 512: return QStringLiteral("Planar");
+    case 2048: return QStringLiteral("Gall stereographic");
+    case 4096: return QStringLiteral("Transverse spherical");
+    case 8192: return QStringLiteral("Transverse cylindrical");
+    case 32768: return QStringLiteral("Transverse gall stereographic");
+    case 65536: return QStringLiteral("Fisheye (equidistant)");
+    case 131072: return QStringLiteral("Fisheye (orthographic)");
+    default: return QString();
+    }
+}
+
+QString formatRatioNumber(double x)
+{
+    if (std::fabs(x - std::trunc(x)) >= 1e-10) {
+        const long long hundredths = static_cast<long long>(x * 100.0);
+        return QString::number(x, 'f', hundredths % 10 != 0 ? 2 : 1);
+    }
+    return QString::number(static_cast<long long>(x));
+}
+
+void compactLastUsed(std::array<ViewSettings, 4>& views)
+{
+    for (int target = 0; target < 2; ++target) {
+        if (views[target].isSet)
+            continue;
+        for (int k = target + 1; k < 4; ++k) {
+            if (views[k].isSet) {
+                views[target] = views[k];
+                views[k].isSet = false;
+                break;
+            }
+        }
+    }
+    if (!views[2].isSet && views[3].isSet) {
+        views[2] = views[3];
+        views[3].isSet = false;
+    }
+}
+
+RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::RectilinearDialog>())
+{
+    viewSettings.reset();
+    ui->setupUi(this);
+    ui->infoWidget->hide();
+    pressedEntry = -1;
+    fillProjectionBox();
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    lockOpenIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/lock_unlocked.svg"));
+    lockClosedIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/lock_locked.svg"));
+    chainBreakIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/chainBreak.svg"));
+    chainLinkIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/chainLink.svg"));
+    resetIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/reset.svg"));
+    backIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/leftBack.svg"));
+    previousIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/arrow-circle-left.svg"));
+    nextIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/arrow-circle-right.svg"));
+
+    auto fit = [this](int) { ui->accordionContainer->adjustSize(); };
+    ui->viewAccordion->setContentWidget(ui->viewContentWidget, true, false, fit);
+    ui->transformationAccordion->setContentWidget(ui->transformationContentWidget, true, false, fit);
+    ui->outputAccordion->setContentWidget(ui->outputContentWidget, false, false, fit);
+    ui->viewAccordion->setChecked(true);
+
+    ui->lockPercentageButton->setIcon(lockOpenIcon);
+    ui->lockSizeButton->setIcon(lockOpenIcon);
+    ui->lockAspectRatio->setIcon(chainBreakIcon);
+
+    viewResetButton = addResetButton(ui->viewAccordion, resetIcon, [this] { resetViewButtonClicked(); });
+    transformResetButton =
+        addResetButton(ui->transformationAccordion, resetIcon, [this] { resetTransformButtonClicked(); });
+    outputResetButton = addResetButton(ui->outputAccordion, resetIcon, [this] { resetOutputButtonClicked(); });
+
+    overviewButton = createRoundButton(ui->previewCanvas, backIcon, [this] { ui->projectionBox->setCurrentIndex(0); },
+                                       dialogText("<p>Zurück zur Übersicht</p>"), 32, overviewButtonPlacement);
+    previousButton = createRoundButton(ui->previewCanvas, previousIcon, [this] { stepProjection(-1); },
+                                       dialogText("<p>Vorherige Projektion</p>"), 40, previousButtonPlacement);
+    nextButton = createRoundButton(ui->previewCanvas, nextIcon, [this] { stepProjection(1); },
+                                   dialogText("<p>Nächste Projektion</p>"), 40, nextButtonPlacement);
+
+    ui->okCancelBox->hide();
+    ui->vertFOVLabel->hide();
+    ui->projectionDescription->setStyleSheet(QStringLiteral(
+        "QLabel { border-radius: 3px; border-width: 1px; border-style: solid; border-color: #96c8fd; margin: 4px; "
+        "padding: 4px; background-color: #c1dfff; color: #244b73;  }"));
+    ui->projectionDescription->hide();
+
+    updatingControls = true;
+    aspectRatios = aspectRatioEntries();
+    ui->aspectRatioBox->addItem(dialogText("aktuell"), -1);
+    for (const AspectRatioEntry& r : aspectRatios)
+        ui->aspectRatioBox->addItem(dialogText("%1:%2").arg(formatRatioNumber(r.width), formatRatioNumber(r.height)), r.id);
+    connect(ui->aspectRatioBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &RectilinearDialog::aspectRatioBoxChanged);
+
+    for (const char* name : {"Bilinear", "Bikubisch (normal)", "Bikubisch (schärfer)", "Bikubisch (weicher)",
+                             "Lanczos3 (Sinc36)", "Lanczos4 (Sinc64)", "Lanczos8 (Sinc256)", "Spline16", "Spline36",
+                             "Spline64", "Keine (NN)"})
+        ui->interpolationBox->addItem(dialogText(name));
+
+    struct Binding {
+        SliderPopupLabel* label;
+        QDoubleSpinBox* edit;
+        const char* caption;
+        double minimum, maximum, defaultValue;
+        int singleStep, pageStep;
+        const char* suffix;
+        int decimals;
+    };
+    const Binding bindings[] = {
+        {ui->panLabel, ui->panEdit, "Horizontale Ausrichtung:", 0, 360, 180, 1, 10, "°", 1},
+        {ui->tiltLabel, ui->tiltEdit, "Vertikale Ausrichtung:", -90, 90, 0, 1, 10, "°", 1},
+        {ui->hfovLabel, ui->hfovEdit, "Horz. Sichtfeld (HFoV):", 1, 160, 100, 1, 10, "°", 1},
+        {ui->yawLabel, ui->yawEdit, "Yaw:", -360, 360, 0, 1, 10, "°", 2},
+        {ui->pitchLabel, ui->pitchEdit, "Pitch:", -360, 360, 0, 1, 10, "°", 2},
+        {ui->rollLabel, ui->rollEdit, "Roll:", -360, 360, 0, 1, 10, "°", 2},
+        {ui->paniniPanLabel, ui->paniniPanEdit, "Horizontale Ausrichtung:", 0, 360, 180, 1, 10, "°", 1},
+        {ui->paniniTiltLabel, ui->paniniTiltEdit, "Vertikale Ausrichtung:", -90, 90, 0, 1, 10, "°", 1},
+        {ui->paniniHfovLabel, ui->paniniHfovEdit, "Horz. Sichtfeld (HFoV):", 1, 360, 100, 1, 10, "°", 1},
+        {ui->paniniDistanceLabel, ui->paniniDistanceEdit, "Distanz (Kompression):", 0, 2, 1, 1, 10, "", 2},
+        {ui->paniniTopCompressionLabel, ui->paniniTopCompressionEdit, "Kompression oben:", -1, 1, 0, 1, 10, "", 2},
+        {ui->paniniBottomCompressionLabel, ui->paniniBottomCompressionEdit, "Kompression unten:", -1, 1, 0, 1, 10,
+         "", 2},
+        {ui->fisheyePanLabel, ui->fisheyePanEdit, "Horizontale Ausrichtung:", 0, 360, 180, 1, 10, "°", 2},
+        {ui->fisheyeTiltLabel, ui->fisheyeTiltEdit, "Vertikale Ausrichtung:", -90, 90, 0, 1, 10, "°", 2},
+        {ui->fisheyeFovLabel, ui->fisheyeFovEdit, "Sichtfeld (FoV):", 1, 360, 180, 1, 10, "°", 2},
+        {ui->fisheyeEffectLabel, ui->fisheyeEffectEdit, "Fischaugen-Effekt:", 0, 100, 100, 1, 10, "%", 2},
+        {ui->mapHorzLabel, ui->mapHorzEdit, "Horizontale Mitte:", 0, 100, 50, 1, 10, "%", 3},
+        {ui->mapVertLabel, ui->mapVertEdit, "Vertikale Mitte:", 0, 100, 50, 1, 10, "%", 3},
+        {ui->mapFovLabel, ui->mapFovEdit, "Horz. Sichtfeld (HFoV):", 1, 360, 360, 1, 10, "°", 2},
+        {ui->outputSizeLabel, ui->outputSizeEdit, "Ausgabegröße:", 1, 1000, 100, 1, 10, "%", 1},
+    };
+    for (const Binding& b : bindings) {
+        b.label->setup(b.edit, dialogText(b.caption), b.minimum, b.maximum, b.defaultValue, b.singleStep, b.pageStep,
+                       QString::fromUtf8(b.suffix), b.decimals, false);
+        if (b.edit != ui->outputSizeEdit && b.edit != ui->fisheyeEffectEdit)
+            connect(b.edit, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                    &RectilinearDialog::viewEditChanged);
+    }
+    connect(ui->widthEdit, qOverload<int>(&QSpinBox::valueChanged), this, &RectilinearDialog::viewEditChanged);
+    connect(ui->heightEdit, qOverload<int>(&QSpinBox::valueChanged), this, &RectilinearDialog::viewEditChanged);
+    connect(ui->fisheyeFullframe, &QCheckBox::toggled, this, &RectilinearDialog::viewEditChanged);
+
+    renderingOutput = false;
+    updatingControls = false;
+
+    editTimer = new QTimer(this);
+    editTimer->setInterval(500);
+    connect(editTimer, &QTimer::timeout, this, qOverload<>(&RectilinearDialog::editTimerTimer));
+    refreshTimer = new QTimer(this);
+    refreshTimer->setInterval(16);
+    connect(refreshTimer, &QTimer::timeout, this, &RectilinearDialog::refreshTimerTimer);
+
+    ui->previewCanvas->setMouseTracking(true);
+    ui->previewCanvas->installEventFilter(this);
+    ui->resultCanvas->viewport()->installEventFilter(this);
+
+    wrapProjection = nullptr;
+    viewSettings.interpolation = appSettings.stitch.projectionInterpolation;
+    previewBackgroundRgb = ui->previewSheet->palette().color(QPalette::Shadow).rgb();
+    ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->resultSheet));
+}
+
+RectilinearDialog::~RectilinearDialog()
+{
+    editTimer->stop();
+    refreshTimer->stop();
+    delete wrapProjection;
+    wrapProjection = nullptr;
+}
+
+QPushButton* RectilinearDialog::addResetButton(AccordionButton* heading, const QIcon& icon,
+                                               const std::function<void()>& action)
+{
+    auto* button = new QPushButton(heading->parentWidget());
+    button->setFlat(true);
+    button->setIcon(icon);
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(20, 20);
+    button->setToolTip(dialogText("<p>Einstellungen auf Vorgaben zurücksetzen. Klicken Sie mit der rechten Maustaste auf "
+                          "die individuellen Bezeichnungen, um einzelne Werte zurückzusetzen.</p>"));
+    connect(button, &QPushButton::clicked, this, action);
+    button->setCursor(Qt::PointingHandCursor);
+    heading->geometryCallback = [heading, button] {
+        button->move(heading->x() + heading->width() - 6 - button->width(),
+                     heading->y() + (heading->height() - button->height()) / 2);
+    };
+    heading->geometryCallback();
+    return button;
+}
+
+QToolButton* RectilinearDialog::createRoundButton(QWidget* parent, const QIcon& icon,
+                                                  const std::function<void()>& action, const QString& toolTip,
+                                                  int iconSize, OverlayPlacement& placement)
+{
+    auto* button = new QToolButton(parent);
+    button->setAttribute(Qt::WA_Hover);
+    button->setIcon(icon);
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setFixedSize(44, 44);
+    button->setToolTip(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QToolButton::clicked, this, action);
+    button->setStyleSheet(QStringLiteral("QToolButton { background-color: #ffffff; border: none; border-radius: 10px; }"));
+    placement.scale = 1.0;
+    placeOverlayButton(button, parent, placement);
+    return button;
+}
+
+void RectilinearDialog::placeOverlayButton(QWidget* button, QWidget* parent, const OverlayPlacement& p)
+{
+    const int dx = static_cast<int>(p.x * p.scale + 0.5);
+    const int dy = static_cast<int>(p.y * p.scale + 0.5);
+    int x = 0, y = 0;
+    if (p.anchor & 1)
+        x = dx;
+    else if (p.anchor & 2)
+        x = parent->width() - dx - button->width();
+    if (p.anchor & 0x20)
+        y = dy;
+    else if (p.anchor & 0x40)
+        y = parent->height() - dy - button->height();
+    button->move(x, y);
+}
+
+void RectilinearDialog::stepProjection(int direction)
+{
+    const int n = ui->projectionBox->count();
+    const int i = ui->projectionBox->currentIndex();
+    if (i < 0 || i >= n)
+        return;
+    int next = i;
+    do
+        next = (next + n + direction) % n;
+    while (next == 0 && n > 1);
+    ui->projectionBox->setCurrentIndex(next);
+}
+
+void RectilinearDialog::fillProjectionBox()
+{
+    const bool was = updatingControls;
+    updatingControls = true;
+    ui->projectionBox->clear();
+    projections = projectionEntries();
+    for (const ProjectionEntry& e : projections) {
+        ui->projectionBox->addItem(e.name, static_cast<int>(e.kind));
+        ui->projectionBox->setItemData(ui->projectionBox->count() - 1,
+                                       QStringLiteral("<h4>") + e.title + QStringLiteral("</h4><p>") + e.description +
+                                           QStringLiteral("</p>"),
+                                       Qt::ToolTipRole);
+    }
+    updatingControls = was;
+}
+
+int RectilinearDialog::currentProjectionKind() const
+{
+    const int i = ui->projectionBox->currentIndex();
+    if (i < 0 || i >= static_cast<int>(projections.size()))
+        return 0;
+    return static_cast<int>(projections[i].kind);
+}
+
+int RectilinearDialog::projectionIndexForKind(int kind, bool exact) const
+{
+    if (!exact && kind == 256)
+        kind = 1;
+    for (size_t i = 0; i < projections.size(); ++i)
+        if (static_cast<int>(projections[i].kind) == kind)
+            return static_cast<int>(i);
+    return 0;
+}
+
+void RectilinearDialog::updateWindowTitle()
+{
+    if (fieldOfViewSelection)
+        return;
+    QString title = dialogText("Projektion erstellen");
+    const int i = projectionIndexForKind(viewSettings.projection);
+    if (i != 0)
+        title += QStringLiteral(" - ") + ui->projectionBox->itemText(i);
+    setWindowTitle(title);
+}
+
+void RectilinearDialog::updateStyle()
+{
+    const bool dark = darkPalette(this);
+    for (SliderPopupLabel* label :
+         {ui->panLabel, ui->tiltLabel, ui->hfovLabel, ui->yawLabel, ui->pitchLabel, ui->rollLabel,
+          ui->paniniPanLabel, ui->paniniTiltLabel, ui->paniniHfovLabel,
+          static_cast<SliderPopupLabel*>(ui->paniniDistanceLabel), ui->paniniTopCompressionLabel,
+          ui->paniniBottomCompressionLabel, ui->fisheyePanLabel, ui->fisheyeTiltLabel, ui->fisheyeFovLabel,
+          ui->fisheyeEffectLabel, ui->mapHorzLabel, ui->mapVertLabel, ui->mapFovLabel, ui->outputSizeLabel}) {
+        QString link = label->enabledText;
+        if (dark)
+            link.replace(QStringLiteral("#000"), QStringLiteral("#fff"));
+        else
+            link.replace(QStringLiteral("#fff"), QStringLiteral("#000"));
+        label->setTexts(link, label->disabledText);
+    }
+}
+
+void RectilinearDialog::setSourcePanorama(KvRenderer::StreamImage* image, double horizontalExtent, double lowerEdge,
+                                          double upperEdge, bool spherical, bool wraps, ColorManagement* colour,
+                                          PanoramaBase* pano, ProjectDocument* doc, hdr::PostProcessTonemap* tone)
+{
+    delete wrapProjection;
+    wrapProjection = nullptr;
     sourcePanorama = image;
     yawMin = 0.0;
     yawMax = horizontalExtent;
@@ -17,9 +450,790 @@ void RectilinearDialog::setSourcePanorama(KvRenderer::StreamImage* image, double
     sourceProjection = spherical ? 4 : 2;
     sourceWraps = wraps;
     colourManagement = colour;
-    panorama = pano;
-    document = doc;
+    panoramaDocument = pano;
+    projectDocument = doc;
     toneMapper = tone;
+
+    const double span = yawMax - yawMin;
+    if (panoramaDocument && panoramaDocument->options && panoramaDocument->options->viewSettings.isSet) {
+        viewSettings = panoramaDocument->options->viewSettings;
+    } else {
+        viewSettings.reset();
+        viewSettings.tilt = 0.0;
+        viewSettings.pan = span * 0.5;
+        viewSettings.hfov = std::min(span, 100.0);
+        viewSettings.yaw = viewSettings.pitch = viewSettings.roll = 0.0;
+        viewSettings.isSet = false;
+    }
+    viewSettings.interpolation = appSettings.stitch.projectionInterpolation;
+
+    if (sourcePanorama) {
+        const double deg = M_PI / 180.0;
+        const double ranges[4] = {yawMin * deg, yawMax * deg, pitchMin * deg, pitchMax * deg};
+        wrapProjection = new KvRenderer::ProjectionWrap360(sourcePanorama, 1, colourManagement, ranges,
+                                                           sourceProjection, {}, nullptr);
+    }
+
+    updatingControls = true;
+    if (fieldOfViewSelection) {
+        if (wrapProjection) {
+            wrapProjection->setKind(1);
+            wrapProjection->validAreaOnly = true;
+        }
+        viewSettings.validArea = true;
+        ui->planarValidBox->setChecked(true);
+    } else {
+        if (viewSettings.isSet) {
+            if (wrapProjection)
+                wrapProjection->setKind(viewSettings.projection);
+            ui->interpolationBox->setCurrentIndex(interpolationIndex(viewSettings.interpolation));
+            ui->planarValidBox->setChecked(viewSettings.validArea);
+            ui->keystoningBox->setChecked(viewSettings.projection == 256);
+        } else {
+            viewSettings.projection = 1;
+            if (wrapProjection)
+                wrapProjection->setKind(1);
+        }
+        if (wrapProjection)
+            wrapProjection->validAreaOnly = ui->planarValidBox->isChecked();
+    }
+    updatingControls = false;
+
+    for (SliderPopupLabel* l : {ui->panLabel, ui->paniniPanLabel, ui->fisheyePanLabel})
+        l->defaultValue = span * 0.5;
+    for (SliderPopupLabel* l : {ui->tiltLabel, ui->paniniTiltLabel, ui->fisheyeTiltLabel})
+        l->defaultValue = 0.0;
+    ui->hfovLabel->defaultValue = viewSettings.hfov;
+    ui->paniniHfovLabel->defaultValue = viewSettings.hfov;
+
+    applyProjectionBoxIndex(0);
+    updateWrapProjection();
+    renderPreview();
+}
+
+void RectilinearDialog::applyProjectionBoxIndex(int index)
+{
+    if (ui->projectionBox->currentIndex() != index)
+        ui->projectionBox->setCurrentIndex(index);
+    else
+        on_projectionBox_currentIndexChanged(index);
+}
+
+void RectilinearDialog::on_projectionBox_currentIndexChanged(int index)
+{
+    if (updatingControls)
+        return;
+    const int k = currentProjectionKind();
+    const bool round = !fieldOfViewSelection && k != 0;
+    overviewButton->setVisible(round);
+    nextButton->setVisible(round);
+    previousButton->setVisible(round);
+    const int previous = viewSettings.projection;
+
+    if (k == 0) {
+        if (fieldOfViewSelection)
+            return;
+        viewSettings.projection = 0;
+        updateWindowTitle();
+        for (QWidget* w : std::initializer_list<QWidget*>{ui->viewAccordion, ui->viewContentWidget,
+                                                          ui->transformationAccordion, ui->transformationContentWidget,
+                                                          ui->outputAccordion, ui->outputContentWidget,
+                                                          viewResetButton, transformResetButton, outputResetButton}) {
+            w->hide();
+            w->setEnabled(false);
+        }
+        ui->renderButton->setEnabled(false);
+        ui->projectionDescription->hide();
+        return;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->viewAccordion, ui->viewContentWidget,
+                                                      ui->transformationAccordion, ui->outputAccordion,
+                                                      ui->outputContentWidget, viewResetButton, transformResetButton,
+                                                      outputResetButton}) {
+        w->setEnabled(true);
+        // The start-view selection keeps only the view section.
+        if (!fieldOfViewSelection || w == ui->viewAccordion || w == ui->viewContentWidget)
+            w->show();
+    }
+    ui->transformationContentWidget->setEnabled(true);
+    ui->renderButton->setEnabled(true);
+
+    const int i = fieldOfViewSelection ? 1 : index;
+    int kind = k;
+    if (i == 1) {
+        ui->projectionWidget->setCurrentWidget(ui->perspectiveWidgetPage);
+        viewSettings.projection = ui->keystoningBox->isChecked() ? 256 : 1;
+        updatingControls = true;
+        ui->panEdit->setValue(viewSettings.pan);
+        ui->tiltEdit->setValue(viewSettings.tilt);
+        updatingControls = false;
+        if (wrapProjection) {
+            const bool valid = wrapProjection->validAreaOnly;
+            wrapProjection->setKind(1);
+            wrapProjection->validAreaOnly = true;
+            updateWrapProjection();
+            wrapProjection->setKind(viewSettings.projection);
+            wrapProjection->validAreaOnly = valid;
+        }
+        kind = viewSettings.projection;
+    } else if (i == 2) {
+        ui->projectionWidget->setCurrentWidget(ui->paniniWidgetPage);
+        viewSettings.projection = 64;
+        updatingControls = true;
+        ui->paniniPanEdit->setValue(viewSettings.pan);
+        ui->paniniTiltEdit->setValue(viewSettings.tilt);
+        ui->paniniHfovEdit->setValue(viewSettings.hfov);
+        updatingControls = false;
+    } else if (i >= 3 && i <= 5) {
+        kind = i == 4 ? 0x10000 : i == 5 ? 0x20000 : 8;
+        ui->fisheyeTiltLabel->defaultValue = kind == 8 ? 90.0 : 0.0;
+        ui->projectionWidget->setCurrentWidget(ui->fisheyeWidgetPage);
+        viewSettings.projection = kind;
+        const double tilt = kind == 8 ? viewSettings.planetTilt : viewSettings.tilt;
+        double fov = kind == 8 ? viewSettings.planetFov : viewSettings.fisheyeFov;
+        updatingControls = true;
+        ui->fisheyePanEdit->setValue(viewSettings.pan);
+        ui->fisheyeTiltEdit->setValue(tilt);
+        double maximum = 360.0;
+        if (i == 5) {
+            maximum = 180.0;
+            fov = std::max(fov, 180.0);
+        }
+        ui->fisheyeFovEdit->setMaximum(maximum);
+        ui->fisheyeFovLabel->setRange(1.0, maximum, fov, 1, 10);
+        ui->fisheyeFovEdit->setValue(fov);
+        ui->fisheyeFullframe->setVisible(kind == 0x10000);
+        ui->fisheyeEffectLabel->setVisible(kind != 8);
+        ui->fisheyeEffectEdit->setVisible(kind != 8);
+        updatingControls = false;
+    } else {
+        ui->projectionWidget->setCurrentWidget(ui->mapWidgetPage);
+        viewSettings.projection = k;
+        ui->mapValidButton->setVisible(!isVerticalMapKind(k));
+    }
+    if (wrapProjection)
+        wrapProjection->setKind(kind);
+
+    const QString caption = isVerticalMapKind(k) ? dialogText("Vert. Sichtfeld (VFoV):") : dialogText("Horz. Sichtfeld (HFoV):");
+    QString link = linkText(caption);
+    if (darkPalette(this))
+        link.replace(QStringLiteral("#000"), QStringLiteral("#fff"));
+    ui->mapFovLabel->setTexts(link, caption);
+
+    updateWindowTitle();
+    if (previous == 0) {
+        updatingControls = true;
+        ui->outputSizeEdit->setValue(100.0);
+        updatingControls = false;
+    }
+    editTimerTimer(false);
+    updateWrapProjection();
+    renderPreview();
+}
+
+void RectilinearDialog::viewEditChanged()
+{
+    if (!updatingControls)
+        editTimer->start();
+}
+
+void RectilinearDialog::editTimerTimer(bool forceRepaint)
+{
+    if (updatingControls)
+        return;
+    updatingControls = true;
+    editTimer->stop();
+    ViewSettings& v = viewSettings;
+    bool changed = false;
+    auto take = [&changed](double& field, double value) {
+        if (field != value) {
+            field = value;
+            changed = true;
+        }
+    };
+    if (ui->widthEdit->value() != static_cast<int>(v.outputWidth)) {
+        const double old = v.outputWidth;
+        v.outputWidth = ui->widthEdit->value();
+        if (ui->lockAspectRatio->isChecked()) {
+            v.outputHeight = std::max(v.outputHeight * v.outputWidth / old, 10.0);
+            ui->heightEdit->setValue(static_cast<int>(v.outputHeight));
+        }
+        changed = true;
+    }
+    if (ui->heightEdit->value() != static_cast<int>(v.outputHeight)) {
+        const double old = v.outputHeight;
+        v.outputHeight = ui->heightEdit->value();
+        if (ui->lockAspectRatio->isChecked()) {
+            v.outputWidth = std::max(v.outputWidth / old * v.outputHeight, 10.0);
+            ui->widthEdit->setValue(static_cast<int>(v.outputWidth));
+        }
+        changed = true;
+    }
+    switch (v.projection) {
+    case 1:
+    case 256:
+        take(v.pan, ui->panEdit->value());
+        take(v.tilt, ui->tiltEdit->value());
+        if (v.hfov != ui->hfovEdit->value()) {
+            take(v.hfov, ui->hfovEdit->value());
+            updateVfovLabel();
+        }
+        break;
+    case 64:
+        take(v.pan, ui->paniniPanEdit->value());
+        take(v.tilt, ui->paniniTiltEdit->value());
+        if (v.hfov != ui->paniniHfovEdit->value()) {
+            take(v.hfov, ui->paniniHfovEdit->value());
+            updateVfovLabel();
+        }
+        if (v.paniniDistance != ui->paniniDistanceEdit->value()) {
+            take(v.paniniDistance, ui->paniniDistanceEdit->value());
+            updateVfovLabel();
+        }
+        take(v.paniniTopCompression, ui->paniniTopCompressionEdit->value());
+        take(v.paniniBottomCompression, ui->paniniBottomCompressionEdit->value());
+        break;
+    case 8:
+    case 0x10000:
+    case 0x20000:
+        take(v.pan, ui->fisheyePanEdit->value());
+        take(v.projection == 8 ? v.planetTilt : v.tilt, ui->fisheyeTiltEdit->value());
+        take(v.projection == 8 ? v.planetFov : v.fisheyeFov, ui->fisheyeFovEdit->value());
+        if (v.projection == 0x10000 && v.fisheyeFullFrame != ui->fisheyeFullframe->isChecked()) {
+            v.fisheyeFullFrame = ui->fisheyeFullframe->isChecked();
+            changed = true;
+        }
+        if (v.projection != 8 && ui->fisheyeEffectEdit->value() * 0.01 != v.fisheyeEffect) {
+            v.fisheyeEffect = ui->fisheyeEffectEdit->value() * 0.01;
+            changed = true;
+            if (v.fisheyeEffect == 0.0) {
+                v.fisheyeFov = std::min(v.fisheyeFov, 170.0);
+                ui->fisheyeFovEdit->setValue(v.fisheyeFov);
+            }
+        }
+        break;
+    case 0:
+        break;
+    default:
+        if (isMapProjection(v.projection)) {
+            take(v.mapFov, ui->mapFovEdit->value());
+            take(v.centreX, ui->mapHorzEdit->value() * 0.01);
+            take(v.centreY, ui->mapVertEdit->value() * 0.01);
+        }
+        break;
+    }
+    take(v.yaw, ui->yawEdit->value());
+    take(v.pitch, ui->pitchEdit->value());
+    take(v.roll, ui->rollEdit->value());
+    updatingControls = false;
+    if (!changed && !forceRepaint)
+        return;
+    if (wrapProjection)
+        wrapProjection->setOutputSize(static_cast<int>(v.outputWidth), static_cast<int>(v.outputHeight));
+    updateWrapProjection();
+    renderPreview();
+}
+
+void RectilinearDialog::updateControlsFromView()
+{
+    const ViewSettings& v = viewSettings;
+    if (v.projection == 0)
+        return;
+    const bool was = updatingControls;
+    updatingControls = true;
+    ui->hfovEdit->setValue(v.hfov);
+    ui->paniniHfovEdit->setValue(v.hfov);
+    ui->panEdit->setValue(v.pan);
+    ui->fisheyePanEdit->setValue(v.pan);
+    ui->paniniPanEdit->setValue(v.pan);
+    ui->tiltEdit->setValue(v.tilt);
+    ui->paniniTiltEdit->setValue(v.tilt);
+    if (v.projection == 8) {
+        ui->fisheyeTiltEdit->setValue(v.planetTilt);
+        ui->fisheyeFovEdit->setValue(v.planetFov);
+    } else {
+        ui->fisheyeTiltEdit->setValue(v.tilt);
+        ui->fisheyeFovEdit->setValue(v.fisheyeEffect == 0.0 ? std::min(v.fisheyeFov, 170.0) : v.fisheyeFov);
+    }
+    ui->yawEdit->setValue(v.yaw);
+    ui->pitchEdit->setValue(v.pitch);
+    ui->rollEdit->setValue(v.roll);
+    ui->planarValidBox->setChecked(v.validArea);
+    ui->keystoningBox->setChecked(v.projection == 256);
+    ui->widthEdit->setValue(static_cast<int>(std::floor(v.outputWidth)));
+    ui->heightEdit->setValue(static_cast<int>(std::floor(v.outputHeight)));
+    ui->paniniDistanceEdit->setValue(v.paniniDistance);
+    ui->paniniTopCompressionEdit->setValue(v.paniniTopCompression);
+    ui->paniniBottomCompressionEdit->setValue(v.paniniBottomCompression);
+    ui->mapFovEdit->setValue(v.mapFov);
+    ui->mapHorzEdit->setValue(v.centreX * 100.0);
+    ui->mapVertEdit->setValue(v.centreY * 100.0);
+    ui->fisheyeEffectEdit->setValue(static_cast<int>(v.fisheyeEffect * 100.0 + 0.1));
+    ui->fisheyeFullframe->setChecked(v.fisheyeFullFrame);
+    ui->projectionBox->setCurrentIndex(projectionIndexForKind(v.projection));
+    updateVfovLabel();
+    const bool round = !fieldOfViewSelection;
+    overviewButton->setVisible(round);
+    nextButton->setVisible(round);
+    previousButton->setVisible(round);
+    updateAspectRatioBox(ui->aspectRatioBox, aspectRatios, v.outputWidth, v.outputHeight);
+    const int last = ui->lastUsedBox->currentIndex();
+    if (last >= 0 && last < 4 && !ViewSettings::sameView(lastUsedViewSettings[last], v))
+        ui->lastUsedBox->setCurrentIndex(-1);
+    updatingControls = was;
+}
+
+void RectilinearDialog::updateWrapProjection()
+{
+    if (!wrapProjection)
+        return;
+    ViewSettings& v = viewSettings;
+    wrapProjection->setOutputSize(static_cast<int>(v.outputWidth), static_cast<int>(v.outputHeight));
+    const double deg = M_PI / 180.0;
+    const bool planet = wrapProjection->outputKind == 8;
+    double pan = v.pan * deg, tilt = (planet ? v.planetTilt : v.tilt) * deg, fov = v.hfov * deg;
+    jobLog("before1 %.2f %.2f %.2f", pan / deg, tilt / deg, fov / deg);
+    wrapProjection->constrainView(pan, tilt, fov);
+    jobLog("after1 %.2f %.2f %.2f", pan / deg, tilt / deg, fov / deg);
+    jobLog("before2 %.2f %.2f %.2f", pan / deg, tilt / deg, fov / deg);
+    wrapProjection->constrainView(pan, tilt, fov);
+    jobLog("after2 %.2f %.2f %.2f", pan / deg, tilt / deg, fov / deg);
+    v.pan = pan / deg;
+    (planet ? v.planetTilt : v.tilt) = tilt / deg;
+    v.hfov = fov / deg;
+    wrapProjection->setView(v.pan, v.tilt, 0.0, v.hfov);
+    updateControlsFromView();
+}
+
+void RectilinearDialog::updateVfovLabel()
+{
+    if (!ui->vertFOVLabel->isVisibleTo(this))
+        return;
+    const double h = viewSettings.hfov * M_PI / 180.0;
+    const double vfov = 2.0 * std::atan(std::tan(h / 2.0) * viewSettings.outputHeight / viewSettings.outputWidth);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", vfov * 180.0 / M_PI);
+    ui->vertFOVLabel->setText(dialogText("Vert. Sichtfeld (VFoV): %1°").arg(QString::fromLatin1(buffer)));
+}
+
+void RectilinearDialog::on_fisheyeEffectEdit_valueChanged(double value)
+{
+    if (updatingControls)
+        return;
+    const double f = value * 0.01;
+    if (f == viewSettings.fisheyeEffect)
+        return;
+    viewSettings.fisheyeEffect = f;
+    if (f == 0.0) {
+        viewSettings.fisheyeFov = std::min(viewSettings.fisheyeFov, 170.0);
+        ui->fisheyeFovEdit->setValue(viewSettings.fisheyeFov);
+    }
+    updateWrapProjection();
+    renderPreview();
+}
+
+void RectilinearDialog::on_planarValidBox_stateChanged(int)
+{
+    if (updatingControls)
+        return;
+    if (ui->projectionBox->currentIndex() == 1) {
+        viewSettings.validArea = ui->planarValidBox->isChecked();
+        if (wrapProjection)
+            wrapProjection->validAreaOnly = viewSettings.validArea;
+    }
+    updateWrapProjection();
+    renderPreview();
+}
+
+void RectilinearDialog::on_keystoningBox_stateChanged(int)
+{
+    ui->planarValidBox->setVisible(!ui->keystoningBox->isChecked() && !fieldOfViewSelection);
+    if (ui->projectionBox->currentIndex() == 1) {
+        viewSettings.projection = ui->keystoningBox->isChecked() ? 256 : 1;
+        if (wrapProjection)
+            wrapProjection->setKind(viewSettings.projection);
+    }
+    updateWrapProjection();
+    renderPreview();
+}
+
+void RectilinearDialog::on_lockAspectRatio_toggled(bool checked)
+{
+    ui->lockAspectRatio->setIcon(checked ? chainLinkIcon : chainBreakIcon);
+}
+
+void RectilinearDialog::on_lockPercentageButton_toggled(bool checked)
+{
+    ui->lockPercentageButton->setIcon(checked ? lockClosedIcon : lockOpenIcon);
+}
+
+void RectilinearDialog::on_lockSizeButton_toggled(bool checked)
+{
+    ui->lockSizeButton->setIcon(checked ? lockClosedIcon : lockOpenIcon);
+}
+
+void RectilinearDialog::updateAspectRatioBox(QComboBox* box, const std::vector<AspectRatioEntry>& ratios,
+                                             double width, double height)
+{
+    const QSignalBlocker block(box);
+    if (box->count() == 0)
+        return;
+    if (width > 0 && height > 0)
+        box->setItemText(0, width >= height ? dialogText("%1:%2").arg(formatRatioNumber(width / height), QStringLiteral("1"))
+                                            : dialogText("%1:%2").arg(QStringLiteral("1"), formatRatioNumber(height / width)));
+    else
+        box->setItemText(0, QString());
+    int selected = 0;
+    if (box->count() >= 2) {
+        for (int i = 1; i < box->count(); ++i) {
+            bool ok = false;
+            const int id = box->itemData(i).toInt(&ok);
+            if (!ok || id < 0 || id >= static_cast<int>(ratios.size()))
+                continue;
+            const double q = (double(ratios[id].width) / ratios[id].height) / (width / height);
+            if (q > 0.998 && q < 1.002)
+                selected = i;
+        }
+    }
+    box->setCurrentIndex(selected);
+}
+
+QString RectilinearDialog::presetDescriptionHtml(const ViewSettings& v, bool withHeading,
+                                                 const QString& projectionName) const
+{
+    const QString name = projectionName.isEmpty() ? projectionEnglishName(v.projection) : projectionName;
+    std::wstring params;
+    if (isMapProjection(v.projection))
+        params = formatView("x/y %.0f%% %.0f%%, FoV: %.0f°", v.centreX * 100.0, v.centreY * 100.0, v.mapFov);
+    else if (v.projection == 8)
+        params = formatView("%.0f°/%.0f°, FoV: %.0f°", v.pan, v.planetTilt, v.planetFov);
+    else if (v.projection == 0x10000 || v.projection == 0x20000)
+        params = formatView("%.0f°/%.0f°, FOV: %.0f°", v.pan, v.tilt, v.fisheyeFov);
+    else if (v.projection == 64 && withHeading)
+        params = formatView("%.0f°|%.0f°, FoV: %.0f°, C: %.0f, T: %.0f, B: %.0f", v.pan, v.tilt, v.hfov,
+                            v.paniniDistance, v.paniniTopCompression, v.paniniBottomCompression);
+    else if (v.projection == 64)
+        params = formatView("%.0f°|%.0f°, FoV: %.0f°, C: %.0f", v.pan, v.tilt, v.hfov, v.paniniDistance);
+    else
+        params = formatView("%.0f°|%.0f°, FoV: %.0f°", v.pan, v.tilt, v.hfov);
+    const QString p = QString::fromStdWString(params);
+    if (!withHeading)
+        return name + QStringLiteral(", ") + p;
+    return QStringLiteral("<h4>") + name + QStringLiteral("</h4><p>") + p + QStringLiteral("<br>") +
+           QString::fromStdWString(formatView("y|p|r %.0f°|%.0f°|%.0f°", v.yaw, v.pitch, v.roll)) +
+           QStringLiteral("<br>") +
+           QString::fromStdWString(formatView("max.size: %d x %d pixels", static_cast<int>(v.outputWidth),
+                                              static_cast<int>(v.outputHeight))) +
+           QStringLiteral("</p>");
+}
+
+void RectilinearDialog::fillPresetsBox()
+{
+    presets.clear();
+    auto make = [](const char* name, int projection, double w, double h) {
+        ViewPreset p;
+        p.view.reset();
+        p.view.projection = projection;
+        p.view.outputWidth = w;
+        p.view.outputHeight = h;
+        p.name = dialogText(name).toStdWString();
+        return p;
+    };
+    presets.push_back(make("Normale perspektivische Projektion", 1, 3000, 2000));
+    ViewPreset cube = presets[0];
+    cube.name = dialogText("Würfelseite, 90° quadratisch").toStdWString();
+    cube.view.hfov = 90;
+    cube.view.pan = 45;
+    cube.view.outputWidth = cube.view.outputHeight = 1000;
+    presets.push_back(cube);
+    ViewPreset pannini = make("180°-Pannini für Architektur und Skylines", 64, 2350, 1000);
+    pannini.view.hfov = 180;
+    pannini.view.paniniShiftY = 1.5;
+    presets.push_back(pannini);
+    ViewPreset planet = make("Little Planet-Panorama", 8, 1000, 1000);
+    planet.view.planetFov = 305;
+    planet.view.planetTilt = 90;
+    presets.push_back(planet);
+    ViewPreset dome = make("180°-Fulldome Projektion", 65536, 1000, 1000);
+    dome.view.fisheyeFov = 180;
+    dome.view.fisheyeFullFrame = true;
+    dome.view.tilt = -90;
+    presets.push_back(dome);
+    ViewPreset sphere = make("Vollsphärisches 360°x180°-Panorama", 4, 2000, 1000);
+    sphere.view.mapFov = 360;
+    presets.push_back(sphere);
+
+    const bool was = updatingControls;
+    updatingControls = true;
+    ui->presetsBox->clear();
+    for (const ViewPreset& p : presets)
+        ui->presetsBox->addItem(QString::fromStdWString(p.name));
+    ui->presetsBox->setCurrentIndex(-1);
+    updatingControls = was;
+}
+
+void RectilinearDialog::on_presetsBox_currentIndexChanged(int idx)
+{
+    if (updatingControls || idx < 0 || idx >= static_cast<int>(presets.size()))
+        return;
+    const ViewSettings preset = presets[idx].view;
+    viewSettings = preset;
+    double pan = viewSettings.pan;
+    const int k = preset.projection;
+    if (pan == 0.0 && (k == 1 || k == 8 || k == 64 || k == 256 || k == 65536 || k == 131072))
+        pan = (yawMax - yawMin) * 0.5;
+    viewSettings.pan = pan;
+    updatingControls = true;
+    ui->presetsBox->setCurrentIndex(-1);
+    updatingControls = false;
+    applyProjectionBoxIndex(projectionIndexForKind(k, true));
+    viewSettings = preset;
+    viewSettings.pan = pan;
+    updateControlsFromView();
+    if (ui->outputSizeEdit->value() != 100.0)
+        ui->lockSizeButton->setChecked(false);
+    ui->outputSizeEdit->setValue(100.0);
+    editTimerTimer(false);
+    updateWrapProjection();
+    renderPreview();
+}
+
+void RectilinearDialog::resetViewButtonClicked()
+{
+    ViewSettings& v = viewSettings;
+    const double span = yawMax - yawMin;
+    v.pan = span * 0.5;
+    v.hfov = span < 100.0 ? span : 100.0;
+    v.tilt = 0.0;
+    v.validArea = false;
+    v.paniniTopCompression = v.paniniBottomCompression = v.paniniSpare = 0.0;
+    v.fisheyeFullFrame = false;
+    v.planetFov = 305.0;
+    v.planetTilt = 90.0;
+    v.fisheyeFov = 180.0;
+    v.mapFov = 360.0;
+    v.paniniDistance = v.paniniShiftX = v.paniniShiftY = v.fisheyeEffect = 1.0;
+    v.centreX = v.centreY = 0.5;
+    updatingControls = false;
+    updateControlsFromView();
+    editTimerTimer(false);
+    updateWrapProjection();
+    renderPreview();
+}
+
+void RectilinearDialog::resetTransformButtonClicked()
+{
+    updatingControls = true;
+    ui->yawEdit->setValue(ui->yawLabel->defaultValue);
+    ui->pitchEdit->setValue(ui->pitchLabel->defaultValue);
+    ui->rollEdit->setValue(ui->rollLabel->defaultValue);
+    updatingControls = false;
+    editTimerTimer(false);
+}
+
+void RectilinearDialog::resetOutputButtonClicked()
+{
+    if (ui->outputSizeEdit->value() != 100.0)
+        ui->lockSizeButton->setChecked(false);
+    ui->outputSizeEdit->setValue(100.0);
+    viewSettings.interpolation = appSettings.stitch.projectionInterpolation;
+    updatingControls = true;
+    ui->interpolationBox->setCurrentIndex(interpolationIndex(viewSettings.interpolation));
+    updatingControls = false;
+    editTimerTimer(false);
+}
+
+void RectilinearDialog::addLastUsed(const ViewSettings& view)
+{
+    std::array<ViewSettings, 4>& list = lastUsedViewSettings;
+    const bool known = std::any_of(list.begin(), list.end(),
+                                   [&](const ViewSettings& e) { return ViewSettings::sameView(view, e); });
+    if (!known) {
+        for (int i = 3; i > 0; --i)
+            list[i] = list[i - 1];
+        list[0] = view;
+        list[0].isSet = true;
+    }
+    compactLastUsed(list);
+    fillLastUsedBox();
+}
+
+void RectilinearDialog::fillLastUsedBox()
+{
+    updatingControls = true;
+    ui->lastUsedBox->clear();
+    for (const ViewSettings& e : lastUsedViewSettings) {
+        if (!e.isSet)
+            break;
+        const int i = projectionIndexForKind(e.projection);
+        const QString name = i == 0 && e.projection != 0 ? dialogText("Übersicht") : projections[i].name;
+        QString tip = presetDescriptionHtml(e, true, name);
+        tip.replace(QStringLiteral("pixels"), dialogText("Pixel"));
+        tip.replace(QStringLiteral("x/y"), dialogText("Position (x/y):"));
+        tip.replace(QStringLiteral("y|p|r"), dialogText("Transformation (y/p/r):"));
+        tip.replace(QStringLiteral("max.size:"), dialogText("Max. Größe:"));
+        ui->lastUsedBox->addItem(presetDescriptionHtml(e, false, name));
+        ui->lastUsedBox->setItemData(ui->lastUsedBox->count() - 1, tip, Qt::ToolTipRole);
+    }
+    updatingControls = false;
+    ui->lastUsedBox->setCurrentIndex(-1);
+}
+
+void RectilinearDialog::on_lastUsedBox_currentIndexChanged(int idx)
+{
+    if (updatingControls || idx < 0 || idx > 3 || !lastUsedViewSettings[idx].isSet)
+        return;
+    const ViewSettings entry = lastUsedViewSettings[idx];
+    viewSettings = entry;
+    updatingControls = true;
+    ui->lastUsedBox->setCurrentIndex(-1);
+    updatingControls = false;
+    applyProjectionBoxIndex(projectionIndexForKind(entry.projection));
+    viewSettings = entry;
+    updateControlsFromView();
+    editTimerTimer(false);
+    updateWrapProjection();
+    renderPreview();
+}
+
+void RectilinearDialog::setupForFieldOfViewSelection(int width, int height)
+{
+    viewSettings.validArea = true;
+    ui->planarValidBox->setChecked(true);
+    applyProjectionBoxIndex(1);
+    fieldOfViewSelection = true;
+    on_projectionBox_currentIndexChanged(1);
+    viewSettings.outputWidth = width;
+    viewSettings.outputHeight = height;
+    ui->okCancelBox->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->interpolationLabel, ui->interpolationBox, ui->renderButton,
+                                                      ui->renderButtonContainer})
+        w->hide();
+    // The view section stays open: its heading no longer folds it.
+    AccordionButton* heading = ui->viewAccordion;
+    if (heading->isEnabled() && heading->collapsed)
+        heading->expand(true);
+    heading->setEnabled(false);
+    heading->setCheckable(false);
+    hideToolButtonArrow(heading);
+    heading->setStateIcon(0);
+    heading->setCursor(Qt::ArrowCursor);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui->transformationAccordion, ui->transformationContentWidget, ui->outputAccordion,
+             ui->outputContentWidget, overviewButton, nextButton, previousButton, viewResetButton,
+             transformResetButton, outputResetButton, ui->planarValidBox, ui->keystoningBox,
+             ui->projectionContainer, ui->presetsContainer})
+        w->hide();
+    ui->vertFOVLabel->show();
+    ui->infoLabel->setStyleSheet(QStringLiteral(
+        "QLabel { border-radius: 3px; border-width: 1px; border-style: solid; border-color: #96c8fd; margin: 4px; "
+        "padding: 4px; background-color: #c1dfff; color: #244b73;  }"));
+    ui->infoLabel->setText(dialogText("Hinweis: Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im "
+                              "Bild gezoomt werden."));
+    ui->infoWidget->show();
+    if (wrapProjection) {
+        wrapProjection->setKind(1);
+        wrapProjection->validAreaOnly = true;
+    }
+    updateWrapProjection();
+    updateVfovLabel();
+    renderPreview();
+}
+
+void RectilinearDialog::render(QImage*, QRect*) {}
+
+void RectilinearDialog::updateScrollRanges() {}
+
+void RectilinearDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+        updateStyle();
+    QWidget::changeEvent(event);
+}
+
+void RectilinearDialog::showEvent(QShowEvent* event)
+{
+    updateStyle();
+    if (!viewSettings.isSet) {
+        ui->interpolationBox->setCurrentIndex(interpolationIndex(appSettings.stitch.projectionInterpolation));
+        ui->planarValidBox->setChecked(fieldOfViewSelection || appSettings.stitch.checkConstraints != 0);
+        if (!fieldOfViewSelection)
+            ui->keystoningBox->setChecked(appSettings.stitch.convergingVerticals != 0);
+    }
+    compactLastUsed(lastUsedViewSettings);
+    fillLastUsedBox();
+    fillPresetsBox();
+    QFont bold = ui->projectionBox->font();
+    bold.setBold(true);
+    ui->projectionBox->setItemData(1, bold, Qt::FontRole);
+    if (QWidget* p = parentWidget()) {
+        resize(p->size());
+        move(p->mapToGlobal(QPoint(0, 0)));
+        setGeometry(p->geometry());
+        if (p->isMaximized())
+            showMaximized();
+    }
+    QDialog::showEvent(event);
+}
+
+void RectilinearDialog::hideEvent(QHideEvent* event)
+{
+    if (panoramaDocument && panoramaDocument->options) {
+        panoramaDocument->options->viewSettings = viewSettings;
+        panoramaDocument->options->viewSettings.isSet = true;
+    }
+    appSettings.stitch.projectionInterpolation = interpolationCode(ui->interpolationBox->currentIndex());
+    appSettings.stitch.checkConstraints = ui->planarValidBox->isChecked() ? 1 : 0;
+    if (!fieldOfViewSelection)
+        appSettings.stitch.convergingVerticals = ui->keystoningBox->isChecked() ? 1 : 0;
+    QDialog::hideEvent(event);
+}
+
+bool RectilinearDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->previewCanvas) {
+        jobLog("event type %d", static_cast<int>(event->type()));
+        if (event->type() == QEvent::Resize) {
+            if (viewSettings.projection != 0) {
+                placeOverlayButton(overviewButton, ui->previewCanvas, overviewButtonPlacement);
+                placeOverlayButton(previousButton, ui->previewCanvas, previousButtonPlacement);
+                placeOverlayButton(nextButton, ui->previewCanvas, nextButtonPlacement);
+            }
+            updateWrapProjection();
+            renderPreview();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+int32_t pickViewCallback(ExportParams* params, double* pan, double* tilt, double* hfov, int32_t pageWidth,
+                         int32_t pageHeight, double minHfov, double maxHfov, ColorManagement* colorManagement,
+                         hdr::PostProcessTonemap* tonemapSettings)
+{
+    if (!params || !pan || !tilt || !hfov)
+        return 0;
+    RectilinearDialog dialog(params->mainWindow);
+    dialog.setWindowTitle(QCoreApplication::translate("RectilinearDialog", "Sichtfeld einstellen..."));
+    dialog.fieldOfViewSelection = true;
+    dialog.viewSettings.validArea = true;
+    dialog.setSourcePanorama(static_cast<KvRenderer::StreamImage*>(params->imageKind == static_cast<int32_t>(imageKindStream) ? params->image : nullptr),
+                             params->maxPan - params->minPan, params->minTilt, params->maxTilt,
+                             params->projectFlag == 1, params->full360 == 1, colorManagement, nullptr, nullptr,
+                             tonemapSettings);
+    dialog.setupForFieldOfViewSelection(pageWidth, pageHeight);
+    dialog.viewSettings.pan = *pan;
+    dialog.viewSettings.tilt = *tilt;
+    dialog.viewSettings.hfov = std::clamp(*hfov, std::min(minHfov, maxHfov), std::max(minHfov, maxHfov));
+    if (KvRenderer::ProjectionWrap360* wrap = extractionWrapProjection())
+        wrap->setView(*pan, *tilt, 0.0, dialog.viewSettings.hfov);
+    dialog.updateWrapProjection();
+    dialog.updateControlsFromView();
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    *pan = dialog.viewSettings.pan;
+    *tilt = dialog.viewSettings.tilt;
+    *hfov = std::clamp(dialog.viewSettings.hfov, std::min(minHfov, maxHfov), std::max(minHfov, maxHfov));
+    return 1;
 }
 
 } // namespace vdr

@@ -1,29 +1,92 @@
 #pragma once
 
-// The dialog that makes further projections of a rendered panorama.
-// Missing: its form, views, presets and output (projection-extraction
-// work); until then it shows empty and keeps what it is handed, which a
-// modal runner may look at.
+// The dialog that cuts further projections out of a rendered panorama: the
+// user picks one of fifteen output projections (or the overview of all of
+// them), sets the view and the output size, and renders, saves or prints the
+// result. The web export runs the same dialog to pick the start view of a
+// page (field-of-view selection).
+//
+// Some of its state is module-level (the preview's wrap projection, the guard
+// flag and the preview's frame colour), so one dialog is open at a time.
 
 #include <QDialog>
+#include <QIcon>
+#include <QString>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "io/ViewSettings.h"
+#include "ui/widgets/PRenderHost.h"
+#include "ui_RectilinearDialog.h"
+
+class AccordionButton;
+class QComboBox;
+class QPushButton;
+class QTimer;
+class QToolButton;
 
 namespace KvRenderer {
+class ProjectionWrap360;
 class StreamImage;
-}
+} // namespace KvRenderer
 
 namespace vdr {
 
 class ColorManagement;
 class PanoramaBase;
 class ProjectDocument;
+class TransparentToolButton;
 namespace hdr {
 class PostProcessTonemap;
 }
 
-class RectilinearDialog : public QDialog {
+// One choice of the projection box.
+struct ProjectionEntry {
+    uint32_t kind = 0;
+    QString name;
+    QString title;
+    QString description;
+    QByteArray nameUtf8;
+};
+
+struct AspectRatioEntry {
+    float width = 0.0f;
+    float height = 0.0f;
+    int id = 0;
+};
+
+struct ViewPreset {
+    ViewSettings view;
+    std::wstring name;
+};
+
+// Where a round button sits over its parent: anchor 1 left, 2 right; 0x20
+// top, 0x40 bottom; offsets in unscaled pixels.
+struct OverlayPlacement {
+    int anchor = 0;
+    double x = 0.0;
+    double y = 0.0;
+    double scale = 1.0;
+};
+
+// The 16 choices of the projection box in box order, the overview first.
+std::vector<ProjectionEntry> projectionEntries();
+// The 17 aspect ratios of the aspect ratio box.
+std::vector<AspectRatioEntry> aspectRatioEntries();
+// The English name of a projection kind; empty for kinds without one.
+QString projectionEnglishName(int kind);
+// A ratio number as the aspect ratio box writes it: "2.35", "1.5", "16".
+QString formatRatioNumber(double x);
+// Moves the set last-used views to the front, keeping their order.
+void compactLastUsed(std::array<ViewSettings, 4>& views);
+
+class RectilinearDialog : public QDialog, public PRenderHost {
     Q_OBJECT
 public:
     explicit RectilinearDialog(QWidget* parent);
+    ~RectilinearDialog() override;
 
     // Hands the finished panorama to the dialog before it is shown: its
     // image, horizontal extent and vertical edges in degrees, whether it is
@@ -33,11 +96,56 @@ public:
                            double upperEdge, bool spherical, bool wraps, ColorManagement* colour,
                            PanoramaBase* panorama, ProjectDocument* document, hdr::PostProcessTonemap* toneMapper);
 
+    // Restricts the dialog to choosing a rectilinear start view for a page
+    // of width x height pixels.
+    void setupForFieldOfViewSelection(int width, int height);
+
+    int currentProjectionKind() const;
+    int projectionIndexForKind(int kind, bool exact = false) const;
+    void updateControlsFromView();
+    void updateWrapProjection();
+    void updateWindowTitle();
+    void fillProjectionBox();
+    void updateStyle();
+    void updateVfovLabel();
+    void fillPresetsBox();
+    void fillLastUsedBox();
+    void addLastUsed(const ViewSettings& view);
+    QString presetDescriptionHtml(const ViewSettings& view, bool withHeading, const QString& projectionName) const;
+    static void updateAspectRatioBox(QComboBox* box, const std::vector<AspectRatioEntry>& ratios, double width,
+                                     double height);
+
+    // The previous and next projection of the box, the overview skipped.
+    void stepProjection(int direction);
+
+    // PRenderHost: the result canvas (filled by the output work).
+    void render(QImage* target, QRect* dirty) override;
+    void updateScrollRanges() override;
+
+    std::unique_ptr<Ui::RectilinearDialog> ui;
+    QIcon lockOpenIcon, lockClosedIcon, chainBreakIcon, chainLinkIcon, resetIcon, backIcon, previousIcon, nextIcon;
+    std::vector<AspectRatioEntry> aspectRatios;
+    std::vector<ProjectionEntry> projections;
+    std::vector<ViewPreset> presets;
+    QTimer* editTimer = nullptr;
+    QTimer* refreshTimer = nullptr;
+    int dragStartX = std::numeric_limits<int>::max();
+    int dragStartY = std::numeric_limits<int>::max();
+    double dragStartCentreX = 0.5, dragStartCentreY = 0.5;
+    int resultDragX = std::numeric_limits<int>::max();
+    int resultDragY = std::numeric_limits<int>::max();
+    int resultMouseX = std::numeric_limits<int>::max();
+    int resultMouseY = std::numeric_limits<int>::max();
+    bool previewDragging = false;
+    int wheelAccumulator = 0;
+    KvRenderer::StreamImage* resultImage = nullptr;
+    int resultZoom = 0;
+    bool renderingOutput = false;
     KvRenderer::StreamImage* sourcePanorama = nullptr;
-    ColorManagement* colourManagement = nullptr;
-    PanoramaBase* panorama = nullptr;
-    ProjectDocument* document = nullptr;
+    PanoramaBase* panoramaDocument = nullptr;
+    ProjectDocument* projectDocument = nullptr;
     hdr::PostProcessTonemap* toneMapper = nullptr;
+    ColorManagement* colourManagement = nullptr;
     double yawMin = 0.0;
     double yawMax = 0.0;
     double pitchMin = 0.0;
@@ -45,6 +153,74 @@ public:
     // 2 cylindrical, 4 spherical.
     int sourceProjection = 2;
     bool sourceWraps = false;
+    bool fieldOfViewSelection = false;
+    int pressedEntry = -1;
+    ViewSettings viewSettings;
+    QPushButton* viewResetButton = nullptr;
+    QPushButton* transformResetButton = nullptr;
+    QPushButton* outputResetButton = nullptr;
+    QToolButton* overviewButton = nullptr;
+    QToolButton* previousButton = nullptr;
+    QToolButton* nextButton = nullptr;
+    OverlayPlacement overviewButtonPlacement{0x21, 8.0, 8.0, 1.0};
+    OverlayPlacement previousButtonPlacement{0x22, 60.0, 8.0, 1.0};
+    OverlayPlacement nextButtonPlacement{0x22, 8.0, 8.0, 1.0};
+
+public slots:
+    void on_projectionBox_currentIndexChanged(int index);
+    void editTimerTimer() { editTimerTimer(false); }
+    void editTimerTimer(bool forceRepaint);
+    void on_fisheyeEffectEdit_valueChanged(double value);
+    void on_planarValidBox_stateChanged(int state);
+    void on_keystoningBox_stateChanged(int state);
+    void on_presetsBox_currentIndexChanged(int index);
+    void on_lastUsedBox_currentIndexChanged(int index);
+    void resetViewButtonClicked();
+    void resetTransformButtonClicked();
+    void resetOutputButtonClicked();
+    // The view edits apply the view after typing settles.
+    void viewEditChanged();
+    // Output size, rendering and navigation come with the output and
+    // navigation work; until then these keep the form's connections.
+    void on_outputSizeEdit_valueChanged(double) {}
+    void on_renderButton_clicked() {}
+    void on_saveButton_clicked() {}
+    void on_printButton_clicked() {}
+    void on_rSizeButton_clicked() {}
+    void on_zoomInButton_clicked() {}
+    void on_zoomOutButton_clicked() {}
+    void on_mapValidButton_clicked() {}
+    void on_mapFullButton_clicked() {}
+    void on_lockAspectRatio_toggled(bool checked);
+    void on_lockPercentageButton_toggled(bool checked);
+    void on_lockSizeButton_toggled(bool checked);
+    void aspectRatioBoxChanged(int) {}
+    void refreshTimerTimer() {}
+    // Preview rendering comes with the preview work.
+    void renderPreview() {}
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPushButton* addResetButton(AccordionButton* heading, const QIcon& icon, const std::function<void()>& action);
+    QToolButton* createRoundButton(QWidget* parent, const QIcon& icon, const std::function<void()>& action,
+                                   const QString& toolTip, int iconSize, OverlayPlacement& placement);
+    static void placeOverlayButton(QWidget* button, QWidget* parent, const OverlayPlacement& placement);
+    void applyProjectionBoxIndex(int index);
 };
+
+// The module-level preview projection; null until a source is handed over.
+KvRenderer::ProjectionWrap360* extractionWrapProjection();
+
+// The web export's view picker: runs the dialog in field-of-view selection
+// and writes pan, tilt and hfov back when accepted (nonzero).
+struct ExportParams;
+int32_t pickViewCallback(ExportParams* params, double* pan, double* tilt, double* hfov, int32_t pageWidth,
+                         int32_t pageHeight, double minHfov, double maxHfov, ColorManagement* colorManagement,
+                         hdr::PostProcessTonemap* tonemapSettings);
 
 } // namespace vdr
