@@ -25,6 +25,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"
+#include "ui/extraction/RectilinearDialog.h"
 #include "ui/widgets/DpiScale.h"
 
 namespace vdr {
@@ -181,7 +182,7 @@ void fillRecord(ExportRecord& record, PanoramaBase& p, int32_t width, int32_t he
     e.hotspots = p.hotspots ? &p.hotspots->items : nullptr;
     e.colorManagement = p.colorManagement.get();
     e.tonemapSettings = &p.tonemap;
-    e.pickView = &pickViewNotAvailable;
+    e.pickView = &pickViewCallback;
     putStartView(e, *p.options);
     e.exportTiles = &exportTilesCallback;
     e.convertImageFile = &convertImageFileCallback;

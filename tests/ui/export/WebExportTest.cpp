@@ -29,6 +29,7 @@
 #include "ui/GuiTestSupport.h"
 #include "ui/KorvaneQT.h"
 #include "ui/export/WebExport.h"
+#include "ui/extraction/RectilinearDialog.h"
 #include "ui/widgets/DpiScale.h"
 #include "webtour/ExportApplet.h"
 #include "webtour/ExportParams.h"
@@ -276,7 +277,7 @@ TEST_F(WebExport, InteractiveExportKeepsTheReturnedBlocksAndThePage)
     EXPECT_EQ(e.maxPan, 360);
     EXPECT_EQ(e.mainWindow, static_cast<QWidget*>(mainWindow));
     EXPECT_EQ(e.project, &panorama());
-    EXPECT_EQ(e.pickView, &pickViewNotAvailable);
+    EXPECT_EQ(e.pickView, &pickViewCallback) << "the projection extraction picks the start view";
     EXPECT_EQ(e.exportTiles, &exportTilesCallback);
     EXPECT_EQ(e.startMinHfov, 5);
     EXPECT_EQ(e.startMaxHfov, 165);
