@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
+#include <thread>
 
 namespace vdr::pio {
 
@@ -59,10 +62,21 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_
 // ---------------------------------------------------------------------------
 
 namespace {
-thread_local std::string readFailure;
+// Per thread, but without thread-local storage: a thread-local object in
+// a library loaded at run time lives in dynamic TLS, which the leak
+// checker of this compiler's sanitizer runtime can misread and crash on.
+// Each thread writes only its own entry; map nodes stay where they are.
+std::mutex readFailureMutex;
+std::map<std::thread::id, std::string> readFailures;
+
+std::string& readFailureOfThisThread()
+{
+    const std::lock_guard<std::mutex> lock(readFailureMutex);
+    return readFailures[std::this_thread::get_id()];
+}
 } // namespace
 
-const char* lastReadFailure() { return readFailure.c_str(); }
+const char* lastReadFailure() { return readFailureOfThisThread().c_str(); }
 
 ReadCall::ReadCall(PluginParamBlock& b)
     : block(b), path(utf8Path(b.path)), targetWidth_(b.width), targetHeight_(b.height),
@@ -265,7 +279,7 @@ void runCommand(const FormatEntry& entry, uint32_t command, PluginParamBlock* bl
         if (block && block->path && entry.read) {
             ReadCall call(*block);
             const int32_t status = entry.read(call);
-            readFailure = status == kStatusFailed ? call.failure : std::string();
+            readFailureOfThisThread() = status == kStatusFailed ? call.failure : std::string();
             if (status != kStatusFailed) {
                 deliverMetadata(*block, call.meta);
                 if (block->progress)
