@@ -201,6 +201,7 @@ public slots:
     void on_areaButton_toggled(bool checked);
     void on_delCPButton_clicked();
     void onkpView_DEL();
+    void on_delLinkButton_clicked();
 
 protected:
     void showEvent(QShowEvent* event) override;

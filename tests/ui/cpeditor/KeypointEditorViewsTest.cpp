@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QTest>
@@ -290,6 +291,55 @@ TEST_F(KeypointEditorViews, ClicksInBothViewsAddAPointAndDeleteRemovesIt)
     QTest::keyClick(dialog->kpView, Qt::Key_Delete);
     EXPECT_EQ(pair.controlPoints.size(), 1u);
     EXPECT_EQ(dialog->kpView->model()->rowCount(), 1);
+}
+
+TEST_F(KeypointEditorViews, DeletingTheOpenedLinkKeepsTheImagesShown)
+{
+    panoramaOf(3);
+    addPair(0, 1, {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}});
+    addPair(0, 2, {{4, 4, 4, 4}});
+    auto dialog = shown(0, 1);
+    ASSERT_EQ(dialog->selectedPair, 0);
+    ASSERT_TRUE(dialog->delLinkButton->isEnabled());
+    dialog->delLinkButton->click();
+    ASSERT_EQ(dialog->copy->pairs.size(), 1u);
+    EXPECT_EQ(dialog->copy->pairs[0]->index2, 2);
+    EXPECT_TRUE(dialog->copy->modified);
+    EXPECT_EQ(dialog->selectedPair, -1);
+    EXPECT_EQ(dialog->leftRenderer->pairIndex, -1);
+    EXPECT_EQ(dialog->shownLeftImage, 0);
+    EXPECT_EQ(dialog->shownRightImage, 1);
+    EXPECT_FALSE(dialog->delLinkButton->isEnabled());
+    EXPECT_EQ(dialog->kpView->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog->keypointNumberLabel->isHidden());
+    // Images 1 and 3 keep their link under both: two headers... plus one link each.
+    EXPECT_EQ(dialog->linkView->model()->rowCount(), 3 + 2);
+    // Nothing selected: pressing again does nothing.
+    dialog->on_delLinkButton_clicked();
+    EXPECT_EQ(dialog->copy->pairs.size(), 1u);
+}
+
+TEST_F(KeypointEditorViews, TheToolButtonsAreOneRadioPairWithTheirIconsAndTheNextEditorStartsWithTheLast)
+{
+    for (const char* name : {":/icons/icons/KorvaIcons/png/cpoint.png", ":/icons/icons/KorvaIcons/png/carea.png"})
+        EXPECT_EQ(QImage(name).size(), QSize(16, 16)) << name;
+    panoramaOf(2);
+    addPair(0, 1, {{1, 1, 1, 1}});
+    {
+        auto dialog = shown(0, 1);
+        EXPECT_FALSE(dialog->pointButton->icon().isNull());
+        dialog->areaButton->click();
+        EXPECT_TRUE(dialog->areaButton->isChecked());
+        EXPECT_FALSE(dialog->pointButton->isChecked());
+        EXPECT_EQ(dialog->rightRenderer->areaMode, 1u);
+        EXPECT_TRUE(KeypointEditorDialog::rememberedAreaTool);
+    }
+    auto next = shown(0, 1);
+    EXPECT_TRUE(next->areaButton->isChecked());
+    EXPECT_EQ(next->leftRenderer->areaMode, 1u);
+    next->pointButton->click();
+    EXPECT_FALSE(next->areaButton->isChecked());
+    EXPECT_FALSE(KeypointEditorDialog::rememberedAreaTool);
 }
 
 } // namespace
