@@ -202,6 +202,7 @@ public slots:
     void on_delCPButton_clicked();
     void onkpView_DEL();
     void on_delLinkButton_clicked();
+    void on_removeBadButton_clicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -222,6 +223,12 @@ private:
     int pointRow(int32_t point) const;
     PointListEntry* pointEntry(int32_t point);
     void releaseShownImages();
+    // Writes the copy into the panorama (the pipeline redoes the alignment
+    // when it was modified) and drops it; startFreshCopy copies it anew.
+    void commitCopy();
+    void startFreshCopy();
+    // Runs both image-list handlers again, re-selecting the shown link.
+    void reselectShownImages();
     std::vector<QObject*> watchedWidgets() const;
 
     bool shownOnce_ = false;

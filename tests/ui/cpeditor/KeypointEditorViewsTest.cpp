@@ -342,4 +342,28 @@ TEST_F(KeypointEditorViews, TheToolButtonsAreOneRadioPairWithTheirIconsAndTheNex
     EXPECT_FALSE(KeypointEditorDialog::rememberedAreaTool);
 }
 
+TEST_F(KeypointEditorViews, RemoveBadIsDisabledAfterThreePressesAndKeepsHandMadePoints)
+{
+    panoramaOf(2);
+    addPair(0, 1, {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 14, 4}});
+    multi->imageMatch.pairs[0]->controlPoints[3].flags = vdr::controlPointManual;
+    // Matched and aligned, as a panorama with links is.
+    records.state.stage = 10;
+    auto dialog = shown(0, 1);
+    for (int press = 1; press <= 3; ++press) {
+        ASSERT_TRUE(dialog->removeBadButton->isEnabled()) << press;
+        dialog->removeBadButton->click();
+        EXPECT_EQ(dialog->removeBadButton->isEnabled(), press < 3) << press;
+        ASSERT_NE(dialog->copy, nullptr);
+        EXPECT_FALSE(dialog->copy->modified);
+    }
+    // The commit stays although the dialog is cancelled.
+    dialog->reject();
+    bool handMade = false;
+    for (size_t k = 0; k < multi->imageMatch.pairs.size(); ++k)
+        for (const vdr::ControlPoint& p : multi->imageMatch.pairs[k]->controlPoints)
+            handMade = handMade || (p.flags & vdr::controlPointManual) != 0;
+    EXPECT_TRUE(handMade);
+}
+
 } // namespace
