@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -112,6 +113,20 @@ KeypointEditorDialog::KeypointEditorDialog(QWidget* parent, PanoramaMultiRow* pa
     leftImgPanel->renderHost = leftRenderer.get();
     rightImgPanel->renderHost = rightRenderer.get();
     leftImgPanel->passKeysToScrollArea = false;
+    const auto onEvent = [this](EditorRenderer* renderer, int32_t code, const void* data) {
+        onRendererEvent(renderer, code, data);
+    };
+    leftRenderer->callback = rightRenderer->callback = onEvent;
+    const auto marked = [this](int32_t point) {
+        const PointListEntry* entry = pointEntry(point);
+        return entry && entry->marked != 0;
+    };
+    leftRenderer->markedPoint = rightRenderer->markedPoint = marked;
+    for (QObject* watched : watchedWidgets())
+        watched->installEventFilter(this);
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, kpView);
+    deleteKey->setContext(Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, &KeypointEditorDialog::onkpView_DEL);
     rightImgPanel->passKeysToScrollArea = false;
 
     headerFont = linkView->font();
@@ -134,6 +149,8 @@ KeypointEditorDialog::KeypointEditorDialog(QWidget* parent, PanoramaMultiRow* pa
 
 KeypointEditorDialog::~KeypointEditorDialog()
 {
+    for (QObject* watched : watchedWidgets())
+        watched->removeEventFilter(this);
     leftImgPanel->renderHost = nullptr;
     rightImgPanel->renderHost = nullptr;
     QItemSelectionModel* linkSelection = linkView->selectionModel();
@@ -294,30 +311,60 @@ void KeypointEditorDialog::on_cancelButton_clicked()
 
 // ---- The views ---------------------------------------------------------------------
 
+std::vector<QObject*> KeypointEditorDialog::watchedWidgets() const
+{
+    return {leftImgPanel->viewport(), rightImgPanel->viewport(), leftImgPanel, rightImgPanel, leftPanel, rightPanel};
+}
+
 void KeypointEditorDialog::showImagePair()
 {
     const int count = panorama ? int(panorama->images.size()) : 0;
+    auto valid = [count](int index) { return index >= 0 && index < count ? index : -1; };
+    const int32_t newLeft = valid(currentLeftImage);
+    const int32_t newRight = valid(currentRightImage);
+    // A work image is kept only while one of the two sides shows it.
+    if (newLeft != shownLeftImage) {
+        if (shownLeftImage >= 0 && shownLeftImage != newRight && shownLeftImage != shownRightImage)
+            panorama->releaseWorkImage(shownLeftImage);
+        shownLeftImage = newLeft;
+        if (newLeft >= 0)
+            panorama->loadWorkImage(newLeft);
+    }
+    if (newRight != shownRightImage) {
+        if (shownRightImage >= 0 && shownRightImage != shownLeftImage)
+            panorama->releaseWorkImage(shownRightImage);
+        shownRightImage = newRight;
+        if (newRight >= 0)
+            panorama->loadWorkImage(newRight);
+    }
     auto workImageOf = [&](int index) -> PanoImage* {
-        if (index < 0 || index >= count)
-            return nullptr;
-        panorama->loadWorkImage(index);
-        return panorama->images[size_t(index)]->workImage.get();
+        return index >= 0 ? panorama->images[size_t(index)]->workImage.get() : nullptr;
     };
-    shownLeftImage = currentLeftImage >= 0 && currentLeftImage < count ? currentLeftImage : -1;
-    shownRightImage = currentRightImage >= 0 && currentRightImage < count ? currentRightImage : -1;
     leftWorkImage = workImageOf(shownLeftImage);
     rightWorkImage = workImageOf(shownRightImage);
     selectedPair = findSelectedPair();
     for (auto [renderer, image, index] : {std::tuple{leftRenderer.get(), leftWorkImage, shownLeftImage},
                                           std::tuple{rightRenderer.get(), rightWorkImage, shownRightImage}}) {
+        const bool newImage = renderer->image != image;
         renderer->image = image;
         renderer->imageIndex = index;
         renderer->pairIndex = selectedPair;
-        renderer->newPoint = {-1.0, -1.0};
-        renderer->updateScrollRanges();
+        if (newImage) {
+            renderer->newPoint = {-1.0, -1.0};
+            renderer->updateScrollRanges();
+        }
+    }
+    {
+        const QSignalBlocker blockLeft(leftImgRow);
+        const QSignalBlocker blockRight(rightImgRow);
+        if (shownLeftImage >= 0 && shownLeftImage < leftImgRow->columnCount())
+            leftImgRow->setCurrentCell(0, shownLeftImage);
+        if (shownRightImage >= 0 && shownRightImage < rightImgRow->columnCount())
+            rightImgRow->setCurrentCell(0, shownRightImage);
     }
     buildPointList();
     fillPointTable();
+    updateZoomLabel();
     repaintViews();
 }
 
@@ -329,8 +376,20 @@ void KeypointEditorDialog::repaintViews()
 
 void KeypointEditorDialog::clearMarks(bool keepTableSelection)
 {
-    for (PointListEntry& entry : pointList)
+    // The hand-made flag of a point stays: marks live in the entries only.
+    for (PointListEntry& entry : pointList) {
+        if (!entry.current && !entry.marked)
+            continue;
+        if (entry.current && copy) {
+            EditorControlPoint record;
+            record.pairIndex = entry.pair;
+            record.pointIndex = entry.point;
+            record.selected = 0;
+            copy->selectControlPoint(record);
+        }
+        entry.current = 0;
         entry.marked = 0;
+    }
     if (!keepTableSelection && kpView->selectionModel())
         kpView->selectionModel()->clearSelection();
     delCPButton->setEnabled(false);
@@ -344,10 +403,13 @@ void KeypointEditorDialog::markPoint(int32_t point, bool marked)
     repaintViews();
 }
 
-void KeypointEditorDialog::selectPoint(int32_t point, bool current, bool scroll, bool selectTableRow)
+void KeypointEditorDialog::selectPoint(int32_t point, bool current, int32_t scrollCode, bool selectTableRow)
 {
-    if (!copy || selectedPair < 0)
+    if (!copy || selectedPair < 0 || !pointEntry(point))
         return;
+    EditorControlPoint previous;
+    previous.pairIndex = selectedPair;
+    const int32_t before = copy->selectedControlPoint(previous) ? previous.pointIndex : -1;
     EditorControlPoint record;
     record.pairIndex = selectedPair;
     record.pointIndex = point;
@@ -359,9 +421,11 @@ void KeypointEditorDialog::selectPoint(int32_t point, bool current, bool scroll,
         else if (current)
             entry.current = 0;
     }
-    if (scroll) {
-        leftRenderer->scrollToSelectedPoint();
-        rightRenderer->scrollToSelectedPoint();
+    if (scrollCode != 0 && point != before) {
+        if (scrollCode & 1)
+            leftRenderer->scrollToSelectedPoint();
+        if (scrollCode & 2)
+            rightRenderer->scrollToSelectedPoint();
     }
     if (selectTableRow) {
         const int row = pointRow(point);

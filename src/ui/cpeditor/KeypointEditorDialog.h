@@ -19,6 +19,7 @@
 
 #include "ui_KeypointEditorDialog.h"
 
+class QKeyEvent;
 class QStandardItemModel;
 class QTableWidget;
 class QTableWidgetItem;
@@ -118,8 +119,25 @@ public:
     void markPoint(int32_t point, bool marked);
     // Makes the point the selected pair's current point (or clears its flag),
     // optionally centring both views on it and selecting its row.
-    void selectPoint(int32_t point, bool current, bool scroll, bool selectRow);
+    // scrollCode: 0 none, 1 the left view, 2 the right view, 3 both.
+    void selectPoint(int32_t point, bool current, int32_t scrollCode, bool selectRow);
     void repaintViews();
+    // Applies the zoom step (or the fit) to both renderers and writes the label.
+    void updateZoomLabel();
+    // The renderers' callback.
+    int32_t onRendererEvent(EditorRenderer* renderer, int32_t code, const void* data);
+    void addPointFromMarkers();
+    // Marks the entries whose position in image `image` lies in the
+    // rectangle and selects their rows.
+    void markPointsInArea(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t image);
+    void movePoint(int32_t point, int32_t image, double x, double y, bool fromLeftView);
+    void nudgeWithKeys(const QKeyEvent* event, bool rightView);
+    void deleteSelectedPoints();
+    // Ascending point indices of the selected pair.
+    void deletePoints(const std::vector<int32_t>& points);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The zoom factor (view pixels per image pixel) of a zoom step.
+    static double zoomFactor(int32_t step);
 
     PanoramaMultiRow* panorama = nullptr;
     // For the opener: closed with OK and the copy was modified since the
@@ -175,6 +193,16 @@ public slots:
     void onkpView_sortIndicatorChanged(int logicalIndex, Qt::SortOrder order);
     void onkpView_selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void onkpView_currentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void on_zoomInButton_clicked();
+    void on_zoomOutButton_clicked();
+    void on_rSizeButton_clicked();
+    void on_fitButton_clicked();
+    void on_pointButton_toggled(bool checked);
+    void on_areaButton_toggled(bool checked);
+    void on_delCPButton_clicked();
+    void onkpView_DEL();
+    void on_delLinkButton_clicked();
+    void on_removeBadButton_clicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -195,6 +223,13 @@ private:
     int pointRow(int32_t point) const;
     PointListEntry* pointEntry(int32_t point);
     void releaseShownImages();
+    // Writes the copy into the panorama (the pipeline redoes the alignment
+    // when it was modified) and drops it; startFreshCopy copies it anew.
+    void commitCopy();
+    void startFreshCopy();
+    // Runs both image-list handlers again, re-selecting the shown link.
+    void reselectShownImages();
+    std::vector<QObject*> watchedWidgets() const;
 
     bool shownOnce_ = false;
     bool ending_ = false;

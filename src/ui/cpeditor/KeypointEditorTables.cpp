@@ -425,7 +425,7 @@ void KeypointEditorDialog::onkpView_sortIndicatorChanged(int, Qt::SortOrder)
             current = e.point;
     fillPointTable();
     if (current >= 0)
-        selectPoint(current, true, true, true);
+        selectPoint(current, true, 3, true);
 }
 
 int KeypointEditorDialog::pointRow(int32_t point) const
@@ -452,7 +452,7 @@ void KeypointEditorDialog::onkpView_selectionChanged(const QItemSelection& selec
             continue;
         const int32_t point = index.data(Qt::UserRole).toInt();
         markPoint(point, false);
-        selectPoint(point, false, false, false);
+        selectPoint(point, false, 0, false);
     }
     const int currentRow = kpView->selectionModel()->currentIndex().row();
     for (const QModelIndex& index : selected.indexes()) {
@@ -461,7 +461,7 @@ void KeypointEditorDialog::onkpView_selectionChanged(const QItemSelection& selec
         const int32_t point = index.data(Qt::UserRole).toInt();
         markPoint(point, true);
         if (index.row() == currentRow)
-            selectPoint(point, true, true, false);
+            selectPoint(point, true, 3, false);
     }
     delCPButton->setEnabled(std::any_of(pointList.begin(), pointList.end(),
                                         [](const PointListEntry& e) { return e.marked != 0; }));
@@ -472,11 +472,11 @@ void KeypointEditorDialog::onkpView_currentChanged(const QModelIndex& current, c
     if (fillingPoints_)
         return;
     if (!current.isValid()) {
-        selectPoint(0, false, false, false);
+        selectPoint(0, false, 0, false);
         return;
     }
     const QModelIndex first = pointModel->index(current.row(), 0);
-    selectPoint(first.data(Qt::UserRole).toInt(), true, true, false);
+    selectPoint(first.data(Qt::UserRole).toInt(), true, 3, false);
     if (areaButton->isChecked()) {
         toolGuard = true;
         areaButton->setChecked(false);

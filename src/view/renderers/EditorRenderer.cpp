@@ -232,7 +232,7 @@ int32_t EditorRenderer::drawPoints(const QRect& dirty, QImage* target)
                 result = i;
             if (X < 0 || Y < 0 || X >= limitX || Y >= limitY)
                 continue;
-            drawPointMarker(X, Y, content, colour, selected, (p.flags & controlPointManual) != 0, i, target);
+            drawPointMarker(X, Y, content, colour, selected, markedPoint && markedPoint(i), i, target);
             if (selected && !magnified) {
                 magnified = true;
                 if (!mouseInside && areaMode == 0)
@@ -283,8 +283,8 @@ void EditorRenderer::drawNewPoint(const QRect& dirty, QImage* target)
     if (!model || !imageHasData() || imageIndex < 0 || newPoint.x < 0.0 || newPoint.y < 0.0)
         return;
     if (const MatchingImgPair* pair = shownPair()) {
-        for (const ControlPoint& p : pair->controlPoints) {
-            if (p.flags & (controlPointSelected | controlPointManual)) {
+        for (size_t i = 0; i < pair->controlPoints.size(); ++i) {
+            if ((pair->controlPoints[i].flags & controlPointSelected) || (markedPoint && markedPoint(int32_t(i)))) {
                 newPoint = {-1.0, -1.0};
                 return;
             }

@@ -112,6 +112,9 @@ public:
     tpoint areaStart{-1, -1};
     tpoint areaEnd{-1, -1};
     Callback callback;
+    // Whether a point of the shown pair is chosen for deleting (drawn with
+    // the marked outline); none without it.
+    std::function<bool(int32_t)> markedPoint;
     uint8_t side = 1;
     ControlPointModel* model = nullptr;
 

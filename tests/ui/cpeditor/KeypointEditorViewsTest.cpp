@@ -1,0 +1,369 @@
+// The control-point editor's views, offscreen: the zoom steps and the
+// wheel, the two markers becoming a point, key nudging, deleting points,
+// the work images of the shown images, and marks that never touch the
+// points' stored flags.
+
+#include <array>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "app/AppSettings.h"
+#include "color/ColorManagement.h"
+#include "image/PanoImage.h"
+#include "io/PanoramaMetadata.h"
+#include "io/PanoramaOptions.h"
+#include "matching/ControlPointModel.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaState.h"
+#include "support/DocumentFixtures.h"
+#include "ui/cpeditor/KeypointEditorDialog.h"
+#include "view/renderers/EditorRenderer.h"
+
+namespace {
+
+using vdr::KeypointEditorDialog;
+
+struct Records {
+    vdr::PanoramaState state;
+    vdr::PanoramaOptions options;
+    vdr::PanoramaMetadata metadata;
+};
+
+class KeypointEditorViews : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = vdr::appSettings;
+        savedDisplay_ = vdr::displayColorManagementEnabled.exchange(false);
+        KeypointEditorDialog::rememberedAreaTool = false;
+    }
+    void TearDown() override
+    {
+        vdr::appSettings = saved_;
+        vdr::displayColorManagementEnabled.store(savedDisplay_);
+        KeypointEditorDialog::rememberedAreaTool = false;
+    }
+
+    vdr::PanoramaMultiRow& panoramaOf(int n, int32_t w = 24, int32_t h = 16)
+    {
+        multi = std::make_unique<vdr::PanoramaMultiRow>(L"views", 1, &records.state, &records.options,
+                                                        &records.metadata, vdr::PanoramaMultiRow::PreviewCallback{});
+        korvane::test::addTestImages(*multi, n, w, h);
+        for (vdr::InputImage* image : multi->images)
+            image->thumbnail = std::make_unique<vdr::PanoImage>(*image->workImage);
+        return *multi;
+    }
+
+    // Points (x1, y1, x2, y2) between images a and b, all automatic.
+    void addPair(int a, int b, std::initializer_list<std::array<double, 4>> points)
+    {
+        auto pair = std::make_unique<vdr::MatchingImgPair>();
+        pair->index1 = a;
+        pair->index2 = b;
+        pair->rmsError = 0.5;
+        for (const auto& p : points)
+            pair->addControlPoint(p[0], p[1], p[2], p[3], false, 0);
+        multi->imageMatch.pairs.append(std::move(pair));
+    }
+
+    std::unique_ptr<KeypointEditorDialog> shown(int left, int right)
+    {
+        auto dialog = std::make_unique<KeypointEditorDialog>(nullptr, multi.get(), left, right);
+        dialog->resize(916, 537);
+        dialog->show();
+        QApplication::processEvents();
+        return dialog;
+    }
+
+    Records records;
+    std::unique_ptr<vdr::PanoramaMultiRow> multi;
+
+private:
+    vdr::AppSettings saved_;
+    bool savedDisplay_ = false;
+};
+
+TEST_F(KeypointEditorViews, ZoomStepsReadTheirPercentAndStopAtBothEnds)
+{
+    panoramaOf(2, 4, 4);
+    addPair(0, 1, {{1, 1, 2, 2}});
+    auto dialog = shown(0, 1);
+    // Fit on a 4 x 4 image wants more than 16 times: step 0.
+    EXPECT_TRUE(dialog->fitButton->isChecked());
+    EXPECT_EQ(dialog->zoomStep, 0);
+
+    const struct {
+        int step;
+        const char* label;
+    } cases[] = {{1, "Ansicht: 1500%"}, {15, "Ansicht: 100%"}, {16, "Ansicht: 50%"}, {20, "Ansicht: 17%"},
+                 {30, "Ansicht: 6%"}};
+    dialog->fitToView = false;
+    for (const auto& c : cases) {
+        dialog->zoomStep = c.step;
+        dialog->updateZoomLabel();
+        EXPECT_EQ(dialog->zoomLabel->text(), c.label) << c.step;
+        EXPECT_DOUBLE_EQ(dialog->leftRenderer->zoom, 1.0 / KeypointEditorDialog::zoomFactor(c.step));
+    }
+    EXPECT_FALSE(dialog->fitButton->isChecked());
+    dialog->zoomStep = 1;
+    dialog->on_zoomInButton_clicked();
+    EXPECT_EQ(dialog->zoomStep, 1);
+    dialog->zoomStep = 30;
+    dialog->on_zoomOutButton_clicked();
+    EXPECT_EQ(dialog->zoomStep, 30);
+    dialog->on_rSizeButton_clicked();
+    EXPECT_EQ(dialog->zoomStep, 15);
+    EXPECT_EQ(dialog->zoomLabel->text(), "Ansicht: 100%");
+}
+
+TEST_F(KeypointEditorViews, TheWheelZoomsOnEveryHundredTwentyAndPassesOnWithAButtonHeld)
+{
+    panoramaOf(2);
+    addPair(0, 1, {{1, 1, 2, 2}});
+    auto dialog = shown(0, 1);
+    dialog->on_rSizeButton_clicked();
+    QWidget* viewport = dialog->leftImgPanel->viewport();
+    auto wheel = [&](Qt::MouseButtons buttons) {
+        QWheelEvent event(QPointF(10, 10), QPointF(viewport->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, 40),
+                          buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
+        return dialog->eventFilter(viewport, &event);
+    };
+    EXPECT_TRUE(wheel(Qt::NoButton));
+    EXPECT_TRUE(wheel(Qt::NoButton));
+    EXPECT_EQ(dialog->zoomStep, 15);
+    EXPECT_TRUE(wheel(Qt::NoButton));
+    EXPECT_EQ(dialog->zoomStep, 14);
+    EXPECT_FALSE(wheel(Qt::LeftButton));
+    EXPECT_EQ(dialog->wheelAccumulator, 0);
+}
+
+TEST_F(KeypointEditorViews, TwoMarkersMakeOneHandMadeCurrentPointAndTheLink)
+{
+    panoramaOf(2);
+    auto dialog = shown(0, 1);
+    ASSERT_EQ(dialog->shownLeftImage, 0);
+    ASSERT_EQ(dialog->shownRightImage, 1);
+    ASSERT_EQ(dialog->copy->pairs.size(), 0u);
+    dialog->leftRenderer->newPoint = {3.0, 4.0};
+    dialog->onRendererEvent(dialog->leftRenderer.get(), vdr::editorNewPointSet, nullptr);
+    EXPECT_EQ(dialog->copy->pairs.size(), 0u) << "one marker adds nothing";
+
+    dialog->rightRenderer->newPoint = {5.0, 6.0};
+    dialog->onRendererEvent(dialog->rightRenderer.get(), vdr::editorNewPointSet, nullptr);
+    ASSERT_EQ(dialog->copy->pairs.size(), 1u);
+    const vdr::MatchingImgPair& pair = *dialog->copy->pairs[0];
+    ASSERT_EQ(pair.controlPoints.size(), 1u);
+    EXPECT_EQ(pair.controlPoints[0].flags, vdr::controlPointSelected | vdr::controlPointManual);
+    EXPECT_EQ(pair.controlPoints[0].x1, 3.0);
+    EXPECT_EQ(pair.controlPoints[0].x2, 5.0);
+    EXPECT_EQ(dialog->leftRenderer->newPoint.x, -1.0);
+    EXPECT_EQ(dialog->leftRenderer->pairIndex, 0);
+    EXPECT_EQ(dialog->kpView->model()->rowCount(), 1);
+    EXPECT_TRUE(dialog->copy->modified);
+    EXPECT_EQ(dialog->linkView->model()->index(1, 0).data().toString(), "  1 <-> 2");
+
+    // Arrow keys move the current point by one pixel and stop at the edge.
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    dialog->movePoint(0, 0, 0.0, 4.0, true);
+    dialog->nudgeWithKeys(&left, false);
+    EXPECT_EQ(pair.controlPoints[0].x1, 0.0);
+    dialog->nudgeWithKeys(&right, false);
+    EXPECT_EQ(pair.controlPoints[0].x1, 1.0);
+    EXPECT_EQ(pair.controlPoints[0].error, -1.0);
+    EXPECT_EQ(pair.rmsError, -1.0);
+    EXPECT_EQ(dialog->kpView->model()->index(0, 1).data().toString().left(4), "[1/4");
+}
+
+TEST_F(KeypointEditorViews, DeletingRowsSelectsTheNextAndTheLastPointTakesThePair)
+{
+    panoramaOf(2);
+    addPair(0, 1, {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 4, 4}, {5, 5, 5, 5}});
+    auto dialog = shown(0, 1);
+    QItemSelectionModel* selection = dialog->kpView->selectionModel();
+    const QAbstractItemModel* rows = dialog->kpView->model();
+    ASSERT_EQ(rows->rowCount(), 5);
+    selection->clearSelection();
+    for (int row : {2, 4})
+        selection->select(rows->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialog->on_delCPButton_clicked();
+    ASSERT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(selection->selectedRows().size(), 1);
+    EXPECT_EQ(selection->selectedRows().value(0).row(), 2);
+    // The former row 4, numbered anew as the pair's third point.
+    EXPECT_EQ(rows->index(2, 0).data().toString(), "3");
+    EXPECT_EQ(dialog->pointList[2].x1, 4.0);
+
+    selection->clearSelection();
+    for (int row : {0, 1, 2})
+        selection->select(rows->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialog->onkpView_DEL();
+    EXPECT_EQ(dialog->copy->pairs.size(), 0u);
+    EXPECT_EQ(dialog->selectedPair, -1);
+    EXPECT_EQ(dialog->leftRenderer->pairIndex, -1);
+    EXPECT_FALSE(dialog->keypointNumberLabel->isHidden());
+    EXPECT_TRUE(dialog->copy->modified);
+}
+
+TEST_F(KeypointEditorViews, AnImageShownOnBothSidesIsReleasedOnlyWhenNeitherShowsIt)
+{
+    vdr::PanoramaMultiRow& pano = panoramaOf(3);
+    auto dialog = shown(-1, -1);
+    dialog->currentLeftImage = dialog->currentRightImage = 0;
+    dialog->showImagePair();
+    ASSERT_TRUE(pano.images[0]->workImage->hasStorage());
+    dialog->currentLeftImage = 1;
+    dialog->showImagePair();
+    EXPECT_TRUE(pano.images[0]->workImage->hasStorage()) << "the right side still shows it";
+    dialog->currentRightImage = 2;
+    dialog->showImagePair();
+    EXPECT_FALSE(pano.images[0]->workImage->hasStorage());
+    EXPECT_TRUE(pano.images[1]->workImage->hasStorage());
+}
+
+TEST_F(KeypointEditorViews, MarksNeverTouchThePointsStoredFlags)
+{
+    panoramaOf(2);
+    addPair(0, 1, {{1, 1, 1, 1}, {8, 8, 8, 8}});
+    multi->imageMatch.pairs[0]->controlPoints[1].flags = vdr::controlPointManual;
+    auto dialog = shown(0, 1);
+    const vdr::MatchingImgPair& pair = *dialog->copy->pairs[0];
+    QItemSelectionModel* selection = dialog->kpView->selectionModel();
+    const QAbstractItemModel* rows = dialog->kpView->model();
+
+    selection->select(rows->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->select(rows->index(0, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    EXPECT_EQ(pair.controlPoints[0].flags & vdr::controlPointManual, 0);
+
+    dialog->markPointsInArea(10, 10, 5, 5, 0);
+    EXPECT_FALSE(dialog->pointList[0].marked);
+    EXPECT_TRUE(dialog->pointList[1].marked);
+    EXPECT_EQ(selection->selectedRows().size(), 1);
+    EXPECT_EQ(pair.controlPoints[0].flags, 0);
+
+    dialog->clearMarks(false);
+    EXPECT_EQ(pair.controlPoints[1].flags, vdr::controlPointManual);
+    EXPECT_FALSE(dialog->pointList[1].marked);
+    dialog->accept();
+    EXPECT_EQ(multi->imageMatch.pairs[0]->controlPoints[0].flags, 0);
+    EXPECT_EQ(multi->imageMatch.pairs[0]->controlPoints[1].flags, vdr::controlPointManual);
+}
+
+// Seen working: the point tool, a click in each view, the new row, and
+// Delete taking it away again.
+TEST_F(KeypointEditorViews, ClicksInBothViewsAddAPointAndDeleteRemovesIt)
+{
+    panoramaOf(2, 300, 200);
+    addPair(0, 1, {{250, 150, 250, 150}});
+    auto dialog = shown(0, 1);
+    dialog->on_rSizeButton_clicked();
+    dialog->areaButton->click();
+    dialog->pointButton->click();
+    EXPECT_TRUE(dialog->pointButton->isChecked());
+    EXPECT_FALSE(dialog->areaButton->isChecked());
+    EXPECT_EQ(dialog->leftRenderer->areaMode, 0u);
+    dialog->leftRenderer->setHScroll(0);
+    dialog->leftRenderer->setVScroll(0);
+    dialog->rightRenderer->setHScroll(0);
+    dialog->rightRenderer->setVScroll(0);
+    QTest::mouseClick(dialog->leftImgPanel->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseClick(dialog->rightImgPanel->viewport(), Qt::LeftButton, {}, QPoint(120, 90));
+    const vdr::MatchingImgPair& pair = *dialog->copy->pairs[0];
+    ASSERT_EQ(pair.controlPoints.size(), 2u);
+    EXPECT_EQ(pair.controlPoints[1].flags, vdr::controlPointSelected | vdr::controlPointManual);
+    EXPECT_NEAR(pair.controlPoints[1].x1, 100.0, 1.0);
+    EXPECT_NEAR(pair.controlPoints[1].x2, 120.0, 1.0);
+    EXPECT_EQ(dialog->kpView->model()->rowCount(), 2);
+    EXPECT_EQ(dialog->linkView->model()->index(1, 1).data().toString(), "2");
+
+    const int row = dialog->kpView->model()->index(1, 0).data().toString() == "2" ? 1 : 0;
+    dialog->kpView->selectRow(row);
+    dialog->kpView->setFocus();
+    QTest::keyClick(dialog->kpView, Qt::Key_Delete);
+    EXPECT_EQ(pair.controlPoints.size(), 1u);
+    EXPECT_EQ(dialog->kpView->model()->rowCount(), 1);
+}
+
+TEST_F(KeypointEditorViews, DeletingTheOpenedLinkKeepsTheImagesShown)
+{
+    panoramaOf(3);
+    addPair(0, 1, {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}});
+    addPair(0, 2, {{4, 4, 4, 4}});
+    auto dialog = shown(0, 1);
+    ASSERT_EQ(dialog->selectedPair, 0);
+    ASSERT_TRUE(dialog->delLinkButton->isEnabled());
+    dialog->delLinkButton->click();
+    ASSERT_EQ(dialog->copy->pairs.size(), 1u);
+    EXPECT_EQ(dialog->copy->pairs[0]->index2, 2);
+    EXPECT_TRUE(dialog->copy->modified);
+    EXPECT_EQ(dialog->selectedPair, -1);
+    EXPECT_EQ(dialog->leftRenderer->pairIndex, -1);
+    EXPECT_EQ(dialog->shownLeftImage, 0);
+    EXPECT_EQ(dialog->shownRightImage, 1);
+    EXPECT_FALSE(dialog->delLinkButton->isEnabled());
+    EXPECT_EQ(dialog->kpView->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog->keypointNumberLabel->isHidden());
+    // Images 1 and 3 keep their link under both: two headers... plus one link each.
+    EXPECT_EQ(dialog->linkView->model()->rowCount(), 3 + 2);
+    // Nothing selected: pressing again does nothing.
+    dialog->on_delLinkButton_clicked();
+    EXPECT_EQ(dialog->copy->pairs.size(), 1u);
+}
+
+TEST_F(KeypointEditorViews, TheToolButtonsAreOneRadioPairWithTheirIconsAndTheNextEditorStartsWithTheLast)
+{
+    for (const char* name : {":/icons/icons/KorvaIcons/png/cpoint.png", ":/icons/icons/KorvaIcons/png/carea.png"})
+        EXPECT_EQ(QImage(name).size(), QSize(16, 16)) << name;
+    panoramaOf(2);
+    addPair(0, 1, {{1, 1, 1, 1}});
+    {
+        auto dialog = shown(0, 1);
+        EXPECT_FALSE(dialog->pointButton->icon().isNull());
+        dialog->areaButton->click();
+        EXPECT_TRUE(dialog->areaButton->isChecked());
+        EXPECT_FALSE(dialog->pointButton->isChecked());
+        EXPECT_EQ(dialog->rightRenderer->areaMode, 1u);
+        EXPECT_TRUE(KeypointEditorDialog::rememberedAreaTool);
+    }
+    auto next = shown(0, 1);
+    EXPECT_TRUE(next->areaButton->isChecked());
+    EXPECT_EQ(next->leftRenderer->areaMode, 1u);
+    next->pointButton->click();
+    EXPECT_FALSE(next->areaButton->isChecked());
+    EXPECT_FALSE(KeypointEditorDialog::rememberedAreaTool);
+}
+
+TEST_F(KeypointEditorViews, RemoveBadIsDisabledAfterThreePressesAndKeepsHandMadePoints)
+{
+    panoramaOf(2);
+    addPair(0, 1, {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 14, 4}});
+    multi->imageMatch.pairs[0]->controlPoints[3].flags = vdr::controlPointManual;
+    // Matched and aligned, as a panorama with links is.
+    records.state.stage = 10;
+    auto dialog = shown(0, 1);
+    for (int press = 1; press <= 3; ++press) {
+        ASSERT_TRUE(dialog->removeBadButton->isEnabled()) << press;
+        dialog->removeBadButton->click();
+        EXPECT_EQ(dialog->removeBadButton->isEnabled(), press < 3) << press;
+        ASSERT_NE(dialog->copy, nullptr);
+        EXPECT_FALSE(dialog->copy->modified);
+    }
+    // The commit stays although the dialog is cancelled.
+    dialog->reject();
+    bool handMade = false;
+    for (size_t k = 0; k < multi->imageMatch.pairs.size(); ++k)
+        for (const vdr::ControlPoint& p : multi->imageMatch.pairs[k]->controlPoints)
+            handMade = handMade || (p.flags & vdr::controlPointManual) != 0;
+    EXPECT_TRUE(handMade);
+}
+
+} // namespace
