@@ -14,6 +14,7 @@
 #include "ui/tools/ToolboxExposure.h"
 #include "ui/tools/ToolboxFocal.h"
 #include "ui/tools/ToolboxGraphics.h"
+#include "ui/tools/ToolboxGridAlign.h"
 #include "ui/tools/ToolboxHDR.h"
 #include "ui/tools/ToolboxHotspots.h"
 #include "ui/tools/ToolboxPostProcessing.h"
@@ -26,12 +27,6 @@ class PanoramaBase;
 }
 
 namespace vdr {
-
-class ToolboxGridAlign : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-};
 
 class ToolboxAlign : public ToolboxBase {
     Q_OBJECT

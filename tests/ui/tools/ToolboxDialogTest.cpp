@@ -390,7 +390,7 @@ TEST_F(ToolWindow, ShowAndHideWorkOncePerChangeAndTheGridRequestLastsUntilTheHid
 {
     auto* focal = new Recording<vdr::ToolboxFocal>(tool, "focal");
     tool->focalPanel = focal;
-    tool->gridAlignPanel = new Recording<vdr::ToolboxGridAlign>(tool, "grid");
+    replacePanel(tool->gridAlignPanel, new Recording<vdr::ToolboxGridAlign>(tool, "grid"));
     MDIChildWin& window = open(0, 2, 1);
     setMode(window, vdr::ToolMode::FocalLength);
     tool->showTool(2, 1);
