@@ -124,6 +124,7 @@ ToolboxDialog::ToolboxDialog(QWidget* mainWindowWidget) : QDialog(mainWindowWidg
     hotspotsPanel = new ToolboxHotspots(this);
     graphicsPanel = new ToolboxGraphics(this);
     gridAlignPanel = new ToolboxGridAlign(this);
+    alignPanel = new ToolboxAlign(this);
     for (ToolboxBase* panel : std::initializer_list<ToolboxBase*>{
              focalPanel, blendPanel, alignPanel, alignMrPanel, hotspotsPanel, exposurePanel, detailsPanel,
              renderPanel, horizonPanel, graphicsPanel, hdrPanel, postProcessingPanel, gridAlignPanel})

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "ui/tools/ToolboxAlign.h"
 #include "ui/tools/ToolboxBase.h"
 #include "ui/tools/ToolboxBlend.h"
 #include "ui/tools/ToolboxDetails.h"
@@ -27,12 +28,6 @@ class PanoramaBase;
 }
 
 namespace vdr {
-
-class ToolboxAlign : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-};
 
 class ToolboxAlignMr : public ToolboxBase {
     Q_OBJECT
