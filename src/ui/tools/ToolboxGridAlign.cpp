@@ -462,8 +462,12 @@ void ToolboxGridAlign::setupOverlapEdit(PanoramaBase* panorama, int type, QDoubl
         }
     } else {
         edit->hide();
-        if (label == horzEditLabel)
+        // Without an edit there is nothing to slide: the plain text in both
+        // states, so a restyle does not bring the link back.
+        if (label == horzEditLabel) {
+            label->setTexts(tr("Horizontal"), tr("Horizontal"));
             label->setText(tr("Horizontal"));
+        }
     }
     if (type != 2 && label == horzEditLabel) {
         label->setTexts(QStringLiteral("<a style=\"color: #000; \" href=\"#\">Horizontal</a>"), tr("Horizontal"));

@@ -131,7 +131,10 @@ TEST_F(GridPanel, StepsAndCentresAreStoredWithinTheirRanges)
     grid->horzTypeBox->setCurrentIndex(2);
     EXPECT_TRUE(grid->horzEdit->isHidden());
     EXPECT_EQ(grid->horzEditLabel->text(), QStringLiteral("Horizontal"));
+    grid->loadFromCurrent(window.document());
+    EXPECT_EQ(grid->horzEditLabel->text(), QStringLiteral("Horizontal"));
     grid->horzTypeBox->setCurrentIndex(1);
+    EXPECT_TRUE(grid->horzEditLabel->enabledText.contains(QLatin1String("href")));
     EXPECT_FALSE(grid->horzEdit->isHidden());
     EXPECT_DOUBLE_EQ(grid->horzEdit->value(), 25.0);
 
