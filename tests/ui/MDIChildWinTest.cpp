@@ -373,6 +373,8 @@ TEST_F(DocumentWindow, FlatToolModesInstallTheirHandlerAndToolWindowPage)
         const vdr::ToolboxBase* panel = nullptr;
         if (c.mode == 2)
             panel = vdr::toolWindow->focalPanel;
+        else if (c.mode == 3)
+            panel = vdr::toolWindow->alignPanel;
         else if (c.mode == 5)
             panel = vdr::toolWindow->renderPanel;
         else if (c.mode == 4)

@@ -123,6 +123,8 @@ ToolboxDialog::ToolboxDialog(QWidget* mainWindowWidget) : QDialog(mainWindowWidg
     renderPanel = new ToolboxRender(this);
     hotspotsPanel = new ToolboxHotspots(this);
     graphicsPanel = new ToolboxGraphics(this);
+    gridAlignPanel = new ToolboxGridAlign(this);
+    alignPanel = new ToolboxAlign(this);
     for (ToolboxBase* panel : std::initializer_list<ToolboxBase*>{
              focalPanel, blendPanel, alignPanel, alignMrPanel, hotspotsPanel, exposurePanel, detailsPanel,
              renderPanel, horizonPanel, graphicsPanel, hdrPanel, postProcessingPanel, gridAlignPanel})
@@ -634,6 +636,8 @@ void ToolboxDialog::hideEvent(QHideEvent* event)
     pendingHide = false;
     if (focalPanel)
         focalPanel->gridRequested = false;
+    if (gridAlignPanel)
+        gridAlignPanel->savedStage = -1;
     if (toolKind == KindHotspots && hotspotsPanel)
         hotspotsPanel->onHide();
     if (currentPanel)

@@ -28,6 +28,7 @@
 #include "ui/dialogs/CamEditDialog.h"
 #include "ui/dialogs/CropDialog.h"
 #include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/ToolboxGridAlign.h"
 #include "ui/widgets/AccordionButton.h"
 #include "ui/widgets/Base64SvgIconEngine.h"
 #include "ui/widgets/DpiScale.h"
@@ -126,6 +127,13 @@ bool sameFocalLength(double typed, const PanoramaOptions& o, const PanoramaMetad
     if (o.layout.useConverter && o.layout.converterFactor != 0)
         applied = o.layout.converterFactor * 0.001 * m.focalLength35mm;
     return std::round(typed * 100.0) == std::round(applied * 100.0);
+}
+
+// A change of the field of view moves the grid's images while the grid is on.
+void placeByGridAgain(ToolboxDialog* host, const Current& c)
+{
+    if (c && c.panorama->gridAlign.enabled && host && host->gridAlignPanel)
+        ToolboxGridAlign::updateGridPlacement(c.window);
 }
 
 void enterToolMode(MDIChildWin* window, int32_t mode)
@@ -536,14 +544,18 @@ void ToolboxFocal::focLenExRadioClicked()
 
 void ToolboxFocal::filmWidthValueChanged(double value)
 {
-    if (const Current c = currentDocument())
+    if (const Current c = currentDocument()) {
         c.options().layout.filmWidth = value;
+        placeByGridAgain(host, c);
+    }
 }
 
 void ToolboxFocal::filmHeightValueChanged(double value)
 {
-    if (const Current c = currentDocument())
+    if (const Current c = currentDocument()) {
         c.options().layout.filmHeight = value;
+        placeByGridAgain(host, c);
+    }
 }
 
 void ToolboxFocal::exifButtonClicked()
@@ -566,6 +578,7 @@ void ToolboxFocal::exifButtonClicked()
         o.layout.focalRange = exifFocalRange(o.focalLength, c.multiRow());
     }
     updateHostNavigation();
+    placeByGridAgain(host, c);
     if (checked && !appSettings.askForExifFL && !appSettings.useExifFocalLength) {
         appSettings.askForExifFL = true;
         if (askYesNo(content, QMessageBox::Question, tr("Frage"),
@@ -584,6 +597,7 @@ void ToolboxFocal::converterBoxClicked()
     if (o.layout.useExif)
         takeExifFocalLength(o, c.metadata());
     updateHostNavigation();
+    placeByGridAgain(host, c);
 }
 
 void ToolboxFocal::converterEditValueChanged(double value)
@@ -598,6 +612,7 @@ void ToolboxFocal::converterEditValueChanged(double value)
     focalLength->setValue(finiteOr(o.focalLength, 35.0));
     if (!c.panorama->images.empty())
         updateHfovLabel();
+    placeByGridAgain(host, c);
 }
 
 void ToolboxFocal::focalLengthValueChanged(double value)
@@ -623,6 +638,7 @@ void ToolboxFocal::focalLengthValueChanged(double value)
     }
     if (!c.panorama->images.empty())
         updateHfovLabel();
+    placeByGridAgain(host, c);
 }
 
 void ToolboxFocal::camTypeBoxIndexChanged(int)
@@ -645,6 +661,7 @@ void ToolboxFocal::camTypeBoxIndexChanged(int)
         applyFilmType(layout);
     }
     updateHostNavigation();
+    placeByGridAgain(host, c);
 }
 
 void ToolboxFocal::exifButtonToggled(bool checked)
@@ -788,6 +805,7 @@ void ToolboxFocal::lensComboIndexChanged(int index)
         updateHostNavigation();
         c.window->invalidateView(6);
     }
+    placeByGridAgain(host, c);
 }
 
 void ToolboxFocal::vignettingBoxClicked()

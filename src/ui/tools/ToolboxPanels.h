@@ -8,12 +8,14 @@
 
 #include <QString>
 
+#include "ui/tools/ToolboxAlign.h"
 #include "ui/tools/ToolboxBase.h"
 #include "ui/tools/ToolboxBlend.h"
 #include "ui/tools/ToolboxDetails.h"
 #include "ui/tools/ToolboxExposure.h"
 #include "ui/tools/ToolboxFocal.h"
 #include "ui/tools/ToolboxGraphics.h"
+#include "ui/tools/ToolboxGridAlign.h"
 #include "ui/tools/ToolboxHDR.h"
 #include "ui/tools/ToolboxHotspots.h"
 #include "ui/tools/ToolboxPostProcessing.h"
@@ -26,18 +28,6 @@ class PanoramaBase;
 }
 
 namespace vdr {
-
-class ToolboxGridAlign : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-};
-
-class ToolboxAlign : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-};
 
 class ToolboxAlignMr : public ToolboxBase {
     Q_OBJECT

@@ -229,7 +229,7 @@ TEST_F(ToolWindow, TitlesHelpTextsAndPanelsByToolAndPanoramaKind)
         {0, 10, 12, 1, "HDR-Einstellungen bearbeiten", "Erstelle hier HDR-Bilder", true},
         {0, 10, 13, 0, "Bild nachbearbeiten", "Verbessere und verfeinere", true},
     };
-    tool->alignPanel = new Recording<vdr::ToolboxAlign>(tool, "align");
+    replacePanel(tool->alignPanel, new Recording<vdr::ToolboxAlign>(tool, "align"));
     tool->alignMrPanel = new Recording<vdr::ToolboxAlignMr>(tool, "alignMr");
     replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
     tool->horizonPanel = new Recording<vdr::ToolboxHorizon>(tool, "horizon");
@@ -390,7 +390,7 @@ TEST_F(ToolWindow, ShowAndHideWorkOncePerChangeAndTheGridRequestLastsUntilTheHid
 {
     auto* focal = new Recording<vdr::ToolboxFocal>(tool, "focal");
     tool->focalPanel = focal;
-    tool->gridAlignPanel = new Recording<vdr::ToolboxGridAlign>(tool, "grid");
+    replacePanel(tool->gridAlignPanel, new Recording<vdr::ToolboxGridAlign>(tool, "grid"));
     MDIChildWin& window = open(0, 2, 1);
     setMode(window, vdr::ToolMode::FocalLength);
     tool->showTool(2, 1);
