@@ -5,6 +5,8 @@
 // bottom. The widget fills its controls from the viewer settings and
 // stores them back.
 
+#include <cstdint>
+
 #include <QWidget>
 
 #include "ui_interactivesettingswidget.h"
@@ -16,10 +18,29 @@ struct AppletSettings;
 class InteractiveSettingsWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit InteractiveSettingsWidget(QWidget* parent = nullptr);
+    // `settings` is the record the widget fills from and stores into; it
+    // must outlive the widget.
+    explicit InteractiveSettingsWidget(AppletSettings* settings, QWidget* parent = nullptr);
+
+    // Fills every control from the settings record.
+    void applySettings();
+    // Writes every control back into the settings record.
+    void storeSettings();
 
     // The controls, by their object names.
     Ui_interactivesettingswidget ui;
+
+private slots:
+    void on_catList_currentRowChanged(int row);
+
+private:
+    AppletSettings* settings;
+    uint32_t textColorRgb = 0;
+    uint32_t shadowColorRgb = 0;
+    uint32_t backgroundColorRgb = 0;
+    // The rate pair of each reference: the boxes show the chosen one.
+    double panRateDegrees = 0, tiltRateDegrees = 0, panRatePercent = 0, tiltRatePercent = 0;
+    bool updating = false;
 };
 
 } // namespace webtour
