@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QPixmap>
 #include <QListWidget>
 #include <QStackedWidget>
 
@@ -183,6 +185,27 @@ TEST_F(SettingsWidgetFixture, TheCategoryListSwitchesThePage)
         EXPECT_EQ(widget.ui.tabWidget->currentIndex(), row);
     }
     EXPECT_EQ(widget.objectName(), "interactivesettingswidget");
+}
+
+// The general, control bar and map pages of a filled widget, grabbed for a
+// person to look at.
+TEST_F(SettingsWidgetFixture, PagesAreGrabbedForLooking)
+{
+    AppletSettings record = filledRecord();
+    InteractiveSettingsWidget widget(&record);
+    widget.show();
+    const QString folder = QStringLiteral(KORVANE_TEST_RESULTS "/webtour");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        int row;
+        const char* name;
+    } pages[] = {{0, "settings-general.png"}, {3, "settings-toolbar.png"}, {11, "settings-map.png"}};
+    for (const auto& page : pages) {
+        widget.ui.catList->setCurrentRow(page.row);
+        const QPixmap shot = widget.grab();
+        EXPECT_EQ(shot.size(), widget.size());
+        EXPECT_TRUE(shot.save(folder + "/" + page.name)) << page.name;
+    }
 }
 
 } // namespace
