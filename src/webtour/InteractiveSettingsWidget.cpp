@@ -48,6 +48,56 @@ void InteractiveSettingsWidget::on_catList_currentRowChanged(int row)
         ui.tabWidget->setCurrentIndex(row);
 }
 
+void InteractiveSettingsWidget::setCategoryAvailable(int row, bool available)
+{
+    QListWidgetItem* item = ui.catList->item(row);
+    if (!item)
+        return;
+    Qt::ItemFlags flags = item->flags();
+    item->setFlags(available ? flags | Qt::ItemIsEnabled : flags & ~Qt::ItemIsEnabled);
+    item->setToolTip(available ? QString() : QString::fromUtf8("nicht verfügbar bei einem 2D-Zoom-Bild"));
+}
+
+void InteractiveSettingsWidget::on_closeButtonActionBox_currentIndexChanged(int index)
+{
+    // The three fields share one place: only the chosen action's shows.
+    ui.historyCloseLabel->setVisible(index == 0);
+    ui.closeUrlEdit->setVisible(index == 1);
+    ui.closeJavaScriptEdit->setVisible(index == 2);
+}
+
+void InteractiveSettingsWidget::on_tbButtonsList_itemClicked(QListWidgetItem* item)
+{
+    if (!item || !(item->flags() & Qt::ItemIsEnabled))
+        return;
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void InteractiveSettingsWidget::on_infoTextEdit_textChanged()
+{
+    if (!updating)
+        updateButtonItems();
+}
+
+void InteractiveSettingsWidget::on_soundFile_textChanged(const QString&)
+{
+    if (!updating)
+        updateButtonItems();
+}
+
+void InteractiveSettingsWidget::updateButtonItems()
+{
+    const bool usable[] = {!ui.infoTextEdit->toPlainText().isEmpty(), !ui.soundFile->text().isEmpty()};
+    const int rows[] = {2, 5};
+    for (int i = 0; i < 2; ++i) {
+        QListWidgetItem* item = ui.tbButtonsList->item(rows[i]);
+        const Qt::ItemFlags flags = item->flags();
+        item->setFlags(usable[i] ? flags | Qt::ItemIsEnabled : flags & ~Qt::ItemIsEnabled);
+        if (!usable[i])
+            item->setCheckState(Qt::Unchecked);
+    }
+}
+
 void InteractiveSettingsWidget::applySettings()
 {
     const AppletSettings& s = *settings;
@@ -160,6 +210,8 @@ void InteractiveSettingsWidget::applySettings()
     ui.vrModeBox->setChecked(s.AddVrMode);
     ui.vrGamepadBox->setChecked(s.VrGamepadEnabled);
     ui.vrDisplayType->setCurrentIndex(s.VrDisplayType);
+    updateButtonItems();
+    on_closeButtonActionBox_currentIndexChanged(ui.closeButtonActionBox->currentIndex());
     updating = false;
 }
 

@@ -27,13 +27,24 @@ public:
     // Writes every control back into the settings record.
     void storeSettings();
 
+    // Enables or disables one row of the category list; an unavailable row
+    // says why in its tool tip.
+    void setCategoryAvailable(int row, bool available);
+
     // The controls, by their object names.
     Ui_interactivesettingswidget ui;
 
 private slots:
     void on_catList_currentRowChanged(int row);
+    void on_closeButtonActionBox_currentIndexChanged(int index);
+    void on_tbButtonsList_itemClicked(QListWidgetItem* item);
+    void on_infoTextEdit_textChanged();
+    void on_soundFile_textChanged(const QString& text);
 
 private:
+    // Items 2 and 5 are offered only with an info text and a sound.
+    void updateButtonItems();
+
     AppletSettings* settings;
     uint32_t textColorRgb = 0;
     uint32_t shadowColorRgb = 0;

@@ -175,6 +175,57 @@ TEST_F(SettingsWidgetFixture, ItemsNeedTheirTextAndSound)
     EXPECT_FALSE(record.AddAudioButton);
 }
 
+TEST_F(SettingsWidgetFixture, AClickTogglesOnlyUsableItems)
+{
+    AppletSettings record;
+    record.PlayButton = false;
+    InteractiveSettingsWidget widget(&record);
+    QListWidget* list = widget.ui.tbButtonsList;
+    EXPECT_FALSE(list->item(2)->flags() & Qt::ItemIsEnabled);
+    EXPECT_FALSE(list->item(5)->flags() & Qt::ItemIsEnabled);
+    emit list->itemClicked(list->item(0));
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    emit list->itemClicked(list->item(5));
+    EXPECT_EQ(list->item(5)->checkState(), Qt::Unchecked);
+    widget.ui.soundFile->setText("wind.ogg");
+    widget.ui.infoTextEdit->setPlainText("Text");
+    EXPECT_TRUE(list->item(2)->flags() & Qt::ItemIsEnabled);
+    emit list->itemClicked(list->item(5));
+    emit list->itemClicked(list->item(2));
+    widget.storeSettings();
+    EXPECT_TRUE(record.PlayButton);
+    EXPECT_TRUE(record.AddAudioButton);
+    EXPECT_TRUE(record.ShowInfoBox);
+    widget.ui.soundFile->clear();
+    EXPECT_EQ(list->item(5)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(SettingsWidgetFixture, OnlyTheChosenCloseActionsFieldShows)
+{
+    AppletSettings record;
+    InteractiveSettingsWidget widget(&record);
+    widget.show();
+    for (int action : {0, 1, 2, 0}) {
+        widget.ui.closeButtonActionBox->setCurrentIndex(action);
+        EXPECT_EQ(widget.ui.historyCloseLabel->isVisibleTo(widget.ui.panoCloseButton), action == 0) << action;
+        EXPECT_EQ(widget.ui.closeUrlEdit->isVisibleTo(widget.ui.panoCloseButton), action == 1) << action;
+        EXPECT_EQ(widget.ui.closeJavaScriptEdit->isVisibleTo(widget.ui.panoCloseButton), action == 2) << action;
+    }
+}
+
+TEST_F(SettingsWidgetFixture, UnavailableCategoriesSayWhy)
+{
+    AppletSettings record;
+    InteractiveSettingsWidget widget(&record);
+    widget.setCategoryAvailable(10, false);
+    QListWidgetItem* item = widget.ui.catList->item(10);
+    EXPECT_FALSE(item->flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(item->toolTip(), QString::fromUtf8("nicht verfügbar bei einem 2D-Zoom-Bild"));
+    widget.setCategoryAvailable(10, true);
+    EXPECT_TRUE(item->flags() & Qt::ItemIsEnabled);
+    EXPECT_TRUE(item->toolTip().isEmpty());
+}
+
 TEST_F(SettingsWidgetFixture, TheCategoryListSwitchesThePage)
 {
     AppletSettings record;
