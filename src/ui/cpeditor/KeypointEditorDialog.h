@@ -148,6 +148,8 @@ public:
     // Re-estimation from the current alignment is trusted while the largest
     // group has a link and fits with an RMS error below 1.5.
     bool geometricMatching() const;
+    // What the search for further links tells: n links more in the largest group.
+    static QString furtherLinksMessage(int32_t n);
     // The progress of the redistribution: the current pair's share.
     void redistributionProgress(double fraction);
     // Matches the two areas drawn in the views.

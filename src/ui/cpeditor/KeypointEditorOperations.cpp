@@ -185,6 +185,15 @@ void KeypointEditorDialog::on_newControlPointsButton_clicked()
     removeBadButton->setEnabled(removeBadCount < 3);
 }
 
+QString KeypointEditorDialog::furtherLinksMessage(int32_t n)
+{
+    if (n == 1)
+        return trText("Es wurde eine Bildverknüpfung ergänzt.");
+    if (n > 1)
+        return QString::fromStdWString(trFormat("QObject", "Es wurden %d Bildverknüpfungen ergänzt.", 256, n));
+    return trText("Es konnten keine weiteren Bilder verknüpft werden.");
+}
+
 void KeypointEditorDialog::on_addImgLinksButton_clicked()
 {
     if (!copy || !panorama)
@@ -199,15 +208,7 @@ void KeypointEditorDialog::on_addImgLinksButton_clicked()
         copy->modified = true;
     if (added > 0)
         commitAndRealign(true, false, false);
-    const int32_t n = largestGroupLinks(*panorama) - linksBefore;
-    QString text;
-    if (n == 1)
-        text = trText("Es wurde eine Bildverknüpfung ergänzt.");
-    else if (n > 1)
-        text = QString::fromStdWString(trFormat("QObject", "Es wurden %d Bildverknüpfungen ergänzt.", 256, n));
-    else
-        text = trText("Es konnten keine weiteren Bilder verknüpft werden.");
-    informationBox(this, trText("Information"), text);
+    informationBox(this, trText("Information"), furtherLinksMessage(largestGroupLinks(*panorama) - linksBefore));
     buildLinkList();
     fillLinkTable();
     buildPointList();

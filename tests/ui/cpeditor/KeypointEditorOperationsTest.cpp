@@ -1,0 +1,331 @@
+// The control-point editor's operations on links, offscreen: realigning and
+// its commit, removing bad points and redistributing them, the messages of
+// the search for further links, matching two drawn areas, and the keypoint
+// detection before an image is shown.
+
+#include <array>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProgressBar>
+
+#include "app/AppSettings.h"
+#include "color/ColorManagement.h"
+#include "image/PanoImage.h"
+#include "io/PanoramaMetadata.h"
+#include "io/PanoramaOptions.h"
+#include "matching/ControlPointModel.h"
+#include "matching/MatchingImgPair.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaState.h"
+#include "support/DocumentFixtures.h"
+#include "ui/GuiTestSupport.h"
+#include "ui/ProgressDialog.h"
+#include "ui/cpeditor/KeypointEditorDialog.h"
+#include "view/renderers/EditorRenderer.h"
+
+namespace {
+
+using korvane::test::guiRecorder;
+using vdr::KeypointEditorDialog;
+
+struct Records {
+    vdr::PanoramaState state;
+    vdr::PanoramaOptions options;
+    vdr::PanoramaMetadata metadata;
+};
+
+class KeypointEditorOperations : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = vdr::appSettings;
+        savedDisplay_ = vdr::displayColorManagementEnabled.exchange(false);
+        KeypointEditorDialog::rememberedAreaTool = false;
+        guiRecorder().clear();
+    }
+    void TearDown() override
+    {
+        vdr::appSettings = saved_;
+        vdr::displayColorManagementEnabled.store(savedDisplay_);
+        KeypointEditorDialog::rememberedAreaTool = false;
+        guiRecorder().clear();
+    }
+
+    // n grey images; `detected` says their keypoints were looked for already.
+    vdr::PanoramaMultiRow& panoramaOf(int n, bool detected = true)
+    {
+        multi = std::make_unique<vdr::PanoramaMultiRow>(L"operations", 1, &records.state, &records.options,
+                                                        &records.metadata, vdr::PanoramaMultiRow::PreviewCallback{});
+        korvane::test::addTestImages(*multi, n, 24, 16);
+        for (vdr::InputImage* image : multi->images) {
+            image->thumbnail = std::make_unique<vdr::PanoImage>(*image->workImage);
+            image->keypoints.valid = detected;
+        }
+        return *multi;
+    }
+
+    // Points (x1, y1, x2, y2) between images a and b, all automatic.
+    void addPair(int a, int b, std::initializer_list<std::array<double, 4>> points)
+    {
+        auto pair = std::make_unique<vdr::MatchingImgPair>();
+        pair->index1 = a;
+        pair->index2 = b;
+        pair->rmsError = 0.5;
+        for (const auto& p : points)
+            pair->addControlPoint(p[0], p[1], p[2], p[3], false, 0);
+        multi->imageMatch.pairs.append(std::move(pair));
+    }
+
+    std::unique_ptr<KeypointEditorDialog> shown(int left, int right)
+    {
+        auto dialog = std::make_unique<KeypointEditorDialog>(nullptr, multi.get(), left, right);
+        dialog->resize(916, 537);
+        dialog->show();
+        QApplication::processEvents();
+        return dialog;
+    }
+
+    Records records;
+    std::unique_ptr<vdr::PanoramaMultiRow> multi;
+
+private:
+    vdr::AppSettings saved_;
+    bool savedDisplay_ = false;
+};
+
+// Rows of the link table that read `text` in their first column.
+int rowsReading(const KeypointEditorDialog& dialog, const QString& text)
+{
+    const QAbstractItemModel* model = dialog.linkView->model();
+    int n = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        n += model->index(row, 0).data().toString() == text ? 1 : 0;
+    return n;
+}
+
+TEST_F(KeypointEditorOperations, TheAlignButtonCommitsAnEditThatCancelKeeps)
+{
+    panoramaOf(2);
+    addPair(0, 1, {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {5, 5, 5, 5}});
+    records.state.stage = 10;
+    records.options.focalMode = 2;
+    records.options.layout.focalSearch = 0;
+    auto dialog = shown(0, 1);
+
+    // Without an edit nothing goes stale and the fresh copy is the panorama's list.
+    dialog->alignButton->click();
+    EXPECT_EQ(records.state.stage, 10);
+    EXPECT_EQ(records.options.layout.focalSearch, 2) << "the chosen focal-length mode becomes the active one";
+    ASSERT_NE(dialog->copy, nullptr);
+    EXPECT_FALSE(dialog->copy->modified);
+    ASSERT_EQ(dialog->copy->pairs.size(), multi->imageMatch.pairs.size());
+    EXPECT_EQ(dialog->copy->pairs[0]->controlPoints.size(), 4u);
+    EXPECT_EQ(dialog->selectedPair, 0) << "the shown link is selected again";
+    EXPECT_EQ(dialog->leftRenderer->model, dialog->copy.get());
+
+    // An edit, realigned, then Cancel: the edit stays in the panorama.
+    dialog->deletePoints({3});
+    ASSERT_TRUE(dialog->copy->modified);
+    dialog->alignButton->click();
+    EXPECT_FALSE(dialog->copy->modified);
+    ASSERT_EQ(multi->imageMatch.pairs.size(), 1u);
+    EXPECT_EQ(multi->imageMatch.pairs[0]->controlPoints.size(), 3u);
+    dialog->reject();
+    EXPECT_FALSE(dialog->changed);
+    ASSERT_EQ(multi->imageMatch.pairs.size(), 1u);
+    EXPECT_EQ(multi->imageMatch.pairs[0]->controlPoints.size(), 3u);
+}
+
+TEST_F(KeypointEditorOperations, ARedistributionEnablesRemoveBadAgainAndTheNextRemovalDisablesIt)
+{
+    panoramaOf(2);
+    addPair(0, 1, {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 14, 4}});
+    multi->imageMatch.pairs[0]->controlPoints[3].flags = vdr::controlPointManual;
+    records.state.stage = 10;
+    auto dialog = shown(0, 1);
+    for (int press = 0; press < 3; ++press)
+        dialog->removeBadButton->click();
+    ASSERT_FALSE(dialog->removeBadButton->isEnabled());
+
+    korvane::test::ProgressCounter progress;
+    dialog->newControlPointsButton->click();
+    EXPECT_EQ(dialog->removeBadCount, 2);
+    EXPECT_TRUE(dialog->removeBadButton->isEnabled());
+    EXPECT_GE(progress.shows, 1);
+    EXPECT_EQ(vdr::progressWindow(), nullptr);
+    // Grey images match nothing: the link keeps its points, hand-made one included.
+    ASSERT_EQ(dialog->copy->pairs.size(), 1u);
+    bool handMade = false;
+    for (const vdr::ControlPoint& p : dialog->copy->pairs[0]->controlPoints)
+        handMade = handMade || (p.flags & vdr::controlPointManual) != 0;
+    EXPECT_TRUE(handMade);
+
+    dialog->removeBadButton->click();
+    EXPECT_FALSE(dialog->removeBadButton->isEnabled());
+}
+
+TEST_F(KeypointEditorOperations, RedistributingNoLinksOnlyOpensAndClosesTheProgress)
+{
+    panoramaOf(2);
+    auto dialog = shown(0, 1);
+    dialog->removeBadCount = 3;
+    dialog->removeBadButton->setEnabled(false);
+    korvane::test::ProgressCounter progress;
+    dialog->on_newControlPointsButton_clicked();
+    EXPECT_EQ(vdr::progressWindow(), nullptr);
+    EXPECT_EQ(dialog->removeBadCount, 3);
+    EXPECT_FALSE(dialog->removeBadButton->isEnabled());
+    EXPECT_FALSE(dialog->copy->modified);
+}
+
+TEST_F(KeypointEditorOperations, TheRedistributionsProgressRunsOverAllPairs)
+{
+    panoramaOf(2);
+    auto dialog = shown(0, 1);
+    ::beginProgress(0, dialog.get());
+    ASSERT_NE(vdr::progressWindow(), nullptr);
+    QProgressBar* bar = vdr::progressWindow()->progressBar;
+    dialog->redistributionCount = 2;
+    const struct {
+        int pair;
+        double fraction;
+        int permille;
+    } cases[] = {{0, 0.0, 0}, {0, 0.5, 250}, {1, 0.0, 500}, {1, 1.0, 1000}};
+    for (const auto& c : cases) {
+        dialog->redistributionPair = c.pair;
+        dialog->redistributionProgress(c.fraction);
+        EXPECT_EQ(bar->value() * 1000 / std::max(bar->maximum(), 1), c.permille) << c.pair << " " << c.fraction;
+    }
+    ::endProgress();
+}
+
+TEST_F(KeypointEditorOperations, TheFurtherLinksMessages)
+{
+    EXPECT_EQ(KeypointEditorDialog::furtherLinksMessage(1), "Es wurde eine Bildverknüpfung ergänzt.");
+    EXPECT_EQ(KeypointEditorDialog::furtherLinksMessage(3), "Es wurden 3 Bildverknüpfungen ergänzt.");
+    for (int n : {0, -1})
+        EXPECT_EQ(KeypointEditorDialog::furtherLinksMessage(n), "Es konnten keine weiteren Bilder verknüpft werden.");
+
+    // No group to link to: the information box says so and nothing is committed.
+    panoramaOf(3);
+    addPair(0, 1, {{1, 1, 1, 1}});
+    records.state.stage = 10;
+    auto dialog = shown(0, 1);
+    dialog->addImgLinksButton->click();
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_EQ(guiRecorder().prompts[0].title, "Information");
+    EXPECT_EQ(guiRecorder().prompts[0].text, "Es konnten keine weiteren Bilder verknüpft werden.");
+    EXPECT_EQ(guiRecorder().prompts[0].icon, QMessageBox::Information);
+    EXPECT_EQ(guiRecorder().prompts[0].parent, dialog.get());
+    EXPECT_FALSE(dialog->copy->modified);
+    EXPECT_EQ(records.state.stage, 10);
+}
+
+TEST_F(KeypointEditorOperations, AreaMatchesOnAListedPixelAreSkippedAndOthersAddedInThePairsOrder)
+{
+    panoramaOf(3);
+    // Stored right image first: image 1's positions come first.
+    addPair(1, 0, {{10.2, 5.7, 3.4, 2.1}, {20, 8, 12, 6}});
+    auto dialog = shown(0, 1);
+    ASSERT_EQ(dialog->selectedPair, 0);
+    ASSERT_TRUE(dialog->pairSwapped);
+
+    vdr::MatchingImgPair found;
+    // First positions in the shown left image 0, second in image 1.
+    found.addControlPoint(3.9, 2.0, 15.0, 15.0, false, 0);  // left pixel of the first point
+    found.addControlPoint(1.0, 1.0, 20.5, 8.9, false, 0);   // right pixel of the second point
+    found.addControlPoint(4.0, 2.0, 11.0, 5.0, false, 0);   // a pixel further in both
+    dialog->mergeAreaPoints(found);
+    const vdr::MatchingImgPair& pair = *dialog->copy->pairs[0];
+    ASSERT_EQ(pair.controlPoints.size(), 3u);
+    const vdr::ControlPoint& added = pair.controlPoints[2];
+    EXPECT_EQ(added.x1, 11.0);
+    EXPECT_EQ(added.y1, 5.0);
+    EXPECT_EQ(added.x2, 4.0);
+    EXPECT_EQ(added.y2, 2.0);
+    EXPECT_EQ(added.flags, 0) << "neither current, marked nor hand-made";
+    EXPECT_EQ(pair.rmsError, -1.0);
+    EXPECT_TRUE(dialog->copy->modified);
+}
+
+TEST_F(KeypointEditorOperations, AnAreaMatchBetweenUnlinkedImagesCreatesAnUnknownLinkUnderBoth)
+{
+    panoramaOf(3);
+    addPair(0, 1, {{1, 1, 1, 1}});
+    auto dialog = shown(0, 2);
+    ASSERT_EQ(dialog->selectedPair, -1);
+    vdr::MatchingImgPair found;
+    found.addControlPoint(3, 3, 4, 4, false, 0);
+    found.addControlPoint(3.5, 3.5, 4.5, 4.5, false, 0);  // no listed points: both count
+    dialog->mergeAreaPoints(found);
+    ASSERT_EQ(dialog->copy->pairs.size(), 2u);
+    const vdr::MatchingImgPair& pair = *dialog->copy->pairs[1];
+    EXPECT_EQ(pair.index1, 0);
+    EXPECT_EQ(pair.index2, 2);
+    EXPECT_EQ(pair.controlPoints.size(), 2u);
+    EXPECT_LT(pair.rmsError, 0.0);
+
+    // The request's bookkeeping after a match: tables rebuilt, areas gone.
+    dialog->leftRenderer->areaStart = {20, 12};
+    dialog->leftRenderer->areaEnd = {2, 1};
+    dialog->rightRenderer->areaStart = {0, 0};
+    dialog->rightRenderer->areaEnd = {20, 12};
+    dialog->onRendererEvent(dialog->rightRenderer.get(), vdr::editorAreaCompleted, nullptr);
+    EXPECT_EQ(dialog->leftRenderer->areaStart.x, -1);
+    EXPECT_EQ(dialog->rightRenderer->areaEnd.x, -1);
+    EXPECT_EQ(vdr::progressWindow(), nullptr);
+    EXPECT_EQ(dialog->selectedPair, 1);
+    EXPECT_EQ(dialog->leftRenderer->pairIndex, 1);
+    EXPECT_EQ(dialog->kpView->model()->rowCount(), 2);
+    EXPECT_EQ(rowsReading(*dialog, "  1 <-> 3"), 1);
+    EXPECT_EQ(rowsReading(*dialog, "  3 <-> 1"), 1);
+    const QAbstractItemModel* links = dialog->linkView->model();
+    for (int row = 0; row < links->rowCount(); ++row)
+        if (links->index(row, 0).data().toString().endsWith("<-> 3"))
+            EXPECT_EQ(links->index(row, 2).data().toString(), "-");
+}
+
+TEST_F(KeypointEditorOperations, AreasInOneViewOrOnOneImageMatchNothing)
+{
+    panoramaOf(2);
+    addPair(0, 1, {{1, 1, 1, 1}});
+    auto dialog = shown(0, 1);
+    korvane::test::ProgressCounter progress;
+    dialog->leftRenderer->areaStart = {1, 1};
+    dialog->leftRenderer->areaEnd = {10, 10};
+    dialog->matchAreaRequest();
+    EXPECT_EQ(dialog->leftRenderer->areaStart.x, 1) << "one area stays for the other";
+    EXPECT_FALSE(dialog->copy->modified);
+
+    dialog->currentRightImage = 0;
+    dialog->showImagePair();
+    dialog->rightRenderer->areaStart = {2, 2};
+    dialog->rightRenderer->areaEnd = {12, 12};
+    dialog->matchAreaRequest();
+    EXPECT_EQ(dialog->leftRenderer->areaStart.x, -1);
+    EXPECT_EQ(dialog->rightRenderer->areaStart.x, -1);
+    EXPECT_FALSE(dialog->copy->modified);
+    EXPECT_EQ(progress.shows, 0);
+}
+
+TEST_F(KeypointEditorOperations, ShowingAnImageWithoutKeypointsDetectsThemOnce)
+{
+    panoramaOf(3, false);
+    addPair(0, 1, {{1, 1, 1, 1}});
+    korvane::test::ProgressCounter progress;
+    auto dialog = shown(0, 1);
+    EXPECT_EQ(progress.shows, 1);
+    EXPECT_EQ(vdr::progressWindow(), nullptr);
+    for (const vdr::InputImage* image : multi->images)
+        EXPECT_TRUE(image->keypoints.valid);
+    // Grey images have none, yet they count as looked at.
+    dialog->currentRightImage = 2;
+    dialog->showImagePair();
+    EXPECT_EQ(progress.shows, 1);
+}
+
+} // namespace
