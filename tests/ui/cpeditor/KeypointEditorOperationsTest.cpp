@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QProgressBar>
+#include <QTest>
 
 #include "app/AppSettings.h"
 #include "color/ColorManagement.h"
@@ -22,6 +23,7 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "support/DocumentFixtures.h"
+#include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ProgressDialog.h"
 #include "ui/cpeditor/KeypointEditorDialog.h"
@@ -87,6 +89,41 @@ protected:
         dialog->show();
         QApplication::processEvents();
         return dialog;
+    }
+
+    // Two w x h images of one blotchy texture, the second showing the first
+    // `shift` pixels further right: a point (x, y) of image 0 is (x - shift, y)
+    // in image 1.
+    vdr::PanoramaMultiRow& texturedPair(int32_t w, int32_t h, int32_t shift)
+    {
+        multi = std::make_unique<vdr::PanoramaMultiRow>(L"textured", 1, &records.state, &records.options,
+                                                        &records.metadata, vdr::PanoramaMultiRow::PreviewCallback{});
+        const int32_t wide = w + shift;
+        std::vector<uint8_t> texture(size_t(wide) * size_t(h));
+        uint32_t seed = 12345u;
+        for (int32_t by = 0; by < h; by += 6)
+            for (int32_t bx = 0; bx < wide; bx += 6) {
+                seed = seed * 1664525u + 1013904223u;
+                const uint8_t grey = uint8_t(30 + (seed >> 24) % 200);
+                for (int32_t y = by; y < std::min(by + 6, h); ++y)
+                    for (int32_t x = bx; x < std::min(bx + 6, wide); ++x)
+                        texture[size_t(y) * size_t(wide) + size_t(x)] = grey;
+            }
+        for (int32_t i = 0; i < 2; ++i) {
+            auto image = std::make_unique<vdr::PanoImage>(w, h, vdr::kPixelRgba8);
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x) {
+                    uint8_t* p = image->getRow(y) + size_t(x) * 4;
+                    p[0] = p[1] = p[2] = texture[size_t(y) * size_t(wide) + size_t(x + i * shift)];
+                    p[3] = 0;
+                }
+            auto* input = new vdr::InputImage(std::move(image));
+            input->workImage = std::make_unique<vdr::PanoImage>(*input->image);
+            input->thumbnail = std::make_unique<vdr::PanoImage>(*input->image);
+            input->geometry.fieldOfView = 50.0;
+            multi->images.append(input);
+        }
+        return *multi;
     }
 
     Records records;
@@ -289,6 +326,39 @@ TEST_F(KeypointEditorOperations, AnAreaMatchBetweenUnlinkedImagesCreatesAnUnknow
             EXPECT_EQ(links->index(row, 2).data().toString(), "-");
 }
 
+TEST_F(KeypointEditorOperations, TwoDrawnAreasOverTheSameContentAddItsMatches)
+{
+    texturedPair(160, 120, 30);
+    auto dialog = shown(0, 1);
+    ASSERT_EQ(dialog->copy->pairs.size(), 0u);
+    ASSERT_FALSE(multi->images[0]->keypoints.keypoints.empty()) << "the texture has no features";
+    // Drawn from the far corner, as a user may drag.
+    dialog->leftRenderer->areaStart = {150, 110};
+    dialog->leftRenderer->areaEnd = {40, 10};
+    dialog->rightRenderer->areaStart = {10, 10};
+    dialog->rightRenderer->areaEnd = {120, 110};
+    dialog->onRendererEvent(dialog->leftRenderer.get(), vdr::editorAreaCompleted, nullptr);
+    ASSERT_EQ(dialog->copy->pairs.size(), 1u);
+    const vdr::MatchingImgPair& pair = *dialog->copy->pairs[0];
+    ASSERT_GT(pair.controlPoints.size(), 3u);
+    for (const vdr::ControlPoint& p : pair.controlPoints) {
+        EXPECT_NEAR(p.x1 - p.x2, 30.0, 1.5);
+        EXPECT_NEAR(p.y1, p.y2, 1.5);
+        EXPECT_GE(p.x1, 39.0);
+        EXPECT_EQ(p.flags, 0);
+    }
+    EXPECT_EQ(dialog->kpView->model()->rowCount(), int(pair.controlPoints.size()));
+
+    // The same areas again find only points already listed.
+    const size_t before = pair.controlPoints.size();
+    dialog->leftRenderer->areaStart = {40, 10};
+    dialog->leftRenderer->areaEnd = {150, 110};
+    dialog->rightRenderer->areaStart = {10, 10};
+    dialog->rightRenderer->areaEnd = {120, 110};
+    dialog->matchAreaRequest();
+    EXPECT_EQ(dialog->copy->pairs[0]->controlPoints.size(), before);
+}
+
 TEST_F(KeypointEditorOperations, AreasInOneViewOrOnOneImageMatchNothing)
 {
     panoramaOf(2);
@@ -326,6 +396,39 @@ TEST_F(KeypointEditorOperations, ShowingAnImageWithoutKeypointsDetectsThemOnce)
     dialog->currentRightImage = 2;
     dialog->showImagePair();
     EXPECT_EQ(progress.shows, 1);
+}
+
+// On an X server: both views at 100 % with the point tool and two points
+// marked, grabbed.
+class KeypointEditorViewsOnX : public KeypointEditorOperations {};
+
+TEST_F(KeypointEditorViewsOnX, BothViewsAtFullSizeWithTwoMarkedPointsAreGrabbed)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
+    texturedPair(360, 260, 60);
+    addPair(0, 1, {{100, 60, 40, 60}, {200, 150, 140, 150}, {300, 200, 240, 200}});
+    auto dialog = shown(0, 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->on_rSizeButton_clicked();
+    ASSERT_TRUE(dialog->pointButton->isChecked());
+    for (vdr::EditorRenderer* renderer : {dialog->leftRenderer.get(), dialog->rightRenderer.get()}) {
+        renderer->setHScroll(0);
+        renderer->setVScroll(0);
+    }
+    QItemSelectionModel* selection = dialog->kpView->selectionModel();
+    const QAbstractItemModel* rows = dialog->kpView->model();
+    selection->clearSelection();
+    for (int row : {0, 1})
+        selection->select(rows->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    int marked = 0;
+    for (const vdr::PointListEntry& e : dialog->pointList)
+        marked += e.marked ? 1 : 0;
+    EXPECT_EQ(marked, 2);
+    EXPECT_EQ(dialog->zoomLabel->text(), "Ansicht: 100%");
+    dialog->repaintViews();
+    QApplication::processEvents();
+    korvane::test::saveTestScreen(dialog->grab().toImage(), "keypoint-editor-views-x.png");
 }
 
 } // namespace
