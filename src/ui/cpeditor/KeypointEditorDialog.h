@@ -260,6 +260,9 @@ private:
     void startFreshCopy();
     // Runs both image-list handlers again, re-selecting the shown link.
     void reselectShownImages();
+    // After a commit and realignment: a fresh copy, the tables rebuilt, the
+    // progress window closed, the shown link selected again, the dialog shown.
+    void restartAfterCommit();
     std::vector<QObject*> watchedWidgets() const;
     // Detects the keypoints of all images when a shown one has none yet.
     void detectMissingKeypoints();

@@ -88,6 +88,19 @@ void KeypointEditorDialog::reselectShownImages()
     on_leftImgRow_currentCellChanged(0, leftImgRow->currentColumn(), -1, -1);
 }
 
+void KeypointEditorDialog::restartAfterCommit()
+{
+    changed = false;
+    startFreshCopy();
+    buildLinkList();
+    fillLinkTable();
+    buildPointList();
+    fillPointTable();
+    endProgress();
+    reselectShownImages();
+    show();
+}
+
 void KeypointEditorDialog::on_removeBadButton_clicked()
 {
     if (!copy || !panorama)
@@ -104,15 +117,7 @@ void KeypointEditorDialog::on_removeBadButton_clicked()
     if (panorama->state)
         panorama->state->stage = 3;
     panorama->alignImages(false, false, false, true, false, true, true);
-    changed = false;
-    startFreshCopy();
-    buildLinkList();
-    fillLinkTable();
-    buildPointList();
-    fillPointTable();
-    endProgress();
-    reselectShownImages();
-    show();
+    restartAfterCommit();
 }
 
 bool KeypointEditorDialog::geometricMatching() const
@@ -130,15 +135,7 @@ void KeypointEditorDialog::commitAndRealign(bool registration, bool keepDistorti
     PanoramaOptions& options = *panorama->options;
     options.layout.focalSearch = options.focalMode;
     panorama->alignImages(false, registration, false, keepDistortion, false, skipLinkRound, true);
-    changed = false;
-    startFreshCopy();
-    buildLinkList();
-    fillLinkTable();
-    buildPointList();
-    fillPointTable();
-    endProgress();
-    reselectShownImages();
-    show();
+    restartAfterCommit();
     invalidateCurrentView(0);
 }
 

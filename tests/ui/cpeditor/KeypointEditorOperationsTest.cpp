@@ -3,7 +3,7 @@
 // the search for further links, matching two drawn areas, and the keypoint
 // detection before an image is shown.
 
-#include <array>
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -12,21 +12,15 @@
 #include <QProgressBar>
 #include <QTest>
 
-#include "app/AppSettings.h"
-#include "color/ColorManagement.h"
-#include "image/PanoImage.h"
-#include "io/PanoramaMetadata.h"
-#include "io/PanoramaOptions.h"
 #include "matching/ControlPointModel.h"
 #include "matching/MatchingImgPair.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
-#include "panorama/PanoramaState.h"
-#include "support/DocumentFixtures.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ProgressDialog.h"
 #include "ui/cpeditor/KeypointEditorDialog.h"
+#include "ui/cpeditor/KeypointEditorFixture.h"
 #include "view/renderers/EditorRenderer.h"
 
 namespace {
@@ -34,105 +28,7 @@ namespace {
 using korvane::test::guiRecorder;
 using vdr::KeypointEditorDialog;
 
-struct Records {
-    vdr::PanoramaState state;
-    vdr::PanoramaOptions options;
-    vdr::PanoramaMetadata metadata;
-};
-
-class KeypointEditorOperations : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = vdr::appSettings;
-        savedDisplay_ = vdr::displayColorManagementEnabled.exchange(false);
-        KeypointEditorDialog::rememberedAreaTool = false;
-        guiRecorder().clear();
-    }
-    void TearDown() override
-    {
-        vdr::appSettings = saved_;
-        vdr::displayColorManagementEnabled.store(savedDisplay_);
-        KeypointEditorDialog::rememberedAreaTool = false;
-        guiRecorder().clear();
-    }
-
-    // n grey images; `detected` says their keypoints were looked for already.
-    vdr::PanoramaMultiRow& panoramaOf(int n, bool detected = true)
-    {
-        multi = std::make_unique<vdr::PanoramaMultiRow>(L"operations", 1, &records.state, &records.options,
-                                                        &records.metadata, vdr::PanoramaMultiRow::PreviewCallback{});
-        korvane::test::addTestImages(*multi, n, 24, 16);
-        for (vdr::InputImage* image : multi->images) {
-            image->thumbnail = std::make_unique<vdr::PanoImage>(*image->workImage);
-            image->keypoints.valid = detected;
-        }
-        return *multi;
-    }
-
-    // Points (x1, y1, x2, y2) between images a and b, all automatic.
-    void addPair(int a, int b, std::initializer_list<std::array<double, 4>> points)
-    {
-        auto pair = std::make_unique<vdr::MatchingImgPair>();
-        pair->index1 = a;
-        pair->index2 = b;
-        pair->rmsError = 0.5;
-        for (const auto& p : points)
-            pair->addControlPoint(p[0], p[1], p[2], p[3], false, 0);
-        multi->imageMatch.pairs.append(std::move(pair));
-    }
-
-    std::unique_ptr<KeypointEditorDialog> shown(int left, int right)
-    {
-        auto dialog = std::make_unique<KeypointEditorDialog>(nullptr, multi.get(), left, right);
-        dialog->resize(916, 537);
-        dialog->show();
-        QApplication::processEvents();
-        return dialog;
-    }
-
-    // Two w x h images of one blotchy texture, the second showing the first
-    // `shift` pixels further right: a point (x, y) of image 0 is (x - shift, y)
-    // in image 1.
-    vdr::PanoramaMultiRow& texturedPair(int32_t w, int32_t h, int32_t shift)
-    {
-        multi = std::make_unique<vdr::PanoramaMultiRow>(L"textured", 1, &records.state, &records.options,
-                                                        &records.metadata, vdr::PanoramaMultiRow::PreviewCallback{});
-        const int32_t wide = w + shift;
-        std::vector<uint8_t> texture(size_t(wide) * size_t(h));
-        uint32_t seed = 12345u;
-        for (int32_t by = 0; by < h; by += 6)
-            for (int32_t bx = 0; bx < wide; bx += 6) {
-                seed = seed * 1664525u + 1013904223u;
-                const uint8_t grey = uint8_t(30 + (seed >> 24) % 200);
-                for (int32_t y = by; y < std::min(by + 6, h); ++y)
-                    for (int32_t x = bx; x < std::min(bx + 6, wide); ++x)
-                        texture[size_t(y) * size_t(wide) + size_t(x)] = grey;
-            }
-        for (int32_t i = 0; i < 2; ++i) {
-            auto image = std::make_unique<vdr::PanoImage>(w, h, vdr::kPixelRgba8);
-            for (int32_t y = 0; y < h; ++y)
-                for (int32_t x = 0; x < w; ++x) {
-                    uint8_t* p = image->getRow(y) + size_t(x) * 4;
-                    p[0] = p[1] = p[2] = texture[size_t(y) * size_t(wide) + size_t(x + i * shift)];
-                    p[3] = 0;
-                }
-            auto* input = new vdr::InputImage(std::move(image));
-            input->workImage = std::make_unique<vdr::PanoImage>(*input->image);
-            input->thumbnail = std::make_unique<vdr::PanoImage>(*input->image);
-            input->geometry.fieldOfView = 50.0;
-            multi->images.append(input);
-        }
-        return *multi;
-    }
-
-    Records records;
-    std::unique_ptr<vdr::PanoramaMultiRow> multi;
-
-private:
-    vdr::AppSettings saved_;
-    bool savedDisplay_ = false;
-};
+class KeypointEditorOperations : public korvane::test::KeypointEditorFixture {};
 
 // Rows of the link table that read `text` in their first column.
 int rowsReading(const KeypointEditorDialog& dialog, const QString& text)
@@ -177,16 +73,30 @@ TEST_F(KeypointEditorOperations, TheAlignButtonCommitsAnEditThatCancelKeeps)
     EXPECT_EQ(multi->imageMatch.pairs[0]->controlPoints.size(), 3u);
 }
 
-TEST_F(KeypointEditorOperations, ARedistributionEnablesRemoveBadAgainAndTheNextRemovalDisablesIt)
+TEST_F(KeypointEditorOperations, RemoveBadIsDisabledAfterThreePressesAndARedistributionEnablesItAgain)
 {
     panoramaOf(2);
     addPair(0, 1, {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 14, 4}});
     multi->imageMatch.pairs[0]->controlPoints[3].flags = vdr::controlPointManual;
+    // Matched and aligned, as a panorama with links is (at stage 0 the
+    // alignment would match anew from features, which grey images lack).
     records.state.stage = 10;
     auto dialog = shown(0, 1);
-    // As after three presses.
-    dialog->removeBadCount = 3;
-    dialog->removeBadButton->setEnabled(false);
+    auto handMadeKept = [](const vdr::ImagePairsList& pairs) {
+        bool kept = false;
+        for (size_t k = 0; k < pairs.size(); ++k)
+            for (const vdr::ControlPoint& p : pairs[k]->controlPoints)
+                kept = kept || (p.flags & vdr::controlPointManual) != 0;
+        return kept;
+    };
+    for (int press = 1; press <= 3; ++press) {
+        ASSERT_TRUE(dialog->removeBadButton->isEnabled()) << press;
+        dialog->removeBadButton->click();
+        EXPECT_EQ(dialog->removeBadButton->isEnabled(), press < 3) << press;
+        ASSERT_NE(dialog->copy, nullptr);
+        EXPECT_FALSE(dialog->copy->modified);
+    }
+    EXPECT_TRUE(handMadeKept(multi->imageMatch.pairs));
 
     korvane::test::ProgressCounter progress;
     dialog->newControlPointsButton->click();
@@ -194,15 +104,15 @@ TEST_F(KeypointEditorOperations, ARedistributionEnablesRemoveBadAgainAndTheNextR
     EXPECT_TRUE(dialog->removeBadButton->isEnabled());
     EXPECT_GE(progress.shows, 1);
     EXPECT_EQ(vdr::progressWindow(), nullptr);
-    // Grey images match nothing: the link keeps its points, hand-made one included.
+    // Grey images match nothing: the link keeps its points.
     ASSERT_EQ(dialog->copy->pairs.size(), 1u);
-    bool handMade = false;
-    for (const vdr::ControlPoint& p : dialog->copy->pairs[0]->controlPoints)
-        handMade = handMade || (p.flags & vdr::controlPointManual) != 0;
-    EXPECT_TRUE(handMade);
+    EXPECT_TRUE(handMadeKept(dialog->copy->pairs));
 
     dialog->removeBadButton->click();
     EXPECT_FALSE(dialog->removeBadButton->isEnabled());
+    // The commits stay although the dialog is cancelled.
+    dialog->reject();
+    EXPECT_TRUE(handMadeKept(multi->imageMatch.pairs));
 }
 
 TEST_F(KeypointEditorOperations, RedistributingNoLinksOnlyOpensAndClosesTheProgress)
@@ -321,9 +231,11 @@ TEST_F(KeypointEditorOperations, AnAreaMatchBetweenUnlinkedImagesCreatesAnUnknow
     EXPECT_EQ(rowsReading(*dialog, "  1 <-> 3"), 1);
     EXPECT_EQ(rowsReading(*dialog, "  3 <-> 1"), 1);
     const QAbstractItemModel* links = dialog->linkView->model();
-    for (int row = 0; row < links->rowCount(); ++row)
-        if (links->index(row, 0).data().toString().endsWith("<-> 3"))
+    for (int row = 0; row < links->rowCount(); ++row) {
+        if (links->index(row, 0).data().toString().endsWith("<-> 3")) {
             EXPECT_EQ(links->index(row, 2).data().toString(), "-");
+        }
+    }
 }
 
 TEST_F(KeypointEditorOperations, TwoDrawnAreasOverTheSameContentAddItsMatches)
@@ -384,7 +296,9 @@ TEST_F(KeypointEditorOperations, AreasInOneViewOrOnOneImageMatchNothing)
 
 TEST_F(KeypointEditorOperations, ShowingAnImageWithoutKeypointsDetectsThemOnce)
 {
-    panoramaOf(3, false);
+    panoramaOf(3);
+    for (vdr::InputImage* image : multi->images)
+        image->keypoints.valid = false;
     addPair(0, 1, {{1, 1, 1, 1}});
     korvane::test::ProgressCounter progress;
     auto dialog = shown(0, 1);
