@@ -57,18 +57,16 @@ void KeypointEditorDialog::matchAreaRequest()
         return;
     const trect leftRect = orderedArea(*leftRenderer);
     const trect rightRect = orderedArea(*rightRenderer);
-    if (shownLeftImage != shownRightImage && shownLeftImage >= 0 && shownRightImage >= 0) {
-        beginProgress(0, this);
-        matchArea(shownLeftImage, shownRightImage, leftRect, rightRect);
-        endProgress();
-    } else {
-        resetArea(*leftRenderer);
-        resetArea(*rightRenderer);
+    resetArea(*leftRenderer);
+    resetArea(*rightRenderer);
+    // An image is not matched with itself: the areas only go.
+    if (shownLeftImage == shownRightImage || shownLeftImage < 0 || shownRightImage < 0) {
         repaintViews();
         return;
     }
-    resetArea(*leftRenderer);
-    resetArea(*rightRenderer);
+    beginProgress(0, this);
+    matchArea(shownLeftImage, shownRightImage, leftRect, rightRect);
+    endProgress();
     buildLinkList();
     fillLinkTable();
     buildPointList();
@@ -144,9 +142,7 @@ void KeypointEditorDialog::matchArea(int32_t leftImage, int32_t rightImage, cons
     const int32_t count = int32_t(panorama->images.size());
     if (leftImage < 0 || rightImage < 0 || leftImage >= count || rightImage >= count)
         return;
-    std::unique_ptr<MatchingImgPair> found = findAreaMatches(leftImage, rightImage, leftRect, rightRect);
-    if (found)
-        mergeAreaPoints(*found);
+    mergeAreaPoints(*findAreaMatches(leftImage, rightImage, leftRect, rightRect));
 }
 
 void KeypointEditorDialog::mergeAreaPoints(const MatchingImgPair& found)

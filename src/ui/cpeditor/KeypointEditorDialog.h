@@ -156,8 +156,8 @@ public:
     void matchAreaRequest();
     // Rectangles in image pixels, ordered.
     void matchArea(int32_t leftImage, int32_t rightImage, const trect& leftRect, const trect& rightRect);
-    // The matches of two areas, first positions in the left image; null
-    // when neither way found a pair.
+    // The matches of two areas (none when nothing fitted), first positions
+    // in the left image.
     std::unique_ptr<MatchingImgPair> findAreaMatches(int32_t leftImage, int32_t rightImage, const trect& leftRect,
                                                      const trect& rightRect);
     // Adds the found points (first positions in the shown left image) that
