@@ -271,6 +271,31 @@ TEST_F(KeypointEditorOperations, TwoDrawnAreasOverTheSameContentAddItsMatches)
     EXPECT_EQ(dialog->copy->pairs[0]->controlPoints.size(), before);
 }
 
+TEST_F(KeypointEditorOperations, AWellFittingAlignmentMatchesTheAreasByPosition)
+{
+    // Two views of the same scene from one direction, linked with a good fit.
+    texturedPair(160, 120, 0);
+    addPair(0, 1, {{2.5, 2.5, 2.5, 2.5}, {150.5, 2.5, 150.5, 2.5}, {2.5, 110.5, 2.5, 110.5}, {150.5, 110.5, 150.5, 110.5}});
+    for (vdr::ControlPoint& p : multi->imageMatch.pairs[0]->controlPoints)
+        p.error = 0.2;
+    auto dialog = shown(0, 1);
+    ASSERT_TRUE(dialog->geometricMatching());
+    dialog->leftRenderer->areaStart = {40, 10};
+    dialog->leftRenderer->areaEnd = {150, 100};
+    dialog->rightRenderer->areaStart = {0, 0};
+    dialog->rightRenderer->areaEnd = {159, 119};
+    dialog->matchAreaRequest();
+    const vdr::MatchingImgPair& pair = *dialog->copy->pairs[0];
+    ASSERT_GT(pair.controlPoints.size(), 4u + 3u);
+    for (size_t i = 4; i < pair.controlPoints.size(); ++i) {
+        const vdr::ControlPoint& p = pair.controlPoints[i];
+        EXPECT_NEAR(p.x1, p.x2, 1.5);
+        EXPECT_NEAR(p.y1, p.y2, 1.5);
+        EXPECT_TRUE(p.x1 >= 39.0 && p.x1 <= 151.0 && p.y1 >= 9.0 && p.y1 <= 101.0) << p.x1 << " " << p.y1;
+    }
+    EXPECT_EQ(pair.rmsError, -1.0);
+}
+
 TEST_F(KeypointEditorOperations, AreasInOneViewOrOnOneImageMatchNothing)
 {
     panoramaOf(2);
