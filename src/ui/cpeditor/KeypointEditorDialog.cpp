@@ -28,6 +28,9 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "threading/ThreadPool.h"
+#include "ui/KorvaneQT.h"
+#include "ui/MDIChildWin.h"
+#include "ui/ProgressDialog.h"
 #include "ui/dialogs/MaskDialog.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/widgets/ScrollCanvasWidget.h"
@@ -342,6 +345,7 @@ void KeypointEditorDialog::showImagePair()
     };
     leftWorkImage = workImageOf(shownLeftImage);
     rightWorkImage = workImageOf(shownRightImage);
+    detectMissingKeypoints();
     selectedPair = findSelectedPair();
     for (auto [renderer, image, index] : {std::tuple{leftRenderer.get(), leftWorkImage, shownLeftImage},
                                           std::tuple{rightRenderer.get(), rightWorkImage, shownRightImage}}) {
@@ -366,6 +370,25 @@ void KeypointEditorDialog::showImagePair()
     fillPointTable();
     updateZoomLabel();
     repaintViews();
+}
+
+void KeypointEditorDialog::detectMissingKeypoints()
+{
+    // An image whose detection found nothing counts as detected.
+    auto missing = [this](int32_t index) {
+        if (index < 0)
+            return false;
+        const InputImage& image = *panorama->images[size_t(index)];
+        return !image.keypoints.valid && image.keypoints.keypoints.empty();
+    };
+    if (!missing(shownLeftImage) && !missing(shownRightImage))
+        return;
+    // While the first show is prepared the dialog is not on screen yet.
+    beginProgress(0, showing && mainWindow ? static_cast<QWidget*>(mainWindow) : this);
+    panorama->featureExtractionAndDescription();
+    endProgress();
+    if (MDIChildWin* window = mainWindow ? mainWindow->currentDocumentWindow() : nullptr)
+        window->invalidateView(1);
 }
 
 void KeypointEditorDialog::repaintViews()

@@ -17,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QString>
 
+#include "image/Geometry.h"
 #include "ui_KeypointEditorDialog.h"
 
 class QKeyEvent;
@@ -29,6 +30,7 @@ namespace vdr {
 class ControlPointModel;
 class EditorRenderer;
 class KeypointEditorDialog;
+class MatchingImgPair;
 class PanoImage;
 class PanoramaMultiRow;
 
@@ -139,6 +141,29 @@ public:
     // The zoom factor (view pixels per image pixel) of a zoom step.
     static double zoomFactor(int32_t step);
 
+    // The operations on links. Writes the copy into the panorama, aligns it
+    // (registration flag, keep distortion, skip the round that links
+    // images outside the largest group) and starts a fresh copy.
+    void commitAndRealign(bool registration, bool keepDistortion, bool skipLinkRound);
+    // Re-estimation from the current alignment is trusted while the largest
+    // group has a link and fits with an RMS error below 1.5.
+    bool geometricMatching() const;
+    // What the search for further links tells: n links more in the largest group.
+    static QString furtherLinksMessage(int32_t n);
+    // The progress of the redistribution: the current pair's share.
+    void redistributionProgress(double fraction);
+    // Matches the two areas drawn in the views.
+    void matchAreaRequest();
+    // Rectangles in image pixels, ordered.
+    void matchArea(int32_t leftImage, int32_t rightImage, const trect& leftRect, const trect& rightRect);
+    // The matches of two areas (none when nothing fitted), first positions
+    // in the left image.
+    std::unique_ptr<MatchingImgPair> findAreaMatches(int32_t leftImage, int32_t rightImage, const trect& leftRect,
+                                                     const trect& rightRect);
+    // Adds the found points (first positions in the shown left image) that
+    // do not fall on a listed point's pixel in either image.
+    void mergeAreaPoints(const MatchingImgPair& found);
+
     PanoramaMultiRow* panorama = nullptr;
     // For the opener: closed with OK and the copy was modified since the
     // last commit.
@@ -159,6 +184,9 @@ public:
     std::vector<LinkListEntry> linkList;
     std::vector<PointListEntry> pointList;
     int32_t removeBadCount = 0;
+    // The pair the redistribution matches now, of how many.
+    int32_t redistributionPair = 0;
+    int32_t redistributionCount = 1;
     PanoImage* leftWorkImage = nullptr;
     PanoImage* rightWorkImage = nullptr;
     std::unique_ptr<EditorRenderer> leftRenderer;
@@ -203,6 +231,9 @@ public slots:
     void onkpView_DEL();
     void on_delLinkButton_clicked();
     void on_removeBadButton_clicked();
+    void on_alignButton_clicked();
+    void on_newControlPointsButton_clicked();
+    void on_addImgLinksButton_clicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -229,7 +260,12 @@ private:
     void startFreshCopy();
     // Runs both image-list handlers again, re-selecting the shown link.
     void reselectShownImages();
+    // After a commit and realignment: a fresh copy, the tables rebuilt, the
+    // progress window closed, the shown link selected again, the dialog shown.
+    void restartAfterCommit();
     std::vector<QObject*> watchedWidgets() const;
+    // Detects the keypoints of all images when a shown one has none yet.
+    void detectMissingKeypoints();
 
     bool shownOnce_ = false;
     bool ending_ = false;

@@ -229,6 +229,9 @@ int32_t KeypointEditorDialog::onRendererEvent(EditorRenderer*, int32_t code, con
     case editorClearSelection:
         clearMarks(false);
         break;
+    case editorAreaCompleted:
+        matchAreaRequest();
+        break;
     case editorAreaChanged: {
         const auto* area = static_cast<const EditorAreaData*>(data);
         markPointsInArea(area->startX, area->startY, area->endX, area->endY, area->imageIndex);

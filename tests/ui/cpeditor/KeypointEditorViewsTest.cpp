@@ -26,71 +26,14 @@
 #include "panorama/PanoramaState.h"
 #include "support/DocumentFixtures.h"
 #include "ui/cpeditor/KeypointEditorDialog.h"
+#include "ui/cpeditor/KeypointEditorFixture.h"
 #include "view/renderers/EditorRenderer.h"
 
 namespace {
 
 using vdr::KeypointEditorDialog;
 
-struct Records {
-    vdr::PanoramaState state;
-    vdr::PanoramaOptions options;
-    vdr::PanoramaMetadata metadata;
-};
-
-class KeypointEditorViews : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = vdr::appSettings;
-        savedDisplay_ = vdr::displayColorManagementEnabled.exchange(false);
-        KeypointEditorDialog::rememberedAreaTool = false;
-    }
-    void TearDown() override
-    {
-        vdr::appSettings = saved_;
-        vdr::displayColorManagementEnabled.store(savedDisplay_);
-        KeypointEditorDialog::rememberedAreaTool = false;
-    }
-
-    vdr::PanoramaMultiRow& panoramaOf(int n, int32_t w = 24, int32_t h = 16)
-    {
-        multi = std::make_unique<vdr::PanoramaMultiRow>(L"views", 1, &records.state, &records.options,
-                                                        &records.metadata, vdr::PanoramaMultiRow::PreviewCallback{});
-        korvane::test::addTestImages(*multi, n, w, h);
-        for (vdr::InputImage* image : multi->images)
-            image->thumbnail = std::make_unique<vdr::PanoImage>(*image->workImage);
-        return *multi;
-    }
-
-    // Points (x1, y1, x2, y2) between images a and b, all automatic.
-    void addPair(int a, int b, std::initializer_list<std::array<double, 4>> points)
-    {
-        auto pair = std::make_unique<vdr::MatchingImgPair>();
-        pair->index1 = a;
-        pair->index2 = b;
-        pair->rmsError = 0.5;
-        for (const auto& p : points)
-            pair->addControlPoint(p[0], p[1], p[2], p[3], false, 0);
-        multi->imageMatch.pairs.append(std::move(pair));
-    }
-
-    std::unique_ptr<KeypointEditorDialog> shown(int left, int right)
-    {
-        auto dialog = std::make_unique<KeypointEditorDialog>(nullptr, multi.get(), left, right);
-        dialog->resize(916, 537);
-        dialog->show();
-        QApplication::processEvents();
-        return dialog;
-    }
-
-    Records records;
-    std::unique_ptr<vdr::PanoramaMultiRow> multi;
-
-private:
-    vdr::AppSettings saved_;
-    bool savedDisplay_ = false;
-};
+class KeypointEditorViews : public korvane::test::KeypointEditorFixture {};
 
 TEST_F(KeypointEditorViews, ZoomStepsReadTheirPercentAndStopAtBothEnds)
 {
@@ -340,30 +283,6 @@ TEST_F(KeypointEditorViews, TheToolButtonsAreOneRadioPairWithTheirIconsAndTheNex
     next->pointButton->click();
     EXPECT_FALSE(next->areaButton->isChecked());
     EXPECT_FALSE(KeypointEditorDialog::rememberedAreaTool);
-}
-
-TEST_F(KeypointEditorViews, RemoveBadIsDisabledAfterThreePressesAndKeepsHandMadePoints)
-{
-    panoramaOf(2);
-    addPair(0, 1, {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 14, 4}});
-    multi->imageMatch.pairs[0]->controlPoints[3].flags = vdr::controlPointManual;
-    // Matched and aligned, as a panorama with links is.
-    records.state.stage = 10;
-    auto dialog = shown(0, 1);
-    for (int press = 1; press <= 3; ++press) {
-        ASSERT_TRUE(dialog->removeBadButton->isEnabled()) << press;
-        dialog->removeBadButton->click();
-        EXPECT_EQ(dialog->removeBadButton->isEnabled(), press < 3) << press;
-        ASSERT_NE(dialog->copy, nullptr);
-        EXPECT_FALSE(dialog->copy->modified);
-    }
-    // The commit stays although the dialog is cancelled.
-    dialog->reject();
-    bool handMade = false;
-    for (size_t k = 0; k < multi->imageMatch.pairs.size(); ++k)
-        for (const vdr::ControlPoint& p : multi->imageMatch.pairs[k]->controlPoints)
-            handMade = handMade || (p.flags & vdr::controlPointManual) != 0;
-    EXPECT_TRUE(handMade);
 }
 
 } // namespace
