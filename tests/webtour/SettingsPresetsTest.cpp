@@ -193,15 +193,14 @@ TEST_F(WebtourPresets, ANewFileIsUtf16WithEveryKeyInOrder)
 TEST_F(WebtourPresets, OverwritingAsksAndANewPresetIsAppendedSelectedAndNotLoadedBack)
 {
     save("eins");
-    // A full-sphere rule that loading would apply: off a sphere, the
-    // little planet would be unchecked if the new preset were loaded back.
-    params_.maxPan = 200;
-    ui().littlePlanetIntroBox->setChecked(true);
+    // A rule that loading would apply: a logo that does not exist would
+    // be emptied if the new preset were loaded back.
+    ui().logoImage->setText("/nonexistent/logo.png");
     save("zwei");
     ASSERT_EQ(ui().settingsBox->count(), 2);
     EXPECT_EQ(ui().settingsBox->itemText(1), "zwei");
     EXPECT_EQ(ui().settingsBox->currentIndex(), 1);
-    EXPECT_TRUE(ui().littlePlanetIntroBox->isChecked());
+    EXPECT_EQ(ui().logoImage->text(), "/nonexistent/logo.png");
     EXPECT_TRUE(script_.prompts.empty());
 
     ui().titleEdit->setText("geändert");
