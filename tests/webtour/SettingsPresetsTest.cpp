@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ protected:
     void SetUp() override
     {
         FolderTest::SetUp();
+        // Numbers in the files keep their point under a locale with a
+        // decimal comma.
+        previousLocale_ = std::setlocale(LC_ALL, nullptr);
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
         entryState() = EntryState{};
         settingsFolder_ = fromUtf8(folder_);
         params_.settingsFolder = settingsFolder_.c_str();
@@ -92,6 +97,7 @@ protected:
     {
         widget_.reset();
         webtour::test::Script::uninstall();
+        std::setlocale(LC_ALL, previousLocale_.c_str());
         FolderTest::TearDown();
     }
     Ui_interactivesettingswidget& ui() { return widget_->ui; }
@@ -110,6 +116,7 @@ protected:
         ASSERT_TRUE(widget_->loadPreset(L"hand"));
     }
 
+    std::string previousLocale_;
     std::wstring settingsFolder_;
     vdr::ExportParams params_;
     webtour::test::Script script_;
@@ -367,11 +374,8 @@ TEST_F(WebtourPresets, AVanishedLogoOrSoundLoadsEmpty)
     EXPECT_TRUE(ui().logoImage->text().isEmpty());
 }
 
-TEST_F(WebtourPresets, AWrittenPresetLoadsBackUnderAGermanLocale)
+TEST_F(WebtourPresets, AWrittenPresetLoadsBackIntoEveryControl)
 {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale";
     ui().restartEditD->setValue(7.25);
     ui().autoZoomEdit->setValue(1.5);
     ui().slideDurationEdit->setValue(12.5);
@@ -403,7 +407,6 @@ TEST_F(WebtourPresets, AWrittenPresetLoadsBackUnderAGermanLocale)
     // Every control came back: the same controls write the same file.
     ASSERT_TRUE(other.writePresetFile(L"de2"));
     EXPECT_EQ(readBytes(presetFile("de2")), first);
-    std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST_F(WebtourPresets, DeleteAsksThenRemovesTheFileAndTheEntry)
