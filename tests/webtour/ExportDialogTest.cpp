@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QImage>
@@ -100,7 +102,24 @@ TEST(WebtourPageName, HtmlIsAppendedUnlessTheNameEndsInExactlyIt)
 
 TEST_F(WebtourExportDialog, TheProposedNameIsShownWithItsExtension)
 {
+    static std::vector<std::pair<QWidget*, int32_t>> scaled;
+    scaled.clear();
+    params_.scaleDialog = [](QWidget* dialog, int32_t keepPosition) { scaled.emplace_back(dialog, keepPosition); };
     MainDlg dialog(nullptr, page("tour"), &entryState().settings);
+    ASSERT_EQ(scaled.size(), 1u);
+    EXPECT_EQ(scaled[0], std::make_pair(static_cast<QWidget*>(&dialog), 0));
+    EXPECT_EQ(dialog.windowTitle(), "Interaktives HTML5-Panorama/Zoom-Bild speichern...");
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
+    EXPECT_FALSE(dialog.ui.saveFileButton->icon().isNull());
+    // The tab order: the name, the browse button, the type.
+    const auto nextTabStop = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    EXPECT_EQ(nextTabStop(dialog.ui.filenameEdit), dialog.ui.saveFileButton);
+    EXPECT_EQ(nextTabStop(dialog.ui.saveFileButton), dialog.ui.typeBox);
     EXPECT_EQ(dialog.ui.filenameEdit->text().toStdWString(), page("tour.html"));
     EXPECT_TRUE(dialog.fileName.empty());
     EXPECT_EQ(dialog.objectName(), "MainDlg");
@@ -217,6 +236,9 @@ TEST_F(WebtourExportDialog, APickedNameIsShownAsItComesAndACancelChangesNothing)
     MainDlg dialog(nullptr, page("tour"), &entryState().settings);
     dialog.ui.saveFileButton->click(); // cancelled
     EXPECT_EQ(dialog.ui.filenameEdit->text().toStdWString(), page("tour.html"));
+    EXPECT_EQ(script_.lastFileDialogTitle, "Interaktives Panorama/Zoom-Bild speichern...");
+    EXPECT_EQ(script_.lastFileDialogFilters, QStringList{"Webseite mit interaktivem Panorama/Zoom-Bild (*.html)"});
+    EXPECT_TRUE(script_.lastFileDialogSaves);
     // A click into the name field browses as well; no extension is added.
     script_.fileNames = {QString::fromStdString(folder_ + "sub/page")};
     QTest::mouseClick(dialog.ui.filenameEdit, Qt::LeftButton);

@@ -29,6 +29,9 @@ struct Script {
     std::deque<QString> textValues; // the text-input dialog's answers
     int fileDialogs = 0;
     QString lastFileDialogStart;
+    QString lastFileDialogTitle;
+    QStringList lastFileDialogFilters;
+    bool lastFileDialogSaves = false;
     // Run on the export dialog when operation 0 shows it.
     std::function<void(MainDlg&)> onExportDialog;
 
@@ -47,6 +50,9 @@ struct Script {
             if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
                 ++fileDialogs;
                 lastFileDialogStart = files->selectedFiles().value(0);
+                lastFileDialogTitle = files->windowTitle();
+                lastFileDialogFilters = files->nameFilters();
+                lastFileDialogSaves = files->acceptMode() == QFileDialog::AcceptSave;
                 if (fileNames.empty())
                     return int(QDialog::Rejected);
                 files->selectFile(fileNames.front());
