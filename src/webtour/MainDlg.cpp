@@ -4,8 +4,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QScreen>
 #include <QWindow>
 
 #include "ui/ModalRun.h"
@@ -126,7 +124,7 @@ void MainDlg::save()
     // A map key is remembered for the next export; a shorter text is no
     // key and leaves the remembered one alone.
     const QString mapKey = settingsWidget_->ui.gmApiKeyBox->currentText();
-    if (mapKey.size() >= 10 && p && p->settingsFolder)
+    if (mapKey.size() >= 10 && p && p->settingsFolder && *p->settingsFolder)
         writeIniString(L"Maps", L"GAPIKey", mapKey.toStdWString(), std::wstring(p->settingsFolder) + L"Korvane.INI");
 
     // The records hold the dialog's values even when Save stops below.
