@@ -97,6 +97,13 @@ void setItemChecked(QListWidget* list, int row, bool checked)
     list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
+// A stored index the box has no item for selects the first item rather
+// than leaving the box without a choice.
+void chooseIndex(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
+}
+
 // The writes of one preset file; every one must succeed.
 struct PresetWriter {
     std::wstring file;
@@ -274,7 +281,7 @@ bool InteractiveSettingsWidget::loadPreset(const std::wstring& name)
     ini::ProfileBatch batch; // the file is read once
     QListWidget* items = ui.tbButtonsList;
 
-    ui.designBox->setCurrentIndex(std::max(in.integer(L"TBDesign", 0, L"Toolbar"), 0));
+    chooseIndex(ui.designBox, in.integer(L"TBDesign", 0, L"Toolbar"));
     const int position = in.integer(L"Position", 0, L"Toolbar");
     ui.positionBox->setCurrentIndex(position < 0 || position > 3 ? 0 : position);
     setItemChecked(items, 0, in.flag(L"PlayButton", true, L"Toolbar"));
@@ -310,12 +317,12 @@ bool InteractiveSettingsWidget::loadPreset(const std::wstring& name)
     ui.hideToolbarBox->setChecked(!in.flag(L"ShowToolbar", true));
     ui.hideOnInactivityBox->setChecked(in.flag(L"HideOnInactivity", false));
     ui.panoCloseButton->setChecked(in.flag(L"AddCloseButton", false));
-    ui.closeButtonActionBox->setCurrentIndex(std::max(in.integer(L"CloseButtonAction", 0), 0));
+    chooseIndex(ui.closeButtonActionBox, in.integer(L"CloseButtonAction", 0));
     ui.closeUrlEdit->setText(in.base64(L"CloseButtonUrl"));
     ui.closeJavaScriptEdit->setPlainText(in.base64(L"CloseButtonJavaScript"));
     ui.autoPlayBox->setChecked(in.flag(L"AutoPlay", false));
     ui.restartEditD->setValue(in.real(L"Restart", 5.0));
-    ui.autoReferenceBox->setCurrentIndex(std::max(in.integer(L"Reference", 0), 0));
+    chooseIndex(ui.autoReferenceBox, in.integer(L"Reference", 0));
     ui.autoPanEdit->setValue(in.real(L"PanRate", ui.autoReferenceBox->currentIndex() == 0 ? 2.0 : 8.0));
     ui.autoTiltEdit->setValue(in.real(L"TiltRate", 0.0));
     ui.autoZoomEdit->setValue(in.real(L"ZoomRate", 1.0));
@@ -348,8 +355,8 @@ bool InteractiveSettingsWidget::loadPreset(const std::wstring& name)
     ui.slideshowBox->setChecked(in.flag(L"GallerySlideshow", false));
     ui.slideDurationEdit->setValue(std::clamp(in.real(L"GallerySlideDuration", 5.0), 1.0, 120.0));
     ui.addOrientationBox->setChecked(in.flag(L"AddOrientation", false));
-    ui.orientationBox->setCurrentIndex(std::max(in.integer(L"OrientationElement", 0), 0));
-    ui.orientationPositionBox->setCurrentIndex(std::max(in.integer(L"OrientationElementPosition", 0), 0));
+    chooseIndex(ui.orientationBox, in.integer(L"OrientationElement", 0));
+    chooseIndex(ui.orientationPositionBox, in.integer(L"OrientationElementPosition", 0));
     ui.positionNorthBox->setChecked(in.flag(L"PositionNorth", false));
     ui.addMapBox->setChecked(in.flag(L"AddMap", false));
     ui.mapPositionBox->setCurrentIndex(in.index(L"MapPosition", 1, 1));
