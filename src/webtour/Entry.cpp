@@ -5,6 +5,12 @@
 #include <cstring>
 #include <cwchar>
 
+#include <QCoreApplication>
+
+#include "ui/ModalRun.h"
+#include "ui/Prompt.h"
+#include "webtour/MainDlg.h"
+
 namespace webtour {
 
 EntryState& entryState()
@@ -120,11 +126,25 @@ void runExportDialog(intptr_t* inout)
         if (p->pagePathInOut)
             pagePath.assign(p->pagePathInOut, wcsnlen(p->pagePathInOut, vdr::kExportPathCapacity - 1));
     } else {
-        // The export dialog is not part of the library yet: it answers as
-        // a dialog the user cancelled.
+        std::wstring proposed;
         if (p->pagePathInOut)
-            p->pagePathInOut[0] = L'\0';
-        return;
+            proposed.assign(p->pagePathInOut, wcsnlen(p->pagePathInOut, vdr::kExportPathCapacity - 1));
+        MainDlg dialog(p->mainWindow, proposed, &state.settings);
+        const bool accepted = vdr::runModal(dialog) == QDialog::Accepted;
+        if (accepted)
+            pagePath = dialog.fileName;
+        // A page path the program's buffer cannot hold would come back cut
+        // short, naming another file.
+        const bool fits = pagePath.size() < vdr::kExportPathCapacity;
+        if (accepted && !fits)
+            vdr::criticalBox(p->mainWindow, QCoreApplication::translate("QObject", "Fehler"),
+                             QCoreApplication::translate("QObject", "Die Datei %1 kann nicht geschrieben werden!")
+                                 .arg(QString::fromStdWString(pagePath)));
+        if (!accepted || !fits) {
+            if (p->pagePathInOut)
+                p->pagePathInOut[0] = L'\0';
+            return;
+        }
     }
 
     state.exportState.pagePath = pagePath;

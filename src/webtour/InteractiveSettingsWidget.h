@@ -6,6 +6,7 @@
 // stores them back.
 
 #include <cstdint>
+#include <string>
 
 #include <QWidget>
 
@@ -31,6 +32,13 @@ public:
     // says why in its tool tip.
     void setCategoryAvailable(int row, bool available);
 
+    // Presets (the preset bar): the controls kept under a name. Loading
+    // sets the controls only; false when the export has no settings folder.
+    bool loadPreset(const std::wstring& name);
+    // Every preset key from the controls; false when the folder or the file
+    // cannot be written or the export has no settings folder.
+    bool writePresetFile(const std::wstring& name);
+
     // The controls, by their object names.
     Ui_interactivesettingswidget ui;
 
@@ -40,6 +48,8 @@ private slots:
     void on_tbButtonsList_itemClicked(QListWidgetItem* item);
     void on_infoTextEdit_textChanged();
     void on_soundFile_textChanged(const QString& text);
+    void on_saveSettingButton_clicked();
+    void on_deleteSettingButton_clicked();
 
 private:
     // Items 2 and 5 are offered only with an info text and a sound.
@@ -52,6 +62,9 @@ private:
     // The rate pair of each reference: the boxes show the chosen one.
     double panRateDegrees = 0, tiltRateDegrees = 0, panRatePercent = 0, tiltRatePercent = 0;
     bool updating = false;
+    // The page size of both units; the edits show the chosen unit's.
+    int pixelPageWidth = 0, pixelPageHeight = 0;
+    int percentPageWidth = 0, percentPageHeight = 0;
 };
 
 } // namespace webtour

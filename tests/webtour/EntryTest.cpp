@@ -70,18 +70,6 @@ TEST_F(WebtourEntry, WritingIsArmedOnlyByTheChoiceOfAPage)
     EXPECT_EQ(exportApplet(1, &params_, none), 0);
 }
 
-TEST_F(WebtourEntry, TheDialogAnswersAsCancelledUntilItIsBuilt)
-{
-    params_.noDialog = 0;
-    propose(L"/out/tour.html");
-    std::wcscpy(pageOut_, L"kept");
-    EXPECT_EQ(call(0, 77), 0);
-    EXPECT_FALSE(entryState().exportState.armed);
-    EXPECT_EQ(pageIn_[0], L'\0');
-    EXPECT_EQ(std::wstring(pageOut_), L"kept");
-    EXPECT_EQ(call(1, 77), 0);
-}
-
 TEST_F(WebtourEntry, TheDialogStartsFromTheDefaultsUnlessABlobWasLoadedJustBefore)
 {
     params_.noDialog = 1;
