@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -16,6 +15,7 @@
 #include "WebtourTestFiles.h"
 #include "webtour/Entry.h"
 #include "webtour/ExportParams.h"
+#include "webtour/Gallery.h"
 #include "webtour/ViewerControls.h"
 
 namespace {
@@ -33,9 +33,9 @@ int32_t convertWithQt(const std::wstring& source, const std::wstring& target)
     return !image.isNull() && image.save(QString::fromStdWString(target));
 }
 
-// The controls object of a ".json" file (its text after the prefix is the
+// The viewer object of a ".json" file (its text after the prefix is the
 // object once the assignment is cut off).
-QJsonObject parseControls(const std::string& text, std::string* error = nullptr)
+QJsonObject parseViewerFile(const std::string& text, std::string* error = nullptr)
 {
     const std::string body = text.substr(std::string("KorvaneViewerParams = ").size());
     QJsonParseError parseError;
@@ -64,7 +64,7 @@ protected:
         EXPECT_EQ(text.substr(0, kPrefix.size()), kPrefix);
         EXPECT_EQ(text.substr(text.size() - 3), "}\n}");
         std::string error;
-        const QJsonObject controls = parseControls(text, &error);
+        const QJsonObject controls = parseViewerFile(text, &error);
         EXPECT_EQ(error, "");
         return controls;
     }
@@ -285,6 +285,7 @@ TEST_F(ViewerControls, SweepGivesValidScriptAndJson)
     EXPECT_LT(rows.size(), 8u * 4u * 12u); // pairwise, not the product
 
     std::string jsFiles;
+    ASSERT_EQ(std::system(("mkdir '" + folder_ + "g'").c_str()), 0);
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::vector<int>& r = rows[i];
         webtour::AppletSettings& s = settings();
@@ -325,11 +326,21 @@ TEST_F(ViewerControls, SweepGivesValidScriptAndJson)
         ASSERT_EQ(text.substr(0, kPrefix.size()), kPrefix) << name;
         if (s.ExtensionJSON) {
             std::string error;
-            parseControls(text, &error);
+            parseViewerFile(text, &error);
             EXPECT_EQ(error, "") << name;
         }
         jsFiles += " '" + folder_ + name + "'";
     }
+    // The gallery file the same exports include, in both forms, with a
+    // description that holds the characters a script cares about.
+    settings().ShortDescription = L"\"Zwei\" 'Türme' </script>\u2028\\";
+    for (const char* gallery : {"g.js", "g.json"}) {
+        webtour::writeGalleryFile(wide(folder_ + "g/"), wide(gallery), L"c0.js", QJsonObject{{"lat", 48.1}});
+        jsFiles += " '" + folder_ + "g/" + gallery + "'";
+    }
+    std::string error;
+    parseViewerFile(readBytes(folder_ + "g/g.json"), &error);
+    EXPECT_EQ(error, "");
     if (std::system("node --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "node is not installed";
     // One process compiles every file as node --check does, naming the
