@@ -199,8 +199,9 @@ TEST_F(ViewerElements, ButtonSkinsAndTheirFinalSemicolons)
         const bool semicolon[6] = {design != 7, true, false, false, false, false};
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(typed[i].toObject()["skin"].toString().endsWith(';'), semicolon[i]) << design << " " << i;
-        if (design == 1 || design == 7)
+        if (design == 1 || design == 7) {
             EXPECT_TRUE(typed[4].toObject()["skinactive"].toString().endsWith(';')) << design;
+        }
     }
     const QJsonObject play0 = webtour::buildPlayButton(0);
     EXPECT_EQ(play0["skinhover"], play0["skin"]);
@@ -269,8 +270,9 @@ TEST_F(ViewerElements, InformationBoxWrapsTheTextInTheDesignsOpening)
         const QString t = box["text"].toString();
         EXPECT_TRUE(t.endsWith(text + "</div>")) << design;
         EXPECT_EQ(t.contains("class="), classes[design] != nullptr) << design;
-        if (classes[design])
+        if (classes[design]) {
             EXPECT_TRUE(t.contains(classes[design])) << design;
+        }
     }
     QJsonObject box;
     webtour::buildInfoBox(box, 1, text, "hsinfo3");
@@ -400,8 +402,9 @@ TEST_F(ViewerElements, ContextMenuEntriesSeparatorsAndActions)
         EXPECT_EQ(entries, c.entries) << c.types.size();
         const QString onshow = menu["onshow"].toString();
         EXPECT_TRUE(onshow.startsWith("function(){ ") && onshow.endsWith(" this.update(); }"));
-        if (c.entries.isEmpty())
+        if (c.entries.isEmpty()) {
             EXPECT_EQ(onshow, "function(){  this.update(); }");
+        }
         if (c.types.size() == 8 && c.gyro) {
             EXPECT_LT(onshow.indexOf("normalView"), onshow.indexOf("littlePlanetView"));
             EXPECT_LT(onshow.indexOf("littlePlanetView"), onshow.indexOf("gyroItem"));
@@ -584,8 +587,9 @@ TEST_F(ViewerElements, CompassKindsInAndOutOfTheToolbar)
     EXPECT_TRUE(compass(1)["style"].toString().startsWith("border-radius: 50%; box-shadow:"));
     for (int element = 0; element <= 11; ++element) {
         s().OrientationElement = element;
-        if (element < 7 || element == 10)
+        if (element < 7 || element == 10) {
             EXPECT_EQ(compass(0)["rotatedial"].toBool(), element >= 4 && element <= 6) << element;
+        }
     }
     s().PositionNorth = true;
     EXPECT_TRUE(compass(0)["onclick"].toString().contains("location().heading"));
