@@ -560,6 +560,11 @@ TEST_F(ViewerElements, CompassKindsInAndOutOfTheToolbar)
          "#ffffff, rotateCanvas); copy(defaultCompass,128,0,128,128,0,0,96,32,#ff0000); shadow(3,0,0,rgba(0,0,0,1)); "
          "copy(defaultCompass,128,0,128,128,0,0,96,32,#ffffff,rotateCanvas);"},
         {10, 7, "compass", "skindial", "comp(0.4); copy(defaultCompass,0,0,1,1,0,0,28,28,#bbbbbb,drawDial);"},
+        {10, 0, "compass", "skindial", "comp(0.4); copy(defaultCompass,0,0,1,1,0,0,28,28,#000000,drawDial);"},
+        {10, 4, "compass", "skindial", "comp(0.4); copy(defaultCompass,0,0,1,1,0,0,34,34,#000000,drawDial);"},
+        {11, 2, "radar", "skinframe",
+         "shadow(2,0,-1,rgba(255,255,255,0.3));copy(defaultSkin,64,448,64,64,14,11,6,6,#444);"},
+        {9, 2, "radar", "skinframe", "shadow(2,0,0,rgba(0,0,0,0.7));copy(defaultSkin,64,448,64,64,20,20,8,8);"},
         {8, 1, "radar", "skinframe",
          "shadow(6,0,0,rgb(0,0,0));copy(defaultSkin,64,448,64,64,40,40,16,16); "
          "shadow(4,0,0,rgb(0,0,0));copy(defaultSkin,64,448,64,64,40,40,16,16);"},
