@@ -51,35 +51,67 @@ const ButtonRow kButtons[static_cast<int>(Button::Count)] = {
     {"navRightButton", 0, "right", 8, 15, 2, true, "128,384", true},
 };
 
-const char* const kGalleryButtonInit =
-    "function(){var g = this.viewer.gallery(); if ((!!g) && g.length>1){ this.setVisible(true);}}";
-const char* const kGalleryButtonClick = "function(){ this.viewer.action('toggleGallery'); }";
-const char* const kMapButtonInit = "function(){var m = this.viewer.map(); if (!!m){ this.setVisible(true);}}";
-const char* const kMapButtonClick = "function(){ this.viewer.action('toggleMap'); }";
-const char* const kHotspotsButtonClick = "function(){ this.viewer.toggleHotspots(); }";
-const char* const kHotspotsButtonSceneChanged =
-    "function(){ this.setVisible(this.viewer.hotspots()&&this.viewer.hotspots().length>0); } ";
-const char* const kPlayButtonClick =
-    "function(){ if (this.viewer.isPlaying()) this.viewer.stopAutoPlay(); else this.viewer.startAutoPlay(); }";
-const char* const kVrButtonClick = "function(){ if (this.viewer.isVRModeEnabled()){ this.viewer.exitVRMode();} else { "
-                                   "this.viewer.enterVRMode(); } } ";
-const char* const kFullscreenButtonClick = "function(){ this.viewer.toggleFullscreen();  } ";
-const char* const kFullscreenButtonInit =
-    "function(){ if (!this.viewer.fullscreenSupported()) this.viewer.remove('fullscreenButton');  } ";
-const char* const kGyroButtonClick =
-    "function(){ var enabled = this.viewer.enableGyroscope(!this.viewer.gyroscopeEnabled()); } ";
-const char* const kAudioButtonClick = "function(){ var o = this.get('gAudio'); if (!o) o = this.get('lAudio'); if "
-                                      "(!!o){ o.isPlaying()?o.pause():o.play(); }   }";
-const char* const kAudioButtonSceneChanged =
-    "function(){ var o = this.get('gAudio')||this.get('lAudio'); this.setVisible(!!o); }";
-const char* const kNavLeftClick = "function(){ var g = this.viewer.gallery(); if (!!g){ g.set(g.previous());}}";
-const char* const kNavRightClick = "function(){ var g = this.viewer.gallery(); if (!!g){ g.set(g.next());}}";
-const char* const kNavInit =
-    "function(){ var g = this.viewer.gallery(); if ((!!g) && g.length>1){ this.setVisible(true); } }";
 
-const char* const kInfoButtonClick =
-    "function(){ var d=this.viewer.get('localData'); d&&(d=d.infoTextBox); if(!d){ var "
-    "d=this.viewer.get('globalData'); d&&(d=d.infoTextBox); } if (!!d){this.viewer.action('toggleMessage',d);} }";
+// The handlers every button of a kind carries (the information and hide-toolbar
+// buttons add theirs by the settings; the audio button of design 1 has its own
+// "onscenechanged").
+const ButtonHandlers kButtonHandlers[static_cast<int>(Button::Count)] = {
+    {nullptr, nullptr, nullptr}, // HideToolbar
+    // Gallery
+    {"function(){ this.viewer.action('toggleGallery'); }",
+     "function(){var g = this.viewer.gallery(); if ((!!g) && g.length>1){ this.setVisible(true);}}",
+     nullptr},
+    // Map
+    {"function(){ this.viewer.action('toggleMap'); }",
+     "function(){var m = this.viewer.map(); if (!!m){ this.setVisible(true);}}",
+     nullptr},
+    // Info
+    {"function(){ var d=this.viewer.get('localData'); d&&(d=d.infoTextBox); if(!d){ var "
+    "d=this.viewer.get('globalData'); d&&(d=d.infoTextBox); } if (!!d){this.viewer.action('toggleMessage',d);} }",
+     nullptr,
+     nullptr},
+    // Hotspots
+    {"function(){ this.viewer.toggleHotspots(); }",
+     nullptr,
+     "function(){ this.setVisible(this.viewer.hotspots()&&this.viewer.hotspots().length>0); } "},
+    {nullptr, nullptr, nullptr}, // Arrow1
+    {nullptr, nullptr, nullptr}, // Arrow2
+    {nullptr, nullptr, nullptr}, // Arrow3
+    {nullptr, nullptr, nullptr}, // Arrow4
+    {nullptr, nullptr, nullptr}, // ZoomIn
+    {nullptr, nullptr, nullptr}, // ZoomOut
+    // Play
+    {"function(){ if (this.viewer.isPlaying()) this.viewer.stopAutoPlay(); else this.viewer.startAutoPlay(); }",
+     nullptr,
+     nullptr},
+    // Vr
+    {"function(){ if (this.viewer.isVRModeEnabled()){ this.viewer.exitVRMode();} else { "
+                                   "this.viewer.enterVRMode(); } } ",
+     nullptr,
+     nullptr},
+    // Gyro
+    {"function(){ var enabled = this.viewer.enableGyroscope(!this.viewer.gyroscopeEnabled()); } ",
+     nullptr,
+     nullptr},
+    // Audio
+    {"function(){ var o = this.get('gAudio'); if (!o) o = this.get('lAudio'); if "
+                                      "(!!o){ o.isPlaying()?o.pause():o.play(); }   }",
+     nullptr,
+     "function(){ var o = this.get('gAudio')||this.get('lAudio'); this.setVisible(!!o); }"},
+    // Fullscreen
+    {"function(){ this.viewer.toggleFullscreen();  } ",
+     "function(){ if (!this.viewer.fullscreenSupported()) this.viewer.remove('fullscreenButton');  } ",
+     nullptr},
+    // NavLeft
+    {"function(){ var g = this.viewer.gallery(); if (!!g){ g.set(g.previous());}}",
+     "function(){ var g = this.viewer.gallery(); if ((!!g) && g.length>1){ this.setVisible(true); } }",
+     nullptr},
+    // NavRight
+    {"function(){ var g = this.viewer.gallery(); if (!!g){ g.set(g.next());}}",
+     "function(){ var g = this.viewer.gallery(); if ((!!g) && g.length>1){ this.setVisible(true); } }",
+     nullptr},
+};
+
 const char* const kInfoButtonSceneChangedShowing =
     "function(){ var d=this.viewer.get('localData'); var g=this.viewer.get('globalData'); var "
     "o=d&&d.infoTextBox||g&&g.infoTextBox; this.setVisible(!!o); if (!!o){ if (d&&d.infoTextBox){ "

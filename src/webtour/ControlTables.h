@@ -104,23 +104,12 @@ struct ButtonRow {
     bool doubleInDesign4;
 };
 extern const ButtonRow kButtons[static_cast<int>(Button::Count)];
-extern const char* const kGalleryButtonInit;
-extern const char* const kGalleryButtonClick;
-extern const char* const kMapButtonInit;
-extern const char* const kMapButtonClick;
-extern const char* const kHotspotsButtonClick;
-extern const char* const kHotspotsButtonSceneChanged;
-extern const char* const kPlayButtonClick;
-extern const char* const kVrButtonClick;
-extern const char* const kFullscreenButtonClick;
-extern const char* const kFullscreenButtonInit;
-extern const char* const kGyroButtonClick;
-extern const char* const kAudioButtonClick;
-extern const char* const kAudioButtonSceneChanged;
-extern const char* const kNavLeftClick;
-extern const char* const kNavRightClick;
-extern const char* const kNavInit;
-extern const char* const kInfoButtonClick;
+struct ButtonHandlers {
+    const char* onclick;        // null: none
+    const char* oninit;         // null: none
+    const char* onscenechanged; // null: none
+};
+extern const ButtonHandlers kButtonHandlers[static_cast<int>(Button::Count)];
 extern const char* const kInfoButtonSceneChangedShowing; // ShowInfoBox on
 extern const char* const kInfoButtonInitShowing;
 extern const char* const kInfoButtonSceneChanged;        // ShowInfoBox off

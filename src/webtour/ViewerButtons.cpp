@@ -67,7 +67,7 @@ void putSkins(QJsonObject& object, const Skins& skins, const std::string& prefix
         put(object, (prefix + "skinactive").c_str(), skins.active);
 }
 
-// The keys every button carries.
+// The keys every button of the table carries.
 QJsonObject common(const t::ButtonRow& r)
 {
     QJsonObject object;
@@ -85,11 +85,25 @@ QJsonObject common(const t::ButtonRow& r)
     return object;
 }
 
+// The keys every button carries and the handlers of its kind.
+QJsonObject withHandlers(t::Button button)
+{
+    QJsonObject object = common(row(button));
+    const t::ButtonHandlers& h = t::kButtonHandlers[static_cast<int>(button)];
+    if (h.onclick)
+        put(object, "onclick", h.onclick);
+    if (h.oninit)
+        put(object, "oninit", h.oninit);
+    if (h.onscenechanged)
+        put(object, "onscenechanged", h.onscenechanged);
+    return object;
+}
+
 // A button with the design's skins of its cell.
 QJsonObject ordinary(t::Button button, int design)
 {
     const t::ButtonRow& r = row(button);
-    QJsonObject object = common(r);
+    QJsonObject object = withHandlers(button);
     putSkins(object, designSkins(design, r.cell, r.doubleInDesign4));
     return object;
 }
@@ -142,26 +156,14 @@ QJsonObject buildHideToolbarButton(int design)
     return object;
 }
 
-QJsonObject buildGalleryButton(int design)
-{
-    QJsonObject object = ordinary(t::Button::Gallery, design);
-    put(object, "oninit", t::kGalleryButtonInit);
-    put(object, "onclick", t::kGalleryButtonClick);
-    return object;
-}
-
-QJsonObject buildMapButton(int design)
-{
-    QJsonObject object = ordinary(t::Button::Map, design);
-    put(object, "oninit", t::kMapButtonInit);
-    put(object, "onclick", t::kMapButtonClick);
-    return object;
-}
+QJsonObject buildGalleryButton(int design) { return ordinary(t::Button::Gallery, design); }
+QJsonObject buildMapButton(int design) { return ordinary(t::Button::Map, design); }
+QJsonObject buildHotspotsButton(int design) { return ordinary(t::Button::Hotspots, design); }
+QJsonObject buildFullscreenButton(int design) { return ordinary(t::Button::Fullscreen, design); }
 
 QJsonObject buildInfoButton(int design)
 {
     QJsonObject object = ordinary(t::Button::Info, design);
-    put(object, "onclick", t::kInfoButtonClick);
     if (entryState().settings.ShowInfoBox) {
         put(object, "onscenechanged", t::kInfoButtonSceneChangedShowing);
         put(object, "oninit", t::kInfoButtonInitShowing);
@@ -171,31 +173,22 @@ QJsonObject buildInfoButton(int design)
     return object;
 }
 
-QJsonObject buildHotspotsButton(int design)
-{
-    QJsonObject object = ordinary(t::Button::Hotspots, design);
-    put(object, "onclick", t::kHotspotsButtonClick);
-    put(object, "onscenechanged", t::kHotspotsButtonSceneChanged);
-    return object;
-}
-
 QJsonObject buildPlayButton(int design)
 {
     const t::ButtonRow& r = row(t::Button::Play);
-    QJsonObject object = common(r);
+    QJsonObject object = withHandlers(t::Button::Play);
     Skins skins = designSkins(design, r.cell, r.doubleInDesign4);
     skins.skin = withoutFinalSemicolon(skins.skin);
     skins.hover = design == 0 ? skins.skin : withoutFinalSemicolon(skins.hover);
     skins.active = design == 0 ? skins.skin : withoutFinalSemicolon(skins.active);
     putSkins(object, skins);
-    put(object, "onclick", t::kPlayButtonClick);
     return object;
 }
 
 QJsonObject buildVrButton(int design)
 {
     const t::ButtonRow& r = row(t::Button::Vr);
-    QJsonObject object = common(r);
+    QJsonObject object = withHandlers(t::Button::Vr);
     Skins skins = designSkins(design, r.cell, r.doubleInDesign4);
     if (design == 7) {
         skins.skin = withoutFinalSemicolon(skins.skin);
@@ -203,15 +196,13 @@ QJsonObject buildVrButton(int design)
         skins.active = withoutFinalSemicolon(skins.active);
     }
     putSkins(object, skins);
-    put(object, "onclick", t::kVrButtonClick);
     return object;
 }
 
 QJsonObject buildAudioButton(int design)
 {
     const t::ButtonRow& r = row(t::Button::Audio);
-    QJsonObject object = common(r);
-    put(object, "onclick", t::kAudioButtonClick);
+    QJsonObject object = withHandlers(t::Button::Audio);
     if (design == 1) {
         // Drawn on a larger surface; the pause skins are taken from the
         // starting ones when the scene opens.
@@ -222,7 +213,6 @@ QJsonObject buildAudioButton(int design)
         put(object, "onscenechanged", t::kAudioDesign1SceneChanged);
         return object;
     }
-    put(object, "onscenechanged", t::kAudioButtonSceneChanged);
     const Skins pause = designSkins(design, r.cell, false);
     putSkins(object, pause);
     putSkins(object, designSkins(design, t::kAudioPlayCell, false), "play");
@@ -230,18 +220,9 @@ QJsonObject buildAudioButton(int design)
     return object;
 }
 
-QJsonObject buildFullscreenButton(int design)
-{
-    QJsonObject object = ordinary(t::Button::Fullscreen, design);
-    put(object, "onclick", t::kFullscreenButtonClick);
-    put(object, "oninit", t::kFullscreenButtonInit);
-    return object;
-}
-
 QJsonObject buildGyroButton(QJsonArray& actions, int design)
 {
-    QJsonObject object = common(row(t::Button::Gyro));
-    put(object, "onclick", t::kGyroButtonClick);
+    QJsonObject object = withHandlers(t::Button::Gyro);
     if (isDesign(design)) {
         const t::GyroSkins& g = t::kGyroSkins[design];
         put(object, "enabledskin", g.enabled);
@@ -265,8 +246,6 @@ QJsonObject buildNavButtons(int design, bool right, int index)
 {
     QJsonObject object = ordinary(right ? t::Button::NavRight : t::Button::NavLeft, design);
     object.insert(QStringLiteral("index"), index);
-    put(object, "onclick", right ? t::kNavRightClick : t::kNavLeftClick);
-    put(object, "oninit", t::kNavInit);
     return object;
 }
 
