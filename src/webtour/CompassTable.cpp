@@ -138,8 +138,9 @@ const char* const kRadarRoundPrefix = "border-radius: 50%; ";
 
 const char* const kRotateCanvas = "function(c){  c.translate(c.canvas.width/2.0,c.canvas.height/2.0); "
                                   "c.rotate(Math.PI); c.translate(-c.canvas.width/2.0,-c.canvas.height/2.0); }";
-const char* const kDrawDial = "function(c){  c.beginPath(); "
-                              "c.arc(c.canvas.width/2.0,c.canvas.height/2.0,c.canvas.width/2.0,0,2*Math.PI); c.fill(); }";
+const char* const kDrawDial =
+    "function(c){  c.beginPath(); c.arc(c.canvas.width/2.0,c.canvas.height/2.0,c.canvas.width/2.0,0,2*Math.PI); "
+    "c.fill(); }";
 const char* const kCompassNorthClick =
     "function(){ this.viewer.panTo(180-this.viewer.location().heading,this.viewer.getView().tilt,this.viewer."
     "getView().hfov,1.5,0,'easeInOutSine',false); }";

@@ -12,7 +12,10 @@ namespace webtour::controls {
 
 inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
-inline void put(QJsonObject& object, const char* key, std::string_view text) { object.insert(QLatin1String(key), qs(text)); }
+inline void put(QJsonObject& object, const char* key, std::string_view text)
+{
+    object.insert(QLatin1String(key), qs(text));
+}
 
 // A named viewer action {"id", "func"}.
 inline QJsonObject action(const char* id, std::string_view func)

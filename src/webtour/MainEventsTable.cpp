@@ -41,10 +41,12 @@ const char* const kShowMessage =
     "(a.id!=id){ var s=this.viewer.get('globalData'); if (s&&s.messageBoxStyle){ a.style = s.messageBoxStyle; "
     "}this.viewer.currentMBId=null; if (!this.viewer.isVRModeEnabled()){ this.viewer.add('textbox',a); "
     "this.viewer.currentMBId=a.id; } } }";
-const char* const kHideMessage = "function(){ if (this.viewer.currentMBId) this.viewer.remove(this.viewer.currentMBId); "
-                                 "this.viewer.currentMBId=null; }";
+const char* const kHideMessage =
+    "function(){ if (this.viewer.currentMBId) this.viewer.remove(this.viewer.currentMBId); "
+    "this.viewer.currentMBId=null; }";
 const char* const kToggleMessage = "function(a){ var id = this.viewer.currentMBId; if (a.id!=id){ "
-                                   "this.viewer.action('showMessage',a); } else { this.viewer.action('hideMessage'); } }";
+                                   "this.viewer.action('showMessage',a); } else { "
+                                   "this.viewer.action('hideMessage'); } }";
 
 const char* const kLittlePlanetIntro =
     "function(pan,tilt,hfov){ this.viewer.setFisheyeDistortion(1.0); this.viewer.lock(); this.viewer.stopAutoPlay(); "
@@ -71,7 +73,8 @@ const char* const kSceneChangedGyro =
     "(this.viewer.isVRModeEnabled()){this.viewer.enableGyroscope(!0);}";
 const char* const kSceneChangedTail = "}";
 const char* const kExitHead = "function(){ this.viewer.action('hideMessage'); ";
-const char* const kExitGyro = " this.viewer.gyroWasEnabled = this.viewer.gyroAvailable&&this.viewer.gyroscopeEnabled();";
+const char* const kExitGyro =
+    " this.viewer.gyroWasEnabled = this.viewer.gyroAvailable&&this.viewer.gyroscopeEnabled();";
 const char* const kExitTail = "}";
 const char* const kInitHead =
     "function(){ var g = this.viewer.gallery(); this.viewer.hasGallery = ((!!g) && g.length>1); ";

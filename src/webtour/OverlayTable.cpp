@@ -161,7 +161,8 @@ const char* const kStereoDesign4SkinHover =
 
 const char* const kArrowPrevClick = "function(){ var g = this.viewer.gallery(); if (!!g){ g.set(g.previous());}}";
 const char* const kArrowNextClick = "function(){ var g = this.viewer.gallery(); if (!!g){ g.set(g.next());}}";
-const char* const kArrowInit = "function(){ var g = this.viewer.gallery(); if ((!!g)&&g.length>1){this.setVisible(true);}}";
+const char* const kArrowInit =
+    "function(){ var g = this.viewer.gallery(); if ((!!g)&&g.length>1){this.setVisible(true);}}";
 const char* const kArrowInitHidden = "function(){ this.setVisible(false); }";
 const char* const kArrowPrevCell = "192,384";
 const char* const kArrowNextCell = "128,384";

@@ -134,7 +134,8 @@ void buildCompass(QJsonArray& list, QJsonArray& actions, int design, int bottomO
         else if (toolbarRadar && t::kRadarFrameToolbar[d])
             frame = t::kRadarFrameToolbar[d];
         put(c, "skinframe", frame);
-        put(c, "radarcontext", t::kRadarContexts[(toolbarRadar ? t::kRadarContextToolbar : t::kRadarContextStanding)[d]]);
+        const int context = (toolbarRadar ? t::kRadarContextToolbar : t::kRadarContextStanding)[d];
+        put(c, "radarcontext", t::kRadarContexts[context]);
         if (d == 1) {
             put(c, "skinneedle", t::kRadarDesign1Needle);
             const std::string prefix = toolbarRadar ? "" : t::kRadarRoundPrefix;

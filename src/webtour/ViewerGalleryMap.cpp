@@ -17,15 +17,23 @@ namespace t = tables;
 
 namespace {
 
-std::string markerFunction(const char* fileName) { return t::kMarkerHead + std::string(fileName) + t::kMarkerSize + t::kMarkerTail; }
+std::string markerFunction(const char* fileName)
+{
+    return t::kMarkerHead + std::string(fileName) + t::kMarkerSize + t::kMarkerTail;
+}
 
-// The marker picture, from webtour's own resources, into the output folder.
-bool writeMarker(const vdr::ExportParams& params, const char* resource, const std::wstring& target)
+QString corner(int position) { return position == 0 ? QStringLiteral("lefttop") : QStringLiteral("leftbottom"); }
+
+// The marker picture, from webtour's own resources, into the output folder
+// (a prefix: the name is appended directly).
+bool writeMarker(const vdr::ExportParams& params, const char* resource, const std::wstring& folder,
+                 const char* name)
 {
     if (!params.convertImageFile)
         return false;
     initResources();
-    return params.convertImageFile(QString::fromLatin1(resource).toStdWString(), target) != 0;
+    return params.convertImageFile(QString::fromLatin1(resource).toStdWString(),
+                                   folder + QString::fromLatin1(name).toStdWString()) != 0;
 }
 
 } // namespace
@@ -42,7 +50,7 @@ void buildThumbnailGallery(QJsonObject& element, QJsonArray& actions, int design
     // The opened height is the thumbnail's plus twice its padding, in every
     // design; the toggle action computes the same sum.
     element.insert(QStringLiteral("height"), shown ? QStringLiteral("112px") : QStringLiteral("0px"));
-    element.insert(QStringLiteral("align"), s.GalleryPosition == 0 ? QStringLiteral("lefttop") : QStringLiteral("leftbottom"));
+    element.insert(QStringLiteral("align"), corner(s.GalleryPosition));
     element.insert(QStringLiteral("edgeEffect"), QStringLiteral("tilt"));
     element.insert(QStringLiteral("thumbnailHeight"), design == 1 ? 90 : 96);
     element.insert(QStringLiteral("thumbnailWidth"), design == 1 ? 90 : 96);
@@ -68,7 +76,7 @@ bool buildMapElement(QJsonObject& element, QJsonArray& actions, int design, cons
     // No map service without the user's own key.
     if (s.GmAPIKey.size() < 10)
         return true;
-    element.insert(QStringLiteral("align"), s.MapPosition == 0 ? QStringLiteral("lefttop") : QStringLiteral("leftbottom"));
+    element.insert(QStringLiteral("align"), corner(s.MapPosition));
     element.insert(QStringLiteral("apikey"), QString::fromStdWString(s.GmAPIKey));
     element.insert(QStringLiteral("id"), QStringLiteral("map"));
     element.insert(QStringLiteral("zoom"), s.MapZoom);
@@ -87,9 +95,10 @@ bool buildMapElement(QJsonObject& element, QJsonArray& actions, int design, cons
     if (s.MapHideOnMarker)
         put(element, "onmarkerclick", t::kMapMarkerClick);
 
-    bool written = writeMarker(params, t::kMarkerNormalResource, outputFolder + QString::fromLatin1(t::kMarkerNormal).toStdWString());
+    // The marker functions name the copies whether or not they were written.
+    bool written = writeMarker(params, t::kMarkerNormalResource, outputFolder, t::kMarkerNormal);
     put(element, "gmarkeradvanced", markerFunction(t::kMarkerNormal));
-    written = writeMarker(params, t::kMarkerActiveResource, outputFolder + QString::fromLatin1(t::kMarkerActive).toStdWString()) && written;
+    written = writeMarker(params, t::kMarkerActiveResource, outputFolder, t::kMarkerActive) && written;
     put(element, "gmarkeradvancedactive", markerFunction(t::kMarkerActive));
     if (s.MapRadar) {
         QJsonObject radar;

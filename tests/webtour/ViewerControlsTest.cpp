@@ -142,7 +142,8 @@ TEST_F(ViewerControls, FrameEventTakesInactivityAndSlideshowTimes)
     } cases[] = {
         {true, false, 5.0, 5.0, 0, {"inactivePeriod() > 5000 ", "ht.allowClick", "true; } }   }"}},
         {true, false, 2.5, 5.0, 3, {"inactivePeriod() > 2500 ", "tb.visible && tb.allowClick"}},
-        {false, true, 5.0, 7.5, 1, {"var v = this.viewer;   if (v.inactivePeriod()>=7500 && v.currentRuntime()>=7500)"}},
+        {false, true, 5.0, 7.5, 1,
+         {"var v = this.viewer;   if (v.inactivePeriod()>=7500 && v.currentRuntime()>=7500)"}},
     };
     for (const Case& c : cases) {
         settings().HideOnInactivity = c.hide;

@@ -44,7 +44,8 @@ protected:
     {
         QJsonObject controls;
         QJsonArray actions;
-        const int reserved = webtour::buildToolbar(controls, actions, design, position, flat, vr, params_, wide(folder_));
+        const int reserved =
+            webtour::buildToolbar(controls, actions, design, position, flat, vr, params_, wide(folder_));
         if (height)
             *height = reserved;
         const QJsonArray box = controls["buttonBox"].toArray();
@@ -88,7 +89,8 @@ TEST_F(ViewerElements, ToolbarPlacementAndStyles)
     const QJsonObject left = toolbar(6, 2);
     EXPECT_EQ(left["width"].toString(), "580px");
     EXPECT_EQ(left["align"].toString(), "leftbottom");
-    EXPECT_EQ(left["style"].toString(), "max-width: 100%;background: #0F4FA8; opacity: 1.0; transition: opacity 0.75s;");
+    EXPECT_EQ(left["style"].toString(),
+              "max-width: 100%;background: #0F4FA8; opacity: 1.0; transition: opacity 0.75s;");
     EXPECT_EQ(toolbar(0, 3)["align"].toString(), "rightbottom");
 
     const QJsonObject seven = toolbar(7);
