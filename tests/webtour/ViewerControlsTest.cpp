@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 
 #include "WebtourTestFiles.h"
+#include "platform/FileSystem.h"
 #include "webtour/Entry.h"
 #include "webtour/ExportParams.h"
 #include "webtour/Gallery.h"
@@ -45,13 +46,27 @@ QJsonObject parseViewerFile(const std::string& text, std::string* error = nullpt
     return document.object().value("korvaneViewer").toObject();
 }
 
+// The file layer without its syncs: the cases read what was written, and a
+// sync per file would make the sweep wait on the disk.
+class UnsyncedFiles : public vdr::platform::FileSystem {
+public:
+    bool sync(int) override { return true; }
+    bool syncFolder(const std::wstring&) override { return true; }
+};
+
 class ViewerControls : public webtour::testing::FolderTest {
 protected:
     void SetUp() override
     {
         FolderTest::SetUp();
+        vdr::platform::testing::setFileSystem(&files_);
         settings().reset(webtour::entryState().exportState, true);
         params_.convertImageFile = convertWithQt;
+    }
+    void TearDown() override
+    {
+        vdr::platform::testing::setFileSystem(nullptr);
+        FolderTest::TearDown();
     }
     static webtour::AppletSettings& settings() { return webtour::entryState().settings; }
 
@@ -74,6 +89,7 @@ protected:
     }
 
     vdr::ExportParams params_;
+    UnsyncedFiles files_;
 };
 
 TEST_F(ViewerControls, DesignIsClampedAndStoredBack)

@@ -31,13 +31,11 @@ QStringList idsOf(const QJsonArray& list)
     return ids;
 }
 
-class ViewerElements : public webtour::testing::FolderTest {
+// Only the map writes files (its markers); every other element is built in
+// memory.
+class ViewerElements : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        FolderTest::SetUp();
-        s().reset(webtour::entryState().exportState, true);
-    }
+    void SetUp() override { s().reset(webtour::entryState().exportState, true); }
     static webtour::AppletSettings& s() { return webtour::entryState().settings; }
 
     QJsonObject toolbar(int design, int position = 0, bool flat = false, bool vr = true, int* height = nullptr)
@@ -60,6 +58,18 @@ protected:
         return list[0].toObject();
     }
 
+    vdr::ExportParams params_;
+    std::string folder_ = "/nonexistent/";
+};
+
+class ViewerMapElement : public webtour::testing::FolderTest {
+protected:
+    void SetUp() override
+    {
+        FolderTest::SetUp();
+        s().reset(webtour::entryState().exportState, true);
+    }
+    static webtour::AppletSettings& s() { return webtour::entryState().settings; }
     vdr::ExportParams params_;
 };
 
@@ -465,7 +475,7 @@ TEST_F(ViewerElements, ThumbnailGalleryPerDesignAndStartState)
     EXPECT_EQ(g["style"].toString(), "opacity: 1; transition: opacity 0.5s");
 }
 
-TEST_F(ViewerElements, MapNeedsAKeyAndWritesItsMarkers)
+TEST_F(ViewerMapElement, NeedsAKeyAndWritesItsMarkers)
 {
     params_.convertImageFile = convertWithQt;
     const auto build = [this](QJsonArray* actions = nullptr) {
