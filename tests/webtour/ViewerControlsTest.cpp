@@ -360,12 +360,41 @@ TEST_F(ViewerControls, SweepGivesValidScriptAndJson)
     EXPECT_EQ(error, "");
     if (std::system("node --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "node is not installed";
-    // One process compiles every file as node --check does, naming the
-    // files that fail.
-    const std::string check = "node -e \"const fs=require('fs'),vm=require('vm');let bad=0;"
-                              "for(const f of process.argv.slice(1)){try{new vm.Script(fs.readFileSync(f,'utf8'),"
-                              "{filename:f});}catch(e){bad++;console.error(f+': '+e.message);}}process.exit(bad)\"";
-    EXPECT_EQ(std::system((check + jsFiles).c_str()), 0);
+    // One process compiles every file as node --check does, then runs it:
+    // in the ".js" form every function-valued member must be a function,
+    // in the ".json" form none may be. It names the files that fail.
+    const std::string script = folder_ + "check.cjs";
+    webtour::testing::writeBytes(script, R"(
+const fs = require('fs'), vm = require('vm');
+const named = ['func', 'restoreControls', 'radarcontext', 'gmarkeradvanced', 'gmarkeradvancedactive'];
+const functionKey = (k) => k.startsWith('on') || named.includes(k);
+let bad = 0;
+for (const file of process.argv.slice(2)) {
+    try {
+        const text = fs.readFileSync(file, 'utf8');
+        new vm.Script(text, {filename: file});
+        const context = {};
+        vm.runInNewContext(text, context, {filename: file});
+        let quoted = 0, bare = 0;
+        const walk = (o) => {
+            if (!o || typeof o !== 'object') return;
+            for (const [k, v] of Object.entries(o)) {
+                if (functionKey(k) && typeof v === 'function') bare++;
+                if (functionKey(k) && typeof v === 'string' && v.startsWith('function(')) quoted++;
+                walk(v);
+            }
+        };
+        walk(context.KorvaneViewerParams);
+        if (file.endsWith('.js') ? quoted : bare)
+            throw new Error(quoted + ' quoted and ' + bare + ' bare functions');
+    } catch (e) {
+        bad++;
+        console.error(file + ': ' + e.message);
+    }
+}
+process.exit(bad);
+)");
+    EXPECT_EQ(std::system(("node '" + script + "'" + jsFiles).c_str()), 0);
 }
 
 } // namespace
