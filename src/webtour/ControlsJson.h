@@ -1,0 +1,36 @@
+#pragma once
+
+// Small helpers the controls builders share.
+
+#include <string>
+#include <string_view>
+
+#include <QJsonObject>
+#include <QString>
+
+namespace webtour::controls {
+
+inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+inline void put(QJsonObject& object, const char* key, std::string_view text)
+{
+    object.insert(QLatin1String(key), qs(text));
+}
+
+// A named viewer action {"id", "func"}.
+inline QJsonObject action(const char* id, std::string_view func)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("id"), QLatin1String(id));
+    put(object, "func", func);
+    return object;
+}
+
+// The content of a single-quoted script string holding `text`: whatever it
+// holds, it cannot end the literal or break the line.
+std::string quotedScriptString(const std::wstring& text);
+
+// Whether the design has rows in the tables.
+inline bool isDesign(int design) { return design >= 0 && design <= 7; }
+
+} // namespace webtour::controls
