@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include "support/TestScreens.h"
@@ -17,6 +23,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
+#include "ui/widgets/SliderPopupLabel.h"
 
 namespace {
 
@@ -72,6 +79,21 @@ TEST_F(GridLayoutArt, TheSixteenLayoutPicturesAreDrawnAndDistinct)
     EXPECT_EQ(tool->gridAlignPanel->layoutButton->icon().pixmap(64, 64).toImage().convertToFormat(
                   QImage::Format_ARGB32),
               pictures[0]);
+    QWidget* panel = tool->gridAlignPanel->panelWidget();
+    panel->adjustSize();
+    korvane::test::saveTestScreen(panel->grab().toImage(), "grid-panel.png");
+}
+
+// Only the title of the grid's group box is bold.
+TEST_F(GridLayoutArt, TheControlsInsideTheBoldGridBoxKeepTheNormalWeight)
+{
+    const vdr::ToolboxGridAlign& grid = *tool->gridAlignPanel;
+    EXPECT_TRUE(grid.gridEnableBox->font().bold());
+    EXPECT_TRUE(grid.gridSizeLabel->font().bold());
+    for (const QWidget* w : std::initializer_list<const QWidget*>{
+             grid.rowsEdit, grid.rowsLabel, grid.startImgLabel, grid.bracketedHDRBox, grid.controlPointsCheck,
+             grid.orderBox, grid.horzTypeBox, grid.horzEdit, grid.rotateLabel})
+        EXPECT_FALSE(w->font().bold()) << w->objectName().toStdString();
 }
 
 using GridPanelOnX = GridLayoutArt;
