@@ -20,69 +20,47 @@
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaMultiRow.h"
-#include "support/DocumentFixtures.h"
 #include "support/TestScreens.h"
-#include "ui/GuiTestSupport.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
-#include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/PanelToolWindow.h"
 #include "ui/tools/ToolboxPanels.h"
 #include "ui/widgets/AccordionButton.h"
 #include "ui/widgets/SliderPopupLabel.h"
 
 namespace {
 
-using korvane::test::deliverPostedEvents;
-using korvane::test::guiMainWindow;
 using vdr::CameraGeometry;
 using vdr::MDIChildWin;
 using vdr::ToolboxAlignMr;
 using vdr::ToolboxDialog;
 
-class MultiRowAlignPanel : public ::testing::Test {
+class MultiRowAlignPanel : public korvane::test::PanelToolWindow {
 protected:
     void SetUp() override
     {
-        savedSettings_ = vdr::appSettings;
-        savedTool_ = vdr::toolWindow;
-        tool = vdr::toolWindow = new ToolboxDialog(&guiMainWindow());
+        PanelToolWindow::SetUp();
         panel = tool->alignMrPanel;
         ASSERT_NE(panel, nullptr);
         panel->startUpdateTimer = [this] { ++timers; };
-    }
-
-    void TearDown() override
-    {
-        tool->hide();
-        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
-        delete window_.data();
-        deliverPostedEvents();
-        delete tool;
-        vdr::toolWindow = savedTool_;
-        guiMainWindow().endBusy();
-        vdr::appSettings = savedSettings_;
     }
 
     // A shown multi-row document of n images, each named "bild<k>.jpg" and
     // all selected in their own order; the current one at index 0.
     MDIChildWin& open(int n)
     {
-        window_ = new MDIChildWin(guiMainWindow().mdiArea, L"Reihen", vdr::kPanoramaMultiRow);
+        MDIChildWin& window =
+            openDocument(L"Reihen", vdr::kPanoramaMultiRow, n, 16, 16, 10, vdr::ToolMode::Alignment);
         vdr::PanoramaMultiRow& multi = panorama();
-        const std::vector<vdr::InputImage*> images = korvane::test::addTestImages(multi, n, 16, 16);
         for (int k = 0; k < n; ++k) {
-            images[size_t(k)]->workImage->sourceInfo.source.path = L"/fotos/bild" + std::to_wstring(k + 1) + L".jpg";
-            images[size_t(k)]->selected = true;
-            multi.selectedImages.append(images[size_t(k)]);
+            vdr::InputImage* image = multi.images[size_t(k)];
+            image->workImage->sourceInfo.source.path = L"/fotos/bild" + std::to_wstring(k + 1) + L".jpg";
+            image->selected = true;
+            multi.selectedImages.append(image);
         }
-        window_->document()->state.stage = 10;
-        window_->modeController()->mode = vdr::ToolMode::Alignment;
-        window_->modeController()->currentIndex = 0;
-        window_->show();
-        guiMainWindow().setCurrentDocumentWindowForTest(window_);
-        QApplication::processEvents();
-        return *window_;
+        window.modeController()->currentIndex = 0;
+        return window;
     }
 
     vdr::PanoramaMultiRow& panorama() { return *static_cast<vdr::PanoramaMultiRow*>(window_->panorama()); }
@@ -101,14 +79,8 @@ protected:
             panel->intTimerUpdate();
     }
 
-    ToolboxDialog* tool = nullptr;
     ToolboxAlignMr* panel = nullptr;
     int timers = 0;
-    QPointer<MDIChildWin> window_;
-
-private:
-    vdr::AppSettings savedSettings_;
-    ToolboxDialog* savedTool_ = nullptr;
 };
 
 TEST_F(MultiRowAlignPanel, ShowsTheSelectedImageByItsPlaceInTheImageList)

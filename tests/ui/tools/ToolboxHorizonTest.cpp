@@ -19,19 +19,15 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "render/ViewGeometry.h"
-#include "support/DocumentFixtures.h"
 #include "support/TestScreens.h"
-#include "ui/GuiTestSupport.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
-#include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/PanelToolWindow.h"
 #include "ui/tools/ToolboxPanels.h"
 
 namespace {
 
-using korvane::test::deliverPostedEvents;
-using korvane::test::guiMainWindow;
 using vdr::CameraGeometry;
 using vdr::MDIChildWin;
 using vdr::ToolboxDialog;
@@ -41,25 +37,18 @@ const wchar_t* const kPoseXmp =
     L"<x:xmpmeta><rdf:Description GPano:PoseHeadingDegrees=\"40\" GPano:PosePitchDegrees=\"12.5\" "
     L"GPano:PoseRollDegrees=\"-4\"/></x:xmpmeta>";
 
-class HorizonPanel : public ::testing::Test {
+class HorizonPanel : public korvane::test::PanelToolWindow {
 protected:
     void SetUp() override
     {
-        savedTool_ = vdr::toolWindow;
-        tool = vdr::toolWindow = new ToolboxDialog(&guiMainWindow());
+        PanelToolWindow::SetUp();
         panel = tool->horizonPanel;
         ASSERT_NE(panel, nullptr);
     }
 
     void TearDown() override
     {
-        tool->hide();
-        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
-        delete window_.data();
-        deliverPostedEvents();
-        delete tool;
-        vdr::toolWindow = savedTool_;
-        guiMainWindow().endBusy();
+        PanelToolWindow::TearDown();
         vdr::horizonHorizontalOnly = 0;
     }
 
@@ -67,18 +56,11 @@ protected:
     // multi-row one), in the horizon tool; the current one.
     MDIChildWin& open(int32_t kind, int n)
     {
-        delete window_.data();
-        window_ = new MDIChildWin(guiMainWindow().mdiArea, L"Horizont", kind);
-        const auto images = korvane::test::addTestImages(*window_->panorama(), n, 16, 16);
+        MDIChildWin& window = openDocument(L"Horizont", kind, n, 16, 16, 10, vdr::ToolMode::Horizon3D);
         if (kind == vdr::kPanoramaMultiRow)
-            for (vdr::InputImage* image : images)
+            for (vdr::InputImage* image : window.panorama()->images)
                 multiRow().selectedImages.append(image);
-        window_->document()->state.stage = 10;
-        window_->modeController()->mode = vdr::ToolMode::Horizon3D;
-        window_->show();
-        guiMainWindow().setCurrentDocumentWindowForTest(window_);
-        QApplication::processEvents();
-        return *window_;
+        return window;
     }
 
     // A single-row document made from an imported panorama image.
@@ -101,12 +83,7 @@ protected:
         ASSERT_EQ(tool->currentPanel, panel);
     }
 
-    ToolboxDialog* tool = nullptr;
     ToolboxHorizon* panel = nullptr;
-    QPointer<MDIChildWin> window_;
-
-private:
-    ToolboxDialog* savedTool_ = nullptr;
 };
 
 TEST_F(HorizonPanel, TurnsTheFirstImageOfASingleRowDocument)
