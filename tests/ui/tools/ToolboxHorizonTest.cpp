@@ -122,19 +122,19 @@ TEST_F(HorizonPanel, TurnsTheFirstImageOfASingleRowDocument)
 TEST_F(HorizonPanel, TurnsEveryImageOfAMultiRowDocumentAboutItsViewingAxis)
 {
     struct Case {
-        void (ToolboxHorizon::*slot)();
+        const char* button;
         double roll;
     };
-    const Case cases[] = {{&ToolboxHorizon::horRot90ItemClicked, 270.0},
-                          {&ToolboxHorizon::horRot180ItemClicked, 180.0},
-                          {&ToolboxHorizon::horRot270ItemClicked, 90.0}};
+    const Case cases[] = {{"horRot90Item", 270.0}, {"horRot180Item", 180.0}, {"horRot270Item", 90.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.roll);
         MDIChildWin& window = open(vdr::kPanoramaMultiRow, 2);
         geometry(1).yaw = 0.0;
         geometry(1).pitch = 0.0;
         window.lastInvalidateLevel = -1;
-        (panel->*c.slot)();
+        auto* button = panel->panelWidget()->findChild<QPushButton*>(QLatin1String(c.button));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
         for (int k = 0; k < 2; ++k) {
             double yaw = geometry(k).yaw, pitch = geometry(k).pitch, roll = geometry(k).roll;
             vdr::normalizeAnglesDeg(yaw, pitch, roll);
