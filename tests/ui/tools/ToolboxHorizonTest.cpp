@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -147,29 +148,37 @@ TEST_F(HorizonPanel, TurnsEveryImageOfAMultiRowDocumentAboutItsViewingAxis)
 
 TEST_F(HorizonPanel, TheAutomaticHorizonLevelsATiltedMultiRowRing)
 {
-    open(vdr::kPanoramaMultiRow, 8);
-    showTool();
-    EXPECT_FALSE(panel->horRotAutoItem->isHidden());
     // A ring around the horizon, tipped by 20 degrees about the viewing
-    // axis of the first image.
-    for (int k = 0; k < 8; ++k) {
-        geometry(k).yaw = 45.0 * k;
-        geometry(k).fieldOfView = 50.0;
-    }
-    const double origin[3] = {0.0, 0.0, 0.0};
-    multiRow().arrangement.applyRotation(vdr::orientationTransform(origin, 0.0, 0.0, 20.0 * M_PI / 180.0));
-    double tipped = 0.0;
-    for (int k = 0; k < 8; ++k)
-        tipped = std::max(tipped, std::abs(geometry(k).pitch));
-    ASSERT_GT(tipped, 15.0);
+    // axis of the first image; shot upright, and with the camera on its
+    // side, which only a levelling free to turn the images finds level.
+    for (const double roll : {0.0, 90.0}) {
+        SCOPED_TRACE(roll);
+        open(vdr::kPanoramaMultiRow, 8);
+        showTool();
+        EXPECT_FALSE(panel->horRotAutoItem->isHidden());
+        for (int k = 0; k < 8; ++k) {
+            geometry(k).yaw = 45.0 * k;
+            geometry(k).roll = roll;
+            geometry(k).fieldOfView = 50.0;
+        }
+        const double origin[3] = {0.0, 0.0, 0.0};
+        multiRow().arrangement.applyRotation(vdr::orientationTransform(origin, 0.0, 0.0, 20.0 * M_PI / 180.0));
+        double tipped = 0.0;
+        for (int k = 0; k < 8; ++k)
+            tipped = std::max(tipped, std::abs(geometry(k).pitch));
+        ASSERT_GT(tipped, 15.0);
 
-    QTest::mouseClick(panel->horRotAutoItem, Qt::LeftButton);
-    for (int k = 0; k < 8; ++k)
-        EXPECT_NEAR(geometry(k).pitch, 0.0, 0.5) << k;
+        QTest::mouseClick(panel->horRotAutoItem, Qt::LeftButton);
+        for (int k = 0; k < 8; ++k)
+            EXPECT_NEAR(geometry(k).pitch, 0.0, 0.5) << k;
+        // Still a ring: no two images on the same spot.
+        for (int k = 1; k < 8; ++k)
+            EXPECT_GT(std::abs(std::remainder(geometry(k).yaw - geometry(0).yaw, 360.0)), 40.0) << k;
+        tool->hide();
+    }
 
     // Single-row documents have no automatic horizon: the button is hidden
     // when the panel is shown, and the slot leaves their images alone.
-    tool->hide();
     open(vdr::kPanoramaSingleRow, 2);
     geometry(0).pitch = 5.0;
     showTool();
