@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
@@ -125,6 +126,8 @@ ToolboxDialog::ToolboxDialog(QWidget* mainWindowWidget) : QDialog(mainWindowWidg
     graphicsPanel = new ToolboxGraphics(this);
     gridAlignPanel = new ToolboxGridAlign(this);
     alignPanel = new ToolboxAlign(this);
+    alignMrPanel = new ToolboxAlignMr(this);
+    horizonPanel = new ToolboxHorizon(this);
     for (ToolboxBase* panel : std::initializer_list<ToolboxBase*>{
              focalPanel, blendPanel, alignPanel, alignMrPanel, hotspotsPanel, exposurePanel, detailsPanel,
              renderPanel, horizonPanel, graphicsPanel, hdrPanel, postProcessingPanel, gridAlignPanel})
@@ -517,9 +520,12 @@ void ToolboxDialog::focusField(int field)
     QWidget* content = widgetOf(panel);
     if (!content)
         return;
-    if (toggleName)
+    if (toggleName) {
         if (auto* toggle = content->findChild<QAbstractButton*>(QLatin1String(toggleName)))
             toggle->setChecked(toggleState);
+        else if (auto* section = content->findChild<QGroupBox*>(QLatin1String(toggleName)))
+            section->setChecked(toggleState);
+    }
     if (panel == exposurePanel && (field == 10 || field == 11))
         if (auto* accordion = content->findChild<QAbstractButton*>(QStringLiteral("exposureAccordion")))
             if (accordion->isVisible())

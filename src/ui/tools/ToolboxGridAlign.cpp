@@ -55,6 +55,15 @@ QIcon layoutIcon(int index)
     return QIcon(QStringLiteral(":/gridIcons/BMPS/png/") + QLatin1String(kLayoutIcons[index & 15]));
 }
 
+// The controls inside the bold group box keep the normal weight: a font
+// that sets nothing of its own would take the box's bold.
+QFont normalFont()
+{
+    QFont font = QApplication::font();
+    font.setBold(false);
+    return font;
+}
+
 QString linkText(const char* text)
 {
     return QStringLiteral("<a style=\"color: #000;\" href=\"#\">%1</a>").arg(QString::fromUtf8(text));
@@ -123,7 +132,7 @@ ToolboxGridAlign::ToolboxGridAlign(ToolboxDialog* host) : ToolboxBase(host)
         auto* edit = new QSpinBox(parent);
         edit->setObjectName(QLatin1String(name));
         edit->setRange(minimum, maximum);
-        edit->setFont(QApplication::font());
+        edit->setFont(normalFont());
         return edit;
     };
     auto doubleSpin = [](QWidget* parent, const char* name, double minimum, double maximum, double value,
@@ -134,20 +143,20 @@ ToolboxGridAlign::ToolboxGridAlign(ToolboxDialog* host) : ToolboxBase(host)
         edit->setRange(minimum, maximum);
         edit->setValue(value);
         edit->setSuffix(suffix);
-        edit->setFont(QApplication::font());
+        edit->setFont(normalFont());
         return edit;
     };
     auto label = [](QWidget* parent, const char* name, const QString& text) {
         auto* l = new QLabel(text, parent);
         l->setObjectName(QLatin1String(name));
-        l->setFont(QApplication::font());
+        l->setFont(normalFont());
         return l;
     };
     auto combo = [](QWidget* parent, const char* name, const QStringList& items) {
         auto* c = new QComboBox(parent);
         c->setObjectName(QLatin1String(name));
         c->addItems(items);
-        c->setFont(QApplication::font());
+        c->setFont(normalFont());
         return c;
     };
 
@@ -179,7 +188,7 @@ ToolboxGridAlign::ToolboxGridAlign(ToolboxDialog* host) : ToolboxBase(host)
     auto* hdrLayout = new QHBoxLayout(hdrRow);
     bracketedHDRBox = new QCheckBox(tr("HDR-Belichtungsreihen"), hdrRow);
     bracketedHDRBox->setObjectName(QStringLiteral("bracketedHDRBox"));
-    bracketedHDRBox->setFont(QApplication::font());
+    bracketedHDRBox->setFont(normalFont());
     hdrEdit = spin(hdrRow, "hdrEdit", 1, 100);
     hdrEdit->setSuffix(tr(" Bilder/Stapel"));
     hdrEdit->setValue(3);
@@ -195,7 +204,7 @@ ToolboxGridAlign::ToolboxGridAlign(ToolboxDialog* host) : ToolboxBase(host)
     auto* cpLayout = new QHBoxLayout(cpRow);
     controlPointsCheck = new QCheckBox(tr("Überlappungen strikt nach Vorgabe"), cpRow);
     controlPointsCheck->setObjectName(QStringLiteral("controlPointsCheck"));
-    controlPointsCheck->setFont(QApplication::font());
+    controlPointsCheck->setFont(normalFont());
     controlPointsCheck->setToolTip(
         tr("<html><head/><body><p>Konfiguriere, wie exakt die Vorgaben bezüglich der Bildüberlappungen "
            "sind.</p><p>Aktiviere die Option, wenn die horizontalen und vertikalen Bildüberlappungen ziemlich "
@@ -238,7 +247,7 @@ ToolboxGridAlign::ToolboxGridAlign(ToolboxDialog* host) : ToolboxBase(host)
         l->setObjectName(QLatin1String(name));
         l->setText(linkText(text));
         l->setAlignment(alignment);
-        l->setFont(QApplication::font());
+        l->setFont(normalFont());
         return l;
     };
     horzEditLabel = popupLabel("horzEditLabel", "Horizontal", Qt::AlignCenter);

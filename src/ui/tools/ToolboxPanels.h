@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "ui/tools/ToolboxAlign.h"
+#include "ui/tools/ToolboxAlignMr.h"
 #include "ui/tools/ToolboxBase.h"
 #include "ui/tools/ToolboxBlend.h"
 #include "ui/tools/ToolboxDetails.h"
@@ -17,6 +18,7 @@
 #include "ui/tools/ToolboxGraphics.h"
 #include "ui/tools/ToolboxGridAlign.h"
 #include "ui/tools/ToolboxHDR.h"
+#include "ui/tools/ToolboxHorizon.h"
 #include "ui/tools/ToolboxHotspots.h"
 #include "ui/tools/ToolboxPostProcessing.h"
 #include "ui/tools/ToolboxRender.h"
@@ -28,17 +30,5 @@ class PanoramaBase;
 }
 
 namespace vdr {
-
-class ToolboxAlignMr : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-};
-
-class ToolboxHorizon : public ToolboxBase {
-    Q_OBJECT
-public:
-    using ToolboxBase::ToolboxBase;
-};
 
 } // namespace vdr

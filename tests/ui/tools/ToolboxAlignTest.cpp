@@ -6,9 +6,7 @@
 
 #include <vector>
 
-#include <QApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QSpinBox>
 
 #include "app/AppSettings.h"
@@ -16,21 +14,13 @@
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaSingleRow.h"
-#include "support/DocumentFixtures.h"
-#include "ui/GuiTestSupport.h"
-#include "ui/KorvaneQT.h"
-#include "ui/MDIChildWin.h"
-#include "ui/MyMDIArea.h"
-#include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/PanelToolWindow.h"
 #include "ui/tools/ToolboxPanels.h"
 
 namespace {
 
-using korvane::test::deliverPostedEvents;
-using korvane::test::guiMainWindow;
 using vdr::MDIChildWin;
 using vdr::ToolboxAlign;
-using vdr::ToolboxDialog;
 
 TEST(OverlapPanelRanges, FollowTheSearchRulesOfTheStitchSettings)
 {
@@ -61,51 +51,23 @@ TEST(OverlapPanelRanges, FollowTheSearchRulesOfTheStitchSettings)
     vdr::appSettings = saved;
 }
 
-class OverlapPanel : public ::testing::Test {
+class OverlapPanel : public korvane::test::PanelToolWindow {
 protected:
     void SetUp() override
     {
-        savedSettings_ = vdr::appSettings;
-        savedTool_ = vdr::toolWindow;
-        tool = vdr::toolWindow = new ToolboxDialog(&guiMainWindow());
+        PanelToolWindow::SetUp();
         align = tool->alignPanel;
         ASSERT_NE(align, nullptr);
     }
 
-    void TearDown() override
-    {
-        tool->hide();
-        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
-        delete window_.data();
-        deliverPostedEvents();
-        delete tool;
-        vdr::toolWindow = savedTool_;
-        guiMainWindow().endBusy();
-        vdr::appSettings = savedSettings_;
-    }
-
-    MDIChildWin& open(int n, int w, int h)
-    {
-        window_ = new MDIChildWin(guiMainWindow().mdiArea, L"Paar", vdr::kPanoramaSingleRow);
-        korvane::test::addTestImages(*window_->panorama(), n, w, h);
-        window_->show();
-        guiMainWindow().setCurrentDocumentWindowForTest(window_);
-        QApplication::processEvents();
-        return *window_;
-    }
+    MDIChildWin& open(int n, int w, int h) { return openDocument(L"Paar", vdr::kPanoramaSingleRow, n, w, h); }
 
     static vdr::PanoImage& work(MDIChildWin& window, int i)
     {
         return *window.panorama()->images[size_t(i)]->workImage;
     }
 
-    ToolboxDialog* tool = nullptr;
     ToolboxAlign* align = nullptr;
-
-private:
-    QPointer<MDIChildWin> window_;
-    vdr::AppSettings savedSettings_;
-    ToolboxDialog* savedTool_ = nullptr;
 };
 
 TEST_F(OverlapPanel, ShowsTheCurrentPairClampedAndWritesOnlyTheEditedValue)

@@ -230,9 +230,9 @@ TEST_F(ToolWindow, TitlesHelpTextsAndPanelsByToolAndPanoramaKind)
         {0, 10, 13, 0, "Bild nachbearbeiten", "Verbessere und verfeinere", true},
     };
     replacePanel(tool->alignPanel, new Recording<vdr::ToolboxAlign>(tool, "align"));
-    tool->alignMrPanel = new Recording<vdr::ToolboxAlignMr>(tool, "alignMr");
+    replacePanel(tool->alignMrPanel, new Recording<vdr::ToolboxAlignMr>(tool, "alignMr"));
     replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
-    tool->horizonPanel = new Recording<vdr::ToolboxHorizon>(tool, "horizon");
+    replacePanel(tool->horizonPanel, new Recording<vdr::ToolboxHorizon>(tool, "horizon"));
     replacePanel(tool->graphicsPanel, new Recording<vdr::ToolboxGraphics>(tool, "graphics"));
     replacePanel(tool->detailsPanel, new Recording<vdr::ToolboxDetails>(tool, "details"));
     replacePanel(tool->blendPanel, new Recording<vdr::ToolboxBlend>(tool, "blend"));
