@@ -478,6 +478,9 @@ struct Figures {
     double psnr = 0.0, psnrFitted = 0.0;          // 8-bit levels, peak 255
     double skyPsnr = 0.0;                         // the flat sky alone, no fit
     double discError[2] = {};                     // RMS level error inside each disc
+    // Over the reference view's part of the panorama: the panorama's mean
+    // level against the scene's at that view's exposure and colour.
+    double referenceLevel[3] = {}, referenceTruth[3] = {};
     double gain[3] = {}, offset[3] = {};          // truth ~ gain x value + offset
 };
 
@@ -485,7 +488,7 @@ struct Figures {
 // `saved` is the result as the user gets it (8-bit sRGB), `result` gives
 // the coverage.
 Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSection& range, const Mat3& global,
-                const char* png)
+                int reference, const char* png)
 {
     const korvane::test::SphereTexture texture(5);
     const int32_t rw = result.getWidth(), rh = result.getHeight();
@@ -498,6 +501,10 @@ Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
     std::vector<Sample> samples;
     std::vector<std::array<double, 4>> skyColumns(size_t(rw), {0, 0, 0, 0});
     double skySquared = 0.0, skyCount = 0.0;
+    Figures f;
+    double referenceCount = 0.0;
+    const double referenceFactors[3] = {shifted(reference) ? shiftedBlue : 1.0, 1.0,
+                                        shifted(reference) ? shiftedRed : 1.0};
     QImage image(rw, rh, QImage::Format_RGB32);
     for (int32_t y = 0; y < rh; ++y) {
         const auto* row = reinterpret_cast<const vdr::half*>(result.lockRow(y, true, 0));
@@ -514,6 +521,15 @@ Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
             for (int c = 0; c < 3; ++c)
                 s.truth[c] = 255.0 * linearToSrgb(t[size_t(c)] * outputGain);
             samples.push_back(s);
+            double px = 0.0, py = 0.0;
+            if (korvane::test::project(view(reference), w, h, d.data(), px, py)) {
+                for (int c = 0; c < 3; ++c) {
+                    f.referenceLevel[c] += level[c];
+                    f.referenceTruth[c] +=
+                        255.0 * linearToSrgb(t[size_t(c)] * std::exp2(steps[reference]) * referenceFactors[c]);
+                }
+                referenceCount += 1.0;
+            }
             if (d[1] < skyMeasured) {
                 auto& column = skyColumns[size_t(x)];
                 for (int c = 0; c < 3; ++c)
@@ -527,9 +543,13 @@ Figures measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
         result.unlockRow(y);
     }
     korvane::test::keepPicture(image, png);
-    Figures f;
     if (samples.size() < size_t(rw) * size_t(rh) / 4)
         return f;
+    for (int c = 0; c < 3; ++c)
+        if (referenceCount > 0.0) {
+            f.referenceLevel[c] /= referenceCount;
+            f.referenceTruth[c] /= referenceCount;
+        }
     const double n = double(samples.size());
     double squared = 0.0, squaredFitted = 0.0;
     for (int c = 0; c < 3; ++c) {
@@ -618,6 +638,13 @@ TEST_P(MultiRowStitchTone, KeepsTheViewsLevelsAndColours)
         redRatio += red[size_t(k)] / tone::viewCount;
         blueRatio += blue[size_t(k)] / tone::viewCount;
     }
+    // The reference: the view the fit holds at its start exposure (the
+    // views carry no exposure data, so that is 1).
+    int reference = -1;
+    for (int k = 0; k < tone::viewCount && reference < 0; ++k)
+        if (p->images[size_t(k)]->geometry.correction()->exposure == 1.0f)
+            reference = k;
+    ASSERT_GE(reference, 0) << "one view keeps its start exposure";
     for (int k = 0; k < tone::viewCount; ++k) {
         EXPECT_NEAR(ev[size_t(k)], evOffset, 0.05) << "exposure of view " << k;
         EXPECT_NEAR(red[size_t(k)] / redRatio, 1.0, 0.025) << "red factor of view " << k;
@@ -636,13 +663,19 @@ TEST_P(MultiRowStitchTone, KeepsTheViewsLevelsAndColours)
     const QImage saved(QString::fromStdWString(savedPath));
     ASSERT_EQ(saved.width(), p->result->getWidth());
     ASSERT_EQ(saved.height(), p->result->getHeight());
-    const tone::Figures f = tone::measure(*p->result, saved, p->panoramaRange, o.global, png.c_str());
+    const tone::Figures f = tone::measure(*p->result, saved, p->panoramaRange, o.global, reference, png.c_str());
     const char* channel[3] = {"blue", "green", "red"};
     for (int c = 0; c < 3; ++c) {
         EXPECT_NEAR(f.meanLevel[c] / f.truthLevel[c], 1.0, 0.02)
             << channel[c] << " mean " << f.meanLevel[c] << ", the scene's " << f.truthLevel[c];
         EXPECT_LE(f.skyColumnRange[c], 3.0) << channel[c] << " column means along the sky";
     }
+    // Over the reference view the panorama keeps that view's colour: no
+    // channel's level against the view's differs from green's.
+    const double referenceGreen = f.referenceLevel[1] / f.referenceTruth[1];
+    for (int c : {0, 2})
+        EXPECT_NEAR(f.referenceLevel[c] / f.referenceTruth[c] / referenceGreen, 1.0, 0.015)
+            << channel[c] << " against green over the reference view " << reference;
     // Where the scene is flat nothing but the tone is measured: its level,
     // colour and evenness against the truth.
     EXPECT_GE(f.skyPsnr, 45.0) << "the sky alone";
@@ -664,6 +697,15 @@ TEST_P(MultiRowStitchTone, KeepsTheViewsLevelsAndColours)
                                          std::to_string(f.skyColumnRange[1]) + " " +
                                          std::to_string(f.skyColumnRange[2]));
     RecordProperty("discErrors", std::to_string(f.discError[0]) + " " + std::to_string(f.discError[1]));
+    // The panorama against its reference view: it keeps the reference's
+    // colour, and its level is the views' mean exposure less the 0.18 EV
+    // the output levels keep free, not the reference's own.
+    RecordProperty("referenceView", reference);
+    RecordProperty("referenceLevels", std::to_string(f.referenceLevel[0]) + " " + std::to_string(f.referenceLevel[1]) +
+                                          " " + std::to_string(f.referenceLevel[2]));
+    RecordProperty("referenceTruthLevels", std::to_string(f.referenceTruth[0]) + " " +
+                                               std::to_string(f.referenceTruth[1]) + " " +
+                                               std::to_string(f.referenceTruth[2]));
     std::string fitted;
     for (int k = 0; k < tone::viewCount; ++k)
         fitted += std::to_string(ev[size_t(k)] - evOffset) + "/" + std::to_string(red[size_t(k)] / redRatio) + "/" +
