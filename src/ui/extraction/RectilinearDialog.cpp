@@ -649,6 +649,7 @@ void RectilinearDialog::on_projectionBox_currentIndexChanged(int index)
         updatingControls = true;
         ui->outputSizeEdit->setValue(100.0);
         updatingControls = false;
+        setOutputSizePercent(100.0);
     }
     editTimerTimer(false);
     updateWrapProjection();
@@ -754,6 +755,7 @@ void RectilinearDialog::editTimerTimer(bool forceRepaint)
         return;
     if (wrapProjection)
         wrapProjection->setOutputSize(static_cast<int>(v.outputWidth), static_cast<int>(v.outputHeight));
+    updatePreviewScrollBars();
     updateWrapProjection();
     renderPreview();
 }
@@ -800,7 +802,12 @@ void RectilinearDialog::updateControlsFromView()
     overviewButton->setVisible(round);
     nextButton->setVisible(round);
     previousButton->setVisible(round);
-    updateAspectRatioBox(ui->aspectRatioBox, aspectRatios, v.outputWidth, v.outputHeight);
+    if (std::unique_ptr<KvRenderer::ProjectionWrap360> wrap = outputWrap()) {
+        updateResultLabel(*wrap, true);
+        updateOutputPercentage(ui->lockPercentageButton->isChecked());
+    } else {
+        updateAspectRatioBox(ui->aspectRatioBox, aspectRatios, v.outputWidth, v.outputHeight);
+    }
     const int last = ui->lastUsedBox->currentIndex();
     if (last >= 0 && last < 4 && !ViewSettings::sameView(lastUsedViewSettings[last], v))
         ui->lastUsedBox->setCurrentIndex(-1);

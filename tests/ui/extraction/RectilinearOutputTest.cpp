@@ -64,7 +64,7 @@ std::unique_ptr<KvRenderer::StreamImage> chart(int width, int height, uint32_t t
             row[x * 4 + 0] = v;
             row[x * 4 + 1] = line ? 40 : uint8_t(100 + 100 * x / width);
             row[x * 4 + 2] = v;
-            row[x * 4 + 3] = 255;
+            row[x * 4 + 3] = 0; // opaque
         }
         image->unlockRow(y);
     }
