@@ -13,6 +13,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -27,6 +32,7 @@
 #include "color/PostProcessTonemap.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "io/ImagePluginHost.h"
 #include "io/ProjectDocument.h"
 #include "render/ProjectionWrap360.h"
 #include "support/TestPanorama.h"
@@ -454,6 +460,55 @@ TEST_F(ExtractionOutputTest, TheFirstSaveStartsInTheDocumentsOrTheImportFolder)
     appSettings = saved;
 }
 
+TEST_F(ExtractionOutputTest, SavingWritesTheHdrImageFirstAndMovesTheExportFolder)
+{
+    ASSERT_NE(saveAsImageDialog, nullptr);
+    ImagePluginHost* host = imagePluginHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_GE(host->jpegIndex, 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkpath(QStringLiteral("hdr"));
+    QDir(dir.path()).mkpath(QStringLiteral("ldr"));
+    const QString hdrPath = dir.path() + QStringLiteral("/hdr/auszug.tif");
+    const QString ldrPath = dir.path() + QStringLiteral("/ldr/auszug.jpg");
+
+    ProjectDocument doc(L"Auszug", 1, 2, {});
+    PanoramaBase& pano = *doc.panorama;
+    auto source = chart(360, 180);
+    auto d = open(source.get(), 1, 360.0, -90.0, 90.0, &pano, &doc);
+    // A float result: both sections are offered.
+    d->resultImage = new KvRenderer::StreamImage(48, 24, kPixelRgbaFloat, true, 0);
+    const AppSettings saved = appSettings;
+    const std::wstring before = extractionExportFolder();
+    guiRecorder().modalAnswers.push_back([&](QDialog&) {
+        SaveAsImageDialog& s = *saveAsImageDialog;
+        s.show();
+        const int jpeg = s.ldrFileTypeBox->findData(host->jpegIndex);
+        EXPECT_GE(jpeg, 0);
+        s.ldrFileTypeBox->setCurrentIndex(jpeg);
+        s.ldrImgFileName->setText(ldrPath);
+        if (!s.hdrSectionOpen())
+            QTest::mouseClick(s.hdrAccordion, Qt::LeftButton);
+        const int tiff = s.hdrFileTypeBox->findData(host->tiffIndex);
+        EXPECT_GE(tiff, 0);
+        s.hdrFileTypeBox->setCurrentIndex(tiff);
+        s.hdrImgFileName->setText(hdrPath);
+        QTest::mouseClick(s.buttonBox->button(QDialogButtonBox::Save), Qt::LeftButton);
+        s.hide();
+        return s.result();
+    });
+    d->on_saveButton_clicked();
+    EXPECT_TRUE(QFile::exists(hdrPath));
+    EXPECT_TRUE(QFile::exists(ldrPath));
+    EXPECT_EQ(QString::fromStdWString(extractionExportFolder()), dir.path() + QStringLiteral("/ldr/"))
+        << "the image comes after the HDR image";
+    EXPECT_EQ(doc.state.lastLdrFormat, host->jpegIndex);
+    EXPECT_EQ(doc.state.lastHdrFormat, host->tiffIndex);
+    extractionExportFolder() = before;
+    appSettings = saved;
+}
+
 TEST_F(ExtractionOutputTest, PrintingHandsTheResultOnePageWide)
 {
     auto source = chart(360, 180);
@@ -537,6 +592,18 @@ TEST_F(ExtractionNavigationTest, HoldingTheButtonTurnsTheViewByTheDistanceFromTh
         EXPECT_FALSE(d->refreshTimer->isActive());
         EXPECT_FALSE(d->previewDragging);
     }
+}
+
+TEST_F(ExtractionNavigationTest, DraggingSamplesNearestNeighbourUntilTheRelease)
+{
+    auto d = dialog();
+    d->viewSettings.interpolation = 3;
+    press(*d, {301, 201});
+    d->renderPreview();
+    EXPECT_EQ(int(image->table.mode), 12);
+    buttons = Qt::NoButton;
+    d->refreshTimerTimer();
+    EXPECT_EQ(int(image->table.mode), 3) << "one render in the chosen quality after the release";
 }
 
 TEST_F(ExtractionNavigationTest, ThePanWrapsAndTheTiltStopsAtThePoles)
