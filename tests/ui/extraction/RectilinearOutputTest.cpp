@@ -236,6 +236,8 @@ TEST_F(ExtractionOutputTest, MapFittingFindsTheBandOfThePanoramaOrTheWholeSphere
     EXPECT_EQ(d->ui->heightEdit->value(), 800);
     EXPECT_NEAR(d->ui->mapVertEdit->value(), 60.0, 1e-3);
 
+    // One dialog at a time: the preview's projection is module-wide.
+    d.reset();
     // The band fills the whole map: no room to move, centred.
     auto whole = chart(3600, 1800);
     auto e = open(whole.get(), d_index(4), 360.0, -90.0, 90.0);
@@ -243,6 +245,7 @@ TEST_F(ExtractionOutputTest, MapFittingFindsTheBandOfThePanoramaOrTheWholeSphere
     EXPECT_EQ(e->ui->heightEdit->value(), 1800);
     EXPECT_DOUBLE_EQ(e->ui->mapVertEdit->value(), 50.0);
 
+    e.reset();
     // Mercator at width 4000 spans pi r on either side of the equator.
     auto source = chart(4000, 2000);
     auto m = open(source.get(), d_index(16));
@@ -292,10 +295,6 @@ TEST_F(ExtractionOutputTest, AspectRatiosReshapeTheOutput)
 {
     auto source = chart(360, 180);
     auto d = open(source.get(), 1);
-    struct Case {
-        int width100, height100;
-        int expectW, expectH;
-    };
     const struct {
         float w, h;
         int expectW, expectH;
@@ -337,6 +336,7 @@ TEST_F(ExtractionOutputTest, TheMegapixelLimitAndTheResultLabelUseTheFinalSize)
     EXPECT_EQ(d->resultImage, nullptr) << "No renders nothing";
     EXPECT_FALSE(d->renderingOutput);
 
+    d.reset();
     // The valid-area option: label and count use the rows with data.
     auto band = chart(360, 60);
     auto e = open(band.get(), 1, 360.0, -30.0, 30.0);
@@ -653,6 +653,7 @@ TEST_F(ExtractionNavigationTest, TheWheelStepsBySumsOf120WithTheModifiersFactors
     wheel(*d, -120);
     EXPECT_DOUBLE_EQ(d->viewSettings.hfov, 160.0) << "rectilinear stops at 160";
 
+    d.reset();
     auto p = dialog(2);
     ASSERT_EQ(p->currentProjectionKind(), 64);
     p->viewSettings.hfov = 300.0;
