@@ -3,16 +3,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHideEvent>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -100,7 +100,6 @@ struct ProjectionText {
 const ProjectionText kProjections[] = {
 #include "ui/extraction/ProjectionTexts.inc"
 };
-
 
 std::wstring formatView(const char* format, auto... values)
 {
