@@ -223,6 +223,9 @@ public:
     void updateResultLabel(KvRenderer::ProjectionWrap360& wrap, bool updateAspectBox);
     int outputMegapixels();
     void renderToDisk();
+    // Renders the view into resultImage under the wait cursor and the
+    // progress window; false for the overview (nothing tried).
+    bool renderCurrentView(bool& rendered);
     // A wrap projection over the source set up for the present output; null
     // without a source.
     std::unique_ptr<KvRenderer::ProjectionWrap360> outputWrap();
@@ -244,6 +247,8 @@ public:
     QSize previewSize() const;
     bool isInsideOutputFrame(int x, int y) const;
     void updatePreviewScrollBars();
+    // A preview scroll bar moved: the map's centre or the Pannini shift.
+    void previewScrollBarMoved(bool horizontal);
     static void setupCentreScrollBar(QScrollBar* bar, int page, int total, double position);
     // The preview's own render target, RGBA half float at the canvas size.
     std::unique_ptr<PanoImage> previewImage;

@@ -305,51 +305,31 @@ void RectilinearDialog::updatePreviewScrollBars()
     }
 }
 
-void RectilinearDialog::on_horizontalScrollBar_valueChanged(int)
+void RectilinearDialog::previewScrollBarMoved(bool horizontal)
 {
-    QScrollBar* bar = ui->horizontalScrollBar;
+    QScrollBar* bar = horizontal ? ui->horizontalScrollBar : ui->verticalScrollBar;
     if (updatingControls || bar->maximum() - bar->minimum() <= 0)
         return;
     const double c = double(bar->value()) / double(bar->maximum() - bar->minimum());
     const int kind = viewSettings.projection;
+    double* field = nullptr;
+    double value = c;
     if (isMapProjection(kind)) {
-        if (c == viewSettings.centreX)
-            return;
-        viewSettings.centreX = c;
+        field = horizontal ? &viewSettings.centreX : &viewSettings.centreY;
     } else if (kind == 64) {
-        const double e = 2.0 - 2.0 * c;
-        if (e == viewSettings.paniniShiftX)
-            return;
-        viewSettings.paniniShiftX = e;
-    } else {
-        return;
+        field = horizontal ? &viewSettings.paniniShiftX : &viewSettings.paniniShiftY;
+        value = 2.0 - 2.0 * c;
     }
+    if (!field || *field == value)
+        return;
+    *field = value;
     updateWrapProjection();
     renderPreview();
 }
 
-void RectilinearDialog::on_verticalScrollBar_valueChanged(int)
-{
-    QScrollBar* bar = ui->verticalScrollBar;
-    if (updatingControls || bar->maximum() - bar->minimum() <= 0)
-        return;
-    const double c = double(bar->value()) / double(bar->maximum() - bar->minimum());
-    const int kind = viewSettings.projection;
-    if (isMapProjection(kind)) {
-        if (c == viewSettings.centreY)
-            return;
-        viewSettings.centreY = c;
-    } else if (kind == 64) {
-        const double e = 2.0 - 2.0 * c;
-        if (e == viewSettings.paniniShiftY)
-            return;
-        viewSettings.paniniShiftY = e;
-    } else {
-        return;
-    }
-    updateWrapProjection();
-    renderPreview();
-}
+void RectilinearDialog::on_horizontalScrollBar_valueChanged(int) { previewScrollBarMoved(true); }
+
+void RectilinearDialog::on_verticalScrollBar_valueChanged(int) { previewScrollBarMoved(false); }
 
 // ---- Result area ---------------------------------------------------------
 

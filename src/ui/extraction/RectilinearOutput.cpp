@@ -350,6 +350,25 @@ bool renderExtraction(KvRenderer::StreamImage* source, int sourceKind, const dou
     }
 }
 
+bool RectilinearDialog::renderCurrentView(bool& rendered)
+{
+    int k = currentProjectionKind();
+    if (k == 0)
+        return false;
+    if (ui->keystoningBox->isChecked() && k == 1)
+        k = 256;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    openProgress();
+    const double deg = M_PI / 180.0;
+    const double extent[4] = {yawMin * deg, yawMax * deg, pitchMin * deg, pitchMax * deg};
+    ColorManagement* colour = panoramaDocument ? panoramaDocument->colorManagement.get() : nullptr;
+    rendered = renderExtraction(sourcePanorama, sourceProjection, extent, resultImage, k, viewSettings, colour, true,
+                                [](double f) { uiProgressFraction(f); });
+    closeProgress();
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
 void RectilinearDialog::on_renderButton_clicked()
 {
     struct Rendering {
@@ -380,21 +399,9 @@ void RectilinearDialog::on_renderButton_clicked()
         }
         return;
     }
-    int k = currentProjectionKind();
-    if (k == 0)
+    bool rendered = false;
+    if (!renderCurrentView(rendered))
         return;
-    if (ui->keystoningBox->isChecked() && k == 1)
-        k = 256;
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    openProgress();
-    const double deg = M_PI / 180.0;
-    const double extent[4] = {yawMin * deg, yawMax * deg, pitchMin * deg, pitchMax * deg};
-    ColorManagement* colour = panoramaDocument ? panoramaDocument->colorManagement.get() : nullptr;
-    const bool rendered = renderExtraction(sourcePanorama, sourceProjection, extent, resultImage, k, viewSettings,
-                                           colour, true, [](double f) { uiProgressFraction(f); });
-    closeProgress();
-    QApplication::restoreOverrideCursor();
     if (!rendered) {
         // A failed render is no result: nothing to show, save or remember.
         criticalBox(this, dialogText("Fehler"), dialogText("Fehler beim Erstellen der Projektion!"));
@@ -420,20 +427,9 @@ void RectilinearDialog::renderToDisk()
 {
     if (!panoramaDocument || !projectDocument)
         return;
-    int k = currentProjectionKind();
-    if (k == 0)
+    bool rendered = false;
+    if (!renderCurrentView(rendered))
         return;
-    if (ui->keystoningBox->isChecked() && k == 1)
-        k = 256;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    openProgress();
-    const double deg = M_PI / 180.0;
-    const double extent[4] = {yawMin * deg, yawMax * deg, pitchMin * deg, pitchMax * deg};
-    const bool rendered =
-        renderExtraction(sourcePanorama, sourceProjection, extent, resultImage, k, viewSettings,
-                         panoramaDocument->colorManagement.get(), true, [](double f) { uiProgressFraction(f); });
-    closeProgress();
-    QApplication::restoreOverrideCursor();
     if (rendered) {
         addLastUsed(viewSettings);
         on_saveButton_clicked();

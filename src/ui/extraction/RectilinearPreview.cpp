@@ -175,13 +175,8 @@ void RectilinearDialog::renderPreview()
         h = static_cast<int>(aw / a + 0.5);
     }
     wrap.setOutputSize(w, h);
-    if (wrap.outputKind == 1) {
-        int first = 0, last = h - 1, count = h;
-        wrap.validRowRange(first, last, count);
-        h = count;
-    } else {
-        wrap.render(w, h, false, true);
-    }
+    // The rows (or the extent) that hold panorama data, as a render gives.
+    finalOutputSize(wrap, w, h);
     h = std::min(h, ah);
     w = std::min(w, aw);
     int x0 = (aw - w + 1) / 2 + 1;
