@@ -182,18 +182,23 @@ void RectilinearDialog::renderPreview()
     int x0 = (aw - w + 1) / 2 + 1;
     int y0 = (ah - h + 1) / 2 + 1;
 
-    // White canvas, the frame around the preview rectangle.
+    // White canvas, the frame around the preview rectangle (RGB32 keeps its
+    // fourth byte at 0xFF).
     QImage& image = canvas->buffer;
-    const uint32_t frameColour = previewBackgroundRgb & 0xFFFFFF;
-    for (int y = 0; y < image.height(); ++y) {
+    const uint32_t white = 0xFF000000u | kWhite;
+    const uint32_t frameColour = 0xFF000000u | (previewBackgroundRgb & 0xFFFFFF);
+    const int iw = image.width(), ih = image.height();
+    for (int y = 0; y < ih; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        const bool edgeRow = y == y0 - 1 || y == y0 + h;
-        const bool insideRows = y0 - 1 <= y && y <= y0 + h;
-        for (int x = 0; x < image.width(); ++x) {
-            const bool side = (x == x0 - 1 || x == x0 + w) && insideRows;
-            const bool edge = edgeRow && x0 <= x && x < x0 + w;
-            row[x] = (row[x] & 0xFF000000u) | (side || edge ? frameColour : kWhite);
-        }
+        std::fill(row, row + iw, white);
+        if (y < y0 - 1 || y > y0 + h)
+            continue;
+        if (y == y0 - 1 || y == y0 + h)
+            std::fill(row + std::clamp(x0, 0, iw), row + std::clamp(x0 + w, 0, iw), frameColour);
+        if (x0 - 1 >= 0 && x0 - 1 < iw)
+            row[x0 - 1] = frameColour;
+        if (x0 + w >= 0 && x0 + w < iw)
+            row[x0 + w] = frameColour;
     }
 
     // One sampler over the panorama, nearest neighbour while dragging.

@@ -254,6 +254,15 @@ TEST_F(ExtractionOutputTest, MapFittingFindsTheBandOfThePanoramaOrTheWholeSphere
     EXPECT_EQ(m->ui->widthEdit->value(), 4000);
     EXPECT_NEAR(m->viewSettings.outputHeight, 4000.0, 1e-6);
     EXPECT_DOUBLE_EQ(m->ui->mapFovEdit->value(), 360.0);
+    m.reset();
+
+    // Transverse kinds fit the width to the height: the transverse
+    // spherical map is half as wide as high.
+    auto t = open(source.get(), d_index(4096));
+    ASSERT_EQ(t->currentProjectionKind(), 4096);
+    t->on_mapFullButton_clicked();
+    EXPECT_EQ(t->ui->heightEdit->value(), 4000);
+    EXPECT_EQ(t->ui->widthEdit->value(), 2000);
 }
 
 // ---- Output size -------------------------------------------------------------
