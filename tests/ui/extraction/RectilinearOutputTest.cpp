@@ -77,6 +77,12 @@ std::unique_ptr<KvRenderer::StreamImage> chart(int width, int height, uint32_t t
     return image;
 }
 
+// A panorama whose pixels do not matter (sizes and fitting only).
+std::unique_ptr<KvRenderer::StreamImage> blank(int width, int height)
+{
+    return std::make_unique<KvRenderer::StreamImage>(width, height, kPixelRgba8, true, 0);
+}
+
 class ExtractionOutputTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -102,7 +108,7 @@ protected:
                                             PanoramaBase* pano = nullptr, ProjectDocument* doc = nullptr)
     {
         auto d = std::make_unique<RectilinearDialog>(nullptr);
-        d->ui->previewCanvas->resize(602, 402);
+        d->ui->previewCanvas->resize(canvasSize);
         d->setSourcePanorama(source, extent, lower, upper, true, extent >= 360.0, nullptr, pano, doc, nullptr);
         d->ui->projectionBox->setCurrentIndex(index);
         return d;
@@ -114,6 +120,8 @@ protected:
         d.updateWrapProjection();
     }
 
+    // The preview canvas; small where the preview's pixels do not matter.
+    QSize canvasSize{602, 402};
     AppSettings::Stitch savedStitch;
     AppSettings::Images savedImages;
     std::array<ViewSettings, 4> savedLastUsed;
@@ -227,8 +235,9 @@ TEST_F(ExtractionOutputTest, TheResultPictureSamplesEveryPixelTypeAndIsWhiteOuts
 
 TEST_F(ExtractionOutputTest, MapFittingFindsTheBandOfThePanoramaOrTheWholeSphere)
 {
+    canvasSize = QSize(62, 42);
     // Spherical map of a panorama from -30 to 50 degrees, 3600 wide.
-    auto band = chart(3600, 800);
+    auto band = blank(3600, 800);
     auto d = open(band.get(), d_index(4), 360.0, -30.0, 50.0);
     ASSERT_EQ(d->currentProjectionKind(), 4);
     d->on_mapValidButton_clicked();
@@ -239,7 +248,7 @@ TEST_F(ExtractionOutputTest, MapFittingFindsTheBandOfThePanoramaOrTheWholeSphere
     // One dialog at a time: the preview's projection is module-wide.
     d.reset();
     // The band fills the whole map: no room to move, centred.
-    auto whole = chart(3600, 1800);
+    auto whole = blank(3600, 1800);
     auto e = open(whole.get(), d_index(4), 360.0, -90.0, 90.0);
     e->on_mapValidButton_clicked();
     EXPECT_EQ(e->ui->heightEdit->value(), 1800);
@@ -247,7 +256,7 @@ TEST_F(ExtractionOutputTest, MapFittingFindsTheBandOfThePanoramaOrTheWholeSphere
 
     e.reset();
     // Mercator at width 4000 spans pi r on either side of the equator.
-    auto source = chart(4000, 2000);
+    auto source = blank(4000, 2000);
     auto m = open(source.get(), d_index(16));
     ASSERT_EQ(m->currentProjectionKind(), 16);
     m->on_mapFullButton_clicked();
@@ -269,8 +278,9 @@ TEST_F(ExtractionOutputTest, MapFittingFindsTheBandOfThePanoramaOrTheWholeSphere
 
 TEST_F(ExtractionOutputTest, PercentagesFollowTheFullResolutionLengthAndTheLocks)
 {
+    canvasSize = QSize(62, 42);
     // A spherical map of a 4000-pixel panorama: 100 percent is 4000 wide.
-    auto source = chart(4000, 2000);
+    auto source = blank(4000, 2000);
     auto d = open(source.get(), d_index(4));
     d->viewSettings.mapFov = 360.0;
     setOutput(*d, 2400, 1500);
@@ -549,6 +559,8 @@ class ExtractionNavigationTest : public ExtractionOutputTest {
 protected:
     std::unique_ptr<RectilinearDialog> dialog(int index = 1)
     {
+        // A 120 x 80 frame around the centre (61, 41).
+        canvasSize = QSize(122, 82);
         image = chart(360, 180);
         auto d = open(image.get(), index);
         d->ui->planarValidBox->setChecked(false);
@@ -568,11 +580,12 @@ protected:
     }
     void wheel(RectilinearDialog& d, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QWheelEvent e(QPointF(301, 201), QPointF(301, 201), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+        QWheelEvent e(QPointF(61, 41), QPointF(61, 41), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
                       Qt::NoScrollPhase, false);
         d.previewMouseWheel(&e);
     }
 
+    static constexpr QPoint kCentre{61, 41};
     std::unique_ptr<KvRenderer::StreamImage> image;
     qint64 now = 1000000;
     QPoint pointer;
@@ -590,9 +603,9 @@ TEST_F(ExtractionNavigationTest, HoldingTheButtonTurnsTheViewByTheDistanceFromTh
         d->viewSettings.pan = 180.0;
         d->viewSettings.hfov = 100.0;
         d->updateWrapProjection();
-        press(*d, {301, 201});
+        press(*d, kCentre);
         ASSERT_TRUE(d->previewDragging);
-        pointer = QPoint(301 + c.dx, 201);
+        pointer = kCentre + QPoint(c.dx, 0);
         now += 1000;
         d->refreshTimerTimer();
         EXPECT_NEAR(d->viewSettings.pan, 180.0 + c.degreesPerSecond, 1e-6) << c.dx;
@@ -607,7 +620,7 @@ TEST_F(ExtractionNavigationTest, DraggingSamplesNearestNeighbourUntilTheRelease)
 {
     auto d = dialog();
     d->viewSettings.interpolation = 3;
-    press(*d, {301, 201});
+    press(*d, kCentre);
     d->renderPreview();
     EXPECT_EQ(int(image->table.mode), 12);
     buttons = Qt::NoButton;
@@ -621,8 +634,8 @@ TEST_F(ExtractionNavigationTest, ThePanWrapsAndTheTiltStopsAtThePoles)
     d->viewSettings.pan = 350.0;
     d->viewSettings.hfov = 100.0;
     d->updateWrapProjection();
-    press(*d, {301, 201});
-    pointer = QPoint(501, 401);
+    press(*d, kCentre);
+    pointer = kCentre + QPoint(200, 200);
     now += 1000;
     d->refreshTimerTimer();
     EXPECT_NEAR(d->viewSettings.pan, 90.0, 1e-6);
