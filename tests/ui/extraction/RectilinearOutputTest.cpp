@@ -255,9 +255,10 @@ TEST_F(ExtractionOutputTest, MapFittingFindsTheBandOfThePanoramaOrTheWholeSphere
     EXPECT_DOUBLE_EQ(e->ui->mapVertEdit->value(), 50.0);
 
     e.reset();
-    // Mercator at width 4000 spans pi r on either side of the equator.
-    auto source = blank(4000, 2000);
-    auto m = open(source.get(), d_index(16));
+    // Mercator at width 4000 spans pi r on either side of the equator (a
+    // quarter turn 1000 pixels wide is 4000 to the full turn).
+    auto source = blank(1000, 500);
+    auto m = open(source.get(), d_index(16), 90.0);
     ASSERT_EQ(m->currentProjectionKind(), 16);
     m->on_mapFullButton_clicked();
     EXPECT_EQ(m->ui->widthEdit->value(), 4000);
@@ -267,7 +268,7 @@ TEST_F(ExtractionOutputTest, MapFittingFindsTheBandOfThePanoramaOrTheWholeSphere
 
     // Transverse kinds fit the width to the height: the transverse
     // spherical map is half as wide as high.
-    auto t = open(source.get(), d_index(4096));
+    auto t = open(source.get(), d_index(4096), 90.0);
     ASSERT_EQ(t->currentProjectionKind(), 4096);
     t->on_mapFullButton_clicked();
     EXPECT_EQ(t->ui->heightEdit->value(), 4000);
@@ -384,7 +385,7 @@ TEST_F(ExtractionOutputTest, ARenderShowsTheResultAndAFailedOneIsReported)
     PanoramaBase& pano = *doc.panorama;
     auto source = chart(720, 360);
     auto d = open(source.get(), 1, 360.0, -90.0, 90.0, &pano, &doc);
-    d->ui->resultCanvas->resize(300, 200);
+    d->ui->resultCanvas->resize(150, 100);
     d->ui->planarValidBox->setChecked(false);
     d->viewSettings.validArea = false;
 
@@ -400,17 +401,17 @@ TEST_F(ExtractionOutputTest, ARenderShowsTheResultAndAFailedOneIsReported)
     EXPECT_EQ(d->resultImage, nullptr);
 
     guiRecorder().clear();
-    setOutput(*d, 600, 400);
+    setOutput(*d, 300, 200);
     d->on_renderButton_clicked();
     EXPECT_TRUE(guiRecorder().prompts.empty());
     ASSERT_NE(d->resultImage, nullptr);
-    EXPECT_EQ(d->resultImage->width, 600);
-    EXPECT_EQ(d->resultImage->height, 400);
+    EXPECT_EQ(d->resultImage->width, 300);
+    EXPECT_EQ(d->resultImage->height, 200);
     EXPECT_EQ(d->ui->tabWidget->indexOf(d->ui->resultSheet), 1);
     EXPECT_EQ(d->ui->tabWidget->currentWidget(), d->ui->resultSheet);
     EXPECT_TRUE(d->ui->saveButton->isEnabled());
     EXPECT_TRUE(lastUsedViewSettings[0].isSet);
-    EXPECT_EQ(d->resultZoom, 1) << "600 x 400 fits 300 x 200 at 1:2";
+    EXPECT_EQ(d->resultZoom, 1) << "300 x 200 fits 150 x 100 at 1:2";
     EXPECT_EQ(d->ui->zoomLabel->text(), QStringLiteral("Ansicht: 1:2"));
     EXPECT_FALSE(d->renderingOutput);
 
@@ -425,7 +426,7 @@ TEST_F(ExtractionOutputTest, ARenderShowsTheResultAndAFailedOneIsReported)
 
     // The same size again reuses the image.
     guiRecorder().clear();
-    setOutput(*d, 600, 400);
+    setOutput(*d, 300, 200);
     d->on_renderButton_clicked();
     EXPECT_EQ(d->resultImage, shown);
 }
