@@ -650,7 +650,9 @@ void RectilinearDialog::on_projectionBox_currentIndexChanged(int index)
         updatingControls = false;
         setOutputSizePercent(100.0);
     }
+    updateOutputPercentage(ui->lockPercentageButton->isChecked());
     editTimerTimer(false);
+    updatePreviewScrollBars();
     updateWrapProjection();
     renderPreview();
 }
