@@ -1,12 +1,18 @@
 #include "ui/extraction/RectilinearDialog.h"
+#include "ui/extraction/RectilinearDialogDetail.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
 #include <QEvent>
 #include <QHideEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +21,7 @@
 #include "app/AppSettings.h"
 #include "image/BaseImage.h"
 #include "image/Helpers.h"
+#include "image/PanoImage.h"
 #include "image/StreamImage.h"
 #include "io/PanoramaOptions.h"
 #include "panorama/PanoramaBase.h"
@@ -26,7 +33,7 @@
 
 namespace vdr {
 
-namespace {
+namespace extraction {
 
 KvRenderer::ProjectionWrap360* wrapProjection = nullptr;
 bool updatingControls = false;
@@ -47,7 +54,7 @@ int interpolationCode(int index)
     return 1;
 }
 
-int interpolationIndex(int code)
+int interpolationIndexOf(int code)
 {
     if (code == 101)
         return 11;
@@ -63,6 +70,16 @@ bool isVerticalMapKind(int kind)
 {
     return kind == 32 || kind == 4096 || kind == 8192 || kind == 0x4000 || kind == 0x8000;
 }
+
+QString dialogText(const char* text) { return QCoreApplication::translate("RectilinearDialog", text); }
+
+} // namespace extraction
+
+using namespace extraction;
+
+namespace {
+
+int interpolationIndex(int code) { return interpolationIndexOf(code); }
 
 const char* const kLinkOpen = "<a style=\"color: #000;\" href=\"#\">";
 
@@ -83,9 +100,6 @@ struct ProjectionText {
 const ProjectionText kProjections[] = {
 #include "ui/extraction/ProjectionTexts.inc"
 };
-
-// The dialog's texts translate under its plain class name.
-QString dialogText(const char* text) { return QCoreApplication::translate("RectilinearDialog", text); }
 
 std::wstring formatView(const char* format, auto... values)
 {
@@ -296,12 +310,21 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
     viewSettings.interpolation = appSettings.stitch.projectionInterpolation;
     previewBackgroundRgb = ui->previewSheet->palette().color(QPalette::Shadow).rgb();
     ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->resultSheet));
+    ui->resultCanvas->renderHost = this;
+    ui->resultCanvas->viewport()->setMouseTracking(true);
+    ui->saveButton->setEnabled(false);
+    ui->printButton->setEnabled(false);
+    clockMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    globalPointer = [] { return QCursor::pos(); };
+    heldButtons = [] { return QApplication::mouseButtons(); };
 }
 
 RectilinearDialog::~RectilinearDialog()
 {
     editTimer->stop();
     refreshTimer->stop();
+    delete resultImage;
+    resultImage = nullptr;
     delete wrapProjection;
     wrapProjection = nullptr;
 }
@@ -625,8 +648,11 @@ void RectilinearDialog::on_projectionBox_currentIndexChanged(int index)
         updatingControls = true;
         ui->outputSizeEdit->setValue(100.0);
         updatingControls = false;
+        setOutputSizePercent(100.0);
     }
+    updateOutputPercentage(ui->lockPercentageButton->isChecked());
     editTimerTimer(false);
+    updatePreviewScrollBars();
     updateWrapProjection();
     renderPreview();
 }
@@ -730,6 +756,7 @@ void RectilinearDialog::editTimerTimer(bool forceRepaint)
         return;
     if (wrapProjection)
         wrapProjection->setOutputSize(static_cast<int>(v.outputWidth), static_cast<int>(v.outputHeight));
+    updatePreviewScrollBars();
     updateWrapProjection();
     renderPreview();
 }
@@ -776,7 +803,12 @@ void RectilinearDialog::updateControlsFromView()
     overviewButton->setVisible(round);
     nextButton->setVisible(round);
     previousButton->setVisible(round);
-    updateAspectRatioBox(ui->aspectRatioBox, aspectRatios, v.outputWidth, v.outputHeight);
+    if (std::unique_ptr<KvRenderer::ProjectionWrap360> wrap = outputWrap()) {
+        updateResultLabel(*wrap, true);
+        updateOutputPercentage(ui->lockPercentageButton->isChecked());
+    } else {
+        updateAspectRatioBox(ui->aspectRatioBox, aspectRatios, v.outputWidth, v.outputHeight);
+    }
     const int last = ui->lastUsedBox->currentIndex();
     if (last >= 0 && last < 4 && !ViewSettings::sameView(lastUsedViewSettings[last], v))
         ui->lastUsedBox->setCurrentIndex(-1);
@@ -855,21 +887,6 @@ void RectilinearDialog::on_keystoningBox_stateChanged(int)
     }
     updateWrapProjection();
     renderPreview();
-}
-
-void RectilinearDialog::on_lockAspectRatio_toggled(bool checked)
-{
-    ui->lockAspectRatio->setIcon(checked ? chainLinkIcon : chainBreakIcon);
-}
-
-void RectilinearDialog::on_lockPercentageButton_toggled(bool checked)
-{
-    ui->lockPercentageButton->setIcon(checked ? lockClosedIcon : lockOpenIcon);
-}
-
-void RectilinearDialog::on_lockSizeButton_toggled(bool checked)
-{
-    ui->lockSizeButton->setIcon(checked ? lockClosedIcon : lockOpenIcon);
 }
 
 void RectilinearDialog::updateAspectRatioBox(QComboBox* box, const std::vector<AspectRatioEntry>& ratios,
@@ -1140,10 +1157,6 @@ void RectilinearDialog::setupForFieldOfViewSelection(int width, int height)
     renderPreview();
 }
 
-void RectilinearDialog::render(QImage*, QRect*) {}
-
-void RectilinearDialog::updateScrollRanges() {}
-
 void RectilinearDialog::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
@@ -1193,7 +1206,8 @@ bool RectilinearDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->previewCanvas) {
         jobLog("event type %d", static_cast<int>(event->type()));
-        if (event->type() == QEvent::Resize) {
+        switch (event->type()) {
+        case QEvent::Resize:
             if (viewSettings.projection != 0) {
                 placeOverlayButton(overviewButton, ui->previewCanvas, overviewButtonPlacement);
                 placeOverlayButton(previousButton, ui->previewCanvas, previousButtonPlacement);
@@ -1201,6 +1215,38 @@ bool RectilinearDialog::eventFilter(QObject* watched, QEvent* event)
             }
             updateWrapProjection();
             renderPreview();
+            break;
+        case QEvent::MouseButtonPress:
+            previewMouseDown(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseButtonRelease:
+            previewMouseUp(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseMove:
+            previewMouseMove(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::Wheel:
+            previewMouseWheel(static_cast<QWheelEvent*>(event));
+            return true;
+        default:
+            break;
+        }
+    } else if (watched == ui->resultCanvas->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            resultAreaMouseDown(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseButtonRelease:
+            resultAreaMouseUp(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseMove:
+            resultAreaMouseMove(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::Wheel:
+            resultAreaMouseWheel(static_cast<QWheelEvent*>(event));
+            return true;
+        default:
+            break;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -11,6 +11,9 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <limits>
@@ -23,6 +26,9 @@
 
 class AccordionButton;
 class QComboBox;
+class QMouseEvent;
+class QScrollBar;
+class QWheelEvent;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -35,8 +41,10 @@ class StreamImage;
 namespace vdr {
 
 class ColorManagement;
+class PanoImage;
 class PanoramaBase;
 class ProjectDocument;
+struct IccProfileData;
 class TransparentToolButton;
 namespace hdr {
 class PostProcessTonemap;
@@ -118,7 +126,7 @@ public:
     // The previous and next projection of the box, the overview skipped.
     void stepProjection(int direction);
 
-    // PRenderHost: the result canvas (filled by the output work).
+    // PRenderHost: the result canvas.
     void render(QImage* target, QRect* dirty) override;
     void updateScrollRanges() override;
 
@@ -180,24 +188,107 @@ public slots:
     void resetOutputButtonClicked();
     // The view edits apply the view after typing settles.
     void viewEditChanged();
-    // Output size, rendering and navigation come with the output and
-    // navigation work; until then these keep the form's connections.
-    void on_outputSizeEdit_valueChanged(double) {}
-    void on_renderButton_clicked() {}
-    void on_saveButton_clicked() {}
-    void on_printButton_clicked() {}
-    void on_rSizeButton_clicked() {}
-    void on_zoomInButton_clicked() {}
-    void on_zoomOutButton_clicked() {}
-    void on_mapValidButton_clicked() {}
-    void on_mapFullButton_clicked() {}
+    void on_outputSizeEdit_valueChanged(double value);
+    void on_widthEdit_valueChanged(int value);
+    void on_heightEdit_valueChanged(int value);
+    void on_interpolationBox_currentIndexChanged(int index);
+    void on_renderButton_clicked();
+    void on_saveButton_clicked();
+    void on_printButton_clicked();
+    void on_rSizeButton_clicked();
+    void on_zoomInButton_clicked();
+    void on_zoomOutButton_clicked();
+    void on_mapValidButton_clicked();
+    void on_mapFullButton_clicked();
     void on_lockAspectRatio_toggled(bool checked);
     void on_lockPercentageButton_toggled(bool checked);
     void on_lockSizeButton_toggled(bool checked);
-    void aspectRatioBoxChanged(int) {}
-    void refreshTimerTimer() {}
-    // Preview rendering comes with the preview work.
-    void renderPreview() {}
+    void on_horizontalScrollBar_valueChanged(int value);
+    void on_verticalScrollBar_valueChanged(int value);
+    void aspectRatioBoxChanged(int index);
+    void refreshTimerTimer();
+    void renderPreview();
+
+public:
+    // ---- Output size and result ------------------------------------------
+
+    // The output size as a percentage of the size that shows the source at
+    // its own resolution, at the present aspect ratio.
+    void setOutputSizePercent(double percent);
+    // After the one-to-one size changed: keeps the percentage (scaling the
+    // pixel size) or keeps the pixel size and shows the new percentage.
+    void updateOutputPercentage(bool keepPercent);
+    // The size a render of `wrap` (set up for the output) produces.
+    static void finalOutputSize(KvRenderer::ProjectionWrap360& wrap, int& width, int& height);
+    void updateResultLabel(KvRenderer::ProjectionWrap360& wrap, bool updateAspectBox);
+    int outputMegapixels();
+    void renderToDisk();
+    // Renders the view into resultImage under the wait cursor and the
+    // progress window; false for the overview (nothing tried).
+    bool renderCurrentView(bool& rendered);
+    // A wrap projection over the source set up for the present output; null
+    // without a source.
+    std::unique_ptr<KvRenderer::ProjectionWrap360> outputWrap();
+
+    // ---- Result view -----------------------------------------------------
+
+    void centreResultView(bool repaint);
+    void updateZoomLabel();
+    // The first zoom level (0 to 15) at which a result fits the area; 16
+    // when even 15 does not.
+    static int fittingZoomLevel(int width, int height, int areaWidth, int areaHeight);
+    // Source pixels per canvas pixel at the zoom level, 12-bit fixed point.
+    static int zoomStep(int zoom);
+
+    // ---- Preview ---------------------------------------------------------
+
+    // The output frame's size inside the preview canvas; (0, 0) for a canvas
+    // of 2 pixels or less.
+    QSize previewSize() const;
+    bool isInsideOutputFrame(int x, int y) const;
+    void updatePreviewScrollBars();
+    // A preview scroll bar moved: the map's centre or the Pannini shift.
+    void previewScrollBarMoved(bool horizontal);
+    static void setupCentreScrollBar(QScrollBar* bar, int page, int total, double position);
+    // The preview's own render target, RGBA half float at the canvas size.
+    std::unique_ptr<PanoImage> previewImage;
+    // Where the last preview went on the canvas (frame inside).
+    QRect previewRect;
+
+    // ---- Navigation ------------------------------------------------------
+
+    void previewMouseDown(QMouseEvent* event);
+    void previewMouseUp(QMouseEvent* event);
+    void previewMouseMove(QMouseEvent* event);
+    void previewMouseWheel(QWheelEvent* event);
+    void previewPanAction();
+    // One of the eight direction cursors for a pan offset, size-all at rest.
+    void setPanCursor(int dx, int dy);
+    // The cursor setPanCursor chose last: 0 size-all, else the main
+    // window's direction cursors 1 west, 2 east, 3 north, 4 south,
+    // 5 north-west, 6 north-east, 7 south-west, 8 south-east.
+    static int panCursorIndex(int dx, int dy);
+    int panCursor = 0;
+    void resultAreaMouseDown(QMouseEvent* event);
+    void resultAreaMouseUp(QMouseEvent* event);
+    void resultAreaMouseMove(QMouseEvent* event);
+    void resultAreaMouseWheel(QWheelEvent* event);
+    // Milliseconds of the last pan step.
+    qint64 lastPanTime = 0;
+
+    // What panning reads of the outside world; tests replace them: the
+    // clock in milliseconds, the pointer in global coordinates and the held
+    // mouse buttons.
+    std::function<qint64()> clockMs;
+    std::function<QPoint()> globalPointer;
+    std::function<Qt::MouseButtons()> heldButtons;
+
+    // Test hook: creates the poster printing dialog of the print button
+    // (parent, result, tone mapper, pages across, display transform, working
+    // profile); the default builds PrintPosterDialog.
+    using PosterDialogFactory = std::function<QDialog*(QWidget*, KvRenderer::StreamImage*, hdr::PostProcessTonemap*,
+                                                       int, void*, const IccProfileData*)>;
+    static PosterDialogFactory posterDialogFactory;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -212,6 +303,37 @@ private:
     static void placeOverlayButton(QWidget* button, QWidget* parent, const OverlayPlacement& placement);
     void applyProjectionBoxIndex(int index);
 };
+
+// What the result canvas draws: step and origin in 12-bit fixed point (4096
+// is one source pixel per canvas pixel; the origin is the source position
+// of the canvas's top left corner), the canvas, the target rectangle (x1,
+// y1 exclusive) and the result image (nullable).
+struct QtBitmapUpdateInfo {
+    int step = 4096;
+    int originX = 0;
+    int originY = 0;
+    QImage* canvas = nullptr;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    KvRenderer::StreamImage* image = nullptr;
+};
+
+// Draws the result into the canvas rectangle with nearest-neighbour
+// sampling on the pool; white outside the image (and for no image).
+void UpdatePreviewPic(const QtBitmapUpdateInfo& info, uint32_t pixelType, const hdr::PostProcessTonemap& toneMapper);
+
+// Renders one view of a source panorama into *result (reused when its size
+// matches, else replaced): source kind 2 or 4, its extent in radians (yaw
+// from, to, pitch from, to), the output kind, the view, the nullable colour
+// management, crop to the rows and extent holding data, and the fraction
+// done. False when nothing could be rendered (no source, an empty output,
+// no memory): *result is then left as it was.
+bool renderExtraction(KvRenderer::StreamImage* source, int sourceKind, const double* extent,
+                      KvRenderer::StreamImage*& result, int outputKind, const ViewSettings& view,
+                      ColorManagement* colour, bool crop, const std::function<void(double)>& progress);
+
+// The folder the dialog's save starts in while the program runs (the
+// documents folder at first, then the folder of the last file written).
+std::wstring& extractionExportFolder();
 
 // The module-level preview projection; null until a source is handed over.
 KvRenderer::ProjectionWrap360* extractionWrapProjection();

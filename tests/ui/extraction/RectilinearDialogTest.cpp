@@ -154,9 +154,18 @@ TEST_F(RectilinearDialogTest, SwitchingProjectionsShowsTheirPagesAndLimits)
     EXPECT_DOUBLE_EQ(d->ui->outputSizeEdit->value(), 100.0) << "coming from the overview";
     EXPECT_TRUE(d->ui->fisheyeFullframe->isHidden());
 
+    // Between projections the percentage stays only under its lock; without
+    // it the pixel size stays.
     d->ui->outputSizeEdit->setValue(50.0);
+    const double width = d->viewSettings.outputWidth;
     d->ui->projectionBox->setCurrentIndex(4);
-    EXPECT_DOUBLE_EQ(d->ui->outputSizeEdit->value(), 50.0) << "between projections the percentage stays";
+    EXPECT_DOUBLE_EQ(d->viewSettings.outputWidth, width);
+    d->ui->lockPercentageButton->setChecked(true);
+    d->ui->outputSizeEdit->setValue(50.0);
+    d->ui->projectionBox->setCurrentIndex(5);
+    EXPECT_DOUBLE_EQ(d->ui->outputSizeEdit->value(), 50.0) << "the locked percentage stays";
+    d->ui->lockPercentageButton->setChecked(false);
+    d->ui->projectionBox->setCurrentIndex(4);
     EXPECT_FALSE(d->ui->fisheyeFullframe->isHidden());
     EXPECT_DOUBLE_EQ(d->ui->fisheyeFovEdit->maximum(), 360.0);
 
@@ -228,8 +237,8 @@ TEST_F(RectilinearDialogTest, PresetsSetTheirViewAndKeepOrCentreThePan)
     EXPECT_EQ(d->ui->presetsBox->currentIndex(), -1) << "a chosen preset is never shown selected";
     EXPECT_EQ(d->viewSettings.projection, 1);
     EXPECT_DOUBLE_EQ(d->viewSettings.pan, 45.0);
-    EXPECT_DOUBLE_EQ(d->viewSettings.outputWidth, 1000.0) << "the output edit showed 100";
-    EXPECT_DOUBLE_EQ(d->viewSettings.outputHeight, 1000.0);
+    EXPECT_DOUBLE_EQ(d->ui->outputSizeEdit->value(), 100.0) << "a preset opens at 100 percent";
+    EXPECT_DOUBLE_EQ(d->viewSettings.outputWidth, d->viewSettings.outputHeight) << "at the preset's square aspect";
     d->ui->presetsBox->setCurrentIndex(0);
     EXPECT_DOUBLE_EQ(d->viewSettings.pan, 100.0) << "its stored pan 0 moves to the middle";
     d->ui->presetsBox->setCurrentIndex(2);
