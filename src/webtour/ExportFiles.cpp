@@ -394,12 +394,15 @@ bool writeViewerFiles(const std::wstring& folder, const OutputNames& names, cons
         allCopied = copyPublishedFile(settings.Sound, folder + settings.soundFileName, PublishedKind::Sound) &&
                     allCopied;
     }
-    const bool paramsWritten = writeViewerParams(folder, folder, L"", names.params, names.controls,
-                                                 galleryFileName(settings.ExtensionJSON), params);
-    const bool pageWritten = paramsWritten && writeHtmlPage(folder + names.page, names.params, params, settings);
+    const ViewerParamsResult viewerParams = writeViewerParams(folder, folder, L"", names.params, names.controls,
+                                                              galleryFileName(settings.ExtensionJSON), params);
+    // A file the page names that is missing fails the export, but the page
+    // is still written for every other one.
+    const bool pageWritten =
+        viewerParams.result != 0 && writeHtmlPage(folder + names.page, names.params, params, settings);
     if (params.endBusy)
         params.endBusy();
-    return allCopied && paramsWritten && pageWritten;
+    return allCopied && viewerParams.namedFilesWritten && pageWritten;
 }
 
 } // namespace

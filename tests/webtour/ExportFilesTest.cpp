@@ -171,8 +171,8 @@ TEST_F(WebtourExportFiles, OperationOneAnswersForTheScriptAndThePage)
     EXPECT_EQ(exportTo(folder_ + "missing/tour.html"), 1);
     EXPECT_EQ(prompts_.size(), 1u);
 
-    // Until the viewer's files are written, an export reports its files as
-    // not written and writes no page; the script is copied.
+    // Without a tile callback no image is written: the export fails and
+    // writes no page; the script is copied.
     params_.mainWindow = nullptr;
     EXPECT_EQ(exportTo(folder_ + "tour.html"), 2);
     EXPECT_EQ(readBytes(folder_ + "korvaViewer.js").size(), 900u);
