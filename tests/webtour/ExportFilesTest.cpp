@@ -269,8 +269,9 @@ TEST_F(WebtourExportFiles, AHostileParameterFileNameStaysAStringOfThePage)
     // The script is valid JavaScript.
     const std::string js = folder_ + "insert.js";
     writeBytes(js, script + "\n");
-    if (std::system("node --version > /dev/null 2>&1") == 0)
+    if (std::system("node --version > /dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("node --check '" + js + "'").c_str()), 0);
+    }
 }
 
 } // namespace
