@@ -1,7 +1,6 @@
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
-#include "webtour/InfoBox.h"
-#include "webtour/ViewerControls.h"
+#include "webtour/ControlsStandIns.h"
 
 // The controls file's builders are not part of this build yet: the controls
 // file holds an empty object and information boxes are empty.

@@ -3,23 +3,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include <QDir>
 #include <QJsonArray>
 #include <QString>
 
+#include "io/HotspotEntry.h"
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
-#include "io/HotspotEntry.h"
 #include "webtour/AppletSettings.h"
+#include "webtour/ControlsStandIns.h"
 #include "webtour/Entry.h"
 #include "webtour/ExportFiles.h"
 #include "webtour/ExportParams.h"
 #include "webtour/Gallery.h"
-#include "webtour/InfoBox.h"
 #include "webtour/ParamsObject.h"
-#include "webtour/ViewerControls.h"
 
 namespace webtour {
 

@@ -14,9 +14,6 @@ struct ExportParams;
 
 namespace webtour {
 
-struct AppletSettings;
-struct StartView;
-
 // What one parameter file's writing achieved.
 struct ViewerParamsResult {
     // The tile callback's result when the parameter file was written, else
