@@ -7,8 +7,11 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,6 +36,21 @@ std::wstring wide(const std::string& text) { return fromUtf8(text); }
 bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 constexpr char kPrefix[] = "KorvaneViewerParams = ";
+
+// Whether node compiles every file as a script (one process for all of
+// them); without node there is nothing to ask.
+::testing::AssertionResult compileAsScripts(const std::vector<std::string>& paths)
+{
+    std::string command = "node -e \"const vm = require('vm'), fs = require('fs'); "
+                          "for (const f of process.argv.slice(1)) new vm.Script(fs.readFileSync(f, 'utf8'), "
+                          "{filename: f});\"";
+    for (const std::string& path : paths)
+        command += " '" + path + "'";
+    const int status = std::system((command + " 2>&1").c_str());
+    if (status == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 127))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "node could not compile one of the files";
+}
 
 // The tile callback's view of one call.
 struct TileCall {
@@ -129,17 +147,24 @@ public: // the case tables set up through the fixture
     void SetUp() override
     {
         FolderTest::SetUp();
-        exportApplet(3, &params_, nullptr);
-        exportApplet(5, &params_, nullptr);
-        entryState() = EntryState{};
-        tileCall() = TileCall{};
-        conversions().clear();
         out_ = folder_ + "out/";
         ASSERT_EQ(::mkdir(out_.c_str(), 0700), 0);
         QImage picture(8, 8, QImage::Format_ARGB32);
         picture.fill(Qt::blue);
         ASSERT_TRUE(picture.save(QString::fromStdString(folder_ + "pfeil.png"), "PNG"));
         ASSERT_TRUE(picture.save(QString::fromStdString(folder_ + "anim.png"), "PNG"));
+        reset();
+    }
+
+    // A fresh library, record and hotspot list; the folder stays.
+    void reset()
+    {
+        exportApplet(3, &params_, nullptr);
+        exportApplet(5, &params_, nullptr);
+        entryState() = EntryState{};
+        tileCall() = TileCall{};
+        conversions().clear();
+        hotspots_.clear();
         params_ = vdr::ExportParams{};
         params_.image = &params_; // only handed on
         params_.imageKind = 1;
@@ -280,9 +305,7 @@ TEST_F(WebtourViewerParams, BothFormsMatchTheirGoldenFiles)
     }
     EXPECT_TRUE(exists(out_ + "tour_controls.js"));
     EXPECT_TRUE(exists(out_ + "tour_controls.json"));
-    if (std::system("node --version > /dev/null 2>&1") == 0) {
-        EXPECT_EQ(std::system(("node --check '" + out_ + "tour.js'").c_str()), 0);
-    }
+    EXPECT_TRUE(compileAsScripts({out_ + "tour.js"}));
 }
 
 TEST_F(WebtourViewerParams, TheTileCallbackGetsTheExportAndTheViewSoFar)
@@ -710,15 +733,9 @@ TEST_F(WebtourViewerParams, TheFilesRules)
              EXPECT_TRUE(restore.contains("if (st.allowClick)"));
          }},
     };
-    bool first = true;
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!first) {
-            TearDown();
-            hotspots_.clear();
-            SetUp();
-        }
-        first = false;
+        reset();
         c.setup(*this, entryState().settings, params_);
         ASSERT_TRUE(write().paramsWritten);
         c.check(viewerOf());
@@ -751,9 +768,170 @@ TEST_F(WebtourViewerParams, FunctionValuesAreBareOnlyInTheScriptForm)
         ASSERT_GE(text->size(), end.size());
         EXPECT_EQ(text->substr(text->size() - end.size()), end);
     }
-    if (std::system("node --version > /dev/null 2>&1") == 0) {
-        EXPECT_EQ(std::system(("node --check '" + out_ + "tour.js'").c_str()), 0);
+    EXPECT_TRUE(compileAsScripts({out_ + "tour.js"}));
+}
+
+// A whole export through operation 1, as the program runs it.
+class WebtourExportFolder : public WebtourViewerParams {
+public:
+    void SetUp() override
+    {
+        WebtourViewerParams::SetUp();
+        params_.pagePathInOut = pageIn_;
+        params_.pagePathOut = pageOut_;
+        params_.programFolder = program_.c_str();
+        params_.noDialog = 1;
+        params_.winAdjust = 1;
+        vdr::setPromptHandler([this](const vdr::PromptRequest& request) {
+            prompts_.push_back(request.title.toStdString());
+            return vdr::PromptAnswer{answer_};
+        });
+        setOpenPageHandler([this](const std::wstring& path) { opened_.push_back(path); });
     }
+    void TearDown() override
+    {
+        setOpenPageHandler({});
+        vdr::setPromptHandler({});
+        WebtourViewerParams::TearDown();
+    }
+    // Chooses the page, lets `configure` change the settings the dialog
+    // would have shown, and writes.
+    intptr_t exportTo(const std::string& page, const std::function<void(AppletSettings&)>& configure = {})
+    {
+        EXPECT_TRUE(vdr::copyExportPath(pageIn_, wide(page)));
+        intptr_t slot = 0;
+        exportApplet(0, &params_, &slot);
+        if (configure)
+            configure(entryState().settings);
+        slot = 0;
+        exportApplet(1, &params_, &slot);
+        return slot;
+    }
+    // The files of the folder, sorted; folders end in "/".
+    std::vector<std::string> listing(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        const QDir dir(QString::fromStdString(folder));
+        for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            names.push_back(info.fileName().toStdString() + (info.isDir() ? "/" : ""));
+        return names;
+    }
+
+    std::wstring program_ = wide(KORVANE_WEBTOUR_FIXTURES);
+    wchar_t pageIn_[vdr::kExportPathCapacity] = {};
+    wchar_t pageOut_[vdr::kExportPathCapacity] = {};
+    std::vector<std::string> prompts_;
+    std::vector<std::wstring> opened_;
+    QMessageBox::StandardButton answer_ = QMessageBox::No;
+};
+
+TEST_F(WebtourExportFolder, BothFormsWriteTheWholeFolder)
+{
+    goldenPanorama();
+    const std::string logo = folder_ + "logo.png";
+    ASSERT_TRUE(QImage(16, 8, QImage::Format_RGB32).save(QString::fromStdString(logo), "PNG"));
+    writeBytes(folder_ + "ton.mp3", std::string("ID3\x03\0\0\0\0\0\0", 10) + std::string(3000, 'a'));
+    const auto settings = [&](bool json) {
+        return [&, json](AppletSettings& s) {
+            s.ExtensionJSON = json;
+            s.AddGallery = true;
+            s.LogoImage = wide(logo);
+            s.Sound = wide(folder_ + "ton.mp3");
+        };
+    };
+    EXPECT_EQ(exportTo(out_ + "tour.html", settings(false)), 0);
+    EXPECT_EQ(std::wstring(pageOut_), wide(out_ + "tour.html"));
+    EXPECT_EQ(std::wstring(pageIn_), wide(out_ + "tour.html"));
+    const std::vector<std::string> scriptForm = {"anim.png",      "korvaViewer.js", "korvaViewerGallery.js",
+                                                 "krv_arrow.png", "logo.png",       "pfeil.png",
+                                                 "ton.mp3",       "tour.html",      "tour.js",
+                                                 "tour_controls.js", "tour_tiles/"};
+    EXPECT_EQ(listing(out_), scriptForm);
+    EXPECT_EQ(readBytes(out_ + "ton.mp3"), readBytes(folder_ + "ton.mp3"));
+    EXPECT_NE(readBytes(out_ + "tour.html").find("korvaViewer.insert(\"korvaViewerID\",\"tour.js\""),
+              std::string::npos);
+    EXPECT_TRUE(compileAsScripts({out_ + "tour.js", out_ + "tour_controls.js", out_ + "korvaViewerGallery.js",
+                                  out_ + "korvaViewer.js"}));
+    // The report counts what was written.
+    EXPECT_NE(entryState().lastReport.find(L"tour.js            ("), std::wstring::npos);
+    EXPECT_NE(entryState().lastReport.find(L"ton.mp3            (2 KB)"), std::wstring::npos);
+    EXPECT_NE(entryState().lastReport.find(L"Bilddaten:             (2 KB)"), std::wstring::npos);
+
+    const std::string second = folder_ + "json/";
+    ASSERT_EQ(::mkdir(second.c_str(), 0700), 0);
+    EXPECT_EQ(exportTo(second + "tour.html", settings(true)), 0);
+    const std::vector<std::string> dataForm = {"anim.png",      "korvaViewer.js",   "korvaViewerGallery.json",
+                                               "krv_arrow.png", "logo.png",         "pfeil.png",
+                                               "ton.mp3",       "tour.html",        "tour.json",
+                                               "tour_controls.json", "tour_tiles/"};
+    EXPECT_EQ(listing(second), dataForm);
+    for (const char* name : {"tour.json", "tour_controls.json", "korvaViewerGallery.json"}) {
+        const std::string text = readBytes(second + name);
+        ASSERT_EQ(text.rfind(kPrefix, 0), 0u) << name;
+        QJsonParseError error;
+        QJsonDocument::fromJson(QByteArray::fromStdString(text.substr(sizeof kPrefix - 1)), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << name;
+    }
+    const QJsonObject gallery = QJsonDocument::fromJson(QByteArray::fromStdString(
+        readBytes(second + "korvaViewerGallery.json").substr(sizeof kPrefix - 1))).object();
+    EXPECT_EQ(gallery.value("korvaneViewer").toObject().value("gallery").toArray().size(), 1);
+    EXPECT_TRUE(prompts_.empty());
+    EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(WebtourExportFolder, AFileThePageNamesThatCannotBeCopiedFailsTheExportButNotTheOthers)
+{
+    goldenPanorama();
+    writeBytes(folder_ + "notes.txt", "user=me\n");
+    addHotspot(6, "notes.txt");
+    const struct {
+        const char* name;
+        bool badLogo, badSound, badBitmap;
+    } cases[] = {{"a bitmap", false, false, true}, {"the logo", true, false, false}, {"the sound", false, true, false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = folder_ + "out" + std::to_string(n++) + "/";
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        hotspots_.back()->bitmapPath = wide(folder_ + (c.badBitmap ? "notes.txt" : "pfeil.png"));
+        const intptr_t answer = exportTo(folder + "tour.html", [&](AppletSettings& s) {
+            s.LogoImage = wide(folder_ + (c.badLogo ? "notes.txt" : "pfeil.png"));
+            s.Sound = wide(folder_ + (c.badSound ? "notes.txt" : "missing.mp3"));
+            if (!c.badSound)
+                s.Sound.clear();
+        });
+        EXPECT_EQ(answer, 2);
+        for (const char* name : {"tour.html", "tour.js", "tour_controls.js", "korvaViewer.js", "anim.png"})
+            EXPECT_TRUE(exists(folder + name)) << name;
+        // A bitmap that is not there is still named.
+        EXPECT_EQ(readBytes(folder + "tour.js").find("\"bitmap\": \"notes.txt\"") != std::string::npos,
+                  c.badBitmap);
+        // No page path goes back for a failed export.
+        EXPECT_EQ(std::wstring(pageIn_), L"");
+    }
+}
+
+TEST_F(WebtourExportFolder, TilesThatFailWriteNoPage)
+{
+    tileCall().result = 0;
+    EXPECT_EQ(exportTo(out_ + "tour.html"), 2);
+    EXPECT_TRUE(exists(out_ + "tour.js"));
+    EXPECT_FALSE(exists(out_ + "tour.html"));
+}
+
+TEST_F(WebtourExportFolder, TheQuestionOpensThePageOnYes)
+{
+    // As a direct export that is not quiet: the page is chosen without a
+    // dialog, the write asks.
+    const auto ask = [this](AppletSettings&) { params_.noDialog = 0; };
+    params_.mainWindow = reinterpret_cast<QWidget*>(&params_); // only handed to the recorder
+    EXPECT_EQ(exportTo(out_ + "tour.html", ask), 0);
+    EXPECT_EQ(prompts_, std::vector<std::string>{"Hinweis"});
+    EXPECT_TRUE(opened_.empty());
+    answer_ = QMessageBox::Yes;
+    params_.noDialog = 1;
+    EXPECT_EQ(exportTo(out_ + "tour.html", ask), 0);
+    EXPECT_EQ(opened_, std::vector<std::wstring>{wide(out_ + "tour.html")});
 }
 
 TEST(WebtourViewerParamsText, FixedNumbersIgnoreTheLocale)
