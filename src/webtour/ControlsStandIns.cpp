@@ -1,6 +1,6 @@
-#include "platform/FileSystem.h"
-#include "platform/ReplacingFile.h"
 #include "webtour/ControlsStandIns.h"
+
+#include "webtour/ExportFiles.h"
 
 // The controls file's builders are not part of this build yet: the controls
 // file holds an empty object and information boxes are empty.
@@ -10,13 +10,8 @@ namespace webtour {
 QJsonObject writeViewerControls(const std::wstring& outputFolder, const std::wstring& controlsName, bool, bool,
                                 QJsonArray&, const vdr::ExportParams&, bool, bool* written)
 {
-    static const char text[] = "KorvaneViewerParams = {\n\"korvaneViewer\": {\n}\n}";
-    vdr::platform::ReplacingFile file;
-    bool ok = file.open(outputFolder + controlsName);
-    if (ok) {
-        ok = vdr::platform::writeFully(file.fd(), text, sizeof text - 1);
-        ok = ok ? file.commit() : (file.discard(), false);
-    }
+    const bool ok =
+        writeTextFile(outputFolder + controlsName, "KorvaneViewerParams = {\n\"korvaneViewer\": {\n}\n}");
     if (written)
         *written = ok;
     QJsonObject include;

@@ -57,6 +57,17 @@ std::wstring withoutExtension(const std::wstring& name)
     return name.substr(0, dot);
 }
 
+// "name            (N KB)\n"
+std::wstring sizeLine(const std::wstring& name, int64_t bytes)
+{
+    std::wstring line = name + L"            (" + std::to_wstring(bytes / 1024) + L" KB)\n";
+    if (line.size() > 255)
+        line.resize(255);
+    return line;
+}
+
+} // namespace
+
 bool writeTextFile(const std::wstring& path, const std::string& text)
 {
     vdr::platform::ReplacingFile file;
@@ -68,17 +79,6 @@ bool writeTextFile(const std::wstring& path, const std::string& text)
     }
     return file.commit();
 }
-
-// "name            (N KB)\n"
-std::wstring sizeLine(const std::wstring& name, int64_t bytes)
-{
-    std::wstring line = name + L"            (" + std::to_wstring(bytes / 1024) + L" KB)\n";
-    if (line.size() > 255)
-        line.resize(255);
-    return line;
-}
-
-} // namespace
 
 OutputNames makeOutputNames(const std::wstring& baseName, const std::wstring& extension)
 {

@@ -9,8 +9,6 @@
 #include <QString>
 
 #include "io/HotspotEntry.h"
-#include "platform/FileSystem.h"
-#include "platform/ReplacingFile.h"
 #include "webtour/AppletSettings.h"
 #include "webtour/ControlsStandIns.h"
 #include "webtour/Entry.h"
@@ -257,18 +255,6 @@ QJsonObject audioObject(const AppletSettings& s, const char* id)
     return audio;
 }
 
-bool writeText(const std::wstring& path, const std::string& text)
-{
-    vdr::platform::ReplacingFile file;
-    if (!file.open(path))
-        return false;
-    if (!vdr::platform::writeFully(file.fd(), text.data(), text.size())) {
-        file.discard();
-        return false;
-    }
-    return file.commit();
-}
-
 } // namespace
 
 std::string formatFixed(double value, int decimals)
@@ -319,8 +305,9 @@ ViewerParamsResult writeViewerParams(const std::wstring& tileFolderText, const s
     viewer.insert(QStringLiteral("version"), QStringLiteral("4.2"));
     state.exportState.width = params.width;
     state.exportState.height = params.height;
-    // The size product in single precision, the rest in double, as the
-    // viewer's earlier exports computed it.
+    // The product in single precision, the division in double: the rounding
+    // decides the tile sizes, which must stay those of every earlier export
+    // of the same settings.
     const auto scaled = [&](int32_t size) {
         const float product = static_cast<float>(size) * static_cast<float>(s.outputScale);
         return static_cast<int32_t>(std::trunc(static_cast<double>(product) / 100.0 + 0.5));
@@ -478,7 +465,7 @@ ViewerParamsResult writeViewerParams(const std::wstring& tileFolderText, const s
     viewer.insert(QStringLiteral("include"), include);
 
     ViewerParamsResult result;
-    result.paramsWritten = writeText(outputFolder + paramsName, viewerParamsText(viewer, unquote));
+    result.paramsWritten = writeTextFile(outputFolder + paramsName, viewerParamsText(viewer, unquote));
     result.result = result.paramsWritten ? tilesResult : 0;
     result.namedFilesWritten = namedFilesWritten;
     return result;

@@ -24,12 +24,12 @@ namespace {
 
 using namespace webtour;
 
+using webtour::testing::exists;
 using webtour::testing::readBytes;
+using webtour::testing::wide;
 using webtour::testing::writeBytes;
 
-std::wstring wide(const std::string& text) { return fromUtf8(text); }
 
-bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 class WebtourExportFiles : public ::testing::Test {
 protected:

@@ -29,11 +29,8 @@
 namespace {
 
 using namespace webtour;
-using webtour::testing::readBytes;
-using webtour::testing::writeBytes;
+using namespace webtour::testing;
 
-std::wstring wide(const std::string& text) { return fromUtf8(text); }
-bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 constexpr char kPrefix[] = "KorvaneViewerParams = ";
 
@@ -142,7 +139,7 @@ void addLocation(vdr::PanoramaBase*, QJsonObject* json, bool position, bool head
         json->insert("heading", 12.5);
 }
 
-class WebtourViewerParams : public webtour::testing::FolderTest {
+class WebtourViewerParams : public FolderTest {
 public: // the case tables set up through the fixture
     void SetUp() override
     {
@@ -522,14 +519,23 @@ TEST_F(WebtourViewerParams, TheFilesRules)
              t.addHotspot(6).y = 0.25;
          },
          [&](const QJsonObject& v) { EXPECT_EQ(text(spot(v, 0), "position"), "0.0000,-26.5651"); }},
-        {"an equirectangular tilt",
+        {"an equirectangular tilt, of a hotspot and a lens flare",
          [](T& t, S&, P& p) {
              p.minTilt = -45;
              p.maxTilt = 45;
-             p.projectFlag = 1;
-             t.addHotspot(6).y = 0.25;
+             for (int kind : {6, 13}) {
+                 vdr::HotspotEntry& h = t.addHotspot(kind);
+                 h.x = 0.5;
+                 h.y = 0.25;
+             }
          },
-         [&](const QJsonObject& v) { EXPECT_EQ(text(spot(v, 0), "position"), "0.0000,-22.5000"); }},
+         [&](const QJsonObject& v) {
+             EXPECT_EQ(text(spot(v, 0), "position"), "180.0000,-22.5000");
+             const QJsonObject flare = node(v).value("lensflare").toArray().at(0).toObject();
+             EXPECT_EQ(flare.value("tilt").toDouble(), -22.5);
+             EXPECT_EQ(flare.value("pan").toDouble(), 180);
+             EXPECT_EQ(flare.value("type").toInt(), 6);
+         }},
         {"limits beyond the sphere",
          [](T& t, S&, P& p) {
              p.maxPan = 400;
@@ -943,7 +949,8 @@ TEST(WebtourViewerParamsText, FixedNumbersIgnoreTheLocale)
     EXPECT_EQ(formatFixed(1e300, 1).size(), 303u);
     QJsonObject viewer;
     viewer.insert("version", "4.2");
-    EXPECT_EQ(viewerParamsText(viewer, true), "KorvaneViewerParams = {\n\"korvaneViewer\": {\n\"version\": \"4.2\"\n}\n}");
+    EXPECT_EQ(viewerParamsText(viewer, true),
+              "KorvaneViewerParams = {\n\"korvaneViewer\": {\n\"version\": \"4.2\"\n}\n}");
 }
 
 } // namespace
