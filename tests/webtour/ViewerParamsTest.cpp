@@ -310,7 +310,9 @@ TEST_F(WebtourViewerParams, TheTileCallbackGetsTheExportAndTheViewSoFar)
     AppletSettings& s = entryState().settings;
     const struct {
         int32_t width, height, scale, outWidth, outHeight;
-    } sizes[] = {{8000, 4000, 75, 6000, 3000}, {1001, 999, 33, 330, 330}, {999, 3, 50, 500, 2}, {7, 5, 100, 7, 5}};
+    } sizes[] = {{8000, 4000, 75, 6000, 3000}, {1001, 999, 33, 330, 330}, {999, 3, 50, 500, 2}, {7, 5, 100, 7, 5},
+                 // 671089 x 50 is no float: its nearest, 33554448, rounds down.
+                 {671089, 1, 50, 335544, 1}};
     for (const auto& c : sizes) {
         params_.width = c.width;
         params_.height = c.height;
