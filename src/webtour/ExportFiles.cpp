@@ -57,6 +57,17 @@ std::wstring withoutExtension(const std::wstring& name)
     return name.substr(0, dot);
 }
 
+// "name            (N KB)\n"
+std::wstring sizeLine(const std::wstring& name, int64_t bytes)
+{
+    std::wstring line = name + L"            (" + std::to_wstring(bytes / 1024) + L" KB)\n";
+    if (line.size() > 255)
+        line.resize(255);
+    return line;
+}
+
+} // namespace
+
 bool writeTextFile(const std::wstring& path, const std::string& text)
 {
     vdr::platform::ReplacingFile file;
@@ -68,17 +79,6 @@ bool writeTextFile(const std::wstring& path, const std::string& text)
     }
     return file.commit();
 }
-
-// "name            (N KB)\n"
-std::wstring sizeLine(const std::wstring& name, int64_t bytes)
-{
-    std::wstring line = name + L"            (" + std::to_wstring(bytes / 1024) + L" KB)\n";
-    if (line.size() > 255)
-        line.resize(255);
-    return line;
-}
-
-} // namespace
 
 OutputNames makeOutputNames(const std::wstring& baseName, const std::wstring& extension)
 {
@@ -394,12 +394,15 @@ bool writeViewerFiles(const std::wstring& folder, const OutputNames& names, cons
         allCopied = copyPublishedFile(settings.Sound, folder + settings.soundFileName, PublishedKind::Sound) &&
                     allCopied;
     }
-    const bool paramsWritten = writeViewerParams(folder, folder, L"", names.params, names.controls,
-                                                 galleryFileName(settings.ExtensionJSON), params);
-    const bool pageWritten = paramsWritten && writeHtmlPage(folder + names.page, names.params, params, settings);
+    const ViewerParamsResult viewerParams = writeViewerParams(folder, folder, L"", names.params, names.controls,
+                                                              galleryFileName(settings.ExtensionJSON), params);
+    // A file the page names that is missing fails the export, but the page
+    // is still written for every other one.
+    const bool pageWritten =
+        viewerParams.result != 0 && writeHtmlPage(folder + names.page, names.params, params, settings);
     if (params.endBusy)
         params.endBusy();
-    return allCopied && paramsWritten && pageWritten;
+    return allCopied && viewerParams.namedFilesWritten && pageWritten;
 }
 
 } // namespace

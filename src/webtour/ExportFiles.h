@@ -18,6 +18,10 @@ namespace webtour {
 
 struct AppletSettings;
 
+// Writes the whole file through a replacing file: a failed write leaves the
+// previous file as it was.
+bool writeTextFile(const std::wstring& path, const std::string& text);
+
 // The names of one export, from the page's base name B and the parameter
 // files' extension E (".js" or ".json").
 struct OutputNames {

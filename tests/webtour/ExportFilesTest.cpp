@@ -24,12 +24,12 @@ namespace {
 
 using namespace webtour;
 
+using webtour::testing::exists;
 using webtour::testing::readBytes;
+using webtour::testing::wide;
 using webtour::testing::writeBytes;
 
-std::wstring wide(const std::string& text) { return fromUtf8(text); }
 
-bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 class WebtourExportFiles : public ::testing::Test {
 protected:
@@ -171,8 +171,8 @@ TEST_F(WebtourExportFiles, OperationOneAnswersForTheScriptAndThePage)
     EXPECT_EQ(exportTo(folder_ + "missing/tour.html"), 1);
     EXPECT_EQ(prompts_.size(), 1u);
 
-    // Until the viewer's files are written, an export reports its files as
-    // not written and writes no page; the script is copied.
+    // Without a tile callback no image is written: the export fails and
+    // writes no page; the script is copied.
     params_.mainWindow = nullptr;
     EXPECT_EQ(exportTo(folder_ + "tour.html"), 2);
     EXPECT_EQ(readBytes(folder_ + "korvaViewer.js").size(), 900u);
@@ -269,8 +269,9 @@ TEST_F(WebtourExportFiles, AHostileParameterFileNameStaysAStringOfThePage)
     // The script is valid JavaScript.
     const std::string js = folder_ + "insert.js";
     writeBytes(js, script + "\n");
-    if (std::system("node --version > /dev/null 2>&1") == 0)
+    if (std::system("node --version > /dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("node --check '" + js + "'").c_str()), 0);
+    }
 }
 
 } // namespace

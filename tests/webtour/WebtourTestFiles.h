@@ -13,8 +13,13 @@
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
+#include "webtour/Text.h"
 
 namespace webtour::testing {
+
+inline std::wstring wide(const std::string& text) { return fromUtf8(text); }
+
+inline bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 inline std::string readBytes(const std::string& path)
 {
