@@ -10,7 +10,7 @@
 
 #include "io/HotspotEntry.h"
 #include "webtour/AppletSettings.h"
-#include "webtour/ControlsStandIns.h"
+#include "webtour/ViewerControls.h"
 #include "webtour/Entry.h"
 #include "webtour/ExportFiles.h"
 #include "webtour/ExportParams.h"
