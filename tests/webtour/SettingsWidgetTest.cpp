@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QStackedWidget>
 
+#include "SettingsWidgetContext.h"
 #include "WebtourGuiApp.h"
 #include "webtour/AppletSettings.h"
 #include "webtour/InteractiveSettingsWidget.h"
@@ -21,6 +22,7 @@ using webtour::InteractiveSettingsWidget;
 
 struct SettingsWidgetFixture : ::testing::Test {
     static void SetUpTestSuite() { webtour::test::ensureGuiApp(); }
+    webtour::test::SettingsWidgetContext context;
 };
 
 // Every mapped field away from its default, at values the controls hold.
@@ -36,7 +38,7 @@ AppletSettings filledRecord()
     s.ZoomMode = 1;
     s.AddToolbar = false;
     s.ShowToolbar = false;
-    s.HideOnInactivity = false;
+    s.HideOnInactivity = true;
     s.AddCloseButton = true;
     s.CloseButtonAction = 2;
     s.CloseButtonUrl = L"https://example.org/zurück";
@@ -85,7 +87,7 @@ AppletSettings filledRecord()
     s.GallerySlideshow = true;
     s.GallerySlideDuration = 12.5;
     s.AddMap = true;
-    s.MapVisible = true;
+    s.MapVisible = false; // the gallery's thumbnails take its place
     s.MapHideOnMarker = false;
     s.MapRadar = false;
     s.MapZoomControls = false;
@@ -187,8 +189,10 @@ TEST_F(SettingsWidgetFixture, AClickTogglesOnlyUsableItems)
     EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
     emit list->itemClicked(list->item(5));
     EXPECT_EQ(list->item(5)->checkState(), Qt::Unchecked);
+    // The items follow the text and the sound when their page is shown.
     widget.ui.soundFile->setText("wind.ogg");
     widget.ui.infoTextEdit->setPlainText("Text");
+    widget.ui.catList->setCurrentRow(3);
     EXPECT_TRUE(list->item(2)->flags() & Qt::ItemIsEnabled);
     emit list->itemClicked(list->item(5));
     emit list->itemClicked(list->item(2));
@@ -196,8 +200,15 @@ TEST_F(SettingsWidgetFixture, AClickTogglesOnlyUsableItems)
     EXPECT_TRUE(record.PlayButton);
     EXPECT_TRUE(record.AddAudioButton);
     EXPECT_TRUE(record.ShowInfoBox);
+    // Emptied later, an item is withdrawn at the next refresh but keeps its
+    // check mark.
     widget.ui.soundFile->clear();
-    EXPECT_EQ(list->item(5)->checkState(), Qt::Unchecked);
+    widget.ui.catList->setCurrentRow(4);
+    widget.ui.catList->setCurrentRow(3);
+    EXPECT_FALSE(list->item(5)->flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(list->item(5)->checkState(), Qt::Checked);
+    emit list->itemClicked(list->item(5));
+    EXPECT_EQ(list->item(5)->checkState(), Qt::Checked);
 }
 
 TEST_F(SettingsWidgetFixture, OnlyTheChosenCloseActionsFieldShows)
