@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QTest>
 
 #include "SettingsWidgetContext.h"
 #include "WebtourGuiApp.h"
@@ -114,6 +115,15 @@ TEST_F(SettingsWidgetFixture, ApplyThenStoreReproducesEveryMappedField)
     AppletSettings record = filled;
     InteractiveSettingsWidget widget(&record);
     record = AppletSettings{}; // every field must come back from the controls
+    // A person clicks through every category first.
+    widget.show();
+    QListWidget* rows = widget.ui.catList;
+    for (int row = 0; row < rows->count(); ++row) {
+        if (rows->item(row)->isHidden())
+            continue;
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(row)).center());
+        EXPECT_EQ(widget.ui.tabWidget->currentIndex(), row);
+    }
     widget.storeSettings();
     EXPECT_TRUE(record == filled);
     EXPECT_EQ(record.contextMenu, filled.contextMenu);
