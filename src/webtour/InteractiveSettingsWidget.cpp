@@ -13,6 +13,7 @@
 #include "webtour/Entry.h"
 #include "webtour/IniFunctions.h"
 #include "webtour/Resources.h"
+#include "webtour/SvgIcons.h"
 
 namespace webtour {
 
@@ -105,6 +106,10 @@ InteractiveSettingsWidget::InteractiveSettingsWidget(AppletSettings* settings, Q
 
 void InteractiveSettingsWidget::completeForm()
 {
+    initSvgIconTable();
+    ui.logoImageButton->setIcon(svgIconById(3));
+    ui.soundFileButton->setIcon(svgIconById(3));
+    ui.gmApiKeyInfoButton->setIcon(svgIconById(6));
     for (QLabel* label : {ui.historyCloseLabel, ui.fovInfoLabel, ui.infoBoxInfoLabel, ui.galleryInfoLabel,
                           ui.mapInfoLabel, ui.vrInfoLabel}) {
         QFont font = label->font();

@@ -25,6 +25,7 @@
 #include "webtour/AppletSettings.h"
 #include "webtour/IniFunctions.h"
 #include "webtour/InteractiveSettingsWidget.h"
+#include "webtour/SvgIcons.h"
 
 namespace {
 
@@ -683,6 +684,24 @@ TEST_F(SettingsBehaviour, HeaderLabelsFollowThePalette)
     QApplication::sendEvent(&widget, &styleChange);
     EXPECT_EQ(widget.ui.headerLabelVR->styleSheet(), "QLabel { color: #555555; }");
     EXPECT_TRUE(widget.ui.slideDurationLabel->text().contains("#303030"));
+}
+
+TEST_F(SettingsBehaviour, TheChooserButtonsShowTheProgramsIcons)
+{
+    InteractiveSettingsWidget widget(&record);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(widget.ui.logoImageButton),
+                                    static_cast<QAbstractButton*>(widget.ui.soundFileButton),
+                                    static_cast<QAbstractButton*>(widget.ui.gmApiKeyInfoButton)}) {
+        const QImage image = button->icon().pixmap(QSize(16, 16)).toImage();
+        ASSERT_FALSE(image.isNull()) << button->objectName().toStdString();
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                painted += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(painted, 16) << button->objectName().toStdString();
+    }
+    EXPECT_TRUE(webtour::svgIconById(4).pixmap(QSize(16, 16)).toImage().pixel(8, 8) != 0);
+    EXPECT_TRUE(webtour::svgIconById(5).isNull());
 }
 
 } // namespace
