@@ -136,6 +136,8 @@ private:
     double uiScale() const;
     // Shows whether the project has a location and a heading.
     void locationFlags(bool& hasLocation, bool& hasHeading) const;
+    // Offers a group box's option when the project has its data.
+    void offerOption(QGroupBox* box, bool hasData, const QString& title, const QString& noDataTitle);
 
     QWidget* exportDialog = nullptr;
     AppletSettings* settings;

@@ -104,28 +104,31 @@ void InteractiveSettingsWidget::locationFlags(bool& hasLocation, bool& hasHeadin
         params->locationFlags(params->project, &hasLocation, &hasHeading);
 }
 
+void InteractiveSettingsWidget::offerOption(QGroupBox* box, bool hasData, const QString& title,
+                                            const QString& noDataTitle)
+{
+    // Without the project's data the option is off and says why.
+    if (!hasData)
+        box->setChecked(false);
+    box->setTitle(hasData ? title : noDataTitle);
+    box->setEnabled(hasData);
+    box->setPalette(hasData ? defaultPalette : noDataPalette);
+}
+
 void InteractiveSettingsWidget::updateOrientationOption()
 {
     bool hasLocation = false, hasHeading = false;
     locationFlags(hasLocation, hasHeading);
-    if (!hasHeading)
-        ui.addOrientationBox->setChecked(false);
-    ui.addOrientationBox->setTitle(hasHeading ? tr("Orientierung ausgeben")
-                                              : tr("Orientierung ausgeben (keine Daten vorhanden)"));
-    ui.addOrientationBox->setEnabled(hasHeading);
-    ui.addOrientationBox->setPalette(hasHeading ? defaultPalette : noDataPalette);
+    offerOption(ui.addOrientationBox, hasHeading, tr("Orientierung ausgeben"),
+                tr("Orientierung ausgeben (keine Daten vorhanden)"));
 }
 
 void InteractiveSettingsWidget::updateMapOption()
 {
     bool hasLocation = false, hasHeading = false;
     locationFlags(hasLocation, hasHeading);
-    if (!hasLocation)
-        ui.addMapBox->setChecked(false);
-    ui.addMapBox->setTitle(hasLocation ? tr("Standort in Karte anzeigen")
-                                       : tr("Standort in Karte anzeigen (keine Daten vorhanden)"));
-    ui.addMapBox->setEnabled(hasLocation);
-    ui.addMapBox->setPalette(hasLocation ? defaultPalette : noDataPalette);
+    offerOption(ui.addMapBox, hasLocation, tr("Standort in Karte anzeigen"),
+                tr("Standort in Karte anzeigen (keine Daten vorhanden)"));
     ui.mapTypeControlBox->setVisible(ui.mapTypeBox->currentIndex() != 3);
 }
 
