@@ -24,7 +24,9 @@ struct AppletSettings;
 struct ExportState;
 struct StartView;
 
-class InteractiveSettingsWidget : public QWidget {
+// The form's controls are members of the widget (and reached through `ui`
+// as well).
+class InteractiveSettingsWidget : public QWidget, public Ui::interactivesettingswidget {
     Q_OBJECT
 public:
     // `settings` is the record the widget fills from and stores into; it
@@ -80,7 +82,7 @@ public:
     bool updating = false;
 
     // The controls, by their object names.
-    Ui_interactivesettingswidget ui;
+    Ui::interactivesettingswidget& ui = *this;
 
 protected:
     void showEvent(QShowEvent* event) override;

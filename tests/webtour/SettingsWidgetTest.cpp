@@ -257,6 +257,9 @@ TEST_F(SettingsWidgetFixture, TheCategoryListSwitchesThePage)
         EXPECT_EQ(widget.ui.tabWidget->currentIndex(), row);
     }
     EXPECT_EQ(widget.objectName(), "interactivesettingswidget");
+    // The widget is its form as well.
+    EXPECT_EQ(widget.qt_metacast("Ui::interactivesettingswidget"), static_cast<Ui::interactivesettingswidget*>(&widget));
+    EXPECT_EQ(widget.qt_metacast("webtour::InteractiveSettingsWidget"), &widget);
 }
 
 // The general, control bar and map pages of a filled widget, grabbed for a
