@@ -80,11 +80,11 @@ TEST_F(SettingsBehaviour, TheOutputSizeLabelScalesTheImage)
     } cases[] = {{4000, 2000, 5, "3000x1500 Pixel ≈ 4.50 Megapixel"},
                  {1001, 501, 2, "901x451 Pixel ≈ 0.41 Megapixel"},
                  {1001, 501, 0, "1001x501 Pixel ≈ 0.50 Megapixel"}};
+    InteractiveSettingsWidget widget(&record);
     auto check = [&] {
         for (const auto& c : cases) {
             webtour::entryState().exportState.width = c.width;
             webtour::entryState().exportState.height = c.height;
-            InteractiveSettingsWidget widget(&record);
             widget.ui.scaleBox->setCurrentIndex(c.index);
             widget.updateOutputSizeLabel();
             EXPECT_EQ(widget.ui.pixelSizeLabel->text(), utf8(c.text)) << c.text;
@@ -107,9 +107,10 @@ TEST_F(SettingsBehaviour, TheJpegQualityTakesThreeSteps)
     } cases[] = {{75, 1, false, 80},       {70, 0, false, 70}, {89, 1, false, 80},
                  {90, 2, false, 90},       {100, 2, false, 90}, {0x10050, 1, true, 0x10050},
                  {0x20050, 1, false, 80}};
+    InteractiveSettingsWidget widget(&record);
     for (const auto& c : cases) {
         context.params.jpegQuality = c.stored;
-        InteractiveSettingsWidget widget(&record);
+        widget.applySettings();
         EXPECT_EQ(widget.ui.jpgQualityBox->currentIndex(), c.index) << c.stored;
         EXPECT_EQ(widget.ui.jpegliBox->isChecked(), c.jpegli) << c.stored;
         widget.storeSettings();
@@ -257,10 +258,11 @@ TEST_F(SettingsBehaviour, LeavingTheMapPageWarnsOfAShortKey)
     } cases[] = {{true, "123456789", 11, 0, true},  {true, "1234567890", 11, 0, false},
                  {false, "123456789", 11, 0, false}, {true, "123456789", 0, 11, false},
                  {true, "", 11, 5, true}};
+    InteractiveSettingsWidget widget(&record);
     for (const auto& c : cases) {
         record.AddMap = c.map;
         record.GmAPIKey = QString::fromLatin1(c.key).toStdWString();
-        InteractiveSettingsWidget widget(&record);
+        widget.applySettings();
         widget.ui.catList->setCurrentRow(c.from);
         PromptRecorder prompts;
         widget.ui.catList->setCurrentRow(c.to);
@@ -352,8 +354,9 @@ TEST_F(SettingsBehaviour, ThePickerOpensAtThePageSizeAndIsTakenOnAcceptance)
         int width, height;
         int32_t answer;
     } cases[] = {{true, 0, 1600, 900, 0}, {false, 1, 1600, 900, 0}, {false, 0, 1024, 540, 1}, {true, 0, 1600, 900, 1}};
+    InteractiveSettingsWidget widget(&record);
     for (const auto& c : cases) {
-        InteractiveSettingsWidget widget(&record);
+        widget.applySettings();
         widget.ui.pageSizeUnit->setCurrentIndex(c.unit);
         widget.ui.pageSizeBox->setChecked(c.fitted);
         EXPECT_EQ(widget.ui.pageWidthEdit->isEnabled(), !c.fitted);
@@ -373,7 +376,7 @@ TEST_F(SettingsBehaviour, ThePickerOpensAtThePageSizeAndIsTakenOnAcceptance)
     }
     EXPECT_EQ(pickerCall.calls, 4);
     // The view fields are stored into the start view; the ranges are not.
-    InteractiveSettingsWidget widget(&record);
+    widget.applySettings();
     EXPECT_DOUBLE_EQ(widget.ui.panMax->value(), 180);
     EXPECT_DOUBLE_EQ(widget.ui.tiltMin->value(), -90);
     widget.ui.hfovMax->setValue(130);
@@ -395,9 +398,9 @@ TEST_F(SettingsBehaviour, TheContextMenuIsRebuiltInItsOrder)
                  {false, true, false, false, true, {2, 3, 0, 5}},
                  {false, false, false, false, false, {}},
                  {true, true, true, true, true, {1, 0, 2, 3, 0, 7, 0, 4, 0, 5}}};
+    record.AddGyro = true;
+    InteractiveSettingsWidget widget(&record);
     for (const auto& c : cases) {
-        record.AddGyro = true;
-        InteractiveSettingsWidget widget(&record);
         widget.ui.miFullScreen->setChecked(c.fullScreen);
         widget.ui.miViewItems->setChecked(c.views);
         widget.ui.miCustomItemBox->setChecked(c.custom);
