@@ -158,6 +158,8 @@ void InteractiveSettingsWidget::completeForm()
     for (QWidget* box : {static_cast<QWidget*>(ui.contextMenuBox), static_cast<QWidget*>(ui.galleryNavGroup),
                          static_cast<QWidget*>(ui.thumbnailGroup), static_cast<QWidget*>(ui.vrModeBox)})
         box->setStyleSheet(disabledTitle);
+
+    ui.slideDurationLabel->setup(ui.slideDurationEdit, tr("Anzeige-Dauer:"), 1, 120, 1, tr(" sek"));
 }
 
 void InteractiveSettingsWidget::setHelpText(QLabel* label, const QString& title, const QString& body)

@@ -189,12 +189,13 @@ void InteractiveSettingsWidget::updateLabelColours()
           ui.headerLabelInfoBox, ui.headerLabelAutoPlay, ui.headerLabelControl, ui.headerLabelMenu,
           ui.headerLabelGallery, ui.headerLabelCompass, ui.headerLabelMap, ui.headerLabelFloorplan, ui.headerLabelVR})
         label->setStyleSheet(style);
-    QString link = ui.slideDurationLabel->text();
+    vdr::SliderPopupLabel* label = ui.slideDurationLabel;
+    QString link = label->enabledText;
     if (dark)
         link.replace(QStringLiteral("#303030"), QStringLiteral("#d0d0d0"));
     else
         link.replace(QStringLiteral("#d0d0d0"), QStringLiteral("#303030"));
-    ui.slideDurationLabel->setText(link);
+    label->setTexts(link, label->disabledText);
 }
 
 void InteractiveSettingsWidget::showEvent(QShowEvent* event)

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QSlider>
 #include <QTest>
 
 #include "SettingsWidgetContext.h"
@@ -22,6 +23,8 @@
 #include "platform/Locale.h"
 #include "ui/ModalRun.h"
 #include "ui/Prompt.h"
+#include "ui/widgets/PopupMenu.h"
+#include "ui/widgets/SliderPopupLabel.h"
 #include "webtour/AppletSettings.h"
 #include "webtour/IniFunctions.h"
 #include "webtour/InteractiveSettingsWidget.h"
@@ -681,12 +684,13 @@ TEST_F(SettingsBehaviour, HeaderLabelsFollowThePalette)
     QApplication::setPalette(dark);
     widget.updateLabelColours();
     EXPECT_EQ(widget.ui.headerLabelVR->styleSheet(), "QLabel { color: #AAAAAA; }");
-    EXPECT_TRUE(widget.ui.slideDurationLabel->text().contains("#d0d0d0"));
+    EXPECT_TRUE(widget.ui.slideDurationLabel->enabledText.contains("#d0d0d0"));
     QApplication::setPalette(saved);
     QEvent styleChange(QEvent::StyleChange);
     QApplication::sendEvent(&widget, &styleChange);
     EXPECT_EQ(widget.ui.headerLabelVR->styleSheet(), "QLabel { color: #555555; }");
-    EXPECT_TRUE(widget.ui.slideDurationLabel->text().contains("#303030"));
+    EXPECT_TRUE(widget.ui.slideDurationLabel->enabledText.contains("#303030"));
+    EXPECT_FALSE(widget.ui.slideDurationLabel->enabledText.contains("#d0d0d0"));
 }
 
 TEST_F(SettingsBehaviour, TheChooserButtonsShowTheProgramsIcons)
@@ -705,6 +709,39 @@ TEST_F(SettingsBehaviour, TheChooserButtonsShowTheProgramsIcons)
     }
     EXPECT_TRUE(webtour::svgIconById(4).pixmap(QSize(16, 16)).toImage().pixel(8, 8) != 0);
     EXPECT_TRUE(webtour::svgIconById(5).isNull());
+}
+
+TEST_F(SettingsBehaviour, TheSlideDurationLinkOpensASlider)
+{
+    record.AddGallery = true;
+    record.GallerySlideshow = true;
+    record.GallerySlideDuration = 12.5;
+    InteractiveSettingsWidget widget(&record);
+    vdr::SliderPopupLabel* label = widget.ui.slideDurationLabel;
+    ASSERT_NE(label->slider, nullptr);
+    EXPECT_EQ(label->slider->minimum(), 1000);
+    EXPECT_EQ(label->slider->maximum(), 120000);
+    EXPECT_EQ(label->suffix, " sek");
+    EXPECT_EQ(label->disabledText, "Anzeige-Dauer:");
+    ASSERT_TRUE(label->isEnabled());
+    EXPECT_TRUE(label->text().startsWith("<a "));
+    // The slider opens at the edit's value and writes into it (the press
+    // that activates the link comes long after the last popup closed).
+    label->pressTime = label->hideTime + 1000;
+    emit label->linkActivated(QStringLiteral("#vpyaw"));
+    EXPECT_EQ(label->slider->value(), 12500);
+    EXPECT_TRUE(label->popup->isVisible());
+    label->slider->setValue(30000);
+    EXPECT_DOUBLE_EQ(widget.ui.slideDurationEdit->value(), 30.0);
+    label->popup->hide();
+    // Disabled, it is a plain caption.
+    widget.ui.slideshowBox->setChecked(false);
+    if (!label->isEnabled())
+        EXPECT_EQ(label->text(), "Anzeige-Dauer:");
+    label->setEnabled(false);
+    EXPECT_EQ(label->text(), "Anzeige-Dauer:");
+    widget.storeSettings();
+    EXPECT_DOUBLE_EQ(record.GallerySlideDuration, 30.0);
 }
 
 } // namespace
