@@ -8,7 +8,9 @@
 #include <QPixmap>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QTest>
 
+#include "SettingsWidgetContext.h"
 #include "WebtourGuiApp.h"
 #include "webtour/AppletSettings.h"
 #include "webtour/InteractiveSettingsWidget.h"
@@ -21,6 +23,7 @@ using webtour::InteractiveSettingsWidget;
 
 struct SettingsWidgetFixture : ::testing::Test {
     static void SetUpTestSuite() { webtour::test::ensureGuiApp(); }
+    webtour::test::SettingsWidgetContext context;
 };
 
 // Every mapped field away from its default, at values the controls hold.
@@ -36,7 +39,7 @@ AppletSettings filledRecord()
     s.ZoomMode = 1;
     s.AddToolbar = false;
     s.ShowToolbar = false;
-    s.HideOnInactivity = false;
+    s.HideOnInactivity = true;
     s.AddCloseButton = true;
     s.CloseButtonAction = 2;
     s.CloseButtonUrl = L"https://example.org/zurück";
@@ -85,7 +88,7 @@ AppletSettings filledRecord()
     s.GallerySlideshow = true;
     s.GallerySlideDuration = 12.5;
     s.AddMap = true;
-    s.MapVisible = true;
+    s.MapVisible = false; // the gallery's thumbnails take its place
     s.MapHideOnMarker = false;
     s.MapRadar = false;
     s.MapZoomControls = false;
@@ -112,6 +115,15 @@ TEST_F(SettingsWidgetFixture, ApplyThenStoreReproducesEveryMappedField)
     AppletSettings record = filled;
     InteractiveSettingsWidget widget(&record);
     record = AppletSettings{}; // every field must come back from the controls
+    // A person clicks through every category first.
+    widget.show();
+    QListWidget* rows = widget.ui.catList;
+    for (int row = 0; row < rows->count(); ++row) {
+        if (rows->item(row)->isHidden())
+            continue;
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(row)).center());
+        EXPECT_EQ(widget.ui.tabWidget->currentIndex(), row);
+    }
     widget.storeSettings();
     EXPECT_TRUE(record == filled);
     EXPECT_EQ(record.contextMenu, filled.contextMenu);
@@ -187,8 +199,10 @@ TEST_F(SettingsWidgetFixture, AClickTogglesOnlyUsableItems)
     EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
     emit list->itemClicked(list->item(5));
     EXPECT_EQ(list->item(5)->checkState(), Qt::Unchecked);
+    // The items follow the text and the sound when their page is shown.
     widget.ui.soundFile->setText("wind.ogg");
     widget.ui.infoTextEdit->setPlainText("Text");
+    widget.ui.catList->setCurrentRow(3);
     EXPECT_TRUE(list->item(2)->flags() & Qt::ItemIsEnabled);
     emit list->itemClicked(list->item(5));
     emit list->itemClicked(list->item(2));
@@ -196,8 +210,15 @@ TEST_F(SettingsWidgetFixture, AClickTogglesOnlyUsableItems)
     EXPECT_TRUE(record.PlayButton);
     EXPECT_TRUE(record.AddAudioButton);
     EXPECT_TRUE(record.ShowInfoBox);
+    // Emptied later, an item is withdrawn at the next refresh but keeps its
+    // check mark.
     widget.ui.soundFile->clear();
-    EXPECT_EQ(list->item(5)->checkState(), Qt::Unchecked);
+    widget.ui.catList->setCurrentRow(4);
+    widget.ui.catList->setCurrentRow(3);
+    EXPECT_FALSE(list->item(5)->flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(list->item(5)->checkState(), Qt::Checked);
+    emit list->itemClicked(list->item(5));
+    EXPECT_EQ(list->item(5)->checkState(), Qt::Checked);
 }
 
 TEST_F(SettingsWidgetFixture, OnlyTheChosenCloseActionsFieldShows)
@@ -236,6 +257,9 @@ TEST_F(SettingsWidgetFixture, TheCategoryListSwitchesThePage)
         EXPECT_EQ(widget.ui.tabWidget->currentIndex(), row);
     }
     EXPECT_EQ(widget.objectName(), "interactivesettingswidget");
+    // The widget is its form as well.
+    EXPECT_EQ(widget.qt_metacast("Ui::interactivesettingswidget"), static_cast<Ui::interactivesettingswidget*>(&widget));
+    EXPECT_EQ(widget.qt_metacast("webtour::InteractiveSettingsWidget"), &widget);
 }
 
 // The general, control bar and map pages of a filled widget, grabbed for a
