@@ -54,8 +54,10 @@ QStringList presetNames(const std::wstring& settingsFolder)
 {
     QStringList names;
     const QDir folder(QString::fromStdWString(presetFolder(settingsFolder)));
-    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name))
-        names << file.completeBaseName();
+    // Name order ignoring case; a name is the file's without ".ini".
+    for (const QString& file :
+         folder.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        names << file.left(file.size() - 4);
     return names;
 }
 
@@ -355,10 +357,12 @@ bool InteractiveSettingsWidget::loadPreset(const std::wstring& name)
     ui.slideshowBox->setChecked(in.flag(L"GallerySlideshow", false));
     ui.slideDurationEdit->setValue(std::clamp(in.real(L"GallerySlideDuration", 5.0), 1.0, 120.0));
     ui.addOrientationBox->setChecked(in.flag(L"AddOrientation", false));
+    updateOrientationOption();
     chooseIndex(ui.orientationBox, in.integer(L"OrientationElement", 0));
     chooseIndex(ui.orientationPositionBox, in.integer(L"OrientationElementPosition", 0));
     ui.positionNorthBox->setChecked(in.flag(L"PositionNorth", false));
     ui.addMapBox->setChecked(in.flag(L"AddMap", false));
+    updateMapOption();
     ui.mapPositionBox->setCurrentIndex(in.index(L"MapPosition", 1, 1));
     ui.mapTypeBox->setCurrentIndex(in.index(L"MapType", 3, 3));
     ui.gmApiKeyBox->setCurrentText(in.base64(L"GmAPIKey"));
@@ -371,8 +375,12 @@ bool InteractiveSettingsWidget::loadPreset(const std::wstring& name)
     textColorRgb = static_cast<uint32_t>(in.integer(L"TextColor", 0xFFFFFF)) & 0xFFFFFFu;
     shadowColorRgb = static_cast<uint32_t>(in.integer(L"ShadowColor", 0)) & 0xFFFFFFu;
     backgroundColorRgb = static_cast<uint32_t>(in.integer(L"BackgroundColor", 0)) & 0xFFFFFFu;
+    setColourButtonIcon(ui.txtClrButton, textColorRgb);
+    setColourButtonIcon(ui.shadowClrButton, shadowColorRgb);
+    setColourButtonIcon(ui.bgClrButton, backgroundColorRgb);
     // Every stored scale has an item: 97 shows "100%", 12 "15%".
     ui.scaleBox->setCurrentIndex((100 - std::clamp(in.integer(L"outputScale", 100), 10, 100)) / 5);
+    updateOutputSizeLabel();
     const int quality = in.integer(L"JpgQuality", 80);
     ui.jpgQualityBox->setCurrentIndex(quality <= 70 ? 0 : quality < 90 ? 1 : 2);
     ui.jpegliBox->setChecked(in.integer(L"JpgType", 1) != 0);
@@ -396,6 +404,8 @@ bool InteractiveSettingsWidget::loadPreset(const std::wstring& name)
         for (const auto& [key, box] : view)
             box->setValue(in.real(key, box->value()));
     }
+    // The page now shown follows what was loaded.
+    on_tabWidget_currentChanged(ui.tabWidget->currentIndex());
     updating = false;
     return true;
 }

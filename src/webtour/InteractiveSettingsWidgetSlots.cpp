@@ -13,8 +13,10 @@
 
 #include "ui/Prompt.h"
 #include "webtour/Choosers.h"
+#include "webtour/Presets.h"
 #include "webtour/Entry.h"
 #include "webtour/InteractiveSettingsWidget.h"
+#include "webtour/Presets.h"
 
 namespace webtour {
 
@@ -149,15 +151,8 @@ void InteractiveSettingsWidget::updateOutputSizeLabel()
 void InteractiveSettingsWidget::fillPresetList()
 {
     ui.settingsBox->clear();
-    if (params->settingsFolder) {
-        const QDir folder(qs(std::wstring(params->settingsFolder)) + QStringLiteral("appletSettings"));
-        if (folder.exists()) {
-            const QStringList files = folder.entryList({QStringLiteral("*.ini")}, QDir::Files,
-                                                       QDir::Name | QDir::IgnoreCase);
-            for (const QString& file : files)
-                ui.settingsBox->addItem(file.left(file.size() - 4));
-        }
-    }
+    if (params->settingsFolder)
+        ui.settingsBox->addItems(presetNames(params->settingsFolder));
     ui.settingsBox->setCurrentIndex(-1);
 }
 
@@ -503,6 +498,8 @@ void InteractiveSettingsWidget::on_autoTiltEdit_valueChanged(double value)
 void InteractiveSettingsWidget::on_settingsBox_currentIndexChanged(int index)
 {
     ui.deleteSettingButton->setEnabled(index >= 0);
+    if (index >= 0 && !updating)
+        loadPreset(ui.settingsBox->itemText(index).toStdWString());
 }
 
 void InteractiveSettingsWidget::on_previewButton_clicked()

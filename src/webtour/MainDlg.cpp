@@ -13,6 +13,7 @@
 #include "webtour/IniFunctions.h"
 #include "webtour/InteractiveSettingsWidget.h"
 #include "webtour/Resources.h"
+#include "webtour/SvgIcons.h"
 
 namespace webtour {
 
@@ -56,8 +57,10 @@ MainDlg::MainDlg(QWidget* parent, const std::wstring& initialFileName, AppletSet
 {
     initResources();
     ui.setupUi(this);
-    settingsWidget_ = new InteractiveSettingsWidget(settings, this);
+    settingsWidget_ = new InteractiveSettingsWidget(this, this, settings);
     ui.settingsFrameLayout->addWidget(settingsWidget_);
+    initSvgIconTable();
+    ui.saveFileButton->setIcon(svgIconById(4));
 
     ui.filenameEdit->setText(QString::fromStdWString(withHtmlExtension(initialFileName)));
 
@@ -102,6 +105,8 @@ void MainDlg::applyType()
         (w.*r.page)->setEnabled(!flat);
         settingsWidget_->setCategoryAvailable(r.row, !flat);
     }
+    settingsWidget_->setFlatImageMode(flat);
+    settingsWidget_->updateRateLabels(flat, w.autoReferenceBox->currentIndex() == 1);
 }
 
 void MainDlg::on_typeBox_currentIndexChanged(int)
@@ -120,6 +125,8 @@ void MainDlg::on_buttonBox_clicked(QAbstractButton* button)
 
 void MainDlg::save()
 {
+    if (settingsWidget_->ui.tabWidget->currentWidget() == settingsWidget_->ui.mapPage)
+        settingsWidget_->warnMissingMapKey();
     const vdr::ExportParams* p = params();
     // A map key is remembered for the next export; a shorter text is no
     // key and leaves the remembered one alone.

@@ -16,7 +16,7 @@ std::wstring presetPath(const std::wstring& settingsFolder, const std::wstring& 
 // The name a typed text is stored under: separators would name another
 // folder, so each "/" and "\" becomes "_".
 std::wstring presetName(const std::wstring& typed);
-// The presets in the folder, by name, sorted.
+// The presets in the folder, by name, in name order ignoring case.
 QStringList presetNames(const std::wstring& settingsFolder);
 
 } // namespace webtour

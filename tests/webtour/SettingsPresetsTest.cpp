@@ -211,6 +211,8 @@ TEST_F(WebtourPresets, OverwritingAsksAndANewPresetIsAppendedSelectedAndNotLoade
     EXPECT_TRUE(script_.prompts.empty());
 
     ui().titleEdit->setText("geändert");
+    // An edited title is no longer the chosen preset's.
+    EXPECT_EQ(ui().settingsBox->currentIndex(), -1);
     script_.answers = {QMessageBox::No};
     save("eins");
     ASSERT_EQ(script_.prompts.size(), 1u);
@@ -220,7 +222,7 @@ TEST_F(WebtourPresets, OverwritingAsksAndANewPresetIsAppendedSelectedAndNotLoade
     save("eins");
     EXPECT_EQ(decode64(valueOf(utf16Lines(readBytes(presetFile("eins"))), "Title64")), "geändert");
     EXPECT_EQ(ui().settingsBox->count(), 2) << "an overwritten preset keeps the box as it was";
-    EXPECT_EQ(ui().settingsBox->currentIndex(), 1);
+    EXPECT_EQ(ui().settingsBox->currentIndex(), -1);
 }
 
 TEST_F(WebtourPresets, AFileInThePlaceOfTheFolderFailsTheSave)
