@@ -225,6 +225,22 @@ TEST_F(WebtourPresets, OverwritingAsksAndANewPresetIsAppendedSelectedAndNotLoade
     EXPECT_EQ(ui().settingsBox->currentIndex(), -1);
 }
 
+// Choosing an entry loads it, and the controls that depend on a loaded
+// value follow: the colour buttons show the loaded colours.
+TEST_F(WebtourPresets, ChoosingAPresetLoadsItIntoTheControls)
+{
+    ui().titleEdit->setText("Erster");
+    save("eins");
+    ui().titleEdit->setText("Zweiter");
+    EXPECT_EQ(ui().settingsBox->currentIndex(), -1);
+    load("TextColor=255\n");
+    const QImage before = ui().txtClrButton->icon().pixmap(16, 16).toImage();
+    ui().settingsBox->setCurrentIndex(ui().settingsBox->findText("eins"));
+    EXPECT_EQ(ui().titleEdit->text(), "Erster");
+    EXPECT_NE(ui().txtClrButton->icon().pixmap(16, 16).toImage(), before);
+    EXPECT_TRUE(ui().deleteSettingButton->isEnabled());
+}
+
 TEST_F(WebtourPresets, AFileInThePlaceOfTheFolderFailsTheSave)
 {
     writeBytes(folder_ + "appletSettings", "in the way");
