@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonObject>
 #include <QListWidget>
@@ -456,15 +457,21 @@ TEST_F(WebtourExportDialog, AnAcceptedPathTooLongForTheProgramCountsAsCancelled)
 }
 
 #ifdef KORVANE_TEST_RESULTS
+// The dialog on three of its pages, grabbed for a person to look at. The run
+// on an X server (webtour_xvfb) names its pictures after the platform,
+// beside those of the offscreen run.
 TEST_F(WebtourExportDialog, PagesAreGrabbedForLooking)
 {
     MainDlg dialog(nullptr, page("tour"), &entryState().settings);
     dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QString out = QStringLiteral(KORVANE_TEST_RESULTS "/webtour");
     QDir().mkpath(out);
+    const QString platform = QGuiApplication::platformName();
+    const QString suffix = platform == "offscreen" ? QString() : "-" + platform;
     for (const auto& [row, name] : {std::pair{0, "general"}, std::pair{3, "toolbar"}, std::pair{11, "map"}}) {
         dialog.settingsWidget()->ui.catList->setCurrentRow(row);
-        EXPECT_TRUE(dialog.grab().save(out + "/export-dialog-" + name + ".png"));
+        EXPECT_TRUE(dialog.grab().save(out + "/export-dialog-" + name + suffix + ".png"));
     }
 }
 #endif
