@@ -9,7 +9,9 @@
 #include <vector>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -21,6 +23,7 @@
 #include "platform/IniFile.h"
 #include "webtour/AppletSettings.h"
 #include "webtour/Entry.h"
+#include "webtour/ExportFiles.h"
 #include "webtour/InteractiveSettingsWidget.h"
 #include "webtour/MainDlg.h"
 #include "webtour/Text.h"
@@ -30,6 +33,19 @@ namespace {
 using namespace webtour;
 using webtour::testing::readBytes;
 using webtour::testing::writeBytes;
+
+// The program's tile writer as far as the page needs it: the image's
+// description in the panorama, and the view mode it was asked for (2 for
+// the flat zoom image), kept for the cases.
+int32_t tileViewMode = 0;
+int32_t stubTiles(void*, int32_t, const std::wstring&, const std::wstring&, const std::wstring&, QJsonObject& panorama,
+                  int32_t, int32_t, int32_t viewMode, int32_t, double, double, double, int32_t,
+                  vdr::ColorManagement*, vdr::hdr::PostProcessTonemap*)
+{
+    tileViewMode = viewMode;
+    panorama.insert(QStringLiteral("image"), QJsonObject{{"type", viewMode == 2 ? "planar" : "cubic"}});
+    return 1;
+}
 
 class WebtourExportDialog : public webtour::testing::FolderTest {
 protected:
@@ -55,6 +71,7 @@ protected:
     }
     void TearDown() override
     {
+        setOpenPageHandler({});
         webtour::test::Script::uninstall();
         FolderTest::TearDown();
     }
@@ -370,9 +387,24 @@ TEST_F(WebtourExportDialog, OperationZeroRunsTheDialog)
     EXPECT_EQ(entryState().exportState.pagePath, page("tour.html"));
     EXPECT_EQ(entryState().exportState.outputFolder, settingsFolder_);
     EXPECT_EQ(entryState().exportState.exportType, 1);
-    // The written page files land in the chosen folder.
-    call(1);
+    // Operation 1 writes the chosen page and its files into the chosen
+    // folder, and opens the page when asked to.
+    params_.exportTiles = stubTiles;
+    std::vector<std::wstring> opened;
+    setOpenPageHandler([&](const std::wstring& path) { opened.push_back(path); });
+    script_.prompts.clear();
+    script_.answers.push_back(QMessageBox::Yes);
+    EXPECT_EQ(call(1), 0);
     EXPECT_EQ(readBytes(folder_ + "korvaViewer.js").size(), 900u);
+    const std::string html = readBytes(folder_ + "tour.html");
+    EXPECT_NE(html.find("korvaViewer.insert("), std::string::npos);
+    EXPECT_NE(html.find("\"tour.js\""), std::string::npos);
+    EXPECT_TRUE(webtour::testing::exists(folder_ + "tour.js"));
+    EXPECT_TRUE(webtour::testing::exists(folder_ + "tour_controls.js"));
+    ASSERT_EQ(script_.prompts.size(), 1u);
+    EXPECT_EQ(script_.prompts[0].rfind("Hinweis: Die Dateien", 0), 0u) << script_.prompts[0];
+    EXPECT_EQ(opened, std::vector<std::wstring>{page("tour.html")});
+    EXPECT_EQ(std::wstring(pageOut_), page("tour.html"));
 }
 
 TEST_F(WebtourExportDialog, ResetThenSaveStoresTheFlatTypeShown)
@@ -393,6 +425,19 @@ TEST_F(WebtourExportDialog, ResetThenSaveStoresTheFlatTypeShown)
     ExportState state;
     ASSERT_TRUE(back.load(reinterpret_cast<const void*>(blob), state, true));
     EXPECT_EQ(state.exportType, 1);
+    // The page written is the flat zoom image's: its tiles were asked for
+    // in the flat view mode, and its parameter file fits the image into
+    // the window instead of naming a start view.
+    params_.exportTiles = stubTiles;
+    tileViewMode = 0;
+    script_.answers.push_back(QMessageBox::No);
+    EXPECT_EQ(call(1), 0);
+    EXPECT_EQ(tileViewMode, 2);
+    EXPECT_TRUE(webtour::testing::exists(folder_ + "tour.html"));
+    const std::string params = readBytes(folder_ + "tour.js");
+    EXPECT_NE(params.find("\"fitInWindow\""), std::string::npos);
+    EXPECT_NE(params.find("\"planar\""), std::string::npos);
+    EXPECT_EQ(params.find("\"hfov\""), std::string::npos);
 }
 
 TEST_F(WebtourExportDialog, AnAcceptedPathTooLongForTheProgramCountsAsCancelled)
@@ -412,15 +457,21 @@ TEST_F(WebtourExportDialog, AnAcceptedPathTooLongForTheProgramCountsAsCancelled)
 }
 
 #ifdef KORVANE_TEST_RESULTS
+// The dialog on three of its pages, grabbed for a person to look at. The run
+// on an X server (webtour_xvfb) names its pictures after the platform,
+// beside those of the offscreen run.
 TEST_F(WebtourExportDialog, PagesAreGrabbedForLooking)
 {
     MainDlg dialog(nullptr, page("tour"), &entryState().settings);
     dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QString out = QStringLiteral(KORVANE_TEST_RESULTS "/webtour");
     QDir().mkpath(out);
+    const QString platform = QGuiApplication::platformName();
+    const QString suffix = platform == "offscreen" ? QString() : "-" + platform;
     for (const auto& [row, name] : {std::pair{0, "general"}, std::pair{3, "toolbar"}, std::pair{11, "map"}}) {
         dialog.settingsWidget()->ui.catList->setCurrentRow(row);
-        EXPECT_TRUE(dialog.grab().save(out + "/export-dialog-" + name + ".png"));
+        EXPECT_TRUE(dialog.grab().save(out + "/export-dialog-" + name + suffix + ".png"));
     }
 }
 #endif

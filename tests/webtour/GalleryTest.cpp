@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QJsonDocument>
 
 #include "platform/FileSystem.h"
@@ -156,14 +158,61 @@ TEST_F(WebtourGallery, NamesAndTheirThumbnails)
     EXPECT_EQ(entries[2].toObject().value("thumbnail").toString(), "a.b.longext_tiles/a.b.longext_thumb.jpg");
 }
 
+// File layers that fail the gallery's writing at one step: the creation of
+// its temporary file, as in a folder this user may not write to, or the
+// rename that would put the written file in place.
+class RefusingCreate : public vdr::platform::FileSystem {
+public:
+    int createExclusive(const std::wstring&) override
+    {
+        errno = EACCES;
+        return -1;
+    }
+};
+class FailingRename : public vdr::platform::FileSystem {
+public:
+    bool rename(const std::wstring&, const std::wstring&) override
+    {
+        errno = EIO;
+        return false;
+    }
+};
+
+// Runs as any user, root included: the failures come from the file layer or
+// from a folder path that runs through a plain file, never from a mode.
 TEST_F(WebtourGallery, AnUnwritableFolderGivesTheIncludeEntryOnly)
 {
-    ASSERT_EQ(::chmod(folder_.c_str(), 0500), 0);
-    if (::access(folder_.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore the mode";
-    const QJsonObject include = webtour::writeGalleryFile(wide(folder_), L"korvaViewerGallery.js", L"t.js", {});
-    EXPECT_EQ(include, (QJsonObject{{"src", "korvaViewerGallery.js"}}));
-    EXPECT_NE(::access((folder_ + "korvaViewerGallery.js").c_str(), F_OK), 0);
+    const std::string older = "KorvaneViewerParams = {\n\"korvaneViewer\":\n{\"gallery\": []}\n}";
+    writeBytes(folder_ + "plain", "a file, not a folder");
+    RefusingCreate refusingCreate;
+    FailingRename failingRename;
+    const struct {
+        const char* what;
+        vdr::platform::FileSystem* layer;
+        std::string folder;
+        bool olderFile;
+    } cases[] = {
+        {"creation refused", &refusingCreate, folder_, true},
+        {"rename failed", &failingRename, folder_, true},
+        {"folder is a file", nullptr, folder_ + "plain/", false},
+    };
+    for (const auto& c : cases) {
+        const std::string gallery = c.folder + "korvaViewerGallery.js";
+        if (c.olderFile)
+            writeBytes(gallery, older);
+        vdr::platform::testing::setFileSystem(c.layer);
+        const QJsonObject include = webtour::writeGalleryFile(wide(c.folder), L"korvaViewerGallery.js", L"t.js", {});
+        vdr::platform::testing::setFileSystem(nullptr);
+        EXPECT_EQ(include, (QJsonObject{{"src", "korvaViewerGallery.js"}})) << c.what;
+        if (c.olderFile)
+            EXPECT_EQ(readBytes(gallery), older) << c.what << ": the older gallery stays as it was";
+        else
+            EXPECT_FALSE(webtour::testing::exists(gallery)) << c.what;
+        // No temporary file is left behind either.
+        const QStringList left = QDir(QString::fromStdString(folder_))
+                                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        EXPECT_EQ(left, QStringList({"korvaViewerGallery.js", "plain"})) << c.what;
+    }
 }
 
 TEST_F(WebtourGallery, AHugeCandidateIsSkipped)

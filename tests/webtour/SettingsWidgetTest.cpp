@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -263,23 +264,27 @@ TEST_F(SettingsWidgetFixture, TheCategoryListSwitchesThePage)
 }
 
 // The general, control bar and map pages of a filled widget, grabbed for a
-// person to look at.
+// person to look at. The run on an X server (webtour_xvfb) names its
+// pictures after the platform, beside those of the offscreen run.
 TEST_F(SettingsWidgetFixture, PagesAreGrabbedForLooking)
 {
     AppletSettings record = filledRecord();
     InteractiveSettingsWidget widget(&record);
     widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
     const QString folder = QStringLiteral(KORVANE_TEST_RESULTS "/webtour");
     ASSERT_TRUE(QDir().mkpath(folder));
+    const QString platform = QGuiApplication::platformName();
+    const QString suffix = platform == "offscreen" ? QString() : "-" + platform;
     const struct {
         int row;
         const char* name;
-    } pages[] = {{0, "settings-general.png"}, {3, "settings-toolbar.png"}, {11, "settings-map.png"}};
+    } pages[] = {{0, "settings-general"}, {3, "settings-toolbar"}, {11, "settings-map"}};
     for (const auto& page : pages) {
         widget.ui.catList->setCurrentRow(page.row);
         const QPixmap shot = widget.grab();
         EXPECT_EQ(shot.size(), widget.size());
-        EXPECT_TRUE(shot.save(folder + "/" + page.name)) << page.name;
+        EXPECT_TRUE(shot.save(folder + "/" + page.name + suffix + ".png")) << page.name;
     }
 }
 

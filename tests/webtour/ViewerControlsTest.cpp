@@ -1,9 +1,11 @@
 // The controls file as a whole: its members, the main events, and a sweep
-// over many settings whose every file must be valid script and JSON.
+// over many settings whose every parameter, controls and gallery file must
+// be valid script and JSON.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -12,12 +14,15 @@
 #include <QImage>
 #include <QJsonDocument>
 
+#include "io/HotspotEntry.h"
 #include "WebtourTestFiles.h"
 #include "platform/FileSystem.h"
 #include "webtour/Entry.h"
 #include "webtour/ExportParams.h"
+#include "webtour/ExportFiles.h"
 #include "webtour/Gallery.h"
 #include "webtour/ViewerControls.h"
+#include "webtour/ViewerParams.h"
 
 namespace {
 
@@ -303,6 +308,27 @@ TEST_F(ViewerControls, SweepGivesValidScriptAndJson)
 
     std::string jsFiles;
     ASSERT_EQ(std::system(("mkdir '" + folder_ + "g'").c_str()), 0);
+    // The hotspots of the parameter files: a bitmap with texts a script
+    // cares about (a link that reads like code stays a string), one
+    // embedded in the panorama, and a lens flare.
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder_ + "pfeil.png"), "PNG"));
+    std::vector<std::unique_ptr<vdr::HotspotEntry>> hotspots;
+    for (int kind : {6, 0, 9}) {
+        hotspots.push_back(std::make_unique<vdr::HotspotEntry>());
+        vdr::HotspotEntry& h = *hotspots.back();
+        h.kind = kind;
+        h.x = 0.25 * static_cast<double>(hotspots.size());
+        h.y = 0.5;
+        if (kind != 9)
+            h.bitmapPath = wide(folder_ + "pfeil.png");
+    }
+    hotspots[0]->href = "function(){ alert('x'); }";
+    hotspots[0]->title = "\"Turm\" </script>\u2028 'Nord'";
+    hotspots[0]->transitions = 3;
+    hotspots[1]->embedded = 1;
+    hotspots[1]->embeddedWidth = 0.125f;
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::vector<int>& r = rows[i];
         webtour::AppletSettings& s = settings();
@@ -335,18 +361,38 @@ TEST_F(ViewerControls, SweepGivesValidScriptAndJson)
         s.MapVisible = s.GalleryThumbnailVisible = !r[Extras];
         s.soundFileName = r[Extras] ? L"sound.mp3" : L"";
         s.BackgroundColor = r[Extras] ? 0x123456 : 0;
-        const std::string name = "c" + std::to_string(i) + (s.ExtensionJSON ? ".json" : ".js");
-        QJsonArray actions;
-        webtour::writeViewerControls(wide(folder_), wide(name), r[Flat], r[Immersive], actions, params_,
-                                     !s.ExtensionJSON);
-        const std::string text = readBytes(folder_ + name);
-        ASSERT_EQ(text.substr(0, kPrefix.size()), kPrefix) << name;
-        if (s.ExtensionJSON) {
-            std::string error;
-            parseViewerFile(text, &error);
-            EXPECT_EQ(error, "") << name;
+        // The parameter writer of the export, which writes the controls
+        // file (flat for a flat image, immersive for a full sphere) and,
+        // with a gallery or a map, the gallery file: each row in a folder
+        // of its own, so that its gallery lists it alone.
+        vdr::ExportParams params = params_;
+        params.width = 4000;
+        params.height = 2000;
+        params.flatImage = r[Flat];
+        params.maxPan = r[Immersive] ? 360 : 180;
+        params.minTilt = r[Immersive] ? -90 : -45;
+        params.maxTilt = r[Immersive] ? 90 : 45;
+        params.hotspots = r[Extras] ? &hotspots : nullptr;
+        const std::string out = folder_ + "p" + std::to_string(i) + "/";
+        const std::string extension = s.ExtensionJSON ? ".json" : ".js";
+        const std::wstring galleryName = webtour::galleryFileName(s.ExtensionJSON);
+        const webtour::ViewerParamsResult written = webtour::writeViewerParams(
+            wide(out), wide(out), L"", wide("tour" + extension), wide("tour_controls" + extension), galleryName, params);
+        EXPECT_TRUE(written.paramsWritten) << out;
+        EXPECT_TRUE(written.namedFilesWritten) << out;
+        const std::string controls = readBytes(out + "tour_controls" + extension);
+        ASSERT_EQ(controls.substr(0, kPrefix.size()), kPrefix) << out;
+        std::vector<std::string> files{"tour" + extension, "tour_controls" + extension};
+        if (s.AddGallery || s.AddMap)
+            files.push_back(vdr::platform::toNativePath(galleryName));
+        for (const std::string& file : files) {
+            if (s.ExtensionJSON) {
+                std::string error;
+                parseViewerFile(readBytes(out + file), &error);
+                EXPECT_EQ(error, "") << out << file;
+            }
+            jsFiles += " '" + out + file + "'";
         }
-        jsFiles += " '" + folder_ + name + "'";
     }
     // The gallery file the same exports include, in both forms, with a
     // description that holds the characters a script cares about.
@@ -368,13 +414,16 @@ TEST_F(ViewerControls, SweepGivesValidScriptAndJson)
 const fs = require('fs'), vm = require('vm');
 const named = ['func', 'restoreControls', 'radarcontext', 'gmarkeradvanced', 'gmarkeradvancedactive'];
 const functionKey = (k) => k.startsWith('on') || named.includes(k);
+// One context for all files: each only assigns KorvaneViewerParams, and a
+// context per file would cost more than the files themselves.
+const context = vm.createContext({});
 let bad = 0;
 for (const file of process.argv.slice(2)) {
     try {
         const text = fs.readFileSync(file, 'utf8');
-        new vm.Script(text, {filename: file});
-        const context = {};
-        vm.runInNewContext(text, context, {filename: file});
+        const script = new vm.Script(text, {filename: file});
+        context.KorvaneViewerParams = undefined;
+        script.runInContext(context);
         let quoted = 0, bare = 0;
         const walk = (o) => {
             if (!o || typeof o !== 'object') return;
