@@ -132,8 +132,14 @@ RunResult stitch(std::vector<std::wstring> files, const std::wstring& outPath, b
         if (!syntheticSettings && vdr::appSettings.useExifFocalLength)
             vdr::applyExifFocalLength(opt, md, true);
         p->alignImages(true, true, false, false, true, false, false);
+        // The images left out are named, as the command line names them.
+        for (const vdr::InputImage* image : vdr::unconnectedImages(*p))
+            std::fprintf(stderr, "not connected: %ls\n", vdr::sourcePathOf(*image).c_str());
         const vdr::AlignmentFailure failed = vdr::checkAlignment(*p);
-        if (failed.reason != vdr::AlignmentFailure::kNone) {
+        if (p->selectedImages.size() < 2) {
+            r.failure = L"fewer than two images connect to each other";
+            ok = false;
+        } else if (failed.reason != vdr::AlignmentFailure::kNone) {
             r.failure = failed.message + L"\n(" + failed.detail + L")";
             ok = false;
         }

@@ -123,4 +123,21 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& p)
     return {};
 }
 
+std::vector<const InputImage*> unconnectedImages(const PanoramaMultiRow& panorama)
+{
+    const bool stitched = panorama.selectedImages.size() >= 2;
+    std::vector<const InputImage*> left;
+    for (const InputImage* image : panorama.images)
+        if (image && (!stitched || panorama.selectedImages.indexOf(image) < 0))
+            left.push_back(image);
+    return left;
+}
+
+std::wstring sourcePathOf(const InputImage& image)
+{
+    if (image.workImage && !image.workImage->sourceInfo.source.path.empty())
+        return image.workImage->sourceInfo.source.path;
+    return image.image ? image.image->sourceInfo.source.path : std::wstring();
+}
+
 } // namespace vdr

@@ -7,10 +7,12 @@
 // they render, and report the failure instead of a panorama.
 
 #include <string>
+#include <vector>
 
 namespace vdr {
 
 class PanoramaMultiRow;
+struct InputImage;
 
 struct AlignmentFailure {
     enum Reason {
@@ -30,5 +32,13 @@ struct AlignmentFailure {
 // The focal prior is rebuilt for its bounds (which writes the sensor size
 // of the focal block, as every registration does).
 AlignmentFailure checkAlignment(PanoramaMultiRow& panorama);
+
+// The images a finished alignment leaves out of the panorama because they
+// connect to no other image, in the panorama's order: all of them when
+// fewer than two connect (the one kept alone connects to nothing either).
+std::vector<const InputImage*> unconnectedImages(const PanoramaMultiRow& panorama);
+
+// The path an image was loaded from.
+std::wstring sourcePathOf(const InputImage& image);
 
 } // namespace vdr

@@ -30,6 +30,7 @@
 #include "io/ProjectDocument.h"
 #include "io/ProjectReader.h"
 #include "io/XmpPacket.h"
+#include "panorama/AlignmentCheck.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "platform/Console.h"
@@ -123,25 +124,15 @@ bool outputsWritable(std::initializer_list<const std::wstring*> paths)
     return true;
 }
 
-// The path an image was loaded from.
-std::wstring sourcePathOf(const InputImage& image)
-{
-    if (image.workImage && !image.workImage->sourceInfo.source.path.empty())
-        return image.workImage->sourceInfo.source.path;
-    return image.image ? image.image->sourceInfo.source.path : std::wstring();
-}
-
 // After an alignment: names on standard error the images the panorama left
-// out because they connect to no other image (all of them when fewer than
-// two connect: the one kept alone connects to nothing either). False, the
-// run failing, when fewer than two images are left to stitch.
+// out. False, the run failing, when fewer than two images are left to
+// stitch.
 bool reportUnconnected(const PanoramaMultiRow& panorama)
 {
+    for (const InputImage* image : unconnectedImages(panorama))
+        toErrorStream(QStringLiteral("not connected: ") + QString::fromStdWString(sourcePathOf(*image)) +
+                      QLatin1Char('\n'));
     const bool stitched = panorama.selectedImages.size() >= 2;
-    for (const InputImage* image : panorama.images)
-        if (image && (!stitched || panorama.selectedImages.indexOf(image) < 0))
-            toErrorStream(QStringLiteral("not connected: ") + QString::fromStdWString(sourcePathOf(*image)) +
-                          QLatin1Char('\n'));
     if (!stitched)
         printToConsole(L"Error stitching panorama\n%ls\n", L"fewer than two images connect to each other");
     return stitched;
