@@ -7,7 +7,8 @@
 # ThreadSanitizer (KORVANE_SANITIZER_SUBSET). The GUI folders (ui, view,
 # app) are not among them: their cases run on the one GUI thread,
 # and the pools they reach are the core's, whose folders run there. A GUI
-# folder whose cases start threads of their own joins the list.
+# folder's cases that start threads of their own are built there alone
+# (tests/CMakeLists.txt: the callback preview's, the rotate preview's rows).
 set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
 # Under ThreadSanitizer the whole-pipeline cases of a folder (alignment and
 # stitch of synthetic views, 10 to 20 times slower there) run one of each

@@ -27,6 +27,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/AppSettings.h"
+#include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/DocumentModeController.h"
@@ -37,6 +38,8 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
 #include "panorama/PanoramaMultiRow.h"
+#include "panorama/SingleRowSettings.h"
+#include "panorama/PanoramaSingleRow.h"
 #include "render/PreviewBuffer.h"
 #include "ui/dialogs/PanoImportDialog.h"
 #include "view/MouseHandlers.h"
@@ -52,6 +55,7 @@
 #include "ui/dialogs/FileDialogs.h"
 #include "ui/dialogs/PendingFileDialogs.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "ui/platform/FileDialogHost.h"
 #include "view/PreviewRenderer.h"
 
@@ -901,6 +905,63 @@ TEST_F(ProjectCommands, APanoramaImageWithoutItsXmpOpensTheImportDialogInTheHori
     // The other cases see the main window without the dialog again, and
     // unlocked.
     main.panoImportDialog->hide();
+    delete std::exchange(main.panoImportDialog, nullptr);
+    (void)window;
+}
+
+// Seen working: the import command on a 2:1 panorama image without a
+// description, the horizon typed and straightened, then Ready. A 400 x 200
+// file takes every step an 8000 x 4000 one takes: the command loads at full
+// size (no work-size limit), the dialog guesses from the aspect ratio
+// alone, the horizon is a fraction of the height, and one image goes from
+// the import's stitch to stage 10 whatever its size.
+TEST_F(ProjectCommands, SeenWorkingAPanoramaImageStraightenedAndReady)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    QDir(dir_.path()).mkpath(QStringLiteral("wide"));
+    const std::vector<std::wstring> wide =
+        korvane::test::writeSphereJpegViews({{0.0, 0.0, 0.0, 120.0}}, 400, 200, 3, folder_ + L"wide/");
+    MDIChildWin& window = open(false, 2);
+    fileDialogAnswers_.push_back(choosePaths(wide));
+    main.on_actionImportPanoImage_triggered(false);
+    MDIChildWin* current = main.currentDocumentWindow();
+    ASSERT_NE(current, nullptr);
+    auto* pano = dynamic_cast<vdr::singlerow::PanoramaSingleRow*>(current->panorama());
+    ASSERT_NE(pano, nullptr);
+    ASSERT_EQ(pano->images.size(), 1u);
+    ASSERT_TRUE(pano->images[0]->workImage);
+    EXPECT_EQ(pano->images[0]->workImage->getWidth(), 400) << "loaded at full size";
+    vdr::PanoImportDialog* dialog = main.panoImportDialog;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->projectionBox->currentText(), QString::fromUtf8("Sphärisch"));
+    EXPECT_EQ(dialog->horizonEdit->value(), 50);
+
+    dialog->horizonEdit->setFocus();
+    dialog->horizonEdit->selectAll();
+    QTest::keyClicks(dialog->horizonEdit, QStringLiteral("75"));
+    EXPECT_EQ(dialog->horizonEdit->value(), 75);
+    EXPECT_DOUBLE_EQ(vdr::singlerow::horizonOf(*pano->options), 0.25);
+    QTest::mouseClick(dialog->horizonButton, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(current->toolMode, vdr::ToolMode::Horizon3D);
+    ASSERT_NE(vdr::toolWindow, nullptr);
+    EXPECT_TRUE(vdr::toolWindow->isVisible());
+    EXPECT_EQ(vdr::toolWindow->toolKind, 6);
+
+    // Ready: the partial stitch (recorded, then run), then the render stage.
+    std::vector<bool> stitches;
+    main.stitchProbe = [&stitches](vdr::singlerow::PanoramaSingleRow& panorama, bool full360) {
+        stitches.push_back(full360);
+        return panorama.stitch(full360, false, nullptr, nullptr, true);
+    };
+    QTest::mouseClick(vdr::toolWindow->ReadyButton, Qt::LeftButton);
+    main.stitchProbe = nullptr;
+    EXPECT_EQ(stitches, std::vector<bool>{false}) << "one partial stitch";
+    EXPECT_EQ(current->document()->state.stage, 10);
+    EXPECT_EQ(current->toolMode, vdr::ToolMode::Render);
+
+    vdr::toolWindow->hide();
     delete std::exchange(main.panoImportDialog, nullptr);
     (void)window;
 }

@@ -59,6 +59,9 @@ constexpr Section kSections[] = {
     {14, "exposure", "exposure", "Exposure and vignetting correction", Source::Sentence,
      "The exposure and vignetting correction is based in part on:\n"
      "D. B. Goldman, J.-H. Chen: Vignette and Exposure Calibration and Compensation (ICCV 2005)."},
+    // The program names no WebP library of its own, but Debian's libtiff
+    // does: both format plug-ins load libwebp with libtiff, so its notice
+    // ships with them.
     {15, "webp", "webp", "WebP", Source::File, ":/licenses/webp.txt"},
     {19, "libexif", "libexif", "libexif", Source::File, ":/licenses/libexif.txt"},
 };

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -20,11 +21,15 @@
 #include "image/PanoImage.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
+#include "io/ProjectDocument.h"
+#include "io/ProjectReader.h"
+#include "io/ProjectWriter.h"
 #include "matching/ControlPointModel.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "support/DocumentFixtures.h"
+#include "support/SphereJpegViews.h"
 #include "ui/cpeditor/KeypointEditorDialog.h"
 #include "ui/cpeditor/KeypointEditorFixture.h"
 #include "view/renderers/EditorRenderer.h"
@@ -199,6 +204,72 @@ TEST_F(KeypointEditorViews, MarksNeverTouchThePointsStoredFlags)
     dialog->accept();
     EXPECT_EQ(multi->imageMatch.pairs[0]->controlPoints[0].flags, 0);
     EXPECT_EQ(multi->imageMatch.pairs[0]->controlPoints[1].flags, vdr::controlPointManual);
+}
+
+// The same through the project file: marks made and cleared while the
+// editor shows, and rows still selected when OK closes it, leave the stored
+// hand-made flag (bit 1) of every point as it was before the editor opened.
+TEST_F(KeypointEditorViews, AProjectSavedAfterTheEditorStoresTheFlagsItHadBefore)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_NE(vdr::imagePluginHost(), nullptr);
+    const std::wstring base = folder.path().toStdWString() + L"/";
+    std::vector<std::wstring> files =
+        korvane::test::writeSphereJpegViews({{0.0, 0.0, 0.0, 60.0}, {40.0, 0.0, 0.0, 60.0}}, 48, 32, 4, base);
+    vdr::ProjectDocument document(L"marks", 1, 2, nullptr);
+    ASSERT_TRUE(document.panorama->loadImages(files, false, nullptr, -1, true));
+    auto& pano = dynamic_cast<vdr::PanoramaMultiRow&>(*document.panorama);
+    ASSERT_EQ(pano.images.size(), 2u);
+    for (vdr::InputImage* image : pano.images) {
+        ASSERT_TRUE(image->workImage);
+        if (!image->thumbnail)
+            image->thumbnail = std::make_unique<vdr::PanoImage>(*image->workImage);
+        image->keypoints.valid = true;
+    }
+    auto pair = std::make_unique<vdr::MatchingImgPair>();
+    pair->index1 = 0;
+    pair->index2 = 1;
+    pair->size1 = {48, 32};
+    pair->size2 = {48, 32};
+    pair->rmsError = 0.5;
+    const std::array<uint8_t, 3> before{0, vdr::controlPointManual, vdr::controlPointManual};
+    for (int i = 0; i < 3; ++i)
+        pair->addControlPoint(4.0 + 12.0 * i, 6.0 + 8.0 * i, 2.0 + 12.0 * i, 6.0 + 8.0 * i,
+                              before[size_t(i)] != 0, 0);
+    pano.imageMatch.pairs.append(std::move(pair));
+    // Aligned: the level at which the project stores its pairs.
+    document.state.stage = 10;
+
+    {
+        vdr::KeypointEditorDialog dialog(nullptr, &pano, 0, 1);
+        dialog.resize(916, 537);
+        dialog.show();
+        QApplication::processEvents();
+        QItemSelectionModel* selection = dialog.kpView->selectionModel();
+        const QAbstractItemModel* rows = dialog.kpView->model();
+        ASSERT_EQ(rows->rowCount(), 3);
+        selection->select(rows->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection->select(rows->index(1, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        dialog.markPointsInArea(0, 0, 48, 32, 0);
+        dialog.clearMarks(false);
+        selection->select(rows->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection->select(rows->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        dialog.accept();
+    }
+
+    const std::wstring project = base + L"marks.krv";
+    ASSERT_TRUE(vdr::saveProject(project, &document));
+    vdr::ProjectDocument loaded(L"loaded", 1, 2, nullptr);
+    int level = -1;
+    std::wstring missing;
+    ASSERT_EQ(vdr::loadProject(project, &loaded, level, &missing, {}, true), 0);
+    const auto& back = dynamic_cast<vdr::PanoramaMultiRow&>(*loaded.panorama);
+    ASSERT_EQ(back.imageMatch.pairs.size(), 1u);
+    const std::vector<vdr::ControlPoint>& stored = back.imageMatch.pairs[0]->controlPoints;
+    ASSERT_EQ(stored.size(), 3u);
+    for (size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(stored[i].flags & vdr::controlPointManual, before[i]) << "point " << i;
 }
 
 // Seen working: the point tool, a click in each view, the new row, and

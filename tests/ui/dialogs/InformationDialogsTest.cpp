@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 #include <locale.h>
 #include <locale>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QPainter>
 #include <QStandardItemModel>
 #include <QToolBar>
 #include <QTreeView>
@@ -43,6 +45,7 @@
 #include "registration/ImageDistortion.h"
 #include "panorama/PanoramaState.h"
 #include "support/DocumentFixtures.h"
+#include "support/TestScreens.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
@@ -924,6 +927,73 @@ TEST_F(OverviewPopup, ClosesOnADoubleClickAndWhenAnotherWindowBecomesActive)
     w.activateWindow();
     QApplication::processEvents();
     EXPECT_FALSE(popup.isVisible());
+    pano.result.reset();
+}
+
+// For a look, over a 1000-pixel main window (offscreen at 96 dpi: on the X
+// server's 144 dpi the main window is wider than that): the panorama
+// information dialog of a rendered 1200 x 200 single-row panorama, and the main window
+// with the overview popup drawn where it sits on the thumbnail tool bar.
+TEST_F(OverviewPopup, TheInformationTableAndThePopupOverA1000PixelMainWindowAreGrabbed)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    // Six 200 x 200 views side by side: a 1200 x 200 canvas, which the
+    // popup shows at 800 x 133.
+    MDIChildWin& window = open(vdr::kPanoramaSingleRow, 6, 12);
+    vdr::PanoramaBase& pano = *window.panorama();
+    for (size_t i = 0; i < pano.images.size(); ++i) {
+        auto view = std::make_unique<vdr::PanoImage>(200, 200, vdr::kPixelRgba8);
+        for (int32_t y = 0; y < 200; ++y) {
+            uint8_t* row = view->getRow(y);
+            for (int32_t x = 0; x < 200; ++x) {
+                const bool stripe = ((x + y) / 25) % 2 == 0;
+                row[4 * x + 0] = uint8_t(stripe ? 40 * i : 230);
+                row[4 * x + 1] = uint8_t(stripe ? 120 : 200 - 30 * i);
+                row[4 * x + 2] = uint8_t(stripe ? 230 - 35 * i : 90);
+                row[4 * x + 3] = 0;
+            }
+        }
+        pano.images[i]->workImage = std::move(view);
+    }
+    pano.result = std::make_unique<KvRenderer::StreamImage>(1200, 200, vdr::kPixelRgba8, false, 0);
+    for (int32_t y = 0; y < 200; ++y) {
+        uint8_t* row = pano.result->lockRow(y, false, 0);
+        for (int32_t x = 0; x < 1200; ++x) {
+            const bool stripe = ((x + y) / 25) % 2 == 0;
+            row[4 * x + 0] = uint8_t(stripe ? x / 5 : 230);
+            row[4 * x + 1] = uint8_t(stripe ? 120 : 60 + y);
+            row[4 * x + 2] = uint8_t(stripe ? 230 - x / 6 : 90);
+            row[4 * x + 3] = 0;
+        }
+        pano.result->unlockRow(y);
+    }
+    const double range[4] = {0.0, 360.0, -30.0, 30.0};
+    std::memcpy(&pano.angleRange.extent, range, sizeof range);
+
+    {
+        vdr::PanoInfoDialog info(w.mdiArea);
+        info.show();
+        QApplication::processEvents();
+        ASSERT_NE(info.model, nullptr);
+        EXPECT_EQ(info.model->index(1, 1).data().toString(), QStringLiteral("1200x200"));
+        korvane::test::saveTestScreen(info.grab().toImage(), "panorama-information.png");
+        info.reject();
+    }
+
+    showPopup(1000);
+    ASSERT_EQ(w.width(), 1000);
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.size(), QSize(800, 133));
+    const QPoint toolBar = w.ui->thumbnailToolBar->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(popup.y(), toolBar.y());
+    // The main window's own picture, the popup drawn on it at its place.
+    QImage picture = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        painter.drawImage(popup.pos() - w.mapToGlobal(QPoint(0, 0)), popup.grab().toImage());
+    }
+    korvane::test::saveTestScreen(picture, "overview-popup.png");
+    popup.close();
     pano.result.reset();
 }
 

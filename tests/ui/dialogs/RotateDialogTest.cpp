@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/AppSettings.h"
@@ -24,6 +25,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/dialogs/RotateDialog.h"
+#include "support/TestScreens.h"
 #include "view/CallbackPreview.h"
 
 namespace {
@@ -389,6 +391,54 @@ TEST_F(RotateDialogs, TheRotateCommandTurnsByTheTypedAngle)
     std::memcpy(&angle, turn.data() + 8, 8);
     EXPECT_EQ(type, vdr::EditRotation);
     EXPECT_DOUBLE_EQ(angle, 12.34 * kPi / 180.0);
+}
+
+// On an X server: the dialog at 12.34 degrees with the grid and the crop
+// marks over a patterned 4:3 work image, grabbed once the preview thread
+// has drawn the turned picture.
+class RotateDialogsOnX : public RotateDialogs {};
+
+TEST_F(RotateDialogsOnX, TheTurnedPreviewWithGridAndCropMarksIsGrabbed)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
+    vdr::MDIChildWin& window = documents.open(vdr::kPanoramaSingleRow, 1, 1);
+    window.modeController()->currentIndex = 0;
+    vdr::InputImage& input = *window.panorama()->images[0];
+    // Bands of colour with a darker square every 100 pixels, so the turn shows.
+    input.workImage = std::make_unique<vdr::PanoImage>(800, 600, vdr::kPixelRgba8);
+    for (int32_t y = 0; y < 600; ++y) {
+        uint8_t* row = input.workImage->getRow(y);
+        for (int32_t x = 0; x < 800; ++x) {
+            const bool dark = ((x / 100) + (y / 100)) % 2 == 0;
+            row[4 * x + 0] = uint8_t(dark ? 60 : 200);
+            row[4 * x + 1] = uint8_t(dark ? 90 : 120 + y / 5);
+            row[4 * x + 2] = uint8_t(dark ? 40 : 80 + x / 5);
+            row[4 * x + 3] = 0;
+        }
+    }
+    vdr::appSettings.form.rotCrop = true;
+    vdr::appSettings.form.rotShowRaster = true;
+    vdr::RotateDialog d(nullptr);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QSignalSpy passes(d.preview, &vdr::CallbackPreview::rendered);
+    d.degEdit->setFocus();
+    d.degEdit->selectAll();
+    QTest::keyClicks(d.degEdit, QStringLiteral("12.34"));
+    EXPECT_EQ(d.degControl->value(), 1234);
+    // The passes of the keystrokes, and the one the crop event may ask for;
+    // the state is read once the thread has stopped.
+    for (int i = 0; i < 50 && passes.count() == 0; ++i)
+        passes.wait(100);
+    QTest::qWait(300);
+    d.preview->stopPreview();
+    EXPECT_DOUBLE_EQ(vdr::rotatePreviewState.passAngle, 12.34 * kPi / 180.0);
+    EXPECT_TRUE(d.cropBox->isEnabled()) << "12.34 degrees keeps enough of a 4:3 picture";
+    EXPECT_TRUE(d.cropBox->isChecked());
+    EXPECT_TRUE(d.rasterBox->isChecked());
+    korvane::test::saveTestScreen(d.grab().toImage(), "rotate-dialog-x.png");
+    d.hide();
 }
 
 } // namespace

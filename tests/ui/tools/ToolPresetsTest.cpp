@@ -373,6 +373,49 @@ TEST_F(Presets, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(guiRecorder().prompts[0].title, "Fehler");
 }
 
+// A folder where the preset file would go: the one target that stays
+// unwritable when the tests run as root, whom permission bits do not stop.
+// It is neither taken for an existing preset (no overwrite question) nor
+// replaced; the save reports the failure.
+TEST_F(Presets, APresetNameTakenByAFolderIsReported)
+{
+    MDIChildWin& window = open(vdr::kPanoramaSingleRow);
+    ASSERT_TRUE(vdr::ensurePresetFolder(vdr::kPostProcessingPresetFolder));
+    ASSERT_TRUE(vdr::ensurePresetFolder(vdr::kFocalPresetFolder));
+    const QString blocked = QString::fromStdWString(file(vdr::kPostProcessingPresetFolder, "Besetzt"));
+    const QString focalBlocked = QString::fromStdWString(file(vdr::kFocalPresetFolder, "Besetzt"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    ASSERT_TRUE(QDir().mkpath(focalBlocked));
+    const QString failure = QString::fromUtf8(
+        "Einstellung konnte nicht gespeichert werden!\nDie Bezeichnung enthielt möglicherweise ein ungültiges "
+        "Zeichen.");
+
+    answerSave("Besetzt", vdr::kPresetLight | vdr::kPresetColour);
+    tool->postProcessingPanel->saveSettings();
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_EQ(guiRecorder().prompts[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(guiRecorder().prompts[0].title, "Fehler");
+    EXPECT_EQ(guiRecorder().prompts[0].text, failure);
+    EXPECT_EQ(guiRecorder().prompts[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(guiRecorder().prompts[0].parent, tool->postProcessingPanel->content);
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+
+    openFocal(window);
+    guiRecorder().prompts.clear();
+    guiRecorder().modalAnswers.push_back([](QDialog& dialog) {
+        dynamic_cast<QInputDialog&>(dialog).setTextValue("Besetzt");
+        return int(QDialog::Accepted);
+    });
+    tool->focalPanel->saveSettings();
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_EQ(guiRecorder().prompts[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(guiRecorder().prompts[0].title, "Fehler");
+    EXPECT_EQ(guiRecorder().prompts[0].text, failure);
+    EXPECT_EQ(guiRecorder().prompts[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(guiRecorder().prompts[0].parent, tool->focalPanel->content);
+    EXPECT_TRUE(QFileInfo(focalBlocked).isDir());
+}
+
 TEST_F(Presets, APresetFolderThatIsAFileIsReplacedByAFolder)
 {
     MDIChildWin& window = open(vdr::kPanoramaSingleRow);
