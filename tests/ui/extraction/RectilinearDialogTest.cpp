@@ -4,6 +4,7 @@
 // selection of the web export and its picker.
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -15,13 +16,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
 #include "app/AppSettings.h"
 #include "app/SettingsFile.h"
+#include "color/ColorManagement.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "io/ProjectDocument.h"
+#include "io/RawImportSettings.h"
+#include "panorama/PanoramaBase.h"
+#include "platform/IniFile.h"
 #include "support/TestPanorama.h"
 #include "ui/extraction/RectilinearDialog.h"
 #include "webtour/ExportParams.h"
@@ -249,6 +257,131 @@ TEST_F(RectilinearDialogTest, PresetsSetTheirViewAndKeepOrCentreThePan)
     EXPECT_EQ(d->ui->projectionBox->currentIndex(), 6);
 }
 
+TEST_F(RectilinearDialogTest, APresetKeepsItsPixelSizeOnlyWhenTheOutputEditShowsOneHundred)
+{
+    // The preset's view is written into the controls first, so the edit
+    // shows the share of the preset's own pixel size before it is set to
+    // 100: the pixel size stays only when it already is the one-to-one size
+    // (a 2000-pixel spherical map of a 2000-pixel panorama); otherwise the
+    // preset gives the aspect ratio of a 100 percent output and a locked size
+    // comes off. Where the edit stood before does not matter.
+    const struct {
+        int sourceWidth;
+        double percentBefore;
+        bool sizeLocked;
+        int preset;
+        double presetW, presetH;
+        bool keepsPixels;
+    } cases[] = {
+        {2000, 100.0, false, 5, 2000, 1000, true}, // spherical map, 2:1
+        {2000, 50.0, true, 5, 2000, 1000, true},
+        {1440, 100.0, false, 2, 2350, 1000, false}, // Pannini, 2.35:1
+        {1440, 100.0, true, 0, 3000, 2000, false},  // rectilinear, 3:2
+        {1440, 50.0, false, 2, 2350, 1000, false},
+        {1440, 250.0, true, 5, 2000, 1000, false},
+        {1440, 50.0, false, 4, 1000, 1000, false}, // fulldome, square
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sourceWidth << " wide, " << c.percentBefore << "% preset "
+                                          << c.preset);
+        image = std::make_unique<KvRenderer::StreamImage>(c.sourceWidth, c.sourceWidth / 2, kPixelRgba8, true, 0);
+        auto d = open(360.0, true);
+        d->fillPresetsBox();
+        d->ui->projectionBox->setCurrentIndex(1);
+        d->ui->outputSizeEdit->setValue(c.percentBefore);
+        d->ui->lockSizeButton->setChecked(c.sizeLocked);
+        ASSERT_DOUBLE_EQ(d->ui->outputSizeEdit->value(), c.percentBefore);
+        d->ui->presetsBox->setCurrentIndex(c.preset);
+        EXPECT_DOUBLE_EQ(d->ui->outputSizeEdit->value(), 100.0);
+        const double w = d->viewSettings.outputWidth, h = d->viewSettings.outputHeight;
+        EXPECT_NEAR(w / h, c.presetW / c.presetH, 1e-3) << "the preset's aspect ratio";
+        EXPECT_EQ(d->ui->widthEdit->value(), static_cast<int>(w));
+        EXPECT_EQ(d->ui->heightEdit->value(), static_cast<int>(h));
+        if (c.keepsPixels) {
+            EXPECT_DOUBLE_EQ(w, c.presetW);
+            EXPECT_DOUBLE_EQ(h, c.presetH);
+            EXPECT_EQ(d->ui->lockSizeButton->isChecked(), c.sizeLocked);
+        } else {
+            EXPECT_GT(std::abs(w - c.presetW), 1.0) << "the one-to-one size, not the preset's";
+            EXPECT_FALSE(d->ui->lockSizeButton->isChecked()) << "the size lock comes off";
+        }
+        d->setOutputSizePercent(100.0);
+        EXPECT_NEAR(d->viewSettings.outputWidth, w, 1e-6) << "the 100 percent size";
+        EXPECT_NEAR(d->viewSettings.outputHeight, h, 1e-6);
+    }
+}
+
+TEST_F(RectilinearDialogTest, FiveRendersLeaveTheNewestFourInTheSettingsFileAndAfterTheRestart)
+{
+    // The program-wide records the settings file holds, as they were.
+    const AppSettings savedSettings = appSettings;
+    const RawImportSettings savedRaw = rawSettings;
+    const std::array<std::wstring, 4> savedGraphics = graphicsLastUsed, savedHotspots = hotspotsLastUsed;
+    const bool savedDisplayColour = displayColorManagementEnabled;
+    ASSERT_TRUE(appSettings.readComplete);
+
+    ProjectDocument doc(L"Auszug", 1, 2, {});
+    QStringList itemsBefore;
+    {
+        RectilinearDialog d(nullptr);
+        d.setSourcePanorama(image.get(), 360.0, -90.0, 90.0, true, true, nullptr, doc.panorama.get(), &doc, nullptr);
+        d.ui->projectionBox->setCurrentIndex(1);
+        d.ui->planarValidBox->setChecked(false);
+        d.viewSettings.validArea = false;
+        for (int i = 1; i <= 5; ++i) {
+            d.ui->panEdit->setValue(10.0 * i);
+            d.editTimerTimer(false);
+            d.on_renderButton_clicked();
+            ASSERT_NE(d.resultImage, nullptr) << i;
+        }
+        ASSERT_EQ(d.ui->lastUsedBox->count(), 4);
+        for (int i = 0; i < 4; ++i)
+            itemsBefore << d.ui->lastUsedBox->itemText(i);
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(lastUsedViewSettings[i].pan, 50.0 - 10.0 * i) << "newest first, " << i;
+
+    // What the main window does when it closes and when the program starts
+    // again: the whole file written, the whole file read.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::wstring file = folder.filePath(QStringLiteral("Korvane.INI")).toStdWString();
+    ASSERT_TRUE(writeAllSettings(file, WindowPlacement{0, 0, 640, 480, false}, L"0"));
+    const wchar_t* keys[] = {L"LastUsed1", L"LastUsed2", L"LastUsed3", L"LastUsed4"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(platform::readProfileString(L"Projections", keys[i], L"", file),
+                  formatLastUsedEntry(lastUsedViewSettings[i]))
+            << i;
+    const std::array<ViewSettings, 4> written = lastUsedViewSettings;
+    for (ViewSettings& v : lastUsedViewSettings)
+        v = ViewSettings();
+    const bool read = readAllSettings(file, SettingsReadContext{});
+    const std::array<ViewSettings, 4> reread = lastUsedViewSettings;
+    appSettings = savedSettings;
+    rawSettings = savedRaw;
+    graphicsLastUsed = savedGraphics;
+    hotspotsLastUsed = savedHotspots;
+    displayColorManagementEnabled = savedDisplayColour;
+    setViewColourScheme(appSettings.form.workSpaceProfile);
+    ASSERT_TRUE(read);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(reread[i].isSet) << i;
+        EXPECT_DOUBLE_EQ(reread[i].pan, 50.0 - 10.0 * i) << "after the restart, " << i;
+        EXPECT_EQ(reread[i].projection, 1) << i;
+        EXPECT_DOUBLE_EQ(reread[i].outputWidth, std::trunc(written[i].outputWidth)) << i;
+        EXPECT_EQ(formatLastUsedEntry(reread[i]), formatLastUsedEntry(written[i])) << i;
+    }
+
+    // A dialog of the restarted program lists the same four in the same order.
+    RectilinearDialog again(nullptr);
+    again.setSourcePanorama(image.get(), 360.0, -90.0, 90.0, true, true, nullptr, nullptr, nullptr, nullptr);
+    again.show();
+    ASSERT_EQ(again.ui->lastUsedBox->count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(again.ui->lastUsedBox->itemText(i), itemsBefore[i]) << i;
+    again.hide();
+}
+
 TEST_F(RectilinearDialogTest, TheSameViewIsListedOnceAndTheNewestFourStay)
 {
     auto d = open(360.0, true);
@@ -437,6 +570,100 @@ TEST_F(RectilinearDialogTest, TheWebExportPickerWritesTheViewBackOnlyWhenAccepte
         }
     }
     EXPECT_EQ(appSettings.stitch.convergingVerticals, 1);
+}
+
+TEST_F(RectilinearDialogTest, ThePickerKeepsTheFieldOfViewWithinItsLimits)
+{
+    ExportParams params;
+    params.image = image.get();
+    params.imageKind = 1;
+    params.width = image->getWidth();
+    params.height = image->getHeight();
+    params.maxPan = 360;
+    params.minTilt = -90;
+    params.maxTilt = 90;
+    params.full360 = 1;
+    params.projectFlag = 1;
+    // Limits 30 to 90 degrees (given either way round); the user's edit, or
+    // none (-1), then OK or Cancel.
+    const struct {
+        double minHfov, maxHfov;
+        double given;
+        double shown;
+        double edited;
+        bool accept;
+        double written;
+    } cases[] = {
+        {30, 90, 120, 90, -1, true, 90}, {30, 90, 10, 30, -1, true, 30},     {30, 90, 70, 70, 150, true, 90},
+        {30, 90, 70, 70, 5, true, 30},   {90, 30, 120, 90, -1, true, 90},    {30, 90, 120, 90, 60, false, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.minHfov << ".." << c.maxHfov << " given " << c.given << " edited "
+                                        << c.edited << (c.accept ? " OK" : " Cancel"));
+        double pan = 120, tilt = 10, hfov = c.given;
+        double shown = -1;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<RectilinearDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            shown = d->ui->hfovEdit->value();
+            if (c.edited > 0) {
+                d->ui->hfovEdit->setValue(c.edited);
+                d->editTimerTimer(false);
+            }
+            d->ui->okCancelBox->button(c.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        const int32_t answer =
+            pickViewCallback(&params, &pan, &tilt, &hfov, 800, 600, c.minHfov, c.maxHfov, nullptr, nullptr);
+        EXPECT_EQ(answer, c.accept ? 1 : 0);
+        EXPECT_DOUBLE_EQ(shown, c.shown) << "the field of view the picker opens with";
+        EXPECT_DOUBLE_EQ(hfov, c.written);
+    }
+}
+
+TEST_F(RectilinearDialogTest, ClosingThePickerLeavesTheProjectsViewAndConvergingVerticalsAlone)
+{
+    korvane::test::TestPanorama panorama;
+    ViewSettings& stored = panorama.options->viewSettings;
+    stored.isSet = true;
+    stored.projection = 64;
+    stored.pan = 77;
+    stored.tilt = -12;
+    stored.hfov = 200;
+    stored.outputWidth = 1234;
+    stored.outputHeight = 567;
+    const std::wstring storedText = formatLastUsedEntry(stored);
+    ExportParams params;
+    params.image = image.get();
+    params.imageKind = 1;
+    params.width = image->getWidth();
+    params.height = image->getHeight();
+    params.maxPan = 360;
+    params.minTilt = -90;
+    params.maxTilt = 90;
+    params.full360 = 1;
+    params.projectFlag = 1;
+    params.project = &panorama;
+    for (const int converging : {0, 1}) {
+        for (const bool accept : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "ConvergingVerticals " << converging << (accept ? " OK" : " Cancel"));
+            appSettings.stitch.convergingVerticals = converging;
+            double pan = 100, tilt = 0, hfov = 60;
+            QTimer::singleShot(0, [accept] {
+                auto* d = qobject_cast<RectilinearDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(d, nullptr);
+                // The hidden box flipped all the same: it must not reach the setting.
+                d->ui->keystoningBox->setChecked(!d->ui->keystoningBox->isChecked());
+                d->ui->panEdit->setValue(140.0);
+                d->editTimerTimer(false);
+                d->ui->okCancelBox->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            });
+            pickViewCallback(&params, &pan, &tilt, &hfov, 800, 600, 30.0, 120.0, nullptr, nullptr);
+            EXPECT_DOUBLE_EQ(pan, accept ? 140.0 : 100.0);
+            EXPECT_EQ(appSettings.stitch.convergingVerticals, converging);
+            EXPECT_TRUE(stored.isSet);
+            EXPECT_EQ(formatLastUsedEntry(stored), storedText) << "the project's own view";
+        }
+    }
 }
 
 } // namespace

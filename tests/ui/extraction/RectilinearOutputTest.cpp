@@ -379,6 +379,58 @@ TEST_F(ExtractionOutputTest, TheMegapixelLimitAndTheResultLabelUseTheFinalSize)
 
 // ---- Render, save, print -----------------------------------------------------
 
+// Whether the middle pixel of a row of an 8-bit result holds panorama data:
+// opaque (alpha 0) as the chart, where a view outside the panorama is left
+// transparent.
+bool rowHoldsData(KvRenderer::StreamImage& image, int row)
+{
+    const uint8_t* p = image.lockRow(row, true, 0) + (image.width / 2) * 4;
+    const bool data = p[3] == 0;
+    image.unlockRow(row);
+    return data;
+}
+
+TEST_F(ExtractionOutputTest, AValidAreaRenderHasTheCroppedHeightOfTheLabel)
+{
+    // A band of +-30 degrees seen at a tilt of 20 degrees with a field of
+    // view of 90: the view's lower rows look past the band's edge.
+    ProjectDocument doc(L"Auszug", 1, 2, {});
+    auto band = chart(360, 60);
+    auto d = open(band.get(), 1, 360.0, -30.0, 30.0, doc.panorama.get(), &doc);
+    d->ui->resultCanvas->resize(150, 100);
+    for (const bool valid : {true, false}) {
+        SCOPED_TRACE(valid ? "valid area" : "whole frame");
+        d->ui->planarValidBox->setChecked(valid);
+        d->viewSettings.validArea = valid;
+        d->viewSettings.tilt = 20.0;
+        d->viewSettings.hfov = 90.0;
+        setOutput(*d, 400, 400);
+        std::unique_ptr<KvRenderer::ProjectionWrap360> wrap = d->outputWrap();
+        int w = 0, h = 0;
+        RectilinearDialog::finalOutputSize(*wrap, w, h);
+        d->updateResultLabel(*wrap, false);
+        const int megapixels = d->outputMegapixels();
+        d->on_renderButton_clicked();
+        ASSERT_TRUE(guiRecorder().prompts.empty());
+        ASSERT_NE(d->resultImage, nullptr);
+        KvRenderer::StreamImage& result = *d->resultImage;
+        EXPECT_EQ(result.width, 400);
+        EXPECT_EQ(result.height, h) << "the height the label names";
+        EXPECT_TRUE(d->ui->destLabel->text().contains(QStringLiteral("400 x %1 Pixel").arg(h)));
+        EXPECT_EQ(megapixels, static_cast<int>(400.0 * h * 1e-6));
+        EXPECT_TRUE(rowHoldsData(result, 0)) << "top row";
+        if (valid) {
+            EXPECT_LT(h, 400);
+            EXPECT_GT(h, 200);
+            EXPECT_TRUE(rowHoldsData(result, h - 1)) << "the bottom row is the last row with data";
+        } else {
+            EXPECT_EQ(h, 400);
+            EXPECT_FALSE(rowHoldsData(result, h - 1)) << "the bottom row looks past the band";
+        }
+    }
+}
+
+
 TEST_F(ExtractionOutputTest, ARenderShowsTheResultAndAFailedOneIsReported)
 {
     ProjectDocument doc(L"Auszug", 1, 2, {});
