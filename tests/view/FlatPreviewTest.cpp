@@ -429,6 +429,43 @@ TEST_F(FlatPreview, ToolModeSevenDrawsTheImportedPanoramaWhereItsAnglesPutIt)
     }
 }
 
+// What tool mode 7 shows of a turned panorama is what the panorama holds
+// once the turn is applied to its pixels (as leaving the horizon tool does):
+// the view and the applied turn read the image's rotation alike.
+TEST_F(FlatPreview, ToolModeSevenShowsATurnAsApplyingItWouldLeaveThePanorama)
+{
+    for (const bool spherical : {true, false}) {
+        SCOPED_TRACE(spherical);
+        reset();
+        auto* input = korvane::test::addTestImages(*pano(), 1, 720, 320)[0];
+        input->workImage = blockPanorama(720, 320);
+        pano()->options->layout.spherical = spherical ? 1 : 0;
+        single().setPanoramaAngle(360.0, 0.5);
+        single().updateAngleRange(0);
+        input->geometry.yaw = 180.0 + 25.0;
+        input->geometry.pitch = 8.0;
+        input->geometry.roll = 3.0;
+        scrollRecord().extent = {320, 720};
+        scrollRecord().value = {40, 200};
+        image_ = QImage(320, 240, QImage::Format_RGB32);
+        setMode(vdr::ToolMode::Horizon3D);
+        const QImage turned = painted();
+        ASSERT_TRUE(single().applyImportOrientation(false));
+        ASSERT_EQ(input->geometry.yaw, 180.0);
+        const QImage applied = painted();
+        korvane::test::saveTestScreen(turned, spherical ? "flat-imported-turn-shown.png" : "flat-imported-turn-shown-cyl.png");
+        korvane::test::saveTestScreen(applied,
+                                      spherical ? "flat-imported-turn-applied.png" : "flat-imported-turn-applied-cyl.png");
+        // The applied pixels were resampled: block edges may move by a
+        // pixel, the blocks themselves agree.
+        int differing = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                differing += !near(turned.pixel(x, y), applied.pixel(x, y), 6);
+        EXPECT_LT(differing, 320 * 240 / 50);
+    }
+}
+
 // Beyond the end of a panorama short of the full circle the view shows the
 // work area; nothing is wrapped in.
 TEST_F(FlatPreview, AnImportedPartialPanoramaLeavesTheWorkAreaBeyondItsEnd)
