@@ -453,9 +453,9 @@ TEST_F(FlatPreview, ToolModeSevenShowsATurnAsApplyingItWouldLeaveThePanorama)
         ASSERT_TRUE(single().applyImportOrientation(false));
         ASSERT_EQ(input->geometry.yaw, 180.0);
         const QImage applied = painted();
-        korvane::test::saveTestScreen(turned, spherical ? "flat-imported-turn-shown.png" : "flat-imported-turn-shown-cyl.png");
-        korvane::test::saveTestScreen(applied,
-                                      spherical ? "flat-imported-turn-applied.png" : "flat-imported-turn-applied-cyl.png");
+        const std::string kind = spherical ? "" : "-cyl";
+        korvane::test::saveTestScreen(turned, ("flat-imported-turn-shown" + kind + ".png").c_str());
+        korvane::test::saveTestScreen(applied, ("flat-imported-turn-applied" + kind + ".png").c_str());
         // The applied pixels were resampled: block edges may move by a
         // pixel, the blocks themselves agree.
         int differing = 0;
