@@ -14,6 +14,7 @@
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
+#include "color/InternalCMS.h"
 #include "image/Helpers.h"
 #include "image/PanoImage.h"
 #include "image/StreamImage.h"
@@ -28,12 +29,14 @@
 #include "panorama/PairDetails.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
+#include "panorama/SingleRowSettings.h"
 #include "platform/SystemInfo.h"
 #include "render/ImageRenderer.h"
 #include "render/PanoramaProjection.h"
 #include "render/PreviewPixels.h"
 #include "render/blend/GraphicCompositing.h"
 #include "render/blend/InsertedGraphics.h"
+#include "render/renderin/RenderPath.h"
 #include "threading/ThreadPool.h"
 #include "ui/MDIChildWin.h"
 #include "ui/PanoScrollCanvas.h"
@@ -204,6 +207,11 @@ bool pairOverlap(const PanoramaBase* panorama, size_t second, int32_t from, int3
     return true;
 }
 
+// The source ranges the projection member starts with; it renders only
+// through the blocks each paint gives it.
+constexpr double kWholeSphere[4] = {0.0, 2.0 * 3.14159265358979323846, -3.14159265358979323846 / 2.0,
+                                    3.14159265358979323846 / 2.0};
+
 std::function<void()>& contentHook()
 {
     static std::function<void()> hook;
@@ -233,8 +241,15 @@ std::vector<int32_t> horizonLabelPositions(int32_t canvasWidth, double uiScale, 
 }
 
 PreviewRenderer::PreviewRenderer(ProjectDocument* document, MDIChildWin* window)
-    : document(document), window(window), overlay(window ? window->canvas : nullptr)
+    : document(document),
+      window(window),
+      overlay(window ? window->canvas : nullptr),
+      projection(nullptr, 0, nullptr, kWholeSphere, kProjectionSpherical, nullptr, nullptr)
 {
+    projection.sampled = true;
+    projection.tileWidth = 64;
+    projection.tileHeight = 64;
+    projection.sampleStep = 8;
     horizonLabel = QCoreApplication::translate("PreviewRenderer", "Horizont").toStdString();
     panorama = document ? document->panorama.get() : nullptr;
     uiScale = window ? dpiScaleFactor(window) : 1.0;
@@ -406,7 +421,7 @@ void PreviewRenderer::drawContent(PanoramaBase* pano, ViewState* view, QImage& t
     else if (mode == ToolMode::ImageSelection)
         drawImageRow(pano, view, target);
     else if (mode == ToolMode::Horizon3D)
-        return; // an imported panorama is drawn by the 3D view's projection; a flat view shows nothing
+        drawImportedPanorama(pano, view, target, r);
     else
         drawSingleRowImages(pano, view, target, r, background);
 }
@@ -494,6 +509,88 @@ void PreviewRenderer::drawImageRow(PanoramaBase* pano, ViewState* view, QImage& 
     for (size_t i = 0; i < rects.size(); ++i)
         if (loaded(workImageOf(pano, i)))
             drawThumbnailToImage(pano, target, int32_t(i), rects[i]);
+}
+
+void PreviewRenderer::drawImportedPanorama(PanoramaBase* pano, ViewState* view, QImage& target, const trect& r)
+{
+    // The only input image is itself a finished panorama; with any other
+    // count there is nothing to show.
+    if (pano->images.size() != 1 || !pano->options || r.left >= r.right || r.top >= r.bottom)
+        return;
+    InputImage* input = pano->images[0];
+    PanoImage* work = input ? input->workImage.get() : nullptr;
+    if (!loaded(work))
+        return;
+    const bool spherical = pano->options->layout.spherical != 0;
+    const int32_t kind = spherical ? kProjectionSpherical : kProjectionCylindrical;
+    AngleRange range;
+    if (!panoramaRange(pano, kind, range))
+        return;
+    const int32_t width = target.width(), height = target.height();
+
+    // View side: the part of the panorama's range the scroll position shows.
+    tProjectionParams viewBlock;
+    flatViewParamsInRange(viewBlock, kind, *view, width, height, range);
+
+    // Image side: the image spans the pan range at k pixels a radian, its
+    // horizon at the options' fraction of its height; the vertical offset
+    // is the elevation of its centre row. Its camera rotation places it on
+    // the sphere (neutral: yaw at the middle of the pan range), so the
+    // horizon tool's turns show as they are made.
+    const double w = work->width, h = work->height;
+    const double k = w / ((range.panTo - range.panFrom) / kDegrees);
+    const double p = singlerow::horizonOf(*pano->options);
+    const double offset = spherical ? (range.tiltTo - range.tiltFrom) / kDegrees * (p - 0.5)
+                                    : std::atan((p - 0.5) * h / k);
+    Matrix4 forwardRotation{}, backwardRotation{};
+    input->geometry.rotationMatrix(forwardRotation, *work, 0.0, true);
+    input->geometry.inverseRotationMatrix(backwardRotation, *work);
+    KvRenderer::Projection::BlockList forward(1), backward(1);
+    forward[0].init(kind, w, h, k, 0.0, offset, forwardRotation.data(), nullptr, nullptr, 1.0 / k, 0.0, 0.0,
+                    nullptr);
+    backward[0].init(kind, w, h, k, 0.0, offset, backwardRotation.data(), nullptr, nullptr, 1.0 / k, 0.0, 0.0,
+                     nullptr);
+    KvRenderer::Projection::OutlineList outlines(1);
+    sampleImageBorder(32, outlines[0], work->width, work->height, nullptr, input->geometry);
+    // The image's own yaw runs from minus to plus half its pan range about
+    // its centre: the backward map folds yaw into (-pi, pi] to keep it whole.
+    projection.setImagesPreview(outlines, forward, backward, width, height, viewBlock, viewBlock, 1, true);
+
+    std::vector<RenderImage> samplers(1);
+    RenderImage& sampler = samplers[0];
+    sampler.attach(input, 1, false, false, Nearest, pano->colorManagement.get());
+    sampler.geometry = &input->geometry;
+    sampler.setInterpolation(Nearest, pano->options->layout.fullCircle != 0);
+    sampler.highestRow = -100;
+
+    RenderInQImage destination(&target);
+    RenderInContext context;
+    context.images = &samplers;
+    context.destination = &destination;
+    const InternalCMS* cms = pano->colorManagement ? &pano->colorManagement->cms : &globalCMS();
+    context.colour = cms;
+    const uint32_t area = uint32_t(workAreaColour.rgb()) & 0xFFFFFFu;
+    const uint8_t b8[4] = {uint8_t(area), uint8_t(area >> 8), uint8_t(area >> 16), 0};
+    for (int c = 0; c < 4; ++c) {
+        context.backgroundRgba8[c] = b8[c];
+        context.backgroundRgba16[c] = uint16_t(b8[c] * 257);
+    }
+    float linear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    InternalCMS::pixelRgba8ToFloat(cms, b8, linear);
+    linear[3] = 1.0f;
+    for (int c = 0; c < 4; ++c) {
+        context.backgroundFloat[c] = linear[c];
+        floatToHalf(context.backgroundHalf[c], linear[c]);
+    }
+    // Render type 2: photometric correction and the image's transparency,
+    // no weights; drawn into the background left by the reset.
+    RenderPath path(&samplers, &destination, 2, 0, &context);
+    if (path.kernels.empty() || !path.kernels[0])
+        return;
+    projection.map(r, &path, -1, false, nullptr, nullptr, nullptr);
+
+    if (lineDrawer)
+        drawAngleGrid(kind, *view, gridWarningColour(), *lineDrawer, width, height, &range);
 }
 
 void PreviewRenderer::renderHotspots(QImage& target, PanoramaBase* pano, ViewState* view, int32_t ox, int32_t oy)

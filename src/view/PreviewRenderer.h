@@ -23,6 +23,7 @@
 #include <QString>
 
 #include "image/Geometry.h"
+#include "render/ProjectionWrap360.h"
 #include "view/PreviewOverlay.h"
 
 class QImage;
@@ -139,6 +140,9 @@ public:
     MDIChildWin* window = nullptr;
     PanoramaBase* panorama = nullptr;
     PreviewOverlay overlay;
+    // Renders an imported panorama image into the visible part of its
+    // angular range; interpolated tiles of 64 x 64, exact every 8 pixels.
+    KvRenderer::ProjectionWrap360 projection;
     QColor workAreaColour;
     int32_t contentWidth = 0;
     int32_t contentHeight = 0;
@@ -179,6 +183,7 @@ private:
     void drawSingleRowImages(PanoramaBase* panorama, ViewState* view, QImage& target, const trect& rect,
                              uint32_t background);
     void drawImageRow(PanoramaBase* panorama, ViewState* view, QImage& target);
+    void drawImportedPanorama(PanoramaBase* panorama, ViewState* view, QImage& target, const trect& rect);
     void drawImageSelection(PanoramaBase* panorama, ViewState* view, QPainter& painter);
     void drawHorizon(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t width);
     void drawPairOverlaps(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t current,

@@ -321,6 +321,172 @@ TEST_F(FlatPreview, AnImportedPanoramaOfTwoImagesDrawsOnlyTheBackground)
             ASSERT_EQ(colourAt(x, y), background_) << x << "," << y;
 }
 
+// An imported panorama image of 8 x 4 blocks: block (c, r) has blue
+// 40 + 25 c, green 60 + 50 r and red 200 - 20 c, opaque.
+uint32_t blockColour(int32_t c, int32_t r)
+{
+    return uint32_t(200 - 20 * c) << 16 | uint32_t(60 + 50 * r) << 8 | uint32_t(40 + 25 * c);
+}
+
+std::unique_ptr<PanoImage> blockPanorama(int32_t w, int32_t h)
+{
+    auto image = std::make_unique<PanoImage>(w, h, vdr::kPixelRgba8);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t c = blockColour(x * 8 / w, y * 4 / h);
+            uint8_t* p = image->getRow(y) + 4 * x;
+            p[0] = uint8_t(c);
+            p[1] = uint8_t(c >> 8);
+            p[2] = uint8_t(c >> 16);
+            p[3] = 0;
+        }
+    return image;
+}
+
+bool near(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+struct ImportedCase {
+    const char* name;
+    bool spherical;
+    double panDegrees;
+    int32_t width, height;
+    double horizon;
+    // Degrees the horizon tool turned the image about the vertical.
+    double turn;
+    int32_t scrollX, scrollY;
+};
+
+// Tool mode 7 draws the imported panorama through its projection into the
+// part of its angular range the view shows. Unturned, the angular canvas
+// and the image coincide: screen point (x, y) shows image pixel (x + scroll
+// x, y + scroll y); a turn about the vertical moves the picture by the
+// turn's share of the canvas width. The yaw/pitch grid lies over it.
+TEST_F(FlatPreview, ToolModeSevenDrawsTheImportedPanoramaWhereItsAnglesPutIt)
+{
+    const ImportedCase cases[] = {
+        {"spherical-360", true, 360.0, 720, 360, 0.5, 0.0, 0, 0},
+        {"spherical-360-scrolled", true, 360.0, 720, 360, 0.5, 0.0, 300, 120},
+        {"spherical-360-turned", true, 360.0, 720, 360, 0.5, 30.0, 0, 60},
+        {"spherical-180-low-horizon", true, 180.0, 360, 300, 0.4, 0.0, 100, 40},
+        {"cylindrical-360", false, 360.0, 720, 320, 0.5, 0.0, 0, 0},
+        {"cylindrical-360-scrolled", false, 360.0, 720, 320, 0.5, 0.0, 420, 100},
+        {"cylindrical-360-turned", false, 360.0, 720, 320, 0.5, -45.0, 60, 80},
+    };
+    for (const ImportedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        auto* input = korvane::test::addTestImages(*pano(), 1, c.width, c.height)[0];
+        input->workImage = blockPanorama(c.width, c.height);
+        pano()->options->layout.spherical = c.spherical ? 1 : 0;
+        single().setPanoramaAngle(c.panDegrees, c.horizon);
+        single().updateAngleRange(0);
+        input->geometry.yaw = c.panDegrees / 2.0 + c.turn;
+        scrollRecord().extent = {c.height, c.width};
+        scrollRecord().value = {c.scrollY, c.scrollX};
+        image_ = QImage(200, 150, QImage::Format_RGB32);
+        setMode(vdr::ToolMode::Horizon3D);
+        const QImage shown = painted();
+        korvane::test::saveTestScreen(shown, (std::string("flat-imported-") + c.name + ".png").c_str());
+
+        const double pixelsPerDegree = c.width / c.panDegrees;
+        const int32_t shift = int32_t(std::lround(c.turn * pixelsPerDegree));
+        int probes = 0;
+        for (int32_t r = 0; r < 4; ++r)
+            for (int32_t b = 0; b < 8; ++b) {
+                // The middle of block (b, r) and, for a full circle, its
+                // copy one turn on.
+                for (const int32_t turn : {0, c.panDegrees >= 360.0 ? c.width : 0}) {
+                    const int32_t x = (2 * b + 1) * c.width / 16 - c.scrollX + shift + turn;
+                    const int32_t y = (2 * r + 1) * c.height / 8 - c.scrollY;
+                    if (x < 4 || y < 4 || x >= 196 || y >= 146)
+                        continue;
+                    ++probes;
+                    EXPECT_TRUE(near(colourAt(x, y), blockColour(b, r), 3))
+                        << std::hex << colourAt(x, y) << " for " << blockColour(b, r) << std::dec << " at " << x
+                        << "," << y;
+                    if (turn)
+                        break;
+                }
+            }
+        EXPECT_GE(probes, 2);
+        // The equator of the grid crosses the view wherever pitch 0 shows.
+        const int32_t equator = int32_t(std::lround(c.horizon * c.height)) - c.scrollY;
+        if (equator > 2 && equator < 148) {
+            // The wide line covers the row above the equator's pixel row or
+            // the row itself; a row six below shows the plain blocks.
+            int marked = 0;
+            const int32_t plain = equator + 6 < 150 ? equator + 6 : equator - 7;
+            for (int32_t x = 0; x < 200; ++x)
+                marked += colourAt(x, equator) != colourAt(x, plain) || colourAt(x, equator - 1) != colourAt(x, plain);
+            EXPECT_GT(marked, 120) << equator;
+        }
+    }
+}
+
+// What tool mode 7 shows of a turned panorama is what the panorama holds
+// once the turn is applied to its pixels (as leaving the horizon tool does):
+// the view and the applied turn read the image's rotation alike.
+TEST_F(FlatPreview, ToolModeSevenShowsATurnAsApplyingItWouldLeaveThePanorama)
+{
+    for (const bool spherical : {true, false}) {
+        SCOPED_TRACE(spherical);
+        reset();
+        auto* input = korvane::test::addTestImages(*pano(), 1, 720, 320)[0];
+        input->workImage = blockPanorama(720, 320);
+        pano()->options->layout.spherical = spherical ? 1 : 0;
+        single().setPanoramaAngle(360.0, 0.5);
+        single().updateAngleRange(0);
+        input->geometry.yaw = 180.0 + 25.0;
+        input->geometry.pitch = 8.0;
+        input->geometry.roll = 3.0;
+        scrollRecord().extent = {320, 720};
+        scrollRecord().value = {40, 200};
+        image_ = QImage(320, 240, QImage::Format_RGB32);
+        setMode(vdr::ToolMode::Horizon3D);
+        const QImage turned = painted();
+        ASSERT_TRUE(single().applyImportOrientation(false));
+        ASSERT_EQ(input->geometry.yaw, 180.0);
+        const QImage applied = painted();
+        const std::string kind = spherical ? "" : "-cyl";
+        korvane::test::saveTestScreen(turned, ("flat-imported-turn-shown" + kind + ".png").c_str());
+        korvane::test::saveTestScreen(applied, ("flat-imported-turn-applied" + kind + ".png").c_str());
+        // The applied pixels were resampled: block edges may move by a
+        // pixel, the blocks themselves agree.
+        int differing = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                differing += !near(turned.pixel(x, y), applied.pixel(x, y), 6);
+        EXPECT_LT(differing, 320 * 240 / 50);
+    }
+}
+
+// Beyond the end of a panorama short of the full circle the view shows the
+// work area; nothing is wrapped in.
+TEST_F(FlatPreview, AnImportedPartialPanoramaLeavesTheWorkAreaBeyondItsEnd)
+{
+    auto* input = korvane::test::addTestImages(*pano(), 1, 360, 300)[0];
+    input->workImage = blockPanorama(360, 300);
+    pano()->options->layout.spherical = 1;
+    single().setPanoramaAngle(180.0, 0.5);
+    single().updateAngleRange(0);
+    input->geometry.yaw = 90.0;
+    scrollRecord().extent = {300, 360};
+    scrollRecord().value = {40, 250};
+    image_ = QImage(200, 150, QImage::Format_RGB32);
+    setMode(vdr::ToolMode::Horizon3D);
+    painted();
+    EXPECT_TRUE(near(colourAt(55, 55), blockColour(6, 1), 3)) << std::hex << colourAt(55, 55);
+    // Between the grid's meridians, which run on at every 12 pixels.
+    for (int32_t x = 116; x < 200; x += 12)
+        EXPECT_EQ(colourAt(x, 53), background_) << x;
+}
+
 TEST_F(FlatPreview, AFailingContentSourceLeavesTheOutlinesDrawn)
 {
     row(1, 40, 30, 0, 20);

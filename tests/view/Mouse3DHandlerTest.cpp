@@ -37,7 +37,12 @@
 #include "view/ImageSetOverview.h"
 #include "view/Renderer3D.h"
 #include "view/tools/Mouse3DHandler.h"
+#include "io/PanoramaOptions.h"
+#include "panorama/PanoramaSingleRow.h"
 #include "support/TestScreens.h"
+#include "ui/GuiTestSupport.h"
+#include "ui/UiCallbacks.h"
+#include "view/ViewState.h"
 
 namespace {
 
@@ -918,6 +923,199 @@ TEST_F(PersonAtTheWindow, ScreenshotsOfAnImageDragAndAHorizonDrag)
     deliver();
     ASSERT_FALSE(recorded().events.empty());
     EXPECT_EQ(recorded().events.back(), (std::array<int32_t, 3>{vdr::kKeypointEditorEvent, first, second}));
+}
+
+// A single-row document holding an imported spherical panorama, in the
+// horizon tool the import dialog's "continue with horizon" enters: the
+// document window's own canvas, scroll bars and flat renderer, driven by
+// mouse events on the canvas's viewport. The panorama is 8 x 4 blocks of
+// distinct colours at two pixels a degree.
+class ImportedHorizon : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The main window installs the table first; the case then reads the
+        // window's own scroll bars, whatever an earlier case left there.
+        korvane::test::guiMainWindow();
+        auto& ui = vdr::uiCallbacks->ui;
+        saved_ = ui;
+        recorded() = Recorded{};
+        ui.scrollBar = &::uiScrollBar;
+        ui.setViewCursor = [](void*, int32_t shape) { recorded().cursors.push_back(shape); };
+        ui.refreshThumbnails = [] { ++recorded().refreshes; };
+        ui.updateToolNavigation = nullptr;
+        ui.isToolWindowVisible = nullptr;
+        vdr::horizonHorizontalOnly = 0;
+    }
+    void TearDown() override
+    {
+        vdr::horizonHorizontalOnly = 0;
+        if (vdr::toolWindow)
+            vdr::toolWindow->hide();
+        documents_.closeAll();
+        vdr::uiCallbacks->ui = saved_;
+    }
+
+    static uint32_t blockColour(int32_t c, int32_t r)
+    {
+        return uint32_t(200 - 20 * c) << 16 | uint32_t(60 + 50 * r) << 8 | uint32_t(40 + 25 * c);
+    }
+    // The imported panorama of `pan` degrees, 2 pixels a degree, 360 high.
+    vdr::singlerow::PanoramaSingleRow& open(double pan)
+    {
+        window_ = &documents_.open(vdr::kPanoramaSingleRow, 1, 9);
+        auto& pano = dynamic_cast<vdr::singlerow::PanoramaSingleRow&>(*window_->panorama());
+        const int32_t w = int32_t(2.0 * pan), h = 360;
+        auto image = std::make_unique<vdr::PanoImage>(w, h, vdr::kPixelRgba8);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t c = blockColour(x * 8 / w, y * 4 / h);
+                uint8_t* p = image->getRow(y) + 4 * x;
+                p[0] = uint8_t(c);
+                p[1] = uint8_t(c >> 8);
+                p[2] = uint8_t(c >> 16);
+                p[3] = 0;
+            }
+        pano.images[0]->workImage = std::move(image);
+        pano.options->layout.spherical = 1;
+        pano.setPanoramaAngle(pan, 0.5);
+        pano.updateAngleRange(0);
+        pano.images[0]->geometry.yaw = pan / 2.0;
+        window_->modeController()->enterMode(vdr::ToolMode::Horizon3D, 0);
+        window_->setToolMode(vdr::ToolMode::Horizon3D);
+        if (vdr::toolWindow)
+            vdr::toolWindow->hide();
+        window_->renderer->overlay.enabled = false;
+        window_->resize(640, 480);
+        QApplication::processEvents();
+        viewport()->resize(480, 300);
+        window_->viewState->updateScrollRange();
+        QApplication::processEvents();
+        return pano;
+    }
+    QWidget* viewport() const { return window_->canvas->viewport(); }
+    // Press, four moves with the left button held, release. QTest moves
+    // a widget's mouse only as a cursor position, without the held button,
+    // so the moves are sent as the events a held drag delivers.
+    void drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(viewport(), Qt::LeftButton, {}, from);
+        for (int k = 1; k <= 4; ++k) {
+            QMouseEvent move(QEvent::MouseMove, from + (to - from) * k / 4, Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(viewport(), &move);
+        }
+        QTest::mouseRelease(viewport(), Qt::LeftButton, {}, to);
+        QApplication::processEvents();
+    }
+    QImage grab()
+    {
+        viewport()->update();
+        return viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // Whether the canvas shows block (c, r) at (x, y), within the small
+    // difference the grid's neighbourhood may leave.
+    static bool shows(const QImage& image, int x, int y, int32_t c, int32_t r)
+    {
+        const uint32_t a = image.pixel(x, y) & 0xFFFFFFu, b = blockColour(c, r);
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 3)
+                return false;
+        return true;
+    }
+    vdr::CameraGeometry& geometry() { return window_->panorama()->images[0]->geometry; }
+    int32_t lastCursor() const { return recorded().cursors.empty() ? -1 : recorded().cursors.back(); }
+
+    korvane::test::TestDocuments documents_;
+    vdr::MDIChildWin* window_ = nullptr;
+    vdr::UiInterfaceCallbacks saved_;
+};
+
+// Dragging along the horizon (canvas row 180) 40 pixels to the right turns
+// the panorama 20 degrees about the vertical: the picture follows the
+// mouse, the pitch and the roll stay, and the release asks for one
+// refreshed preview.
+TEST_F(ImportedHorizon, ADragTurnsTheImportedPanoramaWithTheMouse)
+{
+    open(360.0);
+    ASSERT_NE(dynamic_cast<Mouse3DHandler*>(window_->mouseHandler.get()), nullptr);
+    ASSERT_EQ(window_->canvas->extents.horizontal, 720);
+    const QImage before = grab();
+    korvane::test::saveTestScreen(before, "imported-horizon-before.png");
+    // Columns between the grid's meridians, on block row 1.
+    for (int x = 6; x < 480; x += 60)
+        EXPECT_TRUE(shows(before, x, 150, x * 8 / 720, 1)) << x;
+
+    recorded().refreshes = 0;
+    drag({200, 180}, {240, 180});
+    // The press row lies a quarter degree off the horizon's pixel edge.
+    EXPECT_NEAR(geometry().yaw, 200.0, 0.3);
+    EXPECT_NEAR(geometry().pitch, 0.0, 0.3);
+    EXPECT_NEAR(std::fmod(geometry().roll + 180.0, 360.0) - 180.0, 0.0, 0.3);
+    EXPECT_EQ(lastCursor(), vdr::CursorArrow);
+    EXPECT_EQ(recorded().refreshes, 1);
+
+    const QImage after = grab();
+    korvane::test::saveTestScreen(after, "imported-horizon-turned.png");
+    for (int x = 54; x < 480; x += 60)
+        EXPECT_TRUE(shows(after, x, 150, ((x - 40) * 8 / 720 + 8) % 8, 1)) << x;
+}
+
+// A drag up turns the panorama about the horizontal axis across the
+// view's direction: the row under the press comes to the release point.
+TEST_F(ImportedHorizon, ADragUpLiftsThePictureUnderTheMouse)
+{
+    open(360.0);
+    const QImage before = grab();
+    // Row 80 shows block row 0 and row 100 block row 1.
+    ASSERT_TRUE(shows(before, 246, 80, 2, 0));
+    ASSERT_TRUE(shows(before, 246, 100, 2, 1));
+    drag({246, 100}, {246, 80});
+    EXPECT_GT(std::abs(geometry().pitch) + std::abs(std::fmod(geometry().roll + 180.0, 360.0) - 180.0), 5.0);
+    const QImage after = grab();
+    korvane::test::saveTestScreen(after, "imported-horizon-lifted.png");
+    EXPECT_TRUE(shows(after, 246, 80, 2, 1));
+    EXPECT_TRUE(shows(after, 246, 62, 2, 0));
+}
+
+// The range is the panorama's own: a 180-degree panorama ends at canvas
+// column 360, and a drag that starts beyond it shows the plain arrow and
+// turns nothing; one that starts inside shows the hand.
+TEST_F(ImportedHorizon, ADragFromBeyondThePanoramasRangeTurnsNothing)
+{
+    open(180.0);
+    const vdr::CameraGeometry start = geometry();
+    drag({420, 150}, {380, 120});
+    EXPECT_EQ(recorded().cursors.front(), vdr::CursorArrowPlain);
+    EXPECT_EQ(geometry().yaw, start.yaw);
+    EXPECT_EQ(geometry().pitch, start.pitch);
+    EXPECT_EQ(geometry().roll, start.roll);
+    recorded().cursors.clear();
+    drag({300, 180}, {320, 180});
+    EXPECT_EQ(recorded().cursors.front(), vdr::CursorPointingHand);
+    EXPECT_NEAR(geometry().yaw, start.yaw + 10.0, 0.3);
+}
+
+// Restricted to horizontal moves, a drag up turns nothing and a drag
+// sideways only the yaw; the restricted cursor stays the multi-row
+// panel's, so the drag shows the move cursor.
+TEST_F(ImportedHorizon, AHorizontalOnlyDragTurnsAboutTheVerticalAlone)
+{
+    open(360.0);
+    vdr::horizonHorizontalOnly = 1;
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, QPoint(240, 180));
+    EXPECT_EQ(lastCursor(), vdr::CursorPointingHand);
+    QMouseEvent up(QEvent::MouseMove, QPoint(240, 110), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport(), &up);
+    EXPECT_NEAR(geometry().yaw, 180.0, 1e-9);
+    EXPECT_NEAR(geometry().pitch, 0.0, 1e-9);
+    QMouseEvent side(QEvent::MouseMove, QPoint(270, 110), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport(), &side);
+    EXPECT_EQ(lastCursor(), vdr::CursorMoveAll);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, QPoint(270, 110));
+    EXPECT_GT(geometry().yaw, 181.0);
+    EXPECT_NEAR(geometry().pitch, 0.0, 1e-9);
+    EXPECT_NEAR(std::fmod(geometry().roll + 180.0, 360.0) - 180.0, 0.0, 1e-9);
 }
 
 } // namespace

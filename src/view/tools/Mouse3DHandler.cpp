@@ -815,19 +815,50 @@ void Mouse3DHandler::hover3D(int x, int y, RepaintRect& rect)
 
 // --- The flat 2D view --------------------------------------------------
 
+void Mouse3DHandler::flatLayout(int32_t& kind, AngleRange& range) const
+{
+    if (PanoramaMultiRow* pano = multiRow()) {
+        kind = pano->spherical ? kProjectionSpherical : kProjectionCylindrical;
+        range = fixedViewRange(kind);
+        return;
+    }
+    const bool spherical = panorama && panorama->options && panorama->options->layout.spherical;
+    kind = spherical ? kProjectionSpherical : kProjectionCylindrical;
+    if (!panorama) {
+        range = fixedViewRange(kind);
+        return;
+    }
+    // The section is packed: its fields are read one by one.
+    const tFOVSection& e = panorama->angleRange;
+    range = AngleRange{e.extent[0], e.extent[1], e.extent[2], e.extent[3]};
+}
+
 bool Mouse3DHandler::flatAngles(int x, int y, double& yaw, double& pitch) const
 {
-    PanoramaMultiRow* pano = multiRow();
-    if (!pano || !view)
+    if (!panorama || !view)
         return false;
     int32_t width = 0, height = 0;
     viewSize(width, height);
-    const int32_t kind = pano->spherical ? kProjectionSpherical : kProjectionCylindrical;
+    int32_t kind = 0;
+    AngleRange range;
+    flatLayout(kind, range);
     double downPitch = 0.0;
-    const bool inside = viewPointToAngles(pano->spherical, *view, x, y, width, height, downPitch, yaw,
-                                          fixedViewRange(kind));
+    const bool inside = viewPointToAngles(kind == kProjectionSpherical, *view, x, y, width, height, downPitch, yaw,
+                                          range);
     pitch = -downPitch;
     return inside;
+}
+
+bool Mouse3DHandler::flatPointInRange(int x, int y, double& yaw, double& pitch) const
+{
+    if (!flatAngles(x, y, yaw, pitch))
+        return false;
+    int32_t kind = 0;
+    AngleRange range;
+    flatLayout(kind, range);
+    // The range's pitch grows downwards, as the view's rows do.
+    const double yawDeg = yaw * kDegrees, tiltDeg = -pitch * kDegrees;
+    return yawDeg >= 0.0 && yawDeg <= range.panTo && tiltDeg >= range.tiltFrom && tiltDeg <= range.tiltTo;
 }
 
 void Mouse3DHandler::pressFlat(int x, int y, RepaintRect& rect, int button)
@@ -840,13 +871,16 @@ void Mouse3DHandler::pressFlat(int x, int y, RepaintRect& rect, int button)
     }
     pressX = x;
     pressY = y;
-    PanoramaMultiRow* pano = multiRow();
-    if (!pano)
+    if (!panorama)
         return;
+    // Placed images, graphics and the crop are multi-row edits; the horizon
+    // and the navigation serve every document.
+    PanoramaMultiRow* pano = multiRow();
     int32_t width = 0, height = 0;
     viewSize(width, height);
-    const int32_t kind = pano->spherical ? kProjectionSpherical : kProjectionCylindrical;
-    const AngleRange& range = fixedViewRange(kind);
+    int32_t kind = 0;
+    AngleRange range;
+    flatLayout(kind, range);
     bool currentChanged = false;
     auto takePressDirection = [&] {
         double yaw = 0.0, pitch = 0.0;
@@ -855,32 +889,31 @@ void Mouse3DHandler::pressFlat(int x, int y, RepaintRect& rect, int button)
         pressPitch = pitch;
         return inside;
     };
-    if (button == ButtonLeft && (toolMode == 3 || toolMode == 4) && view) {
+    if (pano && button == ButtonLeft && (toolMode == 3 || toolMode == 4) && view) {
         double ix = 0.0, iy = 0.0, idealX = 0.0, idealY = 0.0;
         const int32_t position = pickImageAtPoint(pano->selectedImages, kPickLevel, kind, *view, x, y, ix, iy,
                                                   idealX, idealY, width, height, true, range);
         InputImage* hit = position >= 0 ? pano->selectedImages[size_t(position)] : nullptr;
         takePressDirection();
         currentChanged = grabImage(hit, hit ? pano->indexOfImage(hit) : -1, ix, iy);
-    } else if (button == ButtonLeft && toolMode == 8 && pano->graphics && view) {
+    } else if (pano && button == ButtonLeft && toolMode == 8 && pano->graphics && view) {
         double px = 0.0, py = 0.0, idealX = 0.0, idealY = 0.0;
         const int32_t index = graphicAtViewPoint(pano, *view, x, y, px, py, idealX, idealY, width, height);
         const bool inside = takePressDirection();
         currentChanged = grabGraphic(index, px, py, edgeCursorFlat(inside));
-    } else if (button == ButtonLeft && toolMode == 5) {
+    } else if (pano && button == ButtonLeft && toolMode == 5) {
         pressCrop(x, y);
     }
     if (toolMode == 7) {
         double yaw = 0.0, pitch = 0.0;
-        const bool inside = flatAngles(x, y, yaw, pitch);
-        const double yawDeg = yaw * kDegrees, tiltDeg = pitch * kDegrees;
-        const bool inRange = inside && yawDeg >= 0.0 && yawDeg <= range.panTo && tiltDeg >= range.tiltFrom &&
-                             tiltDeg <= range.tiltTo;
+        const bool inRange = flatPointInRange(x, y, yaw, pitch);
         setCursor(inRange ? CursorPointingHand : CursorArrowPlain);
         if (button == ButtonLeft) {
             pressYaw = inRange ? yaw : -1.0;
             pressPitch = pitch;
-            if (horizonHorizontalOnly)
+            // The restricted drag's cursor belongs to the multi-row horizon
+            // panel.
+            if (pano && horizonHorizontalOnly)
                 setCursor(CursorSizeHorizontal);
         }
     }
@@ -928,7 +961,7 @@ void Mouse3DHandler::moveFlat(int x, int y, RepaintRect& rect, uint32_t state)
 {
     {
         double yaw = 0.0, pitch = 0.0;
-        if (multiRow() && flatAngles(x, y, yaw, pitch)) {
+        if (flatAngles(x, y, yaw, pitch)) {
             const platform::ScopedThreadLocale user(platform::ScopedThreadLocale::Kind::User);
             showStatus(statusText("pan: %.2f°, tilt: %.2f°", yaw * kDegrees, pitch * kDegrees));
         } else {
@@ -946,9 +979,9 @@ void Mouse3DHandler::moveFlat(int x, int y, RepaintRect& rect, uint32_t state)
         return;
     }
     PanoramaMultiRow* pano = multiRow();
-    if (!pano || !view)
+    if (!panorama || !view)
         return;
-    if (toolMode == 5) {
+    if (toolMode == 5 && pano) {
         moveCrop(x, y, rect, state);
         return;
     }
@@ -956,6 +989,12 @@ void Mouse3DHandler::moveFlat(int x, int y, RepaintRect& rect, uint32_t state)
         hoverFlat(x, y, rect);
         return;
     }
+    if (toolMode == 7) {
+        dragHorizon(x, y, rect);
+        return;
+    }
+    if (!pano)
+        return;
     if (toolMode == 3) {
         InputImage* image = currentImage();
         double yaw = 0.0, pitch = 0.0;
@@ -966,8 +1005,6 @@ void Mouse3DHandler::moveFlat(int x, int y, RepaintRect& rect, uint32_t state)
         markChanged(rect);
     } else if (toolMode == 4) {
         setCursor(currentItem() < 0 ? CursorArrowPlain : CursorPointingHand);
-    } else if (toolMode == 7) {
-        dragHorizon(x, y, rect);
     } else if (toolMode == 8) {
         InsertedGraphic* item = currentGraphic();
         double yaw = 0.0, pitch = 0.0;
@@ -1007,15 +1044,17 @@ void Mouse3DHandler::hoverFlat(int x, int y, RepaintRect& rect)
     PanoramaMultiRow* pano = multiRow();
     int32_t width = 0, height = 0;
     viewSize(width, height);
-    const int32_t kind = pano->spherical ? kProjectionSpherical : kProjectionCylindrical;
+    int32_t kind = 0;
+    AngleRange range;
+    flatLayout(kind, range);
     bool changed = false;
-    if (toolMode == 3 || toolMode == 4) {
+    if (pano && (toolMode == 3 || toolMode == 4)) {
         double ix = 0.0, iy = 0.0, idealX = 0.0, idealY = 0.0;
         const int32_t position = pickImageAtPoint(pano->selectedImages, kPickLevel, kind, *view, x, y, ix, iy,
-                                                  idealX, idealY, width, height, false, fixedViewRange(kind));
+                                                  idealX, idealY, width, height, false, range);
         changed = setHovers(position, pano->graphics ? pano->graphics->currentIndex : -1);
         imageCursor(position >= 0 ? pano->selectedImages[size_t(position)] : nullptr, ix, iy);
-    } else if (toolMode == 8 && pano->graphics) {
+    } else if (pano && toolMode == 8 && pano->graphics) {
         double px = 0.0, py = 0.0, idealX = 0.0, idealY = 0.0;
         const int32_t index = graphicAtViewPoint(pano, *view, x, y, px, py, idealX, idealY, width, height);
         changed = setHovers(view->hoveredImage, index);
@@ -1026,7 +1065,7 @@ void Mouse3DHandler::hoverFlat(int x, int y, RepaintRect& rect)
     } else if (toolMode == 7) {
         changed = setHovers(-1, -1);
         double yaw = 0.0, pitch = 0.0;
-        setCursor(flatAngles(x, y, yaw, pitch) ? CursorPointingHand : CursorArrowPlain);
+        setCursor(flatPointInRange(x, y, yaw, pitch) ? CursorPointingHand : CursorArrowPlain);
     } else {
         setCursor(CursorArrow);
     }
@@ -1064,7 +1103,7 @@ void Mouse3DHandler::dragHorizon(int x, int y, RepaintRect& rect)
     pressYaw = yaw;
     pressPitch = pitch;
     markChanged(rect);
-    setCursor(horizontalOnly ? CursorSizeHorizontal : CursorMoveAll);
+    setCursor(horizontalOnly && multiRow() ? CursorSizeHorizontal : CursorMoveAll);
 }
 
 int32_t Mouse3DHandler::cropEdgeAt(int x, int y) const

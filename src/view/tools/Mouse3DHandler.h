@@ -33,6 +33,7 @@ class ImageSetOverview;
 class InputImage;
 class PanoramaMultiRow;
 class Renderer3D;
+struct AngleRange;
 struct InsertedGraphic;
 
 inline constexpr int kKeypointEditorEvent = 1750;
@@ -149,8 +150,14 @@ private:
     void drag3DGraphic(int x, int y);
     void release(RepaintRect& rect, bool flat);
 
-    // The flat 2D view.
+    // The flat 2D view. A multi-row document lays it out by its spherical
+    // flag over the fixed range of that layout; any other document by its
+    // panorama's own spherical option over its own angular range.
+    void flatLayout(int32_t& kind, AngleRange& range) const;
     bool flatAngles(int x, int y, double& yaw, double& pitch) const;
+    // flatAngles, and whether the point lies in the layout's range: yaw
+    // from 0 to the range's end, tilt within its pitch range.
+    bool flatPointInRange(int x, int y, double& yaw, double& pitch) const;
     void pressFlat(int x, int y, RepaintRect& rect, int button);
     void moveFlat(int x, int y, RepaintRect& rect, uint32_t state);
     void hoverFlat(int x, int y, RepaintRect& rect);
