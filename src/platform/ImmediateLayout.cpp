@@ -323,7 +323,7 @@ void ImmediateLayout::place()
     }
 }
 
-void ImmediateLayout::emit(int index)
+void ImmediateLayout::emitCommands(int index)
 {
     const Node& n = nodes_[size_t(index)];
     RenderCommand base;
@@ -357,7 +357,7 @@ void ImmediateLayout::emit(int index)
         }
     }
     for (const int ci : n.children)
-        emit(ci);
+        emitCommands(ci);
     if (index != 0) {
         if (n.scroll) {
             RenderCommand c = base;
@@ -384,7 +384,7 @@ const std::vector<RenderCommand>& ImmediateLayout::endLayout()
     sizeAxis(false);
     place();
     commands_.clear();
-    emit(0);
+    emitCommands(0);
     placed_.clear();
     placedOrder_.clear();
     for (size_t i = 1; i < nodes_.size(); ++i) {

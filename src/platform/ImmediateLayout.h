@@ -259,7 +259,7 @@ private:
     Dimensions measure(std::string_view text, const TextConfig& config);
     void sizeAxis(bool horizontal);
     void place();
-    void emit(int node);
+    void emitCommands(int node);
 
     Dimensions size_;
     Vec2 pointer_{-1.0e9f, -1.0e9f};
