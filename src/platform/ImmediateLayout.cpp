@@ -232,13 +232,13 @@ void ImmediateLayout::sizeAxis(bool horizontal)
             return horizontal ? c.layout.sizing.width : c.layout.sizing.height;
         };
         auto sized = [&](const Node& c) { return c.isText || (!horizontal && c.imageHeight()); };
+        float free = inner;
         for (const int ci : n.children) {
             Node& c = nodes_[size_t(ci)];
             if (!sized(c) && axisOf(c).type == SizingType::Percent)
                 c.size[a] = inner * axisOf(c).percent;
         }
         if (n.along(horizontal)) {
-            float free = inner;
             std::vector<int> growing;
             for (const int ci : n.children) {
                 Node& c = nodes_[size_t(ci)];
@@ -262,6 +262,30 @@ void ImmediateLayout::sizeAxis(bool horizontal)
                 if (still.size() == growing.size())
                     break;
                 growing.swap(still);
+            }
+            // Too little room: grow children give way down to their
+            // minima, unless the parent scrolls this way.
+            std::vector<int> yielding;
+            if (free < -0.01f && !n.scrolls(horizontal))
+                for (const int ci : n.children) {
+                    const Node& c = nodes_[size_t(ci)];
+                    if (!sized(c) && axisOf(c).type == SizingType::Grow && c.size[a] > axisOf(c).minimum)
+                        yielding.push_back(ci);
+                }
+            while (free < -0.01f && !yielding.empty()) {
+                const float share = -free / float(yielding.size());
+                std::vector<int> still;
+                for (const int ci : yielding) {
+                    Node& c = nodes_[size_t(ci)];
+                    const float take = std::min(share, c.size[a] - axisOf(c).minimum);
+                    c.size[a] -= take;
+                    free += take;
+                    if (c.size[a] > axisOf(c).minimum)
+                        still.push_back(ci);
+                }
+                if (still.size() == yielding.size())
+                    break;
+                yielding.swap(still);
             }
         } else {
             for (const int ci : n.children) {

@@ -10,10 +10,11 @@
 // Layout runs widths first, then heights. Fixed and fit sizes are gathered
 // from the leaves up; grow children share the free space along their
 // parent's direction up to their maxima and fill it across, clamped to
-// their limits; a percent takes the parent's inner size; an element with an
-// image takes the height its width and the image's aspect give. Children
-// are never squeezed below their own size, and a scroll direction does not
-// limit the children along it (they may be larger than their container).
+// their limits; when the room is too small they give way down to their
+// minima. A percent takes the parent's inner size; an element with an image
+// takes the height its width and the image's aspect give. A scroll
+// direction does not limit the children along it (they may be larger than
+// their container), and fixed, fit and text sizes are never squeezed.
 //
 // One thread uses a layout at a time.
 

@@ -54,7 +54,10 @@ TEST(ImmediateLayout, ChildrenShareTheParentsWidthByTheirSizing)
         {"fixed and grow", {{SizingAxis::fixed(50), nullptr}, {SizingAxis::grow(), nullptr}}, {50, 250}},
         {"percent and grow", {{SizingAxis::ofParent(0.5f), nullptr}, {SizingAxis::grow(), nullptr}}, {150, 150}},
         {"fit to text and grow", {{SizingAxis::fit(), "abcd"}, {SizingAxis::grow(), nullptr}}, {40, 260}},
-        {"never squeezed", {{SizingAxis::grow(200), nullptr}, {SizingAxis::grow(200), nullptr}}, {200, 200}},
+        {"never below the minima", {{SizingAxis::grow(200), nullptr}, {SizingAxis::grow(200), nullptr}}, {200, 200}},
+        {"grow gives way to its minimum",
+         {{SizingAxis::grow(), "abcdefghijklmnopqrstuvwxyz"}, {SizingAxis::grow(100), nullptr}},
+         {200, 100}},
     };
     for (const Case& c : cases) {
         ImmediateLayout layout({300, 100});
@@ -107,7 +110,8 @@ TEST(ImmediateLayout, GrowAcrossIsClampedToItsLimitsUnlessTheParentScrollsThatWa
         layout.endLayout();
         EXPECT_FLOAT_EQ(boxOf(layout, elementId("child")).height, c.expected) << c.expected;
     }
-    // Content taller than a vertically scrolling parent keeps its height.
+    // Content taller than a vertically scrolling parent keeps its height
+    // along it as well.
     ImmediateLayout layout({300, 100});
     layout.beginLayout();
     ElementDeclaration parent = element("parent", SizingAxis::fixed(300), SizingAxis::fixed(100));
