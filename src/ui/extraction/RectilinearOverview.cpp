@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -278,13 +279,15 @@ void RectilinearDialog::updatePreviewProjections(bool cursorSet, ColorManagement
         const hdr::PostProcessTonemap* tone = toneMapper ? toneMapper
                                               : panoramaDocument ? &panoramaDocument->tonemap
                                                                  : &hdr::globalTonemap();
+        // The converter of the tone mapper, else the document's, else the
+        // program's.
         const InternalCMS* cms = tone && tone->cms                                         ? tone->cms
                                  : panoramaDocument && panoramaDocument->colorManagement ? &panoramaDocument->colorManagement->cms
                                                                                          : &globalCMS();
         try {
             reduced = std::make_unique<KvRenderer::StreamImage>(std::max(rw, 1), std::max(rh, 1),
                                                                 sourcePanorama->pixelType, true, 0);
-            if (!tImageScale::downscaleStreamToStream(sourcePanorama, reduced.get(), *cms, tone, {}))
+            if (!tImageScale::downscaleStreamToStream(sourcePanorama, reduced.get(), *cms, nullptr, {}))
                 reduced.reset();
         } catch (const std::bad_alloc&) {
             reduced.reset();
@@ -317,10 +320,9 @@ void RectilinearDialog::updatePreviewProjections(bool cursorSet, ColorManagement
         }
         if (!entry.thumbnail || entry.thumbnail->pixelType != kPixelRgba8)
             entry.thumbnail = newThumbnail(kThumbnailSize, kThumbnailSize);
-        if (!renderProjectionGrid(entry.thumbnail, entry.kind, view)) {
-            entry.thumbnail.reset();
-            continue;
-        }
+        // Without a grid the thumbnail stays as made (black): an entry that
+        // cannot be drawn is not tried again on every render.
+        renderProjectionGrid(entry.thumbnail, entry.kind, view);
         KvRenderer::StreamImage* rendering = thumbnailRender.release();
         const bool rendered =
             renderExtraction(source, sourceProjection, extent, rendering, entry.kind, view, colour, false, {});
@@ -711,7 +713,8 @@ bool RectilinearDialog::overviewCanvasEvent(QEvent* event)
     layout::ImmediateLayout& l = stripLayout();
     switch (event->type()) {
     case QEvent::Enter: {
-        const QPoint p = ui->previewCanvas->mapFromGlobal(globalPointer());
+        const auto* enter = dynamic_cast<QEnterEvent*>(event);
+        const QPoint p = enter ? enter->pos() : ui->previewCanvas->mapFromGlobal(globalPointer());
         l.setPointer(pointOf(p), (heldButtons() & Qt::LeftButton) != 0);
         if (overviewEntryAt() == -1)
             QToolTip::hideText();

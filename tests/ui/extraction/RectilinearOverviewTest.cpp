@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
@@ -158,6 +159,11 @@ TEST_F(RectilinearOverviewTest, HoverFramesTheThumbnailAndShowsItsDescription)
     EXPECT_TRUE(d->ui->projectionDescription->isHidden());
     EXPECT_EQ(pixelAt(*d->overviewImage, fx + 2, fy), pixelAt(*d->overviewImage, ox + 2, oy));
     EXPECT_EQ(d->ui->previewCanvas->cursor().shape(), Qt::ArrowCursor);
+
+    const QPoint back = centreOf(boxOf("thumb_inner", 0));
+    QEnterEvent enter(back, d->ui->previewCanvas->mapToGlobal(back), d->ui->previewCanvas->mapToGlobal(back));
+    QApplication::sendEvent(d->ui->previewCanvas, &enter);
+    EXPECT_EQ(d->hoveredProjection, 1) << "entering over a thumbnail hovers it at once";
 }
 
 TEST_F(RectilinearOverviewTest, PressAndReleaseOnOneThumbnailSelectItsProjectionAtFullSize)
