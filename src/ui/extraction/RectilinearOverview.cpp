@@ -248,8 +248,8 @@ void RectilinearDialog::compositeThumbnail(KvRenderer::StreamImage* rendering, K
 
 void RectilinearDialog::updatePreviewProjections(bool cursorSet, ColorManagement* colour)
 {
-    if (!sourcePanorama ||
-        std::all_of(overviewEntries.begin(), overviewEntries.end(), [](const OverviewEntry& e) { return e.thumbnail != nullptr; }))
+    const auto rendered = [](const OverviewEntry& e) { return e.thumbnail != nullptr; };
+    if (!sourcePanorama || std::all_of(overviewEntries.begin(), overviewEntries.end(), rendered))
         return;
     if (uiCallbacks && uiCallbacks->progress.beginProgress)
         uiCallbacks->progress.beginProgress(0);
@@ -281,9 +281,11 @@ void RectilinearDialog::updatePreviewProjections(bool cursorSet, ColorManagement
                                                                  : &hdr::globalTonemap();
         // The converter of the tone mapper, else the document's, else the
         // program's.
-        const InternalCMS* cms = tone && tone->cms                                         ? tone->cms
-                                 : panoramaDocument && panoramaDocument->colorManagement ? &panoramaDocument->colorManagement->cms
-                                                                                         : &globalCMS();
+        const InternalCMS* cms = &globalCMS();
+        if (tone && tone->cms)
+            cms = tone->cms;
+        else if (panoramaDocument && panoramaDocument->colorManagement)
+            cms = &panoramaDocument->colorManagement->cms;
         try {
             reduced = std::make_unique<KvRenderer::StreamImage>(std::max(rw, 1), std::max(rh, 1),
                                                                 sourcePanorama->pixelType, true, 0);
@@ -502,12 +504,14 @@ void RectilinearDialog::declareOverviewEntry(int index, float minWidth, float ma
     using layout::SizingAxis;
     const float p2 = 2.0f * padding;
     layout::ElementDeclaration cell;
-    cell.layout.sizing = {SizingAxis::grow(minWidth + p2, maxWidth + p2), SizingAxis::grow(minHeight + p2, maxHeight + p2)};
+    cell.layout.sizing = {SizingAxis::grow(minWidth + p2, maxWidth + p2),
+                          SizingAxis::grow(minHeight + p2, maxHeight + p2)};
     cell.layout.padding = layout::Padding::all(padding);
     cell.layout.alignX = layout::AlignX::Centre;
     cell.layout.alignY = layout::AlignY::Centre;
     layout::ElementDeclaration inner;
-    inner.layout.sizing = {SizingAxis::grow(minWidth - 4, maxWidth - 4), SizingAxis::grow(minHeight - 4, maxHeight - 4)};
+    inner.layout.sizing = {SizingAxis::grow(minWidth - 4, maxWidth - 4),
+                           SizingAxis::grow(minHeight - 4, maxHeight - 4)};
     inner.layout.alignX = layout::AlignX::Centre;
 
     const bool present = index >= 0 && index < static_cast<int>(overviewEntries.size()) &&
@@ -519,7 +523,8 @@ void RectilinearDialog::declareOverviewEntry(int index, float minWidth, float ma
         l.openElement(cell);
         layout::ImageConfig shape;
         if (!overviewEntries.empty() && overviewEntries[0].thumbnail)
-            shape.sourceSize = {float(overviewEntries[0].thumbnail->width), float(overviewEntries[0].thumbnail->height)};
+            shape.sourceSize = {float(overviewEntries[0].thumbnail->width),
+                                float(overviewEntries[0].thumbnail->height)};
         inner.image = shape;
         l.openElement(inner);
         l.closeElement();
