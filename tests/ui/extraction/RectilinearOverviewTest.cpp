@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "color/PostProcessTonemap.h"
@@ -212,6 +213,31 @@ TEST_F(RectilinearOverviewTest, TheWheelScrollsTheStripAndTheBarFollows)
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(d->ui->previewCanvas, &far);
     EXPECT_FLOAT_EQ(layout::programLayout()->scrollData(main).position.y, -room) << "kept inside the content";
+
+    // Moving the bar moves the strip.
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_NEAR(layout::programLayout()->scrollData(main).position.y, -room * float(bar->maximum() / 2) / bar->maximum(),
+                0.01f);
+    EXPECT_LT(boxOf("thumb", 0).y, 0.0f) << "the first row scrolled up";
+}
+
+TEST_F(RectilinearOverviewTest, AToolTipOverAThumbnailDescribesItsProjection)
+{
+    auto d = open(800, 500);
+    // Tips show over the active window only.
+    QApplication::setActiveWindow(d.get());
+    QWidget* canvas = d->ui->previewCanvas;
+    const QPoint over = centreOf(boxOf("thumb_inner", 0));
+    move(*d, over);
+    QHelpEvent help(QEvent::ToolTip, over, canvas->mapToGlobal(over));
+    EXPECT_TRUE(QApplication::sendEvent(canvas, &help)) << "consumed";
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("<h4>") + d->projectionForEntry(0).title));
+
+    const QPoint off(int(boxOf("thumb", 0).x) + 2, int(boxOf("thumb", 0).y) + 2);
+    move(*d, off);
+    QHelpEvent none(QEvent::ToolTip, off, canvas->mapToGlobal(off));
+    QApplication::sendEvent(canvas, &none);
+    EXPECT_FALSE(none.isAccepted()) << "no thumbnail under the pointer";
 }
 
 TEST_F(RectilinearOverviewTest, ThumbnailViewsFollowThePanoramasExtent)
