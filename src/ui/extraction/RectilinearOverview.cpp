@@ -106,6 +106,9 @@ void RectilinearDialog::fillOverviewEntries()
     clearOverviewEntries();
     for (const int kind : overviewKinds())
         overviewEntries.emplace_back(kind);
+    // The layout outlives the dialogs: a new one shows its strip from the
+    // top, not where the last one was left.
+    stripLayout().setScrollPosition(mainId(), {0.0f, 0.0f});
 }
 
 void RectilinearDialog::clearOverviewEntries() { overviewEntries.clear(); }

@@ -219,6 +219,10 @@ TEST_F(RectilinearOverviewTest, TheWheelScrollsTheStripAndTheBarFollows)
     EXPECT_NEAR(layout::programLayout()->scrollData(main).position.y, -room * float(bar->maximum() / 2) / bar->maximum(),
                 0.01f);
     EXPECT_LT(boxOf("thumb", 0).y, 0.0f) << "the first row scrolled up";
+
+    d.reset();
+    auto next = open(800, 500);
+    EXPECT_FLOAT_EQ(layout::programLayout()->scrollData(main).position.y, 0.0f) << "a new dialog starts at the top";
 }
 
 TEST_F(RectilinearOverviewTest, AToolTipOverAThumbnailDescribesItsProjection)
@@ -231,7 +235,8 @@ TEST_F(RectilinearOverviewTest, AToolTipOverAThumbnailDescribesItsProjection)
     move(*d, over);
     QHelpEvent help(QEvent::ToolTip, over, canvas->mapToGlobal(over));
     EXPECT_TRUE(QApplication::sendEvent(canvas, &help)) << "consumed";
-    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("<h4>") + d->projectionForEntry(0).title));
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("<h4>") + d->projectionForEntry(0).title))
+        << QToolTip::text().toStdString();
 
     const QPoint off(int(boxOf("thumb", 0).x) + 2, int(boxOf("thumb", 0).y) + 2);
     move(*d, off);
