@@ -4,9 +4,14 @@
 // cubic sampling and with the nearest-neighbour sampling of a drag. The pan
 // tick is 16 ms: a dragging frame should stay below it.
 //
+// The first overview render: the fifteen thumbnails of a fresh dialog
+// (the panorama reduced, the grids drawn, the views rendered and laid over
+// them) and the strip drawn once, on a 1100 x 700 canvas.
+//
 // The pool has 8 workers; KORVANE_BENCH_WORKERS=1 runs the same frames with
 // one.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -116,6 +121,60 @@ void previewArgs(benchmark::internal::Benchmark* b)
                 b->Args({kind, type, drag});
 }
 BENCHMARK(BM_PreviewFrame)->Apply(previewArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstOverviewRender(benchmark::State& state)
+{
+    const auto type = uint32_t(state.range(0));
+    KvRenderer::StreamImage& image = panorama(type);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Shown without a panorama, the strip has nothing to render yet;
+        // the hand-over renders it at once.
+        auto dialog = std::make_unique<vdr::RectilinearDialog>(nullptr);
+        dialog->resize(1500, 900);
+        dialog->show();
+        dialog->ui->previewCanvas->resize(1100, 700);
+        state.ResumeTiming();
+        dialog->setSourcePanorama(&image, 360.0, -90.0, 90.0, true, true, nullptr, nullptr, nullptr,
+                                  &vdr::hdr::globalTonemap());
+        state.PauseTiming();
+        const bool complete = std::all_of(dialog->overviewEntries.begin(), dialog->overviewEntries.end(),
+                                          [](const vdr::OverviewEntry& e) { return e.thumbnail != nullptr; });
+        dialog.reset();
+        state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError("a thumbnail is missing");
+            break;
+        }
+    }
+    state.counters["threads"] = vdr::mainPool.threadCount();
+}
+// A later strip render, as on every pointer move: layout, scaled pictures,
+// names and the copy to the canvas.
+void BM_OverviewFrame(benchmark::State& state)
+{
+    KvRenderer::StreamImage& image = panorama(vdr::kPixelRgba8);
+    auto dialog = std::make_unique<vdr::RectilinearDialog>(nullptr);
+    dialog->resize(1500, 900);
+    dialog->show();
+    dialog->ui->previewCanvas->resize(1100, 700);
+    dialog->setSourcePanorama(&image, 360.0, -90.0, 90.0, true, true, nullptr, nullptr, nullptr,
+                              &vdr::hdr::globalTonemap());
+    for (auto _ : state) {
+        dialog->renderOverview();
+        benchmark::DoNotOptimize(dialog->ui->previewCanvas->buffer.constBits());
+    }
+    state.counters["threads"] = vdr::mainPool.threadCount();
+}
+BENCHMARK(BM_OverviewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_FirstOverviewRender)
+    ->ArgName("pixelType")
+    ->Arg(int(vdr::kPixelRgba8))
+    ->Arg(int(vdr::kPixelRgbaHalf))
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -13,7 +13,7 @@
 #include "color/PostProcessTonemap.h"
 #include "image/ImageSystem.h"
 #include "platform/CpuFeatures.h"
-#include "platform/LayoutArena.h"
+#include "platform/ImmediateLayout.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
@@ -21,6 +21,7 @@
 #include "ui/UiCallbacks.h"
 #include "ui/dialogs/DConsoleDialog.h"
 #include "ui/dialogs/RawSettingsDialog.h"
+#include "ui/extraction/OverviewDrawing.h"
 #include "ui/widgets/SvgIconTable.h"
 
 // The cursor and tab images live in the GUI library's resources; a static library's
@@ -42,7 +43,7 @@ void appPrepare()
     readCpuFeatureFlags();
     captureMemoryStatus();
     hdr::initHdrTables();
-    platform::initLayoutArena(800, 600);
+    platform::layout::createProgramLayout({800.0f, 600.0f});
     // The program scales by logical DPI / 96 itself.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
@@ -89,7 +90,8 @@ void appShutdown()
                 delete document;
     }
     coreShutdown();
-    platform::releaseLayoutArena();
+    releaseOverviewScratchImage();
+    platform::layout::releaseProgramLayout();
     window.reset();
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include <QCoreApplication>
@@ -17,17 +18,24 @@
 #include "GuiTestSupport.h"
 #include "app/AppStartup.h"
 #include "app/ProgramFolders.h"
+#include "color/PostProcessTonemap.h"
+#include "image/BaseImage.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
 #include "image/ImageSystem.h"
 #include "io/PluginCallbacks.h"
 #include "io/PluginProtocol.h"
 #include "panorama/PanoramaBase.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/ImmediateLayout.h"
 #include "threading/ThreadPool.h"
 #include "ui/CommandLine.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
 #include "ui/StandInCalls.h"
+#include "ui/extraction/OverviewDrawing.h"
+#include "ui/extraction/RectilinearDialog.h"
 
 namespace {
 
@@ -167,6 +175,20 @@ std::vector<bool> mainWindowProbes;
 
 TEST(AppShutdown, DocumentsGoBeforeTheCoreAndTheMainWindowAfterThePools)
 {
+    // The overview strip's layout is made at start-up with 800 x 600; its
+    // image drawer keeps a scratch image once it has drawn a picture.
+    vdr::platform::layout::ImmediateLayout* strip = vdr::platform::layout::programLayout();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FLOAT_EQ(strip->layoutSize().width, 800.0f);
+    EXPECT_FLOAT_EQ(strip->layoutSize().height, 600.0f);
+    {
+        vdr::OverviewEntry entry(4);
+        entry.thumbnail = std::make_unique<KvRenderer::StreamImage>(8, 4, vdr::kPixelRgba8, true, 0);
+        vdr::BaseImage target(16, 16, vdr::kPixelRgba8);
+        vdr::clayDrawImage(&target, &vdr::hdr::globalTonemap(), {0, 0, 16, 16}, {&entry, {8, 8}, false});
+    }
+    ASSERT_NE(vdr::overviewScratchImage(), nullptr);
+
     vdr::KorvaneQT& window = guiMainWindow();
     window.newDocument(L"zweites");
     window.newDocument(L"drittes");
@@ -204,6 +226,9 @@ TEST(AppShutdown, DocumentsGoBeforeTheCoreAndTheMainWindowAfterThePools)
     korvane::test::checkAfterShutdown("every panorama went before the core", [documents] {
         return int(panoramaProbes.size()) == documents &&
                std::all_of(panoramaProbes.begin(), panoramaProbes.end(), [](bool b) { return b; });
+    });
+    korvane::test::checkAfterShutdown("the strip's layout and scratch image went at shutdown", [] {
+        return vdr::platform::layout::programLayout() == nullptr && vdr::overviewScratchImage() == nullptr;
     });
     korvane::test::checkAfterShutdown("the main window went after the pools", [] {
         return mainWindowProbes == std::vector<bool>{true};

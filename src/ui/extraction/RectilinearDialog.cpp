@@ -25,6 +25,7 @@
 #include "image/StreamImage.h"
 #include "io/PanoramaOptions.h"
 #include "panorama/PanoramaBase.h"
+#include "platform/ImmediateLayout.h"
 #include "render/ProjectionWrap360.h"
 #include "ui/widgets/AccordionButton.h"
 #include "ui/widgets/SliderPopupLabel.h"
@@ -193,6 +194,7 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
     viewSettings.reset();
     ui->setupUi(this);
     ui->infoWidget->hide();
+    fillOverviewEntries();
     pressedEntry = -1;
     fillProjectionBox();
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
@@ -327,6 +329,7 @@ RectilinearDialog::~RectilinearDialog()
     resultImage = nullptr;
     delete wrapProjection;
     wrapProjection = nullptr;
+    clearOverviewEntries();
 }
 
 QPushButton* RectilinearDialog::addResetButton(AccordionButton* heading, const QIcon& icon,
@@ -558,28 +561,13 @@ void RectilinearDialog::on_projectionBox_currentIndexChanged(int index)
             return;
         viewSettings.projection = 0;
         updateWindowTitle();
-        for (QWidget* w : std::initializer_list<QWidget*>{ui->viewAccordion, ui->viewContentWidget,
-                                                          ui->transformationAccordion, ui->transformationContentWidget,
-                                                          ui->outputAccordion, ui->outputContentWidget,
-                                                          viewResetButton, transformResetButton, outputResetButton}) {
-            w->hide();
-            w->setEnabled(false);
-        }
-        ui->renderButton->setEnabled(false);
-        ui->projectionDescription->hide();
+        updatePreviewScrollBars();
+        renderOverview();
+        setOverviewMode(true);
+        renderOverview();
         return;
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->viewAccordion, ui->viewContentWidget,
-                                                      ui->transformationAccordion, ui->outputAccordion,
-                                                      ui->outputContentWidget, viewResetButton, transformResetButton,
-                                                      outputResetButton}) {
-        w->setEnabled(true);
-        // The start-view selection keeps only the view section.
-        if (!fieldOfViewSelection || w == ui->viewAccordion || w == ui->viewContentWidget)
-            w->show();
-    }
-    ui->transformationContentWidget->setEnabled(true);
-    ui->renderButton->setEnabled(true);
+    setOverviewMode(false);
 
     const int i = fieldOfViewSelection ? 1 : index;
     int kind = k;
@@ -1179,6 +1167,12 @@ void RectilinearDialog::showEvent(QShowEvent* event)
     QFont bold = ui->projectionBox->font();
     bold.setBold(true);
     ui->projectionBox->setItemData(1, bold, Qt::FontRole);
+    platform::layout::ImmediateLayout* strip = platform::layout::programLayout();
+    if (!strip) {
+        platform::layout::createProgramLayout({800.0f, 600.0f});
+        strip = platform::layout::programLayout();
+    }
+    strip->setLayoutSize({float(ui->previewCanvas->width()), float(ui->previewCanvas->height())});
     if (QWidget* p = parentWidget()) {
         resize(p->size());
         move(p->mapToGlobal(QPoint(0, 0)));
@@ -1212,9 +1206,19 @@ bool RectilinearDialog::eventFilter(QObject* watched, QEvent* event)
                 placeOverlayButton(overviewButton, ui->previewCanvas, overviewButtonPlacement);
                 placeOverlayButton(previousButton, ui->previewCanvas, previousButtonPlacement);
                 placeOverlayButton(nextButton, ui->previewCanvas, nextButtonPlacement);
+            } else {
+                updatePreviewScrollBars();
             }
             updateWrapProjection();
             renderPreview();
+            if (viewSettings.projection == 0)
+                updatePreviewScrollBars();
+            break;
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::ToolTip:
+            if (viewSettings.projection == 0 && overviewCanvasEvent(event))
+                return true;
             break;
         case QEvent::MouseButtonPress:
             previewMouseDown(static_cast<QMouseEvent*>(event));

@@ -40,6 +40,7 @@ class StreamImage;
 
 namespace vdr {
 
+class BaseImage;
 class ColorManagement;
 class PanoImage;
 class PanoramaBase;
@@ -58,6 +59,27 @@ struct ProjectionEntry {
     QString description;
     QByteArray nameUtf8;
 };
+
+// One projection of the overview strip: its thumbnail (RGBA 8-bit, null
+// until rendered) and the rectangle of the rendered view in it.
+struct OverviewEntry {
+    OverviewEntry();
+    explicit OverviewEntry(int kind);
+    ~OverviewEntry();
+    OverviewEntry(OverviewEntry&&) noexcept;
+    OverviewEntry& operator=(OverviewEntry&&) noexcept;
+
+    std::unique_ptr<KvRenderer::StreamImage> thumbnail;
+    int kind = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The fifteen projection kinds of the overview strip in strip order (the
+// projection box's order after the overview).
+const std::vector<int>& overviewKinds();
 
 struct AspectRatioEntry {
     float width = 0.0f;
@@ -254,6 +276,57 @@ public:
     std::unique_ptr<PanoImage> previewImage;
     // Where the last preview went on the canvas (frame inside).
     QRect previewRect;
+
+    // ---- Overview strip --------------------------------------------------
+
+    void fillOverviewEntries();
+    void clearOverviewEntries();
+    // Renders the thumbnails that are missing.
+    void updatePreviewProjections(bool cursorSet, ColorManagement* colour);
+    void renderOverview();
+    void declareOverviewLayout(hdr::PostProcessTonemap* imageToneMapper);
+    void declareOverviewEntry(int index, float minWidth, float maxWidth, float minHeight, float maxHeight,
+                              uint16_t padding, int& hovered, int lineHeight);
+    // The entry whose picture the pointer is over in the last layout; -1
+    // for none.
+    int overviewEntryAt() const;
+    // The projection of an entry; the overview's own for an index outside
+    // the entries or a kind the box lacks.
+    const ProjectionEntry& projectionForEntry(int index) const;
+    void syncOverviewScrollBars();
+    void setOverviewMode(bool on);
+    // Columns of the strip at a canvas width and cell padding.
+    static int overviewColumns(int canvasWidth, int padding);
+    // How much the source is reduced before the thumbnails are rendered
+    // from it: its spherical 512-pixel view samples it at no more than four
+    // times its resolution (at least 1).
+    static double overviewReduction(KvRenderer::StreamImage* source, int sourceKind, const double* extent,
+                                    ColorManagement* colour);
+    // The view a thumbnail of a kind is rendered with, before a map kind's
+    // measured size; the panorama's horizontal extent in degrees.
+    static ViewSettings overviewThumbnailView(int kind, double extent);
+    // The rendering laid over the grid in the thumbnail, row by row on the
+    // pool: pixels that hold panorama data replace the grid's.
+    static void compositeThumbnail(KvRenderer::StreamImage* rendering, KvRenderer::StreamImage* thumbnail,
+                                   const hdr::PostProcessTonemap* toneMapper);
+    // The strip's answers to the preview canvas's events.
+    void overviewMouseDown(QMouseEvent* event);
+    void overviewMouseMove(QMouseEvent* event);
+    void overviewMouseUp(QMouseEvent* event);
+    void overviewMouseWheel(QWheelEvent* event);
+    // Enter, leave and tool-tip events; true when consumed.
+    bool overviewCanvasEvent(QEvent* event);
+
+    std::vector<OverviewEntry> overviewEntries;
+    // RGBA 8-bit, the canvas size.
+    std::unique_ptr<BaseImage> overviewImage;
+    // Receives each thumbnail's rendering; reused while its size fits.
+    std::unique_ptr<KvRenderer::StreamImage> thumbnailRender;
+    // Kind whose description the label shows; 0 for none.
+    int hoveredProjection = 0;
+    // The reduced copy the last thumbnails came from was this wide; 0 when
+    // they came from the panorama itself.
+    int overviewReducedWidth = 0;
 
     // ---- Navigation ------------------------------------------------------
 

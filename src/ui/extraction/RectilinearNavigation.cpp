@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "image/Helpers.h"
+#include "platform/ImmediateLayout.h"
 #include "render/ProjectionWrap360.h"
 #include "ui/KorvaneQT.h"
 #include "ui/extraction/RectilinearDialog.h"
@@ -96,8 +97,10 @@ void RectilinearDialog::setPanCursor(int dx, int dy)
 
 void RectilinearDialog::previewMouseDown(QMouseEvent* event)
 {
-    if (currentProjectionKind() == 0)
+    if (currentProjectionKind() == 0) {
+        overviewMouseDown(event);
         return;
+    }
     const QPoint p = eventPosition(event);
     if (event->button() != Qt::LeftButton || !isInsideOutputFrame(p.x(), p.y()))
         return;
@@ -116,8 +119,10 @@ void RectilinearDialog::previewMouseDown(QMouseEvent* event)
 
 void RectilinearDialog::previewMouseMove(QMouseEvent* event)
 {
-    if (currentProjectionKind() == 0)
+    if (currentProjectionKind() == 0) {
+        overviewMouseMove(event);
         return;
+    }
     const QPoint p = eventPosition(event);
     const bool inside = isInsideOutputFrame(p.x(), p.y());
     if (!(event->buttons() & Qt::LeftButton)) {
@@ -191,8 +196,10 @@ void RectilinearDialog::previewPanAction()
 
 void RectilinearDialog::previewMouseUp(QMouseEvent* event)
 {
-    if (currentProjectionKind() == 0)
+    if (currentProjectionKind() == 0) {
+        overviewMouseUp(event);
         return;
+    }
     previewDragging = false;
     dragStartX = dragStartY = kNoPress;
     const QPoint p = eventPosition(event);
@@ -208,8 +215,10 @@ void RectilinearDialog::previewMouseUp(QMouseEvent* event)
 void RectilinearDialog::previewMouseWheel(QWheelEvent* event)
 {
     const int kind = currentProjectionKind();
-    if (kind == 0)
+    if (kind == 0) {
+        overviewMouseWheel(event);
         return;
+    }
     const QPoint p = event->position().toPoint();
     if (!isInsideOutputFrame(p.x(), p.y()))
         return;
@@ -262,8 +271,10 @@ void RectilinearDialog::setupCentreScrollBar(QScrollBar* bar, int page, int tota
 
 void RectilinearDialog::updatePreviewScrollBars()
 {
-    if (viewSettings.projection == 0)
+    if (viewSettings.projection == 0) {
+        syncOverviewScrollBars();
         return;
+    }
     const QSize frame = previewSize();
     const int a = frame.width(), b = frame.height();
     if (a < 10 || b < 10)
@@ -312,6 +323,21 @@ void RectilinearDialog::previewScrollBarMoved(bool horizontal)
         return;
     const double c = double(bar->value()) / double(bar->maximum() - bar->minimum());
     const int kind = viewSettings.projection;
+    if (kind == 0) {
+        platform::layout::ImmediateLayout* strip = platform::layout::programLayout();
+        const platform::layout::ElementId main = platform::layout::elementId("main");
+        if (strip) {
+            const platform::layout::ScrollData s = strip->scrollData(main);
+            platform::layout::Vec2 position = s.position;
+            if (horizontal)
+                position.x = float(-c * (s.contentSize.width - s.containerSize.width));
+            else
+                position.y = float(-c * (s.contentSize.height - s.containerSize.height));
+            strip->setScrollPosition(main, position);
+        }
+        renderPreview();
+        return;
+    }
     double* field = nullptr;
     double value = c;
     if (isMapProjection(kind)) {

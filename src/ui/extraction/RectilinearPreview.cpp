@@ -150,7 +150,7 @@ void RectilinearDialog::renderPreview()
         placeOverlayButton(nextButton, canvas, nextButtonPlacement);
     }
     if (k == 0) {
-        // The overview strip draws itself; the preview has nothing to do.
+        renderOverview();
         canvas->setToolTip(dialogText(""));
         return;
     }
