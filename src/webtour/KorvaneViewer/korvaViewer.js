@@ -1384,28 +1384,39 @@ var korvaViewer = (function () {
         return best;
     }
 
+    // Each face has a 3D context of its own: seen from inside the cube no
+    // face hides another, and a context that holds touching faces makes the
+    // browser split them against each other, which leaves parts of a face
+    // unpainted in oblique views.
     V.renderCube = function (box) {
         var levels = this.image.bitmap || [];
         var f = this.focal(), ratio = window.devicePixelRatio || 1;
         if (!this.cube) {
             this.cube = div(this.panoLayer);
             this.cube.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;';
-            this.scene = div(this.cube);
-            this.scene.style.cssText = 'position:absolute;left:50%;top:50%;width:0;height:0;transform-style:preserve-3d;';
+            this.faceScenes = [];
         }
         if (levels.length) {
             var level = chooseLevel(levels, 2 * f * ratio, function (l) { return num(l.width, 0); });
             if (level !== this.levelShown)
                 this.buildCube(levels[level]);
         }
-        this.cube.style.perspective = f + 'px';
-        this.scene.style.transform = 'translateZ(' + f + 'px) rotateX(' + (-this.view.tilt) + 'deg) rotateY(' +
-            this.view.pan + 'deg)';
+        // The cube is scaled to the size it shows at, so that each face is
+        // drawn at about its screen resolution.
+        var edge = levels.length ? num(levels[Math.max(0, this.levelShown)].width, 0) : 0;
+        var k = edge > 0 ? 2 * f / edge : 1;
+        var transform = 'translateZ(' + f + 'px) rotateX(' + (-this.view.tilt) + 'deg) rotateY(' + this.view.pan +
+            'deg) scale3d(' + k + ',' + k + ',' + k + ')';
+        this.faceScenes.forEach(function (scene) {
+            scene.parentNode.style.perspective = f + 'px';
+            scene.style.transform = transform;
+        });
     };
 
     V.buildCube = function (level) {
         var self = this, edge = num(level.width, 0), tile = num(level.tilesize, edge), base = num(this.image.baseindex, 1);
-        this.scene.innerHTML = '';
+        this.cube.innerHTML = '';
+        this.faceScenes = [];
         this.levelShown = (this.image.bitmap || []).indexOf(level);
         if (edge <= 0 || tile <= 0)
             return;
@@ -1416,7 +1427,12 @@ var korvaViewer = (function () {
             var src = level[face.key] && level[face.key].src;
             if (!src)
                 return;
-            var d = div(self.scene);
+            var context = div(self.cube);
+            context.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;';
+            var scene = div(context);
+            scene.style.cssText = 'position:absolute;left:50%;top:50%;width:0;height:0;transform-style:preserve-3d;';
+            self.faceScenes.push(scene);
+            var d = div(scene);
             d.setAttribute('data-korva-face', face.key);
             d.style.cssText = 'position:absolute;left:' + (-edge / 2) + 'px;top:' + (-edge / 2) + 'px;width:' + edge +
                 'px;height:' + edge + 'px;backface-visibility:hidden;transform:' + face.transform +
