@@ -141,6 +141,40 @@ const char* const kDriver = R"(
 })();
 )";
 
+// The suite page: loads `frames` side by side (fullscreen allowed, as a
+// page of its own has it) and, once each frame got through (driven) or is
+// ready, or after six seconds, copies every frame's body with its marks
+// into a section of its own, where the dump shows it.
+const char* const kSuite = R"(
+var start = Date.now();
+frames.forEach(function(src){
+  var f = document.createElement('iframe');
+  f.src = src; f.width = 1280; f.height = 800; f.allow = 'fullscreen'; f.setAttribute('allowfullscreen', '');
+  document.body.appendChild(f);
+});
+function bodyOf(f) { try { return f.contentDocument && f.contentDocument.body; } catch (e) { return null; } }
+function through(f, i) {
+  var b = bodyOf(f);
+  return !!b && (/drive\.html$/.test(frames[i]) ? b.dataset.korvaDriven === 'done' : b.dataset.korvaViewerState === 'ready');
+}
+function collect() {
+  document.querySelectorAll('iframe').forEach(function(f, i){
+    var b = bodyOf(f), s = document.createElement('section');
+    s.setAttribute('data-frame', frames[i]);
+    if (b) {
+      Object.keys(b.dataset).forEach(function(k){
+        s.setAttribute('data-' + k.replace(/[A-Z]/g, function(c){ return '-' + c.toLowerCase(); }), b.dataset[k]); });
+      s.innerHTML = b.innerHTML;
+    }
+    document.body.appendChild(s);
+  });
+}
+(function poll(){
+  var all = Array.prototype.every.call(document.querySelectorAll('iframe'), through);
+  if (all || Date.now() - start > 6000) collect(); else setTimeout(poll, 100);
+})();
+)";
+
 struct Page {
     std::string folder; // below the served folder
     std::string name;   // the page file
@@ -308,26 +342,44 @@ protected:
         vdr::setPromptHandler({});
     }
 
-    static void runAll()
+    // What one browser loads in frames of a suite page, the first page also
+    // undriven, for what its scene shows before the gallery changes it.
+    static std::vector<std::string> frames()
     {
-        korvane::test::LoopbackServer server(served_);
-        ASSERT_GT(server.port(), 0) << "the server named no port";
-        std::vector<BrowserRun> runs;
-        // The first page also undriven, for what its scene shows before the
-        // gallery changes it.
         const Page first = pages()[0];
-        runs.push_back({server.url(first.folder + first.name), served_ + first.folder + "dom.html", false});
-        for (const Page& p : pages()) {
-            runs.push_back({server.url(p.folder + "drive.html"), served_ + p.folder + "driven.html", false});
-            if (!p.json)
-                runs.push_back({server.url(p.folder + p.name), served_ + p.folder + "shot.png", true});
-        }
-        EXPECT_TRUE(korvane::test::runBrowsers(runs, served_));
+        std::vector<std::string> list = {first.folder + first.name};
+        for (const Page& p : pages())
+            list.push_back(p.folder + "drive.html");
+        return list;
     }
 
-    static std::string dom(const Page& p, const char* file = "dom.html")
+    // One browser dumps the suite page, into which the frames' bodies are
+    // copied once each got through; two more take the screenshots.
+    static void runAll()
     {
-        return readWholeFile(served_ + p.folder + file);
+        std::string list;
+        for (const std::string& f : frames())
+            list += (list.empty() ? "'" : ", '") + f + "'";
+        writeBytes(served_ + "suite.html", "<!DOCTYPE HTML><html><body><script src=\"suite.js\"></script></body></html>");
+        writeBytes(served_ + "suite.js", "var frames = [" + list + "];\n" + kSuite);
+        korvane::test::LoopbackServer server(served_);
+        ASSERT_GT(server.port(), 0) << "the server named no port";
+        std::vector<BrowserRun> runs = {{server.url("suite.html"), served_ + "suite-dom.html", false}};
+        for (const Page& p : pages())
+            if (!p.json)
+                runs.push_back({server.url(p.folder + p.name), served_ + p.folder + "shot.png", true});
+        EXPECT_TRUE(korvane::test::runBrowsers(runs, served_));
+        suiteDom_ = readWholeFile(served_ + "suite-dom.html");
+    }
+
+    // The copy of one frame's body in the dumped suite page.
+    static std::string dom(const Page& p, const char* file = nullptr)
+    {
+        const std::string key = "<section data-frame=\"" + p.folder + (file ? file : p.name.c_str()) + "\"";
+        const size_t at = suiteDom_.find(key);
+        if (at == std::string::npos)
+            return "";
+        return suiteDom_.substr(at, suiteDom_.find("</section>", at) - at);
     }
     // The errors the viewer recorded, from the dumped body.
     static std::string recordedErrors(const std::string& dom)
@@ -340,6 +392,7 @@ protected:
     }
 
     static inline std::string served_;
+    static inline std::string suiteDom_;
     static inline bool available_ = false;
     static inline vdr::ExportParams params_;
     static inline std::vector<std::unique_ptr<vdr::HotspotEntry>> hotspots_;
@@ -353,7 +406,7 @@ TEST_F(ViewerBrowser, DrivenPagesRunEveryControlWithoutErrorAndHoldEveryToolbarB
                                               "fullscreenButton", "showTbButton"};
     for (const Page& p : pages()) {
         SCOPED_TRACE(p.folder);
-        const std::string d = dom(p, "driven.html");
+        const std::string d = dom(p, "drive.html");
         ASSERT_NE(d.find("data-korva-viewer-state=\"ready\""), std::string::npos) << d.substr(0, 2000);
         EXPECT_NE(d.find("data-korva-driven=\"done\""), std::string::npos) << "the driver got through";
         EXPECT_EQ(recordedErrors(d), "");
@@ -363,11 +416,11 @@ TEST_F(ViewerBrowser, DrivenPagesRunEveryControlWithoutErrorAndHoldEveryToolbarB
         EXPECT_NE(d.find(p.flat ? "zoom_tiles/zoom_t_1_1_1.jpg" : "_t_1f_1_1.jpg"), std::string::npos)
             << "the tile names expanded";
     }
-    const std::string vr = dom(pages()[0], "driven.html");
+    const std::string vr = dom(pages()[0], "drive.html");
     for (const char* id : {"vrButton", "gyrobutton", "leftStereoButton", "rightStereoButton", "closeButton",
                            "galleryBtnPrev", "galleryBtnNext"})
         EXPECT_NE(vr.find(std::string("data-korva-id=\"") + id + "\""), std::string::npos) << id;
-    const std::string nav = dom(pages()[1], "driven.html");
+    const std::string nav = dom(pages()[1], "drive.html");
     for (const char* id : {"navLeftButton", "navRightButton"})
         EXPECT_NE(nav.find(std::string("data-korva-id=\"") + id + "\""), std::string::npos) << id;
 }
