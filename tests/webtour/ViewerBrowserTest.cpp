@@ -71,6 +71,7 @@ int32_t convertWithQt(const std::wstring& source, const std::wstring& target)
 const QColor kRightOfFront(220, 40, 40); // pan 0 to 30, right of the front face's middle
 const QColor kLeftOfFront(40, 200, 60);  // pan 330 to 360
 const QColor kElsewhere(60, 60, 170);
+const QColor kSky(250, 250, 130); // above tilt -25
 const QColor kFlatLeft(240, 150, 20);
 const QColor kFlatRight(20, 160, 170);
 
@@ -224,6 +225,8 @@ protected:
                      s.AddCloseButton = true;
                      s.CloseButtonAction = 2;
                      s.CloseButtonJavaScript = L"void 0;";
+                     s.LogoImage = wide(served_ + "spot.png");
+                     s.LogoURL = L"https://example.org/";
                      s.contextMenu.push_back({7, L"Eigener \"Eintrag\"", L"document.title = 'x';"});
                  }},
                 {"cube-json/", "tour.html", false, true, 3,
@@ -234,6 +237,8 @@ protected:
                      s.GallerySlideDuration = 1.5;
                      s.GalleryButtons = 1;
                      s.Position = 1;
+                     s.Sound = wide(served_ + "ton.mp3");
+                     s.AddAudioButton = true;
                  }},
                 {"flat-js/", "zoom.html", true, false, 7, {}},
                 {"flat-json/", "zoom.html", true, true, 5, [](AppletSettings& s) { s.Position = 2; }}};
@@ -317,9 +322,12 @@ protected:
         QImage spot(24, 24, QImage::Format_ARGB32);
         spot.fill(QColor(255, 230, 0));
         ASSERT_TRUE(spot.save(QString::fromStdString(served_ + "spot.png"), "PNG"));
+        writeBytes(served_ + "ton.mp3", "ID3" + std::string(61, '\0')); // a sound file by its head only
         vdr::setPromptHandler([](const vdr::PromptRequest&) { return vdr::PromptAnswer{QMessageBox::Ok}; });
-        auto sphere = image(1024, 512, [](int x, int) {
-            const double pan = (x + 0.5) * 360.0 / 1024;
+        auto sphere = image(1024, 512, [](int x, int y) {
+            const double pan = (x + 0.5) * 360.0 / 1024, tilt = (y + 0.5) * 180.0 / 512 - 90;
+            if (tilt < -25)
+                return kSky;
             return pan < 30 ? kRightOfFront : pan >= 330 ? kLeftOfFront : kElsewhere;
         });
         auto zoom = image(800, 600, [](int x, int) { return x < 400 ? kFlatLeft : kFlatRight; });
@@ -418,10 +426,10 @@ TEST_F(ViewerBrowser, DrivenPagesRunEveryControlWithoutErrorAndHoldEveryToolbarB
     }
     const std::string vr = dom(pages()[0], "drive.html");
     for (const char* id : {"vrButton", "gyrobutton", "leftStereoButton", "rightStereoButton", "closeButton",
-                           "galleryBtnPrev", "galleryBtnNext"})
+                           "galleryBtnPrev", "galleryBtnNext", "logo"})
         EXPECT_NE(vr.find(std::string("data-korva-id=\"") + id + "\""), std::string::npos) << id;
     const std::string nav = dom(pages()[1], "drive.html");
-    for (const char* id : {"navLeftButton", "navRightButton"})
+    for (const char* id : {"navLeftButton", "navRightButton", "audiobutton"})
         EXPECT_NE(nav.find(std::string("data-korva-id=\"") + id + "\""), std::string::npos) << id;
 }
 
@@ -458,6 +466,10 @@ TEST_F(ViewerBrowser, ScreenshotsShowThePanoramaWhereTheViewPutsItAndTheToolbarB
     EXPECT_LT(distance(cube.pixel(640 - 200, 300), kLeftOfFront), 24) << "pan 343";
     EXPECT_LT(distance(cube.pixel(1280 - 40, 300), kElsewhere), 24) << "pan 43";
     EXPECT_LT(distance(cube.pixel(40, 300), kElsewhere), 24) << "pan 317";
+    // The screen's half height is 400 pixels for 32 degrees: its top rows
+    // look above tilt -25, its middle rows at the horizon.
+    EXPECT_LT(distance(cube.pixel(640 + 200, 20), kSky), 24) << "negative tilt looks up";
+    EXPECT_LT(distance(cube.pixel(640 + 200, 700), kRightOfFront), 24) << "below the horizon";
     // The toolbar of design 0: a darker band at the bottom, its buttons white.
     int white = 0;
     for (int x = 640 - 250; x < 640 + 250; ++x)

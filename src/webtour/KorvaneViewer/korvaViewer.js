@@ -677,6 +677,12 @@ var korvaViewer = (function () {
         var box = this.viewer.size();
         return {w: Math.min(length(this.width, box.w, box.w), box.w), h: length(this.height, box.h, 48)};
     };
+    // A bar laid out while hidden has no width: it is laid out again when shown.
+    Toolbar.prototype.setVisible = function (v) {
+        Element.prototype.setVisible.call(this, v);
+        if (this.visible)
+            this.layout();
+    };
     Toolbar.prototype.updateAlign = function () {
         Element.prototype.updateAlign.call(this);
         this.layout();
