@@ -990,6 +990,9 @@ var korvaViewer = (function () {
         this.fire('onuseswebgl', [false]);
         this.fire('oninit');
         this.sceneChanged();
+        // The elements that place themselves by the window's size (the
+        // compass beside the bar) do so from the start.
+        this.resized();
         this.render();
         this.tick();
         document.body.dataset.korvaViewerState = 'ready';
@@ -1131,11 +1134,18 @@ var korvaViewer = (function () {
         menu.dom.setAttribute('data-korva-id', desc.id || 'menu');
         menu.dom.style.cssText = 'position:absolute;display:none;min-width:160px;padding:4px 0;font:13px sans-serif;' +
             'color:#000;background:#fff;text-align:left;' + (desc.style || '');
+        // Hidden entries leave no separators side by side or at the ends.
         menu.update = function () {
             menu.dom.innerHTML = '';
-            menu.items.forEach(function (item) {
-                if (item.visible === false)
-                    return;
+            var shown = menu.items.filter(function (item) { return item.visible !== false; });
+            shown = shown.filter(function (item, i) {
+                if (item.caption !== '-')
+                    return true;
+                var before = shown.slice(0, i).filter(function (o) { return o.caption !== '-'; }).length;
+                return before > 0 && i + 1 < shown.length && shown[i + 1].caption !== '-' &&
+                    shown.slice(i + 1).some(function (o) { return o.caption !== '-'; });
+            });
+            shown.forEach(function (item) {
                 var row = div(menu.dom);
                 if (item.caption === '-') {
                     row.style.cssText = 'height:1px;margin:4px 0;background:rgba(0,0,0,0.25);';
