@@ -101,8 +101,8 @@ public:
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0)
             return;
-        pid_ = spawnChild({"timeout", std::to_string(lifetimeSeconds), "python3", "-m", "http.server", "--bind",
-                           "127.0.0.1", "0"},
+        pid_ = spawnChild({"timeout", "-k", "5", std::to_string(lifetimeSeconds), "python3", "-m", "http.server",
+                           "--bind", "127.0.0.1", "0"},
                           folder, out[1], {"PYTHONUNBUFFERED=1"});
         ::close(out[1]);
         // The first line: "Serving HTTP on 127.0.0.1 port N (http://...".
@@ -161,7 +161,7 @@ inline bool runBrowsers(const std::vector<BrowserRun>& runs, const std::string& 
     std::vector<pid_t> children;
     for (size_t i = 0; i < runs.size(); ++i) {
         const BrowserRun& r = runs[i];
-        std::vector<std::string> args = {"timeout", std::to_string(timeoutSeconds), "chromium", "--headless",
+        std::vector<std::string> args = {"timeout", "-k", "5", std::to_string(timeoutSeconds), "chromium", "--headless",
                                          "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--mute-audio",
                                          "--no-first-run", "--user-data-dir=" + scratch + "profile" + std::to_string(i),
                                          "--virtual-time-budget=" + std::to_string(r.virtualMs)};

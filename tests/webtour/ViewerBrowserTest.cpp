@@ -116,14 +116,16 @@ const char* const kDriver = R"(
   function start() {
     if (document.body.dataset.korvaViewerState !== 'ready') { setTimeout(start, 50); return; }
     var root = document.querySelector('.korva-viewer');
-    later(function(){ ev(root, 'pointerdown', 600, 400); ev(root, 'pointermove', 500, 380); ev(root, 'pointerup', 500, 380); });
+    later(function(){
+      ev(root, 'pointerdown', 600, 400); ev(root, 'pointermove', 500, 380); ev(root, 'pointerup', 500, 380); });
     later(function(){ root.dispatchEvent(new WheelEvent('wheel', {deltaY: 100, bubbles: true, cancelable: true})); });
     later(function(){ ['ArrowLeft', 'ArrowUp', '+', '-'].forEach(function(k){
       root.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true, cancelable: true})); }); });
     var skip = {closeButton: 1, logo: 1, fullscreenButton: 0};
     document.querySelectorAll('.korva-button').forEach(function(b){
       if (skip[b.dataset.korvaId]) return;
-      later(function(){ ev(b, 'mouseenter'); ev(b, 'pointerdown'); ev(b, 'pointerup'); ev(b, 'click'); ev(b, 'mouseleave'); });
+      later(function(){
+        ev(b, 'mouseenter'); ev(b, 'pointerdown'); ev(b, 'pointerup'); ev(b, 'click'); ev(b, 'mouseleave'); });
     });
     document.querySelectorAll('.korva-hotspot').forEach(function(h){
       later(function(){ ev(h, 'mouseenter'); ev(h, 'click'); ev(h, 'mouseleave'); });
@@ -156,7 +158,9 @@ frames.forEach(function(src){
 function bodyOf(f) { try { return f.contentDocument && f.contentDocument.body; } catch (e) { return null; } }
 function through(f, i) {
   var b = bodyOf(f);
-  return !!b && (/drive\.html$/.test(frames[i]) ? b.dataset.korvaDriven === 'done' : b.dataset.korvaViewerState === 'ready');
+  if (!b)
+    return false;
+  return /drive\.html$/.test(frames[i]) ? b.dataset.korvaDriven === 'done' : b.dataset.korvaViewerState === 'ready';
 }
 function collect() {
   document.querySelectorAll('iframe').forEach(function(f, i){
@@ -368,7 +372,8 @@ protected:
         std::string list;
         for (const std::string& f : frames())
             list += (list.empty() ? "'" : ", '") + f + "'";
-        writeBytes(served_ + "suite.html", "<!DOCTYPE HTML><html><body><script src=\"suite.js\"></script></body></html>");
+        writeBytes(served_ + "suite.html",
+                   "<!DOCTYPE HTML><html><body><script src=\"suite.js\"></script></body></html>");
         writeBytes(served_ + "suite.js", "var frames = [" + list + "];\n" + kSuite);
         korvane::test::LoopbackServer server(served_);
         ASSERT_GT(server.port(), 0) << "the server named no port";

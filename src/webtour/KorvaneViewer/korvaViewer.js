@@ -181,7 +181,9 @@ var korvaViewer = (function () {
         easeInExpo: function (t) { return t === 0 ? 0 : Math.pow(2, 10 * t - 10); },
         easeOutExpo: function (t) { return t === 1 ? 1 : 1 - Math.pow(2, -10 * t); },
         easeInOutExpo: function (t) {
-            return t === 0 ? 0 : t === 1 ? 1 : t < 0.5 ? Math.pow(2, 20 * t - 10) / 2 : (2 - Math.pow(2, -20 * t + 10)) / 2;
+            if (t === 0 || t === 1)
+                return t;
+            return t < 0.5 ? Math.pow(2, 20 * t - 10) / 2 : (2 - Math.pow(2, -20 * t + 10)) / 2;
         }
     };
     function easing(name) { return EASINGS[name] || EASINGS.linear; }
@@ -615,12 +617,14 @@ var korvaViewer = (function () {
     };
     Button.prototype.buttonSize = function () {
         var tb = this.parentElement;
-        return {w: num(this.width, tb ? num(tb.buttonwidth, 28) : 28), h: num(this.height, tb ? num(tb.buttonheight, 28) : 28)};
+        return {w: num(this.width, tb ? num(tb.buttonwidth, 28) : 28),
+                h: num(this.height, tb ? num(tb.buttonheight, 28) : 28)};
     };
     Button.prototype.sizeOf = function () { return this.buttonSize(); };
     Button.prototype.baseStyle = function () {
         var size = this.buttonSize(), tb = this.parentElement;
-        var s = 'position:absolute;box-sizing:border-box;cursor:pointer;width:' + size.w + 'px;height:' + size.h + 'px;';
+        var s = 'position:absolute;box-sizing:border-box;cursor:pointer;width:' + size.w + 'px;height:' + size.h +
+            'px;';
         if (tb) {
             s += (tb.buttonstyle || '');
             if (this._active && tb.buttonstyleactive)
@@ -666,7 +670,8 @@ var korvaViewer = (function () {
         var self = this;
         this.dom.addEventListener('pointerdown', function (e) { e.stopPropagation(); });
         this.buttons = (desc.button || []).map(function (b) {
-            var el = b.type === 'compass' || b.type === 'radar' ? new Compass(viewer, b, self) : new Button(viewer, b, self);
+            var compass = b.type === 'compass' || b.type === 'radar';
+            var el = compass ? new Compass(viewer, b, self) : new Button(viewer, b, self);
             self.dom.appendChild(el.dom);
             return el;
         });
@@ -767,13 +772,8 @@ var korvaViewer = (function () {
         var size = this.buttonSize();
         drawSkin(this.viewer, this, this.layers.dial, this.skindial, size.w, size.h);
         drawSkin(this.viewer, this, this.layers.needle, this.skinneedle, size.w, size.h);
-        drawSkin(this.viewer, this, this.layers.frame, this.skinframe || (this.parentElement ? '' : this.skin), size.w, size.h);
-        if (!this.parentElement && !this.skinframe && !this.skindial && !this.skinneedle)
-            drawSkin(this.viewer, this, this.layers.frame, this.skin, size.w, size.h);
+        drawSkin(this.viewer, this, this.layers.frame, this.skinframe || this.skin, size.w, size.h);
         this.turn();
-    };
-    Compass.prototype.refresh = function () {
-        Button.prototype.refresh.call(this);
     };
     // North lies at the pan the click turns to.
     Compass.prototype.turn = function () {
@@ -864,15 +864,16 @@ var korvaViewer = (function () {
     GalleryStrip.prototype.fill = function (gallery) {
         var self = this, pad = num(this.thumbnailPadding, 8);
         this.content.innerHTML = '';
-        this.content.style.cssText = 'position:absolute;left:0;top:0;bottom:0;white-space:nowrap;overflow-x:auto;right:0;' +
-            (this.contentstyle || '');
+        this.content.style.cssText = 'position:absolute;left:0;top:0;bottom:0;right:0;white-space:nowrap;' +
+            'overflow-x:auto;' + (this.contentstyle || '');
         gallery.forEach(function (entry, i) {
             var img = document.createElement('img');
             img.src = fileUrl(entry.thumbnail || '');
             img.alt = entry.text || '';
             img.title = entry.text || '';
             img.style.cssText = 'cursor:pointer;object-fit:cover;margin:' + pad + 'px ' + (pad / 2) + 'px;width:' +
-                num(self.thumbnailWidth, 96) + 'px;height:' + num(self.thumbnailHeight, 96) + 'px;' + (self.thumbstyle || '');
+                num(self.thumbnailWidth, 96) + 'px;height:' + num(self.thumbnailHeight, 96) + 'px;' +
+                (self.thumbstyle || '');
             img.onerror = function () { img.style.visibility = 'hidden'; };
             img.addEventListener('click', function (e) { e.stopPropagation(); gallery.set(i); });
             self.content.appendChild(img);
@@ -939,12 +940,14 @@ var korvaViewer = (function () {
         this.root = div(this.container, 'korva-viewer');
         var settings = config.settings || {};
         this.root.style.cssText = 'position:relative;width:100%;height:100%;overflow:hidden;user-select:none;' +
-            '-webkit-user-select:none;touch-action:none;outline:none;background:' + (settings.backgroundcolor || '#000') + ';';
+            '-webkit-user-select:none;touch-action:none;outline:none;background:' +
+            (settings.backgroundcolor || '#000') + ';';
         this.root.tabIndex = 0;
         this.panoLayer = div(this.root);
         this.panoLayer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;';
         this.hotspotLayer = div(this.root);
-        this.hotspotLayer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;pointer-events:none;';
+        this.hotspotLayer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;' +
+            'pointer-events:none;';
         this.overlay = div(this.root);
         this.overlay.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none;';
         this.overlay.className = 'korva-overlay';
@@ -1258,14 +1261,15 @@ var korvaViewer = (function () {
         var anchor = desc.anchor ? String(desc.anchor).split(',') : null;
         el.dom = div(this.hotspotLayer, 'korva-hotspot');
         el.dom.setAttribute('data-korva-id', 'hotspot' + index);
-        el.dom.style.cssText = 'position:absolute;left:0;top:0;pointer-events:auto;cursor:pointer;transition:opacity 0.2s;' +
-            'opacity:' + el.opacityNormal + ';';
+        el.dom.style.cssText = 'position:absolute;left:0;top:0;pointer-events:auto;cursor:pointer;' +
+            'transition:opacity 0.2s;opacity:' + el.opacityNormal + ';';
         var img;
         var anim = desc.animation;
         if (anim && num(anim.frames, 1) > 1) {
             img = div(el.dom);
             img.style.cssText = 'width:' + num(anim.width, 32) + 'px;height:' + num(anim.height, 32) + 'px;' +
-                'background-image:url("' + fileUrl(desc.bitmap).replace(/"/g, '%22') + '");background-repeat:no-repeat;';
+                'background-image:url("' + fileUrl(desc.bitmap).replace(/"/g, '%22') + '");' +
+                'background-repeat:no-repeat;';
             el.animation = anim;
         } else {
             img = document.createElement('img');
@@ -1288,8 +1292,8 @@ var korvaViewer = (function () {
         if (desc.textbox) {
             var caption = div(el.dom);
             caption.innerHTML = String(desc.textbox.text || '');
-            caption.style.cssText = 'position:absolute;left:50%;bottom:100%;transform:translateX(-50%);white-space:nowrap;' +
-                (desc.textbox.style || '');
+            caption.style.cssText = 'position:absolute;left:50%;bottom:100%;transform:translateX(-50%);' +
+                'white-space:nowrap;' + (desc.textbox.style || '');
         }
         el.dom.addEventListener('mouseenter', function () {
             el._hover = true;
@@ -1430,7 +1434,8 @@ var korvaViewer = (function () {
     };
 
     V.buildCube = function (level) {
-        var self = this, edge = num(level.width, 0), tile = num(level.tilesize, edge), base = num(this.image.baseindex, 1);
+        var self = this, edge = num(level.width, 0), tile = num(level.tilesize, edge);
+        var base = num(this.image.baseindex, 1);
         this.cube.innerHTML = '';
         this.faceScenes = [];
         this.levelShown = (this.image.bitmap || []).indexOf(level);
@@ -1457,8 +1462,8 @@ var korvaViewer = (function () {
                 for (var c = 0; c < n; ++c) {
                     var img = document.createElement('img');
                     var w = tileExtent(tile, edge, c), h = tileExtent(tile, edge, r);
-                    img.style.cssText = 'position:absolute;left:' + (c * tile) + 'px;top:' + (r * tile) + 'px;width:' + w +
-                        'px;height:' + h + 'px;';
+                    img.style.cssText = 'position:absolute;left:' + (c * tile) + 'px;top:' + (r * tile) + 'px;width:' +
+                        w + 'px;height:' + h + 'px;';
                     img.draggable = false;
                     img.alt = '';
                     img.onerror = hideImage;
@@ -1624,7 +1629,6 @@ var korvaViewer = (function () {
             this.view.pan += num(ap.pan, 0) * dt;
             if (ap.returnToLevel)
                 this.view.tilt += (0 - this.view.tilt) * Math.min(1, dt * 0.5);
-            this.view.hfov += num(ap.zoom, 0) * dt * 0;
         }
         this.clampView();
         this.dirty = true;
@@ -1652,7 +1656,8 @@ var korvaViewer = (function () {
             call(self.control.ondown, self.control, [e], 'control ondown');
             if (self.locked)
                 return;
-            drag = {x: e.clientX, y: e.clientY, view: self.getView(), flat: self.flatView && {x: self.flatView.x, y: self.flatView.y}};
+            drag = {x: e.clientX, y: e.clientY, view: self.getView(),
+                    flat: self.flatView && {x: self.flatView.x, y: self.flatView.y}};
             if (root.setPointerCapture)
                 try { root.setPointerCapture(e.pointerId); } catch (err) { /* synthetic pointers have no capture */ }
         });
@@ -1694,7 +1699,8 @@ var korvaViewer = (function () {
         }, {passive: false});
         root.addEventListener('keydown', function (e) {
             var step = {ArrowLeft: [-1, 0, 0], ArrowRight: [1, 0, 0], ArrowUp: [0, -1, 0], ArrowDown: [0, 1, 0],
-                        '+': [0, 0, -1], '=': [0, 0, -1], '-': [0, 0, 1], PageUp: [0, 0, -1], PageDown: [0, 0, 1]}[e.key];
+                        '+': [0, 0, -1], '=': [0, 0, -1], '-': [0, 0, 1], PageUp: [0, 0, -1],
+                        PageDown: [0, 0, 1]}[e.key];
             if (!step)
                 return;
             e.preventDefault();
@@ -1892,8 +1898,8 @@ var korvaViewer = (function () {
             var d = ((to.pan - from.pan) % 360 + 540) % 360 - 180;
             to.pan = from.pan + d;
         }
-        this.panAnimation = {from: from, to: to, start: now + num(delay, 0) * 1000, duration: Math.max(0, num(time, 0)) * 1000,
-                             ease: easing(transition), unlock: !!unlock};
+        this.panAnimation = {from: from, to: to, start: now + num(delay, 0) * 1000,
+                             duration: Math.max(0, num(time, 0)) * 1000, ease: easing(transition), unlock: !!unlock};
     };
     V.stepPanTo = function (now) {
         var a = this.panAnimation;
