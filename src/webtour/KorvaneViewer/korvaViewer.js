@@ -898,6 +898,7 @@ var korvaViewer = (function () {
         this.lastInput = this.now();
         this.sceneStart = this.now();
         this.motion = null;
+        this.autoDirection = 1;
         this.currentMBId = null;
         this.gyroAvailable = false;
         this.webglAvailable = false;
@@ -1617,18 +1618,30 @@ var korvaViewer = (function () {
             this.render();
     };
 
+    // Rates are degrees per second against the panorama ("pano"), or
+    // fractions of the view per second ("screen"); a zoom image moves by
+    // fractions of the image or of the screen. At the end of a partial
+    // panorama the rotation turns back.
     V.stepAutoPlay = function (dt) {
-        var ap = (this.node && this.node.autoplay) || {};
+        var ap = (this.node && this.node.autoplay) || {}, screen = ap.reference === 'screen';
+        var dir = this.autoDirection || 1;
         if (this.flat) {
-            var v = this.flatView;
-            if (v) {
-                v.x += num(ap.x, 0) * dt * 0.01;
-                v.y += num(ap.y, 0) * dt * 0.01;
+            var v = this.flatView, levels = this.image.bitmap || [];
+            if (v && levels.length) {
+                var box = this.size(), w = num(levels[0].width, 1) * v.zoom, h = num(levels[0].height, 1) * v.zoom;
+                var x = num(ap.x, num(ap.pan, 0)), y = num(ap.y, num(ap.tilt, 0));
+                v.x += dir * x * dt * (screen ? box.w / w : 1);
+                v.y += y * dt * (screen ? box.h / h : 1);
             }
         } else {
-            this.view.pan += num(ap.pan, 0) * dt;
+            var scale = screen ? this.view.hfov : 1, before = this.view.pan;
+            this.view.pan += dir * num(ap.pan, 0) * scale * dt;
+            this.view.tilt += num(ap.tilt, 0) * scale * dt;
             if (ap.returnToLevel)
                 this.view.tilt += (0 - this.view.tilt) * Math.min(1, dt * 0.5);
+            this.clampView();
+            if (!this.fullPan() && num(ap.pan, 0) !== 0 && Math.abs(this.view.pan - before) < 1e-9)
+                this.autoDirection = -dir;
         }
         this.clampView();
         this.dirty = true;
