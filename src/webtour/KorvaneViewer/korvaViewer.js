@@ -966,10 +966,8 @@ var korvaViewer = (function () {
         });
         this.translations = config.translate || {};
         this.dataObjects = {};
-        [config.data, node.data].forEach(function (d) {
-            if (d && d.id)
-                self.dataObjects[d.id] = d;
-        });
+        if (config.data && config.data.id)
+            this.dataObjects[config.data.id] = config.data;
         this.control = new Element(this, config.control || {}, 'control');
         this.events = new Element(this, config.events || {}, 'events');
         this.setupAudio(config.audio, 'gAudio');
@@ -997,6 +995,9 @@ var korvaViewer = (function () {
         // The elements that place themselves by the window's size (the
         // compass beside the bar) do so from the start.
         this.resized();
+        this.built = true;
+        if (node.autoplay && node.autoplay.status === 'on')
+            this.startAutoPlay();
         this.render();
         this.tick();
         document.body.dataset.korvaViewerState = 'ready';
@@ -1010,7 +1011,7 @@ var korvaViewer = (function () {
                 b.refresh();
             });
             el.updateStyles();
-        } else if (el.kind === 'button' || el.kind === 'compass') {
+        } else if ((el.kind === 'button' || el.kind === 'compass') && !el.parentElement) {
             call(el.oninit, el, [], (el.id || 'button') + ' oninit');
             el.updateStyles();
         }
@@ -1077,10 +1078,11 @@ var korvaViewer = (function () {
         audio.preload = 'auto';
         el.audio = audio;
         el.isPlaying = function () { return !audio.paused; };
+        // A browser may refuse sound before the first gesture: it starts then.
         el.play = function () {
             var p = audio.play();
             if (p && p.catch)
-                p.catch(function () {}); // a browser may refuse sound before a gesture
+                p.catch(function () { self.pendingAudio = el; });
         };
         el.pause = function () { audio.pause(); };
         audio.addEventListener('play', function () { self.fire('onstartaudio', [id]); });
@@ -1193,8 +1195,12 @@ var korvaViewer = (function () {
         var cam = node.camera || {};
         this.camera = {minpan: num(cam.minpan, 0), maxpan: num(cam.maxpan, 360), mintilt: num(cam.mintilt, -90),
                        maxtilt: num(cam.maxtilt, 90), minhfov: num(cam.minhfov, 5), maxhfov: num(cam.maxhfov, 140)};
-        if (node.data && node.data.id)
-            this.dataObjects[node.data.id] = node.data;
+        // The last scene's own data goes with it.
+        if (this.nodeDataId)
+            delete this.dataObjects[this.nodeDataId];
+        this.nodeDataId = node.data && node.data.id;
+        if (this.nodeDataId)
+            this.dataObjects[this.nodeDataId] = node.data;
         var image = node.image || {};
         this.image = image;
         this.flat = image.projection === 'planar';
@@ -1231,7 +1237,8 @@ var korvaViewer = (function () {
         this.hotspotList = (node.hotspot || []).map(function (h, i) { return self.makeHotspot(h, i); });
         this.clampView();
         this.dirty = true;
-        if (this.playing || (node.autoplay && node.autoplay.status === 'on'))
+        // The first scene starts playing once the buttons exist (build).
+        if (this.built && (this.playing || (node.autoplay && node.autoplay.status === 'on')))
             this.startAutoPlay();
     };
 
@@ -1568,8 +1575,12 @@ var korvaViewer = (function () {
                 var frames = num(a.frames, 1), duration = Math.max(0.05, num(a.duration, 1)) * 1000;
                 var iterations = num(a.iterations, 0), elapsed = now - self.sceneStart - num(a.delay, 0) * 1000;
                 var frame = 0;
-                if (elapsed > 0 && (!iterations || elapsed < iterations * duration))
+                // A mouse-over animation runs under the pointer and rests on its frame.
+                if (a.mouseover) {
+                    frame = h._hover ? Math.floor(now / duration * frames) % frames : num(a.frameOffset, 0) % frames;
+                } else if (elapsed > 0 && (!iterations || elapsed < iterations * duration)) {
                     frame = Math.floor(elapsed / duration * frames) % frames;
+                }
                 h.img.style.backgroundPosition = (-frame * num(a.width, 32)) + 'px 0px';
                 self.dirty = true;
             }
@@ -1662,6 +1673,11 @@ var korvaViewer = (function () {
         root.addEventListener('pointerdown', function (e) {
             if (self.menu)
                 self.menu.hide();
+            if (self.pendingAudio) {
+                var waiting = self.pendingAudio;
+                self.pendingAudio = null;
+                waiting.play();
+            }
             if (e.button !== 0)
                 return;
             root.focus();
