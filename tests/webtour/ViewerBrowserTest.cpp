@@ -95,9 +95,12 @@ std::unique_ptr<KvRenderer::StreamImage> image(int w, int h, const std::function
     return result;
 }
 
-// Clicks, hovers, drags, zooms and keys through a page once the viewer is
-// ready: every control and button, the menu, the gallery strip and its
-// thumbnails (a scene change); marks the body when it got through.
+// Drives a page once the viewer is ready and marks on the body what the
+// inputs left: a drag and a wheel turn move the view, the play button
+// starts and stops the rotation, the hide and show buttons hide and show the
+// bar; then every control, button and hotspot once, the menu, the gallery
+// strip and its last thumbnail (a scene change); "driven" when it got
+// through.
 const char* const kDriver = R"(
 (function(){
   function ev(el, type, x, y) {
@@ -106,26 +109,38 @@ const char* const kDriver = R"(
     var E = /^pointer/.test(type) ? PointerEvent : MouseEvent;
     el.dispatchEvent(new E(type, o));
   }
+  function press(el) {
+    ev(el, 'mouseenter'); ev(el, 'pointerdown'); ev(el, 'pointerup'); ev(el, 'click'); ev(el, 'mouseleave');
+  }
+  function byId(id) { return document.querySelector('[data-korva-id="' + id + '"]'); }
+  function mark(name, value) { document.body.dataset[name] = String(value); }
   var steps = [];
-  function later(fn) { steps.push(fn); }
+  function later(fn, wait) { steps.push({fn: fn, wait: wait || 60}); }
   function run() {
-    if (!steps.length) { document.body.dataset.korvaDriven = 'done'; return; }
-    try { steps.shift()(); } catch (e) { document.body.dataset.korvaViewerErrors = 'driver: ' + e.message; }
-    setTimeout(run, 60);
+    if (!steps.length) { mark('korvaDriven', 'done'); return; }
+    var step = steps.shift();
+    try { step.fn(); } catch (e) { mark('korvaViewerErrors', 'driver: ' + e.message); }
+    setTimeout(run, step.wait);
   }
   function start() {
-    if (document.body.dataset.korvaViewerState !== 'ready') { setTimeout(start, 50); return; }
-    var root = document.querySelector('.korva-viewer');
-    later(function(){
+    // After the intro, which locks the view while it runs.
+    var v = window.korvaViewer && korvaViewer.viewers[0];
+    if (document.body.dataset.korvaViewerState !== 'ready' || v.locked) { setTimeout(start, 50); return; }
+    var root = document.querySelector('.korva-viewer'), before;
+    later(function(){ before = JSON.stringify(v.getView());
+      root.dispatchEvent(new WheelEvent('wheel', {deltaY: -100, bubbles: true, cancelable: true})); });
+    later(function(){ mark('korvaZoomed', JSON.stringify(v.getView()) !== before); before = v.getView().pan;
       ev(root, 'pointerdown', 600, 400); ev(root, 'pointermove', 500, 380); ev(root, 'pointerup', 500, 380); });
-    later(function(){ root.dispatchEvent(new WheelEvent('wheel', {deltaY: 100, bubbles: true, cancelable: true})); });
+    later(function(){ mark('korvaDragged', v.getView().pan !== before); press(byId('playbutton')); });
+    later(function(){ mark('korvaPlaying', v.isPlaying()); press(byId('playbutton')); });
+    later(function(){ mark('korvaStopped', !v.isPlaying()); press(byId('hideTbButton')); }, 1000);
+    later(function(){ mark('korvaHidden', !v.get('toolbar').visible); press(byId('showTbButton')); }, 1000);
+    later(function(){ mark('korvaShown', v.get('toolbar').visible); });
     later(function(){ ['ArrowLeft', 'ArrowUp', '+', '-'].forEach(function(k){
       root.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true, cancelable: true})); }); });
-    var skip = {closeButton: 1, logo: 1, fullscreenButton: 0};
+    var skip = {closeButton: 1};
     document.querySelectorAll('.korva-button').forEach(function(b){
-      if (skip[b.dataset.korvaId]) return;
-      later(function(){
-        ev(b, 'mouseenter'); ev(b, 'pointerdown'); ev(b, 'pointerup'); ev(b, 'click'); ev(b, 'mouseleave'); });
+      if (!skip[b.dataset.korvaId]) later(function(){ press(b); });
     });
     document.querySelectorAll('.korva-hotspot').forEach(function(h){
       later(function(){ ev(h, 'mouseenter'); ev(h, 'click'); ev(h, 'mouseleave'); });
@@ -133,11 +148,8 @@ const char* const kDriver = R"(
     later(function(){ ev(root, 'contextmenu', 300, 300); });
     later(function(){ document.querySelectorAll('.korva-menu > div').forEach(function(d, i){
       if (i === 0) ev(d, 'click'); }); });
-    later(function(){ var t = document.querySelector('.korva-gallery img:last-child'); t && ev(t, 'click'); });
-    later(function(){ window.dispatchEvent(new Event('resize')); });
-    later(function(){});
-    later(function(){ var s = document.querySelector('[data-korva-id="showTbButton"]'); s && ev(s, 'click'); });
-    later(function(){});
+    later(function(){ var t = document.querySelector('.korva-gallery img:last-child'); t && ev(t, 'click'); }, 300);
+    later(function(){ window.dispatchEvent(new Event('resize')); mark('korvaScene', v.node.id); });
     run();
   }
   start();
@@ -146,7 +158,7 @@ const char* const kDriver = R"(
 
 // The suite page: loads `frames` side by side (fullscreen allowed, as a
 // page of its own has it) and, once each frame got through (driven) or is
-// ready, or after six seconds, copies every frame's body with its marks
+// ready, or after twelve seconds, copies every frame's body with its marks
 // into a section of its own, where the dump shows it.
 const char* const kSuite = R"(
 var start = Date.now();
@@ -176,7 +188,7 @@ function collect() {
 }
 (function poll(){
   var all = Array.prototype.every.call(document.querySelectorAll('iframe'), through);
-  if (all || Date.now() - start > 6000) collect(); else setTimeout(poll, 100);
+  if (all || Date.now() - start > 12000) collect(); else setTimeout(poll, 100);
 })();
 )";
 
@@ -238,7 +250,7 @@ protected:
                      s.OrientationElement = 7;
                      s.LittlePlanetIntro = true;
                      s.GallerySlideshow = true;
-                     s.GallerySlideDuration = 1.5;
+                     s.GallerySlideDuration = 60; // its text runs every frame, the change never comes
                      s.GalleryButtons = 1;
                      s.Position = 1;
                      s.Sound = wide(served_ + "ton.mp3");
@@ -377,7 +389,7 @@ protected:
         writeBytes(served_ + "suite.js", "var frames = [" + list + "];\n" + kSuite);
         korvane::test::LoopbackServer server(served_);
         ASSERT_GT(server.port(), 0) << "the server named no port";
-        std::vector<BrowserRun> runs = {{server.url("suite.html"), served_ + "suite-dom.html", false}};
+        std::vector<BrowserRun> runs = {{server.url("suite.html"), served_ + "suite-dom.html", false, 15000}};
         for (const Page& p : pages())
             if (!p.json)
                 runs.push_back({server.url(p.folder + p.name), served_ + p.folder + "shot.png", true});
@@ -428,6 +440,14 @@ TEST_F(ViewerBrowser, DrivenPagesRunEveryControlWithoutErrorAndHoldEveryToolbarB
         EXPECT_EQ(d.find("data-korva-id=\"compass\"") != std::string::npos, !p.flat);
         EXPECT_NE(d.find(p.flat ? "zoom_tiles/zoom_t_1_1_1.jpg" : "_t_1f_1_1.jpg"), std::string::npos)
             << "the tile names expanded";
+        // What the inputs left.
+        for (const char* mark : {"zoomed", "playing", "stopped", "hidden", "shown"})
+            EXPECT_NE(d.find(std::string("data-korva-") + mark + "=\"true\""), std::string::npos) << mark;
+        EXPECT_NE(d.find(std::string("data-korva-dragged=\"") + (p.flat ? "false" : "true") + "\""),
+                  std::string::npos)
+            << "a fitted zoom image does not move";
+        EXPECT_NE(d.find(std::string("data-korva-scene=\"") + (p.flat ? "zoom" : "north") + "\""), std::string::npos)
+            << "the gallery's other panorama";
     }
     const std::string vr = dom(pages()[0], "drive.html");
     for (const char* id : {"vrButton", "gyrobutton", "leftStereoButton", "rightStereoButton", "closeButton",

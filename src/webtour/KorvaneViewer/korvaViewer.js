@@ -595,9 +595,14 @@ var korvaViewer = (function () {
             e.stopPropagation();
             self._active = true;
             self.refresh();
-            self.viewer.userInput();
-            if (self.type)
+            // Only the direction and zoom buttons move the view and so end
+            // the automatic rotation; the play button must be able to start it.
+            if (self.type) {
+                self.viewer.userInput();
                 self.viewer.startMotion(self.type);
+            } else {
+                self.viewer.noteInput();
+            }
         });
         this.dom.addEventListener('pointerup', function (e) {
             e.stopPropagation();
@@ -1660,11 +1665,15 @@ var korvaViewer = (function () {
 
     // ---- Input --------------------------------------------------------------------------
 
-    V.userInput = function () {
+    V.noteInput = function () {
         this.lastInput = this.now();
+        this.showCursor();
+    };
+    // Input that moves the view ends the automatic rotation.
+    V.userInput = function () {
+        this.noteInput();
         if (this.playing)
             this.stopAutoPlay();
-        this.showCursor();
     };
 
     V.bindInput = function () {
