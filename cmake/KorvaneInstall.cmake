@@ -3,11 +3,13 @@
 # finds through its own folder), a link <prefix>/bin/korvane to it, the
 # desktop entry and the project file type, and exefinder in <prefix>/bin/
 # (it finds the program through that file type), and libwebtour.so beside
-# the program, which loads it at start.
+# the program, which loads it at start, with the web viewer script in
+# KorvaneViewer/ beside it.
 set(KORVANE_INSTALL_FOLDER lib/korvane)
 
 install(TARGETS korvane RUNTIME DESTINATION ${KORVANE_INSTALL_FOLDER})
 install(TARGETS webtour LIBRARY DESTINATION ${KORVANE_INSTALL_FOLDER})
+install(FILES ${PROJECT_SOURCE_DIR}/src/webtour/KorvaneViewer/korvaViewer.js DESTINATION ${KORVANE_INSTALL_FOLDER}/KorvaneViewer)
 install(TARGETS exefinder RUNTIME DESTINATION bin)
 install(TARGETS common_pio rawdll_pio LIBRARY DESTINATION ${KORVANE_INSTALL_FOLDER}/io)
 install(TARGETS filters_dll LIBRARY DESTINATION ${KORVANE_INSTALL_FOLDER})

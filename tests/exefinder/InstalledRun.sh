@@ -18,6 +18,8 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.txt" 2>&1; then
   exit 1
 fi
 [ -x "$prefix/bin/exefinder" ] || fail "install: no bin/exefinder"
+# Every web export copies the viewer script from beside the program.
+[ -f "$prefix/lib/korvane/KorvaneViewer/korvaViewer.js" ] || fail "install: no KorvaneViewer/korvaViewer.js"
 if readelf -d "$prefix/bin/exefinder" | grep NEEDED | grep -qi qt; then
   fail "exefinder links Qt"
 fi

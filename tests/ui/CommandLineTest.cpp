@@ -453,17 +453,17 @@ TEST_F(CommandLineProgram, StitchesTheViewsIntoAFullCircle)
         << r.err.toStdString();
     EXPECT_EQ(r.err.count(QStringLiteral("not connected: ")), 1) << r.err.toStdString();
 
-    // The page cannot be written yet: the image still is, the run fails.
+    // The page and its files are written beside the image, relative to the
+    // -i folder, with the viewer script the build staged beside the program.
     QFile::remove(t + QStringLiteral("/out.jpg"));
     const ProgramAnswer page = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
                                      QStringLiteral("-o"), QStringLiteral("out.jpg"), QStringLiteral("-oi"),
                                      QStringLiteral("out.html"), QStringLiteral("-x")} +
                          viewNames());
-    EXPECT_EQ(page.exitCode, 1);
-    EXPECT_TRUE(QFile::exists(t + QStringLiteral("/out.jpg"))) << "relative to the -i folder";
-    // The viewer's parameter file is not written yet: the page fails by name.
-    EXPECT_TRUE(page.out.contains(QStringLiteral("Error saving panorama!\n") + t + QStringLiteral("/out.html\n")))
-        << page.out.toStdString();
+    EXPECT_EQ(page.exitCode, 0) << page.out.toStdString() << page.err.toStdString();
+    for (const char* name : {"/out.jpg", "/out.html", "/out.js", "/out_controls.js", "/korvaViewer.js",
+                             "/out_tiles/out_thumb.jpg"})
+        EXPECT_TRUE(QFile::exists(t + QString::fromUtf8(name))) << name;
 }
 
 TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)

@@ -276,16 +276,17 @@ TEST_F(BatchRendering, ATwoImageJobWritesItsJpegWithRelativePathsFromAnyFolder)
 
 TEST_F(BatchRendering, OutputsAreReportedOnlyWhenAttempted)
 {
-    // A page-only project: the page is attempted (and fails while the page
-    // export is missing); no image phase is reported.
+    // A page-only project: the page is written (with the viewer script the
+    // build staged beside the test program); no image phase is reported.
     {
         const std::wstring project = saveViewsProject(L"page.krv", {false, true});
-        EXPECT_EQ(render(project).result, tRenderError::saveError);
+        EXPECT_EQ(render(project).result, tRenderError::noError);
+        EXPECT_TRUE(vdr::fileExists(folder + L"page.html"));
+        EXPECT_TRUE(vdr::fileExists(folder + L"korvaViewer.js"));
         auto doc = loaded(project);
         std::vector<int> states;
-        EXPECT_EQ(save(*doc, states), tRenderError::saveError);
+        EXPECT_EQ(save(*doc, states), tRenderError::noError);
         EXPECT_EQ(states, (std::vector<int>{1, 4, 5}));
-        EXPECT_FALSE(vdr::fileExists(folder + L"page.html"));
     }
     // The skip flag leaves an existing image alone and reports no image.
     {

@@ -1,0 +1,2019 @@
+/* Korvane web viewer: shows one exported panorama or zoom image with the
+ * controls its export describes.
+ *
+ * The page calls korvaViewer.insert(id, parameterFile, options). The
+ * parameter file and every file it includes assign KorvaneViewerParams; in
+ * the ".json" form function values are strings and are compiled here.
+ * Cube pyramids are drawn as six CSS 3D faces, flat pyramids as a tile
+ * mosaic. The toolbar, buttons, compass, hotspots, messages, menu and
+ * gallery are elements whose function texts run against the element model
+ * below. There is no gyroscope, VR or map service and lens flares are not
+ * drawn; the calls for them answer so that every function text runs.
+ *
+ * Plain ES2017 and self-contained: an export copies only this file. The
+ * function texts of the viewer files are sloppy-mode script (some assign
+ * undeclared names), so nothing here is strict.
+ */
+var korvaViewer = (function () {
+    var FUNCTION_KEYS = ['func', 'restoreControls', 'radarcontext', 'gmarkeradvanced', 'gmarkeradvancedactive'];
+    var PREFIX = 'KorvaneViewerParams = ';
+    var DEG = Math.PI / 180;
+
+    // ---- Errors -------------------------------------------------------------------------
+
+    // Every error the viewer catches is kept on the body, where tests read it.
+    function recordError(where, error) {
+        var text = where + ': ' + (error && error.message ? error.message : String(error));
+        var body = document.body;
+        if (!body)
+            return;
+        var old = body.dataset.korvaViewerErrors;
+        body.dataset.korvaViewerErrors = old ? old + ' | ' + text : text;
+        if (window.console && console.error)
+            console.error('korvaViewer ' + text);
+    }
+    window.addEventListener('error', function (e) {
+        if (e && e.error !== undefined)
+            recordError('uncaught', e.error || e.message);
+    });
+
+    function call(fn, self, args, where) {
+        if (typeof fn !== 'function')
+            return undefined;
+        try {
+            return fn.apply(self, args || []);
+        } catch (e) {
+            recordError(where || 'function', e);
+            return undefined;
+        }
+    }
+
+    // ---- Parameter files ----------------------------------------------------------------
+
+    function isFunctionKey(key) {
+        return key.indexOf('on') === 0 || FUNCTION_KEYS.indexOf(key) >= 0;
+    }
+
+    // Strings under function-valued keys become functions; every other string
+    // stays a string. Compiled in sloppy mode, as the ".js" form's literals are.
+    function compileFunctions(value) {
+        if (Array.isArray(value)) {
+            value.forEach(compileFunctions);
+            return value;
+        }
+        if (!value || typeof value !== 'object')
+            return value;
+        Object.keys(value).forEach(function (key) {
+            var v = value[key];
+            if (typeof v === 'string' && isFunctionKey(key)) {
+                try {
+                    value[key] = (new Function('return (' + v + '\n);'))();
+                } catch (e) {
+                    recordError('compiling ' + key, e);
+                    value[key] = undefined;
+                }
+            } else if (v && typeof v === 'object') {
+                compileFunctions(v);
+            }
+        });
+        return value;
+    }
+
+    function extensionOf(name) {
+        var m = /\.([A-Za-z0-9]+)$/.exec(name);
+        return m ? m[1].toLowerCase() : '';
+    }
+
+    // A file name of the viewer files, relative to the page; its folder parts
+    // stay folders.
+    function fileUrl(name) {
+        return String(name).split('/').map(encodeURIComponent).join('/');
+    }
+
+    function loadScriptFile(name) {
+        return new Promise(function (resolve, reject) {
+            window.KorvaneViewerParams = undefined;
+            var script = document.createElement('script');
+            script.src = fileUrl(name);
+            script.onload = function () {
+                script.parentNode && script.parentNode.removeChild(script);
+                var params = window.KorvaneViewerParams;
+                window.KorvaneViewerParams = undefined;
+                if (!params || typeof params !== 'object')
+                    reject(new Error(name + ' assigns no KorvaneViewerParams'));
+                else
+                    resolve(params);
+            };
+            script.onerror = function () {
+                script.parentNode && script.parentNode.removeChild(script);
+                reject(new Error(name + ' could not be loaded'));
+            };
+            document.head.appendChild(script);
+        });
+    }
+
+    function loadJsonFile(name) {
+        return fetch(fileUrl(name)).then(function (response) {
+            if (!response.ok)
+                throw new Error(name + ' could not be loaded (' + response.status + ')');
+            return response.text();
+        }).then(function (text) {
+            text = text.replace(/^\uFEFF/, '').trim();
+            if (text.indexOf(PREFIX) === 0)
+                text = text.substring(PREFIX.length);
+            return compileFunctions(JSON.parse(text));
+        });
+    }
+
+    function loadViewerFile(name) {
+        var ext = extensionOf(name);
+        return ext === 'json' || ext === 'jsonp' ? loadJsonFile(name) : loadScriptFile(name);
+    }
+
+    // ---- Small helpers ------------------------------------------------------------------
+
+    function num(value, fallback) {
+        var n = typeof value === 'number' ? value : parseFloat(value);
+        return isFinite(n) ? n : fallback;
+    }
+
+    // A length of the viewer files: a number or "12px" in pixels, "50%" of
+    // the reference length.
+    function length(value, reference, fallback) {
+        if (typeof value === 'number')
+            return value;
+        if (typeof value === 'string') {
+            var n = parseFloat(value);
+            if (isFinite(n))
+                return /%$/.test(value.trim()) ? n * reference / 100 : n;
+        }
+        return fallback;
+    }
+
+    function clamp(v, lo, hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+    function decodeEntities(text) {
+        var t = document.createElement('textarea');
+        t.innerHTML = String(text);
+        return t.value;
+    }
+
+    function div(parent, cls) {
+        var d = document.createElement('div');
+        if (cls)
+            d.className = cls;
+        if (parent)
+            parent.appendChild(d);
+        return d;
+    }
+
+    var EASINGS = {
+        linear: function (t) { return t; },
+        easeInSine: function (t) { return 1 - Math.cos(t * Math.PI / 2); },
+        easeOutSine: function (t) { return Math.sin(t * Math.PI / 2); },
+        easeInOutSine: function (t) { return -(Math.cos(Math.PI * t) - 1) / 2; },
+        easeInQuad: function (t) { return t * t; },
+        easeOutQuad: function (t) { return t * (2 - t); },
+        easeInOutQuad: function (t) { return t < 0.5 ? 2 * t * t : 1 - Math.pow(-2 * t + 2, 2) / 2; },
+        easeInCubic: function (t) { return t * t * t; },
+        easeOutCubic: function (t) { return 1 - Math.pow(1 - t, 3); },
+        easeInOutCubic: function (t) { return t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2; },
+        easeInExpo: function (t) { return t === 0 ? 0 : Math.pow(2, 10 * t - 10); },
+        easeOutExpo: function (t) { return t === 1 ? 1 : 1 - Math.pow(2, -10 * t); },
+        easeInOutExpo: function (t) {
+            if (t === 0 || t === 1)
+                return t;
+            return t < 0.5 ? Math.pow(2, 20 * t - 10) / 2 : (2 - Math.pow(2, -20 * t + 10)) / 2;
+        }
+    };
+    function easing(name) { return EASINGS[name] || EASINGS.linear; }
+
+    // ---- Sprite images ------------------------------------------------------------------
+
+    // "defaultSkin": 64-pixel white icons on a 256 x 512 sheet, in the cells
+    // the toolbar's skins cut out. "defaultCompass": 128-pixel cells of the
+    // dial (0,0), needle (128,0), frame (256,0) and dial ground (384,0).
+    var sprites = null;
+    function spriteSheets() {
+        if (sprites)
+            return sprites;
+        sprites = {defaultSkin: drawDefaultSkin(), defaultCompass: drawDefaultCompass()};
+        return sprites;
+    }
+
+    function drawDefaultSkin() {
+        var c = document.createElement('canvas');
+        c.width = 256;
+        c.height = 512;
+        var g = c.getContext('2d');
+        g.fillStyle = '#fff';
+        g.strokeStyle = '#fff';
+        g.lineCap = 'round';
+        g.lineJoin = 'round';
+        function cell(x, y, draw) {
+            g.save();
+            g.translate(x, y);
+            g.beginPath();
+            draw();
+            g.restore();
+        }
+        function poly(points) {
+            g.beginPath();
+            g.moveTo(points[0], points[1]);
+            for (var i = 2; i < points.length; i += 2)
+                g.lineTo(points[i], points[i + 1]);
+            g.closePath();
+            g.fill();
+        }
+        function ring(cx, cy, r, w) {
+            g.beginPath();
+            g.lineWidth = w;
+            g.arc(cx, cy, r, 0, 2 * Math.PI);
+            g.stroke();
+        }
+        function line(points, w) {
+            g.beginPath();
+            g.lineWidth = w;
+            g.moveTo(points[0], points[1]);
+            for (var i = 2; i < points.length; i += 2)
+                g.lineTo(points[i], points[i + 1]);
+            g.stroke();
+        }
+        // information
+        cell(0, 0, function () {
+            ring(32, 32, 26, 5);
+            g.fillRect(28, 27, 8, 22);
+            g.beginPath(); g.arc(32, 18, 5, 0, 2 * Math.PI); g.fill();
+        });
+        // play, and pause while playing
+        cell(64, 0, function () { poly([20, 12, 52, 32, 20, 52]); });
+        cell(128, 0, function () { g.fillRect(17, 12, 11, 40); g.fillRect(36, 12, 11, 40); });
+        // full screen
+        cell(192, 0, function () {
+            line([8, 24, 8, 8, 24, 8], 6); line([40, 8, 56, 8, 56, 24], 6);
+            line([56, 40, 56, 56, 40, 56], 6); line([24, 56, 8, 56, 8, 40], 6);
+        });
+        // directions: left, right, down, up
+        cell(128, 64, function () { poly([12, 32, 44, 10, 44, 54]); });
+        cell(0, 64, function () { poly([52, 32, 20, 10, 20, 54]); });
+        cell(192, 64, function () { poly([32, 12, 54, 44, 10, 44]); });
+        cell(64, 64, function () { poly([32, 52, 54, 20, 10, 20]); });
+        // button ground of design 7
+        cell(0, 128, function () {
+            var r = g.createRadialGradient(32, 32, 0, 32, 32, 32);
+            r.addColorStop(0, 'rgba(255,255,255,0.9)');
+            r.addColorStop(1, 'rgba(255,255,255,0)');
+            g.fillStyle = r;
+            g.fillRect(0, 0, 64, 64);
+        });
+        // gyroscope
+        cell(64, 128, function () {
+            g.fillRect(20, 8, 24, 48);
+            g.clearRect(24, 14, 16, 32);
+            g.beginPath(); g.arc(32, 51, 2.5, 0, 2 * Math.PI); g.fill();
+        });
+        // zoom out, zoom in
+        cell(128, 128, function () { ring(28, 28, 18, 6); line([41, 41, 56, 56], 8); g.fillRect(18, 25, 20, 6); });
+        cell(192, 128, function () {
+            ring(28, 28, 18, 6); line([41, 41, 56, 56], 8); g.fillRect(18, 25, 20, 6); g.fillRect(25, 18, 6, 20);
+        });
+        // hide toolbar, show toolbar
+        cell(0, 192, function () { poly([10, 22, 54, 22, 32, 46]); });
+        cell(128, 192, function () { poly([10, 44, 54, 44, 32, 20]); });
+        // sound paused, sound playing
+        function speaker() { poly([8, 24, 20, 24, 34, 10, 34, 54, 20, 40, 8, 40]); }
+        cell(0, 256, function () { speaker(); line([42, 24, 56, 40], 5); line([56, 24, 42, 40], 5); });
+        cell(64, 256, function () {
+            speaker();
+            g.beginPath(); g.lineWidth = 5; g.arc(34, 32, 12, -0.9, 0.9); g.stroke();
+            g.beginPath(); g.arc(34, 32, 22, -0.9, 0.9); g.stroke();
+        });
+        // hotspots
+        cell(128, 256, function () {
+            g.beginPath(); g.arc(32, 24, 16, Math.PI, 0); g.lineTo(32, 58); g.closePath(); g.fill();
+            g.fillStyle = '#000'; g.globalCompositeOperation = 'destination-out';
+            g.beginPath(); g.arc(32, 24, 6, 0, 2 * Math.PI); g.fill();
+        });
+        // VR glasses
+        cell(192, 256, function () {
+            g.fillRect(6, 18, 52, 28);
+            g.globalCompositeOperation = 'destination-out';
+            g.beginPath(); g.arc(20, 32, 8, 0, 2 * Math.PI); g.arc(44, 32, 8, 0, 2 * Math.PI); g.fill();
+            poly([26, 46, 32, 38, 38, 46]);
+        });
+        // gallery
+        cell(128, 320, function () {
+            g.fillRect(6, 6, 22, 22); g.fillRect(36, 6, 22, 22); g.fillRect(6, 36, 22, 22); g.fillRect(36, 36, 22, 22);
+        });
+        // previous, next
+        cell(192, 384, function () { line([42, 10, 20, 32, 42, 54], 8); });
+        cell(128, 384, function () { line([22, 10, 44, 32, 22, 54], 8); });
+        // map, and the dot of the radar button
+        cell(128, 448, function () {
+            poly([6, 14, 22, 8, 42, 16, 58, 10, 58, 50, 42, 56, 22, 48, 6, 54]);
+            g.globalCompositeOperation = 'destination-out';
+            g.fillRect(21, 10, 2, 38); g.fillRect(41, 16, 2, 38);
+        });
+        cell(64, 448, function () { g.beginPath(); g.arc(32, 32, 30, 0, 2 * Math.PI); g.fill(); });
+        return c;
+    }
+
+    function drawDefaultCompass() {
+        var c = document.createElement('canvas');
+        c.width = 512;
+        c.height = 128;
+        var g = c.getContext('2d');
+        g.fillStyle = '#fff';
+        g.strokeStyle = '#fff';
+        // dial: the four marks and the N
+        g.save();
+        g.translate(64, 64);
+        for (var i = 0; i < 4; ++i) {
+            g.beginPath(); g.moveTo(0, -60); g.lineTo(6, -44); g.lineTo(-6, -44); g.closePath(); g.fill();
+            g.rotate(Math.PI / 2);
+        }
+        g.font = 'bold 30px sans-serif';
+        g.textAlign = 'center';
+        g.textBaseline = 'middle';
+        g.fillText('N', 0, -22);
+        g.restore();
+        // needle: the northern half, pointing up
+        g.beginPath(); g.moveTo(192, 10); g.lineTo(202, 64); g.lineTo(182, 64); g.closePath(); g.fill();
+        // frame
+        g.beginPath(); g.lineWidth = 6; g.arc(320, 64, 60, 0, 2 * Math.PI); g.stroke();
+        // dial ground
+        g.fillStyle = 'rgba(0,0,0,0.45)';
+        g.beginPath(); g.arc(448, 64, 62, 0, 2 * Math.PI); g.fill();
+        return c;
+    }
+
+    // ---- Skins --------------------------------------------------------------------------
+
+    function splitArgs(text) {
+        var args = [], depth = 0, cur = '';
+        for (var i = 0; i < text.length; ++i) {
+            var ch = text[i];
+            if (ch === '(')
+                depth++;
+            if (ch === ')')
+                depth--;
+            if (ch === ',' && depth === 0) {
+                args.push(cur.trim());
+                cur = '';
+            } else {
+                cur += ch;
+            }
+        }
+        if (cur.trim() !== '' || args.length)
+            args.push(cur.trim());
+        return args;
+    }
+
+    function parseSkin(skin) {
+        var out = [], re = /([a-zA-Z]+)\s*\(((?:[^()]|\([^()]*\))*)\)/g, m;
+        while ((m = re.exec(String(skin || ''))))
+            out.push({name: m[1], args: splitArgs(m[2])});
+        return out;
+    }
+
+    // Draws a skin into holder (an element of width w, height h): "dim"
+    // starts a surface of its own place and resolution, "comp" sets the
+    // opacity, "shadow" the shadow of what follows, "copy" draws a sprite
+    // cell, tinted by an optional colour, after an optional canvas function
+    // (an action of the controls file) has prepared the context.
+    function drawSkin(viewer, owner, holder, skin, w, h) {
+        holder.innerHTML = '';
+        var ratio = window.devicePixelRatio || 1;
+        var canvas = null, g = null, alpha = 1, shadow = null;
+        function surface(left, top, cssW, cssH, cw, ch) {
+            canvas = document.createElement('canvas');
+            canvas.width = Math.max(1, Math.round(cw * ratio));
+            canvas.height = Math.max(1, Math.round(ch * ratio));
+            canvas.style.cssText = 'position:absolute;pointer-events:none;left:' + left + 'px;top:' + top +
+                'px;width:' + cssW + 'px;height:' + cssH + 'px;';
+            holder.appendChild(canvas);
+            g = canvas.getContext('2d');
+            g.scale(ratio, ratio);
+        }
+        parseSkin(skin).forEach(function (cmd) {
+            var a = cmd.args;
+            if (cmd.name === 'dim') {
+                surface(length(a[0], w, 0), length(a[1], h, 0), length(a[2], w, w), length(a[3], h, h),
+                        num(a[4], w), num(a[5], h));
+                return;
+            }
+            if (!canvas)
+                surface(0, 0, w, h, w, h);
+            if (cmd.name === 'comp') {
+                alpha = clamp(num(a[0], 1), 0, 1);
+            } else if (cmd.name === 'shadow') {
+                shadow = {blur: num(a[0], 0), x: num(a[1], 0), y: num(a[2], 0), colour: a.slice(3).join(',')};
+            } else if (cmd.name === 'copy') {
+                var sheet = spriteSheets()[a[0]];
+                if (!sheet)
+                    return;
+                var sx = num(a[1], 0), sy = num(a[2], 0), sw = num(a[3], 1), sh = num(a[4], 1);
+                var dx = num(a[5], 0), dy = num(a[6], 0), dw = num(a[7], sw), dh = num(a[8], sh);
+                var colour = a[9] || '', fnName = a[10] || '';
+                var piece = document.createElement('canvas');
+                piece.width = Math.max(1, Math.round(dw * ratio));
+                piece.height = Math.max(1, Math.round(dh * ratio));
+                var p = piece.getContext('2d');
+                p.scale(ratio, ratio);
+                if (colour)
+                    p.fillStyle = colour;
+                if (fnName) {
+                    var fn = viewer.actionFunction(fnName);
+                    if (fn)
+                        call(fn, owner, [p], 'canvas function ' + fnName);
+                }
+                p.drawImage(sheet, sx, sy, sw, sh, 0, 0, dw, dh);
+                if (colour) {
+                    p.setTransform(1, 0, 0, 1, 0, 0);
+                    p.globalCompositeOperation = 'source-in';
+                    p.fillStyle = colour;
+                    p.fillRect(0, 0, piece.width, piece.height);
+                }
+                g.save();
+                g.globalAlpha = alpha;
+                if (shadow) {
+                    g.shadowBlur = shadow.blur * ratio;
+                    g.shadowOffsetX = shadow.x * ratio;
+                    g.shadowOffsetY = shadow.y * ratio;
+                    g.shadowColor = shadow.colour;
+                }
+                g.drawImage(piece, dx, dy, dw, dh);
+                g.restore();
+            }
+        });
+    }
+
+    // ---- Elements -----------------------------------------------------------------------
+
+    var CONTROL_KEYS = {time: 1, delay: 1, transition: 1, onInit: 1, onUpdate: 1, onComplete: 1};
+
+    // One thing of the viewer that the function texts reach: its description's
+    // keys are its own properties, and it answers the element calls.
+    function Element(viewer, desc, kind) {
+        var self = this;
+        Object.keys(desc || {}).forEach(function (k) { self[k] = desc[k]; });
+        this.viewer = viewer;
+        this.kind = kind;
+        if (this.visible === undefined)
+            this.visible = true;
+        this._tweens = [];
+        this.dom = null;
+        this.parentElement = null;
+    }
+    Element.prototype.get = function (id) { return this.viewer.get(id); };
+    Element.prototype.setVisible = function (v) {
+        this.visible = !!v;
+        if (this.dom)
+            this.dom.style.display = this.visible ? '' : 'none';
+        if (this.parentElement && this.parentElement.layout)
+            this.parentElement.layout();
+    };
+    Element.prototype.baseStyle = function () { return ''; };
+    Element.prototype.stateStyle = function () {
+        var s = this.style || '';
+        if (this._active && this.styleactive)
+            s += ';' + this.styleactive;
+        else if (this._hover && this.stylehover)
+            s += ';' + this.stylehover;
+        return s;
+    };
+    Element.prototype.updateStyles = function () {
+        if (!this.dom)
+            return;
+        this.dom.style.cssText = this.baseStyle() + ';' + this.stateStyle();
+        this.dom.style.display = this.visible ? '' : 'none';
+        this.updateSize();
+        this.updateAlign();
+    };
+    Element.prototype.sizeOf = function () {
+        var box = this.viewer.size();
+        var ref = this.parentElement ? this.parentElement.sizeOf() : box;
+        return {w: length(this.width, ref.w, this.dom ? this.dom.offsetWidth : 0),
+                h: length(this.height, ref.h, this.dom ? this.dom.offsetHeight : 0)};
+    };
+    Element.prototype.updateSize = function () {
+        if (!this.dom)
+            return;
+        if (this.width !== undefined)
+            this.dom.style.width = typeof this.width === 'number' ? this.width + 'px' : this.width;
+        if (this.height !== undefined)
+            this.dom.style.height = typeof this.height === 'number' ? this.height + 'px' : this.height;
+    };
+    // Places the element by "align" (left, right or centred; top, bottom or
+    // centred) with "xoff" inward from its side and "yoff" up from the bottom,
+    // down from the top or down from the middle.
+    Element.prototype.updateAlign = function () {
+        if (!this.dom)
+            return;
+        if (this.parentElement && this.parentElement.layout) {
+            this.parentElement.layout();
+            return;
+        }
+        var box = this.viewer.size(), own = this.sizeOf();
+        var a = String(this.align || 'center'), x = num(this.xoff, 0), y = num(this.yoff, 0);
+        var s = this.dom.style;
+        s.left = s.right = s.top = s.bottom = '';
+        if (a.indexOf('left') >= 0)
+            s.left = x + 'px';
+        else if (a.indexOf('right') >= 0)
+            s.right = x + 'px';
+        else
+            s.left = ((box.w - own.w) / 2 + x) + 'px';
+        if (a.indexOf('top') >= 0)
+            s.top = y + 'px';
+        else if (a.indexOf('bottom') >= 0)
+            s.bottom = y + 'px';
+        else
+            s.top = ((box.h - own.h) / 2 + y) + 'px';
+    };
+    Element.prototype.offsetWidth = function () { return this.dom ? this.dom.offsetWidth : 0; };
+    Element.prototype.offsetHeight = function () { return this.dom ? this.dom.offsetHeight : 0; };
+    Element.prototype.center = function () {};
+    Element.prototype.updateSkins = function () {};
+    // Animates the numeric properties named in params from their present
+    // values; a true second argument ends the element's running tweens first.
+    Element.prototype.tween = function (params, replace) {
+        var self = this, viewer = this.viewer;
+        params = params || {};
+        if (replace)
+            this._tweens.forEach(function (t) { t.cancelled = true; });
+        var t = {params: params, start: viewer.now() + num(params.delay, 0) * 1000,
+                 duration: Math.max(0, num(params.time, 0)) * 1000, from: {}, to: {}, begun: false,
+                 ease: easing(params.transition), target: self};
+        Object.keys(params).forEach(function (k) {
+            if (!CONTROL_KEYS[k] && typeof params[k] === 'number')
+                t.to[k] = params[k];
+        });
+        this._tweens.push(t);
+        viewer.addTween(t);
+    };
+
+    function stepTween(t, now) {
+        if (t.cancelled)
+            return true;
+        var a = t.target, p = t.params;
+        if (now < t.start)
+            return false;
+        if (!t.begun) {
+            t.begun = true;
+            call(p.onInit, a, [a, t.to], 'tween onInit');
+            Object.keys(t.to).forEach(function (k) { t.from[k] = num(a[k], 0); });
+        }
+        var f = t.duration > 0 ? clamp((now - t.start) / t.duration, 0, 1) : 1, e = t.ease(f);
+        Object.keys(t.to).forEach(function (k) { a[k] = t.from[k] + (t.to[k] - t.from[k]) * e; });
+        call(p.onUpdate, a, [a], 'tween onUpdate');
+        if (f >= 1) {
+            Object.keys(t.to).forEach(function (k) { a[k] = t.to[k]; });
+            var i = a._tweens.indexOf(t);
+            if (i >= 0)
+                a._tweens.splice(i, 1);
+            call(p.onComplete, a, [a], 'tween onComplete');
+            return true;
+        }
+        return false;
+    }
+
+    // A button: the skin of its state drawn over its styles, its clicks.
+    function Button(viewer, desc, toolbar) {
+        Element.call(this, viewer, desc, 'button');
+        this.parentElement = toolbar || null;
+        var self = this;
+        this.dom = div(null, 'korva-button');
+        this.dom.setAttribute('data-korva-id', this.id || ('type' + this.type));
+        this.skinHolder = div(this.dom);
+        this.skinHolder.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none;';
+        this.dom.addEventListener('mouseenter', function () { self._hover = true; self.refresh(); });
+        this.dom.addEventListener('mouseleave', function () {
+            self._hover = false; self._active = false; self.refresh(); self.viewer.stopMotion();
+        });
+        this.dom.addEventListener('pointerdown', function (e) {
+            e.stopPropagation();
+            self._active = true;
+            self.refresh();
+            // Only the direction and zoom buttons move the view and so end
+            // the automatic rotation; the play button must be able to start it.
+            if (self.type) {
+                self.viewer.userInput();
+                self.viewer.startMotion(self.type);
+            } else {
+                self.viewer.noteInput();
+            }
+        });
+        this.dom.addEventListener('pointerup', function (e) {
+            e.stopPropagation();
+            self._active = false;
+            self.refresh();
+            self.viewer.stopMotion();
+        });
+        this.dom.addEventListener('click', function (e) {
+            e.stopPropagation();
+            self.click();
+        });
+    }
+    Button.prototype = Object.create(Element.prototype);
+    Button.prototype.click = function () {
+        if (typeof this.onclick === 'function')
+            call(this.onclick, this, [], (this.id || 'button') + ' onclick');
+    };
+    Button.prototype.buttonSize = function () {
+        var tb = this.parentElement;
+        return {w: num(this.width, tb ? num(tb.buttonwidth, 28) : 28),
+                h: num(this.height, tb ? num(tb.buttonheight, 28) : 28)};
+    };
+    Button.prototype.sizeOf = function () { return this.buttonSize(); };
+    Button.prototype.baseStyle = function () {
+        var size = this.buttonSize(), tb = this.parentElement;
+        var s = 'position:absolute;box-sizing:border-box;cursor:pointer;width:' + size.w + 'px;height:' + size.h +
+            'px;';
+        if (tb) {
+            s += (tb.buttonstyle || '');
+            if (this._active && tb.buttonstyleactive)
+                s += ';' + tb.buttonstyleactive;
+            else if (this._hover && tb.buttonstylehover)
+                s += ';' + tb.buttonstylehover;
+        }
+        return s;
+    };
+    Button.prototype.updateSize = function () {};
+    Button.prototype.currentSkin = function () {
+        if (this._active && this.skinactive)
+            return this.skinactive;
+        if (this._hover && this.skinhover)
+            return this.skinhover;
+        return this.skin;
+    };
+    Button.prototype.updateSkins = function () {
+        var size = this.buttonSize();
+        drawSkin(this.viewer, this, this.skinHolder, this.currentSkin(), size.w, size.h);
+    };
+    Button.prototype.refresh = function () {
+        var left = this.dom.style.left, top = this.dom.style.top, right = this.dom.style.right,
+            bottom = this.dom.style.bottom;
+        this.dom.style.cssText = this.baseStyle() + ';' + this.stateStyle();
+        this.dom.style.display = this.visible ? '' : 'none';
+        this.dom.style.left = left; this.dom.style.top = top;
+        this.dom.style.right = right; this.dom.style.bottom = bottom;
+        this.updateSkins();
+    };
+    Button.prototype.updateStyles = function () {
+        this.refresh();
+        this.updateAlign();
+    };
+
+    // The toolbar: its buttons in three groups (left, centre, right), each
+    // ordered by "index" and spaced by "xoff" and "spacing"; when the bar is
+    // too narrow the buttons of the lowest "priority" give way first.
+    function Toolbar(viewer, desc) {
+        Element.call(this, viewer, desc, 'toolbar');
+        this.dom = div(null, 'korva-toolbar');
+        this.dom.setAttribute('data-korva-id', 'toolbar');
+        var self = this;
+        this.dom.addEventListener('pointerdown', function (e) { e.stopPropagation(); });
+        this.buttons = (desc.button || []).map(function (b) {
+            var compass = b.type === 'compass' || b.type === 'radar';
+            var el = compass ? new Compass(viewer, b, self) : new Button(viewer, b, self);
+            self.dom.appendChild(el.dom);
+            return el;
+        });
+    }
+    Toolbar.prototype = Object.create(Element.prototype);
+    Toolbar.prototype.baseStyle = function () { return 'position:absolute;box-sizing:border-box;'; };
+    Toolbar.prototype.sizeOf = function () {
+        var box = this.viewer.size();
+        return {w: Math.min(length(this.width, box.w, box.w), box.w), h: length(this.height, box.h, 48)};
+    };
+    // A bar laid out while hidden has no width: it is laid out again when shown.
+    Toolbar.prototype.setVisible = function (v) {
+        Element.prototype.setVisible.call(this, v);
+        if (this.visible)
+            this.layout();
+    };
+    Toolbar.prototype.updateAlign = function () {
+        Element.prototype.updateAlign.call(this);
+        this.layout();
+    };
+    Toolbar.prototype.layout = function () {
+        if (!this.dom || this._inLayout)
+            return;
+        this._inLayout = true;
+        var size = {w: this.dom.clientWidth || this.sizeOf().w, h: this.sizeOf().h};
+        var spacing = num(this.spacing, 8);
+        var shown = this.buttons.filter(function (b) { return b.visible; });
+        shown.forEach(function (b) { b._squeezed = false; });
+        function needed() {
+            var total = 0;
+            shown.forEach(function (b) {
+                if (!b._squeezed)
+                    total += b.buttonSize().w + Math.max(num(b.xoff, 0), 0) + spacing;
+            });
+            return total;
+        }
+        while (needed() > size.w) {
+            var weakest = null;
+            shown.forEach(function (b) {
+                if (!b._squeezed && (!weakest || num(b.priority, 0) < num(weakest.priority, 0)))
+                    weakest = b;
+            });
+            if (!weakest)
+                break;
+            weakest._squeezed = true;
+        }
+        function group(name) {
+            return shown.filter(function (b) {
+                return !b._squeezed && (b.align || 'center') === name;
+            }).sort(function (a, b) { return num(a.index, 0) - num(b.index, 0); });
+        }
+        var top = function (b) { return (size.h - b.buttonSize().h) / 2 + num(b.yoff, 0); };
+        var x = 0;
+        group('left').forEach(function (b) {
+            x += num(b.xoff, 0);
+            b.dom.style.left = x + 'px';
+            b.dom.style.top = top(b) + 'px';
+            x += b.buttonSize().w + spacing;
+        });
+        x = size.w;
+        group('right').reverse().forEach(function (b) {
+            x -= num(b.xoff, 0) + b.buttonSize().w;
+            b.dom.style.left = x + 'px';
+            b.dom.style.top = top(b) + 'px';
+            x -= spacing;
+        });
+        var centre = group('center'), width = 0;
+        centre.forEach(function (b, i) { width += b.buttonSize().w + num(b.xoff, 0) + (i ? spacing : 0); });
+        x = (size.w - width) / 2;
+        centre.forEach(function (b) {
+            x += num(b.xoff, 0);
+            b.dom.style.left = x + 'px';
+            b.dom.style.top = top(b) + 'px';
+            x += b.buttonSize().w + spacing;
+        });
+        this.buttons.forEach(function (b) {
+            b.dom.style.display = b.visible && !b._squeezed ? '' : 'none';
+        });
+        this._inLayout = false;
+    };
+
+    // The compass or radar: a frame, a dial and a needle drawn from their
+    // skins; the needle (or the dial) turns with the view, the radar shows
+    // the view's field as a wedge.
+    function Compass(viewer, desc, toolbar) {
+        Button.call(this, viewer, desc, toolbar);
+        this.kind = 'compass';
+        this.layers = {};
+        var self = this;
+        ['dial', 'radar', 'needle', 'frame'].forEach(function (k) {
+            var d = div(self.skinHolder);
+            d.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none;';
+            self.layers[k] = d;
+        });
+    }
+    Compass.prototype = Object.create(Button.prototype);
+    Compass.prototype.updateSkins = function () {
+        var size = this.buttonSize();
+        drawSkin(this.viewer, this, this.layers.dial, this.skindial, size.w, size.h);
+        drawSkin(this.viewer, this, this.layers.needle, this.skinneedle, size.w, size.h);
+        drawSkin(this.viewer, this, this.layers.frame, this.skinframe || this.skin, size.w, size.h);
+        this.turn();
+    };
+    // North lies at the pan the click turns to.
+    Compass.prototype.turn = function () {
+        var v = this.viewer, view = v.getView();
+        var heading = num((v.location() || {}).heading, 0);
+        var angle = (180 - heading) - view.pan;
+        if (this.type === 'radar') {
+            var size = this.buttonSize(), holder = this.layers.radar;
+            var canvas = holder.firstChild;
+            if (!canvas) {
+                canvas = document.createElement('canvas');
+                canvas.width = size.w;
+                canvas.height = size.h;
+                canvas.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;';
+                holder.appendChild(canvas);
+            }
+            var g = canvas.getContext('2d'), r = Math.min(size.w, size.h) / 2 * num(this.radius, 0.99);
+            g.setTransform(1, 0, 0, 1, 0, 0);
+            g.clearRect(0, 0, canvas.width, canvas.height);
+            if (typeof this.radarcontext === 'function')
+                call(this.radarcontext, this, [g], 'radarcontext');
+            else
+                g.fillStyle = 'rgba(255,255,255,0.5)';
+            var half = view.hfov / 2 * DEG, mid = -Math.PI / 2;
+            g.beginPath();
+            g.moveTo(size.w / 2, size.h / 2);
+            g.arc(size.w / 2, size.h / 2, r, mid - half, mid + half);
+            g.closePath();
+            g.fill();
+            g.stroke();
+            this.layers.dial.style.transform = 'rotate(' + angle + 'deg)';
+        } else if (this.rotatedial) {
+            this.layers.dial.style.transform = 'rotate(' + angle + 'deg)';
+        } else {
+            this.layers.needle.style.transform = 'rotate(' + angle + 'deg)';
+        }
+    };
+
+    // A text box: a title, a hotspot's caption or a message.
+    function TextBox(viewer, desc) {
+        Element.call(this, viewer, desc, 'textbox');
+        this.dom = div(null, 'korva-textbox');
+        if (this.id)
+            this.dom.setAttribute('data-korva-id', this.id);
+        var self = this;
+        this.dom.addEventListener('pointerdown', function (e) { e.stopPropagation(); });
+        this.dom.addEventListener('click', function (e) {
+            e.stopPropagation();
+            call(self.onclick, self, [], (self.id || 'textbox') + ' onclick');
+        });
+        this.dom.innerHTML = this.text !== undefined ? String(this.text) : String(this.html || '');
+    }
+    TextBox.prototype = Object.create(Element.prototype);
+    TextBox.prototype.baseStyle = function () {
+        var s = 'position:absolute;box-sizing:border-box;padding:4px 8px;';
+        if (this.maxwidth)
+            s += 'max-width:' + (typeof this.maxwidth === 'number' ? this.maxwidth + 'px' : this.maxwidth) + ';';
+        return s;
+    };
+    TextBox.prototype.sizeOf = function () { return {w: this.dom.offsetWidth, h: this.dom.offsetHeight}; };
+    TextBox.prototype.updateAlign = function () {
+        var y = this.yoff;
+        this.yoff = length(y, this.viewer.size().h, 0);
+        Element.prototype.updateAlign.call(this);
+        this.yoff = y;
+    };
+
+    // The thumbnail strip of the gallery.
+    function GalleryStrip(viewer, desc) {
+        Element.call(this, viewer, desc, 'gallery');
+        this.dom = div(null, 'korva-gallery');
+        this.dom.setAttribute('data-korva-id', this.id || 'thumbnailGallery');
+        this.content = div(this.dom);
+        this.dom.addEventListener('pointerdown', function (e) { e.stopPropagation(); });
+    }
+    GalleryStrip.prototype = Object.create(Element.prototype);
+    GalleryStrip.prototype.baseStyle = function () {
+        return 'position:absolute;left:0;right:0;overflow:hidden;';
+    };
+    GalleryStrip.prototype.updateAlign = function () {
+        var a = String(this.align || 'lefttop'), s = this.dom.style, tb = this.viewer.get('toolbar');
+        s.top = s.bottom = '';
+        if (a.indexOf('bottom') >= 0)
+            s.bottom = (tb ? tb.sizeOf().h + num(tb.yoff, 0) : 0) + 'px';
+        else
+            s.top = '0px';
+    };
+    GalleryStrip.prototype.fill = function (gallery) {
+        var self = this, pad = num(this.thumbnailPadding, 8);
+        this.content.innerHTML = '';
+        this.content.style.cssText = 'position:absolute;left:0;top:0;bottom:0;right:0;white-space:nowrap;' +
+            'overflow-x:auto;' + (this.contentstyle || '');
+        gallery.forEach(function (entry, i) {
+            var img = document.createElement('img');
+            img.src = fileUrl(entry.thumbnail || '');
+            img.alt = entry.text || '';
+            img.title = entry.text || '';
+            img.style.cssText = 'cursor:pointer;object-fit:cover;margin:' + pad + 'px ' + (pad / 2) + 'px;width:' +
+                num(self.thumbnailWidth, 96) + 'px;height:' + num(self.thumbnailHeight, 96) + 'px;' +
+                (self.thumbstyle || '');
+            img.onerror = function () { img.style.visibility = 'hidden'; };
+            img.addEventListener('click', function (e) { e.stopPropagation(); gallery.set(i); });
+            self.content.appendChild(img);
+        });
+    };
+
+    // ---- The viewer ---------------------------------------------------------------------
+
+    function Viewer(container, parameterFile, options) {
+        this.container = container;
+        this.parameterFile = parameterFile;
+        this.options = options || {};
+        this.elements = {};
+        this.unnamed = [];
+        this.actions = {};
+        this.tweens = [];
+        this.view = {pan: 0, tilt: 0, hfov: 90};
+        this.camera = {minpan: 0, maxpan: 360, mintilt: -90, maxtilt: 90, minhfov: 5, maxhfov: 140};
+        this.fisheye = 0;
+        this.locked = false;
+        this.playing = false;
+        this.lastInput = this.now();
+        this.sceneStart = this.now();
+        this.motion = null;
+        this.autoDirection = 1;
+        this.currentMBId = null;
+        this.gyroAvailable = false;
+        this.webglAvailable = false;
+        this.hotspotsVisible = true;
+        this.hotspotList = [];
+        this.galleryList = null;
+        this.dirty = true;
+    }
+    var V = Viewer.prototype;
+
+    V.now = function () { return (window.performance && performance.now) ? performance.now() : Date.now(); };
+
+    V.start = function () {
+        var self = this;
+        loadViewerFile(this.parameterFile).then(function (params) {
+            var root = (params && params.korvaneViewer) || {};
+            var includes = Array.isArray(root.include) ? root.include : [];
+            var chain = Promise.resolve();
+            includes.forEach(function (inc) {
+                if (!inc || !inc.src)
+                    return;
+                chain = chain.then(function () {
+                    return loadViewerFile(inc.src).then(function (more) {
+                        var extra = (more && more.korvaneViewer) || {};
+                        Object.keys(extra).forEach(function (k) {
+                            if (root[k] === undefined)
+                                root[k] = extra[k];
+                        });
+                    }, function (e) { recordError('include', e); });
+                });
+            });
+            return chain.then(function () { self.build(root); });
+        }).catch(function (e) { recordError('loading ' + self.parameterFile, e); });
+    };
+
+    V.build = function (config) {
+        var self = this;
+        this.config = config;
+        var node = config.node || {};
+        this.root = div(this.container, 'korva-viewer');
+        var settings = config.settings || {};
+        this.root.style.cssText = 'position:relative;width:100%;height:100%;overflow:hidden;user-select:none;' +
+            '-webkit-user-select:none;touch-action:none;outline:none;background:' +
+            (settings.backgroundcolor || '#000') + ';';
+        this.root.tabIndex = 0;
+        this.panoLayer = div(this.root);
+        this.panoLayer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;';
+        this.hotspotLayer = div(this.root);
+        this.hotspotLayer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;' +
+            'pointer-events:none;';
+        this.overlay = div(this.root);
+        this.overlay.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none;';
+        this.overlay.className = 'korva-overlay';
+        var sheet = document.createElement('style');
+        sheet.textContent = '.korva-overlay > *, .korva-overlay .korva-button { pointer-events: auto; }' +
+            '.korva-menu div:hover { background: rgba(0,0,0,0.1); }';
+        document.head.appendChild(sheet);
+
+        (config.actions || []).forEach(function (a) {
+            if (a && a.id) {
+                var el = new Element(self, {id: a.id}, 'action');
+                el.func = a.func;
+                self.actions[a.id] = el;
+            }
+        });
+        this.translations = config.translate || {};
+        this.dataObjects = {};
+        if (config.data && config.data.id)
+            this.dataObjects[config.data.id] = config.data;
+        this.control = new Element(this, config.control || {}, 'control');
+        this.events = new Element(this, config.events || {}, 'events');
+        this.setupAudio(config.audio, 'gAudio');
+        this.setupGallery(config.gallery);
+        this.setupLogo(config.logo);
+
+        this.loadNode(node);
+
+        (config.buttonBox || []).forEach(function (tb) { self.addToolbar(tb); });
+        (config.button || []).forEach(function (b) { self.addElement(new Button(self, b, null)); });
+        (config.orientation || []).forEach(function (c) { self.addElement(new Compass(self, c, null)); });
+        if (config.contextmenu)
+            this.setupMenu(config.contextmenu);
+
+        this.bindInput();
+        window.addEventListener('resize', function () { self.resized(); });
+        document.addEventListener('visibilitychange', function () { self.fire('onvisibilitychange'); });
+
+        // Every element exists before the first handler runs.
+        Object.keys(this.elements).forEach(function (id) { self.initElement(self.elements[id]); });
+        this.unnamed.forEach(function (el) { self.initElement(el); });
+        this.fire('onuseswebgl', [false]);
+        this.fire('oninit');
+        this.sceneChanged();
+        // The elements that place themselves by the window's size (the
+        // compass beside the bar) do so from the start.
+        this.resized();
+        this.built = true;
+        if (node.autoplay && node.autoplay.status === 'on')
+            this.startAutoPlay();
+        this.render();
+        this.tick();
+        document.body.dataset.korvaViewerState = 'ready';
+    };
+
+    V.initElement = function (el) {
+        if (el.kind === 'toolbar') {
+            call(el.oninit, el, [], 'toolbar oninit');
+            el.buttons.forEach(function (b) {
+                call(b.oninit, b, [], (b.id || 'button') + ' oninit');
+                b.refresh();
+            });
+            el.updateStyles();
+        } else if ((el.kind === 'button' || el.kind === 'compass') && !el.parentElement) {
+            call(el.oninit, el, [], (el.id || 'button') + ' oninit');
+            el.updateStyles();
+        }
+    };
+
+    V.addElement = function (el) {
+        if (el.id)
+            this.elements[el.id] = el;
+        else
+            this.unnamed.push(el);
+        if (el.dom && !el.dom.parentNode)
+            this.overlay.appendChild(el.dom);
+        if (el.dom)
+            el.updateStyles();
+        return el;
+    };
+
+    V.addToolbar = function (desc) {
+        var self = this, tb = new Toolbar(this, desc);
+        this.addElement(tb);
+        tb.buttons.forEach(function (b) {
+            if (b.id)
+                self.elements[b.id] = b;
+            else
+                self.unnamed.push(b);
+        });
+        if (desc.galleryElement) {
+            var strip = new GalleryStrip(this, desc.galleryElement);
+            this.addElement(strip);
+            if (this.galleryList)
+                strip.fill(this.galleryList);
+        }
+        tb.updateStyles();
+    };
+
+    V.setupLogo = function (logo) {
+        if (!logo || !logo.src)
+            return;
+        var a = document.createElement(logo.href ? 'a' : 'span');
+        if (logo.href) {
+            a.href = logo.href;
+            a.target = logo.target || '_blank';
+            a.rel = 'noopener';
+        }
+        var img = document.createElement('img');
+        img.src = fileUrl(logo.src);
+        img.alt = '';
+        img.style.cssText = logo.style || '';
+        a.appendChild(img);
+        a.style.cssText = 'position:absolute;right:8px;top:8px;text-align:right;';
+        a.setAttribute('data-korva-id', 'logo');
+        this.logo = a;
+        this.overlay.appendChild(a);
+    };
+
+    V.setupAudio = function (desc, fallbackId) {
+        if (!desc || !desc.src)
+            return;
+        var self = this, id = desc.id || fallbackId;
+        var el = new Element(this, desc, 'audio');
+        var audio = new Audio();
+        audio.src = fileUrl(desc.src);
+        audio.loop = !!desc.loop;
+        audio.preload = 'auto';
+        el.audio = audio;
+        el.isPlaying = function () { return !audio.paused; };
+        // A browser may refuse sound before the first gesture: it starts then.
+        el.play = function () {
+            var p = audio.play();
+            if (p && p.catch)
+                p.catch(function () { self.pendingAudio = el; });
+        };
+        el.pause = function () { audio.pause(); };
+        audio.addEventListener('play', function () { self.fire('onstartaudio', [id]); });
+        audio.addEventListener('pause', function () { self.fire('onstopaudio', [id]); });
+        this.elements[id] = el;
+        if (desc.autoplay)
+            el.play();
+    };
+
+    V.setupGallery = function (entries) {
+        if (!Array.isArray(entries) || !entries.length)
+            return;
+        var self = this, list = entries.slice();
+        var current = 0;
+        list.forEach(function (e, i) { if (e && e.href === self.parameterFile) current = i; });
+        list.current = current;
+        list.next = function () { return (list.current + 1) % list.length; };
+        list.previous = function () { return (list.current + list.length - 1) % list.length; };
+        list.set = function (i) {
+            i = Math.floor(num(i, 0));
+            if (i < 0 || i >= list.length || i === list.current)
+                return;
+            list.current = i;
+            self.changeScene(list[i].href);
+        };
+        list.get = function (i) { return list[i]; };
+        this.galleryList = list;
+    };
+
+    V.changeScene = function (href) {
+        var self = this;
+        loadViewerFile(href).then(function (params) {
+            var root = (params && params.korvaneViewer) || {};
+            self.fire('onexit');
+            self.loadNode(root.node || {});
+            self.sceneChanged();
+        }).catch(function (e) { recordError('loading ' + href, e); });
+    };
+
+    V.setupMenu = function (desc) {
+        var self = this;
+        var menu = new Element(this, desc, 'menu');
+        menu.items = (desc.items || []).map(function (item) {
+            var el = new Element(self, item, 'menuitem');
+            call(el.oninit, el, [], 'menu item oninit');
+            return el;
+        });
+        menu.getItem = function (id) {
+            for (var i = 0; i < menu.items.length; ++i)
+                if (menu.items[i].id === id)
+                    return menu.items[i];
+            return null;
+        };
+        menu.dom = div(null, 'korva-menu');
+        menu.dom.setAttribute('data-korva-id', desc.id || 'menu');
+        menu.dom.style.cssText = 'position:absolute;display:none;min-width:160px;padding:4px 0;font:13px sans-serif;' +
+            'color:#000;background:#fff;text-align:left;' + (desc.style || '');
+        // Hidden entries leave no separators side by side or at the ends.
+        menu.update = function () {
+            menu.dom.innerHTML = '';
+            var shown = menu.items.filter(function (item) { return item.visible !== false; });
+            shown = shown.filter(function (item, i) {
+                if (item.caption !== '-')
+                    return true;
+                var before = shown.slice(0, i).filter(function (o) { return o.caption !== '-'; }).length;
+                return before > 0 && i + 1 < shown.length && shown[i + 1].caption !== '-' &&
+                    shown.slice(i + 1).some(function (o) { return o.caption !== '-'; });
+            });
+            shown.forEach(function (item) {
+                var row = div(menu.dom);
+                if (item.caption === '-') {
+                    row.style.cssText = 'height:1px;margin:4px 0;background:rgba(0,0,0,0.25);';
+                    return;
+                }
+                row.textContent = decodeEntities(item.caption || '');
+                row.style.cssText = 'padding:4px 16px;cursor:pointer;white-space:nowrap;';
+                row.addEventListener('click', function (e) {
+                    e.stopPropagation();
+                    menu.hide();
+                    call(item.onclick, item, [], 'menu item onclick');
+                });
+            });
+        };
+        menu.show = function (x, y) {
+            call(menu.onshow, menu, [], 'menu onshow');
+            menu.update();
+            menu.dom.style.display = '';
+            var box = self.size();
+            menu.dom.style.left = Math.min(x, Math.max(0, box.w - menu.dom.offsetWidth)) + 'px';
+            menu.dom.style.top = Math.min(y, Math.max(0, box.h - menu.dom.offsetHeight)) + 'px';
+        };
+        menu.hide = function () { menu.dom.style.display = 'none'; };
+        menu.dom.addEventListener('pointerdown', function (e) { e.stopPropagation(); });
+        this.overlay.appendChild(menu.dom);
+        this.menu = menu;
+        this.elements[desc.id || 'menu'] = menu;
+        this.root.addEventListener('contextmenu', function (e) {
+            e.preventDefault();
+            var r = self.root.getBoundingClientRect();
+            menu.show(e.clientX - r.left, e.clientY - r.top);
+        });
+    };
+
+    // ---- Scenes -------------------------------------------------------------------------
+
+    V.loadNode = function (node) {
+        var self = this;
+        this.node = node;
+        this.sceneStart = this.now();
+        var cam = node.camera || {};
+        this.camera = {minpan: num(cam.minpan, 0), maxpan: num(cam.maxpan, 360), mintilt: num(cam.mintilt, -90),
+                       maxtilt: num(cam.maxtilt, 90), minhfov: num(cam.minhfov, 5), maxhfov: num(cam.maxhfov, 140)};
+        // The last scene's own data goes with it.
+        if (this.nodeDataId)
+            delete this.dataObjects[this.nodeDataId];
+        this.nodeDataId = node.data && node.data.id;
+        if (this.nodeDataId)
+            this.dataObjects[this.nodeDataId] = node.data;
+        var image = node.image || {};
+        this.image = image;
+        this.flat = image.projection === 'planar';
+        var view = node.view || {};
+        if (this.flat) {
+            this.flatView = null; // fitted on the first render
+        } else {
+            this.view = {pan: num(view.pan, 0), tilt: num(view.tilt, 0), hfov: num(view.hfov, 90)};
+        }
+        this.panoLayer.innerHTML = '';
+        this.cube = null;
+        this.mosaic = null;
+        this.levelShown = -1;
+        // The scene's own text boxes, hotspots and audio replace the last scene's.
+        (this.sceneElements || []).forEach(function (el) {
+            if (el.dom && el.dom.parentNode)
+                el.dom.parentNode.removeChild(el.dom);
+            if (el.id && self.elements[el.id] === el)
+                delete self.elements[el.id];
+        });
+        this.sceneElements = [];
+        if (this.elements.lAudio) {
+            this.elements.lAudio.pause();
+            delete this.elements.lAudio;
+        }
+        this.setupAudio(node.audio, 'lAudio');
+        (node.textbox || []).forEach(function (t) {
+            var box = new TextBox(self, t);
+            self.addElement(box);
+            self.sceneElements.push(box);
+        });
+        this.hotspotsVisible = !node.hotspots || node.hotspots.visible !== false;
+        this.hotspotLayer.innerHTML = '';
+        this.hotspotList = (node.hotspot || []).map(function (h, i) { return self.makeHotspot(h, i); });
+        this.clampView();
+        this.dirty = true;
+        // The first scene starts playing once the buttons exist (build).
+        if (this.built && (this.playing || (node.autoplay && node.autoplay.status === 'on')))
+            this.startAutoPlay();
+    };
+
+    V.sceneChanged = function () {
+        var self = this;
+        this.fire('onscenechanged');
+        var all = Object.keys(this.elements).map(function (k) { return self.elements[k]; }).concat(this.unnamed);
+        all.forEach(function (el) {
+            if (el && el.kind !== 'events' && typeof el.onscenechanged === 'function')
+                call(el.onscenechanged, el, [], (el.id || 'element') + ' onscenechanged');
+        });
+        var strip = this.elements.thumbnailGallery;
+        if (strip && this.galleryList)
+            strip.fill(this.galleryList);
+    };
+
+    V.makeHotspot = function (desc, index) {
+        var self = this, el = new Element(this, desc, 'hotspot');
+        var pos = String(desc.position || '0,0').split(',');
+        el.pan = num(pos[0], 0);
+        el.tiltPos = num(pos[1], 0);
+        var opacity = String(desc.opacity || '1;1').split(';');
+        var scale = String(desc.bitmapscale || '1;1').split(';');
+        el.opacityNormal = num(opacity[0], 1);
+        el.opacityHover = num(opacity[1], el.opacityNormal);
+        el.scaleNormal = num(scale[0], 1);
+        el.scaleHover = num(scale[1], el.scaleNormal);
+        var anchor = desc.anchor ? String(desc.anchor).split(',') : null;
+        el.dom = div(this.hotspotLayer, 'korva-hotspot');
+        el.dom.setAttribute('data-korva-id', 'hotspot' + index);
+        el.dom.style.cssText = 'position:absolute;left:0;top:0;pointer-events:auto;cursor:pointer;' +
+            'transition:opacity 0.2s;opacity:' + el.opacityNormal + ';';
+        var img;
+        var anim = desc.animation;
+        if (anim && num(anim.frames, 1) > 1) {
+            img = div(el.dom);
+            img.style.cssText = 'width:' + num(anim.width, 32) + 'px;height:' + num(anim.height, 32) + 'px;' +
+                'background-image:url("' + fileUrl(desc.bitmap).replace(/"/g, '%22') + '");' +
+                'background-repeat:no-repeat;';
+            el.animation = anim;
+        } else {
+            img = document.createElement('img');
+            img.src = fileUrl(desc.bitmap || '');
+            img.alt = '';
+            img.draggable = false;
+            img.onerror = function () { img.style.visibility = 'hidden'; };
+            el.dom.appendChild(img);
+        }
+        el.img = img;
+        // The anchor is the image point that sits on the position; the middle by default.
+        el.place = function (x, y) {
+            var w = img.offsetWidth || 0, h = img.offsetHeight || 0;
+            var ax = anchor ? num(anchor[0], w / 2) : w / 2, ay = anchor ? num(anchor[1], h / 2) : h / 2;
+            var s = el._hover ? el.scaleHover : el.scaleNormal;
+            el.dom.style.transformOrigin = ax + 'px ' + ay + 'px';
+            el.dom.style.transform = 'translate(' + (x - ax) + 'px,' + (y - ay) + 'px) scale(' + s + ')' +
+                (desc.rotate ? ' rotate(' + num(desc.rotate, 0) + 'deg)' : '');
+        };
+        if (desc.textbox) {
+            var caption = div(el.dom);
+            caption.innerHTML = String(desc.textbox.text || '');
+            caption.style.cssText = 'position:absolute;left:50%;bottom:100%;transform:translateX(-50%);' +
+                'white-space:nowrap;' + (desc.textbox.style || '');
+        }
+        el.dom.addEventListener('mouseenter', function () {
+            el._hover = true;
+            el.dom.style.opacity = el.opacityHover;
+            self.dirty = true;
+        });
+        el.dom.addEventListener('mouseleave', function () {
+            el._hover = false;
+            el.dom.style.opacity = el.opacityNormal;
+            self.dirty = true;
+        });
+        el.dom.addEventListener('pointerdown', function (e) { e.stopPropagation(); });
+        el.dom.addEventListener('click', function (e) {
+            e.stopPropagation();
+            if (typeof el.onclick === 'function') {
+                call(el.onclick, el, [], 'hotspot onclick');
+            } else if (desc.href && !/^javascript:/i.test(desc.href)) {
+                window.open(desc.href, desc.target || '_self');
+            }
+        });
+        return el;
+    };
+
+    // ---- Views --------------------------------------------------------------------------
+
+    V.size = function () {
+        var r = this.root;
+        return {w: r ? r.clientWidth : 0, h: r ? r.clientHeight : 0};
+    };
+
+    V.fullPan = function () { return this.camera.maxpan - this.camera.minpan >= 359.99; };
+
+    V.verticalFov = function (hfov) {
+        var box = this.size(), aspect = box.w > 0 ? box.h / box.w : 0.625;
+        return 2 * Math.atan(Math.tan(hfov * DEG / 2) * aspect) / DEG;
+    };
+
+    V.clampView = function () {
+        if (this.flat)
+            return;
+        var c = this.camera, v = this.view;
+        v.hfov = clamp(num(v.hfov, 90), c.minhfov, c.maxhfov);
+        if (!this.fullPan() && c.maxpan - c.minpan < v.hfov)
+            v.hfov = Math.max(c.minhfov, c.maxpan - c.minpan);
+        var vf = this.verticalFov(v.hfov);
+        if (c.maxtilt - c.mintilt < vf && vf > 0)
+            v.hfov = clamp(v.hfov * (c.maxtilt - c.mintilt) / vf, c.minhfov, v.hfov), vf = this.verticalFov(v.hfov);
+        var lo = c.mintilt + vf / 2, hi = c.maxtilt - vf / 2;
+        v.tilt = lo <= hi ? clamp(num(v.tilt, 0), lo, hi) : (c.mintilt + c.maxtilt) / 2;
+        if (this.fullPan()) {
+            v.pan = ((num(v.pan, 0) % 360) + 360) % 360;
+        } else {
+            var plo = c.minpan + v.hfov / 2, phi = c.maxpan - v.hfov / 2;
+            v.pan = plo <= phi ? clamp(num(v.pan, 0), plo, phi) : (c.minpan + c.maxpan) / 2;
+        }
+    };
+
+    V.focal = function () {
+        return this.size().w / 2 / Math.tan(this.view.hfov * DEG / 2);
+    };
+
+    V.render = function () {
+        if (!this.root)
+            return;
+        var box = this.size();
+        if (box.w <= 0 || box.h <= 0)
+            return;
+        if (this.flat)
+            this.renderMosaic(box);
+        else
+            this.renderCube(box);
+        this.renderHotspots(box);
+        var compassList = Object.keys(this.elements).map(function (k) { return this.elements[k]; }, this)
+            .concat(this.unnamed).filter(function (el) { return el.kind === 'compass'; });
+        compassList.forEach(function (c) { c.turn(); });
+        this.dirty = false;
+    };
+
+    function tileSource(pattern, row, column, base) {
+        function pad(n, zeros) {
+            var s = String(n);
+            while (s.length < zeros + 1)
+                s = '0' + s;
+            return s;
+        }
+        var text = String(pattern).replace(/%(0*)y(.*)%(0*)x(\.[A-Za-z]+)$/, function (all, zy, mid, zx, ext) {
+            return pad(row + base, zy.length) + mid + pad(column + base, zx.length) + ext;
+        });
+        return fileUrl(text);
+    }
+
+    var FACES = [
+        {key: 'front', transform: ''},
+        {key: 'right', transform: 'rotateY(-90deg) '},
+        {key: 'back', transform: 'rotateY(180deg) '},
+        {key: 'left', transform: 'rotateY(90deg) '},
+        {key: 'up', transform: 'rotateX(-90deg) '},
+        {key: 'down', transform: 'rotateX(90deg) '}
+    ];
+
+    // The level whose edge (or width) first covers the screen's need; the
+    // largest when none does.
+    function chooseLevel(levels, need, sizeOf) {
+        var best = 0;
+        for (var i = 0; i < levels.length; ++i)
+            if (sizeOf(levels[i]) >= need)
+                best = i;
+        return best;
+    }
+
+    // Each face has a 3D context of its own: seen from inside the cube no
+    // face hides another, and a context that holds touching faces makes the
+    // browser split them against each other, which leaves parts of a face
+    // unpainted in oblique views.
+    V.renderCube = function (box) {
+        var levels = this.image.bitmap || [];
+        var f = this.focal(), ratio = window.devicePixelRatio || 1;
+        if (!this.cube) {
+            this.cube = div(this.panoLayer);
+            this.cube.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;';
+            this.faceScenes = [];
+        }
+        if (levels.length) {
+            var level = chooseLevel(levels, 2 * f * ratio, function (l) { return num(l.width, 0); });
+            if (level !== this.levelShown)
+                this.buildCube(levels[level]);
+        }
+        // The cube is scaled to the size it shows at, so that each face is
+        // drawn at about its screen resolution.
+        var edge = levels.length ? num(levels[Math.max(0, this.levelShown)].width, 0) : 0;
+        var k = edge > 0 ? 2 * f / edge : 1;
+        var transform = 'translateZ(' + f + 'px) rotateX(' + (-this.view.tilt) + 'deg) rotateY(' + this.view.pan +
+            'deg) scale3d(' + k + ',' + k + ',' + k + ')';
+        this.faceScenes.forEach(function (scene) {
+            scene.parentNode.style.perspective = f + 'px';
+            scene.style.transform = transform;
+        });
+    };
+
+    V.buildCube = function (level) {
+        var self = this, edge = num(level.width, 0), tile = num(level.tilesize, edge);
+        var base = num(this.image.baseindex, 1);
+        this.cube.innerHTML = '';
+        this.faceScenes = [];
+        this.levelShown = (this.image.bitmap || []).indexOf(level);
+        if (edge <= 0 || tile <= 0)
+            return;
+        var n = Math.ceil(edge / tile);
+        // The faces overlap by a pixel so that no seam shows between them.
+        var grow = (edge + 1) / edge;
+        FACES.forEach(function (face) {
+            var src = level[face.key] && level[face.key].src;
+            if (!src)
+                return;
+            var context = div(self.cube);
+            context.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;';
+            var scene = div(context);
+            scene.style.cssText = 'position:absolute;left:50%;top:50%;width:0;height:0;transform-style:preserve-3d;';
+            self.faceScenes.push(scene);
+            var d = div(scene);
+            d.setAttribute('data-korva-face', face.key);
+            d.style.cssText = 'position:absolute;left:' + (-edge / 2) + 'px;top:' + (-edge / 2) + 'px;width:' + edge +
+                'px;height:' + edge + 'px;backface-visibility:hidden;transform:' + face.transform +
+                'translateZ(' + (-edge / 2) + 'px) scale(' + grow + ');';
+            for (var r = 0; r < n; ++r)
+                for (var c = 0; c < n; ++c) {
+                    var img = document.createElement('img');
+                    var w = tileExtent(tile, edge, c), h = tileExtent(tile, edge, r);
+                    img.style.cssText = 'position:absolute;left:' + (c * tile) + 'px;top:' + (r * tile) + 'px;width:' +
+                        w + 'px;height:' + h + 'px;';
+                    img.draggable = false;
+                    img.alt = '';
+                    img.onerror = hideImage;
+                    img.src = tileSource(src, r, c, base);
+                    d.appendChild(img);
+                }
+        });
+    };
+    function hideImage() { this.style.visibility = 'hidden'; }
+    // A tile's width (or height) on the page: it reaches a pixel into the
+    // next tile, which covers the overlap, so that no seam shows at scales
+    // that put tile edges between screen pixels.
+    function tileExtent(tile, size, index) {
+        var extent = Math.min(tile, size - index * tile);
+        return (index + 1) * tile < size ? extent + 1 : extent;
+    }
+
+    // The zoom image: fitted into the window at first; "x", "y" its middle
+    // (0 to 1), "zoom" screen pixels per pixel of the full image.
+    V.renderMosaic = function (box) {
+        var levels = this.image.bitmap || [];
+        if (!levels.length)
+            return;
+        var full = levels[0], w0 = num(full.width, 1), h0 = num(full.height, 1);
+        var fit = Math.min(box.w / w0, box.h / h0);
+        if (!this.flatView)
+            this.flatView = {x: 0.5, y: 0.5, zoom: fit, fit: fit};
+        var v = this.flatView;
+        v.fit = fit;
+        v.zoom = clamp(v.zoom, fit, Math.max(fit, 2));
+        var shownW = w0 * v.zoom, shownH = h0 * v.zoom;
+        v.x = shownW <= box.w ? 0.5 : clamp(v.x, box.w / 2 / shownW, 1 - box.w / 2 / shownW);
+        v.y = shownH <= box.h ? 0.5 : clamp(v.y, box.h / 2 / shownH, 1 - box.h / 2 / shownH);
+        var ratio = window.devicePixelRatio || 1;
+        var level = chooseLevel(levels, shownW * ratio, function (l) { return num(l.width, 0); });
+        if (!this.mosaic) {
+            this.mosaic = div(this.panoLayer);
+            this.mosaic.style.cssText = 'position:absolute;left:0;top:0;transform-origin:0 0;';
+        }
+        if (level !== this.levelShown)
+            this.buildMosaic(levels[level]);
+        var lw = num(levels[level].width, 1), s = shownW / lw;
+        var left = box.w / 2 - v.x * shownW, top = box.h / 2 - v.y * shownH;
+        this.mosaic.style.transform = 'translate(' + left + 'px,' + top + 'px) scale(' + s + ')';
+    };
+
+    V.buildMosaic = function (level) {
+        var w = num(level.width, 0), h = num(level.height, 0), tile = num(level.tilesize, Math.max(w, h));
+        var base = num(this.image.baseindex, 1);
+        this.mosaic.innerHTML = '';
+        this.levelShown = (this.image.bitmap || []).indexOf(level);
+        if (w <= 0 || h <= 0 || tile <= 0)
+            return;
+        this.mosaic.style.width = w + 'px';
+        this.mosaic.style.height = h + 'px';
+        for (var r = 0; r * tile < h; ++r)
+            for (var c = 0; c * tile < w; ++c) {
+                var img = document.createElement('img');
+                img.style.cssText = 'position:absolute;left:' + (c * tile) + 'px;top:' + (r * tile) + 'px;width:' +
+                    tileExtent(tile, w, c) + 'px;height:' + tileExtent(tile, h, r) + 'px;';
+                img.draggable = false;
+                img.alt = '';
+                img.onerror = hideImage;
+                img.src = tileSource(level.src, r, c, base);
+                this.mosaic.appendChild(img);
+            }
+    };
+
+    // Screen position of a direction (pan from the front face's middle to
+    // the right, tilt negative above the horizon), or null behind the eye.
+    V.project = function (pan, tilt, box) {
+        if (this.flat) {
+            var v = this.flatView, levels = this.image.bitmap || [];
+            if (!v || !levels.length)
+                return null;
+            var w0 = num(levels[0].width, 1) * v.zoom, h0 = num(levels[0].height, 1) * v.zoom;
+            return {x: box.w / 2 + (pan - v.x) * w0, y: box.h / 2 + (tilt - v.y) * h0};
+        }
+        var P = pan * DEG, T = tilt * DEG, p = this.view.pan * DEG, t = this.view.tilt * DEG;
+        var dx = Math.cos(T) * Math.sin(P), dy = Math.sin(T), dz = Math.cos(T) * Math.cos(P);
+        var x1 = dx * Math.cos(p) - dz * Math.sin(p), z1 = dx * Math.sin(p) + dz * Math.cos(p);
+        var y2 = dy * Math.cos(t) - z1 * Math.sin(t), z2 = dy * Math.sin(t) + z1 * Math.cos(t);
+        if (z2 <= 0.01)
+            return null;
+        var f = this.focal();
+        return {x: box.w / 2 + f * x1 / z2, y: box.h / 2 + f * y2 / z2};
+    };
+
+    V.renderHotspots = function (box) {
+        var self = this, now = this.now();
+        this.hotspotList.forEach(function (h) {
+            var at = self.hotspotsVisible ? self.project(h.pan, h.tiltPos, box) : null;
+            if (!at) {
+                h.dom.style.display = 'none';
+                return;
+            }
+            h.dom.style.display = '';
+            h.place(at.x, at.y);
+            var a = h.animation;
+            if (a) {
+                var frames = num(a.frames, 1), duration = Math.max(0.05, num(a.duration, 1)) * 1000;
+                var iterations = num(a.iterations, 0), elapsed = now - self.sceneStart - num(a.delay, 0) * 1000;
+                var frame = 0;
+                // A mouse-over animation runs under the pointer and rests on its frame.
+                if (a.mouseover) {
+                    frame = h._hover ? Math.floor(now / duration * frames) % frames : num(a.frameOffset, 0) % frames;
+                } else if (elapsed > 0 && (!iterations || elapsed < iterations * duration)) {
+                    frame = Math.floor(elapsed / duration * frames) % frames;
+                }
+                h.img.style.backgroundPosition = (-frame * num(a.width, 32)) + 'px 0px';
+                self.dirty = true;
+            }
+        });
+    };
+
+    // ---- The frame loop -----------------------------------------------------------------
+
+    V.addTween = function (t) { this.tweens.push(t); };
+
+    // Runs on animation frames, and on a timer where frames do not come (a
+    // page in the background, a browser without a screen).
+    V.tick = function () {
+        var self = this, done = false;
+        function step() {
+            if (done)
+                return;
+            done = true;
+            self.frame();
+            self.tick();
+        }
+        if (window.requestAnimationFrame)
+            requestAnimationFrame(step);
+        setTimeout(step, 40);
+    };
+
+    V.frame = function () {
+        var now = this.now(), dt = this.lastFrame ? Math.min(0.1, (now - this.lastFrame) / 1000) : 0;
+        this.lastFrame = now;
+        var tweens = this.tweens.slice();
+        this.tweens = this.tweens.filter(function (t) { return !stepTween(t, now); });
+        if (tweens.length)
+            this.dirty = true;
+        if (this.panAnimation)
+            this.stepPanTo(now);
+        if (this.motion && dt > 0)
+            this.stepMotion(dt);
+        if (this.playing && dt > 0 && !this.panAnimation)
+            this.stepAutoPlay(dt);
+        var ap = this.node && this.node.autoplay;
+        if (!this.playing && ap && ap.status === 'on' && num(ap.restart, 0) > 0 &&
+            this.inactivePeriod() > num(ap.restart, 0) * 1000 && !this.panAnimation && !this.locked)
+            this.startAutoPlay();
+        this.fire('onframe');
+        if (this.dirty)
+            this.render();
+    };
+
+    // Rates are degrees per second against the panorama ("pano"), or
+    // fractions of the view per second ("screen"); a zoom image moves by
+    // fractions of the image or of the screen. At the end of a partial
+    // panorama the rotation turns back.
+    V.stepAutoPlay = function (dt) {
+        var ap = (this.node && this.node.autoplay) || {}, screen = ap.reference === 'screen';
+        var dir = this.autoDirection || 1;
+        if (this.flat) {
+            var v = this.flatView, levels = this.image.bitmap || [];
+            if (v && levels.length) {
+                var box = this.size(), w = num(levels[0].width, 1) * v.zoom, h = num(levels[0].height, 1) * v.zoom;
+                var x = num(ap.x, num(ap.pan, 0)), y = num(ap.y, num(ap.tilt, 0));
+                v.x += dir * x * dt * (screen ? box.w / w : 1);
+                v.y += y * dt * (screen ? box.h / h : 1);
+            }
+        } else {
+            var scale = screen ? this.view.hfov : 1, before = this.view.pan;
+            this.view.pan += dir * num(ap.pan, 0) * scale * dt;
+            this.view.tilt += num(ap.tilt, 0) * scale * dt;
+            if (ap.returnToLevel)
+                this.view.tilt += (0 - this.view.tilt) * Math.min(1, dt * 0.5);
+            this.clampView();
+            if (!this.fullPan() && num(ap.pan, 0) !== 0 && Math.abs(this.view.pan - before) < 1e-9)
+                this.autoDirection = -dir;
+        }
+        this.clampView();
+        this.dirty = true;
+    };
+
+    // ---- Input --------------------------------------------------------------------------
+
+    V.noteInput = function () {
+        this.lastInput = this.now();
+        this.showCursor();
+    };
+    // Input that moves the view ends the automatic rotation.
+    V.userInput = function () {
+        this.noteInput();
+        if (this.playing)
+            this.stopAutoPlay();
+    };
+
+    V.bindInput = function () {
+        var self = this, root = this.root, drag = null;
+        var moveMode = (this.config.control || {}).mousemode === 'move';
+        root.addEventListener('pointerdown', function (e) {
+            if (self.menu)
+                self.menu.hide();
+            if (self.pendingAudio) {
+                var waiting = self.pendingAudio;
+                self.pendingAudio = null;
+                waiting.play();
+            }
+            if (e.button !== 0)
+                return;
+            root.focus();
+            self.userInput();
+            call(self.control.ondown, self.control, [e], 'control ondown');
+            if (self.locked)
+                return;
+            drag = {x: e.clientX, y: e.clientY, view: self.getView(),
+                    flat: self.flatView && {x: self.flatView.x, y: self.flatView.y}};
+            if (root.setPointerCapture)
+                try { root.setPointerCapture(e.pointerId); } catch (err) { /* synthetic pointers have no capture */ }
+        });
+        root.addEventListener('pointermove', function (e) {
+            call(self.control.onmove, self.control, [e], 'control onmove');
+            self.lastInput = self.now();
+            if (!drag || self.locked)
+                return;
+            var box = self.size(), dx = e.clientX - drag.x, dy = e.clientY - drag.y;
+            if (self.flat) {
+                var v = self.flatView, levels = self.image.bitmap || [];
+                if (v && levels.length) {
+                    v.x = drag.flat.x - dx / (num(levels[0].width, 1) * v.zoom);
+                    v.y = drag.flat.y - dy / (num(levels[0].height, 1) * v.zoom);
+                }
+            } else if (moveMode) {
+                self.motion = {pan: dx / box.w * 90, tilt: dy / box.h * 90, zoom: 0};
+            } else {
+                var perPixel = self.view.hfov / Math.max(1, box.w);
+                self.view.pan = drag.view.pan - dx * perPixel;
+                self.view.tilt = drag.view.tilt - dy * perPixel;
+            }
+            self.clampView();
+            self.dirty = true;
+        });
+        function release() {
+            drag = null;
+            if (moveMode)
+                self.motion = null;
+        }
+        root.addEventListener('pointerup', release);
+        root.addEventListener('pointercancel', release);
+        root.addEventListener('wheel', function (e) {
+            e.preventDefault();
+            self.userInput();
+            if (self.locked)
+                return;
+            self.zoomBy(e.deltaY > 0 ? 1.1 : 1 / 1.1);
+        }, {passive: false});
+        root.addEventListener('keydown', function (e) {
+            var step = {ArrowLeft: [-1, 0, 0], ArrowRight: [1, 0, 0], ArrowUp: [0, -1, 0], ArrowDown: [0, 1, 0],
+                        '+': [0, 0, -1], '=': [0, 0, -1], '-': [0, 0, 1], PageUp: [0, 0, -1],
+                        PageDown: [0, 0, 1]}[e.key];
+            if (!step)
+                return;
+            e.preventDefault();
+            self.userInput();
+            if (self.locked)
+                return;
+            if (step[2]) {
+                self.zoomBy(step[2] > 0 ? 1.1 : 1 / 1.1);
+            } else if (self.flat) {
+                if (self.flatView) {
+                    self.flatView.x += step[0] * 0.05;
+                    self.flatView.y += step[1] * 0.05;
+                }
+            } else {
+                self.view.pan += step[0] * self.view.hfov / 20;
+                self.view.tilt += step[1] * self.view.hfov / 20;
+            }
+            self.clampView();
+            self.dirty = true;
+        });
+    };
+
+    V.zoomBy = function (factor) {
+        if (this.flat) {
+            if (this.flatView)
+                this.flatView.zoom /= factor;
+        } else {
+            this.view.hfov *= factor;
+        }
+        this.clampView();
+        this.dirty = true;
+    };
+
+    // The direction and zoom buttons: 1 left, 2 right, 3 up, 4 down, 5 in, 6 out.
+    V.startMotion = function (type) {
+        var rates = {1: [-45, 0, 0], 2: [45, 0, 0], 3: [0, -45, 0], 4: [0, 45, 0], 5: [0, 0, -1], 6: [0, 0, 1]}[type];
+        if (rates)
+            this.motion = {pan: rates[0], tilt: rates[1], zoom: rates[2]};
+    };
+    V.stopMotion = function () { this.motion = null; };
+    V.stepMotion = function (dt) {
+        var m = this.motion;
+        if (this.locked)
+            return;
+        if (this.flat) {
+            if (this.flatView) {
+                this.flatView.x += m.pan / 360 * dt;
+                this.flatView.y += m.tilt / 360 * dt;
+            }
+            if (m.zoom)
+                this.zoomBy(Math.pow(1.8, m.zoom * dt));
+        } else {
+            this.view.pan += m.pan * dt * this.view.hfov / 90;
+            this.view.tilt += m.tilt * dt * this.view.hfov / 90;
+            if (m.zoom)
+                this.view.hfov *= Math.pow(1.8, m.zoom * dt);
+        }
+        this.lastInput = this.now();
+        this.clampView();
+        this.dirty = true;
+    };
+
+    V.resized = function () {
+        var self = this;
+        this.clampView();
+        this.fire('onresize');
+        Object.keys(this.elements).map(function (k) { return self.elements[k]; }).concat(this.unnamed)
+            .forEach(function (el) {
+                if (el.kind === 'toolbar' || el.kind === 'button' || el.kind === 'compass' || el.kind === 'textbox' ||
+                    el.kind === 'gallery') {
+                    if (el.kind !== 'events' && typeof el.onresize === 'function')
+                        call(el.onresize, el, [], (el.id || 'element') + ' onresize');
+                    if (!el.parentElement)
+                        el.updateAlign();
+                }
+            });
+        this.dirty = true;
+    };
+
+    V.fire = function (name, args) {
+        var fn = this.events && this.events[name];
+        if (typeof fn === 'function')
+            call(fn, this.events, args || [], 'event ' + name);
+    };
+
+    // ---- The viewer calls of the function texts -----------------------------------------
+
+    V.actionFunction = function (id) {
+        var a = this.actions[id];
+        return a && typeof a.func === 'function' ? a.func : null;
+    };
+    V.action = function (id) {
+        var a = this.actions[id];
+        if (!a || typeof a.func !== 'function')
+            return undefined;
+        return call(a.func, a, Array.prototype.slice.call(arguments, 1), 'action ' + id);
+    };
+    V.get = function (id) {
+        if (this.elements[id])
+            return this.elements[id];
+        if (this.dataObjects && this.dataObjects[id])
+            return this.dataObjects[id];
+        if (this.events && this.events.id === id)
+            return this.events;
+        return null;
+    };
+    V.add = function (type, desc) {
+        desc = desc || {};
+        if (desc.id && this.elements[desc.id])
+            this.remove(desc.id);
+        var el = type === 'button' ? new Button(this, desc, null) : new TextBox(this, desc);
+        this.addElement(el);
+        el.updateStyles();
+        return el;
+    };
+    V.remove = function (id) {
+        var el = this.elements[id];
+        if (!el)
+            return;
+        if (el.dom && el.dom.parentNode)
+            el.dom.parentNode.removeChild(el.dom);
+        if (el.parentElement && el.parentElement.buttons) {
+            var list = el.parentElement.buttons, i = list.indexOf(el);
+            if (i >= 0)
+                list.splice(i, 1);
+            el.parentElement.layout();
+        }
+        delete this.elements[id];
+    };
+    V.gallery = function () { return this.galleryList; };
+    // No map service is built in.
+    V.map = function () { return null; };
+    V.isPlaying = function () { return this.playing; };
+    V.startAutoPlay = function () {
+        if (this.playing)
+            return;
+        this.playing = true;
+        this.fire('onplay');
+    };
+    V.stopAutoPlay = function () {
+        if (!this.playing)
+            return;
+        this.playing = false;
+        this.fire('onstop');
+    };
+    V.fullscreenSupported = function () {
+        return !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+    };
+    V.toggleFullscreen = function () {
+        var d = document;
+        try {
+            if (d.fullscreenElement || d.webkitFullscreenElement) {
+                (d.exitFullscreen || d.webkitExitFullscreen).call(d);
+            } else {
+                var r = this.container, req = r.requestFullscreen || r.webkitRequestFullscreen;
+                if (req) {
+                    var p = req.call(r);
+                    if (p && p.catch)
+                        p.catch(function () {}); // refused without a user gesture
+                }
+            }
+        } catch (e) { /* the browser refused */ }
+    };
+    V.getView = function () {
+        if (this.flat) {
+            var v = this.flatView || {x: 0.5, y: 0.5, zoom: 1, fit: 1};
+            return {pan: v.x, tilt: v.y, hfov: v.fit / v.zoom * 100, zoom: v.zoom};
+        }
+        return {pan: this.view.pan, tilt: this.view.tilt, hfov: this.view.hfov};
+    };
+    V.setView = function (pan, tilt, hfov) {
+        if (this.flat) {
+            if (this.flatView) {
+                this.flatView.x = num(pan, this.flatView.x);
+                this.flatView.y = num(tilt, this.flatView.y);
+            }
+        } else {
+            this.view.pan = num(pan, this.view.pan);
+            this.view.tilt = num(tilt, this.view.tilt);
+            this.view.hfov = num(hfov, this.view.hfov);
+            this.clampView();
+        }
+        this.dirty = true;
+    };
+    // Moves the view to pan, tilt, hfov over time seconds after delay; a true
+    // last argument ends a lock() when it arrives.
+    V.panTo = function (pan, tilt, hfov, time, delay, transition, unlock) {
+        if (this.flat) {
+            this.setView(pan, tilt, hfov);
+            return;
+        }
+        var now = this.now(), from = this.getView();
+        var to = {pan: num(pan, from.pan), tilt: num(tilt, from.tilt), hfov: num(hfov, from.hfov)};
+        if (this.fullPan()) {
+            var d = ((to.pan - from.pan) % 360 + 540) % 360 - 180;
+            to.pan = from.pan + d;
+        }
+        this.panAnimation = {from: from, to: to, start: now + num(delay, 0) * 1000,
+                             duration: Math.max(0, num(time, 0)) * 1000, ease: easing(transition), unlock: !!unlock};
+    };
+    V.stepPanTo = function (now) {
+        var a = this.panAnimation;
+        if (now < a.start)
+            return;
+        var f = a.duration > 0 ? clamp((now - a.start) / a.duration, 0, 1) : 1, e = a.ease(f);
+        this.view.pan = a.from.pan + (a.to.pan - a.from.pan) * e;
+        this.view.tilt = a.from.tilt + (a.to.tilt - a.from.tilt) * e;
+        this.view.hfov = a.from.hfov + (a.to.hfov - a.from.hfov) * e;
+        this.clampView();
+        this.dirty = true;
+        if (f >= 1) {
+            this.panAnimation = null;
+            if (a.unlock)
+                this.locked = false;
+        }
+    };
+    V.lock = function () { this.locked = true; };
+    V.unlock = function () { this.locked = false; };
+    V.inactivePeriod = function () { return this.now() - this.lastInput; };
+    V.currentRuntime = function () { return this.now() - this.sceneStart; };
+    V.hideCursor = function () { if (this.root) this.root.style.cursor = 'none'; };
+    V.showCursor = function () { if (this.root) this.root.style.cursor = ''; };
+    V.tr = function (text) {
+        var lang = String(document.documentElement.lang || navigator.language || '').slice(0, 2).toLowerCase();
+        var table = this.translations && this.translations[lang];
+        return table && table[text] !== undefined ? table[text] : text;
+    };
+    V.location = function () { return (this.node && this.node.location) || {}; };
+    V.width = function () { return this.size().w; };
+    V.height = function () { return this.size().h; };
+    V.hotspots = function () { return this.hotspotList; };
+    V.toggleHotspots = function () {
+        this.hotspotsVisible = !this.hotspotsVisible;
+        this.dirty = true;
+    };
+    // 0 a panorama, 1 a zoom image.
+    V.panoType = function () { return this.flat ? 1 : 0; };
+    V.fullEquirectangular = function () {
+        var c = this.camera;
+        return !this.flat && this.fullPan() && c.maxtilt - c.mintilt >= 179.99;
+    };
+    // The distortion is kept for the function texts; the cube is drawn without it.
+    V.setFisheyeDistortion = function (d) { this.fisheye = clamp(num(d, 0), 0, 1); };
+    V.fisheyeDistortion = function () { return this.fisheye; };
+    // No gyroscope: it is reported unavailable and never turns on.
+    V.checkForGyroscope = function () {
+        var self = this;
+        setTimeout(function () { self.fire('ongyroscopeavailable', [false]); }, 0);
+    };
+    V.enableGyroscope = function () { return false; };
+    V.gyroscopeEnabled = function () { return false; };
+    // No VR mode.
+    V.isVRModeEnabled = function () { return false; };
+    V.enterVRMode = function () {};
+    V.exitVRMode = function () {};
+
+    // ---- Entry --------------------------------------------------------------------------
+
+    var viewers = [];
+    function insert(id, parameterFile, options) {
+        function go() {
+            var container = document.getElementById(id);
+            if (!container) {
+                recordError('insert', new Error('no element ' + id));
+                return;
+            }
+            var viewer = new Viewer(container, String(parameterFile), options);
+            viewers.push(viewer);
+            viewer.start();
+        }
+        if (document.readyState === 'loading')
+            document.addEventListener('DOMContentLoaded', go);
+        else
+            go();
+    }
+
+    return {insert: insert, viewers: viewers, version: '4.2'};
+})();

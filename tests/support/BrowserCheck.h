@@ -1,0 +1,193 @@
+#pragma once
+
+// The browser checks of exported web pages: a loopback HTTP server over a
+// folder and headless Chromium runs that dump a page's DOM or take its
+// screenshot. Every child is bounded in time (coreutils' timeout) so that
+// none outlives a failed test, and each is stopped or waited for by its
+// process id.
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace korvane::test {
+
+// Whether a program is found on PATH.
+inline bool programOnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string list = path ? path : "";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string candidate = list.substr(start, end - start) + "/" + name;
+        if (end > start && ::access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Starts argv[0] from PATH in `folder` (empty: the current one) with
+// standard input from /dev/null, standard output into `outFd` (or
+// /dev/null when negative) and standard error into /dev/null. The child's
+// id, or -1.
+inline pid_t spawnChild(const std::vector<std::string>& args, const std::string& folder, int outFd,
+                        const std::vector<std::string>& extraEnv = {})
+{
+    std::vector<std::string> strings = args;
+    std::vector<char*> argv;
+    for (std::string& s : strings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e)
+        vars.emplace_back(*e);
+    vars.insert(vars.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (std::string& s : vars)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (outFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = -1;
+    if (::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits for a child; its exit status, or -1 when it did not exit normally.
+inline int waitChild(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// "python3 -m http.server --bind 127.0.0.1 0" over a folder: it chooses a
+// free port and names it in its first line. It ends itself after
+// `lifetimeSeconds` and is stopped by its id when the object goes.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(const std::string& folder, int lifetimeSeconds = 120)
+    {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0)
+            return;
+        pid_ = spawnChild({"timeout", "-k", "5", std::to_string(lifetimeSeconds), "python3", "-m", "http.server",
+                           "--bind", "127.0.0.1", "0"},
+                          folder, out[1], {"PYTHONUNBUFFERED=1"});
+        ::close(out[1]);
+        // The first line: "Serving HTTP on 127.0.0.1 port N (http://...".
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pid_ > 0 && line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{out[0], POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0)
+                continue;
+            char buffer[256];
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            line.append(buffer, size_t(n));
+        }
+        ::close(out[0]);
+        const size_t at = line.find(" port ");
+        if (at != std::string::npos)
+            port_ = std::atoi(line.c_str() + at + 6);
+    }
+    ~LoopbackServer()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            waitChild(pid_);
+        }
+    }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    int port() const { return port_; }
+    std::string url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// One headless Chromium run: "dump" writes the page's DOM after its scripts
+// ran into `output`; "screenshot" writes a PNG of a 1280 x 800 window
+// there. Scripts get `virtualMs` of virtual time.
+struct BrowserRun {
+    std::string url;
+    std::string output;
+    bool screenshot = false;
+    int virtualMs = 8000;
+};
+
+// Runs every browser run at once, each in a profile folder of its own below
+// `scratch`, and waits for all; true when every one exited normally.
+inline bool runBrowsers(const std::vector<BrowserRun>& runs, const std::string& scratch, int timeoutSeconds = 60)
+{
+    std::vector<pid_t> children;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const BrowserRun& r = runs[i];
+        std::vector<std::string> args = {"timeout", "-k", "5", std::to_string(timeoutSeconds), "chromium", "--headless",
+                                         "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--mute-audio",
+                                         "--no-first-run", "--user-data-dir=" + scratch + "profile" + std::to_string(i),
+                                         "--virtual-time-budget=" + std::to_string(r.virtualMs)};
+        int out = -1;
+        if (r.screenshot) {
+            args.push_back("--window-size=1280,800");
+            args.push_back("--screenshot=" + r.output);
+        } else {
+            args.push_back("--dump-dom");
+            out = ::open(r.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        }
+        args.push_back(r.url);
+        children.push_back(spawnChild(args, "", out));
+        if (out >= 0)
+            ::close(out);
+    }
+    bool ok = true;
+    for (pid_t pid : children)
+        ok = pid > 0 && waitChild(pid) == 0 && ok;
+    return ok;
+}
+
+inline std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace korvane::test
