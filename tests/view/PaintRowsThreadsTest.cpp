@@ -144,11 +144,11 @@ protected:
     }
 };
 
-// A rendered result of each type at an enlarging, a unit and a reducing
-// step, with the dirty rectangle inside the view, then the parallel display
-// transform over that rectangle: every row shows the source row the step
-// picks, the rest keeps the background fill, and the transform gives what
-// it gives on one thread.
+// A rendered result of each type at a unit, an enlarging and a reducing
+// step into a dirty rectangle inside the view, then the parallel display
+// transform over that rectangle: each pixel shows the source pixel the step
+// picks (the background beyond the result), nothing outside the rectangle
+// is written, and the transform gives what it gives on one thread.
 TEST_F(PaintRowsThreads, RenderedResultRowsAndTheDisplayTransform)
 {
     ScopedDisplayTransform display;
@@ -258,6 +258,14 @@ TEST_F(PaintRowsThreads, WorkImageRowsAveragedAndKeptThenTheDisplayTransform)
             EXPECT_NE(alone, rgb(kBackground)) << type;
             if (type == vdr::kPixelRgba8) {
                 EXPECT_EQ(alone, 0xFFFFFFu - patternRgb(20, 40)) << "the tone table applies";
+                // Column w - 10 of the first image under column 30 of the
+                // second.
+                const uint32_t first = 0xFFFFFFu - patternRgb(w - 10, 40);
+                const uint32_t second = 0xFFFFFFu - patternRgb(30, 40);
+                uint32_t mean = 0;
+                for (int32_t c = 0; c < 3; ++c)
+                    mean |= (((first >> (8 * c)) & 0xFF) + ((second >> (8 * c)) & 0xFF)) >> 1 << (8 * c);
+                EXPECT_EQ(shared, stageNine ? first : mean) << stageNine;
             }
             EXPECT_NE(shared, rgb(kBackground)) << type;
             EXPECT_EQ(rgb(pixel(view, 20, 5)), rgb(kBackground)) << type;
