@@ -7,8 +7,10 @@
 # ThreadSanitizer (KORVANE_SANITIZER_SUBSET). The GUI folders (ui, view,
 # app) are not among them: their cases run on the one GUI thread,
 # and the pools they reach are the core's, whose folders run there. A GUI
-# folder's cases that start threads of their own are built there alone
-# (tests/CMakeLists.txt: the callback preview's, the rotate preview's rows).
+# folder's cases that start threads of their own, or whose code spreads its
+# own rows over a pool, are built there alone (tests/CMakeLists.txt: the
+# callback preview's, the rotate preview's rows, the flat renderer's and the
+# overview's paint rows).
 set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
 # Under ThreadSanitizer the whole-pipeline cases of a folder (alignment and
 # stitch of synthetic views, 10 to 20 times slower there) run one of each

@@ -25,34 +25,22 @@
 #include "image/Geometry.h"
 #include "render/ProjectionWrap360.h"
 #include "view/PreviewOverlay.h"
+#include "view/PreviewRows.h"
 
 class QImage;
 class QPainter;
 class QRect;
 
-namespace KvRenderer {
-class StreamImage;
-}
-
 namespace vdr {
 
-class InternalCMS;
 class LineDrawer;
 class LineDrawerQt;
 class MDIChildWin;
-class PanoImage;
 class PanoramaBase;
 class ProjectDocument;
 class ViewState;
 struct HotspotEntry;
 struct InsertedGraphic;
-
-namespace hdr {
-class PostProcessTonemap;
-}
-namespace KvRegistration {
-class ExposureCorrection;
-}
 
 // The translated word the horizon tool writes along its line (UTF-8);
 // every renderer's construction translates it again.
@@ -62,47 +50,7 @@ extern std::string horizonLabel;
 // tool then draws no image rectangles.
 extern int hideImageFrames;
 
-// One draw of rendered-result rows into the view image.
-struct _renderUpdateInfo {
-    const hdr::PostProcessTonemap* tonemap = nullptr;
-    uint32_t background = 0;
-    int32_t top = 0;
-    int32_t bottom = 0;
-    // Panorama pixels per screen pixel.
-    double step = 1.0;
-    int32_t sourceTop = 0;
-    int32_t sourceHeight = 0;
-    QImage* view = nullptr;
-    KvRenderer::StreamImage* image = nullptr;
-    int32_t left = 0;
-    int32_t right = 0;
-    int32_t sourceLeft = 0;
-    int32_t sourceWidth = 0;
-    uint32_t sourceType = 0;
-};
-
-// One single-row input image's draw into the view image; the step and the
-// source origin in 1/4096 source pixels.
-struct _srUpdateInfo {
-    int32_t sourceWidth = 0;
-    int32_t sourceHeight = 0;
-    int32_t step = 4096;
-    int32_t sourceLeft = 0;
-    int32_t sourceTop = 0;
-    QImage* view = nullptr;
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-    uint32_t background = 0;
-    bool adjustColours = false;
-    const PanoImage* image = nullptr;
-    const PanoImage* next = nullptr;
-    bool blendWithNext = false;
-    bool keepDrawn = false;
-};
-
-class PreviewRenderer {
+class PreviewRenderer : public PreviewRows {
 public:
     PreviewRenderer(ProjectDocument* document, MDIChildWin* window);
     virtual ~PreviewRenderer();
@@ -124,14 +72,6 @@ public:
     // The pens and brushes from the current colour scheme.
     void updateColours();
 
-    // Fills the rectangle (right and bottom exclusive), cut to the image,
-    // with the colour word; the rows run on mainPool.
-    static void resetBackground(uint32_t colour, QImage& image, const trect& rect);
-    // Rendered-result rows by nearest neighbour with an accumulated step.
-    static void renderImage(const _renderUpdateInfo& info);
-    // One single-row work image by nearest neighbour in 1/4096 pixels.
-    static void updateSRImage(const _srUpdateInfo& info, const KvRegistration::ExposureCorrection* correction,
-                              const InternalCMS* cms, const hdr::PostProcessTonemap& tonemap);
     // Every tool's outlines, guides and markers over the painted view.
     void drawOverlays(PanoramaBase* panorama, ViewState* view, QPainter& painter, int32_t width,
                       int32_t height);
