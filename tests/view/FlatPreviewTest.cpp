@@ -36,6 +36,8 @@
 
 namespace {
 
+using korvane::test::blockColour;
+using korvane::test::blockPanorama;
 using korvane::test::scrollRecord;
 using vdr::PanoImage;
 using vdr::PreviewRenderer;
@@ -319,28 +321,6 @@ TEST_F(FlatPreview, AnImportedPanoramaOfTwoImagesDrawsOnlyTheBackground)
     for (int y = 0; y < image_.height(); y += 7)
         for (int x = 0; x < image_.width(); x += 5)
             ASSERT_EQ(colourAt(x, y), background_) << x << "," << y;
-}
-
-// An imported panorama image of 8 x 4 blocks: block (c, r) has blue
-// 40 + 25 c, green 60 + 50 r and red 200 - 20 c, opaque.
-uint32_t blockColour(int32_t c, int32_t r)
-{
-    return uint32_t(200 - 20 * c) << 16 | uint32_t(60 + 50 * r) << 8 | uint32_t(40 + 25 * c);
-}
-
-std::unique_ptr<PanoImage> blockPanorama(int32_t w, int32_t h)
-{
-    auto image = std::make_unique<PanoImage>(w, h, vdr::kPixelRgba8);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const uint32_t c = blockColour(x * 8 / w, y * 4 / h);
-            uint8_t* p = image->getRow(y) + 4 * x;
-            p[0] = uint8_t(c);
-            p[1] = uint8_t(c >> 8);
-            p[2] = uint8_t(c >> 16);
-            p[3] = 0;
-        }
-    return image;
 }
 
 bool near(uint32_t a, uint32_t b, int tolerance)

@@ -956,27 +956,12 @@ protected:
         vdr::uiCallbacks->ui = saved_;
     }
 
-    static uint32_t blockColour(int32_t c, int32_t r)
-    {
-        return uint32_t(200 - 20 * c) << 16 | uint32_t(60 + 50 * r) << 8 | uint32_t(40 + 25 * c);
-    }
     // The imported panorama of `pan` degrees, 2 pixels a degree, 360 high.
     vdr::singlerow::PanoramaSingleRow& open(double pan)
     {
         window_ = &documents_.open(vdr::kPanoramaSingleRow, 1, 9);
         auto& pano = dynamic_cast<vdr::singlerow::PanoramaSingleRow&>(*window_->panorama());
-        const int32_t w = int32_t(2.0 * pan), h = 360;
-        auto image = std::make_unique<vdr::PanoImage>(w, h, vdr::kPixelRgba8);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                const uint32_t c = blockColour(x * 8 / w, y * 4 / h);
-                uint8_t* p = image->getRow(y) + 4 * x;
-                p[0] = uint8_t(c);
-                p[1] = uint8_t(c >> 8);
-                p[2] = uint8_t(c >> 16);
-                p[3] = 0;
-            }
-        pano.images[0]->workImage = std::move(image);
+        pano.images[0]->workImage = korvane::test::blockPanorama(int32_t(2.0 * pan), 360);
         pano.options->layout.spherical = 1;
         pano.setPanoramaAngle(pan, 0.5);
         pano.updateAngleRange(0);
@@ -1017,7 +1002,7 @@ protected:
     // difference the grid's neighbourhood may leave.
     static bool shows(const QImage& image, int x, int y, int32_t c, int32_t r)
     {
-        const uint32_t a = image.pixel(x, y) & 0xFFFFFFu, b = blockColour(c, r);
+        const uint32_t a = image.pixel(x, y) & 0xFFFFFFu, b = korvane::test::blockColour(c, r);
         for (int shift = 0; shift < 24; shift += 8)
             if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 3)
                 return false;

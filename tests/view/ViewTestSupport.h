@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MyMDIArea.h"
 #include "ui/GuiTestSupport.h"
+#include "image/PanoImage.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
@@ -121,6 +123,28 @@ inline vdr::MDIChildWin* showSphereWindow()
     window->canvas->viewport()->resize(480, 300);
     scrollRecord().extent = {1800, 3600};
     return window;
+}
+
+// An imported panorama image of 8 x 4 blocks: block (c, r) has blue
+// 40 + 25 c, green 60 + 50 r and red 200 - 20 c, opaque.
+inline uint32_t blockColour(int32_t c, int32_t r)
+{
+    return uint32_t(200 - 20 * c) << 16 | uint32_t(60 + 50 * r) << 8 | uint32_t(40 + 25 * c);
+}
+
+inline std::unique_ptr<vdr::PanoImage> blockPanorama(int32_t w, int32_t h)
+{
+    auto image = std::make_unique<vdr::PanoImage>(w, h, vdr::kPixelRgba8);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t c = blockColour(x * 8 / w, y * 4 / h);
+            uint8_t* p = image->getRow(y) + 4 * x;
+            p[0] = uint8_t(c);
+            p[1] = uint8_t(c >> 8);
+            p[2] = uint8_t(c >> 16);
+            p[3] = 0;
+        }
+    return image;
 }
 
 } // namespace korvane::test
