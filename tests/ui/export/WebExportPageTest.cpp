@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -72,9 +74,11 @@ TEST(WebExportPage, ARenderedPanoramaBecomesAPageThatRunsInChromium)
     }
     document.options.layout.layoutValid = 1;
     document.options.layout.focalSearch = 2;
+    // The full circle from yaw 0, as the panorama's own bounds give it: the
+    // render leaves the columns of a range that begins below yaw 0 empty.
     p.panoramaRange.kind = vdr::kProjectionSpherical;
-    p.panoramaRange.extent[0] = -22.5;
-    p.panoramaRange.extent[1] = 337.5;
+    p.panoramaRange.extent[0] = 0.0;
+    p.panoramaRange.extent[1] = 360.0;
     p.panoramaRange.extent[2] = -20.0;
     p.panoramaRange.extent[3] = 20.0;
     p.renderedRange = p.panoramaRange;
@@ -85,6 +89,37 @@ TEST(WebExportPage, ARenderedPanoramaBecomesAPageThatRunsInChromium)
     ASSERT_EQ(p.renderPanorama(rendered, true, false), 0);
     ASSERT_NE(rendered, nullptr);
     std::unique_ptr<vdr::StreamImage> image(rendered);
+    {
+        // The ring closes: no column is a flat fill, and the last column
+        // continues into the first as much as neighbouring columns do.
+        ASSERT_EQ(image->getPixelType(), uint32_t(vdr::kPixelRgbaHalf));
+        const int32_t w = image->getWidth(), h = image->getHeight();
+        std::vector<float> green(size_t(w) * size_t(h));
+        for (int32_t y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(image->lockRow(y, true, 0));
+            for (int32_t x = 0; x < w; ++x)
+                green[size_t(y) * size_t(w) + size_t(x)] = vdr::halfToFloatTable(row[4 * x + 1]);
+            image->unlockRow(y);
+        }
+        const auto columnStep = [&](int32_t a, int32_t b) {
+            double sum = 0.0;
+            for (int32_t y = 0; y < h; ++y)
+                sum += std::abs(green[size_t(y) * size_t(w) + size_t(a)] - green[size_t(y) * size_t(w) + size_t(b)]);
+            return sum / h;
+        };
+        int flatColumns = 0;
+        double neighbours = 0.0;
+        for (int32_t x = 0; x < w; ++x) {
+            bool flat = true;
+            for (int32_t y = 1; y < h && flat; ++y)
+                flat = green[size_t(y) * size_t(w) + size_t(x)] == green[size_t(x)];
+            flatColumns += flat;
+            if (x + 1 < w)
+                neighbours += columnStep(x, x + 1) / (w - 1);
+        }
+        EXPECT_EQ(flatColumns, 0);
+        EXPECT_LT(columnStep(w - 1, 0), 1.5 * neighbours);
+    }
 
     document.outputSettings.html5Path = folder + L"ring.html";
     ASSERT_EQ(vdr::exportInteractivePanoramaDirect(document, image.get(), 1, true), 0);
