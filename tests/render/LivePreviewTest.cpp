@@ -69,9 +69,12 @@ TEST(LivePreviewCancel, DiscardsQueuedPreviewTasksWaitsForTheRunningOneAndClears
     });
 
     std::thread canceller([&] { preview.cancel(); });
-    while (!preview.cancelling())
+    // The cancel marks itself running first and raises the flag just after,
+    // so the flag is what to wait for; it stays up while the blocked preview
+    // task is waited for.
+    while (!preview.cancelFlag.load())
         std::this_thread::yield();
-    EXPECT_TRUE(preview.cancelFlag.load());
+    EXPECT_TRUE(preview.cancelling());
     // A second cancel while one runs returns at once without waiting.
     preview.cancel();
     EXPECT_TRUE(preview.cancelling());
