@@ -135,11 +135,11 @@ RunResult stitch(std::vector<std::wstring> files, const std::wstring& outPath, b
         // The images left out are named, as the command line names them.
         for (const vdr::InputImage* image : vdr::unconnectedImages(*p))
             std::fprintf(stderr, "not connected: %ls\n", vdr::sourcePathOf(*image).c_str());
-        const vdr::AlignmentFailure failed = vdr::checkAlignment(*p);
         if (p->selectedImages.size() < 2) {
             r.failure = L"fewer than two images connect to each other";
             ok = false;
-        } else if (failed.reason != vdr::AlignmentFailure::kNone) {
+        } else if (const vdr::AlignmentFailure failed = vdr::checkAlignment(*p);
+                   failed.reason != vdr::AlignmentFailure::kNone) {
             r.failure = failed.message + L"\n(" + failed.detail + L")";
             ok = false;
         }

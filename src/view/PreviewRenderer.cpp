@@ -481,17 +481,7 @@ void PreviewRenderer::drawImportedPanorama(PanoramaBase* pano, ViewState* view, 
     context.colour = cms;
     const uint32_t area = uint32_t(workAreaColour.rgb()) & 0xFFFFFFu;
     const uint8_t b8[4] = {uint8_t(area), uint8_t(area >> 8), uint8_t(area >> 16), 0};
-    for (int c = 0; c < 4; ++c) {
-        context.backgroundRgba8[c] = b8[c];
-        context.backgroundRgba16[c] = uint16_t(b8[c] * 257);
-    }
-    float linear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    InternalCMS::pixelRgba8ToFloat(cms, b8, linear);
-    linear[3] = 1.0f;
-    for (int c = 0; c < 4; ++c) {
-        context.backgroundFloat[c] = linear[c];
-        floatToHalf(context.backgroundHalf[c], linear[c]);
-    }
+    setRenderBackground(context, b8, cms);
     // Render type 2: photometric correction and the image's transparency,
     // no weights; drawn into the background left by the reset.
     RenderPath path(&samplers, &destination, 2, 0, &context);

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "color/InternalCMS.h"
 #include "image/PanoImage.h"
 #include "image/RenderDestination.h"
 #include "image/StreamImage.h"
@@ -213,6 +214,17 @@ void RenderPath::releaseFinishedInput(int32_t row, int32_t imageIndex, std::vect
         return;
     delete r.streamImage.exchange(nullptr, std::memory_order_acq_rel);
     r.ownsStreamImage = false;
+}
+
+void setRenderBackground(RenderInContext& context, const uint8_t rgba8[4], const InternalCMS* cms)
+{
+    const InternalCMS* colour = cms ? cms : &globalCMS();
+    for (int c = 0; c < 4; ++c) {
+        context.backgroundRgba8[c] = rgba8[c];
+        context.backgroundRgba16[c] = uint16_t(rgba8[c] * 257);
+    }
+    InternalCMS::pixelRgba8ToHalf(colour, rgba8, context.backgroundHalf);
+    InternalCMS::pixelRgba8ToFloat(colour, rgba8, context.backgroundFloat);
 }
 
 } // namespace vdr

@@ -96,6 +96,11 @@ struct RenderInContext {
     float backgroundFloat[4] = {1.0f, 1.0f, 1.0f, 0.0f};
 };
 
+// Sets the background of every destination type from one RGBA8 pixel (the
+// fourth byte its transparency), the wide types through the working colour
+// conversion (none: the global sRGB converter).
+void setRenderBackground(RenderInContext& context, const uint8_t rgba8[4], const InternalCMS* cms);
+
 // Stores into *slot the kernel for the pixel types (8192 already read as
 // 4096), the flags and the weight mode; leaves *slot unchanged for a pair of
 // types that has no kernels.

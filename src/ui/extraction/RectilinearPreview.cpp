@@ -75,12 +75,7 @@ void setPreviewBackground(RenderInContext& context, uint32_t c, const InternalCM
 {
     const uint8_t b8[4] = {uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF),
                            uint8_t((c >> 24) & 0xFF)};
-    std::copy(b8, b8 + 4, context.backgroundRgba8);
-    for (int i = 0; i < 4; ++i)
-        context.backgroundRgba16[i] = uint16_t(b8[i] * 257);
-    InternalCMS::pixelRgba8ToHalf(cms, b8, context.backgroundHalf);
-    InternalCMS::pixelRgba8ToFloat(cms, b8, context.backgroundFloat);
-    context.backgroundFloat[3] = b8[3] == 255 ? 0.0f : float(255 - b8[3]) / 255.0f;
+    setRenderBackground(context, b8, cms);
 }
 
 } // namespace
