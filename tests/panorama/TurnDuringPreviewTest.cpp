@@ -58,7 +58,7 @@ std::vector<uint8_t> displayedPixels(KvRenderer::PreviewBuffer& buffer)
     return pixels;
 }
 
-TEST(TurnDuringPreview, TurningEveryImageCancelsTheRefinementInFlightFirst)
+TEST(TurnDuringPreview, CancellingTheRefinementInFlightBeforeATurnLeavesNothingRacingIt)
 {
     vdr::PanoramaState state;
     vdr::PanoramaOptions options;

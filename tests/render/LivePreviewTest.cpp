@@ -72,8 +72,10 @@ TEST(LivePreviewCancel, DiscardsQueuedPreviewTasksWaitsForTheRunningOneAndClears
     // The cancel marks itself running first and raises the flag just after,
     // so the flag is what to wait for; it stays up while the blocked preview
     // task is waited for.
-    while (!preview.cancelFlag.load())
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!preview.cancelFlag.load() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
+    EXPECT_TRUE(preview.cancelFlag.load());
     EXPECT_TRUE(preview.cancelling());
     // A second cancel while one runs returns at once without waiting.
     preview.cancel();

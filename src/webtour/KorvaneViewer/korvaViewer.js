@@ -1586,8 +1586,12 @@ var korvaViewer = (function () {
                 } else if (elapsed > 0 && (!iterations || elapsed < iterations * duration)) {
                     frame = Math.floor(elapsed / duration * frames) % frames;
                 }
-                h.img.style.backgroundPosition = (-frame * num(a.width, 32)) + 'px 0px';
-                self.dirty = true;
+                // Only a new frame asks for the view to be drawn again.
+                if (h._frame !== frame) {
+                    h._frame = frame;
+                    h.img.style.backgroundPosition = (-frame * num(a.width, 32)) + 'px 0px';
+                    self.dirty = true;
+                }
             }
         });
     };
@@ -1599,26 +1603,27 @@ var korvaViewer = (function () {
     // Runs on animation frames, and on a timer where frames do not come (a
     // page in the background, a browser without a screen).
     V.tick = function () {
-        var self = this, done = false;
+        var self = this, frameId = 0, timerId = 0;
+        // Whichever comes first draws; the other is called off.
         function step() {
-            if (done)
-                return;
-            done = true;
+            if (frameId && window.cancelAnimationFrame)
+                cancelAnimationFrame(frameId);
+            clearTimeout(timerId);
             self.frame();
             self.tick();
         }
         if (window.requestAnimationFrame)
-            requestAnimationFrame(step);
-        setTimeout(step, 40);
+            frameId = requestAnimationFrame(step);
+        timerId = setTimeout(step, 40);
     };
 
     V.frame = function () {
         var now = this.now(), dt = this.lastFrame ? Math.min(0.1, (now - this.lastFrame) / 1000) : 0;
         this.lastFrame = now;
-        var tweens = this.tweens.slice();
-        this.tweens = this.tweens.filter(function (t) { return !stepTween(t, now); });
-        if (tweens.length)
+        if (this.tweens.length) {
+            this.tweens = this.tweens.filter(function (t) { return !stepTween(t, now); });
             this.dirty = true;
+        }
         if (this.panAnimation)
             this.stepPanTo(now);
         if (this.motion && dt > 0)

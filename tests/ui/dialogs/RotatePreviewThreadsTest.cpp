@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <thread>
@@ -46,7 +47,9 @@ class SavedPreviewState {
 public:
     SavedPreviewState()
         : image_(state().image), cms_(state().cms), transform_(state().displayTransform),
-          height_(state().previewHeight), target_(state().target)
+          height_(state().previewHeight), target_(state().target), angle_(state().angle.load()),
+          grid_(state().grid.load()), autoCrop_(state().autoCrop.load()),
+          cropBoxEnabled_(state().cropBoxEnabled.load()), passAngle_(state().passAngle)
     {
     }
     ~SavedPreviewState()
@@ -56,6 +59,11 @@ public:
         state().displayTransform = transform_;
         state().previewHeight = height_;
         state().target = target_;
+        state().angle = angle_;
+        state().grid = grid_;
+        state().autoCrop = autoCrop_;
+        state().cropBoxEnabled = cropBoxEnabled_;
+        state().passAngle = passAngle_;
     }
     static vdr::RotatePreviewState& state() { return vdr::rotatePreviewState; }
 
@@ -65,7 +73,25 @@ private:
     void* transform_;
     int32_t height_;
     QObject* target_;
+    double angle_;
+    bool grid_;
+    bool autoCrop_;
+    bool cropBoxEnabled_;
+    double passAngle_;
 };
+
+// Waits until the drawing thread has drawn more than `rows` rows in all,
+// at most 10 s (a stalled thread fails the case instead of hanging it).
+bool drawnBeyond(const std::atomic<int64_t>& drawn, int64_t rows)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (drawn.load() <= rows)
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        else
+            std::this_thread::yield();
+    return true;
+}
 
 // The GUI thread turning the angle 1000 times while passes draw: each write
 // waits for the drawing thread to finish one more row, so the writes spread
@@ -114,9 +140,10 @@ TEST(RotatePreviewThreads, TurningTheAngleWhilePassesDrawIsSafe)
     std::set<double> written{0.0};
     double last = 0.0;
     for (int i = 0; i < 1000; ++i) {
-        const int64_t drawn = rows.load();
-        while (rows.load() == drawn)
-            std::this_thread::yield();
+        if (!drawnBeyond(rows, rows.load())) {
+            ADD_FAILURE() << "the drawing thread stopped drawing";
+            break;
+        }
         last = ((i * 3701) % 36000) * 0.01 * kPi / 180.0;
         written.insert(last);
         state.angle = last;
@@ -128,8 +155,7 @@ TEST(RotatePreviewThreads, TurningTheAngleWhilePassesDrawIsSafe)
     }
     // Two more passes begin: the second wholly after the last write.
     const int64_t afterWrites = rows.load();
-    while (rows.load() < afterWrites + 2 * kHeight)
-        std::this_thread::yield();
+    EXPECT_TRUE(drawnBeyond(rows, afterWrites + 2 * kHeight - 1)) << "the drawing thread stopped drawing";
     stop = true;
     drawer.join();
     QCoreApplication::sendPostedEvents(&target);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +37,21 @@
 
 namespace vdr {
 namespace {
+
+// The view picker's dialog, asked from a timer inside its modal run. Any
+// other modal window fails the case and is closed, so the run never waits
+// on a dialog nobody answers.
+RectilinearDialog* activePicker()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* d = qobject_cast<RectilinearDialog*>(modal);
+    if (!d) {
+        ADD_FAILURE() << "the view picker is not the open modal window";
+        if (auto* other = qobject_cast<QDialog*>(modal))
+            other->reject();
+    }
+    return d;
+}
 
 class RectilinearDialogTest : public ::testing::Test {
 protected:
@@ -550,8 +566,9 @@ TEST_F(RectilinearDialogTest, TheWebExportPickerWritesTheViewBackOnlyWhenAccepte
     for (const bool accept : {false, true}) {
         double pan = 120, tilt = 10, hfov = 70;
         QTimer::singleShot(0, [accept] {
-            auto* d = qobject_cast<RectilinearDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
+            auto* d = activePicker();
+            if (!d)
+                return;
             EXPECT_FALSE(d->ui->okCancelBox->isHidden());
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Sichtfeld einstellen..."));
             d->ui->hfovEdit->setValue(60.0);
@@ -603,8 +620,9 @@ TEST_F(RectilinearDialogTest, ThePickerKeepsTheFieldOfViewWithinItsLimits)
         double pan = 120, tilt = 10, hfov = c.given;
         double shown = -1;
         QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<RectilinearDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
+            auto* d = activePicker();
+            if (!d)
+                return;
             shown = d->ui->hfovEdit->value();
             if (c.edited > 0) {
                 d->ui->hfovEdit->setValue(c.edited);
@@ -649,8 +667,9 @@ TEST_F(RectilinearDialogTest, ClosingThePickerLeavesTheProjectsViewAndConverging
             appSettings.stitch.convergingVerticals = converging;
             double pan = 100, tilt = 0, hfov = 60;
             QTimer::singleShot(0, [accept] {
-                auto* d = qobject_cast<RectilinearDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(d, nullptr);
+                auto* d = activePicker();
+                if (!d)
+                    return;
                 // The hidden box flipped all the same: it must not reach the setting.
                 d->ui->keystoningBox->setChecked(!d->ui->keystoningBox->isChecked());
                 d->ui->panEdit->setValue(140.0);
