@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace vdr::pio {
 
 namespace {
@@ -27,6 +29,11 @@ public:
     bool ok() const { return ok_; }
     void fail() { ok_ = false; }
     uint64_t tell() const { return uint64_t(ftello(f_)); }
+    uint64_t size() const
+    {
+        struct stat st {};
+        return fstat(fileno(f_), &st) == 0 ? uint64_t(st.st_size) : 0;
+    }
     void seek(uint64_t at) { ok_ = ok_ && fseeko(f_, off_t(at), SEEK_SET) == 0; }
     void skip(uint64_t n) { ok_ = ok_ && fseeko(f_, off_t(n), SEEK_CUR) == 0; }
     void bytes(void* p, size_t n) { ok_ = ok_ && std::fread(p, 1, n, f_) == n; }
@@ -214,6 +221,10 @@ int32_t readPsd(ReadCall& call)
             }
             at += counts[i];
         }
+        // The packed rows lie in the file: a count that points past its end
+        // would otherwise size the row buffer from the header alone.
+        if (at > in.size())
+            in.fail();
     }
     if (!in.ok())
         return kStatusFailed;

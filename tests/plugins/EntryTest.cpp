@@ -160,6 +160,37 @@ TEST(PluginFailures, TruncatedAndForeignFilesGiveStatusZero)
     }
 }
 
+// A large Photoshop file (version 2) of packed rows whose first row count
+// points past the end of the file: the reader sized its row buffer from
+// that count (3 GB cleared before the short read, a fuzzing find). The same
+// file with true counts reads, so the refusal is the count's.
+TEST(PluginFailures, PsdRowCountsBeyondTheFileFailAtOnce)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const auto file = [](uint32_t firstCount) {
+        std::string b("8BPS", 4);
+        const auto be = [&b](uint64_t v, int bytes) {
+            for (int i = bytes - 1; i >= 0; --i)
+                b.push_back(char(uint8_t(v >> (8 * i))));
+        };
+        be(2, 2), be(0, 6), be(1, 2), be(2, 4), be(2, 4), be(8, 2), be(1, 2); // 2 x 2 grey
+        be(0, 4), be(0, 4), be(0, 8); // no colour data, resources or layers
+        be(1, 2);                     // packed rows
+        be(firstCount, 4), be(3, 4);
+        b += std::string("\x01\x10\x20\x01\x30\x40", 6);
+        return b;
+    };
+    const std::u16string path = tempPath("row-counts.psb");
+    std::ofstream(narrow(path), std::ios::binary) << file(3);
+    const ReadResult good = readFile(plugins.common(Psd), path, 4);
+    ASSERT_TRUE(good.ok);
+    std::ofstream(narrow(path), std::ios::binary) << file(0xC0000000u);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(readFile(plugins.common(Psd), path, 4).ok);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
 // A length field that states far more than the file holds: the libraries
 // would allocate and clear it before finding the file short.
 TEST(PluginFailures, LengthsBeyondTheFileFailAtOnce)
