@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -85,10 +87,15 @@ protected:
 
     // Views with full and work images, selected, aligned: stage 10 over
     // their own extent.
-    void addViews(const std::vector<PinholeView>& views, int32_t w = 160, int32_t h = 120)
+    // `paint` (when given) replaces a view's smooth pixels before they are
+    // cached.
+    void addViews(const std::vector<PinholeView>& views, int32_t w = 160, int32_t h = 120,
+                  const std::function<void(vdr::PanoImage&, const PinholeView&)>& paint = {})
     {
         for (size_t i = 0; i < views.size(); ++i) {
             auto view = rendertest::makeView(views[i], w, h, int(i));
+            if (paint)
+                paint(*view->image, views[i]);
             view->workImage = std::make_unique<vdr::PanoImage>(*view->image);
             // The render frees the full pixels and reads them back from
             // this cache file.
@@ -175,6 +182,109 @@ TEST_F(MultiRowRender, FullCircleWidthIsEvenAndCylindricalTiltsAreClampedAndWrit
     EXPECT_EQ(double(range.extent[3]), 70.0);
     const double expected = (180.0 / std::numbers::pi / 360.0 * w) * 2.0 * std::tan(70.0 * std::numbers::pi / 180.0);
     EXPECT_EQ(h, int32_t(std::trunc(expected + 0.5)));
+}
+
+// ---- Where the render puts a direction -------------------------------------
+
+// A smooth scene over the unit direction, in linear light.
+double placementScene(const double* d)
+{
+    const double v =
+        0.5 + 0.2 * std::sin(23.0 * d[0] + 0.3) * std::cos(19.0 * d[2]) + 0.2 * std::cos(29.0 * d[1] + 0.7);
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// The sRGB-coded scene as each view sees it through its own pinhole.
+void paintPlacementScene(vdr::PanoImage& image, const PinholeView& v)
+{
+    double r[9];
+    korvane::test::rotation(v, r);
+    const double f = korvane::test::focalOf(v, image.width);
+    for (int32_t y = 0; y < image.height; ++y) {
+        uint8_t* row = image.getRow(y);
+        for (int32_t x = 0; x < image.width; ++x) {
+            double d[3];
+            korvane::test::pixelRay(r, f, image.width, image.height, x, y, d);
+            const double linear = placementScene(d);
+            const double coded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+            const uint8_t level = uint8_t(std::lround(255.0 * coded));
+            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = level;
+            row[4 * x + 3] = 0;
+        }
+    }
+}
+
+// How far the result's content sits from the scene placed by pixel centres
+// yaw = yawMin + (x + 1/2) s, tilt = tiltMin + (y + 1/2) s: the least-squares
+// (dx, dy) with result(x, y) ~ a + b scene(x + dx, y + dy), in pixels.
+std::array<double, 2> placementOffset(vdr::StreamImage& result, const double* e, double s)
+{
+    const double degree = std::numbers::pi / 180.0;
+    auto scene = [&](double x, double y) {
+        const double yaw = (e[0] + (x + 0.5) * s) * degree, tilt = (e[2] + (y + 0.5) * s) * degree;
+        const double d[3] = {std::sin(yaw) * std::cos(tilt), std::sin(tilt), std::cos(yaw) * std::cos(tilt)};
+        return placementScene(d);
+    };
+    // Normal equations of (1, t, dt/dx, dt/dy).
+    double A[4][4] = {}, b[4] = {};
+    for (int32_t y = 1; y + 1 < result.getHeight(); ++y) {
+        const auto* row = reinterpret_cast<const vdr::half*>(result.lockRow(y, true, 0));
+        for (int32_t x = 1; x + 1 < result.getWidth(); ++x) {
+            if (!(vdr::halfToFloatTable(row[4 * x + 3].bits) > 0.99f))
+                continue;
+            const double v[4] = {1.0, scene(x, y), (scene(x + 0.01, y) - scene(x - 0.01, y)) / 0.02,
+                                 (scene(x, y + 0.01) - scene(x, y - 0.01)) / 0.02};
+            const double value = vdr::halfToFloatTable(row[4 * x + 1].bits);
+            for (int i = 0; i < 4; ++i) {
+                b[i] += v[i] * value;
+                for (int j = 0; j < 4; ++j)
+                    A[i][j] += v[i] * v[j];
+            }
+        }
+        result.unlockRow(y);
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int k = i + 1; k < 4; ++k) {
+            const double f = A[k][i] / A[i][i];
+            for (int j = i; j < 4; ++j)
+                A[k][j] -= f * A[i][j];
+            b[k] -= f * b[i];
+        }
+    double c[4];
+    for (int i = 3; i >= 0; --i) {
+        double sum = b[i];
+        for (int j = i + 1; j < 4; ++j)
+            sum -= A[i][j] * c[j];
+        c[i] = sum / A[i][i];
+    }
+    return {c[2] / c[1], c[3] / c[1]};
+}
+
+TEST_F(MultiRowRender, PixelCentresLieOnTheSectionsSquareGridFromItsTopEdge)
+{
+    // Sections whose edges fall between pixels, and one whose tilt range
+    // is not a whole number of the yaw's pixel steps.
+    struct Case {
+        double extent[4];
+    };
+    const Case cases[] = {{{40.0, 80.0, -17.37, 16.81}},
+                          {{40.3, 80.3, -17.27, 16.91}},
+                          {{38.75, 81.5, -20.1, 14.0}}};
+    addViews({{60, 0, 0, 60}}, 240, 180, paintPlacementScene);
+    for (const Case& c : cases) {
+        for (int k = 0; k < 4; ++k)
+            p->panoramaRange.extent[k] = c.extent[k];
+        records.state.stage = 10;
+        ASSERT_TRUE(p->renderToFile());
+        vdr::StreamImage& result = *p->result;
+        const double s = (c.extent[1] - c.extent[0]) / result.getWidth();
+        // The pixels are square: the height holds the tilt range to the
+        // nearest row, counted from the top edge.
+        EXPECT_LE(std::abs(c.extent[2] + result.getHeight() * s - c.extent[3]), s / 2.0 + 1e-9) << c.extent[2];
+        const std::array<double, 2> offset = placementOffset(result, c.extent, s);
+        EXPECT_NEAR(offset[0], 0.0, 0.1) << "columns, section from " << c.extent[0];
+        EXPECT_NEAR(offset[1], 0.0, 0.1) << "rows, section from " << c.extent[2];
+    }
 }
 
 TEST_F(MultiRowRender, ThumbnailCanvasInRowsAndByTheGrid)
