@@ -34,6 +34,7 @@
 #include "platform/FileSystem.h"
 #include "support/PinholeViews.h"
 #include "support/RotationFit.h"
+#include "support/Sanitizers.h"
 #include "support/StitchTruth.h"
 #include "support/SphereTexture.h"
 #include "support/TestEnvironment.h"
@@ -48,8 +49,6 @@ using korvane::test::Mat3;
 using korvane::test::PinholeView;
 using korvane::test::Vec3;
 namespace fs = std::filesystem;
-
-constexpr int32_t viewW = 640, viewH = 480;
 
 double srgbToLinear(double v)
 {
@@ -66,11 +65,20 @@ std::array<double, 3> truthColour(const korvane::test::SphereTexture& texture, c
 struct Scene {
     std::vector<PinholeView> views;
     std::vector<double> exposureSteps; // EV per view
+    int32_t width = 640, height = 480;  // of every view
 };
 
 Scene oneRow()
 {
     Scene s;
+    // Under the sanitizers the one-row views are smaller: the same stitch on
+    // about two thirds of the pixels, with the same limits. The two-row views keep
+    // their size there, above the detection size, so that the features are
+    // found on reduced copies in the AddressSanitizer run too.
+    if (korvane::test::kSanitized) {
+        s.width = 512;
+        s.height = 384;
+    }
     for (int k = 0; k < 8; ++k)
         s.views.push_back({k * 45.0, 0.0, 0.0, 65.0});
     s.exposureSteps = {0.0, 0.3, -0.3, 0.0, 0.3, -0.3, 0.0, 0.3};
@@ -125,7 +133,7 @@ std::vector<std::wstring> writeViews(const Scene& scene, const std::wstring& fol
     for (size_t k = 0; k < scene.views.size(); ++k) {
         const double gain = std::exp2(scene.exposureSteps[k]);
         const std::wstring path = folder + L"view" + std::to_wstring(100 + k) + L".jpg";
-        EXPECT_TRUE(saveView(scene.views[k], viewW, viewH, path, [&](const Vec3& d, double radius) {
+        EXPECT_TRUE(saveView(scene.views[k], scene.width, scene.height, path, [&](const Vec3& d, double radius) {
             const double vignetting = 1.0 - 0.15 * radius * radius;
             auto colour = truthColour(texture, d);
             for (double& c : colour)
@@ -279,8 +287,8 @@ TEST_P(MultiRowStitch, AlignsRendersAndSavesTheViews)
     ASSERT_NE(p->result, nullptr);
     EXPECT_EQ(st.stage, 12);
     for (size_t k = 0; k < p->images.size(); ++k) {
-        EXPECT_EQ(p->images[k]->image->width, viewW) << "sizes given back";
-        EXPECT_EQ(p->images[k]->image->height, viewH);
+        EXPECT_EQ(p->images[k]->image->width, scene.width) << "sizes given back";
+        EXPECT_EQ(p->images[k]->image->height, scene.height);
     }
     const std::string png = std::string("stitch-") + c.name + ".png";
     const korvane::test::SphereTexture texture(3);

@@ -37,6 +37,7 @@
 #include "platform/FileSystem.h"
 #include "support/InstalledPluginHost.h"
 #include "support/PinholeViews.h"
+#include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "ui/CommandLine.h"
 
@@ -266,11 +267,7 @@ constexpr int32_t kRingW = 400, kRingH = 300;
 
 // How much longer than the program's own start and end a run that fails
 // before any work may take.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr qint64 kQuickAnswerMs = 20000;
-#else
-constexpr qint64 kQuickAnswerMs = 2000;
-#endif
+constexpr qint64 kQuickAnswerMs = korvane::test::kSanitized ? 20000 : 2000;
 
 struct ProgramAnswer {
     int exitCode = -1;
