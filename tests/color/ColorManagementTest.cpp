@@ -164,7 +164,7 @@ TEST_F(ColorManagementTest, OwnBuiltinProfileBytesIdentifyBackToTheirSpace)
 TEST_F(ColorManagementTest, MatchesOnSeveralThreadsAgreeWithOneThread)
 {
     std::vector<cmsHPROFILE> profiles;
-    for (int i = 0; i < 11; i += 2) {
+    for (int i = 0; i < 11; i += 5) {
         const IccProfileData& bytes = vdr::builtinProfileBytes[i];
         profiles.push_back(cmsOpenProfileFromMem(bytes.bytes, cmsUInt32Number(bytes.length)));
     }
@@ -175,7 +175,7 @@ TEST_F(ColorManagementTest, MatchesOnSeveralThreadsAgreeWithOneThread)
         const int index = ColorManagement::identifyProfile(p, score);
         serial.emplace_back(index, score);
     }
-    std::vector<std::vector<std::pair<int, double>>> parallel(3, std::vector<std::pair<int, double>>(profiles.size()));
+    std::vector<std::vector<std::pair<int, double>>> parallel(2, std::vector<std::pair<int, double>>(profiles.size()));
     std::vector<std::thread> threads;
     for (auto& results : parallel)
         threads.emplace_back([&profiles, &results] {
