@@ -8,6 +8,8 @@
 #include <ImfHeader.h>
 #include <ImfInputFile.h>
 #include <ImfOutputFile.h>
+#include <ImfStdIO.h>
+#include <ImfVersion.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,7 +51,7 @@ uint32_t fixedValueSize(const std::string& type)
 // (or a preview's stated pixels) before it reads them, and reads the
 // values of the fixed types, and the channel list, by their own layout
 // rather than by the stated size, so a false size moves it elsewhere.
-bool headerFitsFile(const std::string& path)
+bool headerFitsFile(const std::string& path, uint64_t& size)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
@@ -57,7 +59,7 @@ bool headerFitsFile(const std::string& path)
     std::vector<char> head(1 << 16);
     const size_t n = std::fread(head.data(), 1, head.size(), f);
     const bool ok = fseeko(f, 0, SEEK_END) == 0;
-    const uint64_t size = ok ? uint64_t(ftello(f)) : 0;
+    size = ok ? uint64_t(ftello(f)) : 0;
     std::fclose(f);
     if (!ok || n < 8)
         return false;
@@ -114,9 +116,103 @@ bool headerFitsFile(const std::string& path)
     return true; // the rest of a header longer than the window is the library's to check
 }
 
+// The most raw bytes one stored byte can stand for under each compression.
+// A chunk the compressor cannot shrink is stored raw, so every chunk takes
+// at least its raw size over this ratio. Each is the ratio of the
+// compression's last stage, with a margin where the stages combine:
+// - run-length: a run of at most 127 bytes in two;
+// - zlib (both ZIP kinds): deflate's own limit, about 1032 to 1 (a match of
+//   258 bytes in two bits or more);
+// - PIZ: its Huffman coder sends a run of at most 256 values in at least
+//   10 bits (about 410 to 1); bounded by zlib's 1032 for a margin;
+// - PXR24: floats narrowed to 24 bits, then zlib: 1032 * 4 / 3;
+// - B44: a 4 x 4 block of halves (32 bytes) in at least 3 bytes, the other
+//   types raw: 32 for a threefold margin;
+// - DWA: its channels are run-length coded and then deflated, or deflated
+//   alone, or cosine-coded into at least a 2-byte value and a 2-byte end
+//   code per 64 values before the deflate: at most 64 * 1032.
+// Flat images written by the library itself come well inside these
+// (about 63, 1008, 407, 1334, 10.7 and 4400 to 1).
+uint64_t largestExpansion(Imf::Compression compression)
+{
+    switch (compression) {
+    case Imf::NO_COMPRESSION:
+        return 1;
+    case Imf::RLE_COMPRESSION:
+        return 64;
+    case Imf::ZIPS_COMPRESSION:
+    case Imf::ZIP_COMPRESSION:
+    case Imf::PIZ_COMPRESSION:
+        return 1032;
+    case Imf::PXR24_COMPRESSION:
+        return 1376;
+    case Imf::B44_COMPRESSION:
+    case Imf::B44A_COMPRESSION:
+        return 32;
+    case Imf::DWAA_COMPRESSION:
+    case Imf::DWAB_COMPRESSION:
+        return 64 * 1032;
+    default:
+        return 0; // unknown: the library refuses it
+    }
+}
+
+// floor(a / b) for b > 0, as the library places sampled lines.
+int64_t floorDivide(int64_t a, int64_t b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The pixels the first part's header states must be backed by the file's
+// bytes at the compression's largest expansion. The library sizes its line
+// buffers and its compressor's buffers from the header alone (up to 2 GB a
+// buffer, several of them), before it reads a chunk; a header of a few
+// hundred bytes can state lines of hundreds of megabytes. Refusing what no
+// file of this size can hold refuses no readable file.
+bool pixelsFitFile(const std::string& path, uint64_t size)
+{
+    Imf::StdIFStream stream(path.c_str());
+    char head[8];
+    stream.read(head, 8);
+    int version = int(littleEndian32(head + 4));
+    Imf::Header header;
+    header.readFrom(stream, version);
+    // Deep data stores sample counts, not pixels; the scan-line reader
+    // refuses it before it sizes any buffer.
+    if (Imf::isNonImage(version) || (header.hasType() && header.type().rfind("deep", 0) == 0))
+        return true;
+    const uint64_t ratio = largestExpansion(header.compression());
+    const Imath::Box2i window = header.dataWindow();
+    const int64_t width = int64_t(window.max.x) - window.min.x + 1;
+    if (ratio == 0 || width <= 0 || window.max.y < window.min.y)
+        return true; // the library refuses these
+    const uint64_t limit = ratio * size;
+    uint64_t raw = 0;
+    for (auto c = header.channels().begin(); c != header.channels().end(); ++c) {
+        const Imf::Channel& channel = c.channel();
+        const int64_t sampleBytes = channel.type == Imf::HALF ? 2
+                                    : channel.type == Imf::FLOAT || channel.type == Imf::UINT ? 4 : 0;
+        if (sampleBytes == 0 || channel.xSampling < 1 || channel.ySampling < 1)
+            return false;
+        // The library counts a channel's line in an int.
+        if (sampleBytes * width > 0x7FFFFFFF)
+            return false;
+        const int64_t lineBytes = sampleBytes * width / channel.xSampling;
+        const int64_t lines = floorDivide(window.max.y, channel.ySampling) -
+                              floorDivide(int64_t(window.min.y) - 1, channel.ySampling);
+        // Both below 2^33: the product fits in 64 bits.
+        const uint64_t bytes = uint64_t(lineBytes) * uint64_t(lines);
+        if (bytes > limit - raw)
+            return false;
+        raw += bytes;
+    }
+    return true;
+}
+
 int32_t readExrFile(ReadCall& call)
 {
-    if (!headerFitsFile(call.path))
+    uint64_t size = 0;
+    if (!headerFitsFile(call.path, size) || !pixelsFitFile(call.path, size))
         return kStatusFailed;
     Imf::InputFile file(call.path.c_str());
     const Imath::Box2i window = file.header().dataWindow();

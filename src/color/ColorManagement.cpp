@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -363,16 +364,51 @@ ColorManagement::~ColorManagement()
         cmsCloseProfile(displayProfile);
 }
 
+namespace {
+
+// The built-in spaces a profile is matched against, made once per process
+// and only read afterwards (Little CMS guards a profile's tag reads, so
+// transforms may be made from them on several threads at once).
+class MatchCandidates {
+public:
+    MatchCandidates()
+    {
+        for (int i = 0; i < kBuiltinColorSpaceCount; ++i)
+            profiles_[size_t(i)] = createBuiltinProfile(i, false);
+    }
+    ~MatchCandidates()
+    {
+        for (cmsHPROFILE p : profiles_)
+            if (p)
+                cmsCloseProfile(p);
+    }
+    MatchCandidates(const MatchCandidates&) = delete;
+    MatchCandidates& operator=(const MatchCandidates&) = delete;
+    cmsHPROFILE operator[](int i) const { return profiles_[size_t(i)]; }
+
+    static const MatchCandidates& get()
+    {
+        static const MatchCandidates candidates;
+        return candidates;
+    }
+
+private:
+    std::array<cmsHPROFILE, kBuiltinColorSpaceCount> profiles_{};
+};
+
+} // namespace
+
 int ColorManagement::identifyProfile(cmsHPROFILE profile, double& score)
 {
     std::vector<uint8_t> reference(4 * kPatternPixels);
     std::vector<uint8_t> work(4 * kPatternPixels);
     fillTestPattern(reference.data());
 
+    const MatchCandidates& candidates = MatchCandidates::get();
     double best = kNoMatchScore;
     int index = -1;
     for (int i = 0; i < kBuiltinColorSpaceCount; ++i) {
-        cmsHPROFILE candidate = createBuiltinProfile(i, false);
+        cmsHPROFILE candidate = candidates[i];
         cmsHTRANSFORM forward = createTransform(profile, candidate, TYPE_BGRA_8);
         cmsHTRANSFORM backward = createTransform(candidate, profile, TYPE_BGRA_8);
         double s = 0.0;
@@ -392,8 +428,6 @@ int ColorManagement::identifyProfile(cmsHPROFILE profile, double& score)
             s = kNoMatchScore;
         deleteTransform(forward);
         deleteTransform(backward);
-        if (candidate)
-            cmsCloseProfile(candidate);
         if (s < best) {
             best = s;
             index = i;

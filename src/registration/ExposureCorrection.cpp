@@ -8,7 +8,6 @@
 #include <ostream>
 
 #include "registration/ResponseCurve.h"
-#include "threading/ThreadPool.h"
 
 namespace vdr::KvRegistration {
 
@@ -167,8 +166,7 @@ void ExposureCorrection::setDefaults()
     vignettingEnabled = false;
     exposure = 1.0f;
     vignetting[0] = vignetting[1] = vignetting[2] = 0.1f;
-    const double coefficients[5] = {3.55, -0.6, 0.17, -0.03, 0.0};
-    std::memcpy(responseCoefficients, coefficients, sizeof(coefficients));
+    std::memcpy(responseCoefficients, defaultResponseCoefficients, sizeof(responseCoefficients));
     for (int i = 0; i < 3; ++i)
         fittedWhiteBalance[i] = colorBalance[i] = whiteBalanceReference[i] = 1.0f;
     exposureScale = 1.0f;
@@ -269,8 +267,11 @@ void ExposureCorrection::whiteBalanceGains(float& red, float& blue, float& inver
 
 void ExposureCorrection::updateLUTs()
 {
-    KvRegistration::responseCurve(linearizeCurve.data(), responseCoefficients);
-    inverseResponseCurve(linearizeCurve.data(), responseCurve.data(), responseCoefficients);
+    // Tables still owed to an earlier update are built from its curves
+    // before they change.
+    if (!vignettedFilled.load(std::memory_order_acquire))
+        fillVignettedTablesOnce();
+    responseCurvePair(linearizeCurve.data(), responseCurve.data(), responseCoefficients);
 
     blackLevel = std::clamp(blackLevel, 0, 254);
     whiteLevel = std::clamp(whiteLevel, 1, 255);
@@ -294,16 +295,25 @@ void ExposureCorrection::updateLUTs()
     }
 
     if (vignettingEnabled) {
+        // Every byte is written by the fill before any reader gets them.
         for (int c = 0; c < 3; ++c)
             if (!lut8[c * 2 + 1])
-                lut8[c * 2 + 1] = std::make_unique<uint8_t[]>(lutRows * 256);
+                lut8[c * 2 + 1] = std::make_unique_for_overwrite<uint8_t[]>(lutRows * 256);
         for (int k = 0; k < responseSamples; ++k) {
             float t = std::min(k * (1.0f / 1023.0f), 1.0f);
             t *= t;
             const float f = ((vignetting[0] * t + vignetting[1]) * t + vignetting[2]) * t + 1.0f;
             vignettingCurve[k] = std::max(f, 0.01f) * w + (1.0f - w);
         }
-        fillVignettedTables();
+        vignettedInputs = {{vignetting[0], vignetting[1], vignetting[2]},
+                           correctionStrength,
+                           inverseExposureGain,
+                           inverseRedFactor,
+                           inverseBlueFactor,
+                           levelScale,
+                           blackLevel,
+                           whiteBalanceActive()};
+        vignettedFilled.store(false, std::memory_order_release);
         return;
     }
     for (int c = 0; c < 3; ++c)
@@ -355,15 +365,26 @@ void ExposureCorrection::fillPlainTables()
     }
 }
 
-void ExposureCorrection::fillVignettedTables()
+void ExposureCorrection::fillVignettedTablesOnce() const
 {
-    const OutputMapper out{&responseCurve, levelScale, blackLevel};
-    const bool balance = whiteBalanceActive();
+    std::lock_guard lock(vignettedMutex);
+    if (vignettedFilled.load(std::memory_order_relaxed))
+        return;
+    fillVignettedTables(vignettedInputs);
+    vignettedFilled.store(true, std::memory_order_release);
+}
+
+void ExposureCorrection::fillVignettedTables(const VignettedInputs& in) const
+{
+    const OutputMapper out{&responseCurve, in.levelScale, in.blackLevel};
+    const bool balance = in.balance;
+    const float inverseExposureGain = in.inverseExposureGain;
+    const float inverseRedFactor = in.inverseRedFactor, inverseBlueFactor = in.inverseBlueFactor;
     uint8_t* green = lut8[1].get();
     uint8_t* red = lut8[3].get();
     uint8_t* blue = lut8[5].get();
-    const float w = correctionStrength;
-    const float v1 = vignetting[0], v2 = vignetting[1], v3 = vignetting[2];
+    const float w = in.correctionStrength;
+    const float v1 = in.vignetting[0], v2 = in.vignetting[1], v3 = in.vignetting[2];
     auto pick = [this](float y) -> uint8_t {
         if (y >= 1.0f)
             return outputCurve8[responseSamples - 1];
@@ -390,7 +411,9 @@ void ExposureCorrection::fillVignettedTables()
             }
         }
     };
-    mainPool.loop(0, 256, row, LoopChunked, nullptr, 0, 0, 0);
+    // On the calling thread: the first reader may be a pool worker itself.
+    for (int a = 0; a < 256; ++a)
+        row(a);
     // The last row is never read; keep it defined.
     std::memcpy(green + 256 * 256, green + 255 * 256, 256);
     std::memcpy(red + 256 * 256, red + 255 * 256, 256);

@@ -12,9 +12,11 @@
 // while a render that uses it runs.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 
 namespace vdr {
 struct half;
@@ -84,8 +86,15 @@ public:
 
     // 8-bit tables: channel 0 green, 1 red, 2 blue. Null until first built.
     const uint8_t* channelLut8(int channel) const { return lut8[channel * 2].get(); }
-    // 257 rows of 256 bytes; row = clamp(trunc(r * 256), 0, 255).
-    const uint8_t* channelLut8Vignetted(int channel) const { return lut8[channel * 2 + 1].get(); }
+    // 257 rows of 256 bytes; row = clamp(trunc(r * 256), 0, 255). Filled on
+    // the first call after updateLUTs (from any thread: the render workers
+    // call this per pixel), with the values updateLUTs saw.
+    const uint8_t* channelLut8Vignetted(int channel) const
+    {
+        if (!vignettedFilled.load(std::memory_order_acquire))
+            fillVignettedTablesOnce();
+        return lut8[channel * 2 + 1].get();
+    }
     bool whiteBalanceActive() const { return redFactor != 1.0f || blueFactor != 1.0f; }
 
     // ---- Correction of sampled pixels (every render-in kernel that corrects).
@@ -206,11 +215,29 @@ public:
 private:
     void setDefaults();
     void fillPlainTables();
-    void fillVignettedTables();
+    // What the vignetted tables are built from besides the curves, as
+    // updateLUTs left it (callers may change the parameter block later).
+    struct VignettedInputs {
+        float vignetting[3];
+        float correctionStrength;
+        float inverseExposureGain, inverseRedFactor, inverseBlueFactor;
+        float levelScale;
+        int32_t blackLevel;
+        bool balance;
+    };
+    void fillVignettedTables(const VignettedInputs& in) const;
+    void fillVignettedTablesOnce() const;
 
     // Green plain, green vignetted, red plain, red vignetted, blue plain,
     // blue vignetted; allocated on first use and kept.
     std::unique_ptr<uint8_t[]> lut8[6];
+    // Most readers of a correction never use the 200 kB of vignetted tables
+    // (a project load builds a correction per image and several per
+    // change): updateLUTs only records their inputs, and the first reader
+    // fills them.
+    VignettedInputs vignettedInputs{};
+    mutable std::atomic<bool> vignettedFilled{true};
+    mutable std::mutex vignettedMutex;
 };
 
 // A 256-entry table that re-exposes an 8-bit value by 1 / factor through the

@@ -1,6 +1,7 @@
 #include "registration/ResponseCurve.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace vdr::KvRegistration {
@@ -142,11 +143,10 @@ void monotoneRepairCurveFloat(float* curve)
     repair(curve);
 }
 
-void responseCurve(float* out, const double coefficients[5])
+namespace {
+
+void computeResponseCurve(float* out, const double coefficients[5])
 {
-    auto& cache = ResponseCurveCache::curveCache();
-    if (cache.lookupFloat(coefficients, out))
-        return;
     const double* g0 = responseBasisColumn(5);
     const double* h[5];
     for (int k = 0; k < 5; ++k)
@@ -160,6 +160,47 @@ void responseCurve(float* out, const double coefficients[5])
         out[n] = v;
     }
     monotoneRepairCurveFloat(out);
+}
+
+void computeInverse(const float* curve, float* out)
+{
+    invert(curve, out);
+    monotoneRepairCurveFloat(out);
+}
+
+bool isDefault(const double coefficients[5])
+{
+    for (int i = 0; i < 5; ++i)
+        if (!(coefficients[i] == defaultResponseCoefficients[i]))
+            return false;
+    return true;
+}
+
+// The pair of the default coefficients, which every new correction starts
+// from: built once per process, never changed.
+struct CurvePair {
+    std::array<float, responseCurveSamples> curve, inverse;
+};
+
+const CurvePair& defaultCurves()
+{
+    static const CurvePair pair = [] {
+        CurvePair p;
+        computeResponseCurve(p.curve.data(), defaultResponseCoefficients);
+        computeInverse(p.curve.data(), p.inverse.data());
+        return p;
+    }();
+    return pair;
+}
+
+} // namespace
+
+void responseCurve(float* out, const double coefficients[5])
+{
+    auto& cache = ResponseCurveCache::curveCache();
+    if (cache.lookupFloat(coefficients, out))
+        return;
+    computeResponseCurve(out, coefficients);
     cache.storeFloat(coefficients, out);
 }
 
@@ -168,9 +209,32 @@ void inverseResponseCurve(const float* curve, float* out, const double coefficie
     auto& cache = ResponseCurveCache::inverseCache();
     if (cache.lookupFloat(coefficients, out))
         return;
-    invert(curve, out);
-    monotoneRepairCurveFloat(out);
+    computeInverse(curve, out);
     cache.storeFloat(coefficients, out);
+}
+
+void responseCurvePair(float* curve, float* inverse, const double coefficients[5])
+{
+    // The caches first, exactly as the two calls would consult them: either
+    // may hold the shared double curves of the same coefficients.
+    const bool fromDefault = isDefault(coefficients);
+    auto& curves = ResponseCurveCache::curveCache();
+    if (!curves.lookupFloat(coefficients, curve)) {
+        if (fromDefault)
+            std::memcpy(curve, defaultCurves().curve.data(), sizeof(float) * responseCurveSamples);
+        else
+            computeResponseCurve(curve, coefficients);
+        curves.storeFloat(coefficients, curve);
+    }
+    auto& inverses = ResponseCurveCache::inverseCache();
+    if (!inverses.lookupFloat(coefficients, inverse)) {
+        const CurvePair* known = fromDefault ? &defaultCurves() : nullptr;
+        if (known && std::memcmp(curve, known->curve.data(), sizeof(float) * responseCurveSamples) == 0)
+            std::memcpy(inverse, known->inverse.data(), sizeof(float) * responseCurveSamples);
+        else
+            computeInverse(curve, inverse);
+        inverses.storeFloat(coefficients, inverse);
+    }
 }
 
 void inverseResponseCurveShared(const double coefficients[5])

@@ -11,6 +11,8 @@
 namespace vdr::KvRegistration {
 
 inline constexpr int responseCurveSamples = 1024;
+// The coefficients of a new correction.
+inline constexpr double defaultResponseCoefficients[5] = {3.55, -0.6, 0.17, -0.03, 0.0};
 
 // The basis: column 0..4 = h1..h5, column 5 = the mean curve g0; sample n
 // stands for the pixel value n / 1023.
@@ -44,6 +46,10 @@ private:
 void responseCurve(float* out, const double coefficients[5]);
 // The inverse of `curve` (the curve of `coefficients`), repaired, through the inverse cache.
 void inverseResponseCurve(const float* curve, float* out, const double coefficients[5]);
+// responseCurve into `curve`, then inverseResponseCurve of it into `inverse`,
+// with the same results and cache entries; the default coefficients' pair
+// is computed once per process.
+void responseCurvePair(float* curve, float* inverse, const double coefficients[5]);
 // The inverse of the shared double curve into the shared inverse, through the inverse cache.
 void inverseResponseCurveShared(const double coefficients[5]);
 // The process-wide double pair of the single-row exposure tables; one thread writes them.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "image/BaseImage.h"
@@ -156,6 +157,37 @@ TEST_F(ColorManagementTest, OwnBuiltinProfileBytesIdentifyBackToTheirSpace)
         EXPECT_GE(score, 0.0);
         cmsCloseProfile(p);
     }
+}
+
+// The built-in spaces matched against are shared by every caller: matches
+// made on several threads at once give what one thread gives, bit for bit.
+TEST_F(ColorManagementTest, MatchesOnSeveralThreadsAgreeWithOneThread)
+{
+    std::vector<cmsHPROFILE> profiles;
+    for (int i = 0; i < 11; i += 5) {
+        const IccProfileData& bytes = vdr::builtinProfileBytes[i];
+        profiles.push_back(cmsOpenProfileFromMem(bytes.bytes, cmsUInt32Number(bytes.length)));
+    }
+    profiles.push_back(vdr::createAdobeRgbProfile());
+    std::vector<std::pair<int, double>> serial;
+    for (cmsHPROFILE p : profiles) {
+        double score = -1;
+        const int index = ColorManagement::identifyProfile(p, score);
+        serial.emplace_back(index, score);
+    }
+    std::vector<std::vector<std::pair<int, double>>> parallel(2, std::vector<std::pair<int, double>>(profiles.size()));
+    std::vector<std::thread> threads;
+    for (auto& results : parallel)
+        threads.emplace_back([&profiles, &results] {
+            for (size_t i = 0; i < profiles.size(); ++i)
+                results[i].first = ColorManagement::identifyProfile(profiles[i], results[i].second);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (const auto& results : parallel)
+        EXPECT_EQ(results, serial);
+    for (cmsHPROFILE p : profiles)
+        cmsCloseProfile(p);
 }
 
 TEST_F(ColorManagementTest, IdentifyWithoutProfileGivesSrgbAndNoMatch)

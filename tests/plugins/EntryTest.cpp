@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ImfChannelList.h>
+#include <ImfFrameBuffer.h>
+#include <ImfHeader.h>
+#include <ImfOutputFile.h>
 #include <tiffio.h>
 
 #include <chrono>
@@ -264,6 +268,107 @@ TEST(PluginFailures, ExrHeadersThatMisstateTheirSizesFailAtOnce)
         PluginParamBlock probe = readBlock(path, nullptr, 1);
         EXPECT_FALSE(vdr::pluginStatusSucceeded(call(plugins.common(Exr), command::kRead, &probe)));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+}
+
+// An OpenEXR attribute: name, type, stated size, value.
+std::string exrAttribute(const std::string& name, const std::string& type, const std::string& value)
+{
+    const uint32_t n = uint32_t(value.size());
+    return name + '\0' + type + '\0' + std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)} + value;
+}
+
+std::string le32(int32_t v)
+{
+    const uint32_t u = uint32_t(v);
+    return {char(u), char(u >> 8), char(u >> 16), char(u >> 24)};
+}
+
+// A single-part scan-line file of one line of `width` float pixels of one
+// channel, ZIP-compressed, whose only chunk holds 8 bytes.
+std::string oneLineExr(int32_t width)
+{
+    const std::string window = le32(0) + le32(0) + le32(width - 1) + le32(0);
+    std::string file = std::string("v/1\x01\x02\0\0\0", 8);
+    file += exrAttribute("channels", "chlist", std::string("Y\0", 2) + le32(2) + std::string(4, '\0') + le32(1) +
+                                                   le32(1) + std::string(1, '\0'));
+    file += exrAttribute("compression", "compression", std::string(1, '\x03'));
+    file += exrAttribute("dataWindow", "box2i", window);
+    file += exrAttribute("displayWindow", "box2i", window);
+    file += exrAttribute("lineOrder", "lineOrder", std::string(1, '\0'));
+    file += exrAttribute("pixelAspectRatio", "float", std::string("\0\0\x80\x3F", 4));
+    file += exrAttribute("screenWindowCenter", "v2f", std::string(8, '\0'));
+    file += exrAttribute("screenWindowWidth", "float", std::string("\0\0\x80\x3F", 4));
+    file += '\0';
+    const uint32_t chunk = uint32_t(file.size() + 8);
+    file += le32(int32_t(chunk)) + le32(0);
+    file += le32(0) + le32(8) + std::string("\x78\x9C\x03\0\0\0\0\x01", 8);
+    return file;
+}
+
+// The library sizes its line and compressor buffers from the header before
+// it reads a chunk: a 301-byte file stating one line of 33,554,431 floats
+// made it ask for 2.2 GB at once (a fuzzing find). The plug-in refuses
+// pixels that no file of that size can hold at the compression's largest
+// expansion, and still reads a line as wide as its bytes can back.
+TEST(PluginFailures, ExrLinesLargerThanTheFileCanBackFailAtOnce)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const struct {
+        int32_t width;
+        bool probes;
+    } cases[] = {
+        {33554431, false}, // the find: 134 MB a line, 2.2 GB of compressor buffers
+        {1 << 20, false},  // 4 MB a line from 301 bytes: beyond zlib's 1032 to 1
+        {64, true},        // small enough for the bytes; the probe reads only the header
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const std::string bytes = oneLineExr(c.width);
+        ASSERT_EQ(bytes.size(), 301u);
+        const std::u16string path = tempPath("wide-line.exr");
+        std::ofstream(narrow(path), std::ios::binary) << bytes;
+        const auto start = std::chrono::steady_clock::now();
+        PluginParamBlock probe = readBlock(path, nullptr, 1);
+        EXPECT_EQ(vdr::pluginStatusSucceeded(call(plugins.common(Exr), command::kRead, &probe)), c.probes);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+}
+
+// The bound must leave every readable file alone: images of one flat value,
+// the most a compression can shrink, in every compression the library
+// writes, read back whole.
+TEST(PluginEntries, FlatExrImagesOfEveryCompressionRead)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    constexpr int width = 2048, height = 32;
+    for (int compression = Imf::NO_COMPRESSION; compression < Imf::NUM_COMPRESSION_METHODS; ++compression) {
+        for (const Imf::PixelType type : {Imf::HALF, Imf::FLOAT}) {
+            SCOPED_TRACE(testing::Message() << "compression " << compression << ", type " << int(type));
+            const std::u16string path = tempPath("flat.exr");
+            {
+                Imf::Header header(width, height);
+                header.compression() = Imf::Compression(compression);
+                const char* names[] = {"R", "G", "B", "A"};
+                for (const char* name : names)
+                    header.channels().insert(name, Imf::Channel(type));
+                std::vector<float> pixels(size_t(width) * height * 4, 0.0f);
+                Imf::FrameBuffer frame;
+                for (int c = 0; c < 4; ++c)
+                    frame.insert(names[c], Imf::Slice(type, reinterpret_cast<char*>(pixels.data() + c), 16,
+                                                      16 * size_t(width)));
+                Imf::OutputFile file(narrow(path).c_str(), header);
+                file.setFrameBuffer(frame);
+                file.writePixels(height);
+            }
+            const int32_t target = type == Imf::HALF ? 0x100000 : 0x400000;
+            const ReadResult read = readFile(plugins.common(Exr), path, target);
+            ASSERT_TRUE(read.ok);
+            EXPECT_EQ(read.image.width, width);
+            EXPECT_EQ(read.image.height, height);
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "registration/ExposureCorrection.h"
 
@@ -97,6 +99,84 @@ TEST(ExposureCorrection, WhiteBalanceSeparatesChannelTables)
     e.whiteBalanceReference[0] = 2.0f;
     e.whiteBalanceGains(r, b, ir, ib);
     EXPECT_FLOAT_EQ(r, 0.25f);
+}
+
+namespace {
+
+// Vignetting, white balance and levels that change every table.
+void vignetteAndBalance(ExposureCorrection& e, float vignetting)
+{
+    e.vignettingEnabled = true;
+    e.vignetting[0] = 0.0f;
+    e.vignetting[1] = 0.0f;
+    e.vignetting[2] = vignetting;
+    e.correctionStrength = 0.8f;
+    e.colorBalance[0] = 1.1f;
+    e.blackLevel = 10;
+    e.exposure = 1.3f;
+    e.responseCoefficients[1] = -0.5;
+}
+
+std::vector<uint8_t> vignettedTables(const ExposureCorrection& e)
+{
+    std::vector<uint8_t> bytes;
+    for (int c = 0; c < 3; ++c)
+        bytes.insert(bytes.end(), e.channelLut8Vignetted(c), e.channelLut8Vignetted(c) + 257 * 256);
+    return bytes;
+}
+
+} // namespace
+
+// The vignetted tables are filled when first read: from what updateLUTs saw,
+// whatever changed in the parameter block or the curves since.
+TEST(ExposureCorrection, VignettedTablesHoldTheValuesOfTheirUpdate)
+{
+    ExposureCorrection reference;
+    vignetteAndBalance(reference, -0.5f);
+    reference.updateLUTs();
+    const std::vector<uint8_t> expected = vignettedTables(reference);
+    EXPECT_NE(expected[100], expected[255 * 256 + 100]);
+
+    ExposureCorrection changedBlock;
+    vignetteAndBalance(changedBlock, -0.5f);
+    changedBlock.updateLUTs();
+    changedBlock.vignetting[2] = 0.3f;
+    changedBlock.correctionStrength = 0.2f;
+    changedBlock.blackLevel = 100;
+    changedBlock.colorBalance[0] = 0.5f;
+    EXPECT_EQ(vignettedTables(changedBlock), expected);
+
+    // A later update without vignetting changes the curves but not the
+    // tables owed to the earlier one.
+    ExposureCorrection laterUpdate;
+    vignetteAndBalance(laterUpdate, -0.5f);
+    laterUpdate.updateLUTs();
+    laterUpdate.vignettingEnabled = false;
+    laterUpdate.responseCoefficients[0] = 2.0;
+    laterUpdate.updateLUTs();
+    EXPECT_EQ(vignettedTables(laterUpdate), expected);
+}
+
+// Render workers read the tables of one correction at once; the first
+// readers fill them once and all see the same bytes.
+TEST(ExposureCorrection, ConcurrentFirstReadsOfTheVignettedTablesAgree)
+{
+    ExposureCorrection reference;
+    vignetteAndBalance(reference, -0.4f);
+    reference.updateLUTs();
+    const std::vector<uint8_t> expected = vignettedTables(reference);
+
+    ExposureCorrection shared;
+    vignetteAndBalance(shared, -0.4f);
+    shared.updateLUTs();
+    std::vector<std::vector<uint8_t>> seen(6);
+    std::vector<std::thread> threads;
+    for (auto& s : seen)
+        threads.emplace_back([&shared, &s] { s = vignettedTables(shared); });
+    for (std::thread& t : threads)
+        t.join();
+    for (const auto& s : seen)
+        EXPECT_EQ(s, expected);
 }
 
 TEST(ExposureCorrection, VignettedTablesAreBuiltAndPlainOnesKept)
