@@ -20,6 +20,7 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessWorkFolder.h"
+#include "platform/SystemInfo.h"
 #include "render/Projection.h"
 #include "threading/ThreadPool.h"
 
@@ -117,6 +118,7 @@ bool moveWorkFolderTo(const std::wstring& tempFolder)
 
 void coreStartupTables(const std::wstring& programFolder, const std::wstring& settingsFolder, int workerCount)
 {
+    platform::returnLargeAllocationsToSystem();
     initColorManagement();
     // The core locks are built on first use; touching them here builds them
     // before any worker can race for them.

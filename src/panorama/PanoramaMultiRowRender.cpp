@@ -410,6 +410,9 @@ int32_t PanoramaMultiRow::render(StreamImage*& out, double scale, tFOVSection& r
         if (image->keypoints.valid || !image->keypoints.keypoints.empty())
             clearKeypoints(*image);
     }
+    // What the alignment freed goes back to the system before the render's
+    // own memory, which the budget bounds, takes its place.
+    platform::releaseFreeHeap();
 
     // 3, 4. Output geometry.
     int32_t width = 2, height = 2;
@@ -498,6 +501,7 @@ int32_t PanoramaMultiRow::render(StreamImage*& out, double scale, tFOVSection& r
                 for (InputImage* image : images)
                     if (image)
                         freeFullPixels(*image);
+                platform::releaseFreeHeap();
                 auto blender = std::make_unique<KvRenderer::FmbBlendHDR>(&blendOptions, &status, &seamMasks,
                                                                          &hdrProperties, &tonemap);
                 blender->prepare(projection, width, height, samplers);

@@ -142,11 +142,22 @@ int64_t peakResidentBytes()
     return static_cast<int64_t>(usage.ru_maxrss) * 1024;
 }
 
+void returnLargeAllocationsToSystem()
+{
+    // A fixed threshold also ends the allocator's own raising of it.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
+
+void releaseFreeHeap()
+{
+    malloc_trim(0);
+}
+
 bool resetPeakResidentBytes()
 {
     // What the allocator keeps of earlier work would count towards the next
     // peak: it goes back first.
-    malloc_trim(0);
+    releaseFreeHeap();
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
     clear.flush();

@@ -39,6 +39,16 @@ int64_t freeDiskBytes(const std::wstring& folder);
 // The largest resident set this process has had so far (since the last
 // resetPeakResidentBytes), in bytes; 0 when it cannot be asked.
 int64_t peakResidentBytes();
+// From here on every allocation of a mebibyte and more (the rows of a
+// decoded image, a wide level's row buffers) is mapped from the system and
+// unmapped when freed. The allocator would otherwise take them from its
+// arenas once one such block was freed, and the arenas of the workers keep
+// the freed pages resident. Called once at start-up, before any worker runs.
+void returnLargeAllocationsToSystem();
+// Gives the allocator's free memory back to the system: the pages of what
+// earlier work freed (keypoints, descriptors, search trees) stay resident
+// in the allocator's arenas otherwise, outside every budget.
+void releaseFreeHeap();
 // Gives the allocator's free memory back to the system and starts the peak
 // over from the resident set that is left, so that one process can measure
 // the peaks of several runs in turn; false when the system does not allow

@@ -265,8 +265,12 @@ void MinimizeExposureTask::evaluate(const double* x, double* residuals, int32_t,
         forEachRunRow(runs, [&](int32_t k) { residuals[k] = residualOf(k, x, lin, resp); });
         return;
     }
+    // A few chunks per worker: a worker that starts late (another loop of
+    // the pool, a busy machine) leaves its share to the others instead of
+    // holding up every step of the fit.
+    const int chunks = 4 * mainPool.threadCount();
     mainPool.loop(0, residualCount, [&](int k) { residuals[k] = residualOf(k, x, lin, resp); }, LoopChunked, {}, 0,
-                  0, 0);
+                  chunks, 0);
 }
 
 void MinimizeExposureTask::writeBack(int32_t a)

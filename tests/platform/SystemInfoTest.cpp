@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/CpuFeatures.h"
 #include "platform/PageMemory.h"
@@ -55,6 +59,48 @@ TEST(SystemInfo, PeakStartsOverAfterAResetAndPagesGoBack)
     // Memory the system cannot give is null, not a failure later.
     EXPECT_EQ(vdr::platform::allocatePages(~size_t(0) >> 2), nullptr);
     vdr::platform::releasePages(nullptr, 0);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define KORVANE_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KORVANE_OWN_ALLOCATOR 1
+#endif
+
+int64_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, pages = 0;
+    statm >> size >> pages;
+    return int64_t(pages) * sysconf(_SC_PAGESIZE);
+}
+
+// Blocks of a few mebibytes go back to the system when freed, even after a
+// larger block was freed before them: the allocator would otherwise serve
+// them from its arena from then on and keep their pages when they are freed.
+TEST(SystemInfo, FreedLargeAllocationsLeaveTheResidentSet)
+{
+#ifdef KORVANE_OWN_ALLOCATOR
+    GTEST_SKIP() << "a sanitizer's allocator keeps freed memory in quarantine";
+#endif
+    vdr::platform::returnLargeAllocationsToSystem();
+    constexpr size_t large = size_t(24) << 20, block = size_t(4) << 20;
+    {
+        auto first = std::make_unique<uint8_t[]>(large);
+        std::memset(first.get(), 0x11, large);
+    }
+    const int64_t before = residentBytes();
+    std::vector<std::unique_ptr<uint8_t[]>> blocks;
+    for (int k = 0; k < 8; ++k) {
+        blocks.push_back(std::make_unique<uint8_t[]>(block));
+        std::memset(blocks.back().get(), 0x5A, block);
+    }
+    EXPECT_GE(residentBytes(), before + int64_t(6 * block));
+    blocks.clear();
+    EXPECT_LE(residentBytes(), before + int64_t(block));
 }
 
 TEST(CpuFeatures, OverrideNeverAddsMissingFeaturesAndRestores)

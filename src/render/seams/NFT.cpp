@@ -103,13 +103,22 @@ void chamfer(const vdr::trect& r, StreamImage* image, bool wrap)
     }
 }
 
+// body(y) for the rows [from, to) on mainPool: the passes over the mask
+// whose rows do not read each other.
+template <class Body>
+void forRows(int32_t from, int32_t to, Body&& body)
+{
+    if (from < to)
+        vdr::mainPool.loop(from, to, [&](int y) { body(int32_t(y)); }, vdr::LoopChunked, nullptr, 0, 0, 0);
+}
+
 void fillRows(StreamImage* image, int32_t rows, int32_t bytes, uint8_t value)
 {
-    for (int32_t y = 0; y < rows; ++y) {
+    forRows(0, rows, [&](int32_t y) {
         LockedRow row(image, y, false);
         if (row.get() != nullptr)
             std::memset(row.get(), value, size_t(bytes));
-    }
+    });
 }
 
 } // namespace
@@ -168,7 +177,7 @@ void NFT::applyDistanceTransforms(const vdr::trect& r, StreamImage* mask, Stream
                                   StreamImage* secondDistance, bool overlapOnly, bool wrapColumns,
                                   const ProgressFn& progressFn)
 {
-    for (int32_t y = r.top; y < r.bottom; ++y) {
+    forRows(r.top, r.bottom, [&](int32_t y) {
         LockedRow m(mask, y, true);
         LockedRow d1(firstDistance, y, false);
         LockedRow d2(secondDistance, y, false);
@@ -176,11 +185,11 @@ void NFT::applyDistanceTransforms(const vdr::trect& r, StreamImage* mask, Stream
             floatRow(d1)[x] = (m.get()[x] & kFirstOnly) != 0 ? 1.0f : 0.0f;
             floatRow(d2)[x] = (m.get()[x] & kSecondOnly) != 0 ? 1.0f : 0.0f;
         }
-    }
+    });
     vdr::mainPool.loop(
         0, 2, [&](int i) { chamfer(r, i == 0 ? firstDistance : secondDistance, wrapColumns); },
         vdr::LoopInterleaved, progressFn, 0, 0, 0);
-    for (int32_t y = r.top; y < r.bottom; ++y) {
+    forRows(r.top, r.bottom, [&](int32_t y) {
         LockedRow m(mask, y, false);
         LockedRow d1(firstDistance, y, true);
         LockedRow d2(secondDistance, y, true);
@@ -188,7 +197,7 @@ void NFT::applyDistanceTransforms(const vdr::trect& r, StreamImage* mask, Stream
             const bool first = floatRow(d1)[x] >= floatRow(d2)[x] && (!overlapOnly || isOverlap(m.get()[x]));
             m.get()[x] = first ? 255 : 0;
         }
-    }
+    });
 }
 
 void NFT::applyAlphaComparison(const vdr::trect& r, StreamImage* mask, StreamImage* firstWeight,
@@ -198,7 +207,7 @@ void NFT::applyAlphaComparison(const vdr::trect& r, StreamImage* mask, StreamIma
     if (type != vdr::kPixelRgba15 && type != vdr::kPixelRgbaHalf && type != vdr::kPixelRgbaFloat)
         return;
     const size_t bytes = firstWeight->bytesPerPixel;
-    for (int32_t y = r.top; y < r.bottom; ++y) {
+    forRows(r.top, r.bottom, [&](int32_t y) {
         LockedRow m(mask, y, false);
         LockedRow a(firstWeight, y, false);
         LockedRow b(secondWeight, y, false);
@@ -220,7 +229,7 @@ void NFT::applyAlphaComparison(const vdr::trect& r, StreamImage* mask, StreamIma
             }
             m.get()[x] = first && (!overlapOnly || isOverlap(m.get()[x])) ? 255 : 0;
         }
-    }
+    });
 }
 
 void NFT::createSeamMask(StreamImage* mask, vdr::trect& r, bool wrapArg, StreamImage* firstWeight,
@@ -292,27 +301,27 @@ void NFT::createSeamMask(StreamImage* mask, vdr::trect& r, bool wrapArg, StreamI
 
     if (regions != nullptr) {
         const size_t bytes = size_t(std::min(width, regions->coverage()->getWidth()));
-        for (int32_t y = r.top; y < r.bottom; ++y) {
-            if (y % 30 == 0 && progress)
-                progress(-1.0);
+        if (progress)
+            progress(-1.0);
+        forRows(r.top, r.bottom, [&](int32_t y) {
             LockedRow from(regions->coverage(), y, true);
             LockedRow to(coverage.get(), y, false);
             if (from.get() != nullptr && to.get() != nullptr)
                 std::memcpy(to.get(), from.get(), bytes);
-        }
+        });
         regions->optimize(r, firstWeight, secondWeight, firstCoarse, secondCoarse, cost, imageIndex, forceDistance,
                           firstDistance.get(), secondDistance.get());
         regions.reset();
         // Pixels only the first image covers go back to it.
-        for (int32_t y = r.top; y < r.bottom; ++y) {
-            if (y % 30 == 0 && progress)
-                progress(-1.0);
+        if (progress)
+            progress(-1.0);
+        forRows(r.top, r.bottom, [&](int32_t y) {
             LockedRow row(mask, y, false);
             LockedRow was(coverage.get(), y, true);
             for (int32_t x = r.left; x < r.right; ++x)
                 if (was.get()[x] == kFirstOnly)
                     row.get()[x] = 255;
-        }
+        });
     }
 }
 

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "image/StreamImage.h"
 #include "render/blend/LevelAccess.h"
@@ -243,15 +245,80 @@ void storeFloatAt(uint8_t* row, int32_t x, float value)
     std::atomic_ref<float>(reinterpret_cast<float*>(row)[x]).store(value, std::memory_order_relaxed);
 }
 
+// Every row of the images a search reads and writes, locked once for the
+// whole search: a search that runs on one thread visits millions of nodes,
+// and locking the nine pixels' rows of each node cost more than the visit.
+class PinnedRows {
+public:
+    PinnedRows(StreamImage* image, bool readOnly) : owner(image)
+    {
+        const int32_t h = image->getHeight();
+        const int32_t slot = vdr::ThreadPool::currentWorkerSlot();
+        rows.reserve(size_t(h));
+        try {
+            for (int32_t y = 0; y < h; ++y)
+                rows.push_back(image->lockRow(y, readOnly, slot));
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+    PinnedRows(const PinnedRows&) = delete;
+    PinnedRows& operator=(const PinnedRows&) = delete;
+    ~PinnedRows() { release(); }
+
+    StreamImage* image() const { return owner; }
+    // Null outside the image.
+    uint8_t* row(int32_t y) const { return y >= 0 && size_t(y) < rows.size() ? rows[size_t(y)] : nullptr; }
+
+private:
+    void release()
+    {
+        for (size_t y = 0; y < rows.size(); ++y)
+            owner->unlockRow(int32_t(y));
+        rows.clear();
+    }
+
+    StreamImage* owner = nullptr;
+    std::vector<uint8_t*> rows;
+};
+
+// The pinned rows of one search: the cost and work images and both cost
+// maps.
+struct SearchPins {
+    PinnedRows cost, work, first, second;
+
+    SearchPins(StreamImage* costImage, StreamImage* workImage, StreamImage* firstMap, StreamImage* secondMap)
+        : cost(costImage, true), work(workImage, false), first(firstMap, false), second(secondMap, false)
+    {
+    }
+    const PinnedRows& map(StreamImage* image) const { return image == first.image() ? first : second; }
+};
+
 // The rows y - 1 .. y + 1 of the images one expansion reads and writes,
 // locked once for the node and its eight neighbours rather than once for
-// every pixel visit. Rows outside the images are null.
+// every pixel visit, or taken from the search's pinned rows. Rows outside
+// the images are null.
 struct NodeRows {
     LockedRow cost[3], work[3], own[3], other[3];
+    uint8_t* pinned[4][3] = {};
+    const bool usesPins;
     int32_t top = 0;
 
-    NodeRows(const SearchGrid& grid, const SearchFront& front, int32_t y) : top(y - 1)
+    NodeRows(const SearchGrid& grid, const SearchFront& front, int32_t y, const SearchPins* pins)
+        : usesPins(pins != nullptr), top(y - 1)
     {
+        if (pins != nullptr) {
+            const PinnedRows& ownRows = pins->map(front.ownMap);
+            const PinnedRows& otherRows = pins->map(front.otherMap);
+            for (int k = 0; k < 3; ++k) {
+                pinned[0][k] = pins->cost.row(top + k);
+                pinned[1][k] = pins->work.row(top + k);
+                pinned[2][k] = ownRows.row(top + k);
+                pinned[3][k] = otherRows.row(top + k);
+            }
+            return;
+        }
         for (int k = 0; k < 3; ++k) {
             cost[k].lock(grid.cost, top + k, true);
             work[k].lock(grid.work, top + k, false);
@@ -259,13 +326,13 @@ struct NodeRows {
             other[k].lock(front.otherMap, top + k, true);
         }
     }
-    uint8_t* costRow(int32_t y) const { return cost[y - top].get(); }
-    uint8_t* workRow(int32_t y) const { return work[y - top].get(); }
-    uint8_t* ownRow(int32_t y) const { return own[y - top].get(); }
-    uint8_t* otherRow(int32_t y) const { return other[y - top].get(); }
+    uint8_t* costRow(int32_t y) const { return usesPins ? pinned[0][y - top] : cost[y - top].get(); }
+    uint8_t* workRow(int32_t y) const { return usesPins ? pinned[1][y - top] : work[y - top].get(); }
+    uint8_t* ownRow(int32_t y) const { return usesPins ? pinned[2][y - top] : own[y - top].get(); }
+    uint8_t* otherRow(int32_t y) const { return usesPins ? pinned[3][y - top] : other[y - top].get(); }
 };
 
-void expandOnce(SearchFront& front, SharedSearch& s)
+void expandOnce(SearchFront& front, SharedSearch& s, const SearchPins* pins)
 {
     const SearchGrid& grid = s.grid;
     if (front.heap.empty()) {
@@ -273,7 +340,7 @@ void expandOnce(SearchFront& front, SharedSearch& s)
         return;
     }
     const SearchNode n = popNode(front.heap);
-    const NodeRows rows(grid, front, n.y);
+    const NodeRows rows(grid, front, n.y, pins);
     uint8_t* const nodeWork = rows.workRow(n.y) + n.x;
     const bool open = (SharedSearch::workByteAt(nodeWork) & 0x88) == 0x88;
     if (open) {
@@ -375,14 +442,20 @@ double PNBAstar::bidirectional_A_star_search(const tpoint& start, const tpoint& 
             storeFloat(f->ownMap, node.x, node.y, node.g);
     }
 
+    // A search on the calling thread alone pins every row it may visit
+    // once; two fronts on two workers lock rows node by node.
+    std::unique_ptr<SearchPins> pins;
+    if (maxTasks == 1)
+        pins = std::make_unique<SearchPins>(cost, work, costSoFarStart, costSoFarEnd);
     vdr::mainPool.loop(
         0, 2,
         [&](int i) {
             SearchFront& front = i == 0 ? fromStart : fromEnd;
             while (!s.done.load())
-                expandOnce(front, s);
+                expandOnce(front, s, pins.get());
         },
         vdr::LoopPerIndex, nullptr, maxTasks, 0, 0);
+    pins.reset();
 
     if (s.hasMeeting) {
         const int64_t limit = int64_t(grid.width) * grid.height;

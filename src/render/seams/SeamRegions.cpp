@@ -199,11 +199,14 @@ SeamRegions::SeamRegions(StreamImage* maskImage, bool wrapColumns, ProgressFn pr
     const int32_t w = mask->getWidth();
     const int32_t h = mask->getHeight();
     grey = std::make_unique<StreamImage>(w, h, vdr::kPixelGray8, true, 0);
-    for (int32_t y = 0; y < h; ++y) {
-        LockedRow from(mask, y, true);
-        LockedRow to(grey.get(), y, false);
-        std::memcpy(to.get(), from.get(), size_t(w));
-    }
+    vdr::mainPool.loop(
+        0, h,
+        [&](int y) {
+            LockedRow from(mask, y, true);
+            LockedRow to(grey.get(), y, false);
+            std::memcpy(to.get(), from.get(), size_t(w));
+        },
+        vdr::LoopChunked, nullptr, 0, 0, 0);
 }
 
 SeamRegions::~SeamRegions() = default;
@@ -429,14 +432,17 @@ void SeamRegions::optimize(const vdr::trect& overlap, StreamImage* firstWeight, 
     {
         // A border of 0 pixels lets the tracing look past the mask's edges.
         auto padded = std::make_unique<StreamImage>(w + 2, h + 2, vdr::kPixelGray8, true, 0);
-        for (int32_t y = 0; y < h + 2; ++y) {
-            LockedRow to(padded.get(), y, false);
-            std::memset(to.get(), 0, size_t(w) + 2);
-            if (y >= 1 && y <= h) {
-                LockedRow from(mask, y - 1, true);
-                std::memcpy(to.get() + 1, from.get(), size_t(w));
-            }
-        }
+        vdr::mainPool.loop(
+            0, h + 2,
+            [&](int y) {
+                LockedRow to(padded.get(), y, false);
+                std::memset(to.get(), 0, size_t(w) + 2);
+                if (y >= 1 && y <= h) {
+                    LockedRow from(mask, y - 1, true);
+                    std::memcpy(to.get() + 1, from.get(), size_t(w));
+                }
+            },
+            vdr::LoopChunked, nullptr, 0, 0, 0);
         traceContours(padded.get(),
                       {overlap.left + 1, overlap.top + 1, overlap.right + 1, overlap.bottom + 1});
     }
@@ -663,10 +669,13 @@ ContourFiller::ContourFiller(StreamImage* maskImage, const std::vector<std::uniq
 
 void ContourFiller::fill()
 {
-    for (int32_t y = 0; y < mask->getHeight(); ++y) {
-        LockedRow row(mask, y, false);
-        std::memset(row.get(), 0, size_t(mask->getWidth()));
-    }
+    vdr::mainPool.loop(
+        0, mask->getHeight(),
+        [&](int y) {
+            LockedRow row(mask, y, false);
+            std::memset(row.get(), 0, size_t(mask->getWidth()));
+        },
+        vdr::LoopChunked, nullptr, 0, 0, 0);
     for (const auto& contour : contours) {
         keepAlive(progress);
         vdr::fillPolygonInvert(mask, *contour);
