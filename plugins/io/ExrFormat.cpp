@@ -241,9 +241,10 @@ int32_t readExrFile(ReadCall& call)
     const char* names[4] = {grey ? "Y" : "R", "G", "B", "A"};
     for (int64_t y0 = 0; y0 < height; y0 += kBandRows) {
         const int64_t rows = std::min<int64_t>(kBandRows, height - y0);
-        // The library addresses pixels by their data-window coordinates.
-        char* origin = band.data() - (int64_t(window.min.x) * int64_t(xStride)) -
-                       (int64_t(window.min.y) + y0) * int64_t(yStride);
+        // The library addresses pixels by their data-window coordinates; it
+        // works out the slice's base from the band's first pixel itself (a
+        // pointer moved back by far-off coordinates here would leave the band).
+        const Imath::V2i origin(window.min.x, int(window.min.y + y0));
         Imf::FrameBuffer frame;
         int slot = 0;
         for (int c = 0; c < 4; ++c) {
@@ -251,8 +252,8 @@ int32_t readExrFile(ReadCall& call)
                 continue;
             if (c == 3 && !alpha)
                 continue;
-            frame.insert(names[c], Imf::Slice(type, origin + slot * sampleBytes, xStride, yStride, 1, 1,
-                                              c == 3 ? 1.0 : 0.0));
+            frame.insert(names[c], Imf::Slice::Make(type, band.data() + slot * sampleBytes, origin, width, rows,
+                                                    xStride, yStride, 1, 1, c == 3 ? 1.0 : 0.0));
             ++slot;
         }
         file.setFrameBuffer(frame);

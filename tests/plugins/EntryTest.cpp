@@ -372,6 +372,47 @@ TEST(PluginEntries, FlatExrImagesOfEveryCompressionRead)
     }
 }
 
+// A data window far from the origin on both axes (its coordinates are the
+// file's to choose): every pixel lands where it belongs. The band's base for
+// the library was once a pointer moved back by those coordinates, out of the
+// band and past the address space (a fuzzing find).
+TEST(PluginEntries, ExrDataWindowsFarFromTheOriginRead)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    // As far out as the library allows, and wide enough that the rows times
+    // the first row's number leave the address space.
+    constexpr int width = 16384, height = 2, far = 1000000000;
+    const Imath::Box2i window(Imath::V2i(-far, far), Imath::V2i(-far + width - 1, far + height - 1));
+    const std::u16string path = tempPath("far-window.exr");
+    {
+        Imf::Header header(Imath::Box2i(Imath::V2i(0, 0), Imath::V2i(width - 1, height - 1)), window);
+        const char* names[] = {"R", "G", "B", "A"};
+        for (const char* name : names)
+            header.channels().insert(name, Imf::Channel(Imf::FLOAT));
+        std::vector<float> pixels(size_t(width) * height * 4, 1.0f);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[4 * size_t(y * width + x)] = float(x + 10 * y);
+        Imf::FrameBuffer frame;
+        for (int c = 0; c < 4; ++c)
+            frame.insert(names[c], Imf::Slice::Make(Imf::FLOAT, pixels.data() + c, window, 16, 16 * size_t(width)));
+        Imf::OutputFile file(narrow(path).c_str(), header);
+        file.setFrameBuffer(frame);
+        file.writePixels(height);
+    }
+    const ReadResult read = readFile(plugins.common(Exr), path, 0x400000);
+    ASSERT_TRUE(read.ok);
+    ASSERT_EQ(read.image.width, width);
+    ASSERT_EQ(read.image.height, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float red;
+            std::memcpy(&red, read.image.row(y) + 16 * x + 8, sizeof red); // B, G, R, A
+            EXPECT_EQ(red, float(x + 10 * y)) << x << ", " << y;
+        }
+}
+
 // Capability byte 18 lets the host read through one entry from several
 // threads at once: nothing a read uses may be shared.
 TEST(PluginEntries, ParallelReadsThroughOneEntryAgree)
