@@ -290,8 +290,10 @@ float FeatureDetector::sampleResponse(float x, float dx, float y, float dy, int 
     const int32_t w0 = pyramid->image(0).width;
     const int32_t ws = pyramid->mapWidth(s), hs = pyramid->mapHeight(s);
     const float factor = static_cast<float>(ws) / static_cast<float>(w0);
-    float cx = x * factor + dx;
-    float cy = y * factor + dy;
+    // Each halving averages two by two pixels, so a level pixel's centre
+    // lies at (i + 1/2) / factor - 1/2 in the base image, not at i / factor.
+    float cx = (x + 0.5f) * factor - 0.5f + dx;
+    float cy = (y + 0.5f) * factor - 0.5f + dy;
     cx = std::clamp(cx, 0.0f, static_cast<float>(ws - 1));
     cy = std::clamp(cy, 0.0f, static_cast<float>(hs - 1));
     const int32_t column = static_cast<int32_t>(std::floor(cx + 0.5f));
@@ -307,7 +309,13 @@ bool FeatureDetector::refineKeypoint(Keypoint& k) const
     const float spacing = (static_cast<float>(w0) / static_cast<float>(pyramid->mapWidth(c))) * step;
     const int up = std::min(c + 1, 8);
     const int down = c == 0 ? 1 : c - 1;
-    float x = k.x, y = k.y;
+    // The fit starts on the centre of the level pixel nearest the candidate,
+    // so that its offsets, in level pixels, count from that centre.
+    const float factor = static_cast<float>(pyramid->mapWidth(c)) / static_cast<float>(w0);
+    const auto onPixelCentre = [factor](float v) {
+        return (std::floor((v + 0.5f) * factor - 0.5f + 0.5f) + 0.5f) / factor - 0.5f;
+    };
+    float x = onPixelCentre(k.x), y = onPixelCentre(k.y);
     auto R = [&](float a, float b, int s) { return sampleResponse(x, a * step, y, b * step, s); };
 
     float dx = 0, dy = 0, ds = 0, dxx = 0, dyy = 0, dxy = 0;

@@ -103,6 +103,57 @@ TEST(FeatureDetector, FindsEachGaussianBlobAtItsCentreAndScale)
     }
 }
 
+TEST(FeatureDetector, CoarseLevelKeypointsMirrorWithTheImage)
+{
+    // Keypoints found on halved levels sit where the blob is in the base
+    // image: a mirrored image gives the mirrored positions, in each axis,
+    // with no shift of the coarse levels' pixel centres against the base
+    // pixels'. Sizes divide by four, so both halvings pair the same pixels.
+    const int32_t w = 240, h = 180;
+    const std::vector<Blob> blobs = {{50.3, 45.6, 4.0, 110}, {130.5, 60.2, 5.0, -110}, {70.7, 125.4, 6.0, 110},
+                                     {180.2, 120.8, 4.5, -110}, {200.6, 40.3, 7.0, 110}};
+    const auto image = makeBlobs(w, h, blobs);
+    KeypointList list;
+    ASSERT_GT(detectAll(*image, list), 0);
+    struct Mirror {
+        const char* name;
+        bool flipX, flipY;
+    };
+    for (const Mirror& m : {Mirror{"left to right", true, false}, Mirror{"top to bottom", false, true}}) {
+        GreyImage mirrored(w, h);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                mirrored.row(m.flipY ? h - 1 - y : y)[m.flipX ? w - 1 - x : x] = image->row(y)[x];
+        KeypointList other;
+        ASSERT_GT(detectAll(mirrored, other), 0) << m.name;
+        // The signed differences along the mirrored axis, of the keypoints
+        // that have a partner on the same level; a few may have none where
+        // the candidate grid breaks a tie the other way.
+        std::vector<double> along;
+        int coarse = 0;
+        for (const Keypoint* k : list.keypoints) {
+            const float ex = m.flipX ? float(w - 1) - k->x : k->x, ey = m.flipY ? float(h - 1) - k->y : k->y;
+            const Keypoint* partner = nullptr;
+            for (const Keypoint* o : other.keypoints)
+                if (o->level == k->level && std::hypot(o->x - ex, o->y - ey) <= 0.75f &&
+                    (!partner || std::hypot(o->x - ex, o->y - ey) < std::hypot(partner->x - ex, partner->y - ey)))
+                    partner = o;
+            if (!partner)
+                continue;
+            along.push_back(m.flipX ? partner->x - ex : partner->y - ey);
+            coarse += k->level >= 3 ? 1 : 0;
+        }
+        ASSERT_GE(along.size(), list.keypoints.size() * 9 / 10) << m.name;
+        double mean = 0.0;
+        for (double d : along)
+            mean += d / double(along.size());
+        std::sort(along.begin(), along.end());
+        EXPECT_NEAR(mean, 0.0, 0.02) << m.name;
+        EXPECT_NEAR(along[along.size() / 2], 0.0, 0.01) << m.name;
+        EXPECT_GT(coarse, 0) << "some keypoints come from a halved level";
+    }
+}
+
 TEST(GreyImageOps, SmoothAndResize)
 {
     GreyImage image(5, 5);

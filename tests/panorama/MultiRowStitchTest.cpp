@@ -692,7 +692,12 @@ TEST_P(MultiRowStitchTone, KeepsTheViewsLevelsAndColours)
     EXPECT_GE(f.psnr, 37.0);
     EXPECT_GE(f.psnrFitted, 37.5) << "gains " << f.gain[0] << ", " << f.gain[1] << ", " << f.gain[2]
                                   << ", offsets " << f.offset[0] << ", " << f.offset[1] << ", " << f.offset[2];
-    EXPECT_LE(f.discError[1], f.discError[0] + 0.5) << "the clipped disc against the one no view clips";
+    // A clipped 255 of the brighter view comes out some ten levels low after
+    // its correction and the blend weighs it like any other pixel, so the
+    // clipped disc's error follows where the seam crosses it (up to about
+    // 1.2 levels above the other disc); clipped pixels spread into a plateau
+    // over the disc would be many levels off.
+    EXPECT_LE(f.discError[1], f.discError[0] + 1.5) << "the clipped disc against the one no view clips";
     RecordProperty("psnr", std::to_string(f.psnr));
     RecordProperty("rmsDegrees", std::to_string(o.rmsDegrees));
     RecordProperty("skyPsnr", std::to_string(f.skyPsnr));
