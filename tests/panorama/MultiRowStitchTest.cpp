@@ -34,7 +34,6 @@
 #include "platform/FileSystem.h"
 #include "support/PinholeViews.h"
 #include "support/RotationFit.h"
-#include "support/Sanitizers.h"
 #include "support/StitchTruth.h"
 #include "support/SphereTexture.h"
 #include "support/TestEnvironment.h"
@@ -71,14 +70,6 @@ struct Scene {
 Scene oneRow()
 {
     Scene s;
-    // Under the sanitizers the one-row views are smaller: the same stitch on
-    // about two thirds of the pixels, with the same limits. The two-row views keep
-    // their size there, above the detection size, so that the features are
-    // found on reduced copies in the AddressSanitizer run too.
-    if (korvane::test::kSanitized) {
-        s.width = 512;
-        s.height = 384;
-    }
     for (int k = 0; k < 8; ++k)
         s.views.push_back({k * 45.0, 0.0, 0.0, 65.0});
     s.exposureSteps = {0.0, 0.3, -0.3, 0.0, 0.3, -0.3, 0.0, 0.3};
