@@ -201,13 +201,19 @@ var korvaViewer = (function () {
         return sprites;
     }
 
-    function drawDefaultSkin() {
+    // A sheet of the given size whose context draws in white.
+    function whiteSheet(width, height) {
         var c = document.createElement('canvas');
-        c.width = 256;
-        c.height = 512;
+        c.width = width;
+        c.height = height;
         var g = c.getContext('2d');
         g.fillStyle = '#fff';
         g.strokeStyle = '#fff';
+        return g;
+    }
+
+    function drawDefaultSkin() {
+        var g = whiteSheet(256, 512), c = g.canvas;
         g.lineCap = 'round';
         g.lineJoin = 'round';
         function cell(x, y, draw) {
@@ -319,12 +325,7 @@ var korvaViewer = (function () {
     }
 
     function drawDefaultCompass() {
-        var c = document.createElement('canvas');
-        c.width = 512;
-        c.height = 128;
-        var g = c.getContext('2d');
-        g.fillStyle = '#fff';
-        g.strokeStyle = '#fff';
+        var g = whiteSheet(512, 128), c = g.canvas;
         // dial: the four marks and the N
         g.save();
         g.translate(64, 64);
