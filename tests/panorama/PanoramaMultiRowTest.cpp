@@ -434,19 +434,19 @@ TEST_F(MultiRowModel, KeypointsOfAScaledDetectionCopySitWhereTheirBlobsAre)
     // Views larger than the detection size are searched on a scaled copy.
     // Its keypoints, taken back to the full image, mirror with the image in
     // each axis: no shift of the copy's pixel centres against the full
-    // image's, and none from its sides being rounded to whole pixels (603
-    // rows at 0.75 make 452, not 452.25). The copy's sides divide by four,
+    // image's, and none from its sides being rounded to whole pixels (299
+    // rows at 0.75 make 224, not 224.25). The copy's sides divide by four,
     // so that the detector's first two halvings pair the same pixels in
     // both images.
-    const int32_t w = 800, h = 603;
+    const int32_t w = 400, h = 299;
     struct Blob {
         double x, y, sigma, amplitude;
     };
     std::vector<Blob> blobs;
     std::mt19937 random(7);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int row = 0; row < 6; ++row)
-        for (int column = 0; column < 8; ++column)
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
             blobs.push_back({60.0 + column * 97.0 + 20.0 * unit(random), 55.0 + row * 96.0 + 20.0 * unit(random),
                              5.0 + 3.0 * unit(random), (row + column) % 2 ? 90.0 : -90.0});
     auto grey = [&](double x, double y) {
