@@ -220,8 +220,13 @@ int32_t PanoramaMultiRow::extractImageFeatures(InputImage* image, bool withCircl
         detectImageFeaturesPyramid(image->keypoints, *detection, detectionScale);
     } else {
         const trect rect{0, 0, detection->width, detection->height};
-        detectImageFeatures(image->keypoints, *detection, detectionScale, rect, withCircle ? &image->geometry : nullptr,
-                            image->mask.bits.get(), image->keypoints.meanGrey);
+        // Each axis by its own ratio: the copy's sides are rounded to whole
+        // pixels, so they differ slightly from the scale.
+        const double scaleX = scaled ? double(detection->width) / double(full.width) : 1.0;
+        const double scaleY = scaled ? double(detection->height) / double(full.height) : 1.0;
+        detectImageFeatures(image->keypoints, *detection, scaleX, scaleY, rect,
+                            withCircle ? &image->geometry : nullptr, image->mask.bits.get(),
+                            image->keypoints.meanGrey);
     }
     image->keypoints.valid = true;
     scaled.reset();
@@ -230,9 +235,9 @@ int32_t PanoramaMultiRow::extractImageFeatures(InputImage* image, bool withCircl
     return 1;
 }
 
-void PanoramaMultiRow::detectImageFeatures(KeypointList& keypoints, PanoImage& detectionImage, double scale,
-                                           const trect& rect, const CameraGeometry* camera, const BitMask* mask,
-                                           int32_t& meanGrey)
+void PanoramaMultiRow::detectImageFeatures(KeypointList& keypoints, PanoImage& detectionImage, double scaleX,
+                                           double scaleY, const trect& rect, const CameraGeometry* camera,
+                                           const BitMask* mask, int32_t& meanGrey)
 {
     const _REGISTRATION_CONFIG& config = options->registrationConfig;
     meanGrey = 127;
@@ -247,10 +252,13 @@ void PanoramaMultiRow::detectImageFeatures(KeypointList& keypoints, PanoImage& d
         DescriptorExtractor extractor(detector.pyramid.get());
         extractor.compute(keypoints, &detectorProgress);
     }
-    if (scale < 1.0)
+    // Into pixels of the full-resolution image. The scaled copy averages
+    // the pixels each of its pixels covers, so copy pixel i is centred on
+    // (i + 1/2) / scale - 1/2 there, not on i / scale.
+    if (scaleX != 1.0 || scaleY != 1.0)
         for (Keypoint* k : keypoints.keypoints) {
-            k->x = float(k->x / scale);
-            k->y = float(k->y / scale);
+            k->x = float((k->x + 0.5) / scaleX - 0.5);
+            k->y = float((k->y + 0.5) / scaleY - 0.5);
         }
 }
 

@@ -81,8 +81,11 @@ public:
 
     int32_t featureExtractionAndDescription();
     int32_t extractImageFeatures(InputImage* image, bool withCircle);
-    void detectImageFeatures(KeypointList& keypoints, PanoImage& detectionImage, double scale, const trect& rect,
-                             const CameraGeometry* camera, const BitMask* mask, int32_t& meanGrey);
+    // scaleX and scaleY: the detection image's width and height over the
+    // full-resolution image's (1 when it is that image).
+    void detectImageFeatures(KeypointList& keypoints, PanoImage& detectionImage, double scaleX, double scaleY,
+                             const trect& rect, const CameraGeometry* camera, const BitMask* mask,
+                             int32_t& meanGrey);
     void detectImageFeaturesPyramid(KeypointList& keypoints, PanoImage& detectionImage, double scale);
     int32_t matchFeatures();
     int32_t addImageLinks(ImagePairsList& pairs, const std::function<void(double)>& progress, bool lensFlagsOnly);

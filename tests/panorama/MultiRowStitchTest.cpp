@@ -680,8 +680,8 @@ TEST_P(MultiRowStitchTone, KeepsTheViewsLevelsAndColours)
     EXPECT_GE(f.skyPsnr, 45.0) << "the sky alone";
     // Both bounded by the alignment of the textured part and the views'
     // sampling of the hard sky and disc edges, not by the tone.
-    EXPECT_GE(f.psnr, 37.0);
-    EXPECT_GE(f.psnrFitted, 37.5) << "gains " << f.gain[0] << ", " << f.gain[1] << ", " << f.gain[2]
+    EXPECT_GE(f.psnr, 37.5);
+    EXPECT_GE(f.psnrFitted, 38.3) << "gains " << f.gain[0] << ", " << f.gain[1] << ", " << f.gain[2]
                                   << ", offsets " << f.offset[0] << ", " << f.offset[1] << ", " << f.offset[2];
     // A clipped 255 of the brighter view comes out some ten levels low after
     // its correction and the blend weighs it like any other pixel, so the
@@ -726,10 +726,10 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MultiRowStitchTone, ::testing::Values(false, tr
                          });
 
 INSTANTIATE_TEST_SUITE_P(Views, MultiRowStitch,
-                         ::testing::Values(StitchCase{"oneRow", &oneRow, false, 1.0, 32.0},
-                                           StitchCase{"oneRowAdaptive", &oneRow, true, 1.0, 32.0},
-                                           StitchCase{"oneRowHalfScale", &oneRow, false, 0.5, 32.0},
-                                           StitchCase{"twoRows", &twoRows, true, 1.0, 29.0}),
+                         ::testing::Values(StitchCase{"oneRow", &oneRow, false, 1.0, 34.3},
+                                           StitchCase{"oneRowAdaptive", &oneRow, true, 1.0, 34.3},
+                                           StitchCase{"oneRowHalfScale", &oneRow, false, 0.5, 34.2},
+                                           StitchCase{"twoRows", &twoRows, true, 1.0, 33.8}),
                          [](const ::testing::TestParamInfo<StitchCase>& info) { return info.param.name; });
 
 } // namespace

@@ -38,6 +38,8 @@ TEST(PanoramaMultiRowInterface, NewPanoramaIsMultiRowWithTheDetectionPresetAppli
 
 } // namespace
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -425,6 +427,80 @@ TEST_F(MultiRowModel, HalfExposureImagesGiveTheLevelsOfTheirEightBitConversion)
     EXPECT_EQ(levels[1][1], levels[0][1]);
     EXPECT_EQ(gains[1], gains[0]);
     EXPECT_EQ(panorama->images[0]->thumbnail->pixelType, uint32_t(vdr::kPixelRgbaHalf)); // the half images stay
+}
+
+TEST_F(MultiRowModel, KeypointsOfAScaledDetectionCopySitWhereTheirBlobsAre)
+{
+    // Views larger than the detection size are searched on a scaled copy.
+    // Its keypoints, taken back to the full image, mirror with the image in
+    // each axis: no shift of the copy's pixel centres against the full
+    // image's, and none from its sides being rounded to whole pixels (299
+    // rows at 0.75 make 224, not 224.25). The copy's sides divide by four,
+    // so that the detector's first two halvings pair the same pixels in
+    // both images.
+    const int32_t w = 400, h = 299;
+    struct Blob {
+        double x, y, sigma, amplitude;
+    };
+    std::vector<Blob> blobs;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+            blobs.push_back({60.0 + column * 97.0 + 20.0 * unit(random), 55.0 + row * 96.0 + 20.0 * unit(random),
+                             5.0 + 3.0 * unit(random), (row + column) % 2 ? 90.0 : -90.0});
+    auto grey = [&](double x, double y) {
+        double v = 128.0;
+        for (const Blob& b : blobs)
+            v += b.amplitude * std::exp(-((x - b.x) * (x - b.x) + (y - b.y) * (y - b.y)) / (2 * b.sigma * b.sigma));
+        return uint8_t(std::clamp(std::lround(v), 0L, 255L));
+    };
+    struct Mirror {
+        const char* name;
+        bool flipX, flipY;
+    };
+    const Mirror mirrors[] = {{"as drawn", false, false}, {"left to right", true, false}, {"top to bottom", false, true}};
+    std::vector<std::vector<std::array<double, 3>>> found; // x, y, level per mirror
+    for (const Mirror& m : mirrors) {
+        panorama->images.clear();
+        InputImage* image = addImage(w, h);
+        for (int32_t y = 0; y < h; ++y) {
+            uint8_t* row = image->image->getRow(y);
+            for (int32_t x = 0; x < w; ++x) {
+                const uint8_t v = grey(m.flipX ? w - 1 - x : x, m.flipY ? h - 1 - y : y);
+                row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = v;
+                row[4 * x + 3] = 0;
+            }
+        }
+        panorama->detectionScale = 0.75;
+        ASSERT_EQ(panorama->extractImageFeatures(image, false), 1) << m.name;
+        std::vector<std::array<double, 3>> points;
+        for (const vdr::Keypoint* k : image->keypoints.keypoints)
+            points.push_back({double(k->x), double(k->y), double(k->level)});
+        ASSERT_GT(points.size(), 20u) << m.name;
+        found.push_back(points);
+    }
+    for (size_t k = 1; k < 3; ++k) {
+        const Mirror& m = mirrors[k];
+        // Signed differences along the mirrored axis between each keypoint
+        // and its partner on the same level in the mirrored image.
+        std::vector<double> along;
+        for (const auto& p : found[0]) {
+            const double ex = m.flipX ? w - 1 - p[0] : p[0], ey = m.flipY ? h - 1 - p[1] : p[1];
+            const std::array<double, 3>* partner = nullptr;
+            double best = 1.0;
+            for (const auto& q : found[k])
+                if (q[2] == p[2] && std::hypot(q[0] - ex, q[1] - ey) < best) {
+                    best = std::hypot(q[0] - ex, q[1] - ey);
+                    partner = &q;
+                }
+            if (partner)
+                along.push_back(m.flipX ? (*partner)[0] - ex : (*partner)[1] - ey);
+        }
+        ASSERT_GE(along.size(), found[0].size() * 8 / 10) << m.name;
+        std::sort(along.begin(), along.end());
+        EXPECT_NEAR(along[along.size() / 2], 0.0, 0.03) << m.name;
+    }
 }
 
 TEST_F(MultiRowModel, ReestimationKeepsThePointsUnlessMoreThanThreeRemain)

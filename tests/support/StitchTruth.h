@@ -88,11 +88,15 @@ using SceneColour = std::function<bool(const Vec3&, std::array<double, 3>&)>;
 
 // The scene frame's direction of pixel (x, y) of a w x h spherical result
 // over the angle section e (degrees; a copy, the section record is packed),
-// `global` taking the panorama's frame to the scene's.
-inline Vec3 sceneDirection(const double* e, int32_t w, int32_t h, int32_t x, int32_t y, const Mat3& global)
+// `global` taking the panorama's frame to the scene's. The render's pixels
+// are square: rows step by the columns' angle from the section's top, and
+// the height, a whole number of rows, ends up to a row short of the
+// section's bottom.
+inline Vec3 sceneDirection(const double* e, int32_t w, int32_t, int32_t x, int32_t y, const Mat3& global)
 {
-    const double yaw = (e[0] + (x + 0.5) * (e[1] - e[0]) / w) * pinholeDegree;
-    const double tilt = (e[2] + (y + 0.5) * (e[3] - e[2]) / h) * pinholeDegree;
+    const double step = (e[1] - e[0]) / w;
+    const double yaw = (e[0] + (x + 0.5) * step) * pinholeDegree;
+    const double tilt = (e[2] + (y + 0.5) * step) * pinholeDegree;
     const Vec3 dEst{std::sin(yaw) * std::cos(tilt), std::sin(tilt), std::cos(yaw) * std::cos(tilt)};
     Vec3 d{};
     for (size_t i = 0; i < 3; ++i)

@@ -170,7 +170,7 @@ TEST_F(SampleSet, StitchesBackToThePhotographsCylinder)
     };
     const double psnr = korvane::test::psnrAgainstScene(*p->result, p->panoramaRange, o.global, scene,
                                                         "sample-set.png");
-    EXPECT_GE(psnr, 30.0) << "result " << p->result->getWidth() << " x " << p->result->getHeight();
+    EXPECT_GE(psnr, 31.0) << "result " << p->result->getWidth() << " x " << p->result->getHeight();
     RecordProperty("psnr", std::to_string(psnr));
     RecordProperty("rmsDegrees", std::to_string(o.rmsDegrees));
     RecordProperty("maxDegrees", std::to_string(o.maxDegrees));
