@@ -481,16 +481,21 @@ int32_t PanoramaMultiRow::render(StreamImage*& out, double scale, tFOVSection& r
             bool seamsOk = true;
             if (adaptive) {
                 uiProgressStatus(L"Überblenden/Rendern (1/2)...");
+                // Each image's seam sampler and the feathering of its own
+                // work image, the images on the workers as for the samplers.
                 std::vector<RenderImage> seamSamplers(static_cast<size_t>(selectedCount));
-                for (int32_t i = 0; i < selectedCount; ++i) {
-                    InputImage* image = selectedImages[size_t(i)];
-                    if (!image || images.indexOf(image) < 0 || !image->workImage)
-                        continue;
-                    RenderImage& s = seamSamplers[size_t(i)];
-                    s.attach(image, 1, false, false, Bilinear, colorManagement.get());
-                    if (image->workImage->hasStorage())
-                        image->mask.applyOrFeather(*image->workImage);
-                }
+                mainPool.loop(
+                    0, selectedCount,
+                    [&](int i) {
+                        InputImage* image = selectedImages[size_t(i)];
+                        if (!image || images.indexOf(image) < 0 || !image->workImage)
+                            return;
+                        RenderImage& s = seamSamplers[size_t(i)];
+                        s.attach(image, 1, false, false, Bilinear, colorManagement.get());
+                        if (image->workImage->hasStorage())
+                            image->mask.applyOrFeather(*image->workImage);
+                    },
+                    LoopPerIndex, nullptr, 0, 0, 0);
                 KvRenderer::SeamCreator creator(&status, colorManagement.get(), true);
                 creator.prepare(projection, width, height, seamSamplers);
                 seamsOk = creator.createSeams(renderPipeline.groups, seamSamplers, seamMasks);

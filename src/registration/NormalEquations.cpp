@@ -167,20 +167,25 @@ void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n
                         int32_t maxTasks)
 {
     const size_t un = static_cast<size_t>(n);
-    // Where each row's lists begin: row i holds the lists of (i, i) ... (i, n-1).
-    std::vector<size_t> rowStart(un + 1, pairs.size());
+    // Where each entry's list begins, entries (i, i) ... (i, n-1) row by row,
+    // and how many residuals the lists hold in all: the work of the product.
+    std::vector<size_t> entryStart;
+    entryStart.reserve(un * (un + 1) / 2);
+    int64_t listed = 0;
     {
         size_t at = 0;
-        for (int32_t i = 0; i < n; ++i) {
-            rowStart[static_cast<size_t>(i)] = at;
+        for (int32_t i = 0; i < n; ++i)
             for (int32_t j = i; j < n; ++j) {
-                while (at < pairs.size() && pairs[at] != -1)
+                entryStart.push_back(at);
+                while (at < pairs.size() && pairs[at] != -1) {
+                    if (at + 1 < pairs.size())
+                        listed += pairs[at + 1];
                     at += 2;
+                }
                 if (at >= pairs.size())
                     throw std::logic_error("pair lists do not match the Jacobian");
                 ++at;
             }
-        }
     }
     // With every column's rows ascending, the walk to a run's first row may
     // jump there by bisection: it stops at the same entry, so every sum
@@ -199,33 +204,57 @@ void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n
         if (ascending)
             p = static_cast<int32_t>(std::lower_bound(rows + p, rows + end, row) - rows);
     };
-    const int64_t work = static_cast<int64_t>(pairs.size()) + int64_t(jacobian.entries) * 4;
-    forEachRow(n, work, maxTasks, [&](int32_t i) {
-        const int32_t* list = pairs.data() + rowStart[static_cast<size_t>(i)];
-        for (int32_t j = i; j < n; ++j) {
-            int32_t pi = jacobian.columnStart[static_cast<size_t>(i)];
-            int32_t pj = jacobian.columnStart[static_cast<size_t>(j)];
-            const int32_t ei = jacobian.columnStart[static_cast<size_t>(i) + 1];
-            const int32_t ej = jacobian.columnStart[static_cast<size_t>(j) + 1];
-            double sum = 0.0;
-            for (; list[0] != -1; list += 2) {
-                const int32_t start = list[0];
-                const int32_t end = start + list[1];
-                jumpTo(pi, ei, start);
-                jumpTo(pj, ej, start);
-                for (int32_t l = start; l < end; ++l) {
-                    while (pi < ei && jacobian.rowIndex[static_cast<size_t>(pi)] < l)
-                        ++pi;
-                    while (pj < ej && jacobian.rowIndex[static_cast<size_t>(pj)] < l)
-                        ++pj;
-                    if (pi < ei && pj < ej)
-                        sum += jacobian.values[static_cast<size_t>(pi)] * jacobian.values[static_cast<size_t>(pj)];
-                }
+    auto entry = [&](int32_t i, int32_t j, const int32_t* list) {
+        int32_t pi = jacobian.columnStart[static_cast<size_t>(i)];
+        int32_t pj = jacobian.columnStart[static_cast<size_t>(j)];
+        const int32_t ei = jacobian.columnStart[static_cast<size_t>(i) + 1];
+        const int32_t ej = jacobian.columnStart[static_cast<size_t>(j) + 1];
+        double sum = 0.0;
+        for (; list[0] != -1; list += 2) {
+            const int32_t start = list[0];
+            const int32_t end = start + list[1];
+            jumpTo(pi, ei, start);
+            jumpTo(pj, ej, start);
+            for (int32_t l = start; l < end; ++l) {
+                while (pi < ei && jacobian.rowIndex[static_cast<size_t>(pi)] < l)
+                    ++pi;
+                while (pj < ej && jacobian.rowIndex[static_cast<size_t>(pj)] < l)
+                    ++pj;
+                if (pi < ei && pj < ej)
+                    sum += jacobian.values[static_cast<size_t>(pi)] * jacobian.values[static_cast<size_t>(pj)];
             }
-            ++list;
-            a[static_cast<size_t>(i) * un + static_cast<size_t>(j)] = sum;
         }
-    });
+        a[static_cast<size_t>(i) * un + static_cast<size_t>(j)] = sum;
+    };
+    // Each residual of a list costs a walk step in both columns besides its
+    // product.
+    const int64_t work = static_cast<int64_t>(pairs.size()) + listed * 4;
+    if (work < parallelWork || n < 2 || maxTasks == 1) {
+        size_t k = 0;
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = i; j < n; ++j)
+                entry(i, j, pairs.data() + entryStart[k++]);
+    } else {
+        // Entries rather than rows are handed out: the first rows, of the
+        // parameters that touch every residual, hold most of the work, and a
+        // row each would leave the other workers idle behind them.
+        std::vector<std::pair<int32_t, int32_t>> index;
+        index.reserve(entryStart.size());
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = i; j < n; ++j)
+                index.emplace_back(i, j);
+        int32_t tasks = std::min(mainPool.threadCount(), static_cast<int32_t>(index.size()));
+        if (maxTasks > 0)
+            tasks = std::min(tasks, maxTasks);
+        std::atomic<size_t> next{0};
+        mainPool.loop(
+            0, std::max(tasks, 1),
+            [&](int) {
+                for (size_t k = next.fetch_add(1); k < index.size(); k = next.fetch_add(1))
+                    entry(index[k].first, index[k].second, pairs.data() + entryStart[k]);
+            },
+            LoopPerIndex, {}, 0, 0, 0);
+    }
     mirrorUpperTriangle(a, n);
 }
 

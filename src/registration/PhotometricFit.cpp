@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace vdr::KvRegistration {
 
@@ -112,7 +113,10 @@ MinimizeExposureTask::MinimizeExposureTask(int32_t count, PhotometricImageParams
     }
     residualCount = std::max(sampleCount, 0);
     residualBuffer.assign(static_cast<size_t>(residualCount), 0.0);
-    curveBuffers_.assign(static_cast<size_t>(std::max(ThreadPool::workerSlotCount(), 1)) * 2 * curveSize, 0.0f);
+    const size_t slots = static_cast<size_t>(std::max(ThreadPool::workerSlotCount(), 1));
+    curveBuffers_.assign(slots * 2 * curveSize, 0.0f);
+    curveCoefficients_.assign(slots, {});
+    curvesHeld_.assign(slots, 0);
     buildSparsity();
 }
 
@@ -259,8 +263,17 @@ void MinimizeExposureTask::evaluate(const double* x, double* residuals, int32_t,
     double coefficients[5];
     for (int q = 0; q < 5; ++q)
         coefficients[q] = keepResponse ? fixedResponse[q] : x[(fitVignetting ? 3 : 0) + q];
-    responseCurve(lin, coefficients);
-    inverseResponseCurve(lin, resp, coefficients);
+    // Most columns of a Jacobian leave the response alone: their slot keeps
+    // its curves instead of asking the process-wide curve cache (one entry
+    // under a lock, which the columns that do change the response evict).
+    std::array<double, 5>& held = curveCoefficients_[static_cast<size_t>(slot)];
+    uint8_t& holds = curvesHeld_[static_cast<size_t>(slot)];
+    if (!holds || std::memcmp(held.data(), coefficients, sizeof(coefficients)) != 0) {
+        responseCurve(lin, coefficients);
+        inverseResponseCurve(lin, resp, coefficients);
+        std::memcpy(held.data(), coefficients, sizeof(coefficients));
+        holds = 1;
+    }
     if (threaded) {
         forEachRunRow(runs, [&](int32_t k) { residuals[k] = residualOf(k, x, lin, resp); });
         return;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <array>
 #include <vector>
 
 namespace vdr {
@@ -68,8 +69,12 @@ public:
     std::vector<double> residualBuffer;
 
 private:
-    // Per worker slot: the linearize curve, then the response curve.
+    // Per worker slot: the linearize curve, then the response curve, and
+    // the coefficients they were made from (a slot that already holds the
+    // curves of the coefficients asked for keeps them).
     std::vector<float> curveBuffers_;
+    std::vector<std::array<double, 5>> curveCoefficients_;
+    std::vector<uint8_t> curvesHeld_;
 };
 
 // sqrt(sum r^2 / m) at the task's parameters; 0 without samples.

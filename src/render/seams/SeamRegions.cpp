@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <queue>
+#include <tuple>
 
+#include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "render/blend/LevelAccess.h"
 #include "render/seams/DetailDifferenceRow.h"
 #include "render/seams/PNBAstar.h"
+#include "threading/ThreadPool.h"
 
 namespace KvRenderer {
 namespace {
@@ -464,11 +468,22 @@ void SeamRegions::optimize(const vdr::trect& overlap, StreamImage* firstWeight, 
 
     {
         auto work = std::make_unique<StreamImage>(cost->getWidth(), cost->getHeight(), vdr::kPixelGray8, true, 0);
+        std::vector<std::unique_ptr<SeamSegmentCutter>> cutters;
+        std::vector<SeamSegmentCutter*> list;
         for (std::vector<SeamSegment>& group : groups) {
-            SeamSegmentCutter cutter(std::move(group), cost, work.get(), firstDistance, secondDistance, progress,
-                                     forceDistance);
-            cutter.cutAll(!forceDistance, overlap, imageIndex);
-            group = std::move(cutter.segments);
+            cutters.push_back(std::make_unique<SeamSegmentCutter>(std::move(group), cost, work.get(), firstDistance,
+                                                                  secondDistance, progress, forceDistance));
+            list.push_back(cutters.back().get());
+        }
+        // The routes first, many at a time; the cuts then run in their order
+        // and take them, so the outlines come out as if each cut had
+        // searched its own.
+        RouteTable routes;
+        SeamSegmentCutter::searchAhead(list, !forceDistance, overlap, routes);
+        for (size_t g = 0; g < groups.size(); ++g) {
+            cutters[g]->routes = &routes;
+            cutters[g]->cutAll(!forceDistance, overlap, imageIndex);
+            groups[g] = std::move(cutters[g]->segments);
         }
     }
     segments.clear();
@@ -549,10 +564,13 @@ int32_t SeamSegmentCutter::refine(SeamSegment segment, const vdr::trect& overlap
     return i - from;
 }
 
-bool SeamSegmentCutter::split(SeamSegment& segment, SeamSegment& s, SeamSegment& r, SeamSegment& q,
-                              SeamSegment& t) const
+namespace {
+
+// The split points c, f, h of a segment: in each of three windows of its
+// steps the step whose to point costs least (the earliest on ties).
+bool splitPoints(StreamImage* cost, const SeamSegment& segment, int32_t& c, int32_t& f, int32_t& h)
 {
-    Contour& contour = *segment.contour;
+    const Contour& contour = *segment.contour;
     const auto n = int32_t(contour.size());
     int32_t length = segment.last - segment.first;
     if (segment.first >= segment.last)
@@ -572,18 +590,48 @@ bool SeamSegmentCutter::split(SeamSegment& segment, SeamSegment& s, SeamSegment&
         return best;
     };
     const int32_t first = segment.first;
-    const int32_t c = cheapest(first + length * 10 / 100, first + length * 30 / 100);
-    const int32_t f = cheapest(first + length * 40 / 100, first + length * 60 / 100);
-    const int32_t h = cheapest(first + length * 70 / 100, first + length * 90 / 100);
+    c = cheapest(first + length * 10 / 100, first + length * 30 / 100);
+    f = cheapest(first + length * 40 / 100, first + length * 60 / 100);
+    h = cheapest(first + length * 70 / 100, first + length * 90 / 100);
+    return true;
+}
+
+void formParts(const SeamSegment& segment, int32_t c, int32_t f, int32_t h, SeamSegment& s, SeamSegment& r,
+               SeamSegment& q, SeamSegment& t)
+{
+    const auto n = int32_t(segment.contour->size());
+    s = {segment.contour, segment.first, c, {}};
+    r = {segment.contour, (c + 1) % n, f, {}};
+    q = {segment.contour, (f + 1) % n, h, {}};
+    t = {segment.contour, (h + 1) % n, segment.last, {}};
+}
+
+} // namespace
+
+bool SeamSegmentCutter::split(SeamSegment& segment, SeamSegment& s, SeamSegment& r, SeamSegment& q,
+                              SeamSegment& t) const
+{
+    int32_t c = 0, f = 0, h = 0;
+    if (!splitPoints(cost, segment, c, f, h))
+        return false;
+    Contour& contour = *segment.contour;
+    const auto n = int32_t(contour.size());
     for (int32_t k : {c, f, h}) {
         contour[size_t(k)].toInOverlap = false;
         contour[size_t((k + 1) % n)].fromInOverlap = false;
     }
     segment.path.clear();
-    s = {segment.contour, first, c, {}};
-    r = {segment.contour, (c + 1) % n, f, {}};
-    q = {segment.contour, (f + 1) % n, h, {}};
-    t = {segment.contour, (h + 1) % n, segment.last, {}};
+    formParts(segment, c, f, h, s, r, q, t);
+    return true;
+}
+
+bool SeamSegmentCutter::splitParts(const SeamSegment& segment, SeamSegment& s, SeamSegment& r, SeamSegment& q,
+                                   SeamSegment& t) const
+{
+    int32_t c = 0, f = 0, h = 0;
+    if (!splitPoints(cost, segment, c, f, h))
+        return false;
+    formParts(segment, c, f, h, s, r, q, t);
     return true;
 }
 
@@ -617,46 +665,169 @@ bool SeamSegmentCutter::needsRefinement(const SeamSegment& segment) const
     return vdr::enclosesBlockedArea(cost, polygonOf(vertices));
 }
 
-void SeamSegmentCutter::cut(SeamSegment& segment, const vdr::trect& overlap)
+bool RouteRequest::operator<(const RouteRequest& o) const
 {
-    segment.path.clear();
+    auto key = [](const RouteRequest& r) {
+        return std::make_tuple(r.closed, r.start.x, r.start.y, r.end.x, r.end.y, r.barrier.x, r.barrier.y);
+    };
+    return key(*this) < key(o);
+}
+
+bool SeamSegmentCutter::routeRequest(const SeamSegment& segment, RouteRequest& request) const
+{
     const Contour& contour = *segment.contour;
     if (contour.empty())
-        return;
-    bool closed = false;
-    tpoint barrier;
+        return false;
     if (segment.isLoop()) {
-        closed = true;
-        start = contour[0].to;
-        barrier = start;
-        vdr::chooseLoopStart(cost, contour, start, barrier);
-        end = start;
-    } else {
-        if (std::abs(segment.first - segment.last) < 3)
-            return;
-        start = contour[size_t(segment.first)].to;
-        end = contour[size_t(segment.last)].from;
-        closed = samePoint(start, end);
-        barrier = start;
+        request.closed = true;
+        request.start = contour[0].to;
+        request.barrier = request.start;
+        vdr::chooseLoopStart(cost, contour, request.start, request.barrier);
+        request.end = request.start;
+        return true;
     }
+    if (std::abs(segment.first - segment.last) < 3)
+        return false;
+    request.start = contour[size_t(segment.first)].to;
+    request.end = contour[size_t(segment.last)].from;
+    request.closed = samePoint(request.start, request.end);
+    request.barrier = request.start;
+    return true;
+}
+
+RouteFound SeamSegmentCutter::search(const RouteRequest& request, StreamImage* cost, StreamImage* work,
+                                     StreamImage* firstMap, StreamImage* secondMap, bool borderPenalty,
+                                     const vdr::trect& overlap)
+{
     const int32_t left = std::max(overlap.left, 0), right = std::min(overlap.right, work->getWidth());
     const int32_t top = std::max(overlap.top, 0), bottom = std::min(overlap.bottom, work->getHeight());
     for (int32_t y = top; y < bottom && left < right; ++y) {
         LockedRow row(work, y, false);
         std::memset(row.get() + left, 255, size_t(right - left));
     }
-    // The open search runs inline: with its two fronts on two workers, the
-    // route (which front closes a pixel first, where they meet, when one
-    // reaches its target) follows the workers' timing, and the same views
-    // would give a different mask on every run.
+    // The open search runs its two fronts one after the other: with them on
+    // two workers, the route (which front closes a pixel first, where they
+    // meet, when one reaches its target) follows the workers' timing, and
+    // the same views would give a different mask on every run.
     constexpr int kInlineFronts = 1;
-    if (closed)
-        searchMilliseconds += PNBAstar::A_star_search(start, end, segment.path, cost, work, true, barrier,
-                                                      borderPenalty);
+    RouteFound found;
+    if (request.closed)
+        found.milliseconds = PNBAstar::A_star_search(request.start, request.end, found.path, cost, work, true,
+                                                     request.barrier, borderPenalty);
     else
-        searchMilliseconds += PNBAstar::bidirectional_A_star_search(start, end, segment.path, cost, work, false,
-                                                                    barrier, borderPenalty, firstDistance,
-                                                                    secondDistance, kInlineFronts);
+        found.milliseconds =
+            PNBAstar::bidirectional_A_star_search(request.start, request.end, found.path, cost, work, false,
+                                                  request.barrier, borderPenalty, firstMap, secondMap, kInlineFronts);
+    return found;
+}
+
+void SeamSegmentCutter::cut(SeamSegment& segment, const vdr::trect& overlap)
+{
+    segment.path.clear();
+    RouteRequest request;
+    if (!routeRequest(segment, request))
+        return;
+    start = request.start;
+    end = request.end;
+    if (routes != nullptr) {
+        const auto known = routes->find(request);
+        if (known != routes->end()) {
+            segment.path = known->second.path;
+            searchMilliseconds += known->second.milliseconds;
+            return;
+        }
+    }
+    RouteFound found = search(request, cost, work, firstDistance, secondDistance, borderPenalty, overlap);
+    segment.path = std::move(found.path);
+    searchMilliseconds += found.milliseconds;
+}
+
+void SeamSegmentCutter::searchAhead(const std::vector<SeamSegmentCutter*>& cutters, bool refineCuts,
+                                    const vdr::trect& overlap, RouteTable& table)
+{
+    if (cutters.empty())
+        return;
+    const SeamSegmentCutter& any = *cutters.front();
+    StreamImage* const cost = any.cost;
+    const int32_t w = cost->getWidth(), h = cost->getHeight();
+    // A search pins its work image (a byte a pixel) and its two cost maps
+    // (a float a pixel each) for as long as it runs.
+    const int64_t perSearch = std::max<int64_t>(int64_t(w) * h * 9, 1);
+    const int64_t room = vdr::memoryBudget() / 4 / perSearch;
+    const int most = int(std::min<int64_t>(vdr::mainPool.threadCount(), room));
+    if (most < 2)
+        return;
+
+    struct Pending {
+        const SeamSegmentCutter* cutter;
+        SeamSegment segment;
+        RouteRequest request;
+        bool searched = false;
+    };
+    std::vector<Pending> level;
+    for (const SeamSegmentCutter* cutter : cutters)
+        for (const SeamSegment& segment : cutter->segments)
+            level.push_back({cutter, segment, {}, false});
+
+    struct Scratch {
+        std::unique_ptr<StreamImage> work, firstMap, secondMap;
+    };
+    std::vector<Scratch> scratch;
+    const ProgressFn progress = any.progress;
+    // A top-level cut is refined at most two levels deep (cutAll's depth 2):
+    // its parts and their parts are searched, the parts of those never.
+    for (int32_t depth = 2; !level.empty(); --depth) {
+        std::vector<RouteRequest> asked;
+        for (Pending& p : level) {
+            p.searched = p.cutter->routeRequest(p.segment, p.request);
+            if (p.searched && table.find(p.request) == table.end() &&
+                std::find_if(asked.begin(), asked.end(), [&](const RouteRequest& r) {
+                    return !(r < p.request) && !(p.request < r);
+                }) == asked.end())
+                asked.push_back(p.request);
+        }
+        if (!asked.empty()) {
+            const int tasks = std::min(most, int(asked.size()));
+            while (int(scratch.size()) < tasks) {
+                Scratch s;
+                s.work = std::make_unique<StreamImage>(w, h, vdr::kPixelGray8, true, 0);
+                s.firstMap = std::make_unique<StreamImage>(w, h, vdr::kPixelRgba8, true, 0);
+                s.secondMap = std::make_unique<StreamImage>(w, h, vdr::kPixelRgba8, true, 0);
+                scratch.push_back(std::move(s));
+            }
+            std::vector<RouteFound> found(asked.size());
+            std::atomic<size_t> next{0};
+            keepAlive(progress);
+            // Task k searches in scratch set k; the routes are claimed one
+            // by one, so a long search does not hold up the short ones.
+            vdr::mainPool.loop(
+                0, tasks,
+                [&](int k) {
+                    Scratch& s = scratch[size_t(k)];
+                    for (size_t i = next.fetch_add(1); i < asked.size(); i = next.fetch_add(1))
+                        found[i] = search(asked[i], cost, s.work.get(), s.firstMap.get(), s.secondMap.get(),
+                                          any.borderPenalty, overlap);
+                },
+                vdr::LoopPerIndex, nullptr, 0, 0, 0);
+            for (size_t i = 0; i < asked.size(); ++i)
+                table.emplace(asked[i], std::move(found[i]));
+        }
+        if (!refineCuts || depth == 0)
+            break;
+        std::vector<Pending> deeper;
+        for (Pending& p : level) {
+            if (!p.searched)
+                continue;
+            p.segment.path = table.at(p.request).path;
+            SeamSegment s, r, q, t;
+            if (p.segment.path.empty() || !p.cutter->needsRefinement(p.segment) ||
+                !p.cutter->splitParts(p.segment, s, r, q, t))
+                continue;
+            for (SeamSegment* part : {&s, &r, &q, &t})
+                deeper.push_back({p.cutter, std::move(*part), {}, false});
+        }
+        level = std::move(deeper);
+    }
 }
 
 // ---- Fill ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,26 @@ public:
     std::unique_ptr<StreamImage> grey;
 };
 
+// What one route search is asked: from start to end, around a loop when
+// closed (the barrier keeps the loop from closing on the spot). Within one
+// region step the cost image, the work area and the border penalty are the
+// same for every search, so these fields alone decide the route.
+struct RouteRequest {
+    bool closed = false;
+    vdr::tpoint start;
+    vdr::tpoint end;
+    vdr::tpoint barrier;
+
+    bool operator<(const RouteRequest& o) const;
+};
+
+// Routes searched ahead of the cuts that ask for them.
+struct RouteFound {
+    std::vector<vdr::tpoint> path;
+    double milliseconds = 0.0;
+};
+using RouteTable = std::map<RouteRequest, RouteFound>;
+
 // Cuts the segments of one contour one after another; a cut that still
 // encloses a blocked area is split in four and the parts cut again, at most
 // two levels deep.
@@ -108,8 +129,31 @@ public:
     // Returns how many segments it added after position i.
     int32_t refine(SeamSegment segment, const vdr::trect& overlap, int32_t i, int32_t imageIndex, int32_t depth);
     bool split(SeamSegment& segment, SeamSegment& s, SeamSegment& r, SeamSegment& q, SeamSegment& t) const;
+    // The four parts split would cut the segment into, leaving the contour
+    // as it is; false when it would not split.
+    bool splitParts(const SeamSegment& segment, SeamSegment& s, SeamSegment& r, SeamSegment& q,
+                    SeamSegment& t) const;
     bool needsRefinement(const SeamSegment& segment) const;
     void cut(SeamSegment& segment, const vdr::trect& overlap);
+    // The search cut would run for the segment; false when it runs none.
+    bool routeRequest(const SeamSegment& segment, RouteRequest& request) const;
+
+    // Searches the routes the cuts of these cutters will ask for into
+    // `table`: the searches of one refinement level do not depend on each
+    // other and run at the same time on the main pool, each in a work area
+    // and cost maps of its own, as many at once as a quarter of the image
+    // memory budget holds. Each route is the one the cut would find itself;
+    // the cuts then take them from the table. With room for one search at a
+    // time the table stays empty.
+    static void searchAhead(const std::vector<SeamSegmentCutter*>& cutters, bool refine, const vdr::trect& overlap,
+                            RouteTable& table);
+    // Runs one search into the given work image and cost maps.
+    static RouteFound search(const RouteRequest& request, StreamImage* cost, StreamImage* work,
+                             StreamImage* firstMap, StreamImage* secondMap, bool borderPenalty,
+                             const vdr::trect& overlap);
+
+    // Routes searched ahead; a cut whose search is not in it runs it.
+    const RouteTable* routes = nullptr;
 
     std::vector<SeamSegment> segments;
     vdr::tpoint start;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "render/blend/BlendTestSupport.h"
 #include "render/seams/NFT.h"
 #include "render/seams/SeamRegions.h"
+#include "support/TestEnvironment.h"
+#include "threading/ThreadPool.h"
 
 namespace korvane::test {
 namespace {
@@ -384,6 +387,108 @@ TEST_F(SeamRegionsTest, ShareInsideTheOverlapBecomesALoopRoundTheBlockedArea)
             EXPECT_EQ(at(*mask, x, y), 255) << x << "," << y;
     for (const tpoint& p : std::vector<tpoint>{{5, 5}, {24, 5}, {5, 24}, {24, 24}})
         EXPECT_EQ(at(*mask, p.x, p.y), 0) << p.x << "," << p.y;
+}
+
+// A wide overlap whose first share ends in a wavy edge with blocked islands
+// on it, so that routes swing round them and are split and searched again,
+// and a square share inside the overlap round a blocked block, searched as
+// a loop.
+struct ManySeams {
+    static constexpr int32_t w = 120, h = 60;
+
+    static bool inFirstShare(int32_t x, int32_t y)
+    {
+        const bool square = x >= 88 && x <= 108 && y >= 20 && y <= 40;
+        return double(x) < 50.0 + 8.0 * std::sin(y / 5.0) || square;
+    }
+    static int costAt(int32_t x, int32_t y)
+    {
+        for (int32_t cy : {10, 24, 38, 50}) {
+            const auto cx = int32_t(50.0 + 8.0 * std::sin(cy / 5.0));
+            if (std::abs(x - cx) <= 4 && std::abs(y - cy) <= 4)
+                return 255;
+        }
+        if (x >= 96 && x <= 100 && y >= 28 && y <= 32)
+            return 255;
+        return int((uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) % 200u);
+    }
+    static void decide(KvRenderer::StreamImage& mask)
+    {
+        fillLevel(mask, [](int32_t x, int32_t y) {
+            return std::array<double, 4>{inFirstShare(x, y) ? 255.0 : 0.0, 0, 0, 0};
+        });
+    }
+};
+
+// The routes are searched ahead, several at a time on the workers, and the
+// step comes out the same as with one worker searching each in turn.
+TEST_F(SeamRegionsTest, RoutesSearchedOnTheWorkersGiveTheSameSeamsAsOneWorker)
+{
+    struct Outcome {
+        std::vector<std::string> mask;
+        std::vector<std::vector<tpoint>> paths;
+    };
+    auto run = [](int workers) {
+        vdr::stopThreadPools();
+        vdr::startThreadPools(workers);
+        const int32_t w = ManySeams::w, h = ManySeams::h;
+        Image mask = greyOf(w, h, [](int32_t, int32_t) { return 192; });
+        SeamRegions regions(mask.get(), false, {});
+        ManySeams::decide(*mask);
+        Image cost = greyOf(w, h, ManySeams::costAt);
+        Image d1 = makeLevel(w, h, vdr::kPixelRgba8, 0), d2 = makeLevel(w, h, vdr::kPixelRgba8, 0);
+        regions.optimize({0, 0, w, h}, nullptr, nullptr, nullptr, nullptr, cost.get(), 0, false, d1.get(), d2.get());
+        Outcome o{picture(*mask), {}};
+        for (const SeamSegment& s : regions.segments)
+            o.paths.push_back(s.path);
+        return o;
+    };
+    const Outcome one = run(1);
+    const Outcome many = run(korvane::test::kPoolWorkers);
+    vdr::stopThreadPools();
+    vdr::startThreadPools(korvane::test::kPoolWorkers);
+    ASSERT_GE(one.paths.size(), 2u);
+    EXPECT_EQ(one.mask, many.mask);
+    ASSERT_EQ(one.paths.size(), many.paths.size());
+    for (size_t i = 0; i < one.paths.size(); ++i) {
+        ASSERT_EQ(one.paths[i].size(), many.paths[i].size()) << i;
+        for (size_t k = 0; k < one.paths[i].size(); ++k)
+            EXPECT_TRUE(one.paths[i][k].x == many.paths[i][k].x && one.paths[i][k].y == many.paths[i][k].y)
+                << i << " " << k;
+    }
+}
+
+// Every route searched ahead, the parts of refined cuts included, is the
+// route a single search from a fresh work area finds.
+TEST_F(SeamRegionsTest, EveryRouteSearchedAheadIsTheOneASingleSearchFinds)
+{
+    const int32_t w = ManySeams::w, h = ManySeams::h;
+    Image mask = greyOf(w, h, [](int32_t, int32_t) { return 192; });
+    SeamRegions regions(mask.get(), false, {});
+    ManySeams::decide(*mask);
+    Image traced = padded(*mask);
+    regions.traceContours(traced.get(), {1, 1, w + 1, h + 1});
+    Image cost = greyOf(w, h, ManySeams::costAt);
+    Image work = makeLevel(w, h, vdr::kPixelGray8, 0);
+    Image d1 = makeLevel(w, h, vdr::kPixelRgba8, 0), d2 = makeLevel(w, h, vdr::kPixelRgba8, 0);
+    const vdr::trect overlap{0, 0, w, h};
+    SeamSegmentCutter cutter(regions.segments, cost.get(), work.get(), d1.get(), d2.get(), {}, false);
+    KvRenderer::RouteTable table;
+    SeamSegmentCutter::searchAhead({&cutter}, true, overlap, table);
+    // More routes than segments: refined cuts had their parts searched.
+    EXPECT_GT(table.size(), regions.segments.size());
+    bool loop = false;
+    for (const auto& [request, found] : table) {
+        loop = loop || request.closed;
+        Image ownWork = makeLevel(w, h, vdr::kPixelGray8, 0);
+        Image m1 = makeLevel(w, h, vdr::kPixelRgba8, 0), m2 = makeLevel(w, h, vdr::kPixelRgba8, 0);
+        const KvRenderer::RouteFound alone =
+            SeamSegmentCutter::search(request, cost.get(), ownWork.get(), m1.get(), m2.get(), false, overlap);
+        ASSERT_EQ(alone.path.size(), found.path.size());
+        for (size_t k = 0; k < alone.path.size(); ++k)
+            EXPECT_TRUE(alone.path[k].x == found.path[k].x && alone.path[k].y == found.path[k].y) << k;
+    }
+    EXPECT_TRUE(loop);
 }
 
 } // namespace
