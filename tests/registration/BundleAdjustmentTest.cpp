@@ -344,6 +344,43 @@ TEST(BundleAdjustment, IncrementalAlignmentRecoversRigDespiteWrongPoints)
     }
 }
 
+// Exact control points of views without distortion leave the fitted lens at
+// none: the final passes fit the lens coefficients and shifts, and any
+// disagreement between the residual's pixel-to-ray model and a plain pinhole
+// (the centre, the focal length from the field of view, the radius
+// normalisation), a wrong lens derivative or a bound step that pushes
+// outwards would show as a lens the points do not ask for.
+TEST(BundleAdjustment, ExactPointsOfUndistortedViewsFitNoLens)
+{
+    struct Case {
+        const char* name;
+        int ringCount, topCount;
+        double fov;
+    };
+    const Case cases[] = {{"one row", 8, 0, 62.0}, {"a row and a top row", 10, 3, 50.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RigOptions options;
+        options.pointsPerPair = 20;
+        Rig rig(ringViews(c.ringCount, c.topCount, c.fov), options);
+        PairGroup* group = rig.group();
+        ASSERT_NE(group, nullptr);
+        RegistrationContext context(rig.images, {wrongStartPrior(c.fov)}, nullptr);
+        context.maxTasks = 1;
+        optimizeAlignment(context, group, {}, {}, &rig.match, false, false, false);
+        EXPECT_LT(group->rmsError, 0.001);
+        EXPECT_LT(worstDeviation(orientationsOf(rig.images), rig.truth), 0.001);
+        for (const InputImage* image : rig.images) {
+            EXPECT_NEAR(image->geometry.fieldOfView, c.fov, 1e-3);
+            const ImageDistortion* lens = image->geometry.distortion.get();
+            ASSERT_NE(lens, nullptr) << "the final passes fit the lens";
+            // 1e-5 moves a corner of these views by under 0.01 pixels.
+            for (double v : {lens->a, lens->b, lens->c, lens->d, lens->shiftXWide, lens->shiftYWide})
+                EXPECT_NEAR(v, 0.0, 1e-5);
+        }
+    }
+}
+
 // Re-optimising a group whose images were moved off their solution (as a
 // drag or a control-point edit does) brings them back, and the group's error
 // is that of the new fit. The rig is aligned without removing points, so the
