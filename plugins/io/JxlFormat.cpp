@@ -10,6 +10,7 @@
 
 #include <jxl/decode.h>
 #include <jxl/encode.h>
+#include <jxl/resizable_parallel_runner.h>
 #include <jxl/thread_parallel_runner.h>
 
 #include <algorithm>
@@ -31,37 +32,29 @@ struct RunnerFree {
     void operator()(void* r) const { JxlThreadParallelRunnerDestroy(r); }
 };
 using RunnerPtr = std::unique_ptr<void, RunnerFree>;
+struct ResizableRunnerFree {
+    void operator()(void* r) const { JxlResizableParallelRunnerDestroy(r); }
+};
+using ResizableRunnerPtr = std::unique_ptr<void, ResizableRunnerFree>;
 
 // Worker threads for an image of the size: the library spreads its work
 // over groups of 256 x 256 pixels, so a smaller image gains nothing from
 // more than one group's thread, and the threads cost more to start than such
-// an image takes to code. None (and no runner) for a single group or no
-// pixels at all.
-RunnerPtr makeRunner(uint64_t width, uint64_t height)
+// an image takes to code. At most one for a single group or no pixels.
+uint64_t threadsFor(uint64_t width, uint64_t height)
 {
     const uint64_t groups = ((width + 255) / 256) * ((height + 255) / 256);
-    const uint64_t threads = std::min<uint64_t>(groups, JxlThreadParallelRunnerDefaultNumWorkerThreads());
+    // Asking for the machine's thread count costs more than a small image.
+    return groups <= 1 ? groups : std::min<uint64_t>(groups, JxlThreadParallelRunnerDefaultNumWorkerThreads());
+}
+
+// None (and no runner) where one thread does.
+RunnerPtr makeRunner(uint64_t width, uint64_t height)
+{
+    const uint64_t threads = threadsFor(width, height);
     if (threads <= 1)
         return nullptr;
     return RunnerPtr(JxlThreadParallelRunnerCreate(nullptr, size_t(threads)));
-}
-
-// The image size from the file's basic information; false when the library
-// cannot tell it.
-bool imageSize(const std::vector<uint8_t>& file, uint64_t& width, uint64_t& height)
-{
-    std::unique_ptr<JxlDecoder, DecoderFree> decoder(JxlDecoderCreate(nullptr));
-    if (!decoder || JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS ||
-        JxlDecoderSetInput(decoder.get(), file.data(), file.size()) != JXL_DEC_SUCCESS)
-        return false;
-    JxlDecoderCloseInput(decoder.get());
-    JxlBasicInfo info{};
-    if (JxlDecoderProcessInput(decoder.get()) != JXL_DEC_BASIC_INFO ||
-        JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)
-        return false;
-    width = info.xsize;
-    height = info.ysize;
-    return true;
 }
 
 JxlDataType dataType(Sample s)
@@ -90,13 +83,13 @@ int32_t readJxl(ReadCall& call)
         return kStatusFailed;
     const bool pixels = call.wantsPixels();
     // A probe or a metadata read decodes headers and boxes only: no threads.
-    uint64_t width = 0, height = 0;
-    if (pixels && !imageSize(file, width, height))
-        return kStatusFailed;
+    // A pixel read starts on this thread alone and gets its workers once the
+    // basic information has told the image's size.
+    ResizableRunnerPtr runner(pixels ? JxlResizableParallelRunnerCreate(nullptr) : nullptr);
     std::unique_ptr<JxlDecoder, DecoderFree> decoder(JxlDecoderCreate(nullptr));
-    RunnerPtr runner = makeRunner(width, height);
-    if (!decoder ||
-        (runner && JxlDecoderSetParallelRunner(decoder.get(), JxlThreadParallelRunner, runner.get()) != JXL_DEC_SUCCESS))
+    if (!decoder || (pixels && !runner) ||
+        (runner &&
+         JxlDecoderSetParallelRunner(decoder.get(), JxlResizableParallelRunner, runner.get()) != JXL_DEC_SUCCESS))
         return kStatusFailed;
     int events = JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_BOX;
     if (pixels)
@@ -104,6 +97,10 @@ int32_t readJxl(ReadCall& call)
     if (JxlDecoderSubscribeEvents(decoder.get(), events) != JXL_DEC_SUCCESS)
         return kStatusFailed;
     JxlDecoderSetDecompressBoxes(decoder.get(), JXL_TRUE);
+    // Without pixels the frames matter only as the way to the boxes behind
+    // them: the library then reads their headers alone.
+    if (!pixels)
+        JxlDecoderSkipFrames(decoder.get(), size_t(1) << 40);
     JxlDecoderSetInput(decoder.get(), file.data(), file.size());
     JxlDecoderCloseInput(decoder.get());
     JxlBasicInfo info{};
@@ -145,6 +142,9 @@ int32_t readJxl(ReadCall& call)
             format = JxlPixelFormat{uint32_t(layout.channels), dataType(layout.sample), JXL_NATIVE_ENDIAN, 0};
             call.setFile(int32_t(info.xsize), int32_t(info.ysize), layout);
             haveInfo = true;
+            const uint64_t threads = threadsFor(info.xsize, info.ysize);
+            if (runner && threads > 1)
+                JxlResizableParallelRunnerSetThreads(runner.get(), size_t(threads));
         } else if (status == JXL_DEC_COLOR_ENCODING) {
             size_t size = 0;
             if (JxlDecoderGetICCProfileSize(decoder.get(), &format, JXL_COLOR_PROFILE_TARGET_DATA, &size) ==
@@ -155,7 +155,9 @@ int32_t readJxl(ReadCall& call)
                                                    call.meta.icc.data(), size) != JXL_DEC_SUCCESS)
                     call.meta.icc.clear();
             }
-            if (!pixels && !call.wantsXmp() && call.meta.exif.empty() && !call.block.exif)
+            // A bare codestream has no boxes: a read without pixels ends here.
+            if (!pixels && (signature == JXL_SIG_CODESTREAM ||
+                            (!call.wantsXmp() && call.meta.exif.empty() && !call.block.exif)))
                 break;
         } else if (status == JXL_DEC_BOX) {
             finishBox();
@@ -164,7 +166,8 @@ int32_t readJxl(ReadCall& call)
                 const std::string name(type, 4);
                 if (name == "Exif" || name == "xml ") {
                     boxType = name;
-                    box.assign(65536, 0);
+                    // Most packets are small; a longer one grows the buffer.
+                    box.assign(4096, 0);
                     JxlDecoderSetBoxBuffer(decoder.get(), box.data(), box.size());
                 }
             }
@@ -221,8 +224,8 @@ bool writeJxl(PluginParamBlock& block)
     for (int32_t y = 0; y < height; ++y)
         source.fileRow(y, image.data() + rowBytes * size_t(y), layout);
 
-    std::unique_ptr<JxlEncoder, EncoderFree> encoder(JxlEncoderCreate(nullptr));
     RunnerPtr runner = makeRunner(uint64_t(width), uint64_t(height));
+    std::unique_ptr<JxlEncoder, EncoderFree> encoder(JxlEncoderCreate(nullptr));
     if (!encoder ||
         (runner && JxlEncoderSetParallelRunner(encoder.get(), JxlThreadParallelRunner, runner.get()) != JXL_ENC_SUCCESS))
         return false;
@@ -283,7 +286,10 @@ bool writeJxl(PluginParamBlock& block)
     if (JxlEncoderAddImageFrame(settings, &format, image.data(), image.size()) != JXL_ENC_SUCCESS)
         return false;
     JxlEncoderCloseInput(encoder.get());
-    std::vector<uint8_t> encoded(1 << 20);
+    // A coded image rarely outgrows its pixels and metadata; a larger one
+    // grows the buffer.
+    std::vector<uint8_t> encoded(
+        std::min<size_t>(image.size() + icc.size() + exif.size() + xmp.size() + 4096, size_t(1) << 20));
     uint8_t* next = encoded.data();
     size_t available = encoded.size();
     for (;;) {

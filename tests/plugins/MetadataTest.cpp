@@ -11,6 +11,8 @@
 #include <lcms2.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 using namespace pluginstest;
 using vdr::PluginParamBlock;
@@ -195,6 +197,51 @@ TEST(PluginMetadata, ReadXmpGivesTheEmbeddedPacketBack)
         none.xmpBufferSize = vdr::kPluginXmpBufferSize;
         EXPECT_FALSE(vdr::pluginStatusSucceeded(call(entry, command::kReadXmp, &none)));
     }
+}
+
+// The boxes of a JPEG XL container may follow the image; a read without
+// pixels passes over the frames to reach them.
+TEST(PluginMetadata, JpegXlPacketBehindTheImageIsFound)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    vdr::PluginEntryFunction entry = plugins.common(JpegXl);
+    const std::u16string path = tempPath("xmp-behind.jxl");
+    ASSERT_TRUE(writeFile(entry, path, pattern(300, 20, 4096, true), 4096, nullptr, nullptr, kPacket));
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(narrow(path), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Every box of the written file states its size; the packet's box moves
+    // to the end.
+    std::vector<uint8_t> front, packetBox;
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        const size_t size = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 |
+                            size_t(bytes[at + 3]);
+        ASSERT_GE(size, 8u);
+        ASSERT_LE(at + size, bytes.size());
+        std::vector<uint8_t>& to = std::memcmp(&bytes[at + 4], "xml ", 4) == 0 ? packetBox : front;
+        to.insert(to.end(), bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + size));
+        at += size;
+    }
+    ASSERT_FALSE(packetBox.empty());
+    front.insert(front.end(), packetBox.begin(), packetBox.end());
+    ASSERT_EQ(front.size(), bytes.size());
+    {
+        std::ofstream out(narrow(path), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(front.data()), std::streamsize(front.size()));
+    }
+    std::vector<char> buffer(vdr::kPluginXmpBufferSize, 'x');
+    PluginParamBlock block = readBlock(path, nullptr, 1);
+    block.xmpBuffer = buffer.data();
+    block.xmpBufferSize = vdr::kPluginXmpBufferSize;
+    ASSERT_TRUE(vdr::pluginStatusSucceeded(call(entry, command::kReadXmp, &block)));
+    EXPECT_STREQ(buffer.data(), kPacket);
+    PluginParamBlock probe = readBlock(path, nullptr, 1);
+    ASSERT_TRUE(vdr::pluginStatusSucceeded(call(entry, command::kRead, &probe)));
+    EXPECT_EQ(probe.width, 300);
+    EXPECT_EQ(probe.height, 20);
 }
 
 TEST(PluginMetadata, ReadXmpGivesTheProgramsOwnPacketBack)
