@@ -34,6 +34,7 @@
 #include "platform/FileSystem.h"
 #include "support/PinholeViews.h"
 #include "support/RotationFit.h"
+#include "support/Sanitizers.h"
 #include "support/StitchTruth.h"
 #include "support/SphereTexture.h"
 #include "support/TestEnvironment.h"
@@ -70,6 +71,14 @@ struct Scene {
 Scene oneRow()
 {
     Scene s;
+    // Under the sanitizers the one-row views are half as wide and high: the
+    // same stitch on a quarter of the pixels. The two-row views keep their
+    // size there, above the detection size, so that the features are found
+    // on reduced copies in the AddressSanitizer run too.
+    if (korvane::test::kSanitized) {
+        s.width = 320;
+        s.height = 240;
+    }
     for (int k = 0; k < 8; ++k)
         s.views.push_back({k * 45.0, 0.0, 0.0, 65.0});
     s.exposureSteps = {0.0, 0.3, -0.3, 0.0, 0.3, -0.3, 0.0, 0.3};
