@@ -393,7 +393,9 @@ TEST_P(MultiRowStitch, AlignsRendersAndSavesTheViews)
 // 0 EV, and the output sits a fixed 0.18 EV below the views' mean.
 namespace tone {
 
-constexpr int32_t w = 320, h = 240;
+// Under the sanitizers the same ten views at three quarters of the width
+// and height.
+constexpr int32_t w = korvane::test::kSanitized ? 240 : 320, h = w * 3 / 4;
 constexpr int viewCount = 10;
 constexpr double fov = 62.0;
 const double steps[viewCount] = {0.0, 0.3, -0.3, 0.0, 0.3, -0.3, 0.0, 0.3, -0.3, 0.0};
