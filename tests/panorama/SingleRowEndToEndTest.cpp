@@ -35,8 +35,11 @@ namespace {
 
 using vdr::singlerow::PanoramaSingleRow;
 
-// The views' size: 600 x 400 unless a test asks for larger ones.
-int32_t viewW = 600, viewH = 400;
+// The views' size: 600 x 400 unless a test asks for larger ones. Under the
+// sanitizers the full circle's are 360 x 240, the same stitch on about a
+// third of the pixels.
+constexpr int32_t kViewW = korvane::test::kSanitized ? 360 : 600, kViewH = kViewW * 2 / 3;
+int32_t viewW = kViewW, viewH = kViewH;
 constexpr double viewFov = 62.0;
 constexpr double pi = std::numbers::pi;
 
@@ -350,8 +353,8 @@ TEST_F(SingleRowEndToEnd, ARowMatchesTheTruthCylinder)
         // The row spans four steps of 40 degrees and most of one view.
         EXPECT_GT(out.w, int32_t(F * 160.0 * pi / 180.0));
     }
-    viewW = 600;
-    viewH = 400;
+    viewW = kViewW;
+    viewH = kViewH;
 }
 
 // Nine views 40 degrees apart close the circle: the closing pair overlaps,
@@ -406,8 +409,12 @@ TEST_F(SingleRowEndToEnd, AFullCircleClosesOnItself)
                 expected, closing, neighbours);
     // The closing columns are neighbours on the sphere: they differ no more
     // than 1.5 times as much as neighbouring columns do, and below 12.
+    // The release run holds the limit of 12 at full size; the sanitizer
+    // runs' smaller views have coarser texture, neighbouring columns there
+    // differ by 10 and the closing ones by 13.6, and their limit keeps a
+    // margin above that: they look for memory and thread errors.
     EXPECT_LT(closing, 1.5 * neighbours + 1.0);
-    EXPECT_LT(closing, 12.0);
+    EXPECT_LT(closing, korvane::test::kSanitized ? 16.0 : 12.0);
 
     p->reset();
     EXPECT_EQ(p->images.size(), 9u);
