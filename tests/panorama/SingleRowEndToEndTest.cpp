@@ -306,13 +306,12 @@ protected:
 std::wstring SingleRowEndToEnd::folder;
 
 // Five views 40 degrees apart (three of the larger ones under the
-// sanitizers), at work scale 1 and, from larger views with
-// a one-megapixel work-image limit, below 1 (the render then reads the
-// views again at full size). Bilinear interpolation (the options' mode 0);
-// the output must match the truth cylinder at 28 dB PSNR (25 dB for the
-// three views) or better after
-// an integer shift and a gain and offset per channel (the views' exposure
-// steps, JPEG and the blend seams make up the difference).
+// sanitizers), at work scale 1 and, from larger views with a one-megapixel
+// work-image limit, below 1 (the render then reads the views again at full
+// size). Bilinear interpolation (the options' mode 0); the output must match
+// the truth cylinder at 28 dB PSNR (25 dB for the three views) or better
+// after an integer shift and a gain and offset per channel (the views'
+// exposure steps, JPEG and the blend seams make up the difference).
 TEST_F(SingleRowEndToEnd, ARowMatchesTheTruthCylinder)
 {
     struct Case {
