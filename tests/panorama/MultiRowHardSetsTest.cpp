@@ -35,6 +35,7 @@
 #include "registration/ExposureCorrection.h"
 #include "support/JpegTestFile.h"
 #include "support/PinholeViews.h"
+#include "support/Sanitizers.h"
 #include "support/RotationFit.h"
 #include "support/SphereJpegViews.h"
 #include "support/SphereTexture.h"
@@ -49,7 +50,9 @@ using korvane::test::Mat3;
 using korvane::test::PinholeView;
 using korvane::test::Vec3;
 
-constexpr int32_t viewW = 256, viewH = 192;
+// Under the sanitizers the same sets at three quarters of the width and
+// height.
+constexpr int32_t viewW = korvane::test::kSanitized ? 192 : 256, viewH = viewW * 3 / 4;
 constexpr double degree = korvane::test::pinholeDegree;
 
 // Horizontal field of view of a view whose 35 mm equivalent focal length
@@ -491,8 +494,14 @@ TEST_F(MultiRowHardSets, BarrelDistortionIsFittedByTheDefaultLensFit)
     vdr::PanoramaMultiRow& p = *panorama;
     EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
     ASSERT_EQ(p.selectedImages.size(), shots.size());
+    // The release run holds the real limits at full size. The sanitizer
+    // runs' smaller views reach 0.12 degrees and a distortion 12 % off
+    // there: their limits keep a margin above that, they look for memory
+    // and thread errors, not for the fit's precision.
+    const double rmsLimit = korvane::test::kSanitized ? 0.18 : 0.05;
+    const double distortionTolerance = korvane::test::kSanitized ? 0.2 : 0.1;
     const double rms = orientationRms(fittedViews(), truthOf(shots));
-    EXPECT_LE(rms, 0.05);
+    EXPECT_LE(rms, rmsLimit);
     RecordProperty("rmsDegrees", std::to_string(rms));
 
     // The model keeps the circle through the middle of the shorter sides
@@ -504,7 +513,7 @@ TEST_F(MultiRowHardSets, BarrelDistortionIsFittedByTheDefaultLensFit)
     const vdr::KvRegistration::ImageDistortion* lens = p.images[0]->geometry.distortion.get();
     ASSERT_NE(lens, nullptr) << "the lens fit gave the image a distortion";
     const double fittedRatio = lens->radialFactor(cornerImage / halfShort);
-    EXPECT_NEAR(fittedRatio - 1.0, truthRatio - 1.0, 0.1 * std::abs(truthRatio - 1.0));
+    EXPECT_NEAR(fittedRatio - 1.0, truthRatio - 1.0, distortionTolerance * std::abs(truthRatio - 1.0));
     RecordProperty("distortion", std::to_string(fittedRatio - 1.0));
 }
 

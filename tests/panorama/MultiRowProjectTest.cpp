@@ -29,6 +29,7 @@
 #include "render/blend/Blender.h"
 #include "render/blend/InsertedGraphics.h"
 #include "support/PinholeViews.h"
+#include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "support/TestScreens.h"
 
@@ -38,7 +39,9 @@ using korvane::test::fileBytes;
 using korvane::test::withoutThumbnail;
 using vdr::PanoramaMultiRow;
 
-constexpr int32_t viewW = 400, viewH = 300;
+// Under the sanitizers the views are 320 x 240: the same saves and loads on
+// about two thirds of the pixels.
+constexpr int32_t viewW = korvane::test::kSanitized ? 320 : 400, viewH = viewW * 3 / 4;
 
 // Two rows of two views, the upper row half a step round.
 std::vector<std::wstring> writeViews(const std::wstring& folder)

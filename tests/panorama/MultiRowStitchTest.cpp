@@ -34,6 +34,7 @@
 #include "platform/FileSystem.h"
 #include "support/PinholeViews.h"
 #include "support/RotationFit.h"
+#include "support/Sanitizers.h"
 #include "support/StitchTruth.h"
 #include "support/SphereTexture.h"
 #include "support/TestEnvironment.h"
@@ -70,6 +71,14 @@ struct Scene {
 Scene oneRow()
 {
     Scene s;
+    // Under the sanitizers the one-row views are half as wide and high: the
+    // same stitch on a quarter of the pixels. The two-row views keep their
+    // size there, above the detection size, so that the features are found
+    // on reduced copies in the AddressSanitizer run too.
+    if (korvane::test::kSanitized) {
+        s.width = 320;
+        s.height = 240;
+    }
     for (int k = 0; k < 8; ++k)
         s.views.push_back({k * 45.0, 0.0, 0.0, 65.0});
     s.exposureSteps = {0.0, 0.3, -0.3, 0.0, 0.3, -0.3, 0.0, 0.3};
@@ -384,7 +393,9 @@ TEST_P(MultiRowStitch, AlignsRendersAndSavesTheViews)
 // 0 EV, and the output sits a fixed 0.18 EV below the views' mean.
 namespace tone {
 
-constexpr int32_t w = 320, h = 240;
+// Under the sanitizers the same ten views at three quarters of the width
+// and height.
+constexpr int32_t w = korvane::test::kSanitized ? 240 : 320, h = w * 3 / 4;
 constexpr int viewCount = 10;
 constexpr double fov = 62.0;
 const double steps[viewCount] = {0.0, 0.3, -0.3, 0.0, 0.3, -0.3, 0.0, 0.3, -0.3, 0.0};

@@ -40,7 +40,7 @@ using vdr::singlerow::DetailTile;
 using vdr::singlerow::PanoramaSingleRow;
 
 // Smaller views under the sanitizers: the same steps on fewer pixels.
-constexpr int32_t viewW = korvane::test::kSanitized ? 360 : 600, viewH = viewW * 2 / 3;
+constexpr int32_t viewW = korvane::test::kSanitized ? 240 : 600, viewH = viewW * 2 / 3;
 constexpr double viewFov = 62.0;
 
 struct RowScene {
@@ -586,7 +586,8 @@ TEST_F(SingleRowStitch, TheDetailToolEditsAPairAndTheBlendToolBlendsItAgain)
     ASSERT_NE(pair.rightStrip, nullptr);
     ASSERT_NE(pair.seamMask, nullptr);
     EXPECT_EQ(pair.seamMask->width, pair.overlapWidth - 20);
-    EXPECT_EQ(pair.right->getRow(200)[3], 255); // outside the blend range
+    ASSERT_GT(pair.right->height, viewH / 2);
+    EXPECT_EQ(pair.right->getRow(viewH / 2)[3], 255); // outside the blend range
 }
 
 } // namespace

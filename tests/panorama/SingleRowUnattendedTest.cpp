@@ -29,13 +29,15 @@
 #include "platform/FileSystem.h"
 #include "render/blend/LevelAccess.h"
 #include "support/PinholeViews.h"
+#include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 
 namespace {
 
 using vdr::singlerow::PanoramaSingleRow;
 
-constexpr int32_t kWidth = 320, kHeight = 240;
+// Smaller views under the sanitizers: the same rows on about half the pixels.
+constexpr int32_t kWidth = korvane::test::kSanitized ? 240 : 320, kHeight = kWidth * 3 / 4;
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
 
