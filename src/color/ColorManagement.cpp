@@ -477,16 +477,18 @@ ColorManagement::~ColorManagement()
 
 void ColorManagement::releaseTransforms()
 {
-    if (sharedTransforms_) {
-        displayTransform = nullptr;
-        toSrgbTransform = nullptr;
-        fromSrgbTransform = nullptr;
-        sharedTransforms_.reset();
-        return;
-    }
-    deleteTransform(displayTransform);
-    deleteTransform(fromSrgbTransform);
-    deleteTransform(toSrgbTransform);
+    // A transform handed in over a shared one is this object's own.
+    const ColorManagementDefaults* shared = sharedTransforms_.get();
+    auto release = [shared](cmsHTRANSFORM& transform, cmsHTRANSFORM ColorManagementDefaults::*sharedOne) {
+        if (shared && transform == shared->*sharedOne)
+            transform = nullptr;
+        else
+            deleteTransform(transform);
+    };
+    release(displayTransform, &ColorManagementDefaults::displayTransform);
+    release(fromSrgbTransform, &ColorManagementDefaults::fromSrgbTransform);
+    release(toSrgbTransform, &ColorManagementDefaults::toSrgbTransform);
+    sharedTransforms_.reset();
 }
 
 bool ColorManagement::takeDefaultWorkingProfile()

@@ -272,6 +272,17 @@ TEST_F(ColorManagementTest, NewObjectsShareTheDefaultTransformsAndKeepTheirOwnPr
     first.reset();
     EXPECT_EQ(transformedPattern(second.displayTransform), transformedPattern(display));
     EXPECT_EQ(transformedPattern(second.fromSrgbTransform), transformedPattern(fromSrgb));
+    // A transform handed in over the shared one becomes the object's own
+    // and goes with it; the shared one stays for the others.
+    {
+        ColorManagement third;
+        third.displayTransform = own(third.profiles.effectiveHandle, vdr::builtinSrgbProfile);
+        ASSERT_NE(third.displayTransform, nullptr);
+        EXPECT_NE(third.displayTransform, second.displayTransform);
+    }
+    ColorManagement fourth;
+    EXPECT_EQ(fourth.displayTransform, second.displayTransform);
+    EXPECT_EQ(transformedPattern(fourth.displayTransform), transformedPattern(display));
     cmsDeleteTransform(display);
     cmsDeleteTransform(toSrgb);
     cmsDeleteTransform(fromSrgb);
