@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "image/Helpers.h"
@@ -171,6 +172,108 @@ cmsHPROFILE withFixedCreationDate(cmsHPROFILE profile)
 
 } // namespace
 
+// Bumped whenever the process-wide profiles a new panorama's transforms are
+// made against change (start-up, shutdown), so that the shared default
+// state below is made again for them.
+std::atomic<uint64_t> processProfilesGeneration{0};
+
+// What every new panorama's colour management starts from, made once for
+// the process-wide profiles of the moment: the sRGB working profile (with
+// the fixed creation date) as the bytes its handles open from and as it
+// serialises, the display profile when no monitor profile is set, and the
+// three transforms of the sRGB working profile. Immutable once made: Little
+// CMS runs a transform on several threads at once, and a profile opened from
+// the same bytes behaves as the one the transforms were made from.
+struct ColorManagementDefaults {
+    uint64_t generation = 0;
+    cmsHPROFILE madeForMonitor = nullptr;
+    cmsHPROFILE madeForSrgb = nullptr;
+    std::vector<uint8_t> workingBytes;
+    IccProfileData serialised;
+    cmsHPROFILE displayProfile = nullptr;
+    bool ownsDisplayProfile = false;
+    cmsHTRANSFORM displayTransform = nullptr;
+    cmsHTRANSFORM toSrgbTransform = nullptr;
+    cmsHTRANSFORM fromSrgbTransform = nullptr;
+
+    ColorManagementDefaults() = default;
+    ColorManagementDefaults(const ColorManagementDefaults&) = delete;
+    ColorManagementDefaults& operator=(const ColorManagementDefaults&) = delete;
+    ~ColorManagementDefaults()
+    {
+        for (cmsHTRANSFORM t : {displayTransform, toSrgbTransform, fromSrgbTransform})
+            if (t)
+                cmsDeleteTransform(t);
+        if (displayProfile && ownsDisplayProfile)
+            cmsCloseProfile(displayProfile);
+    }
+
+    // The working profile's handle, as withFixedCreationDate makes it.
+    cmsHPROFILE openWorking() const
+    {
+        return cmsOpenProfileFromMemTHR(nullptr, workingBytes.data(), cmsUInt32Number(workingBytes.size()));
+    }
+};
+
+namespace {
+
+// Null when the default profile cannot be made this way; the panorama then
+// makes its own as before.
+std::shared_ptr<const ColorManagementDefaults> makeDefaultColorState()
+{
+    auto made = std::make_shared<ColorManagementDefaults>();
+    made->generation = processProfilesGeneration.load();
+    made->madeForMonitor = monitorProfile;
+    made->madeForSrgb = builtinSrgbProfile;
+    // The steps of withFixedCreationDate, keeping the bytes.
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    if (!srgb)
+        return nullptr;
+    cmsUInt32Number size = 0;
+    bool saved = cmsSaveProfileToMem(srgb, nullptr, &size) && size >= 128;
+    if (saved) {
+        made->workingBytes.resize(size);
+        saved = cmsSaveProfileToMem(srgb, made->workingBytes.data(), &size) && size >= 128;
+    }
+    cmsCloseProfile(srgb);
+    if (!saved)
+        return nullptr;
+    made->workingBytes.resize(size);
+    static constexpr uint16_t kDate[6] = {2000, 1, 1, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        made->workingBytes[size_t(24 + 2 * i)] = uint8_t(kDate[i] >> 8);
+        made->workingBytes[size_t(25 + 2 * i)] = uint8_t(kDate[i] & 0xFF);
+    }
+    cmsHPROFILE working = made->openWorking();
+    if (!working)
+        return nullptr;
+    profileToBytes(working, made->serialised);
+    made->ownsDisplayProfile = monitorProfile == nullptr;
+    made->displayProfile = monitorProfile ? monitorProfile : cmsCreate_sRGBProfile();
+    made->displayTransform = createTransform(working, made->displayProfile, TYPE_BGRA_8);
+    made->toSrgbTransform = createTransform(working, builtinSrgbProfile, TYPE_BGRA_8);
+    made->fromSrgbTransform = createTransform(builtinSrgbProfile, working, TYPE_BGRA_8);
+    cmsCloseProfile(working);
+    if (made->serialised.empty() || !made->displayProfile)
+        return nullptr;
+    return made;
+}
+
+// The default state for the process-wide profiles of the moment, made on
+// first use (on any thread) and again after they change.
+std::shared_ptr<const ColorManagementDefaults> defaultColorState()
+{
+    static std::mutex mutex;
+    static std::shared_ptr<const ColorManagementDefaults> current;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!current || current->generation != processProfilesGeneration.load() ||
+        current->madeForMonitor != monitorProfile || current->madeForSrgb != builtinSrgbProfile)
+        current = makeDefaultColorState();
+    return current;
+}
+
+} // namespace
+
 cmsHPROFILE createBuiltinProfile(int space, bool linear)
 {
     if (space < 0 || space >= kBuiltinColorSpaceCount)
@@ -323,6 +426,7 @@ void initColorManagement()
     initBuiltinColorConverters();
     if (!builtinSrgbProfile)
         builtinSrgbProfile = cmsCreate_sRGBProfile();
+    processProfilesGeneration.fetch_add(1);
 }
 
 void shutdownColorManagement()
@@ -342,6 +446,7 @@ void shutdownColorManagement()
     linearBuiltinProfiles.clear();
     builtinProfiles.clear();
     builtinProfileBytes.clear();
+    processProfilesGeneration.fetch_add(1);
 }
 
 // ---------------------------------------------------------------------------
@@ -349,19 +454,66 @@ void shutdownColorManagement()
 
 ColorManagement::ColorManagement()
 {
-    ownsDisplayProfile_ = monitorProfile == nullptr;
-    displayProfile = monitorProfile ? monitorProfile : cmsCreate_sRGBProfile();
+    // The display profile without a monitor profile is sRGB; the shared
+    // default state holds one for every panorama.
+    defaults_ = defaultColorState();
+    if (defaults_) {
+        ownsDisplayProfile_ = false;
+        displayProfile = defaults_->displayProfile;
+    } else {
+        ownsDisplayProfile_ = monitorProfile == nullptr;
+        displayProfile = monitorProfile ? monitorProfile : cmsCreate_sRGBProfile();
+    }
     setWorkingProfile(nullptr, 0);
 }
 
 ColorManagement::~ColorManagement()
 {
-    deleteTransform(displayTransform);
-    deleteTransform(fromSrgbTransform);
-    deleteTransform(toSrgbTransform);
+    releaseTransforms();
     profiles.clear();
     if (displayProfile && ownsDisplayProfile_)
         cmsCloseProfile(displayProfile);
+}
+
+void ColorManagement::releaseTransforms()
+{
+    // A transform handed in over a shared one is this object's own.
+    const ColorManagementDefaults* shared = sharedTransforms_.get();
+    auto release = [shared](cmsHTRANSFORM& transform, cmsHTRANSFORM ColorManagementDefaults::*sharedOne) {
+        if (shared && transform == shared->*sharedOne)
+            transform = nullptr;
+        else
+            deleteTransform(transform);
+    };
+    release(displayTransform, &ColorManagementDefaults::displayTransform);
+    release(fromSrgbTransform, &ColorManagementDefaults::fromSrgbTransform);
+    release(toSrgbTransform, &ColorManagementDefaults::toSrgbTransform);
+    sharedTransforms_.reset();
+}
+
+bool ColorManagement::takeDefaultWorkingProfile()
+{
+    std::shared_ptr<const ColorManagementDefaults> current = defaultColorState();
+    // Its transforms are this panorama's own only when they were made for
+    // the same display profile.
+    if (!current || current->displayProfile != displayProfile)
+        return false;
+    profiles.clear();
+    profiles.effectiveHandle = current->openWorking();
+    profiles.embeddedHandle = current->openWorking();
+    if (!profiles.effectiveHandle || !profiles.embeddedHandle) {
+        profiles.clear();
+        return false;
+    }
+    profiles.effective.assign(current->serialised);
+    profiles.embedded.assign(current->serialised);
+    cms.selectColorSpace(0);
+    releaseTransforms();
+    displayTransform = current->displayTransform;
+    toSrgbTransform = current->toSrgbTransform;
+    fromSrgbTransform = current->fromSrgbTransform;
+    sharedTransforms_ = std::move(current);
+    return true;
 }
 
 namespace {
@@ -503,6 +655,10 @@ bool ColorManagement::setWorkingProfile(const uint8_t* suppliedBytes, int32_t le
 
     if (!profiles.effectiveHandle) {
         profiles.clear();
+        // The sRGB working profile every new panorama starts with: its
+        // profiles and transforms are the same for all of them.
+        if (takeDefaultWorkingProfile())
+            return true;
         profiles.effectiveHandle = withFixedCreationDate(cmsCreate_sRGBProfile());
         profiles.embeddedHandle = withFixedCreationDate(cmsCreate_sRGBProfile());
         profileToBytes(profiles.effectiveHandle, profiles.effective);
@@ -516,9 +672,7 @@ bool ColorManagement::setWorkingProfile(const uint8_t* suppliedBytes, int32_t le
 
 void ColorManagement::rebuildTransforms()
 {
-    deleteTransform(displayTransform);
-    deleteTransform(toSrgbTransform);
-    deleteTransform(fromSrgbTransform);
+    releaseTransforms();
     displayTransform = createTransform(profiles.effectiveHandle, displayProfile, TYPE_BGRA_8);
     toSrgbTransform = createTransform(profiles.effectiveHandle, builtinSrgbProfile, TYPE_BGRA_8);
     fromSrgbTransform = createTransform(builtinSrgbProfile, profiles.effectiveHandle, TYPE_BGRA_8);

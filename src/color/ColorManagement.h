@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class QImage;
 namespace vdr {
 
 class RenderDestination;
+struct ColorManagementDefaults;
 
 // The profile a panorama's transforms use and the profile that images written
 // in its working space embed. They differ when the supplied profile matched no
@@ -93,9 +95,21 @@ private:
                                int height, int bytesPerPixel, int x0, int y0, int x1, int y1,
                                bool parallel);
     void rebuildTransforms();
+    // Deletes the transforms, or lets go of the shared ones.
+    void releaseTransforms();
+    // Makes the sRGB working profile current with the shared transforms of
+    // the default state; false (nothing changed) when they do not fit this
+    // panorama's display profile or cannot be made.
+    bool takeDefaultWorkingProfile();
 
-    // False when displayProfile is the process-wide monitor profile.
+    // False when displayProfile is the process-wide monitor profile or the
+    // default state's sRGB display profile.
     bool ownsDisplayProfile_ = false;
+    // The default state this panorama started from: it holds the display
+    // profile when that is the shared one.
+    std::shared_ptr<const ColorManagementDefaults> defaults_;
+    // Set while the three transforms are the default state's (not owned).
+    std::shared_ptr<const ColorManagementDefaults> sharedTransforms_;
 };
 
 // Process-wide colour-management state, set up once by initColorManagement on

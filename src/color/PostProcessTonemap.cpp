@@ -386,11 +386,30 @@ void PostProcessTonemap::sampleUserCurve(int curve, const float weights[3], floa
     sampleCurve(1, points, table257, 257);
 }
 
+bool PostProcessTonemap::sameSampledCurve(int curve) const
+{
+    const SampledCurve& sampled = sampledCurves[curve];
+    const CurvePoints& points = settings->toneCurves[curve];
+    return sampled.valid && sampled.cms == cms && sampled.colorSpace == cms->colorSpace &&
+           sampled.points.size() == points.size() &&
+           (points.empty() || std::memcmp(sampled.points.data(), points.data(), points.size() * sizeof(CurvePoint)) == 0);
+}
+
+void PostProcessTonemap::noteSampledCurve(int curve)
+{
+    SampledCurve& sampled = sampledCurves[curve];
+    sampled.valid = true;
+    sampled.points = settings->toneCurves[curve];
+    sampled.cms = cms;
+    sampled.colorSpace = cms->colorSpace;
+}
+
 void PostProcessTonemap::buildUserCurveTables()
 {
-    auto ramp = [](float* table) {
+    auto ramp = [this](float* table, int curve) {
         for (int k = 0; k <= 256; ++k)
             table[k] = static_cast<float>(k) / 256.0f;
+        sampledCurves[curve].valid = false;
     };
     auto ensureSegment = [](CurvePoints& curve) {
         if (curve.size() < 2) {
@@ -399,27 +418,35 @@ void PostProcessTonemap::buildUserCurveTables()
             curve.push_back(CurvePoint{1.0f, 1.0f});
         }
     };
+    // Sampling a curve walks thousands of spline steps per point; the table
+    // depends only on the points and the decoding, so it is kept while
+    // neither changes.
+    auto sample = [&](int curve, const float weights[3], float* table) {
+        ensureSegment(settings->toneCurves[curve]);
+        if (sameSampledCurve(curve))
+            return;
+        sampleUserCurve(curve, weights, table);
+        noteSampledCurve(curve);
+    };
     const bool master = settings && cms && settings->masterCurveModified;
     const bool channels = settings && cms && settings->channelCurvesModified;
     if (master) {
-        ensureSegment(settings->toneCurves[0]);
         const float w[3] = {1.0f, 1.0f, 1.0f};
-        sampleUserCurve(0, w, masterCurveTable);
+        sample(0, w, masterCurveTable);
     } else {
-        ramp(masterCurveTable);
+        ramp(masterCurveTable, 0);
     }
     if (channels) {
         float* tables[3] = {redCurveTable, greenCurveTable, blueCurveTable};
         for (int c = 0; c < 3; ++c) {
-            ensureSegment(settings->toneCurves[c + 1]);
             float w[3] = {0.0f, 0.0f, 0.0f};
             w[c] = 1.0f;
-            sampleUserCurve(c + 1, w, tables[c]);
+            sample(c + 1, w, tables[c]);
         }
     } else {
-        ramp(redCurveTable);
-        ramp(greenCurveTable);
-        ramp(blueCurveTable);
+        ramp(redCurveTable, 1);
+        ramp(greenCurveTable, 2);
+        ramp(blueCurveTable, 3);
     }
 }
 

@@ -130,6 +130,18 @@ public:
     uint16_t toneTable[65536] = {};
     float curveScratch[64] = {};
     CurvePoints curveScratchPoints;
+    // The user curves the master, red, green and blue tables were last
+    // sampled from, with the decoding they went through: an update with the
+    // same curves keeps the tables instead of sampling them again.
+    struct SampledCurve {
+        bool valid = false;
+        CurvePoints points;
+        const InternalCMS* cms = nullptr;
+        int32_t colorSpace = -1;
+    };
+    SampledCurve sampledCurves[4];
+    bool sameSampledCurve(int curve) const;
+    void noteSampledCurve(int curve);
 };
 
 // The process-wide tone mapper over default settings, HDR mode 0 and

@@ -101,32 +101,41 @@ void erodeCoverage(tbaseImageData& map, bool wraps)
     const int32_t h = map.height;
     if (w <= 0 || h <= 0)
         return;
-    const size_t rowBytes = size_t(w) * 4;
-    std::vector<uint8_t> copy(rowBytes * size_t(h));
-    for (int32_t y = 0; y < h; ++y)
-        std::memcpy(copy.data() + size_t(y) * rowBytes, map.getRow(y), rowBytes);
-    auto emptyAt = [&](int32_t x, int32_t y) {
-        if (x < 0 || x >= w) {
-            if (!wraps)
-                return true;
-            x = x < 0 ? x + w : x - w;
-        }
-        return isEmpty(copy.data() + size_t(y) * rowBytes + size_t(x) * 4);
-    };
+    // A pixel is emptied when its 3 x 3 neighbourhood holds an empty pixel:
+    // the rows' empty flags spread one column each way, then one row each
+    // way, from the map as it was before any pixel was emptied.
+    const size_t width = size_t(w);
+    std::vector<uint8_t> empty(width * size_t(h));
+    std::vector<uint8_t> spread(width * size_t(h));
     for (int32_t y = 0; y < h; ++y) {
-        uint8_t* row = map.getRow(y);
-        for (int32_t x = 0; x < w; ++x) {
-            bool erode = false;
-            for (int32_t dy = -1; dy <= 1 && !erode; ++dy) {
-                const int32_t yy = y + dy;
-                if (yy < 0 || yy >= h)
-                    continue;
-                for (int32_t dx = -1; dx <= 1 && !erode; ++dx)
-                    erode = emptyAt(x + dx, yy);
-            }
-            if (erode)
-                std::memset(row + 4 * x, 255, 4);
+        const uint8_t* row = map.getRow(y);
+        uint8_t* flags = empty.data() + size_t(y) * width;
+        for (size_t x = 0; x < width; ++x)
+            flags[x] = isEmpty(row + 4 * x) ? 1 : 0;
+    }
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* flags = empty.data() + size_t(y) * width;
+        uint8_t* out = spread.data() + size_t(y) * width;
+        // Columns beyond the map count as empty unless the map wraps round.
+        const uint8_t beforeFirst = wraps ? flags[width - 1] : 1;
+        const uint8_t afterLast = wraps ? flags[0] : 1;
+        if (width == 1) {
+            out[0] = uint8_t(beforeFirst | flags[0] | afterLast);
+            continue;
         }
+        out[0] = uint8_t(beforeFirst | flags[0] | flags[1]);
+        for (size_t x = 1; x + 1 < width; ++x)
+            out[x] = uint8_t(flags[x - 1] | flags[x] | flags[x + 1]);
+        out[width - 1] = uint8_t(flags[width - 2] | flags[width - 1] | afterLast);
+    }
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* middle = spread.data() + size_t(y) * width;
+        const uint8_t* above = y > 0 ? middle - width : middle;
+        const uint8_t* below = y + 1 < h ? middle + width : middle;
+        uint8_t* row = map.getRow(y);
+        for (size_t x = 0; x < width; ++x)
+            if (above[x] | middle[x] | below[x])
+                std::memset(row + 4 * x, 255, 4);
     }
 }
 

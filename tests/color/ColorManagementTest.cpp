@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -217,6 +218,74 @@ TEST_F(ColorManagementTest, NewObjectWorksInSrgb)
     EXPECT_NE(cm.toSrgbTransform, nullptr);
     EXPECT_NE(cm.fromSrgbTransform, nullptr);
     EXPECT_EQ(ColorManagement::profileDescription(cm.profiles.effectiveHandle), L"sRGB built-in");
+}
+
+// A 4096-colour BGRA pattern through a transform.
+std::vector<uint8_t> transformedPattern(cmsHTRANSFORM transform)
+{
+    std::vector<uint8_t> pixels(4 * 4096);
+    for (size_t i = 0; i < 4096; ++i) {
+        pixels[4 * i + 0] = uint8_t(16 * (i % 16));
+        pixels[4 * i + 1] = uint8_t(16 * ((i / 16) % 16));
+        pixels[4 * i + 2] = uint8_t(16 * (i / 256));
+        pixels[4 * i + 3] = 0;
+    }
+    vdr::transformPixelsInPlace(transform, pixels.data(), 0, 4096);
+    return pixels;
+}
+
+TEST_F(ColorManagementTest, NewObjectsShareTheDefaultTransformsAndKeepTheirOwnProfiles)
+{
+    auto first = std::make_unique<ColorManagement>();
+    ColorManagement second;
+    // The sRGB working profile's transforms are made once and shared; each
+    // object opens its own handles of the same bytes.
+    EXPECT_EQ(first->displayTransform, second.displayTransform);
+    EXPECT_EQ(first->toSrgbTransform, second.toSrgbTransform);
+    EXPECT_EQ(first->fromSrgbTransform, second.fromSrgbTransform);
+    EXPECT_NE(first->profiles.effectiveHandle, second.profiles.effectiveHandle);
+    EXPECT_NE(first->profiles.effectiveHandle, first->profiles.embeddedHandle);
+    EXPECT_TRUE(sameBytes(first->profiles.effective, second.profiles.embedded));
+    EXPECT_TRUE(sameBytes(bytesOf(first->profiles.effectiveHandle), first->profiles.effective));
+
+    // They convert as transforms made from the object's own profiles would.
+    const auto own = [&](cmsHPROFILE from, cmsHPROFILE to) {
+        cmsHPROFILE list[2] = {from, to};
+        return cmsCreateMultiprofileTransform(list, 2, TYPE_BGRA_8, TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
+    };
+    cmsHTRANSFORM display = own(second.profiles.effectiveHandle, second.displayProfile);
+    cmsHTRANSFORM toSrgb = own(second.profiles.effectiveHandle, vdr::builtinSrgbProfile);
+    cmsHTRANSFORM fromSrgb = own(vdr::builtinSrgbProfile, second.profiles.effectiveHandle);
+    EXPECT_EQ(transformedPattern(second.displayTransform), transformedPattern(display));
+    EXPECT_EQ(transformedPattern(second.toSrgbTransform), transformedPattern(toSrgb));
+    EXPECT_EQ(transformedPattern(second.fromSrgbTransform), transformedPattern(fromSrgb));
+
+    // Another working profile gives an object transforms of its own; the
+    // other object's stay, also after the first is gone, and sRGB again
+    // takes the shared ones back.
+    const IccProfileData adobe = ownedBytesOf(vdr::createAdobeRgbProfile());
+    first->setWorkingProfile(adobe.bytes, adobe.length);
+    EXPECT_NE(first->displayTransform, second.displayTransform);
+    first->setWorkingProfile(nullptr, 0);
+    EXPECT_EQ(first->displayTransform, second.displayTransform);
+    first->setWorkingProfile(adobe.bytes, adobe.length);
+    first.reset();
+    EXPECT_EQ(transformedPattern(second.displayTransform), transformedPattern(display));
+    EXPECT_EQ(transformedPattern(second.fromSrgbTransform), transformedPattern(fromSrgb));
+    // A transform handed in over the shared one becomes the object's own
+    // and goes with it; the shared one stays for the others.
+    {
+        ColorManagement third;
+        third.displayTransform = own(third.profiles.effectiveHandle, vdr::builtinSrgbProfile);
+        ASSERT_NE(third.displayTransform, nullptr);
+        EXPECT_NE(third.displayTransform, second.displayTransform);
+    }
+    ColorManagement fourth;
+    EXPECT_EQ(fourth.displayTransform, second.displayTransform);
+    EXPECT_EQ(transformedPattern(fourth.displayTransform), transformedPattern(display));
+    cmsDeleteTransform(display);
+    cmsDeleteTransform(toSrgb);
+    cmsDeleteTransform(fromSrgb);
 }
 
 TEST_F(ColorManagementTest, UnusableProfileBytesEndInSrgbWithProfileReplaced)

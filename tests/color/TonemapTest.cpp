@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "color/InternalCMS.h"
@@ -452,6 +454,50 @@ TEST(TonemapSettingsFlags, CurvesOutsideTheUnitSquareStayInsideTheTables)
         ASSERT_TRUE(std::isfinite(m.tm->blueCurveTable[k])) << k;
         ASSERT_TRUE(std::isfinite(m.tm->greenCurveTable[k])) << k;
     }
+}
+
+TEST(TonemapCurveTables, UpdatesResampleACurveOnlyAfterItsPointsOrDecodingChange)
+{
+    // Each update's tables must equal those of a fresh mapper over the same
+    // settings and decoding, however the mapper's earlier updates went.
+    auto cms = std::make_unique<vdr::InternalCMS>();
+    TonemapSettings settings;
+    int32_t mode = 0;
+    vdr::hdr::initHdrTables();
+    auto tm = std::make_unique<PostProcessTonemap>(&settings, &mode, cms.get());
+    auto expectFresh = [&](const char* step) {
+        TonemapSettings copy = settings;
+        auto fresh = std::make_unique<PostProcessTonemap>(&copy, &mode, cms.get());
+        fresh->update();
+        const std::pair<const float*, const float*> tables[] = {
+            {tm->masterCurveTable, fresh->masterCurveTable},
+            {tm->redCurveTable, fresh->redCurveTable},
+            {tm->greenCurveTable, fresh->greenCurveTable},
+            {tm->blueCurveTable, fresh->blueCurveTable}};
+        for (const auto& [own, want] : tables)
+            ASSERT_EQ(std::memcmp(own, want, 257 * sizeof(float)), 0) << step;
+    };
+    settings.toneCurves[0] = {{0, 0}, {0.4f, 0.6f}, {1, 1}};
+    settings.toneCurves[1] = {{0, 0}, {0.5f, 0.3f}, {1, 1}};
+    tm->update();
+    expectFresh("first update");
+    std::vector<float> red(tm->redCurveTable, tm->redCurveTable + 257);
+    tm->update();
+    expectFresh("same curves");
+    settings.toneCurves[1][1].y = 0.35f;
+    tm->update();
+    expectFresh("one red point moved");
+    EXPECT_NE(std::memcmp(red.data(), tm->redCurveTable, 257 * sizeof(float)), 0);
+    cms->selectColorSpace(6);
+    tm->update();
+    expectFresh("another decoding");
+    for (int c = 1; c < 4; ++c)
+        settings.toneCurves[c] = {{0, 0}, {1, 1}};
+    tm->update();
+    expectFresh("neutral channels");
+    settings.toneCurves[1] = {{0, 0}, {0.5f, 0.35f}, {1, 1}};
+    tm->update();
+    expectFresh("the moved red curve again");
 }
 
 // ---- Stored form

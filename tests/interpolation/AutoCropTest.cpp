@@ -123,6 +123,53 @@ TEST(ErodeCoverage, BorderColumnsErodeUnlessTheMapWrapsAndRowsBeyondAreNotLooked
     EXPECT_TRUE(emptyAt(*map, 6, 1));
 }
 
+TEST(ErodeCoverage, EmptiesExactlyThePixelsWithAnEmptyNeighbourInScatteredMaps)
+{
+    // Each pixel checked against its 3 x 3 neighbourhood in the map before
+    // the erosion, on maps down to one column and one row; an eroded pixel
+    // has all four bytes 255 and a kept one keeps its bytes.
+    struct Case {
+        int32_t w, h;
+        uint32_t seed;
+    };
+    const Case cases[] = {{1, 1, 1u}, {1, 5, 2u}, {2, 3, 3u}, {5, 1, 4u}, {9, 7, 5u}, {31, 17, 6u}};
+    for (const Case& c : cases)
+        for (const bool wraps : {false, true}) {
+            uint32_t state = c.seed;
+            std::vector<uint8_t> coveredFlags(size_t(c.w) * size_t(c.h));
+            for (uint8_t& f : coveredFlags) {
+                state = state * 1103515245u + 12345u;
+                f = (state >> 16) % 5 != 0 ? 1 : 0; // mostly covered
+            }
+            auto covered = [&](int32_t x, int32_t y) { return coveredFlags[size_t(y) * size_t(c.w) + size_t(x)] != 0; };
+            auto map = makeMap(c.w, c.h, covered);
+            vdr::erodeCoverage(*map, wraps);
+            for (int32_t y = 0; y < c.h; ++y)
+                for (int32_t x = 0; x < c.w; ++x) {
+                    bool erode = false;
+                    for (int32_t dy = -1; dy <= 1; ++dy)
+                        for (int32_t dx = -1; dx <= 1; ++dx) {
+                            const int32_t yy = y + dy;
+                            int32_t xx = x + dx;
+                            if (yy < 0 || yy >= c.h)
+                                continue;
+                            if (xx < 0 || xx >= c.w) {
+                                if (!wraps) {
+                                    erode = true;
+                                    continue;
+                                }
+                                xx = xx < 0 ? xx + c.w : xx - c.w;
+                            }
+                            erode = erode || !covered(xx, yy);
+                        }
+                    const uint8_t* p = map->getRow(y) + 4 * x;
+                    const uint8_t want = erode ? 255 : 0;
+                    for (int b = 0; b < 4; ++b)
+                        ASSERT_EQ(p[b], want) << c.w << "x" << c.h << " wraps " << wraps << " at " << x << "," << y;
+                }
+        }
+}
+
 TEST(ShrinkToCoverage, EqualSideFractionsRemoveTheLeftColumnFirstAndThreeColumnsStop)
 {
     // 4 columns, the outer two empty: left goes first (0 -> 1); taking the

@@ -487,8 +487,8 @@ TEST_F(FlatPreview, TheDisplayTransformTouchesOnlyTheDirtyRectangle)
     row(1, 300, 200, 0);
     auto& colours = pano()->colorManagement;
     colours = std::make_unique<vdr::ColorManagement>();
-    if (colours->displayTransform)
-        cmsDeleteTransform(colours->displayTransform);
+    // A new colour management's display transform is the one every new
+    // panorama shares; the one handed in instead becomes its own.
     colours->displayTransform = cmsCreateTransform(vdr::builtinSrgbProfile, TYPE_BGRA_8, vdr::builtinProfiles.back(),
                                                    TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
     ASSERT_NE(colours->displayTransform, nullptr);
