@@ -99,6 +99,25 @@ namespace {
 // Below this many multiply-adds a product is not worth the pool.
 constexpr int64_t parallelWork = 200000;
 
+// Runs body(k) for every k in [0, count) on one task per worker (at most
+// maxTasks when above 0), each claiming the next index when it is done with
+// one: the pieces of a product differ widely in cost.
+template <class Index, class Body>
+void claimEach(Index count, int32_t maxTasks, const Body& body)
+{
+    int32_t tasks = static_cast<int32_t>(std::min<int64_t>(mainPool.threadCount(), static_cast<int64_t>(count)));
+    if (maxTasks > 0)
+        tasks = std::min(tasks, maxTasks);
+    std::atomic<Index> next{0};
+    mainPool.loop(
+        0, std::max(tasks, 1),
+        [&](int) {
+            for (Index k = next.fetch_add(1); k < count; k = next.fetch_add(1))
+                body(k);
+        },
+        LoopPerIndex, {}, 0, 0, 0);
+}
+
 // Runs row(i) for every row of a product. Each entry is summed by one call
 // in its own fixed order, so the result is the same whether the rows run on
 // one thread or spread over the workers.
@@ -110,20 +129,9 @@ void forEachRow(int32_t n, int64_t work, int32_t maxTasks, const Row& row)
             row(i);
         return;
     }
-    // One task per worker, each claiming the next row when it is done with
-    // one: rows shrink towards the end of the upper triangle, and a row of
-    // a parameter that touches every residual costs many others.
-    int32_t tasks = std::min(mainPool.threadCount(), n);
-    if (maxTasks > 0)
-        tasks = std::min(tasks, maxTasks);
-    std::atomic<int32_t> next{0};
-    mainPool.loop(
-        0, std::max(tasks, 1),
-        [&](int) {
-            for (int32_t i = next.fetch_add(1); i < n; i = next.fetch_add(1))
-                row(i);
-        },
-        LoopPerIndex, {}, 0, 0, 0);
+    // Rows shrink towards the end of the upper triangle, and a row of a
+    // parameter that touches every residual costs many others.
+    claimEach(n, maxTasks, row);
 }
 
 // The rows write only their own row of the upper triangle: writing the
@@ -243,17 +251,8 @@ void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n
         for (int32_t i = 0; i < n; ++i)
             for (int32_t j = i; j < n; ++j)
                 index.emplace_back(i, j);
-        int32_t tasks = std::min(mainPool.threadCount(), static_cast<int32_t>(index.size()));
-        if (maxTasks > 0)
-            tasks = std::min(tasks, maxTasks);
-        std::atomic<size_t> next{0};
-        mainPool.loop(
-            0, std::max(tasks, 1),
-            [&](int) {
-                for (size_t k = next.fetch_add(1); k < index.size(); k = next.fetch_add(1))
-                    entry(index[k].first, index[k].second, pairs.data() + entryStart[k]);
-            },
-            LoopPerIndex, {}, 0, 0, 0);
+        claimEach(index.size(), maxTasks,
+                  [&](size_t k) { entry(index[k].first, index[k].second, pairs.data() + entryStart[k]); });
     }
     mirrorUpperTriangle(a, n);
 }

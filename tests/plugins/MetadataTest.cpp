@@ -173,6 +173,17 @@ constexpr const char kPacket[] =
 const CarrierCase kXmpCarriers[] = {{Jpeg, 4, ".jpg"}, {Tiff, 4096, ".tif"}, {BigTiff, 4, ".tif"},
                                     {Png, 4096, ".png"}, {Psd, 4, ".psd"},    {JpegXl, 4, ".jxl"}};
 
+// Whether the plug-in reads a packet from the file, into a buffer of the
+// host's size (its text then ends with a zero).
+bool readXmp(vdr::PluginEntryFunction entry, const std::u16string& path, std::vector<char>& buffer)
+{
+    buffer.assign(vdr::kPluginXmpBufferSize, 'x');
+    PluginParamBlock block = readBlock(path, nullptr, 1);
+    block.xmpBuffer = buffer.data();
+    block.xmpBufferSize = vdr::kPluginXmpBufferSize;
+    return vdr::pluginStatusSucceeded(call(entry, command::kReadXmp, &block));
+}
+
 TEST(PluginMetadata, ReadXmpGivesTheEmbeddedPacketBack)
 {
     Plugins& plugins = Plugins::instance();
@@ -182,20 +193,14 @@ TEST(PluginMetadata, ReadXmpGivesTheEmbeddedPacketBack)
         vdr::PluginEntryFunction entry = plugins.common(c.entry);
         const std::u16string path = tempPath(std::string("xmp-") + std::to_string(c.entry) + c.extension);
         ASSERT_TRUE(writeFile(entry, path, pattern(20, 10, c.type, true), c.type, nullptr, nullptr, kPacket));
-        std::vector<char> buffer(vdr::kPluginXmpBufferSize, 'x');
-        PluginParamBlock block = readBlock(path, nullptr, 1);
-        block.xmpBuffer = buffer.data();
-        block.xmpBufferSize = vdr::kPluginXmpBufferSize;
-        ASSERT_TRUE(vdr::pluginStatusSucceeded(call(entry, command::kReadXmp, &block)));
+        std::vector<char> buffer;
+        ASSERT_TRUE(readXmp(entry, path, buffer));
         EXPECT_STREQ(buffer.data(), kPacket);
 
         // A file without a packet answers failure.
         const std::u16string plain = tempPath(std::string("noxmp-") + std::to_string(c.entry) + c.extension);
         ASSERT_TRUE(writeFile(entry, plain, pattern(20, 10, c.type, true), c.type));
-        PluginParamBlock none = readBlock(plain, nullptr, 1);
-        none.xmpBuffer = buffer.data();
-        none.xmpBufferSize = vdr::kPluginXmpBufferSize;
-        EXPECT_FALSE(vdr::pluginStatusSucceeded(call(entry, command::kReadXmp, &none)));
+        EXPECT_FALSE(readXmp(entry, plain, buffer));
     }
 }
 
@@ -232,11 +237,8 @@ TEST(PluginMetadata, JpegXlPacketBehindTheImageIsFound)
         std::ofstream out(narrow(path), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(front.data()), std::streamsize(front.size()));
     }
-    std::vector<char> buffer(vdr::kPluginXmpBufferSize, 'x');
-    PluginParamBlock block = readBlock(path, nullptr, 1);
-    block.xmpBuffer = buffer.data();
-    block.xmpBufferSize = vdr::kPluginXmpBufferSize;
-    ASSERT_TRUE(vdr::pluginStatusSucceeded(call(entry, command::kReadXmp, &block)));
+    std::vector<char> buffer;
+    ASSERT_TRUE(readXmp(entry, path, buffer));
     EXPECT_STREQ(buffer.data(), kPacket);
     PluginParamBlock probe = readBlock(path, nullptr, 1);
     ASSERT_TRUE(vdr::pluginStatusSucceeded(call(entry, command::kRead, &probe)));
@@ -257,11 +259,8 @@ TEST(PluginMetadata, ReadXmpGivesTheProgramsOwnPacketBack)
         vdr::PluginEntryFunction entry = plugins.common(c.entry);
         const std::u16string path = tempPath(std::string("ownxmp-") + std::to_string(c.entry) + c.extension);
         ASSERT_TRUE(writeFile(entry, path, pattern(20, 10, c.type, true), c.type, nullptr, nullptr, packet.c_str()));
-        std::vector<char> buffer(vdr::kPluginXmpBufferSize, 'x');
-        PluginParamBlock block = readBlock(path, nullptr, 1);
-        block.xmpBuffer = buffer.data();
-        block.xmpBufferSize = vdr::kPluginXmpBufferSize;
-        ASSERT_TRUE(vdr::pluginStatusSucceeded(call(entry, command::kReadXmp, &block)));
+        std::vector<char> buffer;
+        ASSERT_TRUE(readXmp(entry, path, buffer));
         EXPECT_STREQ(buffer.data(), packet.c_str());
         const std::string text(buffer.data());
         double minpan = 0, maxpan = 0, mintilt = 0, maxtilt = 0;
