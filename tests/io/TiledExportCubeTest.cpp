@@ -27,6 +27,7 @@
 #include "render/ProjectionParams.h"
 #include "render/ProjectionWrap360.h"
 #include "render/ViewPointQueries.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -302,48 +303,74 @@ CubeRun runCube(StreamImage* image, const std::wstring& folder, const std::wstri
     return run;
 }
 
+// The figures of one whole cube export: the source size and what the
+// level plan makes of it.
+struct CubeExample {
+    int width, height;
+    int levels, faceEdge, tile;
+    int grid;                // tiles a side at level 1
+    const char *inner, *corner; // a whole tile and the cut last one of the front at level 1
+};
+
+// The release run exports the drivers' example, 8000 x 4000: three levels,
+// faces of 2546 in tiles of 637. Under the sanitizers, where the six faces'
+// resampling and encoding of the 8000 x 4000 source takes most of a minute,
+// a quarter of it goes through the same levels, cut tiles and preview
+// strip: 4000 x 2000, faces of 1273 in tiles of 637 on two levels.
+constexpr CubeExample kCubeExample = korvane::test::kSanitized
+                                         ? CubeExample{4000, 2000, 2, 1273, 637, 2, "pano_t_1f_1_1.jpg", "pano_t_1f_2_2.jpg"}
+                                         : CubeExample{8000, 4000, 3, 2546, 637, 4, "pano_t_1f_2_3.jpg", "pano_t_1f_4_4.jpg"};
+
 TEST_F(TiledExportCube, CubeExportOfTheDriversExample)
 {
+    const CubeExample& e = kCubeExample;
     const std::wstring folder = freshFolder(L"cubeExample");
-    auto image = makeStream(8000, 4000, vdr::kPixelRgba8, smoothPattern);
-    const CubeRun run = runCube(image.get(), folder, L"pano", 8000, 4000, 360, -90, 90);
+    auto image = makeStream(e.width, e.height, vdr::kPixelRgba8, smoothPattern);
+    const CubeRun run = runCube(image.get(), folder, L"pano", e.width, e.height, 360, -90, 90);
+    // Each level halves the face: one tile a side at the last.
+    int perFace = 0;
+    for (int level = 0, side = e.grid; level < e.levels; ++level, side = (side + 1) / 2)
+        perFace += side * side;
+    EXPECT_EQ(perFace, korvane::test::kSanitized ? 4 + 1 : 16 + 4 + 1);
     EXPECT_EQ(run.result, 1);
-    EXPECT_EQ(ttiledImageExport::tilesPlanned, 126);
-    EXPECT_EQ(ttiledImageExport::tilesWritten.load(), 126);
+    EXPECT_EQ(ttiledImageExport::tilesPlanned, 6 * perFace);
+    EXPECT_EQ(ttiledImageExport::tilesWritten.load(), 6 * perFace);
     const QJsonObject description = run.image();
     EXPECT_EQ(description[QStringLiteral("projection")].toString(), QStringLiteral("cubic"));
     EXPECT_TRUE(description[QStringLiteral("multilevel")].toBool());
     const QJsonArray bitmaps = description[QStringLiteral("bitmap")].toArray();
-    ASSERT_EQ(bitmaps.size(), 3);
+    ASSERT_EQ(bitmaps.size(), e.levels);
     const QJsonObject level0 = bitmaps[0].toObject();
-    EXPECT_EQ(level0[QStringLiteral("width")].toInt(), 2546);
-    EXPECT_EQ(level0[QStringLiteral("height")].toInt(), 2546);
-    EXPECT_EQ(level0[QStringLiteral("tilesize")].toInt(), 637);
+    EXPECT_EQ(level0[QStringLiteral("width")].toInt(), e.faceEdge);
+    EXPECT_EQ(level0[QStringLiteral("height")].toInt(), e.faceEdge);
+    EXPECT_EQ(level0[QStringLiteral("tilesize")].toInt(), e.tile);
     for (const char* key : {"front", "back", "left", "right", "up", "down"})
         EXPECT_TRUE(level0[QLatin1String(key)].toObject().contains(QStringLiteral("src"))) << key;
     EXPECT_EQ(level0[QStringLiteral("front")].toObject()[QStringLiteral("src")].toString(),
               QStringLiteral("pano_tiles/pano_t_1f_%y_%x.jpg"));
-    EXPECT_EQ(bitmaps[2].toObject()[QStringLiteral("down")].toObject()[QStringLiteral("src")].toString(),
-              QStringLiteral("pano_tiles/pano_t_3d_%y_%x.jpg"));
+    EXPECT_EQ(bitmaps[e.levels - 1].toObject()[QStringLiteral("down")].toObject()[QStringLiteral("src")].toString(),
+              QStringLiteral("pano_tiles/pano_t_%1d_%y_%x.jpg").arg(e.levels));
     EXPECT_EQ(description[QStringLiteral("preview")].toObject()[QStringLiteral("src")].toString(),
               QStringLiteral("pano_tiles/pano_preview.jpg"));
 
-    // 96 tiles at level 1, 16 per face, the last column and row cut.
+    // 96 tiles at level 1 of the example, 16 per face, the last column and
+    // row cut.
     const std::wstring tiles = folder + L"/pano_tiles/";
     int levelOne = 0;
     for (const vdr::CubeFace& face : vdr::kCubeFaces)
-        for (int r = 1; r <= 4; ++r)
-            for (int c = 1; c <= 4; ++c)
+        for (int r = 1; r <= e.grid; ++r)
+            for (int c = 1; c <= e.grid; ++c)
                 levelOne += exists(tiles + L"pano_t_1" + face.letter + L"_" + std::to_wstring(r) + L"_" +
                                    std::to_wstring(c) + L".jpg");
-    EXPECT_EQ(levelOne, 96);
-    const DecodedJpeg front = decodeJpeg(tiles + L"pano_t_1f_2_3.jpg");
+    EXPECT_EQ(levelOne, 6 * e.grid * e.grid);
+    const DecodedJpeg front = decodeJpeg(tiles + QString(e.inner).toStdWString());
     ASSERT_TRUE(front.ok);
-    EXPECT_EQ(front.width, 637);
-    const DecodedJpeg corner = decodeJpeg(tiles + L"pano_t_1f_4_4.jpg");
+    EXPECT_EQ(front.width, e.tile);
+    const DecodedJpeg corner = decodeJpeg(tiles + QString(e.corner).toStdWString());
     ASSERT_TRUE(corner.ok);
-    EXPECT_EQ(corner.width, 2546 - 3 * 637);
-    EXPECT_EQ(corner.height, 2546 - 3 * 637);
+    EXPECT_EQ(corner.width, e.faceEdge - (e.grid - 1) * e.tile);
+    EXPECT_EQ(corner.height, e.faceEdge - (e.grid - 1) * e.tile);
+    EXPECT_LT(corner.width, e.tile) << "the last tile is cut";
     const DecodedJpeg strip = decodeJpeg(tiles + L"pano_preview.jpg");
     EXPECT_EQ(strip.width, 1200);
     EXPECT_EQ(strip.height, 200);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "image/PanoImage.h"
@@ -17,6 +18,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/RegistrationConfig.h"
 #include "support/RotationFit.h"
+#include "support/Sanitizers.h"
 #include "support/SphereTexture.h"
 
 namespace {
@@ -26,8 +28,10 @@ using korvane::test::Vec3;
 using korvane::test::angleBetweenDegrees;
 using korvane::test::fitRotation;
 
-constexpr int32_t width = 400;
-constexpr int32_t height = 300;
+// Views of 400 x 300 in the release run; under the sanitizers 320 x 240
+// take the same stages on two thirds of the pixels.
+constexpr int32_t width = korvane::test::kSanitized ? 320 : 400;
+constexpr int32_t height = width * 3 / 4;
 
 Vec3 normalised(const vdr::Vector4& v)
 {
@@ -103,8 +107,8 @@ TEST(EndToEndMatching, ControlPointsImplyTheTrueRelativeRotation)
 
     // The truth from the geometries: camera rays against world directions.
     std::vector<Vec3> c1, w1, c2, w2;
-    for (int32_t y = 0; y < height; y += 30)
-        for (int32_t x = 0; x < width; x += 40) {
+    for (int32_t y = 0; y < height; y += height / 10)
+        for (int32_t x = 0; x < width; x += width / 10) {
             c1.push_back(ray(x, y));
             w1.push_back(normalised(images[0]->geometry.mapPoint(size, x - (width - 1) * 0.5, y - (height - 1) * 0.5)));
             c2.push_back(ray(x, y));
@@ -116,6 +120,9 @@ TEST(EndToEndMatching, ControlPointsImplyTheTrueRelativeRotation)
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 3; ++k)
                 truth[i][j] += toWorld2[k][i] * toWorld1[k][j];
-    EXPECT_LT(angleBetweenDegrees(fitted, truth), 0.1) << pair.controlPoints.size() << " control points";
+    const double error = angleBetweenDegrees(fitted, truth);
+    EXPECT_LT(error, 0.1) << pair.controlPoints.size() << " control points";
+    RecordProperty("degrees", std::to_string(error));
+    RecordProperty("controlPoints", std::to_string(pair.controlPoints.size()));
     EXPECT_GT(angleBetweenDegrees(truth, Mat3{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}), 15.0) << "the views really differ";
 }

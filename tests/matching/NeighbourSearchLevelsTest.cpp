@@ -33,8 +33,7 @@ struct DetectedViews {
     vdr::InputImages images;
     vdr::_REGISTRATION_CONFIG config;
 
-    // descriptorStep > 0: every descriptor value rounded to a multiple of it.
-    explicit DetectedViews(float descriptorStep = 0.0f)
+    DetectedViews()
     {
         config.setDefaults();
         // About 550 keypoints a view: enough for deep trees and full leaf
@@ -52,11 +51,22 @@ struct DetectedViews {
             detector.selectKeypoints(image->keypoints, config);
             vdr::DescriptorExtractor extractor(detector.pyramid.get());
             extractor.compute(image->keypoints, nullptr);
-            if (descriptorStep > 0.0f)
-                for (vdr::Keypoint* k : image->keypoints.keypoints)
-                    if (k->descriptor)
-                        for (int32_t i = 0; i < vdr::Keypoint::descriptorLength; ++i)
-                            k->descriptor[i] = std::round(k->descriptor[i] / descriptorStep) * descriptorStep;
+            images.append(image);
+        }
+    }
+
+    // The keypoints of `detected` with every descriptor value rounded to a
+    // multiple of `descriptorStep`: the same points, copied rather than
+    // detected again (the detection is most of this fixture's time).
+    DetectedViews(const DetectedViews& detected, float descriptorStep) : config(detected.config)
+    {
+        for (const vdr::InputImage* from : detected.images) {
+            auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(width, height, vdr::kPixelRgba8));
+            image->keypoints.assign(from->keypoints);
+            for (vdr::Keypoint* k : image->keypoints.keypoints)
+                if (k->descriptor)
+                    for (int32_t i = 0; i < vdr::Keypoint::descriptorLength; ++i)
+                        k->descriptor[i] = std::round(k->descriptor[i] / descriptorStep) * descriptorStep;
             images.append(image);
         }
     }
@@ -86,7 +96,7 @@ struct DetectedViews {
 DetectedViews& views(bool quantized)
 {
     static DetectedViews* plain = new DetectedViews;
-    static DetectedViews* coarse = new DetectedViews(0.125f);
+    static DetectedViews* coarse = new DetectedViews(*plain, 0.125f);
     return quantized ? *coarse : *plain;
 }
 

@@ -263,7 +263,10 @@ const std::vector<korvane::test::PinholeView> kRing = {
     {0, 0, 0, 60}, {45, 0, 0, 60}, {90, 0, 0, 60}, {135, 0, 0, 60},
     {180, 0, 0, 60}, {225, 0, 0, 60}, {270, 0, 0, 60}, {315, 0, 0, 60},
 };
-constexpr int32_t kRingW = 400, kRingH = 300;
+// The release run stitches views of 400 x 300; under the sanitizers, where
+// every run of the program is several times slower, views of 320 x 240
+// take the same steps (the panorama's size follows the views').
+constexpr int32_t kRingW = korvane::test::kSanitized ? 320 : 400, kRingH = kRingW * 3 / 4;
 
 // How much longer than the program's own start and end a run that fails
 // before any work may take.
@@ -386,11 +389,12 @@ protected:
         file.close();
         QImageReader reader(path);
         const QSize size = reader.size();
-        const double f = 200.0 / std::tan(30.0 * M_PI / 180.0);
+        const double f = kRingW / 2.0 / std::tan(30.0 * M_PI / 180.0);
         const double circle = 2.0 * M_PI * f;
         EXPECT_NEAR(size.width(), circle, 0.01 * circle) << size.width() << " x " << size.height();
-        EXPECT_GE(size.height(), 230);
-        EXPECT_LE(size.height(), 283);
+        // 230 to 283 rows for views of 300 rows.
+        EXPECT_GE(size.height(), 230 * kRingH / 300);
+        EXPECT_LE(size.height(), 283 * kRingH / 300);
     }
 
     static int progressLines(const QString& err)
