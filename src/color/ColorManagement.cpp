@@ -146,23 +146,35 @@ namespace {
 // A profile the program makes carries the time it was made in its header,
 // so that two saves of one image would differ; it is given one fixed date
 // instead (the header's date fields, big-endian year, month, day, hours,
-// minutes, seconds at byte 24). Null in, null out; the profile handed in
-// is closed.
-cmsHPROFILE withFixedCreationDate(cmsHPROFILE profile)
+// minutes, seconds at byte 24). The profile's bytes with that date; empty
+// when it cannot be saved.
+std::vector<uint8_t> bytesWithFixedCreationDate(cmsHPROFILE profile)
 {
-    if (!profile)
-        return nullptr;
     cmsUInt32Number size = 0;
     if (!cmsSaveProfileToMem(profile, nullptr, &size) || size < 128)
-        return profile;
+        return {};
     std::vector<uint8_t> bytes(size);
     if (!cmsSaveProfileToMem(profile, bytes.data(), &size) || size < 128)
-        return profile;
+        return {};
+    bytes.resize(size);
     static constexpr uint16_t kDate[6] = {2000, 1, 1, 0, 0, 0};
     for (int i = 0; i < 6; ++i) {
         bytes[size_t(24 + 2 * i)] = uint8_t(kDate[i] >> 8);
         bytes[size_t(25 + 2 * i)] = uint8_t(kDate[i] & 0xFF);
     }
+    return bytes;
+}
+
+// The profile reopened with the fixed date. Null in, null out; the profile
+// handed in is closed (or handed back when it cannot be saved).
+cmsHPROFILE withFixedCreationDate(cmsHPROFILE profile)
+{
+    if (!profile)
+        return nullptr;
+    const std::vector<uint8_t> bytes = bytesWithFixedCreationDate(profile);
+    if (bytes.empty())
+        return profile;
+    const cmsUInt32Number size = cmsUInt32Number(bytes.size());
     cmsHPROFILE fixed = cmsOpenProfileFromMemTHR(cmsGetProfileContextID(profile), bytes.data(), size);
     if (!fixed)
         return profile;
@@ -225,25 +237,13 @@ std::shared_ptr<const ColorManagementDefaults> makeDefaultColorState()
     made->generation = processProfilesGeneration.load();
     made->madeForMonitor = monitorProfile;
     made->madeForSrgb = builtinSrgbProfile;
-    // The steps of withFixedCreationDate, keeping the bytes.
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
     if (!srgb)
         return nullptr;
-    cmsUInt32Number size = 0;
-    bool saved = cmsSaveProfileToMem(srgb, nullptr, &size) && size >= 128;
-    if (saved) {
-        made->workingBytes.resize(size);
-        saved = cmsSaveProfileToMem(srgb, made->workingBytes.data(), &size) && size >= 128;
-    }
+    made->workingBytes = bytesWithFixedCreationDate(srgb);
     cmsCloseProfile(srgb);
-    if (!saved)
+    if (made->workingBytes.empty())
         return nullptr;
-    made->workingBytes.resize(size);
-    static constexpr uint16_t kDate[6] = {2000, 1, 1, 0, 0, 0};
-    for (int i = 0; i < 6; ++i) {
-        made->workingBytes[size_t(24 + 2 * i)] = uint8_t(kDate[i] >> 8);
-        made->workingBytes[size_t(25 + 2 * i)] = uint8_t(kDate[i] & 0xFF);
-    }
     cmsHPROFILE working = made->openWorking();
     if (!working)
         return nullptr;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <queue>
+#include <set>
 #include <tuple>
 
 #include "image/ImageSystem.h"
@@ -778,12 +779,10 @@ void SeamSegmentCutter::searchAhead(const std::vector<SeamSegmentCutter*>& cutte
     // its parts and their parts are searched, the parts of those never.
     for (int32_t depth = 2; !level.empty(); --depth) {
         std::vector<RouteRequest> asked;
+        std::set<RouteRequest> seen;
         for (Pending& p : level) {
             p.searched = p.cutter->routeRequest(p.segment, p.request);
-            if (p.searched && table.find(p.request) == table.end() &&
-                std::find_if(asked.begin(), asked.end(), [&](const RouteRequest& r) {
-                    return !(r < p.request) && !(p.request < r);
-                }) == asked.end())
+            if (p.searched && table.find(p.request) == table.end() && seen.insert(p.request).second)
                 asked.push_back(p.request);
         }
         if (!asked.empty()) {
