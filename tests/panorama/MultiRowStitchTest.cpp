@@ -71,13 +71,13 @@ struct Scene {
 Scene oneRow()
 {
     Scene s;
-    // Under the sanitizers the one-row views are half as wide and high: the
-    // same stitch on a quarter of the pixels. The two-row views keep their
-    // size there, above the detection size, so that the features are found
-    // on reduced copies in the AddressSanitizer run too.
+    // Under the sanitizers the one-row views are two fifths as wide and
+    // high: the same stitch on a sixth of the pixels. The two-row views keep
+    // their size there, above the detection size, so that the features are
+    // found on reduced copies in the AddressSanitizer run too.
     if (korvane::test::kSanitized) {
-        s.width = 320;
-        s.height = 240;
+        s.width = 256;
+        s.height = 192;
     }
     for (int k = 0; k < 8; ++k)
         s.views.push_back({k * 45.0, 0.0, 0.0, 65.0});
@@ -740,7 +740,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MultiRowStitchTone, ::testing::Values(false, tr
                          });
 
 // Rendered at half scale, the sanitizer runs' smaller one-row views reach
-// 33.8 dB: their limit keeps a margin below that, and the release run holds
+// 34.7 dB: their limit keeps a margin below that, and the release run holds
 // 34.2 at full size.
 constexpr double kHalfScalePsnr = korvane::test::kSanitized ? 33.5 : 34.2;
 

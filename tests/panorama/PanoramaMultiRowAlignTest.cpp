@@ -33,13 +33,13 @@ namespace {
 
 using korvane::test::PinholeView;
 
-// Under the sanitizers the views are half as wide and high: a quarter of the
-// pixels for the feature pyramid, which takes most of an alignment under
+// Under the sanitizers the views are two fifths as wide and high: a sixth of
+// the pixels for the feature pyramid, which takes most of an alignment under
 // AddressSanitizer. They are below the detection size then, so the features
 // are found on the views themselves; the multi-row stitch's two-row views
 // keep the reduced copies in the AddressSanitizer run. The angle limits are
 // the same, stricter in pixels.
-constexpr int32_t kWidth = korvane::test::kSanitized ? 320 : 640;
+constexpr int32_t kWidth = korvane::test::kSanitized ? 256 : 640;
 constexpr int32_t kHeight = kWidth * 3 / 4;
 
 // Writes the view of the texture as an RGB JPEG (a slight tint per channel).

@@ -53,6 +53,7 @@ TEST(PanoramaMultiRowInterface, NewPanoramaIsMultiRowWithTheDetectionPresetAppli
 #include "registration/ExposureCorrection.h"
 #include "registration/ImageDistortion.h"
 #include "render/ViewPointQueries.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -593,10 +594,15 @@ TEST_F(MultiRowModel, LinkingNeverRaisesAnImageAboveEightOrdinaryLinks)
         ASSERT_TRUE(image->makeWorkImage(0.25, nullptr)); // the overlap test reads the work images
         panorama->selectedImages.append(image);
     }
+    // A scene point every 40 pixels of every view; under the sanitizers,
+    // where matching every pair's points is many times slower, every 80
+    // pixels still gives each overlapping pair several times the eight
+    // points a link needs.
+    constexpr int32_t step = korvane::test::kSanitized ? 80 : 40;
     std::vector<vdr::Vector4> scene;
     for (const InputImage* image : panorama->images)
-        for (int32_t y = 20; y < 480; y += 40)
-            for (int32_t x = 20; x < 640; x += 40)
+        for (int32_t y = step / 2; y < 480; y += step)
+            for (int32_t x = step / 2; x < 640; x += step)
                 scene.push_back(image->geometry.mapPoint(*image->image, x - 320.0, y - 240.0));
     std::mt19937 random(5);
     std::normal_distribution<float> normal(0.0f, 1.0f);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -205,36 +206,50 @@ protected:
         options.layout.focalRange = 30;
     }
 
+    // The JPEG bytes of view i of the row at w x h. The suite's cases load
+    // the same few rows many times over: each view is rendered and encoded
+    // once per program run.
+    static const std::vector<uint8_t>& viewJpeg(const ViewRow& row, size_t i, int32_t w, int32_t h)
+    {
+        static std::map<std::vector<double>, std::vector<uint8_t>> encoded;
+        const std::vector<double> key{row.fov, row.yaw[i], row.pitch[i], row.gain[i], row.vignetting, double(w),
+                                      double(h)};
+        std::vector<uint8_t>& bytes = encoded[key];
+        if (!bytes.empty())
+            return bytes;
+        static const korvane::test::SphereNoise noise(11);
+        korvane::test::JpegContent jpeg;
+        jpeg.width = w;
+        jpeg.height = h;
+        jpeg.pixels.resize(size_t(w) * h * 3);
+        double r[9];
+        korvane::test::rotation(row.yaw[i], row.pitch[i], 0.0, r);
+        const double f = row.focalPx() * w / viewWidth;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const double c[3] = {x - (w - 1) * 0.5, y - (h - 1) * 0.5, f};
+                double d[3] = {r[0] * c[0] + r[1] * c[1] + r[2] * c[2], r[3] * c[0] + r[4] * c[1] + r[5] * c[2],
+                               r[6] * c[0] + r[7] * c[1] + r[8] * c[2]};
+                const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                for (double& v : d)
+                    v /= n;
+                const double rr = (c[0] * c[0] + c[1] * c[1]) / (0.25 * (double(w) * w + double(h) * h));
+                const double shade = 1.0 - row.vignetting * rr;
+                const auto value = static_cast<uint8_t>(std::clamp(noise(d) * row.gain[i] * shade + 0.5, 0.0, 255.0));
+                std::fill_n(&jpeg.pixels[(size_t(y) * w + x) * 3], 3, value);
+            }
+        bytes = korvane::test::encodeJpeg(jpeg);
+        return bytes;
+    }
+
     void load(const ViewRow& row, int32_t oddIndex = -1)
     {
-        const korvane::test::SphereNoise noise(11);
         for (size_t i = 0; i < row.yaw.size(); ++i) {
             const int32_t w = int32_t(i) == oddIndex ? viewWidth - 60 : viewWidth;
             const int32_t h = int32_t(i) == oddIndex ? viewHeight - 40 : viewHeight;
-            korvane::test::JpegContent jpeg;
-            jpeg.width = w;
-            jpeg.height = h;
-            jpeg.pixels.resize(size_t(w) * h * 3);
-            double r[9];
-            korvane::test::rotation(row.yaw[i], row.pitch[i], 0.0, r);
-            const double f = row.focalPx() * w / viewWidth;
-            for (int32_t y = 0; y < h; ++y)
-                for (int32_t x = 0; x < w; ++x) {
-                    const double c[3] = {x - (w - 1) * 0.5, y - (h - 1) * 0.5, f};
-                    double d[3] = {r[0] * c[0] + r[1] * c[1] + r[2] * c[2], r[3] * c[0] + r[4] * c[1] + r[5] * c[2],
-                                   r[6] * c[0] + r[7] * c[1] + r[8] * c[2]};
-                    const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-                    for (double& v : d)
-                        v /= n;
-                    const double rr = (c[0] * c[0] + c[1] * c[1]) / (0.25 * (double(w) * w + double(h) * h));
-                    const double shade = 1.0 - row.vignetting * rr;
-                    const auto value =
-                        static_cast<uint8_t>(std::clamp(noise(d) * row.gain[i] * shade + 0.5, 0.0, 255.0));
-                    std::fill_n(&jpeg.pixels[(size_t(y) * w + x) * 3], 3, value);
-                }
             const std::wstring path = korvane::test::testTempFolder() + L"singlerow-view-" + std::to_wstring(i) +
                                       L"-" + std::to_wstring(reinterpret_cast<uintptr_t>(this)) + L".jpg";
-            ASSERT_TRUE(korvane::test::writeBytes(path, korvane::test::encodeJpeg(jpeg)));
+            ASSERT_TRUE(korvane::test::writeBytes(path, viewJpeg(row, i, w, h)));
             auto work = std::make_unique<PanoImage>(w, h, vdr::kPixelRgba8);
             ASSERT_TRUE(vdr::readBmpOrJpeg(*work, path, nullptr));
             // The saved work image the focal search reloads from; the image
@@ -497,7 +512,15 @@ TEST(SingleRowFeatureAlign, LargeWorkImagesAreDetectedAtATenth)
 {
     const PlaneTexture texture(9);
     auto* input = new vdr::InputImage();
-    input->workImage = makeImage(6000, 4000, [&](int x, int y) { return texture(x / 10, y / 10); });
+    // The texture at 600 x 400, each pixel spread over a block of 10 x 10.
+    const auto tenth = makeImage(600, 400, texture);
+    input->workImage = std::make_unique<PanoImage>(6000, 4000, vdr::kPixelRgba8);
+    for (int32_t y = 0; y < 4000; ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(tenth->getRow(y / 10));
+        auto* to = reinterpret_cast<uint32_t*>(input->workImage->getRow(y));
+        for (int32_t x = 0; x < 6000; ++x)
+            to[x] = from[x / 10];
+    }
     vdr::InputImages images;
     images.append(input);
     ASSERT_EQ(SingleRowAlign::featureExtractionAndDescription(images, 600), 1);

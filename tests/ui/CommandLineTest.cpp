@@ -264,9 +264,9 @@ const std::vector<korvane::test::PinholeView> kRing = {
     {180, 0, 0, 60}, {225, 0, 0, 60}, {270, 0, 0, 60}, {315, 0, 0, 60},
 };
 // The release run stitches views of 400 x 300; under the sanitizers, where
-// every run of the program is several times slower, views of 320 x 240
+// every run of the program is several times slower, views of 240 x 180
 // take the same steps (the panorama's size follows the views').
-constexpr int32_t kRingW = korvane::test::kSanitized ? 320 : 400, kRingH = kRingW * 3 / 4;
+constexpr int32_t kRingW = korvane::test::kSanitized ? 240 : 400, kRingH = kRingW * 3 / 4;
 
 // How much longer than the program's own start and end a run that fails
 // before any work may take.
