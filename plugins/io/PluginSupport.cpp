@@ -152,10 +152,26 @@ const uint8_t* RowSource::row(int32_t y)
     // The plain conversion first, so that a caller without conversion
     // tables still gets the numbers; the caller's conversion, when it has
     // one, then writes the colour-managed result over it.
-    convertPixels(source, rowType_, width_, output_.data(), outputType_);
-    if (block_->convertRow && (block_->conversionTables || block_->toneMapping) && width_ > 0)
-        block_->convertRow(source, rowType_, output_.data(), outputType_, 0, width_, 0, block_->conversionTables,
+    const bool converts = block_->convertRow && (block_->conversionTables || block_->toneMapping) && width_ > 0;
+    const auto convert = [&](uint8_t* into) {
+        block_->convertRow(source, rowType_, into, outputType_, 0, width_, 0, block_->conversionTables,
                            block_->toneMapping);
+    };
+    if (converts && conversionCovers_ < 0) {
+        // Which bytes the caller's conversion writes depends on the types
+        // and its tables, not on the pixels: when the first row comes out
+        // the same over two different fillings, the plain conversion of
+        // every row would only be overwritten, and is left out. In a
+        // panorama's save it costs about a third of the write.
+        std::vector<uint8_t> zeros(output_.size(), 0x00), ones(output_.size(), 0xFF);
+        convert(zeros.data());
+        convert(ones.data());
+        conversionCovers_ = zeros == ones ? 1 : 0;
+    }
+    if (!converts || conversionCovers_ == 0)
+        convertPixels(source, rowType_, width_, output_.data(), outputType_);
+    if (converts)
+        convert(output_.data());
     if (lock_ && release_)
         release_(context_, y);
     if (block_->applyOutputTransform) {

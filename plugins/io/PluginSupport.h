@@ -100,6 +100,9 @@ private:
     int32_t outputType_;
     std::vector<uint8_t> input_;
     std::vector<uint8_t> output_;
+    // Whether the caller's conversion writes every byte of a row by itself
+    // (-1: not yet seen).
+    int8_t conversionCovers_ = -1;
 };
 
 // The output type of a write: 0x24C when the format accepts it, else the

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,36 @@ struct LMWorkState {
     {
         Jacobi::evaluateTask(evaluator, x.data(), r.data(), gradient.data(), &jacobian, &cost, first,
                              options.robustLoss, true);
+        return scaleEvaluation();
+    }
+
+    // The line search's last trial, which is x: its residuals, gradient,
+    // Jacobian and cost are what an evaluation with Jacobian (without new
+    // scales) at x gives, number for number.
+    bool takeSearchEvaluation(const LineSearch& search)
+    {
+        const JacobianStorage& searched = search.lastJacobian();
+        if (search.lastResiduals().size() != r.size() || search.lastGradient().size() != gradient.size() ||
+            searched.sparse != jacobian.sparse)
+            return evaluateWithJacobian(false);
+        if (jacobian.sparse) {
+            jacobian.ensureMatrix();
+            if (searched.matrix.values.size() != jacobian.matrix.values.size())
+                return evaluateWithJacobian(false);
+            std::copy(searched.matrix.values.begin(), searched.matrix.values.end(), jacobian.matrix.values.begin());
+        } else {
+            if (searched.dense.size() != jacobian.dense.size())
+                return evaluateWithJacobian(false);
+            std::copy(searched.dense.begin(), searched.dense.end(), jacobian.dense.begin());
+        }
+        std::copy(search.lastResiduals().begin(), search.lastResiduals().end(), r.begin());
+        std::copy(search.lastGradient().begin(), search.lastGradient().end(), gradient.begin());
+        cost = search.lastCost;
+        return scaleEvaluation();
+    }
+
+    bool scaleEvaluation()
+    {
         if (jacobian.sparse)
             scaleColumnsSparse(jacobian.matrix, scales.data());
         else
@@ -255,8 +286,21 @@ void minimizeLM(MinimizeTask& task, const LMOptions& options, int32_t& status, c
         }
         clampToBounds(s.trial.data(), s.x.data(), s.delta.data(), s.lower.data(), s.upper.data(), s.relative.data(),
                       n);
-        Jacobi::evaluateTask(s.evaluator, s.trial.data(), s.rTrial.data(), nullptr, nullptr, &s.trialCost, false,
-                             options.robustLoss, true);
+        // A search that succeeds ends on the trial point itself (the same
+        // product of direction and length, clamped the same way), and one
+        // that gives up after its first trial has tried the full step: the
+        // search's complete evaluation of that point stands for the trial's
+        // and, when the step is accepted, for the new point's. Each
+        // evaluation is a few pool loops whose wake-ups cost about as much
+        // as their work in small fits.
+        const bool reuse =
+            lineSearch && lineSearch->evaluations > 0 && lineSearch->lastPoint().size() == s.trial.size() &&
+            std::memcmp(lineSearch->lastPoint().data(), s.trial.data(), s.trial.size() * sizeof(double)) == 0;
+        if (reuse)
+            s.trialCost = lineSearch->lastCost;
+        else
+            Jacobi::evaluateTask(s.evaluator, s.trial.data(), s.rTrial.data(), nullptr, nullptr, &s.trialCost,
+                                 false, options.robustLoss, true);
         if (std::isnan(s.trialCost))
             s.trialCost = lmLargest;
         std::vector<double>& stepVector = s.clamped;
@@ -279,7 +323,7 @@ void minimizeLM(MinimizeTask& task, const LMOptions& options, int32_t& status, c
         }
         s.x = s.trial;
         s.normX = std::sqrt(sumSquares(s.x.data(), n));
-        if (!s.evaluateWithJacobian(false)) {
+        if (!(reuse ? s.takeSearchEvaluation(*lineSearch) : s.evaluateWithJacobian(false))) {
             status = LMEvaluationFailed;
             return;
         }

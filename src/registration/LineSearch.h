@@ -30,6 +30,15 @@ public:
     bool search(double f0, const double* base, double* direction, double g0, double& length);
     void evaluateAt(double length, SearchPoint& point);
 
+    // The complete evaluation of the last trial point (the point, its
+    // residuals as the evaluator leaves them, its gradient and unscaled
+    // Jacobian; its cost is lastCost): when the minimiser's trial is this
+    // very point, it takes them instead of evaluating the point again.
+    const std::vector<double>& lastPoint() const { return trial_; }
+    const std::vector<double>& lastResiduals() const { return residuals_; }
+    const std::vector<double>& lastGradient() const { return gradient_; }
+    const JacobianStorage& lastJacobian() const { return storage_; }
+
     int32_t iterations = 0;
     int32_t evaluations = 0;
     int32_t successfulEvaluations = 0;

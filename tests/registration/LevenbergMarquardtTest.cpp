@@ -160,6 +160,41 @@ TEST(LevenbergMarquardt, FitsCurveWithEveryStorageAndSearch)
         }
 }
 
+// The curve fit that notes the point of every full evaluation.
+class RecordingCurveFit : public CurveFit {
+public:
+    explicit RecordingCurveFit(bool sparse) : CurveFit(sparse, true) {}
+    void evaluate(const double* x, double* r, int32_t previous, int32_t column, const int32_t* runs) override
+    {
+        if (column < 0 && runs == nullptr)
+            points.emplace_back(x, x + parameterCount());
+        CurveFit::evaluate(x, r, previous, column, runs);
+    }
+    std::vector<std::vector<double>> points;
+};
+
+TEST(LevenbergMarquardt, SearchedTrialPointIsEvaluatedOnce)
+{
+    // The search's last trial is the step's trial and, accepted, the new
+    // point: its one complete evaluation serves all three, so no point is
+    // evaluated twice in a row.
+    for (bool sparse : {false, true}) {
+        RecordingCurveFit task(sparse);
+        LMOptions options;
+        options.robustLoss = false;
+        options.maxIterations = 200;
+        int32_t status = 0;
+        minimizeLM(task, options, status, nullptr, {});
+        EXPECT_NEAR(task.parameters[0], 2.0, 1e-5) << sparse;
+        ASSERT_GT(task.points.size(), 3u) << sparse;
+        int32_t repeated = 0;
+        for (size_t k = 1; k < task.points.size(); ++k)
+            if (task.points[k] == task.points[k - 1])
+                ++repeated;
+        EXPECT_EQ(repeated, 0) << sparse << ": " << task.points.size() << " evaluations";
+    }
+}
+
 class BoundedTask : public CurveFit {
 public:
     BoundedTask() : CurveFit(false, true) {}
