@@ -360,7 +360,9 @@ void legacyCurve(std::array<int32_t, 256>& out, int32_t bottom, int32_t top, dou
         const double q = (i - lo) * k;
         const double z = q >= 0.0 ? std::pow(q / 255.0, 1.0 / gamma) * 255.0 + 0.5
                                   : 0.5 - std::pow(-q / 255.0, 1.0 / gamma) * 255.0;
-        out[static_cast<size_t>(i)] = static_cast<int32_t>(std::clamp(std::trunc(z), 0.0, 255.0));
+        // A gamma that is not a number (from a damaged file's factor or
+        // slider) gives a value no integer conversion may take: 0 then.
+        out[static_cast<size_t>(i)] = z > 0.0 ? static_cast<int32_t>(std::min(std::trunc(z), 255.0)) : 0;
     }
 }
 

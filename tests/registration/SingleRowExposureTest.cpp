@@ -369,6 +369,35 @@ TEST_F(SingleRowTablesTest, LegacyConversionsChooseTheRecordedFactorSteps)
     }
 }
 
+// A factor or slider that is not a number, in the panorama's settings or an
+// image's record, makes a curve of no number (a fuzzing find: libFuzzer's
+// crash-7d478303... of the project reader); the conversion takes such values
+// as 0 instead of converting them to an integer.
+TEST_F(SingleRowTablesTest, LegacyFactorsThatAreNoNumberConvert)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double autoFactor, slider, imageFactor;
+    };
+    for (const Case& c : {Case{nan, 0.0, 1.0}, Case{1.0, nan, 1.0}, Case{1.0, 0.0, nan}}) {
+        ExposureSettings s;
+        s.levelsEnabled = true;
+        s.levelsPercent = 50.0;
+        s.autoExposureFactor = c.autoFactor;
+        s.exposureSlider = c.slider;
+        for (int i = 0; i < 2; ++i)
+            tables[i]->exposureTableValid = true;
+        std::vector<vdr::LegacyToneRecord> records(2);
+        records[1].percent = 100;
+        records[1].factor = c.imageFactor;
+        // The undefined-behaviour check of the sanitizer build catches the
+        // conversion.
+        vdr::convertLegacyToneSettings(s, images, records);
+        EXPECT_TRUE(std::isfinite(s.autoExposureFactor));
+        EXPECT_TRUE(std::isfinite(corrections[1]->exposure));
+    }
+}
+
 TEST_F(SingleRowTablesTest, LegacyBrighterPanoramaGivesASmallerFactor)
 {
     settings.exposureSlider = 50.0;
