@@ -156,8 +156,11 @@ void ImgHistory::mergeRotation(std::vector<std::vector<uint8_t>>& list, int32_t 
 {
     if (!list.empty() && get32(list.back(), 0) == EditQuarterTurn) {
         int64_t sum = int64_t(get32(list.back(), 4)) + degrees;
-        while (sum > 360)
-            sum -= 360;
+        // The value repeated subtraction of 360 leaves, in (0, 360], in one
+        // step: a stored turn may hold any int32, and a loop of millions of
+        // subtractions per step made such a file slow to load.
+        if (sum > 360)
+            sum = (sum - 1) % 360 + 1;
         if (sum == 360)
             list.pop_back();
         else

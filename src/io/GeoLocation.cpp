@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace vdr {
@@ -27,13 +31,38 @@ uint32_t numerator(double value)
 
 std::locale userLocale()
 {
+    // Building the user's locale reads the system's locale files, and every
+    // document makes several records. The locale follows the environment
+    // alone, so it is built again only when the variables that choose it
+    // have changed.
+    static const char* const names[] = {"LC_ALL",     "LC_CTYPE",          "LC_NUMERIC",   "LC_TIME",
+                                        "LC_COLLATE", "LC_MONETARY",       "LC_MESSAGES",  "LC_PAPER",
+                                        "LC_NAME",    "LC_ADDRESS",        "LC_TELEPHONE", "LC_MEASUREMENT",
+                                        "LC_IDENTIFICATION", "LANG",       "LOCPATH"};
+    std::string key;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        // An unset variable differs from an empty one.
+        key += value ? '=' : '-';
+        if (value)
+            key += value;
+        key += '\0';
+    }
+    static std::mutex lock;
+    static std::string builtFor;
+    static std::optional<std::locale> built;
+    std::lock_guard guard(lock);
+    if (built && key == builtFor)
+        return *built;
     // A locale name in the environment that the system lacks makes the
     // constructor throw; numbers are then read and shown the classic way.
     try {
-        return std::locale("");
+        built = std::locale("");
     } catch (const std::runtime_error&) {
-        return std::locale::classic();
+        built = std::locale::classic();
     }
+    builtFor = std::move(key);
+    return *built;
 }
 
 // One number read as the stream of `locale` reads it; false (and nothing

@@ -180,11 +180,51 @@ void ExposureCorrection::setDefaults()
     blackLevelValue = 0.0f;
 }
 
-void ExposureCorrection::reset()
+ExposureCorrection::ExposureCorrection(DefaultTables)
 {
     setDefaults();
     invalidateCurveCaches();
     updateLUTs();
+}
+
+const ExposureCorrection& ExposureCorrection::defaults()
+{
+    static const ExposureCorrection built{DefaultTables{}};
+    return built;
+}
+
+void ExposureCorrection::reset()
+{
+    setDefaults();
+    invalidateCurveCaches();
+    // What updateLUTs gives for the default parameters, without building
+    // it again: every camera of a project load starts from a reset, and
+    // the tables do not depend on anything else. The curves go through
+    // responseCurvePair as updateLUTs takes them, so the curve caches end
+    // as they would.
+    if (!vignettedFilled.load(std::memory_order_acquire))
+        fillVignettedTablesOnce();
+    responseCurvePair(linearizeCurve.data(), responseCurve.data(), responseCoefficients);
+    const ExposureCorrection& d = defaults();
+    blackLevel = d.blackLevel;
+    whiteLevel = d.whiteLevel;
+    levelScale = d.levelScale;
+    blackLevelValue = d.blackLevelValue;
+    exposureGain = d.exposureGain;
+    inverseExposureGain = d.inverseExposureGain;
+    redFactor = d.redFactor;
+    blueFactor = d.blueFactor;
+    inverseRedFactor = d.inverseRedFactor;
+    inverseBlueFactor = d.inverseBlueFactor;
+    outputCurve16 = d.outputCurve16;
+    outputCurveUnit = d.outputCurveUnit;
+    outputCurve8 = d.outputCurve8;
+    vignettingCurve = d.vignettingCurve;
+    for (int c = 0; c < 3; ++c) {
+        if (!lut8[c * 2])
+            lut8[c * 2] = std::make_unique<uint8_t[]>(256);
+        std::memcpy(lut8[c * 2].get(), d.lut8[c * 2].get(), 256);
+    }
 }
 
 void ExposureCorrection::exportParameters(ExposureRecord& out) const

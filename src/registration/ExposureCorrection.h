@@ -213,6 +213,11 @@ public:
     std::array<float, responseSamples> vignettingCurve{};
 
 private:
+    // The correction of the default parameters with its tables built the
+    // ordinary way, once per process: reset copies its tables.
+    struct DefaultTables {};
+    explicit ExposureCorrection(DefaultTables);
+    static const ExposureCorrection& defaults();
     void setDefaults();
     void fillPlainTables();
     // What the vignetted tables are built from besides the curves, as

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vdr {
 
@@ -359,7 +360,9 @@ void legacyCurve(std::array<int32_t, 256>& out, int32_t bottom, int32_t top, dou
         const double q = (i - lo) * k;
         const double z = q >= 0.0 ? std::pow(q / 255.0, 1.0 / gamma) * 255.0 + 0.5
                                   : 0.5 - std::pow(-q / 255.0, 1.0 / gamma) * 255.0;
-        out[static_cast<size_t>(i)] = static_cast<int32_t>(std::clamp(std::trunc(z), 0.0, 255.0));
+        // A gamma that is not a number (from a damaged file's factor or
+        // slider) gives a value no integer conversion may take: 0 then.
+        out[static_cast<size_t>(i)] = z > 0.0 ? static_cast<int32_t>(std::min(std::trunc(z), 255.0)) : 0;
     }
 }
 
@@ -388,20 +391,47 @@ double meanAbsoluteDifference(const std::array<int32_t, 256>& a, const std::arra
     return sum / 256.0;
 }
 
-// The first factor base x 2^(2 - 0.025 i), i = 0..159, whose table comes
-// closest to the target.
-double bestFactor(const std::array<int32_t, 256>& target, double base, const LevelsRange& levels)
+// The tables of the factors base x 2^(2 - 0.025 i), i = 0..159, each the
+// one currentToneTable gives. They depend on the base and the levels only:
+// the conversion compares every image's target with the same tables, so
+// they are built once per base, and each from the 256 linearized values,
+// which do not depend on the factor at all.
+struct CandidateTables {
+    static constexpr int count = 160;
+    double values[count];
+    std::vector<std::array<int32_t, 256>> tables;
+};
+
+CandidateTables candidateTables(double base, const LevelsRange& levels)
+{
+    double linear[256];
+    for (int v = 0; v < 256; ++v)
+        linear[v] = globalLinearize(v / 255.0);
+    CandidateTables c;
+    c.tables.resize(CandidateTables::count);
+    for (int i = 0; i < CandidateTables::count; ++i) {
+        const double value = std::exp2(2.0 - 0.025 * i);
+        const double factor = value * base;
+        c.values[i] = value;
+        std::array<int32_t, 256>& out = c.tables[static_cast<size_t>(i)];
+        for (int v = 0; v < 256; ++v) {
+            const double t = std::min(std::max(linear[v] / factor, 0.0), 1.0);
+            out[static_cast<size_t>(v)] = roundedByte((globalResponse(t) * 255.0 - levels.outBlack) * levels.scale);
+        }
+    }
+    return c;
+}
+
+// The first candidate whose table comes closest to the target.
+double bestFactor(const std::array<int32_t, 256>& target, const CandidateTables& candidates, double base)
 {
     double best = 1000000.0;
     double bestValue = base;
-    std::array<int32_t, 256> table{};
-    for (int i = 0; i < 160; ++i) {
-        const double value = std::exp2(2.0 - 0.025 * i);
-        currentToneTable(table, value * base, levels);
-        const double d = meanAbsoluteDifference(table, target);
+    for (int i = 0; i < CandidateTables::count; ++i) {
+        const double d = meanAbsoluteDifference(candidates.tables[static_cast<size_t>(i)], target);
         if (d < best) {
             best = d;
-            bestValue = value;
+            bestValue = candidates.values[i];
         }
     }
     return bestValue;
@@ -434,7 +464,7 @@ void convertLegacyToneSettings(ExposureSettings& settings, const std::vector<Inp
         legacyCurve(old, bottom, top, gamma);
 
     const LevelsRange levels = levelsRange(settings);
-    const double panoramaFactor = bestFactor(old, 1.0, levels);
+    const double panoramaFactor = bestFactor(old, candidateTables(1.0, levels), 1.0);
     settings.autoExposureFactor = panoramaFactor;
     settings.levelsPercent = 100.0;
     settings.levelsEnabled = true;
@@ -443,6 +473,8 @@ void convertLegacyToneSettings(ExposureSettings& settings, const std::vector<Inp
     currentToneTable(panorama, panoramaFactor, levels);
 
     std::array<int32_t, 256> imageOld{};
+    const CandidateTables imageCandidates =
+        images.empty() || records.empty() ? CandidateTables{} : candidateTables(panoramaFactor, levels);
     for (size_t j = 0; j < images.size() && j < records.size(); ++j) {
         const RowImage image = rowImage(images[j]);
         if (!image.hasData)
@@ -473,7 +505,7 @@ void convertLegacyToneSettings(ExposureSettings& settings, const std::vector<Inp
         std::array<int32_t, 256> target{};
         for (size_t i = 0; i < 256; ++i)
             target[i] = panorama[static_cast<size_t>(imageOld[i])];
-        const double a = bestFactor(target, panoramaFactor, levels);
+        const double a = bestFactor(target, imageCandidates, panoramaFactor);
         if (image.correction)
             image.correction->exposure = a;
     }

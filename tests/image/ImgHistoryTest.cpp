@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -81,6 +82,30 @@ TEST(ImgHistory, QuarterTurnsMergeAndMirrorsCancel)
         for (int op : c.ops)
             op == 1000 ? list.toggleMirror() : list.addRotation(op);
         EXPECT_EQ(describe(list), c.expected) << "case starting " << c.ops[0] << " of " << c.ops.size();
+    }
+}
+
+// Sums far above a turn reduce exactly as subtracting 360 until 360 or less
+// would: a stored step may hold any int32.
+TEST(ImgHistory, LargeQuarterTurnSumsReduceAsRepeatedSubtraction)
+{
+    const auto reduced = [](int64_t sum) {
+        while (sum > 360)
+            sum -= 360;
+        return sum;
+    };
+    const int32_t big = std::numeric_limits<int32_t>::max();
+    const int32_t low = std::numeric_limits<int32_t>::min();
+    const std::pair<int32_t, int32_t> cases[] = {
+        {big, big}, {big, 1}, {big - 1, 90}, {719, 1}, {720, 360}, {big, -10}, {low, big}, {361, 0},
+    };
+    for (const auto& [first, second] : cases) {
+        ImgHistory list;
+        list.addRotation(first);
+        list.addRotation(second);
+        const int64_t expected = reduced(int64_t(first) + second);
+        EXPECT_EQ(describe(list), expected == 360 ? std::string() : "0:" + std::to_string(expected))
+            << first << " + " << second;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "GermanLocale.h"
@@ -205,6 +206,29 @@ TEST(GeoLocation, UnknownUserLocaleFallsBackToClassic)
     geo.positionValid = true;
     geo.latitude = 1.5;
     EXPECT_EQ(geo.latitudeText(), L"1.50000000\u00B0");
+}
+
+// The user's locale is built once per environment: a record made while the
+// environment names another locale takes that one, and the next record made
+// after the change back takes the first again.
+TEST(GeoLocation, EachRecordTakesTheLocaleOfTheEnvironmentItWasMadeIn)
+{
+    const auto latitudeText = [](GeoLocation& geo) {
+        geo.positionValid = true;
+        geo.latitude = 1.5;
+        return geo.latitudeText();
+    };
+    GeoLocation first;
+    const std::wstring before = latitudeText(first);
+    EXPECT_EQ(before, L"1.50000000\u00B0");
+    std::optional<GeoLocation> made;
+    {
+        KORVANE_GERMAN_LOCALE(german);
+        made.emplace();
+    }
+    EXPECT_EQ(latitudeText(*made), L"1,50000000\u00B0");
+    GeoLocation after;
+    EXPECT_EQ(latitudeText(after), before);
 }
 
 TEST_F(GermanGeoLocation, WritesChangedValuesToExif)

@@ -12,6 +12,8 @@
 #include "io/ProjectPaths.h"
 #include "io/ProjectReader.h"
 #include "io/RenderOutputSettings.h"
+#include "image/PanoImage.h"
+#include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 
@@ -240,6 +242,61 @@ TEST(ProjectLoadCodes, LoadedProjectSetsTheDocumentFlags)
         EXPECT_EQ(f.rawOptions[1].colorProfile, 7);
         EXPECT_EQ(f.document->outputSettings.imagePath, L"/out/pano.jpg");
         EXPECT_EQ(f.panorama().images[1]->geometry.circleCentreX, 1.25);
+    }
+}
+
+// Images that share a lens record share its model; each loaded model is the
+// one the record alone makes for an image of that size, in the legacy form
+// (a fitted inverse) and in the current one (an inverse table).
+TEST(ProjectLoadCodes, ImagesOfOneLensGetTheModelTheirRecordMakes)
+{
+    for (uint8_t version : {uint8_t(16), vdr::kProjectVersion}) {
+        SCOPED_TRACE(int(version));
+        ProjectBuild b = smallProject(true, version, 2, 5);
+        for (auto& image : b.images) {
+            image.width = 40;
+            image.height = 30;
+        }
+        b.images[3].width = 60; // the same record on another size
+        b.geometry.resize(5);
+        for (auto& g : b.geometry) {
+            g.hasDistortion = 1;
+            g.distortion[0] = 0.02;
+            g.distortion[1] = -0.05;
+        }
+        b.geometry[2].distortion[1] = -0.04; // another lens between them
+        ProjectLoad f;
+        ASSERT_EQ(f.load(b), 0);
+        ASSERT_EQ(f.panorama().images.size(), 5u);
+        for (size_t i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            const vdr::InputImage& loaded = *f.panorama().images[i];
+            ASSERT_NE(loaded.geometry.distortion, nullptr);
+            const auto& m = *loaded.geometry.distortion;
+            EXPECT_EQ(m.b, i == 2 ? -0.04 : -0.05);
+            vdr::InputImage fresh(std::make_unique<vdr::PanoImage>(loaded.image->width, loaded.image->height,
+                                                                   vdr::kPixelRgba8));
+            const double shifts[4] = {m.shiftX, m.shiftY, m.shiftXWide, m.shiftYWide};
+            fresh.setDistortion(m.a, m.b, m.c, m.d, shifts, m.lensKind, m.oldModel);
+            const auto& e = *fresh.geometry.distortion;
+            EXPECT_EQ(m.oldModel, version < 17);
+            EXPECT_EQ(m.validRadius, e.validRadius);
+            EXPECT_EQ(m.oldInverse1, e.oldInverse1);
+            EXPECT_EQ(m.oldInverse2, e.oldInverse2);
+            EXPECT_EQ(m.oldInverse3, e.oldInverse3);
+            EXPECT_EQ(m.oldInverse4, e.oldInverse4);
+            EXPECT_EQ(m.oldNormaliser, e.oldNormaliser);
+            ASSERT_EQ(m.inverseTable == nullptr, e.inverseTable == nullptr);
+            if (m.inverseTable)
+                EXPECT_EQ(std::memcmp(m.inverseTable.get(), e.inverseTable.get(),
+                                      sizeof(double) * vdr::KvRegistration::inverseTableSize),
+                          0);
+        }
+        // Equal records on equal sizes are one model copied, not one shared object.
+        EXPECT_NE(f.panorama().images[0]->geometry.distortion.get(),
+                  f.panorama().images[1]->geometry.distortion.get());
+        EXPECT_EQ(f.panorama().images[0]->geometry.distortion->oldInverse1,
+                  f.panorama().images[1]->geometry.distortion->oldInverse1);
     }
 }
 

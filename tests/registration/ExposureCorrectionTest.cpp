@@ -29,6 +29,56 @@ TEST(ExposureCorrection, ResetGivesEqualPlainTablesAndNoVignetting)
         EXPECT_NEAR(e.channelLut8(0)[j], j, 1) << "byte " << j;
 }
 
+// A reset after any other parameters leaves the tables and gains that
+// building them from the default parameters gives.
+TEST(ExposureCorrection, ResetAfterOtherParametersEqualsTablesBuiltFromTheDefaults)
+{
+    ExposureCorrection built;
+    built.updateLUTs();
+    for (bool vignetted : {false, true}) {
+        ExposureCorrection e;
+        e.exposure = 2.5f;
+        e.exposureScale = 0.7f;
+        e.blackLevel = 12;
+        e.whiteLevel = 240;
+        e.useFittedWhiteBalance = true;
+        e.fittedWhiteBalance[0] = 1.3f;
+        e.fittedWhiteBalance[2] = 0.8f;
+        e.responseCoefficients[0] = 2.0;
+        e.responseCoefficients[1] = 0.3;
+        e.vignettingEnabled = vignetted;
+        e.vignetting[0] = -0.4f;
+        e.updateLUTs();
+        e.reset();
+        EXPECT_EQ(e.responseCurve, built.responseCurve);
+        EXPECT_EQ(e.linearizeCurve, built.linearizeCurve);
+        EXPECT_EQ(e.outputCurve8, built.outputCurve8);
+        EXPECT_EQ(e.outputCurve16, built.outputCurve16);
+        EXPECT_EQ(e.outputCurveUnit, built.outputCurveUnit);
+        EXPECT_EQ(e.vignettingCurve, built.vignettingCurve);
+        EXPECT_FALSE(e.vignettingEnabled);
+        EXPECT_EQ(e.blackLevel, built.blackLevel);
+        EXPECT_EQ(e.whiteLevel, built.whiteLevel);
+        EXPECT_EQ(e.levelScale, built.levelScale);
+        EXPECT_EQ(e.blackLevelValue, built.blackLevelValue);
+        EXPECT_EQ(e.exposureGain, built.exposureGain);
+        EXPECT_EQ(e.inverseExposureGain, built.inverseExposureGain);
+        EXPECT_EQ(e.redFactor, built.redFactor);
+        EXPECT_EQ(e.blueFactor, built.blueFactor);
+        EXPECT_EQ(e.inverseRedFactor, built.inverseRedFactor);
+        EXPECT_EQ(e.inverseBlueFactor, built.inverseBlueFactor);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(std::memcmp(e.channelLut8(c), built.channelLut8(c), 256), 0) << "channel " << c;
+        // The same parameters afterwards build the same tables again.
+        e.exposure = 2.0f;
+        e.updateLUTs();
+        ExposureCorrection again;
+        again.exposure = 2.0f;
+        again.updateLUTs();
+        EXPECT_EQ(std::memcmp(e.channelLut8(0), again.channelLut8(0), 256), 0);
+    }
+}
+
 TEST(ExposureCorrection, LevelsAreClampedAndOrdered)
 {
     struct Case {

@@ -320,6 +320,84 @@ TEST_F(SingleRowTablesTest, LegacyLevelsShareFarOutOfRangeConverts)
     }
 }
 
+// The step i of the factor 2^(2 - 0.025 i) the conversion chose (compared
+// as the float an image's correction keeps); -1 when it is no such step.
+int factorStep(double value)
+{
+    for (int i = 0; i < 160; ++i)
+        if (static_cast<float>(std::exp2(2.0 - 0.025 * i)) == static_cast<float>(value))
+            return i;
+    return -1;
+}
+
+// The steps found for settings and records of older files, as the search
+// over each factor's own table chose them (the panorama's, then each image's).
+TEST_F(SingleRowTablesTest, LegacyConversionsChooseTheRecordedFactorSteps)
+{
+    struct Case {
+        bool levels;
+        double percent, slider;
+        int32_t black, white;
+        vdr::LegacyToneRecord records[2];
+        int expected[3];
+    };
+    const Case cases[] = {
+        {false, 0.0, 0.0, 0, 255, {{}, {5000}}, {80, 80, 147}},
+        {false, 0.0, 50.0, 0, 255, {{-3000}, {}}, {147, 60, 80}},
+        {true, 60.0, 0.0, 20, 230, {{0, 80, 10, 240, 5, 250, 1.4}, {2000, 50, 0, 200, 30, 255, 0.7}}, {80, 102, 124}},
+        {true, 100.0, -40.0, 0, 180, {{0, 100, 0, 255, 0, 255, 2.0}, {-8000, 20, 60, 255, 0, 128, 0.5}}, {63, 158, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        ExposureSettings s;
+        s.perImageExposure = true;
+        s.levelsEnabled = c.levels;
+        s.levelsPercent = c.percent;
+        s.exposureSlider = c.slider;
+        s.blackLevel = c.black;
+        s.whiteLevel = c.white;
+        for (int i = 0; i < 2; ++i) {
+            corrections[i]->exposure = 1.0f;
+            tables[i]->exposureTableValid = true;
+        }
+        vdr::convertLegacyToneSettings(s, images, {c.records[0], c.records[1]});
+        const int found[3] = {factorStep(s.autoExposureFactor), factorStep(corrections[0]->exposure),
+                              factorStep(corrections[1]->exposure)};
+        EXPECT_EQ(found[0], c.expected[0]);
+        EXPECT_EQ(found[1], c.expected[1]);
+        EXPECT_EQ(found[2], c.expected[2]);
+    }
+}
+
+// A factor or slider that is not a number, in the panorama's settings or an
+// image's record, makes a curve of no number (a fuzzing find: libFuzzer's
+// crash-7d478303... of the project reader); the conversion takes such values
+// as 0 instead of converting them to an integer.
+TEST_F(SingleRowTablesTest, LegacyFactorsThatAreNoNumberConvert)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double autoFactor, slider, imageFactor;
+    };
+    for (const Case& c : {Case{nan, 0.0, 1.0}, Case{1.0, nan, 1.0}, Case{1.0, 0.0, nan}}) {
+        ExposureSettings s;
+        s.levelsEnabled = true;
+        s.levelsPercent = 50.0;
+        s.autoExposureFactor = c.autoFactor;
+        s.exposureSlider = c.slider;
+        for (int i = 0; i < 2; ++i)
+            tables[i]->exposureTableValid = true;
+        std::vector<vdr::LegacyToneRecord> records(2);
+        records[1].percent = 100;
+        records[1].factor = c.imageFactor;
+        // The undefined-behaviour check of the sanitizer build catches the
+        // conversion.
+        vdr::convertLegacyToneSettings(s, images, records);
+        EXPECT_TRUE(std::isfinite(s.autoExposureFactor));
+        EXPECT_TRUE(std::isfinite(corrections[1]->exposure));
+    }
+}
+
 TEST_F(SingleRowTablesTest, LegacyBrighterPanoramaGivesASmallerFactor)
 {
     settings.exposureSlider = 50.0;
