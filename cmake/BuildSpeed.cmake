@@ -15,6 +15,35 @@ if(KORVANE_LINKER)
   endif()
 endif()
 
+# Archives. The static libraries are only ever linked inside their tree
+# (none is installed), so they are thin: an archive names its members' object
+# files instead of copying them, a quarter of a gigabyte in a sanitizer tree.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
+# Links of the programs only this tree runs (the test, fuzz replay and
+# benchmark programs): every one takes the whole core archive, some forty to
+# seventy of them per tree. A position-dependent executable needs none of the
+# relative relocations of a position-independent one (millions of them with
+# the sanitizers' metadata); lld's string merging (-O1) only makes the file
+# smaller; and with the links of a build running side by side, lld's own
+# threads cost more processor time than they save. Together that halves the CPU time of
+# each link. The compile flags stay as they are, so the compiler cache still
+# answers every unit.
+set(korvane_test_link_options -no-pie)
+if(KORVANE_LINKER STREQUAL "lld" AND KORVANE_HAVE_LINKER_lld)
+  list(APPEND korvane_test_link_options -Wl,-O0 -Wl,--threads=1)
+endif()
+set(KORVANE_TEST_LINK_OPTIONS "${korvane_test_link_options}" CACHE STRING
+    "Link options of the test, fuzz replay and benchmark programs (empty: the tree's own)")
+
+# Applies KORVANE_TEST_LINK_OPTIONS to the programs of the calling folder.
+macro(korvane_test_link_flags)
+  add_link_options(${KORVANE_TEST_LINK_OPTIONS})
+endmacro()
+
 # Optimisation of the test programs' own code in the release tree. Their
 # sources are more than half of the build, and their own code is set-up and
 # checks: at -O1 they compile about a third faster and still run about as

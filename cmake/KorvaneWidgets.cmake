@@ -19,9 +19,11 @@ set(korvane_art_qrc "<RCC>\n  <qresource prefix=\"/\">\n")
 
 function(korvane_art_png source resource width height)
   set(png ${korvane_art_output}/${resource})
+  # The folders are made here, once, rather than by a process per PNG: the
+  # rule runs for some three hundred and fifty of them in every new tree.
   get_filename_component(folder ${png} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
   add_custom_command(OUTPUT ${png}
-                     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
                      COMMAND ${KORVANE_RSVG_CONVERT} -w ${width} -h ${height} -o ${png} ${korvane_art_source}/${source}
                      DEPENDS ${korvane_art_source}/${source}
                      VERBATIM)

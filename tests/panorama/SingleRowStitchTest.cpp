@@ -302,9 +302,13 @@ TEST_F(SingleRowStitch, ACancelAtEveryStepResetsAndFails)
         total = probe.calls.load();
     }
     ASSERT_GT(total, 5);
-    // Every check of a run, the first and the last among them.
+    // Checks spread over the whole run, the first and the last among them.
+    // Every cancelled run repeats the steps before its check, so the
+    // sanitizer runs take half as many of them; the release run takes the
+    // finer spread.
+    const int spread = korvane::test::kSanitized ? 6 : 12;
     std::vector<int> at;
-    for (int k = 1; k <= total; k += std::max(1, total / 12))
+    for (int k = 1; k <= total; k += std::max(1, total / spread))
         at.push_back(k);
     at.push_back(total);
     for (int k : at) {
