@@ -375,11 +375,21 @@ double applySlider(double value, double slider)
     return value;
 }
 
-void currentToneTable(std::array<int32_t, 256>& out, double factor, const LevelsRange& levels)
+// The 256 input levels linearized, which no factor changes.
+std::array<double, 256> linearLevels()
 {
-    for (int v = 0; v < 256; ++v) {
-        const double t = std::min(std::max(globalLinearize(v / 255.0) / factor, 0.0), 1.0);
-        out[static_cast<size_t>(v)] = roundedByte((globalResponse(t) * 255.0 - levels.outBlack) * levels.scale);
+    std::array<double, 256> linear{};
+    for (int v = 0; v < 256; ++v)
+        linear[static_cast<size_t>(v)] = globalLinearize(v / 255.0);
+    return linear;
+}
+
+void currentToneTable(std::array<int32_t, 256>& out, const std::array<double, 256>& linear, double factor,
+                      const LevelsRange& levels)
+{
+    for (size_t v = 0; v < 256; ++v) {
+        const double t = std::min(std::max(linear[v] / factor, 0.0), 1.0);
+        out[v] = roundedByte((globalResponse(t) * 255.0 - levels.outBlack) * levels.scale);
     }
 }
 
@@ -391,33 +401,22 @@ double meanAbsoluteDifference(const std::array<int32_t, 256>& a, const std::arra
     return sum / 256.0;
 }
 
-// The tables of the factors base x 2^(2 - 0.025 i), i = 0..159, each the
-// one currentToneTable gives. They depend on the base and the levels only:
-// the conversion compares every image's target with the same tables, so
-// they are built once per base, and each from the 256 linearized values,
-// which do not depend on the factor at all.
+// The tone tables of the factors base x 2^(2 - 0.025 i), i = 0..159. They
+// depend on the base and the levels only: the conversion compares every
+// image's target with the same tables, so they are built once per base.
 struct CandidateTables {
     static constexpr int count = 160;
     double values[count];
     std::vector<std::array<int32_t, 256>> tables;
 };
 
-CandidateTables candidateTables(double base, const LevelsRange& levels)
+CandidateTables candidateTables(const std::array<double, 256>& linear, double base, const LevelsRange& levels)
 {
-    double linear[256];
-    for (int v = 0; v < 256; ++v)
-        linear[v] = globalLinearize(v / 255.0);
     CandidateTables c;
     c.tables.resize(CandidateTables::count);
     for (int i = 0; i < CandidateTables::count; ++i) {
-        const double value = std::exp2(2.0 - 0.025 * i);
-        const double factor = value * base;
-        c.values[i] = value;
-        std::array<int32_t, 256>& out = c.tables[static_cast<size_t>(i)];
-        for (int v = 0; v < 256; ++v) {
-            const double t = std::min(std::max(linear[v] / factor, 0.0), 1.0);
-            out[static_cast<size_t>(v)] = roundedByte((globalResponse(t) * 255.0 - levels.outBlack) * levels.scale);
-        }
+        c.values[i] = std::exp2(2.0 - 0.025 * i);
+        currentToneTable(c.tables[static_cast<size_t>(i)], linear, c.values[i] * base, levels);
     }
     return c;
 }
@@ -464,17 +463,18 @@ void convertLegacyToneSettings(ExposureSettings& settings, const std::vector<Inp
         legacyCurve(old, bottom, top, gamma);
 
     const LevelsRange levels = levelsRange(settings);
-    const double panoramaFactor = bestFactor(old, candidateTables(1.0, levels), 1.0);
+    const std::array<double, 256> linear = linearLevels();
+    const double panoramaFactor = bestFactor(old, candidateTables(linear, 1.0, levels), 1.0);
     settings.autoExposureFactor = panoramaFactor;
     settings.levelsPercent = 100.0;
     settings.levelsEnabled = true;
     settings.exposureSlider = 0.0;
     std::array<int32_t, 256> panorama{};
-    currentToneTable(panorama, panoramaFactor, levels);
+    currentToneTable(panorama, linear, panoramaFactor, levels);
 
     std::array<int32_t, 256> imageOld{};
     const CandidateTables imageCandidates =
-        images.empty() || records.empty() ? CandidateTables{} : candidateTables(panoramaFactor, levels);
+        images.empty() || records.empty() ? CandidateTables{} : candidateTables(linear, panoramaFactor, levels);
     for (size_t j = 0; j < images.size() && j < records.size(); ++j) {
         const RowImage image = rowImage(images[j]);
         if (!image.hasData)
