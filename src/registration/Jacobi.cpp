@@ -1,9 +1,9 @@
 #include "registration/Jacobi.h"
 
+#include "threading/ClaimEach.h"
 #include "threading/ThreadPool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
 #include <cassert>
 #include <cmath>
@@ -240,39 +240,31 @@ void computeJacobi_sparse_mt(MinimizeTask& task, const double*, int32_t n, int32
     pieces.reserve(un);
     planPieces(table, n, m, limit, pieces, cut, runStorage, jacobian);
 
-    std::atomic<size_t> nextPiece{0};
-    mainPool.loop(
-        0, tasks,
-        [&](int) {
-            assert(mayUseSlotScratch() && "Jacobian scratch used from a stream-pool worker");
-            int32_t slot = ThreadPool::currentWorkerSlot();
-            if (slot < 0 || slot >= workspace.slotCount)
-                slot = 0;
-            double* x = workspace.slotParameters.data() + static_cast<size_t>(slot) * un;
-            double* buffer = workspace.slotResiduals.data() + static_cast<size_t>(slot) * um;
-            int32_t& previous = previousColumns[static_cast<size_t>(slot)];
-            for (size_t k = nextPiece.fetch_add(1); k < pieces.size(); k = nextPiece.fetch_add(1)) {
-                const ColumnPiece& piece = pieces[k];
-                const int32_t j = piece.column;
-                if (piece.runsAt < 0) {
-                    sparseColumn(task, x, j, m, previous, buffer, baseResiduals, floor, jacobian, columnScales,
-                                 loss);
-                } else {
-                    const int32_t* runs = runStorage.data() + piece.runsAt;
-                    const double saved = x[j];
-                    const double h = stepFor(saved, floor);
-                    x[j] = saved + h;
-                    task.evaluate(x, buffer, previous, j, runs);
-                    x[j] = saved;
-                    int32_t pos = piece.firstEntry;
-                    storeColumn(runs, m, buffer, baseResiduals, h, loss, [&](int32_t, double v) {
-                        jacobian.values[static_cast<size_t>(pos++)] = v;
-                    });
-                }
-                previous = j;
-            }
-        },
-        LoopPerIndex, {}, 0, 0, 0);
+    claimEach(mainPool, tasks, pieces.size(), [&](int, size_t k) {
+        assert(mayUseSlotScratch() && "Jacobian scratch used from a stream-pool worker");
+        int32_t slot = ThreadPool::currentWorkerSlot();
+        if (slot < 0 || slot >= workspace.slotCount)
+            slot = 0;
+        double* x = workspace.slotParameters.data() + static_cast<size_t>(slot) * un;
+        double* buffer = workspace.slotResiduals.data() + static_cast<size_t>(slot) * um;
+        int32_t& previous = previousColumns[static_cast<size_t>(slot)];
+        const ColumnPiece& piece = pieces[k];
+        const int32_t j = piece.column;
+        if (piece.runsAt < 0) {
+            sparseColumn(task, x, j, m, previous, buffer, baseResiduals, floor, jacobian, columnScales, loss);
+        } else {
+            const int32_t* runs = runStorage.data() + piece.runsAt;
+            const double saved = x[j];
+            const double h = stepFor(saved, floor);
+            x[j] = saved + h;
+            task.evaluate(x, buffer, previous, j, runs);
+            x[j] = saved;
+            int32_t pos = piece.firstEntry;
+            storeColumn(runs, m, buffer, baseResiduals, h, loss,
+                        [&](int32_t, double v) { jacobian.values[static_cast<size_t>(pos++)] = v; });
+        }
+        previous = j;
+    });
 
     // The scale of a cut column from its stored values, summed in row order
     // as a whole column sums them.

@@ -1,9 +1,9 @@
 #include "registration/NormalEquations.h"
 
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
 
+#include "threading/ClaimEach.h"
 #include "threading/ThreadPool.h"
 
 namespace vdr::KvRegistration {
@@ -103,19 +103,14 @@ constexpr int64_t parallelWork = 200000;
 // maxTasks when above 0), each claiming the next index when it is done with
 // one: the pieces of a product differ widely in cost.
 template <class Index, class Body>
-void claimEach(Index count, int32_t maxTasks, const Body& body)
+void claimOnWorkers(Index count, int32_t maxTasks, const Body& body)
 {
+    if (!(count > Index(0)))
+        return;
     int32_t tasks = static_cast<int32_t>(std::min<int64_t>(mainPool.threadCount(), static_cast<int64_t>(count)));
     if (maxTasks > 0)
         tasks = std::min(tasks, maxTasks);
-    std::atomic<Index> next{0};
-    mainPool.loop(
-        0, std::max(tasks, 1),
-        [&](int) {
-            for (Index k = next.fetch_add(1); k < count; k = next.fetch_add(1))
-                body(k);
-        },
-        LoopPerIndex, {}, 0, 0, 0);
+    vdr::claimEach(mainPool, tasks, static_cast<size_t>(count), [&](int, size_t k) { body(static_cast<Index>(k)); });
 }
 
 // Runs row(i) for every row of a product. Each entry is summed by one call
@@ -131,7 +126,7 @@ void forEachRow(int32_t n, int64_t work, int32_t maxTasks, const Row& row)
     }
     // Rows shrink towards the end of the upper triangle, and a row of a
     // parameter that touches every residual costs many others.
-    claimEach(n, maxTasks, row);
+    claimOnWorkers(n, maxTasks, row);
 }
 
 // The rows write only their own row of the upper triangle: writing the
@@ -251,8 +246,8 @@ void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n
         for (int32_t i = 0; i < n; ++i)
             for (int32_t j = i; j < n; ++j)
                 index.emplace_back(i, j);
-        claimEach(index.size(), maxTasks,
-                  [&](size_t k) { entry(index[k].first, index[k].second, pairs.data() + entryStart[k]); });
+        claimOnWorkers(index.size(), maxTasks,
+                       [&](size_t k) { entry(index[k].first, index[k].second, pairs.data() + entryStart[k]); });
     }
     mirrorUpperTriangle(a, n);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <queue>
@@ -15,6 +14,7 @@
 #include "render/blend/LevelAccess.h"
 #include "render/seams/DetailDifferenceRow.h"
 #include "render/seams/PNBAstar.h"
+#include "threading/ClaimEach.h"
 #include "threading/ThreadPool.h"
 
 namespace KvRenderer {
@@ -795,19 +795,14 @@ void SeamSegmentCutter::searchAhead(const std::vector<SeamSegmentCutter*>& cutte
                 scratch.push_back(std::move(s));
             }
             std::vector<RouteFound> found(asked.size());
-            std::atomic<size_t> next{0};
             keepAlive(progress);
             // Task k searches in scratch set k; the routes are claimed one
             // by one, so a long search does not hold up the short ones.
-            vdr::mainPool.loop(
-                0, tasks,
-                [&](int k) {
-                    Scratch& s = scratch[size_t(k)];
-                    for (size_t i = next.fetch_add(1); i < asked.size(); i = next.fetch_add(1))
-                        found[i] = search(asked[i], cost, s.work.get(), s.firstMap.get(), s.secondMap.get(),
-                                          any.borderPenalty, overlap);
-                },
-                vdr::LoopPerIndex, nullptr, 0, 0, 0);
+            vdr::claimEach(vdr::mainPool, tasks, asked.size(), [&](int k, size_t i) {
+                Scratch& s = scratch[size_t(k)];
+                found[i] = search(asked[i], cost, s.work.get(), s.firstMap.get(), s.secondMap.get(),
+                                  any.borderPenalty, overlap);
+            });
             for (size_t i = 0; i < asked.size(); ++i)
                 table.emplace(asked[i], std::move(found[i]));
         }
