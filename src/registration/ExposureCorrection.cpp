@@ -440,8 +440,9 @@ void ExposureCorrection::fillVignettedTables(const VignettedInputs& in) const
         uint8_t* rr = red + a * 256;
         uint8_t* br = blue + a * 256;
         for (int j = 0; j < 256; ++j) {
-            // The 8-bit value j is looked up at index 4j, not interpolated.
-            const float e = linearizeCurve[4 * j] / g * inverseExposureGain;
+            // Read at j / 255, as the plain tables and every wider pixel
+            // type read a value: the identity keeps every byte.
+            const float e = interpolate(linearizeCurve, j * (1.0f / 255.0f)) / g * inverseExposureGain;
             if (balance) {
                 gr[j] = pick(e);
                 rr[j] = pick(e * inverseRedFactor);
