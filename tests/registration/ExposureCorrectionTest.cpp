@@ -52,6 +52,7 @@ TEST(ExposureCorrection, ResetAfterOtherParametersEqualsTablesBuiltFromTheDefaul
         e.reset();
         EXPECT_EQ(e.responseCurve, built.responseCurve);
         EXPECT_EQ(e.linearizeCurve, built.linearizeCurve);
+        EXPECT_EQ(e.linearizeBytes, built.linearizeBytes);
         EXPECT_EQ(e.outputCurve8, built.outputCurve8);
         EXPECT_EQ(e.outputCurve16, built.outputCurve16);
         EXPECT_EQ(e.outputCurveUnit, built.outputCurveUnit);

@@ -17,7 +17,6 @@ namespace {
 
 using renderin::curveAt;
 using renderin::kUnit16;
-using renderin::kUnit8;
 using renderin::vignettedGain;
 
 enum class Variant { Fusion, Bracketed, Plain };
@@ -30,7 +29,7 @@ struct Source8 {
     static void colour(const ExposureCorrection& e, const T* s, float* v)
     {
         for (int c = 0; c < 3; ++c)
-            v[c] = curveAt(e.linearizeCurve, float(s[c]) * kUnit8);
+            v[c] = e.linearizeBytes[s[c]];
     }
     static uint8_t to8(const T* s) { return s[3]; }
     static uint16_t to16(const T* s) { return uint16_t(s[3] * 257); }

@@ -13,9 +13,6 @@ namespace vdr::renderin {
 
 // 1/65535 in single precision; 65535 gives exactly 1.
 inline constexpr float kUnit16 = 1.5259022e-05f;
-// 1/255 in single precision; 255 gives exactly 1, so that a byte reads the
-// curves where a wider value of the same level does.
-inline constexpr float kUnit8 = 1.0f / 255.0f;
 
 // Linear interpolation at v x 1023; 1 and more read the last entry. Values
 // that are not above 0 (which the callers never pass) read the first entry,

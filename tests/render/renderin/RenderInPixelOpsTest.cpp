@@ -228,6 +228,7 @@ TEST(RenderInPixelOps, CorrectionReadsTheResponseTable)
     Model m;
     for (int i = 0; i < 1024; ++i)
         m.e.linearizeCurve[size_t(i)] = float(i) * 0.0005f;
+    m.e.fillLinearizeBytes();
     // RGBA8 255 reads the last entry as 65535 does, 1 the curve at 1/255;
     // into float the value passes through the output curve (below 1) and
     // the identity colour direction.
@@ -260,6 +261,7 @@ TEST(RenderInPixelOps, AByteAndItsSixteenBitLevelCorrectAlike)
     Model m;
     for (int i = 0; i < 1024; ++i)
         m.e.linearizeCurve[size_t(i)] = std::pow(float(i) / 1023.0f, 2.2f);
+    m.e.fillLinearizeBytes();
     for (int j = 0; j < 256; j += 5) {
         const uint8_t px8[4] = {uint8_t(j), uint8_t(255 - j), uint8_t(j / 2), 0};
         const uint16_t px16[4] = {uint16_t(257 * j), uint16_t(257 * (255 - j)), uint16_t(257 * (j / 2)), 0};
@@ -275,6 +277,7 @@ TEST(RenderInPixelOps, ValuesAboveWhiteAndQuantisation)
 {
     Model m;
     m.e.linearizeCurve[1023] = 0.6f;
+    m.e.fillLinearizeBytes();
     m.e.inverseExposureGain = 2.0f; // 0.6 x 2 = 1.2
     m.e.fusionGain = 2.0f;
     m.e.outputCurveUnit[1023] = 0.99f;
@@ -300,6 +303,7 @@ TEST(RenderInPixelOps, ValuesAboveWhiteAndQuantisation)
     m.e.linearizeCurve[4] = m.e.linearizeCurve[5] = 1.0f / 255.0f;
     m.e.linearizeCurve[8] = m.e.linearizeCurve[9] = 0.4f / 255.0f;
     m.e.linearizeCurve[12] = m.e.linearizeCurve[13] = std::numeric_limits<float>::quiet_NaN();
+    m.e.fillLinearizeBytes();
     const uint8_t small[4] = {1, 2, 3, 7};
     m.e.correctForFusion8To8(small, b8, 0.0f);
     EXPECT_EQ(b8[0], 1);
