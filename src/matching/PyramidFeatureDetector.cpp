@@ -370,7 +370,8 @@ void PyramidFeatureDetector::detect(std::vector<PyramidKeypoint>& keypoints)
     }
 }
 
-void PyramidFeatureDetector::describe(std::vector<PyramidKeypoint>& keypoints, KeypointList& list, double imageScale)
+void PyramidFeatureDetector::describe(std::vector<PyramidKeypoint>& keypoints, KeypointList& list, double scaleX,
+                                      double scaleY)
 {
     if (keypoints.empty())
         return;
@@ -397,10 +398,16 @@ void PyramidFeatureDetector::describe(std::vector<PyramidKeypoint>& keypoints, K
                     byte = static_cast<uint8_t>(byte | (1u << bit));
             k->binaryDescriptor[i] = byte;
         }
-        const double f = std::pow(scaleFactor, c.level) / imageScale;
+        // Each resize of the pyramid centres its pixel i on (i + 1/2) r - 1/2
+        // of the level before (r the ratio of the rounded sides), and the
+        // reduced detection copy does the same against the full image; x
+        // times s^level would put coarse levels' keypoints pixels off.
+        const double rx = double(levels[0]->width - 2 * border) / double(level.width - 2 * border);
+        const double ry = double(levels[0]->height - 2 * border) / double(level.height - 2 * border);
+        const double X = (c.x - border + 0.5) * rx - 0.5, Y = (c.y - border + 0.5) * ry - 0.5;
         k->level = c.level;
-        k->x = static_cast<float>((c.x - border) * f);
-        k->y = static_cast<float>((c.y - border) * f);
+        k->x = static_cast<float>((X + 0.5) / scaleX - 0.5);
+        k->y = static_cast<float>((Y + 0.5) / scaleY - 0.5);
         k->scale = c.size;
         k->response = c.response;
         k->angle = c.angle;

@@ -29,8 +29,9 @@ public:
     void buildPyramid(const GreyImage& grey);
     void detect(std::vector<PyramidKeypoint>& keypoints);
     // Appends one binary keypoint per corner, in full-resolution pixels
-    // (imageScale: the reduction applied before detection, at most 1).
-    void describe(std::vector<PyramidKeypoint>& keypoints, KeypointList& list, double imageScale);
+    // (scaleX, scaleY: the detection image's sides against the full
+    // image's, at most 1).
+    void describe(std::vector<PyramidKeypoint>& keypoints, KeypointList& list, double scaleX, double scaleY);
 
     int32_t maxFeatures = 2560;
     double scaleFactor = 1.33;

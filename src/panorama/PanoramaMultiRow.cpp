@@ -216,14 +216,14 @@ int32_t PanoramaMultiRow::extractImageFeatures(InputImage* image, bool withCircl
     }
     image->keypoints.clear();
     image->keypoints.valid = false;
+    // Each axis by its own ratio: the copy's sides are rounded to whole
+    // pixels, so they differ slightly from the scale.
+    const double scaleX = scaled ? double(detection->width) / double(full.width) : 1.0;
+    const double scaleY = scaled ? double(detection->height) / double(full.height) : 1.0;
     if (options->registrationConfig.detectorKind == 1) {
-        detectImageFeaturesPyramid(image->keypoints, *detection, detectionScale);
+        detectImageFeaturesPyramid(image->keypoints, *detection, scaleX, scaleY);
     } else {
         const trect rect{0, 0, detection->width, detection->height};
-        // Each axis by its own ratio: the copy's sides are rounded to whole
-        // pixels, so they differ slightly from the scale.
-        const double scaleX = scaled ? double(detection->width) / double(full.width) : 1.0;
-        const double scaleY = scaled ? double(detection->height) / double(full.height) : 1.0;
         detectImageFeatures(image->keypoints, *detection, scaleX, scaleY, rect,
                             withCircle ? &image->geometry : nullptr, image->mask.bits.get(),
                             image->keypoints.meanGrey);
@@ -262,7 +262,8 @@ void PanoramaMultiRow::detectImageFeatures(KeypointList& keypoints, PanoImage& d
         }
 }
 
-void PanoramaMultiRow::detectImageFeaturesPyramid(KeypointList& keypoints, PanoImage& detectionImage, double scale)
+void PanoramaMultiRow::detectImageFeaturesPyramid(KeypointList& keypoints, PanoImage& detectionImage, double scaleX,
+                                                  double scaleY)
 {
     std::unique_ptr<GreyImage> grey = detectionImage.createGrayImage(true, &colorManagement->cms, nullptr);
     PyramidFeatureDetector detector;
@@ -277,7 +278,7 @@ void PanoramaMultiRow::detectImageFeaturesPyramid(KeypointList& keypoints, PanoI
     detector.buildPyramid(*grey);
     std::vector<PyramidKeypoint> corners;
     detector.detect(corners);
-    detector.describe(corners, keypoints, scale);
+    detector.describe(corners, keypoints, scaleX, scaleY);
     clearImageList(detector.levels);
     clearImageList(detector.thresholdMaps);
 }

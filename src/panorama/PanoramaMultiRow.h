@@ -86,7 +86,7 @@ public:
     void detectImageFeatures(KeypointList& keypoints, PanoImage& detectionImage, double scaleX, double scaleY,
                              const trect& rect, const CameraGeometry* camera, const BitMask* mask,
                              int32_t& meanGrey);
-    void detectImageFeaturesPyramid(KeypointList& keypoints, PanoImage& detectionImage, double scale);
+    void detectImageFeaturesPyramid(KeypointList& keypoints, PanoImage& detectionImage, double scaleX, double scaleY);
     int32_t matchFeatures();
     int32_t addImageLinks(ImagePairsList& pairs, const std::function<void(double)>& progress, bool lensFlagsOnly);
     void GeometricRearrangeControlPoints(bool reportProgress, ImagePairsList& pairs, uint8_t* results);

@@ -206,6 +206,7 @@ void ExposureCorrection::reset()
         fillVignettedTablesOnce();
     responseCurvePair(linearizeCurve.data(), responseCurve.data(), responseCoefficients);
     const ExposureCorrection& d = defaults();
+    linearizeBytes = d.linearizeBytes;
     blackLevel = d.blackLevel;
     whiteLevel = d.whiteLevel;
     levelScale = d.levelScale;
@@ -312,6 +313,7 @@ void ExposureCorrection::updateLUTs()
     if (!vignettedFilled.load(std::memory_order_acquire))
         fillVignettedTablesOnce();
     responseCurvePair(linearizeCurve.data(), responseCurve.data(), responseCoefficients);
+    fillLinearizeBytes();
 
     blackLevel = std::clamp(blackLevel, 0, 254);
     whiteLevel = std::clamp(whiteLevel, 1, 255);
@@ -385,6 +387,12 @@ struct OutputMapper {
 
 } // namespace
 
+void ExposureCorrection::fillLinearizeBytes()
+{
+    for (int j = 0; j < 256; ++j)
+        linearizeBytes[size_t(j)] = interpolate(linearizeCurve, j * (1.0f / 255.0f));
+}
+
 void ExposureCorrection::fillPlainTables()
 {
     const OutputMapper out{&responseCurve, levelScale, blackLevel};
@@ -393,8 +401,7 @@ void ExposureCorrection::fillPlainTables()
     uint8_t* red = lut8[2].get();
     uint8_t* blue = lut8[4].get();
     for (int j = 0; j < 256; ++j) {
-        const float x = j * (1.0f / 255.0f);
-        const float e = interpolate(linearizeCurve, x) * inverseExposureGain;
+        const float e = linearizeBytes[size_t(j)] * inverseExposureGain;
         if (balance) {
             green[j] = out(e);
             red[j] = out(e * inverseRedFactor);
@@ -440,8 +447,7 @@ void ExposureCorrection::fillVignettedTables(const VignettedInputs& in) const
         uint8_t* rr = red + a * 256;
         uint8_t* br = blue + a * 256;
         for (int j = 0; j < 256; ++j) {
-            // The 8-bit value j is looked up at index 4j, not interpolated.
-            const float e = linearizeCurve[4 * j] / g * inverseExposureGain;
+            const float e = linearizeBytes[size_t(j)] / g * inverseExposureGain;
             if (balance) {
                 gr[j] = pick(e);
                 rr[j] = pick(e * inverseRedFactor);

@@ -166,6 +166,9 @@ public:
     void correctBracketedHalfToHalf(const half* source, half* out1, half* out2, half* out3, float radius) const;
     void correctHalfToHalf(const half* source, half* out, float radius) const;
 
+    // Rebuilds linearizeBytes from linearizeCurve (updateLUTs does; a caller
+    // that sets the curve by hand calls it after).
+    void fillLinearizeBytes();
     // Linear B, G, R of a 16-bit pixel through linearizeCurve; out[3] = 0.
     void linearize16(const uint16_t* source, float* out) const;
     // Each value below 1 through outputCurveUnit; 1 and more pass unchanged.
@@ -211,6 +214,9 @@ public:
     std::array<float, responseSamples> outputCurve16{};
     std::array<float, responseSamples> outputCurveUnit{};
     std::array<float, responseSamples> vignettingCurve{};
+    // Byte j to linear: linearizeCurve read at j / 255, as every wider pixel
+    // type reads a value, so that the identity keeps every byte.
+    std::array<float, 256> linearizeBytes{};
 
 private:
     // The correction of the default parameters with its tables built the

@@ -87,7 +87,11 @@ void removeDistortion(const tProjectionParams& b, double& x, double& y)
         y *= f;
         return;
     }
-    const double s = std::min(cx, cy);
+    // Half the shorter side, as the lens model and its inverse table measure
+    // radii and centre shifts: the pixel-centre half width (one half less)
+    // would put a point back up to a third of a pixel from where it was
+    // taken.
+    const double s = b.halfShortSide;
     const bool landscape = cx > cy;
     const double sx = landscape ? d.shiftXWide : d.shiftX;
     const double sy = landscape ? d.shiftYWide : d.shiftY;

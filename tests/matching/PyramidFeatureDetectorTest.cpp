@@ -14,6 +14,18 @@ using vdr::PyramidKeypoint;
 
 namespace {
 
+std::vector<vdr::Keypoint*> run(const GreyImage& image, vdr::KeypointList& list, double scaleX, double scaleY)
+{
+    PyramidFeatureDetector detector;
+    detector.buildPyramid(image);
+    std::vector<PyramidKeypoint> corners;
+    detector.detect(corners);
+    detector.describe(corners, list, scaleX, scaleY);
+    vdr::clearImageList(detector.levels);
+    vdr::clearImageList(detector.thresholdMaps);
+    return list.keypoints;
+}
+
 std::unique_ptr<GreyImage> squares(int32_t w, int32_t h, bool flat)
 {
     auto image = std::make_unique<GreyImage>(w, h);
@@ -27,14 +39,7 @@ std::unique_ptr<GreyImage> squares(int32_t w, int32_t h, bool flat)
 
 std::vector<vdr::Keypoint*> run(const GreyImage& image, vdr::KeypointList& list, double imageScale)
 {
-    PyramidFeatureDetector detector;
-    detector.buildPyramid(image);
-    std::vector<PyramidKeypoint> corners;
-    detector.detect(corners);
-    detector.describe(corners, list, imageScale);
-    vdr::clearImageList(detector.levels);
-    vdr::clearImageList(detector.thresholdMaps);
-    return list.keypoints;
+    return run(image, list, imageScale, imageScale);
 }
 
 } // namespace
@@ -76,6 +81,66 @@ TEST(PyramidFeatureDetector, SquareCornersGetBinaryDescriptorsInFullResolutionPi
             ++nearCorner;
     }
     EXPECT_GT(nearCorner * 10, static_cast<int>(keypoints.size()) * 8) << "most keypoints sit on square corners";
+}
+
+// Keypoints of every level sit where their corner is in the image: a
+// mirrored image gives the mirrored positions, with no shift between the
+// levels' pixel centres and the image's, and the same through a reduced
+// detection copy.
+TEST(PyramidFeatureDetector, KeypointsOfEveryLevelMirrorWithTheImage)
+{
+    const int32_t w = 300, h = 220;
+    GreyImage image(w, h);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int32_t i = 0; i < w * h; ++i)
+        image.data[i] = 60;
+    // Bright rectangles of many sizes, so that corners come from coarse
+    // levels too.
+    for (int k = 0; k < 40; ++k) {
+        const int32_t rw = 6 + int32_t(next() % 50), rh = 6 + int32_t(next() % 50);
+        const int32_t x0 = int32_t(next() % uint32_t(w - rw)), y0 = int32_t(next() % uint32_t(h - rh));
+        const uint8_t v = uint8_t(120 + next() % 120);
+        for (int32_t y = y0; y < y0 + rh; ++y)
+            for (int32_t x = x0; x < x0 + rw; ++x)
+                image.row(y)[x] = v;
+    }
+    GreyImage mirrored(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            mirrored.row(y)[w - 1 - x] = image.row(y)[x];
+    // As full-resolution pixels of an image twice (and a little more) as
+    // wide and high: the copy's sides against the full image's.
+    for (const double scale : {1.0, 0.49}) {
+        const double full = double(w) / scale;
+        vdr::KeypointList list, other;
+        const auto keypoints = run(image, list, scale, scale);
+        const auto mirroredKeypoints = run(mirrored, other, scale, scale);
+        ASSERT_FALSE(keypoints.empty());
+        std::vector<double> along;
+        int coarse = 0;
+        for (const vdr::Keypoint* k : keypoints) {
+            const double ex = full - 1.0 - k->x;
+            const vdr::Keypoint* partner = nullptr;
+            for (const vdr::Keypoint* o : mirroredKeypoints)
+                if (o->level == k->level && std::fabs(o->y - k->y) < 0.01 && std::fabs(o->x - ex) < 4.0 / scale &&
+                    (!partner || std::fabs(o->x - ex) < std::fabs(partner->x - ex)))
+                    partner = o;
+            if (!partner)
+                continue;
+            along.push_back(partner->x - ex);
+            coarse += k->level >= 2 ? 1 : 0;
+        }
+        ASSERT_GE(along.size(), keypoints.size() / 2) << "scale " << scale;
+        ASSERT_GT(coarse, 10) << "scale " << scale;
+        std::sort(along.begin(), along.end());
+        EXPECT_NEAR(along[along.size() / 2], 0.0, 0.01) << "scale " << scale;
+        EXPECT_NEAR(along[along.size() / 10], 0.0, 0.01) << "scale " << scale;
+        EXPECT_NEAR(along[along.size() * 9 / 10], 0.0, 0.01) << "scale " << scale;
+    }
 }
 
 TEST(PyramidFeatureDetector, BorderHelpersAndScores)

@@ -52,6 +52,7 @@ TEST(ExposureCorrection, ResetAfterOtherParametersEqualsTablesBuiltFromTheDefaul
         e.reset();
         EXPECT_EQ(e.responseCurve, built.responseCurve);
         EXPECT_EQ(e.linearizeCurve, built.linearizeCurve);
+        EXPECT_EQ(e.linearizeBytes, built.linearizeBytes);
         EXPECT_EQ(e.outputCurve8, built.outputCurve8);
         EXPECT_EQ(e.outputCurve16, built.outputCurve16);
         EXPECT_EQ(e.outputCurveUnit, built.outputCurveUnit);
@@ -257,6 +258,29 @@ TEST(ExposureCorrection, VignettedTablesAreBuiltAndPlainOnesKept)
     e.vignettingEnabled = true;
     e.updateLUTs();
     EXPECT_EQ(e.channelLut8Vignetted(0), vignetted);
+}
+
+// With no vignetting to remove, the vignetted tables' centre row corrects
+// a byte as the plain table does, and the identity correction keeps every
+// byte, white included.
+TEST(ExposureCorrection, VignettedCentreRowOfAnIdentityCorrectionKeepsEveryByte)
+{
+    ExposureCorrection e;
+    for (int j = 0; j < 256; ++j)
+        ASSERT_EQ(e.channelLut8(0)[j], j) << "plain table, byte " << j;
+    e.vignettingEnabled = true;
+    e.vignetting[0] = e.vignetting[1] = e.vignetting[2] = 0.0f;
+    e.updateLUTs();
+    for (int c = 0; c < 3; ++c)
+        for (int j = 0; j < 256; ++j)
+            EXPECT_EQ(e.channelLut8Vignetted(c)[j], j) << "channel " << c << ", byte " << j;
+    // Another exposure: the centre row still agrees with the plain table.
+    ExposureCorrection plain;
+    plain.exposure = e.exposure = 1.4f;
+    plain.updateLUTs();
+    e.updateLUTs();
+    for (int j = 0; j < 256; ++j)
+        EXPECT_EQ(e.channelLut8Vignetted(0)[j], plain.channelLut8(0)[j]) << "byte " << j;
 }
 
 TEST(ExposureCorrection, ImportReplacesNonFiniteVignetting)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -264,6 +265,44 @@ TEST(Mapper, ImageBlocksRoundTripThroughTheirInverse)
                 EXPECT_NEAR(p.y, y, 1e-6) << c.name << " at " << x << "," << y;
             }
         }
+    }
+}
+
+// The lens is taken off an image point and put back with the same model:
+// radii in half the shorter side and the same centre shift both ways, on
+// small images (the exposure stage's copies) as on large ones.
+TEST(Mapper, ImagesWithALensRoundTripThroughTheirInverse)
+{
+    struct Case {
+        double width, height;
+        bool shifted;
+    };
+    for (const Case& c : {Case{640, 480, false}, Case{85, 64, false}, Case{85, 64, true}, Case{48, 64, true}}) {
+        vdr::KvRegistration::ImageDistortion lens;
+        lens.a = 0.01;
+        lens.b = -0.03;
+        lens.c = 0.1;
+        lens.d = -0.02;
+        if (c.shifted) {
+            lens.shiftX = lens.shiftXWide = 0.03;
+            lens.shiftY = lens.shiftYWide = -0.02;
+        }
+        lens.buildInverseTable(int32_t(c.width), int32_t(c.height));
+        ImageBlocks blocks = rectilinearImage(c.width, c.height, c.width * 0.8);
+        blocks.forward.distortion = &lens;
+        blocks.inverse.distortion = &lens;
+        double worst = 0.0;
+        for (double fx : {0.0, 0.1, 0.5, 0.93, 1.0})
+            for (double fy : {0.0, 0.2, 0.5, 0.85, 1.0}) {
+                const double x = fx * (c.width - 1), y = fy * (c.height - 1);
+                bool ok = false;
+                const MappedPoint p = imageRoundTrip(blocks, x, y, ok);
+                ASSERT_TRUE(ok) << c.width << " x " << c.height << " at " << x << "," << y;
+                worst = std::max(worst, std::hypot(p.x - x, p.y - y));
+            }
+        // Within the inverse table's sampling; a third of a pixel when the
+        // two ways measure radii differently.
+        EXPECT_LT(worst, 0.1) << c.width << " x " << c.height << (c.shifted ? ", shifted" : "");
     }
 }
 

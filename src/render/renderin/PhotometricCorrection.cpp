@@ -28,9 +28,8 @@ struct Source8 {
     static constexpr bool integer = true;
     static void colour(const ExposureCorrection& e, const T* s, float* v)
     {
-        // 8-bit values index the table directly: 255 reads entry 1020.
         for (int c = 0; c < 3; ++c)
-            v[c] = e.linearizeCurve[4 * s[c]];
+            v[c] = e.linearizeBytes[s[c]];
     }
     static uint8_t to8(const T* s) { return s[3]; }
     static uint16_t to16(const T* s) { return uint16_t(s[3] * 257); }

@@ -289,7 +289,7 @@ struct Rgba8Source {
     static void hdrLinear(const Sample& s, const ExposureCorrection& e, const InternalCMS& cms, float* v)
     {
         for (int c = 0; c < 3; ++c)
-            v[c] = e.linearizeCurve[4 * s.c[c]];
+            v[c] = e.linearizeBytes[s.c[c]];
         applyDirectionMatrix(cms.toWorking, v);
     }
     static float hdrOpacity(const Sample& s) { return float(double(255 - s.a()) * (1.0 / 255.0)); }

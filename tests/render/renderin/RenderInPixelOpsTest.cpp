@@ -228,12 +228,15 @@ TEST(RenderInPixelOps, CorrectionReadsTheResponseTable)
     Model m;
     for (int i = 0; i < 1024; ++i)
         m.e.linearizeCurve[size_t(i)] = float(i) * 0.0005f;
-    // RGBA8 255 reads entry 1020, not 1023; into float the value passes
-    // through the output curve (below 1) and the identity colour direction.
+    m.e.fillLinearizeBytes();
+    // RGBA8 255 reads the last entry as 65535 does, 1 the curve at 1/255;
+    // into float the value passes through the output curve (below 1) and
+    // the identity colour direction.
     const uint8_t px8[4] = {255, 0, 1, 0};
     float out[4];
     m.e.correct8ToFloat(px8, out, 0.0f, m.working.get());
-    float want[3] = {1020 * 0.0005f, 0.0f, 4 * 0.0005f};
+    const float one = (1.0f / 255.0f) * 1023.0f;
+    float want[3] = {1023 * 0.0005f, 0.0f, one * 0.0005f};
     m.e.applyOutputCurve(want);
     vdr::InternalCMS::transformRgbFloat(m.working.get(), want, want);
     EXPECT_FLOAT_EQ(out[0], want[0]);
@@ -251,10 +254,30 @@ TEST(RenderInPixelOps, CorrectionReadsTheResponseTable)
     EXPECT_EQ(lin[3], 0.0f);
 }
 
+// A byte and the 16-bit value of the same level (257 times the byte) are
+// the same colour: both linearise to the same value.
+TEST(RenderInPixelOps, AByteAndItsSixteenBitLevelCorrectAlike)
+{
+    Model m;
+    for (int i = 0; i < 1024; ++i)
+        m.e.linearizeCurve[size_t(i)] = std::pow(float(i) / 1023.0f, 2.2f);
+    m.e.fillLinearizeBytes();
+    for (int j = 0; j < 256; j += 5) {
+        const uint8_t px8[4] = {uint8_t(j), uint8_t(255 - j), uint8_t(j / 2), 0};
+        const uint16_t px16[4] = {uint16_t(257 * j), uint16_t(257 * (255 - j)), uint16_t(257 * (j / 2)), 0};
+        float from8[4], from16[4];
+        m.e.correct8ToFloat(px8, from8, 0.0f, m.working.get());
+        m.e.correct16ToFloat(px16, from16, 0.0f, m.working.get());
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(from8[c], from16[c], 1e-6f) << "byte " << j << ", channel " << c;
+    }
+}
+
 TEST(RenderInPixelOps, ValuesAboveWhiteAndQuantisation)
 {
     Model m;
-    m.e.linearizeCurve[1020] = 0.6f;
+    m.e.linearizeCurve[1023] = 0.6f;
+    m.e.fillLinearizeBytes();
     m.e.inverseExposureGain = 2.0f; // 0.6 x 2 = 1.2
     m.e.fusionGain = 2.0f;
     m.e.outputCurveUnit[1023] = 0.99f;
@@ -276,9 +299,11 @@ TEST(RenderInPixelOps, ValuesAboveWhiteAndQuantisation)
     // 1/255 gives 1, 0.4/255 gives 0; NaN gives 0.
     m.e.inverseExposureGain = 1.0f;
     m.e.fusionGain = 1.0f;
-    m.e.linearizeCurve[4] = 1.0f / 255.0f;
-    m.e.linearizeCurve[8] = 0.4f / 255.0f;
-    m.e.linearizeCurve[12] = std::numeric_limits<float>::quiet_NaN();
+    // Bytes 1, 2 and 3 read between entries 4 and 5, 8 and 9, 12 and 13.
+    m.e.linearizeCurve[4] = m.e.linearizeCurve[5] = 1.0f / 255.0f;
+    m.e.linearizeCurve[8] = m.e.linearizeCurve[9] = 0.4f / 255.0f;
+    m.e.linearizeCurve[12] = m.e.linearizeCurve[13] = std::numeric_limits<float>::quiet_NaN();
+    m.e.fillLinearizeBytes();
     const uint8_t small[4] = {1, 2, 3, 7};
     m.e.correctForFusion8To8(small, b8, 0.0f);
     EXPECT_EQ(b8[0], 1);

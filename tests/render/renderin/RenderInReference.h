@@ -267,8 +267,13 @@ inline void refHdrLinear(Src src, const RefSample& s, const ExposureCorrection& 
     const vdr::InternalCMS& cms = vdr::globalCMS();
     if (src == Src::Rgba8 || src == Src::Rgba16) {
         if (src == Src::Rgba8) {
-            for (int c = 0; c < 3; ++c)
-                v[c] = e.linearizeCurve[size_t(4 * s.raw[c])];
+            // A byte reads the curve at its level, as a 16-bit value does.
+            for (int c = 0; c < 3; ++c) {
+                const float q = float(s.raw[c]) * (1.0f / 255.0f) * 1023.0f;
+                const int i = std::min(int(q), 1022);
+                v[c] = e.linearizeCurve[size_t(i)] +
+                       (e.linearizeCurve[size_t(i + 1)] - e.linearizeCurve[size_t(i)]) * (q - float(i));
+            }
             v[3] = float((255 - s.raw[3]) / 255.0);
         } else {
             uint16_t p[4];

@@ -499,7 +499,8 @@ TEST(RenderInRgba16WorkedValues, FifteenBitDestinationsSelectTheRgba16Kernels)
     for (bool correct : {false, true})
         for (bool range15 : {false, true}) {
             Rgba16Scene scene;
-            scene.geometry.correction()->inverseExposureGain = 0.5f;
+            // Not 0.5: the 15-bit range halves the values as well.
+            scene.geometry.correction()->inverseExposureGain = 0.6f;
             const uint8_t px[4] = {200, 100, 50, 0};
             scene.samples.set(0, px);
             render(scene, pick(vdr::kPixelRgba8, {.correct = correct, .range15 = range15}, 0), 1,

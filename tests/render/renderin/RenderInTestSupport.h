@@ -78,6 +78,7 @@ inline void makeLinearModel(ExposureCorrection& e)
         e.linearizeCurve[size_t(i)] = float(i) / 1023.0f;
         e.outputCurveUnit[size_t(i)] = float(i) / 1023.0f;
     }
+    e.fillLinearizeBytes();
 }
 
 // A sample of linear light (0.2, 0.4, 0.6) x scale (red also x redScale)
