@@ -20,6 +20,7 @@
 #include "io/ExifData.h"
 #include "io/RawImportSettings.h"
 #include "io/SoftwareTexts.h"
+#include "threading/ShareWork.h"
 #include "threading/ThreadPool.h"
 
 namespace vdr {
@@ -217,9 +218,11 @@ bool isHalfOrFloatType(int32_t type)
     }
 }
 
-// Pixels per piece of a tone-mapped row that the pool's workers convert
-// side by side.
-constexpr int32_t kTonePiecePixels = 2048;
+// Pixels per piece of a tone-mapped row that the writer's thread and the
+// pool's workers convert side by side, and how many workers are woken for
+// a row: by the time more would be awake, the row is done.
+constexpr int32_t kTonePiecePixels = 1024;
+constexpr int kToneHelpers = 4;
 
 void convertRow(const void* source, int32_t sourceType, void* destination, int32_t destinationType,
                 int32_t first, int32_t end, uint8_t flag, void* conversionTables, void* toneMapping)
@@ -229,18 +232,16 @@ void convertRow(const void* source, int32_t sourceType, void* destination, int32
         // A writer asks for one row per call on its own thread, and the tone
         // mapping of a panorama's row of ten thousand pixels and more costs
         // far more than the encoding of it: long rows are converted in pieces
-        // on the pool. Every pixel converts on its own, so the pieces give the
-        // bytes one pass gives.
+        // by the writer's thread and whichever workers wake in time (between
+        // two rows they fall asleep). Every pixel converts on its own, so the
+        // pieces give the bytes one pass gives.
         const int32_t pieces = end > first ? (end - first + kTonePiecePixels - 1) / kTonePiecePixels : 0;
         if (pieces > 1 && mainPool.threadCount() > 1 && ThreadPool::currentPool() == nullptr) {
-            mainPool.loop(
-                0, pieces,
-                [&](int k) {
-                    const int32_t from = first + k * kTonePiecePixels;
-                    tonemap->convertRow(source, sourceType, destination, destinationType, from,
-                                        std::min(end, from + kTonePiecePixels), flag != 0);
-                },
-                LoopPerIndex, {}, 0, 0, 0);
+            shareWork(mainPool, pieces, kToneHelpers, [&](int k) {
+                const int32_t from = first + k * kTonePiecePixels;
+                tonemap->convertRow(source, sourceType, destination, destinationType, from,
+                                    std::min(end, from + kTonePiecePixels), flag != 0);
+            });
         } else {
             tonemap->convertRow(source, sourceType, destination, destinationType, first, end, flag != 0);
         }
