@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "io/ExifData.h"
 #include "io/RawImportSettings.h"
 #include "io/SoftwareTexts.h"
+#include "threading/ShareWork.h"
 #include "threading/ThreadPool.h"
 
 namespace vdr {
@@ -216,13 +218,34 @@ bool isHalfOrFloatType(int32_t type)
     }
 }
 
+// Pixels per piece of a tone-mapped row that the writer's thread and the
+// pool's workers convert side by side, and how many workers are woken for
+// a row: by the time more would be awake, the row is done.
+constexpr int32_t kTonePiecePixels = 1024;
+constexpr int kToneHelpers = 4;
+
 void convertRow(const void* source, int32_t sourceType, void* destination, int32_t destinationType,
                 int32_t first, int32_t end, uint8_t flag, void* conversionTables, void* toneMapping)
 {
-    if (toneMapping && isHalfOrFloatType(sourceType) && !isHalfOrFloatType(destinationType))
-        static_cast<const hdr::PostProcessTonemap*>(toneMapping)
-            ->convertRow(source, sourceType, destination, destinationType, first, end, flag != 0);
-    else if (conversionTables)
+    if (toneMapping && isHalfOrFloatType(sourceType) && !isHalfOrFloatType(destinationType)) {
+        const auto* tonemap = static_cast<const hdr::PostProcessTonemap*>(toneMapping);
+        // A writer asks for one row per call on its own thread, and the tone
+        // mapping of a panorama's row of ten thousand pixels and more costs
+        // far more than the encoding of it: long rows are converted in pieces
+        // by the writer's thread and whichever workers wake in time (between
+        // two rows they fall asleep). Every pixel converts on its own, so the
+        // pieces give the bytes one pass gives.
+        const int32_t pieces = end > first ? (end - first + kTonePiecePixels - 1) / kTonePiecePixels : 0;
+        if (pieces > 1 && mainPool.threadCount() > 1 && ThreadPool::currentPool() == nullptr) {
+            shareWork(mainPool, pieces, kToneHelpers, [&](int k) {
+                const int32_t from = first + k * kTonePiecePixels;
+                tonemap->convertRow(source, sourceType, destination, destinationType, from,
+                                    std::min(end, from + kTonePiecePixels), flag != 0);
+            });
+        } else {
+            tonemap->convertRow(source, sourceType, destination, destinationType, first, end, flag != 0);
+        }
+    } else if (conversionTables)
         InternalCMS::convertRow(static_cast<const InternalCMS*>(conversionTables), source, sourceType,
                                 destination, destinationType, first, end, flag != 0);
 }

@@ -90,9 +90,12 @@ bool rgb8At(const PanoImage& image, int32_t x, int32_t y, int32_t rgb[3])
 void markSkyKeypoints(const FeatureMatch& featureMatch, const InputImages& images)
 {
     const double skyWeight = 0.5 * (featureMatch.config ? featureMatch.config->skyWeightFactor : 0.12);
-    for (const InputImage* image : images) {
+    // Each keypoint reads its own image and writes only its own weight: the
+    // images are marked side by side.
+    mainPool.loop(0, static_cast<int>(images.size()), [&](int i) {
+        const InputImage* image = images[static_cast<size_t>(i)];
         if (!image->image || !image->workImage)
-            continue;
+            return;
         const PanoImage& work = *image->workImage;
         const double sx = static_cast<double>(image->image->width) / work.width;
         const double sy = static_cast<double>(image->image->height) / work.height;
@@ -135,7 +138,7 @@ void markSkyKeypoints(const FeatureMatch& featureMatch, const InputImages& image
             if (h >= 190.0 && h <= 219.0 && s >= 0.05 && s <= 0.6 && v >= 0.3 && v <= 0.995)
                 k->weight = static_cast<float>(skyWeight);
         }
-    }
+    }, LoopPerIndex, {}, 0, 0, 0);
 }
 
 float descriptorDistance(const float* a, const float* b)

@@ -291,10 +291,13 @@ bool evaluateTask(JacobiWorkspace& workspace, const double* parameters, double* 
     task.evaluate(parameters, residuals, -1, -1, nullptr);
 
     const bool useParallel = parallel && n >= 5;
-    if (useParallel)
+    // Only the parallel sparse Jacobian works in the slots' copies; a trial
+    // evaluation (no Jacobian) leaves them alone instead of rewriting them.
+    if (useParallel && storage && storage->sparse) {
         for (int32_t s = 0; s < workspace.slotCount; ++s)
             std::copy(parameters, parameters + n, workspace.slotParameters.begin() + static_cast<ptrdiff_t>(s * un));
-    std::fill(workspace.slotResiduals.begin(), workspace.slotResiduals.end(), 0.0);
+        std::fill(workspace.slotResiduals.begin(), workspace.slotResiduals.end(), 0.0);
+    }
 
     const HuberLoss* loss = robust ? &workspace.loss : nullptr;
     double* scales = nullptr;

@@ -15,6 +15,9 @@
 #include "TiffBlockBuilder.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
+#include "color/InternalCMS.h"
+#include "color/PostProcessTonemap.h"
+#include "color/TonemapSettings.h"
 #include "image/BaseImage.h"
 #include "image/Helpers.h"
 #include "image/PixelTypes.h"
@@ -594,6 +597,49 @@ TEST(PluginCallbacks, WriteBlockWithoutSourceCarries72Dpi)
     EXPECT_EQ(r.colorSpace, 5);
     EXPECT_EQ(r.outputPixelType, 4);
     EXPECT_EQ(r.fixedValue, vdr::rawSettings.settingsSet);
+}
+
+// A long row's tone mapping through the writers' row callback, spread over
+// the pool in pieces, gives the bytes of one pass over the row: at the piece
+// edges, with an offset start, with and without forced opacity, and from a
+// pool worker, where it converts in place.
+TEST(PluginCallbacks, LongToneMappedRowsConvertAsOnePass)
+{
+    vdr::TonemapSettings settings;
+    settings.setDefaults();
+    int32_t hdrMode = 2;
+    vdr::InternalCMS cms;
+    cms.selectColorSpace(1);
+    vdr::hdr::PostProcessTonemap tonemap(&settings, &hdrMode, &cms);
+    PluginParamBlock b;
+    vdr::initWriteBlock(b, nullptr, 300.0);
+    ASSERT_NE(b.convertRow, nullptr);
+
+    struct Case {
+        int32_t first, end;
+        uint8_t opaque;
+    };
+    const Case cases[] = {{0, 1, 0}, {0, 2048, 0}, {0, 2049, 1}, {3, 6150, 0}, {5, 20001, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << ".." << c.end << " opaque " << int(c.opaque));
+        std::vector<uint16_t> source(size_t(c.end) * 4);
+        for (size_t i = 0; i < source.size(); ++i)
+            source[i] = vdr::clampedFloatToHalf(float((i * 7919) % 4001) / 1000.0f).bits;
+        std::vector<uint8_t> expected(size_t(c.end) * 4, 0xA5), pooled = expected, nested = expected;
+        tonemap.convertRow(source.data(), vdr::kPixelRgbaHalf, expected.data(), vdr::kPixelRgba8, c.first, c.end,
+                           c.opaque != 0);
+        b.convertRow(source.data(), vdr::kPixelRgbaHalf, pooled.data(), vdr::kPixelRgba8, c.first, c.end, c.opaque,
+                     nullptr, &tonemap);
+        EXPECT_TRUE(pooled == expected);
+        vdr::mainPool.loop(
+            0, 1,
+            [&](int) {
+                b.convertRow(source.data(), vdr::kPixelRgbaHalf, nested.data(), vdr::kPixelRgba8, c.first, c.end,
+                             c.opaque, nullptr, &tonemap);
+            },
+            vdr::LoopPerIndex, {}, 0, 0, 0);
+        EXPECT_TRUE(nested == expected);
+    }
 }
 
 // ---- Size rule and save filters ----------------------------------------------------------

@@ -179,3 +179,39 @@ TEST(FeatureMatch, SkyWeightingLowersSkyColouredKeypointsOnly)
         EXPECT_FLOAT_EQ(k->weight, c.sky ? 0.06f : 0.5f) << c.name;
     }
 }
+
+// The images are marked side by side on the pool: every image's keypoints
+// get the weight of their own image's colour, whatever image a worker took.
+TEST(FeatureMatch, SkyWeightingMarksEveryImageOfManyByItsOwnColour)
+{
+    vdr::InputImages images;
+    std::vector<std::vector<Keypoint*>> points;
+    for (int i = 0; i < 17; ++i) {
+        const bool sky = i % 3 == 1;
+        auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(400, 200, vdr::kPixelRgba8));
+        image->workImage = std::make_unique<vdr::PanoImage>(100, 50, vdr::kPixelRgba8);
+        for (int32_t y = 0; y < 50; ++y)
+            for (int32_t x = 0; x < 100; ++x) {
+                uint8_t* p = image->workImage->getRow(y) + 4 * x;
+                p[0] = sky ? 100 : 128;
+                p[1] = sky ? 160 : 128;
+                p[2] = sky ? 220 : 128;
+                p[3] = 0;
+            }
+        images.append(image);
+        points.emplace_back();
+        for (int k = 0; k < 3; ++k) {
+            auto* point = new Keypoint();
+            point->x = 40.0 + 120.0 * k;
+            point->y = 100.0;
+            image->keypoints.keypoints.push_back(point);
+            points.back().push_back(point);
+        }
+    }
+    const vdr::_REGISTRATION_CONFIG config;
+    FeatureMatch match(&config);
+    vdr::KvMatching::markSkyKeypoints(match, images);
+    for (size_t i = 0; i < points.size(); ++i)
+        for (const Keypoint* point : points[i])
+            EXPECT_FLOAT_EQ(point->weight, i % 3 == 1 ? 0.06f : 0.5f) << "image " << i;
+}

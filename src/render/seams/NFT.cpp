@@ -244,8 +244,10 @@ void NFT::createSeamMask(StreamImage* mask, vdr::trect& r, bool wrapArg, StreamI
 
     // The region step needs the coverage as it was before the decision.
     std::unique_ptr<SeamRegions> regions;
-    if (useRegions)
+    if (useRegions) {
         regions = std::make_unique<SeamRegions>(mask, wrap, progress);
+        regions->releases = &releases;
+    }
     auto firstDistance = std::make_unique<StreamImage>(width, height, vdr::kPixelRgba8, true, 0);
     auto secondDistance = std::make_unique<StreamImage>(width, height, vdr::kPixelRgba8, true, 0);
     auto coverage = std::make_unique<StreamImage>(width, height, vdr::kPixelGray8, true, 0);
@@ -323,6 +325,9 @@ void NFT::createSeamMask(StreamImage* mask, vdr::trect& r, bool wrapArg, StreamI
                     row.get()[x] = 255;
         });
     }
+    releases.release(std::move(firstDistance));
+    releases.release(std::move(secondDistance));
+    releases.release(std::move(coverage));
 }
 
 } // namespace KvRenderer

@@ -12,6 +12,7 @@
 
 #include "image/Geometry.h"
 #include "render/DistanceTransform.h"
+#include "threading/ReleaseQueue.h"
 
 namespace KvRenderer {
 
@@ -59,6 +60,10 @@ public:
     bool useRegions = false;
     bool wrap = false;
     ProgressFn progress;
+    // A step's large scratch images (distance maps, coverage, the route
+    // searches' work areas) are destroyed on the spare pool's worker while
+    // the next steps run; the last ones are waited for when the object goes.
+    vdr::ReleaseQueue releases;
 };
 
 } // namespace KvRenderer

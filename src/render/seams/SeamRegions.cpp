@@ -480,7 +480,7 @@ void SeamRegions::optimize(const vdr::trect& overlap, StreamImage* firstWeight, 
         // and take them, so the outlines come out as if each cut had
         // searched its own.
         RouteTable routes;
-        SeamSegmentCutter::searchAhead(list, !forceDistance, overlap, routes);
+        SeamSegmentCutter::searchAhead(list, !forceDistance, overlap, routes, releases);
         for (size_t g = 0; g < groups.size(); ++g) {
             cutters[g]->routes = &routes;
             cutters[g]->cutAll(!forceDistance, overlap, imageIndex);
@@ -744,10 +744,14 @@ void SeamSegmentCutter::cut(SeamSegment& segment, const vdr::trect& overlap)
 }
 
 void SeamSegmentCutter::searchAhead(const std::vector<SeamSegmentCutter*>& cutters, bool refineCuts,
-                                    const vdr::trect& overlap, RouteTable& table)
+                                    const vdr::trect& overlap, RouteTable& table, vdr::ReleaseQueue* releases)
 {
     if (cutters.empty())
         return;
+    // The last step's scratch is gone before this step's is made, so that
+    // the two never count together.
+    if (releases != nullptr)
+        releases->finish();
     const SeamSegmentCutter& any = *cutters.front();
     StreamImage* const cost = any.cost;
     const int32_t w = cost->getWidth(), h = cost->getHeight();
@@ -822,6 +826,12 @@ void SeamSegmentCutter::searchAhead(const std::vector<SeamSegmentCutter*>& cutte
         }
         level = std::move(deeper);
     }
+    if (releases != nullptr)
+        for (Scratch& s : scratch) {
+            releases->release(std::move(s.work));
+            releases->release(std::move(s.firstMap));
+            releases->release(std::move(s.secondMap));
+        }
 }
 
 // ---- Fill ------------------------------------------------------------------------------

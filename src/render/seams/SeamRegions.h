@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "image/Geometry.h"
+#include "threading/ReleaseQueue.h"
 
 namespace KvRenderer {
 
@@ -92,6 +93,9 @@ public:
     StreamImage* mask = nullptr;
     ProgressFn progress;
     std::unique_ptr<StreamImage> grey;
+    // Where the step's large scratch images go when done; null: destroyed
+    // on the spot.
+    vdr::ReleaseQueue* releases = nullptr;
 };
 
 // What one route search is asked: from start to end, around a loop when
@@ -145,8 +149,11 @@ public:
     // memory budget holds. Each route is the one the cut would find itself;
     // the cuts then take them from the table. With room for one search at a
     // time the table stays empty.
+    // With a release queue, the work areas and maps of the searches are
+    // destroyed through it, and what it still holds is gone before new ones
+    // are made.
     static void searchAhead(const std::vector<SeamSegmentCutter*>& cutters, bool refine, const vdr::trect& overlap,
-                            RouteTable& table);
+                            RouteTable& table, vdr::ReleaseQueue* releases = nullptr);
     // Runs one search into the given work image and cost maps.
     static RouteFound search(const RouteRequest& request, StreamImage* cost, StreamImage* work,
                              StreamImage* firstMap, StreamImage* secondMap, bool borderPenalty,
