@@ -225,6 +225,23 @@ CoverageRect shrinkToCoverage(const tbaseImageData& map, bool wraps)
     return rect;
 }
 
+CoverageRect cropOfCoverage(tbaseImageData& map, bool wraps)
+{
+    bool anyCovered = false;
+    for (int32_t y = 0; y < map.height && !anyCovered; ++y) {
+        const uint8_t* row = map.getRow(y);
+        for (int32_t x = 0; x < map.width; ++x)
+            if (!isEmpty(row + 4 * x)) {
+                anyCovered = true;
+                break;
+            }
+    }
+    if (!anyCovered)
+        return CoverageRect{0, 0, map.width - 1, map.height - 1};
+    erodeCoverage(map, wraps);
+    return shrinkToCoverage(map, wraps);
+}
+
 bool computeAutoCrop(const InputImages& images, PanoramaBounds& bounds, int32_t /*cylindrical*/,
                      ColorManagement* colorManagement)
 {
@@ -256,8 +273,7 @@ bool computeAutoCrop(const InputImages& images, PanoramaBounds& bounds, int32_t 
     KvRenderer::renderImagesSimple(records, &destination, w, h, nullptr, projection, nullptr, colorManagement, 0,
                                    0, 0, 0);
 
-    erodeCoverage(*map, wraps);
-    const CoverageRect rect = shrinkToCoverage(*map, wraps);
+    const CoverageRect rect = cropOfCoverage(*map, wraps);
 
     const double yawStep = yawRange / double(w);
     const double pitchStep = pitchRange / double(h);
