@@ -364,8 +364,7 @@ void PostProcessTonemap::sampleUserCurve(int curve, const float weights[3], floa
     // The user draws curves on encoded values of the working space; the
     // tables work on linear values, so the curve is carried through the
     // panorama's decoding.
-    std::fill(std::begin(curveScratch), std::end(curveScratch), 0.0f);
-    sampleCurve(1, settings->toneCurves[curve], curveScratch, 64);
+    sampleCurveFromZero(1, settings->toneCurves[curve], curveScratch, 64);
     const float weightSum = weights[0] + weights[1] + weights[2];
     CurvePoints& points = curveScratchPoints;
     points.clear();
@@ -382,8 +381,7 @@ void PostProcessTonemap::sampleUserCurve(int curve, const float weights[3], floa
         const float y = (weights[0] * out[2] + weights[1] * out[1] + weights[2] * out[0]) / weightSum;
         points.push_back(CurvePoint{x, y});
     }
-    std::fill(table257, table257 + 257, 0.0f);
-    sampleCurve(1, points, table257, 257);
+    sampleCurveFromZero(1, points, table257, 257);
 }
 
 bool PostProcessTonemap::sameSampledCurve(int curve) const
