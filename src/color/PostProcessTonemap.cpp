@@ -534,7 +534,9 @@ void PostProcessTonemap::adjustStage(float* p) const
             const float mx = std::max({c[0], c[1], c[2]});
             const float mn = std::min({c[0], c[1], c[2]});
             const float sat = std::min((mx - mn) / std::max(mx, 0.01f), 1.0f) * 64.0f;
-            const int k = std::clamp(static_cast<int>(sat), 0, 64);
+            // A colour that is not a number (damaged gains in a project)
+            // takes the first entry instead of an undefined conversion.
+            const int k = sat >= 0.0f ? (sat < 64.0f ? static_cast<int>(sat) : 64) : 0;
             const float f = vibrancePairs[k].value + (sat - static_cast<float>(k)) * vibrancePairs[k].delta;
             for (int i = 0; i < 3; ++i)
                 c[i] = (c[i] - y) * f + y;
