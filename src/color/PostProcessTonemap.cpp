@@ -364,8 +364,7 @@ void PostProcessTonemap::sampleUserCurve(int curve, const float weights[3], floa
     // The user draws curves on encoded values of the working space; the
     // tables work on linear values, so the curve is carried through the
     // panorama's decoding.
-    std::fill(std::begin(curveScratch), std::end(curveScratch), 0.0f);
-    sampleCurve(1, settings->toneCurves[curve], curveScratch, 64);
+    sampleCurveFromZero(1, settings->toneCurves[curve], curveScratch, 64);
     const float weightSum = weights[0] + weights[1] + weights[2];
     CurvePoints& points = curveScratchPoints;
     points.clear();
@@ -382,8 +381,7 @@ void PostProcessTonemap::sampleUserCurve(int curve, const float weights[3], floa
         const float y = (weights[0] * out[2] + weights[1] * out[1] + weights[2] * out[0]) / weightSum;
         points.push_back(CurvePoint{x, y});
     }
-    std::fill(table257, table257 + 257, 0.0f);
-    sampleCurve(1, points, table257, 257);
+    sampleCurveFromZero(1, points, table257, 257);
 }
 
 bool PostProcessTonemap::sameSampledCurve(int curve) const
@@ -536,7 +534,9 @@ void PostProcessTonemap::adjustStage(float* p) const
             const float mx = std::max({c[0], c[1], c[2]});
             const float mn = std::min({c[0], c[1], c[2]});
             const float sat = std::min((mx - mn) / std::max(mx, 0.01f), 1.0f) * 64.0f;
-            const int k = std::clamp(static_cast<int>(sat), 0, 64);
+            // A colour that is not a number (damaged gains in a project)
+            // takes the first entry instead of an undefined conversion.
+            const int k = sat >= 0.0f ? (sat < 64.0f ? static_cast<int>(sat) : 64) : 0;
             const float f = vibrancePairs[k].value + (sat - static_cast<float>(k)) * vibrancePairs[k].delta;
             for (int i = 0; i < 3; ++i)
                 c[i] = (c[i] - y) * f + y;

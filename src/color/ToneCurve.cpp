@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 
 namespace vdr {
 
@@ -99,6 +101,47 @@ void sampleCurve(int32_t mode, const CurvePoints& points, float* table, int32_t 
     const int64_t d = boundedIndex(double(float(count) * lastPoint.x) + 0.5, 0, count);
     for (int64_t k = d; k < count; ++k)
         table[k] = lastPoint.y;
+}
+
+namespace {
+
+struct SampledTable {
+    int32_t mode = 0;
+    CurvePoints points;
+    std::vector<float> table;
+};
+
+bool samePoints(const CurvePoints& a, const CurvePoints& b)
+{
+    // Bytes, not values: a point that is not a number matches only itself.
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(CurvePoint)) == 0);
+}
+
+} // namespace
+
+void sampleCurveFromZero(int32_t mode, const CurvePoints& points, float* table, int32_t count)
+{
+    if (!table || count < 1)
+        return;
+    constexpr size_t kept = 8;
+    static std::mutex lock;
+    static std::vector<SampledTable> recent; // the most recent last
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (size_t i = recent.size(); i-- > 0;) {
+            const SampledTable& r = recent[i];
+            if (r.mode == mode && r.table.size() == size_t(count) && samePoints(r.points, points)) {
+                std::memcpy(table, r.table.data(), size_t(count) * sizeof(float));
+                return;
+            }
+        }
+    }
+    std::fill(table, table + count, 0.0f);
+    sampleCurve(mode, points, table, count);
+    std::lock_guard<std::mutex> guard(lock);
+    if (recent.size() == kept)
+        recent.erase(recent.begin());
+    recent.push_back(SampledTable{mode, points, std::vector<float>(table, table + count)});
 }
 
 } // namespace vdr

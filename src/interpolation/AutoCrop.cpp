@@ -102,40 +102,54 @@ void erodeCoverage(tbaseImageData& map, bool wraps)
     if (w <= 0 || h <= 0)
         return;
     // A pixel is emptied when its 3 x 3 neighbourhood holds an empty pixel:
-    // the rows' empty flags spread one column each way, then one row each
-    // way, from the map as it was before any pixel was emptied.
+    // each row's empty flags spread one column each way, then one row each
+    // way, from the map as it was before any pixel was emptied. Three rows
+    // of spread flags are kept (above, this one, below): the row below is
+    // spread before this row is written, so every flag comes from the map
+    // as it was.
     const size_t width = size_t(w);
-    std::vector<uint8_t> empty(width * size_t(h));
-    std::vector<uint8_t> spread(width * size_t(h));
-    for (int32_t y = 0; y < h; ++y) {
+    std::vector<uint8_t> rows(3 * width);
+    auto spreadRow = [&](int32_t y, uint8_t* out) {
         const uint8_t* row = map.getRow(y);
-        uint8_t* flags = empty.data() + size_t(y) * width;
-        for (size_t x = 0; x < width; ++x)
-            flags[x] = isEmpty(row + 4 * x) ? 1 : 0;
-    }
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* flags = empty.data() + size_t(y) * width;
-        uint8_t* out = spread.data() + size_t(y) * width;
+        auto flag = [row](size_t x) { return uint8_t(isEmpty(row + 4 * x) ? 1 : 0); };
         // Columns beyond the map count as empty unless the map wraps round.
-        const uint8_t beforeFirst = wraps ? flags[width - 1] : 1;
-        const uint8_t afterLast = wraps ? flags[0] : 1;
+        const uint8_t first = flag(0);
+        const uint8_t last = flag(width - 1);
+        const uint8_t beforeFirst = wraps ? last : 1;
+        const uint8_t afterLast = wraps ? first : 1;
         if (width == 1) {
-            out[0] = uint8_t(beforeFirst | flags[0] | afterLast);
-            continue;
+            out[0] = uint8_t(beforeFirst | first | afterLast);
+            return;
         }
-        out[0] = uint8_t(beforeFirst | flags[0] | flags[1]);
-        for (size_t x = 1; x + 1 < width; ++x)
-            out[x] = uint8_t(flags[x - 1] | flags[x] | flags[x + 1]);
-        out[width - 1] = uint8_t(flags[width - 2] | flags[width - 1] | afterLast);
-    }
+        uint8_t previous = beforeFirst;
+        uint8_t current = first;
+        for (size_t x = 0; x + 1 < width; ++x) {
+            const uint8_t next = flag(x + 1);
+            out[x] = uint8_t(previous | current | next);
+            previous = current;
+            current = next;
+        }
+        out[width - 1] = uint8_t(previous | current | afterLast);
+    };
+    uint8_t* above = rows.data();
+    uint8_t* middle = above + width;
+    uint8_t* below = middle + width;
+    spreadRow(0, middle);
+    std::memcpy(above, middle, width);
     for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* middle = spread.data() + size_t(y) * width;
-        const uint8_t* above = y > 0 ? middle - width : middle;
-        const uint8_t* below = y + 1 < h ? middle + width : middle;
+        // Rows beyond the map are not looked at: the last row is its own below.
+        if (y + 1 < h)
+            spreadRow(y + 1, below);
+        else
+            std::memcpy(below, middle, width);
         uint8_t* row = map.getRow(y);
         for (size_t x = 0; x < width; ++x)
             if (above[x] | middle[x] | below[x])
                 std::memset(row + 4 * x, 255, 4);
+        uint8_t* spent = above;
+        above = middle;
+        middle = below;
+        below = spent;
     }
 }
 
@@ -211,6 +225,23 @@ CoverageRect shrinkToCoverage(const tbaseImageData& map, bool wraps)
     return rect;
 }
 
+CoverageRect cropOfCoverage(tbaseImageData& map, bool wraps)
+{
+    bool anyCovered = false;
+    for (int32_t y = 0; y < map.height && !anyCovered; ++y) {
+        const uint8_t* row = map.getRow(y);
+        for (int32_t x = 0; x < map.width; ++x)
+            if (!isEmpty(row + 4 * x)) {
+                anyCovered = true;
+                break;
+            }
+    }
+    if (!anyCovered)
+        return CoverageRect{0, 0, map.width - 1, map.height - 1};
+    erodeCoverage(map, wraps);
+    return shrinkToCoverage(map, wraps);
+}
+
 bool computeAutoCrop(const InputImages& images, PanoramaBounds& bounds, int32_t /*cylindrical*/,
                      ColorManagement* colorManagement)
 {
@@ -242,8 +273,7 @@ bool computeAutoCrop(const InputImages& images, PanoramaBounds& bounds, int32_t 
     KvRenderer::renderImagesSimple(records, &destination, w, h, nullptr, projection, nullptr, colorManagement, 0,
                                    0, 0, 0);
 
-    erodeCoverage(*map, wraps);
-    const CoverageRect rect = shrinkToCoverage(*map, wraps);
+    const CoverageRect rect = cropOfCoverage(*map, wraps);
 
     const double yawStep = yawRange / double(w);
     const double pitchStep = pitchRange / double(h);

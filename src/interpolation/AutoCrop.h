@@ -55,6 +55,12 @@ void erodeCoverage(tbaseImageData& map, bool wraps);
 // With wraps the left and right columns never move.
 CoverageRect shrinkToCoverage(const tbaseImageData& map, bool wraps);
 
+// The crop rectangle of a rendered coverage map: the map eroded, then
+// shrunk. A map without a covered pixel keeps its whole rectangle (erosion
+// covers nothing and the shrinking stops before its first edge) and is left
+// as it is.
+CoverageRect cropOfCoverage(tbaseImageData& map, bool wraps);
+
 // Renders the coverage of `images` (their work images, reloaded through
 // colorManagement when needed) over the images' own extent and writes the
 // cropped range into bounds. True when a crop was written; otherwise bounds

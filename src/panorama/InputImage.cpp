@@ -4,6 +4,9 @@
 #include <new>
 
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <vector>
 #include <numbers>
 
 #include "color/InternalCMS.h"
@@ -106,9 +109,75 @@ bool InputImage::makeWorkImage(double scale, const InternalCMS* cms)
     return true;
 }
 
+namespace {
+
+// What a lens model's tables are built from.
+struct LensRecord {
+    double values[8] = {};
+    int32_t lensKind = 0;
+    bool oldModel = false;
+    int32_t width = 0;
+    int32_t height = 0;
+
+    bool operator==(const LensRecord& o) const
+    {
+        // Bytes, not values: a coefficient that is not a number matches only itself.
+        return std::memcmp(values, o.values, sizeof values) == 0 && lensKind == o.lensKind &&
+               oldModel == o.oldModel && width == o.width && height == o.height;
+    }
+};
+
+struct BuiltLens {
+    LensRecord record;
+    std::unique_ptr<KvRegistration::ImageDistortion> model;
+};
+
+// The last few lens models built in the process. Fitting the older model
+// form takes a least-squares fit, and the same lens recurs in every image of
+// a camera and every project that names it.
+class BuiltLenses {
+public:
+    std::unique_ptr<KvRegistration::ImageDistortion> find(const LensRecord& record)
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        for (size_t i = built_.size(); i-- > 0;)
+            if (built_[i].record == record)
+                return std::make_unique<KvRegistration::ImageDistortion>(*built_[i].model);
+        return nullptr;
+    }
+    void keep(const LensRecord& record, const KvRegistration::ImageDistortion& model)
+    {
+        auto copy = std::make_unique<KvRegistration::ImageDistortion>(model);
+        std::lock_guard<std::mutex> guard(lock_);
+        if (built_.size() == kept)
+            built_.erase(built_.begin());
+        built_.push_back(BuiltLens{record, std::move(copy)});
+    }
+
+private:
+    static constexpr size_t kept = 8;
+    std::mutex lock_;
+    std::vector<BuiltLens> built_; // the most recent last
+};
+
+BuiltLenses& builtLenses()
+{
+    static BuiltLenses lenses;
+    return lenses;
+}
+
+} // namespace
+
 void InputImage::setDistortion(double a, double b, double c, double d, const double shifts[4], int32_t lensKind,
                                bool oldModel)
 {
+    const int32_t w = image ? image->width : 1;
+    const int32_t h = image ? image->height : 1;
+    const LensRecord record{{a, b, c, d, shifts[0], shifts[1], shifts[2], shifts[3]}, lensKind, oldModel, w, h};
+    if (auto built = builtLenses().find(record)) {
+        geometry.distortion = std::move(built);
+        return;
+    }
     auto model = std::make_unique<KvRegistration::ImageDistortion>(oldModel);
     model->a = a;
     model->b = b;
@@ -120,13 +189,12 @@ void InputImage::setDistortion(double a, double b, double c, double d, const dou
     model->shiftYWide = shifts[3];
     model->lensKind = lensKind;
     model->validRadius = -1.0;
-    const int32_t w = image ? image->width : 1;
-    const int32_t h = image ? image->height : 1;
     if (oldModel)
         model->fitFromOldModel(lensKind, w, h);
     else
         model->buildInverseTable(w, h);
     model->updateValidRadius(w, h);
+    builtLenses().keep(record, *model);
     geometry.distortion = std::move(model);
 }
 

@@ -697,6 +697,32 @@ void Mapper::mapRow(MappedPoint* points, int32_t start, int32_t end, int32_t ste
     mapRowGeneral(points, start, end, step, row);
 }
 
+bool Mapper::mapsPointsAlone() const
+{
+    switch (backwardSource.kind) {
+    case projectionSpherical:
+    case projectionCylindrical:
+    case projectionMercator:
+    case projectionMiller:
+    case projectionGall:
+    case projectionTransverseMercator:
+    case projectionTransverseSpherical:
+    case projectionTransverseCylindrical:
+    case projectionTransverseMiller:
+    case projectionTransverseGall:
+    case projectionRectilinear:
+    case projectionRectilinearAlt:
+    case projectionPlanar:
+    case projectionLittlePlanet:
+    case projectionFisheyeEquidistant:
+    case projectionFisheyeOrthographic:
+    case projectionPannini:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Mapper::mapRowGeneral(MappedPoint* points, int32_t start, int32_t end, int32_t step, int32_t row) const
 {
     const int32_t s = std::max(step, 1);

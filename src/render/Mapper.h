@@ -62,6 +62,11 @@ public:
     // points[x] belongs to column x. With step > 1 every point of
     // [start, end) first reads as invalid, so unmapped columns are skipped.
     void mapRow(MappedPoint* points, int32_t start, int32_t end, int32_t step, int32_t row) const;
+    // True when every point mapRow writes with step 1 depends on its column
+    // and row alone, not on what the point held before: then mapping a part
+    // of a row gives the same points as mapping all of it. False for a
+    // source kind the mapper does not know, whose point keeps its radius.
+    bool mapsPointsAlone() const;
 
     // Row fast paths for a rectilinear image target (kind 1) under panorama
     // blocks from initPanoramaProjection; mapRow chooses them.

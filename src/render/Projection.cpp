@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "image/PanoImage.h"
+#include "image/PixelTypes.h"
+#include "image/RenderDestination.h"
 #include "interpolation/RenderImage.h"
 #include "panorama/InputImage.h"
 #include "render/OutlineClipper.h"
@@ -437,8 +439,40 @@ void Projection::renderTiles()
     tiles.clear();
 }
 
+namespace {
+
+// Maps only the runs of pixels of row y in [left, right) that are still
+// empty in an RGBA8 destination. A kernel filling empty pixels reads the
+// point of a pixel only when that pixel is empty as it reaches it, and it
+// writes no pixel but the one it is at, so the points it reads are the same
+// as after mapping the whole row. The tile's pixels belong to this task
+// alone while it runs.
+void mapEmptyRuns(const Mapper& m, MappedPoint* points, int32_t left, int32_t right, int32_t y,
+                  vdr::RenderDestination& destination, const vdr::RenderInContext& context)
+{
+    const int32_t row = y + context.offsetY;
+    const uint8_t* pixels = destination.lockRow(row, true) + 4 * int64_t(context.offsetX);
+    int32_t x = left;
+    while (x < right) {
+        while (x < right && pixels[4 * int64_t(x) + 3] != 255)
+            ++x;
+        const int32_t start = x;
+        while (x < right && pixels[4 * int64_t(x) + 3] == 255)
+            ++x;
+        if (x > start)
+            m.mapRow(points, start, x, 1, y);
+    }
+    destination.unlockRow(row);
+}
+
+} // namespace
+
 void Projection::runTileList(const TileJobList& list)
 {
+    // Filling empty RGBA8 pixels (the transparency 255 is empty) needs no
+    // point where a pixel is already covered.
+    const bool fillsEmpty = path->context && path->destination && path->context->blendMode == vdr::blendFillEmpty &&
+                            path->destination->pixelType() == vdr::kPixelRgba8;
     for (const TileJob& job : list) {
         if (sampled) {
             mapTile(job);
@@ -447,8 +481,12 @@ void Projection::runTileList(const TileJobList& list)
             MappedPoint* points = vdr::workerPointBuffer(w, 1) - job.left;
             const Mapper& m = mappers[size_t(job.imageIndex)];
             const vdr::RenderInKernel kernel = path->kernels[size_t(job.imageIndex)];
+            const bool skipCovered = fillsEmpty && m.mapsPointsAlone();
             for (int32_t y = job.top; y < job.bottom; ++y) {
-                m.mapRow(points, job.left, job.right, 1, y);
+                if (skipCovered)
+                    mapEmptyRuns(m, points, job.left, job.right, y, *path->destination, *path->context);
+                else
+                    m.mapRow(points, job.left, job.right, 1, y);
                 kernel(job.imageIndex, y, job.left, job.right, points, path->context);
             }
         }

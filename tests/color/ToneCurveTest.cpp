@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -113,6 +114,42 @@ TEST(ToneCurve, NarrowStraightSegmentWritesItsStartValue)
     GuardedTable t(257);
     sampleCurve(kCurveModeStraight, {{0.0f, 0.0f}, {0.5f, 0.2f}, {0.5001f, 0.9f}, {1.0f, 1.0f}}, t.data(), t.count);
     EXPECT_FALSE(std::isnan(t[128]));
+}
+
+TEST(SampleCurveFromZero, GivesTheTableOfZerosSampledWhetherTheCurveWasSampledBeforeOrNot)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        int32_t mode;
+        int count;
+        CurvePoints points;
+    };
+    std::vector<Case> cases = {
+        {kCurveModeSpline, 257, {{0.0f, 0.0f}, {0.3f, 0.5f}, {1.0f, 1.0f}}},
+        {kCurveModeSpline, 64, {{0.1f, 0.2f}, {0.5f, 0.4f}, {0.9f, 0.95f}}},
+        {kCurveModeStraight, 257, {{0.0f, 0.0f}, {0.3f, 0.5f}, {1.0f, 1.0f}}},
+        {kCurveModeSpline, 257, {{-0.5f, 2.0f}, {nan, 0.5f}, {1.5f, -1.0f}}},
+        {kCurveModeSpline, 257, {}},
+    };
+    // More distinct curves than are kept, so that the first ones are
+    // sampled again after they were let go.
+    for (int k = 0; k < 10; ++k)
+        cases.push_back({kCurveModeSpline, 257, {{0.0f, 0.05f * float(k)}, {0.5f, 0.5f}, {1.0f, 1.0f}}});
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases) {
+            std::vector<float> want(size_t(c.count), 0.0f);
+            sampleCurve(c.mode, c.points, want.data(), c.count);
+            GuardedTable got(c.count);
+            for (int k = 0; k < c.count; ++k)
+                got.data()[k] = 7.0f; // what the table held before does not show
+            sampleCurveFromZero(c.mode, c.points, got.data(), c.count);
+            ASSERT_TRUE(got.guardsIntact());
+            for (int k = 0; k < c.count; ++k) {
+                const float w = want[size_t(k)];
+                ASSERT_EQ(std::memcmp(&got.data()[k], &w, sizeof w), 0)
+                    << "round " << round << " mode " << c.mode << " count " << c.count << " entry " << k;
+            }
+        }
 }
 
 } // namespace

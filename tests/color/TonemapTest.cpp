@@ -194,6 +194,21 @@ TEST(TonemapGains, VibranceTableTendsToOneForSaturatedColours)
     EXPECT_EQ(m.tm->vibrancePairs[64].delta, 0.0f);
 }
 
+TEST(TonemapGains, VibranceOfAColourThatIsNotANumberStaysInRange)
+{
+    // From a fuzzed project (crash-ed070686...): a saturation that is not a
+    // number made the vibrance step convert NaN to a table index.
+    Mapper m(0);
+    m.settings.vibrance = 2.0f;
+    m.settings.colorBalanceActive = true;
+    m.settings.saturation = std::nanf("");
+    m.tm->update();
+    float p[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    PostProcessTonemap::tonemapPixel(m.tm.get(), p);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(p[c] >= 0.0f && p[c] <= 1.0f) << c << " " << p[c];
+}
+
 // ---- Per-pixel operations
 
 TEST(TonemapPixel, OpacityAboveOneBlendsBackTowardTheInput)

@@ -230,6 +230,43 @@ TEST(ShrinkToCoverage, MapWithoutCoveredPixelsOrWithoutEmptyEdgesKeepsTheWholeMa
     expectRect(vdr::shrinkToCoverage(*full, false), {0, 0, 9, 9});
 }
 
+TEST(CropOfCoverage, GivesTheRectangleOfTheErodedAndShrunkMap)
+{
+    // Against erosion and shrinking of a copy: maps without a covered pixel
+    // (also the long thin map of a degenerate extent), with one covered
+    // pixel and scattered ones.
+    struct Case {
+        const char* name;
+        int32_t w, h;
+        uint32_t seed; // 0: no covered pixel; 1: one covered pixel
+    };
+    const Case cases[] = {{"empty", 40, 30, 0},         {"empty thin", 2560, 10, 0}, {"one pixel", 40, 30, 1},
+                          {"one pixel thin", 2560, 10, 1}, {"scattered", 61, 37, 7},   {"scattered wide", 300, 100, 9}};
+    for (const Case& c : cases)
+        for (const bool wraps : {false, true}) {
+            uint32_t state = c.seed;
+            auto covered = [&](int32_t x, int32_t y) {
+                if (c.seed == 0)
+                    return false;
+                if (c.seed == 1)
+                    return x == c.w / 2 && y == c.h / 3;
+                state = state * 1103515245u + 12345u;
+                // A covered block in the middle with a ragged border.
+                const bool inside = x > c.w / 6 && x < c.w - c.w / 5 && y > c.h / 7 && y < c.h - c.h / 4;
+                return inside && (state >> 16) % 9 != 0;
+            };
+            auto map = makeMap(c.w, c.h, covered);
+            PanoImage copy(*map);
+            vdr::erodeCoverage(copy, wraps);
+            const CoverageRect want = vdr::shrinkToCoverage(copy, wraps);
+            const CoverageRect got = vdr::cropOfCoverage(*map, wraps);
+            EXPECT_EQ(got.left, want.left) << c.name << " wraps " << wraps;
+            EXPECT_EQ(got.top, want.top) << c.name << " wraps " << wraps;
+            EXPECT_EQ(got.right, want.right) << c.name << " wraps " << wraps;
+            EXPECT_EQ(got.bottom, want.bottom) << c.name << " wraps " << wraps;
+        }
+}
+
 // Views with work images (the version the crop renders).
 struct CropScene {
     vdr::InputImages images;

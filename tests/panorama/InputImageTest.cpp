@@ -3,9 +3,14 @@
 #include <atomic>
 #include <barrier>
 #include <thread>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "image/PanoImage.h"
 #include "panorama/InputImage.h"
+#include "registration/ImageDistortion.h"
 
 using vdr::InputImage;
 using vdr::InputImages;
@@ -217,6 +222,81 @@ TEST(InputImage, DistortionForTheImageSize)
     EXPECT_NE(other.geometry.distortion.get(), input.geometry.distortion.get());
     other.copyDistortionFrom(nullptr);
     EXPECT_FALSE(other.geometry.distortion);
+}
+
+namespace {
+
+// Every field and the inverse table, byte for byte.
+void expectSameLens(const vdr::KvRegistration::ImageDistortion& got,
+                    const vdr::KvRegistration::ImageDistortion& want, const std::string& what)
+{
+    const double gotValues[] = {got.a, got.b, got.c, got.d, got.shiftX, got.shiftY, got.shiftXWide,
+                                got.shiftYWide, got.reserved1, got.reserved2, got.validRadius, got.oldInverse1,
+                                got.oldInverse2, got.oldInverse3, got.oldInverse4, got.oldNormaliser};
+    const double wantValues[] = {want.a, want.b, want.c, want.d, want.shiftX, want.shiftY, want.shiftXWide,
+                                 want.shiftYWide, want.reserved1, want.reserved2, want.validRadius, want.oldInverse1,
+                                 want.oldInverse2, want.oldInverse3, want.oldInverse4, want.oldNormaliser};
+    EXPECT_EQ(std::memcmp(gotValues, wantValues, sizeof gotValues), 0) << what;
+    EXPECT_EQ(got.lensKind, want.lensKind) << what;
+    EXPECT_EQ(got.oldModel, want.oldModel) << what;
+    ASSERT_EQ(got.inverseTableData() != nullptr, want.inverseTableData() != nullptr) << what;
+    if (want.inverseTableData())
+        EXPECT_EQ(std::memcmp(got.inverseTableData(), want.inverseTableData(),
+                              sizeof(double) * vdr::KvRegistration::inverseTableSize),
+                  0)
+            << what;
+}
+
+} // namespace
+
+TEST(InputImage, DistortionBuiltBeforeInTheProcessIsTheModelBuiltAfresh)
+{
+    // Both model forms, a coefficient that is not a number, two sizes, and
+    // more records than are kept, so that the first ones are built again.
+    struct Case {
+        double abcd[4];
+        double shifts[4];
+        int32_t lensKind;
+        bool oldModel;
+        int32_t w, h;
+    };
+    std::vector<Case> cases = {
+        {{0.0, 0.0, 0.0, -0.6}, {0.01, 0.02, 0.03, 0.04}, 2, false, 400, 300},
+        {{0.0, 0.0, 0.0, -0.6}, {0.01, 0.02, 0.03, 0.04}, 2, false, 300, 400},
+        {{0.01, -0.02, 0.03, -0.1}, {0.0, 0.0, 0.0, 0.0}, 1, true, 400, 300},
+        {{0.01, -0.02, 0.03, -0.1}, {0.0, 0.0, 0.0, 0.0}, 2, true, 400, 300},
+        {{0.0, std::nan(""), 0.0, -0.1}, {0.0, 0.0, 0.0, 0.0}, 1, false, 64, 48},
+    };
+    for (int k = 0; k < 9; ++k)
+        cases.push_back({{0.0, 0.0, 0.0, -0.01 * k}, {0.0, 0.0, 0.0, 0.0}, 1, k % 2 == 0, 80, 60});
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            vdr::KvRegistration::ImageDistortion fresh(c.oldModel);
+            fresh.a = c.abcd[0];
+            fresh.b = c.abcd[1];
+            fresh.c = c.abcd[2];
+            fresh.d = c.abcd[3];
+            fresh.shiftX = c.shifts[0];
+            fresh.shiftY = c.shifts[1];
+            fresh.shiftXWide = c.shifts[2];
+            fresh.shiftYWide = c.shifts[3];
+            fresh.lensKind = c.lensKind;
+            fresh.validRadius = -1.0;
+            if (c.oldModel)
+                fresh.fitFromOldModel(c.lensKind, c.w, c.h);
+            else
+                fresh.buildInverseTable(c.w, c.h);
+            fresh.updateValidRadius(c.w, c.h);
+            for (int image = 0; image < 2; ++image) {
+                InputImage input(filledImage(c.w, c.h, rgba8));
+                input.setDistortion(c.abcd[0], c.abcd[1], c.abcd[2], c.abcd[3], c.shifts, c.lensKind, c.oldModel);
+                ASSERT_TRUE(input.geometry.distortion);
+                expectSameLens(*input.geometry.distortion, fresh,
+                               "round " + std::to_string(round) + " case " + std::to_string(i) + " image " +
+                                   std::to_string(image));
+            }
+        }
 }
 
 TEST(InputImage, FileSourceCopiesRawSettingsAndReportsProbeFailure)

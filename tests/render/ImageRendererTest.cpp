@@ -389,3 +389,69 @@ TEST(ImageRenderer, StreamBackedRenderUnderEvictionMatchesInMemory)
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint8_t kWhite[4] = {255, 255, 255, 255};
+
+// Renders `inputs` (in this order) with blend mode 0 into a fresh RGBA8 map
+// of mapW x mapH, offset by (ox, oy) inside it.
+std::vector<uint8_t> fillEmptyRender(const std::vector<vdr::InputImage*>& inputs, int32_t mapW, int32_t mapH,
+                                     int32_t ox, int32_t oy)
+{
+    std::vector<RenderImage> records(inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i)
+        records[i].attach(inputs[i], 2, false, false, vdr::Nearest, nullptr);
+    vdr::PanoImage map(mapW + ox, mapH + oy, vdr::kPixelRgba8);
+    for (int32_t y = 0; y < map.height; ++y)
+        std::memset(map.getRow(y), 255, size_t(map.width) * 4);
+    vdr::RenderInImgData destination(&map);
+    const vdr::PanoramaProjection projection{vdr::projectionSpherical, {-60.0, 300.0, -90.0, 90.0}};
+    KvRenderer::renderImagesSimple(records, &destination, mapW, mapH, nullptr, projection, nullptr, nullptr, 0, 0,
+                                   ox, oy);
+    return pixelsOf(destination);
+}
+
+} // namespace
+
+TEST(ImageRenderer, FillingEmptyPixelsGivesEveryPixelTheFirstImageThatCoversIt)
+{
+    // Overlapping views, one of them wide and one seen twice, so that most
+    // pixels of the later images are covered before they reach them: each
+    // pixel must hold what the first image covering it renders alone.
+    const std::vector<PinholeView> views{{-20, 5, 3, 60}, {10, -4, 0, 70}, {0, 0, 0, 120}, {-20, 5, 3, 60},
+                                         {170, 60, 10, 90}};
+    std::vector<std::unique_ptr<vdr::InputImage>> inputs;
+    std::vector<vdr::InputImage*> all;
+    for (size_t i = 0; i < views.size(); ++i) {
+        inputs.push_back(makeView(views[i], 160, 120, int(i)));
+        all.push_back(inputs.back().get());
+    }
+    struct Case {
+        int32_t ox, oy;
+    };
+    for (const Case c : {Case{0, 0}, Case{7, 3}}) {
+        constexpr int32_t mapW = 360, mapH = 180;
+        const std::vector<uint8_t> together = fillEmptyRender(all, mapW, mapH, c.ox, c.oy);
+        std::vector<std::vector<uint8_t>> alone;
+        for (vdr::InputImage* input : all)
+            alone.push_back(fillEmptyRender({input}, mapW, mapH, c.ox, c.oy));
+        const size_t stride = size_t(mapW + c.ox) * 4;
+        int covered = 0, bad = 0;
+        for (int32_t y = 0; y < mapH + c.oy; ++y)
+            for (int32_t x = 0; x < mapW + c.ox; ++x) {
+                const size_t at = size_t(y) * stride + size_t(x) * 4;
+                const uint8_t* want = kWhite;
+                for (const auto& single : alone)
+                    if (single[at + 3] != 255) {
+                        want = &single[at];
+                        break;
+                    }
+                covered += want != kWhite ? 1 : 0;
+                if (std::memcmp(&together[at], want, 4) != 0 && bad++ < 5)
+                    ADD_FAILURE() << "offset " << c.ox << "," << c.oy << ": pixel " << x << "," << y;
+            }
+        EXPECT_EQ(bad, 0);
+        EXPECT_GT(covered, mapW * mapH / 4);
+    }
+}
