@@ -292,21 +292,6 @@ int MultiRowBody::alignedState()
         options.focalMode = options.layout.focalSearch;
     options.layout.focalSearch = 2;
 
-    // The images of one lens carry the same lens record. The model's
-    // inverse (a fit for the legacy form) depends only on the record and the
-    // image's size, so a repeat of the record just read takes a copy of the
-    // model made for it instead of fitting it again.
-    struct LensRecord {
-        double abcd[4];
-        double shifts[4];
-        int32_t model;
-        int32_t oldForm;
-        int32_t width;
-        int32_t height;
-    };
-    static_assert(sizeof(LensRecord) == 8 * sizeof(double) + 4 * sizeof(int32_t));
-    LensRecord lastLens{};
-    const InputImage* lastLensImage = nullptr;
     for (int32_t i = 0; i < n; ++i) {
         InputImage* image = pano.images[i];
         if (!image)
@@ -332,24 +317,9 @@ int MultiRowBody::alignedState()
                 r.get(model);
             if (!r.good())
                 return kProjectFaulty;
-            const bool oldForm = v < 17 || r.oldLensModel;
-            LensRecord lens{};
-            std::memcpy(lens.abcd, abcd, sizeof(abcd));
-            std::memcpy(lens.shifts, shifts, sizeof(shifts));
-            lens.model = model;
-            lens.oldForm = oldForm ? 1 : 0;
-            lens.width = image->image ? image->image->width : 1;
-            lens.height = image->image ? image->image->height : 1;
-            // Compared bit for bit: the record has no padding, and a
-            // not-a-number repeats like any other value.
-            if (lastLensImage && lastLensImage->geometry.distortion &&
-                std::memcmp(&lens, &lastLens, sizeof(LensRecord)) == 0) {
-                g.distortion = std::make_unique<KvRegistration::ImageDistortion>(*lastLensImage->geometry.distortion);
-            } else {
-                image->setDistortion(abcd[0], abcd[1], abcd[2], abcd[3], shifts, model, oldForm);
-                lastLens = lens;
-                lastLensImage = image;
-            }
+            // A repeat of a lens record takes the model built for it before
+            // (setDistortion keeps the last few).
+            image->setDistortion(abcd[0], abcd[1], abcd[2], abcd[3], shifts, model, v < 17 || r.oldLensModel);
         }
         if (v >= 29) {
             r.get(g.tiltY);
