@@ -248,6 +248,9 @@ void NFT::createSeamMask(StreamImage* mask, vdr::trect& r, bool wrapArg, StreamI
         regions = std::make_unique<SeamRegions>(mask, wrap, progress);
         regions->releases = &releases;
     }
+    // The last step's scratch is gone before this step's is made, so that
+    // the two never count together in the memory budget.
+    releases.finish();
     auto firstDistance = std::make_unique<StreamImage>(width, height, vdr::kPixelRgba8, true, 0);
     auto secondDistance = std::make_unique<StreamImage>(width, height, vdr::kPixelRgba8, true, 0);
     auto coverage = std::make_unique<StreamImage>(width, height, vdr::kPixelGray8, true, 0);

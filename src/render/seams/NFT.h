@@ -62,7 +62,8 @@ public:
     ProgressFn progress;
     // A step's large scratch images (distance maps, coverage, the route
     // searches' work areas) are destroyed on the spare pool's worker while
-    // the next steps run; the last ones are waited for when the object goes.
+    // the next step starts; a step makes its own only once they are gone,
+    // and the last ones are waited for when the object goes.
     vdr::ReleaseQueue releases;
 };
 
