@@ -414,6 +414,21 @@ void StreamImage::clear()
     }
 }
 
+void StreamImage::clearKeepingMemory()
+{
+    for (uint32_t b = 0; b < blockCount; ++b) {
+        // Under the unload lock for the same reason as in clear; the marks go
+        // first, so that an eviction after the lock writes nothing back.
+        std::lock_guard<std::mutex> lock(unloadLock);
+        blocks[b].dirty.store(false, std::memory_order_relaxed);
+        blocks[b].onDisk.store(false, std::memory_order_relaxed);
+        // Not dirty and not on disk: a block evicted later comes back as a
+        // fresh one, with the same background it holds now.
+        if (fillNewBlocks && isBlockResident(b))
+            resetLines(b);
+    }
+}
+
 bool StreamImage::unloadAll()
 {
     for (uint32_t b = 0; b < blockCount; ++b)

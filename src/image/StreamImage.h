@@ -122,6 +122,13 @@ public:
     // Discards all content: every block becomes fresh (nothing is written).
     void clear();
 
+    // Discards all content as clear does, but a resident block keeps its
+    // memory and, when the image fills new blocks, gets the background at
+    // once: an image that is filled again right away then finds its blocks
+    // resident instead of giving the pages back and faulting fresh ones in.
+    // Reads afterwards see what they would see after clear.
+    void clearKeepingMemory();
+
     // Releases every resident block without a swap copy, writing it first
     // when dirty; blocks read back from swap stay resident. Always true.
     bool unloadAll();

@@ -390,6 +390,45 @@ TEST_F(StreamImageTest, ClearMakesEveryBlockFreshAgain)
     }
 }
 
+// Every row of the image holds the background white.
+bool allRowsWhite(StreamImage& image)
+{
+    bool white = true;
+    for (int32_t r = 0; r < image.getHeight(); ++r) {
+        const uint8_t* p = image.lockRow(r, true, 0);
+        for (size_t i = 0; i < rowBytes(image); ++i)
+            white = white && p[i] == 255;
+        image.unlockRow(r);
+    }
+    return white;
+}
+
+TEST_F(StreamImageTest, ClearKeepingMemoryRefillsResidentBlocksAndFreshensTheOthers)
+{
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 12, vdr::kPixelRgba8, true, 3); // three blocks of four rows
+    for (int32_t r = 0; r < 12; ++r)
+        writePattern(image, r, 5);
+    ASSERT_GE(evictEverything(), 3);
+    writePattern(image, 0, 6);                    // block 0: resident and dirty
+    ASSERT_EQ(firstPatternMismatch(image, 4, 5), -1); // block 1: read back, on disk
+    ASSERT_TRUE(image.isBlockOnDisk(2));          // block 2: only on disk
+    image.clearKeepingMemory();
+    EXPECT_TRUE(image.isBlockResident(0));
+    EXPECT_TRUE(image.isBlockResident(1));
+    EXPECT_FALSE(image.isBlockResident(2));
+    for (uint32_t b = 0; b < image.getBlockCount(); ++b) {
+        EXPECT_FALSE(image.isBlockDirty(b)) << b;
+        EXPECT_FALSE(image.isBlockOnDisk(b)) << b;
+    }
+    EXPECT_TRUE(allRowsWhite(image));
+    // Nothing of the old content comes back through the swap either.
+    evictEverything();
+    for (uint32_t b = 0; b < image.getBlockCount(); ++b)
+        EXPECT_FALSE(image.isBlockOnDisk(b)) << b;
+    EXPECT_TRUE(allRowsWhite(image));
+}
+
 // A file layer whose first record write, once armed, waits until the test
 // opens the gate: it holds an eviction inside its write-back.
 class GatedWriteFileSystem : public vdr::platform::FileSystem {

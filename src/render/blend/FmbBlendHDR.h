@@ -112,6 +112,13 @@ public:
     void multithreadedPreload(int32_t& position, std::vector<std::vector<FmbHDRParams>>& params,
                               std::vector<ImageBox>& boxes, const vdr::trect& stripe,
                               vdr::ColorManagement* colorManagement, int32_t limit);
+    // Creates, side by side on the pool, the stream images of the set's
+    // records whose rows meet the stripe and that are not there yet, so that
+    // the stripe's render does not build them one after the other under the
+    // load lock as it reaches them. At most as many at once as a quarter of
+    // physical memory holds.
+    void loadSetImages(std::vector<FmbHDRParams>& set, const vdr::trect& stripe,
+                       vdr::ColorManagement* colorManagement);
     // A quarter of physical memory, read once.
     static int64_t preloadMemoryQuarter();
 
@@ -206,10 +213,11 @@ public:
     // the kernels, Kind 0 keeps the Laplacians), with B = 1 the fusion of
     // all records into the result level, the row carry, then the coarser
     // window; the coarsest rows are merged (B = 0) or fused (B = 1).
-    // Instances <3, 0>, <0, 1>, <0, 0> and <3, 1>.
+    // `reduced`: the reduce of these rows already ran with the finer level's
+    // expand-subtract (B = 0 only). Instances <3, 0>, <0, 1>, <0, 0> and <3, 1>.
     template <int Kind, int B>
     void reduceExpandStripeFusion(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level,
-                                  BlenderProgress& progress, BlenderOptions& options);
+                                  BlenderProgress& progress, BlenderOptions& options, bool reduced = false);
     // fn(r) for the coarse row r = b / 2 - 1 of every even fine row b of
     // [from, to) inside rect's margins (two rows above, four below), in
     // increasing order; stops when a cancel is requested.

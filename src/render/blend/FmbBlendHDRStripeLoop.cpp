@@ -27,12 +27,15 @@ namespace {
 
 bool emptyRect(const vdr::trect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// The layer levels are filled again by the next set at once: their blocks
+// keep their memory rather than going back to the system and faulting in
+// again, page by page, while the workers wait.
 void discardLevelContent(std::vector<LaplacePyramid>& pyramids)
 {
     for (LaplacePyramid& pyramid : pyramids)
         for (StreamImage* level : pyramid.levels)
             if (level != nullptr)
-                level->clear();
+                level->clearKeepingMemory();
 }
 
 } // namespace
@@ -82,8 +85,10 @@ void FmbBlendHDR::processStripes(std::vector<std::vector<FmbHDRParams>>& params,
             progress.scale = 0.9 / (double(sets) * stripes);
             if (status->cancelRequested())
                 break;
-            if (!options->skipBoundsList)
+            if (!options->skipBoundsList) {
                 multithreadedPreload(position, params, boxes, stripe, colorManagement, limit);
+                loadSetImages(set, stripe, colorManagement);
+            }
             FmbHDRParams& first = set.front();
             if (size_t(v) >= first.levels.size())
                 continue;
@@ -211,6 +216,34 @@ void FmbBlendHDR::renderStripe(FmbHDRParams& params, int32_t layer, const vdr::t
             progress.callback(-1.0);
     };
     params.projection->map(rect, &path, tick, nullptr);
+}
+
+void FmbBlendHDR::loadSetImages(std::vector<FmbHDRParams>& set, const vdr::trect& stripe,
+                                vdr::ColorManagement* colorManagement)
+{
+    // Images whose rows lie wholly above the stripe were rendered before and
+    // may have been released; those below it come with their own stripe.
+    std::vector<vdr::RenderImage*> missing;
+    for (FmbHDRParams& record : set)
+        for (vdr::RenderImage& image : record.renderImages)
+            if (image.streamBacked && image.bounds.top < stripe.bottom && image.bounds.bottom > stripe.top &&
+                image.streamImage.load(std::memory_order_acquire) == nullptr && image.versionOfLevel() != nullptr)
+                missing.push_back(&image);
+    if (missing.empty())
+        return;
+    // As the preload: never more at once than a quarter of physical memory
+    // holds.
+    int32_t tasks = std::min(std::max(1, vdr::mainPool.threadCount()), int32_t(missing.size()));
+    int64_t bytes = 0;
+    if (const vdr::PanoImage* version = missing.front()->versionOfLevel())
+        bytes = int64_t(version->getWidth()) * version->getHeight() * version->bytesPerPixel;
+    const int64_t quarter = preloadMemoryQuarter();
+    if (bytes > 0 && int64_t(missing.size()) * bytes > quarter)
+        tasks = int32_t(std::clamp<int64_t>((quarter + bytes - 1) / bytes, 1, tasks));
+    vdr::mainPool.loop(
+        0, int32_t(missing.size()),
+        [&](int k) { missing[size_t(k)]->loadStreamImage(colorManagement, missing[size_t(k)]->mode); },
+        vdr::LoopChunked, nullptr, tasks, tasks, 0);
 }
 
 int64_t FmbBlendHDR::preloadMemoryQuarter()

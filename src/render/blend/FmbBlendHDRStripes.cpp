@@ -5,6 +5,7 @@
 // the kernels, or fused over all layers of the set by their weights.
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -213,7 +214,8 @@ void FmbBlendHDR::fuseLevelRowFloat(int32_t r, std::vector<FmbHDRParams>& record
 
 template <int Kind, int B>
 void FmbBlendHDR::reduceExpandStripeFusion(int32_t from, int32_t to, std::vector<FmbHDRParams>& records,
-                                           int32_t level, BlenderProgress& progress, BlenderOptions& options)
+                                           int32_t level, BlenderProgress& progress, BlenderOptions& options,
+                                           bool reduced)
 {
     if (records.empty() || level < 0 || level >= records[0].levelCount)
         return;
@@ -227,34 +229,91 @@ void FmbBlendHDR::reduceExpandStripeFusion(int32_t from, int32_t to, std::vector
     }
     const int32_t workers = vdr::mainPool.threadCount();
 
-    for (FmbHDRParams& record : records) {
+    // The coarser window these rows make computable does not depend on what
+    // the loops write.
+    const int32_t n = records[0].levelCount;
+    const bool top = level >= n - 2;
+    const vdr::trect coarse = level + 1 < n ? records[0].levels[size_t(level + 1)].rect : vdr::trect{0, 0, 0, 0};
+    const auto [lo, hi] =
+        nextStripeWindow(from, to, records[0].levels[size_t(level)].rect.bottom, top, n, coarse.top, coarse.bottom);
+    // The next level's reduce reads only that level, which this level's
+    // reduce has written by then, and writes only the level after it; the
+    // expand-subtract of this level reads the next level too but writes only
+    // this level and the result level. So the last record's expand-subtract
+    // and the next level's reduce of every record share one loop, and the
+    // chunks of the one fill the workers that wait for the last chunks of
+    // the other. Every chunk still runs its rows in order on one task, with
+    // its own line buffers: the result is the same. The fusion pass keeps
+    // its own order.
+    const bool reduceAhead = B == 0 && !top && lo < hi;
+    struct ReduceJob {
+        LaplaceLevelData* data;
+        vdr::trect rect;
+        int32_t chunk, width;
+    };
+    std::vector<ReduceJob> ahead;
+    if (reduceAhead)
+        for (FmbHDRParams& record : records) {
+            LaplaceLevelData& next = record.levels[size_t(level + 1)];
+            const ChunkLayout layout = chunkLayout(next.rect.right - next.rect.left, workers);
+            const int32_t count = std::min(layout.count, int32_t(next.reduceLines.size()));
+            for (int32_t i = 0; i < count; ++i)
+                ahead.push_back({&next, next.rect, i, layout.width});
+        }
+    auto reduceAheadChunk = [&](const ReduceJob& job) {
+        reduceRows(job.chunk, lo, hi, *job.data, job.rect, job.width);
+        if (job.data->weightImage != nullptr)
+            reduceWeightRows(job.chunk, lo, hi, *job.data, job.rect, job.width);
+    };
+
+    for (size_t j = 0; j < records.size(); ++j) {
+        FmbHDRParams& record = records[j];
         LaplaceLevelData& data = record.levels[size_t(level)];
         const vdr::trect R = data.rect;
         const ChunkLayout layout = chunkLayout(R.right - R.left, workers);
         const int32_t count = std::min(layout.count, int32_t(data.reduceLines.size()));
         if (cancelled())
             return;
-        vdr::mainPool.loop(
-            0, count,
-            [&](int i) {
-                if (cancelled())
-                    return;
-                reduceRows(i, from, to, data, R, layout.width);
-                if (data.weightImage != nullptr)
-                    reduceWeightRows(i, from, to, data, R, layout.width);
-            },
-            vdr::LoopInterleaved, keepAlive, 0, 0, 0);
+        if (!reduced)
+            vdr::mainPool.loop(
+                0, count,
+                [&](int i) {
+                    if (cancelled())
+                        return;
+                    reduceRows(i, from, to, data, R, layout.width);
+                    if (data.weightImage != nullptr)
+                        reduceWeightRows(i, from, to, data, R, layout.width);
+                },
+                vdr::LoopInterleaved, keepAlive, 0, 0, 0);
         const uint32_t type = data.image != nullptr ? data.image->getPixelType() : 0;
         const ExpandSubtractKernel kernel =
             expandSubtractMember(expandSubtractMemberIndex(Kind, data.weightImage != nullptr, options.hdrMode, type));
-        vdr::mainPool.loop(
-            0, std::min(layout.count, int32_t(data.expandLines.size())),
-            [&](int i) {
-                if (cancelled())
-                    return;
+        const int32_t expands = std::min(layout.count, int32_t(data.expandLines.size()));
+        const bool last = j + 1 == records.size();
+        const int32_t reduces = last ? int32_t(ahead.size()) : 0;
+        auto item = [&](int i) {
+            if (cancelled())
+                return;
+            if (i < expands)
                 expandSubtractChunk(kernel, i, from, to, record, R, layout.width, level);
+            else
+                reduceAheadChunk(ahead[size_t(i - expands)]);
+        };
+        if (reduces == 0) {
+            vdr::mainPool.loop(0, expands, item, vdr::LoopInterleaved, keepAlive, 0, 0, 0);
+            continue;
+        }
+        // Chunks of two sizes: each task takes the next one when it is done
+        // with one, the larger ones first, so that the tasks end together.
+        const int32_t items = expands + reduces;
+        std::atomic<int32_t> next{0};
+        vdr::mainPool.loop(
+            0, std::min(items, std::max(workers, 1)),
+            [&](int) {
+                for (int32_t i = next.fetch_add(1); i < items; i = next.fetch_add(1))
+                    item(i);
             },
-            vdr::LoopInterleaved, keepAlive, 0, 0, 0);
+            vdr::LoopPerIndex, keepAlive, 0, 0, 0);
     }
 
     if constexpr (B == 1) {
@@ -286,15 +345,10 @@ void FmbBlendHDR::reduceExpandStripeFusion(int32_t from, int32_t to, std::vector
         for (FmbHDRParams& record : records)
             FmbHDRHelper::keepLastRows(from, to, record, level);
 
-    const int32_t n = records[0].levelCount;
-    const bool top = level >= n - 2;
-    const LaplaceLevelData& first = records[0].levels[size_t(level)];
-    const vdr::trect coarse = level + 1 < n ? records[0].levels[size_t(level + 1)].rect : vdr::trect{0, 0, 0, 0};
-    const auto [lo, hi] = nextStripeWindow(from, to, first.rect.bottom, top, n, coarse.top, coarse.bottom);
     if (lo >= hi)
         return;
     if (!top) {
-        reduceExpandStripeFusion<Kind, B>(lo, hi, records, level + 1, progress, options);
+        reduceExpandStripeFusion<Kind, B>(lo, hi, records, level + 1, progress, options, reduceAhead);
         return;
     }
     if constexpr (B == 0) {
@@ -313,12 +367,12 @@ void FmbBlendHDR::reduceExpandStripeFusion(int32_t from, int32_t to, std::vector
 }
 
 template void FmbBlendHDR::reduceExpandStripeFusion<3, 0>(int32_t, int32_t, std::vector<FmbHDRParams>&, int32_t,
-                                                          BlenderProgress&, BlenderOptions&);
+                                                          BlenderProgress&, BlenderOptions&, bool);
 template void FmbBlendHDR::reduceExpandStripeFusion<0, 1>(int32_t, int32_t, std::vector<FmbHDRParams>&, int32_t,
-                                                          BlenderProgress&, BlenderOptions&);
+                                                          BlenderProgress&, BlenderOptions&, bool);
 template void FmbBlendHDR::reduceExpandStripeFusion<0, 0>(int32_t, int32_t, std::vector<FmbHDRParams>&, int32_t,
-                                                          BlenderProgress&, BlenderOptions&);
+                                                          BlenderProgress&, BlenderOptions&, bool);
 template void FmbBlendHDR::reduceExpandStripeFusion<3, 1>(int32_t, int32_t, std::vector<FmbHDRParams>&, int32_t,
-                                                          BlenderProgress&, BlenderOptions&);
+                                                          BlenderProgress&, BlenderOptions&, bool);
 
 } // namespace KvRenderer
