@@ -30,11 +30,16 @@ public:
     // thread, the front from the start first: the same route every time. On
     // two workers the route follows how the fronts happen to interleave and
     // may differ from run to run (within the cost bound of the tests).
+    // `area`, when given and not empty: the work image holds no open pixel
+    // outside it, so the search fills only the area's pixels of the maps and
+    // pins only its rows (the end points count as inside). The route is the
+    // one the whole image would give; the maps keep their content outside.
     static double bidirectional_A_star_search(const vdr::tpoint& start, const vdr::tpoint& end,
                                               std::vector<vdr::tpoint>& path, StreamImage* cost,
                                               StreamImage* work, bool closed, const vdr::tpoint& barrier,
                                               bool borderPenalty, StreamImage* costSoFarStart,
-                                              StreamImage* costSoFarEnd, int maxTasks = 0);
+                                              StreamImage* costSoFarEnd, int maxTasks = 0,
+                                              const vdr::trect* area = nullptr);
 
     // The single-front search; with `closed` the loop from start back to
     // start (h = 0), which must leave the barrier row upwards.
