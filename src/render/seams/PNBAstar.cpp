@@ -206,8 +206,50 @@ struct SharedSearch {
     }
 };
 
+// A front's heap: the standard heap operations on small entries (the key
+// and where the node lies) rather than on whole nodes. They compare keys
+// only, so the entries move exactly as whole nodes would, and the nodes come
+// off in the same order; a popped node's place is used again.
+struct FrontHeap {
+    struct Entry {
+        float key = 0.0f;
+        uint32_t node = 0;
+    };
+    struct EntryAbove {
+        bool operator()(const Entry& a, const Entry& b) const { return a.key > b.key; }
+    };
+    std::vector<Entry> entries;
+    std::vector<SearchNode> nodes;
+    std::vector<uint32_t> unused;
+
+    bool empty() const { return entries.empty(); }
+    float topKey() const { return entries.front().key; }
+    void push(const SearchNode& node)
+    {
+        uint32_t at = 0;
+        if (!unused.empty()) {
+            at = unused.back();
+            unused.pop_back();
+            nodes[at] = node;
+        } else {
+            at = uint32_t(nodes.size());
+            nodes.push_back(node);
+        }
+        entries.push_back({node.key, at});
+        std::push_heap(entries.begin(), entries.end(), EntryAbove{});
+    }
+    SearchNode pop()
+    {
+        std::pop_heap(entries.begin(), entries.end(), EntryAbove{});
+        const uint32_t at = entries.back().node;
+        entries.pop_back();
+        unused.push_back(at);
+        return nodes[at];
+    }
+};
+
 struct SearchFront {
-    std::vector<SearchNode> heap;
+    FrontHeap heap;
     StreamImage* ownMap = nullptr;
     StreamImage* otherMap = nullptr;
     tpoint origin;
@@ -364,17 +406,25 @@ float mapValue(uint8_t* row, int32_t x, const uint64_t* stored, size_t bit)
 void expandOnce(SearchFront& front, SharedSearch& s, const SearchPins* pins)
 {
     const SearchGrid& grid = s.grid;
+    // One thread runs both fronts when the rows are pinned: the nibbles
+    // need no atomic read-modify-write then.
+    const auto writeNibble = [inline_ = pins != nullptr](uint8_t* p, int shift, uint8_t value) {
+        if (inline_)
+            *p = uint8_t((*p & ~(0x0F << shift)) | ((value & 0x0F) << shift));
+        else
+            SharedSearch::writeNibbleAt(p, shift, value);
+    };
     if (front.heap.empty()) {
         s.done.store(true);
         return;
     }
-    const SearchNode n = popNode(front.heap);
+    const SearchNode n = front.heap.pop();
     const NodeRows rows(grid, front, n.y, pins);
     uint8_t* const nodeWork = rows.workRow(n.y) + n.x;
     const bool open = (SharedSearch::workByteAt(nodeWork) & 0x88) == 0x88;
     if (open) {
         if (n.x == front.target.x && n.y == front.target.y && (!grid.closed || n.depth > 1)) {
-            SharedSearch::writeNibbleAt(nodeWork, front.shift(), n.direction);
+            writeNibble(nodeWork, front.shift(), n.direction);
             s.finishAt(n.x, n.y);
             return;
         }
@@ -413,23 +463,23 @@ void expandOnce(SearchFront& front, SharedSearch& s, const SearchPins* pins)
                 next.y = y;
                 next.depth = n.depth + 1;
                 next.direction = uint8_t(d);
-                pushNode(front.heap, next);
-                SharedSearch::writeNibbleAt(work, front.shift(), uint8_t(8 + d));
+                front.heap.push(next);
+                writeNibble(work, front.shift(), uint8_t(8 + d));
                 const float other = mapValue(rows.otherRow(y), x, front.otherStored, bit);
                 if (other < kInfinite && g + other < s.best.load(std::memory_order_relaxed))
                     s.offerMeeting(g + other, x, y);
             }
         }
         if (!(grid.closed && n.x == front.origin.x && n.y == front.origin.y))
-            SharedSearch::writeNibbleAt(nodeWork, front.shift(), n.direction);
+            writeNibble(nodeWork, front.shift(), n.direction);
     }
     if (!front.heap.empty()) {
-        s.published[front.index].store(front.heap.front().key, std::memory_order_relaxed);
+        s.published[front.index].store(front.heap.topKey(), std::memory_order_relaxed);
     } else {
         // A stale copy of a pixel this front closed keeps its first
         // direction: rewriting it could turn the back pointers into a cycle.
         if (open)
-            SharedSearch::writeNibbleAt(nodeWork, front.shift(), n.direction);
+            writeNibble(nodeWork, front.shift(), n.direction);
         s.done.store(true);
     }
 }
@@ -510,7 +560,7 @@ double PNBAstar::bidirectional_A_star_search(const tpoint& start, const tpoint& 
         node.key = node.g + node.h;
         node.x = f->origin.x;
         node.y = f->origin.y;
-        pushNode(f->heap, node);
+        f->heap.push(node);
         if (f->ownStored != nullptr) {
             storeFloat(f->ownMap, node.x, node.y, node.g);
             const size_t bit = f->bit(node.x, node.y);

@@ -298,9 +298,14 @@ void SeamRegions::traceContours(StreamImage* padded, const vdr::trect& shifted)
     for (int32_t y = shifted.top; y < shifted.bottom; ++y) {
         if (y % 30 == 0)
             keepAlive(progress);
+        // The scan reads the row straight from its block, which its own lock
+        // keeps in place; the marks a trace writes through the grid land in
+        // the same bytes, so the scan sees them as the grid would.
+        LockedRow scanned(padded, y, true);
+        const uint8_t* const scan = scanned.get();
         uint8_t previous = 0;
         for (int32_t x = shifted.left; x < shifted.right; ++x) {
-            const uint8_t value = grid.at(x, y);
+            const uint8_t value = scan[x];
             if (value == 255 && previous == 0) {
                 // Right turn first: the outline runs down the share's left
                 // side, with the outside on the right hand.
