@@ -20,18 +20,16 @@ int32_t clampRow(int32_t i, int32_t height)
 }
 
 template <class Traits, class Store>
-void reduceLevelBands(StreamImage* source, StreamImage* destination, const vdr::trect& rect, bool wrap)
+void reduceOneBand(StreamImage* source, StreamImage* destination, const vdr::trect& band, bool wrap)
 {
     const int32_t W = source->getWidth();
     const int32_t H = source->getHeight();
-    forEachBand(rect, [&](const vdr::trect& band) {
-        reduceLevelRect(
-            source, destination, band, [&](int32_t i) { return clampRow(i, H); },
-            [&](const uint8_t* row, int32_t j, GPixelF& cell) {
-                vdr::levelTap<Traits>(row, vdr::mapFilterColumn(j, W, wrap), cell);
-            },
-            [](uint8_t* p, const GPixelF& s) { Store::store(p, s); });
-    });
+    reduceLevelRect(
+        source, destination, band, [&](int32_t i) { return clampRow(i, H); },
+        [&](const uint8_t* row, int32_t j, GPixelF& cell) {
+            vdr::levelTap<Traits>(row, vdr::mapFilterColumn(j, W, wrap), cell);
+        },
+        [](uint8_t* p, const GPixelF& s) { Store::store(p, s); });
 }
 
 // ---- Grey reduction --------------------------------------------------------
@@ -137,21 +135,27 @@ void reduceGrey(StreamImage* source, StreamImage* destination, const vdr::trect&
 
 } // namespace
 
-bool PyramidOperations::reduceLevel(StreamImage* source, StreamImage* destination, const vdr::trect& rect, bool wrap)
+void PyramidOperations::reduceLevelBand(StreamImage* source, StreamImage* destination, const vdr::trect& band,
+                                        bool wrap)
 {
     switch (source->getPixelType()) {
     case vdr::kPixelRgba15:
-        reduceLevelBands<vdr::Level15, vdr::ReduceStore15>(source, destination, rect, wrap);
+        reduceOneBand<vdr::Level15, vdr::ReduceStore15>(source, destination, band, wrap);
         break;
     case vdr::kPixelRgbaHalf:
-        reduceLevelBands<vdr::LevelHalf, vdr::ReduceStoreHalf>(source, destination, rect, wrap);
+        reduceOneBand<vdr::LevelHalf, vdr::ReduceStoreHalf>(source, destination, band, wrap);
         break;
     case vdr::kPixelRgbaFloat:
-        reduceLevelBands<vdr::LevelFloat, vdr::ReduceStoreFloat>(source, destination, rect, wrap);
+        reduceOneBand<vdr::LevelFloat, vdr::ReduceStoreFloat>(source, destination, band, wrap);
         break;
     default:
         break;
     }
+}
+
+bool PyramidOperations::reduceLevel(StreamImage* source, StreamImage* destination, const vdr::trect& rect, bool wrap)
+{
+    forEachBand(rect, [&](const vdr::trect& band) { reduceLevelBand(source, destination, band, wrap); });
     return true;
 }
 
@@ -189,23 +193,29 @@ bool PyramidOperations::expandLevel(StreamImage* coarse, StreamImage* fine, cons
 {
     if (op < 0 || op > 6)
         return true;
+    forEachBand(rect, [&](const vdr::trect& band) { expandLevelBand(coarse, fine, band, op, wrap); });
+    return true;
+}
+
+void PyramidOperations::expandLevelBand(StreamImage* coarse, StreamImage* fine, const vdr::trect& band, int32_t op,
+                                        bool wrap)
+{
+    if (op < 0 || op > 6)
+        return;
     vdr::withLevelTraits(coarse->getPixelType(), [&](auto traits) {
         using Traits = decltype(traits);
-        forEachBand(rect, [&](const vdr::trect& band) {
-            expandLevelRect<Traits>(coarse, fine, band, wrap, [op](uint8_t* p, const GPixelF& s) {
-                // Empty fine pixels keep all four channels.
-                if (!Traits::present(p))
-                    return;
-                if constexpr (Traits::code == vdr::kPixelRgba15)
-                    vdr::expandKernel15(op, p, s);
-                else if constexpr (Traits::code == vdr::kPixelRgbaHalf)
-                    vdr::expandKernelHalf(op, p, s);
-                else
-                    vdr::expandKernelFloat(op, p, s);
-            });
+        expandLevelRect<Traits>(coarse, fine, band, wrap, [op](uint8_t* p, const GPixelF& s) {
+            // Empty fine pixels keep all four channels.
+            if (!Traits::present(p))
+                return;
+            if constexpr (Traits::code == vdr::kPixelRgba15)
+                vdr::expandKernel15(op, p, s);
+            else if constexpr (Traits::code == vdr::kPixelRgbaHalf)
+                vdr::expandKernelHalf(op, p, s);
+            else
+                vdr::expandKernelFloat(op, p, s);
         });
     });
-    return true;
 }
 
 } // namespace KvRenderer
