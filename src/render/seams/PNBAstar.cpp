@@ -4,9 +4,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "image/StreamImage.h"
@@ -541,13 +543,19 @@ double PNBAstar::bidirectional_A_star_search(const tpoint& start, const tpoint& 
 
     SearchFront fromStart{{}, costSoFarStart, costSoFarEnd, start, end, 1, kOrderFromStart};
     SearchFront fromEnd{{}, costSoFarEnd, costSoFarStart, end, start, 0, kOrderFromEnd};
+    // The stored-cost bits of both fronts, zeroed by the allocator: pages
+    // the search never marks are never made, and all go with the search.
+    struct FreeBits {
+        void operator()(uint64_t* bits) const { std::free(bits); }
+    };
+    std::unique_ptr<uint64_t, FreeBits> storedBits;
     if (pins != nullptr) {
-        // Kept by the thread from search to search; only cleared here.
-        static thread_local std::vector<uint64_t> storedBits;
         const size_t perFront = (size_t(span.bottom - span.top) * size_t(grid.width) + 63) / 64;
-        storedBits.assign(2 * perFront, 0);
-        fromStart.ownStored = fromEnd.otherStored = storedBits.data();
-        fromEnd.ownStored = fromStart.otherStored = storedBits.data() + perFront;
+        storedBits.reset(static_cast<uint64_t*>(std::calloc(2 * perFront + 1, sizeof(uint64_t))));
+        if (!storedBits)
+            throw std::bad_alloc();
+        fromStart.ownStored = fromEnd.otherStored = storedBits.get();
+        fromEnd.ownStored = fromStart.otherStored = storedBits.get() + perFront;
         for (SearchFront* f : {&fromStart, &fromEnd}) {
             f->storedTop = span.top;
             f->storedWidth = grid.width;
