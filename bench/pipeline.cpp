@@ -255,6 +255,14 @@ RunResult measuredStitch(benchmark::State& state, double scale, int64_t budgetMi
         last = stitch(files, vdr::uiTempFolder() + L"pipeline-pano.jpg", true, scale);
         wall = std::chrono::duration<double>(Clock::now() - start).count();
         peakMiB = double(vdr::platform::peakResidentBytes()) / (1024.0 * 1024.0);
+        // The panorama goes away with the temporary folder; a copy kept
+        // where KORVANE_PIPELINE_KEEP names lets runs compare their results.
+        if (const char* keep = std::getenv("KORVANE_PIPELINE_KEEP"); keep != nullptr && last.ok) {
+            std::error_code failed;
+            std::filesystem::copy_file(std::filesystem::path(vdr::uiTempFolder() + L"pipeline-pano.jpg"),
+                                       std::filesystem::path(keep),
+                                       std::filesystem::copy_options::overwrite_existing, failed);
+        }
         vdr::testing::setMemoryBudgetOverride(0);
         vdr::updateMemoryBudget();
         if (!last.ok) {

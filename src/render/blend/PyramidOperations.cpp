@@ -1,6 +1,8 @@
 #include "render/blend/PyramidOperations.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "image/StreamImage.h"
 #include "render/blend/LevelStores.h"
@@ -18,21 +20,75 @@ int32_t clampRow(int32_t i, int32_t height)
 }
 
 template <class Traits, class Store>
-void reduceLevelBands(StreamImage* source, StreamImage* destination, const vdr::trect& rect, bool wrap)
+void reduceOneBand(StreamImage* source, StreamImage* destination, const vdr::trect& band, bool wrap)
 {
     const int32_t W = source->getWidth();
     const int32_t H = source->getHeight();
-    forEachBand(rect, [&](const vdr::trect& band) {
-        reduceLevelRect(
-            source, destination, band, [&](int32_t i) { return clampRow(i, H); },
-            [&](const uint8_t* row, int32_t j, GPixelF& cell) {
-                vdr::levelTap<Traits>(row, vdr::mapFilterColumn(j, W, wrap), cell);
-            },
-            [](uint8_t* p, const GPixelF& s) { Store::store(p, s); });
-    });
+    reduceLevelRect(
+        source, destination, band, [&](int32_t i) { return clampRow(i, H); },
+        [&](const uint8_t* row, int32_t j, GPixelF& cell) {
+            vdr::levelTap<Traits>(row, vdr::mapFilterColumn(j, W, wrap), cell);
+        },
+        [](uint8_t* p, const GPixelF& s) { Store::store(p, s); });
 }
 
 // ---- Grey reduction --------------------------------------------------------
+
+// One grey tap or sum: the value and its weight.
+struct GreyCell {
+    float value = 0.0f;
+    float weight = 0.0f;
+};
+
+GreyCell addGrey(const GreyCell& a, const GreyCell& b) { return {a.value + b.value, a.weight + b.weight}; }
+
+// vdr::ReduceFilter on one channel: the same cascaded two-tap sums across
+// and down, in the same order, so every value and weight comes out as the
+// four-channel filter's first channel would, from a quarter of the state.
+class GreyReduceFilter {
+public:
+    GreyReduceFilter(int32_t firstColumn, int32_t columnCount)
+        : first(firstColumn), count(std::max(columnCount, 0)), stages(size_t(count) * 4)
+    {
+    }
+
+    template <class Tap, class Out>
+    void feedRow(Tap&& tap, bool emitting, Out&& out)
+    {
+        GreyCell h0, h1, h2, h3;
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t j = first + k;
+            GreyCell t;
+            tap(j, t);
+            const GreyCell s1 = addGrey(t, h0);
+            h0 = t;
+            const GreyCell s2 = addGrey(s1, h1);
+            h1 = s1;
+            const GreyCell s3 = addGrey(s2, h2);
+            h2 = s2;
+            const GreyCell s4 = addGrey(s3, h3);
+            h3 = s3;
+            if (((j - 2) & 1) != 0)
+                continue;
+            GreyCell* a = &stages[size_t(k) * 4];
+            const GreyCell v1 = addGrey(s4, a[0]);
+            a[0] = s4;
+            const GreyCell v2 = addGrey(v1, a[1]);
+            a[1] = v1;
+            const GreyCell v3 = addGrey(v2, a[2]);
+            a[2] = v2;
+            const GreyCell v4 = addGrey(v3, a[3]);
+            a[3] = v3;
+            if (emitting)
+                out(j - 2, v4);
+        }
+    }
+
+private:
+    int32_t first = 0;
+    int32_t count = 0;
+    std::vector<GreyCell> stages;
+};
 
 template <class Load, class Store>
 void reduceGrey(StreamImage* source, StreamImage* destination, const vdr::trect& rect, bool wrap, int32_t bytes,
@@ -40,40 +96,66 @@ void reduceGrey(StreamImage* source, StreamImage* destination, const vdr::trect&
 {
     const int32_t W = source->getWidth();
     const int32_t H = source->getHeight();
+    const int32_t Wd = destination->getWidth();
+    const int32_t Hd = destination->getHeight();
+    const int32_t pixelBytes = destination->bytesPerPixel;
     // Bands of even height: every coarse row is finished by exactly one band,
-    // from the same fine rows as in one pass.
+    // from the same fine rows as in one pass. Each band streams its rows as
+    // reduceLevelRect does.
     forEachBand(rect, [&](const vdr::trect& band) {
-        reduceLevelRect(
-            source, destination, band, [&](int32_t i) { return clampRow(i, H); },
-            [&](const uint8_t* row, int32_t j, GPixelF& cell) {
-                cell = GPixelF{};
-                const int32_t x = vdr::mapFilterColumn(j, W, wrap);
-                if (row == nullptr || x < 0)
-                    return;
-                cell.sum[0] = load(row + size_t(x) * bytes);
-                cell.weight = 1.0f;
-            },
-            [&](uint8_t* p, const GPixelF& s) { store(p, s.weight != 0.0f ? s.sum[0] / s.weight : 0.0f); });
+        if (band.bottom <= band.top || band.right <= band.left)
+            return;
+        GreyReduceFilter filter(band.left - 2, band.right - band.left + 4);
+        for (int32_t i = band.top - 2; i <= band.bottom + 1; ++i) {
+            const int32_t centre = i - 2;
+            const bool emitting = centre >= band.top && centre < band.bottom && centre < H && (centre & 1) == 0 &&
+                                  centre / 2 < Hd;
+            LockedRow sourceRow(source, clampRow(i, H), true);
+            LockedRow destinationRow;
+            uint8_t* out = emitting ? destinationRow.lock(destination, centre / 2, false) : nullptr;
+            const uint8_t* in = sourceRow.get();
+            filter.feedRow(
+                [&](int32_t j, GreyCell& cell) {
+                    cell = GreyCell{};
+                    const int32_t x = vdr::mapFilterColumn(j, W, wrap);
+                    if (in == nullptr || x < 0)
+                        return;
+                    cell.value = load(in + size_t(x) * bytes);
+                    cell.weight = 1.0f;
+                },
+                out != nullptr,
+                [&](int32_t c, const GreyCell& sums) {
+                    if (c < band.left || c >= band.right || c >= W || c / 2 >= Wd)
+                        return;
+                    store(out + size_t(c / 2) * pixelBytes, sums.weight != 0.0f ? sums.value / sums.weight : 0.0f);
+                });
+        }
     });
 }
 
 } // namespace
 
-bool PyramidOperations::reduceLevel(StreamImage* source, StreamImage* destination, const vdr::trect& rect, bool wrap)
+void PyramidOperations::reduceLevelBand(StreamImage* source, StreamImage* destination, const vdr::trect& band,
+                                        bool wrap)
 {
     switch (source->getPixelType()) {
     case vdr::kPixelRgba15:
-        reduceLevelBands<vdr::Level15, vdr::ReduceStore15>(source, destination, rect, wrap);
+        reduceOneBand<vdr::Level15, vdr::ReduceStore15>(source, destination, band, wrap);
         break;
     case vdr::kPixelRgbaHalf:
-        reduceLevelBands<vdr::LevelHalf, vdr::ReduceStoreHalf>(source, destination, rect, wrap);
+        reduceOneBand<vdr::LevelHalf, vdr::ReduceStoreHalf>(source, destination, band, wrap);
         break;
     case vdr::kPixelRgbaFloat:
-        reduceLevelBands<vdr::LevelFloat, vdr::ReduceStoreFloat>(source, destination, rect, wrap);
+        reduceOneBand<vdr::LevelFloat, vdr::ReduceStoreFloat>(source, destination, band, wrap);
         break;
     default:
         break;
     }
+}
+
+bool PyramidOperations::reduceLevel(StreamImage* source, StreamImage* destination, const vdr::trect& rect, bool wrap)
+{
+    forEachBand(rect, [&](const vdr::trect& band) { reduceLevelBand(source, destination, band, wrap); });
     return true;
 }
 
@@ -111,23 +193,29 @@ bool PyramidOperations::expandLevel(StreamImage* coarse, StreamImage* fine, cons
 {
     if (op < 0 || op > 6)
         return true;
+    forEachBand(rect, [&](const vdr::trect& band) { expandLevelBand(coarse, fine, band, op, wrap); });
+    return true;
+}
+
+void PyramidOperations::expandLevelBand(StreamImage* coarse, StreamImage* fine, const vdr::trect& band, int32_t op,
+                                        bool wrap)
+{
+    if (op < 0 || op > 6)
+        return;
     vdr::withLevelTraits(coarse->getPixelType(), [&](auto traits) {
         using Traits = decltype(traits);
-        forEachBand(rect, [&](const vdr::trect& band) {
-            expandLevelRect<Traits>(coarse, fine, band, wrap, [op](uint8_t* p, const GPixelF& s) {
-                // Empty fine pixels keep all four channels.
-                if (!Traits::present(p))
-                    return;
-                if constexpr (Traits::code == vdr::kPixelRgba15)
-                    vdr::expandKernel15(op, p, s);
-                else if constexpr (Traits::code == vdr::kPixelRgbaHalf)
-                    vdr::expandKernelHalf(op, p, s);
-                else
-                    vdr::expandKernelFloat(op, p, s);
-            });
+        expandLevelRect<Traits>(coarse, fine, band, wrap, [op](uint8_t* p, const GPixelF& s) {
+            // Empty fine pixels keep all four channels.
+            if (!Traits::present(p))
+                return;
+            if constexpr (Traits::code == vdr::kPixelRgba15)
+                vdr::expandKernel15(op, p, s);
+            else if constexpr (Traits::code == vdr::kPixelRgbaHalf)
+                vdr::expandKernelHalf(op, p, s);
+            else
+                vdr::expandKernelFloat(op, p, s);
         });
     });
-    return true;
 }
 
 } // namespace KvRenderer

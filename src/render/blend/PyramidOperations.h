@@ -39,6 +39,12 @@ public:
     // are not empty, combined by `op`. Types 8192, half and float; other
     // types or codes do nothing. Always true.
     static bool expandLevel(StreamImage* coarse, StreamImage* fine, const vdr::trect& rect, int32_t op, bool wrap);
+    // One band of rows of reduceLevel and expandLevel, which run these over
+    // bands of kBandRows rows (forEachBand), on the calling thread: for
+    // callers that run the bands of two levels in one loop.
+    static void reduceLevelBand(StreamImage* source, StreamImage* destination, const vdr::trect& band, bool wrap);
+    static void expandLevelBand(StreamImage* coarse, StreamImage* fine, const vdr::trect& band, int32_t op,
+                                bool wrap);
 };
 
 } // namespace KvRenderer

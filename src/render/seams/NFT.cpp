@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
@@ -232,6 +233,102 @@ void NFT::applyAlphaComparison(const vdr::trect& r, StreamImage* mask, StreamIma
     });
 }
 
+void NFT::growFirstShare(StreamImage* mask, const vdr::trect& r)
+{
+    const int32_t mw = mask->getWidth();
+    const int32_t mh = mask->getHeight();
+    if (r.left >= r.right || r.top >= r.bottom)
+        return;
+    // Source flags of one row over the rectangle's columns, with two unset
+    // columns on either side so the neighbours of every written column read
+    // inside the buffer.
+    const int32_t cols = r.right - r.left;
+    const size_t span = size_t(cols) + 4;
+    auto sources = [&](int32_t y, int32_t fromRow, int32_t endRow, std::vector<uint8_t>& flags) {
+        flags.assign(span, 0);
+        if (y < fromRow || y >= endRow)
+            return;
+        LockedRow row(mask, y, true);
+        if (row.get() == nullptr)
+            return;
+        for (int32_t x = r.left; x < r.right; ++x)
+            flags[size_t(x - r.left + 2)] = isOverlap(row.get()[x]) ? 1 : 0;
+    };
+    const int32_t x0 = std::max(r.left - 1, 0);
+    const int32_t x1 = std::min(r.right + 1, mw);
+    auto at = [&](const std::vector<uint8_t>& flags, int32_t x) { return flags[size_t(x - r.left + 2)] != 0; };
+    constexpr int32_t kRows = 64;
+
+    // Up and left, going down: a source pixel marks itself, its left
+    // neighbour and the three pixels above. Sources are the overlap pixels
+    // of the rectangle as they were before the pass.
+    {
+        const int32_t top = std::max(r.top - 1, 0), bottom = std::min(r.bottom, mh);
+        const int32_t bands = (bottom - top + kRows - 1) / kRows;
+        // The first row past each band belongs to the next band, which marks
+        // it: its sources are taken before any band starts.
+        std::vector<std::vector<uint8_t>> past(size_t(std::max(bands, 0)));
+        for (int32_t b = 0; b < bands; ++b)
+            sources(std::min(top + (b + 1) * kRows, bottom), r.top, r.bottom, past[size_t(b)]);
+        if (bands > 0)
+            vdr::mainPool.loop(
+                0, bands,
+                [&](int b) {
+                    const int32_t from = top + b * kRows, to = std::min(from + kRows, bottom);
+                    std::vector<uint8_t> current, below;
+                    sources(from, r.top, r.bottom, current);
+                    for (int32_t y = from; y < to; ++y) {
+                        if (y + 1 == to)
+                            below = past[size_t(b)];
+                        else
+                            sources(y + 1, r.top, r.bottom, below);
+                        LockedRow row(mask, y, false);
+                        uint8_t* m = row.get();
+                        for (int32_t x = x0; x < x1; ++x)
+                            if (at(current, x) || at(current, x + 1) || at(below, x) || at(below, x + 1) ||
+                                at(below, x - 1))
+                                m[x] = 255;
+                        current.swap(below);
+                    }
+                },
+                vdr::LoopPerIndex, nullptr, 0, 0, 0);
+    }
+    // Down and right, going up: a source pixel marks itself, its right
+    // neighbour and the three pixels below. Sources are the overlap pixels
+    // of the rectangle's columns in rows 0 .. bottom - 1 after the first
+    // pass.
+    {
+        const int32_t bottom = std::min(r.bottom + 1, mh);
+        const int32_t bands = (bottom + kRows - 1) / kRows;
+        // The row before each band belongs to the band before it.
+        std::vector<std::vector<uint8_t>> before(size_t(std::max(bands, 0)));
+        for (int32_t b = 0; b < bands; ++b)
+            sources(b * kRows - 1, 0, r.bottom, before[size_t(b)]);
+        if (bands > 0)
+            vdr::mainPool.loop(
+                0, bands,
+                [&](int b) {
+                    const int32_t from = b * kRows, to = std::min(from + kRows, bottom);
+                    std::vector<uint8_t> current, above;
+                    sources(to - 1, 0, r.bottom, current);
+                    for (int32_t y = to - 1; y >= from; --y) {
+                        if (y == from)
+                            above = before[size_t(b)];
+                        else
+                            sources(y - 1, 0, r.bottom, above);
+                        LockedRow row(mask, y, false);
+                        uint8_t* m = row.get();
+                        for (int32_t x = x0; x < x1; ++x)
+                            if (at(current, x) || at(current, x - 1) || at(above, x) || at(above, x - 1) ||
+                                at(above, x + 1))
+                                m[x] = 255;
+                        current.swap(above);
+                    }
+                },
+                vdr::LoopPerIndex, nullptr, 0, 0, 0);
+    }
+}
+
 void NFT::createSeamMask(StreamImage* mask, vdr::trect& r, bool wrapArg, StreamImage* firstWeight,
                          StreamImage* secondWeight, StreamImage* firstCoarse, StreamImage* secondCoarse,
                          StreamImage* cost, int32_t imageIndex, bool forceDistance)
@@ -260,49 +357,7 @@ void NFT::createSeamMask(StreamImage* mask, vdr::trect& r, bool wrapArg, StreamI
     else
         applyDistanceTransforms(r, mask, firstDistance.get(), secondDistance.get(), useRegions, wrap, progress);
 
-    // Grow the first image's share by one pixel: up and left going down,
-    // then down and right going up, each pass seeing the marks before it.
-    const int32_t mw = mask->getWidth();
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        LockedRow row(mask, y, false);
-        LockedRow up(mask, y - 1, false);
-        uint8_t* m = row.get();
-        uint8_t* u = up.get();
-        for (int32_t x = r.left; x < r.right; ++x) {
-            if (!isOverlap(m[x]))
-                continue;
-            m[x] = 255;
-            if (x > 0)
-                m[x - 1] = 255;
-            if (u != nullptr) {
-                u[x] = 255;
-                if (x > 0)
-                    u[x - 1] = 255;
-                if (x < mw - 1)
-                    u[x + 1] = 255;
-            }
-        }
-    }
-    for (int32_t y = r.bottom - 1; y >= 0; --y) {
-        LockedRow row(mask, y, false);
-        LockedRow down(mask, y + 1, false);
-        uint8_t* m = row.get();
-        uint8_t* d = down.get();
-        for (int32_t x = r.right - 1; x >= r.left; --x) {
-            if (!isOverlap(m[x]))
-                continue;
-            m[x] = 255;
-            if (x < mw - 1)
-                m[x + 1] = 255;
-            if (d != nullptr) {
-                d[x] = 255;
-                if (x < mw - 1)
-                    d[x + 1] = 255;
-                if (x > 0)
-                    d[x - 1] = 255;
-            }
-        }
-    }
+    growFirstShare(mask, r);
 
     if (regions != nullptr) {
         const size_t bytes = size_t(std::min(width, regions->coverage()->getWidth()));

@@ -49,6 +49,13 @@ public:
     static void applyAlphaComparison(const vdr::trect& overlap, StreamImage* mask, StreamImage* firstWeight,
                                      StreamImage* secondWeight, bool overlapOnly);
 
+    // Grows the first image's share (the overlap values, 255 among them) by
+    // one pixel: up and left going down the rectangle's rows, then down and
+    // right going up from its last row to row 0, each pass seeing the marks
+    // of the one before. Rows run in bands at once with the result of the
+    // row-by-row passes.
+    static void growFirstShare(StreamImage* mask, const vdr::trect& r);
+
     static void distanceTransform1D(int32_t n, const DistanceTransformBuffers& buffers, float* runningMin,
                                     float* runningMax)
     {

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "image/StreamImage.h"
@@ -206,16 +208,67 @@ struct SharedSearch {
     }
 };
 
+// A front's heap: the standard heap operations on small entries (the key
+// and where the node lies) rather than on whole nodes. They compare keys
+// only, so the entries move exactly as whole nodes would, and the nodes come
+// off in the same order; a popped node's place is used again.
+struct FrontHeap {
+    struct Entry {
+        float key = 0.0f;
+        uint32_t node = 0;
+    };
+    struct EntryAbove {
+        bool operator()(const Entry& a, const Entry& b) const { return a.key > b.key; }
+    };
+    std::vector<Entry> entries;
+    std::vector<SearchNode> nodes;
+    std::vector<uint32_t> unused;
+
+    bool empty() const { return entries.empty(); }
+    float topKey() const { return entries.front().key; }
+    void push(const SearchNode& node)
+    {
+        uint32_t at = 0;
+        if (!unused.empty()) {
+            at = unused.back();
+            unused.pop_back();
+            nodes[at] = node;
+        } else {
+            at = uint32_t(nodes.size());
+            nodes.push_back(node);
+        }
+        entries.push_back({node.key, at});
+        std::push_heap(entries.begin(), entries.end(), EntryAbove{});
+    }
+    SearchNode pop()
+    {
+        std::pop_heap(entries.begin(), entries.end(), EntryAbove{});
+        const uint32_t at = entries.back().node;
+        entries.pop_back();
+        unused.push_back(at);
+        return nodes[at];
+    }
+};
+
 struct SearchFront {
-    std::vector<SearchNode> heap;
+    FrontHeap heap;
     StreamImage* ownMap = nullptr;
     StreamImage* otherMap = nullptr;
     tpoint origin;
     tpoint target;
     int index = 0; // 1 from the start (low nibble), 0 from the end (high nibble)
     const int* order = nullptr;
+    // With lazy maps: a bit per pixel of the search's rows for each front,
+    // set where that front stored a cost (the nibbles cannot tell: a pixel
+    // queued by direction 7 reads 15, as an untouched one does).
+    uint64_t* ownStored = nullptr;
+    uint64_t* otherStored = nullptr;
+    int32_t storedTop = 0;
+    int32_t storedWidth = 0;
 
     int shift() const { return index == 1 ? 0 : 4; }
+    size_t bit(int32_t x, int32_t y) const { return size_t(y - storedTop) * size_t(storedWidth) + size_t(x); }
+    static bool has(const uint64_t* bits, size_t b) { return (bits[b / 64] >> (b % 64) & 1u) != 0; }
 };
 
 constexpr int kOrderFromStart[8] = {1, 2, 3, 4, 5, 6, 7, 0};
@@ -250,13 +303,15 @@ void storeFloatAt(uint8_t* row, int32_t x, float value)
 // and locking the nine pixels' rows of each node cost more than the visit.
 class PinnedRows {
 public:
-    PinnedRows(StreamImage* image, bool readOnly) : owner(image)
+    // The rows [firstRow, endRow) clipped to the image.
+    PinnedRows(StreamImage* image, bool readOnly, int32_t firstRow, int32_t endRow) : owner(image)
     {
-        const int32_t h = image->getHeight();
+        first = std::max(firstRow, 0);
+        const int32_t end = std::min(endRow, image->getHeight());
         const int32_t slot = vdr::ThreadPool::currentWorkerSlot();
-        rows.reserve(size_t(h));
+        rows.reserve(size_t(std::max(end - first, 0)));
         try {
-            for (int32_t y = 0; y < h; ++y)
+            for (int32_t y = first; y < end; ++y)
                 rows.push_back(image->lockRow(y, readOnly, slot));
         } catch (...) {
             release();
@@ -268,28 +323,35 @@ public:
     ~PinnedRows() { release(); }
 
     StreamImage* image() const { return owner; }
-    // Null outside the image.
-    uint8_t* row(int32_t y) const { return y >= 0 && size_t(y) < rows.size() ? rows[size_t(y)] : nullptr; }
+    // Null outside the pinned rows.
+    uint8_t* row(int32_t y) const
+    {
+        return y >= first && size_t(y - first) < rows.size() ? rows[size_t(y - first)] : nullptr;
+    }
 
 private:
     void release()
     {
-        for (size_t y = 0; y < rows.size(); ++y)
-            owner->unlockRow(int32_t(y));
+        for (size_t k = 0; k < rows.size(); ++k)
+            owner->unlockRow(first + int32_t(k));
         rows.clear();
     }
 
     StreamImage* owner = nullptr;
+    int32_t first = 0;
     std::vector<uint8_t*> rows;
 };
 
-// The pinned rows of one search: the cost and work images and both cost
-// maps.
+// The pinned rows of one search: the rows of its area in the work image
+// and both cost maps, and in the cost image a row more on either side, which
+// the expansion of the area's first and last rows reads.
 struct SearchPins {
     PinnedRows cost, work, first, second;
 
-    SearchPins(StreamImage* costImage, StreamImage* workImage, StreamImage* firstMap, StreamImage* secondMap)
-        : cost(costImage, true), work(workImage, false), first(firstMap, false), second(secondMap, false)
+    SearchPins(StreamImage* costImage, StreamImage* workImage, StreamImage* firstMap, StreamImage* secondMap,
+               const vdr::trect& area)
+        : cost(costImage, true, area.top - 1, area.bottom + 1), work(workImage, false, area.top, area.bottom),
+          first(firstMap, false, area.top, area.bottom), second(secondMap, false, area.top, area.bottom)
     {
     }
     const PinnedRows& map(StreamImage* image) const { return image == first.image() ? first : second; }
@@ -332,20 +394,39 @@ struct NodeRows {
     uint8_t* otherRow(int32_t y) const { return usesPins ? pinned[3][y - top] : other[y - top].get(); }
 };
 
+// A front's cost so far at a pixel. With lazy maps (one thread runs both
+// fronts) the maps are never filled: a pixel where that front stored no cost
+// reads as infinite, the value a map filled with the infinite cost would
+// give, without touching the pixels a search never reaches.
+float mapValue(uint8_t* row, int32_t x, const uint64_t* stored, size_t bit)
+{
+    if (stored != nullptr && !SearchFront::has(stored, bit))
+        return kInfinite;
+    return floatAt(row, x);
+}
+
 void expandOnce(SearchFront& front, SharedSearch& s, const SearchPins* pins)
 {
     const SearchGrid& grid = s.grid;
+    // One thread runs both fronts when the rows are pinned: the nibbles
+    // need no atomic read-modify-write then.
+    const auto writeNibble = [inline_ = pins != nullptr](uint8_t* p, int shift, uint8_t value) {
+        if (inline_)
+            *p = uint8_t((*p & ~(0x0F << shift)) | ((value & 0x0F) << shift));
+        else
+            SharedSearch::writeNibbleAt(p, shift, value);
+    };
     if (front.heap.empty()) {
         s.done.store(true);
         return;
     }
-    const SearchNode n = popNode(front.heap);
+    const SearchNode n = front.heap.pop();
     const NodeRows rows(grid, front, n.y, pins);
     uint8_t* const nodeWork = rows.workRow(n.y) + n.x;
     const bool open = (SharedSearch::workByteAt(nodeWork) & 0x88) == 0x88;
     if (open) {
         if (n.x == front.target.x && n.y == front.target.y && (!grid.closed || n.depth > 1)) {
-            SharedSearch::writeNibbleAt(nodeWork, front.shift(), n.direction);
+            writeNibble(nodeWork, front.shift(), n.direction);
             s.finishAt(n.x, n.y);
             return;
         }
@@ -360,15 +441,22 @@ void expandOnce(SearchFront& front, SharedSearch& s, const SearchPins* pins)
                 if (!grid.inside(x, y))
                     continue;
                 const uint8_t cost = rows.costRow(y)[x];
-                uint8_t* const work = rows.workRow(y) + x;
-                if (cost == 255 || !grid.barrierAllows(n.x, n.y, x, y) ||
-                    (SharedSearch::workByteAt(work) & 0x88) != 0x88)
+                // A row outside the search's area holds no open pixel.
+                uint8_t* const workRow = rows.workRow(y);
+                if (cost == 255 || workRow == nullptr || !grid.barrierAllows(n.x, n.y, x, y))
+                    continue;
+                uint8_t* const work = workRow + x;
+                const uint8_t byte = SharedSearch::workByteAt(work);
+                if ((byte & 0x88) != 0x88)
                     continue;
                 const float g = float(double(n.g) + grid.stepCostOf(cost, x));
                 uint8_t* const own = rows.ownRow(y);
-                if (!(g < floatAt(own, x)))
+                const size_t bit = front.ownStored != nullptr ? front.bit(x, y) : 0;
+                if (!(g < mapValue(own, x, front.ownStored, bit)))
                     continue;
                 storeFloatAt(own, x, g);
+                if (front.ownStored != nullptr)
+                    front.ownStored[bit / 64] |= uint64_t(1) << (bit % 64);
                 SearchNode next;
                 next.g = g;
                 next.h = grid.heuristic(x, y, front.target);
@@ -377,36 +465,52 @@ void expandOnce(SearchFront& front, SharedSearch& s, const SearchPins* pins)
                 next.y = y;
                 next.depth = n.depth + 1;
                 next.direction = uint8_t(d);
-                pushNode(front.heap, next);
-                SharedSearch::writeNibbleAt(work, front.shift(), uint8_t(8 + d));
-                const float other = floatAt(rows.otherRow(y), x);
+                front.heap.push(next);
+                writeNibble(work, front.shift(), uint8_t(8 + d));
+                const float other = mapValue(rows.otherRow(y), x, front.otherStored, bit);
                 if (other < kInfinite && g + other < s.best.load(std::memory_order_relaxed))
                     s.offerMeeting(g + other, x, y);
             }
         }
         if (!(grid.closed && n.x == front.origin.x && n.y == front.origin.y))
-            SharedSearch::writeNibbleAt(nodeWork, front.shift(), n.direction);
+            writeNibble(nodeWork, front.shift(), n.direction);
     }
     if (!front.heap.empty()) {
-        s.published[front.index].store(front.heap.front().key, std::memory_order_relaxed);
+        s.published[front.index].store(front.heap.topKey(), std::memory_order_relaxed);
     } else {
         // A stale copy of a pixel this front closed keeps its first
         // direction: rewriting it could turn the back pointers into a cycle.
         if (open)
-            SharedSearch::writeNibbleAt(nodeWork, front.shift(), n.direction);
+            writeNibble(nodeWork, front.shift(), n.direction);
         s.done.store(true);
     }
 }
 
-void fillInfinite(StreamImage* map)
+// The area's pixels of a cost-so-far map: the only ones a search reads.
+void fillInfinite(StreamImage* map, const vdr::trect& area)
 {
     vdr::mainPool.loop(
-        0, map->getHeight(),
+        area.top, area.bottom,
         [&](int y) {
             LockedRow row(map, y, false);
-            std::fill_n(reinterpret_cast<float*>(row.get()), map->getWidth(), kInfinite);
+            std::fill(reinterpret_cast<float*>(row.get()) + area.left, reinterpret_cast<float*>(row.get()) + area.right,
+                      kInfinite);
         },
         vdr::LoopChunked, nullptr, 0, 0, 0);
+}
+
+// The given area (the whole image when empty) clipped to the image and
+// grown to hold both end points.
+vdr::trect searchArea(const SearchGrid& grid, const vdr::trect* area, const tpoint& start, const tpoint& end)
+{
+    vdr::trect r{0, 0, grid.width, grid.height};
+    if (area != nullptr && area->left < area->right && area->top < area->bottom) {
+        r.left = std::max(std::min({area->left, start.x, end.x}), 0);
+        r.top = std::max(std::min({area->top, start.y, end.y}), 0);
+        r.right = std::min(std::max({area->right, start.x + 1, end.x + 1}), grid.width);
+        r.bottom = std::min(std::max({area->bottom, start.y + 1, end.y + 1}), grid.height);
+    }
+    return r;
 }
 
 } // namespace
@@ -414,7 +518,7 @@ void fillInfinite(StreamImage* map)
 double PNBAstar::bidirectional_A_star_search(const tpoint& start, const tpoint& end, std::vector<tpoint>& path,
                                              StreamImage* cost, StreamImage* work, bool closed,
                                              const tpoint& barrier, bool borderPenalty, StreamImage* costSoFarStart,
-                                             StreamImage* costSoFarEnd, int maxTasks)
+                                             StreamImage* costSoFarEnd, int maxTasks, const vdr::trect* area)
 {
     const auto began = std::chrono::high_resolution_clock::now();
     path.clear();
@@ -425,11 +529,38 @@ double PNBAstar::bidirectional_A_star_search(const tpoint& start, const tpoint& 
     const float firstKey = closed ? float(0.4 * std::sqrt(2.0)) : grid.heuristic(start.x, start.y, end);
     s.published[0].store(firstKey);
     s.published[1].store(firstKey);
-    fillInfinite(costSoFarStart);
-    fillInfinite(costSoFarEnd);
+    // A search on the calling thread alone pins the rows it may visit once
+    // and reads its maps lazily (mapValue); two fronts on two workers lock
+    // rows node by node and read maps filled with the infinite cost.
+    const vdr::trect span = searchArea(grid, area, start, end);
+    std::unique_ptr<SearchPins> pins;
+    if (maxTasks == 1)
+        pins = std::make_unique<SearchPins>(cost, work, costSoFarStart, costSoFarEnd, span);
+    else {
+        fillInfinite(costSoFarStart, span);
+        fillInfinite(costSoFarEnd, span);
+    }
 
     SearchFront fromStart{{}, costSoFarStart, costSoFarEnd, start, end, 1, kOrderFromStart};
     SearchFront fromEnd{{}, costSoFarEnd, costSoFarStart, end, start, 0, kOrderFromEnd};
+    // The stored-cost bits of both fronts, zeroed by the allocator: pages
+    // the search never marks are never made, and all go with the search.
+    struct FreeBits {
+        void operator()(uint64_t* bits) const { std::free(bits); }
+    };
+    std::unique_ptr<uint64_t, FreeBits> storedBits;
+    if (pins != nullptr) {
+        const size_t perFront = (size_t(span.bottom - span.top) * size_t(grid.width) + 63) / 64;
+        storedBits.reset(static_cast<uint64_t*>(std::calloc(2 * perFront + 1, sizeof(uint64_t))));
+        if (!storedBits)
+            throw std::bad_alloc();
+        fromStart.ownStored = fromEnd.otherStored = storedBits.get();
+        fromEnd.ownStored = fromStart.otherStored = storedBits.get() + perFront;
+        for (SearchFront* f : {&fromStart, &fromEnd}) {
+            f->storedTop = span.top;
+            f->storedWidth = grid.width;
+        }
+    }
     for (SearchFront* f : {&fromStart, &fromEnd}) {
         SearchNode node;
         node.g = float(grid.stepCost(f->origin.x, f->origin.y));
@@ -437,16 +568,15 @@ double PNBAstar::bidirectional_A_star_search(const tpoint& start, const tpoint& 
         node.key = node.g + node.h;
         node.x = f->origin.x;
         node.y = f->origin.y;
-        pushNode(f->heap, node);
-        if (node.g < loadFloat(f->ownMap, node.x, node.y))
+        f->heap.push(node);
+        if (f->ownStored != nullptr) {
             storeFloat(f->ownMap, node.x, node.y, node.g);
+            const size_t bit = f->bit(node.x, node.y);
+            f->ownStored[bit / 64] |= uint64_t(1) << (bit % 64);
+        } else if (node.g < loadFloat(f->ownMap, node.x, node.y)) {
+            storeFloat(f->ownMap, node.x, node.y, node.g);
+        }
     }
-
-    // A search on the calling thread alone pins every row it may visit
-    // once; two fronts on two workers lock rows node by node.
-    std::unique_ptr<SearchPins> pins;
-    if (maxTasks == 1)
-        pins = std::make_unique<SearchPins>(cost, work, costSoFarStart, costSoFarEnd);
     vdr::mainPool.loop(
         0, 2,
         [&](int i) {

@@ -27,14 +27,22 @@ public:
     // keeps its own state, so searches on different images may run at once.
     // costSoFarStart/costSoFarEnd: float images (4 bytes a pixel) of the work
     // image's size, overwritten. maxTasks 1 runs both fronts on the calling
-    // thread, the front from the start first: the same route every time. On
-    // two workers the route follows how the fronts happen to interleave and
-    // may differ from run to run (within the cost bound of the tests).
+    // thread, the front from the start first: the same route every time; the
+    // maps are then read only where the search stored a cost (a bit a pixel
+    // records where), so they are never filled and may start with anything.
+    // On two workers the route follows how the fronts happen to interleave
+    // and may differ from run to run (within the cost bound of the tests);
+    // the maps are filled with the infinite cost first.
+    // `area`, when given and not empty: the work image holds no open pixel
+    // outside it, so the search pins only the area's rows (the end points
+    // count as inside) and fills only the area's pixels of the maps. The
+    // route is the one the whole image would give.
     static double bidirectional_A_star_search(const vdr::tpoint& start, const vdr::tpoint& end,
                                               std::vector<vdr::tpoint>& path, StreamImage* cost,
                                               StreamImage* work, bool closed, const vdr::tpoint& barrier,
                                               bool borderPenalty, StreamImage* costSoFarStart,
-                                              StreamImage* costSoFarEnd, int maxTasks = 0);
+                                              StreamImage* costSoFarEnd, int maxTasks = 0,
+                                              const vdr::trect* area = nullptr);
 
     // The single-front search; with `closed` the loop from start back to
     // start (h = 0), which must leave the barrier row upwards.

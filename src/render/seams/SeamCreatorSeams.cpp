@@ -1,12 +1,16 @@
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "image/RenderDestination.h"
 #include "image/StreamImage.h"
 #include "interpolation/RenderImage.h"
 #include "render/blend/DiskBlending.h"
+#include "render/blend/LevelAccess.h"
 #include "render/blend/PyramidOperations.h"
 #include "render/seams/NFT.h"
 #include "render/seams/SeamCreator.h"
+#include "threading/ThreadPool.h"
 
 namespace KvRenderer {
 
@@ -23,11 +27,36 @@ void SeamCreator::renderLevelImages(LaplacePyramid& pyramid, const RenderLayer& 
     renderImages(chosen, &destination, level0->getWidth(), level0->getHeight(), nullptr, &imageBounds, section,
                  reports ? status->progress.callback : RenderProgressFn{}, reports ? &progressRange : nullptr,
                  options->colorManagement, nullptr);
-    for (size_t i = 0; i + 1 < pyramid.levels.size(); ++i) {
+    // Level by level, reduce i into i + 1, then subtract the expansion of
+    // i + 1 from i. That subtraction and the reduce of i + 1 into i + 2 only
+    // read level i + 1 and write different levels, so their bands share one
+    // loop; each band computes what it computes alone.
+    const size_t n = pyramid.levels.size();
+    auto whole = [](StreamImage* level) { return vdr::trect{0, 0, level->getWidth(), level->getHeight()}; };
+    auto bandsOf = [](const vdr::trect& rect) {
+        std::vector<vdr::trect> bands;
+        for (int32_t top = rect.top; top < rect.bottom; top += kBandRows)
+            bands.push_back({rect.left, top, rect.right, std::min(top + kBandRows, rect.bottom)});
+        return bands;
+    };
+    if (n > 1)
+        PyramidOperations::reduceLevel(pyramid.levels[0], pyramid.levels[1], whole(pyramid.levels[0]), wrap);
+    for (size_t i = 0; i + 1 < n; ++i) {
         StreamImage* fine = pyramid.levels[i];
-        const vdr::trect rect{0, 0, fine->getWidth(), fine->getHeight()};
-        PyramidOperations::reduceLevel(fine, pyramid.levels[i + 1], rect, wrap);
-        PyramidOperations::expandLevel(pyramid.levels[i + 1], fine, rect, expandSubPlain, wrap);
+        StreamImage* coarse = pyramid.levels[i + 1];
+        const std::vector<vdr::trect> expandBands = bandsOf(whole(fine));
+        const std::vector<vdr::trect> reduceBands = i + 2 < n ? bandsOf(whole(coarse)) : std::vector<vdr::trect>{};
+        const auto tasks = int(expandBands.size() + reduceBands.size());
+        vdr::mainPool.loop(
+            0, tasks,
+            [&](int k) {
+                if (size_t(k) < reduceBands.size())
+                    PyramidOperations::reduceLevelBand(coarse, pyramid.levels[i + 2], reduceBands[size_t(k)], wrap);
+                else
+                    PyramidOperations::expandLevelBand(coarse, fine, expandBands[size_t(k) - reduceBands.size()],
+                                                       expandSubPlain, wrap);
+            },
+            vdr::LoopPerIndex, nullptr, 0, 0, 0);
     }
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <queue>
 #include <set>
 #include <tuple>
@@ -14,7 +17,6 @@
 #include "render/blend/LevelAccess.h"
 #include "render/seams/DetailDifferenceRow.h"
 #include "render/seams/PNBAstar.h"
-#include "threading/ClaimEach.h"
 #include "threading/ThreadPool.h"
 
 namespace KvRenderer {
@@ -296,9 +298,14 @@ void SeamRegions::traceContours(StreamImage* padded, const vdr::trect& shifted)
     for (int32_t y = shifted.top; y < shifted.bottom; ++y) {
         if (y % 30 == 0)
             keepAlive(progress);
+        // The scan reads the row straight from its block, which its own lock
+        // keeps in place; the marks a trace writes through the grid land in
+        // the same bytes, so the scan sees them as the grid would.
+        LockedRow scanned(padded, y, true);
+        const uint8_t* const scan = scanned.get();
         uint8_t previous = 0;
         for (int32_t x = shifted.left; x < shifted.right; ++x) {
-            const uint8_t value = grid.at(x, y);
+            const uint8_t value = scan[x];
             if (value == 255 && previous == 0) {
                 // Right turn first: the outline runs down the share's left
                 // side, with the outside on the right hand.
@@ -706,6 +713,10 @@ RouteFound SeamSegmentCutter::search(const RouteRequest& request, StreamImage* c
         LockedRow row(work, y, false);
         std::memset(row.get() + left, 255, size_t(right - left));
     }
+    // Outside the rectangle the work image stays 0 (searches write only the
+    // pixels they reach), so the open search needs its maps and rows there
+    // only.
+    const vdr::trect area{left, top, right, bottom};
     // The open search runs its two fronts one after the other: with them on
     // two workers, the route (which front closes a pixel first, where they
     // meet, when one reaches its target) follows the workers' timing, and
@@ -718,7 +729,8 @@ RouteFound SeamSegmentCutter::search(const RouteRequest& request, StreamImage* c
     else
         found.milliseconds =
             PNBAstar::bidirectional_A_star_search(request.start, request.end, found.path, cost, work, false,
-                                                  request.barrier, borderPenalty, firstMap, secondMap, kInlineFronts);
+                                                  request.barrier, borderPenalty, firstMap, secondMap, kInlineFronts,
+                                                  &area);
     return found;
 }
 
@@ -763,75 +775,152 @@ void SeamSegmentCutter::searchAhead(const std::vector<SeamSegmentCutter*>& cutte
     if (most < 2)
         return;
 
+    // A segment whose route is asked, with the refinement levels still
+    // below it: a top-level cut is refined at most two levels deep (cutAll's
+    // depth 2), so its parts and their parts are searched, the parts of
+    // those never.
     struct Pending {
         const SeamSegmentCutter* cutter;
         SeamSegment segment;
-        RouteRequest request;
-        bool searched = false;
+        int32_t depth;
     };
-    std::vector<Pending> level;
+    // Routes wait longest first (by the steps of the segment that asked),
+    // so that the long searches, and the parts they lead to, start early.
+    struct Queued {
+        int64_t steps;
+        int64_t order;
+        RouteRequest request;
+        bool operator<(const Queued& o) const { return steps != o.steps ? steps < o.steps : order > o.order; }
+    };
+    std::mutex lock;
+    std::condition_variable changed;
+    // The routes queued or being searched, with the segments that wait for
+    // them to ask for their parts.
+    std::map<RouteRequest, std::vector<Pending>> waitingFor;
+    std::priority_queue<Queued> queue;
+    int64_t queuedCount = 0;
+    int running = 0;
+    std::exception_ptr failure;
+
+    auto stepsOf = [](const SeamSegment& segment) {
+        const auto n = int64_t(segment.contour->size());
+        int64_t length = int64_t(segment.last) - segment.first;
+        if (segment.first >= segment.last)
+            length += n;
+        return length;
+    };
+    // Asks for a segment's route; once it is known, for the routes of the
+    // parts the cut would split the segment into. Every distinct route is
+    // searched once, as soon as the route that leads to it is known, rather
+    // than a whole refinement level at a time: the searches do not depend
+    // on each other, so the table holds the same routes either way.
+    std::function<void(Pending)> ask;
+    auto askParts = [&](Pending p, const std::vector<tpoint>& path) {
+        if (!refineCuts || p.depth == 0 || path.empty())
+            return;
+        p.segment.path = path;
+        SeamSegment s, r, q, t;
+        if (!p.cutter->needsRefinement(p.segment) || !p.cutter->splitParts(p.segment, s, r, q, t))
+            return;
+        for (SeamSegment* part : {&s, &r, &q, &t})
+            ask({p.cutter, std::move(*part), p.depth - 1});
+    };
+    ask = [&](Pending p) {
+        RouteRequest request;
+        if (!p.cutter->routeRequest(p.segment, request))
+            return;
+        const std::vector<tpoint>* path = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            const auto searched = table.find(request);
+            if (searched != table.end()) {
+                path = &searched->second.path;
+            } else {
+                auto [entry, added] = waitingFor.try_emplace(request);
+                entry->second.push_back(std::move(p));
+                if (added) {
+                    queue.push({stepsOf(entry->second.back().segment), queuedCount++, request});
+                    changed.notify_one();
+                }
+                return;
+            }
+        }
+        // Table entries are never changed once made.
+        askParts(std::move(p), *path);
+    };
+
     for (const SeamSegmentCutter* cutter : cutters)
         for (const SeamSegment& segment : cutter->segments)
-            level.push_back({cutter, segment, {}, false});
+            ask({cutter, segment, 2});
+    if (queue.empty())
+        return;
 
     struct Scratch {
         std::unique_ptr<StreamImage> work, firstMap, secondMap;
     };
-    std::vector<Scratch> scratch;
+    std::vector<Scratch> scratch(static_cast<size_t>(most));
     const ProgressFn progress = any.progress;
-    // A top-level cut is refined at most two levels deep (cutAll's depth 2):
-    // its parts and their parts are searched, the parts of those never.
-    for (int32_t depth = 2; !level.empty(); --depth) {
-        std::vector<RouteRequest> asked;
-        std::set<RouteRequest> seen;
-        for (Pending& p : level) {
-            p.searched = p.cutter->routeRequest(p.segment, p.request);
-            if (p.searched && table.find(p.request) == table.end() && seen.insert(p.request).second)
-                asked.push_back(p.request);
-        }
-        if (!asked.empty()) {
-            const int tasks = std::min(most, int(asked.size()));
-            while (int(scratch.size()) < tasks) {
-                Scratch s;
-                s.work = std::make_unique<StreamImage>(w, h, vdr::kPixelGray8, true, 0);
-                s.firstMap = std::make_unique<StreamImage>(w, h, vdr::kPixelRgba8, true, 0);
-                s.secondMap = std::make_unique<StreamImage>(w, h, vdr::kPixelRgba8, true, 0);
-                scratch.push_back(std::move(s));
+    keepAlive(progress);
+    // Task k searches in scratch set k, made when it first searches. A
+    // search fills only its area of the maps and reads nothing else there,
+    // so their fresh blocks need no fill: pages the search never touches
+    // are never made.
+    vdr::mainPool.loop(
+        0, most,
+        [&](int k) {
+            Scratch& own = scratch[size_t(k)];
+            std::unique_lock<std::mutex> guard(lock);
+            for (;;) {
+                changed.wait(guard, [&] { return failure || !queue.empty() || running == 0; });
+                if (failure || queue.empty())
+                    break;
+                const RouteRequest request = queue.top().request;
+                queue.pop();
+                ++running;
+                guard.unlock();
+                try {
+                    if (!own.work) {
+                        own.work = std::make_unique<StreamImage>(w, h, vdr::kPixelGray8, true, 0);
+                        own.firstMap = std::make_unique<StreamImage>(w, h, vdr::kPixelRgba8, false, 0);
+                        own.secondMap = std::make_unique<StreamImage>(w, h, vdr::kPixelRgba8, false, 0);
+                    }
+                    RouteFound found = search(request, cost, own.work.get(), own.firstMap.get(),
+                                              own.secondMap.get(), any.borderPenalty, overlap);
+                    std::vector<Pending> waiting;
+                    const std::vector<tpoint>* path = nullptr;
+                    {
+                        std::lock_guard<std::mutex> inner(lock);
+                        path = &table.emplace(request, std::move(found)).first->second.path;
+                        const auto entry = waitingFor.find(request);
+                        waiting.swap(entry->second);
+                        waitingFor.erase(entry);
+                    }
+                    for (Pending& p : waiting)
+                        askParts(std::move(p), *path);
+                } catch (...) {
+                    guard.lock();
+                    if (!failure)
+                        failure = std::current_exception();
+                    --running;
+                    changed.notify_all();
+                    break;
+                }
+                guard.lock();
+                --running;
+                // The last search done with nothing queued ends every task.
+                if (running == 0 && queue.empty())
+                    changed.notify_all();
             }
-            std::vector<RouteFound> found(asked.size());
-            keepAlive(progress);
-            // Task k searches in scratch set k; the routes are claimed one
-            // by one, so a long search does not hold up the short ones.
-            vdr::claimEach(vdr::mainPool, tasks, asked.size(), [&](int k, size_t i) {
-                Scratch& s = scratch[size_t(k)];
-                found[i] = search(asked[i], cost, s.work.get(), s.firstMap.get(), s.secondMap.get(),
-                                  any.borderPenalty, overlap);
-            });
-            for (size_t i = 0; i < asked.size(); ++i)
-                table.emplace(asked[i], std::move(found[i]));
-        }
-        if (!refineCuts || depth == 0)
-            break;
-        std::vector<Pending> deeper;
-        for (Pending& p : level) {
-            if (!p.searched)
-                continue;
-            p.segment.path = table.at(p.request).path;
-            SeamSegment s, r, q, t;
-            if (p.segment.path.empty() || !p.cutter->needsRefinement(p.segment) ||
-                !p.cutter->splitParts(p.segment, s, r, q, t))
-                continue;
-            for (SeamSegment* part : {&s, &r, &q, &t})
-                deeper.push_back({p.cutter, std::move(*part), {}, false});
-        }
-        level = std::move(deeper);
-    }
+        },
+        vdr::LoopPerIndex, {}, 0, 0, 0);
     if (releases != nullptr)
         for (Scratch& s : scratch) {
             releases->release(std::move(s.work));
             releases->release(std::move(s.firstMap));
             releases->release(std::move(s.secondMap));
         }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // ---- Fill ------------------------------------------------------------------------------

@@ -143,12 +143,13 @@ public:
     bool routeRequest(const SeamSegment& segment, RouteRequest& request) const;
 
     // Searches the routes the cuts of these cutters will ask for into
-    // `table`: the searches of one refinement level do not depend on each
-    // other and run at the same time on the main pool, each in a work area
-    // and cost maps of its own, as many at once as a quarter of the image
-    // memory budget holds. Each route is the one the cut would find itself;
-    // the cuts then take them from the table. With room for one search at a
-    // time the table stays empty.
+    // `table`: the searches do not depend on each other and run at the same
+    // time on the main pool, each in a work area and cost maps of its own,
+    // as many at once as a quarter of the image memory budget holds. The
+    // parts of a cut that needs refining are searched as soon as its route
+    // is known, longest segments first. Each route is the one the cut would
+    // find itself; the cuts then take them from the table. With room for one
+    // search at a time the table stays empty.
     // With a release queue, the work areas and maps of the searches are
     // destroyed through it, and what it still holds is gone before new ones
     // are made.

@@ -171,5 +171,77 @@ TEST_F(NFTTest, WrappedOverlapMeasuresAcrossThe360DegreeEdge)
     }
 }
 
+// The grow passes as one thread runs them, pixel after pixel, each mark seen
+// by the pixels after it.
+void growRowByRow(std::vector<uint8_t>& m, int32_t w, int32_t h, const vdr::trect& r)
+{
+    auto overlap = [](uint8_t v) { return (v & 0xC0) == 0xC0; };
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x) {
+            if (!overlap(m[size_t(y * w + x)]))
+                continue;
+            m[size_t(y * w + x)] = 255;
+            if (x > 0)
+                m[size_t(y * w + x - 1)] = 255;
+            if (y > 0)
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && x + dx < w)
+                        m[size_t((y - 1) * w + x + dx)] = 255;
+        }
+    for (int32_t y = r.bottom - 1; y >= 0; --y)
+        for (int32_t x = r.right - 1; x >= r.left; --x) {
+            if (!overlap(m[size_t(y * w + x)]))
+                continue;
+            m[size_t(y * w + x)] = 255;
+            if (x < w - 1)
+                m[size_t(y * w + x + 1)] = 255;
+            if (y < h - 1)
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && x + dx < w)
+                        m[size_t((y + 1) * w + x + dx)] = 255;
+        }
+}
+
+TEST_F(NFTTest, GrownShareInBandsEqualsTheRowByRowPasses)
+{
+    // Masks over several bands of rows, with rectangles at the edges and
+    // inside, sparse and dense overlap, and 255 marks above the rectangle.
+    struct Case {
+        int32_t w, h;
+        vdr::trect r;
+        int densityPercent;
+    } cases[] = {{40, 200, {0, 0, 40, 200}, 30},  {37, 190, {5, 63, 30, 129}, 50}, {50, 300, {1, 1, 49, 299}, 5},
+                 {33, 130, {0, 64, 33, 128}, 90}, {20, 70, {19, 0, 20, 70}, 60},   {45, 257, {3, 100, 44, 257}, 20}};
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> reference(size_t(c.w) * size_t(c.h));
+        const uint8_t values[] = {0, 64, 128, 255};
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < c.w; ++x) {
+                const bool inside = x >= c.r.left && x < c.r.right && y >= c.r.top && y < c.r.bottom;
+                uint8_t v = values[next() % 3];
+                if (int(next() % 100) < c.densityPercent)
+                    v = inside ? (next() % 2 ? 192 : 255) : (y < c.r.top ? 255 : v);
+                reference[size_t(y * c.w + x)] = v;
+            }
+        Image mask = makeLevel(c.w, c.h, vdr::kPixelGray8, 0);
+        fillLevel(*mask, [&](int32_t x, int32_t y) {
+            return std::array<double, 4>{double(reference[size_t(y * c.w + x)])};
+        });
+        growRowByRow(reference, c.w, c.h, c.r);
+        NFT::growFirstShare(mask.get(), c.r);
+        for (int32_t y = 0; y < c.h; ++y) {
+            const std::vector<int> row = maskRow(*mask, y);
+            for (int32_t x = 0; x < c.w; ++x)
+                ASSERT_EQ(row[size_t(x)], int(reference[size_t(y * c.w + x)]))
+                    << c.w << "x" << c.h << " at " << x << "," << y;
+        }
+    }
+}
+
 } // namespace
 } // namespace korvane::test
