@@ -162,17 +162,22 @@ void PanoramaMultiRow::fitExposures(std::vector<std::unique_ptr<PanoImage>>& sav
     std::vector<std::vector<OverlapSample>> buffers(pairs.size(), std::vector<OverlapSample>(size_t(perPair)));
     std::vector<int32_t> counts(pairs.size(), 0);
     crtSrand(uint32_t(pairs.size()));
-    for (size_t p = 0; p < pairs.size(); ++p) {
-        uiProgressFraction((start + span * (0.4 + 0.2 * double(p) / double(pairs.size()))) / scale);
-        const int32_t a = pairs[p].first, b = pairs[p].second;
-        if (perPair > 0)
-            collectOverlapSamples(*list[size_t(b)], *list[size_t(a)], buffers[p].data(), counts[p], perPair,
-                                  config.exposureSamplerParameter);
-        for (int32_t k = 0; k < counts[p]; ++k) {
-            buffers[p][size_t(k)].imageA = a;
-            buffers[p][size_t(k)].imageB = b;
-        }
+    if (perPair > 0) {
+        std::vector<OverlapPairRequest> requests;
+        for (size_t p = 0; p < pairs.size(); ++p)
+            requests.push_back({list[size_t(pairs[p].second)], list[size_t(pairs[p].first)], buffers[p].data(), perPair});
+        collectOverlapSamples(requests, config.exposureSamplerParameter, [&](double done) {
+            uiProgressFraction((start + span * (0.4 + 0.2 * done)) / scale);
+        });
+        for (size_t p = 0; p < pairs.size(); ++p)
+            counts[p] = requests[p].count;
     }
+    uiProgressFraction((start + span * 0.6) / scale);
+    for (size_t p = 0; p < pairs.size(); ++p)
+        for (int32_t k = 0; k < counts[p]; ++k) {
+            buffers[p][size_t(k)].imageA = pairs[p].first;
+            buffers[p][size_t(k)].imageB = pairs[p].second;
+        }
 
     const int32_t step = exposureThinningStep(counts, config.maxExposureSamples);
     int64_t total = 0;
