@@ -165,7 +165,8 @@ void PanoramaMultiRow::fitExposures(std::vector<std::unique_ptr<PanoImage>>& sav
     if (perPair > 0) {
         std::vector<OverlapPairRequest> requests;
         for (size_t p = 0; p < pairs.size(); ++p)
-            requests.push_back({list[size_t(pairs[p].second)], list[size_t(pairs[p].first)], buffers[p].data(), perPair});
+            requests.push_back(
+                {list[size_t(pairs[p].second)], list[size_t(pairs[p].first)], buffers[p].data(), perPair});
         collectOverlapSamples(requests, config.exposureSamplerParameter, [&](double done) {
             uiProgressFraction((start + span * (0.4 + 0.2 * done)) / scale);
         });

@@ -48,14 +48,14 @@ bool JacobianRows::build(const tmatrix_sparse_ccs& jacobian)
     if (n < 0 || m < 0 || jacobian.columnStart.size() != static_cast<size_t>(n) + 1)
         return false;
     const size_t entries = static_cast<size_t>(jacobian.columnStart[static_cast<size_t>(n)]);
-    for (int32_t j = 0; j < n; ++j)
-        for (int32_t p = jacobian.columnStart[static_cast<size_t>(j)];
-             p < jacobian.columnStart[static_cast<size_t>(j) + 1]; ++p) {
+    for (int32_t j = 0; j < n; ++j) {
+        const int32_t first = jacobian.columnStart[static_cast<size_t>(j)];
+        for (int32_t p = first; p < jacobian.columnStart[static_cast<size_t>(j) + 1]; ++p) {
             const int32_t row = jacobian.rowIndex[static_cast<size_t>(p)];
-            if (row < 0 || row >= m ||
-                (p > jacobian.columnStart[static_cast<size_t>(j)] && row <= jacobian.rowIndex[static_cast<size_t>(p) - 1]))
+            if (row < 0 || row >= m || (p > first && row <= jacobian.rowIndex[static_cast<size_t>(p) - 1]))
                 return false;
         }
+    }
     start.assign(static_cast<size_t>(m) + 1, 0);
     for (size_t p = 0; p < entries; ++p)
         ++start[static_cast<size_t>(jacobian.rowIndex[p]) + 1];
