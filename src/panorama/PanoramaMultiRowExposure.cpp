@@ -4,6 +4,7 @@
 // correction tables rebuilt from the options.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -161,17 +162,23 @@ void PanoramaMultiRow::fitExposures(std::vector<std::unique_ptr<PanoImage>>& sav
     std::vector<std::vector<OverlapSample>> buffers(pairs.size(), std::vector<OverlapSample>(size_t(perPair)));
     std::vector<int32_t> counts(pairs.size(), 0);
     crtSrand(uint32_t(pairs.size()));
-    for (size_t p = 0; p < pairs.size(); ++p) {
-        uiProgressFraction((start + span * (0.4 + 0.2 * double(p) / double(pairs.size()))) / scale);
-        const int32_t a = pairs[p].first, b = pairs[p].second;
-        if (perPair > 0)
-            collectOverlapSamples(*list[size_t(b)], *list[size_t(a)], buffers[p].data(), counts[p], perPair,
-                                  config.exposureSamplerParameter);
-        for (int32_t k = 0; k < counts[p]; ++k) {
-            buffers[p][size_t(k)].imageA = a;
-            buffers[p][size_t(k)].imageB = b;
-        }
+    if (perPair > 0) {
+        std::vector<OverlapPairRequest> requests;
+        for (size_t p = 0; p < pairs.size(); ++p)
+            requests.push_back(
+                {list[size_t(pairs[p].second)], list[size_t(pairs[p].first)], buffers[p].data(), perPair});
+        collectOverlapSamples(requests, config.exposureSamplerParameter, [&](double done) {
+            uiProgressFraction((start + span * (0.4 + 0.2 * done)) / scale);
+        });
+        for (size_t p = 0; p < pairs.size(); ++p)
+            counts[p] = requests[p].count;
     }
+    uiProgressFraction((start + span * 0.6) / scale);
+    for (size_t p = 0; p < pairs.size(); ++p)
+        for (int32_t k = 0; k < counts[p]; ++k) {
+            buffers[p][size_t(k)].imageA = pairs[p].first;
+            buffers[p][size_t(k)].imageB = pairs[p].second;
+        }
 
     const int32_t step = exposureThinningStep(counts, config.maxExposureSamples);
     int64_t total = 0;
@@ -267,33 +274,48 @@ int32_t exposureReferenceImage(const std::vector<double>& meanBrightness, const 
 
 double exposureOutputLevels(PanoramaOptions& options, const InputImages& images, const double* response)
 {
-    uint64_t grey[256] = {};
-    uint64_t pixels = 0;
     double logSum = 0.0;
     for (const InputImage* image : images) {
         const ExposureCorrection* correction = image->geometry.correction();
         if (correction && correction->exposure > 0.0f)
             logSum += std::log2(double(correction->exposure));
-        if (!image->thumbnail || !image->thumbnail->hasStorage())
-            continue;
-        PanoImage* levels = image->thumbnail.get();
-        std::unique_ptr<PanoImage> converted;
-        if (levels->pixelType == kPixelRgbaHalf) {
-            converted = rgba8Copy(*levels);
-            levels = converted.get();
-        } else if (levels->pixelType != kPixelRgba8) {
-            continue;
-        }
-        if (correction)
-            correctInPlace(*levels, *correction);
-        ImageHistogram histogram(levels);
-        histogram.recompute(image->geometry.circleCentreX, image->geometry.circleCentreY,
-                            image->geometry.circleDiameter);
-        for (int v = 0; v < 256; ++v)
-            grey[v] += histogram.grey.counts[v];
-        pixels += histogram.pixelCount;
     }
+    // Each image corrected and counted on its own, the counts added up
+    // afterwards (whole numbers: their order does not matter).
     const int32_t n = int32_t(images.size());
+    std::vector<std::array<uint32_t, 256>> counts(static_cast<size_t>(n));
+    std::vector<uint64_t> imagePixels(static_cast<size_t>(n), 0);
+    mainPool.loop(
+        0, n,
+        [&](int i) {
+            const InputImage* image = images[size_t(i)];
+            counts[size_t(i)].fill(0);
+            if (!image->thumbnail || !image->thumbnail->hasStorage())
+                return;
+            PanoImage* levels = image->thumbnail.get();
+            std::unique_ptr<PanoImage> converted;
+            if (levels->pixelType == kPixelRgbaHalf) {
+                converted = rgba8Copy(*levels);
+                levels = converted.get();
+            } else if (levels->pixelType != kPixelRgba8) {
+                return;
+            }
+            if (const ExposureCorrection* correction = image->geometry.correction())
+                correctInPlace(*levels, *correction);
+            ImageHistogram histogram(levels);
+            histogram.recompute(image->geometry.circleCentreX, image->geometry.circleCentreY,
+                                image->geometry.circleDiameter);
+            std::copy(std::begin(histogram.grey.counts), std::end(histogram.grey.counts), counts[size_t(i)].begin());
+            imagePixels[size_t(i)] = histogram.pixelCount;
+        },
+        LoopPerIndex, {}, 0, 0, 0);
+    uint64_t grey[256] = {};
+    uint64_t pixels = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        for (int v = 0; v < 256; ++v)
+            grey[v] += counts[size_t(i)][size_t(v)];
+        pixels += imagePixels[size_t(i)];
+    }
     double b = n > 0 ? -logSum / n : 0.0;
 
     uint8_t table[256];

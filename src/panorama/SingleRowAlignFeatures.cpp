@@ -301,13 +301,16 @@ KvRegistration::ExposureParams SingleRowAlign::estimateVignetting(std::vector<In
         crtSrand(static_cast<uint32_t>(pairs.size()));
         const int32_t perPair = std::max(rc.exposureSamplesPerPair, 0);
         std::vector<std::vector<OverlapSample>> perPairSamples(pairs.size());
+        std::vector<OverlapPairRequest> requests;
+        for (size_t p = 0; p < pairs.size(); ++p) {
+            perPairSamples[p].resize(size_t(perPair));
+            requests.push_back({groupImages[size_t(pairs[p].second)], groupImages[size_t(pairs[p].first)],
+                                perPairSamples[p].data(), perPair});
+        }
+        collectOverlapSamples(requests, rc.exposureSamplerParameter);
         for (size_t p = 0; p < pairs.size(); ++p) {
             std::vector<OverlapSample>& samples = perPairSamples[p];
-            samples.resize(size_t(perPair));
-            int32_t count = 0;
-            collectOverlapSamples(*groupImages[size_t(pairs[p].second)], *groupImages[size_t(pairs[p].first)],
-                                  samples.data(), count, perPair, rc.exposureSamplerParameter);
-            samples.resize(size_t(std::max(count, 0)));
+            samples.resize(size_t(std::max(requests[p].count, 0)));
             for (OverlapSample& sample : samples) {
                 sample.imageA = pairs[p].first;
                 sample.imageB = pairs[p].second;

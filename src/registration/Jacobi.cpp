@@ -1,6 +1,7 @@
 #include "registration/Jacobi.h"
 
 #include "threading/ClaimEach.h"
+#include "threading/ShareWork.h"
 #include "threading/ThreadPool.h"
 
 #include <algorithm>
@@ -279,6 +280,151 @@ void computeJacobi_sparse_mt(MinimizeTask& task, const double*, int32_t n, int32
         }
 }
 
+namespace {
+
+// Residuals per block of a row pass: a block costs tens of microseconds,
+// long against a claim, short enough for the workers to end together.
+constexpr int32_t rowBlock = 64;
+
+void buildBlockView(JacobiWorkspace& workspace, const tmatrix_sparse_ccs& jacobian, int32_t n, int32_t m)
+{
+    const size_t blocks = (static_cast<size_t>(m) + rowBlock - 1) / rowBlock;
+    const size_t entries = static_cast<size_t>(jacobian.columnStart[static_cast<size_t>(n)]);
+    // Counted per block, then placed column after column (the columns'
+    // rows ascend within a block as they do in the column).
+    workspace.blockStart.assign(blocks + 1, 0);
+    for (size_t p = 0; p < entries; ++p)
+        ++workspace.blockStart[static_cast<size_t>(jacobian.rowIndex[p] / rowBlock) + 1];
+    for (size_t b = 0; b < blocks; ++b)
+        workspace.blockStart[b + 1] += workspace.blockStart[b];
+    workspace.entryColumn.assign(entries, 0);
+    workspace.entryRow.assign(entries, 0);
+    workspace.entryPosition.assign(entries, 0);
+    std::vector<int32_t> fill(workspace.blockStart.begin(), workspace.blockStart.end() - 1);
+    for (int32_t j = 0; j < n; ++j)
+        for (int32_t p = jacobian.columnStart[static_cast<size_t>(j)];
+             p < jacobian.columnStart[static_cast<size_t>(j) + 1]; ++p) {
+            const int32_t row = jacobian.rowIndex[static_cast<size_t>(p)];
+            const size_t at = static_cast<size_t>(fill[static_cast<size_t>(row / rowBlock)]++);
+            workspace.entryColumn[at] = j;
+            workspace.entryRow[at] = row;
+            workspace.entryPosition[at] = p;
+        }
+    workspace.rows.resize(static_cast<size_t>(m));
+    for (int32_t k = 0; k < m; ++k)
+        workspace.rows[static_cast<size_t>(k)] = k;
+}
+
+} // namespace
+
+void evaluateRowPass(MinimizeTask& task, const double* x, int32_t n, int32_t m, JacobiWorkspace& workspace,
+                     double* residuals, double* gradient, double floor, tmatrix_sparse_ccs& jacobian,
+                     double* columnScales, const HuberLoss* loss, double* cost)
+{
+    const size_t un = static_cast<size_t>(n);
+    const size_t blocks = (static_cast<size_t>(m) + rowBlock - 1) / rowBlock;
+    if (workspace.blockStart.size() != blocks + 1 || workspace.rows.size() != static_cast<size_t>(m))
+        buildBlockView(workspace, jacobian, n, m);
+    workspace.steps.resize(un);
+    workspace.inverseSteps.resize(un);
+    for (size_t j = 0; j < un; ++j) {
+        workspace.steps[j] = stepFor(x[j], floor);
+        workspace.inverseSteps[j] = 1.0 / workspace.steps[j];
+    }
+    const int32_t pieces = std::max(task.prepareRows(x, workspace.steps.data()), 0);
+    // Every slot's copy on cache lines of its own: the moved parameter is
+    // written twice per group of residuals.
+    const size_t stride = (un + 7) / 8 * 8 + 8;
+    workspace.rowParameters.resize(stride * static_cast<size_t>(workspace.slotCount));
+    for (int32_t s = 0; s < workspace.slotCount; ++s)
+        std::copy(x, x + n, workspace.rowParameters.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(s) * stride));
+    workspace.costTerms.resize(static_cast<size_t>(m));
+
+    const int32_t* blockStart = workspace.blockStart.data();
+    const int32_t* entryColumn = workspace.entryColumn.data();
+    const int32_t* entryRow = workspace.entryRow.data();
+    const int32_t* entryPosition = workspace.entryPosition.data();
+    const int32_t* rows = workspace.rows.data();
+    const double* steps = workspace.steps.data();
+    const double* inverseSteps = workspace.inverseSteps.data();
+    double* terms = workspace.costTerms.data();
+    double* values = jacobian.values.data();
+
+    // A block: its residuals, its rows of the Jacobian (column after column,
+    // from the residuals before reweighting), then its cost terms and its
+    // reweighted residuals.
+    auto block = [&](size_t b) {
+        assert(mayUseSlotScratch() && "row pass scratch used from a stream-pool worker");
+        int32_t slot = ThreadPool::currentWorkerSlot();
+        if (slot < 0 || slot >= workspace.slotCount)
+            slot = 0;
+        // The slot's copy of x, each moved parameter put back exactly.
+        double* moved = workspace.rowParameters.data() + static_cast<size_t>(slot) * stride;
+        const int32_t first = static_cast<int32_t>(b) * rowBlock;
+        const int32_t count = std::min(rowBlock, m - first);
+        task.rowResiduals(rows + first, count, x, -1, residuals + first);
+        double weights[rowBlock];
+        for (int32_t i = 0; i < count; ++i)
+            weights[i] = loss ? loss->weight(residuals[first + i]) : 1.0;
+        double perturbed[rowBlock];
+        for (int32_t e = blockStart[b]; e < blockStart[b + 1];) {
+            const int32_t j = entryColumn[e];
+            int32_t end = e + 1;
+            while (end < blockStart[b + 1] && entryColumn[end] == j && end - e < rowBlock)
+                ++end;
+            moved[j] = x[j] + steps[j];
+            task.rowResiduals(entryRow + e, end - e, moved, j, perturbed);
+            moved[j] = x[j];
+            for (int32_t t = e; t < end; ++t) {
+                const int32_t row = entryRow[t];
+                values[entryPosition[t]] =
+                    (perturbed[t - e] - residuals[row]) * weights[row - first] * inverseSteps[j];
+            }
+            e = end;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            double& r = residuals[first + i];
+            if (loss) {
+                const double a = std::fabs(r);
+                terms[first + i] = a <= loss->delta ? a * a : 2.0 * loss->delta * a - loss->deltaSquared;
+                r *= weights[i];
+            } else {
+                terms[first + i] = r * r;
+            }
+        }
+    };
+    // A column: its entry of J^T r (reweighted), and its scale from its
+    // values in row order, as the column pass sums them.
+    auto column = [&](int32_t j) {
+        if (gradient)
+            gradient[j] = gradientColumnSparse(jacobian, j, residuals);
+        if (columnScales) {
+            double sumSquares = 0.0;
+            for (int32_t p = jacobian.columnStart[static_cast<size_t>(j)];
+                 p < jacobian.columnStart[static_cast<size_t>(j) + 1]; ++p)
+                sumSquares += values[p] * values[p];
+            columnScales[j] = 1.0 / (std::sqrt(sumSquares) + 1.0);
+        }
+    };
+    int32_t tasks = static_cast<int32_t>(std::min<int64_t>(mainPool.threadCount(), static_cast<int64_t>(blocks)));
+    if (workspace.maxTasks > 0)
+        tasks = std::min(tasks, workspace.maxTasks);
+    const size_t columns = gradient || columnScales ? un : 0;
+    shareStages(mainPool, tasks - 1, {static_cast<size_t>(pieces), blocks, columns}, [&](int stage, size_t i) {
+        if (stage == 0)
+            task.prepareRowPiece(static_cast<int32_t>(i));
+        else if (stage == 1)
+            block(i);
+        else
+            column(static_cast<int32_t>(i));
+    });
+    // The cost sums its terms in row order, as the loss sums them.
+    double sum = 0.0;
+    for (int32_t k = 0; k < m; ++k)
+        sum += terms[k];
+    *cost = 0.5 * sum;
+}
+
 bool evaluateTask(JacobiWorkspace& workspace, const double* parameters, double* residuals, double* gradient,
                   JacobianStorage* storage, double* cost, bool wantScales, bool robust, bool parallel)
 {
@@ -288,12 +434,14 @@ bool evaluateTask(JacobiWorkspace& workspace, const double* parameters, double* 
     const size_t un = static_cast<size_t>(n);
     if (workspace.evaluationCounter)
         ++*workspace.evaluationCounter;
-    task.evaluate(parameters, residuals, -1, -1, nullptr);
-
     const bool useParallel = parallel && n >= 5;
+    const bool rowPass = useParallel && storage && storage->sparse && task.evaluatesRows();
+    if (!rowPass)
+        task.evaluate(parameters, residuals, -1, -1, nullptr);
+
     // Only the parallel sparse Jacobian works in the slots' copies; a trial
     // evaluation (no Jacobian) leaves them alone instead of rewriting them.
-    if (useParallel && storage && storage->sparse) {
+    if (useParallel && storage && storage->sparse && !rowPass) {
         for (int32_t s = 0; s < workspace.slotCount; ++s)
             std::copy(parameters, parameters + n, workspace.slotParameters.begin() + static_cast<ptrdiff_t>(s * un));
         std::fill(workspace.slotResiduals.begin(), workspace.slotResiduals.end(), 0.0);
@@ -309,7 +457,11 @@ bool evaluateTask(JacobiWorkspace& workspace, const double* parameters, double* 
     if (storage) {
         if (storage->sparse) {
             storage->ensureMatrix();
-            if (useParallel) {
+            if (rowPass) {
+                evaluateRowPass(task, parameters, n, m, workspace, residuals, gradient, Jacobi::stepFloor,
+                                storage->matrix, scales, loss, cost);
+                return true;
+            } else if (useParallel) {
                 std::vector<int32_t> previous(static_cast<size_t>(workspace.slotCount), 0);
                 computeJacobi_sparse_mt(task, parameters, n, m, workspace, residuals, Jacobi::stepFloor,
                                         storage->matrix, scales, loss, previous);

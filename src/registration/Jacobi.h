@@ -40,6 +40,17 @@ struct JacobiWorkspace {
     HuberLoss loss;
     // Tasks of the parallel column loop (0: the pool decides).
     int32_t maxTasks = 0;
+    // A row pass's view of the compressed columns, block by block of
+    // residuals: the entries of block b are blockStart[b] .. blockStart[b+1]
+    // - 1, column after column, each with its row and its place among the
+    // values; built on the first row pass (every Jacobian of one task has
+    // the same skeleton). rows lists 0 .. m - 1.
+    std::vector<int32_t> blockStart, entryColumn, entryRow, entryPosition, rows;
+    // The pass's forward steps and their reciprocals, and one parameter copy
+    // per slot.
+    std::vector<double> steps, inverseSteps, rowParameters;
+    // Each residual's term of the cost.
+    std::vector<double> costTerms;
 };
 using ResidualEvaluator = JacobiWorkspace;
 
@@ -60,6 +71,12 @@ void computeJacobi_sparse_mt(MinimizeTask& task, const double* x, int32_t n, int
                              JacobiWorkspace& workspace, const double* baseResiduals, double floor,
                              tmatrix_sparse_ccs& jacobian, double* columnScales, const HuberLoss* loss,
                              std::vector<int32_t>& previousColumns);
+
+// The row pass of a task that evaluates rows: residuals and compressed
+// Jacobian at x in one parallel loop over blocks of residuals.
+void evaluateRowPass(MinimizeTask& task, const double* x, int32_t n, int32_t m, JacobiWorkspace& workspace,
+                     double* residuals, double* gradient, double floor, tmatrix_sparse_ccs& jacobian,
+                     double* columnScales, const HuberLoss* loss, double* cost);
 
 } // namespace Jacobi
 

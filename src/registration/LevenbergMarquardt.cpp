@@ -112,7 +112,7 @@ struct LMWorkState {
     // The line search's last trial, which is x: its residuals, gradient,
     // Jacobian and cost are what an evaluation with Jacobian (without new
     // scales) at x gives, number for number.
-    bool takeSearchEvaluation(const LineSearch& search)
+    bool takeSearchEvaluation(LineSearch& search)
     {
         const JacobianStorage& searched = search.lastJacobian();
         if (search.lastResiduals().size() != r.size() || search.lastGradient().size() != gradient.size() ||
@@ -122,20 +122,19 @@ struct LMWorkState {
             jacobian.ensureMatrix();
             if (searched.matrix.values.size() != jacobian.matrix.values.size())
                 return evaluateWithJacobian(false);
-            std::copy(searched.matrix.values.begin(), searched.matrix.values.end(), jacobian.matrix.values.begin());
-        } else {
-            if (searched.dense.size() != jacobian.dense.size())
-                return evaluateWithJacobian(false);
-            std::copy(searched.dense.begin(), searched.dense.end(), jacobian.dense.begin());
+        } else if (searched.dense.size() != jacobian.dense.size()) {
+            return evaluateWithJacobian(false);
         }
-        std::copy(search.lastResiduals().begin(), search.lastResiduals().end(), r.begin());
-        std::copy(search.lastGradient().begin(), search.lastGradient().end(), gradient.begin());
+        // Exchanged rather than copied: the search's next evaluation
+        // overwrites every value it gets back.
+        search.handOver(r, gradient, jacobian);
         cost = search.lastCost;
         return scaleEvaluation();
     }
 
     bool scaleEvaluation()
     {
+        normalCurrent = false;
         if (jacobian.sparse)
             scaleColumnsSparse(jacobian.matrix, scales.data());
         else
@@ -149,12 +148,20 @@ struct LMWorkState {
     bool computeStep()
     {
         productive = false;
-        if (jacobian.sparse) {
-            normalMatrixSparse(jacobian.matrix, a.data(), n, jacobian.pairLists, options.maxJacobianTasks);
-            gradientSparse(jacobian.matrix, scaledGradient.data(), n, r.data());
-        } else {
-            normalMatrixDense(jacobian.dense.data(), a.data(), m, n, options.maxJacobianTasks);
-            gradientDense(jacobian.dense.data(), scaledGradient.data(), m, n, r.data());
+        // After a step that was not taken, J and r are those of the last
+        // step: so are J^T J and J^T r.
+        if (!normalCurrent) {
+            if (jacobian.sparse && !jacobian.rows.empty()) {
+                normalMatrixRows(jacobian.matrix, jacobian.rows, a.data(), n, options.maxJacobianTasks, r.data(),
+                                 scaledGradient.data());
+            } else if (jacobian.sparse) {
+                normalMatrixSparse(jacobian.matrix, a.data(), n, jacobian.pairLists, options.maxJacobianTasks);
+                gradientSparse(jacobian.matrix, scaledGradient.data(), n, r.data());
+            } else {
+                normalMatrixDense(jacobian.dense.data(), a.data(), m, n, options.maxJacobianTasks);
+                gradientDense(jacobian.dense.data(), scaledGradient.data(), m, n, r.data());
+            }
+            normalCurrent = true;
         }
         if (!diagonalCurrent)
             for (int32_t i = 0; i < n; ++i)
@@ -206,6 +213,8 @@ struct LMWorkState {
     bool accepted = false;
     bool productive = false;
     bool diagonalCurrent = false;
+    // a and scaledGradient belong to the present J and r.
+    bool normalCurrent = false;
 };
 
 } // namespace
@@ -294,7 +303,8 @@ void minimizeLM(MinimizeTask& task, const LMOptions& options, int32_t& status, c
         // evaluation is a few pool loops whose wake-ups cost about as much
         // as their work in small fits.
         const bool reuse =
-            lineSearch && lineSearch->evaluations > 0 && lineSearch->lastPoint().size() == s.trial.size() &&
+            lineSearch && lineSearch->evaluations > 0 && lineSearch->holdsLastEvaluation() &&
+            lineSearch->lastPoint().size() == s.trial.size() &&
             std::memcmp(lineSearch->lastPoint().data(), s.trial.data(), s.trial.size() * sizeof(double)) == 0;
         if (reuse)
             s.trialCost = lineSearch->lastCost;

@@ -41,6 +41,7 @@ void LineSearch::evaluateAt(double t, SearchPoint& point)
     Jacobi::evaluateTask(*workspace_, trial_.data(), residuals_.data(), gradient_.data(), &storage_, &cost, false,
                          options_->robustLoss, true);
     ++evaluations;
+    holdsLast_ = true;
     lastCost = cost;
     point.cost = cost;
     point.hasCost = true;
@@ -50,6 +51,15 @@ void LineSearch::evaluateAt(double t, SearchPoint& point)
         slope += direction_[i] * gradient_[static_cast<size_t>(i)];
     point.slope = slope;
     point.hasSlope = true;
+}
+
+void LineSearch::handOver(std::vector<double>& residuals, std::vector<double>& gradient, JacobianStorage& jacobian)
+{
+    residuals.swap(residuals_);
+    gradient.swap(gradient_);
+    jacobian.matrix.values.swap(storage_.matrix.values);
+    jacobian.dense.swap(storage_.dense);
+    holdsLast_ = false;
 }
 
 bool LineSearch::search(double f0, const double* base, double* direction, double g0, double& length)

@@ -38,6 +38,11 @@ public:
     const std::vector<double>& lastResiduals() const { return residuals_; }
     const std::vector<double>& lastGradient() const { return gradient_; }
     const JacobianStorage& lastJacobian() const { return storage_; }
+    // Gives them to the minimiser by exchange with its own buffers of the
+    // same sizes, which the next evaluation overwrites; until then the
+    // search holds no last evaluation.
+    void handOver(std::vector<double>& residuals, std::vector<double>& gradient, JacobianStorage& jacobian);
+    bool holdsLastEvaluation() const { return holdsLast_; }
 
     int32_t iterations = 0;
     int32_t evaluations = 0;
@@ -59,6 +64,7 @@ private:
     std::vector<double> gradient_;
     std::vector<double> residuals_;
     JacobianStorage storage_;
+    bool holdsLast_ = false;
 };
 
 // Coefficients highest power first; count = number of coefficients.

@@ -1,5 +1,6 @@
 #include "registration/MinimizeTask.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -27,6 +28,17 @@ int32_t MinimizeTask::nonZeroCount() const { return nonZeroCount_; }
 const std::vector<RunList>* MinimizeTask::sparsity() const { return hasSparsity_ ? &sparsity_ : nullptr; }
 
 void MinimizeTask::adjustParameters(const double*, const double*, double*) {}
+
+bool MinimizeTask::evaluatesRows() const { return false; }
+
+int32_t MinimizeTask::prepareRows(const double*, const double*) { return 0; }
+
+void MinimizeTask::prepareRowPiece(int32_t) {}
+
+void MinimizeTask::rowResiduals(const int32_t*, int32_t count, const double*, int32_t, double* out) const
+{
+    std::fill(out, out + std::max(count, 0), 0.0);
+}
 
 void MinimizeTask::buildSparsity()
 {

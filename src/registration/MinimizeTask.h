@@ -50,6 +50,24 @@ public:
     // 8: moves parameters back inside the (slightly shrunk) bounds.
     virtual void adjustParameters(const double* lower, const double* upper, double* x);
 
+    // Row passes: a sparse task whose every residual can be computed on its
+    // own answers true, and the minimiser then evaluates the residuals and
+    // the Jacobian together, one block of residuals at a time, in a single
+    // parallel loop instead of one loop for the residuals and one for the
+    // columns. The values are those of evaluate, number for number.
+    virtual bool evaluatesRows() const;
+    // Before a pass at x: whatever rowResiduals needs for x itself and for x
+    // with one parameter j moved to x[j] + steps[j]. Called on one thread;
+    // answers how many independent pieces of preparation are left, which
+    // prepareRowPiece then does, concurrently, before any rowResiduals call.
+    virtual int32_t prepareRows(const double* x, const double* steps);
+    virtual void prepareRowPiece(int32_t piece);
+    // out[i] = residual rows[i] at x, where x is the prepared point or,
+    // with column >= 0, the prepared point with that parameter moved by its
+    // step. Called concurrently from any thread.
+    virtual void rowResiduals(const int32_t* rows, int32_t count, const double* x, int32_t column,
+                              double* out) const;
+
     // Builds the run-list table from residualStructure; tasks with a sparse
     // Jacobian call it from their constructor once parameters and
     // residualCount are set.

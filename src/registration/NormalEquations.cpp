@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "threading/ClaimEach.h"
+#include "threading/ShareWork.h"
 #include "threading/ThreadPool.h"
 
 namespace vdr::KvRegistration {
@@ -17,6 +18,8 @@ void JacobianStorage::prepare(const MinimizeTask& task, bool withPairLists)
     sparse = runLists != nullptr;
     matrixReady = false;
     matrix.release();
+    withRows = sparse && withPairLists && task.evaluatesRows();
+    rows = JacobianRows{};
     dense.clear();
     pairLists.clear();
     if (sparse) {
@@ -33,6 +36,48 @@ void JacobianStorage::ensureMatrix()
         return;
     matrix.fromResidualRuns(n, m, nonZeroCount, *runLists);
     matrixReady = true;
+    if (withRows)
+        rows.build(matrix);
+}
+
+bool JacobianRows::build(const tmatrix_sparse_ccs& jacobian)
+{
+    *this = JacobianRows{};
+    const int32_t n = jacobian.columns;
+    const int32_t m = jacobian.rows;
+    if (n < 0 || m < 0 || jacobian.columnStart.size() != static_cast<size_t>(n) + 1)
+        return false;
+    const size_t entries = static_cast<size_t>(jacobian.columnStart[static_cast<size_t>(n)]);
+    for (int32_t j = 0; j < n; ++j) {
+        const int32_t first = jacobian.columnStart[static_cast<size_t>(j)];
+        for (int32_t p = first; p < jacobian.columnStart[static_cast<size_t>(j) + 1]; ++p) {
+            const int32_t row = jacobian.rowIndex[static_cast<size_t>(p)];
+            if (row < 0 || row >= m || (p > first && row <= jacobian.rowIndex[static_cast<size_t>(p) - 1]))
+                return false;
+        }
+    }
+    start.assign(static_cast<size_t>(m) + 1, 0);
+    for (size_t p = 0; p < entries; ++p)
+        ++start[static_cast<size_t>(jacobian.rowIndex[p]) + 1];
+    for (size_t k = 0; k < static_cast<size_t>(m); ++k)
+        start[k + 1] += start[k];
+    column.assign(entries, 0);
+    position.assign(entries, 0);
+    slot.assign(entries, 0);
+    std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    for (int32_t j = 0; j < n; ++j)
+        for (int32_t p = jacobian.columnStart[static_cast<size_t>(j)];
+             p < jacobian.columnStart[static_cast<size_t>(j) + 1]; ++p) {
+            const int32_t at = fill[static_cast<size_t>(jacobian.rowIndex[static_cast<size_t>(p)])]++;
+            column[static_cast<size_t>(at)] = j;
+            position[static_cast<size_t>(at)] = p;
+            slot[static_cast<size_t>(p)] = at;
+        }
+    for (size_t k = 0; k < static_cast<size_t>(m); ++k) {
+        const int64_t length = start[k + 1] - start[k];
+        products += length * (length + 1) / 2;
+    }
+    return true;
 }
 
 PairLists buildPairLists(const std::vector<RunList>* runLists, int32_t n, int32_t m)
@@ -252,6 +297,48 @@ void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n
     mirrorUpperTriangle(a, n);
 }
 
+void normalMatrixRows(const tmatrix_sparse_ccs& jacobian, const JacobianRows& rows, double* a, int32_t n,
+                      int32_t maxTasks, const double* r, double* g)
+{
+    const size_t un = static_cast<size_t>(n);
+    const double* values = jacobian.values.data();
+    // Row i of the upper triangle: every row k of column i adds its
+    // products with the entries of k from column i on.
+    auto upperRow = [&](int32_t i) {
+        double* out = a + static_cast<size_t>(i) * un;
+        std::fill(out + i, out + n, 0.0);
+        for (int32_t p = jacobian.columnStart[static_cast<size_t>(i)];
+             p < jacobian.columnStart[static_cast<size_t>(i) + 1]; ++p) {
+            const double v = values[p];
+            const int32_t end = rows.start[static_cast<size_t>(jacobian.rowIndex[static_cast<size_t>(p)]) + 1];
+            for (int32_t e = rows.slot[static_cast<size_t>(p)]; e < end; ++e)
+                out[rows.column[static_cast<size_t>(e)]] += v * values[rows.position[static_cast<size_t>(e)]];
+        }
+    };
+    const bool withGradient = r && g;
+    const int64_t work = rows.products + (withGradient ? static_cast<int64_t>(jacobian.values.size()) : 0);
+    int32_t tasks = static_cast<int32_t>(std::min<int64_t>(mainPool.threadCount(), n));
+    if (maxTasks > 0)
+        tasks = std::min(tasks, maxTasks);
+    if (work < parallelWork / 4 || n < 2 || tasks <= 1) {
+        for (int32_t i = 0; i < n; ++i)
+            upperRow(i);
+        if (withGradient)
+            for (int32_t j = 0; j < n; ++j)
+                g[j] = gradientColumnSparse(jacobian, j, r);
+    } else {
+        // The first rows, of the parameters that touch every residual, are
+        // the longest: they are taken first.
+        shareStages(mainPool, tasks - 1, {un + (withGradient ? un : 0)}, [&](int, size_t k) {
+            if (k < un)
+                upperRow(static_cast<int32_t>(k));
+            else
+                g[k - un] = gradientColumnSparse(jacobian, static_cast<int32_t>(k - un), r);
+        });
+    }
+    mirrorUpperTriangle(a, n);
+}
+
 void gradientDense(const double* jacobian, double* g, int32_t m, int32_t n, const double* r)
 {
     const size_t un = static_cast<size_t>(n);
@@ -271,24 +358,28 @@ void gradientDense(const double* jacobian, double* g, int32_t m, int32_t n, cons
     }
 }
 
-void gradientSparse(const tmatrix_sparse_ccs& jacobian, double* g, int32_t n, const double* r)
+double gradientColumnSparse(const tmatrix_sparse_ccs& jacobian, int32_t j, const double* r)
 {
     const double* v = jacobian.values.data();
     const int32_t* row = jacobian.rowIndex.data();
-    for (int32_t j = 0; j < n; ++j) {
-        int32_t p = jacobian.columnStart[static_cast<size_t>(j)];
-        const int32_t e = jacobian.columnStart[static_cast<size_t>(j) + 1];
-        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        for (; p + 4 <= e; p += 4) {
-            s0 += v[p] * r[row[p]];
-            s1 += v[p + 1] * r[row[p + 1]];
-            s2 += v[p + 2] * r[row[p + 2]];
-            s3 += v[p + 3] * r[row[p + 3]];
-        }
-        for (; p < e; ++p)
-            s0 += v[p] * r[row[p]];
-        g[j] = (s0 + s1) + (s2 + s3);
+    int32_t p = jacobian.columnStart[static_cast<size_t>(j)];
+    const int32_t e = jacobian.columnStart[static_cast<size_t>(j) + 1];
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (; p + 4 <= e; p += 4) {
+        s0 += v[p] * r[row[p]];
+        s1 += v[p + 1] * r[row[p + 1]];
+        s2 += v[p + 2] * r[row[p + 2]];
+        s3 += v[p + 3] * r[row[p + 3]];
     }
+    for (; p < e; ++p)
+        s0 += v[p] * r[row[p]];
+    return (s0 + s1) + (s2 + s3);
+}
+
+void gradientSparse(const tmatrix_sparse_ccs& jacobian, double* g, int32_t n, const double* r)
+{
+    for (int32_t j = 0; j < n; ++j)
+        g[j] = gradientColumnSparse(jacobian, j, r);
 }
 
 void jacobianTimesDense(const double* jacobian, double* out, int32_t m, int32_t n, const double* h)

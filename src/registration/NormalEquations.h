@@ -17,6 +17,20 @@ namespace vdr::KvRegistration {
 // pair's list ended by -1 (no leading run count).
 using PairLists = std::vector<int32_t>;
 
+// Compressed columns seen row by row: the entries of row k are start[k] ..
+// start[k + 1] - 1, columns ascending, each with its column and its place
+// among the values; entry p of the columns stands at slot[p] of its row's
+// list. products counts the terms of J^T J's upper triangle.
+struct JacobianRows {
+    std::vector<int32_t> start, column, position, slot;
+    int64_t products = 0;
+
+    // False (and empty) unless every column lists rows of [0, rows)
+    // strictly ascending.
+    bool build(const tmatrix_sparse_ccs& jacobian);
+    bool empty() const { return start.empty(); }
+};
+
 // The minimiser's Jacobian: dense m x n row-major, or compressed columns
 // created from the run lists on first use and overwritten at every call.
 struct JacobianStorage {
@@ -29,6 +43,9 @@ struct JacobianStorage {
     tmatrix_sparse_ccs matrix;
     bool matrixReady = false;
     PairLists pairLists;
+    // For the products of a task that evaluates rows: built with the matrix.
+    bool withRows = false;
+    JacobianRows rows;
 
     // Sets up the record for a task; builds the pair lists of a sparse task
     // when withPairLists is set.
@@ -48,8 +65,17 @@ void scaleColumnsSparse(tmatrix_sparse_ccs& jacobian, const double* scales);
 void normalMatrixDense(const double* jacobian, double* a, int32_t m, int32_t n, int32_t maxTasks = 0);
 void normalMatrixSparse(const tmatrix_sparse_ccs& jacobian, double* a, int32_t n, const PairLists& pairs,
                         int32_t maxTasks = 0);
+// J^T J summed row by row: entry (i, j) adds J_ki J_kj for k ascending,
+// the terms and the order of the pair-list sum, and so its bits. One column
+// of the upper triangle at a time, shared between the calling thread and the
+// main pool's workers (maxTasks as normalMatrixSparse takes it). With r and
+// g, also g = J^T r as gradientSparse sums it.
+void normalMatrixRows(const tmatrix_sparse_ccs& jacobian, const JacobianRows& rows, double* a, int32_t n,
+                      int32_t maxTasks = 0, const double* r = nullptr, double* g = nullptr);
 void gradientDense(const double* jacobian, double* g, int32_t m, int32_t n, const double* r);
 void gradientSparse(const tmatrix_sparse_ccs& jacobian, double* g, int32_t n, const double* r);
+// Entry j of J^T r, as gradientSparse sums it.
+double gradientColumnSparse(const tmatrix_sparse_ccs& jacobian, int32_t j, const double* r);
 void jacobianTimesDense(const double* jacobian, double* out, int32_t m, int32_t n, const double* h);
 void jacobianTimesSparse(const tmatrix_sparse_ccs& jacobian, double* out, const double* h);
 // out = J h over the record's storage form.

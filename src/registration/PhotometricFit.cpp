@@ -286,6 +286,54 @@ void MinimizeExposureTask::evaluate(const double* x, double* residuals, int32_t,
                   chunks, 0);
 }
 
+int32_t MinimizeExposureTask::prepareRows(const double* x, const double* steps)
+{
+    firstResponseParameter_ = fitVignetting ? 3 : 0;
+    const int sets = keepResponse ? 1 : 6;
+    rowCurves_.resize(static_cast<size_t>(sets) * 2 * curveSize);
+    rowCurvesHeld_.resize(static_cast<size_t>(sets), 0);
+    // A set whose coefficients have not changed since the last pass keeps
+    // its curves (a fixed response keeps them for the whole fit).
+    int32_t pieces = 0;
+    for (int set = 0; set < sets; ++set) {
+        std::array<double, 5> coefficients;
+        for (int q = 0; q < 5; ++q)
+            coefficients[static_cast<size_t>(q)] = keepResponse ? fixedResponse[q] : x[firstResponseParameter_ + q];
+        if (set > 0) {
+            const int q = set - 1;
+            coefficients[static_cast<size_t>(q)] = x[firstResponseParameter_ + q] + steps[firstResponseParameter_ + q];
+        }
+        std::array<double, 5>& held = rowCoefficients_[static_cast<size_t>(set)];
+        if (rowCurvesHeld_[static_cast<size_t>(set)] &&
+            std::memcmp(held.data(), coefficients.data(), sizeof(coefficients)) == 0)
+            continue;
+        held = coefficients;
+        rowCurvesHeld_[static_cast<size_t>(set)] = 1;
+        rowPieces_[static_cast<size_t>(pieces++)] = set;
+    }
+    return pieces;
+}
+
+void MinimizeExposureTask::prepareRowPiece(int32_t piece)
+{
+    const int32_t set = rowPieces_[static_cast<size_t>(piece)];
+    float* lin = rowCurves_.data() + static_cast<size_t>(set) * 2 * curveSize;
+    const double* coefficients = rowCoefficients_[static_cast<size_t>(set)].data();
+    responseCurve(lin, coefficients);
+    inverseResponseCurve(lin, lin + curveSize, coefficients);
+}
+
+void MinimizeExposureTask::rowResiduals(const int32_t* rows, int32_t count, const double* x, int32_t column,
+                                        double* out) const
+{
+    int set = 0;
+    if (!keepResponse && column >= firstResponseParameter_ && column < firstResponseParameter_ + 5)
+        set = 1 + column - firstResponseParameter_;
+    const float* lin = rowCurves_.data() + static_cast<size_t>(set) * 2 * curveSize;
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = residualOf(rows[i], x, lin, lin + curveSize);
+}
+
 void MinimizeExposureTask::writeBack(int32_t a)
 {
     if (a < 0 || a >= imageCount)

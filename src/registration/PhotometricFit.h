@@ -45,6 +45,11 @@ public:
     void evaluate(const double* x, double* residuals, int32_t previousColumn, int32_t column,
                   const int32_t* runs) override;
     bool usesLineSearch() const override { return true; }
+    bool evaluatesRows() const override { return true; }
+    int32_t prepareRows(const double* x, const double* steps) override;
+    void prepareRowPiece(int32_t piece) override;
+    void rowResiduals(const int32_t* rows, int32_t count, const double* x, int32_t column,
+                      double* out) const override;
 
     void writeBack(int32_t image);
     double residualOf(int32_t k, const double* x, const float* linearize, const float* response) const;
@@ -75,6 +80,13 @@ private:
     std::vector<float> curveBuffers_;
     std::vector<std::array<double, 5>> curveCoefficients_;
     std::vector<uint8_t> curvesHeld_;
+    // A row pass's curves: the linearize and response curves of the
+    // prepared point, then of each moved response coefficient.
+    std::vector<float> rowCurves_;
+    std::array<std::array<double, 5>, 6> rowCoefficients_{};
+    std::vector<uint8_t> rowCurvesHeld_;
+    std::array<int32_t, 6> rowPieces_{};
+    int32_t firstResponseParameter_ = 0;
 };
 
 // sqrt(sum r^2 / m) at the task's parameters; 0 without samples.

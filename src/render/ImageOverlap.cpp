@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
@@ -163,88 +165,149 @@ int32_t drawOverlapSamples(std::vector<OverlapSample>& candidates, OverlapSample
     return int32_t(std::min<int64_t>(total, INT32_MAX));
 }
 
+namespace {
+
+// What mapping the rows of A into B needs for one pair: built on one
+// thread, then used by many at once.
+struct PairMapping {
+    PanoImage* a = nullptr;
+    PanoImage* b = nullptr;
+    bool usable = false;
+    std::optional<CircleTest> circleA, circleB;
+    KvRenderer::Mapper toPanorama;
+    std::unique_ptr<IntoImage> intoB;
+    bool floatA = false, floatB = false;
+    double centreA = 0.0, centreB = 0.0;
+
+    PairMapping(InputImage& imageB, InputImage& imageA)
+        : a(versionOf(imageA, 0)), b(versionOf(imageB, 0))
+    {
+        if (!a || !b || !samplableType(a->pixelType) || !samplableType(b->pixelType))
+            return;
+        usable = true;
+        circleA.emplace(imageA.geometry, *a);
+        circleB.emplace(imageB.geometry, *b);
+        imageA.geometry.mapperParameters(toPanorama.forwardSource, *a);
+        KvRenderer::Mapper::setupProjection(toPanorama.forwardSource, true);
+        KvRenderer::Mapper::setupProjection(toPanorama.forwardTarget, false);
+        intoB = std::make_unique<IntoImage>(imageB.geometry, *b);
+        floatA = isFloatPixelType(int32_t(a->pixelType));
+        floatB = isFloatPixelType(int32_t(b->pixelType));
+        centreA = std::sqrt(a->centerX * a->centerX + a->centerY * a->centerY);
+        centreB = std::sqrt(b->centerX * b->centerX + b->centerY * b->centerY);
+    }
+
+    int32_t rows() const { return usable ? std::max(a->height, 0) : 0; }
+
+    // The candidates of row j of A, in column order. B's kernel table must
+    // be bilinear already.
+    void mapRow(int32_t j, std::vector<OverlapSample>& found)
+    {
+        const uint8_t* row = a->getRow(j);
+        for (int32_t k = 0; k < a->width; ++k) {
+            if (!circleA->inside(k, j))
+                continue;
+            MappedPoint p{double(k), double(j), 0.0};
+            toPanorama.mapForward(p);
+            if (!intoB->mapper.mapBackward(p))
+                continue;
+            if (!circleB->inside(p.x, p.y))
+                continue;
+            if (!(p.x >= 0.0 && p.x < b->width && p.y >= 0.0 && p.y < b->height))
+                continue;
+            OverlapSample s;
+            if (b->pixelType == kPixelRgba8) {
+                uint8_t px[4];
+                b->table.sampleRGBA8(p.x, p.y, px);
+                decodeRgba8(px, s.colourB);
+            } else {
+                half px[4];
+                b->table.sampleRGBAHalf(p.x, p.y, px);
+                decodeHalf(px, s.colourB);
+            }
+            if (!(s.colourB[3] > 0.0f))
+                continue;
+            if (a->pixelType == kPixelRgba8)
+                decodeRgba8(row + 4 * size_t(k), s.colourA);
+            else
+                decodeHalf(reinterpret_cast<const half*>(row) + 4 * size_t(k), s.colourA);
+            if (!(s.colourA[3] > 0.0f))
+                continue;
+            if (!overlapColourUsable(s.colourA) || !overlapColourUsable(s.colourB))
+                continue;
+            const double ax = k - a->centerX, ay = j - a->centerY;
+            const double bx = p.x - b->centerX, by = p.y - b->centerY;
+            s.radiusA = std::sqrt(ax * ax + ay * ay) / centreA;
+            s.radiusB = std::sqrt(bx * bx + by * by) / centreB;
+            s.floatA = floatA;
+            s.floatB = floatB;
+            found.push_back(s);
+        }
+    }
+};
+
+// Pairs whose rows map in one parallel loop: enough to keep every worker
+// busy, few enough that their candidates stay small.
+constexpr size_t pairsPerLoop = 8;
+
+} // namespace
+
+void collectOverlapSamples(std::vector<OverlapPairRequest>& requests, double fraction,
+                           const std::function<void(double)>& progress)
+{
+    for (size_t first = 0; first < requests.size(); first += pairsPerLoop) {
+        if (progress)
+            progress(double(first) / double(requests.size()));
+        const size_t last = std::min(requests.size(), first + pairsPerLoop);
+        std::vector<std::unique_ptr<PairMapping>> mappings;
+        // Row r of the loop is row r - rowStart[q] of pair first + q.
+        std::vector<int32_t> rowStart(1, 0);
+        for (size_t q = first; q < last; ++q) {
+            OverlapPairRequest& request = requests[q];
+            request.count = 0;
+            request.candidates = 0;
+            mappings.push_back(std::make_unique<PairMapping>(*request.imageB, *request.imageA));
+            if (mappings.back()->usable)
+                mappings.back()->b->table.setImageMode(0);
+            rowStart.push_back(rowStart.back() + mappings.back()->rows());
+        }
+        // The rows map in parallel; each pair's candidates keep their
+        // row-major order, so that the draw picks the same samples with any
+        // number of workers.
+        std::vector<std::vector<OverlapSample>> rowCandidates(size_t(rowStart.back()));
+        vdr::mainPool.loop(
+            0, rowStart.back(),
+            [&](int r) {
+                const size_t q = size_t(std::upper_bound(rowStart.begin(), rowStart.end(), r) - rowStart.begin()) - 1;
+                mappings[q]->mapRow(r - rowStart[q], rowCandidates[size_t(r)]);
+            },
+            vdr::LoopInterleaved, nullptr, 0, 0, 0);
+        for (size_t q = first; q < last; ++q) {
+            OverlapPairRequest& request = requests[q];
+            const size_t from = size_t(rowStart[q - first]), to = size_t(rowStart[q - first + 1]);
+            size_t total = 0;
+            for (size_t r = from; r < to; ++r)
+                total += rowCandidates[r].size();
+            std::vector<OverlapSample> candidates;
+            candidates.reserve(total);
+            for (size_t r = from; r < to; ++r) {
+                candidates.insert(candidates.end(), rowCandidates[r].begin(), rowCandidates[r].end());
+                rowCandidates[r] = {};
+            }
+            if (mappings[q - first]->usable)
+                request.candidates =
+                    drawOverlapSamples(candidates, request.samples, request.count, request.maxCount, fraction);
+        }
+    }
+}
+
 int32_t collectOverlapSamples(InputImage& imageB, InputImage& imageA, OverlapSample* samples, int32_t& count,
                               int32_t maxCount, double fraction)
 {
-    count = 0;
-    PanoImage* a = versionOf(imageA, 0);
-    PanoImage* b = versionOf(imageB, 0);
-    if (!a || !b || !samplableType(a->pixelType) || !samplableType(b->pixelType))
-        return 0;
-
-    const CircleTest circleA(imageA.geometry, *a);
-    const CircleTest circleB(imageB.geometry, *b);
-
-    KvRenderer::Mapper toPanorama;
-    imageA.geometry.mapperParameters(toPanorama.forwardSource, *a);
-    KvRenderer::Mapper::setupProjection(toPanorama.forwardSource, true);
-    KvRenderer::Mapper::setupProjection(toPanorama.forwardTarget, false);
-    const IntoImage intoB(imageB.geometry, *b);
-    b->table.setImageMode(0);
-
-    const bool floatA = isFloatPixelType(int32_t(a->pixelType));
-    const bool floatB = isFloatPixelType(int32_t(b->pixelType));
-    const double centreA = std::sqrt(a->centerX * a->centerX + a->centerY * a->centerY);
-    const double centreB = std::sqrt(b->centerX * b->centerX + b->centerY * b->centerY);
-
-    // The rows map in parallel; the candidates keep their row-major order,
-    // so that the draw picks the same samples with any number of workers.
-    std::vector<std::vector<OverlapSample>> rowCandidates(size_t(std::max(a->height, 0)));
-    vdr::mainPool.loop(
-        0, a->height,
-        [&](int j) {
-            std::vector<OverlapSample>& found = rowCandidates[size_t(j)];
-            const uint8_t* row = a->getRow(j);
-            for (int32_t k = 0; k < a->width; ++k) {
-                if (!circleA.inside(k, j))
-                    continue;
-                MappedPoint p{double(k), double(j), 0.0};
-                toPanorama.mapForward(p);
-                if (!intoB.mapper.mapBackward(p))
-                    continue;
-                if (!circleB.inside(p.x, p.y))
-                    continue;
-                if (!(p.x >= 0.0 && p.x < b->width && p.y >= 0.0 && p.y < b->height))
-                    continue;
-                OverlapSample s;
-                if (b->pixelType == kPixelRgba8) {
-                    uint8_t px[4];
-                    b->table.sampleRGBA8(p.x, p.y, px);
-                    decodeRgba8(px, s.colourB);
-                } else {
-                    half px[4];
-                    b->table.sampleRGBAHalf(p.x, p.y, px);
-                    decodeHalf(px, s.colourB);
-                }
-                if (!(s.colourB[3] > 0.0f))
-                    continue;
-                if (a->pixelType == kPixelRgba8)
-                    decodeRgba8(row + 4 * size_t(k), s.colourA);
-                else
-                    decodeHalf(reinterpret_cast<const half*>(row) + 4 * size_t(k), s.colourA);
-                if (!(s.colourA[3] > 0.0f))
-                    continue;
-                if (!overlapColourUsable(s.colourA) || !overlapColourUsable(s.colourB))
-                    continue;
-                const double ax = k - a->centerX, ay = j - a->centerY;
-                const double bx = p.x - b->centerX, by = p.y - b->centerY;
-                s.radiusA = std::sqrt(ax * ax + ay * ay) / centreA;
-                s.radiusB = std::sqrt(bx * bx + by * by) / centreB;
-                s.floatA = floatA;
-                s.floatB = floatB;
-                found.push_back(s);
-            }
-        },
-        vdr::LoopInterleaved, nullptr, 0, 0, 0);
-    size_t total = 0;
-    for (const std::vector<OverlapSample>& found : rowCandidates)
-        total += found.size();
-    std::vector<OverlapSample> candidates;
-    candidates.reserve(total);
-    for (const std::vector<OverlapSample>& found : rowCandidates)
-        candidates.insert(candidates.end(), found.begin(), found.end());
-    rowCandidates.clear();
-    return drawOverlapSamples(candidates, samples, count, maxCount, fraction);
+    std::vector<OverlapPairRequest> one{{&imageB, &imageA, samples, maxCount, 0, 0}};
+    collectOverlapSamples(one, fraction);
+    count = one[0].count;
+    return one[0].candidates;
 }
 
 void findOverlappingPairs(const std::vector<InputImage*>& images, std::vector<ImagePair>& pairs)

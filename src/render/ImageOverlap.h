@@ -6,6 +6,7 @@
 // camera geometry.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vdr {
@@ -42,6 +43,26 @@ struct ImagePair {
 // bilinear.
 int32_t collectOverlapSamples(InputImage& imageB, InputImage& imageA, OverlapSample* samples, int32_t& count,
                               int32_t maxCount, double fraction);
+
+// One pair's part in collecting the samples of many pairs.
+struct OverlapPairRequest {
+    InputImage* imageB = nullptr;
+    InputImage* imageA = nullptr;
+    OverlapSample* samples = nullptr;
+    int32_t maxCount = 0;
+    // Written: the records drawn, and the candidates (the answer of
+    // collectOverlapSamples).
+    int32_t count = 0;
+    int32_t candidates = 0;
+};
+
+// collectOverlapSamples for every request in turn, with the same samples
+// and the same draws from the calling thread's generator; the rows of a
+// few pairs at a time map in one parallel loop, which keeps the workers
+// busy where one pair's rows are few. progress, when set, hears the share
+// of the pairs done before each group of pairs, on the calling thread.
+void collectOverlapSamples(std::vector<OverlapPairRequest>& requests, double fraction,
+                           const std::function<void(double)>& progress = {});
 
 // The drawing step on a candidate list (marks drawn candidates with radiusA -1).
 int32_t drawOverlapSamples(std::vector<OverlapSample>& candidates, OverlapSample* samples, int32_t& count,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -117,6 +118,49 @@ TEST(NormalEquationsSplit, SparseEntriesAreThePlainSumsInRowOrder)
         std::vector<double> a(expected.size(), -1.0);
         normalMatrixSparse(j.sparse, a.data(), j.n, pairs, maxTasks);
         EXPECT_EQ(std::memcmp(a.data(), expected.data(), a.size() * sizeof(double)), 0) << maxTasks << " tasks";
+    }
+}
+
+// The sums taken row by row add the same terms in the same order as the
+// pair lists: the same bits, on the calling thread and spread; so does the
+// gradient taken along.
+TEST(NormalEquationsSplit, RowSumsGiveThePairListBits)
+{
+    const BandedJacobian j;
+    const PairLists pairs = buildPairLists(&j.runs, j.n, j.m);
+    JacobianRows rows;
+    ASSERT_TRUE(rows.build(j.sparse));
+    std::vector<double> expected(static_cast<size_t>(j.n) * j.n, -1.0);
+    normalMatrixSparse(j.sparse, expected.data(), j.n, pairs, 1);
+    std::vector<double> r(static_cast<size_t>(j.m));
+    for (size_t k = 0; k < r.size(); ++k)
+        r[k] = std::sin(0.37 * double(k)) * 3.0;
+    std::vector<double> expectedGradient(static_cast<size_t>(j.n));
+    gradientSparse(j.sparse, expectedGradient.data(), j.n, r.data());
+    for (int32_t maxTasks : {1, 0, 3}) {
+        std::vector<double> a(expected.size(), -2.0), g(expectedGradient.size(), -2.0);
+        normalMatrixRows(j.sparse, rows, a.data(), j.n, maxTasks, r.data(), g.data());
+        EXPECT_EQ(std::memcmp(a.data(), expected.data(), a.size() * sizeof(double)), 0) << maxTasks << " tasks";
+        EXPECT_EQ(std::memcmp(g.data(), expectedGradient.data(), g.size() * sizeof(double)), 0)
+            << maxTasks << " tasks";
+    }
+}
+
+// Row sums need every column's rows strictly ascending: a column that
+// lists a row twice or goes back gives no row view.
+TEST(NormalEquationsSplit, RowViewNeedsAscendingColumns)
+{
+    tmatrix_sparse_ccs jac;
+    jac.fromResidualRuns(2, 6, 5, {{1, 0, 3, -1}, {1, 2, 2, -1}});
+    JacobianRows rows;
+    ASSERT_TRUE(rows.build(jac));
+    EXPECT_EQ(rows.start, (std::vector<int32_t>{0, 1, 2, 4, 5, 5, 5}));
+    EXPECT_EQ(rows.products, 1 + 1 + 3 + 1);
+    for (const std::vector<int32_t>& order : {std::vector<int32_t>{0, 2, 1}, std::vector<int32_t>{0, 1, 1}}) {
+        tmatrix_sparse_ccs bad = jac;
+        std::copy(order.begin(), order.end(), bad.rowIndex.begin());
+        EXPECT_FALSE(rows.build(bad));
+        EXPECT_TRUE(rows.empty());
     }
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
+#include "registration/Jacobi.h"
+#include "registration/LevenbergMarquardt.h"
 #include "registration/PhotometricFit.h"
 #include "registration/ResponseCurve.h"
 #include "render/ImageOverlap.h"
@@ -152,6 +155,111 @@ TEST(PhotometricFit, RecoversExposuresWithKnownVignetting)
     EXPECT_NEAR(images[1].exposure, 2.0, 0.02);
     EXPECT_NEAR(images[2].exposure, 0.5, 0.005);
     EXPECT_TRUE(images[1].vignettingEnabled);
+}
+
+// The same task evaluated column by column, as every task without row
+// passes is.
+class ColumnPassTask : public MinimizeExposureTask {
+public:
+    using MinimizeExposureTask::MinimizeExposureTask;
+    bool evaluatesRows() const override { return false; }
+};
+
+// Four images in a ring of overlaps, 8-bit samples over the whole range with
+// noise, so that some residuals pass the loss's bend.
+std::vector<OverlapSample> ringSamples()
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double exposure[4] = {1.0, 1.4, 0.7, 1.1};
+    std::vector<OverlapSample> samples;
+    for (int a = 0; a < 4; ++a) {
+        const int b = (a + 1) % 4;
+        for (int k = 0; k < 150; ++k) {
+            const double scene = 0.05 + 0.6 * unit(rng);
+            const float va = static_cast<float>(std::min(0.98, scene * exposure[a] + 0.02 * unit(rng)));
+            const float vb = static_cast<float>(std::min(0.98, scene * exposure[b] + 0.02 * unit(rng)));
+            OverlapSample s = sample(std::min(a, b), std::max(a, b), va, vb, unit(rng), unit(rng));
+            s.colourA[0] *= 0.9f;
+            s.colourB[2] *= 1.05f;
+            samples.push_back(s);
+        }
+    }
+    return samples;
+}
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// A row pass gives the residuals, Jacobian, gradient, cost and column scales
+// of the column pass bit for bit, with and without the robust loss, for the
+// parameter layouts of every stage; a whole minimisation then ends on the
+// same parameters.
+TEST(PhotometricFit, RowPassesGiveTheColumnPassBits)
+{
+    const std::vector<OverlapSample> samples = ringSamples();
+    const int32_t m = static_cast<int32_t>(samples.size());
+    struct Case {
+        const char* name;
+        bool globalOnly, fitVignetting, keepResponse, perChannel;
+    };
+    const Case cases[] = {{"exposures and vignetting", false, true, true, false},
+                          {"response and vignetting", true, true, false, false},
+                          {"exposures and response", false, false, false, false},
+                          {"white balance", false, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PhotometricImageParams> images(4);
+        images[0].fixed = true;
+        images[0].vignettingEnabled = true;
+        MinimizeExposureTask rows(4, images.data(), samples.data(), m, c.globalOnly, c.fitVignetting, false,
+                                  c.keepResponse, c.perChannel);
+        ColumnPassTask columns(4, images.data(), samples.data(), m, c.globalOnly, c.fitVignetting, false,
+                               c.keepResponse, c.perChannel);
+        ASSERT_GE(rows.parameterCount(), 5);
+        ASSERT_TRUE(rows.sparsity());
+        const size_t n = static_cast<size_t>(rows.parameterCount());
+        // Away from the start, where every image looks alike.
+        for (size_t j = 0; j < n; ++j)
+            rows.parameters[j] = columns.parameters[j] = rows.parameters[j] * (1.0 + 0.01 * double(j % 3));
+        for (bool robust : {true, false}) {
+            struct Result {
+                std::vector<double> residuals, gradient, values, scales;
+                double cost = 0.0;
+            };
+            auto evaluate = [&](MinimizeTask& task) {
+                JacobiWorkspace workspace(task);
+                workspace.loss.delta = 1.0;
+                workspace.loss.deltaSquared = 1.0;
+                Result r;
+                workspace.columnScales = &r.scales;
+                JacobianStorage storage;
+                storage.prepare(task, true);
+                r.residuals.assign(static_cast<size_t>(m), 0.0);
+                r.gradient.assign(n, 0.0);
+                Jacobi::evaluateTask(workspace, task.parameters.data(), r.residuals.data(), r.gradient.data(),
+                                     &storage, &r.cost, true, robust, true);
+                r.values = storage.matrix.values;
+                EXPECT_EQ(storage.rows.empty(), !task.evaluatesRows());
+                return r;
+            };
+            const Result byRows = evaluate(rows);
+            const Result byColumns = evaluate(columns);
+            EXPECT_TRUE(sameBits(byRows.residuals, byColumns.residuals)) << robust;
+            EXPECT_TRUE(sameBits(byRows.values, byColumns.values)) << robust;
+            EXPECT_TRUE(sameBits(byRows.gradient, byColumns.gradient)) << robust;
+            EXPECT_TRUE(sameBits(byRows.scales, byColumns.scales)) << robust;
+            EXPECT_EQ(std::memcmp(&byRows.cost, &byColumns.cost, sizeof(double)), 0) << robust;
+            EXPECT_GT(byRows.cost, 0.0);
+        }
+        LMOptions options;
+        int32_t status = 0;
+        minimizeLM(rows, options, status, nullptr, {});
+        minimizeLM(columns, options, status, nullptr, {});
+        EXPECT_TRUE(sameBits(rows.parameters, columns.parameters));
+    }
 }
 
 } // namespace

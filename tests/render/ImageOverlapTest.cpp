@@ -119,6 +119,63 @@ TEST(ImageOverlap, CollectsSamplesOnlyWhereImagesOverlap)
     EXPECT_EQ(count, 0);
 }
 
+bool sameSample(const OverlapSample& a, const OverlapSample& b)
+{
+    return a.radiusA == b.radiusA && a.radiusB == b.radiusB &&
+           std::memcmp(a.colourA, b.colourA, sizeof(a.colourA)) == 0 &&
+           std::memcmp(a.colourB, b.colourB, sizeof(a.colourB)) == 0 && a.floatA == b.floatA && a.floatB == b.floatB;
+}
+
+// The pairs collected together draw what they draw one at a time, in
+// order, from the same generator, and leave it where the single calls
+// leave it: more pairs than one loop maps, far and empty ones among them.
+TEST(ImageOverlap, ManyPairsDrawWhatOnePairAtATimeDraws)
+{
+    std::vector<std::unique_ptr<vdr::InputImage>> images;
+    for (int k = 0; k < 7; ++k)
+        images.push_back(image(18.0 * k, k % 2 ? 6.0 : -6.0));
+    images.push_back(image(200, 0));
+    images.push_back(image(30, 0, 255));
+    std::vector<std::pair<int, int>> pairs;
+    for (int k = 0; k + 1 < 7; ++k)
+        pairs.emplace_back(k, k + 1);
+    for (int k = 0; k + 2 < 7; ++k)
+        pairs.emplace_back(k, k + 2);
+    pairs.emplace_back(0, 7);
+    pairs.emplace_back(1, 8);
+    pairs.emplace_back(8, 2);
+    const int32_t perPair = 300;
+    std::vector<std::vector<OverlapSample>> single(pairs.size(), std::vector<OverlapSample>(perPair));
+    std::vector<int32_t> counts(pairs.size()), found(pairs.size());
+    vdr::crtSrand(7);
+    for (size_t p = 0; p < pairs.size(); ++p)
+        found[p] = vdr::collectOverlapSamples(*images[size_t(pairs[p].second)], *images[size_t(pairs[p].first)],
+                                              single[p].data(), counts[p], perPair, 0.3);
+    const int after = vdr::crtRand();
+
+    std::vector<std::vector<OverlapSample>> together(pairs.size(), std::vector<OverlapSample>(perPair));
+    std::vector<vdr::OverlapPairRequest> requests;
+    for (size_t p = 0; p < pairs.size(); ++p)
+        requests.push_back({images[size_t(pairs[p].second)].get(), images[size_t(pairs[p].first)].get(),
+                            together[p].data(), perPair});
+    std::vector<double> reported;
+    vdr::crtSrand(7);
+    vdr::collectOverlapSamples(requests, 0.3, [&](double done) { reported.push_back(done); });
+    EXPECT_EQ(vdr::crtRand(), after);
+    int32_t drawn = 0;
+    for (size_t p = 0; p < pairs.size(); ++p) {
+        EXPECT_EQ(requests[p].count, counts[p]) << "pair " << p;
+        EXPECT_EQ(requests[p].candidates, found[p]) << "pair " << p;
+        for (int32_t i = 0; i < std::min(counts[p], requests[p].count); ++i)
+            EXPECT_TRUE(sameSample(together[p][size_t(i)], single[p][size_t(i)])) << "pair " << p << " sample " << i;
+        drawn += counts[p];
+    }
+    EXPECT_GT(drawn, 1000);
+    EXPECT_EQ(counts[pairs.size() - 3], 0) << "far apart";
+    EXPECT_EQ(counts[pairs.size() - 1], 0) << "empty";
+    EXPECT_EQ(reported, (std::vector<double>{0.0, 8.0 / 14.0}));
+}
+
 TEST(ImageOverlap, OverlapTests)
 {
     auto a = image(0, 0);

@@ -85,4 +85,90 @@ TEST(ShareWork, RethrowsThePiecesException)
     vdr::mainPool.waitAll();
 }
 
+// Every item of every stage runs once, and only after every item of the
+// stages before it has returned, whatever the helpers and the stage sizes
+// (empty stages included).
+TEST(ShareStages, EachStageStartsAfterTheOneBefore)
+{
+    struct Case {
+        int helpers;
+        std::vector<size_t> counts;
+    };
+    const Case cases[] = {{0, {3, 40, 5}}, {4, {6, 200, 8}}, {64, {1, 0, 9}}, {3, {0, 0, 1}}, {2, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.helpers << " helpers, " << c.counts.size() << " stages");
+        std::vector<std::vector<std::atomic<int>>> runs;
+        for (size_t count : c.counts)
+            runs.emplace_back(count);
+        std::atomic<int> early{0};
+        auto body = [&](int stage, size_t i) {
+            if (stage > 0)
+                for (const std::atomic<int>& before : runs[size_t(stage) - 1])
+                    if (before.load() != 1)
+                        early.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(i % 3 * 30));
+            runs[size_t(stage)][i].fetch_add(1);
+        };
+        vdr::shareStages(vdr::mainPool, c.helpers, {c.counts[0], c.counts[1], c.counts[2]}, body);
+        EXPECT_EQ(early.load(), 0);
+        for (size_t stage = 0; stage < runs.size(); ++stage)
+            for (size_t i = 0; i < runs[stage].size(); ++i)
+                EXPECT_EQ(runs[stage][i].load(), 1) << "stage " << stage << " item " << i;
+    }
+    vdr::mainPool.waitAll();
+}
+
+// With every worker held up, the caller does every stage itself: no item
+// waits for a helper that never comes.
+TEST(ShareStages, CallerFinishesAloneWhileTheWorkersAreHeld)
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<int> held{0};
+    const int workers = vdr::mainPool.threadCount();
+    std::thread holder([&] {
+        vdr::mainPool.loop(
+            0, workers,
+            [&](int) {
+                held.fetch_add(1);
+                std::unique_lock<std::mutex> lock(mutex);
+                released.wait(lock, [&] { return release; });
+            },
+            vdr::LoopPerIndex, {}, 0, 0, 0);
+    });
+    while (held.load() < workers)
+        std::this_thread::sleep_for(1ms);
+    std::vector<int> ranOn(12, 0);
+    const std::thread::id caller = std::this_thread::get_id();
+    vdr::shareStages(vdr::mainPool, 4, {4, 8}, [&](int stage, size_t i) {
+        ranOn[size_t(stage) * 4 + i] = std::this_thread::get_id() == caller;
+    });
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(ranOn[size_t(k)], 1) << "item " << k;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    holder.join();
+    vdr::mainPool.waitAll();
+}
+
+// An item that throws counts as returned: the later stages do not wait for
+// it forever, and the exception reaches the caller.
+TEST(ShareStages, RethrowsAnItemsExceptionWithoutHanging)
+{
+    std::atomic<int> ran{0};
+    EXPECT_THROW(vdr::shareStages(vdr::mainPool, 3, {10, 30},
+                                  [&](int stage, size_t i) {
+                                      ran.fetch_add(1);
+                                      if (stage == 0 && i == 2)
+                                          throw std::runtime_error("item 2");
+                                  }),
+                 std::runtime_error);
+    EXPECT_GE(ran.load(), 1);
+    vdr::mainPool.waitAll();
+}
+
 } // namespace
