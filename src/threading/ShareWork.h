@@ -18,6 +18,22 @@
 
 namespace vdr {
 
+// Queues `count` tasks on `pool` that each join the shared work. The task
+// holds the shared record, not the caller's frame: it may run long after the
+// caller has returned. A task the pool refuses is left out; the caller does
+// its share.
+template <class Shared>
+void enlistHelpers(ThreadPool& pool, int count, const std::shared_ptr<Shared>& shared)
+{
+    for (int h = 0; h < count; ++h) {
+        try {
+            pool.enqueue([shared] { shared->work(); });
+        } catch (...) {
+            break;
+        }
+    }
+}
+
 // Calls body(k) exactly once for every k in [0, count). The calling thread
 // takes pieces itself; up to `helpers` workers of `pool` join in as they
 // wake and take pieces too, one at a time. Returns when every call has
@@ -64,16 +80,7 @@ void shareWork(ThreadPool& pool, int count, int helpers, const Body& body)
     auto shared = std::make_shared<Shared>();
     shared->count = count;
     shared->body = &body;
-    const int asked = std::min(std::max(helpers, 0), std::min(count - 1, pool.threadCount()));
-    for (int h = 0; h < asked; ++h) {
-        try {
-            // The task holds the shared record, not the caller's frame: it may
-            // run long after the caller has returned.
-            pool.enqueue([shared] { shared->work(); });
-        } catch (...) {
-            break; // fewer helpers; the caller does their share
-        }
-    }
+    enlistHelpers(pool, std::min(std::max(helpers, 0), std::min(count - 1, pool.threadCount())), shared);
     shared->work();
     {
         std::unique_lock<std::mutex> lock(shared->mutex);
@@ -144,16 +151,7 @@ void shareStages(ThreadPool& pool, int helpers, std::initializer_list<size_t> co
         return;
     shared->body = &body;
     const size_t most = std::min<size_t>(shared->total - 1, static_cast<size_t>(pool.threadCount()));
-    const size_t asked = std::min<size_t>(static_cast<size_t>(std::max(helpers, 0)), most);
-    for (size_t h = 0; h < asked; ++h) {
-        try {
-            // The task holds the shared record, not the caller's frame: it may
-            // run long after the caller has returned.
-            pool.enqueue([shared] { shared->work(); });
-        } catch (...) {
-            break; // fewer helpers; the caller does their share
-        }
-    }
+    enlistHelpers(pool, static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(helpers, 0)), most)), shared);
     shared->work();
     Shared::spinUntil(shared->returned, shared->total);
     if (shared->error)

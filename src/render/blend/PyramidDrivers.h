@@ -18,7 +18,9 @@ namespace KvRenderer {
 // reads tap column j (already mapped by the caller's rule) of that row;
 // store(destinationPixel, sums) finishes every destination pixel (x, y)
 // whose centre (2x, 2y) lies in `rect`, in the source and in the destination.
-template <class RowOf, class Tap, class Store>
+// Cell is the filter's sum of a tap: all four channels and the weight, or
+// one channel and the weight for a grey level.
+template <class Cell = vdr::GPixelF, class RowOf, class Tap, class Store>
 void reduceLevelRect(StreamImage* source, StreamImage* destination, const vdr::trect& rect, RowOf&& rowOf, Tap&& tap,
                 Store&& store)
 {
@@ -29,7 +31,7 @@ void reduceLevelRect(StreamImage* source, StreamImage* destination, const vdr::t
     const int32_t Wd = destination->getWidth();
     const int32_t Hd = destination->getHeight();
     const int32_t pixelBytes = destination->bytesPerPixel;
-    vdr::ReduceFilter filter(rect.left - 2, rect.right - rect.left + 4);
+    vdr::BasicReduceFilter<Cell> filter(rect.left - 2, rect.right - rect.left + 4);
     for (int32_t i = rect.top - 2; i <= rect.bottom + 1; ++i) {
         const int32_t centre = i - 2;
         const bool emitting = centre >= rect.top && centre < rect.bottom && centre < H && (centre & 1) == 0 &&
@@ -38,8 +40,8 @@ void reduceLevelRect(StreamImage* source, StreamImage* destination, const vdr::t
         LockedRow destinationRow;
         uint8_t* out = emitting ? destinationRow.lock(destination, centre / 2, false) : nullptr;
         const uint8_t* in = sourceRow.get();
-        filter.feedRow([&](int32_t j, vdr::GPixelF& cell) { tap(in, j, cell); }, out != nullptr,
-                       [&](int32_t c, const vdr::GPixelF& sums) {
+        filter.feedRow([&](int32_t j, Cell& cell) { tap(in, j, cell); }, out != nullptr,
+                       [&](int32_t c, const Cell& sums) {
                            if (c < rect.left || c >= rect.right || c >= W || c / 2 >= Wd)
                                return;
                            store(out + size_t(c / 2) * pixelBytes, sums);

@@ -43,18 +43,21 @@ inline int32_t ceilHalf(int32_t v) { return -floorHalf(-v); }
 // cascaded row accumulators down, which gives the binomial sums over the
 // columns j - 4 .. j and the rows i - 4 .. i, centred on (j - 2, i - 2); the
 // full window weighs 256. Only even centre columns keep a vertical state.
-class ReduceFilter {
+// A cell holds a tap's values and its weight; addCell(out, a, b), found
+// beside the cell's type, sums two of them.
+template <class Cell>
+class BasicReduceFilter {
 public:
-    ReduceFilter() = default;
-    ReduceFilter(int32_t firstColumn, int32_t columnCount) { resize(firstColumn, columnCount); }
+    BasicReduceFilter() = default;
+    BasicReduceFilter(int32_t firstColumn, int32_t columnCount) { resize(firstColumn, columnCount); }
 
     void resize(int32_t firstColumn, int32_t columnCount)
     {
         first = firstColumn;
         count = std::max(columnCount, 0);
-        stages.assign(size_t(count) * 4, GPixelF{});
+        stages.assign(size_t(count) * 4, Cell{});
     }
-    void reset() { std::fill(stages.begin(), stages.end(), GPixelF{}); }
+    void reset() { std::fill(stages.begin(), stages.end(), Cell{}); }
     int32_t firstColumn() const { return first; }
     int32_t columnCount() const { return count; }
 
@@ -65,12 +68,12 @@ public:
     template <class Tap, class Out>
     void feedRow(Tap&& tap, bool emitting, Out&& out)
     {
-        GPixelF h0{}, h1{}, h2{}, h3{};
+        Cell h0{}, h1{}, h2{}, h3{};
         for (int32_t k = 0; k < count; ++k) {
             const int32_t j = first + k;
-            GPixelF t;
+            Cell t;
             tap(j, t);
-            GPixelF s1, s2, s3, s4;
+            Cell s1, s2, s3, s4;
             addCell(s1, t, h0);
             h0 = t;
             addCell(s2, s1, h1);
@@ -81,8 +84,8 @@ public:
             h3 = s3;
             if (((j - 2) & 1) != 0)
                 continue;
-            GPixelF* a = &stages[size_t(k) * 4];
-            GPixelF v1, v2, v3, v4;
+            Cell* a = &stages[size_t(k) * 4];
+            Cell v1, v2, v3, v4;
             addCell(v1, s4, a[0]);
             a[0] = s4;
             addCell(v2, v1, a[1]);
@@ -92,15 +95,17 @@ public:
             addCell(v4, v3, a[3]);
             a[3] = v3;
             if (emitting)
-                out(j - 2, static_cast<const GPixelF&>(v4));
+                out(j - 2, static_cast<const Cell&>(v4));
         }
     }
 
 private:
     int32_t first = 0;
     int32_t count = 0;
-    std::vector<GPixelF> stages;
+    std::vector<Cell> stages;
 };
+
+using ReduceFilter = BasicReduceFilter<GPixelF>;
 
 // Streaming normalised 2x expansion over the coarse columns [X0, X1). Coarse
 // row Y completes fine rows 2Y - 2 (even, centred on coarse row Y - 1) and

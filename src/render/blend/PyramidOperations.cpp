@@ -1,8 +1,6 @@
 #include "render/blend/PyramidOperations.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "image/StreamImage.h"
 #include "render/blend/LevelStores.h"
@@ -34,61 +32,20 @@ void reduceOneBand(StreamImage* source, StreamImage* destination, const vdr::tre
 
 // ---- Grey reduction --------------------------------------------------------
 
-// One grey tap or sum: the value and its weight.
+// One grey tap or sum: the value and its weight. The filter sums it as it
+// sums a four-channel cell, in the same order, so every value and weight
+// comes out as the four-channel filter's first channel would, from a quarter
+// of the state.
 struct GreyCell {
     float value = 0.0f;
     float weight = 0.0f;
 };
 
-GreyCell addGrey(const GreyCell& a, const GreyCell& b) { return {a.value + b.value, a.weight + b.weight}; }
-
-// vdr::ReduceFilter on one channel: the same cascaded two-tap sums across
-// and down, in the same order, so every value and weight comes out as the
-// four-channel filter's first channel would, from a quarter of the state.
-class GreyReduceFilter {
-public:
-    GreyReduceFilter(int32_t firstColumn, int32_t columnCount)
-        : first(firstColumn), count(std::max(columnCount, 0)), stages(size_t(count) * 4)
-    {
-    }
-
-    template <class Tap, class Out>
-    void feedRow(Tap&& tap, bool emitting, Out&& out)
-    {
-        GreyCell h0, h1, h2, h3;
-        for (int32_t k = 0; k < count; ++k) {
-            const int32_t j = first + k;
-            GreyCell t;
-            tap(j, t);
-            const GreyCell s1 = addGrey(t, h0);
-            h0 = t;
-            const GreyCell s2 = addGrey(s1, h1);
-            h1 = s1;
-            const GreyCell s3 = addGrey(s2, h2);
-            h2 = s2;
-            const GreyCell s4 = addGrey(s3, h3);
-            h3 = s3;
-            if (((j - 2) & 1) != 0)
-                continue;
-            GreyCell* a = &stages[size_t(k) * 4];
-            const GreyCell v1 = addGrey(s4, a[0]);
-            a[0] = s4;
-            const GreyCell v2 = addGrey(v1, a[1]);
-            a[1] = v1;
-            const GreyCell v3 = addGrey(v2, a[2]);
-            a[2] = v2;
-            const GreyCell v4 = addGrey(v3, a[3]);
-            a[3] = v3;
-            if (emitting)
-                out(j - 2, v4);
-        }
-    }
-
-private:
-    int32_t first = 0;
-    int32_t count = 0;
-    std::vector<GreyCell> stages;
-};
+void addCell(GreyCell& out, const GreyCell& a, const GreyCell& b)
+{
+    out.value = a.value + b.value;
+    out.weight = a.weight + b.weight;
+}
 
 template <class Load, class Store>
 void reduceGrey(StreamImage* source, StreamImage* destination, const vdr::trect& rect, bool wrap, int32_t bytes,
@@ -96,40 +53,20 @@ void reduceGrey(StreamImage* source, StreamImage* destination, const vdr::trect&
 {
     const int32_t W = source->getWidth();
     const int32_t H = source->getHeight();
-    const int32_t Wd = destination->getWidth();
-    const int32_t Hd = destination->getHeight();
-    const int32_t pixelBytes = destination->bytesPerPixel;
     // Bands of even height: every coarse row is finished by exactly one band,
-    // from the same fine rows as in one pass. Each band streams its rows as
-    // reduceLevelRect does.
+    // from the same fine rows as in one pass.
     forEachBand(rect, [&](const vdr::trect& band) {
-        if (band.bottom <= band.top || band.right <= band.left)
-            return;
-        GreyReduceFilter filter(band.left - 2, band.right - band.left + 4);
-        for (int32_t i = band.top - 2; i <= band.bottom + 1; ++i) {
-            const int32_t centre = i - 2;
-            const bool emitting = centre >= band.top && centre < band.bottom && centre < H && (centre & 1) == 0 &&
-                                  centre / 2 < Hd;
-            LockedRow sourceRow(source, clampRow(i, H), true);
-            LockedRow destinationRow;
-            uint8_t* out = emitting ? destinationRow.lock(destination, centre / 2, false) : nullptr;
-            const uint8_t* in = sourceRow.get();
-            filter.feedRow(
-                [&](int32_t j, GreyCell& cell) {
-                    cell = GreyCell{};
-                    const int32_t x = vdr::mapFilterColumn(j, W, wrap);
-                    if (in == nullptr || x < 0)
-                        return;
-                    cell.value = load(in + size_t(x) * bytes);
-                    cell.weight = 1.0f;
-                },
-                out != nullptr,
-                [&](int32_t c, const GreyCell& sums) {
-                    if (c < band.left || c >= band.right || c >= W || c / 2 >= Wd)
-                        return;
-                    store(out + size_t(c / 2) * pixelBytes, sums.weight != 0.0f ? sums.value / sums.weight : 0.0f);
-                });
-        }
+        reduceLevelRect<GreyCell>(
+            source, destination, band, [&](int32_t i) { return clampRow(i, H); },
+            [&](const uint8_t* row, int32_t j, GreyCell& cell) {
+                cell = GreyCell{};
+                const int32_t x = vdr::mapFilterColumn(j, W, wrap);
+                if (row == nullptr || x < 0)
+                    return;
+                cell.value = load(row + size_t(x) * bytes);
+                cell.weight = 1.0f;
+            },
+            [&](uint8_t* p, const GreyCell& s) { store(p, s.weight != 0.0f ? s.value / s.weight : 0.0f); });
     });
 }
 
