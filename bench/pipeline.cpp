@@ -9,6 +9,8 @@
 // and 4, with the image system's own budget and under a 1 GiB budget, each
 // with its own peak resident set; the end of the run prints them with the
 // time per output megapixel, and the speed-up per stage from 1 to 8 workers.
+// With KORVANE_PIPELINE_KEEP naming a file, each run's panorama is copied
+// there, so that runs of two builds can compare their results.
 //
 // Headless folder mode: with KORVANE_STITCH_INPUT set to a folder, the
 // folder's JPEG files (sorted by name) are stitched once with the defaults
