@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
+
+#include "threading/ShareWork.h"
+#include "threading/ThreadPool.h"
 
 namespace vdr {
 
 namespace {
 
 constexpr int32_t P = DescriptorExtractor::patchSize;
+// Keypoints per piece of shared work.
+constexpr size_t kPieceKeypoints = 64;
 
 struct Ring {
     float inner;
@@ -92,8 +99,6 @@ DescriptorExtractor::DescriptorExtractor(const ResponsePyramid* pyramid) : pyram
             const float d2 = static_cast<float>((j - 16) * (j - 16) + (i - 16) * (i - 16));
             weights[static_cast<size_t>(i * P + j)] = std::exp(-d2 / (2.0f * 8.9f * 8.9f));
         }
-    gradX.assign(P * P, 0.0f);
-    gradY.assign(P * P, 0.0f);
     constexpr double pi = 3.14159265358979323846;
     for (const Ring& ring : rings) {
         const double d = 2.0 * pi / ring.sectors;
@@ -165,7 +170,7 @@ void DescriptorExtractor::extractPatch(int32_t left, int32_t top, int32_t right,
     }
 }
 
-void DescriptorExtractor::describeKeypoint(Keypoint& keypoint, uint8_t* patch)
+void DescriptorExtractor::describeKeypoint(Keypoint& keypoint, uint8_t* patch, float* gradX, float* gradY) const
 {
     keypoint.descriptor = std::make_unique<float[]>(Keypoint::descriptorLength);
     float* out = keypoint.descriptor.get();
@@ -208,27 +213,51 @@ void DescriptorExtractor::describeKeypoint(Keypoint& keypoint, uint8_t* patch)
 void DescriptorExtractor::compute(KeypointList& list, const Progress& progress)
 {
     const int32_t w0 = pyramid->image(0).width, h0 = pyramid->image(0).height;
-    std::vector<Keypoint*> kept;
-    kept.reserve(list.keypoints.size());
-    uint8_t patch[P * P];
-    for (size_t i = 0; i < list.keypoints.size(); ++i) {
-        if (i % 30 == 0 && progress)
-            progress(-1.0);
-        Keypoint* k = list.keypoints[i];
-        k->angle = 0.0f;
-        const float a = 8.5f * k->scale;
-        const int32_t left = static_cast<int32_t>(k->x - a + 0.5f);
-        const int32_t right = static_cast<int32_t>(k->x + a + 0.5f);
-        const int32_t top = static_cast<int32_t>(k->y - a + 0.5f);
-        const int32_t bottom = static_cast<int32_t>(k->y + a + 0.5f);
-        if (left < 0 || top < 0 || right >= w0 || bottom >= h0) {
-            delete k;
-            continue;
+    const size_t count = list.keypoints.size();
+    // Every keypoint is described on its own, so pieces of the list may run
+    // on idle workers in any order: the last images of a feature stage get
+    // help from the workers done with theirs. Only the calling thread
+    // reports progress.
+    std::vector<uint8_t> inside(count, 0);
+    const std::thread::id caller = std::this_thread::get_id();
+    const auto describePiece = [&](int piece) {
+        // The gradients' border stays zero: only the inner cells are written.
+        std::vector<float> gradX(P * P, 0.0f), gradY(P * P, 0.0f);
+        uint8_t patch[P * P];
+        const bool reports = progress && std::this_thread::get_id() == caller;
+        const size_t first = static_cast<size_t>(piece) * kPieceKeypoints;
+        const size_t end = std::min(count, first + kPieceKeypoints);
+        for (size_t i = first; i < end; ++i) {
+            if (i % 30 == 0 && reports)
+                progress(-1.0);
+            Keypoint* k = list.keypoints[i];
+            k->angle = 0.0f;
+            const float a = 8.5f * k->scale;
+            const int32_t left = static_cast<int32_t>(k->x - a + 0.5f);
+            const int32_t right = static_cast<int32_t>(k->x + a + 0.5f);
+            const int32_t top = static_cast<int32_t>(k->y - a + 0.5f);
+            const int32_t bottom = static_cast<int32_t>(k->y + a + 0.5f);
+            if (left < 0 || top < 0 || right >= w0 || bottom >= h0)
+                continue;
+            extractPatch(left, top, right, bottom, patch);
+            k->angle = intensityCentroidAngle(patch, P, 16, 16, discRows, orientationRadius);
+            describeKeypoint(*k, patch, gradX.data(), gradY.data());
+            inside[i] = 1;
         }
-        extractPatch(left, top, right, bottom, patch);
-        k->angle = intensityCentroidAngle(patch, P, 16, 16, discRows, orientationRadius);
-        describeKeypoint(*k, patch);
-        kept.push_back(k);
+    };
+    const int pieces = static_cast<int>((count + kPieceKeypoints - 1) / kPieceKeypoints);
+    if (pieces > 1 && mainPool.threadCount() > 1)
+        shareWork(mainPool, pieces, mainPool.threadCount() - 1, describePiece);
+    else
+        for (int piece = 0; piece < pieces; ++piece)
+            describePiece(piece);
+    std::vector<Keypoint*> kept;
+    kept.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (inside[i])
+            kept.push_back(list.keypoints[i]);
+        else
+            delete list.keypoints[i];
     }
     list.keypoints = std::move(kept);
 }

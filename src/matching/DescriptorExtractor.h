@@ -40,15 +40,15 @@ public:
 
     // The patch of the window [left, right] x [top, bottom] of level 0.
     void extractPatch(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t* patch) const;
-    void describeKeypoint(Keypoint& keypoint, uint8_t* patch);
+    // gradX and gradY: patchSize x patchSize scratch whose border cells are
+    // zero.
+    void describeKeypoint(Keypoint& keypoint, uint8_t* patch, float* gradX, float* gradY) const;
 
     const ResponsePyramid* pyramid = nullptr;
     int32_t orientationRadius = 10;
     std::vector<int32_t> discRows;
     std::vector<std::vector<int32_t>> regions;
     std::vector<float> weights;
-    std::vector<float> gradX;
-    std::vector<float> gradY;
 };
 
 // Turns a 33 x 33 patch by `angle` about its centre (bilinear, truncated).

@@ -6,6 +6,8 @@
 #include "matching/GreyImageOps.h"
 #include "matching/KeypointSelection.h"
 #include "panorama/RegistrationConfig.h"
+#include "threading/ShareWork.h"
+#include "threading/ThreadPool.h"
 
 namespace vdr {
 
@@ -26,6 +28,9 @@ constexpr KernelConstants kernelConstants[3] = {
     {0.15258788f, 0.39062497f, 0.19531249f, 0.00033399448f, 0.0003339944f},
     {0.0625f, 0.25f, 0.125f, 6.5732536e-5f, 6.5731656e-5f},
 };
+
+// Rows of a response map per piece of shared work.
+constexpr int32_t kBandRows = 32;
 
 std::unique_ptr<GreyImage> halveLevel(const GreyImage& src)
 {
@@ -184,26 +189,50 @@ void FeatureDetector::buildPyramid()
     for (int l = 1; l < ResponsePyramid::levelCount; ++l)
         p.levels[l].image = halveLevel(*p.levels[l - 1].image);
 
+    // The response maps in bands of rows. Every row is computed on its own
+    // into its own row of the map, so the bands may run on any thread in any
+    // order and give the maps one pass gives. The images of a feature stage
+    // are detected one per worker, and they differ in cost: the bands let
+    // workers that are done with their images help with the last ones.
+    struct Band {
+        int level, kernel;
+        int32_t first, end;
+    };
+    std::vector<Band> bands;
     for (int l = 0; l < ResponsePyramid::levelCount; ++l) {
-        const GreyImage& img = *p.levels[l].image;
-        const int32_t w = img.width, h = img.height;
+        const int32_t w = p.levels[l].image->width, h = p.levels[l].image->height;
         for (int k = 0; k < ResponsePyramid::kernelCount; ++k) {
-            std::vector<float>& map = p.levels[l].maps[k];
-            map.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
-            const int32_t r = ResponsePyramid::kernelHalfWidth[k];
-            const float* kxx = p.dxx[k].data();
-            const float* kyy = p.dyy[k].data();
-            const float* kxy = p.dxy[k].data();
-            for (int32_t y = 0; y < h; y += sampleStep) {
-                if (y < r || y >= h - r)
-                    continue;
-                if (sampleStep == 1)
-                    hessianRow<1>(img, y, r, kxx, kyy, kxy, map.data() + static_cast<size_t>(y) * w);
-                else
-                    hessianRow<0>(img, y, r, kxx, kyy, kxy, map.data() + static_cast<size_t>(y) * w, sampleStep);
-            }
+            p.levels[l].maps[k].assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
+            for (int32_t y = 0; y < h; y += kBandRows)
+                bands.push_back({l, k, y, std::min(h, y + kBandRows)});
         }
     }
+    const auto computeBand = [&](int b) {
+        const Band& band = bands[static_cast<size_t>(b)];
+        const GreyImage& img = *p.levels[band.level].image;
+        const int32_t w = img.width, h = img.height;
+        const int k = band.kernel;
+        float* map = p.levels[band.level].maps[k].data();
+        const int32_t r = ResponsePyramid::kernelHalfWidth[k];
+        const float* kxx = p.dxx[k].data();
+        const float* kyy = p.dyy[k].data();
+        const float* kxy = p.dxy[k].data();
+        // The rows of the whole map's sampling grid (0, step, 2 step, ...).
+        for (int32_t y = (band.first + sampleStep - 1) / sampleStep * sampleStep; y < band.end; y += sampleStep) {
+            if (y < r || y >= h - r)
+                continue;
+            if (sampleStep == 1)
+                hessianRow<1>(img, y, r, kxx, kyy, kxy, map + static_cast<size_t>(y) * w);
+            else
+                hessianRow<0>(img, y, r, kxx, kyy, kxy, map + static_cast<size_t>(y) * w, sampleStep);
+        }
+    };
+    const int count = static_cast<int>(bands.size());
+    if (mainPool.threadCount() > 1)
+        shareWork(mainPool, count, mainPool.threadCount() - 1, computeBand);
+    else
+        for (int b = 0; b < count; ++b)
+            computeBand(b);
 }
 
 void FeatureDetector::collectCandidates(std::vector<Keypoint*>& candidates, const trect& rect)

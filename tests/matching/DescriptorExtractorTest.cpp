@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "matching/DescriptorExtractor.h"
+#include "support/TestEnvironment.h"
+#include "threading/ThreadPool.h"
 
 using vdr::DescriptorExtractor;
 using vdr::FeatureDetector;
@@ -128,4 +130,76 @@ TEST(DescriptorExtractor, CentroidPointsTowardsTheBrightSide)
             patch[y * 33 + x] = y > 16 ? 200 : 50; // brighter below: rows grow downwards
     const auto rows = vdr::buildDiscRows(10);
     EXPECT_NEAR(vdr::intensityCentroidAngle(patch, 33, 16, 16, rows, 10), 3.14159265f / 2, 1e-6);
+}
+
+namespace {
+
+// Every keypoint's position, scale, angle and descriptor, for comparing runs
+// bit for bit.
+std::vector<float> detectAndDescribe(const GreyImage& image, int32_t sampleStep)
+{
+    vdr::FeatureDetectorSettings settings;
+    settings.sampleStep = sampleStep;
+    settings.edgeRatio = 2.87;
+    settings.maxOffset = 1.0;
+    FeatureDetector detector(&image, settings, nullptr);
+    KeypointList list;
+    detector.detect(list, {0, 0, image.width, image.height});
+    DescriptorExtractor extractor(detector.pyramid.get());
+    extractor.compute(list, nullptr);
+    std::vector<float> out;
+    for (const Keypoint* k : list.keypoints) {
+        out.insert(out.end(), {k->x, k->y, k->scale, k->angle});
+        out.insert(out.end(), k->descriptor.get(), k->descriptor.get() + Keypoint::descriptorLength);
+    }
+    return out;
+}
+
+uint8_t speckles(int32_t x, int32_t y)
+{
+    uint32_t h = uint32_t(x / 3) * 73856093u ^ uint32_t(y / 3) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return uint8_t(h & 0xff);
+}
+
+} // namespace
+
+// The response maps and the descriptors are computed in pieces that idle
+// workers share, also while the images of a feature stage run one per
+// worker: the keypoints come out the same with one worker and with eight.
+TEST(DescriptorExtractor, KeypointsAreTheSameWithOneWorkerAndWithEight)
+{
+    const auto image = makeImage(220, 170, speckles);
+    // Per sample step: one image on the calling thread, then four in a loop.
+    auto run = [&](int workers) {
+        vdr::stopThreadPools();
+        vdr::startThreadPools(workers);
+        std::vector<std::vector<float>> results;
+        for (const int32_t step : {1, 3}) {
+            results.push_back(detectAndDescribe(*image, step));
+            const size_t first = results.size();
+            results.resize(first + 4);
+            vdr::mainPool.loop(
+                0, 4, [&](int i) { results[first + size_t(i)] = detectAndDescribe(*image, step); },
+                vdr::LoopInterleaved, {}, 0, 0, 0);
+        }
+        return results;
+    };
+    const auto one = run(1);
+    const auto eight = run(korvane::test::kPoolWorkers);
+    vdr::stopThreadPools();
+    vdr::startThreadPools(korvane::test::kPoolWorkers);
+    ASSERT_EQ(one.size(), 10u);
+    ASSERT_EQ(eight.size(), 10u);
+    for (size_t r = 0; r < one.size(); ++r) {
+        const std::vector<float>& alone = one[r < 5 ? 0 : 5];
+        // Enough keypoints for several pieces of the descriptor work.
+        ASSERT_GT(alone.size(), size_t(3 * 64 * (4 + Keypoint::descriptorLength))) << r;
+        ASSERT_EQ(one[r].size(), alone.size()) << r;
+        ASSERT_EQ(eight[r].size(), alone.size()) << r;
+        EXPECT_EQ(std::memcmp(one[r].data(), alone.data(), alone.size() * sizeof(float)), 0) << r;
+        EXPECT_EQ(std::memcmp(eight[r].data(), alone.data(), alone.size() * sizeof(float)), 0) << r;
+    }
 }
