@@ -15,6 +15,46 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Holds every worker of the main pool in a loop of its own until it goes,
+// so that work shared meanwhile finds no worker free.
+class HeldWorkers {
+public:
+    HeldWorkers()
+        : holder([this] {
+              vdr::mainPool.loop(
+                  0, workers,
+                  [this](int) {
+                      held.fetch_add(1);
+                      std::unique_lock<std::mutex> lock(mutex);
+                      released.wait(lock, [this] { return release; });
+                  },
+                  vdr::LoopPerIndex, {}, 0, 0, 0);
+          })
+    {
+        while (held.load() < workers)
+            std::this_thread::sleep_for(1ms);
+    }
+    ~HeldWorkers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            release = true;
+        }
+        released.notify_all();
+        holder.join();
+        // The helpers queued meanwhile run now and find nothing left.
+        vdr::mainPool.waitAll();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<int> held{0};
+    const int workers = vdr::mainPool.threadCount();
+    std::thread holder;
+};
+
 // Every piece runs exactly once, whatever the count and however many
 // workers are asked to help.
 TEST(ShareWork, RunsEveryPieceOnce)
@@ -38,35 +78,12 @@ TEST(ShareWork, RunsEveryPieceOnce)
 // returns without waiting for the helpers, which find nothing left later.
 TEST(ShareWork, CallerFinishesAloneWhileTheWorkersAreHeld)
 {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool release = false;
-    std::atomic<int> held{0};
-    const int workers = vdr::mainPool.threadCount();
-    std::thread holder([&] {
-        vdr::mainPool.loop(
-            0, workers,
-            [&](int) {
-                held.fetch_add(1);
-                std::unique_lock<std::mutex> lock(mutex);
-                released.wait(lock, [&] { return release; });
-            },
-            vdr::LoopPerIndex, {}, 0, 0, 0);
-    });
-    while (held.load() < workers)
-        std::this_thread::sleep_for(1ms);
+    HeldWorkers held;
     std::vector<int> ranOn(20, 0);
     const std::thread::id caller = std::this_thread::get_id();
     vdr::shareWork(vdr::mainPool, 20, 4, [&](int k) { ranOn[size_t(k)] = std::this_thread::get_id() == caller; });
     for (int k = 0; k < 20; ++k)
         EXPECT_EQ(ranOn[size_t(k)], 1) << "piece " << k;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        release = true;
-    }
-    released.notify_all();
-    holder.join();
-    vdr::mainPool.waitAll();
 }
 
 // A piece that throws: the exception reaches the caller after the pieces
@@ -122,23 +139,7 @@ TEST(ShareStages, EachStageStartsAfterTheOneBefore)
 // waits for a helper that never comes.
 TEST(ShareStages, CallerFinishesAloneWhileTheWorkersAreHeld)
 {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool release = false;
-    std::atomic<int> held{0};
-    const int workers = vdr::mainPool.threadCount();
-    std::thread holder([&] {
-        vdr::mainPool.loop(
-            0, workers,
-            [&](int) {
-                held.fetch_add(1);
-                std::unique_lock<std::mutex> lock(mutex);
-                released.wait(lock, [&] { return release; });
-            },
-            vdr::LoopPerIndex, {}, 0, 0, 0);
-    });
-    while (held.load() < workers)
-        std::this_thread::sleep_for(1ms);
+    HeldWorkers held;
     std::vector<int> ranOn(12, 0);
     const std::thread::id caller = std::this_thread::get_id();
     vdr::shareStages(vdr::mainPool, 4, {4, 8}, [&](int stage, size_t i) {
@@ -146,13 +147,6 @@ TEST(ShareStages, CallerFinishesAloneWhileTheWorkersAreHeld)
     });
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ(ranOn[size_t(k)], 1) << "item " << k;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        release = true;
-    }
-    released.notify_all();
-    holder.join();
-    vdr::mainPool.waitAll();
 }
 
 // An item that throws counts as returned: the later stages do not wait for
