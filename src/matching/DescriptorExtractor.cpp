@@ -246,11 +246,8 @@ void DescriptorExtractor::compute(KeypointList& list, const Progress& progress)
         }
     };
     const int pieces = static_cast<int>((count + kPieceKeypoints - 1) / kPieceKeypoints);
-    if (pieces > 1 && mainPool.threadCount() > 1)
-        shareWork(mainPool, pieces, mainPool.threadCount() - 1, describePiece);
-    else
-        for (int piece = 0; piece < pieces; ++piece)
-            describePiece(piece);
+    // Without workers the calling thread takes every piece in order.
+    shareWork(mainPool, pieces, mainPool.threadCount() - 1, describePiece);
     std::vector<Keypoint*> kept;
     kept.reserve(count);
     for (size_t i = 0; i < count; ++i) {

@@ -227,12 +227,8 @@ void FeatureDetector::buildPyramid()
                 hessianRow<0>(img, y, r, kxx, kyy, kxy, map + static_cast<size_t>(y) * w, sampleStep);
         }
     };
-    const int count = static_cast<int>(bands.size());
-    if (mainPool.threadCount() > 1)
-        shareWork(mainPool, count, mainPool.threadCount() - 1, computeBand);
-    else
-        for (int b = 0; b < count; ++b)
-            computeBand(b);
+    // Without workers the calling thread takes every band in order.
+    shareWork(mainPool, static_cast<int>(bands.size()), mainPool.threadCount() - 1, computeBand);
 }
 
 void FeatureDetector::collectCandidates(std::vector<Keypoint*>& candidates, const trect& rect)

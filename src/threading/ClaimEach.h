@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <utility>
 
 #include "threading/ThreadPool.h"
 
@@ -13,9 +14,10 @@ namespace vdr {
 // tasks of the pool (at least one), each claiming the next index as soon as
 // it is done with one, so that a long item does not hold back the short
 // ones behind it. task (0 .. tasks - 1) names what a task may own alone,
-// such as its scratch. Returns when every call has returned.
+// such as its scratch. Returns when every call has returned. `progress`
+// is the pool loop's own.
 template <class Body>
-void claimEach(ThreadPool& pool, int tasks, size_t count, const Body& body)
+void claimEach(ThreadPool& pool, int tasks, size_t count, const Body& body, ThreadPool::ProgressFn progress = {})
 {
     std::atomic<size_t> next{0};
     pool.loop(
@@ -24,7 +26,7 @@ void claimEach(ThreadPool& pool, int tasks, size_t count, const Body& body)
             for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
                 body(task, i);
         },
-        LoopPerIndex, {}, 0, 0, 0);
+        LoopPerIndex, std::move(progress), 0, 0, 0);
 }
 
 } // namespace vdr

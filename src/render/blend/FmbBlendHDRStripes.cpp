@@ -5,7 +5,6 @@
 // the kernels, or fused over all layers of the set by their weights.
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -13,6 +12,7 @@
 #include "render/blend/FmbBlendHDR.h"
 #include "render/blend/LaplaceLevelData.h"
 #include "render/blend/LevelMerge.h"
+#include "threading/ClaimEach.h"
 #include "threading/ThreadPool.h"
 
 namespace KvRenderer {
@@ -260,10 +260,11 @@ void FmbBlendHDR::reduceExpandStripeFusion(int32_t from, int32_t to, std::vector
             for (int32_t i = 0; i < count; ++i)
                 ahead.push_back({&next, next.rect, i, layout.width});
         }
-    auto reduceAheadChunk = [&](const ReduceJob& job) {
-        reduceRows(job.chunk, lo, hi, *job.data, job.rect, job.width);
-        if (job.data->weightImage != nullptr)
-            reduceWeightRows(job.chunk, lo, hi, *job.data, job.rect, job.width);
+    auto reduceChunk = [&](int32_t chunk, int32_t rowsFrom, int32_t rowsTo, LaplaceLevelData& data,
+                           const vdr::trect& rect, int32_t width) {
+        reduceRows(chunk, rowsFrom, rowsTo, data, rect, width);
+        if (data.weightImage != nullptr)
+            reduceWeightRows(chunk, rowsFrom, rowsTo, data, rect, width);
     };
 
     for (size_t j = 0; j < records.size(); ++j) {
@@ -278,11 +279,8 @@ void FmbBlendHDR::reduceExpandStripeFusion(int32_t from, int32_t to, std::vector
             vdr::mainPool.loop(
                 0, count,
                 [&](int i) {
-                    if (cancelled())
-                        return;
-                    reduceRows(i, from, to, data, R, layout.width);
-                    if (data.weightImage != nullptr)
-                        reduceWeightRows(i, from, to, data, R, layout.width);
+                    if (!cancelled())
+                        reduceChunk(i, from, to, data, R, layout.width);
                 },
                 vdr::LoopInterleaved, keepAlive, 0, 0, 0);
         const uint32_t type = data.image != nullptr ? data.image->getPixelType() : 0;
@@ -294,10 +292,12 @@ void FmbBlendHDR::reduceExpandStripeFusion(int32_t from, int32_t to, std::vector
         auto item = [&](int i) {
             if (cancelled())
                 return;
-            if (i < expands)
+            if (i < expands) {
                 expandSubtractChunk(kernel, i, from, to, record, R, layout.width, level);
-            else
-                reduceAheadChunk(ahead[size_t(i - expands)]);
+            } else {
+                const ReduceJob& job = ahead[size_t(i - expands)];
+                reduceChunk(job.chunk, lo, hi, *job.data, job.rect, job.width);
+            }
         };
         if (reduces == 0) {
             vdr::mainPool.loop(0, expands, item, vdr::LoopInterleaved, keepAlive, 0, 0, 0);
@@ -306,14 +306,9 @@ void FmbBlendHDR::reduceExpandStripeFusion(int32_t from, int32_t to, std::vector
         // Chunks of two sizes: each task takes the next one when it is done
         // with one, the larger ones first, so that the tasks end together.
         const int32_t items = expands + reduces;
-        std::atomic<int32_t> next{0};
-        vdr::mainPool.loop(
-            0, std::min(items, std::max(workers, 1)),
-            [&](int) {
-                for (int32_t i = next.fetch_add(1); i < items; i = next.fetch_add(1))
-                    item(i);
-            },
-            vdr::LoopPerIndex, keepAlive, 0, 0, 0);
+        vdr::claimEach(
+            vdr::mainPool, std::min(items, std::max(workers, 1)), size_t(items),
+            [&](int, size_t i) { item(int(i)); }, keepAlive);
     }
 
     if constexpr (B == 1) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "image/Geometry.h"
 #include "image/StreamImage.h"
@@ -51,24 +52,29 @@ private:
 
 inline constexpr int32_t kBandRows = 64;
 
-// Cuts the rows of `rect` into bands of 64 and runs body(band) for each on
-// mainPool, one task per band, without progress.
+// The rows of `rect` cut into bands of 64, in order.
+inline std::vector<vdr::trect> bandsOf(const vdr::trect& rect)
+{
+    std::vector<vdr::trect> bands;
+    for (int32_t top = rect.top; top < rect.bottom; top += kBandRows) {
+        vdr::trect band = rect;
+        band.top = top;
+        band.bottom = std::min(top + kBandRows, rect.bottom);
+        bands.push_back(band);
+    }
+    return bands;
+}
+
+// Runs body(band) for each of bandsOf(rect) on mainPool, one task per band,
+// without progress.
 template <class Body>
 void forEachBand(const vdr::trect& rect, Body&& body)
 {
-    const int32_t rows = rect.bottom - rect.top;
-    if (rows <= 0)
+    const std::vector<vdr::trect> bands = bandsOf(rect);
+    if (bands.empty())
         return;
-    const int32_t bands = (rows + kBandRows - 1) / kBandRows;
     vdr::mainPool.loop(
-        0, bands,
-        [&](int b) {
-            vdr::trect band = rect;
-            band.top = rect.top + kBandRows * b;
-            band.bottom = std::min(band.top + kBandRows, rect.bottom);
-            body(band);
-        },
-        vdr::LoopPerIndex, nullptr, 0, 0, 0);
+        0, int(bands.size()), [&](int b) { body(bands[size_t(b)]); }, vdr::LoopPerIndex, nullptr, 0, 0, 0);
 }
 
 // Cuts the columns of `rect` into stripes of at least 64 columns, at most one

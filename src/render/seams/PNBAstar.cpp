@@ -269,6 +269,7 @@ struct SearchFront {
     int shift() const { return index == 1 ? 0 : 4; }
     size_t bit(int32_t x, int32_t y) const { return size_t(y - storedTop) * size_t(storedWidth) + size_t(x); }
     static bool has(const uint64_t* bits, size_t b) { return (bits[b / 64] >> (b % 64) & 1u) != 0; }
+    static void mark(uint64_t* bits, size_t b) { bits[b / 64] |= uint64_t(1) << (b % 64); }
 };
 
 constexpr int kOrderFromStart[8] = {1, 2, 3, 4, 5, 6, 7, 0};
@@ -456,7 +457,7 @@ void expandOnce(SearchFront& front, SharedSearch& s, const SearchPins* pins)
                     continue;
                 storeFloatAt(own, x, g);
                 if (front.ownStored != nullptr)
-                    front.ownStored[bit / 64] |= uint64_t(1) << (bit % 64);
+                    SearchFront::mark(front.ownStored, bit);
                 SearchNode next;
                 next.g = g;
                 next.h = grid.heuristic(x, y, front.target);
@@ -571,8 +572,7 @@ double PNBAstar::bidirectional_A_star_search(const tpoint& start, const tpoint& 
         f->heap.push(node);
         if (f->ownStored != nullptr) {
             storeFloat(f->ownMap, node.x, node.y, node.g);
-            const size_t bit = f->bit(node.x, node.y);
-            f->ownStored[bit / 64] |= uint64_t(1) << (bit % 64);
+            SearchFront::mark(f->ownStored, f->bit(node.x, node.y));
         } else if (node.g < loadFloat(f->ownMap, node.x, node.y)) {
             storeFloat(f->ownMap, node.x, node.y, node.g);
         }

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -33,12 +32,6 @@ void SeamCreator::renderLevelImages(LaplacePyramid& pyramid, const RenderLayer& 
     // loop; each band computes what it computes alone.
     const size_t n = pyramid.levels.size();
     auto whole = [](StreamImage* level) { return vdr::trect{0, 0, level->getWidth(), level->getHeight()}; };
-    auto bandsOf = [](const vdr::trect& rect) {
-        std::vector<vdr::trect> bands;
-        for (int32_t top = rect.top; top < rect.bottom; top += kBandRows)
-            bands.push_back({rect.left, top, rect.right, std::min(top + kBandRows, rect.bottom)});
-        return bands;
-    };
     if (n > 1)
         PyramidOperations::reduceLevel(pyramid.levels[0], pyramid.levels[1], whole(pyramid.levels[0]), wrap);
     for (size_t i = 0; i + 1 < n; ++i) {
