@@ -360,28 +360,14 @@ struct SearchPins {
 
 // The rows y - 1 .. y + 1 of the images one expansion reads and writes,
 // locked once for the node and its eight neighbours rather than once for
-// every pixel visit, or taken from the search's pinned rows. Rows outside
-// the images are null.
-struct NodeRows {
+// every pixel visit. Rows outside the images are null.
+struct LockedNodeRows {
+    static constexpr bool kPinned = false;
     LockedRow cost[3], work[3], own[3], other[3];
-    uint8_t* pinned[4][3] = {};
-    const bool usesPins;
     int32_t top = 0;
 
-    NodeRows(const SearchGrid& grid, const SearchFront& front, int32_t y, const SearchPins* pins)
-        : usesPins(pins != nullptr), top(y - 1)
+    LockedNodeRows(const SearchGrid& grid, const SearchFront& front, int32_t y, const SearchPins*) : top(y - 1)
     {
-        if (pins != nullptr) {
-            const PinnedRows& ownRows = pins->map(front.ownMap);
-            const PinnedRows& otherRows = pins->map(front.otherMap);
-            for (int k = 0; k < 3; ++k) {
-                pinned[0][k] = pins->cost.row(top + k);
-                pinned[1][k] = pins->work.row(top + k);
-                pinned[2][k] = ownRows.row(top + k);
-                pinned[3][k] = otherRows.row(top + k);
-            }
-            return;
-        }
         for (int k = 0; k < 3; ++k) {
             cost[k].lock(grid.cost, top + k, true);
             work[k].lock(grid.work, top + k, false);
@@ -389,10 +375,34 @@ struct NodeRows {
             other[k].lock(front.otherMap, top + k, true);
         }
     }
-    uint8_t* costRow(int32_t y) const { return usesPins ? pinned[0][y - top] : cost[y - top].get(); }
-    uint8_t* workRow(int32_t y) const { return usesPins ? pinned[1][y - top] : work[y - top].get(); }
-    uint8_t* ownRow(int32_t y) const { return usesPins ? pinned[2][y - top] : own[y - top].get(); }
-    uint8_t* otherRow(int32_t y) const { return usesPins ? pinned[3][y - top] : other[y - top].get(); }
+    uint8_t* costRow(int32_t y) const { return cost[y - top].get(); }
+    uint8_t* workRow(int32_t y) const { return work[y - top].get(); }
+    uint8_t* ownRow(int32_t y) const { return own[y - top].get(); }
+    uint8_t* otherRow(int32_t y) const { return other[y - top].get(); }
+};
+
+// The same rows taken from the search's pinned rows: a few pointers a node,
+// nothing to lock or release. Rows outside the pinned ones are null.
+struct PinnedNodeRows {
+    static constexpr bool kPinned = true;
+    uint8_t* rows[4][3];
+    int32_t top = 0;
+
+    PinnedNodeRows(const SearchGrid&, const SearchFront& front, int32_t y, const SearchPins* pins) : top(y - 1)
+    {
+        const PinnedRows& ownRows = pins->map(front.ownMap);
+        const PinnedRows& otherRows = pins->map(front.otherMap);
+        for (int k = 0; k < 3; ++k) {
+            rows[0][k] = pins->cost.row(top + k);
+            rows[1][k] = pins->work.row(top + k);
+            rows[2][k] = ownRows.row(top + k);
+            rows[3][k] = otherRows.row(top + k);
+        }
+    }
+    uint8_t* costRow(int32_t y) const { return rows[0][y - top]; }
+    uint8_t* workRow(int32_t y) const { return rows[1][y - top]; }
+    uint8_t* ownRow(int32_t y) const { return rows[2][y - top]; }
+    uint8_t* otherRow(int32_t y) const { return rows[3][y - top]; }
 };
 
 // A front's cost so far at a pixel. With lazy maps (one thread runs both
@@ -406,13 +416,14 @@ float mapValue(uint8_t* row, int32_t x, const uint64_t* stored, size_t bit)
     return floatAt(row, x);
 }
 
-void expandOnce(SearchFront& front, SharedSearch& s, const SearchPins* pins)
+template <class NodeRows>
+void expandOnceWith(SearchFront& front, SharedSearch& s, const SearchPins* pins)
 {
     const SearchGrid& grid = s.grid;
     // One thread runs both fronts when the rows are pinned: the nibbles
     // need no atomic read-modify-write then.
-    const auto writeNibble = [inline_ = pins != nullptr](uint8_t* p, int shift, uint8_t value) {
-        if (inline_)
+    const auto writeNibble = [](uint8_t* p, int shift, uint8_t value) {
+        if constexpr (NodeRows::kPinned)
             *p = uint8_t((*p & ~(0x0F << shift)) | ((value & 0x0F) << shift));
         else
             SharedSearch::writeNibbleAt(p, shift, value);
@@ -485,6 +496,14 @@ void expandOnce(SearchFront& front, SharedSearch& s, const SearchPins* pins)
             writeNibble(nodeWork, front.shift(), n.direction);
         s.done.store(true);
     }
+}
+
+void expandOnce(SearchFront& front, SharedSearch& s, const SearchPins* pins)
+{
+    if (pins != nullptr)
+        expandOnceWith<PinnedNodeRows>(front, s, pins);
+    else
+        expandOnceWith<LockedNodeRows>(front, s, pins);
 }
 
 // The area's pixels of a cost-so-far map: the only ones a search reads.

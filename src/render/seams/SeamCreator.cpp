@@ -168,6 +168,16 @@ void SeamCreator::alphaDelta(StreamImage* target, StreamImage* first, StreamImag
     });
 }
 
+void SeamCreator::levelAndAlphaDelta(StreamImage* target, StreamImage* first, StreamImage* second)
+{
+    forEachPixelPair(target, first, second, [](uint8_t* o, const uint8_t* p, const uint8_t* q) {
+        const bool both = present(p) && present(q);
+        for (int c = 0; c < 3; ++c)
+            storeHalf(o, c, both ? signedFourthRoot(halfAt(p, c) - halfAt(q, c)) : 0.0f);
+        storeHalf(o, 3, both ? 1.0f - std::fabs(halfAt(p, 3) - halfAt(q, 3)) : 0.0f);
+    });
+}
+
 StreamImage* SeamCreator::createEnergyImageFromLp(StreamImage* mask, LaplacePyramid& a, LaplacePyramid& b, int32_t k)
 {
     StreamImage* a0 = a.levels.front();
@@ -183,9 +193,10 @@ StreamImage* SeamCreator::createEnergyImageFromLp(StreamImage* mask, LaplacePyra
         });
     }
     for (int32_t i = 0; i < c; ++i) {
-        levelDelta(deltaPyramid.levels[size_t(i)], a.levels[size_t(i)], b.levels[size_t(i)]);
         if (i == 0)
-            alphaDelta(d0, a0, b.levels.front());
+            levelAndAlphaDelta(d0, a0, b.levels.front());
+        else
+            levelDelta(deltaPyramid.levels[size_t(i)], a.levels[size_t(i)], b.levels[size_t(i)]);
     }
     for (int32_t i = c - 2; i >= 0; --i) {
         StreamImage* fine = deltaPyramid.levels[size_t(i)];

@@ -73,6 +73,9 @@ public:
     static void levelDelta(StreamImage* target, StreamImage* first, StreamImage* second);
     // Opacity 1 - |a - b| where both sides are present.
     static void alphaDelta(StreamImage* target, StreamImage* first, StreamImage* second);
+    // levelDelta and then alphaDelta in one pass over the pixels, with the
+    // values the two passes leave.
+    static void levelAndAlphaDelta(StreamImage* target, StreamImage* first, StreamImage* second);
     // Merges B into A level by level under the cut mask carried down M.
     void mergePyramids(LaplacePyramid& a, LaplacePyramid& b, LaplacePyramid& m);
     void mergeImages(StreamImage* target, StreamImage* source, StreamImage* mask, const vdr::trect& rect);

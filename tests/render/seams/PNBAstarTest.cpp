@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -154,6 +155,120 @@ Grid randomGrid(uint32_t seed, int32_t w, int32_t h, int maxCost, int blockedPer
 }
 
 class PNBAstarTest : public StreamImageTestBase {};
+
+// The search with both fronts on one thread, written out the plain way:
+// whole nodes in one standard heap, a cost-so-far array per front filled
+// with the infinite cost, the front from the start expanding until it is
+// done (the front from the end only holds its origin). Its route is the one
+// the search must give, pixel for pixel, however it lays out its heap,
+// rows and maps.
+std::vector<tpoint> plainInlineSearch(const Grid& g, const tpoint& start, const tpoint& end)
+{
+    struct Node {
+        float g, h, key;
+        int32_t x, y, depth;
+        uint8_t direction;
+    };
+    const float inf = std::numeric_limits<float>::max();
+    const auto at = [&](int32_t x, int32_t y) { return size_t(y) * size_t(g.w) + size_t(x); };
+    auto heuristic = [](int32_t x, int32_t y, const tpoint& t) {
+        const auto dx = float(x - t.x), dy = float(y - t.y);
+        return float(0.4 * double(std::sqrt(dx * dx + dy * dy)));
+    };
+    std::vector<uint8_t> work = g.area;
+    std::vector<float> ownMap(work.size(), inf), otherMap(work.size(), inf);
+    auto above = [](const Node& a, const Node& b) { return a.key > b.key; };
+    std::vector<Node> heap;
+    const float startCost = float(g.step(start.x, start.y));
+    heap.push_back({startCost, heuristic(start.x, start.y, end), 0.0f, start.x, start.y, 1, 0});
+    heap.back().key = heap.back().g + heap.back().h;
+    ownMap[at(start.x, start.y)] = startCost;
+    otherMap[at(end.x, end.y)] = float(g.step(end.x, end.y));
+    const float otherKey = heuristic(start.x, start.y, end);
+    float best = inf;
+    tpoint meeting{-1, -1};
+    constexpr int order[8] = {1, 2, 3, 4, 5, 6, 7, 0};
+    auto setLow = [&](size_t i, int v) { work[i] = uint8_t((work[i] & 0xF0) | (v & 0x0F)); };
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), above);
+        const Node n = heap.back();
+        heap.pop_back();
+        const size_t here = at(n.x, n.y);
+        if ((work[here] & 0x88) == 0x88) {
+            if (n.x == end.x && n.y == end.y) {
+                setLow(here, n.direction);
+                meeting = {n.x, n.y};
+                break;
+            }
+            if (!(n.key >= best || n.g + otherKey - heuristic(n.x, n.y, start) >= best)) {
+                for (int d : order) {
+                    const int32_t x = n.x + kDx[d], y = n.y + kDy[d];
+                    if (x < 0 || y < 0 || x >= g.w || y >= g.h || g.c(x, y) == 255)
+                        continue;
+                    const size_t there = at(x, y);
+                    if ((work[there] & 0x88) != 0x88)
+                        continue;
+                    const float cost = float(double(n.g) + g.step(x, y));
+                    if (!(cost < ownMap[there]))
+                        continue;
+                    ownMap[there] = cost;
+                    const float h = heuristic(x, y, end);
+                    heap.push_back({cost, h, cost + h, x, y, n.depth + 1, uint8_t(d)});
+                    std::push_heap(heap.begin(), heap.end(), above);
+                    setLow(there, 8 + d);
+                    if (otherMap[there] < inf && cost + otherMap[there] < best) {
+                        best = cost + otherMap[there];
+                        meeting = {x, y};
+                    }
+                }
+            }
+            setLow(here, n.direction);
+        }
+    }
+    std::vector<tpoint> path;
+    if (meeting.x < 0 || !(meeting.x == end.x && meeting.y == end.y))
+        return path;
+    for (tpoint p = meeting; !(p.x == start.x && p.y == start.y);) {
+        path.push_back(p);
+        const int d = work[at(p.x, p.y)] & 7;
+        p.x -= kDx[d];
+        p.y -= kDy[d];
+    }
+    path.push_back(start);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// With both fronts on the calling thread the route is the plain search's,
+// on grids with ties (few cost values) and blocked pixels, with and without
+// a work area smaller than the image.
+TEST_F(PNBAstarTest, InlineSearchGivesThePlainSearchesRoutePixelForPixel)
+{
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const int32_t w = 70 + int32_t(seed) * 7, h = 50 + int32_t(seed) * 5;
+        Grid g = randomGrid(seed, w, h, seed % 2 == 0 ? 3 : 60, 12);
+        const tpoint start{3, 2 + int32_t(seed)}, end{w - 4, h - 3 - int32_t(seed)};
+        g.c(start.x, start.y) = 1;
+        g.c(end.x, end.y) = 1;
+        const std::vector<tpoint> plain = plainInlineSearch(g, start, end);
+        ASSERT_FALSE(plain.empty());
+        for (bool withArea : {false, true}) {
+            SCOPED_TRACE(withArea ? "area" : "whole image");
+            auto cost = greyImage(g, g.cost);
+            auto work = greyImage(g, g.area);
+            StreamImage fromStart(g.w, g.h, 4, false, 0);
+            StreamImage fromEnd(g.w, g.h, 4, false, 0);
+            const vdr::trect area{0, 0, w, h};
+            std::vector<tpoint> path;
+            PNBAstar::bidirectional_A_star_search(start, end, path, cost.get(), work.get(), false, start, false,
+                                                  &fromStart, &fromEnd, 1, withArea ? &area : nullptr);
+            ASSERT_EQ(path.size(), plain.size());
+            for (size_t k = 0; k < path.size(); ++k)
+                ASSERT_TRUE(path[k].x == plain[k].x && path[k].y == plain[k].y) << "pixel " << k;
+        }
+    }
+}
 
 TEST_F(PNBAstarTest, BidirectionalStaysWithinOnePixelOfDijkstraInlineAndOnWorkers)
 {

@@ -139,5 +139,41 @@ TEST_F(SeamCreatorTest, UnequalOpacityRaisesTheEnergy)
     EXPECT_EQ(f.energyRow(2)[3], int(186.0f * fs * fs));
 }
 
+// The joined pass leaves every byte the level difference and then the
+// opacity difference leave, pixels with one side or both empty included.
+TEST_F(SeamCreatorTest, JoinedLevelAndAlphaDeltaLeaveTheBytesOfTheTwoPasses)
+{
+    const int32_t w = 37, h = 9;
+    Image a = makeLevel(w, h, vdr::kPixelRgbaHalf, 0), b = makeLevel(w, h, vdr::kPixelRgbaHalf, 0);
+    auto value = [](uint32_t seed, int32_t x, int32_t y) {
+        const uint32_t k = (uint32_t(x) * 2654435761u) ^ (uint32_t(y) * 40503u) ^ seed;
+        return double(int(k % 2001u) - 1000) / 97.0;
+    };
+    fillLevel(*a, [&](int32_t x, int32_t y) {
+        const double fourth = (x + y) % 5 == 0 ? 0.0 : double((x * 7 + y) % 11) / 10.0;
+        return std::array<double, 4>{value(1, x, y), value(2, x, y), value(3, x, y), fourth};
+    });
+    fillLevel(*b, [&](int32_t x, int32_t y) {
+        const double fourth = (x * 3 + y) % 7 == 0 ? 0.0 : double((x + 5 * y) % 13) / 12.0;
+        return std::array<double, 4>{value(4, x, y), value(5, x, y), value(6, x, y), fourth};
+    });
+    forEachHalfPath([&] {
+        Image twoPasses = makeLevel(w, h, vdr::kPixelRgbaHalf, 2), joined = makeLevel(w, h, vdr::kPixelRgbaHalf, 2);
+        SeamCreator::levelDelta(twoPasses.get(), a.get(), b.get());
+        SeamCreator::alphaDelta(twoPasses.get(), a.get(), b.get());
+        SeamCreator::levelAndAlphaDelta(joined.get(), a.get(), b.get());
+        int differing = 0;
+        for (int32_t y = 0; y < h; ++y) {
+            uint8_t* p = twoPasses->lockRow(y, true, vdr::ThreadPool::currentWorkerSlot());
+            uint8_t* q = joined->lockRow(y, true, vdr::ThreadPool::currentWorkerSlot());
+            for (int32_t x = 0; x < w * 8; ++x)
+                differing += p[x] != q[x] ? 1 : 0;
+            twoPasses->unlockRow(y);
+            joined->unlockRow(y);
+        }
+        EXPECT_EQ(differing, 0);
+    });
+}
+
 } // namespace
 } // namespace korvane::test
