@@ -213,11 +213,17 @@ public:
     // the kernels, Kind 0 keeps the Laplacians), with B = 1 the fusion of
     // all records into the result level, the row carry, then the coarser
     // window; the coarsest rows are merged (B = 0) or fused (B = 1).
-    // `reduced`: the reduce of these rows already ran with the finer level's
-    // expand-subtract (B = 0 only). Instances <3, 0>, <0, 1>, <0, 0> and <3, 1>.
+    // Instances <3, 0>, <0, 1>, <0, 0> and <3, 1>.
     template <int Kind, int B>
     void reduceExpandStripeFusion(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level,
-                                  BlenderProgress& progress, BlenderOptions& options, bool reduced = false);
+                                  BlenderProgress& progress, BlenderOptions& options);
+    // The B = 0 form of reduceExpandStripeFusion: the reduces and
+    // expand-subtracts of every level the stripe reaches, each chunk
+    // starting as soon as the chunks whose columns it reads or writes are
+    // done, then the row carry of every level and the coarsest rows' merge.
+    template <int Kind>
+    void reduceExpandStripeFlow(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level,
+                                BlenderProgress& progress, BlenderOptions& options);
     // fn(r) for the coarse row r = b / 2 - 1 of every even fine row b of
     // [from, to) inside rect's margins (two rows above, four below), in
     // increasing order; stops when a cancel is requested.
