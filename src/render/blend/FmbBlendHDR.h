@@ -121,6 +121,25 @@ public:
                        vdr::ColorManagement* colorManagement);
     // A quarter of physical memory, read once.
     static int64_t preloadMemoryQuarter();
+    // The images multithreadedPreload loads from `position` on, in its
+    // order, and how many it loads at once (`tasks`); advances `position`.
+    std::vector<vdr::RenderImage*> preloadList(int32_t& position, std::vector<std::vector<FmbHDRParams>>& params,
+                                               std::vector<ImageBox>& boxes, const vdr::trect& stripe,
+                                               int32_t limit, int32_t& tasks) const;
+    // The images loadSetImages loads, and how many at once (`tasks`).
+    static std::vector<vdr::RenderImage*> missingSetImages(std::vector<FmbHDRParams>& set,
+                                                           const vdr::trect& stripe, int32_t& tasks);
+    // The stream images the preload and the set load of the next set that
+    // meets a stripe will create (of the stripe after `stripe` when `next`
+    // is the first set of it): the merge of the current set creates them
+    // on workers its chunks leave idle. None when fewer could be loaded at
+    // once than the pool has workers.
+    std::vector<vdr::RenderImage*> imagesOfNextSet(int32_t position, std::vector<std::vector<FmbHDRParams>>& params,
+                                                   std::vector<ImageBox>& boxes, size_t next,
+                                                   const vdr::trect& stripe, int32_t limit) const;
+    // Created by the next merge's idle workers; taken by it.
+    std::vector<vdr::RenderImage*> loadsAhead;
+    vdr::ColorManagement* loadsAheadColour = nullptr;
 
     // Releases what a render set up: the seam masks' level pyramids, the
     // stripe parameters and the bounding boxes.

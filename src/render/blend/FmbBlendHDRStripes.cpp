@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "image/StreamImage.h"
+#include "interpolation/RenderImage.h"
 #include "render/blend/FmbBlendHDR.h"
 #include "render/blend/LaplaceLevelData.h"
 #include "render/blend/LevelMerge.h"
@@ -247,10 +249,10 @@ void FmbBlendHDR::reduceExpandStripeFlow(int32_t from, int32_t to, std::vector<F
     auto cancelled = [this] { return status != nullptr && status->cancelRequested(); };
     if (cancelled())
         return;
-    vdr::ThreadPool::ProgressFn keepAlive;
+    std::function<void()> keepAlive;
     if (level == 0 && progress.callback) {
         const BlenderProgress::ReportFunction callback = progress.callback;
-        keepAlive = [callback](double) { callback(-1.0); };
+        keepAlive = [callback] { callback(-1.0); };
     }
     const int32_t workers = vdr::mainPool.threadCount();
 
@@ -347,8 +349,16 @@ void FmbBlendHDR::reduceExpandStripeFlow(int32_t from, int32_t to, std::vector<F
             if (depends)
                 graph.addDependency(a, b);
         }
+    // The images the next set needs touch no level: the calling thread
+    // creates them while the workers start on the chunks, and then joins
+    // them.
+    auto loadAhead = [this] {
+        for (vdr::RenderImage* image : loadsAhead)
+            if (!status->cancelRequested())
+                image->loadStreamImage(loadsAheadColour, image->mode);
+    };
     vdr::runTaskGraph(
-        vdr::mainPool, std::max(workers, 1), graph,
+        vdr::mainPool, workers - 1, graph,
         [&](size_t k) {
             if (cancelled())
                 return;
@@ -364,7 +374,7 @@ void FmbBlendHDR::reduceExpandStripeFlow(int32_t from, int32_t to, std::vector<F
             if (data.weightImage != nullptr)
                 reduceWeightRows(item.chunk, w.from, w.to, data, data.rect, item.width);
         },
-        keepAlive);
+        keepAlive, loadsAhead.empty() ? std::function<void()>() : std::function<void()>(loadAhead));
     if (cancelled())
         return;
 
