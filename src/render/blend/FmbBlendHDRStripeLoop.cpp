@@ -158,12 +158,14 @@ void FmbBlendHDR::processStripes(std::vector<std::vector<FmbHDRParams>>& params,
                 } else {
                     // The next set's images load while this set's chunks
                     // leave workers idle, rather than between the two sets.
-                    if (!options->skipBoundsList) {
-                        loadsAhead = nextLoads(s, i);
-                        loadsAheadColour = colorManagement;
-                    }
+                    loadsAhead = options->skipBoundsList ? std::vector<vdr::RenderImage*>() : nextLoads(s, i);
+                    loadsAheadColour = colorManagement;
+                    // Taken by this merge alone, also when it throws.
+                    struct Taken {
+                        std::vector<vdr::RenderImage*>& list;
+                        ~Taken() { list.clear(); }
+                    } taken{loadsAhead};
                     reduceExpandStripeFusion<3, 0>(from, to, set, p, progress, *options);
-                    loadsAhead.clear();
                 }
             }
         }
