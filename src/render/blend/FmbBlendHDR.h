@@ -121,6 +121,25 @@ public:
                        vdr::ColorManagement* colorManagement);
     // A quarter of physical memory, read once.
     static int64_t preloadMemoryQuarter();
+    // The images multithreadedPreload loads from `position` on, in its
+    // order, and how many it loads at once (`tasks`); advances `position`.
+    std::vector<vdr::RenderImage*> preloadList(int32_t& position, std::vector<std::vector<FmbHDRParams>>& params,
+                                               std::vector<ImageBox>& boxes, const vdr::trect& stripe,
+                                               int32_t limit, int32_t& tasks) const;
+    // The images loadSetImages loads, and how many at once (`tasks`).
+    static std::vector<vdr::RenderImage*> missingSetImages(std::vector<FmbHDRParams>& set,
+                                                           const vdr::trect& stripe, int32_t& tasks);
+    // The stream images the preload and the set load of the next set that
+    // meets a stripe will create (of the stripe after `stripe` when `next`
+    // is the first set of it): the merge of the current set creates them
+    // on workers its chunks leave idle. None when fewer could be loaded at
+    // once than the pool has workers.
+    std::vector<vdr::RenderImage*> imagesOfNextSet(int32_t position, std::vector<std::vector<FmbHDRParams>>& params,
+                                                   std::vector<ImageBox>& boxes, size_t next,
+                                                   const vdr::trect& stripe, int32_t limit) const;
+    // Created by the next merge's idle workers; taken by it.
+    std::vector<vdr::RenderImage*> loadsAhead;
+    vdr::ColorManagement* loadsAheadColour = nullptr;
 
     // Releases what a render set up: the seam masks' level pyramids, the
     // stripe parameters and the bounding boxes.
@@ -213,11 +232,17 @@ public:
     // the kernels, Kind 0 keeps the Laplacians), with B = 1 the fusion of
     // all records into the result level, the row carry, then the coarser
     // window; the coarsest rows are merged (B = 0) or fused (B = 1).
-    // `reduced`: the reduce of these rows already ran with the finer level's
-    // expand-subtract (B = 0 only). Instances <3, 0>, <0, 1>, <0, 0> and <3, 1>.
+    // Instances <3, 0>, <0, 1>, <0, 0> and <3, 1>.
     template <int Kind, int B>
     void reduceExpandStripeFusion(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level,
-                                  BlenderProgress& progress, BlenderOptions& options, bool reduced = false);
+                                  BlenderProgress& progress, BlenderOptions& options);
+    // The B = 0 form of reduceExpandStripeFusion: the reduces and
+    // expand-subtracts of every level the stripe reaches, each chunk
+    // starting as soon as the chunks whose columns it reads or writes are
+    // done, then the row carry of every level and the coarsest rows' merge.
+    template <int Kind>
+    void reduceExpandStripeFlow(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level,
+                                BlenderProgress& progress, BlenderOptions& options);
     // fn(r) for the coarse row r = b / 2 - 1 of every even fine row b of
     // [from, to) inside rect's margins (two rows above, four below), in
     // increasing order; stops when a cancel is requested.

@@ -63,6 +63,24 @@ void FmbBlendHDR::processStripes(std::vector<std::vector<FmbHDRParams>>& params,
         }
     const auto sets = int32_t(params.size());
     const int32_t limit = pipeline != nullptr ? pipeline->imagesPerGroup : 0;
+    auto stripeOf = [&](int32_t s) {
+        vdr::trect stripe{0, s * h, width, std::min((s + 1) * h, height)};
+        if (v > 0 && firstRecord != nullptr && size_t(v) < firstRecord->levels.size()) {
+            stripe.right = firstRecord->levels[size_t(v)].width;
+            stripe.bottom = firstRecord->levels[size_t(v)].height;
+        }
+        return stripe;
+    };
+    // The images the preload and set load of the set after set i of stripe
+    // s will create: the next set with records of this stripe, else the
+    // first of the next stripe.
+    auto nextLoads = [&](int32_t s, int32_t i) -> std::vector<vdr::RenderImage*> {
+        for (int32_t t = s; t < stripes && t <= s + 1; ++t)
+            for (int32_t k = t == s ? i + 1 : 0; k < sets; ++k)
+                if (!params[size_t(k)].empty())
+                    return imagesOfNextSet(position, params, boxes, size_t(k), stripeOf(t), limit);
+        return {};
+    };
     for (int32_t s = 0; s < stripes; ++s) {
         progress.offset = 0.0;
         progress.scale = 0.9;
@@ -70,11 +88,7 @@ void FmbBlendHDR::processStripes(std::vector<std::vector<FmbHDRParams>>& params,
             progress.report(double(s) / stripes);
         if (status->cancelRequested())
             return;
-        vdr::trect stripe{0, s * h, width, std::min((s + 1) * h, height)};
-        if (v > 0 && firstRecord != nullptr && size_t(v) < firstRecord->levels.size()) {
-            stripe.right = firstRecord->levels[size_t(v)].width;
-            stripe.bottom = firstRecord->levels[size_t(v)].height;
-        }
+        const vdr::trect stripe = stripeOf(s);
         for (int32_t i = 0; i < sets; ++i) {
             std::vector<FmbHDRParams>& set = params[size_t(i)];
             if (set.empty())
@@ -139,10 +153,20 @@ void FmbBlendHDR::processStripes(std::vector<std::vector<FmbHDRParams>>& params,
                     to = std::min(first.rowEnd, q.bottom + 4);
                 else
                     to = first.rowEnd < q.bottom ? first.rowEnd : q.bottom + 4;
-                if (fused)
+                if (fused) {
                     reduceExpandStripeFusion<0, 1>(from, to, set, p, progress, *options);
-                else
+                } else {
+                    // The next set's images load while this set's chunks
+                    // leave workers idle, rather than between the two sets.
+                    loadsAhead = options->skipBoundsList ? std::vector<vdr::RenderImage*>() : nextLoads(s, i);
+                    loadsAheadColour = colorManagement;
+                    // Taken by this merge alone, also when it throws.
+                    struct Taken {
+                        std::vector<vdr::RenderImage*>& list;
+                        ~Taken() { list.clear(); }
+                    } taken{loadsAhead};
                     reduceExpandStripeFusion<3, 0>(from, to, set, p, progress, *options);
+                }
             }
         }
         if (status->cancelRequested())
@@ -218,8 +242,8 @@ void FmbBlendHDR::renderStripe(FmbHDRParams& params, int32_t layer, const vdr::t
     params.projection->map(rect, &path, tick, nullptr);
 }
 
-void FmbBlendHDR::loadSetImages(std::vector<FmbHDRParams>& set, const vdr::trect& stripe,
-                                vdr::ColorManagement* colorManagement)
+std::vector<vdr::RenderImage*> FmbBlendHDR::missingSetImages(std::vector<FmbHDRParams>& set,
+                                                             const vdr::trect& stripe, int32_t& tasks)
 {
     // Images whose rows lie wholly above the stripe were rendered before and
     // may have been released; those below it come with their own stripe.
@@ -229,17 +253,28 @@ void FmbBlendHDR::loadSetImages(std::vector<FmbHDRParams>& set, const vdr::trect
             if (image.streamBacked && image.bounds.top < stripe.bottom && image.bounds.bottom > stripe.top &&
                 image.streamImage.load(std::memory_order_acquire) == nullptr && image.versionOfLevel() != nullptr)
                 missing.push_back(&image);
+    tasks = 0;
     if (missing.empty())
-        return;
+        return missing;
     // As the preload: never more at once than a quarter of physical memory
     // holds.
-    int32_t tasks = std::min(std::max(1, vdr::mainPool.threadCount()), int32_t(missing.size()));
+    tasks = std::min(std::max(1, vdr::mainPool.threadCount()), int32_t(missing.size()));
     int64_t bytes = 0;
     if (const vdr::PanoImage* version = missing.front()->versionOfLevel())
         bytes = int64_t(version->getWidth()) * version->getHeight() * version->bytesPerPixel;
     const int64_t quarter = preloadMemoryQuarter();
     if (bytes > 0 && int64_t(missing.size()) * bytes > quarter)
         tasks = int32_t(std::clamp<int64_t>((quarter + bytes - 1) / bytes, 1, tasks));
+    return missing;
+}
+
+void FmbBlendHDR::loadSetImages(std::vector<FmbHDRParams>& set, const vdr::trect& stripe,
+                                vdr::ColorManagement* colorManagement)
+{
+    int32_t tasks = 0;
+    const std::vector<vdr::RenderImage*> missing = missingSetImages(set, stripe, tasks);
+    if (missing.empty())
+        return;
     vdr::mainPool.loop(
         0, int32_t(missing.size()),
         [&](int k) { missing[size_t(k)]->loadStreamImage(colorManagement, missing[size_t(k)]->mode); },
@@ -252,9 +287,10 @@ int64_t FmbBlendHDR::preloadMemoryQuarter()
     return quarter;
 }
 
-void FmbBlendHDR::multithreadedPreload(int32_t& position, std::vector<std::vector<FmbHDRParams>>& params,
-                                       std::vector<ImageBox>& boxes, const vdr::trect& stripe,
-                                       vdr::ColorManagement* colorManagement, int32_t limit)
+std::vector<vdr::RenderImage*> FmbBlendHDR::preloadList(int32_t& position,
+                                                        std::vector<std::vector<FmbHDRParams>>& params,
+                                                        std::vector<ImageBox>& boxes, const vdr::trect& stripe,
+                                                        int32_t limit, int32_t& tasks) const
 {
     // A box whose set, layer or image no longer names a record and image
     // (its layer was dropped) is skipped.
@@ -269,7 +305,7 @@ void FmbBlendHDR::multithreadedPreload(int32_t& position, std::vector<std::vecto
             return nullptr;
         return &images[size_t(box.imageIndex)];
     };
-    int32_t tasks = std::max(1, vdr::mainPool.threadCount());
+    tasks = std::max(1, vdr::mainPool.threadCount());
     std::vector<ImageBox> list;
     for (auto index = size_t(std::max(position, 0)); index < boxes.size(); ++index) {
         const ImageBox& box = boxes[index];
@@ -279,8 +315,9 @@ void FmbBlendHDR::multithreadedPreload(int32_t& position, std::vector<std::vecto
             break;
         position = int32_t(index);
     }
+    std::vector<vdr::RenderImage*> images;
     if (list.empty())
-        return;
+        return images;
     int64_t bytes = 0;
     if (const vdr::PanoImage* version = imageOf(list.front())->versionOfLevel())
         bytes = int64_t(version->getWidth()) * version->getHeight() * version->bytesPerPixel;
@@ -297,14 +334,50 @@ void FmbBlendHDR::multithreadedPreload(int32_t& position, std::vector<std::vecto
     if (limit > 0 && list.size() > size_t(limit))
         list.resize(size_t(limit));
     tasks = std::min(tasks, int32_t(list.size()));
+    for (const ImageBox& box : list)
+        images.push_back(imageOf(box));
+    return images;
+}
+
+void FmbBlendHDR::multithreadedPreload(int32_t& position, std::vector<std::vector<FmbHDRParams>>& params,
+                                       std::vector<ImageBox>& boxes, const vdr::trect& stripe,
+                                       vdr::ColorManagement* colorManagement, int32_t limit)
+{
+    int32_t tasks = 0;
+    const std::vector<vdr::RenderImage*> images = preloadList(position, params, boxes, stripe, limit, tasks);
+    if (images.empty())
+        return;
     vdr::mainPool.loop(
-        0, int32_t(list.size()),
+        0, int32_t(images.size()),
         [&](int k) {
-            vdr::RenderImage* image = imageOf(list[size_t(k)]);
+            vdr::RenderImage* image = images[size_t(k)];
             if (image != nullptr)
                 image->loadStreamImage(colorManagement, image->mode);
         },
         vdr::LoopChunked, nullptr, tasks, tasks, 0);
+}
+
+std::vector<vdr::RenderImage*> FmbBlendHDR::imagesOfNextSet(int32_t position,
+                                                            std::vector<std::vector<FmbHDRParams>>& params,
+                                                            std::vector<ImageBox>& boxes, size_t next,
+                                                            const vdr::trect& stripe, int32_t limit) const
+{
+    std::vector<vdr::RenderImage*> images;
+    const int32_t workers = std::max(1, vdr::mainPool.threadCount());
+    int32_t tasks = 0;
+    const std::vector<vdr::RenderImage*> preloaded = preloadList(position, params, boxes, stripe, limit, tasks);
+    if (!preloaded.empty() && tasks < std::min(workers, int32_t(preloaded.size())))
+        return {};
+    for (vdr::RenderImage* image : preloaded)
+        if (image->streamImage.load(std::memory_order_acquire) == nullptr)
+            images.push_back(image);
+    const std::vector<vdr::RenderImage*> missing = missingSetImages(params[next], stripe, tasks);
+    if (!missing.empty() && tasks < std::min(workers, int32_t(missing.size())))
+        return {};
+    for (vdr::RenderImage* image : missing)
+        if (std::find(images.begin(), images.end(), image) == images.end())
+            images.push_back(image);
+    return images;
 }
 
 } // namespace KvRenderer

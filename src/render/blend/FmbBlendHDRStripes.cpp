@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "image/StreamImage.h"
+#include "interpolation/RenderImage.h"
 #include "render/blend/FmbBlendHDR.h"
 #include "render/blend/LaplaceLevelData.h"
 #include "render/blend/LevelMerge.h"
-#include "threading/ClaimEach.h"
+#include "render/blend/PyramidFilter.h"
+#include "threading/TaskGraph.h"
 #include "threading/ThreadPool.h"
 
 namespace KvRenderer {
@@ -212,162 +215,292 @@ void FmbBlendHDR::fuseLevelRowFloat(int32_t r, std::vector<FmbHDRParams>& record
     fuseLevelRowAs<false>(r, records, level, weightRows, levelRows);
 }
 
-template <int Kind, int B>
-void FmbBlendHDR::reduceExpandStripeFusion(int32_t from, int32_t to, std::vector<FmbHDRParams>& records,
-                                           int32_t level, BlenderProgress& progress, BlenderOptions& options,
-                                           bool reduced)
+namespace {
+
+// What one chunk of the stripe pyramid touches: columns [lo, hi) of one
+// image, read or written. Image 2·L + 1 + 2·(levels + 1)·j is level L of
+// layer j (its image, weights and row caches), image 2·L is result level L.
+struct ColumnAccess {
+    int32_t image;
+    int32_t lo, hi;
+    int32_t period; // the level's width: a wrapping level's columns repeat
+    bool write;
+};
+
+bool overlaps(const ColumnAccess& a, const ColumnAccess& b)
 {
-    if (records.empty() || level < 0 || level >= records[0].levelCount)
-        return;
+    if (a.image != b.image || (!a.write && !b.write))
+        return false;
+    const int32_t p = std::max(a.period, b.period);
+    if (p <= 0)
+        return true;
+    for (const int32_t shift : {-p, 0, p})
+        if (a.lo + shift < b.hi && b.lo < a.hi + shift)
+            return true;
+    return false;
+}
+
+} // namespace
+
+template <int Kind>
+void FmbBlendHDR::reduceExpandStripeFlow(int32_t from, int32_t to, std::vector<FmbHDRParams>& records,
+                                         int32_t level, BlenderProgress& progress, BlenderOptions& options)
+{
     auto cancelled = [this] { return status != nullptr && status->cancelRequested(); };
-    // Inner loops only say that work goes on; the stripe loop reports the
-    // fraction of the whole blend.
-    vdr::ThreadPool::ProgressFn keepAlive;
+    if (cancelled())
+        return;
+    std::function<void()> keepAlive;
     if (level == 0 && progress.callback) {
         const BlenderProgress::ReportFunction callback = progress.callback;
-        keepAlive = [callback](double) { callback(-1.0); };
+        keepAlive = [callback] { callback(-1.0); };
     }
     const int32_t workers = vdr::mainPool.threadCount();
 
-    // The coarser window these rows make computable does not depend on what
-    // the loops write.
+    // The windows of every level the stripe reaches do not depend on what
+    // the chunks write: level L's window makes the next one computable, up to
+    // the level below the coarsest, whose window gives the coarsest rows to
+    // merge.
+    struct Window {
+        int32_t level, from, to;
+    };
+    std::vector<Window> windows;
     const int32_t n = records[0].levelCount;
-    const bool top = level >= n - 2;
-    const vdr::trect coarse = level + 1 < n ? records[0].levels[size_t(level + 1)].rect : vdr::trect{0, 0, 0, 0};
-    const auto [lo, hi] =
-        nextStripeWindow(from, to, records[0].levels[size_t(level)].rect.bottom, top, n, coarse.top, coarse.bottom);
-    // The next level's reduce reads only that level, which this level's
-    // reduce has written by then, and writes only the level after it; the
-    // expand-subtract of this level reads the next level too but writes only
-    // this level and the result level. So the last record's expand-subtract
-    // and the next level's reduce of every record share one loop, and the
-    // chunks of the one fill the workers that wait for the last chunks of
-    // the other. Every chunk still runs its rows in order on one task, with
-    // its own line buffers: the result is the same. The fusion pass keeps
-    // its own order.
-    const bool reduceAhead = B == 0 && !top && lo < hi;
-    struct ReduceJob {
-        LaplaceLevelData* data;
-        vdr::trect rect;
-        int32_t chunk, width;
-    };
-    std::vector<ReduceJob> ahead;
-    if (reduceAhead)
-        for (FmbHDRParams& record : records) {
-            LaplaceLevelData& next = record.levels[size_t(level + 1)];
-            const ChunkLayout layout = chunkLayout(next.rect.right - next.rect.left, workers);
-            const int32_t count = std::min(layout.count, int32_t(next.reduceLines.size()));
-            for (int32_t i = 0; i < count; ++i)
-                ahead.push_back({&next, next.rect, i, layout.width});
+    int32_t mergeFrom = 0, mergeTo = 0;
+    for (Window w{level, from, to};;) {
+        windows.push_back(w);
+        const bool top = w.level >= n - 2;
+        const vdr::trect coarse =
+            w.level + 1 < n ? records[0].levels[size_t(w.level + 1)].rect : vdr::trect{0, 0, 0, 0};
+        const auto [lo, hi] = nextStripeWindow(w.from, w.to, records[0].levels[size_t(w.level)].rect.bottom, top, n,
+                                               coarse.top, coarse.bottom);
+        if (lo >= hi)
+            break;
+        if (top) {
+            mergeFrom = lo;
+            mergeTo = hi;
+            break;
         }
-    auto reduceChunk = [&](int32_t chunk, int32_t rowsFrom, int32_t rowsTo, LaplaceLevelData& data,
-                           const vdr::trect& rect, int32_t width) {
-        reduceRows(chunk, rowsFrom, rowsTo, data, rect, width);
-        if (data.weightImage != nullptr)
-            reduceWeightRows(chunk, rowsFrom, rowsTo, data, rect, width);
-    };
+        w = {w.level + 1, lo, hi};
+    }
 
-    for (size_t j = 0; j < records.size(); ++j) {
-        FmbHDRParams& record = records[j];
-        LaplaceLevelData& data = record.levels[size_t(level)];
-        const vdr::trect R = data.rect;
-        const ChunkLayout layout = chunkLayout(R.right - R.left, workers);
-        const int32_t count = std::min(layout.count, int32_t(data.reduceLines.size()));
-        if (cancelled())
-            return;
-        if (!reduced)
+    // The chunks in the order the level loops would run them: per level the
+    // reduce of every record, then the expand-subtract of every record. A
+    // chunk waits for every earlier chunk that writes columns it touches or
+    // touches columns it writes (its reads counted with two columns to spare
+    // on every side of what the filters reach); so every image column sees
+    // its reads and writes in the same order, and every chunk still runs its
+    // rows in order on one task with its own line buffers.
+    struct Item {
+        bool expand;
+        int32_t window, record, chunk, width;
+        ExpandSubtractKernel kernel;
+        ColumnAccess access[3];
+        int32_t accesses;
+    };
+    std::vector<Item> items;
+    const int32_t images = 2 * (n + 1);
+    auto layerImage = [images](size_t record, int32_t L) { return 2 * L + 1 + images * int32_t(record); };
+    for (size_t w = 0; w < windows.size(); ++w) {
+        const int32_t L = windows[w].level;
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t j = 0; j < records.size(); ++j) {
+                LaplaceLevelData& data = records[j].levels[size_t(L)];
+                const vdr::trect R = data.rect;
+                const ChunkLayout layout = chunkLayout(R.right - R.left, workers);
+                const int32_t fine = data.width;
+                const int32_t coarse = size_t(L + 1) < records[j].levels.size() ? data.coarseWidth : 0;
+                const bool expand = pass == 1;
+                ExpandSubtractKernel kernel = nullptr;
+                if (expand) {
+                    const uint32_t type = data.image != nullptr ? data.image->getPixelType() : 0;
+                    kernel = expandSubtractMember(
+                        expandSubtractMemberIndex(Kind, data.weightImage != nullptr, options.hdrMode, type));
+                }
+                const int32_t count = std::min(
+                    layout.count, int32_t(expand ? data.expandLines.size() : data.reduceLines.size()));
+                for (int32_t i = 0; i < count; ++i) {
+                    const vdr::trect c = chunkRect(R, i, layout.width);
+                    Item item{expand, int32_t(w), int32_t(j), i, layout.width, kernel, {}, 0};
+                    if (!expand) {
+                        // The reduce writes the coarse columns of the even
+                        // fine columns of its chunk.
+                        item.access[0] = {layerImage(j, L), c.left - 4, c.right + 4, fine, false};
+                        item.access[1] = {layerImage(j, L + 1), vdr::ceilHalf(c.left), vdr::ceilHalf(c.right), coarse,
+                                          true};
+                        item.accesses = 2;
+                    } else {
+                        item.access[0] = {layerImage(j, L + 1), vdr::floorHalf(c.left) - 4, vdr::ceilHalf(c.right) + 4,
+                                          coarse, false};
+                        item.access[1] = {layerImage(j, L), c.left, c.right, fine, true};
+                        item.access[2] = {2 * L, c.left, c.right, fine, true};
+                        item.accesses = 3;
+                    }
+                    items.push_back(item);
+                }
+            }
+    }
+    vdr::TaskGraph graph(items.size());
+    for (size_t b = 0; b < items.size(); ++b)
+        for (size_t a = 0; a < b; ++a) {
+            bool depends = false;
+            for (int32_t x = 0; x < items[a].accesses && !depends; ++x)
+                for (int32_t y = 0; y < items[b].accesses && !depends; ++y)
+                    depends = overlaps(items[a].access[x], items[b].access[y]);
+            if (depends)
+                graph.addDependency(a, b);
+        }
+    // The images the next set needs touch no level: the calling thread
+    // creates them while the workers start on the chunks, and then joins
+    // them.
+    auto loadAhead = [this] {
+        for (vdr::RenderImage* image : loadsAhead)
+            if (!status->cancelRequested())
+                image->loadStreamImage(loadsAheadColour, image->mode);
+    };
+    vdr::runTaskGraph(
+        vdr::mainPool, workers - 1, graph,
+        [&](size_t k) {
+            if (cancelled())
+                return;
+            const Item& item = items[k];
+            const Window& w = windows[size_t(item.window)];
+            FmbHDRParams& record = records[size_t(item.record)];
+            LaplaceLevelData& data = record.levels[size_t(w.level)];
+            if (item.expand) {
+                expandSubtractChunk(item.kernel, item.chunk, w.from, w.to, record, data.rect, item.width, w.level);
+                return;
+            }
+            reduceRows(item.chunk, w.from, w.to, data, data.rect, item.width);
+            if (data.weightImage != nullptr)
+                reduceWeightRows(item.chunk, w.from, w.to, data, data.rect, item.width);
+        },
+        keepAlive, loadsAhead.empty() ? std::function<void()>() : std::function<void()>(loadAhead));
+    if (cancelled())
+        return;
+
+    // No chunk of a coarser level reads what the row carry of a finer one
+    // changes: the carry runs level after level, as the level loops left it.
+    const int32_t last = windows.back().level;
+    if (options.limitStripeRows)
+        for (const Window& w : windows)
+            for (FmbHDRParams& record : records)
+                FmbHDRHelper::keepLastRows(w.from, w.to, record, w.level);
+    if (mergeFrom >= mergeTo)
+        return;
+    for (int32_t r = mergeFrom; r < mergeTo; ++r)
+        mergeLevelRow(r, records[0].levels[size_t(last + 1)]);
+    if (options.limitStripeRows)
+        for (FmbHDRParams& record : records)
+            FmbHDRHelper::keepLastRows(mergeFrom, mergeTo, record, last + 1);
+}
+
+template <int Kind, int B>
+void FmbBlendHDR::reduceExpandStripeFusion(int32_t from, int32_t to, std::vector<FmbHDRParams>& records,
+                                           int32_t level, BlenderProgress& progress, BlenderOptions& options)
+{
+    if (records.empty() || level < 0 || level >= records[0].levelCount)
+        return;
+    if constexpr (B == 0) {
+        reduceExpandStripeFlow<Kind>(from, to, records, level, progress, options);
+    } else {
+        auto cancelled = [this] { return status != nullptr && status->cancelRequested(); };
+        // Inner loops only say that work goes on; the stripe loop reports the
+        // fraction of the whole blend.
+        vdr::ThreadPool::ProgressFn keepAlive;
+        if (level == 0 && progress.callback) {
+            const BlenderProgress::ReportFunction callback = progress.callback;
+            keepAlive = [callback](double) { callback(-1.0); };
+        }
+        const int32_t workers = vdr::mainPool.threadCount();
+
+        for (size_t j = 0; j < records.size(); ++j) {
+            FmbHDRParams& record = records[j];
+            LaplaceLevelData& data = record.levels[size_t(level)];
+            const vdr::trect R = data.rect;
+            const ChunkLayout layout = chunkLayout(R.right - R.left, workers);
+            const int32_t count = std::min(layout.count, int32_t(data.reduceLines.size()));
+            if (cancelled())
+                return;
             vdr::mainPool.loop(
                 0, count,
                 [&](int i) {
-                    if (!cancelled())
-                        reduceChunk(i, from, to, data, R, layout.width);
+                    if (cancelled())
+                        return;
+                    reduceRows(i, from, to, data, R, layout.width);
+                    if (data.weightImage != nullptr)
+                        reduceWeightRows(i, from, to, data, R, layout.width);
                 },
                 vdr::LoopInterleaved, keepAlive, 0, 0, 0);
-        const uint32_t type = data.image != nullptr ? data.image->getPixelType() : 0;
-        const ExpandSubtractKernel kernel =
-            expandSubtractMember(expandSubtractMemberIndex(Kind, data.weightImage != nullptr, options.hdrMode, type));
-        const int32_t expands = std::min(layout.count, int32_t(data.expandLines.size()));
-        const bool last = j + 1 == records.size();
-        const int32_t reduces = last ? int32_t(ahead.size()) : 0;
-        auto item = [&](int i) {
-            if (cancelled())
-                return;
-            if (i < expands) {
-                expandSubtractChunk(kernel, i, from, to, record, R, layout.width, level);
-            } else {
-                const ReduceJob& job = ahead[size_t(i - expands)];
-                reduceChunk(job.chunk, lo, hi, *job.data, job.rect, job.width);
-            }
-        };
-        if (reduces == 0) {
-            vdr::mainPool.loop(0, expands, item, vdr::LoopInterleaved, keepAlive, 0, 0, 0);
-            continue;
+            const uint32_t type = data.image != nullptr ? data.image->getPixelType() : 0;
+            const ExpandSubtractKernel kernel = expandSubtractMember(
+                expandSubtractMemberIndex(Kind, data.weightImage != nullptr, options.hdrMode, type));
+            vdr::mainPool.loop(
+                0, std::min(layout.count, int32_t(data.expandLines.size())),
+                [&](int i) {
+                    if (!cancelled())
+                        expandSubtractChunk(kernel, i, from, to, record, R, layout.width, level);
+                },
+                vdr::LoopInterleaved, keepAlive, 0, 0, 0);
         }
-        // Chunks of two sizes: each task takes the next one when it is done
-        // with one, the larger ones first, so that the tasks end together.
-        const int32_t items = expands + reduces;
-        vdr::claimEach(
-            vdr::mainPool, std::min(items, std::max(workers, 1)), size_t(items),
-            [&](int, size_t i) { item(int(i)); }, keepAlive);
-    }
 
-    if constexpr (B == 1) {
         const FuseRow fuse = fuseFormOf(records);
         const LaplaceLevelData& first = records[0].levels[size_t(level)];
         const int32_t y0 = first.rect.top, y1 = first.rect.bottom;
-        FusionScratch scratch(records.size());
-        vdr::mainPool.loop(
-            from, to,
-            [&](int b) {
-                if (cancelled() || fuse == nullptr)
-                    return;
-                if ((b & 1) != 0 || b <= y0 - 2 || b >= y1 + 4)
-                    return;
-                uint8_t** Q = scratch.weightSlice();
-                uint8_t** P = scratch.levelSlice();
-                for (const int32_t r : {b - 4, b - 3}) {
-                    const vdr::trect rows{first.rect.left, y0, first.rect.right, y1};
-                    if (fetchLevelRow(first, r, rows, true) == nullptr)
-                        continue;
-                    releaseLevelRow(first, r);
-                    fuse(r, records, level, Q, P);
-                }
-            },
-            vdr::LoopInterleaved, keepAlive, 0, 0, 0);
-    }
+        {
+            FusionScratch scratch(records.size());
+            vdr::mainPool.loop(
+                from, to,
+                [&](int b) {
+                    if (cancelled() || fuse == nullptr)
+                        return;
+                    if ((b & 1) != 0 || b <= y0 - 2 || b >= y1 + 4)
+                        return;
+                    uint8_t** Q = scratch.weightSlice();
+                    uint8_t** P = scratch.levelSlice();
+                    for (const int32_t r : {b - 4, b - 3}) {
+                        const vdr::trect rows{first.rect.left, y0, first.rect.right, y1};
+                        if (fetchLevelRow(first, r, rows, true) == nullptr)
+                            continue;
+                        releaseLevelRow(first, r);
+                        fuse(r, records, level, Q, P);
+                    }
+                },
+                vdr::LoopInterleaved, keepAlive, 0, 0, 0);
+        }
 
-    if (options.limitStripeRows)
-        for (FmbHDRParams& record : records)
-            FmbHDRHelper::keepLastRows(from, to, record, level);
+        if (options.limitStripeRows)
+            for (FmbHDRParams& record : records)
+                FmbHDRHelper::keepLastRows(from, to, record, level);
 
-    if (lo >= hi)
-        return;
-    if (!top) {
-        reduceExpandStripeFusion<Kind, B>(lo, hi, records, level + 1, progress, options, reduceAhead);
-        return;
-    }
-    if constexpr (B == 0) {
-        for (int32_t r = lo; r < hi; ++r)
-            mergeLevelRow(r, records[0].levels[size_t(level + 1)]);
-    } else {
-        const FuseRow fuse = fuseFormOf(records);
+        // The coarser window these rows make computable.
+        const int32_t n = records[0].levelCount;
+        const bool top = level >= n - 2;
+        const vdr::trect coarse =
+            level + 1 < n ? records[0].levels[size_t(level + 1)].rect : vdr::trect{0, 0, 0, 0};
+        const auto [lo, hi] = nextStripeWindow(from, to, y1, top, n, coarse.top, coarse.bottom);
+        if (lo >= hi)
+            return;
+        if (!top) {
+            reduceExpandStripeFusion<Kind, B>(lo, hi, records, level + 1, progress, options);
+            return;
+        }
         std::vector<uint8_t*> Q(records.size()), P(records.size());
         if (fuse != nullptr)
             for (int32_t r = lo; r < hi; ++r)
                 fuse(r, records, level + 1, Q.data(), P.data());
+        if (options.limitStripeRows)
+            for (FmbHDRParams& record : records)
+                FmbHDRHelper::keepLastRows(lo, hi, record, level + 1);
     }
-    if (options.limitStripeRows)
-        for (FmbHDRParams& record : records)
-            FmbHDRHelper::keepLastRows(lo, hi, record, level + 1);
 }
 
 template void FmbBlendHDR::reduceExpandStripeFusion<3, 0>(int32_t, int32_t, std::vector<FmbHDRParams>&, int32_t,
-                                                          BlenderProgress&, BlenderOptions&, bool);
+                                                          BlenderProgress&, BlenderOptions&);
 template void FmbBlendHDR::reduceExpandStripeFusion<0, 1>(int32_t, int32_t, std::vector<FmbHDRParams>&, int32_t,
-                                                          BlenderProgress&, BlenderOptions&, bool);
+                                                          BlenderProgress&, BlenderOptions&);
 template void FmbBlendHDR::reduceExpandStripeFusion<0, 0>(int32_t, int32_t, std::vector<FmbHDRParams>&, int32_t,
-                                                          BlenderProgress&, BlenderOptions&, bool);
+                                                          BlenderProgress&, BlenderOptions&);
 template void FmbBlendHDR::reduceExpandStripeFusion<3, 1>(int32_t, int32_t, std::vector<FmbHDRParams>&, int32_t,
-                                                          BlenderProgress&, BlenderOptions&, bool);
+                                                          BlenderProgress&, BlenderOptions&);
 
 } // namespace KvRenderer

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "BlendTestSupport.h"
+#include "support/TestEnvironment.h"
 #include "render/blend/Blender.h"
 #include "render/blend/FmbBlendHDR.h"
 #include "render/blend/FmbHDRHelper.h"
 #include "render/blend/LaplaceLevelData.h"
 #include "render/blend/LaplacePyramid.h"
+#include "threading/ThreadPool.h"
 
 namespace korvane::test {
 namespace {
@@ -234,6 +236,7 @@ struct StripeRun {
     std::vector<FmbHDRParams> records;
     int32_t w, h, levels;
     uint32_t type;
+    bool wrap = false;
 
     StripeRun(uint32_t type, int32_t layerCount, int32_t w, int32_t h, int32_t levels, int32_t hdrMode)
         : layers(size_t(layerCount)), weights(size_t(layerCount)), w(w), h(h), levels(levels), type(type)
@@ -267,16 +270,16 @@ struct StripeRun {
     {
         FmbBlendHDR blender(&options, &status, nullptr, nullptr, nullptr);
         options.limitStripeRows = stripe < h;
-        result.allocateLevels(levels, w, h, type, 0, 0, false, 2);
+        result.allocateLevels(levels, w, h, type, 0, 0, wrap, 2);
         const bool weighted = options.hdrMode != 0;
         records.resize(layers.size());
         for (size_t k = 0; k < layers.size(); ++k) {
-            layers[k].allocateLevels(levels, w, h, type, 0, options.limitStripeRows ? stripe : 0, false, 2);
+            layers[k].allocateLevels(levels, w, h, type, 0, options.limitStripeRows ? stripe : 0, wrap, 2);
             if (weighted)
                 weights[k].allocateLevels(levels, w, h, vdr::kPixelGrayFloat, 0,
-                                          options.limitStripeRows ? stripe : 0, false, 0);
+                                          options.limitStripeRows ? stripe : 0, wrap, 0);
             FmbHDRHelper::initLevelData(records[k], layers[k], weighted ? &weights[k] : nullptr, result,
-                                        {0, 0, w, h}, levels, KvRenderer::kLevelKindLayer, false, options, nullptr,
+                                        {0, 0, w, h}, levels, KvRenderer::kLevelKindLayer, wrap, options, nullptr,
                                         false, false, nullptr, -1.0);
         }
         for (int32_t top = 0; top < h; top += stripe) {
@@ -347,6 +350,49 @@ TEST_F(FusionStripeTest, StripesMergeLikeOneWindow)
         expectStripesGiveOneWindow<0, 1>(vdr::kPixelRgbaHalf, 2, 1, "half, two layers fused");
     });
     expectStripesGiveOneWindow<0, 1>(vdr::kPixelRgbaFloat, 3, 2, "float, three layers fused");
+}
+
+// The chunks of every level of a merged stripe start as soon as the chunks
+// next to them are done, across the levels: with eight workers the result
+// pyramid must hold the bits one worker gives, wrapping or not, with the
+// layers merged one after another into the same result pixels and with
+// contrast weights added to the levels the reduce reads.
+TEST_F(FusionStripeTest, MergedStripesAreTheSameWithOneWorkerAndWithEight)
+{
+    struct Case {
+        const char* name;
+        uint32_t type;
+        int32_t layers, hdrMode;
+        bool wrap;
+    } cases[] = {
+        {"16-bit, one layer, wrapping", vdr::kPixelRgba15, 1, 0, true},
+        {"half, two weighted layers", vdr::kPixelRgbaHalf, 2, 1, false},
+        {"float, three layers, wrapping", vdr::kPixelRgbaFloat, 3, 0, true},
+    };
+    for (const Case& c : cases) {
+        auto run = [&c](int workers) {
+            vdr::stopThreadPools();
+            vdr::startThreadPools(workers);
+            // 700 columns: 16 chunks at level 0 and 4 at the coarsest level
+            // with eight workers; six stripes of 12 rows.
+            StripeRun striped(c.type, c.layers, 700, 67, 5, c.hdrMode);
+            striped.wrap = c.wrap;
+            striped.run<3, 0>(12);
+            return striped.resultPixels();
+        };
+        const auto one = run(1);
+        const auto many = run(kPoolWorkers);
+        vdr::stopThreadPools();
+        vdr::startThreadPools(kPoolWorkers);
+        ASSERT_EQ(one.size(), many.size()) << c.name;
+        size_t differing = 0, covered = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+            differing += one[i] != many[i];
+            covered += c.type == vdr::kPixelRgba15 ? one[i][3] < 65280 : one[i][3] > 0;
+        }
+        EXPECT_EQ(differing, 0u) << c.name;
+        EXPECT_GT(covered, one.size() / 2) << c.name << ": the result pyramid was filled";
+    }
 }
 
 TEST_F(FusionStripeTest, FlatLayersFuseToTheirWeightedMeanAtTheCoarsestLevel)

@@ -953,6 +953,53 @@ TEST_F(FusionBlendTest, PreloadCreatesTheImagesOfTheComingRows)
     EXPECT_TRUE(noBoxes.blender->boundingBoxes.empty());
 }
 
+// The merge of a set creates the images of the next set ahead: exactly the
+// ones that the next set's preload and set load would create, so that these
+// find nothing left to do and no other image is loaded early.
+TEST_F(FusionBlendTest, ImagesLoadedAheadAreThoseTheNextSetsLoadsCreate)
+{
+    struct Case {
+        const char* name;
+        int32_t limit, next;
+        vdr::trect stripe;
+    } cases[] = {
+        {"a preload of one image, then the second set's own", 1, 1, {0, 0, W, H}},
+        {"the whole preload of the first rows", 0, 1, {0, 0, W, 20}},
+        {"the last set after a preload of one", 1, 2, {0, 20, W, H}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Views views({40, 220, 40}, {1, 1, 1});
+        HdrBlend blend;
+        blend.make(views.records);
+        FmbBlendHDR& b = *blend.blender;
+        b.prepareLevels(views.records);
+        ASSERT_TRUE(b.initializeProjections(threeSets, views.records));
+        auto createdImages = [&] {
+            std::vector<const vdr::RenderImage*> out;
+            for (auto& set : b.stripeParams)
+                for (auto& record : set)
+                    for (auto& image : record.renderImages)
+                        if (image.streamImage.load() != nullptr)
+                            out.push_back(&image);
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        ASSERT_TRUE(createdImages().empty());
+        int32_t position = 0;
+        std::vector<vdr::RenderImage*> ahead =
+            b.imagesOfNextSet(position, b.stripeParams, b.boundingBoxes, size_t(c.next), c.stripe, c.limit);
+        std::vector<const vdr::RenderImage*> expected(ahead.begin(), ahead.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(std::adjacent_find(expected.begin(), expected.end()), expected.end()) << "each image once";
+        b.multithreadedPreload(position, b.stripeParams, b.boundingBoxes, c.stripe, nullptr, c.limit);
+        b.loadSetImages(b.stripeParams[size_t(c.next)], c.stripe, nullptr);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(createdImages(), expected);
+        b.clearLevels();
+    }
+}
+
 TEST_F(FusionBlendTest, LivePreviewStepsServeEveryPreviewType)
 {
     for (int32_t type : {1, 2, 4, 8, 16}) {
