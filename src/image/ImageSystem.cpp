@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -29,6 +30,10 @@ struct ImageSystemState {
     std::atomic<int64_t> usedBytes{0};
     std::atomic<int64_t> budget{kMemoryBudgetFloor};
     std::atomic<int32_t> registered{0};
+    // Write-backs that eviction has started and not finished; changed under
+    // the image-system lock, which `writeFinished` waits on.
+    int32_t evictionWrites = 0;
+    std::condition_variable writeFinished;
 
     // The swap-file lock: the work buffer and every record transfer.
     std::mutex swapMutex;
@@ -228,9 +233,13 @@ void updateMemoryBudget()
             status = platform::queryMemoryStatus();
         budget = computeMemoryBudget(status.totalPhysical, status.availableVirtual);
     }
-    std::lock_guard<std::mutex> lock(st.mutex);
+    std::unique_lock<std::mutex> lock(st.mutex);
     st.budget.store(budget, std::memory_order_relaxed);
-    while (st.usedBytes.load(std::memory_order_relaxed) > budget && detail::evictOneBlockLocked()) {
+    for (;;) {
+        while (st.usedBytes.load(std::memory_order_relaxed) > budget && detail::evictOneBlockLocked(lock)) {
+        }
+        if (st.usedBytes.load(std::memory_order_relaxed) <= budget || !detail::waitForEvictionWrite(lock))
+            break;
     }
 }
 
@@ -393,7 +402,7 @@ void countSwapRecordWritten()
     state().recordsWritten.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool evictOneBlockLocked()
+bool evictOneBlockLocked(std::unique_lock<std::mutex>& lock)
 {
     ImageSystemState& st = state();
     const auto n = static_cast<int32_t>(st.registry.size());
@@ -406,31 +415,61 @@ bool evictOneBlockLocked()
         KvRenderer::StreamImage& image = *st.registry[static_cast<size_t>(st.registryCursor)];
         const uint32_t count = image.blockCount;
         if (count > 0 && image.residentCount.load(std::memory_order_acquire) > 0) {
-            std::lock_guard<std::recursive_mutex> evictionLock(sharedDataLock);
-            const auto cursor = static_cast<uint32_t>(image.clockCursor);
-            for (uint32_t j = 0; j < count; ++j) {
-                const uint32_t b = static_cast<uint32_t>((static_cast<uint64_t>(cursor) + j) % count);
-                auto& block = image.blocks[b];
-                if (block.memory.load(std::memory_order_acquire) == nullptr)
-                    continue;
-                if (image.sumReferences(b) != 0)
-                    continue;
-                if (!block.used.load(std::memory_order_relaxed)) {
-                    // A lock that arrived after the count test makes the
-                    // release back off; the block then counts as locked.
-                    if (!image.unloadBlock(b))
+            uint32_t victim = count;
+            uint8_t* memory = nullptr;
+            {
+                std::lock_guard<std::recursive_mutex> evictionLock(sharedDataLock);
+                const auto cursor = static_cast<uint32_t>(image.clockCursor);
+                for (uint32_t j = 0; j < count; ++j) {
+                    const uint32_t b = static_cast<uint32_t>((static_cast<uint64_t>(cursor) + j) % count);
+                    auto& block = image.blocks[b];
+                    if (block.memory.load(std::memory_order_acquire) == nullptr)
                         continue;
-                    if (b == count - 1) {
-                        image.clockCursor = 0;
-                        ++st.registryCursor;
-                    } else {
-                        image.clockCursor = static_cast<int32_t>(b + 1);
+                    // Taken by another eviction, which releases it.
+                    if (block.writing.load(std::memory_order_acquire))
+                        continue;
+                    if (image.sumReferences(b) != 0)
+                        continue;
+                    if (!block.used.load(std::memory_order_relaxed)) {
+                        // A lock that arrived after the count test makes the
+                        // release back off; the block then counts as locked.
+                        KvRenderer::StreamImage::Release release;
+                        {
+                            std::lock_guard<std::mutex> unload(image.unloadLock);
+                            release = image.beginRelease(b, memory);
+                        }
+                        if (release == KvRenderer::StreamImage::Release::Kept)
+                            continue;
+                        if (b == count - 1) {
+                            image.clockCursor = 0;
+                            ++st.registryCursor;
+                        } else {
+                            image.clockCursor = static_cast<int32_t>(b + 1);
+                        }
+                        if (release == KvRenderer::StreamImage::Release::Released)
+                            return true;
+                        victim = b;
+                        break;
                     }
-                    return true;
+                    block.used.store(false, std::memory_order_relaxed);
                 }
-                block.used.store(false, std::memory_order_relaxed);
+                if (victim == count)
+                    image.clockCursor =
+                        image.clockCursor + 1 >= static_cast<int32_t>(count) ? 0 : image.clockCursor + 1;
             }
-            image.clockCursor = image.clockCursor + 1 >= static_cast<int32_t>(count) ? 0 : image.clockCursor + 1;
+            if (victim != count) {
+                // The write-back runs without the image-system lock, so other
+                // threads go on locking, making resident and evicting other
+                // blocks meanwhile. The image cannot go away: its destruction
+                // waits for the block's write-back.
+                ++st.evictionWrites;
+                lock.unlock();
+                image.finishWriteBack(victim, memory);
+                lock.lock();
+                --st.evictionWrites;
+                st.writeFinished.notify_all();
+                return true;
+            }
         }
         ++st.registryCursor;
         if (++visits >= 2 * n)
@@ -438,12 +477,21 @@ bool evictOneBlockLocked()
     }
 }
 
+bool waitForEvictionWrite(std::unique_lock<std::mutex>& lock)
+{
+    ImageSystemState& st = state();
+    if (st.evictionWrites == 0)
+        return false;
+    st.writeFinished.wait(lock);
+    return true;
+}
+
 } // namespace detail
 
 bool evictOneBlock()
 {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return detail::evictOneBlockLocked();
+    std::unique_lock<std::mutex> lock(state().mutex);
+    return detail::evictOneBlockLocked(lock);
 }
 
 // ---- Record coding --------------------------------------------------------------

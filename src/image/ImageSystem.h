@@ -131,7 +131,12 @@ std::mutex& imageSystemMutex();
 // The swap-file lock: the work buffer, every record transfer and the
 // images' group-file names.
 std::mutex& swapFileMutex();
-bool evictOneBlockLocked();
+// Holds `lock` (on the image-system lock) on entry and on return; a dirty
+// victim is written back with the lock released.
+bool evictOneBlockLocked(std::unique_lock<std::mutex>& lock);
+// Waits, with `lock` on the image-system lock, until a write-back that
+// eviction started has finished; false at once when none is under way.
+bool waitForEvictionWrite(std::unique_lock<std::mutex>& lock);
 void addUsedBytes(int64_t delta);
 void countSwapRecordWritten();
 } // namespace detail

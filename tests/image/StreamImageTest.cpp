@@ -488,6 +488,122 @@ TEST_F(StreamImageTest, ClearDuringAWriteBackStillLeavesTheBlockFresh)
     image.unlockRow(1);
 }
 
+TEST_F(StreamImageTest, AWriteBackHoldsUpOnlyTheLocksOfItsOwnBlock)
+{
+    GatedWriteFileSystem layer;
+    ScopedFileSystem scoped(&layer);
+    ScopedBlockLimit limit(4096);
+    StreamImage written(256, 4, vdr::kPixelRgba8, true, 0); // one block
+    StreamImage other(256, 8, vdr::kPixelRgba8, true, 0);   // two blocks
+    writePattern(written, 2, 5);
+    writePattern(other, 1, 6); // block 0 of the other image: resident
+    std::thread evictor;
+    {
+        // Only the written image's block may go: the other image's rows stay
+        // locked until the write-back is under way.
+        uint8_t* pinned = other.lockRow(1, true, 0);
+        ASSERT_NE(pinned, nullptr);
+        layer.armed = true;
+        evictor = std::thread([] { vdr::evictOneBlock(); });
+        layer.waitUntilWriting();
+        other.unlockRow(1);
+    }
+    EXPECT_TRUE(written.isBlockBeingWritten(0));
+
+    // While the record is being written, another image's block is made
+    // resident and a resident one is locked: neither waits for the write.
+    std::atomic<bool> otherDone{false};
+    std::thread otherLocker([&] {
+        writePattern(other, 5, 7); // block 1: fresh, made resident now
+        otherDone = firstPatternMismatch(other, 1, 6) == -1;
+    });
+    for (int waited = 0; waited < 400 && !otherDone.load(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool doneDuringTheWrite = otherDone.load();
+    if (!doneDuringTheWrite)
+        layer.openGate(); // lets a lock that waited finish, so the test ends
+    otherLocker.join();
+    EXPECT_TRUE(doneDuringTheWrite) << "another block's lock waited for the write-back";
+
+    // A lock of the block being written waits for the write-back and then
+    // reads the block back from its record.
+    std::atomic<bool> readerDone{false};
+    std::thread reader([&] {
+        EXPECT_EQ(firstPatternMismatch(written, 2, 5), -1);
+        readerDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(readerDone.load()) << "the lock must wait for the record";
+    layer.openGate();
+    reader.join();
+    evictor.join();
+    EXPECT_TRUE(readerDone.load());
+    EXPECT_FALSE(written.isBlockBeingWritten(0));
+    EXPECT_TRUE(written.isBlockOnDisk(0));
+    EXPECT_FALSE(written.hasIoError());
+    EXPECT_EQ(firstPatternMismatch(other, 5, 7), -1);
+}
+
+TEST_F(StreamImageTest, ManyWorkersWritingAndReadingUnderATinyBudgetKeepEveryRowAndTheBudget)
+{
+    ScopedBlockLimit limit(4096);
+    constexpr int32_t rows = 192;  // 1024-byte rows, 4 per block: 48 blocks each
+    constexpr int kImages = 3;
+    constexpr int kBudgetBlocks = 24; // more than the workers can hold locked
+    std::vector<std::unique_ptr<StreamImage>> images;
+    for (int i = 0; i < kImages; ++i)
+        images.push_back(std::make_unique<StreamImage>(256, rows, vdr::kPixelRgba8, true, i));
+    evictEverything();
+    const int64_t base = vdr::usedMemoryBytes();
+    ScopedBudget budget(base + kBudgetBlocks * 4096);
+    vdr::testing::resetPeakUsedBytes();
+    const int64_t recordsBefore = vdr::testing::swapRecordsWritten();
+    ASSERT_GE(vdr::mainPool.threadCount(), 2);
+
+    // Round k writes every row of image k % 3 with seed k, rows of one block
+    // on different workers, while the same workers read the two other images
+    // and check the seed of the round that last wrote them.
+    uint32_t lastSeed[kImages] = {0, 0, 0};
+    for (int i = 0; i < kImages; ++i) {
+        vdr::mainPool.loop(0, rows, [&](int r) { writePattern(*images[size_t(i)], r, 100u + uint32_t(i)); },
+                           vdr::LoopInterleaved, {}, 0, 0, 0);
+        lastSeed[i] = 100u + uint32_t(i);
+    }
+    std::atomic<int> mismatches{0};
+    for (uint32_t round = 0; round < 6; ++round) {
+        const int target = int(round % kImages);
+        const uint32_t seed = 200u + round;
+        vdr::mainPool.loop(
+            0, rows,
+            [&](int i) {
+                const int32_t w = (i * 37) % rows;
+                writePattern(*images[size_t(target)], w, seed);
+                for (int k = 1; k < kImages; ++k) {
+                    const int j = (target + k) % kImages;
+                    const int32_t r = (i * 53 + 11 * k) % rows;
+                    if (firstPatternMismatch(*images[size_t(j)], r, lastSeed[j]) != -1)
+                        mismatches.fetch_add(1);
+                }
+            },
+            vdr::LoopInterleaved, {}, 0, 0, 0);
+        lastSeed[target] = seed;
+    }
+    EXPECT_EQ(mismatches.load(), 0);
+    for (int i = 0; i < kImages; ++i) {
+        for (int32_t r = 0; r < rows; ++r)
+            ASSERT_EQ(firstPatternMismatch(*images[size_t(i)], r, lastSeed[i]), -1) << "image " << i << " row " << r;
+        EXPECT_FALSE(images[size_t(i)]->hasIoError());
+        for (uint32_t b = 0; b < images[size_t(i)]->getBlockCount(); ++b) {
+            EXPECT_EQ(images[size_t(i)]->blockReferenceCount(b), 0);
+            EXPECT_FALSE(images[size_t(i)]->isBlockBeingWritten(b));
+        }
+    }
+    EXPECT_GT(vdr::testing::swapRecordsWritten() - recordsBefore, 3 * 48) << "the rounds went through swap";
+    // A block is made resident only below the budget (a write-back under way
+    // is awaited), so the budget is passed by less than one block.
+    EXPECT_LT(vdr::testing::peakUsedBytes(), base + (kBudgetBlocks + 1) * 4096);
+}
+
 TEST_F(StreamImageTest, UnloadAllKeepsBlocksReadBackFromSwap)
 {
     ScopedBlockLimit limit(4096);
