@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <fstream>
@@ -537,17 +538,71 @@ TEST_F(ImageSystemSwapFiles, FailingFileLayerSetsTheIoErrorFlag)
     }
 }
 
-// ---- Rows longer than the work buffer ------------------------------------------------
+// ---- Records coded and read in pieces ----------------------------------------------
 
-class ScopedWorkBuffer {
-public:
-    ScopedWorkBuffer(int64_t bytes, int64_t growthLimit) { vdr::testing::setSwapWorkBufferCapacity(bytes, growthLimit); }
-    ~ScopedWorkBuffer() { vdr::testing::setSwapWorkBufferCapacity(0, 0); }
+struct LongRecordCase {
+    const char* name;
+    uint32_t pixelType;
+    int32_t width; // rows of 4096 bytes
 };
 
-TEST_F(ImageSystemSwapFiles, RowLongerThanTheWorkBufferGrowsIt)
+TEST_F(ImageSystemSwapFiles, RecordsLongerThanOnePieceHoldTheBytesOfOneUninterruptedCoding)
 {
-    ScopedWorkBuffer buffer(1024, 0);
+    // Blocks of 1.5 MiB whose coded form runs over more than one 1 MiB
+    // piece: rows of pattern bytes (literals) alternate with rows of one
+    // value (runs), so that packets of both kinds are cut by piece ends.
+    for (const LongRecordCase& c : {LongRecordCase{"4-byte elements", vdr::kPixelRgba8, 1024},
+                                    LongRecordCase{"1-byte elements", vdr::kPixelGray8, 4096},
+                                    LongRecordCase{"8-byte pixels", vdr::kPixelRgba16, 512}}) {
+        ScopedBlockLimit limit(3u << 19);
+        StreamImage image(c.width, 1024, c.pixelType, true, 0);
+        ASSERT_EQ(image.getBlockCount(), 3u) << c.name;
+        const size_t bytes = rowBytes(image);
+        for (int32_t r = 0; r < image.height; ++r) {
+            if (r % 4 == 3) {
+                uint8_t* p = image.lockRow(r, false, 0);
+                std::memset(p, r & 0xFF, bytes);
+                image.unlockRow(r);
+            } else {
+                writePattern(image, r, 9);
+            }
+        }
+        const auto blockBytes = static_cast<size_t>(image.blockByteSize(1));
+        std::vector<uint8_t> block(blockBytes);
+        const int32_t first = image.getRowsPerBlock();
+        for (int32_t k = 0; k < image.getRowsPerBlock(); ++k) {
+            const uint8_t* p = image.lockRow(first + k, true, 0);
+            std::memcpy(block.data() + static_cast<size_t>(k) * image.getStride(), p, image.getStride());
+            image.unlockRow(first + k);
+        }
+        evictEverything();
+        ASSERT_TRUE(image.isBlockOnDisk(1)) << c.name;
+
+        const std::vector<uint8_t> coded = encode(block, image.getSwapElementSize());
+        ASSERT_GT(coded.size(), size_t(1) << 20) << c.name;
+        const std::vector<uint8_t> file = readFile(image.swapFileName(0));
+        const auto offset = static_cast<size_t>(vdr::swapCodedBound(image.blockByteSize(0)) + 4);
+        ASSERT_GE(file.size(), offset + 4 + coded.size()) << c.name;
+        EXPECT_EQ(le32(file, offset), static_cast<int32_t>(coded.size())) << c.name;
+        EXPECT_TRUE(std::equal(coded.begin(), coded.end(), file.begin() + static_cast<std::ptrdiff_t>(offset + 4)))
+            << c.name;
+
+        for (int32_t r = 0; r < image.height; ++r) {
+            if (r % 4 == 3) {
+                const uint8_t* p = image.lockRow(r, true, 0);
+                const bool same = p[0] == (r & 0xFF) && p[bytes - 1] == (r & 0xFF);
+                image.unlockRow(r);
+                ASSERT_TRUE(same) << c.name << " row " << r;
+            } else {
+                ASSERT_EQ(firstPatternMismatch(image, r, 9), -1) << c.name << " row " << r;
+            }
+        }
+        EXPECT_FALSE(image.hasIoError()) << c.name;
+    }
+}
+
+TEST_F(ImageSystemSwapFiles, RowLongerThanTheBlockLimitRoundTripsThroughSwap)
+{
     ScopedBlockLimit limit(1024);
     StreamImage image(1500, 3, vdr::kPixelRgba8, true, 0); // 6000-byte rows, one per block
     ASSERT_EQ(image.getRowsPerBlock(), 1);
@@ -558,22 +613,6 @@ TEST_F(ImageSystemSwapFiles, RowLongerThanTheWorkBufferGrowsIt)
     for (int32_t r = 0; r < 3; ++r)
         EXPECT_EQ(firstPatternMismatch(image, r, 40 + static_cast<uint32_t>(r)), -1) << "row " << r;
     EXPECT_FALSE(image.hasIoError());
-}
-
-TEST_F(ImageSystemSwapFiles, FailedGrowthOfTheWorkBufferSetsTheIoErrorFlag)
-{
-    ScopedWorkBuffer buffer(1024, 4096);
-    ScopedBlockLimit limit(1024);
-    StreamImage image(1500, 2, vdr::kPixelRgba8, true, 0);
-    writePattern(image, 0, 1);
-    EXPECT_EQ(evictEverything(), 1);
-    EXPECT_TRUE(image.hasIoError());
-    EXPECT_TRUE(image.isBlockOnDisk(0));
-}
-
-TEST_F(ImageSystemSwapFiles, RegularBlocksFitTheStandardWorkBuffer)
-{
-    EXPECT_EQ(vdr::swapCodedBound(KvRenderer::kStreamBlockByteLimit), vdr::kSwapWorkBufferBytes);
 }
 
 } // namespace
