@@ -427,7 +427,7 @@ void countSwapRecordWritten()
     state().recordsWritten.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool evictOneBlockLocked(std::unique_lock<std::mutex>& lock)
+bool evictOneBlockLocked(std::unique_lock<std::mutex>& lock, int64_t reuseBytes, uint8_t** reuse)
 {
     ImageSystemState& st = state();
     const auto n = static_cast<int32_t>(st.registry.size());
@@ -442,6 +442,7 @@ bool evictOneBlockLocked(std::unique_lock<std::mutex>& lock)
         if (count > 0 && image.residentCount.load(std::memory_order_acquire) > 0) {
             uint32_t victim = count;
             uint8_t* memory = nullptr;
+            bool keep = false;
             {
                 std::lock_guard<std::recursive_mutex> evictionLock(sharedDataLock);
                 const auto cursor = static_cast<uint32_t>(image.clockCursor);
@@ -459,9 +460,10 @@ bool evictOneBlockLocked(std::unique_lock<std::mutex>& lock)
                         // A lock that arrived after the count test makes the
                         // release back off; the block then counts as locked.
                         KvRenderer::StreamImage::Release release;
+                        keep = reuse != nullptr && block.byteSize == reuseBytes;
                         {
                             std::lock_guard<std::mutex> unload(image.unloadLock);
-                            release = image.beginRelease(b, memory);
+                            release = image.beginRelease(b, memory, keep);
                         }
                         if (release == KvRenderer::StreamImage::Release::Kept)
                             continue;
@@ -471,8 +473,11 @@ bool evictOneBlockLocked(std::unique_lock<std::mutex>& lock)
                         } else {
                             image.clockCursor = static_cast<int32_t>(b + 1);
                         }
-                        if (release == KvRenderer::StreamImage::Release::Released)
+                        if (release == KvRenderer::StreamImage::Release::Released) {
+                            if (keep)
+                                *reuse = memory;
                             return true;
+                        }
                         victim = b;
                         break;
                     }
@@ -489,7 +494,9 @@ bool evictOneBlockLocked(std::unique_lock<std::mutex>& lock)
                 // waits for the block's write-back.
                 ++st.evictionWrites;
                 lock.unlock();
-                image.finishWriteBack(victim, memory);
+                uint8_t* kept = image.finishWriteBack(victim, memory, keep);
+                if (keep)
+                    *reuse = kept;
                 lock.lock();
                 --st.evictionWrites;
                 st.writeFinished.notify_all();

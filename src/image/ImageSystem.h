@@ -125,8 +125,10 @@ std::mutex& imageSystemMutex();
 // transferred without it, through a piece buffer of each thread's own.
 std::mutex& swapFileMutex();
 // Holds `lock` (on the image-system lock) on entry and on return; a dirty
-// victim is written back with the lock released.
-bool evictOneBlockLocked(std::unique_lock<std::mutex>& lock);
+// victim is written back with the lock released. With `reuse`, a victim of
+// `reuseBytes` bytes is taken out of the accounting as usual, but its memory
+// is stored in *reuse for the caller instead of being freed.
+bool evictOneBlockLocked(std::unique_lock<std::mutex>& lock, int64_t reuseBytes = 0, uint8_t** reuse = nullptr);
 // Waits, with `lock` on the image-system lock, until a write-back that
 // eviction started has finished; false at once when none is under way.
 bool waitForEvictionWrite(std::unique_lock<std::mutex>& lock);

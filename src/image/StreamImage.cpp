@@ -207,12 +207,31 @@ uint8_t* StreamImage::lockRowSlow(int32_t row, bool readOnly, uint32_t slot)
     const auto b = static_cast<uint32_t>(rowBlocks[row]);
     BlockRecord& block = blocks[b];
     try {
-        std::lock_guard<std::mutex> lock(rowLock);
+        std::unique_lock<std::mutex> lock(rowLock);
         if (!block.used.load(std::memory_order_relaxed))
             block.used.store(true, std::memory_order_relaxed);
         uint8_t* p = rowPointers[row].load(std::memory_order_seq_cst);
-        if (p == nullptr)
-            p = loadBlock(row);
+        // One thread makes a block resident; locks of the same block wait for
+        // it, while blocks of other rows are made resident meanwhile.
+        while (p == nullptr && block.loading) {
+            blockLoaded.wait(lock);
+            p = rowPointers[row].load(std::memory_order_seq_cst);
+        }
+        if (p == nullptr) {
+            block.loading = true;
+            lock.unlock();
+            try {
+                p = loadBlock(row);
+            } catch (...) {
+                lock.lock();
+                block.loading = false;
+                blockLoaded.notify_all();
+                throw;
+            }
+            lock.lock();
+            block.loading = false;
+            blockLoaded.notify_all();
+        }
         if (!readOnly && !block.dirty.load(std::memory_order_relaxed))
             block.dirty.store(true, std::memory_order_relaxed);
         return p;
@@ -319,14 +338,19 @@ uint8_t* StreamImage::loadBlock(int32_t row)
         }
         // Blocks that other threads are writing back still count until their
         // memory is gone; when nothing else can be released, one of those
-        // releases is awaited rather than going over the budget.
+        // releases is awaited rather than going over the budget. The first
+        // victim of this block's size hands its memory over: its pages are
+        // there already, instead of going back to the system and faulting
+        // in again one by one.
         for (;;) {
-            while (vdr::usedMemoryBytes() >= vdr::memoryBudget() && vdr::detail::evictOneBlockLocked(lock)) {
+            while (vdr::usedMemoryBytes() >= vdr::memoryBudget() &&
+                   vdr::detail::evictOneBlockLocked(lock, block.byteSize, memory == nullptr ? &memory : nullptr)) {
             }
             if (vdr::usedMemoryBytes() < vdr::memoryBudget() || !vdr::detail::waitForEvictionWrite(lock))
                 break;
         }
-        memory = allocateBlock(size);
+        if (memory == nullptr)
+            memory = allocateBlock(size);
         if (memory == nullptr)
             throw std::bad_alloc();
         vdr::detail::addUsedBytes(static_cast<int64_t>(size));
@@ -384,15 +408,17 @@ void StreamImage::writeBack(uint32_t b, const uint8_t* memory)
     block.dirty.store(false, std::memory_order_relaxed);
 }
 
-void StreamImage::freeBlockMemory(uint32_t b)
+uint8_t* StreamImage::freeBlockMemory(uint32_t b, bool keep)
 {
     BlockRecord& block = blocks[b];
     uint8_t* memory = block.memory.exchange(nullptr, std::memory_order_acq_rel);
     if (memory == nullptr)
-        return;
-    releaseBlock(memory, static_cast<size_t>(block.byteSize));
+        return nullptr;
+    if (!keep)
+        releaseBlock(memory, static_cast<size_t>(block.byteSize));
     vdr::detail::addUsedBytes(-static_cast<int64_t>(block.byteSize));
     residentCount.fetch_sub(1, std::memory_order_acq_rel);
+    return keep ? memory : nullptr;
 }
 
 bool StreamImage::unloadBlock(uint32_t b)
@@ -410,11 +436,15 @@ bool StreamImage::unloadBlock(uint32_t b)
     return true;
 }
 
-StreamImage::Release StreamImage::beginRelease(uint32_t b, uint8_t*& memory)
+StreamImage::Release StreamImage::beginRelease(uint32_t b, uint8_t*& memory, bool keep)
 {
     BlockRecord& block = blocks[b];
     memory = block.memory.load(std::memory_order_acquire);
     if (memory == nullptr || block.writing.load(std::memory_order_relaxed))
+        return Release::Kept;
+    // Memory without row pointers: a lock is making the block resident. Its
+    // content is not there yet, so the pointers must not be set here.
+    if (rowsInBlock(b) > 0 && rowPointers[firstRowOfBlock(b)].load(std::memory_order_acquire) == nullptr)
         return Release::Kept;
     setRowPointers(b, nullptr, std::memory_order_relaxed);
     // Pairs with the lock's count increment before its pointer load: either
@@ -430,11 +460,11 @@ StreamImage::Release StreamImage::beginRelease(uint32_t b, uint8_t*& memory)
         return Release::WriteBack;
     }
     block.dirty.store(false, std::memory_order_relaxed);
-    freeBlockMemory(b);
+    memory = freeBlockMemory(b, keep);
     return Release::Released;
 }
 
-void StreamImage::finishWriteBack(uint32_t b, uint8_t* memory)
+uint8_t* StreamImage::finishWriteBack(uint32_t b, uint8_t* memory, bool keep)
 {
     // No lock of this image is held: the block's row pointers are null and
     // its writing mark sends every lock of it to wait in loadBlock, so this
@@ -442,9 +472,10 @@ void StreamImage::finishWriteBack(uint32_t b, uint8_t* memory)
     writeBack(b, memory);
     std::lock_guard<std::mutex> lock(unloadLock);
     // Released even when the write failed: the I/O error flag tells consumers.
-    freeBlockMemory(b);
+    uint8_t* kept = freeBlockMemory(b, keep);
     blocks[b].writing.store(false, std::memory_order_release);
     writeBackDone.notify_all();
+    return kept;
 }
 
 void StreamImage::waitForWriteBack(std::unique_lock<std::mutex>& lock, uint32_t b)

@@ -19,6 +19,10 @@
 //  - clear, unloadAll, releaseStorage and destruction ignore locks: no row may
 //    be locked while they run.
 //
+// The row lock only decides which thread makes a missing block resident:
+// that thread loads it without the lock, locks of the same block wait for it,
+// and blocks of other rows are made resident at the same time.
+//
 // A dirty block that eviction releases is written back without the
 // image-system lock: its row pointers are cleared and it is marked as being
 // written, so only a lock of that block waits (loadBlock), while every other
@@ -117,9 +121,10 @@ public:
 
     // ---- Blocks ------------------------------------------------------------
 
-    // Makes the row's block resident and returns the row; called by lockRow
-    // with the row lock held. A block that is being written back is waited
-    // for and then read back from its record.
+    // Makes the row's block resident and returns the row; called by lockRow,
+    // without the row lock, by the one thread that marked the block as being
+    // made resident. A block that is being written back is waited for and
+    // then read back from its record.
     uint8_t* loadBlock(int32_t row);
 
     // Writes the block back when dirty and releases it; true when it was
@@ -219,7 +224,7 @@ public:
     std::wstring swapFileName(int32_t group) const;
 
 private:
-    friend bool vdr::detail::evictOneBlockLocked(std::unique_lock<std::mutex>&);
+    friend bool vdr::detail::evictOneBlockLocked(std::unique_lock<std::mutex>&, int64_t, uint8_t**);
 
     struct alignas(64) BlockReferenceCounter {
         std::atomic<int32_t> count{0};
@@ -237,6 +242,8 @@ private:
         // Set from the moment a release takes a dirty block for writing back
         // until its memory is gone; changed under the unload lock.
         std::atomic<bool> writing{false};
+        // Set while one thread makes the block resident; under the row lock.
+        bool loading = false;
     };
 
     // What the first step of a release found.
@@ -256,15 +263,19 @@ private:
     void setRowPointers(uint32_t block, uint8_t* memory, std::memory_order order);
     int32_t firstRowOfBlock(uint32_t block) const { return static_cast<int32_t>(block) * rowsPerBlock; }
     int32_t rowsInBlock(uint32_t block) const;
-    void freeBlockMemory(uint32_t block);
+    // Releases the block's memory and its bytes in the accounting; with
+    // `keep` the memory itself is returned to the caller instead.
+    uint8_t* freeBlockMemory(uint32_t block, bool keep = false);
     // The first step of a release, with the unload lock held: a clean block
-    // is released at once; a dirty one is marked as being written and its
-    // memory returned for finishWriteBack, which the caller runs without the
-    // unload lock.
-    Release beginRelease(uint32_t block, uint8_t*& memory);
+    // is released at once (with `keep`, its memory is handed out in
+    // `memory`); a dirty one is marked as being written and its memory
+    // returned for finishWriteBack, which the caller runs without the unload
+    // lock.
+    Release beginRelease(uint32_t block, uint8_t*& memory, bool keep = false);
     // Writes the taken block to its record, releases it and wakes the
-    // threads waiting for it. Takes the unload lock itself.
-    void finishWriteBack(uint32_t block, uint8_t* memory);
+    // threads waiting for it; with `keep` the memory is returned instead of
+    // freed. Takes the unload lock itself.
+    uint8_t* finishWriteBack(uint32_t block, uint8_t* memory, bool keep = false);
     // Waits, with the unload lock held by `lock`, until no thread writes the
     // block back.
     void waitForWriteBack(std::unique_lock<std::mutex>& lock, uint32_t block);
@@ -280,6 +291,8 @@ private:
     std::mutex unloadLock;
     // Signalled under the unload lock when a write-back has finished.
     std::condition_variable writeBackDone;
+    // Signalled under the row lock when a block has been made resident.
+    std::condition_variable blockLoaded;
     int32_t clockCursor = 0; // changed only under the image-system lock
     std::atomic<int32_t> residentCount{0};
     int32_t rowsPerBlock = 0;

@@ -544,6 +544,116 @@ TEST_F(StreamImageTest, AWriteBackHoldsUpOnlyTheLocksOfItsOwnBlock)
     EXPECT_EQ(firstPatternMismatch(other, 5, 7), -1);
 }
 
+// A file layer whose first record read, once armed, waits until the test
+// opens the gate: it holds a lock inside the making resident of a block.
+class GatedReadFileSystem : public vdr::platform::FileSystem {
+public:
+    int64_t read(int fd, void* buffer, size_t size) override
+    {
+        if (armed.exchange(false)) {
+            std::unique_lock<std::mutex> lock(mutex);
+            reading = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return open; });
+        }
+        return FileSystem::read(fd, buffer, size);
+    }
+    void waitUntilReading()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return reading; });
+    }
+    void openGate()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+    std::atomic<bool> armed{false};
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reading = false;
+    bool open = false;
+};
+
+TEST_F(StreamImageTest, OtherBlocksOfAnImageBecomeResidentWhileOneIsReadBack)
+{
+    GatedReadFileSystem layer;
+    ScopedFileSystem scoped(&layer);
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 12, vdr::kPixelRgba8, true, 0); // three blocks
+    writePattern(image, 1, 8);
+    writePattern(image, 9, 9);
+    ASSERT_EQ(evictEverything(), 2);
+    layer.armed = true;
+    std::atomic<bool> firstDone{false};
+    std::thread first([&] {
+        EXPECT_EQ(firstPatternMismatch(image, 1, 8), -1);
+        firstDone = true;
+    });
+    layer.waitUntilReading();
+
+    // Block 1 is fresh and block 2 on disk: both are made resident while
+    // block 0 waits for its record.
+    std::atomic<bool> othersDone{false};
+    std::thread others([&] {
+        writePattern(image, 5, 10);
+        othersDone = firstPatternMismatch(image, 9, 9) == -1;
+    });
+    for (int waited = 0; waited < 400 && !othersDone.load(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool doneDuringTheRead = othersDone.load();
+    // A second lock of block 0 waits for the first one's read.
+    std::atomic<bool> secondDone{false};
+    std::thread second([&] {
+        EXPECT_EQ(firstPatternMismatch(image, 1, 8), -1);
+        secondDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool secondWaited = !secondDone.load();
+    layer.openGate();
+    others.join();
+    first.join();
+    second.join();
+    EXPECT_TRUE(doneDuringTheRead) << "another block's lock waited for the read";
+    EXPECT_TRUE(secondWaited) << "a lock of the block being read must wait for it";
+    EXPECT_TRUE(firstDone.load());
+    EXPECT_EQ(image.getResidentCount(), 3);
+    EXPECT_EQ(firstPatternMismatch(image, 5, 10), -1);
+    EXPECT_FALSE(image.hasIoError());
+}
+
+TEST_F(StreamImageTest, AReleaseWhileABlockIsMadeResidentLeavesItsRowsUnpublished)
+{
+    GatedReadFileSystem layer;
+    ScopedFileSystem scoped(&layer);
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 4, vdr::kPixelRgba8, true, 0); // one block
+    writePattern(image, 1, 12);
+    ASSERT_EQ(evictEverything(), 1);
+    layer.armed = true;
+    std::thread loader([&] { EXPECT_EQ(firstPatternMismatch(image, 1, 12), -1); });
+    layer.waitUntilReading();
+    // The block has its memory but not yet its content: a release backs off
+    // without handing the rows out, so a lock still waits for the record.
+    EXPECT_FALSE(image.unloadBlock(0));
+    std::atomic<bool> readerDone{false};
+    std::atomic<bool> readerSawPattern{false};
+    std::thread reader([&] {
+        readerSawPattern = firstPatternMismatch(image, 1, 12) == -1;
+        readerDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(readerDone.load()) << "the lock was handed rows before their content";
+    layer.openGate();
+    loader.join();
+    reader.join();
+    EXPECT_TRUE(readerSawPattern.load());
+}
+
 TEST_F(StreamImageTest, ManyWorkersWritingAndReadingUnderATinyBudgetKeepEveryRowAndTheBudget)
 {
     ScopedBlockLimit limit(4096);
