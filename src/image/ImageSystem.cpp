@@ -1,6 +1,7 @@
 #include "image/ImageSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
@@ -75,6 +76,14 @@ bool isSeparator(wchar_t c)
 // not wait for each other's coding; a piece is written or read as soon as it
 // is full.
 constexpr size_t kSwapPieceBytes = size_t(1) << 20;
+// Test knob: the part of the buffer that a piece uses (0: all of it).
+std::atomic<size_t> pieceLimit{0};
+
+size_t swapPieceBytes()
+{
+    const size_t limit = pieceLimit.load(std::memory_order_relaxed);
+    return limit > 0 && limit < kSwapPieceBytes ? limit : kSwapPieceBytes;
+}
 
 // The calling thread's piece buffer, made on its first use; null when it
 // cannot be had.
@@ -570,6 +579,11 @@ void setMemoryBudgetOverride(int64_t bytes)
     state().budgetOverride.store(bytes > 0 ? bytes : 0, std::memory_order_relaxed);
 }
 
+void setSwapPieceBytes(size_t bytes)
+{
+    pieceLimit.store(bytes > 0 ? std::max<size_t>(bytes, 2048) : 0, std::memory_order_relaxed);
+}
+
 int64_t swapRecordsWritten()
 {
     return state().recordsWritten.load(std::memory_order_relaxed);
@@ -693,6 +707,7 @@ int StreamImage::writeBlockRecord(StreamImage& image, int fd, int32_t group, int
     uint8_t* piece = vdr::swapPieceBuffer();
     vdr::platform::FileSystem& fs = vdr::platform::fileSystem();
     errno = 0;
+    const size_t pieceBytes = vdr::swapPieceBytes();
     bool written = piece != nullptr && fs.seek(fd, place.offset + 4) == place.offset + 4;
     size_t coded = 0;
     size_t pos = 0;
@@ -701,7 +716,7 @@ int StreamImage::writeBlockRecord(StreamImage& image, int fd, int32_t group, int
                                                                        image.swapElementSize));
     while (written && pos < elements) {
         const size_t bytes = vdr::encodePiece(memory, static_cast<size_t>(place.size), image.swapElementSize, pos,
-                                              piece, vdr::kSwapPieceBytes);
+                                              piece, pieceBytes);
         written = vdr::platform::writeFully(fd, piece, bytes);
         coded += bytes;
     }
@@ -745,8 +760,9 @@ int StreamImage::readBlockRecord(StreamImage& image, int fd, int32_t group, int3
             size_t out = 0;
             bool overrun = false;
             bool read = true;
+            const size_t pieceBytes = vdr::swapPieceBytes();
             while (read && !overrun && left > 0) {
-                const size_t bytes = std::min(left, vdr::kSwapPieceBytes - kept);
+                const size_t bytes = std::min(left, pieceBytes - kept);
                 read = vdr::platform::readFully(fd, piece + kept, bytes);
                 if (!read)
                     break;

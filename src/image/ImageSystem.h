@@ -143,6 +143,11 @@ namespace testing {
 // updateMemoryBudget afterwards to apply it.
 void setMemoryBudgetOverride(int64_t bytes);
 
+// Test-only: the bytes of a piece through which records are coded and read
+// (0 restores 1 MiB; at least 2,048), so that records of a few pieces stay
+// small. Call only while no record is being coded or read.
+void setSwapPieceBytes(size_t bytes);
+
 // Test-only: block records written to swap files since the start, so that
 // a test can tell that work went through the swap folder.
 int64_t swapRecordsWritten();

@@ -540,32 +540,53 @@ TEST_F(ImageSystemSwapFiles, FailingFileLayerSetsTheIoErrorFlag)
 
 // ---- Records coded and read in pieces ----------------------------------------------
 
+class ScopedPieceBytes {
+public:
+    explicit ScopedPieceBytes(size_t bytes) { vdr::testing::setSwapPieceBytes(bytes); }
+    ~ScopedPieceBytes() { vdr::testing::setSwapPieceBytes(0); }
+    ScopedPieceBytes(const ScopedPieceBytes&) = delete;
+    ScopedPieceBytes& operator=(const ScopedPieceBytes&) = delete;
+};
+
 struct LongRecordCase {
     const char* name;
     uint32_t pixelType;
-    int32_t width; // rows of 4096 bytes
+    int32_t width; // rows of 1,024 bytes
 };
 
 TEST_F(ImageSystemSwapFiles, RecordsLongerThanOnePieceHoldTheBytesOfOneUninterruptedCoding)
 {
-    // Blocks of 1.5 MiB whose coded form runs over more than one 1 MiB
-    // piece: rows of pattern bytes (literals) alternate with rows of one
-    // value (runs), so that packets of both kinds are cut by piece ends.
-    for (const LongRecordCase& c : {LongRecordCase{"4-byte elements", vdr::kPixelRgba8, 1024},
-                                    LongRecordCase{"1-byte elements", vdr::kPixelGray8, 4096},
-                                    LongRecordCase{"8-byte pixels", vdr::kPixelRgba16, 512}}) {
-        ScopedBlockLimit limit(3u << 19);
-        StreamImage image(c.width, 1024, c.pixelType, true, 0);
+    // Blocks whose coded form runs over several pieces of 2,048 bytes: rows
+    // of pattern bytes (literals) alternate with rows of one value (runs),
+    // so that packets of both kinds are cut by piece ends.
+    for (const LongRecordCase& c : {LongRecordCase{"4-byte elements", vdr::kPixelRgba8, 256},
+                                    LongRecordCase{"1-byte elements", vdr::kPixelGray8, 1024},
+                                    LongRecordCase{"8-byte pixels", vdr::kPixelRgba16, 128}}) {
+        ScopedPieceBytes pieces(2048);
+        ScopedBlockLimit limit(12 * 1024);
+        StreamImage image(c.width, 32, c.pixelType, true, 0);
         ASSERT_EQ(image.getBlockCount(), 3u) << c.name;
         const size_t bytes = rowBytes(image);
-        for (int32_t r = 0; r < image.height; ++r) {
+        std::vector<uint8_t> literal(bytes);
+        for (size_t i = 0; i < bytes; ++i)
+            literal[i] = patternByte(0, i, 9);
+        // Row r: one value throughout (every fourth row) or the literal row
+        // with the row number in its first two bytes.
+        auto expectedRow = [&](int32_t r) {
+            std::vector<uint8_t> row = literal;
             if (r % 4 == 3) {
-                uint8_t* p = image.lockRow(r, false, 0);
-                std::memset(p, r & 0xFF, bytes);
-                image.unlockRow(r);
+                std::fill(row.begin(), row.end(), static_cast<uint8_t>(r));
             } else {
-                writePattern(image, r, 9);
+                row[0] = static_cast<uint8_t>(r);
+                row[1] = static_cast<uint8_t>(r >> 8);
             }
+            return row;
+        };
+        for (int32_t r = 0; r < image.height; ++r) {
+            uint8_t* p = image.lockRow(r, false, 0);
+            const std::vector<uint8_t> row = expectedRow(r);
+            std::memcpy(p, row.data(), bytes);
+            image.unlockRow(r);
         }
         const auto blockBytes = static_cast<size_t>(image.blockByteSize(1));
         std::vector<uint8_t> block(blockBytes);
@@ -579,7 +600,7 @@ TEST_F(ImageSystemSwapFiles, RecordsLongerThanOnePieceHoldTheBytesOfOneUninterru
         ASSERT_TRUE(image.isBlockOnDisk(1)) << c.name;
 
         const std::vector<uint8_t> coded = encode(block, image.getSwapElementSize());
-        ASSERT_GT(coded.size(), size_t(1) << 20) << c.name;
+        ASSERT_GT(coded.size(), size_t(4) * 2048) << c.name;
         const std::vector<uint8_t> file = readFile(image.swapFileName(0));
         const auto offset = static_cast<size_t>(vdr::swapCodedBound(image.blockByteSize(0)) + 4);
         ASSERT_GE(file.size(), offset + 4 + coded.size()) << c.name;
@@ -588,14 +609,10 @@ TEST_F(ImageSystemSwapFiles, RecordsLongerThanOnePieceHoldTheBytesOfOneUninterru
             << c.name;
 
         for (int32_t r = 0; r < image.height; ++r) {
-            if (r % 4 == 3) {
-                const uint8_t* p = image.lockRow(r, true, 0);
-                const bool same = p[0] == (r & 0xFF) && p[bytes - 1] == (r & 0xFF);
-                image.unlockRow(r);
-                ASSERT_TRUE(same) << c.name << " row " << r;
-            } else {
-                ASSERT_EQ(firstPatternMismatch(image, r, 9), -1) << c.name << " row " << r;
-            }
+            const uint8_t* p = image.lockRow(r, true, 0);
+            const bool same = std::memcmp(p, expectedRow(r).data(), bytes) == 0;
+            image.unlockRow(r);
+            ASSERT_TRUE(same) << c.name << " row " << r;
         }
         EXPECT_FALSE(image.hasIoError()) << c.name;
     }
