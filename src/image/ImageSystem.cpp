@@ -1,8 +1,10 @@
 #include "image/ImageSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -29,13 +31,13 @@ struct ImageSystemState {
     std::atomic<int64_t> usedBytes{0};
     std::atomic<int64_t> budget{kMemoryBudgetFloor};
     std::atomic<int32_t> registered{0};
+    // Write-backs that eviction has started and not finished; changed under
+    // the image-system lock, which `writeFinished` waits on.
+    int32_t evictionWrites = 0;
+    std::condition_variable writeFinished;
 
-    // The swap-file lock: the work buffer and every record transfer.
+    // The swap-file lock: the images' group-file names.
     std::mutex swapMutex;
-    std::unique_ptr<uint8_t[]> workBuffer;
-    int64_t workBufferBytes = 0;
-    int64_t standardWorkBufferBytes = kSwapWorkBufferBytes; // test knob
-    int64_t workBufferGrowthLimit = 0;                      // test knob; 0: none
 
     std::mutex folderMutex;
     std::wstring swapFolder;
@@ -69,23 +71,28 @@ bool isSeparator(wchar_t c)
     return c == L'/' || c == L'\\';
 }
 
-// Makes sure the work buffer holds `bytes`; the swap-file lock is held.
-bool ensureWorkBuffer(ImageSystemState& st, int64_t bytes)
+// Records are coded and decoded piece by piece through a buffer of each
+// thread's own, so that threads writing back or reading different blocks do
+// not wait for each other's coding; a piece is written or read as soon as it
+// is full.
+constexpr size_t kSwapPieceBytes = size_t(1) << 20;
+// Test knob: the part of the buffer that a piece uses (0: all of it).
+std::atomic<size_t> pieceLimit{0};
+
+size_t swapPieceBytes()
 {
-    if (st.workBuffer && st.workBufferBytes >= bytes)
-        return true;
-    if (!st.workBuffer && bytes <= st.standardWorkBufferBytes)
-        bytes = st.standardWorkBufferBytes;
-    if (st.workBufferGrowthLimit > 0 && bytes > st.workBufferGrowthLimit)
-        return false;
-    if (bytes <= 0 || static_cast<uint64_t>(bytes) > std::numeric_limits<size_t>::max())
-        return false;
-    auto* grown = new (std::nothrow) uint8_t[static_cast<size_t>(bytes)];
-    if (!grown)
-        return false;
-    st.workBuffer.reset(grown);
-    st.workBufferBytes = bytes;
-    return true;
+    const size_t limit = pieceLimit.load(std::memory_order_relaxed);
+    return limit > 0 && limit < kSwapPieceBytes ? limit : kSwapPieceBytes;
+}
+
+// The calling thread's piece buffer, made on its first use; null when it
+// cannot be had.
+uint8_t* swapPieceBuffer()
+{
+    thread_local std::unique_ptr<uint8_t[]> buffer;
+    if (!buffer)
+        buffer.reset(new (std::nothrow) uint8_t[kSwapPieceBytes]);
+    return buffer.get();
 }
 
 template <int E>
@@ -94,13 +101,16 @@ inline bool sameElement(const uint8_t* a, const uint8_t* b)
     return std::memcmp(a, b, E) == 0;
 }
 
+// Codes elements from `pos` on while `capacity` has room for the two packets
+// a step may emit; `pos` is left behind the last coded element. Resumed from
+// there it goes on with the very packets one uninterrupted pass makes.
 template <int E>
-size_t encodeElements(const uint8_t* block, size_t n, uint8_t* out)
+size_t encodeElements(const uint8_t* block, size_t n, size_t& pos, uint8_t* out, size_t capacity)
 {
+    constexpr size_t kLargestStep = 2 * (1 + 128 * E);
     uint8_t* o = out;
-    size_t pos = 0;
     auto el = [&](size_t i) { return block + (pos + i) * E; };
-    while (pos < n) {
+    while (pos < n && capacity - static_cast<size_t>(o - out) >= kLargestStep) {
         size_t r = n - pos;
         if (r >= 3) {
             size_t k = 2;
@@ -137,40 +147,83 @@ size_t encodeElements(const uint8_t* block, size_t n, uint8_t* out)
     return static_cast<size_t>(o - out);
 }
 
+// Expands the whole packets at the start of `coded` into the block from
+// `out` on and returns the bytes they took; stops at a packet that is not
+// all in `codedBytes` yet, and sets `overrun` at one that would run past the
+// block.
 template <int E>
-bool decodeElements(const uint8_t* coded, size_t codedBytes, uint8_t* block, size_t blockBytes)
+size_t decodeElements(const uint8_t* coded, size_t codedBytes, uint8_t* block, size_t blockBytes, size_t& out,
+                      bool& overrun)
 {
     size_t in = 0;
-    size_t out = 0;
-    while (out < blockBytes) {
-        if (in >= codedBytes)
-            return false; // packets end before the block is full
-        const uint8_t c = coded[in++];
+    while (out < blockBytes && in < codedBytes) {
+        const uint8_t c = coded[in];
         const size_t count = static_cast<size_t>(c & 127) + 1;
         const size_t bytes = count * E;
-        if (bytes > blockBytes - out)
-            return false; // would overrun the block
+        if (bytes > blockBytes - out) {
+            overrun = true;
+            return in;
+        }
+        const size_t packet = 1 + ((c & 0x80) ? E : bytes);
+        if (packet > codedBytes - in)
+            break;
         if (c & 0x80) {
-            if (E > codedBytes - in)
-                return false;
             if constexpr (E == 1) {
-                std::memset(block + out, coded[in], bytes);
+                std::memset(block + out, coded[in + 1], bytes);
             } else {
                 uint8_t element[E];
-                std::memcpy(element, coded + in, E);
+                std::memcpy(element, coded + in + 1, E);
                 for (size_t k = 0; k < count; ++k)
                     std::memcpy(block + out + k * E, element, E);
             }
-            in += E;
         } else {
-            if (bytes > codedBytes - in)
-                return false;
-            std::memcpy(block + out, coded + in, bytes);
-            in += bytes;
+            std::memcpy(block + out, coded + in + 1, bytes);
         }
+        in += packet;
         out += bytes;
     }
-    return in == codedBytes;
+    return in;
+}
+
+int codingElementSize(size_t blockBytes, int elementSize)
+{
+    if (elementSize <= 0 || blockBytes % static_cast<size_t>(elementSize) != 0)
+        return 1;
+    return elementSize == 6 || elementSize == 4 || elementSize == 2 ? elementSize : 1;
+}
+
+// encodeElements for the element size; `pos` counts elements.
+size_t encodePiece(const uint8_t* block, size_t blockBytes, int elementSize, size_t& pos, uint8_t* out,
+                   size_t capacity)
+{
+    const int e = codingElementSize(blockBytes, elementSize);
+    const size_t n = blockBytes / static_cast<size_t>(e);
+    switch (e) {
+    case 6:
+        return encodeElements<6>(block, n, pos, out, capacity);
+    case 4:
+        return encodeElements<4>(block, n, pos, out, capacity);
+    case 2:
+        return encodeElements<2>(block, n, pos, out, capacity);
+    default:
+        return encodeElements<1>(block, n, pos, out, capacity);
+    }
+}
+
+// decodeElements for the element size.
+size_t decodePiece(const uint8_t* coded, size_t codedBytes, int elementSize, uint8_t* block, size_t blockBytes,
+                   size_t& out, bool& overrun)
+{
+    switch (codingElementSize(blockBytes, elementSize)) {
+    case 6:
+        return decodeElements<6>(coded, codedBytes, block, blockBytes, out, overrun);
+    case 4:
+        return decodeElements<4>(coded, codedBytes, block, blockBytes, out, overrun);
+    case 2:
+        return decodeElements<2>(coded, codedBytes, block, blockBytes, out, overrun);
+    default:
+        return decodeElements<1>(coded, codedBytes, block, blockBytes, out, overrun);
+    }
 }
 
 void storeLe32(uint8_t* p, int32_t value)
@@ -228,9 +281,13 @@ void updateMemoryBudget()
             status = platform::queryMemoryStatus();
         budget = computeMemoryBudget(status.totalPhysical, status.availableVirtual);
     }
-    std::lock_guard<std::mutex> lock(st.mutex);
+    std::unique_lock<std::mutex> lock(st.mutex);
     st.budget.store(budget, std::memory_order_relaxed);
-    while (st.usedBytes.load(std::memory_order_relaxed) > budget && detail::evictOneBlockLocked()) {
+    for (;;) {
+        while (st.usedBytes.load(std::memory_order_relaxed) > budget && detail::evictOneBlockLocked(lock)) {
+        }
+        if (st.usedBytes.load(std::memory_order_relaxed) <= budget || !detail::waitForEvictionWrite(lock))
+            break;
     }
 }
 
@@ -254,15 +311,6 @@ int32_t registeredStreamImageCount()
 void initImageSystem(std::wstring folder)
 {
     ImageSystemState& st = state();
-    {
-        std::lock_guard<std::mutex> lock(st.swapMutex);
-        if (!st.workBuffer || st.workBufferBytes < st.standardWorkBufferBytes) {
-            st.workBuffer.reset(); // the old buffer is not needed while the new one is made
-            st.workBufferBytes = 0;
-            st.workBuffer.reset(new uint8_t[static_cast<size_t>(st.standardWorkBufferBytes)]);
-            st.workBufferBytes = st.standardWorkBufferBytes;
-        }
-    }
     setSwapFolder(std::move(folder));
     clearSwapFailure();
     {
@@ -278,11 +326,6 @@ void initImageSystem(std::wstring folder)
 void shutdownImageSystem()
 {
     ImageSystemState& st = state();
-    {
-        std::lock_guard<std::mutex> lock(st.swapMutex);
-        st.workBuffer.reset();
-        st.workBufferBytes = 0;
-    }
     std::lock_guard<std::mutex> lock(st.mutex);
     st.initialized.store(false, std::memory_order_release);
 }
@@ -393,7 +436,7 @@ void countSwapRecordWritten()
     state().recordsWritten.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool evictOneBlockLocked()
+bool evictOneBlockLocked(std::unique_lock<std::mutex>& lock, int64_t reuseBytes, uint8_t** reuse)
 {
     ImageSystemState& st = state();
     const auto n = static_cast<int32_t>(st.registry.size());
@@ -406,31 +449,68 @@ bool evictOneBlockLocked()
         KvRenderer::StreamImage& image = *st.registry[static_cast<size_t>(st.registryCursor)];
         const uint32_t count = image.blockCount;
         if (count > 0 && image.residentCount.load(std::memory_order_acquire) > 0) {
-            std::lock_guard<std::recursive_mutex> evictionLock(sharedDataLock);
-            const auto cursor = static_cast<uint32_t>(image.clockCursor);
-            for (uint32_t j = 0; j < count; ++j) {
-                const uint32_t b = static_cast<uint32_t>((static_cast<uint64_t>(cursor) + j) % count);
-                auto& block = image.blocks[b];
-                if (block.memory.load(std::memory_order_acquire) == nullptr)
-                    continue;
-                if (image.sumReferences(b) != 0)
-                    continue;
-                if (!block.used.load(std::memory_order_relaxed)) {
-                    // A lock that arrived after the count test makes the
-                    // release back off; the block then counts as locked.
-                    if (!image.unloadBlock(b))
+            uint32_t victim = count;
+            uint8_t* memory = nullptr;
+            bool keep = false;
+            {
+                std::lock_guard<std::recursive_mutex> evictionLock(sharedDataLock);
+                const auto cursor = static_cast<uint32_t>(image.clockCursor);
+                for (uint32_t j = 0; j < count; ++j) {
+                    const uint32_t b = static_cast<uint32_t>((static_cast<uint64_t>(cursor) + j) % count);
+                    auto& block = image.blocks[b];
+                    if (block.memory.load(std::memory_order_acquire) == nullptr)
                         continue;
-                    if (b == count - 1) {
-                        image.clockCursor = 0;
-                        ++st.registryCursor;
-                    } else {
-                        image.clockCursor = static_cast<int32_t>(b + 1);
+                    // Taken by another eviction, which releases it.
+                    if (block.writing.load(std::memory_order_acquire))
+                        continue;
+                    if (image.sumReferences(b) != 0)
+                        continue;
+                    if (!block.used.load(std::memory_order_relaxed)) {
+                        // A lock that arrived after the count test makes the
+                        // release back off; the block then counts as locked.
+                        KvRenderer::StreamImage::Release release;
+                        keep = reuse != nullptr && block.byteSize == reuseBytes;
+                        {
+                            std::lock_guard<std::mutex> unload(image.unloadLock);
+                            release = image.beginRelease(b, memory, keep);
+                        }
+                        if (release == KvRenderer::StreamImage::Release::Kept)
+                            continue;
+                        if (b == count - 1) {
+                            image.clockCursor = 0;
+                            ++st.registryCursor;
+                        } else {
+                            image.clockCursor = static_cast<int32_t>(b + 1);
+                        }
+                        if (release == KvRenderer::StreamImage::Release::Released) {
+                            if (keep)
+                                *reuse = memory;
+                            return true;
+                        }
+                        victim = b;
+                        break;
                     }
-                    return true;
+                    block.used.store(false, std::memory_order_relaxed);
                 }
-                block.used.store(false, std::memory_order_relaxed);
+                if (victim == count)
+                    image.clockCursor =
+                        image.clockCursor + 1 >= static_cast<int32_t>(count) ? 0 : image.clockCursor + 1;
             }
-            image.clockCursor = image.clockCursor + 1 >= static_cast<int32_t>(count) ? 0 : image.clockCursor + 1;
+            if (victim != count) {
+                // The write-back runs without the image-system lock, so other
+                // threads go on locking, making resident and evicting other
+                // blocks meanwhile. The image cannot go away: its destruction
+                // waits for the block's write-back.
+                ++st.evictionWrites;
+                lock.unlock();
+                uint8_t* kept = image.finishWriteBack(victim, memory, keep);
+                if (keep)
+                    *reuse = kept;
+                lock.lock();
+                --st.evictionWrites;
+                st.writeFinished.notify_all();
+                return true;
+            }
         }
         ++st.registryCursor;
         if (++visits >= 2 * n)
@@ -438,12 +518,21 @@ bool evictOneBlockLocked()
     }
 }
 
+bool waitForEvictionWrite(std::unique_lock<std::mutex>& lock)
+{
+    ImageSystemState& st = state();
+    if (st.evictionWrites == 0)
+        return false;
+    st.writeFinished.wait(lock);
+    return true;
+}
+
 } // namespace detail
 
 bool evictOneBlock()
 {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return detail::evictOneBlockLocked();
+    std::unique_lock<std::mutex> lock(state().mutex);
+    return detail::evictOneBlockLocked(lock);
 }
 
 // ---- Record coding --------------------------------------------------------------
@@ -470,36 +559,17 @@ int64_t swapCodedBound(int64_t blockBytes)
 
 size_t encodeSwapRecord(const uint8_t* block, size_t blockBytes, int elementSize, uint8_t* out)
 {
-    if (elementSize <= 0 || blockBytes % static_cast<size_t>(elementSize) != 0)
-        elementSize = 1;
-    const size_t n = blockBytes / static_cast<size_t>(elementSize);
-    switch (elementSize) {
-    case 6:
-        return encodeElements<6>(block, n, out);
-    case 4:
-        return encodeElements<4>(block, n, out);
-    case 2:
-        return encodeElements<2>(block, n, out);
-    default:
-        return encodeElements<1>(block, blockBytes, out);
-    }
+    size_t pos = 0;
+    return encodePiece(block, blockBytes, elementSize, pos, out, std::numeric_limits<size_t>::max());
 }
 
 bool decodeSwapRecord(const uint8_t* coded, size_t codedBytes, int elementSize, uint8_t* block,
                       size_t blockBytes)
 {
-    if (elementSize <= 0 || blockBytes % static_cast<size_t>(elementSize) != 0)
-        elementSize = 1;
-    switch (elementSize) {
-    case 6:
-        return decodeElements<6>(coded, codedBytes, block, blockBytes);
-    case 4:
-        return decodeElements<4>(coded, codedBytes, block, blockBytes);
-    case 2:
-        return decodeElements<2>(coded, codedBytes, block, blockBytes);
-    default:
-        return decodeElements<1>(coded, codedBytes, block, blockBytes);
-    }
+    size_t out = 0;
+    bool overrun = false;
+    const size_t used = decodePiece(coded, codedBytes, elementSize, block, blockBytes, out, overrun);
+    return !overrun && out == blockBytes && used == codedBytes;
 }
 
 namespace testing {
@@ -509,18 +579,9 @@ void setMemoryBudgetOverride(int64_t bytes)
     state().budgetOverride.store(bytes > 0 ? bytes : 0, std::memory_order_relaxed);
 }
 
-void setSwapWorkBufferCapacity(int64_t bytes, int64_t growthLimit)
+void setSwapPieceBytes(size_t bytes)
 {
-    ImageSystemState& st = state();
-    std::lock_guard<std::mutex> lock(st.swapMutex);
-    st.standardWorkBufferBytes = bytes > 0 ? bytes : kSwapWorkBufferBytes;
-    st.workBufferGrowthLimit = growthLimit > 0 ? growthLimit : 0;
-    st.workBuffer.reset();
-    st.workBufferBytes = 0;
-    if (isImageSystemInitialized()) {
-        st.workBuffer.reset(new uint8_t[static_cast<size_t>(st.standardWorkBufferBytes)]);
-        st.workBufferBytes = st.standardWorkBufferBytes;
-    }
+    pieceLimit.store(bytes > 0 ? std::max<size_t>(bytes, 2048) : 0, std::memory_order_relaxed);
 }
 
 int64_t swapRecordsWritten()
@@ -640,29 +701,34 @@ int StreamImage::writeBlockRecord(StreamImage& image, int fd, int32_t group, int
         return 0;
     }
 
-    bool written = false;
-    {
-        std::lock_guard<std::mutex> lock(vdr::detail::swapFileMutex());
-        auto& st = vdr::state();
-        // A row longer than the regular block limit makes a block whose coded
-        // form may not fit the standard buffer: grow it for this image.
-        if (vdr::ensureWorkBuffer(st, place.bound0)) {
-            uint8_t* work = st.workBuffer.get();
-            const size_t coded =
-                vdr::encodeSwapRecord(memory, static_cast<size_t>(place.size), image.swapElementSize, work);
-            uint8_t header[4];
-            vdr::storeLe32(header, static_cast<int32_t>(coded));
-            vdr::platform::FileSystem& fs = vdr::platform::fileSystem();
-            errno = 0;
-            written = fs.seek(fd, place.offset) == place.offset &&
-                      vdr::platform::writeFully(fd, header, sizeof(header)) &&
-                      vdr::platform::writeFully(fd, work, coded);
-            if (!written)
-                vdr::recordSwapFailure(errno);
-            else
-                vdr::detail::countSwapRecordWritten();
-        }
+    // The coded data goes out piece by piece behind the length, and the
+    // length last, once it is known: the file holds the same bytes as when
+    // the whole record is coded first.
+    uint8_t* piece = vdr::swapPieceBuffer();
+    vdr::platform::FileSystem& fs = vdr::platform::fileSystem();
+    errno = 0;
+    const size_t pieceBytes = vdr::swapPieceBytes();
+    bool written = piece != nullptr && fs.seek(fd, place.offset + 4) == place.offset + 4;
+    size_t coded = 0;
+    size_t pos = 0;
+    const size_t elements = static_cast<size_t>(place.size) /
+                            static_cast<size_t>(vdr::codingElementSize(static_cast<size_t>(place.size),
+                                                                       image.swapElementSize));
+    while (written && pos < elements) {
+        const size_t bytes = vdr::encodePiece(memory, static_cast<size_t>(place.size), image.swapElementSize, pos,
+                                              piece, pieceBytes);
+        written = vdr::platform::writeFully(fd, piece, bytes);
+        coded += bytes;
     }
+    if (written) {
+        uint8_t header[4];
+        vdr::storeLe32(header, static_cast<int32_t>(coded));
+        written = fs.seek(fd, place.offset) == place.offset && vdr::platform::writeFully(fd, header, sizeof(header));
+    }
+    if (!written)
+        vdr::recordSwapFailure(piece != nullptr ? errno : ENOMEM);
+    else
+        vdr::detail::countSwapRecordWritten();
     if (!written) {
         image.setIoError();
         return 0;
@@ -678,23 +744,38 @@ int StreamImage::readBlockRecord(StreamImage& image, int fd, int32_t group, int3
         return 0;
     }
 
+    // Read piece by piece; a packet cut by the end of a piece moves to the
+    // front of the buffer and is completed by the next read.
+    uint8_t* piece = vdr::swapPieceBuffer();
+    vdr::platform::FileSystem& fs = vdr::platform::fileSystem();
+    uint8_t header[4];
     bool decoded = false;
-    {
-        std::lock_guard<std::mutex> lock(vdr::detail::swapFileMutex());
-        auto& st = vdr::state();
-        uint8_t header[4];
-        vdr::platform::FileSystem& fs = vdr::platform::fileSystem();
-        if (vdr::ensureWorkBuffer(st, place.bound0) && fs.seek(fd, place.offset) == place.offset &&
-            vdr::platform::readFully(fd, header, sizeof(header))) {
-            const int64_t length = vdr::loadLe32(header);
-            // No sound record is longer than the worst-case coding of block 0,
-            // which is also what the work buffer holds.
-            if (length > 0 && length <= place.bound0 && length <= st.workBufferBytes) {
-                uint8_t* work = st.workBuffer.get();
-                decoded = vdr::platform::readFully(fd, work, static_cast<size_t>(length)) &&
-                          vdr::decodeSwapRecord(work, static_cast<size_t>(length), image.swapElementSize, memory,
-                                                static_cast<size_t>(place.size));
+    if (piece != nullptr && fs.seek(fd, place.offset) == place.offset &&
+        vdr::platform::readFully(fd, header, sizeof(header))) {
+        const int64_t length = vdr::loadLe32(header);
+        // No sound record is longer than the worst-case coding of block 0.
+        if (length > 0 && length <= place.bound0) {
+            auto left = static_cast<size_t>(length);
+            size_t kept = 0; // bytes of a cut packet at the front of the buffer
+            size_t out = 0;
+            bool overrun = false;
+            bool read = true;
+            const size_t pieceBytes = vdr::swapPieceBytes();
+            while (read && !overrun && left > 0) {
+                const size_t bytes = std::min(left, pieceBytes - kept);
+                read = vdr::platform::readFully(fd, piece + kept, bytes);
+                if (!read)
+                    break;
+                left -= bytes;
+                const size_t available = kept + bytes;
+                const size_t used = vdr::decodePiece(piece, available, image.swapElementSize, memory,
+                                                     static_cast<size_t>(place.size), out, overrun);
+                kept = available - used;
+                if (kept > 0 && (out == static_cast<size_t>(place.size) || left == 0))
+                    break; // bytes after the full block, or a packet the record cuts off
+                std::memmove(piece, piece + used, kept);
             }
+            decoded = read && !overrun && left == 0 && kept == 0 && out == static_cast<size_t>(place.size);
         }
     }
     if (!decoded) {

@@ -19,10 +19,6 @@ class StreamImage;
 
 namespace vdr {
 
-// Size of the swap work buffer: the worst-case coded size of the largest
-// regular block (66,846,720 + ceil(66,846,720 / 128)).
-inline constexpr int64_t kSwapWorkBufferBytes = 67'368'960;
-
 // Budget limits: never below 128 MiB, never above 200 GiB.
 inline constexpr int64_t kMemoryBudgetFloor = 134'217'728;
 inline constexpr int64_t kMemoryBudgetCap = 214'748'364'800;
@@ -44,15 +40,12 @@ void captureMemoryStatus();
 // truncating, without overflow for any input.
 int64_t computeMemoryBudget(int64_t totalPhysical, int64_t availableVirtual);
 
-// Allocates the work buffer, stores the swap folder, empties the registry,
-// marks the system initialised and computes the budget. Raises the standard
-// allocation failure (before the system is marked initialised) when the work
-// buffer cannot be had. The folder should end with "/"; one is added when it
-// does not.
+// Stores the swap folder, empties the registry, marks the system initialised
+// and computes the budget. The folder should end with "/"; one is added when
+// it does not.
 void initImageSystem(std::wstring swapFolder);
 
-// Shutdown, after every stream image is gone: releases the work buffer and
-// clears the initialised flag.
+// Shutdown, after every stream image is gone: clears the initialised flag.
 void shutdownImageSystem();
 
 bool isImageSystemInitialized();
@@ -128,10 +121,17 @@ namespace detail {
 // For the stream images: the image-system lock, eviction with that lock
 // held, and the accounting of resident bytes.
 std::mutex& imageSystemMutex();
-// The swap-file lock: the work buffer, every record transfer and the
-// images' group-file names.
+// The swap-file lock: the images' group-file names. Records are coded and
+// transferred without it, through a piece buffer of each thread's own.
 std::mutex& swapFileMutex();
-bool evictOneBlockLocked();
+// Holds `lock` (on the image-system lock) on entry and on return; a dirty
+// victim is written back with the lock released. With `reuse`, a victim of
+// `reuseBytes` bytes is taken out of the accounting as usual, but its memory
+// is stored in *reuse for the caller instead of being freed.
+bool evictOneBlockLocked(std::unique_lock<std::mutex>& lock, int64_t reuseBytes = 0, uint8_t** reuse = nullptr);
+// Waits, with `lock` on the image-system lock, until a write-back that
+// eviction started has finished; false at once when none is under way.
+bool waitForEvictionWrite(std::unique_lock<std::mutex>& lock);
 void addUsedBytes(int64_t delta);
 void countSwapRecordWritten();
 } // namespace detail
@@ -143,12 +143,10 @@ namespace testing {
 // updateMemoryBudget afterwards to apply it.
 void setMemoryBudgetOverride(int64_t bytes);
 
-// Test-only: the size of the swap work buffer (0 restores the standard
-// 67,368,960 bytes) and a ceiling on its growth for blocks with rows longer
-// than the regular block limit (0: none), so that the growth and its
-// failure can be exercised with small images. Call only while no record is
-// being coded.
-void setSwapWorkBufferCapacity(int64_t bytes, int64_t growthLimit);
+// Test-only: the bytes of a piece through which records are coded and read
+// (0 restores 1 MiB; at least 2,048), so that records of a few pieces stay
+// small. Call only while no record is being coded or read.
+void setSwapPieceBytes(size_t bytes);
 
 // Test-only: block records written to swap files since the start, so that
 // a test can tell that work went through the swap folder.

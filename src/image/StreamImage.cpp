@@ -176,9 +176,13 @@ void StreamImage::layoutBlocks()
 void StreamImage::releaseStorage()
 {
     // Out of the registry first: no eviction can reach the blocks afterwards.
+    // One that took a block before may still be writing it back.
     vdr::unregisterStreamImage(this);
-    for (uint32_t b = 0; b < blockCount; ++b)
+    for (uint32_t b = 0; b < blockCount; ++b) {
+        std::unique_lock<std::mutex> lock(unloadLock);
+        waitForWriteBack(lock, b);
         freeBlockMemory(b);
+    }
     residentCount.store(0, std::memory_order_relaxed);
     rowPointers.reset();
     rowBlocks.reset();
@@ -203,12 +207,31 @@ uint8_t* StreamImage::lockRowSlow(int32_t row, bool readOnly, uint32_t slot)
     const auto b = static_cast<uint32_t>(rowBlocks[row]);
     BlockRecord& block = blocks[b];
     try {
-        std::lock_guard<std::mutex> lock(rowLock);
+        std::unique_lock<std::mutex> lock(rowLock);
         if (!block.used.load(std::memory_order_relaxed))
             block.used.store(true, std::memory_order_relaxed);
         uint8_t* p = rowPointers[row].load(std::memory_order_seq_cst);
-        if (p == nullptr)
-            p = loadBlock(row);
+        // One thread makes a block resident; locks of the same block wait for
+        // it, while blocks of other rows are made resident meanwhile.
+        while (p == nullptr && block.loading) {
+            blockLoaded.wait(lock);
+            p = rowPointers[row].load(std::memory_order_seq_cst);
+        }
+        if (p == nullptr) {
+            block.loading = true;
+            lock.unlock();
+            try {
+                p = loadBlock(row);
+            } catch (...) {
+                lock.lock();
+                block.loading = false;
+                blockLoaded.notify_all();
+                throw;
+            }
+            lock.lock();
+            block.loading = false;
+            blockLoaded.notify_all();
+        }
         if (!readOnly && !block.dirty.load(std::memory_order_relaxed))
             block.dirty.store(true, std::memory_order_relaxed);
         return p;
@@ -293,16 +316,41 @@ uint8_t* StreamImage::loadBlock(int32_t row)
     const auto size = static_cast<size_t>(block.byteSize);
     uint8_t* memory = nullptr;
     {
-        std::lock_guard<std::mutex> lock(vdr::detail::imageSystemMutex());
-        // Eviction runs only under this lock; finding memory here means an
-        // eviction backed off after clearing and restoring the row pointers:
-        // the block is intact (and possibly dirty), so it is only handed out.
-        memory = block.memory.load(std::memory_order_acquire);
-        if (memory != nullptr)
-            return memory + rowOffset;
-        while (vdr::usedMemoryBytes() >= vdr::memoryBudget() && vdr::detail::evictOneBlockLocked()) {
+        std::unique_lock<std::mutex> lock(vdr::detail::imageSystemMutex());
+        for (;;) {
+            std::unique_lock<std::mutex> unload(unloadLock);
+            if (block.writing.load(std::memory_order_relaxed)) {
+                // Another thread writes this block back: wait for that block
+                // alone, then read it back from the record just written.
+                lock.unlock();
+                waitForWriteBack(unload, b);
+                unload.unlock();
+                lock.lock();
+                continue;
+            }
+            // Finding memory here means an eviction backed off after clearing
+            // and restoring the row pointers: the block is intact (and
+            // possibly dirty), so it is only handed out.
+            memory = block.memory.load(std::memory_order_acquire);
+            if (memory != nullptr)
+                return memory + rowOffset;
+            break;
         }
-        memory = allocateBlock(size);
+        // Blocks that other threads are writing back still count until their
+        // memory is gone; when nothing else can be released, one of those
+        // releases is awaited rather than going over the budget. The first
+        // victim of this block's size hands its memory over: its pages are
+        // there already, instead of going back to the system and faulting
+        // in again one by one.
+        for (;;) {
+            while (vdr::usedMemoryBytes() >= vdr::memoryBudget() &&
+                   vdr::detail::evictOneBlockLocked(lock, block.byteSize, memory == nullptr ? &memory : nullptr)) {
+            }
+            if (vdr::usedMemoryBytes() < vdr::memoryBudget() || !vdr::detail::waitForEvictionWrite(lock))
+                break;
+        }
+        if (memory == nullptr)
+            memory = allocateBlock(size);
         if (memory == nullptr)
             throw std::bad_alloc();
         vdr::detail::addUsedBytes(static_cast<int64_t>(size));
@@ -360,66 +408,105 @@ void StreamImage::writeBack(uint32_t b, const uint8_t* memory)
     block.dirty.store(false, std::memory_order_relaxed);
 }
 
-void StreamImage::freeBlockMemory(uint32_t b)
+uint8_t* StreamImage::freeBlockMemory(uint32_t b, bool keep)
 {
     BlockRecord& block = blocks[b];
     uint8_t* memory = block.memory.exchange(nullptr, std::memory_order_acq_rel);
     if (memory == nullptr)
-        return;
-    releaseBlock(memory, static_cast<size_t>(block.byteSize));
+        return nullptr;
+    if (!keep)
+        releaseBlock(memory, static_cast<size_t>(block.byteSize));
     vdr::detail::addUsedBytes(-static_cast<int64_t>(block.byteSize));
     residentCount.fetch_sub(1, std::memory_order_acq_rel);
+    return keep ? memory : nullptr;
 }
 
 bool StreamImage::unloadBlock(uint32_t b)
 {
     if (b >= blockCount)
         return false;
-    std::lock_guard<std::mutex> lock(unloadLock);
-    return unloadBlockLocked(b);
+    uint8_t* memory = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(unloadLock);
+        const Release release = beginRelease(b, memory);
+        if (release != Release::WriteBack)
+            return release == Release::Released;
+    }
+    finishWriteBack(b, memory);
+    return true;
 }
 
-bool StreamImage::unloadBlockLocked(uint32_t b)
+StreamImage::Release StreamImage::beginRelease(uint32_t b, uint8_t*& memory, bool keep)
 {
     BlockRecord& block = blocks[b];
-    uint8_t* memory = block.memory.load(std::memory_order_acquire);
-    if (memory == nullptr)
-        return false;
+    memory = block.memory.load(std::memory_order_acquire);
+    if (memory == nullptr || block.writing.load(std::memory_order_relaxed))
+        return Release::Kept;
+    // Memory without row pointers: a lock is making the block resident. Its
+    // content is not there yet, so the pointers must not be set here.
+    if (rowsInBlock(b) > 0 && rowPointers[firstRowOfBlock(b)].load(std::memory_order_acquire) == nullptr)
+        return Release::Kept;
     setRowPointers(b, nullptr, std::memory_order_relaxed);
     // Pairs with the lock's count increment before its pointer load: either
-    // the lock sees the cleared pointer (and waits for the image-system lock
-    // in loadBlock), or this sum sees its count.
+    // the lock sees the cleared pointer (and goes to loadBlock, which waits
+    // for the write-back), or this sum sees its count.
     std::atomic_thread_fence(std::memory_order_seq_cst);
     if (sumReferences(b) != 0) {
         setRowPointers(b, memory, std::memory_order_release);
-        return false;
+        return Release::Kept;
     }
-    if (block.dirty.load(std::memory_order_relaxed))
-        writeBack(b, memory);
+    if (block.dirty.load(std::memory_order_relaxed) && block.byteSize > 0) {
+        block.writing.store(true, std::memory_order_release);
+        return Release::WriteBack;
+    }
+    block.dirty.store(false, std::memory_order_relaxed);
+    memory = freeBlockMemory(b, keep);
+    return Release::Released;
+}
+
+uint8_t* StreamImage::finishWriteBack(uint32_t b, uint8_t* memory, bool keep)
+{
+    // No lock of this image is held: the block's row pointers are null and
+    // its writing mark sends every lock of it to wait in loadBlock, so this
+    // thread alone reads the memory.
+    writeBack(b, memory);
+    std::lock_guard<std::mutex> lock(unloadLock);
     // Released even when the write failed: the I/O error flag tells consumers.
-    freeBlockMemory(b);
-    return true;
+    uint8_t* kept = freeBlockMemory(b, keep);
+    blocks[b].writing.store(false, std::memory_order_release);
+    writeBackDone.notify_all();
+    return kept;
+}
+
+void StreamImage::waitForWriteBack(std::unique_lock<std::mutex>& lock, uint32_t b)
+{
+    writeBackDone.wait(lock, [&] { return !blocks[b].writing.load(std::memory_order_relaxed); });
 }
 
 void StreamImage::clear()
 {
-    // Marks and release under the unload lock, block by block: an eviction
-    // that is writing a block back meanwhile would otherwise set its on-disk
-    // mark again after it was cleared, and the old content would return.
+    // Marks and release under the unload lock, block by block, once a
+    // write-back of the block has finished: it would otherwise set its
+    // on-disk mark again after it was cleared, and the old content would
+    // return.
     for (uint32_t b = 0; b < blockCount; ++b) {
-        std::lock_guard<std::mutex> lock(unloadLock);
+        std::unique_lock<std::mutex> lock(unloadLock);
+        waitForWriteBack(lock, b);
         blocks[b].dirty.store(false, std::memory_order_relaxed);
         blocks[b].onDisk.store(false, std::memory_order_relaxed);
-        unloadBlockLocked(b);
+        uint8_t* memory = nullptr;
+        beginRelease(b, memory); // clean now: released at once
     }
 }
 
 void StreamImage::clearKeepingMemory()
 {
     for (uint32_t b = 0; b < blockCount; ++b) {
-        // Under the unload lock for the same reason as in clear; the marks go
-        // first, so that an eviction after the lock writes nothing back.
-        std::lock_guard<std::mutex> lock(unloadLock);
+        // Under the unload lock and after a write-back for the same reasons
+        // as in clear; the marks go first, so that an eviction after the
+        // lock writes nothing back.
+        std::unique_lock<std::mutex> lock(unloadLock);
+        waitForWriteBack(lock, b);
         blocks[b].dirty.store(false, std::memory_order_relaxed);
         blocks[b].onDisk.store(false, std::memory_order_relaxed);
         // Not dirty and not on disk: a block evicted later comes back as a

@@ -19,12 +19,23 @@
 //  - clear, unloadAll, releaseStorage and destruction ignore locks: no row may
 //    be locked while they run.
 //
+// The row lock only decides which thread makes a missing block resident:
+// that thread loads it without the lock, locks of the same block wait for it,
+// and blocks of other rows are made resident at the same time.
+//
+// A dirty block that eviction releases is written back without the
+// image-system lock: its row pointers are cleared and it is marked as being
+// written, so only a lock of that block waits (loadBlock), while every other
+// block stays reachable. The writing thread alone reads the block's memory
+// until the record is written and the memory released.
+//
 // Block reference counts are atomics, one per worker slot and block, each on
 // its own cache line. A lock raises its count (seq_cst) before it reads the
 // row pointer (seq_cst); a release lowers it (release). A release always goes
 // through unlockRow (or unlockRowSerialized), never by touching counters.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -110,14 +121,23 @@ public:
 
     // ---- Blocks ------------------------------------------------------------
 
-    // Makes the row's block resident and returns the row; called by lockRow
-    // with the row lock held.
+    // Makes the row's block resident and returns the row; called by lockRow,
+    // without the row lock, by the one thread that marked the block as being
+    // made resident. A block that is being written back is waited for and
+    // then read back from its record.
     uint8_t* loadBlock(int32_t row);
 
     // Writes the block back when dirty and releases it; true when it was
-    // released. False when it was not resident, or when a lock reached it
-    // after eviction looked (the block is then kept as it was).
+    // released. False when it was not resident, when another thread is
+    // writing it back already, or when a lock reached it after eviction
+    // looked (the block is then kept as it was).
     bool unloadBlock(uint32_t block);
+
+    // True while another thread writes the block back before releasing it.
+    bool isBlockBeingWritten(uint32_t block) const
+    {
+        return blocks[block].writing.load(std::memory_order_acquire);
+    }
 
     // Discards all content: every block becomes fresh (nothing is written).
     void clear();
@@ -204,7 +224,7 @@ public:
     std::wstring swapFileName(int32_t group) const;
 
 private:
-    friend bool vdr::detail::evictOneBlockLocked();
+    friend bool vdr::detail::evictOneBlockLocked(std::unique_lock<std::mutex>&, int64_t, uint8_t**);
 
     struct alignas(64) BlockReferenceCounter {
         std::atomic<int32_t> count{0};
@@ -219,7 +239,15 @@ private:
         alignas(64) std::atomic<bool> dirty{false};
         std::atomic<bool> onDisk{false};
         std::atomic<bool> used{true};
+        // Set from the moment a release takes a dirty block for writing back
+        // until its memory is gone; changed under the unload lock.
+        std::atomic<bool> writing{false};
+        // Set while one thread makes the block resident; under the row lock.
+        bool loading = false;
     };
+
+    // What the first step of a release found.
+    enum class Release { Kept, Released, WriteBack };
 
     std::atomic<int32_t>& counter(uint32_t slot, uint32_t block) const
     {
@@ -235,9 +263,22 @@ private:
     void setRowPointers(uint32_t block, uint8_t* memory, std::memory_order order);
     int32_t firstRowOfBlock(uint32_t block) const { return static_cast<int32_t>(block) * rowsPerBlock; }
     int32_t rowsInBlock(uint32_t block) const;
-    void freeBlockMemory(uint32_t block);
-    // unloadBlock with the unload lock held.
-    bool unloadBlockLocked(uint32_t block);
+    // Releases the block's memory and its bytes in the accounting; with
+    // `keep` the memory itself is returned to the caller instead.
+    uint8_t* freeBlockMemory(uint32_t block, bool keep = false);
+    // The first step of a release, with the unload lock held: a clean block
+    // is released at once (with `keep`, its memory is handed out in
+    // `memory`); a dirty one is marked as being written and its memory
+    // returned for finishWriteBack, which the caller runs without the unload
+    // lock.
+    Release beginRelease(uint32_t block, uint8_t*& memory, bool keep = false);
+    // Writes the taken block to its record, releases it and wakes the
+    // threads waiting for it; with `keep` the memory is returned instead of
+    // freed. Takes the unload lock itself.
+    uint8_t* finishWriteBack(uint32_t block, uint8_t* memory, bool keep = false);
+    // Waits, with the unload lock held by `lock`, until no thread writes the
+    // block back.
+    void waitForWriteBack(std::unique_lock<std::mutex>& lock, uint32_t block);
     // Writes a dirty block to its record; sets the I/O error flag on failure.
     void writeBack(uint32_t block, const uint8_t* memory);
 
@@ -248,6 +289,10 @@ private:
     std::unique_ptr<BlockRecord[]> blocks;
     std::mutex rowLock;
     std::mutex unloadLock;
+    // Signalled under the unload lock when a write-back has finished.
+    std::condition_variable writeBackDone;
+    // Signalled under the row lock when a block has been made resident.
+    std::condition_variable blockLoaded;
     int32_t clockCursor = 0; // changed only under the image-system lock
     std::atomic<int32_t> residentCount{0};
     int32_t rowsPerBlock = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <fstream>
@@ -537,17 +538,88 @@ TEST_F(ImageSystemSwapFiles, FailingFileLayerSetsTheIoErrorFlag)
     }
 }
 
-// ---- Rows longer than the work buffer ------------------------------------------------
+// ---- Records coded and read in pieces ----------------------------------------------
 
-class ScopedWorkBuffer {
+class ScopedPieceBytes {
 public:
-    ScopedWorkBuffer(int64_t bytes, int64_t growthLimit) { vdr::testing::setSwapWorkBufferCapacity(bytes, growthLimit); }
-    ~ScopedWorkBuffer() { vdr::testing::setSwapWorkBufferCapacity(0, 0); }
+    explicit ScopedPieceBytes(size_t bytes) { vdr::testing::setSwapPieceBytes(bytes); }
+    ~ScopedPieceBytes() { vdr::testing::setSwapPieceBytes(0); }
+    ScopedPieceBytes(const ScopedPieceBytes&) = delete;
+    ScopedPieceBytes& operator=(const ScopedPieceBytes&) = delete;
 };
 
-TEST_F(ImageSystemSwapFiles, RowLongerThanTheWorkBufferGrowsIt)
+struct LongRecordCase {
+    const char* name;
+    uint32_t pixelType;
+    int32_t width; // rows of 1,024 bytes
+};
+
+TEST_F(ImageSystemSwapFiles, RecordsLongerThanOnePieceHoldTheBytesOfOneUninterruptedCoding)
 {
-    ScopedWorkBuffer buffer(1024, 0);
+    // Blocks whose coded form runs over several pieces of 2,048 bytes: rows
+    // of pattern bytes (literals) alternate with rows of one value (runs),
+    // so that packets of both kinds are cut by piece ends.
+    for (const LongRecordCase& c : {LongRecordCase{"4-byte elements", vdr::kPixelRgba8, 256},
+                                    LongRecordCase{"1-byte elements", vdr::kPixelGray8, 1024},
+                                    LongRecordCase{"8-byte pixels", vdr::kPixelRgba16, 128}}) {
+        ScopedPieceBytes pieces(2048);
+        ScopedBlockLimit limit(12 * 1024);
+        StreamImage image(c.width, 32, c.pixelType, true, 0);
+        ASSERT_EQ(image.getBlockCount(), 3u) << c.name;
+        const size_t bytes = rowBytes(image);
+        std::vector<uint8_t> literal(bytes);
+        for (size_t i = 0; i < bytes; ++i)
+            literal[i] = patternByte(0, i, 9);
+        // Row r: one value throughout (every fourth row) or the literal row
+        // with the row number in its first two bytes.
+        auto expectedRow = [&](int32_t r) {
+            std::vector<uint8_t> row = literal;
+            if (r % 4 == 3) {
+                std::fill(row.begin(), row.end(), static_cast<uint8_t>(r));
+            } else {
+                row[0] = static_cast<uint8_t>(r);
+                row[1] = static_cast<uint8_t>(r >> 8);
+            }
+            return row;
+        };
+        for (int32_t r = 0; r < image.height; ++r) {
+            uint8_t* p = image.lockRow(r, false, 0);
+            const std::vector<uint8_t> row = expectedRow(r);
+            std::memcpy(p, row.data(), bytes);
+            image.unlockRow(r);
+        }
+        const auto blockBytes = static_cast<size_t>(image.blockByteSize(1));
+        std::vector<uint8_t> block(blockBytes);
+        const int32_t first = image.getRowsPerBlock();
+        for (int32_t k = 0; k < image.getRowsPerBlock(); ++k) {
+            const uint8_t* p = image.lockRow(first + k, true, 0);
+            std::memcpy(block.data() + static_cast<size_t>(k) * image.getStride(), p, image.getStride());
+            image.unlockRow(first + k);
+        }
+        evictEverything();
+        ASSERT_TRUE(image.isBlockOnDisk(1)) << c.name;
+
+        const std::vector<uint8_t> coded = encode(block, image.getSwapElementSize());
+        ASSERT_GT(coded.size(), size_t(4) * 2048) << c.name;
+        const std::vector<uint8_t> file = readFile(image.swapFileName(0));
+        const auto offset = static_cast<size_t>(vdr::swapCodedBound(image.blockByteSize(0)) + 4);
+        ASSERT_GE(file.size(), offset + 4 + coded.size()) << c.name;
+        EXPECT_EQ(le32(file, offset), static_cast<int32_t>(coded.size())) << c.name;
+        EXPECT_TRUE(std::equal(coded.begin(), coded.end(), file.begin() + static_cast<std::ptrdiff_t>(offset + 4)))
+            << c.name;
+
+        for (int32_t r = 0; r < image.height; ++r) {
+            const uint8_t* p = image.lockRow(r, true, 0);
+            const bool same = std::memcmp(p, expectedRow(r).data(), bytes) == 0;
+            image.unlockRow(r);
+            ASSERT_TRUE(same) << c.name << " row " << r;
+        }
+        EXPECT_FALSE(image.hasIoError()) << c.name;
+    }
+}
+
+TEST_F(ImageSystemSwapFiles, RowLongerThanTheBlockLimitRoundTripsThroughSwap)
+{
     ScopedBlockLimit limit(1024);
     StreamImage image(1500, 3, vdr::kPixelRgba8, true, 0); // 6000-byte rows, one per block
     ASSERT_EQ(image.getRowsPerBlock(), 1);
@@ -558,22 +630,6 @@ TEST_F(ImageSystemSwapFiles, RowLongerThanTheWorkBufferGrowsIt)
     for (int32_t r = 0; r < 3; ++r)
         EXPECT_EQ(firstPatternMismatch(image, r, 40 + static_cast<uint32_t>(r)), -1) << "row " << r;
     EXPECT_FALSE(image.hasIoError());
-}
-
-TEST_F(ImageSystemSwapFiles, FailedGrowthOfTheWorkBufferSetsTheIoErrorFlag)
-{
-    ScopedWorkBuffer buffer(1024, 4096);
-    ScopedBlockLimit limit(1024);
-    StreamImage image(1500, 2, vdr::kPixelRgba8, true, 0);
-    writePattern(image, 0, 1);
-    EXPECT_EQ(evictEverything(), 1);
-    EXPECT_TRUE(image.hasIoError());
-    EXPECT_TRUE(image.isBlockOnDisk(0));
-}
-
-TEST_F(ImageSystemSwapFiles, RegularBlocksFitTheStandardWorkBuffer)
-{
-    EXPECT_EQ(vdr::swapCodedBound(KvRenderer::kStreamBlockByteLimit), vdr::kSwapWorkBufferBytes);
 }
 
 } // namespace

@@ -488,6 +488,232 @@ TEST_F(StreamImageTest, ClearDuringAWriteBackStillLeavesTheBlockFresh)
     image.unlockRow(1);
 }
 
+TEST_F(StreamImageTest, AWriteBackHoldsUpOnlyTheLocksOfItsOwnBlock)
+{
+    GatedWriteFileSystem layer;
+    ScopedFileSystem scoped(&layer);
+    ScopedBlockLimit limit(4096);
+    StreamImage written(256, 4, vdr::kPixelRgba8, true, 0); // one block
+    StreamImage other(256, 8, vdr::kPixelRgba8, true, 0);   // two blocks
+    writePattern(written, 2, 5);
+    writePattern(other, 1, 6); // block 0 of the other image: resident
+    std::thread evictor;
+    {
+        // Only the written image's block may go: the other image's rows stay
+        // locked until the write-back is under way.
+        uint8_t* pinned = other.lockRow(1, true, 0);
+        ASSERT_NE(pinned, nullptr);
+        layer.armed = true;
+        evictor = std::thread([] { vdr::evictOneBlock(); });
+        layer.waitUntilWriting();
+        other.unlockRow(1);
+    }
+    EXPECT_TRUE(written.isBlockBeingWritten(0));
+
+    // While the record is being written, another image's block is made
+    // resident and a resident one is locked: neither waits for the write.
+    std::atomic<bool> otherDone{false};
+    std::thread otherLocker([&] {
+        writePattern(other, 5, 7); // block 1: fresh, made resident now
+        otherDone = firstPatternMismatch(other, 1, 6) == -1;
+    });
+    for (int waited = 0; waited < 400 && !otherDone.load(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool doneDuringTheWrite = otherDone.load();
+    if (!doneDuringTheWrite)
+        layer.openGate(); // lets a lock that waited finish, so the test ends
+    otherLocker.join();
+    EXPECT_TRUE(doneDuringTheWrite) << "another block's lock waited for the write-back";
+
+    // A lock of the block being written waits for the write-back and then
+    // reads the block back from its record.
+    std::atomic<bool> readerDone{false};
+    std::thread reader([&] {
+        EXPECT_EQ(firstPatternMismatch(written, 2, 5), -1);
+        readerDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(readerDone.load()) << "the lock must wait for the record";
+    layer.openGate();
+    reader.join();
+    evictor.join();
+    EXPECT_TRUE(readerDone.load());
+    EXPECT_FALSE(written.isBlockBeingWritten(0));
+    EXPECT_TRUE(written.isBlockOnDisk(0));
+    EXPECT_FALSE(written.hasIoError());
+    EXPECT_EQ(firstPatternMismatch(other, 5, 7), -1);
+}
+
+// A file layer whose first record read, once armed, waits until the test
+// opens the gate: it holds a lock inside the making resident of a block.
+class GatedReadFileSystem : public vdr::platform::FileSystem {
+public:
+    int64_t read(int fd, void* buffer, size_t size) override
+    {
+        if (armed.exchange(false)) {
+            std::unique_lock<std::mutex> lock(mutex);
+            reading = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return open; });
+        }
+        return FileSystem::read(fd, buffer, size);
+    }
+    void waitUntilReading()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return reading; });
+    }
+    void openGate()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+    std::atomic<bool> armed{false};
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reading = false;
+    bool open = false;
+};
+
+TEST_F(StreamImageTest, OtherBlocksOfAnImageBecomeResidentWhileOneIsReadBack)
+{
+    GatedReadFileSystem layer;
+    ScopedFileSystem scoped(&layer);
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 12, vdr::kPixelRgba8, true, 0); // three blocks
+    writePattern(image, 1, 8);
+    writePattern(image, 9, 9);
+    ASSERT_EQ(evictEverything(), 2);
+    layer.armed = true;
+    std::atomic<bool> firstDone{false};
+    std::thread first([&] {
+        EXPECT_EQ(firstPatternMismatch(image, 1, 8), -1);
+        firstDone = true;
+    });
+    layer.waitUntilReading();
+
+    // Block 1 is fresh and block 2 on disk: both are made resident while
+    // block 0 waits for its record.
+    std::atomic<bool> othersDone{false};
+    std::thread others([&] {
+        writePattern(image, 5, 10);
+        othersDone = firstPatternMismatch(image, 9, 9) == -1;
+    });
+    for (int waited = 0; waited < 400 && !othersDone.load(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool doneDuringTheRead = othersDone.load();
+    // A second lock of block 0 waits for the first one's read.
+    std::atomic<bool> secondDone{false};
+    std::thread second([&] {
+        EXPECT_EQ(firstPatternMismatch(image, 1, 8), -1);
+        secondDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool secondWaited = !secondDone.load();
+    layer.openGate();
+    others.join();
+    first.join();
+    second.join();
+    EXPECT_TRUE(doneDuringTheRead) << "another block's lock waited for the read";
+    EXPECT_TRUE(secondWaited) << "a lock of the block being read must wait for it";
+    EXPECT_TRUE(firstDone.load());
+    EXPECT_EQ(image.getResidentCount(), 3);
+    EXPECT_EQ(firstPatternMismatch(image, 5, 10), -1);
+    EXPECT_FALSE(image.hasIoError());
+}
+
+TEST_F(StreamImageTest, AReleaseWhileABlockIsMadeResidentLeavesItsRowsUnpublished)
+{
+    GatedReadFileSystem layer;
+    ScopedFileSystem scoped(&layer);
+    ScopedBlockLimit limit(4096);
+    StreamImage image(256, 4, vdr::kPixelRgba8, true, 0); // one block
+    writePattern(image, 1, 12);
+    ASSERT_EQ(evictEverything(), 1);
+    layer.armed = true;
+    std::thread loader([&] { EXPECT_EQ(firstPatternMismatch(image, 1, 12), -1); });
+    layer.waitUntilReading();
+    // The block has its memory but not yet its content: a release backs off
+    // without handing the rows out, so a lock still waits for the record.
+    EXPECT_FALSE(image.unloadBlock(0));
+    std::atomic<bool> readerDone{false};
+    std::atomic<bool> readerSawPattern{false};
+    std::thread reader([&] {
+        readerSawPattern = firstPatternMismatch(image, 1, 12) == -1;
+        readerDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(readerDone.load()) << "the lock was handed rows before their content";
+    layer.openGate();
+    loader.join();
+    reader.join();
+    EXPECT_TRUE(readerSawPattern.load());
+}
+
+TEST_F(StreamImageTest, ManyWorkersWritingAndReadingUnderATinyBudgetKeepEveryRowAndTheBudget)
+{
+    ScopedBlockLimit limit(4096);
+    constexpr int32_t rows = 192;  // 1024-byte rows, 4 per block: 48 blocks each
+    constexpr int kImages = 3;
+    constexpr int kBudgetBlocks = 24; // more than the workers can hold locked
+    std::vector<std::unique_ptr<StreamImage>> images;
+    for (int i = 0; i < kImages; ++i)
+        images.push_back(std::make_unique<StreamImage>(256, rows, vdr::kPixelRgba8, true, i));
+    evictEverything();
+    const int64_t base = vdr::usedMemoryBytes();
+    ScopedBudget budget(base + kBudgetBlocks * 4096);
+    vdr::testing::resetPeakUsedBytes();
+    const int64_t recordsBefore = vdr::testing::swapRecordsWritten();
+    ASSERT_GE(vdr::mainPool.threadCount(), 2);
+
+    // Round k writes every row of image k % 3 with seed k, rows of one block
+    // on different workers, while the same workers read the two other images
+    // and check the seed of the round that last wrote them.
+    uint32_t lastSeed[kImages] = {0, 0, 0};
+    for (int i = 0; i < kImages; ++i) {
+        vdr::mainPool.loop(0, rows, [&](int r) { writePattern(*images[size_t(i)], r, 100u + uint32_t(i)); },
+                           vdr::LoopInterleaved, {}, 0, 0, 0);
+        lastSeed[i] = 100u + uint32_t(i);
+    }
+    std::atomic<int> mismatches{0};
+    for (uint32_t round = 0; round < 6; ++round) {
+        const int target = int(round % kImages);
+        const uint32_t seed = 200u + round;
+        vdr::mainPool.loop(
+            0, rows,
+            [&](int i) {
+                const int32_t w = (i * 37) % rows;
+                writePattern(*images[size_t(target)], w, seed);
+                for (int k = 1; k < kImages; ++k) {
+                    const int j = (target + k) % kImages;
+                    const int32_t r = (i * 53 + 11 * k) % rows;
+                    if (firstPatternMismatch(*images[size_t(j)], r, lastSeed[j]) != -1)
+                        mismatches.fetch_add(1);
+                }
+            },
+            vdr::LoopInterleaved, {}, 0, 0, 0);
+        lastSeed[target] = seed;
+    }
+    EXPECT_EQ(mismatches.load(), 0);
+    for (int i = 0; i < kImages; ++i) {
+        for (int32_t r = 0; r < rows; ++r)
+            ASSERT_EQ(firstPatternMismatch(*images[size_t(i)], r, lastSeed[i]), -1) << "image " << i << " row " << r;
+        EXPECT_FALSE(images[size_t(i)]->hasIoError());
+        for (uint32_t b = 0; b < images[size_t(i)]->getBlockCount(); ++b) {
+            EXPECT_EQ(images[size_t(i)]->blockReferenceCount(b), 0);
+            EXPECT_FALSE(images[size_t(i)]->isBlockBeingWritten(b));
+        }
+    }
+    EXPECT_GT(vdr::testing::swapRecordsWritten() - recordsBefore, 3 * 48) << "the rounds went through swap";
+    // A block is made resident only below the budget (a write-back under way
+    // is awaited), so the budget is passed by less than one block.
+    EXPECT_LT(vdr::testing::peakUsedBytes(), base + (kBudgetBlocks + 1) * 4096);
+}
+
 TEST_F(StreamImageTest, UnloadAllKeepsBlocksReadBackFromSwap)
 {
     ScopedBlockLimit limit(4096);
