@@ -429,29 +429,27 @@ TEST_F(StreamImageTest, ClearKeepingMemoryRefillsResidentBlocksAndFreshensTheOth
     EXPECT_TRUE(allRowsWhite(image));
 }
 
-// A file layer whose first record write, once armed, waits until the test
-// opens the gate: it holds an eviction inside its write-back.
-class GatedWriteFileSystem : public vdr::platform::FileSystem {
+// Once armed, holds the first call that passes it until the test opens it.
+class Gate {
 public:
-    int64_t write(int fd, const void* buffer, size_t size) override
+    void pass()
     {
         if (armed.exchange(false)) {
             std::unique_lock<std::mutex> lock(mutex);
-            writing = true;
+            entered = true;
             changed.notify_all();
-            changed.wait(lock, [this] { return open; });
+            changed.wait(lock, [this] { return opened; });
         }
-        return FileSystem::write(fd, buffer, size);
     }
-    void waitUntilWriting()
+    void waitUntilEntered()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return writing; });
+        changed.wait(lock, [this] { return entered; });
     }
-    void openGate()
+    void open()
     {
         std::lock_guard<std::mutex> lock(mutex);
-        open = true;
+        opened = true;
         changed.notify_all();
     }
 
@@ -460,8 +458,20 @@ public:
 private:
     std::mutex mutex;
     std::condition_variable changed;
-    bool writing = false;
-    bool open = false;
+    bool entered = false;
+    bool opened = false;
+};
+
+// A file layer that holds its first record write, once armed: it holds an
+// eviction inside its write-back.
+class GatedWriteFileSystem : public vdr::platform::FileSystem {
+public:
+    int64_t write(int fd, const void* buffer, size_t size) override
+    {
+        gate.pass();
+        return FileSystem::write(fd, buffer, size);
+    }
+    Gate gate;
 };
 
 TEST_F(StreamImageTest, ClearDuringAWriteBackStillLeavesTheBlockFresh)
@@ -471,14 +481,14 @@ TEST_F(StreamImageTest, ClearDuringAWriteBackStillLeavesTheBlockFresh)
     ScopedBlockLimit limit(4096);
     StreamImage image(256, 4, vdr::kPixelRgba8, true, 3); // one block
     writePattern(image, 1, 8);
-    layer.armed = true;
+    layer.gate.armed = true;
     std::thread evictor([] { evictEverything(); });
-    layer.waitUntilWriting();
+    layer.gate.waitUntilEntered();
     // clear runs while the eviction is inside the block's write-back; give it
     // time to reach the block before the write completes.
     std::thread clearer([&] { image.clear(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    layer.openGate();
+    layer.gate.open();
     evictor.join();
     clearer.join();
     EXPECT_FALSE(image.isBlockOnDisk(0)) << "the write-back must not outlive clear";
@@ -503,9 +513,9 @@ TEST_F(StreamImageTest, AWriteBackHoldsUpOnlyTheLocksOfItsOwnBlock)
         // locked until the write-back is under way.
         uint8_t* pinned = other.lockRow(1, true, 0);
         ASSERT_NE(pinned, nullptr);
-        layer.armed = true;
+        layer.gate.armed = true;
         evictor = std::thread([] { vdr::evictOneBlock(); });
-        layer.waitUntilWriting();
+        layer.gate.waitUntilEntered();
         other.unlockRow(1);
     }
     EXPECT_TRUE(written.isBlockBeingWritten(0));
@@ -521,7 +531,7 @@ TEST_F(StreamImageTest, AWriteBackHoldsUpOnlyTheLocksOfItsOwnBlock)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const bool doneDuringTheWrite = otherDone.load();
     if (!doneDuringTheWrite)
-        layer.openGate(); // lets a lock that waited finish, so the test ends
+        layer.gate.open(); // lets a lock that waited finish, so the test ends
     otherLocker.join();
     EXPECT_TRUE(doneDuringTheWrite) << "another block's lock waited for the write-back";
 
@@ -534,7 +544,7 @@ TEST_F(StreamImageTest, AWriteBackHoldsUpOnlyTheLocksOfItsOwnBlock)
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(readerDone.load()) << "the lock must wait for the record";
-    layer.openGate();
+    layer.gate.open();
     reader.join();
     evictor.join();
     EXPECT_TRUE(readerDone.load());
@@ -544,39 +554,16 @@ TEST_F(StreamImageTest, AWriteBackHoldsUpOnlyTheLocksOfItsOwnBlock)
     EXPECT_EQ(firstPatternMismatch(other, 5, 7), -1);
 }
 
-// A file layer whose first record read, once armed, waits until the test
-// opens the gate: it holds a lock inside the making resident of a block.
+// A file layer that holds its first record read, once armed: it holds a lock
+// inside the making resident of a block.
 class GatedReadFileSystem : public vdr::platform::FileSystem {
 public:
     int64_t read(int fd, void* buffer, size_t size) override
     {
-        if (armed.exchange(false)) {
-            std::unique_lock<std::mutex> lock(mutex);
-            reading = true;
-            changed.notify_all();
-            changed.wait(lock, [this] { return open; });
-        }
+        gate.pass();
         return FileSystem::read(fd, buffer, size);
     }
-    void waitUntilReading()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return reading; });
-    }
-    void openGate()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
-
-    std::atomic<bool> armed{false};
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool reading = false;
-    bool open = false;
+    Gate gate;
 };
 
 TEST_F(StreamImageTest, OtherBlocksOfAnImageBecomeResidentWhileOneIsReadBack)
@@ -588,13 +575,13 @@ TEST_F(StreamImageTest, OtherBlocksOfAnImageBecomeResidentWhileOneIsReadBack)
     writePattern(image, 1, 8);
     writePattern(image, 9, 9);
     ASSERT_EQ(evictEverything(), 2);
-    layer.armed = true;
+    layer.gate.armed = true;
     std::atomic<bool> firstDone{false};
     std::thread first([&] {
         EXPECT_EQ(firstPatternMismatch(image, 1, 8), -1);
         firstDone = true;
     });
-    layer.waitUntilReading();
+    layer.gate.waitUntilEntered();
 
     // Block 1 is fresh and block 2 on disk: both are made resident while
     // block 0 waits for its record.
@@ -614,7 +601,7 @@ TEST_F(StreamImageTest, OtherBlocksOfAnImageBecomeResidentWhileOneIsReadBack)
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const bool secondWaited = !secondDone.load();
-    layer.openGate();
+    layer.gate.open();
     others.join();
     first.join();
     second.join();
@@ -634,9 +621,9 @@ TEST_F(StreamImageTest, AReleaseWhileABlockIsMadeResidentLeavesItsRowsUnpublishe
     StreamImage image(256, 4, vdr::kPixelRgba8, true, 0); // one block
     writePattern(image, 1, 12);
     ASSERT_EQ(evictEverything(), 1);
-    layer.armed = true;
+    layer.gate.armed = true;
     std::thread loader([&] { EXPECT_EQ(firstPatternMismatch(image, 1, 12), -1); });
-    layer.waitUntilReading();
+    layer.gate.waitUntilEntered();
     // The block has its memory but not yet its content: a release backs off
     // without handing the rows out, so a lock still waits for the record.
     EXPECT_FALSE(image.unloadBlock(0));
@@ -648,7 +635,7 @@ TEST_F(StreamImageTest, AReleaseWhileABlockIsMadeResidentLeavesItsRowsUnpublishe
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(readerDone.load()) << "the lock was handed rows before their content";
-    layer.openGate();
+    layer.gate.open();
     loader.join();
     reader.join();
     EXPECT_TRUE(readerSawPattern.load());
