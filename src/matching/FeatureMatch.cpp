@@ -257,7 +257,8 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
                 queries.push_back({kp, identity});
             }
     }
-    const KdTree tree(points, config->ratioThreshold, config->maxDescriptorDistance);
+    ThreadPool& tasks = pool ? *pool : mainPool;
+    const KdTree tree(points, config->ratioThreshold, config->maxDescriptorDistance, &tasks);
     const int32_t a = static_cast<int32_t>(std::min<size_t>(total, INT32_MAX / 8));
     const int32_t budget = std::min(config->maxSearchChecks, std::max(config->minSearchChecks, (8 * a) / 100));
     const double maxDistance = config->maxDescriptorDistance;
@@ -276,7 +277,6 @@ int32_t FeatureMatch::findNeighboursVector(const InputImages& images, const std:
         report = [progress, info = *progressInfo](double f) {
             progress((info.start + (info.end - info.start) * f) / info.scale);
         };
-    ThreadPool& tasks = pool ? *pool : mainPool;
     // Queries are independent and cost about the same: many more chunks than
     // workers keep every worker busy to the end whatever the images hold.
     const int32_t chunks = static_cast<int32_t>(

@@ -429,9 +429,24 @@ int32_t ImageMatch::matchImages(const GridAlign* grid, const hdr::PanoHdrPropert
         };
     // One task per pair: pairs differ widely in cost (most of a row's
     // partners share few links and end early), so the queue hands them out
-    // as workers become free instead of fixing rows to workers.
+    // as workers become free instead of fixing rows to workers. A pair's
+    // cost grows with its links, so the queue starts with the most linked
+    // pairs: the last tasks handed out are short ones, and no worker is left
+    // with a long pair while the others have ended. Each attempt seeds its
+    // own draws and writes only its own entry, so the order changes nothing
+    // but the time.
+    std::vector<int32_t> byCost(attempts.size());
+    for (size_t t = 0; t < byCost.size(); ++t)
+        byCost[t] = static_cast<int32_t>(t);
+    auto linksOf = [&](int32_t t) {
+        const Attempt& at = attempts[static_cast<size_t>(t)];
+        return links[static_cast<size_t>(at.image) * n + at.slot].linkCount;
+    };
+    std::stable_sort(byCost.begin(), byCost.end(), [&](int32_t x, int32_t y) { return linksOf(x) > linksOf(y); });
     if (!attempts.empty())
-        mainPool.loop(0, static_cast<int>(attempts.size()), matchAttempt, LoopPerIndex, report, 0, 0, 0);
+        mainPool.loop(
+            0, static_cast<int>(attempts.size()), [&](int r) { matchAttempt(byCost[static_cast<size_t>(r)]); },
+            LoopPerIndex, report, 0, 0, 0);
     for (auto& pair : made)
         if (pair)
             candidates.push_back(std::move(pair));

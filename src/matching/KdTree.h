@@ -16,6 +16,10 @@
 
 #include "matching/Keypoint.h"
 
+namespace vdr {
+class ThreadPool;
+}
+
 namespace vdr::KvMatching {
 
 struct KdNode {
@@ -99,8 +103,12 @@ class KdTree {
 public:
     // points: the indexed keypoints, each with a 64-float descriptor; their
     // imageIndex (not negative) is read once here. ratioThreshold divides the pruning bound,
-    // maxDistance caps it. Uses the thread's crtRand for the pivots.
-    KdTree(const std::vector<Keypoint*>& points, double ratioThreshold, double maxDistance);
+    // maxDistance caps it. Uses crtRand for the pivots, seeded per node; the
+    // calling thread's generator is left as a build on that thread alone
+    // leaves it. With a pool, the build's stages are shared with its idle
+    // workers; the tree is the same either way.
+    KdTree(const std::vector<Keypoint*>& points, double ratioThreshold, double maxDistance,
+           ThreadPool* pool = nullptr);
     KdTree(const KdTree&) = delete;
     KdTree& operator=(const KdTree&) = delete;
 
@@ -129,9 +137,11 @@ private:
         void operator()(float* p) const;
     };
 
-    int32_t partition(int32_t* p, int32_t start, int32_t length, const float* column);
-    void selectRank(int32_t* p, int32_t n, int32_t rank, const float* column);
-    void build(Keypoint* const* points, int32_t* p, int32_t n, int32_t depth, int32_t offset);
+    static int32_t partition(int32_t* p, int32_t start, int32_t length, const float* column, int32_t* scratch);
+    static void selectRank(int32_t* p, int32_t n, int32_t rank, const float* column, int32_t* scratch);
+    void splitNode(int32_t* p, int32_t n, int32_t depth, int32_t offset, int32_t at);
+    int32_t buildNode(Keypoint* const* points, int32_t* p, int32_t n, int32_t depth, int32_t offset, int32_t at,
+                      bool whole);
 
     std::vector<int32_t> order_;       // component of each depth (mod 64)
     std::vector<float> columns_;       // the build's descriptors, one component after another

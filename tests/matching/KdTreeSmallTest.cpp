@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "image/Random.h"
 #include "matching/KdTree.h"
 #include "panorama/RegistrationConfig.h"
 #include "platform/CpuFeatures.h"
+#include "threading/ThreadPool.h"
 #include "ReferenceNeighbourSearch.h"
 
 namespace {
@@ -126,3 +128,57 @@ INSTANTIATE_TEST_SUITE_P(
                       TreeCase{"SevenPoints", 7, 0.0f}, TreeCase{"CoveredWithTies", 30, 0.1f},
                       TreeCase{"CutShort", 700, 0.0f}, TreeCase{"CutShortWithTies", 700, 0.1f}),
     [](const ::testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
+
+// A build shared with the pool's workers splits the levels and then whole
+// subtrees between threads: every node, leaf and depth is the one a build on
+// the calling thread alone makes, and the generator that thread is left
+// with gives the draw that follows the reference's recursive build.
+TEST(KdTreeBuild, SharedWithThePoolGivesTheTreeAndTheDrawsOfOneThread)
+{
+    struct Case {
+        int32_t points;
+        float step;
+    };
+    for (const Case c : {Case{1, 0.0f}, Case{2, 0.0f}, Case{3, 0.0f}, Case{7, 0.0f}, Case{700, 0.1f},
+                         Case{20000, 0.0f}, Case{20001, 0.05f}}) {
+        SCOPED_TRACE(::testing::Message() << c.points << " points, step " << c.step);
+        vdr::_REGISTRATION_CONFIG config;
+        config.setDefaults();
+        Points points(c.points, 5, c.step, 91u + static_cast<uint32_t>(c.points));
+        auto build = [&](vdr::ThreadPool* pool, int32_t& nextDraw) {
+            vdr::crtSrand(4242u);
+            auto tree = std::make_unique<vdr::KvMatching::KdTree>(points.list, config.ratioThreshold,
+                                                                  config.maxDescriptorDistance, pool);
+            nextDraw = vdr::crtRand();
+            return tree;
+        };
+        int32_t aloneDraw = 0, sharedDraw = 0;
+        const auto alone = build(nullptr, aloneDraw);
+        ASSERT_GT(vdr::mainPool.threadCount(), 1);
+        const auto shared = build(&vdr::mainPool, sharedDraw);
+        // The reference builds its tree recursively on this thread.
+        std::vector<vdr::Keypoint*> referenceList = points.list;
+        vdr::crtSrand(4242u);
+        const korvane::test::ReferenceKdTree reference(config, referenceList);
+        const int32_t referenceDraw = vdr::crtRand();
+        EXPECT_EQ(aloneDraw, referenceDraw);
+        EXPECT_EQ(sharedDraw, referenceDraw);
+        const vdr::KvMatching::KdTreeView& a = alone->view();
+        const vdr::KvMatching::KdTreeView& b = shared->view();
+        ASSERT_EQ(b.nodeCount, a.nodeCount);
+        EXPECT_EQ(b.depth, a.depth);
+        for (int32_t i = 0; i < a.nodeCount; ++i) {
+            ASSERT_EQ(b.nodes[i].component, a.nodes[i].component) << "node " << i;
+            ASSERT_EQ(b.nodes[i].right, a.nodes[i].right) << "node " << i;
+            ASSERT_EQ(std::memcmp(&b.nodes[i].split, &a.nodes[i].split, sizeof(float)), 0) << "node " << i;
+        }
+        for (size_t i = 0; i < points.list.size(); ++i) {
+            ASSERT_EQ(shared->leafOf(i), alone->leafOf(i)) << "point " << i;
+            ASSERT_EQ(b.leafPoint[i], a.leafPoint[i]) << "leaf " << i;
+            ASSERT_EQ(std::memcmp(shared->descriptorOf(i), points.list[i]->descriptor.get(),
+                                  sizeof(float) * vdr::Keypoint::descriptorLength),
+                      0)
+                << "point " << i;
+        }
+    }
+}
