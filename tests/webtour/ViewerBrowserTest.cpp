@@ -5,10 +5,12 @@
 // headless Chromium. The runs start together: each one's DOM must hold no
 // error the viewer recorded and every toolbar button, a driven copy of each
 // page clicks through the controls, and screenshots show the panorama's
-// colours where the view puts them and the toolbar at the bottom.
+// colours where the view puts them, the toolbar at the bottom, and no line
+// where the cube's faces or tiles meet.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -93,6 +95,18 @@ std::unique_ptr<KvRenderer::StreamImage> image(int w, int h, const std::function
         result->unlockRow(y);
     }
     return result;
+}
+
+// The test sphere, width w: sky above tilt -25, pan 0 to 30 and 330 to 360
+// coloured, the rest uniform.
+std::unique_ptr<KvRenderer::StreamImage> sphereOf(int w)
+{
+    return image(w, w / 2, [w](int x, int y) {
+        const double pan = (x + 0.5) * 360.0 / w, tilt = (y + 0.5) * 360.0 / w - 90;
+        if (tilt < -25)
+            return kSky;
+        return pan < 30 ? kRightOfFront : pan >= 330 ? kLeftOfFront : kElsewhere;
+    });
 }
 
 // Drives a page once the viewer is ready and marks on the body what the
@@ -201,6 +215,16 @@ struct Page {
     std::function<void(AppletSettings&)> extras; // what this page adds to the common settings
 };
 
+// A bare cube page of a larger sphere (faces of 1303 pixels in tiles of
+// 652), and its start view: zoomed out so far that each pixel of the face
+// level is drawn at about 0.6 screen pixels, with the uniform part of the
+// sphere from pan 35 to 100 on the screen.
+const Page kEdgePage{"cube-edge/", "edge.html"};
+struct EdgeView {
+    double pan, hfov;
+};
+constexpr EdgeView kEdgeView{62, 118};
+
 class ViewerBrowser : public ::testing::Test {
 public:
     static void SetUpTestSuite()
@@ -262,7 +286,8 @@ protected:
 
     // One export through operations 0 and 1, as the program runs them.
     static void exportPage(const std::string& folder, const std::string& page, KvRenderer::StreamImage& pixels,
-                           bool flat, bool json, bool everything, const Page* extras = nullptr)
+                           bool flat, bool json, bool everything, const Page* extras = nullptr,
+                           StartView view = StartView{0, 0, 90, 5, 140})
     {
         exportApplet(3, &params_, nullptr);
         exportApplet(5, &params_, nullptr);
@@ -327,7 +352,7 @@ protected:
             if (extras->extras)
                 extras->extras(s);
         }
-        entryState().view = StartView{0, 0, 90, 5, 140};
+        entryState().view = view;
         slot = 0;
         exportApplet(1, &params_, &slot);
         EXPECT_EQ(slot, 0) << folder << page;
@@ -340,12 +365,7 @@ protected:
         ASSERT_TRUE(spot.save(QString::fromStdString(served_ + "spot.png"), "PNG"));
         writeBytes(served_ + "ton.mp3", "ID3" + std::string(61, '\0')); // a sound file by its head only
         vdr::setPromptHandler([](const vdr::PromptRequest&) { return vdr::PromptAnswer{QMessageBox::Ok}; });
-        auto sphere = image(1024, 512, [](int x, int y) {
-            const double pan = (x + 0.5) * 360.0 / 1024, tilt = (y + 0.5) * 180.0 / 512 - 90;
-            if (tilt < -25)
-                return kSky;
-            return pan < 30 ? kRightOfFront : pan >= 330 ? kLeftOfFront : kElsewhere;
-        });
+        auto sphere = sphereOf(1024);
         auto zoom = image(800, 600, [](int x, int) { return x < 400 ? kFlatLeft : kFlatRight; });
         for (const Page& p : pages()) {
             const std::string folder = served_ + p.folder;
@@ -361,6 +381,9 @@ protected:
             writeBytes(folder + "drive.html", html);
             writeBytes(folder + "drive.js", kDriver);
         }
+        ASSERT_EQ(std::system(("mkdir -p '" + served_ + kEdgePage.folder + "'").c_str()), 0);
+        exportPage(served_ + kEdgePage.folder, kEdgePage.name, *sphereOf(4096), false, false, false, nullptr,
+                   StartView{kEdgeView.pan, 0, kEdgeView.hfov, 5, 140});
         exportApplet(3, &params_, nullptr);
         exportApplet(5, &params_, nullptr);
         vdr::setPromptHandler({});
@@ -393,6 +416,7 @@ protected:
         for (const Page& p : pages())
             if (!p.json)
                 runs.push_back({server.url(p.folder + p.name), served_ + p.folder + "shot.png", true});
+        runs.push_back({server.url(kEdgePage.folder + kEdgePage.name), served_ + kEdgePage.folder + "shot.png", true});
         EXPECT_TRUE(korvane::test::runBrowsers(runs, served_));
         suiteDom_ = readWholeFile(served_ + "suite-dom.html");
     }
@@ -510,6 +534,37 @@ TEST_F(ViewerBrowser, ScreenshotsShowThePanoramaWhereTheViewPutsItAndTheToolbarB
     EXPECT_LT(distance(flat.pixel(640 - 200, 300), kFlatLeft), 24);
     EXPECT_LT(distance(flat.pixel(640 + 200, 300), kFlatRight), 24);
     EXPECT_LT(distance(flat.pixel(40, 300), QColor(0, 0, 0)), 24) << "the background beside the image";
+}
+
+// Two faces meet along a line that the page's background must not show
+// through, nor may two tiles of a face: no column from pan 35 to 100 (the
+// faces' edge at 45, the right face's tile edge at 90) stands out from its
+// neighbours, in any channel, on average over the rows below the sky.
+TEST_F(ViewerBrowser, FacesAndTilesMeetWithoutALineOfTheBackgroundBetweenThem)
+{
+    const QImage shot(QString::fromStdString(served_ + kEdgePage.folder + "shot.png"));
+    ASSERT_FALSE(shot.isNull());
+    korvane::test::saveTestScreen(shot, "viewer-face-edge.png");
+    ASSERT_EQ(shot.width(), 1280);
+    const auto columnOf = [](double pan) {
+        const double deg = M_PI / 180;
+        return int(std::lround(640 + 640 * std::tan((pan - kEdgeView.pan) * deg) / std::tan(kEdgeView.hfov / 2 * deg)));
+    };
+    const int first = columnOf(35), last = columnOf(100), top = 300, bottom = 700;
+    EXPECT_LT(distance(shot.pixel(first, 500), kElsewhere), 24) << "uniform from pan 35";
+    EXPECT_LT(distance(shot.pixel(last, 500), kElsewhere), 24) << "uniform to pan 100";
+    for (int x = first; x <= last; ++x) {
+        double step[3] = {0, 0, 0};
+        for (int y = top; y < bottom; ++y) {
+            const QRgb c = shot.pixel(x, y), l = shot.pixel(x - 2, y), r = shot.pixel(x + 2, y);
+            step[0] += qRed(c) - (qRed(l) + qRed(r)) / 2.0;
+            step[1] += qGreen(c) - (qGreen(l) + qGreen(r)) / 2.0;
+            step[2] += qBlue(c) - (qBlue(l) + qBlue(r)) / 2.0;
+        }
+        for (const double v : step)
+            EXPECT_LT(std::abs(v) / (bottom - top), 3.0) << "column " << x << "; the faces meet at " << columnOf(45)
+                                                         << ", the tiles at " << columnOf(90);
+    }
 }
 
 TEST(ViewerScript, PassesNodeCheck)

@@ -1441,9 +1441,18 @@ var korvaViewer = (function () {
         var k = edge > 0 ? 2 * f / edge : 1;
         var transform = 'translateZ(' + f + 'px) rotateX(' + (-this.view.tilt) + 'deg) rotateY(' + this.view.pan +
             'deg) scale3d(' + k + ',' + k + ',' + k + ')';
+        // Each face reaches a screen pixel past its edges (at the scale of its
+        // middle), so that the background never shows where two faces meet,
+        // however small the level's pixels are drawn.
+        var grow = 1 + 1 / f;
         this.faceScenes.forEach(function (scene) {
             scene.parentNode.style.perspective = f + 'px';
             scene.style.transform = transform;
+            var face = scene.firstChild;
+            if (face && face.korvaGrow !== grow) {
+                face.korvaGrow = grow;
+                face.style.transform = face.korvaPlace + 'scale(' + grow + ')';
+            }
         });
     };
 
@@ -1456,8 +1465,6 @@ var korvaViewer = (function () {
         if (edge <= 0 || tile <= 0)
             return;
         var n = Math.ceil(edge / tile);
-        // The faces overlap by a pixel so that no seam shows between them.
-        var grow = (edge + 1) / edge;
         FACES.forEach(function (face) {
             var src = level[face.key] && level[face.key].src;
             if (!src)
@@ -1470,8 +1477,9 @@ var korvaViewer = (function () {
             var d = div(scene);
             d.setAttribute('data-korva-face', face.key);
             d.style.cssText = 'position:absolute;left:' + (-edge / 2) + 'px;top:' + (-edge / 2) + 'px;width:' + edge +
-                'px;height:' + edge + 'px;backface-visibility:hidden;transform:' + face.transform +
-                'translateZ(' + (-edge / 2) + 'px) scale(' + grow + ');';
+                'px;height:' + edge + 'px;backface-visibility:hidden;';
+            // Where the face sits on the cube; renderCube adds its growth.
+            d.korvaPlace = face.transform + 'translateZ(' + (-edge / 2) + 'px) ';
             for (var r = 0; r < n; ++r)
                 for (var c = 0; c < n; ++c) {
                     var img = document.createElement('img');
