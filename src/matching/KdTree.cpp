@@ -89,7 +89,7 @@ KdTree::KdTree(const std::vector<Keypoint*>& points, double ratioThreshold, doub
     // pieces run side by side, without one they run one after another.
     const int helpers = pool ? pool->threadCount() - 1 : 0;
     auto share = [&](int count, const auto& body) {
-        if (pool && helpers > 0 && count > 1)
+        if (pool)
             shareWork(*pool, count, helpers, body);
         else
             for (int k = 0; k < count; ++k)

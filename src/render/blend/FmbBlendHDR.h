@@ -243,6 +243,8 @@ public:
     template <int Kind>
     void reduceExpandStripeFlow(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level,
                                 BlenderProgress& progress, BlenderOptions& options);
+    // A cancel was requested of the blend's status, when it has one.
+    bool cancelled() const { return status != nullptr && status->cancelRequested(); }
     // fn(r) for the coarse row r = b / 2 - 1 of every even fine row b of
     // [from, to) inside rect's margins (two rows above, four below), in
     // increasing order; stops when a cancel is requested.
@@ -252,7 +254,7 @@ public:
         for (int32_t b = from; b < to; ++b) {
             if ((b & 1) != 0 || b <= rect.top - 2 || b >= rect.bottom + 4)
                 continue;
-            if (status != nullptr && status->cancelRequested())
+            if (cancelled())
                 return;
             fn(b / 2 - 1);
         }

@@ -118,7 +118,7 @@ void FmbBlendHDR::reduceRows(int32_t k, int32_t first, int32_t end, LaplaceLevel
     for (int32_t y = first; y < end; ++y) {
         if (y >= area.bottom + 2)
             continue;
-        if (status != nullptr && status->cancelRequested())
+        if (cancelled())
             return;
         switch (type) {
         case vdr::kPixelRgba15:
@@ -146,7 +146,7 @@ void FmbBlendHDR::reduceWeightRows(int32_t k, int32_t first, int32_t end, Laplac
     for (int32_t y = first; y < end; ++y) {
         if (y >= area.bottom + 2)
             continue;
-        if (status != nullptr && status->cancelRequested())
+        if (cancelled())
             return;
         if (type == vdr::kPixelGrayHalf)
             reduceWeightRowHalf(y, level, chunk, k);

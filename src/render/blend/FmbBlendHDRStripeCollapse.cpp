@@ -126,7 +126,6 @@ void FmbBlendHDR::finishRow(int32_t y, const LaplaceLevelData& level) const
 template <int N>
 void FmbBlendHDR::expandStripeRek(int32_t from, int32_t to, FmbHDRParams& C, int32_t level, bool, int32_t layers)
 {
-    auto cancelled = [this] { return status != nullptr && status->cancelRequested(); };
     if (cancelled() || level < 0 || size_t(level) >= C.levels.size())
         return;
     LaplaceLevelData& D = C.levels[size_t(level)];

@@ -246,7 +246,6 @@ template <int Kind>
 void FmbBlendHDR::reduceExpandStripeFlow(int32_t from, int32_t to, std::vector<FmbHDRParams>& records,
                                          int32_t level, BlenderProgress& progress, BlenderOptions& options)
 {
-    auto cancelled = [this] { return status != nullptr && status->cancelRequested(); };
     if (cancelled())
         return;
     std::function<void()> keepAlive;
@@ -354,7 +353,7 @@ void FmbBlendHDR::reduceExpandStripeFlow(int32_t from, int32_t to, std::vector<F
     // them.
     auto loadAhead = [this] {
         for (vdr::RenderImage* image : loadsAhead)
-            if (!status->cancelRequested())
+            if (!cancelled())
                 image->loadStreamImage(loadsAheadColour, image->mode);
     };
     vdr::runTaskGraph(
@@ -403,7 +402,6 @@ void FmbBlendHDR::reduceExpandStripeFusion(int32_t from, int32_t to, std::vector
     if constexpr (B == 0) {
         reduceExpandStripeFlow<Kind>(from, to, records, level, progress, options);
     } else {
-        auto cancelled = [this] { return status != nullptr && status->cancelRequested(); };
         // Inner loops only say that work goes on; the stripe loop reports the
         // fraction of the whole blend.
         vdr::ThreadPool::ProgressFn keepAlive;
