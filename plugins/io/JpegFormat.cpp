@@ -6,6 +6,7 @@
 #include "Formats.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -35,11 +36,34 @@ void onJpegError(j_common_ptr info)
     std::longjmp(error->jump, 1);
 }
 
-// A file that ends early decodes with grey rows and only a warning: for
-// the caller that is a failed read.
+// The warnings by which the library says that scan data are missing or
+// damaged. It decodes on with grey or garbled rows; for the caller that is
+// a failed read. A few bytes skipped before the end-of-image marker are the
+// padding some cameras write after complete data, and pass; more mean that
+// the decoder lost its way in damaged data and finished early.
+constexpr int kMostPaddingBytes = 16;
+
+bool meansDamagedData(const jpeg_error_mgr& err)
+{
+    switch (err.msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+        return true;
+    case JWRN_EXTRANEOUS_DATA:
+        return err.msg_parm.i[1] != 0xD9 || err.msg_parm.i[0] > kMostPaddingBytes;
+    default:
+        return false;
+    }
+}
+
+// A file that ends early or whose scan data are damaged decodes with only
+// a warning: for the caller that is a failed read.
 void onJpegMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+    if (level < 0 && meansDamagedData(*info->err)) {
         auto* error = reinterpret_cast<JpegError*>(info->err);
         if (!error->truncated)
             info->err->format_message(info, error->message);
@@ -89,7 +113,30 @@ void collectMarkers(jpeg_decompress_struct& info, ReadCall& call)
     }
 }
 
-int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
+// Every 8 x 8 block of a component costs at least one bit of Huffman-coded
+// data (its DC code is one to sixteen bits long), sequential or
+// progressive. A header that claims more blocks than the file has bits is
+// not a picture of that size: decoding it would fill memory with grey rows
+// for minutes. Arithmetic coding can code flat blocks in less and is left
+// to the image system's own bound.
+bool claimsMoreThanTheFileHolds(const jpeg_decompress_struct& info, uint64_t fileBytes)
+{
+    if (info.arith_code || info.num_components <= 0 || info.max_h_samp_factor <= 0 ||
+        info.max_v_samp_factor <= 0)
+        return false;
+    uint64_t mostBlocks = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const uint64_t w = (uint64_t(info.image_width) * uint64_t(component.h_samp_factor) +
+                            uint64_t(info.max_h_samp_factor) - 1) / uint64_t(info.max_h_samp_factor);
+        const uint64_t h = (uint64_t(info.image_height) * uint64_t(component.v_samp_factor) +
+                            uint64_t(info.max_v_samp_factor) - 1) / uint64_t(info.max_v_samp_factor);
+        mostBlocks = std::max(mostBlocks, ((w + 7) / 8) * ((h + 7) / 8));
+    }
+    return mostBlocks > fileBytes * 8;
+}
+
+int32_t decode(ReadCall& call, FILE* file, uint64_t fileBytes, JpegReadState& state)
 {
     jpeg_decompress_struct info;
     JpegError error;
@@ -104,6 +151,14 @@ int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    if (claimsMoreThanTheFileHolds(info, fileBytes)) {
+        std::snprintf(error.message, sizeof error.message,
+                      "the header claims %u x %u pixels, more than the file's data can hold", info.image_width,
+                      info.image_height);
+        call.failure = error.message;
+        jpeg_destroy_decompress(&info);
+        return kStatusFailed;
+    }
     collectMarkers(info, call);
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -232,8 +287,18 @@ int32_t readJpeg(ReadCall& call)
         call.failure = std::generic_category().message(errno);
         return kStatusFailed;
     }
+    // The size bounds what the header may claim; the decoder reads from the
+    // start again.
+    long bytes = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        bytes = std::ftell(file);
+    if (bytes < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        call.failure = std::generic_category().message(errno);
+        std::fclose(file);
+        return kStatusFailed;
+    }
     JpegReadState state;
-    const int32_t status = decode(call, file, state);
+    const int32_t status = decode(call, file, uint64_t(bytes), state);
     std::fclose(file);
     return status;
 }

@@ -15,6 +15,7 @@
 #include "color/ColorManagement.h"
 #include "image/BaseImage.h"
 #include "image/Helpers.h"
+#include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "panorama/PanoramaMultiRow.h"
@@ -27,6 +28,7 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
+#include "platform/SystemInfo.h"
 #include "platform/WaitCursor.h"
 #include "threading/ThreadPool.h"
 
@@ -400,6 +402,26 @@ bool ImagePluginHost::readWithEntry(PluginParamBlock& b, const std::wstring& pat
 
 namespace {
 thread_local std::wstring readFailure;
+
+// A file's size is a claim of its header, which a few bytes can make
+// billions of pixels large. What the image system cannot hold in its memory
+// budget and its swap folder together is refused before anyone allocates
+// the pixels; the reason is the caller's to name with the file.
+bool fitsImageSystem(int32_t width, int32_t height, int32_t pixelType)
+{
+    if (!isImageSystemInitialized() || width <= 0 || height <= 0)
+        return true;
+    // In doubles: two sides below 2^31 and 16 bytes a pixel overflow 64 bits.
+    const double bytes = double(width) * double(height) * std::max(pixelTypeBytes(pixelType), 4);
+    const int64_t room = memoryBudget() + std::max<int64_t>(platform::freeDiskBytes(swapFolder()), 0);
+    if (bytes <= double(room))
+        return true;
+    readFailure = L"the image of " + std::to_wstring(width) + L" x " + std::to_wstring(height) + L" pixels needs " +
+                  std::to_wstring(static_cast<long long>(bytes / 1048576.0)) +
+                  L" MB, more than the memory and swap space the program can use (" + std::to_wstring(room >> 20) +
+                  L" MB)";
+    return false;
+}
 } // namespace
 
 std::wstring ImagePluginHost::lastReadFailure() { return readFailure; }
@@ -438,6 +460,8 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
     if (used < 0)
         return false;
     readFailure.clear();
+    if (!fitsImageSystem(b.width, b.height, b.filePixelType))
+        return false;
     // The pixels reach the caller as RGB whatever the file held: a profile of
     // another colour space (CMYK, grey) no longer describes them and would
     // become a document's working profile.

@@ -260,7 +260,7 @@ Plugins::Plugins()
         vdr::platform::DynamicLibraryLoader& loader = vdr::platform::dynamicLibraryLoader();
         void* library = loader.open((folder_ / file).wstring(), error);
         if (!library)
-            return;
+            return library;
         for (int n = 1;; ++n) {
             const std::string name = n == 1 ? "IOEntry" : "IOEntry" + std::to_string(n);
             void* symbol = loader.symbol(library, name.c_str());
@@ -268,8 +268,11 @@ Plugins::Plugins()
                 break;
             entries.push_back(reinterpret_cast<vdr::PluginEntryFunction>(symbol));
         }
+        return library;
     };
-    bind("common.pio", common_);
+    if (void* library = bind("common.pio", common_))
+        commonReadFailure_ = reinterpret_cast<vdr::PluginReadFailureFunction>(
+            vdr::platform::dynamicLibraryLoader().symbol(library, vdr::kPluginReadFailureName));
     bind("rawdll.pio", raw_);
     for (auto* list : {&common_, &raw_})
         for (vdr::PluginEntryFunction e : *list) {
@@ -277,6 +280,12 @@ Plugins::Plugins()
             fillCommon(b);
             call(e, vdr::plugin_command::kInitialise, &b);
         }
+}
+
+std::string Plugins::commonReadFailure() const
+{
+    const char* why = commonReadFailure_ ? commonReadFailure_() : nullptr;
+    return why ? why : "";
 }
 
 vdr::PluginOutSlot call(vdr::PluginEntryFunction entry, uint32_t command, vdr::PluginParamBlock* block)

@@ -62,11 +62,14 @@ public:
     vdr::PluginEntryFunction raw(int index) const { return raw_.at(size_t(index)); }
     std::filesystem::path folder() const { return folder_; }
     bool loaded() const { return common_.size() == kCommonCount && raw_.size() == kRawCount; }
+    // The calling thread's reason of its last failed read through "common.pio".
+    std::string commonReadFailure() const;
 
 private:
     Plugins();
     std::filesystem::path folder_;
     std::vector<vdr::PluginEntryFunction> common_, raw_;
+    vdr::PluginReadFailureFunction commonReadFailure_ = nullptr;
 };
 
 vdr::PluginOutSlot call(vdr::PluginEntryFunction entry, uint32_t command, vdr::PluginParamBlock* block);
