@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "app/AppStartup.h"
 #include "app/PanoApplication.h"
 #include "io/ProjectDocument.h"
+#include "platform/LeakCheck.h"
 #include "ui/CommandLine.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
@@ -40,6 +44,11 @@ int main(int argc, char** argv)
     chooseHeadlessPlatform(argc, argv);
     vdr::appPrepare();
     vdr::PanoApplication application(argc, argv);
+    // Qt's platform integrations (the offscreen one among them) never delete
+    // the screens they add, nor the cursors those hold: not ours to free,
+    // and no leak of the program's.
+    for (QScreen* screen : QGuiApplication::screens())
+        vdr::platform::keepPastExit(screen);
     vdr::KorvaneQT& window = vdr::appStartup(application);
 
     QStringList arguments = QCoreApplication::arguments();
