@@ -52,7 +52,9 @@ void checkConnectionWarning(QtMsgType type, const QMessageLogContext& context, c
 
 bool isConnectionWarning(const QString& message)
 {
-    for (const char* text : {"QObject::connect", "No matching signal", "No such slot", "No such signal"})
+    // A key two actions claim reaches neither of them.
+    for (const char* text :
+         {"QObject::connect", "No matching signal", "No such slot", "No such signal", "Ambiguous shortcut overload"})
         if (message.contains(QLatin1String(text)))
             return true;
     return false;

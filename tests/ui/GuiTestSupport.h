@@ -45,7 +45,8 @@ GuiRecorder& guiRecorder();
 void installGuiRecorder();
 
 // Qt's warnings of a connection that cannot be made (a by-name slot without
-// its signal, a connect to a member or signal that does not exist): under
+// its signal, a connect to a member or signal that does not exist, a key
+// two actions claim): under
 // the handler the GUI test main installs first, such a warning fails the
 // running case; one outside every case (start-up, shutdown) is kept and
 // fails the run. The handler passes every message on to Qt's own.
