@@ -228,6 +228,11 @@ public:
     // Replaces the single-row stitch (tests set its result); empty: the
     // panorama's own.
     std::function<bool(singlerow::PanoramaSingleRow& panorama, bool full360)> stitchProbe;
+    // Renders the aligned document in memory unless it holds its render
+    // already, then shows it as the render panel's "Berechnen" leaves it:
+    // no tool, fitted, the rendered panorama's commands enabled. False when
+    // the document is not aligned or the render left no result.
+    bool showRenderedPanorama(MDIChildWin& window);
     // Realigns the current multi-row document after mask or image-manager
     // changes, with optimisation type 0, 1 or 2.
     void realignPanorama(int optimiseType);

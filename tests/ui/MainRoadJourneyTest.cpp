@@ -35,6 +35,7 @@
 #include "SampleSet.h"
 #include "app/AppSettings.h"
 #include "io/ImagePluginHost.h"
+#include "ui/CommandLine.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaBase.h"
 #include "ui/KorvaneQT.h"
@@ -409,6 +410,40 @@ TEST_F(MainRoad, F5AndBerechnenRenderWhatTheCommandLineRendersAndEnableTheExport
         QFile::copy(tiff, QStringLiteral("/tmp/road-fenster.tif"));
     EXPECT_EQ(deep.height, expected.height());
     EXPECT_EQ(deep.bitsPerSample, 16) << "16 bits a channel";
+}
+
+// The command line without -x leaves the window open on its render: as
+// after F5 and "Berechnen", with the rendered panorama's commands open and
+// no tool left showing.
+TEST_F(MainRoad, TheCommandLineWithoutXLeavesTheWindowInTheRenderedState)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    const QTemporaryDir out;
+    for (const bool withOutput : {false, true}) {
+        SCOPED_TRACE(withOutput ? "with -o" : "without -o");
+        QStringList arguments{QStringLiteral("korvane"), QStringLiteral("-pA"), QStringLiteral("-pR")};
+        const QString image = QDir(out.path()).filePath(QStringLiteral("zeile.jpg"));
+        if (withOutput)
+            arguments << QStringLiteral("-o") << image;
+        arguments << photos_;
+        bool failed = true;
+        EXPECT_FALSE(vdr::runCommandLine(arguments, &failed));
+        deliverPostedEvents();
+        EXPECT_FALSE(failed);
+        if (withOutput)
+            EXPECT_FALSE(QImage(image).isNull());
+        ASSERT_NE(current(), nullptr);
+        EXPECT_GE(stage(), 12) << "the window shows the render";
+        EXPECT_NE(current()->panorama()->result, nullptr);
+        EXPECT_FALSE(vdr::toolWindow && vdr::toolWindow->isVisible());
+        QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
+        EXPECT_TRUE(w.ui->actionSaveAsImage->isEnabled());
+        EXPECT_TRUE(w.ui->actionSaveAsFlash->isEnabled());
+        QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
+        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToShow");
+        EXPECT_TRUE(w.ui->actionPerspectiveProjection->isEnabled());
+        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToHide");
+    }
 }
 
 } // namespace
