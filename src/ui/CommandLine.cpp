@@ -401,6 +401,9 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
         if (!writeProjectOutputs(*window, projectFile, line))
             failed = true;
     }
+    // A window that stays open shows the render as "Berechnen" leaves it.
+    if (!line.quit && line.options.render && document->state.stage >= 10)
+        main.showRenderedPanorama(*window);
     return line.quit;
 }
 
@@ -587,6 +590,9 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                                                  : std::wstring(L"nothing was rendered (needs -pA and -pR)"));
         failed = true;
     }
+    // A window that stays open shows the render as "Berechnen" leaves it.
+    if (!line.quit && line.options.render && document.state.stage >= 10)
+        main.showRenderedPanorama(*window);
     return line.quit;
 }
 

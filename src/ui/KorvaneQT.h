@@ -210,13 +210,9 @@ public:
     // The effect command for the effect behind the action (its data is the
     // effect's action id).
     void effectTriggered(QAction* action);
-    // The partial stitch of the current document, and the render stage
-    // (the tool window's Ready starts them).
-    void on_actionStitchPartial_triggered();
-    void on_actionRender_triggered();
     // The screen-saver export, which this platform does not offer: only the
-    // modal test.
-    void on_actionSaveAsScreensaver_triggered();
+    // modal test. No action of the form names it.
+    void saveAsScreensaver();
     // Aligns the current multi-row document and settles unmatched images
     // with the user (quiet: no poor-match warning; keepTab: back to the
     // page shown before; optimiseOnly: only the optimisation of the given
@@ -232,6 +228,11 @@ public:
     // Replaces the single-row stitch (tests set its result); empty: the
     // panorama's own.
     std::function<bool(singlerow::PanoramaSingleRow& panorama, bool full360)> stitchProbe;
+    // Renders the aligned document in memory unless it holds its render
+    // already, then shows it as the render panel's "Berechnen" leaves it:
+    // no tool, fitted, the rendered panorama's commands enabled. False when
+    // the document is not aligned or the render left no result.
+    bool showRenderedPanorama(MDIChildWin& window);
     // Realigns the current multi-row document after mask or image-manager
     // changes, with optimisation type 0, 1 or 2.
     void realignPanorama(int optimiseType);
@@ -280,7 +281,9 @@ public slots:
     void on_actionZoomIn_triggered();
     void on_actionZoomOut_triggered();
     void on_actionDesignMode_triggered();
-    void on_actionImageProperties2_triggered();
+    // The project tool bar's properties button: the current image's, or
+    // from stage 9 the panorama's.
+    void on_actionImgPanoInfo_triggered();
     void on_actionRotateArb_triggered();
     void on_actionZoomOriginal_triggered();
     void on_actionOverview_triggered();
@@ -339,6 +342,11 @@ public slots:
     // The working-area colour profile: 0 white, 1 dark grey, 2 black.
     void setWorkingAreaColor(int profile);
     void on_actionStitch360_triggered();
+    // The partial stitch of the current document (Panorama menu, F3, the
+    // align button), and the render stage (F5, the render button); the
+    // tool window's Ready starts them too.
+    void on_actionStitchPartial_triggered();
+    void on_actionRender_triggered();
     void on_actionPresets_triggered();
     void on_actionEditKeyPoints_triggered();
     void on_actionEditImgAlignment_triggered();

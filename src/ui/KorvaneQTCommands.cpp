@@ -340,7 +340,7 @@ void KorvaneQT::on_actionPreferences_triggered()
     showPreferences(0);
 }
 
-void KorvaneQT::on_actionImageProperties2_triggered()
+void KorvaneQT::on_actionImgPanoInfo_triggered()
 {
     MDIChildWin* w = currentDocumentWindow();
     PanoramaBase* pano = w ? w->panorama() : nullptr;

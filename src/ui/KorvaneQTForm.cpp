@@ -304,8 +304,6 @@ void KorvaneQT::completeToolBars()
     bar->addAction(ui->actionImgManage2);
     setActionButtonStyle(ui->actionDesignMode, false);
     setActionButtonStyle(ui->actionImgManage2, false);
-
-    connect(ui->actionImgPanoInfo, &QAction::triggered, this, &KorvaneQT::on_actionImageProperties2_triggered);
 }
 
 void KorvaneQT::arrangeToolBars()

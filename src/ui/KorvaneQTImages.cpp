@@ -641,7 +641,7 @@ void KorvaneQT::on_actionCloseProject_triggered()
         w->close();
 }
 
-void KorvaneQT::on_actionSaveAsScreensaver_triggered()
+void KorvaneQT::saveAsScreensaver()
 {
     if (QApplication::activeModalWidget())
         return;

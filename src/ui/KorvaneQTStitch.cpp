@@ -10,6 +10,7 @@
 #include <set>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTabWidget>
 
 #include "app/AppSettings.h"
@@ -23,7 +24,9 @@
 #include "ui/CommandSteps.h"
 #include "ui/CustomEvents.h"
 #include "ui/MDIChildWin.h"
+#include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"
+#include "ui/UiCallbacks.h"
 #include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
@@ -204,6 +207,39 @@ void KorvaneQT::on_actionStitch360_triggered()
     PanoramaBase* pano = w ? w->panorama() : nullptr;
     if (pano && pano->kind == kPanoramaSingleRow && dynamic_cast<singlerow::PanoramaSingleRow*>(pano))
         stitchSingleRow(true);
+}
+
+bool KorvaneQT::showRenderedPanorama(MDIChildWin& window)
+{
+    ProjectDocument* document = window.document();
+    PanoramaBase* panorama = document ? document->panorama.get() : nullptr;
+    if (!panorama || document->state.stage < 10)
+        return false;
+    const QPointer<MDIChildWin> watched = &window;
+    if (!panorama->result || document->state.stage < 12) {
+        beginProgress(1, this);
+        panorama->renderToFile(std::wstring());
+        endProgress();
+        if (!watched)
+            return false;
+    }
+    window.updateRendererForStage();
+    if (DocumentModeController* controller = window.modeController();
+        controller && controller->mode != ToolMode::None) {
+        controller->enterMode(ToolMode::None, controller->currentIndex);
+        window.setToolMode(ToolMode::None);
+    }
+    if (panorama->kind == kPanoramaMultiRow)
+        window.zoomToFitWidth();
+    else
+        window.zoomToFitHeight();
+    if (window.viewState)
+        window.viewState->updateScrollRange();
+    window.updateTitle();
+    window.invalidateView(panorama->result ? 6 : 0);
+    updateWorkflowPanel(0);
+    sendPreviewRefreshEvent();
+    return panorama->result != nullptr;
 }
 
 // ---- Multi-row alignment ---------------------------------------------------------

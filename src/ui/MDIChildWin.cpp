@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -139,6 +140,14 @@ MDIChildWin::MDIChildWin(QMdiArea* area, std::wstring title, int32_t kind)
     connect(ui->DisplayModeTab, &QTabWidget::currentChanged, this, &MDIChildWin::mainControlChanged);
     connect(this, &QMdiSubWindow::windowStateChanged, this, &MDIChildWin::windowStateChanged);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window menu's close key (Ctrl+W on this desktop) is the main
+    // window's quarter turn: with both, the key would reach neither.
+    if (QMenu* menu = systemMenu())
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)))
+                action->setShortcuts(keys);
+        }
 
     // 3. The canvas.
     canvas = new PanoScrollCanvas(ui->centralwidget, this);

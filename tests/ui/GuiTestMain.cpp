@@ -5,6 +5,7 @@
 // continuation is delivered once before the cases run, as the event loop
 // would deliver it first.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
         GTEST_FLAG_SET(filter, "-AppShutdown.*:*At72Dpi*:*At108Dpi*:*At120Dpi*:*At144Dpi*:*At192Dpi*");
     const std::filesystem::path root = makeFreshUser();
 
+    korvane::test::installConnectionWarningCheck();
     korvane::test::installGuiRecorder();
     vdr::appPrepare();
     int result = 1;
@@ -100,6 +102,13 @@ int main(int argc, char** argv)
         if (!korvane::test::runShutdownChecks())
             result = 1;
     }
+    // A connection that start-up or shutdown could not make fails the run
+    // as one inside a case fails that case.
+    const std::vector<QString> warnings = korvane::test::connectionWarningsOutsideCases();
+    for (const QString& warning : warnings)
+        std::fprintf(stderr, "Qt could not make a connection outside every case: %s\n", qPrintable(warning));
+    if (!warnings.empty())
+        result = 1;
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     return result;

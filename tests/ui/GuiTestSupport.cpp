@@ -1,8 +1,11 @@
 #include "GuiTestSupport.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,6 +28,47 @@ namespace korvane::test {
 namespace {
 StartupRecord startup;
 std::vector<std::pair<std::string, std::function<bool()>>> shutdownChecks;
+}
+
+namespace {
+std::mutex warningsMutex;
+std::vector<QString> outsideCaseWarnings;
+QtMessageHandler qtHandler = nullptr;
+
+void checkConnectionWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && isConnectionWarning(message)) {
+        if (::testing::UnitTest::GetInstance()->current_test_info()) {
+            ADD_FAILURE() << "Qt could not make a connection: " << message.toStdString();
+        } else {
+            const std::lock_guard<std::mutex> lock(warningsMutex);
+            outsideCaseWarnings.push_back(message);
+        }
+    }
+    if (qtHandler)
+        qtHandler(type, context, message);
+}
+} // namespace
+
+bool isConnectionWarning(const QString& message)
+{
+    // A key two actions claim reaches neither of them.
+    for (const char* text :
+         {"QObject::connect", "No matching signal", "No such slot", "No such signal", "Ambiguous shortcut overload"})
+        if (message.contains(QLatin1String(text)))
+            return true;
+    return false;
+}
+
+void installConnectionWarningCheck()
+{
+    qtHandler = qInstallMessageHandler(checkConnectionWarning);
+}
+
+std::vector<QString> connectionWarningsOutsideCases()
+{
+    const std::lock_guard<std::mutex> lock(warningsMutex);
+    return outsideCaseWarnings;
 }
 
 vdr::KorvaneQT& guiMainWindow()

@@ -44,6 +44,17 @@ struct GuiRecorder {
 GuiRecorder& guiRecorder();
 void installGuiRecorder();
 
+// Qt's warnings of a connection that cannot be made (a by-name slot without
+// its signal, a connect to a member or signal that does not exist, a key
+// two actions claim): under
+// the handler the GUI test main installs first, such a warning fails the
+// running case; one outside every case (start-up, shutdown) is kept and
+// fails the run. The handler passes every message on to Qt's own.
+bool isConnectionWarning(const QString& message);
+void installConnectionWarningCheck();
+// The connection warnings given outside every case so far.
+std::vector<QString> connectionWarningsOutsideCases();
+
 // What the start-up continuation left, as the GUI test main saw it right
 // after posting and delivering it once.
 struct StartupRecord {

@@ -676,14 +676,14 @@ TEST_F(MainWindowCommands, TheInformationEntryDescribesTheImageBeforeAlignmentAn
         image = window.panorama()->images.indexOf(static_cast<vdr::PicInfoDialog&>(dialog).image);
         return int(QDialog::Rejected);
     });
-    w.on_actionImageProperties2_triggered();
+    w.on_actionImgPanoInfo_triggered();
     EXPECT_EQ(image, 1);
     window.document()->state.stage = 10;
     guiRecorder().modalAnswers.push_back([&](QDialog&) {
         image = -1; // the panorama as a whole
         return int(QDialog::Rejected);
     });
-    w.on_actionImageProperties2_triggered();
+    w.on_actionImgPanoInfo_triggered();
     EXPECT_EQ(image, -1);
     EXPECT_EQ(guiRecorder().modalRuns,
               (std::vector<QString>{QStringLiteral("vdr::PicInfoDialog"), QStringLiteral("vdr::PanoInfoDialog")}));

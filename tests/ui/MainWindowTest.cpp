@@ -56,6 +56,15 @@ static void PrintTo(const QString& text, std::ostream* out)
 
 namespace {
 
+// A window for a fresh form: the form connects its new-project action to
+// the window's onNewProject, which a plain main window lacks.
+class FormHost : public QMainWindow {
+    Q_OBJECT
+public slots:
+    void onNewProject() {}
+};
+
+
 using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
@@ -243,7 +252,7 @@ TEST(MainWindowForm, EveryActionAsTheTableGivesIt)
     vdr::KorvaneQT& w = guiMainWindow();
     // A fresh form holds the texts and checks; the window adds icons and
     // bold fonts and its rules change some texts and checks later.
-    QMainWindow host;
+    FormHost host;
     Ui::KorvaneQTClass fresh;
     fresh.setupUi(&host);
     withoutDocument();
@@ -1091,3 +1100,5 @@ TEST_F(MainWindowDocuments, TheWindowListNumbersEveryWindowAndTheTenthHasNoAccel
 }
 
 } // namespace
+
+#include "MainWindowTest.moc"

@@ -1,0 +1,449 @@
+// The main road as a new user drives it, through widgets only: a new
+// project, "Panorama erstellen", the eight sample photographs imported
+// through the file dialog, aligned from the tool bar and again with F3,
+// rendered with F5 and the render panel's "Berechnen", and the rendered
+// panorama compared with the command line's render of the same photographs.
+// No member of the window is called: every step is a click, a key or an
+// answer to a dialog the step opens.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "GuiTestSupport.h"
+#include "SampleSet.h"
+#include "app/AppSettings.h"
+#include "io/ImagePluginHost.h"
+#include "ui/CommandLine.h"
+#include "io/ProjectDocument.h"
+#include "panorama/PanoramaBase.h"
+#include "ui/KorvaneQT.h"
+#include "ui/MDIChildWin.h"
+#include "ui/MyMDIArea.h"
+#include "ui/dialogs/SaveAsImageDialog.h"
+#include "ui/platform/FileDialogHost.h"
+#include "ui/tools/ToolboxDialog.h"
+
+namespace {
+
+using korvane::test::deliverPostedEvents;
+using korvane::test::guiMainWindow;
+using korvane::test::guiRecorder;
+namespace samples = korvane::samples;
+
+std::wstring ws(const QString& text)
+{
+    return text.toStdWString();
+}
+
+// The peak signal-to-noise ratio of two pictures of one size over their
+// colour channels, in dB (infinite for equal pictures).
+double psnr(const QImage& a, const QImage& b)
+{
+    double sum = 0.0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int shift : {0, 8, 16}) {
+                const double d = double((p >> shift) & 0xff) - double((q >> shift) & 0xff);
+                sum += d * d;
+            }
+        }
+    const double mse = sum / (3.0 * double(a.width()) * double(a.height()));
+    return mse == 0.0 ? INFINITY : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+// The first image's size and depth from a TIFF file's first directory
+// (zero where a tag is missing or the file is no TIFF).
+struct TiffHeader {
+    int width = 0, height = 0, bitsPerSample = 0;
+};
+
+TiffHeader readTiffHeader(const QString& path)
+{
+    TiffHeader header;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return header;
+    // The directory may follow the pixels: the whole file, bounded.
+    const QByteArray data = file.read(qint64(256) << 20);
+    if (data.size() < 8 || (!data.startsWith("II*") && !data.startsWith("MM\0*")))
+        return header;
+    const bool little = data[0] == 'I';
+    const auto number = [&data, little](qint64 at, int bytes) -> quint32 {
+        if (at < 0 || at + bytes > data.size())
+            return 0;
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const quint32 byte = quint8(data[int(at + (little ? bytes - 1 - i : i))]);
+            value = (value << 8) | byte;
+        }
+        return value;
+    };
+    const qint64 directory = number(4, 4);
+    const int entries = int(number(directory, 2));
+    for (int i = 0; i < entries; ++i) {
+        const qint64 entry = directory + 2 + 12 * i;
+        const quint32 tag = number(entry, 2), type = number(entry + 2, 2), count = number(entry + 4, 4);
+        const int size = type == 3 ? 2 : 4;
+        // One value sits in the entry; several lie at the offset it holds.
+        const qint64 at = count * size <= 4 ? entry + 8 : qint64(number(entry + 8, 4));
+        const int value = int(number(at, size));
+        if (tag == 256)
+            header.width = value;
+        else if (tag == 257)
+            header.height = value;
+        else if (tag == 258)
+            header.bitsPerSample = value;
+    }
+    return header;
+}
+
+// The tool button of an action in the window's tool bars, or null.
+QToolButton* toolButton(vdr::KorvaneQT& window, QAction* action)
+{
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            return button;
+    return nullptr;
+}
+
+// A key on the focused main window, as the user presses it.
+void press(vdr::KorvaneQT& window, Qt::Key key)
+{
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, key);
+    QApplication::processEvents();
+}
+
+class MainRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        photo_ = new samples::CylinderPhoto;
+        if (!photo_->load(samples::defaultPhotoPath()))
+            return;
+        folder_ = new QTemporaryDir;
+        const std::wstring folder = ws(folder_->path()) + L"/";
+        if (!samples::writeSampleSet(*photo_, samples::sampleViews(samples::defaultSeed), folder).empty())
+            return;
+        for (int i = 1; i <= samples::rowCount * samples::columnCount; ++i)
+            photos_ << folder_->filePath(QStringLiteral("sample-%1.jpg").arg(i));
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder_;
+        delete photo_;
+        folder_ = nullptr;
+        photo_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (photos_.isEmpty())
+            GTEST_SKIP() << "the sample photograph's package is not installed (tools/install-deps.sh)";
+        vdr::KorvaneQT& w = guiMainWindow();
+        saved_ = vdr::appSettings;
+        vdr::appSettings.form.showProjectDialog = true;
+        panelProbe_ = std::exchange(w.workflowPanelProbe, nullptr);
+        projectProbe_ = std::exchange(w.projectCommandProbe, nullptr);
+        guiRecorder().clear();
+        for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
+            before_.push_back(sub);
+    }
+    void TearDown() override
+    {
+        vdr::KorvaneQT& w = guiMainWindow();
+        vdr::setFileDialogTestHook({});
+        if (vdr::toolWindow)
+            vdr::toolWindow->hide();
+        w.setCurrentDocumentWindowForTest(nullptr);
+        w.closing = true;
+        for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
+            if (std::find(before_.begin(), before_.end(), sub) == before_.end())
+                delete sub;
+        w.closing = false;
+        deliverPostedEvents();
+        w.endBusy(true);
+        w.workflowPanelProbe = panelProbe_;
+        w.projectCommandProbe = projectProbe_;
+        vdr::appSettings = saved_;
+        guiRecorder().clear();
+    }
+
+    // The document window the main window works on.
+    static vdr::MDIChildWin* current() { return guiMainWindow().currentDocumentWindow(); }
+    static int32_t stage()
+    {
+        vdr::MDIChildWin* w = current();
+        return w && w->document() ? w->document()->state.stage : -1;
+    }
+
+    // Step 1: a new project, "Panorama erstellen", the photographs through
+    // the import dialog, aligned from the tool bar's button or with F3.
+    void newAlignedProject(bool withF3)
+    {
+        vdr::KorvaneQT& w = guiMainWindow();
+        // The project-type dialog: its buttons wake after a moment; then
+        // "Panorama erstellen".
+        guiRecorder().modalAnswers.push_back([](QDialog& dialog) {
+            dialog.show();
+            auto* button = dialog.findChild<QPushButton*>(QStringLiteral("panoramaButton"));
+            if (!button || !QTest::qWaitFor([button] { return button->isEnabled(); }, 5000))
+                return int(QDialog::Rejected);
+            EXPECT_EQ(button->text(), QStringLiteral("Panorama erstellen"));
+            QTest::mouseClick(button, Qt::LeftButton);
+            return dialog.result();
+        });
+        QToolButton* newButton = toolButton(w, w.ui->actionNewProject);
+        ASSERT_NE(newButton, nullptr);
+        newButton->click();
+        deliverPostedEvents();
+        ASSERT_NE(current(), nullptr);
+        EXPECT_EQ(current()->panorama()->kind, vdr::kPanoramaMultiRow);
+
+        const QStringList photos = photos_;
+        // The user goes to the photographs' folder, types their names and
+        // confirms.
+        vdr::setFileDialogTestHook([photos](vdr::FileDialogHost& dialog) {
+            std::vector<std::wstring> names;
+            for (const QString& photo : photos)
+                names.push_back(ws(QFileInfo(photo).fileName()));
+            dialog.widget()->setDirectory(QFileInfo(photos.front()).path());
+            dialog.typeFileNames(names);
+            dialog.accept();
+        });
+        QToolButton* importButton = toolButton(w, w.ui->actionImportImages);
+        ASSERT_NE(importButton, nullptr);
+        ASSERT_TRUE(w.ui->actionImportImages->isEnabled());
+        importButton->click();
+        deliverPostedEvents();
+        vdr::setFileDialogTestHook({});
+        ASSERT_EQ(current()->panorama()->images.size(), size_t(photos_.size()));
+
+        // The focal-length question before the first alignment: the Exif
+        // focal length will do.
+        vdr::PromptAnswer no;
+        no.button = QMessageBox::No;
+        guiRecorder().promptAnswers.push_back(no);
+        if (withF3) {
+            ASSERT_TRUE(w.ui->actionStitchPartial->isEnabled());
+            press(w, Qt::Key_F3);
+        } else {
+            QToolButton* alignButton = toolButton(w, w.stitchTBAction);
+            ASSERT_NE(alignButton, nullptr);
+            ASSERT_TRUE(w.stitchTBAction->isEnabled());
+            alignButton->click();
+        }
+        deliverPostedEvents();
+        EXPECT_GE(stage(), 10) << (withF3 ? "F3" : "the tool bar's align button") << " aligns";
+        EXPECT_EQ(current()->ui->DisplayModeTab->currentWidget(), current()->ui->View2DTab)
+            << "the aligned preview shows";
+        // An aligned panorama is not aligned again: the render is next.
+        EXPECT_FALSE(w.ui->actionStitchPartial->isEnabled());
+        EXPECT_TRUE(w.ui->actionRender->isEnabled());
+    }
+
+    // Step 2: F5 opens the render panel, whose "Berechnen" renders.
+    void renderWithF5()
+    {
+        vdr::KorvaneQT& w = guiMainWindow();
+        press(w, Qt::Key_F5);
+        ASSERT_NE(vdr::toolWindow, nullptr) << "F5 opens the render panel";
+        ASSERT_TRUE(vdr::toolWindow->isVisible()) << "F5 opens the render panel";
+        EXPECT_EQ(vdr::toolWindow->OkButton->text(), QStringLiteral("Berechnen"));
+        QTest::mouseClick(vdr::toolWindow->OkButton, Qt::LeftButton);
+        deliverPostedEvents();
+        EXPECT_GE(stage(), 12) << "Berechnen renders the panorama";
+        ASSERT_NE(current()->panorama()->result, nullptr);
+    }
+
+    // "Als Bild speichern unter..." from the File menu: the file dialog of
+    // the name's button answered with the path, the format and the depth
+    // (0: 8 bits, 1: 16 bits a channel) chosen, then Save.
+    void saveAsImage(const QString& path, int32_t format, int depth)
+    {
+        vdr::KorvaneQT& w = guiMainWindow();
+        vdr::setFileDialogTestHook([path](vdr::FileDialogHost& dialog) {
+            dialog.widget()->setDirectory(QFileInfo(path).path());
+            dialog.typeFileNames({ws(QFileInfo(path).fileName())});
+            dialog.accept();
+        });
+        guiRecorder().modalAnswers.push_back([format, depth](QDialog& d) {
+            auto& dialog = static_cast<vdr::SaveAsImageDialog&>(d);
+            dialog.show();
+            const int entry = dialog.ldrFileTypeBox->findData(format);
+            EXPECT_GE(entry, 0);
+            dialog.ldrFileTypeBox->setCurrentIndex(entry);
+            QTest::mouseClick(dialog.ldrImgDlgButton, Qt::LeftButton);
+            if (dialog.ldrColorDepthBox->isEnabled())
+                dialog.ldrColorDepthBox->setCurrentIndex(depth);
+            QTest::mouseClick(dialog.buttonBox->button(QDialogButtonBox::Save), Qt::LeftButton);
+            return dialog.result();
+        });
+        QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
+        ASSERT_TRUE(w.ui->actionSaveAsImage->isEnabled());
+        w.ui->actionSaveAsImage->trigger();
+        QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
+        deliverPostedEvents();
+        vdr::setFileDialogTestHook({});
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+
+    static inline samples::CylinderPhoto* photo_ = nullptr;
+    static inline QTemporaryDir* folder_ = nullptr;
+    static inline QStringList photos_;
+
+    vdr::AppSettings saved_;
+    std::function<bool(int)> panelProbe_;
+    std::function<bool(const QString&)> projectProbe_;
+    std::vector<QMdiSubWindow*> before_;
+};
+
+TEST_F(MainRoad, PhotosBecomeAnAlignedPanoramaFromTheToolBarAndWithF3)
+{
+    newAlignedProject(false);
+    if (HasFatalFailure())
+        return;
+    const size_t images = current()->panorama()->images.size();
+    newAlignedProject(true);
+    EXPECT_EQ(current()->panorama()->images.size(), images);
+}
+
+TEST_F(MainRoad, F5AndBerechnenRenderWhatTheCommandLineRendersAndEnableTheExports)
+{
+    newAlignedProject(false);
+    if (HasFatalFailure())
+        return;
+    vdr::KorvaneQT& w = guiMainWindow();
+    // Before the render the stage's exports are closed.
+    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
+    EXPECT_FALSE(w.ui->actionSaveAsImage->isEnabled());
+    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
+
+    renderWithF5();
+    if (HasFatalFailure())
+        return;
+
+    // The menus' rules open the rendered panorama's commands.
+    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
+    EXPECT_TRUE(w.ui->actionSaveAsImage->isEnabled());
+    EXPECT_TRUE(w.ui->actionSaveAsFlash->isEnabled());
+    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
+    QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToShow");
+    EXPECT_TRUE(w.ui->actionPerspectiveProjection->isEnabled());
+    EXPECT_TRUE(w.ui->actionScalePano->isEnabled());
+    EXPECT_TRUE(w.ui->actionHotspots->isEnabled());
+    QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToHide");
+    QMetaObject::invokeMethod(w.ui->menuExtras, "aboutToShow");
+    EXPECT_TRUE(w.ui->actionPostProcessingBasics->isEnabled());
+    QMetaObject::invokeMethod(w.ui->menuExtras, "aboutToHide");
+
+    // The command line's render of the same photographs, in a program of
+    // its own with a fresh user.
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KORVANE_PROGRAM));
+    if (QStringLiteral(KORVANE_PROGRAM).isEmpty() || !QFile::exists(program))
+        GTEST_SKIP() << "the program binary was not built";
+    QTemporaryDir user;
+    QDir root(user.path());
+    for (const char* folder : {"home", "config/Vendrel/Korvane3", "run", "tmp"})
+        root.mkpath(QString::fromLatin1(folder));
+    QFile::setPermissions(root.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                     QFileDevice::ExeOwner);
+    QFile ini(root.filePath(QStringLiteral("config/Vendrel/Korvane3/Korvane.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Form]\nAutoUpdateCheck=0\nInitMax=0\n");
+    ini.close();
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
+    environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    cli.setProcessEnvironment(environment);
+    const QString cliImage = root.filePath(QStringLiteral("cli.jpg"));
+    cli.start(program, QStringList{QStringLiteral("-pA"), QStringLiteral("-pR"), QStringLiteral("-o"), cliImage,
+                                   QStringLiteral("-x")} +
+                           photos_);
+    ASSERT_TRUE(cli.waitForFinished(600000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    const QImage expected(cliImage);
+    ASSERT_FALSE(expected.isNull());
+
+    // "Als Bild speichern unter..." writes the window's render as a JPEG
+    // and as a 16-bit TIFF.
+    const QString jpeg = root.filePath(QStringLiteral("fenster.jpg"));
+    const QString tiff = root.filePath(QStringLiteral("fenster.tif"));
+    saveAsImage(jpeg, vdr::imagePluginHost()->jpegIndex, 0);
+    saveAsImage(tiff, vdr::imagePluginHost()->tiffIndex, 1);
+    const QImage rendered(jpeg);
+    ASSERT_FALSE(rendered.isNull()) << "the JPEG was written";
+    ASSERT_EQ(rendered.size(), expected.size());
+    const double db = psnr(rendered.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    EXPECT_GE(db, 40.0) << "the window renders what the command line renders";
+    const TiffHeader deep = readTiffHeader(tiff);
+    EXPECT_EQ(deep.width, expected.width()) << "the TIFF was written";
+    if (std::getenv("KORVANE_KEEP_JOURNEY"))
+        QFile::copy(tiff, QStringLiteral("/tmp/road-fenster.tif"));
+    EXPECT_EQ(deep.height, expected.height());
+    EXPECT_EQ(deep.bitsPerSample, 16) << "16 bits a channel";
+}
+
+// The command line without -x leaves the window open on its render: as
+// after F5 and "Berechnen", with the rendered panorama's commands open and
+// no tool left showing.
+TEST_F(MainRoad, TheCommandLineWithoutXLeavesTheWindowInTheRenderedState)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    const QTemporaryDir out;
+    for (const bool withOutput : {false, true}) {
+        SCOPED_TRACE(withOutput ? "with -o" : "without -o");
+        QStringList arguments{QStringLiteral("korvane"), QStringLiteral("-pA"), QStringLiteral("-pR")};
+        const QString image = QDir(out.path()).filePath(QStringLiteral("zeile.jpg"));
+        if (withOutput)
+            arguments << QStringLiteral("-o") << image;
+        arguments << photos_;
+        bool failed = true;
+        EXPECT_FALSE(vdr::runCommandLine(arguments, &failed));
+        deliverPostedEvents();
+        EXPECT_FALSE(failed);
+        if (withOutput)
+            EXPECT_FALSE(QImage(image).isNull());
+        ASSERT_NE(current(), nullptr);
+        EXPECT_GE(stage(), 12) << "the window shows the render";
+        EXPECT_NE(current()->panorama()->result, nullptr);
+        EXPECT_FALSE(vdr::toolWindow && vdr::toolWindow->isVisible());
+        QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
+        EXPECT_TRUE(w.ui->actionSaveAsImage->isEnabled());
+        EXPECT_TRUE(w.ui->actionSaveAsFlash->isEnabled());
+        QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
+        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToShow");
+        EXPECT_TRUE(w.ui->actionPerspectiveProjection->isEnabled());
+        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToHide");
+    }
+}
+
+} // namespace
