@@ -588,7 +588,7 @@ struct PreviewPassProbe {
         KvRenderer::LivePreview& preview = pano.previewBuffer->livePreview;
         vdr::previewPool.enqueue([this, &pano, &preview] {
             started = true;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             volatile double sum = 0.0;
             while (!preview.cancelFlag.load() && std::chrono::steady_clock::now() < end)
                 for (const vdr::InputImage* image : pano.images)
