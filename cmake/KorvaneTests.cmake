@@ -59,6 +59,26 @@ set(KORVANE_TEST_PARTS_ui 6)
 # last, it ran on alone at the end while the other core idled.
 set(KORVANE_TEST_COST_matching 30)
 
+# Every test of a folder that registers tests here runs in the same
+# language and time zone wherever it is run from: the numbers, dates and
+# texts the cases compare are written the program's default way, which a
+# user's German or Turkish locale, or a time zone far from UTC, would change.
+# A test that names its own LC_ALL (the German number cases) keeps it.
+set(KORVANE_TEST_LOCALE_ENVIRONMENT "LC_ALL=C.UTF-8;LANG=C.UTF-8;LANGUAGE=;TZ=UTC")
+
+# Appends KORVANE_TEST_LOCALE_ENVIRONMENT to every test of the calling
+# directory that does not set LC_ALL itself; korvane_add_folder_tests has it
+# run once at the end of the directory, after every add_test there.
+function(korvane_pin_test_locale)
+  get_property(names DIRECTORY PROPERTY TESTS)
+  foreach(name IN LISTS names)
+    get_test_property(${name} ENVIRONMENT environment)
+    if(NOT environment MATCHES "(^|;)LC_ALL=")
+      set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${KORVANE_TEST_LOCALE_ENVIRONMENT})
+    endif()
+  endforeach()
+endfunction()
+
 function(korvane_add_test_folder folder)
   if(KORVANE_SANITIZER_SUBSET AND NOT folder IN_LIST KORVANE_TSAN_FOLDERS)
     return()
@@ -102,6 +122,11 @@ endfunction()
 # KORVANE_TEST_PARTS_<folder>), labelled with the folder's name, each
 # writing its own report.
 function(korvane_add_folder_tests folder target filter)
+  get_property(pinned DIRECTORY PROPERTY KORVANE_TEST_LOCALE_PINNED)
+  if(NOT pinned)
+    set_property(DIRECTORY PROPERTY KORVANE_TEST_LOCALE_PINNED ON)
+    cmake_language(DEFER CALL korvane_pin_test_locale)
+  endif()
   set(shards 1)
   if(DEFINED KORVANE_TEST_SHARDS_${folder})
     set(shards ${KORVANE_TEST_SHARDS_${folder}})

@@ -10,7 +10,21 @@ cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
 # which leaves the cache's machine-wide counters alone.
 stats=$(cd "$dir" && pwd)/ccache-stats.log
 rm -f "$stats"
+# The ninja log before the build: the lines it lacks afterwards are this
+# build's steps (ninja may rewrite the log, but keeps each line as it was).
+before=$(mktemp)
+trap 'rm -f "$before"' EXIT
+cp "$dir/.ninja_log" "$before" 2>/dev/null || true
 CCACHE_STATSLOG=$stats cmake --build "$dir" -j"$(nproc)"
+# The five slowest compiles of this build, in seconds, into
+# slowest-compiles.txt of the tree (empty when nothing was compiled).
+grep -vxFf "$before" "$dir/.ninja_log" 2>/dev/null | awk -F'\t' '
+  NF >= 4 && $4 ~ /\.o$/ {
+    name = $4
+    sub(/CMakeFiles\/[^\/]*\.dir\//, "", name)
+    sub(/\.o$/, "", name)
+    printf "%.0f\t%s\n", ($2 - $1) / 1000, name
+  }' | sort -t$'\t' -k1,1nr | head -n5 >"$dir/slowest-compiles.txt" || true
 compiles=0 hits=0
 if [ -f "$stats" ]; then
   compiles=$(grep -c '^# ' "$stats" || true)

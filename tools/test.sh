@@ -36,6 +36,16 @@ build_tree() {
   tail -n1 "$logs/build" | sed -E 's/^[^:]*: //' >"$logs/note"
 }
 
+# slowest <dir>: the five slowest compiles of the tree's last build
+# (tools/build.sh), each as a budget line under the build's own.
+slowest() {
+  local seconds name
+  [ -f "$1/slowest-compiles.txt" ] || return 0
+  while IFS=$'\t' read -r seconds name; do
+    budget+=("$(printf '  %5s s  %s' "$seconds" "$name")")
+  done <"$1/slowest-compiles.txt"
+}
+
 run_ctest() {
   local log=$1; shift
   local rc=0
@@ -45,6 +55,7 @@ run_ctest() {
 
 rm -rf build/release/test-results build/tsan/test-results build/asan/test-results
 timed "release build" build_tree build/release -DCMAKE_BUILD_TYPE=Release
+slowest build/release
 rc=0
 timed "release tests" run_ctest "$logs/release" --test-dir build/release --timeout 600 || rc=1
 
@@ -52,12 +63,14 @@ timed "release tests" run_ctest "$logs/release" --test-dir build/release --timeo
 # keeps its compile time (the whole core once more) low on small machines.
 timed "tsan build" build_tree build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
   -DKORVANE_SANITIZER=thread -DKORVANE_SANITIZER_SUBSET=ON
+slowest build/tsan
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   timed "tsan tests" run_ctest "$logs/tsan" --test-dir build/tsan --timeout 900 || rc=1
 
 # Memory errors, undefined behaviour and leaks: a report ends the process
 # with an abort, which fails its test.
 timed "asan build" build_tree build/asan --preset asan
+slowest build/asan
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1" \
   timed "asan tests" run_ctest "$logs/asan" --test-dir build/asan --timeout 900 || rc=1
 

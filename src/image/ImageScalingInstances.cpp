@@ -1,56 +1,14 @@
 #include "image/ImageScalingEntries.h"
 
-#include "image/ImageScalingTemplates.h"
-#include "image/ImageSystem.h"
-#include "image/PanoImage.h"
+#include "image/ImageScalingInstanceSets.h"
 
 namespace vdr {
 
-// The member templates forward to the bodies written once over the image
-// classes; the instance sets below are the ones the system calls.
-template <class SourceImage, class SourcePixel, class TargetImage, class TargetPixel>
-void tImageScale::getScaledImage(SourceImage* source, TargetImage* target, tInterpolationMode mode,
-                                 const InternalCMS& cms, const hdr::PostProcessTonemap* tonemap,
-                                 bool reportProgress, ProgressFunction progress)
-{
-    scaling::getScaledImage<SourceImage, SourcePixel, TargetImage, TargetPixel>(
-        source, target, mode, cms, tonemap, reportProgress, std::move(progress));
-}
-
-template <class SourceImage, class SourcePixel, class TargetImage, class TargetPixel>
-bool tImageScale::downscaleContent(SourceImage* source, TargetImage* target, const InternalCMS& cms,
-                                   const hdr::PostProcessTonemap* tonemap, ProgressFunction progress)
-{
-    return scaling::downscaleContent<SourceImage, SourcePixel, TargetImage, TargetPixel>(
-        source, target, cms, tonemap, std::move(progress));
-}
-
-#define KORVANE_SCALE_INSTANCE(S, P, T, Q)                                                            \
-    template void tImageScale::getScaledImage<S, P, T, Q>(S*, T*, tInterpolationMode, const InternalCMS&, \
-                                                          const hdr::PostProcessTonemap*, bool,         \
-                                                          ProgressFunction);
-#define KORVANE_DOWNSCALE_INSTANCE(S, P, T, Q)                                                        \
-    template bool tImageScale::downscaleContent<S, P, T, Q>(S*, T*, const InternalCMS&,                \
-                                                            const hdr::PostProcessTonemap*, ProgressFunction);
-#define KORVANE_FOR_TARGETS(X, S, P, T)                                                               \
-    X(S, P, T, PixelRgba8) X(S, P, T, PixelRgba16) X(S, P, T, PixelRgbaHalf) X(S, P, T, PixelRgbaFloat)
-#define KORVANE_FOR_PAIRS(X, S, T)                                                                    \
-    KORVANE_FOR_TARGETS(X, S, PixelRgba8, T)                                                          \
-    KORVANE_FOR_TARGETS(X, S, PixelRgba16, T)                                                         \
-    KORVANE_FOR_TARGETS(X, S, PixelRgbaHalf, T)                                                       \
-    KORVANE_FOR_TARGETS(X, S, PixelRgbaFloat, T)
+// The instances from in-memory image data into image data; the other sets
+// are instantiated in ImageScalingInstances<Source>To<Target>.cpp.
+KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, tbaseImageData, tbaseImageData)
 
 using KvRenderer::StreamImage;
-
-KORVANE_FOR_PAIRS(KORVANE_SCALE_INSTANCE, StreamImage, tbaseImageData)
-KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, StreamImage, tbaseImageData)
-KORVANE_FOR_PAIRS(KORVANE_SCALE_INSTANCE, StreamImage, StreamImage)
-KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, StreamImage, StreamImage)
-KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, PanoImage, StreamImage)
-KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, tbaseImageData, tbaseImageData)
-KORVANE_FOR_PAIRS(KORVANE_SCALE_INSTANCE, PanoImage, PanoImage)
-KORVANE_FOR_PAIRS(KORVANE_DOWNSCALE_INSTANCE, PanoImage, PanoImage)
-KORVANE_FOR_PAIRS(KORVANE_SCALE_INSTANCE, PanoImage, StreamImage)
 
 // ---- Resize-copy ----------------------------------------------------------------
 
@@ -113,19 +71,6 @@ int downscaleTaskCountOverride()
 void testing::setDownscaleTaskCount(int tasks)
 {
     forcedTaskCount.store(tasks < 0 ? 0 : tasks, std::memory_order_relaxed);
-}
-
-bool downscalePanoToStream(PanoImage* source, StreamImage* target, const InternalCMS& cms,
-                           const hdr::PostProcessTonemap* tonemap, ProgressFunction progress)
-{
-    bool result = false;
-    withRgbaClassPair(source->pixelType, target->pixelType, [&](auto p, auto q) {
-        using P = typename decltype(p)::type;
-        using Q = typename decltype(q)::type;
-        result = tImageScale::downscaleContent<PanoImage, P, StreamImage, Q>(source, target, cms, tonemap,
-                                                                              std::move(progress));
-    });
-    return result;
 }
 
 } // namespace scaling

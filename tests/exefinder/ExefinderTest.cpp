@@ -121,8 +121,10 @@ protected:
     // sanitizers' options.
     int run(const std::vector<std::string>& arguments, const RunOptions& options = {})
     {
-        // The child runs in another folder.
-        std::vector<std::string> args = {fs::absolute(kExefinder).string()};
+        // The child runs in another folder. The unprivileged user runs a
+        // copy inside the tree: the build folder may lie below folders only
+        // its owner can enter (a home folder, a private temporary folder).
+        std::vector<std::string> args = {options.unprivileged ? reachableCopy() : fs::absolute(kExefinder).string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<std::string> vars = {
             "HOME=" + path("home"),           "XDG_CONFIG_HOME=" + path("config"), "XDG_CONFIG_DIRS=" + path("etc"),
@@ -155,6 +157,8 @@ protected:
             if (options.unprivileged && (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
                                          ::setresuid(uid, uid, uid) != 0))
                 ::_exit(126);
+            if (options.unprivileged && ::access(argv[0], X_OK) != 0)
+                ::_exit(kUnreachable);
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
@@ -163,7 +167,33 @@ protected:
             if (errno != EINTR)
                 return -1;
         }
+        if (options.unprivileged && WIFEXITED(status) && WEXITSTATUS(status) == kUnreachable) {
+            ADD_FAILURE() << "the unprivileged user cannot run " << args[0]
+                          << ": a folder above it is closed to other users; set TMPDIR to a folder "
+                             "every user may enter (such as /tmp)";
+            return -1;
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    // The child's exit code when the unprivileged user may not execute the
+    // program (exefinder itself ends with 0 or 1).
+    static constexpr int kUnreachable = 125;
+
+    // A copy of the built exefinder in exe/ of the tree, readable and
+    // executable by every user; made on first use.
+    std::string reachableCopy()
+    {
+        const fs::path copy = root_ / "exe" / "exefinder";
+        if (!fs::exists(copy)) {
+            fs::create_directories(copy.parent_path());
+            fs::copy_file(fs::absolute(kExefinder), copy);
+            const fs::perms readAndRun = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec;
+            fs::permissions(copy.parent_path(), readAndRun);
+            fs::permissions(copy, readAndRun);
+        }
+        return copy.string();
     }
 
     fs::path root_;

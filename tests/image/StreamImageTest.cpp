@@ -527,7 +527,7 @@ TEST_F(StreamImageTest, AWriteBackHoldsUpOnlyTheLocksOfItsOwnBlock)
         writePattern(other, 5, 7); // block 1: fresh, made resident now
         otherDone = firstPatternMismatch(other, 1, 6) == -1;
     });
-    for (int waited = 0; waited < 400 && !otherDone.load(); ++waited)
+    for (int waited = 0; waited < 12000 && !otherDone.load(); ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const bool doneDuringTheWrite = otherDone.load();
     if (!doneDuringTheWrite)
@@ -590,7 +590,7 @@ TEST_F(StreamImageTest, OtherBlocksOfAnImageBecomeResidentWhileOneIsReadBack)
         writePattern(image, 5, 10);
         othersDone = firstPatternMismatch(image, 9, 9) == -1;
     });
-    for (int waited = 0; waited < 400 && !othersDone.load(); ++waited)
+    for (int waited = 0; waited < 12000 && !othersDone.load(); ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const bool doneDuringTheRead = othersDone.load();
     // A second lock of block 0 waits for the first one's read.

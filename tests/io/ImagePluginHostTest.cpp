@@ -798,30 +798,57 @@ TEST(ImagePluginHostInstalled, HeaderProbesAndJpegPairGoThroughTheInstalledHost)
 
 // ---- Boxes of the BMP writers ---------------------------------------------------------
 
+// The titles of the boxes shown, recorded from the box entry while a
+// RecordedBoxes lives (each case starts with none).
 std::vector<std::wstring> boxTitles;
+
+class RecordedBoxes {
+public:
+    RecordedBoxes() : saved_(vdr::coreUiCallbacks.ui.criticalBox)
+    {
+        boxTitles.clear();
+        vdr::coreUiCallbacks.ui.criticalBox = [](const wchar_t*, const wchar_t* title) {
+            boxTitles.push_back(title);
+            return 0;
+        };
+    }
+    ~RecordedBoxes()
+    {
+        vdr::coreUiCallbacks.ui.criticalBox = saved_;
+        boxTitles.clear();
+    }
+    RecordedBoxes(const RecordedBoxes&) = delete;
+    RecordedBoxes& operator=(const RecordedBoxes&) = delete;
+
+private:
+    decltype(vdr::coreUiCallbacks.ui.criticalBox) saved_;
+};
 
 TEST(BmpWriterBox, WriteFailureShowsTheBoxOnTheGuiThreadOnly)
 {
-    const auto saved = vdr::coreUiCallbacks.ui.criticalBox;
-    vdr::coreUiCallbacks.ui.criticalBox = [](const wchar_t*, const wchar_t* title) {
-        boxTitles.push_back(title);
-        return 0;
-    };
+    const RecordedBoxes boxes;
     vdr::tbaseImageData image(2, 2, vdr::kPixelRgba8);
     std::memset(image.getRow(0), 0, 8);
     std::memset(image.getRow(1), 0, 8);
     EXPECT_FALSE(vdr::saveBmp(image, L"/nonexistent-folder/x.bmp", true));
     ASSERT_EQ(boxTitles.size(), 1u);
     EXPECT_EQ(boxTitles[0], L"Fehler!");
-    // A pool worker's failure goes to the job log instead.
-    vdr::mainPool.loop(
-        0, 1, [&](int) { EXPECT_FALSE(vdr::saveBmp(image, L"/nonexistent-folder/y.bmp", true)); }, vdr::LoopChunked,
-        {}, 0, 1, 1);
+    // A pool worker's failure goes to the job log instead. A queued task
+    // always runs on a worker (a loop may run on the calling thread when
+    // the pool is busy).
+    bool workerFailed = false;
+    bool onWorker = false;
+    vdr::mainPool.enqueue([&] {
+        onWorker = !vdr::ThreadPool::isControllingThread();
+        workerFailed = !vdr::saveBmp(image, L"/nonexistent-folder/y.bmp", true);
+    });
+    vdr::mainPool.waitAll();
+    EXPECT_TRUE(onWorker);
+    EXPECT_TRUE(workerFailed);
     EXPECT_EQ(boxTitles.size(), 1u);
     vdr::tbaseImageData grey(2, 2, vdr::kPixelGray8);
     EXPECT_FALSE(vdr::saveBmp(grey, tempPath(L"grey.bmp"), true)); // no box for a refused depth
     EXPECT_EQ(boxTitles.size(), 1u);
-    vdr::coreUiCallbacks.ui.criticalBox = saved;
 }
 
 } // namespace

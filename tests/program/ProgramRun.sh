@@ -36,7 +36,15 @@ start_and_terminate() { # name folder program
   user_env_of "$user"
   env "${user_env[@]}" "$binary" >"$user/out.txt" 2>&1 &
   local pid=$!
+  # Running for 3 s without ending by itself, and up: its settings folder
+  # made, which on a crowded machine may take longer than that (a minute
+  # at most).
   sleep 3
+  local waited=0
+  while [ ! -d "$user/config/Vendrel/Korvane3" ] && [ "$waited" -lt 600 ] && kill -0 "$pid" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
   if ! kill -0 "$pid" 2>/dev/null; then
     wait "$pid"
     fail "$name: ended by itself before 3 s (exit code $?)"

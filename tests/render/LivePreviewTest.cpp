@@ -81,8 +81,14 @@ TEST(LivePreviewCancel, DiscardsQueuedPreviewTasksWaitsForTheRunningOneAndClears
     preview.cancel();
     EXPECT_TRUE(preview.cancelling());
 
-    std::this_thread::sleep_for(40ms);
+    // mainPool is drained, then the queued preview task dropped, while the
+    // running one is waited for: the blocked task is released only when
+    // the queue holds nothing more, however slowly the cancel runs.
+    const auto dropped = std::chrono::steady_clock::now() + 60s;
+    while ((!mainRan.load() || vdr::previewPool.pendingTasks() > 1) && std::chrono::steady_clock::now() < dropped)
+        std::this_thread::sleep_for(1ms);
     EXPECT_TRUE(mainRan.load()) << "mainPool is drained first";
+    EXPECT_EQ(vdr::previewPool.pendingTasks(), 1) << "the queued preview task is dropped";
     EXPECT_TRUE(preview.cancelling()) << "the running preview task is waited for";
     pool.release = true;
     canceller.join();

@@ -212,8 +212,13 @@ TEST_F(PreviewBufferRefinement, APassDroppedFromTheQueueStillReportsBack)
     note();
     ASSERT_EQ(vdr::previewPool.pendingTasks(), 2) << "the latch and the queued pass";
 
+    // The latch opens once the request has dropped the queued pass (or
+    // after a minute without that): however slowly the request runs, the
+    // worker never takes the pass first.
     std::thread opener([&] {
-        std::this_thread::sleep_for(50ms);
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (vdr::previewPool.pendingTasks() > 1 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
         open = true;
     });
     const int32_t status = request(320, 160);

@@ -483,16 +483,24 @@ TEST(ParallelLoop, FedProgressShowsAtTheNextReport)
 {
     std::mutex m;
     std::vector<double> values;
+    // The fed task ends only once a report has shown its half, or after a
+    // minute without one: the waiter's reports, at least every 50 ms, are
+    // what is tested, not how soon a crowded machine runs them.
+    std::atomic<bool> shown{false};
     vdr::mainPool.loop(
         0, 1,
-        [](int) {
+        [&](int) {
             vdr::mainPool.feedProgress(1.0, 2.0); // 100 of 200
-            std::this_thread::sleep_for(150ms);
+            const auto deadline = std::chrono::steady_clock::now() + 60s;
+            while (!shown.load() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(1ms);
         },
         vdr::LoopChunked,
         [&](double f) {
             std::lock_guard<std::mutex> lock(m);
             values.push_back(f);
+            if (f == 0.5)
+                shown = true;
         },
         0, 0, 0);
     EXPECT_NE(std::find(values.begin(), values.end(), 0.5), values.end());

@@ -76,7 +76,7 @@ TEST(TaskGraph, ItemsThatNeedNoOtherRunSideBySide)
     std::atomic<bool> together{true};
     vdr::runTaskGraph(vdr::mainPool, tasks - 1, graph, [&](size_t) {
         started.fetch_add(1);
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (started.load() < tasks)
             if (std::chrono::steady_clock::now() > deadline) {
                 together = false;

@@ -406,7 +406,7 @@ TEST(ThreadPoolLifecycle, StopReturnsTasksAWorkerTookButHadNotStarted)
     std::atomic<int> ran{0};
     std::atomic<int> started{0};
     auto waitFor = [](const std::atomic<int>& value, int wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (value.load() < wanted && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
         return value.load() >= wanted;

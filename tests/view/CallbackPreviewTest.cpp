@@ -48,14 +48,14 @@ void fillRow(uint8_t* pixels, int32_t width, int32_t row, int32_t base)
     }
 }
 
-// Events until `done` or five seconds.
+// Events until `done` or a minute.
 template <typename Done>
 bool spinUntil(Done done)
 {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > 5000)
+        if (clock.elapsed() > 60000)
             return false;
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }

@@ -64,7 +64,8 @@ Recorded& recorded()
     return r;
 }
 
-int64_t fakeNanoseconds = 0;
+// Atomic: the window's preview threads read the clock too.
+std::atomic<int64_t> fakeNanoseconds{0};
 int64_t fakeClock()
 {
     return fakeNanoseconds;
@@ -587,7 +588,7 @@ struct PreviewPassProbe {
         KvRenderer::LivePreview& preview = pano.previewBuffer->livePreview;
         vdr::previewPool.enqueue([this, &pano, &preview] {
             started = true;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             volatile double sum = 0.0;
             while (!preview.cancelFlag.load() && std::chrono::steady_clock::now() < end)
                 for (const vdr::InputImage* image : pano.images)
@@ -855,8 +856,16 @@ protected:
         send(QEvent::MouseButtonPress, from, button, button);
         for (int k = 1; k <= 4; ++k)
             send(QEvent::MouseMove, from + (to - from) * k / 4, Qt::NoButton, button);
-        if (waitMs > 0)
-            QTest::qWait(waitMs);
+        if (waitMs > 0) {
+            // Held for waitMs on the fake clock: the wait ends at the first
+            // timer tick that sees the clock moved on, however late it runs.
+            fakeNanoseconds += int64_t(waitMs) * 1'000'000;
+            const double held = vdr::nowMs();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (tool().lastTickMs != held && std::chrono::steady_clock::now() < deadline)
+                QTest::qWait(5);
+            EXPECT_EQ(tool().lastTickMs, held) << "no timer tick in a minute";
+        }
         send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
         QApplication::processEvents();
     }
@@ -874,11 +883,13 @@ TEST_F(PersonAtTheWindow, ScreenshotsOfAnImageDragAndAHorizonDrag)
     ASSERT_EQ(window_->document()->state.viewTab, 1);
     vdr::ViewCamera& camera = spherical_->camera;
     camera.set(180.0, 0.0, 0.0, 60.0);
-    // Held 60 pixels right of the press, the view turns while the timer
-    // ticks: the scene follows the mouse.
+    vdr::testing::setClockSource(&fakeClock);
+    fakeNanoseconds = 1'000'000'000;
+    // Held 60 pixels right of the press for 150 ms, the view turns while the
+    // timer ticks: the scene follows the mouse, 0.0001 degree per pixel and
+    // millisecond.
     drag({240, 150}, {300, 150}, Qt::RightButton, 150);
-    EXPECT_LT(camera.yaw, 180.0 - 0.2);
-    EXPECT_GT(camera.yaw, 170.0);
+    EXPECT_NEAR(camera.yaw, 180.0 - 60 * 150 * 0.0001, 1e-9);
     EXPECT_NEAR(camera.pitch, 0.0, 1e-9);
     EXPECT_FALSE(tool().timer->timer->isActive());
 

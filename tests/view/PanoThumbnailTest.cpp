@@ -434,6 +434,15 @@ public:
     void setMode(int32_t) override {}
 };
 
+// Holds vdr::nowMs at 250 s while it lives.
+class FixedClock {
+public:
+    FixedClock() { vdr::testing::setClockSource([]() -> int64_t { return 250'000'000'000; }); }
+    ~FixedClock() { vdr::testing::setClockSource(nullptr); }
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+};
+
 TEST(NavigationTimer, TurnsByOffsetTimesElapsedTimeTheSceneFollowingTheMouse)
 {
     vdr::ProjectDocument doc(L"Kugel", 1, 2, nullptr);
@@ -444,6 +453,10 @@ TEST(NavigationTimer, TurnsByOffsetTimesElapsedTimeTheSceneFollowingTheMouse)
     vdr::RenderTimer timer(&tool);
     EXPECT_EQ(timer.timer->interval(), 20);
     EXPECT_FALSE(timer.timer->isActive());
+    // A fixed clock: the turn is the offset times exactly the time asked,
+    // however late the tick runs on a busy machine.
+    const FixedClock clock;
+    const double now = vdr::nowMs();
     struct Case {
         const char* name;
         int32_t tab;
@@ -472,15 +485,14 @@ TEST(NavigationTimer, TurnsByOffsetTimesElapsedTimeTheSceneFollowingTheMouse)
         tool.pressX = 300 + c.dx;
         tool.pressY = 200 + c.dy;
         tool.viewChanged = false;
-        const double lastTick = vdr::nowMs() + c.lastTickOffsetMs;
+        const double lastTick = now + c.lastTickOffsetMs;
         tool.lastTickMs = lastTick;
         timer.eTimerUpdate();
-        // Whole milliseconds: a tick may come one later than asked.
-        EXPECT_NEAR(renderer.camera.yaw - 180.0, c.yawTurn, 0.011);
-        EXPECT_NEAR(renderer.camera.pitch - 10.0, c.pitchTurn, 0.011);
+        EXPECT_NEAR(renderer.camera.yaw - 180.0, c.yawTurn, 1e-9);
+        EXPECT_NEAR(renderer.camera.pitch - 10.0, c.pitchTurn, 1e-9);
         EXPECT_EQ(tool.viewChanged, c.changed);
         if (c.ticks)
-            EXPECT_NEAR(tool.lastTickMs, vdr::nowMs(), 5.0);
+            EXPECT_EQ(tool.lastTickMs, now);
         else
             EXPECT_EQ(tool.lastTickMs, lastTick);
     }
@@ -519,6 +531,7 @@ TEST_F(NavigationTimerWindow, AtThePressPointATickOnlyRepaintsTheView)
     NavigatingTool tool(shown, shown->document(), shown->viewState.get(), spherical);
     vdr::RenderTimer timer(&tool);
     QApplication::processEvents();
+    const FixedClock clock;
     PaintCounter counter;
     shown->canvas->viewport()->installEventFilter(&counter);
     shown->viewState->pressX = tool.pressX = 100;
