@@ -727,6 +727,24 @@ bool BatchRenderDialog::askRerun()
     return false;
 }
 
+void BatchRenderDialog::logPlannedOutputs(const BatchRenderEntry& job)
+{
+    // Where a job writes is the project's choice, and the project may come
+    // from anyone: every path is in the log before anything is written.
+    const struct {
+        QString label;
+        const std::wstring& path;
+    } outputs[] = {{tr("Bild:"), job.outputs.imagePath},
+                   {tr("HDR-Bild:"), job.outputs.hdrImagePath},
+                   {tr("HTML5-Panorama:"), job.outputs.html5Path}};
+    // Rich text by its leading tag, so that the path shows as it is spelt
+    // whatever it holds.
+    for (const auto& output : outputs)
+        if (!output.path.empty())
+            appendLog(QStringLiteral("<span>&nbsp;&nbsp;") + output.label.toHtmlEscaped() + QLatin1Char(' ') +
+                      qs(output.path).toHtmlEscaped() + QStringLiteral("</span>"));
+}
+
 int BatchRenderDialog::skipExistingOutputs(const BatchRenderEntry& job)
 {
     if (ui->overwriteFilesBox->isChecked())
@@ -849,6 +867,7 @@ void BatchRenderDialog::renderJobs()
         stages.outputCount = n;
         computeStageWeights(stages);
         appendLog(tr("Starte Berechnung von %1").arg(qs(job.fileName)));
+        logPlannedOutputs(job);
         const int skipped = skipExistingOutputs(job);
         double initMs = 0, loadMs = 0, renderMs = 0, saveMs = 0;
         if (skipped < n)
