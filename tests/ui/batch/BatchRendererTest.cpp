@@ -440,6 +440,12 @@ TEST_F(BatchRendering, StoredOutputsReplaceOnlyEarlierOutputsOfTheirKind)
         fs::create_symlink(vdr::platform::toNativePath(target), vdr::platform::toNativePath(folder + name));
         return folder + name;
     };
+    const auto hardLink = [](const std::wstring& target, const std::wstring& name) {
+        std::error_code ignored;
+        fs::remove(vdr::platform::toNativePath(folder + name), ignored);
+        fs::create_hard_link(vdr::platform::toNativePath(target), vdr::platform::toNativePath(folder + name));
+        return folder + name;
+    };
     const auto file = [](const std::wstring& name, const std::string& bytes) {
         std::ofstream(vdr::platform::toNativePath(folder + name), std::ios::binary) << bytes;
         return folder + name;
@@ -456,6 +462,7 @@ TEST_F(BatchRendering, StoredOutputsReplaceOnlyEarlierOutputsOfTheirKind)
         {"a photograph", views[1], {}, false},
         {"a photograph through ..", sub + L"../" + viewName, {}, false},
         {"a photograph through a link", link(views[1], L"photo-link.jpg"), {}, false},
+        {"a photograph by another hard link", hardLink(views[1], L"photo-hard.jpg"), {}, false},
         {"a text file", file(L"notes.txt", "my notes\n"), {}, false},
         {"an image of another format", file(L"other.jpg", "\x89PNG\r\n\x1A\n...."), {}, false},
         {"a page over a text file", {}, file(L"notes.html", "<p>my page</p>\n"), false},
