@@ -32,7 +32,8 @@ std::wstring withSlash(std::wstring folder)
 std::wstring systemTempFolder()
 {
     const QString named = qEnvironmentVariable("TMPDIR");
-    return withSlash((named.isEmpty() ? QDir::tempPath() : QDir::cleanPath(named)).toStdWString());
+    const QString folder = named.isEmpty() ? QDir::tempPath() : QDir::cleanPath(QDir::current().absoluteFilePath(named));
+    return withSlash(folder.toStdWString());
 }
 
 // Makes the base and its work folder; 0, or the system's error number and

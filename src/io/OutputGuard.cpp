@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "image/StreamImage.h"
 #include "io/ImagePluginHost.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"

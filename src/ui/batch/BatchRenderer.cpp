@@ -1,10 +1,7 @@
 #include "ui/batch/BatchRenderer.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
