@@ -589,6 +589,18 @@ void BatchRenderDialog::appendLog(const QString& text)
         ui->logOutput->append(text);
 }
 
+namespace {
+
+// A log line that shows the text as it is spelt: rich text by its leading
+// tag, whatever the text holds, its line breaks kept.
+QString plainLogText(const QString& text)
+{
+    return QStringLiteral("<span>") + text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+           QStringLiteral("</span>");
+}
+
+} // namespace
+
 void BatchRenderDialog::initBatchProgress()
 {
     runActive = true;
@@ -607,7 +619,8 @@ void BatchRenderDialog::initBatchProgress()
     progress.isCancelled = [this] { return stopRequested; };
     progress.clearCancel = [this] { stopRequested = false; };
     uiCallbacks->ui.criticalBox = [this](const wchar_t* text, const wchar_t*) {
-        appendLog(text ? QString::fromWCharArray(text) : QString());
+        // As text: a message may name a path a project chose.
+        appendLog(text ? plainLogText(QString::fromWCharArray(text)) : QString());
         return 0;
     };
     progressBar->setValue(0);

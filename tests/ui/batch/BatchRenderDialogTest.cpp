@@ -508,10 +508,16 @@ TEST_F(BatchRun, EveryStoredOutputPathIsLoggedBeforeTheJobRenders)
     QStringList atRender;
     during = [&](BatchRenderEntry&) {
         atRender = log();
+        // A refusal names the path a project chose: it is logged as text.
+        showCriticalBox(L"/x/<b>y</b>.jpg: refused\nsecond line", L"Fehler");
         return tRenderError::noError;
     };
     window->on_actionRun_triggered();
     ASSERT_EQ(rendered.size(), 1u);
+    const QStringList after = log();
+    const int refused = after.indexOf(QStringLiteral("/x/<b>y</b>.jpg: refused"));
+    ASSERT_GE(refused, 0) << after.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(after.value(refused + 1), QStringLiteral("second line"));
     const int start = atRender.indexOf(QStringLiteral("Starte Berechnung von %1").arg(QString::fromStdWString(path)));
     ASSERT_GE(start, 0) << atRender.join(QLatin1Char('\n')).toStdString();
     const QString nbsp2 = QStringLiteral("  ");
