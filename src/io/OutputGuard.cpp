@@ -34,13 +34,14 @@ std::wstring canonicalOf(const std::wstring& path)
 }
 
 // One file by two names: the same resolved path, or the same file on the
-// disk (a hard link, a folder reached through a bind mount).
-bool sameFile(const std::wstring& canonicalA, const std::wstring& b)
+// disk (a hard link, a folder reached through a bind mount). Both names
+// resolved already.
+bool sameFile(const std::wstring& kept, const std::wstring& target)
 {
-    if (canonicalA == canonicalOf(b))
+    if (kept == target)
         return true;
     std::error_code error;
-    return std::filesystem::equivalent(nativePath(canonicalA), nativePath(b), error) && !error;
+    return std::filesystem::equivalent(nativePath(kept), nativePath(target), error) && !error;
 }
 
 // The first bytes of a file (fewer when it is shorter; none when it does
@@ -94,10 +95,11 @@ OutputRefusal OutputGuard::check(const std::wstring& path) const
 {
     if (path.empty())
         return OutputRefusal::none;
-    if (!project_.empty() && sameFile(project_, path))
+    const std::wstring target = canonicalOf(path);
+    if (!project_.empty() && sameFile(project_, target))
         return OutputRefusal::project;
     for (const std::wstring& kept : kept_)
-        if (sameFile(kept, path))
+        if (sameFile(kept, target))
             return OutputRefusal::photograph;
     return OutputRefusal::none;
 }
