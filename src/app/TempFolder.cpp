@@ -32,7 +32,8 @@ std::wstring withSlash(std::wstring folder)
 std::wstring systemTempFolder()
 {
     const QString named = qEnvironmentVariable("TMPDIR");
-    const QString folder = named.isEmpty() ? QDir::tempPath() : QDir::cleanPath(QDir::current().absoluteFilePath(named));
+    const QString folder =
+        named.isEmpty() ? QDir::tempPath() : QDir::cleanPath(QDir::current().absoluteFilePath(named));
     return withSlash(folder.toStdWString());
 }
 

@@ -135,7 +135,8 @@ TEST_F(TempFolderTest, AMissingSystemTempFolderFailsNamingIt)
         SCOPED_TRACE(c.name);
         ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
         appSettings.temp.useWinTemp = 1;
-        EXPECT_EQ(platform::toNativePath(defaultTempBase()), c.tmpdir + "/korvane-" + std::to_string(::geteuid()) + "/");
+        EXPECT_EQ(platform::toNativePath(defaultTempBase()),
+                  c.tmpdir + "/korvane-" + std::to_string(::geteuid()) + "/");
         EXPECT_FALSE(setupTempFolder());
         EXPECT_EQ(platform::toNativePath(tempFolderFailureText()), c.tmpdir + "/: " + c.reason);
         EXPECT_FALSE(exists(root_ + "/gone"));

@@ -774,7 +774,8 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
     } refusals[] = {
         {"an image over a text file", notes, {}, notes},
         {"a page over a page of the user's", {}, page, page},
-        {"an image over an image of another format", t + QStringLiteral("/other.jpg"), {}, t + QStringLiteral("/other.jpg")},
+        {"an image over an image of another format", t + QStringLiteral("/other.jpg"), {},
+         t + QStringLiteral("/other.jpg")},
     };
     writeBytes(t + QStringLiteral("/other.jpg"), QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(64, 'x'));
     for (const auto& c : refusals) {
@@ -847,7 +848,8 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
         run(ring + QStringList{QStringLiteral("-o"), QStringLiteral("out.jpg"), QStringLiteral("-x")} + viewNames(),
             false, false, {{QStringLiteral("TMPDIR"), missing}, {QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder()}});
     EXPECT_EQ(noTemp.exitCode, 1);
-    EXPECT_TRUE(noTemp.out.contains(missing + QStringLiteral("/: No such file or directory"))) << noTemp.out.toStdString();
+    EXPECT_TRUE(noTemp.out.contains(missing + QStringLiteral("/: No such file or directory")))
+        << noTemp.out.toStdString();
     EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
     EXPECT_FALSE(QFileInfo::exists(missing));
 

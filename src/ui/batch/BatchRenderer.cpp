@@ -265,9 +265,9 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
                 continue;
             uiProgressStatus(out.status);
             const bool written =
-                host && host->save(image, outputs.keepExif ? exif : nullptr, double(outputs.resolution), out.path, out.format,
-                           xmp.empty() ? nullptr : xmp.c_str(), out.pixelType, out.colorSpace,
-                           panorama->colorManagement.get(), &panorama->tonemap, quiet, false);
+                host && host->save(image, outputs.keepExif ? exif : nullptr, double(outputs.resolution), out.path,
+                                   out.format, xmp.empty() ? nullptr : xmp.c_str(), out.pixelType, out.colorSpace,
+                                   panorama->colorManagement.get(), &panorama->tonemap, quiet, false);
             if (written) {
                 out.rememberedColorSpace = out.colorSpace;
                 appSettings.recentFiles.saveImgDir = directoryOfPath(out.path);
