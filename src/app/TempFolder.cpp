@@ -1,5 +1,7 @@
 #include "app/TempFolder.h"
 
+#include <cerrno>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
@@ -24,36 +26,76 @@ std::wstring withSlash(std::wstring folder)
     return folder;
 }
 
-// Only absolute folders are ours to create: a relative one (a stored drive
-// path among them) would land in whatever folder is current.
-bool makeUsable(const std::wstring& base)
+// The system's temp folder as the environment names it. Qt answers an
+// empty path for a TMPDIR that does not exist, which would put the base in
+// the root folder.
+std::wstring systemTempFolder()
 {
-    return !base.empty() && base.front() == L'/' && platform::makePrivateFolder(base) &&
-           platform::makePrivateFolder(base + kWorkSubfolder);
+    const QString named = qEnvironmentVariable("TMPDIR");
+    const QString folder =
+        named.isEmpty() ? QDir::tempPath() : QDir::cleanPath(QDir::current().absoluteFilePath(named));
+    return withSlash(folder.toStdWString());
+}
+
+// Makes the base and its work folder; 0, or the system's error number and
+// the folder it concerns. Only absolute folders are ours to create: a
+// relative one (a stored drive path among them) would land in whatever
+// folder is current. Inside the system's temp folder only our own folder is
+// made: a missing temp folder is the system's fault to report, and making
+// it could fill the disk an unmounted one was meant to spare.
+int makeUsable(const std::wstring& base, bool insideSystemFolder, std::wstring& failedFolder)
+{
+    failedFolder = base;
+    if (base.empty() || base.front() != L'/')
+        return EINVAL;
+    if (insideSystemFolder) {
+        const std::wstring system = systemTempFolder();
+        if (const int error = platform::folderError(system)) {
+            failedFolder = system;
+            return error;
+        }
+    }
+    for (const std::wstring& folder : {base, base + kWorkSubfolder}) {
+        failedFolder = folder;
+        errno = 0;
+        if (!platform::makePrivateFolder(folder))
+            return errno != 0 ? errno : EACCES;
+    }
+    failedFolder.clear();
+    return 0;
 }
 
 } // namespace
 
 std::wstring defaultTempBase()
 {
-    return withSlash(QDir::tempPath().toStdWString()) + L"korvane-" +
-           std::to_wstring(platform::effectiveUserId()) + L"/";
+    return systemTempFolder() + L"korvane-" + std::to_wstring(platform::effectiveUserId()) + L"/";
 }
 
 bool setupTempFolder(int* fallback)
 {
     const std::wstring system = defaultTempBase();
     std::wstring base = appSettings.temp.useWinTemp ? system : withSlash(appSettings.temp.tempDir);
-    bool ok = makeUsable(base);
-    if (!ok) {
+    std::wstring failedFolder;
+    int error = makeUsable(base, base == system, failedFolder);
+    if (error != 0 && base != system) {
         if (fallback)
             *fallback = 1;
         base = system;
-        ok = makeUsable(base);
+        error = makeUsable(base, true, failedFolder);
     }
     tempFolders.tempBase = base;
     tempFolders.workFolder = base + kWorkSubfolder;
-    return ok;
+    tempFolders.failedFolder = error != 0 ? failedFolder : std::wstring();
+    tempFolders.failure = error;
+    return error == 0;
+}
+
+std::wstring tempFolderFailureText()
+{
+    if (tempFolders.failure == 0)
+        return {};
+    return tempFolders.failedFolder + L": " + platform::fromNativePath(platform::errorText(tempFolders.failure));
 }
 
 int testTempFolderReadWrite(const std::wstring& folder)

@@ -18,21 +18,32 @@ struct TempFolders {
     std::wstring tempBase;   // ends with "/"
     std::wstring workFolder; // tempBase + "pano_temp/"
     bool checkDone = false;  // the read-write check ran in this run
+    // Why the last setup could not make the folders: the folder and the
+    // system's error number (0: it could).
+    std::wstring failedFolder;
+    int failure = 0;
 };
 
 // The process's paths, on the user-interface thread.
 extern TempFolders tempFolders;
 
-// The per-user default base: QDir::tempPath() (which honours TMPDIR)
-// followed by "korvane-<uid>/". Also the default of [Temp] TempDir.
+// The per-user default base: the system's temp folder (TMPDIR as it is
+// named, else QDir::tempPath()) followed by "korvane-<uid>/". Also the
+// default of [Temp] TempDir.
 std::wstring defaultTempBase();
 
 // Computes the base and the work folder from the [Temp] settings and
 // creates them (0700, each a real folder of this user). When the chosen
 // folder is unusable the default base is taken and *fallback set to 1 (left
 // as it is otherwise). False when that fails too; the work folder then
-// still names the default base + "pano_temp/".
+// still names the default base + "pano_temp/", and the failure is noted in
+// tempFolders. The system's temp folder itself is never made: one that is
+// missing (a TMPDIR naming no folder) fails, it is not replaced by another.
 bool setupTempFolder(int* fallback = nullptr);
+
+// "<folder>: <the system's reason>" of the last setup that failed, empty
+// after one that succeeded.
+std::wstring tempFolderFailureText();
 
 // Writes, reads back and deletes the probe file "KorvaneRW.txt" in the
 // folder: 0 done, 1 not created, 2 not opened again, 3 read back other

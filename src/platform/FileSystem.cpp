@@ -203,6 +203,14 @@ int writableFileError(const std::wstring& path)
     return 0;
 }
 
+int folderError(const std::wstring& folder)
+{
+    struct stat info;
+    if (::stat(toNativePath(folder).c_str(), &info) != 0)
+        return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
 bool noSpaceLeft(const std::wstring& folder)
 {
     struct statvfs st {};

@@ -56,6 +56,10 @@ std::string errorText(int error);
 // disk), but not for these reasons.
 int writableFileError(const std::wstring& path);
 
+// 0 when `folder` is an existing folder, else the system's error number
+// (ENOENT, ENOTDIR for a file, or why it could not be looked at).
+int folderError(const std::wstring& folder);
+
 // True when the file system holding `folder` has no block left for this
 // user: the reason of a writer's failure that gave none.
 bool noSpaceLeft(const std::wstring& folder);

@@ -37,30 +37,51 @@ ReplacingFile::~ReplacingFile()
 }
 
 namespace {
-constexpr const char* kTemporaryMark = ".tmp-";
+constexpr const char kTemporaryMark[] = ".tmp-";
 } // namespace
 
-void ReplacingFile::removeLeftovers(const std::string& folder, const std::string& base) const
+void ReplacingFile::removeLeftovers(const std::string& folder) const
 {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return;
-    const std::string prefix = "." + base + kTemporaryMark;
     const pid_t self = ::getpid();
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const int owner = processIdInName(name.substr(prefix.size()));
+        const int owner = temporaryOwner(entry->d_name);
         // This process's own temporaries may belong to a write still going
         // on; another process's only when that process is gone.
-        if (owner != 0 && owner != self && processGone(owner))
-            stale.push_back(name);
+        if (owner == 0 || owner == self || !processGone(owner))
+            continue;
+        // Only a plain file of this user: a link or a folder of that name is
+        // nothing a writer left.
+        struct stat st {};
+        const std::string path = folder + entry->d_name;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            stale.push_back(path);
     }
     ::closedir(dir);
-    for (const std::string& name : stale)
-        fileSystem().remove(fromNativePath(folder + name));
+    for (const std::string& path : stale)
+        fileSystem().remove(fromNativePath(path));
+}
+
+int temporaryOwner(const std::string& name)
+{
+    // ".<name>.tmp-<pid>-<number>", the name not empty.
+    if (name.size() < 2 || name[0] != '.')
+        return 0;
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark < 2)
+        return 0;
+    return processIdInName(name.substr(mark + std::char_traits<char>::length(kTemporaryMark)));
+}
+
+int ReplacingFile::probe(const std::wstring& target)
+{
+    ReplacingFile file;
+    const bool opened = file.open(target);
+    file.discard();
+    return opened ? 0 : (file.error() != 0 ? file.error() : EIO);
 }
 
 bool ReplacingFile::open(const std::wstring& file)
@@ -101,7 +122,7 @@ bool ReplacingFile::open(const std::wstring& file)
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    removeLeftovers(folder, base);
+    removeLeftovers(folder);
     static std::atomic<unsigned> counter {0};
     FileSystem& fs = fileSystem();
     // A name another process holds makes the exclusive create fail; the next

@@ -9,8 +9,9 @@
 // injectable file layer (fileSystem()).
 //
 // The temporary is named ".<name>.tmp-<process id>-<number>", so that a
-// leftover of a process that was killed says what it is; the next open for
-// the same target removes the leftovers of processes that are gone.
+// leftover of a process that was killed says what it is; the next open in
+// the same folder removes the leftovers of processes that are gone, whatever
+// file they were for.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,10 @@ namespace vdr::platform {
 
 // The permission bits a newly created file gets: 0666 less the umask.
 uint32_t newFileMode();
+
+// The process id in the name of a temporary, ".<name>.tmp-<pid>-<number>";
+// 0 for any other name.
+int temporaryOwner(const std::string& name);
 
 class ReplacingFile {
 public:
@@ -54,8 +59,13 @@ public:
     // none, or when the failure had no system reason).
     int error() const { return error_; }
 
+    // Whether a file could be written at `target` as open and commit write
+    // it: 0, or the system's error number. The temporary is made and removed
+    // again; the target is not touched.
+    static int probe(const std::wstring& target);
+
 private:
-    void removeLeftovers(const std::string& folder, const std::string& base) const;
+    void removeLeftovers(const std::string& folder) const;
 
     int fd_ = -1;
     int error_ = 0;

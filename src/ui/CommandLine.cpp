@@ -20,11 +20,14 @@
 
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
+#include "app/TempFolder.h"
 #include "image/Helpers.h"
+#include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/DocumentModeController.h"
 #include "io/ImagePluginHost.h"
+#include "io/OutputGuard.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
@@ -36,6 +39,7 @@
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
+#include "platform/ReplacingFile.h"
 #include "ui/CommandScopes.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
@@ -109,19 +113,130 @@ void reportSaveFailure(const std::wstring& what)
 
 void toErrorStream(const QString& text);
 
-// The outputs named on the command line, checked before any work: a path
-// that cannot be written fails the run at once, with the system's reason.
+// The outputs, checked before any work: a path that cannot be written
+// fails the run at once, with the system's reason. Beside the folder's
+// modes, a temporary is made where the writer makes its own: a folder
+// such as /proc takes none, whoever asks.
 bool outputsWritable(std::initializer_list<const std::wstring*> paths)
 {
     for (const std::wstring* path : paths) {
         if (path->empty())
             continue;
-        if (const int error = platform::writableFileError(*path)) {
+        int error = platform::writableFileError(*path);
+        if (error == 0)
+            error = platform::ReplacingFile::probe(*path);
+        if (error != 0) {
             reportSaveFailure(*path + L": " + QString::fromStdString(platform::errorText(error)).toStdWString());
             return false;
         }
     }
     return true;
+}
+
+std::wstring refusalText(OutputRefusal refusal, const std::wstring& path, OutputKind kind)
+{
+    switch (refusal) {
+    case OutputRefusal::none:
+        break;
+    case OutputRefusal::photograph:
+        return path + L": one of the panorama's photographs, never written over";
+    case OutputRefusal::project:
+        return path + L": the project file, never written over";
+    case OutputRefusal::foreignFile:
+        return path + (kind == OutputKind::page ? std::wstring(L": exists and is no interactive page written before")
+                                                : std::wstring(L": exists and is no image of the project's format"
+                                                               L" written before")) +
+               L"; an output the project stores replaces no other file";
+    }
+    return {};
+}
+
+// One output of a run and how it is checked.
+struct CheckedOutput {
+    const std::wstring& path;
+    OutputKind kind;
+    int32_t format;
+};
+
+// Every output through the guard, before any work: false, with the message
+// naming the first one refused. Outputs the project stores (stored) may in
+// addition replace only earlier outputs of their kind.
+bool outputsAllowed(const OutputGuard& guard, std::initializer_list<CheckedOutput> outputs, bool stored)
+{
+    for (const CheckedOutput& output : outputs) {
+        if (output.path.empty())
+            continue;
+        const OutputRefusal refusal =
+            stored ? guard.checkStored(output.path, output.kind, output.format) : guard.check(output.path);
+        if (refusal != OutputRefusal::none) {
+            reportSaveFailure(refusalText(refusal, output.path, output.kind));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the file name's extension is one of the format's own.
+bool nameFitsFormat(const ImagePluginHost& host, int32_t format, const std::wstring& path)
+{
+    const QString name = QString::fromStdWString(path).section(QLatin1Char('/'), -1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QString extension = QStringLiteral("*") + name.mid(dot).toLower();
+    const QString filter = QString::fromStdString(host.filterText(format));
+    const QStringList patterns = filter.section(QLatin1Char('|'), 1).split(QLatin1Char(';'));
+    for (const QString& pattern : patterns)
+        if (pattern.trimmed().toLower() == extension)
+            return true;
+    return false;
+}
+
+// An image output whose name says another format than the one written is
+// written all the same, and the run says which format it holds.
+void noteWrittenFormat(const std::wstring& path, int32_t format, const wchar_t* why)
+{
+    const ImagePluginHost* host = imagePluginHost();
+    if (path.empty() || !host || format < 0 || nameFitsFormat(*host, format, path))
+        return;
+    toErrorStream(QString::fromStdWString(path) + QStringLiteral(": written as ") +
+                  QString::fromStdString(host->formatName(format)) + QStringLiteral(", ") +
+                  QString::fromWCharArray(why) + QLatin1Char('\n'));
+}
+
+// Why writing an output failed: a failure in the temp folder first (the
+// output's writer then only finds its data missing), else the writer's own
+// reason, else the path alone.
+std::wstring writeFailureText(const std::wstring& path)
+{
+    const std::wstring temp = swapFailureText();
+    if (!temp.empty())
+        return path + L": not written, the temp folder failed\n" + temp;
+    const ImagePluginHost* host = imagePluginHost();
+    const std::wstring why = host ? host->lastWriteFailureText() : std::wstring();
+    return why.empty() ? path : why;
+}
+
+// A load failure in the command line's words: which file and what about it
+// (the message the panorama keeps is the one its box shows), then the
+// reader's reason.
+std::wstring loadFailureText(const std::wstring& message, const std::vector<std::wstring>& files)
+{
+    static const struct {
+        int32_t kind;
+        const wchar_t* words;
+    } kKinds[] = {
+        {kLoadErrorMissing, L"no such file"},
+        {kLoadErrorUnknownFormat, L"not an image of a known format"},
+        {kLoadErrorFailed, L"could not be loaded"},
+    };
+    for (const std::wstring& file : files)
+        for (const auto& kind : kKinds) {
+            const std::wstring head = PanoramaBase::loadErrorText(file, kind.kind, {});
+            if (!head.empty() && message.compare(0, head.size(), head) == 0)
+                return file + L": " + kind.words + message.substr(head.size());
+        }
+    return message;
 }
 
 // After an alignment: names on standard error the images the panorama left
@@ -162,26 +277,6 @@ std::wstring resolvedPath(const std::wstring& path, const std::wstring& base)
     if (p.is_absolute() || base.empty())
         return std::filesystem::absolute(p).lexically_normal().wstring();
     return (std::filesystem::path(platform::toNativePath(base)) / p).lexically_normal().wstring();
-}
-
-std::wstring canonicalPath(const std::wstring& path)
-{
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(platform::toNativePath(path), error);
-    return error ? path : canonical.wstring();
-}
-
-// The project file and the photographs a render must never write over.
-bool namesProtectedFile(const PanoramaBase& panorama, const std::wstring& projectFile, const std::wstring& path)
-{
-    const std::wstring target = canonicalPath(path);
-    if (!projectFile.empty() && canonicalPath(projectFile) == target)
-        return true;
-    for (const InputImage* image : panorama.images)
-        if (image && image->image && !image->image->sourceInfo.source.path.empty() &&
-            canonicalPath(image->image->sourceInfo.source.path) == target)
-            return true;
-    return false;
 }
 
 // The document the interactive page is written for, and what its writer
@@ -252,15 +347,11 @@ struct ParsedLine {
 };
 
 // Project mode: every output the project stores, from its rendered result.
-bool writeProjectOutputs(MDIChildWin& window, const std::wstring& projectFile, const ParsedLine& line)
+bool writeProjectOutputs(MDIChildWin& window, const ParsedLine& line)
 {
     ProjectDocument& document = *window.document();
     PanoramaBase& panorama = *document.panorama;
     RenderOutputSettings& outputs = document.outputSettings;
-    if (!line.options.html5OutputPath.empty())
-        outputs.html5Path = line.options.html5OutputPath;
-    if (!line.options.imageOutputPath.empty())
-        outputs.imagePath = line.options.imageOutputPath;
     if (!line.outputSeen)
         return true;
     const bool anyPath = !outputs.imagePath.empty() || !outputs.hdrImagePath.empty() || !outputs.html5Path.empty();
@@ -304,30 +395,50 @@ bool writeProjectOutputs(MDIChildWin& window, const std::wstring& projectFile, c
         if (out.path.empty())
             continue;
         uiProgressStatus(out.status);
-        if (namesProtectedFile(panorama, projectFile, out.path)) {
-            reportSaveFailure(out.path + L": the project or one of its photographs");
-            return false;
-        }
+        clearSwapFailure();
         if (!host || !host->save(image, exif, double(outputs.resolution), out.path, out.format, xmp.c_str(),
                                  out.pixelType, out.colorSpace, panorama.colorManagement.get(), &panorama.tonemap,
                                  true, false)) {
-            const std::wstring why = host ? host->lastWriteFailureText() : std::wstring();
-            reportSaveFailure(why.empty() ? out.path : why);
+            reportSaveFailure(writeFailureText(out.path));
             return false;
         }
         out.lastFormat = out.format;
     }
     if (!outputs.html5Path.empty()) {
         uiProgressStatus(L"Speichern als interaktives Panorama...");
-        if (namesProtectedFile(panorama, projectFile, outputs.html5Path)) {
-            reportSaveFailure(outputs.html5Path + L": the project or one of its photographs");
-            return false;
-        }
         if (exportInteractivePanoramaDirect(document, image, 1, true, line.quit) != 0) {
             reportSaveFailure(outputs.html5Path);
             return false;
         }
     }
+    return true;
+}
+
+// The outputs project mode writes: those the command line names when it
+// names any (the project's stored image settings apply to -o), else those
+// the project stores, which replace no file but an earlier output of their
+// kind. Checked before any work; false, with the message, when one may not
+// be written.
+bool chooseProjectOutputs(ProjectDocument& document, const std::wstring& projectFile, const ParsedLine& line)
+{
+    RenderOutputSettings& outputs = document.outputSettings;
+    const bool named = !line.options.imageOutputPath.empty() || !line.options.html5OutputPath.empty();
+    if (named) {
+        outputs.imagePath = line.options.imageOutputPath;
+        outputs.hdrImagePath.clear();
+        outputs.html5Path = line.options.html5OutputPath;
+    }
+    const OutputGuard guard(*document.panorama, projectFile);
+    if (!outputsAllowed(guard,
+                        {{outputs.imagePath, OutputKind::image, outputs.ldrFormat},
+                         {outputs.hdrImagePath, OutputKind::image, outputs.hdrFormat},
+                         {outputs.html5Path, OutputKind::page, -1}},
+                        !named))
+        return false;
+    if (!outputsWritable({&outputs.imagePath, &outputs.hdrImagePath, &outputs.html5Path}))
+        return false;
+    if (named)
+        noteWrittenFormat(outputs.imagePath, outputs.ldrFormat, L"the project's image format");
     return true;
 }
 
@@ -360,7 +471,12 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
             }
         }
     }
-    if (!outputsWritable({&line.options.imageOutputPath, &line.options.html5OutputPath})) {
+    // The project file is known before it opens, its photographs after.
+    if (!outputsWritable({&line.options.imageOutputPath, &line.options.html5OutputPath}) ||
+        !outputsAllowed(OutputGuard({}, projectFile),
+                        {{line.options.imageOutputPath, OutputKind::image, -1},
+                         {line.options.html5OutputPath, OutputKind::page, -1}},
+                        false)) {
         failed = true;
         return line.quit;
     }
@@ -376,6 +492,10 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
         failed = true;
         return line.quit;
     }
+    if (line.outputSeen && !chooseProjectOutputs(*document, projectFile, line)) {
+        failed = true;
+        return line.quit;
+    }
     if (panorama) {
         if (!line.options.imageOutputPath.empty())
             panorama->name = line.options.imageOutputPath;
@@ -388,17 +508,23 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
         }
         if (document->state.stage >= 10 && line.options.render) {
             applyRenderSettings(line.options, *panorama);
+            clearSwapFailure();
             beginProgress(1, nullptr);
             const bool rendered = panorama->renderToFile() && panorama->result;
             endProgress();
-            if (rendered)
+            if (rendered) {
                 panorama->renderedRange = panorama->panoramaRange;
+            } else if (const std::wstring temp = swapFailureText(); !temp.empty()) {
+                reportSaveFailure(L"nothing was rendered, the temp folder failed\n" + temp);
+                failed = true;
+                return line.quit;
+            }
         }
     }
     {
         const ProgressScope progress(1, nullptr);
         interactiveDocument = document;
-        if (!writeProjectOutputs(*window, projectFile, line))
+        if (!writeProjectOutputs(*window, line))
             failed = true;
     }
     // A window that stays open shows the render as "Berechnen" leaves it.
@@ -450,10 +576,16 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
         image = resolvedPath(image, base);
     line.options.imageOutputPath = resolvedPath(line.options.imageOutputPath, base);
     line.options.html5OutputPath = resolvedPath(line.options.html5OutputPath, base);
-    if (!outputsWritable({&line.options.imageOutputPath, &line.options.html5OutputPath})) {
+    if (!outputsWritable({&line.options.imageOutputPath, &line.options.html5OutputPath}) ||
+        !outputsAllowed(OutputGuard(line.images, {}),
+                        {{line.options.imageOutputPath, OutputKind::image, -1},
+                         {line.options.html5OutputPath, OutputKind::page, -1}},
+                        false)) {
         failed = true;
         return line.quit;
     }
+    if (const ImagePluginHost* host = imagePluginHost())
+        noteWrittenFormat(line.options.imageOutputPath, host->jpegIndex, L"as -o always writes");
     if (!line.images.empty())
         appSettings.recentFiles.importDir = directoryOfPath(line.images.front());
 
@@ -476,14 +608,18 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
         if (line.options.align || line.options.render || !line.options.imageOutputPath.empty())
             reportLoadFailure(L"no image named");
     } else {
-        const std::wstring* missing = nullptr;
-        for (const std::wstring& image : line.images)
-            if (!std::filesystem::is_regular_file(platform::toNativePath(image), error)) {
-                missing = &image;
+        std::wstring unusable;
+        for (const std::wstring& image : line.images) {
+            const std::filesystem::path native = platform::toNativePath(image);
+            if (std::filesystem::is_directory(native, error))
+                unusable = image + L": a folder, not an image";
+            else if (!std::filesystem::is_regular_file(native, error))
+                unusable = image + L": no such file";
+            if (!unusable.empty())
                 break;
-            }
-        if (missing) {
-            reportLoadFailure(*missing + L": no such file");
+        }
+        if (!unusable.empty()) {
+            reportLoadFailure(unusable);
         } else {
             const QPointer<MDIChildWin> watched = window;
             {
@@ -498,8 +634,12 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                 std::vector<std::wstring> files = line.images;
                 loaded = panorama && panorama->loadImages(files, appSettings.exifAutoRotate, nullptr,
                                                           appSettings.images.mpsr, false);
-                if (!loaded)
-                    reportLoadFailure(lastErrorText.empty() ? line.images.front() : lastErrorText);
+                if (!loaded) {
+                    const std::wstring message = panorama && !panorama->lastLoadFailure.empty()
+                                                     ? panorama->lastLoadFailure
+                                                     : lastErrorText;
+                    reportLoadFailure(message.empty() ? line.images.front() : loadFailureText(message, line.images));
+                }
             }
             if (!watched)
                 return line.quit;
@@ -558,6 +698,7 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                 if (!outputs.html5Path.empty())
                     hook = &exportInteractiveHook;
                 bool imageOk = true;
+                clearSwapFailure();
                 if (!outputs.imagePath.empty()) {
                     PanoramaSaveOptions save;
                     save.path = outputs.imagePath;
@@ -566,10 +707,8 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                     save.colorSpace = outputs.ldrColorSpace;
                     imageOk = host && host->savePanoramaImage(*panorama, exif, double(outputs.resolution), nullptr,
                                                               save, {}, hook) != 0;
-                    if (!imageOk) {
-                        const std::wstring why = host ? host->lastWriteFailureText() : std::wstring();
-                        reportSaveFailure(why.empty() ? outputs.imagePath : why);
-                    }
+                    if (!imageOk)
+                        reportSaveFailure(writeFailureText(outputs.imagePath));
                 } else {
                     PluginOutSlot out = 0;
                     imageOk = panorama->saveAsImage(nullptr, nullptr, &out, hook, true, false);
@@ -836,8 +975,15 @@ bool runCommandLine(QStringList& arguments, bool* failed)
         return true;
     }
     bool quit = false;
+    const std::wstring temp = tempFolderFailureText();
     if (!mainWindow || arguments.isEmpty()) {
         quit = false;
+    } else if (!temp.empty()) {
+        // Every render and most loads need the temp folder: nothing is
+        // tried without it, and the folder is named with the reason.
+        printToConsole(L"Error: the temp folder cannot be used\n%ls\n", temp.c_str());
+        failure = true;
+        quit = holdsQuit(arguments, 0, 0);
     } else if (isProjectFile(arguments.first().toStdWString())) {
         quit = runProjectMode(*mainWindow, arguments, arguments.first(), failure);
     } else if (isProjectFile(arguments.last().toStdWString())) {

@@ -147,7 +147,8 @@ void KorvaneQT::readSettings()
     context.dpiFactor = dpiScaleFactor(this);
     context.afterFolders = [this] {
         if (!setupTempFolder()) {
-            std::fprintf(stderr, "korvane: the temp folder %ls cannot be used\n", tempFolders.workFolder.c_str());
+            std::fprintf(stderr, "korvane: the temp folder %ls cannot be used\n%ls\n", tempFolders.workFolder.c_str(),
+                         tempFolderFailureText().c_str());
             // Qt drops a direct quit before the event loop runs; a queued
             // one ends that loop as soon as it starts.
             QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);

@@ -16,6 +16,7 @@
 #include "io/GeoLocation.h"
 #include "io/ImagePluginHost.h"
 #include "io/LayerExport.h"
+#include "io/OutputGuard.h"
 #include "io/ProjectDocument.h"
 #include "io/XmpPacket.h"
 #include "panorama/InputImage.h"
@@ -242,9 +243,15 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
              appSettings.exportFormats.ldrOutputColorspace, document.state.lastLdrFormat},
         };
         ImagePluginHost* host = imagePluginHost();
+        const OutputGuard guard(*pano, document.state.hasProjectFile ? pano->name : std::wstring());
         for (const Output& out : writes) {
             if (out.path.empty())
                 continue;
+            if (const OutputRefusal refusal = guard.check(out.path); refusal != OutputRefusal::none) {
+                criticalBox(this, commandText("Fehler"),
+                            QString::fromStdWString(outputRefusalText(refusal, out.path, OutputKind::image)));
+                continue;
+            }
             out.rememberedColorSpace = out.colorSpace;
             appSettings.recentFiles.saveImgDir = directoryOfPath(out.path);
             const bool written =
@@ -303,6 +310,12 @@ void runLayerExport(KorvaneQT& main, const LayerExportCommand& command)
     if (!exportFileSaveDialog())
         return;
     const std::wstring path = state.fileName;
+    const OutputGuard guard(*pano, w->document()->state.hasProjectFile ? pano->name : std::wstring());
+    if (const OutputRefusal refusal = guard.check(path); refusal != OutputRefusal::none) {
+        criticalBox(&main, commandText("Fehler!"),
+                    QString::fromStdWString(outputRefusalText(refusal, path, OutputKind::image)));
+        return;
+    }
     appSettings.recentFiles.saveLayerDir = directoryOfPath(path);
     layerExportSource = layerRenderSourceOf(*pano);
     if (!command.exporter(*pano, path))

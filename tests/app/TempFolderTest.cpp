@@ -116,6 +116,37 @@ TEST_F(TempFolderTest, UnusableFoldersFallBack)
     EXPECT_EQ(platform::toNativePath(tempFolders.workFolder), defaultBase() + "pano_temp/");
 }
 
+// The system's temp folder is taken as the environment names it: one that
+// is missing is neither made nor replaced by another, and the failure names
+// it with the system's reason.
+TEST_F(TempFolderTest, AMissingSystemTempFolderFailsNamingIt)
+{
+    const struct {
+        const char* name;
+        std::string tmpdir;
+        std::string reason;
+    } cases[] = {
+        {"missing", root_ + "/gone", "No such file or directory"},
+        {"missing below a missing folder", root_ + "/gone/deeper", "No such file or directory"},
+        {"a file", root_ + "/Plain", "Not a directory"},
+    };
+    touch(root_ + "/Plain");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        appSettings.temp.useWinTemp = 1;
+        EXPECT_EQ(platform::toNativePath(defaultTempBase()),
+                  c.tmpdir + "/korvane-" + std::to_string(::geteuid()) + "/");
+        EXPECT_FALSE(setupTempFolder());
+        EXPECT_EQ(platform::toNativePath(tempFolderFailureText()), c.tmpdir + "/: " + c.reason);
+        EXPECT_FALSE(exists(root_ + "/gone"));
+    }
+    // A usable one afterwards clears the failure.
+    ::setenv("TMPDIR", root_.c_str(), 1);
+    EXPECT_TRUE(setupTempFolder());
+    EXPECT_TRUE(tempFolderFailureText().empty());
+}
+
 TEST_F(TempFolderTest, ForeignOrWideFoldersAreRefusedOrNarrowed)
 {
     ::mkdir(defaultBase().c_str(), 0755);

@@ -156,8 +156,10 @@ TEST_F(ReplacingFiles, AFaultKeepsTheOldFileRemovesTheTemporaryAndKeepsTheReason
     }
 }
 
-// A temporary a killed process left for the same name goes with the next
-// open; a live process's, this process's own and other names' stay.
+// A temporary a killed process left in the folder goes with the next open,
+// whatever file it was for; only names of exactly that form, of processes
+// that are gone, and only plain files: a live process's, this process's own,
+// look-alikes, links and folders stay.
 TEST_F(ReplacingFiles, OpenRemovesTheTemporariesOfProcessesThatAreGone)
 {
     const pid_t gone = ::fork();
@@ -166,20 +168,62 @@ TEST_F(ReplacingFiles, OpenRemovesTheTemporariesOfProcessesThatAreGone)
     ASSERT_GT(gone, 0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
     const std::string self = std::to_string(::getpid());
-    const std::string stale = ".f.tmp-" + std::to_string(gone) + "-3";
-    const std::vector<std::string> kept = {".f.tmp-1-0", ".f.tmp-" + self + "-900", ".g.tmp-" + std::to_string(gone) + "-1",
-                                           ".f.tmp-x-1"};
+    const std::string dead = std::to_string(gone);
+    const std::vector<std::string> stale = {".f.tmp-" + dead + "-3", ".g.tmp-" + dead + "-1",
+                                            ".other photo.jpg.tmp-" + dead + "-12", "..a.tmp-" + dead + "-0"};
+    const std::vector<std::string> kept = {".f.tmp-1-0",
+                                           ".f.tmp-" + self + "-900",
+                                           ".f.tmp-x-1",
+                                           "g.tmp-" + dead + "-1",
+                                           ".tmp-" + dead + "-1",
+                                           ".g.tmp-" + dead + "-1x",
+                                           ".g.tmp-" + dead + "-",
+                                           ".g.tmp-" + dead,
+                                           ".g.tmp-" + dead + "-1.jpg"};
     for (const std::string& name : kept)
         std::ofstream(folder + name) << "x";
-    std::ofstream(folder + stale) << "partial";
+    for (const std::string& name : stale)
+        std::ofstream(folder + name) << "partial";
+    // A link and a folder of a leftover's name are nothing a writer left.
+    const std::string link = ".l.tmp-" + dead + "-2", subfolder = ".d.tmp-" + dead + "-4";
+    fs::create_symlink(folder + kept[0], folder + link);
+    fs::create_directory(folder + subfolder);
+
     vdr::platform::ReplacingFile file;
     ASSERT_TRUE(file.open(path("f")));
     ASSERT_TRUE(vdr::platform::writeFully(file.fd(), "whole", 5));
     ASSERT_TRUE(file.commit());
-    EXPECT_FALSE(fs::exists(folder + stale));
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(folder + name)) << name;
     for (const std::string& name : kept)
         EXPECT_TRUE(fs::exists(folder + name)) << name;
+    EXPECT_TRUE(fs::is_symlink(folder + link));
+    EXPECT_TRUE(fs::is_directory(folder + subfolder));
     EXPECT_EQ(contents("f"), "whole");
+}
+
+// The probe answers what open would, and leaves the folder as it was.
+TEST_F(ReplacingFiles, TheProbeSaysWhyAFileCouldNotBeWrittenAndLeavesNothing)
+{
+    std::ofstream(folder + "plain") << "x";
+    fs::create_directory(folder + "sub");
+    const struct {
+        std::wstring target;
+        int error;
+    } cases[] = {
+        {path("new"), 0},
+        {path("plain"), 0},
+        {path("sub"), EISDIR},
+        {path("none/new"), ENOENT},
+        {path("plain/new"), ENOTDIR},
+        {L"/proc/new", ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target.begin(), c.target.end()));
+        EXPECT_EQ(vdr::platform::ReplacingFile::probe(c.target), c.error);
+    }
+    EXPECT_EQ(entries(), 2u);
+    EXPECT_EQ(contents("plain"), "x");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -325,11 +326,15 @@ protected:
         file.write(reinterpret_cast<const char*>(ini.utf16()), ini.size() * 2);
     }
 
-    // noDisplay: no platform named and no display either.
-    ProgramAnswer run(const QStringList& arguments, bool closedOutput = false, bool noDisplay = false)
+    // noDisplay: no platform named and no display either. extra: further
+    // variables of the environment.
+    ProgramAnswer run(const QStringList& arguments, bool closedOutput = false, bool noDisplay = false,
+                      const std::vector<std::pair<QString, QString>>& extra = {})
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : extra)
+            env.insert(name, value);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         if (noDisplay)
             for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -409,6 +414,50 @@ protected:
             last = percent;
         }
         return std::min(lines, rises);
+    }
+
+    // The ring aligned in this process, as a document at the render stage.
+    std::unique_ptr<vdr::ProjectDocument> alignedRing()
+    {
+        auto document = std::make_unique<vdr::ProjectDocument>(L"p", 0, vdr::kPanoramaMultiRow, nullptr);
+        auto& p = dynamic_cast<vdr::PanoramaMultiRow&>(*document->panorama);
+        std::vector<std::wstring> images;
+        for (const QString& name : viewNames())
+            images.push_back(t.toStdWString() + L"/" + name.toStdWString());
+        EXPECT_TRUE(p.loadImages(images, false, nullptr, -1, true));
+        vdr::applyCommandLineFocalOptions(vdr::CommandLineOptions{}, document->options, document->metadata);
+        p.alignImages(true, true, false, false, true, false, false);
+        EXPECT_GE(document->state.stage, 10);
+        document->outputSettings.ldrFormat = vdr::imagePluginHost()->jpegIndex;
+        return document;
+    }
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes);
+    }
+    // A runtime folder of the user's own, so that the toolkit needs no temp
+    // folder for one.
+    QString runtimeFolder() const
+    {
+        const QString folder = user.path() + QStringLiteral("/run");
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return folder;
+    }
+    // How long the program takes to start and end on this machine now.
+    qint64 startAndEndMs()
+    {
+        QElapsedTimer start;
+        start.start();
+        run({QStringLiteral("-x")});
+        return start.elapsed();
     }
 
     static std::unique_ptr<korvane::test::InstalledPluginHost> host;
@@ -612,6 +661,235 @@ TEST_F(CommandLineProgram, RendersAStoredProjectAndKeepsItsPhotographs)
                           QStringLiteral("-x")});
     EXPECT_EQ(gone.exitCode, 1) << gone.out.toStdString();
     EXPECT_FALSE(QFile::exists(t + QStringLiteral("/y.jpg")));
+}
+
+
+// An output that is one of the photographs or the project is refused before
+// any work, however its path names the file: plainly, relative to -i,
+// absolute, through "..", through a symbolic link; in image mode and in
+// project mode.
+TEST_F(CommandLineProgram, NoOutputReplacesAPhotographOrTheProject)
+{
+    const QString photo = t + QStringLiteral("/view2.jpg");
+    QDir().mkpath(t + QStringLiteral("/sub"));
+    ASSERT_TRUE(QFile::link(photo, t + QStringLiteral("/photo-link.jpg")));
+    const QString project = t + QStringLiteral("/p.krv");
+    {
+        std::unique_ptr<vdr::ProjectDocument> document = alignedRing();
+        ASSERT_TRUE(vdr::saveProject(project.toStdWString(), document.get()));
+    }
+    ASSERT_TRUE(QFile::link(project, t + QStringLiteral("/project-link.jpg")));
+    const QByteArray photoBytes = bytesOf(photo), projectBytes = bytesOf(project);
+    const qint64 startAndEnd = startAndEndMs();
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString reason;
+    };
+    const QStringList images = QStringList{QStringLiteral("-i"), t} + viewNames();
+    const QString photograph = QStringLiteral("one of the panorama's photographs");
+    const QString theProject = QStringLiteral("the project file");
+    const Case cases[] = {
+        {"image mode, relative to -i", QStringList{QStringLiteral("-o"), QStringLiteral("view2.jpg")} + images,
+         photograph},
+        {"image mode, absolute", QStringList{QStringLiteral("-o"), photo} + images, photograph},
+        {"image mode, through ..", QStringList{QStringLiteral("-o"), t + QStringLiteral("/sub/../view2.jpg")} + images,
+         photograph},
+        {"image mode, through a link", QStringList{QStringLiteral("-o"), QStringLiteral("photo-link.jpg")} + images,
+         photograph},
+        {"image mode, the page", QStringList{QStringLiteral("-oi"), photo} + images, photograph},
+        {"project mode, absolute", {project, QStringLiteral("-o"), photo}, photograph},
+        {"project mode, through ..", {project, QStringLiteral("-o"), t + QStringLiteral("/sub/../view2.jpg")},
+         photograph},
+        {"project mode, through a link", {project, QStringLiteral("-o"), t + QStringLiteral("/photo-link.jpg")},
+         photograph},
+        {"project mode, the project through ..", {project, QStringLiteral("-o"), t + QStringLiteral("/sub/../p.krv")},
+         theProject},
+        {"project mode, the project through a link",
+         {project, QStringLiteral("-oi"), t + QStringLiteral("/project-link.jpg")},
+         theProject},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        // The project first, so that its cases are in project mode.
+        const ProgramAnswer r =
+            run(c.arguments + QStringList{QStringLiteral("-pA"), QStringLiteral("-pR"), QStringLiteral("-x")});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(c.reason)) << r.out.toStdString();
+        EXPECT_EQ(bytesOf(photo), photoBytes);
+        EXPECT_EQ(bytesOf(project), projectBytes);
+        // Image mode loads nothing; project mode only the project.
+        if (c.arguments[0] != project)
+            EXPECT_FALSE(r.err.contains(QStringLiteral("%] "))) << "nothing loaded: " << r.err.toStdString();
+        EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+    }
+}
+
+// A received project chooses none of the files it writes over: the command
+// line's outputs alone when it names any, the stored ones only when it
+// names none, and those only where no file is or over an earlier output of
+// their kind.
+TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
+{
+    const QString victim = t + QStringLiteral("/victim");
+    QDir().mkpath(victim);
+    const QString notes = victim + QStringLiteral("/victim.txt"), page = victim + QStringLiteral("/evil.html");
+    writeBytes(notes, "the user's notes\n");
+    writeBytes(page, "<p>the user's page</p>\n");
+    const QString project = t + QStringLiteral("/evil.krv");
+    std::unique_ptr<vdr::ProjectDocument> document = alignedRing();
+    const auto store = [&](const QString& image, const QString& html) {
+        document->outputSettings.imagePath = image.toStdWString();
+        document->outputSettings.html5Path = html.toStdWString();
+        ASSERT_TRUE(vdr::saveProject(project.toStdWString(), document.get()));
+    };
+    const auto untouched = [&] {
+        EXPECT_EQ(bytesOf(notes), QByteArray("the user's notes\n"));
+        EXPECT_EQ(bytesOf(page), QByteArray("<p>the user's page</p>\n"));
+        EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+    };
+
+    const qint64 startAndEnd = startAndEndMs();
+    // Outputs named: only they are written.
+    store(notes, page);
+    const ProgramAnswer named = run({project, QStringLiteral("-pR"), QStringLiteral("-oi"),
+                                     t + QStringLiteral("/mine.html"), QStringLiteral("-x")});
+    EXPECT_EQ(named.exitCode, 0) << named.out.toStdString() << named.err.toStdString();
+    EXPECT_TRUE(QFile::exists(t + QStringLiteral("/mine.html")));
+    untouched();
+    const ProgramAnswer image = run({project, QStringLiteral("-pR"), QStringLiteral("-o"),
+                                     t + QStringLiteral("/mine.jpg"), QStringLiteral("-x")});
+    EXPECT_EQ(image.exitCode, 0) << image.out.toStdString() << image.err.toStdString();
+    expectRingPanorama(t + QStringLiteral("/mine.jpg"));
+    untouched();
+
+    // None named (an -o without a value): the stored ones, refused before
+    // any work over files that are no earlier outputs of their kind.
+    const struct {
+        const char* name;
+        QString image, html, refused;
+    } refusals[] = {
+        {"an image over a text file", notes, {}, notes},
+        {"a page over a page of the user's", {}, page, page},
+        {"an image over an image of another format", t + QStringLiteral("/other.jpg"), {},
+         t + QStringLiteral("/other.jpg")},
+    };
+    writeBytes(t + QStringLiteral("/other.jpg"), QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(64, 'x'));
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        store(c.image, c.html);
+        QElapsedTimer clock;
+        clock.start();
+        const ProgramAnswer r = run({project, QStringLiteral("-pR"), QStringLiteral("-x"), QStringLiteral("-o")});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + c.refused + QStringLiteral(": ")))
+            << r.out.toStdString();
+        EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+        untouched();
+    }
+    // Over an earlier output of the same kind, and where no file is: written.
+    store(t + QStringLiteral("/mine.jpg"), t + QStringLiteral("/stored.html"));
+    const QByteArray earlier = bytesOf(t + QStringLiteral("/mine.jpg"));
+    QFile(t + QStringLiteral("/mine.jpg")).resize(earlier.size() / 2);
+    const ProgramAnswer stored = run({project, QStringLiteral("-pR"), QStringLiteral("-x"), QStringLiteral("-o")});
+    EXPECT_EQ(stored.exitCode, 0) << stored.out.toStdString() << stored.err.toStdString();
+    expectRingPanorama(t + QStringLiteral("/mine.jpg"));
+    EXPECT_TRUE(QFile::exists(t + QStringLiteral("/stored.html")));
+}
+
+// Every failure says what truly went wrong.
+TEST_F(CommandLineProgram, ReasonsAreTrue)
+{
+    const QStringList ring = QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR")};
+    const qint64 startAndEnd = startAndEndMs();
+
+    // A folder as an image, an output folder that takes no file, load
+    // errors in English.
+    QDir().mkpath(t + QStringLiteral("/folder.jpg"));
+    writeBytes(t + QStringLiteral("/text.jpg"), "not a picture\n");
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QString expected;
+        bool quick;
+    } failures[] = {
+        {"a folder as an image",
+         QStringList{QStringLiteral("-o"), QStringLiteral("out.jpg"), QStringLiteral("view0.jpg"),
+                     QStringLiteral("folder.jpg")},
+         QStringLiteral("Error loading images\n") + t + QStringLiteral("/folder.jpg: a folder, not an image\n"), true},
+        {"an output in /proc", QStringList{QStringLiteral("-o"), QStringLiteral("/proc/o.jpg")} + viewNames(),
+         QStringLiteral("Error saving panorama!\n/proc/o.jpg: No such file or directory\n"), true},
+        {"a text as an image",
+         QStringList{QStringLiteral("-o"), QStringLiteral("out.jpg"), QStringLiteral("view0.jpg"),
+                     QStringLiteral("text.jpg")},
+         QStringLiteral("Error loading images\n") + t +
+             QStringLiteral("/text.jpg: not an image of a known format\nNot a JPEG file"),
+         false},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        const ProgramAnswer r = run(ring + c.arguments + QStringList{QStringLiteral("-x")});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.startsWith(c.expected)) << r.out.toStdString();
+        if (c.quick) {
+            EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+            EXPECT_FALSE(r.err.contains(QStringLiteral("%] "))) << "nothing loaded: " << r.err.toStdString();
+        }
+    }
+
+    // A temp folder that does not exist is named, not replaced.
+    const QString missing = user.path() + QStringLiteral("/no-temp");
+    const ProgramAnswer noTemp =
+        run(ring + QStringList{QStringLiteral("-o"), QStringLiteral("out.jpg"), QStringLiteral("-x")} + viewNames(),
+            false, false, {{QStringLiteral("TMPDIR"), missing}, {QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder()}});
+    EXPECT_EQ(noTemp.exitCode, 1);
+    EXPECT_TRUE(noTemp.out.contains(missing + QStringLiteral("/: No such file or directory")))
+        << noTemp.out.toStdString();
+    EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    // -o with another format's name writes JPEG and says so; the temporary
+    // a killed write left in that folder goes, a live process's stays.
+    const QString dead = t + QStringLiteral("/.old.jpg.tmp-%1-0");
+    QProcess gone;
+    gone.start(QStringLiteral("/bin/true"), QStringList());
+    ASSERT_TRUE(gone.waitForFinished());
+    const QString left = dead.arg(gone.processId() > 0 ? gone.processId() : 999999);
+    const QString live = t + QStringLiteral("/.other.jpg.tmp-%1-3").arg(QCoreApplication::applicationPid());
+    writeBytes(left, "partial");
+    writeBytes(live, "in progress");
+    const ProgramAnswer tif =
+        run(ring + QStringList{QStringLiteral("-o"), QStringLiteral("out.tif"), QStringLiteral("-x")} + viewNames());
+    EXPECT_EQ(tif.exitCode, 0) << tif.out.toStdString() << tif.err.toStdString();
+    EXPECT_TRUE(tif.err.contains(t + QStringLiteral("/out.tif: written as JPEG Image"))) << tif.err.toStdString();
+    expectRingPanorama(t + QStringLiteral("/out.tif"));
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_TRUE(QFile::exists(live));
+
+    // A full temp folder: the folder and the system's reason. Needs a small
+    // file system of its own.
+    const QString full = user.path() + QStringLiteral("/full");
+    QDir().mkpath(full);
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=256k"), QStringLiteral("tmpfs"), full});
+    if (!mount.waitForFinished() || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
+        std::cout << "[ SKIPPED  ] the full temp folder: no tmpfs can be mounted here\n";
+        return;
+    }
+    const ProgramAnswer noRoom =
+        run(ring + QStringList{QStringLiteral("-o"), QStringLiteral("full.jpg"), QStringLiteral("-x")} + viewNames(),
+            false, false, {{QStringLiteral("TMPDIR"), full}, {QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder()}});
+    QProcess::execute(QStringLiteral("umount"), {full});
+    EXPECT_EQ(noRoom.exitCode, 1);
+    EXPECT_TRUE(noRoom.out.contains(full + QStringLiteral("/korvane-"))) << noRoom.out.toStdString();
+    EXPECT_TRUE(noRoom.out.contains(QStringLiteral("No space left on device"))) << noRoom.out.toStdString();
+    EXPECT_FALSE(noRoom.out.contains(QStringLiteral("could not write the file"))) << noRoom.out.toStdString();
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/AppSettings.h"
+#include "image/Helpers.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
@@ -663,6 +664,62 @@ TEST_F(ProjectCommands, SaveAsImageWritesThroughThePlugInsAndNamesTheProject)
     ASSERT_EQ(guiRecorder().prompts.size(), 1u);
     EXPECT_EQ(guiRecorder().prompts[0].text, vdr::replaceQuestionText(QStringLiteral("pano_ldr.jpg")));
     EXPECT_EQ(window.document()->state.modified, 0);
+}
+
+// The image saves of the window never write over one of the panorama's
+// photographs or its project, by whatever path the dialog names them: the
+// save is refused with a box naming the path, the file stays.
+TEST_F(ProjectCommands, SaveAsImageRefusesThePhotographsAndTheProject)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    ASSERT_NE(vdr::saveAsImageDialog, nullptr);
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    MDIChildWin& window = open(true);
+    vdr::PanoramaBase& pano = *window.panorama();
+    const std::wstring project = folder_ + L"kept.krv";
+    ASSERT_TRUE(vdr::saveProject(project, window.document()));
+    pano.name = project;
+    pano.result = std::make_unique<vdr::StreamImage>(64, 32, vdr::kPixelRgba8, true, 0);
+    window.document()->state.stage = 12;
+    const std::wstring viewFolder = vdr::directoryOfPath(views_[1]);
+    QDir().mkpath(qs(viewFolder + L"sub"));
+    const std::wstring link = folder_ + L"photo-link.jpg";
+    ASSERT_TRUE(QFile::link(qs(views_[1]), qs(link)));
+    const struct {
+        const char* name;
+        std::wstring path, kept;
+    } cases[] = {
+        {"a photograph", views_[1], views_[1]},
+        {"a photograph through ..", viewFolder + L"sub/../" + views_[1].substr(viewFolder.size()), views_[1]},
+        {"a photograph through a link", link, views_[1]},
+        {"the project", project, project},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile before(qs(c.kept));
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        guiRecorder().clear();
+        guiRecorder().promptAnswers.push_back(answer(QMessageBox::Yes)); // replace the existing file?
+        guiRecorder().modalAnswers.push_back([&](QDialog&) {
+            vdr::SaveAsImageDialog& d = *vdr::saveAsImageDialog;
+            d.show();
+            d.ldrFileTypeBox->setCurrentIndex(d.ldrFileTypeBox->findData(host.jpegIndex));
+            d.ldrImgFileName->setText(qs(c.path));
+            QTest::mouseClick(d.buttonBox->button(QDialogButtonBox::Save), Qt::LeftButton);
+            return d.result();
+        });
+        main.on_actionSaveAsImage_triggered();
+        vdr::saveAsImageDialog->hide();
+        QFile after(qs(c.kept));
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes);
+        bool told = false;
+        for (const vdr::PromptRequest& request : guiRecorder().prompts)
+            told = told || request.text.contains(qs(c.path));
+        EXPECT_TRUE(told) << "a box names the path";
+    }
 }
 
 // ---- From the views to the saved panorama.

@@ -1,20 +1,19 @@
 #include "ui/batch/BatchRenderer.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "image/Helpers.h"
 #include "image/StreamImage.h"
 #include "io/ImagePluginHost.h"
+#include "io/OutputGuard.h"
 #include "io/ProjectDocument.h"
 #include "io/ProjectPaths.h"
 #include "io/ProjectReader.h"
 #include "io/XmpPacket.h"
+#include "io/Translate.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/RenderMessages.h"
@@ -47,38 +46,6 @@ void endProgress()
 bool noOutput(const RenderOutputSettings& outputs)
 {
     return outputs.imagePath.empty() && outputs.hdrImagePath.empty() && outputs.html5Path.empty();
-}
-
-// The same file for both paths, by their canonical forms (a path that does
-// not exist yet is compared by its resolved folder and name).
-std::wstring canonicalOf(const std::wstring& path)
-{
-    std::error_code error;
-    const std::filesystem::path canonical =
-        std::filesystem::weakly_canonical(std::filesystem::path(platform::toNativePath(path)), error);
-    return error ? path : platform::fromNativePath(canonical.string());
-}
-
-// The files an output must never overwrite: the project the outputs came
-// from and the photographs it is made of.
-std::vector<std::wstring> protectedFiles(const PanoramaBase& panorama, const std::wstring& projectFile)
-{
-    std::vector<std::wstring> files;
-    if (!projectFile.empty())
-        files.push_back(canonicalOf(projectFile));
-    for (const InputImage* image : panorama.images)
-        if (image && image->image && !image->image->sourceInfo.source.path.empty())
-            files.push_back(canonicalOf(image->image->sourceInfo.source.path));
-    return files;
-}
-
-bool isProtected(const std::vector<std::wstring>& files, const std::wstring& path)
-{
-    const std::wstring canonical = canonicalOf(path);
-    for (const std::wstring& file : files)
-        if (file == canonical)
-            return true;
-    return false;
 }
 
 // While a batch document loads, nobody is asked anything: no folder for a
@@ -176,7 +143,34 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
         restoreBusy();
         return tRenderError::noValidOutput;
     }
-    const std::vector<std::wstring> keepOff = protectedFiles(*panorama, projectFile);
+    // Every output through the guard before the render. Outputs a batch
+    // job's project stores replace only earlier outputs of their kind; the
+    // render panel's are the user's own choice. A refusal is always told:
+    // during a batch run the message box goes to the run's log.
+    {
+        const bool stored = !projectFile.empty();
+        const OutputGuard guard(*panorama, stored                            ? projectFile
+                                           : document.state.hasProjectFile ? panorama->name
+                                                                           : std::wstring());
+        const struct {
+            const std::wstring& path;
+            OutputKind kind;
+            int32_t format;
+        } checked[] = {{outputs.imagePath, OutputKind::image, outputs.ldrFormat},
+                       {outputs.hdrImagePath, OutputKind::image, outputs.hdrFormat},
+                       {outputs.html5Path, OutputKind::page, -1}};
+        for (const auto& output : checked) {
+            if (output.path.empty() || (skipExisting && fileExists(output.path)))
+                continue;
+            const OutputRefusal refusal = stored ? guard.checkStored(output.path, output.kind, output.format)
+                                                 : guard.check(output.path);
+            if (refusal != OutputRefusal::none) {
+                showCriticalBox(outputRefusalText(refusal, output.path, output.kind), translatedText("Fehler"));
+                restoreBusy();
+                return tRenderError::saveError;
+            }
+        }
+    }
 
     beginProgress(true);
     const tFOVSection& range = panorama->angleRange;
@@ -271,10 +265,9 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
                 continue;
             uiProgressStatus(out.status);
             const bool written =
-                host && !isProtected(keepOff, out.path) &&
-                host->save(image, outputs.keepExif ? exif : nullptr, double(outputs.resolution), out.path, out.format,
-                           xmp.empty() ? nullptr : xmp.c_str(), out.pixelType, out.colorSpace,
-                           panorama->colorManagement.get(), &panorama->tonemap, quiet, false);
+                host && host->save(image, outputs.keepExif ? exif : nullptr, double(outputs.resolution), out.path,
+                                   out.format, xmp.empty() ? nullptr : xmp.c_str(), out.pixelType, out.colorSpace,
+                                   panorama->colorManagement.get(), &panorama->tonemap, quiet, false);
             if (written) {
                 out.rememberedColorSpace = out.colorSpace;
                 appSettings.recentFiles.saveImgDir = directoryOfPath(out.path);
@@ -286,8 +279,7 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
         }
         if (due(outputs.html5Path)) {
             uiProgressStatus(L"Speichern als interaktives Panorama...");
-            if (isProtected(keepOff, outputs.html5Path) ||
-                exportInteractivePanoramaDirect(document, image, 1, quiet) != 0)
+            if (exportInteractivePanoramaDirect(document, image, 1, quiet) != 0)
                 failed = true;
             report(tRenderState::html5Saved);
         }

@@ -68,9 +68,13 @@ public:
                                const FormatCheck& formatCheck);
 
     // Renders the document once and writes each output its settings name;
-    // the panorama is returned to its state before. An output whose path is
-    // the project file (projectFile, when known) or one of the input images
-    // is not written and counts as failed. quiet shows no message box.
+    // the panorama is returned to its state before. Before the render every
+    // output goes through the output guard: one that is the project file or
+    // one of the photographs fails the whole call with saveError, told in a
+    // message box even when quiet (a batch run logs it). projectFile, when
+    // given, is the project whose stored outputs these are: they may then
+    // replace only earlier outputs of their kind. Without it the document's
+    // own project file is kept. quiet shows no other message box.
     static tRenderError saveOutputs(ProjectDocument& document, int width, int height, const FormatCheck& formatCheck,
                                     const RenderStateReport& renderState, bool quiet, bool skipExisting,
                                     const std::wstring& projectFile = {});

@@ -589,6 +589,18 @@ void BatchRenderDialog::appendLog(const QString& text)
         ui->logOutput->append(text);
 }
 
+namespace {
+
+// A log line that shows the text as it is spelt: rich text by its leading
+// tag, whatever the text holds, its line breaks kept.
+QString plainLogText(const QString& text)
+{
+    return QStringLiteral("<span>") + text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+           QStringLiteral("</span>");
+}
+
+} // namespace
+
 void BatchRenderDialog::initBatchProgress()
 {
     runActive = true;
@@ -607,7 +619,8 @@ void BatchRenderDialog::initBatchProgress()
     progress.isCancelled = [this] { return stopRequested; };
     progress.clearCancel = [this] { stopRequested = false; };
     uiCallbacks->ui.criticalBox = [this](const wchar_t* text, const wchar_t*) {
-        appendLog(text ? QString::fromWCharArray(text) : QString());
+        // As text: a message may name a path a project chose.
+        appendLog(text ? plainLogText(QString::fromWCharArray(text)) : QString());
         return 0;
     };
     progressBar->setValue(0);
@@ -725,6 +738,24 @@ bool BatchRenderDialog::askRerun()
         return true;
     }
     return false;
+}
+
+void BatchRenderDialog::logPlannedOutputs(const BatchRenderEntry& job)
+{
+    // Where a job writes is the project's choice, and the project may come
+    // from anyone: every path is in the log before anything is written.
+    const struct {
+        QString label;
+        const std::wstring& path;
+    } outputs[] = {{tr("Bild:"), job.outputs.imagePath},
+                   {tr("HDR-Bild:"), job.outputs.hdrImagePath},
+                   {tr("HTML5-Panorama:"), job.outputs.html5Path}};
+    // Rich text by its leading tag, so that the path shows as it is spelt
+    // whatever it holds.
+    for (const auto& output : outputs)
+        if (!output.path.empty())
+            appendLog(QStringLiteral("<span>&nbsp;&nbsp;") + output.label.toHtmlEscaped() + QLatin1Char(' ') +
+                      qs(output.path).toHtmlEscaped() + QStringLiteral("</span>"));
 }
 
 int BatchRenderDialog::skipExistingOutputs(const BatchRenderEntry& job)
@@ -849,6 +880,7 @@ void BatchRenderDialog::renderJobs()
         stages.outputCount = n;
         computeStageWeights(stages);
         appendLog(tr("Starte Berechnung von %1").arg(qs(job.fileName)));
+        logPlannedOutputs(job);
         const int skipped = skipExistingOutputs(job);
         double initMs = 0, loadMs = 0, renderMs = 0, saveMs = 0;
         if (skipped < n)

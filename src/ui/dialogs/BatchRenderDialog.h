@@ -100,6 +100,8 @@ public:
     // Whether a run may start: true while any job is left to do, else the
     // user's choice to render all or the failed jobs again.
     bool askRerun();
+    // Lists the job's output paths in the log, before its render.
+    void logPlannedOutputs(const BatchRenderEntry& job);
     // Logs and counts the job's outputs that exist and are not overwritten.
     int skipExistingOutputs(const BatchRenderEntry& job);
     void showJobResult(const BatchRenderEntry& job, int skipped);

@@ -27,6 +27,7 @@
 #include "image/StreamImage.h"
 #include "io/GeoLocation.h"
 #include "io/ImagePluginHost.h"
+#include "io/OutputGuard.h"
 #include "io/PanoramaMetadata.h"
 #include "io/ProjectDocument.h"
 #include "io/RenderOutputSettings.h"
@@ -618,9 +619,15 @@ void RectilinearDialog::on_saveButton_clicked()
          appSettings.exportFormats.ldrOutputColorspace, projectDocument->state.lastLdrFormat},
     };
     ImagePluginHost* host = imagePluginHost();
+    const OutputGuard guard(pano, projectDocument->state.hasProjectFile ? pano.name : std::wstring());
     for (const Output& out : writes) {
         if (out.path.empty())
             continue;
+        if (const OutputRefusal refusal = guard.check(out.path); refusal != OutputRefusal::none) {
+            criticalBox(this, dialogText("Fehler!"),
+                        QString::fromStdWString(outputRefusalText(refusal, out.path, OutputKind::image)));
+            continue;
+        }
         out.rememberedColorSpace = out.colorSpace;
         extractionExportFolder() = directoryOfPath(out.path);
         const bool written = host && host->save(resultImage, outputs.keepExif ? exif : nullptr,

@@ -491,6 +491,44 @@ TEST_F(BatchRun, ExistingOutputsAreSkippedWhenNotOverwritingAndTheJobKeepsNoErro
     part<QCheckBox>("overwriteFilesBox")->setChecked(true); // the setting the close writes
 }
 
+// Where a job writes is its project's choice: the log lists every path the
+// project stores before the job's render starts, as plain text whatever the
+// path holds.
+TEST_F(BatchRun, EveryStoredOutputPathIsLoggedBeforeTheJobRenders)
+{
+    ProjectDocument doc(L"job", 0, kPanoramaSingleRow, nullptr);
+    doc.state.stage = 11;
+    const std::string marked = "<b>x</b>";
+    doc.outputSettings.imagePath = (folder / "far" / "image.jpg").wstring();
+    doc.outputSettings.hdrImagePath = (folder / ("hdr" + marked + ".exr")).wstring();
+    doc.outputSettings.html5Path = (folder / "page.html").wstring();
+    const std::wstring path = (folder / "stored.krv").wstring();
+    ASSERT_TRUE(saveProject(path, &doc));
+    ASSERT_EQ(window->addProject(path), 0);
+    QStringList atRender;
+    during = [&](BatchRenderEntry&) {
+        atRender = log();
+        // A refusal names the path a project chose: it is logged as text.
+        showCriticalBox(L"/x/<b>y</b>.jpg: refused\nsecond line", L"Fehler");
+        return tRenderError::noError;
+    };
+    window->on_actionRun_triggered();
+    ASSERT_EQ(rendered.size(), 1u);
+    const QStringList after = log();
+    const int refused = after.indexOf(QStringLiteral("/x/<b>y</b>.jpg: refused"));
+    ASSERT_GE(refused, 0) << after.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(after.value(refused + 1), QStringLiteral("second line"));
+    const int start = atRender.indexOf(QStringLiteral("Starte Berechnung von %1").arg(QString::fromStdWString(path)));
+    ASSERT_GE(start, 0) << atRender.join(QLatin1Char('\n')).toStdString();
+    const QString nbsp2 = QStringLiteral("  ");
+    EXPECT_EQ(atRender.mid(start + 1, 3),
+              (QStringList{nbsp2 + QStringLiteral("Bild: ") + QString::fromStdWString(doc.outputSettings.imagePath),
+                           nbsp2 + QStringLiteral("HDR-Bild: ") +
+                               QString::fromStdWString(doc.outputSettings.hdrImagePath),
+                           nbsp2 + QStringLiteral("HTML5-Panorama: ") +
+                               QString::fromStdWString(doc.outputSettings.html5Path)}));
+}
+
 TEST_F(BatchRun, FailuresAndCoreMessagesAreLoggedAndTheCallbacksComeBack)
 {
     const std::wstring a = project("a"), b = project("b"), c = project("c");

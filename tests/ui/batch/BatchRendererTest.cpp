@@ -424,20 +424,113 @@ TEST_F(BatchRendering, RenderAnswersMapToResultsAndBoxesOnlyWhenNotQuiet)
     }
 }
 
-TEST_F(BatchRendering, AnOutputOverTheProjectIsNotWritten)
+// The outputs a job's project stores: never over the project or one of its
+// photographs, however the path reaches them, and over an existing file
+// only when it is an earlier output of the same kind. A refusal comes
+// before the render and names the path.
+TEST_F(BatchRendering, StoredOutputsReplaceOnlyEarlierOutputsOfTheirKind)
 {
-    const std::wstring project = folder + L"self.krv";
-    saveViewsProject(L"self.krv", {true, false, project});
-    const std::string before = fileBytes(project);
-    EXPECT_EQ(render(project).result, tRenderError::saveError);
-    EXPECT_EQ(fileBytes(project), before);
-    EXPECT_TRUE(vdr::isProjectFile(project));
+    const std::wstring project = folder + L"stored.krv";
+    const std::wstring sub = folder + L"sub/";
+    fs::create_directories(vdr::platform::toNativePath(sub));
+    const std::wstring viewName = views[1].substr(views[1].rfind(L'/') + 1);
+    const auto link = [](const std::wstring& target, const std::wstring& name) {
+        std::error_code ignored;
+        fs::remove(vdr::platform::toNativePath(folder + name), ignored);
+        fs::create_symlink(vdr::platform::toNativePath(target), vdr::platform::toNativePath(folder + name));
+        return folder + name;
+    };
+    const auto hardLink = [](const std::wstring& target, const std::wstring& name) {
+        std::error_code ignored;
+        fs::remove(vdr::platform::toNativePath(folder + name), ignored);
+        fs::create_hard_link(vdr::platform::toNativePath(target), vdr::platform::toNativePath(folder + name));
+        return folder + name;
+    };
+    const auto file = [](const std::wstring& name, const std::string& bytes) {
+        std::ofstream(vdr::platform::toNativePath(folder + name), std::ios::binary) << bytes;
+        return folder + name;
+    };
+    struct Case {
+        const char* name;
+        std::wstring image, page;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the project", project, {}, false},
+        {"the project through ..", sub + L"../stored.krv", {}, false},
+        {"the project through a link", link(project, L"project-link.jpg"), {}, false},
+        {"a photograph", views[1], {}, false},
+        {"a photograph through ..", sub + L"../" + viewName, {}, false},
+        {"a photograph through a link", link(views[1], L"photo-link.jpg"), {}, false},
+        {"a photograph by another hard link", hardLink(views[1], L"photo-hard.jpg"), {}, false},
+        {"a text file", file(L"notes.txt", "my notes\n"), {}, false},
+        {"an image of another format", file(L"other.jpg", "\x89PNG\r\n\x1A\n...."), {}, false},
+        {"a page over a text file", {}, file(L"notes.html", "<p>my page</p>\n"), false},
+        {"an earlier image", file(L"earlier.jpg", "\xFF\xD8\xFF\xE0 an older panorama"), {}, true},
+        {"an earlier page", {}, file(L"earlier.html", "<!DOCTYPE HTML>\n<script src=\"korvaViewer.js\"></script>"),
+         true},
+        {"a new file", folder + L"new.jpg", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = viewsDocument(11);
+        doc->outputSettings.imagePath = c.image;
+        doc->outputSettings.html5Path = c.page;
+        doc->outputSettings.ldrFormat = vdr::imagePluginHost()->jpegIndex;
+        ASSERT_TRUE(vdr::saveProject(project, doc.get()));
+        const std::wstring target = c.image.empty() ? c.page : c.image;
+        const bool existed = vdr::fileExists(target);
+        const std::string before = existed ? fileBytes(target) : std::string();
+        const std::string photograph = fileBytes(views[1]);
+        const std::string stored = fileBytes(project);
+        boxes.clear();
+        const Run run = render(project);
+        EXPECT_EQ(fileBytes(views[1]), photograph);
+        EXPECT_EQ(fileBytes(project), stored);
+        if (c.written) {
+            EXPECT_EQ(run.result, tRenderError::noError);
+            EXPECT_NE(fileBytes(target), before);
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            EXPECT_EQ(run.result, tRenderError::saveError);
+            if (existed)
+                EXPECT_EQ(fileBytes(target), before);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find(target), std::wstring::npos) << std::string(boxes[0].begin(), boxes[0].end());
+            EXPECT_EQ(run.times[2], 0.0) << "refused before the render";
+        }
+    }
+}
 
-    // Nor over one of its photographs.
-    const std::wstring overImage = saveViewsProject(L"overimage.krv", {true, false, views[1]});
-    const std::string image = fileBytes(views[1]);
-    EXPECT_EQ(render(overImage).result, tRenderError::saveError);
-    EXPECT_EQ(fileBytes(views[1]), image);
+// The render panel's outputs are the user's own: any file but the project
+// and the photographs.
+TEST_F(BatchRendering, TheRenderPanelsOutputsKeepOffTheProjectAndThePhotographs)
+{
+    const std::wstring project = saveViewsProject(L"panel.krv", {});
+    const std::wstring notes = folder + L"panel-notes.txt";
+    std::ofstream(vdr::platform::toNativePath(notes)) << "mine";
+    const struct {
+        std::wstring path;
+        tRenderError result;
+    } cases[] = {{project, tRenderError::saveError},
+                 {views[0], tRenderError::saveError},
+                 {notes, tRenderError::noError}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+        auto doc = loaded(project);
+        doc->panorama->name = project;
+        doc->outputSettings.imagePath = c.path;
+        const std::string photograph = fileBytes(views[0]);
+        const std::string stored = fileBytes(project);
+        boxes.clear();
+        std::vector<int> states;
+        EXPECT_EQ(save(*doc, states, false), c.result);
+        EXPECT_EQ(fileBytes(views[0]), photograph);
+        EXPECT_EQ(fileBytes(project), stored);
+        EXPECT_EQ(boxes.size(), c.result == tRenderError::noError ? 0u : 1u);
+        if (c.result != tRenderError::noError)
+            EXPECT_TRUE(states.empty()) << "nothing rendered";
+    }
 }
 
 // The four summaries of jobs over the fixture's projects, as a rich-text

@@ -1,0 +1,188 @@
+#include "io/OutputGuard.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "io/ImagePluginHost.h"
+#include "panorama/InputImage.h"
+#include "panorama/PanoramaBase.h"
+#include "platform/FileSystem.h"
+
+namespace vdr {
+
+namespace {
+
+std::filesystem::path nativePath(const std::wstring& path)
+{
+    return std::filesystem::path(platform::toNativePath(path));
+}
+
+// The path with its links and ".." resolved; a path that does not exist yet
+// by its resolved folder and its name.
+std::wstring canonicalOf(const std::wstring& path)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(nativePath(path), error);
+    return error ? path : platform::fromNativePath(canonical.string());
+}
+
+// One file by two names: the same resolved path, or the same file on the
+// disk (a hard link, a folder reached through a bind mount). Both names
+// resolved already.
+bool sameFile(const std::wstring& kept, const std::wstring& target)
+{
+    if (kept == target)
+        return true;
+    std::error_code error;
+    return std::filesystem::equivalent(nativePath(kept), nativePath(target), error) && !error;
+}
+
+// The first bytes of a file (fewer when it is shorter; none when it does
+// not open).
+std::string leadingBytes(const std::wstring& path, size_t count)
+{
+    std::ifstream in(nativePath(path), std::ios::binary);
+    if (!in)
+        return {};
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), std::streamsize(count));
+    bytes.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+bool startsWith(const std::string& bytes, const char* magic, size_t length)
+{
+    return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+}
+
+bool isTiff(const std::string& b)
+{
+    return startsWith(b, "II*\0", 4) || startsWith(b, "MM\0*", 4) || startsWith(b, "II+\0", 4) ||
+           startsWith(b, "MM\0+", 4);
+}
+
+} // namespace
+
+OutputGuard::OutputGuard(const std::vector<std::wstring>& photographs, const std::wstring& projectFile)
+    : project_(projectFile.empty() ? std::wstring() : canonicalOf(projectFile))
+{
+    for (const std::wstring& photograph : photographs)
+        if (!photograph.empty())
+            kept_.push_back(canonicalOf(photograph));
+}
+
+OutputGuard::OutputGuard(const PanoramaBase& panorama, const std::wstring& projectFile)
+    : OutputGuard(std::vector<std::wstring>(), projectFile)
+{
+    for (const InputImage* image : panorama.images) {
+        if (!image)
+            continue;
+        // The work image may carry the name of a converted copy; both are kept.
+        for (const PanoImage* source : {image->image.get(), image->workImage.get()})
+            if (source && !source->sourceInfo.source.path.empty())
+                kept_.push_back(canonicalOf(source->sourceInfo.source.path));
+    }
+}
+
+OutputRefusal OutputGuard::check(const std::wstring& path) const
+{
+    if (path.empty())
+        return OutputRefusal::none;
+    const std::wstring target = canonicalOf(path);
+    if (!project_.empty() && sameFile(project_, target))
+        return OutputRefusal::project;
+    for (const std::wstring& kept : kept_)
+        if (sameFile(kept, target))
+            return OutputRefusal::photograph;
+    return OutputRefusal::none;
+}
+
+OutputRefusal OutputGuard::checkStored(const std::wstring& path, OutputKind kind, int32_t format) const
+{
+    const OutputRefusal named = check(path);
+    if (named != OutputRefusal::none || path.empty())
+        return named;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(nativePath(path), error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return OutputRefusal::none;
+    const bool earlier = kind == OutputKind::page ? isInteractivePage(path) : isImageOfFormat(path, format);
+    return earlier ? OutputRefusal::none : OutputRefusal::foreignFile;
+}
+
+bool isImageOfFormat(const std::wstring& path, int32_t format)
+{
+    const ImagePluginHost* host = imagePluginHost();
+    if (!host || format < 0)
+        return false;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(nativePath(path), error))
+        return false;
+    const std::string b = leadingBytes(path, 16);
+    if (format == host->jpegIndex)
+        return startsWith(b, "\xFF\xD8\xFF", 3);
+    if (format == host->tiffIndex || format == host->bigTiffIndex || format == host->dngIndex)
+        return isTiff(b);
+    if (format == host->pngIndex)
+        return startsWith(b, "\x89PNG\r\n\x1A\n", 8);
+    if (format == host->psdIndex)
+        return startsWith(b, "8BPS\0\x01", 6);
+    if (format == host->psbIndex)
+        return startsWith(b, "8BPS\0\x02", 6);
+    if (format == host->bmpIndex)
+        return startsWith(b, "BM", 2);
+    if (format == host->exrIndex)
+        return startsWith(b, "\x76\x2F\x31\x01", 4);
+    if (format == host->hdrIndex)
+        return startsWith(b, "#?RADIANCE", 10) || startsWith(b, "#?RGBE", 6);
+    if (format == host->jpegXlIndex)
+        return startsWith(b, "\xFF\x0A", 2) || startsWith(b, "\0\0\0\x0CJXL \r\n\x87\n", 12);
+    return false;
+}
+
+bool isInteractivePage(const std::wstring& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(nativePath(path), error))
+        return false;
+    // The page is a few lines that start the viewer script.
+    std::string text = leadingBytes(path, 16384);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    return start != std::string::npos && text.compare(start, 14, "<!doctype html") == 0 &&
+           text.find("korvaviewer") != std::string::npos;
+}
+
+std::wstring outputRefusalText(OutputRefusal refusal, const std::wstring& path, OutputKind kind)
+{
+    const char* text = nullptr;
+    switch (refusal) {
+    case OutputRefusal::none:
+        return {};
+    case OutputRefusal::photograph:
+        text = "%1 ist eines der Einzelbilder des Panoramas und wird nicht überschrieben.";
+        break;
+    case OutputRefusal::project:
+        text = "%1 ist die Projektdatei und wird nicht überschrieben.";
+        break;
+    case OutputRefusal::foreignFile:
+        text = kind == OutputKind::page
+                   ? "%1 besteht bereits und ist keine früher ausgegebene HTML5-Seite: die im Projekt gespeicherte "
+                     "Ausgabe überschreibt sie nicht."
+                   : "%1 besteht bereits und ist kein früher ausgegebenes Bild dieses Formats: die im Projekt "
+                     "gespeicherte Ausgabe überschreibt es nicht.";
+        break;
+    }
+    if (!text)
+        return {};
+    return QCoreApplication::translate("QObject", text).arg(QString::fromStdWString(path)).toStdWString();
+}
+
+} // namespace vdr

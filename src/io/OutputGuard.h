@@ -1,0 +1,60 @@
+#pragma once
+
+// Where a render may write. An output never replaces one of the panorama's
+// photographs or its project file, however its path reaches them: a
+// symbolic link, "..", a path relative to another folder, another hard
+// link. An output that a project file stores, rather than one the user
+// named, is written only where no file is yet or over an earlier output of
+// its kind (an image of the same format, an interactive page): a project
+// received from someone else must not choose which of the user's files are
+// replaced. Every writer of a render's outputs asks here before any work.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vdr {
+
+class PanoramaBase;
+
+enum class OutputRefusal : int32_t {
+    none = 0,
+    photograph = 1,  // one of the panorama's photographs
+    project = 2,     // the project file
+    foreignFile = 3, // a stored output over a file that is no earlier output of its kind
+};
+
+enum class OutputKind : int32_t {
+    image = 0,
+    page = 1,
+};
+
+class OutputGuard {
+public:
+    // The files to keep: the photographs and the project file (empty: none).
+    OutputGuard(const std::vector<std::wstring>& photographs, const std::wstring& projectFile);
+    // The panorama's photographs and the project file.
+    OutputGuard(const PanoramaBase& panorama, const std::wstring& projectFile);
+
+    // Why an output the user named may not be written at `path`; none when
+    // it may.
+    OutputRefusal check(const std::wstring& path) const;
+    // The same for an output a project stores: an image in the image
+    // plug-in host's format `format`, or a page.
+    OutputRefusal checkStored(const std::wstring& path, OutputKind kind, int32_t format) const;
+
+private:
+    std::vector<std::wstring> kept_;
+    std::wstring project_;
+};
+
+// Whether the file holds, by its first bytes, an image as the host's format
+// entry writes it; false for a format whose files it does not know.
+bool isImageOfFormat(const std::wstring& path, int32_t format);
+// Whether the file is an interactive page as the web export writes it.
+bool isInteractivePage(const std::wstring& path);
+
+// The user's-language message of a refusal, naming the path.
+std::wstring outputRefusalText(OutputRefusal refusal, const std::wstring& path, OutputKind kind);
+
+} // namespace vdr
