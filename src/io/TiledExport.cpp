@@ -21,6 +21,7 @@
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/JpegTileWriter.h"
+#include "platform/StagedOutputs.h"
 #include "threading/ThreadPool.h"
 
 namespace vdr {
@@ -315,16 +316,31 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
         tilesPlanned *= cubeFaceCount(hfov, minTilt, maxTilt);
     tilesWritten.store(0);
 
-    std::wstring folder = outputFolder;
-    if (!folder.empty() && folder.back() != L'/')
-        folder += L'/';
-    folder += baseName + L"_tiles";
+    std::wstring parent = outputFolder;
+    if (!parent.empty() && parent.back() != L'/')
+        parent += L'/';
+    const std::wstring full = parent + baseName + L"_tiles";
+    const size_t slash = full.rfind(L'/');
+    const std::wstring tilesParent = slash == std::wstring::npos ? std::wstring() : full.substr(0, slash + 1);
+    const std::wstring tilesName = full.substr(tilesParent.size());
     // Nothing is written when the folder cannot be had (a file of its name
     // in the way, no permission): no tile may land anywhere else.
-    const QString qFolder = QString::fromStdWString(folder);
-    if (!QDir().mkpath(qFolder) || !QFileInfo(qFolder).isDir())
+    const QString qParent = QString::fromStdWString(tilesParent.empty() ? std::wstring(L".") : tilesParent);
+    const QFileInfo earlier(QString::fromStdWString(tilesParent + tilesName));
+    if ((earlier.exists() || earlier.isSymLink()) && (!earlier.isDir() || earlier.isSymLink()))
         return 0;
-    clearTileFolder(folder);
+    if (!QDir().mkpath(qParent) || !QFileInfo(qParent).isDir())
+        return 0;
+    // The tiles go into a staging folder beside the tile folder and replace
+    // it only when every tile was written: a failed or killed export leaves
+    // the earlier tiles as they were, and the next export removes what a
+    // killed one left.
+    platform::StagedOutputs staged;
+    if (!staged.open(tilesParent, tilesName))
+        return 0;
+    const std::wstring folder = staged.path() + tilesName;
+    if (!QDir().mkpath(QString::fromStdWString(folder)))
+        return 0;
     const std::wstring referencePrefix = reference + baseName + L"_tiles/";
     const std::wstring basePart = fileNamePart(baseName);
 
@@ -405,7 +421,11 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
     description[QStringLiteral("bitmap")] = bitmaps;
     uiProgressFraction(1.0);
     params[QStringLiteral("image")] = description;
-    return failed ? 0 : 1;
+    if (failed)
+        return 0;
+    // The earlier folder's files other than JPEG files are nobody's output
+    // and stay, moved into the new folder.
+    return staged.commit({{tilesName, L".jpg"}}) ? 1 : 0;
 }
 
 } // namespace vdr

@@ -124,14 +124,18 @@ void writeCubePreview(KvRenderer::StreamImage** previews, const std::wstring& fo
                       std::wstring referencePrefix, QJsonObject& description, int quality);
 
 // Deletes the "*.jpg" entries of the folder (any case); other files and
-// folders stay, a missing folder is no error.
+// folders stay, a missing folder is no error. (The export itself replaces
+// the whole folder, keeping the same entries.)
 void clearTileFolder(std::wstring folder);
 
 class ttiledImageExport {
 public:
     // See the description of the export in the web viewer's parameter file.
     // Returns 1 when every tile of every level was written, 0 when a tile
-    // was not, the image is null or the tile folder cannot be made.
+    // was not, the image is null or the tile folder cannot be made. The
+    // tiles are made in a staging folder beside the tile folder, which they
+    // replace only on success (its files other than JPEG files stay): on 0
+    // the earlier tile folder is as it was.
     static int exportTiledImage(void* image, int imageKind, const std::wstring& outputFolder,
                                 const std::wstring& reference, const std::wstring& baseName, QJsonObject& params,
                                 int width, int height, int layout, int quality, double hfov, double minTilt,
