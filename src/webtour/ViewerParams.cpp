@@ -460,8 +460,11 @@ ViewerParamsResult writeViewerParams(const std::wstring& tileFolderText, const s
     include.append(writeViewerControls(outputFolder, controlsName, viewMode == 2, immersive, actions, params, unquote,
                                        &controlsWritten));
     namedFilesWritten = namedFilesWritten && controlsWritten;
-    if (s.AddGallery || s.AddMap)
-        include.append(writeGalleryFile(outputFolder, galleryName, paramsName, location));
+    if (s.AddGallery || s.AddMap) {
+        bool galleryWritten = false;
+        include.append(writeGalleryFile(outputFolder, galleryName, paramsName, location, &galleryWritten));
+        namedFilesWritten = namedFilesWritten && galleryWritten;
+    }
     viewer.insert(QStringLiteral("include"), include);
 
     ViewerParamsResult result;
