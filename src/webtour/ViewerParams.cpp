@@ -16,6 +16,7 @@
 #include "webtour/ExportParams.h"
 #include "webtour/Gallery.h"
 #include "webtour/ParamsObject.h"
+#include "webtour/SafeMarkup.h"
 
 namespace webtour {
 
@@ -164,7 +165,10 @@ QJsonObject hotspotObject(const vdr::HotspotEntry& hotspot, int k, const Geometr
             object.insert(QStringLiteral("transition"), QStringLiteral("zoomin,2"));
         else if (flags == 0)
             object.insert(QStringLiteral("transition"), QString());
-        object.insert(QStringLiteral("href"), qs(hotspot.href));
+        // A script address would run in the page on a click; the viewer
+        // follows no "javascript:" link.
+        const QString href = qs(hotspot.href);
+        object.insert(QStringLiteral("href"), isSafeAddress(href) ? href : QStringLiteral("javascript:"));
         object.insert(QStringLiteral("target"), qs(hotspot.target));
     } else if (hotspot.action == 1) {
         object.insert(QStringLiteral("href"), QStringLiteral("javascript:"));
@@ -432,7 +436,8 @@ ViewerParamsResult writeViewerParams(const std::wstring& tileFolderText, const s
     if (!s.logoFileName.empty()) {
         QJsonObject logo;
         logo.insert(QStringLiteral("src"), qs(s.logoFileName));
-        logo.insert(QStringLiteral("href"), qs(s.LogoURL));
+        const QString logoUrl = qs(s.LogoURL);
+        logo.insert(QStringLiteral("href"), isSafeAddress(logoUrl) ? logoUrl : QString());
         logo.insert(QStringLiteral("target"), QStringLiteral("_blank"));
         logo.insert(QStringLiteral("style"), QStringLiteral("max-width: 80%;"));
         viewer.insert(QStringLiteral("logo"), logo);
