@@ -1,6 +1,7 @@
 #include "io/TiledExport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cwchar>
 #include <memory>
@@ -144,6 +145,13 @@ void clearTileFolder(std::wstring folder)
 
 int ttiledImageExport::tilesPlanned = 0;
 std::atomic<int> ttiledImageExport::tilesWritten{0};
+std::atomic<int> ttiledImageExport::firstWriteError{0};
+
+void ttiledImageExport::noteWriteError(int error)
+{
+    int none = 0;
+    firstWriteError.compare_exchange_strong(none, error != 0 ? error : EIO);
+}
 
 void ttiledImageExport::reportTileProgress(double)
 {
@@ -181,6 +189,7 @@ int ttiledImageExport::writeTilesFlat(const std::wstring& folder, const TileName
         const int w = std::min(tile, W - x0);
         const int h = std::min(tile, H - y0);
         if (writeJpegTile<Image, PixelType>(name, w, h, uint32_t(quality), image, x0, y0, srgb, true) == 0) {
+            noteWriteError(errno);
             failed.store(true);
             return;
         }
@@ -214,7 +223,7 @@ bool writeLevelTiles(int layout, const std::wstring& folder, const TileNamePatte
 
 // ---- Thumbnail ---------------------------------------------------------------------
 
-void writeThumbnail(bool alsoPreview, StreamImage* levelImage, int width, int height, const std::wstring& folder,
+bool writeThumbnail(bool alsoPreview, StreamImage* levelImage, int width, int height, const std::wstring& folder,
                     const std::wstring& basePart, std::wstring referencePrefix, QJsonObject& description,
                     int quality)
 {
@@ -223,16 +232,23 @@ void writeThumbnail(bool alsoPreview, StreamImage* levelImage, int width, int he
     StreamImage thumb(w, h, kPixelRgba8, false, 0);
     tImageScale::scaleStreamToStream(levelImage, &thumb, CubicNormal, globalCMS(), nullptr, false,
                                      tImageScale::ProgressFunction());
-    // A failed write of these images changes nothing about the export.
-    writeJpegTile<StreamImage, kPixelRgba8>(inFolder(folder, basePart + L"_thumb.jpg"), w, h, uint32_t(quality),
-                                            &thumb, 0, 0, &globalCMS(), true);
+    // A failed write of these images fails the export, whose page names
+    // them: it is put in place whole or not at all.
+    bool written = writeJpegTile<StreamImage, kPixelRgba8>(inFolder(folder, basePart + L"_thumb.jpg"), w, h,
+                                                           uint32_t(quality), &thumb, 0, 0, &globalCMS(), true) == 1;
+    if (!written)
+        ttiledImageExport::noteWriteError(errno);
     if (alsoPreview) {
-        writeJpegTile<StreamImage, kPixelRgba8>(inFolder(folder, basePart + L"_preview.jpg"), w, h,
-                                                uint32_t(quality), &thumb, 0, 0, &globalCMS(), true);
+        if (writeJpegTile<StreamImage, kPixelRgba8>(inFolder(folder, basePart + L"_preview.jpg"), w, h,
+                                                    uint32_t(quality), &thumb, 0, 0, &globalCMS(), true) != 1) {
+            ttiledImageExport::noteWriteError(errno);
+            written = false;
+        }
         QJsonObject preview;
         preview[QStringLiteral("src")] = QString::fromStdWString(referencePrefix + basePart + L"_preview.jpg");
         description[QStringLiteral("preview")] = preview;
     }
+    return written;
 }
 
 // ---- Driver ------------------------------------------------------------------------
@@ -315,6 +331,7 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
     if (cube)
         tilesPlanned *= cubeFaceCount(hfov, minTilt, maxTilt);
     tilesWritten.store(0);
+    firstWriteError.store(0);
 
     std::wstring parent = outputFolder;
     if (!parent.empty() && parent.back() != L'/')
@@ -397,15 +414,16 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
                              facePreviews, current.get()))
             failed = true;
         if (!thumbnailWritten && (std::max(L.width, L.height) < 2560 || i == last)) {
-            writeThumbnail(!cube, current.get(), L.width, L.height, folder, basePart, referencePrefix, description,
-                           quality);
+            if (!writeThumbnail(!cube, current.get(), L.width, L.height, folder, basePart, referencePrefix,
+                                description, quality))
+                failed = true;
             thumbnailWritten = true;
         }
         previous = std::move(current);
     }
 
-    if (cube)
-        writeCubePreview(facePreviews, folder, basePart, referencePrefix, description, quality);
+    if (cube && !writeCubePreview(facePreviews, folder, basePart, referencePrefix, description, quality))
+        failed = true;
     for (StreamImage*& left : facePreviews) {
         delete left;
         left = nullptr;
@@ -421,11 +439,16 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
     description[QStringLiteral("bitmap")] = bitmaps;
     uiProgressFraction(1.0);
     params[QStringLiteral("image")] = description;
-    if (failed)
-        return 0;
     // The earlier folder's files other than JPEG files are nobody's output
     // and stay, moved into the new folder.
-    return staged.commit({{tilesName, L".jpg"}}) ? 1 : 0;
+    if (!failed && staged.commit({{tilesName, L".jpg"}}))
+        return 1;
+    if (!failed)
+        noteWriteError(staged.error());
+    staged.discard();
+    // The caller learns why, as from a failed system call.
+    errno = firstWriteError.load();
+    return 0;
 }
 
 } // namespace vdr

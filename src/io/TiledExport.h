@@ -120,7 +120,8 @@ void renderFacePreview(KvRenderer::ProjectionWrap360& transform, KvRenderer::Str
                        int mode, bool wrap);
 // The 1200 x 200 strip of the six face previews (slot i at columns 200 i),
 // written as "_preview.jpg" and named under "preview"; frees the slots.
-void writeCubePreview(KvRenderer::StreamImage** previews, const std::wstring& folder, const std::wstring& basePart,
+// False when the file could not be written.
+bool writeCubePreview(KvRenderer::StreamImage** previews, const std::wstring& folder, const std::wstring& basePart,
                       std::wstring referencePrefix, QJsonObject& description, int quality);
 
 // Deletes the "*.jpg" entries of the folder (any case); other files and
@@ -168,6 +169,12 @@ public:
 
     static int tilesPlanned;
     static std::atomic<int> tilesWritten;
+
+    // The system's error number of the export's first file that could not
+    // be written (0 when none); a failed export leaves it in errno for its
+    // caller.
+    static std::atomic<int> firstWriteError;
+    static void noteWriteError(int error);
 };
 
 // Writes the tiles of one level; false when a tile was not written. Cube
@@ -185,7 +192,8 @@ bool writeCubeLevelTiles(const std::wstring& folder, const TileNamePattern& patt
 
 // "_thumb.jpg" with the longer side 1280 and, with alsoPreview, the same
 // image as "_preview.jpg" and its "preview" entry in the description.
-void writeThumbnail(bool alsoPreview, KvRenderer::StreamImage* levelImage, int width, int height,
+// False when a file could not be written.
+bool writeThumbnail(bool alsoPreview, KvRenderer::StreamImage* levelImage, int width, int height,
                     const std::wstring& folder, const std::wstring& basePart, std::wstring referencePrefix,
                     QJsonObject& description, int quality);
 

@@ -72,7 +72,8 @@ std::wstring earlierExport(const std::wstring& name)
 
 TEST_F(TiledExportWhole, AFailureAfterSomeTilesLeavesTheEarlierTilesAsTheyWere)
 {
-    for (int allowed : {0, 3, 8, kTiles - 1}) {
+    // The last two refuse the thumbnail and the preview, which the page names.
+    for (int allowed : {0, 3, 8, kTiles - 1, kTiles, kTiles + 1}) {
         SCOPED_TRACE(allowed);
         const std::wstring folder = earlierExport(L"whole-fail-" + std::to_wstring(allowed));
         const auto before = snapshotOf(native(folder));
