@@ -1,6 +1,7 @@
 #include "webtour/ViewerParams.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 
@@ -338,10 +339,14 @@ ViewerParamsResult writeViewerParams(const std::wstring& tileFolderText, const s
     const double hfov = params.maxPan - params.minPan;
     int32_t tilesResult = 0;
     if (params.exportTiles) {
+        // A failed tiled export leaves its reason in errno.
+        errno = 0;
         tilesResult = params.exportTiles(params.image, params.imageKind, tileFolderText, tileNameText, nodeId, panorama,
                                          outWidth, outHeight, viewMode, params.jpegQuality, hfov, params.minTilt,
                                          params.maxTilt, params.projectFlag, params.colorManagement,
                                          params.tonemapSettings);
+        if (tilesResult == 0 && state.writeError == 0)
+            state.writeError = errno;
     }
 
     panorama.insert(QStringLiteral("id"), qs(nodeId));
