@@ -114,6 +114,12 @@ bool moveIntoPlace(const std::string& staging, const std::string& target, const 
         return errno == ENOENT;
     struct stat earlier {};
     if (S_ISDIR(staged.st_mode) && ::lstat((target + name).c_str(), &earlier) == 0) {
+        // Only an earlier folder steps aside: anything else of that name is
+        // someone's, and the move waits.
+        if (!S_ISDIR(earlier.st_mode)) {
+            errno = ENOTDIR;
+            return false;
+        }
         // A folder cannot be renamed over a folder that holds anything: the
         // earlier one steps aside into the staging folder first.
         const std::string replaced = staging + kReplacedName + "/";
@@ -296,6 +302,13 @@ bool StagedOutputs::commit(const std::vector<StagedEntry>& entries)
         if (::lstat((target + name).c_str(), &earlier) == 0) {
             if (S_ISDIR(staged.st_mode) != S_ISDIR(earlier.st_mode))
                 return fail(S_ISDIR(earlier.st_mode) ? EISDIR : ENOTDIR);
+            if (S_ISREG(earlier.st_mode)) {
+                // A write-protected file stays protected, and a replaced one
+                // keeps its mode, as a file rewritten in place would.
+                if (::faccessat(AT_FDCWD, (target + name).c_str(), W_OK, AT_EACCESS) != 0)
+                    return fail(errno);
+                ::chmod((staging + name).c_str(), earlier.st_mode & 07777);
+            }
             if (S_ISDIR(staged.st_mode)) {
                 for (const std::string& kept : keptEntries(target + name + "/", toNativePath(e.earlierOutputSuffix))) {
                     struct stat there {};
