@@ -80,7 +80,8 @@ QString decodeReferences(const QString& raw)
         }
         if (!decoded && ref.size() > 1 && ref[0] == u'#') {
             bool ok = false;
-            const uint code = ref[1] == u'x' || ref[1] == u'X' ? ref.mid(2).toUInt(&ok, 16) : ref.mid(1).toUInt(&ok, 10);
+            const bool hex = ref[1] == u'x' || ref[1] == u'X';
+            const uint code = hex ? ref.mid(2).toUInt(&ok, 16) : ref.mid(1).toUInt(&ok, 10);
             if (ok && code > 0 && code <= 0x10FFFF) {
                 out += QString::fromUcs4(&code, 1);
                 decoded = true;

@@ -251,8 +251,8 @@ TEST_F(ExportWhole, ASuccessReplacesOnlyTheExportsOwnEntries)
     EXPECT_EQ(e.failure, "");
     const auto after = snapshotOf(folder_);
     EXPECT_EQ(korvane::test::countNamed(after, ".staging-"), 0);
-    for (const char* same : {"notes.txt", "north.html", "north.js", "north_controls.js", "north_tiles/north_t_1_1_1.jpg",
-                             "page_tiles/readme.txt", "logo.png"})
+    for (const char* same : {"notes.txt", "north.html", "north.js", "north_controls.js",
+                             "north_tiles/north_t_1_1_1.jpg", "page_tiles/readme.txt", "logo.png"})
         EXPECT_EQ(after.at(same), before.at(same)) << same;
     for (const char* changed : {"page.js", "page_tiles/page_t_1_1_1.jpg"})
         EXPECT_NE(after.at(changed), before.at(changed)) << changed;

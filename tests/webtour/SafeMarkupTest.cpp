@@ -19,7 +19,8 @@ TEST(WebtourSafeMarkup, OnlyFormattingMarkupReachesThePage)
 {
     const MarkupCase cases[] = {
         {"plain text", "Eine Kugel & mehr", "Eine Kugel & mehr"},
-        {"formatting", "<p>Eine <i>synthetische</i> <b>Kugel</b><br></p>", "<p>Eine <i>synthetische</i> <b>Kugel</b><br></p>"},
+        {"formatting", "<p>Eine <i>synthetische</i> <b>Kugel</b><br></p>",
+         "<p>Eine <i>synthetische</i> <b>Kugel</b><br></p>"},
         {"a link", "<a href=\"https://example.org/?a=1&amp;b=2\" target=_blank>x</a>",
          "<a href=\"https://example.org/?a=1&amp;b=2\" target=\"_blank\">x</a>"},
         {"a handler", "<img src=x onerror=\"alert(1)\">", "<img src=\"x\">"},
@@ -34,7 +35,8 @@ TEST(WebtourSafeMarkup, OnlyFormattingMarkupReachesThePage)
         {"a script address by references", "<a href=\"javascript&#58;alert(1)\">x</a>", "<a>x</a>"},
         {"a script address by a named reference", "<a href=\"javascript&colon;alert(1)\">x</a>", "<a>x</a>"},
         {"a data address", "<a href=\"data:text/html,<script>alert(1)</script>\">x</a>", "<a>x</a>"},
-        {"a relative address", "<img src=\"bild.jpg\" alt='Bild \"1\"'>", "<img src=\"bild.jpg\" alt=\"Bild &quot;1&quot;\">"},
+        {"a relative address", "<img src=\"bild.jpg\" alt='Bild \"1\"'>",
+         "<img src=\"bild.jpg\" alt=\"Bild &quot;1&quot;\">"},
         {"a script in a style", "<span style=\"width:expression(alert(1))\">x</span>", "<span>x</span>"},
         {"a style", "<span style=\"color:#fff\">x</span>", "<span style=\"color:#fff\">x</span>"},
         {"an id", "<div id=korvaViewer name=x>x</div>", "<div>x</div>"},

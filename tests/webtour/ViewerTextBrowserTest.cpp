@@ -56,7 +56,8 @@ const char* const kDriver = R"(
   function keep() {
     var seen = document.getElementById('korva-seen') || document.body.appendChild(document.createElement('div'));
     seen.id = 'korva-seen';
-    document.querySelectorAll('.korva-viewer .korva-textbox').forEach(function(b){ seen.appendChild(b.cloneNode(true)); });
+    document.querySelectorAll('.korva-viewer .korva-textbox').forEach(function(b){
+      seen.appendChild(b.cloneNode(true)); });
   }
   function start() {
     if (document.body.dataset.korvaViewerState !== 'ready') { setTimeout(start, 50); return; }

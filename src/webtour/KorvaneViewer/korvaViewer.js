@@ -831,7 +831,8 @@ var korvaViewer = (function () {
             call(self.onclick, self, [], (self.id || 'textbox') + ' onclick');
         });
         // Only a message (an information box, markup the exporter wrote) is HTML; titles and captions are text.
-        this.dom[markup ? 'innerHTML' : 'textContent'] = this.text !== undefined ? String(this.text) : String(this.html || '');
+        var content = this.text !== undefined ? String(this.text) : String(this.html || '');
+        this.dom[markup ? 'innerHTML' : 'textContent'] = content;
     }
     TextBox.prototype = Object.create(Element.prototype);
     TextBox.prototype.baseStyle = function () {
