@@ -1,6 +1,7 @@
 #include "io/TiledExport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cwchar>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/JpegTileWriter.h"
+#include "platform/StagedOutputs.h"
 #include "threading/ThreadPool.h"
 
 namespace vdr {
@@ -143,6 +145,13 @@ void clearTileFolder(std::wstring folder)
 
 int ttiledImageExport::tilesPlanned = 0;
 std::atomic<int> ttiledImageExport::tilesWritten{0};
+std::atomic<int> ttiledImageExport::firstWriteError{0};
+
+void ttiledImageExport::noteWriteError(int error)
+{
+    int none = 0;
+    firstWriteError.compare_exchange_strong(none, error != 0 ? error : EIO);
+}
 
 void ttiledImageExport::reportTileProgress(double)
 {
@@ -180,6 +189,7 @@ int ttiledImageExport::writeTilesFlat(const std::wstring& folder, const TileName
         const int w = std::min(tile, W - x0);
         const int h = std::min(tile, H - y0);
         if (writeJpegTile<Image, PixelType>(name, w, h, uint32_t(quality), image, x0, y0, srgb, true) == 0) {
+            noteWriteError(errno);
             failed.store(true);
             return;
         }
@@ -213,7 +223,7 @@ bool writeLevelTiles(int layout, const std::wstring& folder, const TileNamePatte
 
 // ---- Thumbnail ---------------------------------------------------------------------
 
-void writeThumbnail(bool alsoPreview, StreamImage* levelImage, int width, int height, const std::wstring& folder,
+bool writeThumbnail(bool alsoPreview, StreamImage* levelImage, int width, int height, const std::wstring& folder,
                     const std::wstring& basePart, std::wstring referencePrefix, QJsonObject& description,
                     int quality)
 {
@@ -222,16 +232,23 @@ void writeThumbnail(bool alsoPreview, StreamImage* levelImage, int width, int he
     StreamImage thumb(w, h, kPixelRgba8, false, 0);
     tImageScale::scaleStreamToStream(levelImage, &thumb, CubicNormal, globalCMS(), nullptr, false,
                                      tImageScale::ProgressFunction());
-    // A failed write of these images changes nothing about the export.
-    writeJpegTile<StreamImage, kPixelRgba8>(inFolder(folder, basePart + L"_thumb.jpg"), w, h, uint32_t(quality),
-                                            &thumb, 0, 0, &globalCMS(), true);
+    // A failed write of these images fails the export, whose page names
+    // them: it is put in place whole or not at all.
+    bool written = writeJpegTile<StreamImage, kPixelRgba8>(inFolder(folder, basePart + L"_thumb.jpg"), w, h,
+                                                           uint32_t(quality), &thumb, 0, 0, &globalCMS(), true) == 1;
+    if (!written)
+        ttiledImageExport::noteWriteError(errno);
     if (alsoPreview) {
-        writeJpegTile<StreamImage, kPixelRgba8>(inFolder(folder, basePart + L"_preview.jpg"), w, h,
-                                                uint32_t(quality), &thumb, 0, 0, &globalCMS(), true);
+        if (writeJpegTile<StreamImage, kPixelRgba8>(inFolder(folder, basePart + L"_preview.jpg"), w, h,
+                                                    uint32_t(quality), &thumb, 0, 0, &globalCMS(), true) != 1) {
+            ttiledImageExport::noteWriteError(errno);
+            written = false;
+        }
         QJsonObject preview;
         preview[QStringLiteral("src")] = QString::fromStdWString(referencePrefix + basePart + L"_preview.jpg");
         description[QStringLiteral("preview")] = preview;
     }
+    return written;
 }
 
 // ---- Driver ------------------------------------------------------------------------
@@ -314,17 +331,33 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
     if (cube)
         tilesPlanned *= cubeFaceCount(hfov, minTilt, maxTilt);
     tilesWritten.store(0);
+    firstWriteError.store(0);
 
-    std::wstring folder = outputFolder;
-    if (!folder.empty() && folder.back() != L'/')
-        folder += L'/';
-    folder += baseName + L"_tiles";
+    std::wstring parent = outputFolder;
+    if (!parent.empty() && parent.back() != L'/')
+        parent += L'/';
+    const std::wstring full = parent + baseName + L"_tiles";
+    const size_t slash = full.rfind(L'/');
+    const std::wstring tilesParent = slash == std::wstring::npos ? std::wstring() : full.substr(0, slash + 1);
+    const std::wstring tilesName = full.substr(tilesParent.size());
     // Nothing is written when the folder cannot be had (a file of its name
     // in the way, no permission): no tile may land anywhere else.
-    const QString qFolder = QString::fromStdWString(folder);
-    if (!QDir().mkpath(qFolder) || !QFileInfo(qFolder).isDir())
+    const QString qParent = QString::fromStdWString(tilesParent.empty() ? std::wstring(L".") : tilesParent);
+    const QFileInfo earlier(QString::fromStdWString(tilesParent + tilesName));
+    if ((earlier.exists() || earlier.isSymLink()) && (!earlier.isDir() || earlier.isSymLink()))
         return 0;
-    clearTileFolder(folder);
+    if (!QDir().mkpath(qParent) || !QFileInfo(qParent).isDir())
+        return 0;
+    // The tiles go into a staging folder beside the tile folder and replace
+    // it only when every tile was written: a failed or killed export leaves
+    // the earlier tiles as they were, and the next export removes what a
+    // killed one left.
+    platform::StagedOutputs staged;
+    if (!staged.open(tilesParent, tilesName))
+        return 0;
+    const std::wstring folder = staged.path() + tilesName;
+    if (!QDir().mkpath(QString::fromStdWString(folder)))
+        return 0;
     const std::wstring referencePrefix = reference + baseName + L"_tiles/";
     const std::wstring basePart = fileNamePart(baseName);
 
@@ -381,15 +414,16 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
                              facePreviews, current.get()))
             failed = true;
         if (!thumbnailWritten && (std::max(L.width, L.height) < 2560 || i == last)) {
-            writeThumbnail(!cube, current.get(), L.width, L.height, folder, basePart, referencePrefix, description,
-                           quality);
+            if (!writeThumbnail(!cube, current.get(), L.width, L.height, folder, basePart, referencePrefix,
+                                description, quality))
+                failed = true;
             thumbnailWritten = true;
         }
         previous = std::move(current);
     }
 
-    if (cube)
-        writeCubePreview(facePreviews, folder, basePart, referencePrefix, description, quality);
+    if (cube && !writeCubePreview(facePreviews, folder, basePart, referencePrefix, description, quality))
+        failed = true;
     for (StreamImage*& left : facePreviews) {
         delete left;
         left = nullptr;
@@ -405,7 +439,16 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
     description[QStringLiteral("bitmap")] = bitmaps;
     uiProgressFraction(1.0);
     params[QStringLiteral("image")] = description;
-    return failed ? 0 : 1;
+    // The earlier folder's files other than JPEG files are nobody's output
+    // and stay, moved into the new folder.
+    if (!failed && staged.commit({{tilesName, L".jpg"}}))
+        return 1;
+    if (!failed)
+        noteWriteError(staged.error());
+    staged.discard();
+    // The caller learns why, as from a failed system call.
+    errno = firstWriteError.load();
+    return 0;
 }
 
 } // namespace vdr

@@ -120,18 +120,23 @@ void renderFacePreview(KvRenderer::ProjectionWrap360& transform, KvRenderer::Str
                        int mode, bool wrap);
 // The 1200 x 200 strip of the six face previews (slot i at columns 200 i),
 // written as "_preview.jpg" and named under "preview"; frees the slots.
-void writeCubePreview(KvRenderer::StreamImage** previews, const std::wstring& folder, const std::wstring& basePart,
+// False when the file could not be written.
+bool writeCubePreview(KvRenderer::StreamImage** previews, const std::wstring& folder, const std::wstring& basePart,
                       std::wstring referencePrefix, QJsonObject& description, int quality);
 
 // Deletes the "*.jpg" entries of the folder (any case); other files and
-// folders stay, a missing folder is no error.
+// folders stay, a missing folder is no error. (The export itself replaces
+// the whole folder, keeping the same entries.)
 void clearTileFolder(std::wstring folder);
 
 class ttiledImageExport {
 public:
     // See the description of the export in the web viewer's parameter file.
     // Returns 1 when every tile of every level was written, 0 when a tile
-    // was not, the image is null or the tile folder cannot be made.
+    // was not, the image is null or the tile folder cannot be made. The
+    // tiles are made in a staging folder beside the tile folder, which they
+    // replace only on success (its files other than JPEG files stay): on 0
+    // the earlier tile folder is as it was.
     static int exportTiledImage(void* image, int imageKind, const std::wstring& outputFolder,
                                 const std::wstring& reference, const std::wstring& baseName, QJsonObject& params,
                                 int width, int height, int layout, int quality, double hfov, double minTilt,
@@ -164,6 +169,12 @@ public:
 
     static int tilesPlanned;
     static std::atomic<int> tilesWritten;
+
+    // The system's error number of the export's first file that could not
+    // be written (0 when none); a failed export leaves it in errno for its
+    // caller.
+    static std::atomic<int> firstWriteError;
+    static void noteWriteError(int error);
 };
 
 // Writes the tiles of one level; false when a tile was not written. Cube
@@ -181,7 +192,8 @@ bool writeCubeLevelTiles(const std::wstring& folder, const TileNamePattern& patt
 
 // "_thumb.jpg" with the longer side 1280 and, with alsoPreview, the same
 // image as "_preview.jpg" and its "preview" entry in the description.
-void writeThumbnail(bool alsoPreview, KvRenderer::StreamImage* levelImage, int width, int height,
+// False when a file could not be written.
+bool writeThumbnail(bool alsoPreview, KvRenderer::StreamImage* levelImage, int width, int height,
                     const std::wstring& folder, const std::wstring& basePart, std::wstring referencePrefix,
                     QJsonObject& description, int quality);
 

@@ -3,6 +3,7 @@
 // the six faces as the preview.
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -231,8 +232,10 @@ bool writeCubeTiles(const std::vector<tileRenderInfo>& tiles, const std::wstring
         // A tile that cannot be written ends the level: the remaining tiles
         // (each a full render) would go to the same full or locked folder.
         if (writeJpegTile<StreamImage, kPixelRgba8>(name, t.width, t.height, uint32_t(quality), image.get(), 0, 0,
-                                                    &globalCMS(), true) == 0)
+                                                    &globalCMS(), true) == 0) {
+            ttiledImageExport::noteWriteError(errno);
             return false;
+        }
         ttiledImageExport::tilesWritten.fetch_add(1);
     }
     return true;
@@ -248,7 +251,7 @@ void renderFacePreview(ProjectionWrap360& transform, StreamImage** previews, int
                                      tImageScale::ProgressFunction());
 }
 
-void writeCubePreview(StreamImage** previews, const std::wstring& folder, const std::wstring& basePart,
+bool writeCubePreview(StreamImage** previews, const std::wstring& folder, const std::wstring& basePart,
                       std::wstring referencePrefix, QJsonObject& description, int quality)
 {
     StreamImage strip(6 * kPreviewEdge, kPreviewEdge, kPixelRgba8, false, 0);
@@ -267,12 +270,17 @@ void writeCubePreview(StreamImage** previews, const std::wstring& folder, const 
         delete face;
         previews[i] = nullptr;
     }
-    // A preview that cannot be written leaves the export as it is.
-    writeJpegTile<StreamImage, kPixelRgba8>(inFolder(folder, basePart + L"_preview.jpg"), 6 * kPreviewEdge,
-                                            kPreviewEdge, uint32_t(quality), &strip, 0, 0, &globalCMS(), true);
+    // A preview that cannot be written fails the export: a page without it
+    // would be put in place.
+    const bool written = writeJpegTile<StreamImage, kPixelRgba8>(inFolder(folder, basePart + L"_preview.jpg"),
+                                                                 6 * kPreviewEdge, kPreviewEdge, uint32_t(quality),
+                                                                 &strip, 0, 0, &globalCMS(), true) == 1;
+    if (!written)
+        ttiledImageExport::noteWriteError(errno);
     QJsonObject preview;
     preview[QStringLiteral("src")] = QString::fromStdWString(referencePrefix + basePart + L"_preview.jpg");
     description[QStringLiteral("preview")] = preview;
+    return written;
 }
 
 // The cube branch of writeLevelTiles.

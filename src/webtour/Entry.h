@@ -33,6 +33,12 @@ struct EntryState {
     // The size lines of the latest successful write and their total.
     std::wstring lastReport;
     int64_t lastReportTotalKb = 0;
+    // While operation 1 writes: the staging folder its files go into and
+    // the output folder they are put into at the end.
+    std::wstring stagingFolder;
+    std::wstring stagedFor;
+    // The system's error number of the export's first failed write.
+    int writeError = 0;
 };
 
 // The library's one state, from load to unload.

@@ -19,6 +19,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
+#include "platform/StagedOutputs.h"
 #include "ui/Prompt.h"
 #include "webtour/AppletSettings.h"
 #include "webtour/Entry.h"
@@ -71,13 +72,21 @@ std::wstring sizeLine(const std::wstring& name, int64_t bytes)
 bool writeTextFile(const std::wstring& path, const std::string& text)
 {
     vdr::platform::ReplacingFile file;
-    if (!file.open(path))
+    int& firstError = entryState().writeError;
+    if (!file.open(path)) {
+        firstError = firstError ? firstError : file.error();
         return false;
+    }
     if (!vdr::platform::writeFully(file.fd(), text.data(), text.size())) {
+        firstError = firstError ? firstError : (errno != 0 ? errno : EIO);
         file.discard();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        firstError = firstError ? firstError : file.error();
+        return false;
+    }
+    return true;
 }
 
 OutputNames makeOutputNames(const std::wstring& baseName, const std::wstring& extension)
@@ -306,6 +315,15 @@ bool copyPublishedFile(const std::wstring& source, const std::wstring& target, P
     if (::stat(to.c_str(), &targetInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
         targetInfo.st_ino == sourceInfo.st_ino)
         return true; // already in place: removing the target would lose the source
+    // A file staged for the output folder that already holds the source
+    // there is not staged: it would replace the user's own file by a copy.
+    const EntryState& state = entryState();
+    if (!state.stagingFolder.empty() && target.compare(0, state.stagingFolder.size(), state.stagingFolder) == 0) {
+        const std::string final = native(state.stagedFor + target.substr(state.stagingFolder.size()));
+        if (::stat(final.c_str(), &targetInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
+            targetInfo.st_ino == sourceInfo.st_ino)
+            return true;
+    }
     if (!isOfKind(source, kind))
         return false;
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -325,6 +343,8 @@ bool copyPublishedFile(const std::wstring& source, const std::wstring& target, P
         }
         ok = vdr::platform::writeFully(out, buffer.data(), static_cast<size_t>(n));
     }
+    if (!ok)
+        entryState().writeError = entryState().writeError ? entryState().writeError : (errno != 0 ? errno : EIO);
     ::close(in);
     if (out >= 0) {
         struct stat written;
@@ -372,8 +392,8 @@ void setOpenPageHandler(OpenPageHandler handler) { openPageHandler() = std::move
 namespace {
 
 // Copies the script, the logo and the sound, writes the viewer's files and
-// the page. False when any file the page names could not be written; every
-// other file is still written.
+// the page into `folder`. False when any file the page names could not be
+// written.
 bool writeViewerFiles(const std::wstring& folder, const OutputNames& names, const vdr::ExportParams& params)
 {
     EntryState& state = entryState();
@@ -405,6 +425,65 @@ bool writeViewerFiles(const std::wstring& folder, const OutputNames& names, cons
     return allCopied && viewerParams.namedFilesWritten && pageWritten;
 }
 
+void reportFailure(const vdr::ExportParams& params, const std::wstring& path, int error)
+{
+    if (!params.failureOut)
+        return;
+    std::wstring text;
+    if (error != 0)
+        text = path + L": " + vdr::platform::fromNativePath(vdr::platform::errorText(error));
+    if (text.size() >= vdr::kExportPathCapacity)
+        text.resize(vdr::kExportPathCapacity - 1);
+    vdr::copyExportPath(params.failureOut, text);
+}
+
+// The export's files go into a staging folder beside the page and replace
+// the earlier ones only when every one was written: a failed, cancelled or
+// killed export leaves the earlier export as it was (and the next export
+// into the folder removes what a killed one left). Only the export's own
+// entries move; every other file of the folder stays.
+bool writeStaged(const std::wstring& folder, const OutputNames& names, const vdr::ExportParams& params)
+{
+    EntryState& state = entryState();
+    state.writeError = 0;
+    vdr::platform::StagedOutputs staged;
+    if (!staged.open(folder, withoutExtension(names.page))) {
+        reportFailure(params, folder + names.page, staged.error());
+        return false;
+    }
+    state.stagingFolder = staged.path();
+    state.stagedFor = folder;
+    const bool written = writeViewerFiles(staged.path(), names, params);
+    state.stagingFolder.clear();
+    state.stagedFor.clear();
+    if (!written) {
+        // A full disk often shows only as a short write somewhere.
+        const int error = vdr::platform::noSpaceLeft(staged.path()) ? ENOSPC : state.writeError;
+        staged.discard();
+        reportFailure(params, folder + names.page, error);
+        return false;
+    }
+    // The tile folder first and the page last: until the page is replaced
+    // a browser loads the earlier page.
+    std::vector<vdr::platform::StagedEntry> entries;
+    const std::wstring tiles = fileNameOf(tilesFolderName(L"", names.params));
+    for (const std::wstring& name : staged.stagedNames()) {
+        if (name == names.page)
+            continue;
+        vdr::platform::StagedEntry entry{name, name == tiles ? L".jpg" : L""};
+        if (name == tiles)
+            entries.insert(entries.begin(), entry);
+        else
+            entries.push_back(entry);
+    }
+    entries.push_back({names.page, L""});
+    if (!staged.commit(entries)) {
+        reportFailure(params, folder + names.page, staged.error());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int32_t writeExportFiles()
@@ -413,6 +492,8 @@ int32_t writeExportFiles()
     if (!state.params)
         return 0;
     vdr::ExportParams& params = *state.params;
+    if (params.failureOut)
+        params.failureOut[0] = L'\0';
     const std::wstring script = viewerScriptPath(params.programFolder ? params.programFolder : L"");
     if (::access(native(script).c_str(), R_OK) != 0)
         return 5;
@@ -423,11 +504,13 @@ int32_t writeExportFiles()
     const AppletSettings& settings = state.settings;
     const OutputNames names =
         makeOutputNames(state.exportState.baseName, settings.ExtensionJSON ? L".json" : L".js");
-    if (!checkWritable(folder + names.page, params.mainWindow))
+    if (!checkWritable(folder + names.page, params.mainWindow)) {
+        reportFailure(params, folder + names.page, vdr::platform::writableFileError(folder + names.page));
         return 1;
+    }
     if (state.view.hfov == 0.0)
         state.view = defaultStartView();
-    if (!writeViewerFiles(folder, names, params))
+    if (!writeStaged(folder, names, params))
         return 2;
 
     const std::wstring page = folder + names.page;

@@ -160,6 +160,10 @@ struct ExportParams {
     // alternative encoder); written back by the dialog.
     int32_t jpegQuality = 0;
     int32_t noDialog = 0;       // 1: operation 0 shows no dialog, operation 1 no box and no question
+    // Receives why operation 1 failed: the page and the system's reason
+    // ("No space left on device"), empty when it did not fail or gave no
+    // reason; null: not wanted. kExportPathCapacity.
+    wchar_t* failureOut = nullptr;
 };
 
 } // namespace vdr

@@ -1,6 +1,7 @@
 #include "webtour/Gallery.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -166,17 +167,24 @@ void collectGalleryEntries(QJsonArray& entries, const std::wstring& paramsName, 
 }
 
 QJsonObject writeGalleryFile(const std::wstring& folder, const std::wstring& galleryName,
-                             const std::wstring& paramsName, const QJsonObject& location)
+                             const std::wstring& paramsName, const QJsonObject& location, bool* written)
 {
     const QString gallery = QString::fromStdWString(galleryName);
     QJsonObject include;
     include.insert(QStringLiteral("src"), gallery);
+    if (written)
+        *written = false;
 
     vdr::platform::ReplacingFile file;
-    if (!file.open(folder + galleryName))
+    if (!file.open(folder + galleryName)) {
+        entryState().writeError = entryState().writeError ? entryState().writeError : file.error();
         return include;
+    }
+    const EntryState& state = entryState();
+    const std::wstring& listed =
+        !state.stagingFolder.empty() && folder == state.stagingFolder ? state.stagedFor : folder;
     QJsonArray entries;
-    collectGalleryEntries(entries, paramsName, folder, QString::fromStdWString(entryState().settings.ShortDescription),
+    collectGalleryEntries(entries, paramsName, listed, QString::fromStdWString(entryState().settings.ShortDescription),
                           location);
     // An older gallery file of the folder holds no viewer version and never
     // counts as a panorama.
@@ -184,10 +192,17 @@ QJsonObject writeGalleryFile(const std::wstring& folder, const std::wstring& gal
     document.insert(QStringLiteral("gallery"), entries);
     const QByteArray text = QByteArrayLiteral("KorvaneViewerParams = {\n\"korvaneViewer\":\n") +
                             QJsonDocument(document).toJson(QJsonDocument::Indented) + QByteArrayLiteral("\n}");
-    if (vdr::platform::writeFully(file.fd(), text.constData(), static_cast<size_t>(text.size())))
-        file.commit();
+    bool ok = vdr::platform::writeFully(file.fd(), text.constData(), static_cast<size_t>(text.size()));
+    if (!ok && entryState().writeError == 0)
+        entryState().writeError = errno;
+    if (ok)
+        ok = file.commit();
     else
         file.discard();
+    if (!ok && entryState().writeError == 0)
+        entryState().writeError = file.error();
+    if (written)
+        *written = ok;
     return include;
 }
 

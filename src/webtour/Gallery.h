@@ -14,9 +14,11 @@
 namespace webtour {
 
 // Writes folder + galleryName and returns its include entry {"src":
-// galleryName}, also when the file could not be written.
+// galleryName}, also when the file could not be written (`written`, when
+// given, says whether it was). When folder is the staging folder of the
+// export in progress, the pages listed are those of the output folder.
 QJsonObject writeGalleryFile(const std::wstring& folder, const std::wstring& galleryName,
-                             const std::wstring& paramsName, const QJsonObject& location);
+                             const std::wstring& paramsName, const QJsonObject& location, bool* written = nullptr);
 // The current panorama's entry, then one per other parameter file of the
 // folder that holds a viewer object of version 4 or later.
 void collectGalleryEntries(QJsonArray& entries, const std::wstring& paramsName, const std::wstring& folder,

@@ -1,6 +1,7 @@
 // The information box: an HTML text over the panorama, closed by a click.
 
 #include "webtour/ControlTables.h"
+#include "webtour/SafeMarkup.h"
 #include "webtour/ControlsJson.h"
 #include "webtour/ViewerControls.h"
 
@@ -27,7 +28,8 @@ void buildInfoBox(QJsonObject& box, int design, const QString& text, const QStri
     }
     const t::InfoBoxDesign& d = t::kInfoBoxDesigns[design];
     put(box, "style", d.style);
-    box.insert(QStringLiteral("text"), qs(d.opening) + text + qs(t::kInfoBoxClose));
+    // The text is HTML, but only its formatting reaches the page.
+    box.insert(QStringLiteral("text"), qs(d.opening) + safeMarkup(text) + qs(t::kInfoBoxClose));
 }
 
 } // namespace webtour

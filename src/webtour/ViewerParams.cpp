@@ -1,6 +1,7 @@
 #include "webtour/ViewerParams.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 
@@ -16,6 +17,7 @@
 #include "webtour/ExportParams.h"
 #include "webtour/Gallery.h"
 #include "webtour/ParamsObject.h"
+#include "webtour/SafeMarkup.h"
 
 namespace webtour {
 
@@ -164,7 +166,10 @@ QJsonObject hotspotObject(const vdr::HotspotEntry& hotspot, int k, const Geometr
             object.insert(QStringLiteral("transition"), QStringLiteral("zoomin,2"));
         else if (flags == 0)
             object.insert(QStringLiteral("transition"), QString());
-        object.insert(QStringLiteral("href"), qs(hotspot.href));
+        // A script address would run in the page on a click; the viewer
+        // follows no "javascript:" link.
+        const QString href = qs(hotspot.href);
+        object.insert(QStringLiteral("href"), isSafeAddress(href) ? href : QStringLiteral("javascript:"));
         object.insert(QStringLiteral("target"), qs(hotspot.target));
     } else if (hotspot.action == 1) {
         object.insert(QStringLiteral("href"), QStringLiteral("javascript:"));
@@ -334,10 +339,14 @@ ViewerParamsResult writeViewerParams(const std::wstring& tileFolderText, const s
     const double hfov = params.maxPan - params.minPan;
     int32_t tilesResult = 0;
     if (params.exportTiles) {
+        // A failed tiled export leaves its reason in errno.
+        errno = 0;
         tilesResult = params.exportTiles(params.image, params.imageKind, tileFolderText, tileNameText, nodeId, panorama,
                                          outWidth, outHeight, viewMode, params.jpegQuality, hfov, params.minTilt,
                                          params.maxTilt, params.projectFlag, params.colorManagement,
                                          params.tonemapSettings);
+        if (tilesResult == 0 && state.writeError == 0)
+            state.writeError = errno;
     }
 
     panorama.insert(QStringLiteral("id"), qs(nodeId));
@@ -432,7 +441,8 @@ ViewerParamsResult writeViewerParams(const std::wstring& tileFolderText, const s
     if (!s.logoFileName.empty()) {
         QJsonObject logo;
         logo.insert(QStringLiteral("src"), qs(s.logoFileName));
-        logo.insert(QStringLiteral("href"), qs(s.LogoURL));
+        const QString logoUrl = qs(s.LogoURL);
+        logo.insert(QStringLiteral("href"), isSafeAddress(logoUrl) ? logoUrl : QString());
         logo.insert(QStringLiteral("target"), QStringLiteral("_blank"));
         logo.insert(QStringLiteral("style"), QStringLiteral("max-width: 80%;"));
         viewer.insert(QStringLiteral("logo"), logo);
@@ -460,8 +470,11 @@ ViewerParamsResult writeViewerParams(const std::wstring& tileFolderText, const s
     include.append(writeViewerControls(outputFolder, controlsName, viewMode == 2, immersive, actions, params, unquote,
                                        &controlsWritten));
     namedFilesWritten = namedFilesWritten && controlsWritten;
-    if (s.AddGallery || s.AddMap)
-        include.append(writeGalleryFile(outputFolder, galleryName, paramsName, location));
+    if (s.AddGallery || s.AddMap) {
+        bool galleryWritten = false;
+        include.append(writeGalleryFile(outputFolder, galleryName, paramsName, location, &galleryWritten));
+        namedFilesWritten = namedFilesWritten && galleryWritten;
+    }
     viewer.insert(QStringLiteral("include"), include);
 
     ViewerParamsResult result;

@@ -28,12 +28,16 @@
 #include "render/ProjectionWrap360.h"
 #include "render/ViewPointQueries.h"
 #include "support/Sanitizers.h"
+#include "support/StreamImageTestSupport.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
 using korvane::test::decodeJpeg;
 using korvane::test::DecodedJpeg;
+using korvane::test::entries;
 using korvane::test::exists;
+using korvane::test::fileBytes;
 using korvane::test::freshFolder;
 using korvane::test::makeStream;
 using korvane::test::smoothPattern;
@@ -401,16 +405,32 @@ TEST_F(TiledExportCube, PartialCubeWritesOnlyTheFacesItReaches)
 
     // A top-row tile that cannot be written ends its level there: the
     // bottom row, sorted after it, is not attempted; the next level is.
-    const std::wstring blocked = folder + L"/p_tiles/p_t_1f_1_2.jpg";
-    std::filesystem::remove(vdr::platform::toNativePath(blocked));
-    QDir().mkpath(QString::fromStdWString(blocked));
-    const CubeRun failed = runCube(image.get(), folder, L"p", 1200, 720, 100, -30, 30);
+    // The export fails, and the tiles of the run before stay as they were.
+    class RefusedTile : public vdr::platform::FileSystem {
+    public:
+        std::atomic<int> created{0};
+        int createExclusive(const std::wstring& path) override
+        {
+            if (path.find(L"p_t_1f_1_2.jpg") != std::wstring::npos) {
+                errno = EACCES;
+                return -1;
+            }
+            if (path.find(L".jpg") != std::wstring::npos)
+                ++created;
+            return FileSystem::createExclusive(path);
+        }
+    } layer;
+    const std::string earlier = fileBytes(folder + L"/p_tiles/p_t_1f_2_2.jpg");
+    CubeRun failed;
+    {
+        korvane::test::ScopedFileSystem scoped(&layer);
+        failed = runCube(image.get(), folder, L"p", 1200, 720, 100, -30, 30);
+    }
     EXPECT_EQ(failed.result, 0);
     EXPECT_LT(ttiledImageExport::tilesWritten.load(), ttiledImageExport::tilesPlanned);
-    for (const char* name : {"p_t_1f_2_2.jpg", "p_t_1r_2_1.jpg", "p_t_1r_2_2.jpg"})
-        EXPECT_FALSE(exists(folder + L"/p_tiles/" + QString(name).toStdWString())) << name;
-    for (const char* name : {"p_t_2f_1_1.jpg", "p_t_2r_1_1.jpg", "p_preview.jpg"})
-        EXPECT_TRUE(exists(folder + L"/p_tiles/" + QString(name).toStdWString())) << name;
+    EXPECT_GT(layer.created.load(), 0) << "the other tiles were tried";
+    EXPECT_EQ(fileBytes(folder + L"/p_tiles/p_t_1f_2_2.jpg"), earlier);
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"p_tiles"});
 }
 
 // ---- Looked at ------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "io/JpegTileWriter.h"
 #include "io/TiledExport.h"
 #include "io/TiledExportTestSupport.h"
+#include "support/StreamImageTestSupport.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -408,18 +409,36 @@ TEST_F(TiledExport, SourceOfAnotherSizeIsResampledOrScaled)
     }
 }
 
+// A tile that cannot be written (here its file cannot be made): every
+// further tile and level is still tried and described, but the export
+// fails, so no tile folder is put in place.
+class RefusedTile : public vdr::platform::FileSystem {
+public:
+    int createExclusive(const std::wstring& path) override
+    {
+        if (path.find(L"pano_t_2_1_1.jpg") != std::wstring::npos) {
+            errno = EACCES;
+            return -1;
+        }
+        return FileSystem::createExclusive(path);
+    }
+};
+
 TEST_F(TiledExport, FailedTileOfLevelTwoStillWritesLevelThree)
 {
     const std::wstring folder = freshFolder(L"failLevel2");
-    QDir().mkpath(QString::fromStdWString(folder + L"/pano_tiles/pano_t_2_1_1.jpg"));
     auto image = makeStream(4200, 2200, vdr::kPixelRgba8, smoothPattern);
-    const ExportRun run = runExport(image.get(), 1, folder, L"pano", 4200, 2200);
+    RefusedTile layer;
+    ExportRun run;
+    {
+        korvane::test::ScopedFileSystem scoped(&layer);
+        run = runExport(image.get(), 1, folder, L"pano", 4200, 2200);
+    }
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(ttiledImageExport::tilesPlanned, 32 + 8 + 2);
     EXPECT_EQ(ttiledImageExport::tilesWritten.load(), 41);
-    EXPECT_TRUE(decodeJpeg(folder + L"/pano_tiles/pano_t_3_1_1.jpg").ok);
-    EXPECT_TRUE(decodeJpeg(folder + L"/pano_tiles/pano_t_3_1_2.jpg").ok);
     EXPECT_EQ(run.image()[QStringLiteral("bitmap")].toArray().size(), 3);
+    EXPECT_TRUE(entries(folder).empty()) << "no tile folder, nothing staged left";
 }
 
 TEST_F(TiledExport, NothingIsWrittenWithoutImageOrTileFolder)

@@ -172,10 +172,10 @@ TEST_F(WebtourExportFiles, OperationOneAnswersForTheScriptAndThePage)
     EXPECT_EQ(prompts_.size(), 1u);
 
     // Without a tile callback no image is written: the export fails and
-    // writes no page; the script is copied.
+    // puts nothing in place, not even the script.
     params_.mainWindow = nullptr;
     EXPECT_EQ(exportTo(folder_ + "tour.html"), 2);
-    EXPECT_EQ(readBytes(folder_ + "korvaViewer.js").size(), 900u);
+    EXPECT_FALSE(exists(folder_ + "korvaViewer.js"));
     EXPECT_FALSE(exists(folder_ + "tour.html"));
     EXPECT_EQ(call(1, 77), 0);
 }

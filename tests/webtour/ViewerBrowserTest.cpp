@@ -491,7 +491,7 @@ TEST_F(ViewerBrowser, ThePanoramaPageShowsItsSceneBeforeAnyInput)
         EXPECT_NE(d.find(std::string("data-korva-face=\"") + face + "\""), std::string::npos) << face;
     EXPECT_NE(d.find("tour_tiles/tour_t_1f_1_1.jpg"), std::string::npos);
     EXPECT_NE(d.find("korva-hotspot"), std::string::npos);
-    EXPECT_NE(d.find("Synthetisch <b>Nord</b>"), std::string::npos) << "the title";
+    EXPECT_NE(d.find("Synthetisch &lt;b&gt;Nord&lt;/b&gt;"), std::string::npos) << "the title, as text";
     EXPECT_NE(d.find("Eine <i>synthetische</i> Kugel"), std::string::npos) << "the information box, shown at start";
     EXPECT_NE(d.find("class=\"korva-gallery\""), std::string::npos);
 }

@@ -19,6 +19,7 @@
 
 #include "image/BaseImage.h"
 #include "io/HotspotEntry.h"
+#include "support/FolderSnapshot.h"
 #include "ui/Prompt.h"
 #include "WebtourTestFiles.h"
 #include "webtour/Entry.h"
@@ -887,7 +888,7 @@ TEST_F(WebtourExportFolder, BothFormsWriteTheWholeFolder)
     EXPECT_TRUE(opened_.empty());
 }
 
-TEST_F(WebtourExportFolder, AFileThePageNamesThatCannotBeCopiedFailsTheExportButNotTheOthers)
+TEST_F(WebtourExportFolder, AFileThePageNamesThatCannotBeCopiedFailsTheExportWithNothingWritten)
 {
     goldenPanorama();
     writeBytes(folder_ + "notes.txt", "user=me\n");
@@ -909,11 +910,7 @@ TEST_F(WebtourExportFolder, AFileThePageNamesThatCannotBeCopiedFailsTheExportBut
                 s.Sound.clear();
         });
         EXPECT_EQ(answer, 2);
-        for (const char* name : {"tour.html", "tour.js", "tour_controls.js", "korvaViewer.js", "anim.png"})
-            EXPECT_TRUE(exists(folder + name)) << name;
-        // A bitmap that is not there is still named.
-        EXPECT_EQ(readBytes(folder + "tour.js").find("\"bitmap\": \"notes.txt\"") != std::string::npos,
-                  c.badBitmap);
+        EXPECT_TRUE(korvane::test::snapshotOf(folder).empty()) << "the export is whole or not there";
         // No page path goes back for a failed export.
         EXPECT_EQ(std::wstring(pageIn_), L"");
     }
@@ -923,7 +920,7 @@ TEST_F(WebtourExportFolder, TilesThatFailWriteNoPage)
 {
     tileCall().result = 0;
     EXPECT_EQ(exportTo(out_ + "tour.html"), 2);
-    EXPECT_TRUE(exists(out_ + "tour.js"));
+    EXPECT_FALSE(exists(out_ + "tour.js"));
     EXPECT_FALSE(exists(out_ + "tour.html"));
 }
 

@@ -44,6 +44,7 @@ struct ExportRecord {
     std::array<wchar_t, kExportPathCapacity> pageIn{};
     std::array<wchar_t, kExportPathCapacity> pageOut{};
     std::array<wchar_t, kExportPathCapacity> program{};
+    std::array<wchar_t, kExportPathCapacity> failure{};
     std::wstring settings;
 
     ExportRecord() { reset(); }
@@ -53,8 +54,9 @@ struct ExportRecord {
     void reset()
     {
         params = ExportParams{};
-        pageIn[0] = pageOut[0] = program[0] = L'\0';
+        pageIn[0] = pageOut[0] = program[0] = failure[0] = L'\0';
         settings.clear();
+        params.failureOut = failure.data();
         params.pagePathInOut = pageIn.data();
         params.pagePathOut = pageOut.data();
         params.programFolder = program.data();
@@ -203,14 +205,35 @@ void fillRecord(ExportRecord& record, PanoramaBase& p, int32_t width, int32_t he
     e.noDialog = noDialog;
 }
 
+// Why the latest write failed, as webtour gave it.
+std::wstring& lastFailure()
+{
+    static std::wstring text;
+    return text;
+}
+
+void keepFailure(const ExportRecord& record)
+{
+    lastFailure() = record.failure.data();
+}
+
 void reportResult(intptr_t result, QWidget* parent)
 {
     const char* text = result == 5 ? "Installation möglicherweise fehlerhaft. Viewer-Dateien nicht gefunden!"
                                    : "Fehler beim Speichern! Datenträger voll oder schreibgeschützt!";
-    criticalBox(parent, commandText("Fehler"), commandText(text));
+    QString shown = commandText(text);
+    // The system's own reason, in its language, below the message.
+    if (result != 5 && !lastFailure().empty())
+        shown += QStringLiteral("\n\n") + QString::fromStdWString(lastFailure());
+    criticalBox(parent, commandText("Fehler"), shown);
 }
 
 } // namespace
+
+std::wstring lastInteractiveExportFailure()
+{
+    return lastFailure();
+}
 
 std::wstring proposedPagePath(const PanoramaBase& panorama)
 {
@@ -243,8 +266,11 @@ void saveInteractivePanorama(ProjectDocument& document)
     runOperation(6, *record, blockSlot(o.viewerSettings));
     runOperation(7, *record, blockSlot(o.viewerStartView));
     intptr_t result = runOperation(0, *record);
-    if (result == 0)
+    lastFailure().clear();
+    if (result == 0) {
         result = runOperation(1, *record);
+        keepFailure(*record);
+    }
     if (result == 0)
         keepReturnedBlocks(*record, o, true);
     else
@@ -320,7 +346,9 @@ int exportInteractivePanoramaDirect(ProjectDocument& document, KvRenderer::Strea
             e.mainWindow = unattended ? nullptr : mainWindow;
             e.project = p;
             e.hotspots = p->hotspots ? &p->hotspots->items : nullptr;
+            lastFailure().clear();
             result = int(runOperation(1, record));
+            keepFailure(record);
             if (result == 0 && record.pageOut[0] != L'\0') {
                 keepReturnedBlocks(record, *p->options, false);
                 return 0;

@@ -63,6 +63,10 @@ std::wstring fillExportParams(PanoramaBase& panorama, int32_t width, int32_t hei
 int exportInteractivePanoramaDirect(ProjectDocument& document, KvRenderer::StreamImage* image, int32_t kind,
                                     bool quiet, bool unattended = false);
 
+// Why the latest page write failed: the page and the system's reason ("No
+// space left on device"); empty when it did not fail or gave no reason.
+std::wstring lastInteractiveExportFailure();
+
 // The page path the export dialog starts from: the remembered folder
 // (import folder or last export folder, by the settings) and the project's
 // name (or, for a project never saved and with the setting, the name

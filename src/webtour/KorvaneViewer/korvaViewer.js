@@ -819,7 +819,7 @@ var korvaViewer = (function () {
     };
 
     // A text box: a title, a hotspot's caption or a message.
-    function TextBox(viewer, desc) {
+    function TextBox(viewer, desc, markup) {
         Element.call(this, viewer, desc, 'textbox');
         this.dom = div(null, 'korva-textbox');
         if (this.id)
@@ -830,7 +830,9 @@ var korvaViewer = (function () {
             e.stopPropagation();
             call(self.onclick, self, [], (self.id || 'textbox') + ' onclick');
         });
-        this.dom.innerHTML = this.text !== undefined ? String(this.text) : String(this.html || '');
+        // Only a message (an information box, markup the exporter wrote) is HTML; titles and captions are text.
+        var content = this.text !== undefined ? String(this.text) : String(this.html || '');
+        this.dom[markup ? 'innerHTML' : 'textContent'] = content;
     }
     TextBox.prototype = Object.create(Element.prototype);
     TextBox.prototype.baseStyle = function () {
@@ -1305,7 +1307,7 @@ var korvaViewer = (function () {
         };
         if (desc.textbox) {
             var caption = div(el.dom);
-            caption.innerHTML = String(desc.textbox.text || '');
+            caption.textContent = String(desc.textbox.text || '');
             caption.style.cssText = 'position:absolute;left:50%;bottom:100%;transform:translateX(-50%);' +
                 'white-space:nowrap;' + (desc.textbox.style || '');
         }
@@ -1863,7 +1865,7 @@ var korvaViewer = (function () {
         desc = desc || {};
         if (desc.id && this.elements[desc.id])
             this.remove(desc.id);
-        var el = type === 'button' ? new Button(this, desc, null) : new TextBox(this, desc);
+        var el = type === 'button' ? new Button(this, desc, null) : new TextBox(this, desc, true);
         this.addElement(el);
         el.updateStyles();
         return el;

@@ -1,0 +1,392 @@
+#include "platform/StagedOutputs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileSystem.h"
+
+namespace vdr::platform {
+
+namespace {
+
+constexpr const char* kMark = ".staging-";
+// The staging folder's own entries; no output of an export is named so.
+constexpr const char* kLockName = ".staging-lock";
+constexpr const char* kListName = ".staging-list";
+constexpr const char* kReplacedName = ".staging-replaced";
+
+std::string withSlash(std::string folder)
+{
+    if (folder.empty())
+        return "./";
+    if (folder.back() != '/')
+        folder.push_back('/');
+    return folder;
+}
+
+bool isOwnEntry(const std::string& name)
+{
+    return name == "." || name == ".." || name == kLockName || name == kListName || name == kReplacedName;
+}
+
+// The process id of a staging folder's name ".<label>.staging-<pid>-<n>",
+// 0 for any other name.
+int ownerOf(const std::string& name)
+{
+    if (name.size() < 2 || name[0] != '.')
+        return 0;
+    const size_t mark = name.rfind(kMark);
+    if (mark == std::string::npos || mark == 0)
+        return 0;
+    return processIdInName(name.substr(mark + std::char_traits<char>::length(kMark)));
+}
+
+void removeTree(const std::string& path)
+{
+    std::error_code ignored;
+    // Links inside are removed, never followed.
+    std::filesystem::remove_all(path, ignored);
+}
+
+bool endsWithIgnoringCase(const std::string& name, const std::string& suffix)
+{
+    if (suffix.empty() || name.size() < suffix.size())
+        return false;
+    return std::equal(suffix.begin(), suffix.end(), name.end() - std::ptrdiff_t(suffix.size()), [](char a, char b) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(a) == lower(b);
+    });
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Move {
+    std::string name;
+    std::string suffix;
+};
+
+// The entries of an earlier folder that are no output of the export, so
+// that they move into the folder replacing it.
+std::vector<std::string> keptEntries(const std::string& earlier, const std::string& suffix)
+{
+    std::vector<std::string> kept;
+    if (suffix.empty())
+        return kept;
+    for (const std::string& name : namesIn(earlier)) {
+        struct stat st {};
+        if (::lstat((earlier + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && endsWithIgnoringCase(name, suffix))
+            continue;
+        kept.push_back(name);
+    }
+    return kept;
+}
+
+// One entry into place; true when it is there (also when an earlier
+// attempt already put it there).
+bool moveIntoPlace(const std::string& staging, const std::string& target, const std::string& name)
+{
+    FileSystem& fs = fileSystem();
+    struct stat staged {};
+    if (::lstat((staging + name).c_str(), &staged) != 0)
+        return errno == ENOENT;
+    struct stat earlier {};
+    if (S_ISDIR(staged.st_mode) && ::lstat((target + name).c_str(), &earlier) == 0) {
+        // Only an earlier folder steps aside: anything else of that name is
+        // someone's, and the move waits.
+        if (!S_ISDIR(earlier.st_mode)) {
+            errno = ENOTDIR;
+            return false;
+        }
+        // A folder cannot be renamed over a folder that holds anything: the
+        // earlier one steps aside into the staging folder first.
+        const std::string replaced = staging + kReplacedName + "/";
+        if (::mkdir(replaced.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (!fs.rename(fromNativePath(target + name), fromNativePath(replaced + name)))
+            return false;
+    }
+    return fs.rename(fromNativePath(staging + name), fromNativePath(target + name));
+}
+
+// Moves what the earlier folder held besides the export's own files into
+// the new one; true when nothing is left behind.
+bool carryOver(const std::string& staging, const std::string& target, const Move& move)
+{
+    const std::string earlier = staging + kReplacedName + "/" + move.name + "/";
+    struct stat st {};
+    if (move.suffix.empty() || ::lstat(earlier.c_str(), &st) != 0)
+        return true;
+    bool all = true;
+    const std::string into = target + move.name + "/";
+    for (const std::string& name : keptEntries(earlier, move.suffix)) {
+        struct stat there {};
+        if (::lstat((into + name).c_str(), &there) == 0 ||
+            !fileSystem().rename(fromNativePath(earlier + name), fromNativePath(into + name)))
+            all = false;
+    }
+    return all;
+}
+
+// Every move in order, then the earlier folders' other entries; true when
+// nothing of the user's is left in the staging folder.
+bool finish(const std::string& staging, const std::string& target, const std::vector<Move>& moves, int& error)
+{
+    for (const Move& m : moves) {
+        if (!moveIntoPlace(staging, target, m.name)) {
+            error = errno != 0 ? errno : EIO;
+            return false;
+        }
+    }
+    bool all = true;
+    for (const Move& m : moves)
+        all = carryOver(staging, target, m) && all;
+    fileSystem().syncFolder(fromNativePath(target));
+    return all;
+}
+
+bool writeList(const std::string& staging, const std::vector<Move>& moves)
+{
+    std::string text;
+    for (const Move& m : moves) {
+        // Names hold no NUL: it separates them.
+        text += m.name;
+        text += '\0';
+        text += m.suffix;
+        text += '\0';
+    }
+    const std::string path = staging + kListName;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = writeFully(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(path.c_str());
+        return false;
+    }
+    fileSystem().syncFolder(fromNativePath(staging));
+    return true;
+}
+
+bool readList(const std::string& staging, std::vector<Move>& moves)
+{
+    const int fd = ::open((staging + kListName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            text.append(buffer, size_t(n));
+    ::close(fd);
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\0') {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    // A list cut short by a kill was never synced: its moves never began.
+    if (start != text.size() || parts.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < parts.size(); i += 2) {
+        if (parts[i].empty() || parts[i].find('/') != std::string::npos || isOwnEntry(parts[i]))
+            return false;
+        moves.push_back({parts[i], parts[i + 1]});
+    }
+    return true;
+}
+
+} // namespace
+
+StagedOutputs::~StagedOutputs()
+{
+    discard();
+}
+
+bool StagedOutputs::open(const std::wstring& folder, const std::wstring& label)
+{
+    discard();
+    error_ = 0;
+    const std::string target = withSlash(toNativePath(folder));
+    reclaimStagedOutputs(fromNativePath(target));
+    std::string base = toNativePath(label);
+    std::replace(base.begin(), base.end(), '/', '_');
+    // Room for the mark and the numbers within a file name's 255 bytes.
+    if (base.size() > 200)
+        base.resize(200);
+    static std::atomic<unsigned> counter {0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string staging =
+            target + "." + base + kMark + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        if (::mkdir(staging.c_str(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            error_ = errno;
+            return false;
+        }
+        const int fd = ::open((staging + "/" + kLockName).c_str(),
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            error_ = errno;
+            if (fd >= 0)
+                ::close(fd);
+            removeTree(staging);
+            return false;
+        }
+        lockFd_ = fd;
+        target_ = fromNativePath(target);
+        path_ = fromNativePath(staging + "/");
+        return true;
+    }
+    error_ = EEXIST;
+    return false;
+}
+
+std::vector<std::wstring> StagedOutputs::stagedNames() const
+{
+    std::vector<std::wstring> names;
+    if (path_.empty())
+        return names;
+    for (const std::string& name : namesIn(toNativePath(path_)))
+        if (!isOwnEntry(name))
+            names.push_back(fromNativePath(name));
+    return names;
+}
+
+bool StagedOutputs::commit(const std::vector<StagedEntry>& entries)
+{
+    if (path_.empty())
+        return false;
+    error_ = 0;
+    const std::string staging = toNativePath(path_);
+    const std::string target = toNativePath(target_);
+    std::vector<Move> moves;
+    const auto fail = [this](int error) {
+        error_ = error;
+        discard();
+        return false;
+    };
+    for (const StagedEntry& e : entries) {
+        const std::string name = toNativePath(e.name);
+        if (name.empty() || name.find('/') != std::string::npos || isOwnEntry(name))
+            return fail(EINVAL);
+        struct stat staged {}, earlier {};
+        if (::lstat((staging + name).c_str(), &staged) != 0)
+            return fail(errno);
+        if (::lstat((target + name).c_str(), &earlier) == 0) {
+            if (S_ISDIR(staged.st_mode) != S_ISDIR(earlier.st_mode))
+                return fail(S_ISDIR(earlier.st_mode) ? EISDIR : ENOTDIR);
+            if (S_ISREG(earlier.st_mode)) {
+                // A write-protected file stays protected, and a replaced one
+                // keeps its mode, as a file rewritten in place would.
+                if (::faccessat(AT_FDCWD, (target + name).c_str(), W_OK, AT_EACCESS) != 0)
+                    return fail(errno);
+                ::chmod((staging + name).c_str(), earlier.st_mode & 07777);
+            }
+            if (S_ISDIR(staged.st_mode)) {
+                for (const std::string& kept : keptEntries(target + name + "/", toNativePath(e.earlierOutputSuffix))) {
+                    struct stat there {};
+                    if (::lstat((staging + name + "/" + kept).c_str(), &there) == 0)
+                        return fail(EEXIST);
+                }
+            }
+        }
+        moves.push_back({name, toNativePath(e.earlierOutputSuffix)});
+    }
+    if (!writeList(staging, moves))
+        return fail(errno != 0 ? errno : EIO);
+    int error = 0;
+    const bool whole = finish(staging, target, moves, error);
+    if (error != 0) {
+        // A move that failed halfway (the disk cannot refuse a rename in one
+        // folder for want of space, so this is rare): the list stays, and the
+        // next run into the folder finishes what this one began.
+        error_ = error;
+        ::close(lockFd_);
+        lockFd_ = -1;
+        path_.clear();
+        return false;
+    }
+    if (whole) {
+        removeTree(staging);
+    }
+    ::close(lockFd_);
+    lockFd_ = -1;
+    path_.clear();
+    return true;
+}
+
+void StagedOutputs::discard()
+{
+    if (!path_.empty())
+        removeTree(toNativePath(path_));
+    path_.clear();
+    // Dropped last: until the folder is gone no other process may take it.
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+int reclaimStagedOutputs(const std::wstring& folder)
+{
+    const std::string target = withSlash(toNativePath(folder));
+    int reclaimed = 0;
+    for (const std::string& name : namesIn(target)) {
+        const int owner = ownerOf(name);
+        if (owner == 0)
+            continue;
+        const std::string staging = target + name + "/";
+        struct stat st {};
+        if (::lstat((target + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        const int fd = ::open((staging + kLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            // Its maker was stopped between making the folder and its lock.
+            if (errno != ENOENT || !processGone(owner))
+                continue;
+        } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd); // a live export's
+            continue;
+        }
+        std::vector<Move> moves;
+        bool whole = true;
+        if (readList(staging, moves)) {
+            int error = 0;
+            whole = finish(staging, target, moves, error) && error == 0;
+        }
+        if (whole)
+            removeTree(staging);
+        if (fd >= 0)
+            ::close(fd);
+        ++reclaimed;
+    }
+    return reclaimed;
+}
+
+} // namespace vdr::platform

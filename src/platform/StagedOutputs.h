@@ -1,0 +1,71 @@
+#pragma once
+
+// The outputs of one export (files and folders) made in a staging folder
+// beside where they belong and put in place together only when the whole
+// export succeeded: an export that fails or is killed leaves the earlier
+// outputs as they were.
+//
+// The staging folder ".<label>.staging-<process id>-<number>" lives inside
+// the target folder, so that every entry moves into place by a rename on
+// the same file system. It is marked live by an advisory lock, which the
+// kernel drops when the process ends in any way. Before the first entry
+// moves, the list of entries is written and synced into the staging folder;
+// a later run that finds an abandoned staging folder finishes the moves of
+// one that holds such a list and removes any other. Only the staged
+// entries are touched in the target folder: every other file there stays.
+
+#include <string>
+#include <vector>
+
+namespace vdr::platform {
+
+struct StagedEntry {
+    std::wstring name; // a file or a folder directly inside the staging folder
+    // For a folder: the entries of the earlier folder of that name that are
+    // not files whose name ends in this text (ASCII case ignored) are earlier
+    // outputs of nobody and move into the new folder. Empty: none move.
+    std::wstring earlierOutputSuffix;
+};
+
+class StagedOutputs {
+public:
+    StagedOutputs() = default;
+    StagedOutputs(const StagedOutputs&) = delete;
+    StagedOutputs& operator=(const StagedOutputs&) = delete;
+    // Removes a staging folder that was not committed.
+    ~StagedOutputs();
+
+    // Reclaims the abandoned staging folders in `folder` (empty: the current
+    // one), then makes a new one and takes its lock. False, with error(),
+    // when it cannot be made.
+    bool open(const std::wstring& folder, const std::wstring& label);
+    // The staging folder, ending with "/"; empty when none is open.
+    const std::wstring& path() const { return path_; }
+    // The names of the entries made in the staging folder so far, sorted.
+    std::vector<std::wstring> stagedNames() const;
+
+    // Puts the entries in place in their order, each replacing the entry of
+    // its name in the target folder, then removes the staging folder. An
+    // entry whose earlier counterpart is of the other kind (a folder where a
+    // file goes or the other way round), or whose earlier folder holds an
+    // entry that cannot move into the new one, fails the commit before
+    // anything moves, the staging folder removed. False with error().
+    bool commit(const std::vector<StagedEntry>& entries);
+    // Removes the staging folder with everything in it.
+    void discard();
+
+    // The system's error number of the last failure (0 when none).
+    int error() const { return error_; }
+
+private:
+    std::wstring target_;
+    std::wstring path_;
+    int lockFd_ = -1;
+    int error_ = 0;
+};
+
+// Finishes or removes the staging folders in `folder` that no live process
+// holds; the number reclaimed. Every other entry of `folder` stays.
+int reclaimStagedOutputs(const std::wstring& folder);
+
+} // namespace vdr::platform

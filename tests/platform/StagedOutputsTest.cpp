@@ -1,0 +1,186 @@
+#include "platform/StagedOutputs.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/FileSystem.h"
+#include "support/FolderSnapshot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vdr::platform::StagedOutputs;
+
+class StagedOutputsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        target = vdr::platform::toNativePath(vdr::platform::userTempFolder()) + "staged-" +
+                 std::to_string(::getpid()) + "/";
+        fs::remove_all(target);
+        fs::create_directories(target);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(target, ignored);
+    }
+    std::wstring wide(const std::string& path = "") const { return vdr::platform::fromNativePath(target + path); }
+    static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    static std::string read(const std::string& path)
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The earlier export: a page and a folder holding an output and a file
+    // of the user's; a file of the user's beside them.
+    void earlier()
+    {
+        write(target + "page.html", "old page");
+        fs::create_directories(target + "tiles");
+        write(target + "tiles/a.jpg", "old tile");
+        write(target + "tiles/b.JPG", "old tile");
+        write(target + "tiles/notes.txt", "mine");
+        write(target + "notes.txt", "mine too");
+    }
+    // The new export in the staging folder.
+    static void staged(const std::string& at)
+    {
+        write(at + "page.html", "new page");
+        fs::create_directories(at + "tiles");
+        write(at + "tiles/a.jpg", "new tile");
+    }
+
+    std::string target;
+};
+
+TEST_F(StagedOutputsTest, ACommitReplacesOnlyTheStagedEntriesAndKeepsTheEarlierFoldersOtherFiles)
+{
+    earlier();
+    StagedOutputs out;
+    ASSERT_TRUE(out.open(wide(), L"page"));
+    const std::string at = vdr::platform::toNativePath(out.path());
+    EXPECT_EQ(at.rfind(target + ".page.staging-", 0), 0u) << at;
+    staged(at);
+    EXPECT_EQ(out.stagedNames(), (std::vector<std::wstring>{L"page.html", L"tiles"}));
+    ASSERT_TRUE(out.commit({{L"tiles", L".jpg"}, {L"page.html", L""}}));
+    const auto after = korvane::test::snapshotOf(target);
+    const korvane::test::FolderSnapshot expected = {{"notes.txt", "mine too"},  {"page.html", "new page"},
+                                                    {"tiles/", ""},            {"tiles/a.jpg", "new tile"},
+                                                    {"tiles/notes.txt", "mine"}};
+    EXPECT_EQ(korvane::test::differences(expected, after), "");
+}
+
+TEST_F(StagedOutputsTest, ACommitThatCannotBeWholeMovesNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> obstacle;
+    } cases[] = {
+        {"a folder where the page goes", [](const std::string& t) { fs::create_directories(t + "page.html"); }},
+        {"a file where the folder goes", [](const std::string& t) { write(t + "tiles", "a file"); }},
+        {"a kept file of the earlier folder named as a new one",
+         [](const std::string& t) { fs::create_directories(t + "tiles/a.jpg"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(target);
+        fs::create_directories(target);
+        write(target + "notes.txt", "mine too");
+        c.obstacle(target);
+        const auto before = korvane::test::snapshotOf(target);
+        StagedOutputs out;
+        ASSERT_TRUE(out.open(wide(), L"page"));
+        staged(vdr::platform::toNativePath(out.path()));
+        EXPECT_FALSE(out.commit({{L"tiles", L".jpg"}, {L"page.html", L""}}));
+        EXPECT_NE(out.error(), 0);
+        EXPECT_EQ(korvane::test::differences(before, korvane::test::snapshotOf(target)), "");
+    }
+}
+
+TEST_F(StagedOutputsTest, AnExportNotCommittedLeavesNothing)
+{
+    earlier();
+    const auto before = korvane::test::snapshotOf(target);
+    {
+        StagedOutputs out;
+        ASSERT_TRUE(out.open(wide(), L"page"));
+        staged(vdr::platform::toNativePath(out.path()));
+    }
+    EXPECT_EQ(korvane::test::differences(before, korvane::test::snapshotOf(target)), "");
+}
+
+// Staging folders of a process that is gone: one killed before its list of
+// moves is removed, one killed after it is finished; a live one stays.
+TEST_F(StagedOutputsTest, TheNextRunFinishesOrRemovesWhatAKilledOneLeft)
+{
+    for (bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "killed during its moves" : "killed before its moves");
+        fs::remove_all(target);
+        fs::create_directories(target);
+        earlier();
+        const auto before = korvane::test::snapshotOf(target);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            StagedOutputs out;
+            if (!out.open(wide(), L"page"))
+                ::_exit(2);
+            staged(vdr::platform::toNativePath(out.path()));
+            if (listed) {
+                // The earlier folder steps aside, then the process dies.
+                fs::create_directories(vdr::platform::toNativePath(out.path()) + ".staging-replaced");
+                std::ofstream list(vdr::platform::toNativePath(out.path()) + ".staging-list");
+                list << std::string("tiles\0.jpg\0page.html\0\0", 22);
+                list.close();
+                fs::rename(target + "tiles", vdr::platform::toNativePath(out.path()) + ".staging-replaced/tiles");
+            }
+            ::_exit(0); // no destructor: as a kill
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(vdr::platform::reclaimStagedOutputs(wide()), 1);
+        StagedOutputs live;
+        ASSERT_TRUE(live.open(wide(), L"other"));
+        EXPECT_EQ(vdr::platform::reclaimStagedOutputs(wide()), 0);
+        EXPECT_GT(korvane::test::countNamed(korvane::test::snapshotOf(target), ".other.staging-"), 0)
+            << "a live export's folder stays";
+        live.discard();
+        const auto after = korvane::test::snapshotOf(target);
+        if (listed) {
+            EXPECT_EQ(after.at("page.html"), "new page");
+            EXPECT_EQ(after.at("tiles/a.jpg"), "new tile");
+            EXPECT_EQ(after.at("tiles/notes.txt"), "mine");
+            EXPECT_FALSE(after.count("tiles/b.JPG"));
+            EXPECT_EQ(korvane::test::countNamed(after, ".staging-"), 0);
+        } else {
+            EXPECT_EQ(korvane::test::differences(before, after), "");
+        }
+    }
+}
+
+TEST_F(StagedOutputsTest, AReplacedFileKeepsItsMode)
+{
+    earlier();
+    ASSERT_EQ(::chmod((target + "page.html").c_str(), 0640), 0);
+    StagedOutputs out;
+    ASSERT_TRUE(out.open(wide(), L"page"));
+    staged(vdr::platform::toNativePath(out.path()));
+    ASSERT_TRUE(out.commit({{L"tiles", L".jpg"}, {L"page.html", L""}}));
+    struct stat st {};
+    ASSERT_EQ(::stat((target + "page.html").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(read(target + "page.html"), "new page");
+}
+
+} // namespace
