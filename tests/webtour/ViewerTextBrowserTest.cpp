@@ -1,8 +1,8 @@
 // A project's texts are text in the exported page: a title, hotspot
 // captions, information texts, a logo link, a context menu entry and
-// gallery captions that carry
-// markup with script handlers, script elements and script addresses,
-// exported in both file forms and loaded in headless Chromium. No handler
+// gallery captions that carry markup with script handlers, script elements
+// and script addresses, exported in both file forms and loaded in headless
+// Chromium. No handler
 // may run (each would mark the page's body), the title and the captions
 // show their markup as text, and the information boxes keep only their
 // formatting.
