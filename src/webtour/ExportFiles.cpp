@@ -457,8 +457,10 @@ bool writeStaged(const std::wstring& folder, const OutputNames& names, const vdr
     state.stagingFolder.clear();
     state.stagedFor.clear();
     if (!written) {
-        // A full disk often shows only as a short write somewhere.
-        const int error = vdr::platform::noSpaceLeft(staged.path()) ? ENOSPC : state.writeError;
+        // A full disk may show only as a write that gave no reason.
+        const int error = state.writeError != 0                    ? state.writeError
+                          : vdr::platform::noSpaceLeft(staged.path()) ? ENOSPC
+                                                                      : 0;
         staged.discard();
         reportFailure(params, folder + names.page, error);
         return false;

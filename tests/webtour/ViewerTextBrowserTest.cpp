@@ -1,7 +1,8 @@
 // A project's texts are text in the exported page: a title, hotspot
-// captions, information texts, a logo link and gallery captions that carry
-// markup with script handlers, script elements and script addresses,
-// exported in both file forms and loaded in headless Chromium. No handler
+// captions, information texts, a logo link, a context menu entry and
+// gallery captions that carry markup with script handlers, script elements
+// and script addresses, exported in both file forms and loaded in headless
+// Chromium. No handler
 // may run (each would mark the page's body), the title and the captions
 // show their markup as text, and the information boxes keep only their
 // formatting.
@@ -48,8 +49,8 @@ const std::string kCaption = handler("caption") + "Turm";
 
 // Once the viewer is ready: a copy of every text box shown (the
 // information box), the first hotspot clicked (its information box shows)
-// and the boxes copied again, then every link of the page clicked, the
-// logo's too; "done" after.
+// and the boxes copied again, the context menu opened, then every link of
+// the page clicked, the logo's too; "done" after.
 const char* const kDriver = R"(
 (function(){
   function click(el) { el.dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true})); }
@@ -66,6 +67,10 @@ const char* const kDriver = R"(
       var h = document.querySelector('.korva-hotspot');
       h && click(h);
       setTimeout(function(){
+        keep();
+        var root = document.querySelector('.korva-viewer');
+        root.dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true, clientX: 300,
+          clientY: 300, button: 2}));
         keep();
         document.querySelectorAll('.korva-viewer a').forEach(click);
         setTimeout(function(){ document.body.dataset.korvaDriven = 'done'; }, 300);
@@ -207,6 +212,7 @@ protected:
         s.AddGallery = true;
         s.LogoImage = wide(served_ + "spot.png");
         s.LogoURL = wide("javascript:" + ran("logo"));
+        s.contextMenu.push_back({7, wide(handler("menu") + "</textarea>" + handler("menu2") + "Eintrag"), L"void 0;"});
         entryState().view = StartView{0, 0, 90, 5, 140};
         slot = 0;
         exportApplet(1, &params_, &slot);
@@ -266,6 +272,8 @@ TEST_F(ViewerTextBrowser, TitlesAndCaptionsShowTheirMarkupAsText)
         EXPECT_NE(d.find(asText(kCaption)), std::string::npos) << "the hotspot's caption";
         EXPECT_NE(d.find("function(){ document.body.dataset.korvaRan='function'; }"), std::string::npos)
             << "a caption that looks like a function is text as well";
+        EXPECT_NE(d.find(asText(handler("menu") + "</textarea>" + handler("menu2") + "Eintrag")), std::string::npos)
+            << "the context menu's own entry";
     }
 }
 

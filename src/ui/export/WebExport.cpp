@@ -256,6 +256,7 @@ void saveInteractivePanorama(ProjectDocument& document)
     if (!p || !p->result || !p->options)
         return;
     PanoramaOptions& o = *p->options;
+    lastFailure().clear();
     auto record = std::make_unique<ExportRecord>();
     fillRecord(*record, *p, p->result->getWidth(), p->result->getHeight(), 0, false);
     // A proposal longer than a path can be is refused whole, never cut.
@@ -266,7 +267,6 @@ void saveInteractivePanorama(ProjectDocument& document)
     runOperation(6, *record, blockSlot(o.viewerSettings));
     runOperation(7, *record, blockSlot(o.viewerStartView));
     intptr_t result = runOperation(0, *record);
-    lastFailure().clear();
     if (result == 0) {
         result = runOperation(1, *record);
         keepFailure(*record);
@@ -327,6 +327,7 @@ int exportInteractivePanoramaDirect(ProjectDocument& document, KvRenderer::Strea
 {
     PanoramaBase* p = document.panorama.get();
     int result = 1;
+    lastFailure().clear();
     if (p && p->options && image) {
         const int32_t width = image->getWidth();
         const int32_t height = image->getHeight();
@@ -346,7 +347,6 @@ int exportInteractivePanoramaDirect(ProjectDocument& document, KvRenderer::Strea
             e.mainWindow = unattended ? nullptr : mainWindow;
             e.project = p;
             e.hotspots = p->hotspots ? &p->hotspots->items : nullptr;
-            lastFailure().clear();
             result = int(runOperation(1, record));
             keepFailure(record);
             if (result == 0 && record.pageOut[0] != L'\0') {

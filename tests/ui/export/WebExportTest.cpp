@@ -101,6 +101,7 @@ struct RecordingWebtour {
     bool accept = true;              // the dialog's answer
     std::wstring chosenPage = L"/web/tour.html";
     intptr_t writeResult = 0;
+    std::wstring failure;            // why operation 1 failed, as it says
     bool armed = false;
     std::wstring armedPage;
     // Handed out by 2 (its length word 10, then garbage beyond it) and 4.
@@ -147,6 +148,8 @@ int64_t recordingEntry(int32_t operation, ExportParams* params, intptr_t* slot)
             break;
         w.armed = false;
         *slot = w.writeResult;
+        if (params->failureOut)
+            copyExportPath(params->failureOut, w.failure);
         if (w.writeResult == 0) {
             copyExportPath(params->pagePathInOut, w.armedPage);
             copyExportPath(params->pagePathOut, w.armedPage);
@@ -453,25 +456,32 @@ TEST_F(WebExport, DirectExportFailuresAndTheirBoxes)
 {
     document_->outputSettings.html5Path = L"/web/direct.html";
     KvRenderer::StreamImage image(80, 40, kPixelRgba8, false, 0);
+    const std::wstring full = L"/web/direct.html: No space left on device";
     const struct {
         const char* name;
         intptr_t result;
         bool quiet, unattended;
+        std::wstring failure; // the reason webtour gives
         std::vector<QString> prompts;
     } cases[] = {
-        {"viewer missing", 5, false, false, {kViewerMissing}},
-        {"write failed", 2, false, false, {kSaveFailure}},
-        {"quiet", 5, true, false, {}},
+        {"viewer missing", 5, false, false, L"", {kViewerMissing}},
+        {"write failed", 2, false, false, L"", {kSaveFailure}},
+        // The system's reason below the message.
+        {"a full disk", 2, false, false, full, {kSaveFailure + QStringLiteral("\n\n") + QString::fromStdWString(full)}},
+        {"quiet", 5, true, false, L"", {}},
         // Nobody watches: no parent for webtour, no box, the caller reports.
-        {"unattended", 1, false, true, {}},
+        {"unattended", 1, false, true, L"", {}},
+        {"unattended on a full disk", 2, false, true, full, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         guiRecorder().clear();
         webtour_.operations.clear();
         webtour_.writeResult = c.result;
+        webtour_.failure = c.failure;
         EXPECT_EQ(exportInteractivePanoramaDirect(*document_, &image, 1, c.quiet, c.unattended), int(c.result));
         EXPECT_EQ(promptTexts(), c.prompts);
+        EXPECT_EQ(lastInteractiveExportFailure(), c.failure) << "for the caller to report";
         EXPECT_EQ(webtour_.operations, (std::vector<int32_t>{6, 7, 0, 1}));
         EXPECT_EQ(webtour_.atOperation1.noDialog, c.quiet ? 1 : 0);
         EXPECT_EQ(webtour_.atOperation1.mainWindow, c.unattended ? nullptr : static_cast<QWidget*>(mainWindow));
@@ -483,6 +493,7 @@ TEST_F(WebExport, DirectExportFailuresAndTheirBoxes)
     guiRecorder().clear();
     webtour_.operations.clear();
     webtour_.writeResult = 0;
+    webtour_.failure.clear();
     document_->outputSettings.html5Path = L"/" + std::wstring(kExportPathCapacity, L'a');
     EXPECT_EQ(exportInteractivePanoramaDirect(*document_, &image, 1, false), 1);
     EXPECT_EQ(promptTexts(), std::vector<QString>{kSaveFailure});
