@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -43,6 +44,9 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
+#include "io/BatchRenderEntry.h"
+#include "ui/batch/BatchJobTable.h"
+#include "ui/dialogs/BatchRenderDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
 #include "ui/extraction/RectilinearDialog.h"
 #include "ui/platform/FileDialogHost.h"
@@ -517,6 +521,82 @@ TEST_F(MainRoad, ARenderedProjectIsSavedClosedOpenedAndRenderedAgain)
     const QImage saved(view);
     EXPECT_FALSE(saved.isNull()) << "the perspective view was saved";
     EXPECT_GT(saved.width(), 0);
+}
+
+// Step 5: the batch window, opened from the Extras menu, takes the saved
+// project through its add button, renders it with its run button and
+// shows what it wrote.
+TEST_F(MainRoad, TheBatchWindowRendersTheSavedProjectAndShowsItsOutput)
+{
+    newAlignedProject(false);
+    if (HasFatalFailure())
+        return;
+    renderWithF5();
+    if (HasFatalFailure())
+        return;
+    vdr::KorvaneQT& w = guiMainWindow();
+    const QTemporaryDir folder;
+    const QString image = QDir(folder.path()).filePath(QStringLiteral("stapel.jpg"));
+    const QString project = QDir(folder.path()).filePath(QStringLiteral("stapel.krv"));
+    // The image output the batch renders again comes from the save.
+    saveAsImage(image, vdr::imagePluginHost()->jpegIndex, 0);
+
+    const QSize size = QImage(image).size();
+    // The save's progress window locked the commands; they are open again
+    // without a menu opened first, so the key saves the project.
+    EXPECT_TRUE(w.ui->actionSaveProjectAs->isEnabled());
+    guiRecorder().modalAnswers.push_back([project](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(project);
+        return int(QDialog::Accepted);
+    });
+    press(w, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(project));
+    ASSERT_TRUE(QFile::remove(image));
+
+    QMetaObject::invokeMethod(w.ui->menuExtras, "aboutToShow");
+    ASSERT_TRUE(w.ui->actionBatchRenderer->isEnabled());
+    w.ui->actionBatchRenderer->trigger();
+    QMetaObject::invokeMethod(w.ui->menuExtras, "aboutToHide");
+    vdr::BatchRenderDialog* batch = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<vdr::BatchRenderDialog*>(widget); found && found->isVisible())
+            batch = found;
+    ASSERT_NE(batch, nullptr) << "the batch window shows";
+    const QPointer<vdr::BatchRenderDialog> watched = batch;
+    const auto button = [batch](const char* name) {
+        auto* action = batch->findChild<QAction*>(QLatin1String(name));
+        QToolButton* found = nullptr;
+        for (QToolBar* bar : batch->findChildren<QToolBar*>())
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+                found = b;
+        return found;
+    };
+
+    vdr::setFileDialogTestHook([project](vdr::FileDialogHost& dialog) {
+        dialog.widget()->setDirectory(QFileInfo(project).path());
+        dialog.typeFileNames({ws(QFileInfo(project).fileName())});
+        dialog.accept();
+    });
+    QToolButton* add = button("actionAdd");
+    ASSERT_NE(add, nullptr);
+    add->click();
+    vdr::setFileDialogTestHook({});
+    ASSERT_EQ(batch->jobModel()->jobs.size(), 1u) << "the project was queued";
+    EXPECT_EQ(QString::fromStdWString(batch->jobModel()->jobs[0].fileName), project);
+
+    QToolButton* run = button("actionRun");
+    ASSERT_NE(run, nullptr);
+    run->click();
+    EXPECT_TRUE(QTest::qWaitFor([batch] { return !batch->isRunning(); }, 120000));
+    ASSERT_FALSE(watched.isNull());
+    EXPECT_EQ(batch->jobModel()->jobs[0].result, vdr::JobResult::finished);
+    EXPECT_EQ(batch->jobModel()->jobs[0].errorCode, vdr::tRenderError::noError);
+    auto* log = batch->findChild<QTextBrowser*>(QStringLiteral("logOutput"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("Projekt erfolgreich berechnet!"))) << log->toPlainText().toStdString();
+    EXPECT_EQ(QImage(image).size(), size) << "the batch wrote the project's image output again";
+    batch->close();
+    deliverPostedEvents();
 }
 
 // The command line without -x leaves the window open on its render: as
