@@ -5,6 +5,7 @@
 #include "ui/KorvaneQT.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -21,6 +22,7 @@
 #include "ui/CustomEvents.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
+#include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "view/PreviewRenderer.h"
@@ -34,6 +36,39 @@ bool workflowPanelRunning = false;
 // Set while the tool window or the open tool dialog is finished on a
 // change of document.
 bool focusHandOver = false;
+
+// The panel brought into line while the progress window showed sees the
+// document locked and closes its commands; when the window hides, the
+// panel runs again, or the commands (and their keys) stayed closed until
+// some later change.
+class PanelAfterProgress : public QObject {
+public:
+    static void arm(ProgressDialog& progress)
+    {
+        if (armed)
+            return;
+        armed = true;
+        progress.installEventFilter(new PanelAfterProgress(&progress));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            armed = false;
+            if (mainWindow)
+                QMetaObject::invokeMethod(
+                    mainWindow, [] { if (mainWindow) mainWindow->updateWorkflowPanel(0); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    static inline bool armed = false;
+};
 
 QString trMessage(const char* text)
 {
@@ -96,6 +131,8 @@ void KorvaneQT::updateWorkflowPanel(int level)
         return;
     if (workflowPanelRunning || closing)
         return;
+    if (ProgressDialog* progress = progressWindow(); progress && progress->isVisible())
+        PanelAfterProgress::arm(*progress);
     workflowPanelRunning = true;
 
     // 2.

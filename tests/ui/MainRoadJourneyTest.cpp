@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,11 +24,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -41,7 +44,11 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
+#include "io/BatchRenderEntry.h"
+#include "ui/batch/BatchJobTable.h"
+#include "ui/dialogs/BatchRenderDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
+#include "ui/extraction/RectilinearDialog.h"
 #include "ui/platform/FileDialogHost.h"
 #include "ui/tools/ToolboxDialog.h"
 
@@ -130,11 +137,11 @@ QToolButton* toolButton(vdr::KorvaneQT& window, QAction* action)
 }
 
 // A key on the focused main window, as the user presses it.
-void press(vdr::KorvaneQT& window, Qt::Key key)
+void press(vdr::KorvaneQT& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     window.activateWindow();
     QApplication::setActiveWindow(&window);
-    QTest::keyClick(&window, key);
+    QTest::keyClick(&window, key, modifiers);
     QApplication::processEvents();
 }
 
@@ -410,6 +417,186 @@ TEST_F(MainRoad, F5AndBerechnenRenderWhatTheCommandLineRendersAndEnableTheExport
         QFile::copy(tiff, QStringLiteral("/tmp/road-fenster.tif"));
     EXPECT_EQ(deep.height, expected.height());
     EXPECT_EQ(deep.bitsPerSample, 16) << "16 bits a channel";
+}
+
+// Step 3 and 7: the rendered panorama saved as a project, closed, opened
+// again in its rendered state and rendered anew; then a perspective view
+// of it from "Projektionen" saved as an image.
+TEST_F(MainRoad, ARenderedProjectIsSavedClosedOpenedAndRenderedAgain)
+{
+    newAlignedProject(false);
+    if (HasFatalFailure())
+        return;
+    renderWithF5();
+    if (HasFatalFailure())
+        return;
+    vdr::KorvaneQT& w = guiMainWindow();
+    const QTemporaryDir folder;
+    const QString project = QDir(folder.path()).filePath(QStringLiteral("reise.krv"));
+
+    // "Projekt speichern unter..." with its key; the save dialog answered
+    // with the path.
+    guiRecorder().modalAnswers.push_back([project](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(project);
+        return int(QDialog::Accepted);
+    });
+    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
+    ASSERT_TRUE(w.ui->actionSaveProjectAs->isEnabled());
+    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
+    press(w, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(project)) << "the project was written";
+    EXPECT_TRUE(guiRecorder().modalAnswers.empty());
+
+    // "Projekt schließen" with its key.
+    const int documents = w.mdiArea->subWindowList().size();
+    const QPointer<vdr::MDIChildWin> closed = current();
+    press(w, Qt::Key_X, Qt::ControlModifier);
+    deliverPostedEvents();
+    EXPECT_TRUE(closed.isNull()) << "the project's window closed";
+    EXPECT_LE(w.mdiArea->subWindowList().size(), documents);
+
+    // "Projekt öffnen..." from the tool bar; the file dialog answered as
+    // the user answers it.
+    vdr::setFileDialogTestHook([project](vdr::FileDialogHost& dialog) {
+        dialog.widget()->setDirectory(QFileInfo(project).path());
+        dialog.typeFileNames({ws(QFileInfo(project).fileName())});
+        dialog.accept();
+    });
+    QToolButton* openButton = toolButton(w, w.ui->actionOpenProject);
+    ASSERT_NE(openButton, nullptr);
+    openButton->click();
+    deliverPostedEvents();
+    vdr::setFileDialogTestHook({});
+    ASSERT_NE(current(), nullptr);
+    ASSERT_EQ(current()->panorama()->images.size(), size_t(photos_.size())) << "the project returned";
+    EXPECT_GE(stage(), 12) << "the project returns in its rendered state";
+    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
+    EXPECT_TRUE(w.ui->actionSaveAsImage->isEnabled());
+    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
+
+    // And renders again.
+    renderWithF5();
+    if (HasFatalFailure())
+        return;
+
+    // "Projektionen": a perspective view of the panorama, rendered in the
+    // dialog and saved as a JPEG.
+    const QString view = QDir(folder.path()).filePath(QStringLiteral("ansicht.jpg"));
+    bool projectionShown = false;
+    guiRecorder().modalAnswers.push_back([&projectionShown](QDialog& d) {
+        auto& dialog = static_cast<vdr::RectilinearDialog&>(d);
+        dialog.show();
+        projectionShown = true;
+        // The overview first; the user picks the perspective projection.
+        dialog.ui->projectionBox->setCurrentIndex(1);
+        EXPECT_TRUE(dialog.ui->projectionBox->currentText().startsWith(QStringLiteral("Perspektivisch")));
+        QTest::mouseClick(dialog.ui->renderButton, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.ui->saveButton->isEnabled()) << "the view was rendered";
+        QTest::mouseClick(dialog.ui->saveButton, Qt::LeftButton);
+        dialog.hide();
+        return int(QDialog::Accepted);
+    });
+    vdr::setFileDialogTestHook([view](vdr::FileDialogHost& dialog) {
+        dialog.widget()->setDirectory(QFileInfo(view).path());
+        dialog.typeFileNames({ws(QFileInfo(view).fileName())});
+        dialog.accept();
+    });
+    const int32_t jpeg = vdr::imagePluginHost()->jpegIndex;
+    guiRecorder().modalAnswers.push_back([jpeg](QDialog& d) {
+        auto& dialog = static_cast<vdr::SaveAsImageDialog&>(d);
+        dialog.show();
+        dialog.ldrFileTypeBox->setCurrentIndex(dialog.ldrFileTypeBox->findData(jpeg));
+        QTest::mouseClick(dialog.ldrImgDlgButton, Qt::LeftButton);
+        QTest::mouseClick(dialog.buttonBox->button(QDialogButtonBox::Save), Qt::LeftButton);
+        return dialog.result();
+    });
+    QToolButton* projections = toolButton(w, w.ui->actionPerspectiveProjection);
+    ASSERT_NE(projections, nullptr);
+    ASSERT_TRUE(w.ui->actionPerspectiveProjection->isEnabled());
+    projections->click();
+    deliverPostedEvents();
+    vdr::setFileDialogTestHook({});
+    EXPECT_TRUE(projectionShown);
+    const QImage saved(view);
+    EXPECT_FALSE(saved.isNull()) << "the perspective view was saved";
+    EXPECT_GT(saved.width(), 0);
+}
+
+// Step 5: the batch window, opened from the Extras menu, takes the saved
+// project through its add button, renders it with its run button and
+// shows what it wrote.
+TEST_F(MainRoad, TheBatchWindowRendersTheSavedProjectAndShowsItsOutput)
+{
+    newAlignedProject(false);
+    if (HasFatalFailure())
+        return;
+    renderWithF5();
+    if (HasFatalFailure())
+        return;
+    vdr::KorvaneQT& w = guiMainWindow();
+    const QTemporaryDir folder;
+    const QString image = QDir(folder.path()).filePath(QStringLiteral("stapel.jpg"));
+    const QString project = QDir(folder.path()).filePath(QStringLiteral("stapel.krv"));
+    // The image output the batch renders again comes from the save.
+    saveAsImage(image, vdr::imagePluginHost()->jpegIndex, 0);
+
+    const QSize size = QImage(image).size();
+    // The save's progress window locked the commands; they are open again
+    // without a menu opened first, so the key saves the project.
+    EXPECT_TRUE(w.ui->actionSaveProjectAs->isEnabled());
+    guiRecorder().modalAnswers.push_back([project](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(project);
+        return int(QDialog::Accepted);
+    });
+    press(w, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(project));
+    ASSERT_TRUE(QFile::remove(image));
+
+    QMetaObject::invokeMethod(w.ui->menuExtras, "aboutToShow");
+    ASSERT_TRUE(w.ui->actionBatchRenderer->isEnabled());
+    w.ui->actionBatchRenderer->trigger();
+    QMetaObject::invokeMethod(w.ui->menuExtras, "aboutToHide");
+    vdr::BatchRenderDialog* batch = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<vdr::BatchRenderDialog*>(widget); found && found->isVisible())
+            batch = found;
+    ASSERT_NE(batch, nullptr) << "the batch window shows";
+    const QPointer<vdr::BatchRenderDialog> watched = batch;
+    const auto button = [batch](const char* name) {
+        auto* action = batch->findChild<QAction*>(QLatin1String(name));
+        QToolButton* found = nullptr;
+        for (QToolBar* bar : batch->findChildren<QToolBar*>())
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+                found = b;
+        return found;
+    };
+
+    vdr::setFileDialogTestHook([project](vdr::FileDialogHost& dialog) {
+        dialog.widget()->setDirectory(QFileInfo(project).path());
+        dialog.typeFileNames({ws(QFileInfo(project).fileName())});
+        dialog.accept();
+    });
+    QToolButton* add = button("actionAdd");
+    ASSERT_NE(add, nullptr);
+    add->click();
+    vdr::setFileDialogTestHook({});
+    ASSERT_EQ(batch->jobModel()->jobs.size(), 1u) << "the project was queued";
+    EXPECT_EQ(QString::fromStdWString(batch->jobModel()->jobs[0].fileName), project);
+
+    QToolButton* run = button("actionRun");
+    ASSERT_NE(run, nullptr);
+    run->click();
+    EXPECT_TRUE(QTest::qWaitFor([batch] { return !batch->isRunning(); }, 120000));
+    ASSERT_FALSE(watched.isNull());
+    EXPECT_EQ(batch->jobModel()->jobs[0].result, vdr::JobResult::finished);
+    EXPECT_EQ(batch->jobModel()->jobs[0].errorCode, vdr::tRenderError::noError);
+    auto* log = batch->findChild<QTextBrowser*>(QStringLiteral("logOutput"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("Projekt erfolgreich berechnet!"))) << log->toPlainText().toStdString();
+    EXPECT_EQ(QImage(image).size(), size) << "the batch wrote the project's image output again";
+    batch->close();
+    deliverPostedEvents();
 }
 
 // The command line without -x leaves the window open on its render: as
