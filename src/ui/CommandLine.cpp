@@ -407,7 +407,9 @@ bool writeProjectOutputs(MDIChildWin& window, const ParsedLine& line)
     if (!outputs.html5Path.empty()) {
         uiProgressStatus(L"Speichern als interaktives Panorama...");
         if (exportInteractivePanoramaDirect(document, image, 1, true, line.quit) != 0) {
-            reportSaveFailure(outputs.html5Path);
+            // The page and the system's reason, where the export gave one.
+            const std::wstring why = lastInteractiveExportFailure();
+            reportSaveFailure(why.empty() ? outputs.html5Path : why);
             return false;
         }
     }
