@@ -586,6 +586,19 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
         failed = true;
         return line.quit;
     }
+    // Only panorama mode aligns and renders from the command line: the
+    // classic single-row and the document mode open the images in their own
+    // window for the user's hand. Asked to stitch there, a run that ends by
+    // itself fails at once with that reason instead of after loading.
+    const bool wantsStitch = line.options.align || line.options.render || !line.options.imageOutputPath.empty() ||
+                             !line.options.html5OutputPath.empty();
+    if (line.startMode != 2 && wantsStitch) {
+        reportSaveFailure(std::wstring(line.startMode == 0 ? L"-ms" : L"-md") +
+                          L" opens the images without stitching: -pA, -pR, -o and -oi work in panorama mode (-mm)");
+        failed = true;
+        if (line.quit)
+            return line.quit;
+    }
     if (const ImagePluginHost* host = imagePluginHost())
         noteWrittenFormat(line.options.imageOutputPath, host->jpegIndex, L"as -o always writes");
     if (!line.images.empty())
@@ -725,7 +738,7 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
             }
         }
     }
-    if (wantsOutput && !written) {
+    if (wantsOutput && !written && line.startMode == 2) {
         if (!(document.state.stage >= 10 && line.options.render))
             reportSaveFailure(line.options.align ? std::wstring(L"the images could not be aligned")
                                                  : std::wstring(L"nothing was rendered (needs -pA and -pR)"));

@@ -587,6 +587,26 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
         EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
     }
 
+    // The single-row and document modes stitch nothing from the command
+    // line: asked to, the run says so before loading anything.
+    for (const QString mode : {QStringLiteral("-ms"), QStringLiteral("-md")}) {
+        SCOPED_TRACE(mode.toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        const ProgramAnswer r = run(QStringList{mode, QStringLiteral("-i"), t, QStringLiteral("-pA"),
+                                                QStringLiteral("-pR"), QStringLiteral("-o"),
+                                                t + QStringLiteral("/out.jpg"), QStringLiteral("-x")} +
+                                    viewNames());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + mode +
+                                     QStringLiteral(" opens the images without stitching")))
+            << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("could not be aligned"))) << r.out.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("view0.jpg"))) << "nothing loaded: " << r.err.toStdString();
+        EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+        EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
+    }
+
     // Two views half a circle apart connect to nothing: both are named and
     // nothing is written.
     const ProgramAnswer apart = run({QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
