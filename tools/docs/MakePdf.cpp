@@ -120,8 +120,9 @@ void placePictures(QTextDocument& document, const QString& folder)
                 width *= limit;
                 height *= limit;
             }
-            format.setWidth(std::floor(width));
-            format.setHeight(std::floor(height));
+            // Like tab positions, image sizes count in 96-dpi units.
+            format.setWidth(std::floor(width / kPictureScale));
+            format.setHeight(std::floor(height / kPictureScale));
             QTextCursor cursor(&document);
             cursor.setPosition(fragment.position());
             cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
@@ -226,6 +227,19 @@ void styleCode(QTextDocument& document)
             cursor.removeSelectedText();
         }
         block = next;
+    }
+    // Room above and below a whole fenced block, none between its lines.
+    const auto isCode = [](const QTextBlock& block) {
+        return block.isValid() && (block.blockFormat().nonBreakableLines() ||
+                                   block.blockFormat().hasProperty(QTextFormat::BlockCodeFence));
+    };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!isCode(block))
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setTopMargin(isCode(block.previous()) ? 0.0 : 1.5 * kMillimetre);
+        format.setBottomMargin(isCode(block.next()) ? 0.0 : 3.0 * kMillimetre);
+        QTextCursor(block).setBlockFormat(format);
     }
 }
 
@@ -350,7 +364,9 @@ void drawPages(QPainter& painter, QPdfWriter& writer, QTextDocument& document, c
         ++pageNumber;
         painter.save();
         painter.translate(kMarginSide, kMarginTop - page * kBodyHeight);
-        const QRectF clip(0, page * kBodyHeight, kBodyWidth, kBodyHeight);
+        // Short of the next page's first pixel row, which a picture there
+        // would otherwise show at this page's foot.
+        const QRectF clip(0, page * kBodyHeight, kBodyWidth, kBodyHeight - 2.0);
         painter.setClipRect(clip);
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = clip;
