@@ -31,7 +31,6 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
-#include "ui_KorvaneQT.h"
 
 namespace {
 
