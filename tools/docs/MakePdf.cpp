@@ -95,6 +95,9 @@ QFont bodyFont()
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(10);
+    // Without ligatures the PDF's text reads as it is written ("ffi" stays
+    // three letters) when it is searched or copied.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -178,10 +181,9 @@ std::vector<QTextBlock> styleBlocks(QTextDocument& document)
             characters.setFontPointSize(8.5);
             cursor.mergeCharFormat(characters);
             cursor.clearSelection();
+            // The margins above and below the block are styleCode's.
             format.setBackground(kCodeBackground);
             format.setLeftMargin(3.0 * kMillimetre);
-            format.setTopMargin(0.5 * kMillimetre);
-            format.setBottomMargin(0.5 * kMillimetre);
             cursor.setBlockFormat(format);
             continue;
         }
@@ -411,6 +413,13 @@ int main(int argc, char** argv)
     styleCode(body);
     const std::vector<QTextBlock> headings = styleBlocks(body);
     body.setDefaultFont(bodyFont());
+    {
+        QTextCursor all(&body);
+        all.select(QTextCursor::Document);
+        QTextCharFormat plain;
+        plain.setFontStyleStrategy(QFont::PreferNoShaping);
+        all.mergeCharFormat(plain);
+    }
 
     std::vector<ContentsEntry> entries;
     for (const QTextBlock& block : headings)
