@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <QAbstractTextDocumentLayout>
@@ -379,10 +380,22 @@ void drawPages(QPainter& painter, QPdfWriter& writer, QTextDocument& document, c
     }
 }
 
+// The build's own environment may lack a runtime folder, which only the
+// offscreen platform asks for: that notice is no news in a build's log.
+void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(quietHandler);
     // Fonts need a GUI application; no screen is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
