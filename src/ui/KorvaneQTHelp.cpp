@@ -1,14 +1,16 @@
 // The Help menu's commands of the main window (the manual, the viewer
 // documentation, the about box, the update check), the start-up check of
 // the manual's entries, and the printer query of the File menu and the
-// workflow panel.
+// workflow panel. The documents are PDF files beside the program, opened
+// with the desktop's PDF program.
 
 #include <memory>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QUrl>
 
@@ -23,6 +25,7 @@
 #include "ui/Prompt.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/UpdateCheckDialog.h"
+#include "ui/platform/FileManager.h"
 
 namespace vdr {
 
@@ -38,6 +41,22 @@ QString trMessage(const char* text)
     return QCoreApplication::translate("QObject", text);
 }
 
+// Opens one of the documents beside the program with the desktop's PDF
+// program; a missing or unopenable file is named in a message rather than
+// failing unseen.
+void openDocument(QWidget* parent, const QString& path, const char* missingText)
+{
+    const std::wstring file = path.toStdWString();
+    if (!QFileInfo(path).isFile()) {
+        criticalBox(parent, trMessage("Fehler"), trMessage(missingText).arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (!platform::openWithDesktop(file))
+        criticalBox(parent, trMessage("Fehler"),
+                    trMessage(QT_TRANSLATE_NOOP("QObject", "Die Datei %1 konnte nicht geöffnet werden."))
+                        .arg(QDir::toNativeSeparators(path)));
+}
+
 } // namespace
 
 bool hasPrinters()
@@ -47,17 +66,17 @@ bool hasPrinters()
 
 void KorvaneQT::on_actionOpenManual_triggered()
 {
-    // A file URL from the path: "file:///" before an absolute path would
-    // give four slashes.
     const QString name = QCoreApplication::translate("KorvaneQT", "Korvane Handbuch.pdf");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(programFolderText() + name));
+    openDocument(this, programFolderText() + name,
+                 QT_TRANSLATE_NOOP("QObject", "Das Handbuch wurde nicht gefunden:\n%1"));
 }
 
 void KorvaneQT::on_actionOpenViewerDocu_triggered()
 {
     const QString folder = QCoreApplication::translate("KorvaneQT", "KorvaneViewer");
     const QString name = QCoreApplication::translate("KorvaneQT", "Dokumentation.pdf");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(programFolderText() + folder + QLatin1Char('/') + name));
+    openDocument(this, programFolderText() + folder + QLatin1Char('/') + name,
+                 QT_TRANSLATE_NOOP("QObject", "Die Dokumentation des Korvane Viewers wurde nicht gefunden:\n%1"));
 }
 
 void KorvaneQT::on_actionAbout_triggered()
@@ -75,12 +94,13 @@ void KorvaneQT::updateManualAction()
 {
     // Only a type no program is registered for disables the entries: a
     // missing manual leaves them, and opening it then simply fails.
-    const std::wstring manual = programFolderPath() + trMessage("Korvane Handbuch.pdf").toStdWString();
+    const std::wstring manual =
+        programFolderPath() + trMessage(QT_TRANSLATE_NOOP("QObject", "Korvane Handbuch.pdf")).toStdWString();
     if (platform::defaultApplicationFor(manual, platform::fileMimeType).status !=
         platform::DefaultApplicationStatus::noAssociation)
         return;
     ui->actionOpenManual->setEnabled(false);
-    ui->actionOpenManual->setText(trMessage("Handbuch öffnen (PDF-Reader nötig)"));
+    ui->actionOpenManual->setText(trMessage(QT_TRANSLATE_NOOP("QObject", "Handbuch öffnen (PDF-Reader nötig)")));
     ui->actionOpenViewerDocu->setEnabled(false);
 }
 

@@ -203,12 +203,15 @@ TEST_F(HelpCommands, TheDisabledManualStaysDisabledAfterABusySpell)
 
 TEST_F(HelpCommands, TheDocumentsOpenAsFileUrlsOfTheProgramFolder)
 {
-    vdr::initProgramFolders(QStringLiteral("/opt/k/"));
+    writeFile(root_ / "prog/Korvane Handbuch.pdf", "%PDF-1.4\n%%EOF\n");
+    writeFile(root_ / "prog/KorvaneViewer/Dokumentation.pdf", "%PDF-1.4\n%%EOF\n");
     UrlRecorder recorder {"file"};
     form().actionOpenManual->trigger();
     form().actionOpenViewerDocu->trigger();
-    EXPECT_EQ(recorder.urls, (std::vector<QString> {QStringLiteral("file:///opt/k/Korvane%20Handbuch.pdf"),
-                                                    QStringLiteral("file:///opt/k/KorvaneViewer/Dokumentation.pdf")}));
+    const QString folder = QUrl::fromLocalFile(QString::fromStdString((root_ / "prog").string())).toString();
+    EXPECT_EQ(recorder.urls, (std::vector<QString> {folder + QStringLiteral("/Korvane%20Handbuch.pdf"),
+                                                    folder + QStringLiteral("/KorvaneViewer/Dokumentation.pdf")}));
+    EXPECT_TRUE(guiRecorder().prompts.empty());
 }
 
 TEST_F(HelpCommands, TheAboutBoxRunsModallyAndNoPrinterIsFound)

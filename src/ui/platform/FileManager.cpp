@@ -17,4 +17,12 @@ bool revealInFileManager(const std::wstring& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
+bool openWithDesktop(const std::wstring& path)
+{
+    const QFileInfo file(QString::fromStdWString(path));
+    if (path.empty() || !file.isFile())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
 } // namespace vdr::platform
