@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include <unistd.h>
+
 namespace pluginstest {
 
 Image::Image(int32_t w, int32_t h, int32_t t) : width(w), height(h), type(t)
@@ -333,10 +335,15 @@ void installPluginHost()
 
 std::u16string tempPath(const std::string& name)
 {
+    // One folder per user and build folder, the user's alone: another
+    // user's run of the same tree (root's, say) leaves a folder this user
+    // could not write to.
     static const std::filesystem::path folder = [] {
         std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("korvane-plugins-" + std::to_string(std::hash<std::string>{}(programFolder().string())));
+                                  ("korvane-plugins-" + std::to_string(::getuid()) + "-" +
+                                   std::to_string(std::hash<std::string>{}(programFolder().string())));
         std::filesystem::create_directories(p);
+        std::filesystem::permissions(p, std::filesystem::perms::owner_all);
         return p;
     }();
     return (folder / name).u16string();

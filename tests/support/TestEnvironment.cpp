@@ -57,6 +57,14 @@ const std::wstring& testTempFolder()
     return privateTempFolder;
 }
 
+std::filesystem::path testTempPath(const std::string& name)
+{
+    // The GUI test programs start the core as the program does, without
+    // restartCore: their folder is the program's work folder.
+    const std::wstring& folder = privateTempFolder.empty() ? vdr::coreWorkFolder() : privateTempFolder;
+    return std::filesystem::path(vdr::platform::toNativePath(folder)) / name;
+}
+
 std::string fileBytes(const std::wstring& path)
 {
     std::ifstream in(vdr::platform::toNativePath(path), std::ios::binary);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,10 @@ int startupWorkerSlotCount();
 // process's work folder inside sharedTestTempFolder(), removed with all in
 // it when the core shuts down.
 const std::wstring& testTempFolder();
+// A path inside testTempFolder() for a test's std::filesystem calls: never
+// a fixed name in the machine's temp folder, which another user's or
+// another clone's run may hold at the same time.
+std::filesystem::path testTempPath(const std::string& name);
 // The folder the test executables share, in which each start-up makes its
 // work folder.
 std::wstring sharedTestTempFolder();

@@ -31,6 +31,7 @@
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
 #include "support/DocumentFixtures.h"
+#include "support/TestEnvironment.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
@@ -534,7 +535,7 @@ TEST_F(ScrollCanvas, FilesDroppedWhileAFileDialogIsOpenAreRefused)
 {
     MDIChildWin& window = open(0);
     QWidget* port = viewportOf(window);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "canvas-drops";
+    const std::filesystem::path folder = korvane::test::testTempPath("canvas-drops");
     std::filesystem::create_directories(folder);
     {
         std::ofstream out(folder / "a.krv", std::ios::binary);

@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "support/TestEnvironment.h"
 #include "ui/GuiTestSupport.h"
 #include "image/Helpers.h"
 #include "image/StreamImage.h"
@@ -51,7 +52,7 @@ protected:
     {
         if (!vdr::imagePluginHost())
             host_ = std::make_unique<korvane::test::InstalledPluginHost>();
-        folder_ = fs::temp_directory_path() / "file-dialogs";
+        folder_ = korvane::test::testTempPath("file-dialogs");
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "sub");
         vdr::ImagePluginHost& h = *vdr::imagePluginHost();

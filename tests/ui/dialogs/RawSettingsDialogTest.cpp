@@ -24,6 +24,7 @@
 #include "io/ImagePluginHost.h"
 #include "io/RawImportSettings.h"
 #include "support/InstalledPluginHost.h"
+#include "support/TestEnvironment.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/dialogs/FileDialogs.h"
@@ -53,7 +54,7 @@ protected:
     {
         if (!vdr::imagePluginHost())
             host_ = std::make_unique<korvane::test::InstalledPluginHost>();
-        folder_ = fs::temp_directory_path() / "raw-settings-dialog";
+        folder_ = korvane::test::testTempPath("raw-settings-dialog");
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         KvRenderer::StreamImage image(600, 400, vdr::kPixelRgba8, true, 0);

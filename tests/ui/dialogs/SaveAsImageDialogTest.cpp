@@ -26,6 +26,7 @@
 #include "io/ImagePluginHost.h"
 #include "io/RenderOutputSettings.h"
 #include "support/InstalledPluginHost.h"
+#include "support/TestEnvironment.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/dialogs/FileDialogs.h"
@@ -55,9 +56,8 @@ protected:
     void SetUp() override
     {
         korvane::test::guiRecorder().clear();
-        folder_ = fs::temp_directory_path() / ("save-as-image-" + std::string(::testing::UnitTest::GetInstance()
-                                                                                   ->current_test_info()
-                                                                                   ->name()));
+        folder_ = korvane::test::testTempPath(
+            "save-as-image-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         dialog_ = std::make_unique<SaveAsImageDialog>(nullptr);

@@ -34,6 +34,7 @@
 #include "platform/Locale.h"
 #include "support/RecordingPrintDevice.h"
 #include "support/StreamImageTestSupport.h"
+#include "support/TestEnvironment.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/poster/PrintPosterDialog.h"
@@ -559,7 +560,7 @@ TEST_F(PosterDialog, SeenWithAThreeByTwoGrid)
 
 TEST(QtPrintDevice, WritesPagesToAPdfFile)
 {
-    const fs::path path = fs::temp_directory_path() / "poster-device-test.pdf";
+    const fs::path path = korvane::test::testTempPath("poster-device-test.pdf");
     fs::remove(path);
     {
         auto device = vdr::makePdfPrintDevice(QString::fromStdString(path.string()), 300);
@@ -1217,7 +1218,7 @@ TEST_F(PosterDialog, PosterPrintedToPdfShowsEachPagesPart)
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     if (pdftoppm.isEmpty())
         GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
-    const fs::path folder = fs::temp_directory_path() / "poster-pdf-test";
+    const fs::path folder = korvane::test::testTempPath("poster-pdf-test");
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path pdf = folder / "poster.pdf";
