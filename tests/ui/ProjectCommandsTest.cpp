@@ -607,7 +607,7 @@ TEST_F(ProjectCommands, SaveAsImageWritesThroughThePlugInsAndNamesTheProject)
 
     // A document that never saved offers the defaults; the LDR section
     // saves a JPEG named in the file dialog, the HDR section fails (its
-    // folder is missing): the writer's box and the command's.
+    // folder is missing): the writer's box.
     const std::wstring ldr = folder_ + L"pano_ldr.jpg";
     guiRecorder().modalAnswers.push_back([&](QDialog&) {
         vdr::SaveAsImageDialog& d = *vdr::saveAsImageDialog;
@@ -631,9 +631,9 @@ TEST_F(ProjectCommands, SaveAsImageWritesThroughThePlugInsAndNamesTheProject)
     main.on_actionSaveAsImage_triggered();
     EXPECT_EQ(fileDialogsShown_, 1);
     EXPECT_TRUE(QFile::exists(qs(ldr)));
-    ASSERT_EQ(guiRecorder().prompts.size(), 2u);
-    EXPECT_EQ(guiRecorder().prompts[1].text,
-              QStringLiteral("Fehler beim Speichern! Datenträger voll oder schreibgeschützt?"));
+    // One box, the writer's, naming the file.
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_TRUE(guiRecorder().prompts[0].text.contains(qs(folder_ + L"fehlt/pano_hdr.tif")));
     EXPECT_EQ(pano.name, folder_ + L"pano.krv");
     EXPECT_EQ(window.document()->state.lastLdrFormat, host.jpegIndex);
     EXPECT_EQ(window.document()->state.modified, 1);
