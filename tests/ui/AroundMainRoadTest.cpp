@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
+#include "ui/ProgressDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
 
 namespace {
@@ -173,6 +175,64 @@ TEST_F(AroundMainRoad, AFailedImageSaveShowsOneBoxWithTheReason)
     vdr::saveAsImageDialog->hide();
     ASSERT_EQ(guiRecorder().prompts.size(), 1u);
     EXPECT_TRUE(guiRecorder().prompts[0].text.contains(qs(path))) << guiRecorder().prompts[0].text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A project that cannot be read, whole or in part: its box names the file,
+// no window of the failed load stays, and the empty document that was there
+// before is still there.
+TEST_F(AroundMainRoad, AFailedProjectOpenLeavesNothingBehindAndNamesTheFile)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const std::wstring good = folder_ + L"gut.krv";
+    {
+        MDIChildWin& window = open();
+        ASSERT_TRUE(vdr::saveProject(good, window.document()));
+        main.setCurrentDocumentWindowForTest(nullptr);
+        main.closing = true;
+        delete &window;
+        main.closing = false;
+        deliverPostedEvents();
+    }
+    QFile original(qs(good));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    const auto write = [](const std::wstring& path, const QByteArray& content) {
+        QFile file(qs(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    const struct {
+        const wchar_t* name;
+        QByteArray content;
+    } cases[] = {
+        {L"halb.krv", bytes.left(bytes.size() / 2)},
+        {L"text.krv", QByteArray("Nur ein Text, kein Projekt.\n")},
+        {L"kurz.krv", bytes.left(40)},
+    };
+    auto* empty = new MDIChildWin(main.mdiArea, L"Leer", 0);
+    empty->show();
+    empty->createViews();
+    const QPointer<MDIChildWin> emptyWatched = empty;
+    for (const auto& c : cases) {
+        const std::wstring path = folder_ + c.name;
+        SCOPED_TRACE(qs(path).toStdString());
+        write(path, c.content);
+        const std::vector<QString> before = visibleTitles();
+        guiRecorder().clear();
+        main.setCurrentDocumentWindowForTest(nullptr);
+        main.loadProject(path, false, false);
+        deliverPostedEvents();
+        ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+        EXPECT_TRUE(guiRecorder().prompts[0].text.contains(qs(path))) << guiRecorder().prompts[0].text.toStdString();
+        EXPECT_EQ(visibleTitles(), before);
+        ASSERT_FALSE(emptyWatched.isNull());
+        EXPECT_TRUE(emptyWatched->isVisible());
+        EXPECT_EQ(vdr::progressWindow(), nullptr);
+    }
 }
 
 } // namespace
