@@ -484,6 +484,15 @@ void ToolboxFocal::cancelClicked(MDIChildWin* window)
         if (mainWindow)
             mainWindow->updateWorkflowPanel(0);
         window->invalidateView(6);
+    } else if (c.multiRow() && c.document->state.stage >= 5) {
+        // An aligned panorama: the tool window has put the options back, so
+        // the alignment still fits them and nothing is redone.
+        enterToolMode(window, ToolMode::None);
+        if (!watched)
+            return;
+        if (mainWindow)
+            mainWindow->updateWorkflowPanel(0);
+        window->invalidateView(6);
     } else {
         enterToolMode(window, ToolMode::None);
         if (mainWindow)
