@@ -142,6 +142,9 @@ TEST_F(AroundMainRoad, TheFirstImageSaveOfAFreshAccountLandsBesideThePhotos)
         d.show();
         d.ldrFileTypeBox->setCurrentIndex(d.ldrFileTypeBox->findData(host.jpegIndex));
         proposed = d.ldrImgFileName->text();
+        const QString screens = QStringLiteral(KORVANE_TEST_RESULTS "/screens");
+        QDir().mkpath(screens);
+        d.grab().save(screens + QStringLiteral("/around-first-save.png"));
         QTest::mouseClick(d.buttonBox->button(QDialogButtonBox::Save), Qt::LeftButton);
         return d.result();
     });
