@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -34,6 +35,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/ProgressDialog.h"
+#include "ui/dialogs/BatchRenderDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
 
 namespace {
@@ -236,6 +238,21 @@ TEST_F(AroundMainRoad, AFailedProjectOpenLeavesNothingBehindAndNamesTheFile)
         EXPECT_TRUE(emptyWatched->isVisible());
         EXPECT_EQ(vdr::progressWindow(), nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The batch window's run button wears its start look from the beginning,
+// not only after a first run: the same words before and after.
+TEST(BatchWindowLook, TheRunButtonShowsItsStartLookFromTheBeginning)
+{
+    vdr::BatchRenderDialog window(nullptr);
+    auto* run = window.findChild<QAction*>(QStringLiteral("actionRun"));
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->text(), QStringLiteral("Starten"));
+    EXPECT_EQ(run->iconText(), QStringLiteral("Start"));
 }
 
 } // namespace
