@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <string>
@@ -34,6 +36,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
+#include "ui/Prompt.h"
 #include "ui/ProgressDialog.h"
 #include "ui/dialogs/BatchRenderDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
@@ -253,6 +256,30 @@ TEST(BatchWindowLook, TheRunButtonShowsItsStartLookFromTheBeginning)
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->text(), QStringLiteral("Starten"));
     EXPECT_EQ(run->iconText(), QStringLiteral("Start"));
+}
+
+} // namespace
+
+namespace {
+
+// A box asked without a title carries the program's name.
+TEST(PromptTitle, ABoxWithoutATitleCarriesTheProgramsName)
+{
+    const vdr::PromptHandler saved = vdr::promptHandler();
+    vdr::setPromptHandler({});
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            box->done(QMessageBox::No);
+        }
+    });
+    vdr::PromptRequest request;
+    request.text = QStringLiteral("Frage?");
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    vdr::prompt(request);
+    vdr::setPromptHandler(saved);
+    EXPECT_EQ(title, QStringLiteral("Korvane"));
 }
 
 } // namespace
