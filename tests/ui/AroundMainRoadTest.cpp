@@ -283,3 +283,4 @@ TEST(PromptTitle, ABoxWithoutATitleCarriesTheProgramsName)
 }
 
 } // namespace
+
