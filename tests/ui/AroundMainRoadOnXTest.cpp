@@ -16,6 +16,8 @@
 
 #include "GuiTestSupport.h"
 #include "app/AppSettings.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "threading/ThreadPool.h"
@@ -23,6 +25,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PanoScrollCanvas.h"
+#include "ui/poster/PrintPosterDialog.h"
 #include "view/Renderer3D.h"
 
 
@@ -93,6 +96,25 @@ TEST(AroundMainRoadOnX, SeenWorkingTheBlended3DViewOfTheSampleSet)
     main.endBusy();
     vdr::appSettings = saved;
     guiRecorder().clear();
+}
+
+} // namespace
+
+namespace {
+
+// Seen working: the poster dialog's size and position boxes, their texts
+// whole; the grab goes to the test results' screens.
+TEST(AroundMainRoadOnX, SeenWorkingThePosterDialogsBottomPanel)
+{
+    KvRenderer::StreamImage image(2000, 800, vdr::kPixelRgba8, true, 0);
+    vdr::PrintPosterDialog poster(nullptr, &image, nullptr, 2, nullptr, nullptr);
+    poster.resize(1200, 800);
+    poster.show();
+    QApplication::processEvents();
+    const QString screens = QStringLiteral(KORVANE_TEST_RESULTS "/screens");
+    QDir().mkpath(screens);
+    EXPECT_TRUE(poster.grab().save(screens + QStringLiteral("/around-poster.png")));
+    poster.hide();
 }
 
 } // namespace

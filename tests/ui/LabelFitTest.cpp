@@ -108,15 +108,12 @@ QString nameOf(const QWidget* w)
 const char* const kStillCut[] = {
     "GeotaggingDialog/label_4", "PanoImportDialog/horizonButton", "PanoImportDialog/label_4",
     "PanoImportDialog/label_5", "PanoImportDialog/label_6", "PanoImportDialog/typeButton2",
-    "PrintPosterDialog/pageHeightButton", "PrintPosterDialog/pageWidthButton", "PrintPosterDialog/positionLabel",
-    "PrintPosterDialog/unitBox", "PrintPosterDialog/widthLabel", "ProjectTypeDialog/singleRowButton",
-    "RotateDialog/cropBox", "SavePostProcessingDialog/fusionBox", "SizeDialog/label_3",
-    "SizeDialog/label_4", "SizeDialog/label_5", "SizeDialog/label_6",
-    "SizeDialog/label_7", "SizeDialog/ratioBox", "ToolboxDialog/Label2",
-    "ToolboxDialog/ResetButton", "ToolboxDialog/blendMultibandBox", "ToolboxDialog/detectionLabel",
-    "ToolboxDialog/focLabel1", "ToolboxDialog/hfovLabel1", "ToolboxDialog/horMoveHorizontallyBox",
-    "ToolboxDialog/hsEffectLabel", "ToolboxDialog/hsTargetLabel", "ToolboxDialog/label10",
-    "ToolboxDialog/lensCombo", "ToolboxDialog/lensLabel", "ToolboxDialog/metaDataAlignBox",
+    "ProjectTypeDialog/singleRowButton", "RotateDialog/cropBox", "SavePostProcessingDialog/fusionBox",
+    "SizeDialog/label_3", "SizeDialog/label_4", "SizeDialog/label_5", "SizeDialog/label_6", "SizeDialog/label_7",
+    "SizeDialog/ratioBox", "ToolboxDialog/Label2", "ToolboxDialog/ResetButton", "ToolboxDialog/blendMultibandBox",
+    "ToolboxDialog/detectionLabel", "ToolboxDialog/focLabel1", "ToolboxDialog/hfovLabel1",
+    "ToolboxDialog/horMoveHorizontallyBox", "ToolboxDialog/hsEffectLabel", "ToolboxDialog/hsTargetLabel",
+    "ToolboxDialog/label10", "ToolboxDialog/lensCombo", "ToolboxDialog/lensLabel", "ToolboxDialog/metaDataAlignBox",
     "ToolboxDialog/newLFButton", "ToolboxDialog/tilesNullButton", "ToolboxDialog/tilesResetButton",
 };
 
