@@ -538,7 +538,6 @@ std::unique_ptr<ControlPointModel> PanoramaMultiRow::controlPointModel()
     return std::make_unique<ControlPointModel>(&imageMatch, &images);
 }
 
-void PanoramaMultiRow::reportProgress(double) const {}
 void PanoramaMultiRow::setProgressRange(double start, double end)
 {
     progressInfo.start = start;

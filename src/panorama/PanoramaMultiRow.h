@@ -206,8 +206,7 @@ private:
     // The preview buffer's construction (kept with the render code that
     // owns its type).
     void createPreviewBuffer(PreviewCallback previewCallback);
-    // Progress of the running stage: (start + (end - start) f) / scale.
-    void reportProgress(double fraction) const;
+    // The share of the whole progress that the running stage fills.
     void setProgressRange(double start, double end);
     // The mark after a registration: a render is due, the pipeline rebuilt.
     void markAligned();

@@ -18,10 +18,12 @@ void outputProjectionBlocks(const PanoramaProjection& projection, int32_t width,
 {
     if (projection.kind == projectionRectilinear) {
         // The rectilinear extent holds a view, not angle ranges: the
-        // outline clipper needs its forward block, the Mapper its backward one.
+        // outline clipper needs its forward block, the Mapper its backward
+        // one. The clipper's planes are those of the unturned view; the
+        // turn travels with the images (outputOrientation).
         ViewCamera view;
         view.set(projection.extent[0], projection.extent[1], projection.extent[2], projection.extent[3]);
-        view.viewProjectionParams(clipBlock, width, height, false);
+        view.viewProjectionParams(clipBlock, width, height, true);
         view.panoramaProjectionParams(sourceBlock, width, height);
         return;
     }
@@ -34,6 +36,17 @@ void outputProjectionBlocks(const PanoramaProjection& projection, int32_t width,
         initViewProjection(sourceBlock, width, height, extent, projection.kind);
     else
         sourceBlock = clipBlock;
+}
+
+ProjectionMatrix outputOrientation(const PanoramaProjection& projection)
+{
+    if (projection.kind != projectionRectilinear)
+        return identityMatrix4;
+    ViewCamera view;
+    view.set(projection.extent[0], projection.extent[1], projection.extent[2], projection.extent[3]);
+    const double origin[3] = {0.0, 0.0, 0.0};
+    constexpr double radian = 3.14159265358979323846 / 180.0;
+    return viewTransform(origin, view.yaw * radian, view.pitch * radian, view.roll * radian);
 }
 
 } // namespace vdr
@@ -63,8 +76,7 @@ struct RenderSetup {
         projection.tileHeight = 64;
         projection.sampleStep = 8;
         projection.sampled = false;
-        projection.setImages(images, width, height, clipBlock, sourceBlock, vdr::Matrix4(vdr::identityMatrix4),
-                             false);
+        projection.setImages(images, width, height, clipBlock, sourceBlock, vdr::outputOrientation(kind), false);
     }
 };
 

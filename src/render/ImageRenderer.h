@@ -27,6 +27,11 @@ struct RenderImage;
 // kind then gets the inverse placement).
 void outputProjectionBlocks(const PanoramaProjection& projection, int32_t width, int32_t height,
                             tProjectionParams& clipBlock, tProjectionParams& sourceBlock, bool viewPlacement);
+// The orientation that goes with that clip block into Projection::setImages:
+// a rectilinear view's clip block is unrotated, since the outline clipper
+// cuts at the view's own planes, so the view's turn goes to the images;
+// identity for every other kind.
+ProjectionMatrix outputOrientation(const PanoramaProjection& projection);
 
 } // namespace vdr
 

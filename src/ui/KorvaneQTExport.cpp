@@ -5,9 +5,11 @@
 #include "ui/KorvaneQT.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/AppSettings.h"
+#include "app/ProgramFolders.h"
 #include "image/Helpers.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
@@ -77,6 +79,26 @@ std::wstring withoutExtension(const std::wstring& path)
 void showSaveError(QWidget* parent, const char* message)
 {
     criticalBox(parent, commandText("Fehler!"), commandText(message));
+}
+
+bool isFolder(const std::wstring& folder)
+{
+    return !folder.empty() && QFileInfo(QString::fromStdWString(folder)).isDir();
+}
+
+// The folder the save proposes. A remembered one that is not there (the
+// documents folder a fresh account never made, a removed disk) would fail
+// the save: the photos' folder takes its place, then the home folder.
+std::wstring existingOutputFolder(const std::wstring& folder, const PanoramaBase& panorama)
+{
+    if (isFolder(folder))
+        return folder;
+    if (!panorama.images.empty() && panorama.images.front()) {
+        const std::wstring photos = directoryOfPath(sourcePath(*panorama.images.front()));
+        if (isFolder(photos))
+            return photos;
+    }
+    return folderWithSlash(QDir::homePath());
 }
 
 } // namespace
@@ -175,8 +197,9 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
     const std::wstring base = withoutExtension(pano->name);
     const std::wstring baseFolder = directoryOfPath(base);
     const std::wstring baseName = base.substr(baseFolder.size());
-    const std::wstring folder =
-        appSettings.useImportAsExportDir ? appSettings.recentFiles.importDir : appSettings.recentFiles.saveImgDir;
+    const std::wstring folder = existingOutputFolder(
+        appSettings.useImportAsExportDir ? appSettings.recentFiles.importDir : appSettings.recentFiles.saveImgDir,
+        *pano);
     std::wstring proposal = appSettings.suggestNameFromSrc && baseFolder.empty() && !pano->images.empty()
                                 ? suggestPanoramaFileName(*pano)
                                 : baseName;
@@ -264,7 +287,9 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
                     document.state.modified = 1;
                 if (!document.state.hasProjectFile)
                     pano->name = projectNameOfImage(out.path);
-            } else {
+            } else if (!host || out.format < 0 || size_t(out.format) >= host->entries.size()) {
+                // A write that failed has had its box from the plug-in
+                // host, with the reason; a second one would guess another.
                 showSaveError(this, "Fehler beim Speichern! Datenträger voll oder schreibgeschützt?");
             }
         }

@@ -50,18 +50,22 @@ QString projectIdentity(const std::wstring& path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+// The message of a failed load; the file it names on a line of its own
+// where the text itself does not.
 QString loadErrorText(int result, const std::wstring& path)
 {
+    const QString file = QLatin1Char('\n') + text(path);
     switch (result) {
     case kProjectCannotOpen:
         return text(trFormat("QObject", "Datei %ls nicht gefunden!", 1 << 16, path.c_str()));
     case kProjectNotAProject:
-        return commandText("Kein gültiges Panorama-Projekt!");
+        return commandText("Kein gültiges Panorama-Projekt!") + file;
     case kProjectFaulty:
-        return commandText("Fehlerhaftes Panorama-Projekt!");
+        return commandText("Fehlerhaftes Panorama-Projekt!") + file;
     case kProjectImageSizeChanged:
         return commandText("Die Größe eines oder mehrerer Einzelbilder stimmt nicht mehr mit der ursprünglichen "
-                           "Größe überein!");
+                           "Größe überein!") +
+               file;
     default:
         return {};
     }
@@ -168,12 +172,6 @@ void KorvaneQT::loadProject(std::wstring path, bool fromProjectDialog, bool read
         std::wstring folder;
         int result = kProjectCannotOpen;
         for (;;) {
-            for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-                auto* other = qobject_cast<MDIChildWin*>(sub);
-                if (other && other != window && other->isVisible() && other->panorama() &&
-                    other->panorama()->images.empty())
-                    other->close();
-            }
             std::wstring missing;
             result = vdr::loadProject(path, window->document(), saveLevel, &missing, folder, readerFlag);
             if (result != kProjectImageMissing)
@@ -198,6 +196,14 @@ void KorvaneQT::loadProject(std::wstring path, bool fromProjectDialog, bool read
         // project file, so no save can put the partial project over the whole.
         const bool cancelled = result == kProjectCancelled && document.state.stage >= 1;
         if (pano && (result == kProjectLoaded || cancelled)) {
+            // The empty documents give way to the loaded one; a failed load
+            // leaves them as they were.
+            for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+                auto* other = qobject_cast<MDIChildWin*>(sub);
+                if (other && other != window && other->isVisible() && other->panorama() &&
+                    other->panorama()->images.empty())
+                    other->close();
+            }
             // 7.
             if (cancelled)
                 document.state.hasProjectFile = 0;
@@ -262,13 +268,22 @@ void KorvaneQT::loadProject(std::wstring path, bool fromProjectDialog, bool read
             const QString message = loadErrorText(result, path);
             if (!message.isEmpty())
                 showErrorOverProgress(message.toStdWString().c_str(), commandText("Fehler!").toStdWString().c_str());
+            // What the reader took in before it failed is no project: the
+            // window goes, unless it is the only one (the last window's
+            // going would open a new document and ask its type).
             document.state.modified = 0;
+            bool others = false;
+            for (QMdiSubWindow* sub : mdiArea->subWindowList())
+                others = others || (sub != window && sub->isVisible() && qobject_cast<MDIChildWin*>(sub));
+            if (others)
+                window->close();
+            MDIChildWin* shown = others ? currentDocumentWindow() : window;
             if (fromProjectDialog)
                 QCoreApplication::postEvent(this, new DocumentWindowEvent(kProjectTypeEvent, window));
-            else
-                offerHelpBox(*window);
+            else if (shown && (shown != window || !others))
+                offerHelpBox(*shown);
         }
-        if (watched)
+        if (watched && window->isVisible())
             window->updateTitle();
     } // 7.9: the scopes end the progress, the busy state and the cursor.
     updateWorkflowPanel(0);

@@ -265,7 +265,9 @@ void KorvaneQT::alignPanorama(bool quiet, bool keepTab, bool alignFlag, bool cpO
     const size_t count = multiRow->images.size();
     if (!options.layout.layoutValid && count >= 2) {
         takeExifSwitch(document);
-        if (askPresets(this, "Keine Vorgaben für die Brennweite eingestellt! Jetzt einstellen?")) {
+        // The photos' Exif focal length, taken, answers the question.
+        const bool exifAnswers = options.layout.useExif && document.metadata.focalLength35mm != 0.0;
+        if (!exifAnswers && askPresets(this, "Keine Vorgaben für die Brennweite eingestellt! Jetzt einstellen?")) {
             markFocalPanelFromQuestion();
             on_actionPresets_triggered();
             options.layout.layoutValid = 1;

@@ -37,7 +37,10 @@ PromptHandler installedHandler;
 
 PromptAnswer showMessageBox(const PromptRequest& request)
 {
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, request.parent);
+    // A box without a title of its own is the program's: it carries the
+    // program's name, not the file name of its binary.
+    const QString title = request.title.isEmpty() ? QStringLiteral("Korvane") : request.title;
+    QMessageBox box(request.icon, title, request.text, request.buttons, request.parent);
     std::vector<QPushButton*> custom;
     for (const PromptButton& button : request.customButtons)
         custom.push_back(box.addButton(button.text, button.role));

@@ -326,8 +326,25 @@ ViewerParamsResult writeViewerParams(const std::wstring& tileFolderText, const s
     QJsonObject panorama;
     QJsonObject view;
     if (viewMode == 1) {
-        view.insert(QStringLiteral("pan"), state.view.pan);
-        view.insert(QStringLiteral("tilt"), state.view.tilt);
+        // A start view outside the camera's limits would open at the
+        // panorama's edge, where the viewer clamps it: it moves into them,
+        // a turn away when that reaches them, else to their middle.
+        double pan = state.view.pan;
+        const double panFrom = params.minPan, panTo = std::min(360.0, params.maxPan);
+        if (panTo - panFrom < 359.99 && (pan < panFrom || pan > panTo)) {
+            if (pan + 360.0 >= panFrom && pan + 360.0 <= panTo)
+                pan += 360.0;
+            else if (pan - 360.0 >= panFrom && pan - 360.0 <= panTo)
+                pan -= 360.0;
+            else
+                pan = 0.5 * (panFrom + panTo);
+        }
+        const double tiltFrom = std::max(-90.0, params.minTilt), tiltTo = std::min(90.0, params.maxTilt);
+        double tilt = state.view.tilt;
+        if (tiltFrom <= tiltTo && (tilt < tiltFrom || tilt > tiltTo))
+            tilt = std::clamp(0.0, tiltFrom, tiltTo);
+        view.insert(QStringLiteral("pan"), pan);
+        view.insert(QStringLiteral("tilt"), tilt);
         view.insert(QStringLiteral("hfov"), state.view.hfov);
     } else {
         view.insert(QStringLiteral("mode"), QStringLiteral("fitInWindow"));

@@ -33,7 +33,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
-#include "ui/StandInCalls.h"
+#include "ui/ProbeCalls.h"
 #include "ui/extraction/OverviewDrawing.h"
 #include "ui/extraction/RectilinearDialog.h"
 
@@ -85,7 +85,7 @@ protected:
     void SetUp() override
     {
         deliverPostedEvents();
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
         korvane::test::guiRecorder().clear();
         project = QDir::tempPath() + QStringLiteral("/Berge.krv");
         std::ofstream out(project.toStdString(), std::ios::binary);
@@ -107,13 +107,13 @@ TEST_F(CommandLineModes, AProjectFirstOrLastIsLoadedAtOnceWithoutTheContinuation
     for (QStringList arguments : lists) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         window.startPending = true;
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
         bool failed = false;
         ::testing::internal::CaptureStdout();
         EXPECT_FALSE(vdr::runCommandLine(arguments, &failed));
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_FALSE(window.startPending);
-        EXPECT_EQ(korvane::test::callsWithout(vdr::standInCalls, "updateWorkflowPanel"),
+        EXPECT_EQ(korvane::test::callsWithout(korvane::test::probeCalls, "updateWorkflowPanel"),
                   std::vector<QString>{QStringLiteral("loadProject (") + project + QStringLiteral(", 0, false)")});
         // The probe opened nothing: the failure is told, no output named.
         EXPECT_TRUE(failed);
@@ -125,7 +125,7 @@ TEST_F(CommandLineModes, AProjectInTheMiddleIsAnImage)
 {
     vdr::KorvaneQT& window = guiMainWindow();
     window.startPending = true;
-    vdr::standInCalls.clear();
+    korvane::test::probeCalls.clear();
     const int documents = window.documentCounter;
     QStringList arguments{QStringLiteral("korvane"), QStringLiteral("-o"), QStringLiteral("out.jpg"), project,
                           QStringLiteral("-x")};
@@ -136,7 +136,7 @@ TEST_F(CommandLineModes, AProjectInTheMiddleIsAnImage)
     EXPECT_EQ(out.find("Error loading images\n"), 0u) << out;
     EXPECT_TRUE(failed);
     EXPECT_EQ(window.documentCounter, documents + 1);
-    for (const QString& call : vdr::standInCalls)
+    for (const QString& call : korvane::test::probeCalls)
         EXPECT_FALSE(call.startsWith(QStringLiteral("loadProject"))) << call.toStdString();
     deliverPostedEvents();
 }

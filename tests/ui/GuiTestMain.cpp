@@ -19,7 +19,7 @@
 #include "app/PanoApplication.h"
 #include "support/TestEnvironment.h"
 #include "ui/KorvaneQT.h"
-#include "ui/StandInCalls.h"
+#include "ui/ProbeCalls.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         // probe away.
         window.updateCheckProbe = [](bool upToDate, int timeout, int interval, bool errors) {
             const auto text = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
-            vdr::recordStandInCall(QStringLiteral("checkForUpdates (%1, %2, %3, %4)")
+            korvane::test::recordProbeCall(QStringLiteral("checkForUpdates (%1, %2, %3, %4)")
                                        .arg(text(upToDate), QString::number(timeout), QString::number(interval),
                                             text(errors)));
             return true;
@@ -87,13 +87,13 @@ int main(int argc, char** argv)
         // The cases of other members see the panel's calls recorded, not
         // run; the panel's own cases take the probe away.
         window.workflowPanelProbe = [](int level) {
-            vdr::recordStandInCall(QStringLiteral("updateWorkflowPanel (%1)").arg(level));
+            korvane::test::recordProbeCall(QStringLiteral("updateWorkflowPanel (%1)").arg(level));
             return true;
         };
         // So do the project load and save; the project commands' own cases
         // take this probe away.
         window.projectCommandProbe = [](const QString& call) {
-            vdr::recordStandInCall(call);
+            korvane::test::recordProbeCall(call);
             return true;
         };
 

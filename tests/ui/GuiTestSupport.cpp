@@ -21,7 +21,7 @@
 #include "ui/ModalRun.h"
 #include "ui/MyMDIArea.h"
 #include "ui/ProgressDialog.h"
-#include "ui/StandInCalls.h"
+#include "ui/ProbeCalls.h"
 
 namespace korvane::test {
 
@@ -141,13 +141,13 @@ std::vector<QString> callsWithout(const std::vector<QString>& calls, const char*
 void recordStartup()
 {
     vdr::KorvaneQT& window = guiMainWindow();
-    startup.pendingCalls = vdr::standInCalls;
+    startup.pendingCalls = korvane::test::probeCalls;
     startup.modalRuns = guiRecorder().modalRuns;
     startup.documentTitles = documentTitles();
     startup.startPendingAfter = window.startPending;
     startup.documentCounter = window.documentCounter;
     startup.tempFolderChecks = window.tempFolderChecks;
-    vdr::standInCalls.clear();
+    korvane::test::probeCalls.clear();
     guiRecorder().clear();
 }
 

@@ -20,14 +20,14 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
-#include "ui/StandInCalls.h"
+#include "ui/ProbeCalls.h"
 
 namespace {
 
 using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
-using vdr::standInCalls;
+using korvane::test::probeCalls;
 
 std::vector<QString> calls(std::initializer_list<const char*> texts)
 {
@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         deliverPostedEvents();
-        standInCalls.clear();
+        probeCalls.clear();
         guiRecorder().clear();
         saved = vdr::appSettings.form;
     }
@@ -52,7 +52,7 @@ protected:
         guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
         guiMainWindow().closing = false;
         guiMainWindow().startPending = false;
-        standInCalls.clear();
+        probeCalls.clear();
         guiRecorder().clear();
     }
 
@@ -92,7 +92,7 @@ TEST_F(MainWindowEvents, AContinuationWithADocumentAndTheUpdateCheckOffOnlyOffer
     QCoreApplication::sendEvent(&window, &event);
     EXPECT_EQ(window.documentCounter, documents);
     EXPECT_FALSE(window.startPending);
-    EXPECT_TRUE(standInCalls.empty());
+    EXPECT_TRUE(probeCalls.empty());
     EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("vdr::ProjectTypeDialog")});
 
     // Without ShowProjectDialog the dialog does not run.
@@ -150,7 +150,7 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        standInCalls.clear();
+        probeCalls.clear();
         guiRecorder().clear();
         if (c.type == vdr::kProjectTypeEvent || c.type == vdr::kCommandLineDoneEvent) {
             vdr::DocumentWindowEvent event(vdr::CustomEventType(c.type), window.currentDocumentWindow());
@@ -159,7 +159,7 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
             QEvent event(QEvent::Type(c.type));
             QCoreApplication::sendEvent(&window, &event);
         }
-        EXPECT_EQ(standInCalls, c.calls);
+        EXPECT_EQ(probeCalls, c.calls);
         EXPECT_EQ(guiRecorder().modalRuns, c.modalRuns);
         // The mode events set the empty document's kind.
         const int kinds[][2] = {
@@ -172,18 +172,18 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
     }
 
     // The update check after the command-line mode only when it is on.
-    standInCalls.clear();
+    probeCalls.clear();
     vdr::appSettings.form.autoUpdateCheck = false;
     vdr::DocumentWindowEvent done(vdr::kCommandLineDoneEvent, nullptr);
     QCoreApplication::sendEvent(&window, &done);
-    EXPECT_TRUE(standInCalls.empty());
+    EXPECT_TRUE(probeCalls.empty());
 
     // 1753 loads with its flag, the second argument 0.
     for (bool flag : {true, false}) {
-        standInCalls.clear();
+        probeCalls.clear();
         vdr::LoadProjectEvent load(L"/data/Berge.krv", flag);
         QCoreApplication::sendEvent(&window, &load);
-        EXPECT_EQ(standInCalls, std::vector<QString>{QStringLiteral("loadProject (/data/Berge.krv, 0, ") +
+        EXPECT_EQ(probeCalls, std::vector<QString>{QStringLiteral("loadProject (/data/Berge.krv, 0, ") +
                                                             (flag ? "true" : "false") + ")"});
     }
 }
@@ -197,12 +197,12 @@ TEST_F(MainWindowEvents, TheModeEventsDoNothingWithoutADocumentWindow)
     window.closing = true; // its going opens nothing
     delete gone;
     window.closing = false;
-    standInCalls.clear();
+    probeCalls.clear();
     for (int type : {vdr::kSingleRowModeEvent, vdr::kDocumentModeEvent, vdr::kPanoramaModeEvent}) {
         QEvent event {QEvent::Type(type)};
         QCoreApplication::sendEvent(&window, &event);
     }
-    EXPECT_TRUE(standInCalls.empty());
+    EXPECT_TRUE(probeCalls.empty());
 }
 
 TEST_F(MainWindowEvents, ClosingTheLastDocumentOpensTheNextNumberUnlessClosingOrModal)
@@ -266,18 +266,18 @@ TEST_F(MainWindowEvents, AShellRequestClearsTheStartFlagAndLoadsThroughTheEventL
     QFileOpenEvent open(QStringLiteral("/data/Küste.krv"));
     QCoreApplication::sendEvent(qApp, &open);
     EXPECT_FALSE(window.startPending);
-    EXPECT_TRUE(standInCalls.empty()); // nothing before the loop runs
+    EXPECT_TRUE(probeCalls.empty()); // nothing before the loop runs
     deliverPostedEvents();
-    EXPECT_EQ(standInCalls, calls({"loadProject (/data/Küste.krv, 0, false)"}));
+    EXPECT_EQ(probeCalls, calls({"loadProject (/data/Küste.krv, 0, false)"}));
 
     // Before the main window exists the request is dropped.
-    standInCalls.clear();
+    probeCalls.clear();
     vdr::mainWindow = nullptr;
     QFileOpenEvent early(QStringLiteral("/data/früh.krv"));
     EXPECT_TRUE(QCoreApplication::sendEvent(qApp, &early));
     vdr::mainWindow = &window;
     deliverPostedEvents();
-    EXPECT_TRUE(standInCalls.empty());
+    EXPECT_TRUE(probeCalls.empty());
 }
 
 TEST_F(MainWindowEvents, AShellRequestDuringTheProjectTypeDialogsNestedBoxLeavesItToTheEventLoop)
@@ -304,7 +304,7 @@ TEST_F(MainWindowEvents, AShellRequestDuringTheProjectTypeDialogsNestedBoxLeaves
     ASSERT_FALSE(seen.isNull()); // its delete waits for the event loop
     deliverPostedEvents();
     EXPECT_TRUE(seen.isNull());
-    EXPECT_EQ(standInCalls, calls({"loadProject (/data/Insel.krv, 0, false)"}));
+    EXPECT_EQ(probeCalls, calls({"loadProject (/data/Insel.krv, 0, false)"}));
 }
 
 } // namespace

@@ -41,7 +41,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PanoScrollCanvas.h"
-#include "ui/StandInCalls.h"
+#include "ui/ProbeCalls.h"
 #include "ui/UiCallbacks.h"
 #include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/cpeditor/KeypointEditorDialog.h"
@@ -63,7 +63,7 @@ using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
 using vdr::MDIChildWin;
-using vdr::standInCalls;
+using korvane::test::probeCalls;
 
 std::vector<QString> calls(std::initializer_list<const char*> texts)
 {
@@ -75,7 +75,7 @@ std::vector<QString> calls(std::initializer_list<const char*> texts)
 
 std::vector<QString> recorded()
 {
-    return korvane::test::callsWithout(standInCalls, "updateWorkflowPanel");
+    return korvane::test::callsWithout(probeCalls, "updateWorkflowPanel");
 }
 
 QStringList tabTexts(MDIChildWin& window)
@@ -107,7 +107,7 @@ class DocumentWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        standInCalls.clear();
+        probeCalls.clear();
         guiRecorder().clear();
         savedToolWindow_ = vdr::toolWindow;
         vdr::toolWindow = new vdr::ToolboxDialog(&guiMainWindow());
@@ -136,7 +136,7 @@ protected:
             bar->show();
         guiMainWindow().resize(savedSize_);
         vdr::appSettings = saved_;
-        standInCalls.clear();
+        probeCalls.clear();
         guiRecorder().clear();
     }
 
@@ -156,7 +156,7 @@ protected:
         window->show();
         guiMainWindow().setCurrentDocumentWindowForTest(window);
         QApplication::processEvents();
-        standInCalls.clear();
+        probeCalls.clear();
         return *window;
     }
 
@@ -234,7 +234,7 @@ TEST_F(DocumentWindow, TheSaveQuestionAndItsAnswers)
          {vdr::toolWindow->OkButton, vdr::toolWindow->ReadyButton, vdr::toolWindow->CancelButton}) {
         const QString name = button->objectName();
         QObject::connect(button, &QPushButton::clicked, vdr::toolWindow,
-                         [name] { vdr::recordStandInCall(QStringLiteral("ToolboxDialog::") + name); });
+                         [name] { korvane::test::recordProbeCall(QStringLiteral("ToolboxDialog::") + name); });
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(int(&c - cases));
@@ -261,7 +261,7 @@ TEST_F(DocumentWindow, TheSaveQuestionAndItsAnswers)
             EXPECT_EQ(request.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             EXPECT_EQ(request.defaultButton, QMessageBox::Yes);
         }
-        standInCalls.clear();
+        probeCalls.clear();
         if (watched)
             watched->document()->state.modified = 0;
     }
@@ -726,7 +726,7 @@ TEST_F(DroppedFiles, AProjectSortedFirstIsOpenedAndImagesLoadIntoTheSelectionToo
                                                    .arg(QString::fromStdWString(path("a.krv")))});
     EXPECT_TRUE(window.panorama()->images.empty());
 
-    standInCalls.clear();
+    probeCalls.clear();
     drop(window, {url("d.bmp"), url("b.bmp"), QUrl(QStringLiteral("https://example.org/e.jpg"))});
     ASSERT_EQ(window.panorama()->images.size(), 2u);
     EXPECT_EQ(vdr::sourcePath(*window.panorama()->images[0]), path("b.bmp"));

@@ -40,7 +40,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
 #include "ui/PanoPreviewThumb.h"
-#include "ui/StandInCalls.h"
+#include "ui/ProbeCalls.h"
 #include "ui/ProgressDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/widgets/Design.h"
@@ -69,7 +69,7 @@ using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
 using vdr::MDIChildWin;
-using vdr::standInCalls;
+using korvane::test::probeCalls;
 
 Ui::KorvaneQTClass& form()
 {
@@ -295,7 +295,7 @@ TEST(MainWindowForm, EveryActionAsTheTableGivesIt)
     EXPECT_EQ(images->statusTip(), QStringLiteral("2. Schritt: Einzelbilder anordnen, drehen, vorbereiten..."));
     EXPECT_EQ(images->toolTip(), QStringLiteral("Einzelbilder bearbeiten"));
     w.setCurrentDocumentWindowForTest(nullptr);
-    standInCalls.clear();
+    probeCalls.clear();
     EXPECT_EQ(w.locale(), QLocale::c());
     EXPECT_EQ(w.contextMenuPolicy(), Qt::NoContextMenu);
 }
@@ -432,7 +432,7 @@ TEST(MainWindowForm, TheZoomBoxHoldsTwentyFiveEntriesAndAZoomLevelSelectsEightee
     w.setCurrentDocumentWindowForTest(nullptr);
     delete window;
     deliverPostedEvents();
-    standInCalls.clear();
+    probeCalls.clear();
 }
 
 TEST(MainWindowForm, InnerToolBarPaddingsFollowTheFactor)
@@ -457,7 +457,7 @@ protected:
     {
         vdr::KorvaneQT& w = guiMainWindow();
         probe_ = std::exchange(w.workflowPanelProbe, nullptr);
-        standInCalls.clear();
+        probeCalls.clear();
         guiRecorder().clear();
         saved_ = vdr::appSettings;
     }
@@ -474,7 +474,7 @@ protected:
         vdr::appSettings = saved_;
         w.updateThemeIcons();
         w.workflowPanelProbe = probe_;
-        standInCalls.clear();
+        probeCalls.clear();
         guiRecorder().clear();
     }
 
@@ -491,7 +491,7 @@ protected:
         w.setCurrentDocumentWindowForTest(window);
         QApplication::processEvents();
         w.updateWorkflowPanel(0);
-        standInCalls.clear();
+        probeCalls.clear();
         return *window;
     }
 
@@ -532,7 +532,7 @@ TEST_F(MainWindowDocuments, TheMenuButtonsOpenTheirMenusAndTriggerNothing)
         EXPECT_EQ(triggered, 0);
         QObject::disconnect(counting);
     }
-    EXPECT_TRUE(korvane::test::callsWithout(standInCalls, "updateWorkflowPanel").empty());
+    EXPECT_TRUE(korvane::test::callsWithout(probeCalls, "updateWorkflowPanel").empty());
 }
 
 TEST_F(MainWindowDocuments, AlignWithoutItsMenuStartsTheStitch)
@@ -616,7 +616,7 @@ TEST(MainWindowShow, TheFirstShowMadeEachObjectOnceInOrderAndASecondShowNothing)
     EXPECT_EQ(vdr::toolWindow, tool);
     EXPECT_EQ(w.effects.get(), effects);
     EXPECT_EQ(w.importState.get(), import);
-    standInCalls.clear();
+    probeCalls.clear();
 }
 
 QByteArray settingsFileBytes(bool& exists)
@@ -879,7 +879,7 @@ TEST_F(MainWindowDocuments, TheMenuCommandsGetNotStartedByTheProjectTypeDialog)
     const bool showDialog = vdr::appSettings.form.showProjectDialog;
     vdr::appSettings.form.showProjectDialog = true;
     for (QAction* action : {form().actionOpenProject, form().actionImportPanoImage}) {
-        standInCalls.clear();
+        probeCalls.clear();
         guiRecorder().clear();
         guiRecorder().modalAnswers.push_back([&](QDialog& dialog) {
             static_cast<QFileDialog&>(dialog).selectFile(notAnImage);
@@ -893,7 +893,7 @@ TEST_F(MainWindowDocuments, TheMenuCommandsGetNotStartedByTheProjectTypeDialog)
         deliverPostedEvents();
         EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("QFileDialog")});
         if (action == form().actionOpenProject)
-            EXPECT_EQ(korvane::test::callsWithout(standInCalls, "updateWorkflowPanel"),
+            EXPECT_EQ(korvane::test::callsWithout(probeCalls, "updateWorkflowPanel"),
                       std::vector<QString>{QStringLiteral("loadProject (%1, 0, false)").arg(notAnImage)});
     }
     vdr::appSettings.form.showProjectDialog = showDialog;

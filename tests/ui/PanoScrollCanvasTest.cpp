@@ -37,7 +37,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PanoScrollCanvas.h"
-#include "ui/StandInCalls.h"
+#include "ui/ProbeCalls.h"
 #include "ui/dialogs/FileDialogs.h"
 #include "ui/widgets/PaintCanvas.h"
 #include "view/MouseHandlers.h"
@@ -143,7 +143,7 @@ private:
 
 class ScrollCanvas : public ::testing::Test {
 protected:
-    void SetUp() override { vdr::standInCalls.clear(); }
+    void SetUp() override { korvane::test::probeCalls.clear(); }
 
     void TearDown() override
     {
@@ -152,7 +152,7 @@ protected:
             delete window.data();
         deliverPostedEvents();
         vdr::openFileDialogCount = 0;
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
     }
 
     // A shown single-row window with `images` images of width x 16 side by
@@ -178,7 +178,7 @@ protected:
         handler = tool.get();
         window->mouseHandler = std::move(tool);
         deliverPostedEvents();
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
         return *window;
     }
 
@@ -565,12 +565,12 @@ TEST_F(ScrollCanvas, FilesDroppedWhileAFileDialogIsOpenAreRefused)
     EXPECT_TRUE(enter(data));
     vdr::openFileDialogCount = 1;
     EXPECT_FALSE(drop());
-    EXPECT_TRUE(vdr::standInCalls.empty());
+    EXPECT_TRUE(korvane::test::probeCalls.empty());
 
     vdr::openFileDialogCount = 0;
     EXPECT_TRUE(enter(data));
     EXPECT_TRUE(drop());
-    EXPECT_EQ(korvane::test::callsWithout(vdr::standInCalls, "updateWorkflowPanel"),
+    EXPECT_EQ(korvane::test::callsWithout(korvane::test::probeCalls, "updateWorkflowPanel"),
               std::vector<QString>{loaded});
     std::filesystem::remove_all(folder);
 

@@ -300,9 +300,10 @@ TEST_F(ProjectCommands, AMovedImageFolderIsAskedForOncePerPass)
     EXPECT_EQ(vdr::sourcePath(*loaded->panorama()->images[2]), ws(moved) + L"/view2.jpg");
     EXPECT_EQ(vdr::progressWindow(), nullptr);
 
-    // No: no message, an empty window that closes without a question; from
-    // the project-type dialog that dialog comes back. (The loaded window
-    // goes first: its project would only be activated.)
+    // No: no message, and the window, the only one left, empty and closing
+    // without a question; from the project-type dialog that dialog comes
+    // back. (The loaded window goes first: its project would only be
+    // activated.)
     main.closing = true;
     delete loaded;
     main.closing = false;
@@ -348,8 +349,8 @@ TEST_F(ProjectCommands, AFailedLoadShowsTheTextOfItsResult)
     };
     const Case cases[] = {
         {folder_ + L"fehlt.krv", QStringLiteral("Datei ") + qs(folder_) + QStringLiteral("fehlt.krv nicht gefunden!")},
-        {folder_ + L"fremd.krv", QStringLiteral("Kein gültiges Panorama-Projekt!")},
-        {folder_ + L"kurz.krv", QStringLiteral("Fehlerhaftes Panorama-Projekt!")},
+        {folder_ + L"fremd.krv", QStringLiteral("Kein gültiges Panorama-Projekt!\n") + qs(folder_ + L"fremd.krv")},
+        {folder_ + L"kurz.krv", QStringLiteral("Fehlerhaftes Panorama-Projekt!\n") + qs(folder_ + L"kurz.krv")},
     };
     main.setCurrentDocumentWindowForTest(nullptr);
     for (const Case& c : cases) {
@@ -359,9 +360,9 @@ TEST_F(ProjectCommands, AFailedLoadShowsTheTextOfItsResult)
         ASSERT_EQ(guiRecorder().prompts.size(), 1u);
         EXPECT_EQ(guiRecorder().prompts[0].title, QStringLiteral("Fehler!"));
         EXPECT_EQ(guiRecorder().prompts[0].text, c.text);
-        MDIChildWin* failed = newWindows().back();
-        EXPECT_TRUE(failed->panorama()->images.empty());
-        EXPECT_EQ(failed->document()->state.modified, 0);
+        // The failed load's window is gone.
+        deliverPostedEvents();
+        EXPECT_TRUE(newWindows().empty());
         EXPECT_EQ(vdr::progressWindow(), nullptr);
     }
     // The images at another size: result 9, its text.
@@ -374,7 +375,8 @@ TEST_F(ProjectCommands, AFailedLoadShowsTheTextOfItsResult)
     main.loadProject(good, false, false);
     ASSERT_EQ(guiRecorder().prompts.size(), 2u);
     EXPECT_EQ(guiRecorder().prompts[1].text, QStringLiteral("Die Größe eines oder mehrerer Einzelbilder stimmt nicht "
-                                                            "mehr mit der ursprünglichen Größe überein!"));
+                                                            "mehr mit der ursprünglichen Größe überein!\n") +
+                                                 qs(good));
 }
 
 TEST_F(ProjectCommands, ACancelledLoadKeepsItsImagesButNotTheProjectsName)
@@ -608,7 +610,7 @@ TEST_F(ProjectCommands, SaveAsImageWritesThroughThePlugInsAndNamesTheProject)
 
     // A document that never saved offers the defaults; the LDR section
     // saves a JPEG named in the file dialog, the HDR section fails (its
-    // folder is missing): the writer's box and the command's.
+    // folder is missing): the writer's box.
     const std::wstring ldr = folder_ + L"pano_ldr.jpg";
     guiRecorder().modalAnswers.push_back([&](QDialog&) {
         vdr::SaveAsImageDialog& d = *vdr::saveAsImageDialog;
@@ -632,9 +634,9 @@ TEST_F(ProjectCommands, SaveAsImageWritesThroughThePlugInsAndNamesTheProject)
     main.on_actionSaveAsImage_triggered();
     EXPECT_EQ(fileDialogsShown_, 1);
     EXPECT_TRUE(QFile::exists(qs(ldr)));
-    ASSERT_EQ(guiRecorder().prompts.size(), 2u);
-    EXPECT_EQ(guiRecorder().prompts[1].text,
-              QStringLiteral("Fehler beim Speichern! Datenträger voll oder schreibgeschützt?"));
+    // One box, the writer's, naming the file.
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_TRUE(guiRecorder().prompts[0].text.contains(qs(folder_ + L"fehlt/pano_hdr.tif")));
     EXPECT_EQ(pano.name, folder_ + L"pano.krv");
     EXPECT_EQ(window.document()->state.lastLdrFormat, host.jpegIndex);
     EXPECT_EQ(window.document()->state.modified, 1);

@@ -25,7 +25,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/PanoScrollCanvas.h"
 #include "ui/MyMDIArea.h"
-#include "ui/StandInCalls.h"
+#include "ui/ProbeCalls.h"
 #include "ui/ProgressDialog.h"
 #include "ui/ScrollBarEntry.h"
 #include "ui/UiCallbacks.h"
@@ -57,7 +57,7 @@ protected:
     {
         deliverPostedEvents();
         guiRecorder().clear();
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
         savedHdr = vdr::appSettings.hdr;
     }
     void TearDown() override
@@ -66,7 +66,7 @@ protected:
         vdr::appSettings.hdr = savedHdr;
         guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
         guiRecorder().clear();
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
     }
 
     decltype(vdr::appSettings.hdr) savedHdr;
@@ -265,7 +265,7 @@ TEST_F(UiEntries, WindowEntriesWithoutTheirWindowsAndTheMainWindowsOwn)
     table().ui.selectToolItem(3, 1, 0);
     table().ui.refreshImportDialog();
     table().ui.repaintImportPreview();
-    EXPECT_TRUE(vdr::standInCalls.empty());
+    EXPECT_TRUE(korvane::test::probeCalls.empty());
 
     table().ui.refreshWorkflowPanel();
     // The zoom entries reach the main window's zoom commands, which need a
@@ -276,7 +276,7 @@ TEST_F(UiEntries, WindowEntriesWithoutTheirWindowsAndTheMainWindowsOwn)
     table().ui.zoomIn();
     table().ui.zoomOut();
     EXPECT_EQ(main.viewBox->currentIndex(), box);
-    EXPECT_EQ(vdr::standInCalls, (std::vector<QString>{QStringLiteral("updateWorkflowPanel (0)")}));
+    EXPECT_EQ(korvane::test::probeCalls, (std::vector<QString>{QStringLiteral("updateWorkflowPanel (0)")}));
     table().ui.statusMessage(L"Bild 3 von 7");
     EXPECT_EQ(guiMainWindow().statusBar()->currentMessage(), QStringLiteral("Bild 3 von 7"));
 

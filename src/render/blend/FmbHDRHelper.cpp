@@ -26,7 +26,7 @@ void FmbHDRHelper::initParams(const std::vector<vdr::RenderImage>& images, int32
     vdr::tProjectionParams clipBlock, sourceBlock;
     vdr::outputProjectionBlocks(section, width, height, clipBlock, sourceBlock, false);
     params.projection->setImages(params.renderImages, width, height, clipBlock, sourceBlock,
-                                 vdr::Matrix4(vdr::identityMatrix4), section.kind != vdr::projectionRectilinear);
+                                 vdr::outputOrientation(section), section.kind != vdr::projectionRectilinear);
     if (covered != nullptr)
         params.projection->coveredRect({0, 0, width, height}, *covered);
     const auto& coverage = params.projection->coverage;

@@ -116,6 +116,8 @@ BatchRenderDialog::BatchRenderDialog(QWidget* parent) : QMainWindow(parent), ui(
     runIconText = tr("Start");
     pauseText = tr("Pausieren");
     pauseIconText = tr("Pause");
+    // The form's own text would show until the first run changes the look.
+    setRunLook(false);
 
     // 3. The jobs of the last session.
     model = new ItemTableModel(this, ui->projectsView, &runActive);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLayout>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
@@ -209,7 +210,10 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
     previousIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/arrow-circle-left.svg"));
     nextIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/arrow-circle-right.svg"));
 
-    auto fit = [this](int) { ui->accordionContainer->adjustSize(); };
+    auto fit = [this](int) {
+        fitSettingsColumn();
+        ui->accordionContainer->adjustSize();
+    };
     ui->viewAccordion->setContentWidget(ui->viewContentWidget, true, false, fit);
     ui->transformationAccordion->setContentWidget(ui->transformationContentWidget, true, false, fit);
     ui->outputAccordion->setContentWidget(ui->outputContentWidget, false, false, fit);
@@ -250,6 +254,7 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
                              "Lanczos3 (Sinc36)", "Lanczos4 (Sinc64)", "Lanczos8 (Sinc256)", "Spline16", "Spline36",
                              "Spline64", "Keine (NN)"})
         ui->interpolationBox->addItem(dialogText(name));
+    settingsColumnWidth = ui->accordionContainer->minimumWidth();
 
     struct Binding {
         SliderPopupLabel* label;
@@ -639,6 +644,8 @@ void RectilinearDialog::on_projectionBox_currentIndexChanged(int index)
         setOutputSizePercent(100.0);
     }
     updateOutputPercentage(ui->lockPercentageButton->isChecked());
+    // Each projection shows controls of its own.
+    fitSettingsColumn();
     editTimerTimer(false);
     updatePreviewScrollBars();
     updateWrapProjection();
@@ -1152,9 +1159,30 @@ void RectilinearDialog::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+// The settings column is as wide as its widest text needs, in the style
+// and fonts of the moment: the form's width fits a narrow font only, and
+// it does not follow the DPI.
+void RectilinearDialog::fitSettingsColumn()
+{
+    int width = settingsColumnWidth;
+    const QMargins margins =
+        ui->accordionContainer->layout() ? ui->accordionContainer->layout()->contentsMargins() : QMargins();
+    ui->interpolationBox->ensurePolished();
+    ui->interpolationBox->setMinimumWidth(ui->interpolationBox->minimumSizeHint().width() +
+                                          ui->interpolationBox->fontMetrics().horizontalAdvance(
+                                              ui->interpolationBox->itemText(1)));
+    for (QWidget* content : {ui->viewContentWidget, ui->transformationContentWidget, ui->outputContentWidget}) {
+        content->ensurePolished();
+        width = std::max(width, content->minimumSizeHint().width() + margins.left() + margins.right());
+    }
+    ui->accordionContainer->setMinimumWidth(width);
+    ui->accordionContainer->setMaximumWidth(width);
+}
+
 void RectilinearDialog::showEvent(QShowEvent* event)
 {
     updateStyle();
+    fitSettingsColumn();
     if (!viewSettings.isSet) {
         ui->interpolationBox->setCurrentIndex(interpolationIndex(appSettings.stitch.projectionInterpolation));
         ui->planarValidBox->setChecked(fieldOfViewSelection || appSettings.stitch.checkConstraints != 0);

@@ -366,6 +366,9 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void fitSettingsColumn();
+    // The settings column's width in the form.
+    int settingsColumnWidth = 0;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

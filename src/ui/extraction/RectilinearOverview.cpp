@@ -382,6 +382,13 @@ void RectilinearDialog::renderOverview()
         hoveredProjection = 0;
         ui->projectionDescription->hide();
     }
+    // Showing or hiding the description can lay the dialog out again and
+    // resize the canvas: the strip was made for the old size, and the next
+    // paint makes it for the new one.
+    if (image.width() != cw || image.height() != ch) {
+        canvas->update();
+        return;
+    }
 
     // RGB32 wants its fourth byte set; the strip's pixels are opaque.
     BaseImage* strip = overviewImage.get();

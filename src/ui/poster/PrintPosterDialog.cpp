@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -51,6 +57,55 @@ double correctedSetting(double value, double limit)
 double aspectFactor(const PosterPlacement& p)
 {
     return p.resolutionX == 0 || p.resolutionY == 0 ? 1.0 : double(p.resolutionX) / double(p.resolutionY);
+}
+
+} // namespace
+
+namespace {
+
+// The boxes under the preview place their widgets by hand, for a narrower
+// font than many systems have: a widget whose text needs more room grows,
+// the widgets after it in its row move on by as much, and the box grows
+// with its widest row. Widgets that fit stay where they are.
+void fitPlacedRows(QWidget* box)
+{
+    std::vector<QWidget*> placed;
+    for (QObject* child : box->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
+            placed.push_back(w);
+    std::sort(placed.begin(), placed.end(), [](const QWidget* a, const QWidget* b) {
+        return a->geometry().center().y() != b->geometry().center().y()
+                   ? a->geometry().center().y() < b->geometry().center().y()
+                   : a->x() < b->x();
+    });
+    int right = 0;
+    for (size_t first = 0; first < placed.size();) {
+        // One row: the widgets whose middles lie within half the first one's height.
+        const QRect lead = placed[first]->geometry();
+        size_t end = first;
+        while (end < placed.size() &&
+               std::abs(placed[end]->geometry().center().y() - lead.center().y()) <= lead.height() / 2)
+            ++end;
+        std::sort(placed.begin() + std::ptrdiff_t(first), placed.begin() + std::ptrdiff_t(end),
+                  [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        int shift = 0;
+        for (size_t k = first; k < end; ++k) {
+            QWidget* w = placed[k];
+            QRect g = w->geometry().translated(shift, 0);
+            const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                              qobject_cast<QComboBox*>(w);
+            const int needed = text ? w->sizeHint().width() : g.width();
+            if (needed > g.width()) {
+                shift += needed - g.width();
+                g.setWidth(needed);
+            }
+            w->setGeometry(g);
+            right = std::max(right, g.right() + 1);
+        }
+        first = end;
+    }
+    if (right + 4 > box->minimumWidth())
+        box->setMinimumWidth(right + 4);
 }
 
 } // namespace
@@ -154,6 +209,9 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
     previewArea->renderHost = this;
     scaleWidgetForDpi(this, false);
     showDeviceState();
+    for (QGroupBox* box : findChildren<QGroupBox*>())
+        if (!box->layout())
+            fitPlacedRows(box);
 }
 
 PrintPosterDialog::~PrintPosterDialog()

@@ -70,8 +70,8 @@ PanoramaMultiRow* multiRow(PanoramaBase* panorama)
     return isMultiRow(panorama) ? static_cast<PanoramaMultiRow*>(panorama) : nullptr;
 }
 
-// Every panel pointer may be null (a panel not built): the calls below
-// skip those.
+// A panel pointer may be null (a test took the panel out): the calls
+// below skip it.
 QWidget* widgetOf(ToolboxBase* panel)
 {
     return panel ? panel->panelWidget() : nullptr;

@@ -5,7 +5,8 @@
 // step through items and end the tool. It is made once, on the main
 // window's first show, and put on a tool by the document window
 // (showTool), which then shows it; while it is visible the main window is
-// busy. Panels that are not built have null pointers and are skipped.
+// busy. A panel pointer that is null (a test took the panel out) is
+// skipped.
 
 #include <functional>
 

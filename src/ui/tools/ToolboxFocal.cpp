@@ -484,6 +484,15 @@ void ToolboxFocal::cancelClicked(MDIChildWin* window)
         if (mainWindow)
             mainWindow->updateWorkflowPanel(0);
         window->invalidateView(6);
+    } else if (c.multiRow() && c.document->state.stage >= 5) {
+        // An aligned panorama: the tool window has put the options back, so
+        // the alignment still fits them and nothing is redone.
+        enterToolMode(window, ToolMode::None);
+        if (!watched)
+            return;
+        if (mainWindow)
+            mainWindow->updateWorkflowPanel(0);
+        window->invalidateView(6);
     } else {
         enterToolMode(window, ToolMode::None);
         if (mainWindow)
@@ -714,7 +723,7 @@ void ToolboxFocal::focalInfoText()
         camLabel1->setText(latin1Text(tr("Kamera: %s %s"), m.cameraDbMaker.c_str(), m.cameraDbModel.c_str()));
         camLabel2->setText(latin1Text(tr("Brennweite: %.2fmm ( = %.2fmm im KB-Format)"), m.focalLengthMm,
                                       m.focalLength35mm));
-    } else if (!m.exifModel.empty() || !m.exifMake.empty()) {
+    } else if (!m.exifModel.empty() || !m.exifMake.empty() || m.focalLengthMm != 0.0) {
         if (layout.focalType == 1)
             layout.focalType = 0;
         if (m.focalLengthMm != 0.0 && m.focalLength35mm != 0.0) {
@@ -733,7 +742,11 @@ void ToolboxFocal::focalInfoText()
             shortenedToFit(QString::fromLatin1(m.exifMake.c_str()), metrics, kCameraNameWidth).toLatin1();
         const QByteArray model =
             shortenedToFit(QString::fromLatin1(m.exifModel.c_str()), metrics, kCameraNameWidth).toLatin1();
-        camLabel1->setText(latin1Text(tr("Unbekannte Kamera: %s; %s"), make.constData(), model.constData()));
+        // Photos that name no camera may still give their focal length.
+        if (m.exifMake.empty() && m.exifModel.empty())
+            camLabel1->setText(tr("Unbekannte Kamera"));
+        else
+            camLabel1->setText(latin1Text(tr("Unbekannte Kamera: %s; %s"), make.constData(), model.constData()));
     } else {
         camLabel1->setText(tr("Keine EXIF-Information"));
         camLabel2->clear();

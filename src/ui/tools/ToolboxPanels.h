@@ -1,10 +1,7 @@
 #pragma once
 
-// The thirteen tool panels as far as the tool window and the document
-// window reach them by their own types. Missing: each panel's content,
-// controls and operations (the panel work); until a panel is built its
-// pointer in the tool window stays null, and the members below record
-// their calls in the stand-in log.
+// The thirteen tool panels, for the tool window and the document window,
+// which reach them by their own types.
 
 #include <QString>
 
@@ -22,13 +19,3 @@
 #include "ui/tools/ToolboxHotspots.h"
 #include "ui/tools/ToolboxPostProcessing.h"
 #include "ui/tools/ToolboxRender.h"
-
-class QWidget;
-
-namespace vdr {
-class PanoramaBase;
-}
-
-namespace vdr {
-
-} // namespace vdr

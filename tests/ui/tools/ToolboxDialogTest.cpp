@@ -3,7 +3,8 @@
 // the callback entries, and the bottom buttons' handlers (OK with the crop
 // step, Ready with the re-projection of an imported panorama and the
 // stitch, Cancel of the focal tool with its backups, Reset, previous and
-// next, Escape). Panels that are not built yet are recording stand-ins.
+// next, Escape). Some cases put panels that record their calls in the
+// tool window.
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
-#include "ui/StandInCalls.h"
+#include "ui/ProbeCalls.h"
 #include "ui/ProgressDialog.h"
 #include "ui/tools/MyIconStyle.h"
 #include "ui/tools/ToolboxDialog.h"
@@ -98,7 +99,7 @@ protected:
     int stitches = 0;
     void SetUp() override
     {
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
         guiRecorder().clear();
         panelCalls.clear();
         saved_ = vdr::toolWindow;
@@ -122,7 +123,7 @@ protected:
         vdr::toolWindow = saved_;
         ToolboxDialog::firstScreenHeight = savedHeight_;
         main.endBusy();
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
         guiRecorder().clear();
     }
 
@@ -138,7 +139,7 @@ protected:
         window->show();
         guiMainWindow().setCurrentDocumentWindowForTest(window);
         QApplication::processEvents();
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
         return *window;
     }
 

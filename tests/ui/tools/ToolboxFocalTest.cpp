@@ -287,7 +287,7 @@ TEST_F(FocalPanel, OkAndCancelBelowStageTwoResumeThePendingStitchByToolKind)
     }
 }
 
-TEST_F(FocalPanel, FromStageTwoOnOkAndCancelRunThePartialStitch)
+TEST_F(FocalPanel, FromStageTwoOnOkRunsThePartialStitchAndCancelLeavesAnAlignedPanorama)
 {
     for (bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
@@ -303,9 +303,10 @@ TEST_F(FocalPanel, FromStageTwoOnOkAndCancelRunThePartialStitch)
             tool->on_OkButton_clicked();
         else
             tool->on_CancelButton_clicked();
-        ASSERT_EQ(stitches.size(), 1u);
-        // OK starts the alignment again from the matching stage.
-        EXPECT_EQ(stitches[0], ok ? "align at stage 2" : "align at stage 6");
+        // OK starts the alignment again from the matching stage; Cancel
+        // leaves the aligned panorama as it was.
+        EXPECT_EQ(stitches, ok ? std::vector<std::string>{"align at stage 2"} : std::vector<std::string>{});
+        EXPECT_EQ(window.document()->state.stage, ok ? 2 : 6);
         EXPECT_EQ(options(window).detectionQuality, ok ? 3 : 0);
         EXPECT_EQ(options(window).cpOptimize, ok ? 1 : 0);
     }

@@ -44,7 +44,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/ProgressDialog.h"
-#include "ui/StandInCalls.h"
+#include "ui/ProbeCalls.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxRender.h"
@@ -74,7 +74,7 @@ class RenderPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
         guiRecorder().clear();
         recorded = Recorded();
         settings_ = vdr::appSettings;
@@ -122,7 +122,7 @@ protected:
         main.endBusy();
         ToolboxRender::neighbours = ToolboxRender::defaultNeighbours();
         vdr::appSettings = settings_;
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
         guiRecorder().clear();
     }
 
