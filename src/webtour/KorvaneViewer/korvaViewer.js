@@ -4,11 +4,14 @@
  * The page calls korvaViewer.insert(id, parameterFile, options). The
  * parameter file and every file it includes assign KorvaneViewerParams; in
  * the ".json" form function values are strings and are compiled here.
- * Cube pyramids are drawn as six CSS 3D faces, flat pyramids as a tile
- * mosaic. The toolbar, buttons, compass, hotspots, messages, menu and
- * gallery are elements whose function texts run against the element model
- * below. There is no gyroscope, VR or map service and lens flares are not
- * drawn; the calls for them answer so that every function text runs.
+ * Cube pyramids are drawn with WebGL, by rays cast into a cube map, which
+ * gives the fisheye and little-planet views; where WebGL is missing (or
+ * refuses the tiles, as for a page opened from disk) as six CSS 3D faces.
+ * Flat pyramids are a tile mosaic. The toolbar, buttons, compass,
+ * hotspots, messages, menu and gallery are elements whose function texts
+ * run against the element model below. There is no gyroscope, VR or map
+ * service and lens flares are not drawn; the calls for them answer so
+ * that every function text runs.
  *
  * Plain ES2017 and self-contained: an export copies only this file. The
  * function texts of the viewer files are sloppy-mode script (some assign
@@ -980,6 +983,7 @@ var korvaViewer = (function () {
         this.setupGallery(config.gallery);
         this.setupLogo(config.logo);
 
+        this.chooseRenderer();
         this.loadNode(node);
 
         (config.buttonBox || []).forEach(function (tb) { self.addToolbar(tb); });
@@ -995,7 +999,7 @@ var korvaViewer = (function () {
         // Every element exists before the first handler runs.
         Object.keys(this.elements).forEach(function (id) { self.initElement(self.elements[id]); });
         this.unnamed.forEach(function (el) { self.initElement(el); });
-        this.fire('onuseswebgl', [false]);
+        this.fire('onuseswebgl', [this.webglAvailable]);
         this.fire('oninit');
         this.sceneChanged();
         // The elements that place themselves by the window's size (the
@@ -1220,6 +1224,10 @@ var korvaViewer = (function () {
         this.cube = null;
         this.mosaic = null;
         this.levelShown = -1;
+        if (this.glCube && !this.flat) {
+            this.panoLayer.appendChild(this.glCube.canvas);
+            this.glCube.setImage(image);
+        }
         // The scene's own text boxes, hotspots and audio replace the last scene's.
         (this.sceneElements || []).forEach(function (el) {
             if (el.dom && el.dom.parentNode)
@@ -1349,13 +1357,17 @@ var korvaViewer = (function () {
         if (this.flat)
             return;
         var c = this.camera, v = this.view;
-        v.hfov = clamp(num(v.hfov, 90), c.minhfov, c.maxhfov);
+        // A fisheye view may open wider than the rectilinear one, and look
+        // past the poles of a full sphere.
+        var e = this.glCube ? this.fisheye : 0, wide = e > 0 && this.fullEquirectangular();
+        v.hfov = clamp(num(v.hfov, 90), c.minhfov, e > 0 ? Math.max(c.maxhfov, c.maxhfov + (160 - c.maxhfov) * e) :
+                                                            c.maxhfov);
         if (!this.fullPan() && c.maxpan - c.minpan < v.hfov)
             v.hfov = Math.max(c.minhfov, c.maxpan - c.minpan);
         var vf = this.verticalFov(v.hfov);
         if (c.maxtilt - c.mintilt < vf && vf > 0)
             v.hfov = clamp(v.hfov * (c.maxtilt - c.mintilt) / vf, c.minhfov, v.hfov), vf = this.verticalFov(v.hfov);
-        var lo = c.mintilt + vf / 2, hi = c.maxtilt - vf / 2;
+        var lo = wide ? -90 : c.mintilt + vf / 2, hi = wide ? 90 : c.maxtilt - vf / 2;
         v.tilt = lo <= hi ? clamp(num(v.tilt, 0), lo, hi) : (c.mintilt + c.maxtilt) / 2;
         if (this.fullPan()) {
             v.pan = ((num(v.pan, 0) % 360) + 360) % 360;
@@ -1377,8 +1389,11 @@ var korvaViewer = (function () {
             return;
         if (this.flat)
             this.renderMosaic(box);
+        else if (this.glCube)
+            this.glCube.render(box, this);
         else
             this.renderCube(box);
+        this.reportTiles();
         this.renderHotspots(box);
         var compassList = Object.keys(this.elements).map(function (k) { return this.elements[k]; }, this)
             .concat(this.unnamed).filter(function (el) { return el.kind === 'compass'; });
@@ -1554,6 +1569,355 @@ var korvaViewer = (function () {
             }
     };
 
+    // ---- WebGL cube ---------------------------------------------------------------------
+
+    // Cube pyramids drawn by casting each screen pixel's ray into a cube
+    // map, which lets the projection run from rectilinear through fisheye
+    // to stereographic (the little planet). Screen points lie on the plane
+    // z = 1 + d seen from (0, 0, -d) inside the unit sphere: d 0 is the
+    // rectilinear view, d 1 the stereographic one. The cube's world axes
+    // are x to pan 90, y up and z to the front face's middle, the way the
+    // cube map's faces lie, so that tiles go in unturned.
+    var GL_VERTEX = 'attribute vec2 aPos; uniform vec2 uExtent; varying vec2 vScreen;' +
+        'void main() { vScreen = vec2(aPos.x * uExtent.x, -aPos.y * uExtent.y); gl_Position = vec4(aPos, 0.0, 1.0); }';
+    var GL_FRAGMENT = '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+        'varying vec2 vScreen; uniform float uD; uniform mat3 uTurn; uniform vec3 uBackground;' +
+        'uniform samplerCube uPreview; uniform samplerCube uCoarse; uniform samplerCube uFine;' +
+        'void main() {' +
+        '  vec3 v = vec3(vScreen, 1.0 + uD); float vv = dot(v, v), b = uD * (1.0 + uD);' +
+        '  float t = (b + sqrt(b * b + vv * (1.0 - uD * uD))) / vv;' +
+        '  vec3 dir = uTurn * (vec3(0.0, 0.0, -uD) + t * v);' +
+        '  vec4 p = textureCube(uPreview, dir); vec3 c = mix(uBackground, p.rgb, p.a);' +
+        '  vec4 k = textureCube(uCoarse, dir); c = mix(c, k.rgb, k.a);' +
+        '  vec4 f = textureCube(uFine, dir); gl_FragColor = vec4(mix(c, f.rgb, f.a), 1.0);' +
+        '}';
+    // The cube map's targets, counted from TEXTURE_CUBE_MAP_POSITIVE_X, of each face key.
+    var GL_FACES = {right: 0, left: 1, up: 2, down: 3, front: 4, back: 5};
+    // The preview strip's 200-pixel faces, left to right.
+    var PREVIEW_FACES = ['left', 'front', 'right', 'back', 'up', 'down'];
+    // The largest face edge held, against the memory of six faces.
+    var GL_MAX_EDGE = 4096;
+
+    function compileProgram(gl) {
+        function shader(type, text) {
+            var s = gl.createShader(type);
+            gl.shaderSource(s, text);
+            gl.compileShader(s);
+            if (!gl.getShaderParameter(s, gl.COMPILE_STATUS))
+                throw new Error('shader: ' + gl.getShaderInfoLog(s));
+            return s;
+        }
+        var p = gl.createProgram();
+        gl.attachShader(p, shader(gl.VERTEX_SHADER, GL_VERTEX));
+        gl.attachShader(p, shader(gl.FRAGMENT_SHADER, GL_FRAGMENT));
+        gl.linkProgram(p);
+        if (!gl.getProgramParameter(p, gl.LINK_STATUS))
+            throw new Error('program: ' + gl.getProgramInfoLog(p));
+        return p;
+    }
+
+    // The colour of the page's background as three fractions.
+    function backgroundColour(text) {
+        var probe = document.createElement('div');
+        probe.style.color = text || '#000';
+        document.body.appendChild(probe);
+        var m = /(\d+)\D+(\d+)\D+(\d+)/.exec(getComputedStyle(probe).color || '');
+        probe.parentNode.removeChild(probe);
+        return m ? [m[1] / 255, m[2] / 255, m[3] / 255] : [0, 0, 0];
+    }
+
+    // Null where the browser has no WebGL; a renderer fails over to the
+    // CSS cube itself (a lost context, tiles the browser will not upload).
+    function GlCube(viewer) {
+        var canvas = document.createElement('canvas');
+        var attributes = {alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false};
+        var gl = null;
+        try {
+            gl = canvas.getContext('webgl', attributes) || canvas.getContext('experimental-webgl', attributes);
+        } catch (e) {
+            gl = null;
+        }
+        if (!gl)
+            return null;
+        this.viewer = viewer;
+        this.canvas = canvas;
+        this.gl = gl;
+        canvas.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;display:block;';
+        canvas.setAttribute('data-korva-renderer', 'webgl');
+        this.program = compileProgram(gl);
+        this.maxEdge = Math.min(GL_MAX_EDGE, gl.getParameter(gl.MAX_CUBE_MAP_TEXTURE_SIZE) || 1024);
+        var quad = this.buffer = gl.createBuffer();
+        gl.bindBuffer(gl.ARRAY_BUFFER, quad);
+        gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+        this.uniforms = {};
+        var self = this;
+        ['uExtent', 'uD', 'uTurn', 'uBackground', 'uPreview', 'uCoarse', 'uFine'].forEach(function (name) {
+            self.uniforms[name] = gl.getUniformLocation(self.program, name);
+        });
+        this.aPos = gl.getAttribLocation(this.program, 'aPos');
+        this.empty = this.cubeTexture(1);
+        this.background = backgroundColour((viewer.config.settings || {}).backgroundcolor);
+        this.levels = {};
+        this.preview = null;
+        canvas.addEventListener('webglcontextlost', function (e) {
+            e.preventDefault();
+            self.fail(new Error('the WebGL context was lost'));
+        });
+    }
+    var G = GlCube.prototype;
+
+    // A cube texture of the given edge, every face transparent.
+    G.cubeTexture = function (edge) {
+        var gl = this.gl, tex = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_CUBE_MAP, tex);
+        for (var i = 0; i < 6; ++i)
+            gl.texImage2D(gl.TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, gl.RGBA, edge, edge, 0, gl.RGBA, gl.UNSIGNED_BYTE,
+                          null);
+        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        return tex;
+    };
+
+    // Puts an image (or a canvas) into one face at x, y; a browser that
+    // refuses the pixels (a page opened from disk) makes the viewer go
+    // back to the CSS cube.
+    G.upload = function (tex, face, x, y, source) {
+        var gl = this.gl;
+        gl.bindTexture(gl.TEXTURE_CUBE_MAP, tex);
+        gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+        try {
+            gl.texSubImage2D(gl.TEXTURE_CUBE_MAP_POSITIVE_X + GL_FACES[face], 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE,
+                             source);
+        } catch (e) {
+            this.fail(e);
+            return false;
+        }
+        this.viewer.dirty = true;
+        return true;
+    };
+
+    G.fail = function (error) {
+        if (this.failed)
+            return;
+        this.failed = true;
+        recordRendererChange(this.viewer, error);
+        this.viewer.useCssCube();
+    };
+
+    // A new scene: its preview strip at once, its levels as the view needs them.
+    G.setImage = function (image) {
+        var gl = this.gl, self = this;
+        Object.keys(this.levels).forEach(function (k) { self.dropLevel(self.levels[k]); });
+        this.levels = {};
+        this.fine = this.coarse = null;
+        if (this.preview)
+            gl.deleteTexture(this.preview.tex);
+        this.preview = null;
+        this.image = image || {};
+        var src = this.image.preview && this.image.preview.src;
+        if (!src)
+            return;
+        var preview = {tex: this.cubeTexture(200), loaded: false};
+        this.preview = preview;
+        var img = new Image();
+        img.onload = function () {
+            if (self.preview !== preview || img.naturalWidth < 1200 || img.naturalHeight < 200)
+                return;
+            var slice = document.createElement('canvas');
+            slice.width = slice.height = 200;
+            var g = slice.getContext('2d');
+            PREVIEW_FACES.forEach(function (face, i) {
+                g.clearRect(0, 0, 200, 200);
+                g.drawImage(img, i * 200, 0, 200, 200, 0, 0, 200, 200);
+                self.upload(preview.tex, face, 0, 0, slice);
+            });
+            preview.loaded = true;
+        };
+        img.src = fileUrl(src);
+    };
+
+    G.dropLevel = function (level) {
+        if (!level || level.dropped)
+            return;
+        level.dropped = true;
+        this.gl.deleteTexture(level.tex);
+    };
+
+    // Loads every tile of a level into a cube texture of its own; the level
+    // counts its tiles so that it can be told complete.
+    G.loadLevel = function (index) {
+        var self = this, desc = (this.image.bitmap || [])[index];
+        var edge = num(desc.width, 0), tile = num(desc.tilesize, edge), base = num(this.image.baseindex, 1);
+        var level = {index: index, edge: edge, tex: this.cubeTexture(edge), pending: 0, done: false};
+        var n = tile > 0 ? Math.ceil(edge / tile) : 0;
+        Object.keys(GL_FACES).forEach(function (face) {
+            var src = desc[face] && desc[face].src;
+            if (!src)
+                return;
+            for (var r = 0; r < n; ++r)
+                for (var c = 0; c < n; ++c)
+                    self.loadTile(level, face, tileSource(src, r, c, base), c * tile, r * tile,
+                                  Math.min(tile, edge - c * tile), Math.min(tile, edge - r * tile));
+        });
+        if (!level.pending)
+            level.done = true;
+        return level;
+    };
+
+    G.loadTile = function (level, face, url, x, y, w, h) {
+        var self = this, img = new Image();
+        ++level.pending;
+        function finished() {
+            if (--level.pending === 0)
+                level.done = true;
+            self.viewer.dirty = true;
+        }
+        img.onload = function () {
+            if (!level.dropped && !self.failed) {
+                var source = img;
+                // A tile of an unexpected size is fitted to its place.
+                if (img.naturalWidth !== w || img.naturalHeight !== h) {
+                    source = document.createElement('canvas');
+                    source.width = w;
+                    source.height = h;
+                    source.getContext('2d').drawImage(img, 0, 0, w, h);
+                }
+                self.upload(level.tex, face, x, y, source);
+            }
+            finished();
+        };
+        img.onerror = finished;
+        img.src = url;
+    };
+
+    // The level the view asks for, as the CSS cube chooses it, but no
+    // larger than a cube texture may be; the last complete one stays
+    // beneath it while its tiles come.
+    G.chooseLevel = function (need) {
+        var levels = this.image.bitmap || [], max = this.maxEdge;
+        if (!levels.length)
+            return;
+        var i = chooseLevel(levels, need, function (l) { return num(l.width, 0); });
+        while (i < levels.length - 1 && num(levels[i].width, 0) > max)
+            ++i;
+        if (num(levels[i].width, 0) > max || num(levels[i].width, 0) <= 0)
+            return;
+        if (this.fine && this.fine.index === i)
+            return;
+        var self = this, keep = this.fine && this.fine.done ? this.fine : this.coarse;
+        Object.keys(this.levels).forEach(function (k) {
+            var l = self.levels[k];
+            if (l !== keep && l.index !== i) {
+                self.dropLevel(l);
+                delete self.levels[k];
+            }
+        });
+        this.coarse = keep;
+        this.fine = this.levels[i] || (this.levels[i] = this.loadLevel(i));
+    };
+
+    // Whether every tile of the level the view asks for has come.
+    G.complete = function () { return !!(this.fine && this.fine.done); };
+
+    G.render = function (box, viewer) {
+        var gl = this.gl, ratio = window.devicePixelRatio || 1;
+        var w = Math.max(1, Math.round(box.w * ratio)), h = Math.max(1, Math.round(box.h * ratio));
+        if (this.canvas.width !== w || this.canvas.height !== h) {
+            this.canvas.width = w;
+            this.canvas.height = h;
+        }
+        var lens = viewer.lens(box);
+        this.chooseLevel(box.w / lens.extent * ratio);
+        gl.viewport(0, 0, w, h);
+        gl.useProgram(this.program);
+        var p = viewer.view.pan * DEG, t = viewer.view.tilt * DEG;
+        var cp = Math.cos(p), sp = Math.sin(p), ct = Math.cos(t), st = Math.sin(t);
+        // View axes (x right, y down, z ahead) into the cube's.
+        gl.uniformMatrix3fv(this.uniforms.uTurn, false,
+                            new Float32Array([cp, 0, -sp, -st * sp, -ct, -st * cp, ct * sp, -st, ct * cp]));
+        gl.uniform2f(this.uniforms.uExtent, lens.extent, lens.extent * box.h / box.w);
+        gl.uniform1f(this.uniforms.uD, lens.d);
+        gl.uniform3fv(this.uniforms.uBackground, this.background);
+        var textures = [this.preview ? this.preview.tex : this.empty, this.coarse ? this.coarse.tex : this.empty,
+                        this.fine ? this.fine.tex : this.empty];
+        ['uPreview', 'uCoarse', 'uFine'].forEach(function (name, i) {
+            gl.activeTexture(gl.TEXTURE0 + i);
+            gl.bindTexture(gl.TEXTURE_CUBE_MAP, textures[i]);
+            gl.uniform1i(this.uniforms[name], i);
+        }, this);
+        gl.bindBuffer(gl.ARRAY_BUFFER, this.buffer);
+        gl.enableVertexAttribArray(this.aPos);
+        gl.vertexAttribPointer(this.aPos, 2, gl.FLOAT, false, 0, 0);
+        gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    };
+
+    function recordRendererChange(viewer, error) {
+        if (window.console && console.warn)
+            console.warn('korvaViewer: drawing with CSS, ' + (error && error.message ? error.message : error));
+    }
+
+    // The projection of the view: d of the ray casting (0 rectilinear, 1
+    // stereographic) and the extent, the half width of the screen on the
+    // projection plane. The fisheye value widens the field that the view's
+    // hfov names, up to twice at the little planet, and the field stays
+    // within what the projection can show.
+    V.lens = function (box) {
+        var d = this.glCube ? this.fisheye : 0;
+        var limit = Math.acos(-d) - 2 * DEG;
+        var half = Math.min(this.view.hfov * DEG / 2 * (1 + d), limit);
+        return {d: d, extent: (1 + d) * Math.sin(half) / (d + Math.cos(half))};
+    };
+
+    // Chooses how a cube is drawn: WebGL unless the page asks for CSS
+    // ("korvaRenderer=css" in its address, or the renderer option) or the
+    // browser has none.
+    V.chooseRenderer = function () {
+        var wanted = String(this.options.renderer || '');
+        var m = /[?&]korvaRenderer=([a-z]+)/.exec(window.location.search || '');
+        if (m)
+            wanted = m[1];
+        this.glCube = null;
+        if (wanted !== 'css') {
+            try {
+                this.glCube = new GlCube(this);
+            } catch (e) {
+                recordRendererChange(this, e);
+                this.glCube = null;
+            }
+        }
+        this.webglAvailable = !!this.glCube;
+    };
+
+    // Marks on the page's body how the panorama is drawn and whether the
+    // tiles the view needs have come, where tests and pages can wait for them.
+    V.reportTiles = function () {
+        var data = document.body.dataset, renderer = this.glCube && !this.flat ? 'webgl' : 'css';
+        if (data.korvaRenderer !== renderer)
+            data.korvaRenderer = renderer;
+        var state = renderer === 'webgl' ? (this.glCube.complete() ? 'loaded' : 'loading') : '';
+        if (!state)
+            delete data.korvaTiles;
+        else if (data.korvaTiles !== state)
+            data.korvaTiles = state;
+    };
+
+    V.useCssCube = function () {
+        if (!this.glCube)
+            return;
+        var canvas = this.glCube.canvas;
+        if (canvas.parentNode)
+            canvas.parentNode.removeChild(canvas);
+        this.glCube = null;
+        this.webglAvailable = false;
+        this.cube = null;
+        this.levelShown = -1;
+        this.clampView();
+        this.fire('onuseswebgl', [false]);
+        this.dirty = true;
+    };
+
     // Screen position of a direction (pan from the front face's middle to
     // the right, tilt negative above the horizon), or null behind the eye.
     V.project = function (pan, tilt, box) {
@@ -1568,10 +1932,12 @@ var korvaViewer = (function () {
         var dx = Math.cos(T) * Math.sin(P), dy = Math.sin(T), dz = Math.cos(T) * Math.cos(P);
         var x1 = dx * Math.cos(p) - dz * Math.sin(p), z1 = dx * Math.sin(p) + dz * Math.cos(p);
         var y2 = dy * Math.cos(t) - z1 * Math.sin(t), z2 = dy * Math.sin(t) + z1 * Math.cos(t);
-        if (z2 <= 0.01)
+        // Through the view's projection: the rectilinear one at d 0.
+        var lens = this.lens(box);
+        if (lens.d + z2 <= 0.01)
             return null;
-        var f = this.focal();
-        return {x: box.w / 2 + f * x1 / z2, y: box.h / 2 + f * y2 / z2};
+        var k = box.w / 2 / lens.extent * (1 + lens.d) / (lens.d + z2);
+        return {x: box.w / 2 + k * x1, y: box.h / 2 + k * y2};
     };
 
     V.renderHotspots = function (box) {
@@ -1994,8 +2360,12 @@ var korvaViewer = (function () {
         var c = this.camera;
         return !this.flat && this.fullPan() && c.maxtilt - c.mintilt >= 179.99;
     };
-    // The distortion is kept for the function texts; the cube is drawn without it.
-    V.setFisheyeDistortion = function (d) { this.fisheye = clamp(num(d, 0), 0, 1); };
+    // 0 the rectilinear view, 1 the stereographic little planet; the CSS
+    // cube keeps the value for the function texts and draws without it.
+    V.setFisheyeDistortion = function (d) {
+        this.fisheye = clamp(num(d, 0), 0, 1);
+        this.dirty = true;
+    };
     V.fisheyeDistortion = function () { return this.fisheye; };
     // No gyroscope: it is reported unavailable and never turns on.
     V.checkForGyroscope = function () {

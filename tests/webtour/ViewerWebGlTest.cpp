@@ -1,0 +1,435 @@
+// The viewer script's WebGL renderer in headless Chromium (SwiftShader):
+// pages exported through operation 1 with the real tiled export, served on
+// the loopback interface. Screenshots show the normal view where the CSS
+// cube puts its colours and the little planet with the nadir in the middle
+// and the horizon as a circle; driven pages record the intro's and the
+// context menu's move between the two views, and the same page asked for
+// the CSS cube falls back to it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QColor>
+#include <QImage>
+#include <QJsonObject>
+
+#include "WebtourTestFiles.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "io/HotspotEntry.h"
+#include "io/TiledExport.h"
+#include "support/BrowserCheck.h"
+#include "support/StreamImageTestSupport.h"
+#include "support/TestScreens.h"
+#include "threading/ThreadPool.h"
+#include "ui/Prompt.h"
+#include "webtour/Entry.h"
+#include "webtour/ExportParams.h"
+
+namespace {
+
+using namespace webtour;
+using korvane::test::BrowserRun;
+using korvane::test::readWholeFile;
+using webtour::testing::readBytes;
+using webtour::testing::wide;
+using webtour::testing::writeBytes;
+
+std::string programFolder()
+{
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string exe(path, n > 0 ? size_t(n) : 0);
+    return exe.substr(0, exe.rfind('/') + 1);
+}
+
+int32_t realTiles(void* image, int32_t kind, const std::wstring& folder, const std::wstring& reference,
+                  const std::wstring& node, QJsonObject& panorama, int32_t width, int32_t height, int32_t mode,
+                  int32_t quality, double hfov, double minTilt, double maxTilt, int32_t projectFlag,
+                  vdr::ColorManagement*, vdr::hdr::PostProcessTonemap*)
+{
+    return vdr::ttiledImageExport::exportTiledImage(image, kind, folder, reference, node, panorama, width, height,
+                                                    mode, quality, hfov, minTilt, maxTilt, projectFlag, nullptr,
+                                                    nullptr);
+}
+
+int32_t convertWithQt(const std::wstring& source, const std::wstring& target)
+{
+    const QImage image(QString::fromStdWString(source));
+    return !image.isNull() && image.save(QString::fromStdWString(target));
+}
+
+// The test sphere: sky above tilt -25 (25 degrees over the horizon), below
+// it pan 0 to 30 red, 330 to 360 green, the rest blue; a second scene all
+// in one colour for the transitions.
+const QColor kRightOfFront(220, 40, 40);
+const QColor kLeftOfFront(40, 200, 60);
+const QColor kElsewhere(60, 60, 170);
+const QColor kSky(250, 250, 130);
+const QColor kOtherScene(230, 120, 200);
+
+std::unique_ptr<KvRenderer::StreamImage> sphere(int w, const std::function<QColor(double, double)>& colour)
+{
+    const int h = w / 2;
+    auto result = std::make_unique<KvRenderer::StreamImage>(w, h, vdr::kPixelRgba8, false, 0);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = result->lockRow(y, false, vdr::ThreadPool::currentWorkerSlot());
+        for (int x = 0; x < w; ++x) {
+            const QColor c = colour((x + 0.5) * 360.0 / w, (y + 0.5) * 360.0 / w - 90);
+            uint8_t* p = row + size_t(x) * size_t(result->bytesPerPixel);
+            p[0] = uint8_t(c.blue());
+            p[1] = uint8_t(c.green());
+            p[2] = uint8_t(c.red());
+            p[3] = 0;
+        }
+        result->unlockRow(y);
+    }
+    return result;
+}
+
+QColor testSphere(double pan, double tilt)
+{
+    if (tilt < -25)
+        return kSky;
+    return pan < 30 ? kRightOfFront : pan >= 330 ? kLeftOfFront : kElsewhere;
+}
+
+int distance(QRgb a, const QColor& b)
+{
+    return std::max({std::abs(qRed(a) - b.red()), std::abs(qGreen(a) - b.green()), std::abs(qBlue(a) - b.blue())});
+}
+
+// Scripts added to copies of the exported pages. Each waits for the viewer
+// and marks on the body what it found; "done" when it got through.
+const char* const kWaitForViewer = R"(
+function viewerReady(then) {
+  var v = window.korvaViewer && korvaViewer.viewers[0];
+  if (!v || document.body.dataset.korvaViewerState !== 'ready') { setTimeout(function(){ viewerReady(then); }, 20); return; }
+  then(v);
+}
+function mark(name, value) { document.body.dataset[name] = typeof value === 'string' ? value : JSON.stringify(value); }
+function viewOf(v) {
+  var w = v.getView();
+  return {pan: Math.round(w.pan), tilt: Math.round(w.tilt), hfov: Math.round(w.hfov),
+          fisheye: Math.round(v.fisheyeDistortion() * 100) / 100};
+}
+function until(test, then) { if (test()) then(); else setTimeout(function(){ until(test, then); }, 20); }
+)";
+
+// Ends the intro's animations before they begin: the view stays in the
+// intro's first frame, the little planet.
+const char* const kHoldIntro = R"(
+viewerReady(function(v){ v.tweens = []; v.panAnimation = null; mark('korvaHeld', 'yes'); });
+)";
+
+// Records the intro (little planet at first, the start view at its end),
+// then the context menu's entries and their moves between the views.
+const char* const kDriveViews = R"(
+viewerReady(function(v){
+  mark('korvaAtReady', viewOf(v));
+  until(function(){ return !v.locked; }, function(){
+    mark('korvaAfterIntro', viewOf(v));
+    var root = document.querySelector('.korva-viewer');
+    root.dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true, clientX: 300, clientY: 300}));
+    var planet = v.menu.getItem('littlePlanetView'), normal = v.menu.getItem('normalView');
+    mark('korvaMenu', {planet: planet.visible !== false, normal: normal.visible !== false});
+    function click(item) {
+      document.querySelectorAll('.korva-menu > div').forEach(function(d){
+        if (d.textContent === item.caption) d.dispatchEvent(new MouseEvent('click', {bubbles: true})); });
+    }
+    if (planet.visible === false) { mark('korvaDriven', 'done'); return; }
+    click(planet);
+    until(function(){ return !v.locked && !v.panAnimation; }, function(){
+      mark('korvaPlanet', viewOf(v));
+      root.dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true, clientX: 300, clientY: 300}));
+      click(normal);
+      until(function(){ return !v.locked && !v.panAnimation; }, function(){
+        mark('korvaNormal', viewOf(v));
+        mark('korvaDriven', 'done');
+      });
+    });
+  });
+});
+)";
+
+struct Export {
+    std::string folder; // below the served folder
+    std::function<void(AppletSettings&)> settings;
+    std::function<QColor(double, double)> colour = testSphere;
+    // Copies of the page with one of the scripts above: name, script.
+    std::vector<std::pair<std::string, std::string>> copies;
+};
+
+class ViewerWebGl : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        korvane::test::ensureImageSystem();
+        std::string tmpl = vdr::platform::toNativePath(vdr::platform::userTempFolder()) + "webtour-webgl-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        served_ = tmpl + "/";
+        if (!korvane::test::programOnPath("chromium") || !korvane::test::programOnPath("python3") ||
+            !korvane::test::programOnPath("timeout"))
+            return;
+        available_ = true;
+        writePages();
+        runAll();
+    }
+    static void TearDownTestSuite()
+    {
+        if (!served_.empty() && !std::getenv("KORVANE_KEEP_VIEWER_PAGES"))
+            std::system(("rm -rf '" + served_ + "'").c_str());
+        served_.clear();
+    }
+
+protected:
+    void SetUp() override
+    {
+        if (!available_)
+            GTEST_SKIP() << "chromium, python3 or timeout is not installed";
+    }
+
+    static std::vector<Export> exports()
+    {
+        return {{"plain/", [](AppletSettings& s) { s.AddToolbar = false; }, testSphere, {}},
+                {"intro/",
+                 [](AppletSettings& s) {
+                     s.AddToolbar = false;
+                     s.LittlePlanetIntro = true;
+                 },
+                 testSphere,
+                 {{"planet.html", kHoldIntro}, {"drive.html", kDriveViews}}}};
+    }
+
+    // One export through operations 0 and 1, as the program runs them:
+    // a full sphere of 1024 x 512 pixels, tour.html, start view pan 0,
+    // tilt 0, hfov 90.
+    static void exportPage(const Export& e)
+    {
+        const std::string folder = served_ + e.folder;
+        ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+        auto pixels = sphere(1024, e.colour);
+        entryState() = EntryState{};
+        vdr::ExportParams params{};
+        static wchar_t pageIn[vdr::kExportPathCapacity], pageOut[vdr::kExportPathCapacity];
+        static std::wstring program;
+        program = wide(programFolder());
+        params.pagePathInOut = pageIn;
+        params.pagePathOut = pageOut;
+        params.programFolder = program.c_str();
+        params.noDialog = 1;
+        params.winAdjust = 1;
+        params.image = pixels.get();
+        params.imageKind = 1;
+        params.width = pixels->getWidth();
+        params.height = pixels->getHeight();
+        params.minPan = 0;
+        params.maxPan = 360;
+        params.minTilt = -90;
+        params.maxTilt = 90;
+        params.full360 = 1;
+        params.projectFlag = 1;
+        params.jpegQuality = 90;
+        params.exportTiles = realTiles;
+        params.convertImageFile = convertWithQt;
+        std::vector<std::unique_ptr<vdr::HotspotEntry>> hotspots;
+        params.hotspots = &hotspots;
+        ASSERT_TRUE(vdr::copyExportPath(pageIn, wide(folder + "tour.html")));
+        intptr_t slot = 0;
+        exportApplet(0, &params, &slot);
+        AppletSettings& s = entryState().settings;
+        s.ExtensionJSON = false;
+        if (e.settings)
+            e.settings(s);
+        entryState().view = StartView{0, 0, 90, 5, 140};
+        slot = 0;
+        exportApplet(1, &params, &slot);
+        EXPECT_EQ(slot, 0) << e.folder;
+        exportApplet(3, &params, nullptr);
+        exportApplet(5, &params, nullptr);
+        const std::string html = readBytes(folder + "tour.html");
+        const size_t end = html.rfind("</body>");
+        ASSERT_NE(end, std::string::npos);
+        for (const auto& [name, script] : e.copies) {
+            const std::string js = name.substr(0, name.rfind('.')) + ".js";
+            writeBytes(folder + js, std::string(kWaitForViewer) + script);
+            std::string copy = html;
+            copy.insert(end, "<script src=\"" + js + "\"></script>");
+            writeBytes(folder + name, copy);
+        }
+    }
+
+    static void writePages()
+    {
+        vdr::setPromptHandler([](const vdr::PromptRequest&) { return vdr::PromptAnswer{QMessageBox::Ok}; });
+        for (const Export& e : exports())
+            exportPage(e);
+        vdr::setPromptHandler({});
+    }
+
+    // The screenshots and the dumped pages, all at once.
+    static void runAll()
+    {
+        korvane::test::LoopbackServer server(served_);
+        ASSERT_GT(server.port(), 0) << "the server named no port";
+        std::vector<BrowserRun> runs;
+        for (const auto& [page, shot] : shots())
+            runs.push_back({server.url(page), served_ + shot, true});
+        for (const auto& [page, dump] : dumps())
+            runs.push_back({server.url(page), served_ + dump, false, 12000});
+        EXPECT_TRUE(korvane::test::runBrowsers(runs, served_));
+    }
+    static std::map<std::string, std::string> shots()
+    {
+        return {{"plain/tour.html", "normal.png"}, {"intro/planet.html", "planet.png"}};
+    }
+    static std::map<std::string, std::string> dumps()
+    {
+        return {{"plain/tour.html", "plain-dom.html"},
+                {"intro/drive.html", "views-dom.html"},
+                {"intro/drive.html?korvaRenderer=css", "views-css-dom.html"}};
+    }
+
+    static QImage shot(const char* name)
+    {
+        return QImage(QString::fromStdString(served_ + name));
+    }
+    // The body's marks of a dumped page: data-korva-x="..." as x.
+    static std::map<std::string, std::string> marks(const char* dump)
+    {
+        const std::string d = readWholeFile(served_ + dump);
+        std::map<std::string, std::string> result;
+        const size_t body = d.find("<body");
+        const size_t close = d.find('>', body);
+        if (body == std::string::npos || close == std::string::npos)
+            return result;
+        const std::string tag = d.substr(body, close - body);
+        size_t at = 0;
+        while ((at = tag.find("data-korva-", at)) != std::string::npos) {
+            const size_t eq = tag.find("=\"", at), end = tag.find('"', eq + 2);
+            if (eq == std::string::npos || end == std::string::npos)
+                break;
+            result[tag.substr(at + 11, eq - at - 11)] = unescape(tag.substr(eq + 2, end - eq - 2));
+            at = end;
+        }
+        return result;
+    }
+    static std::string unescape(std::string text)
+    {
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{"&quot;", "\""},
+                                                                                         {"&amp;", "&"}}) {
+            size_t at = 0;
+            while ((at = text.find(from, at)) != std::string::npos)
+                text.replace(at, from.size(), to), at += to.size();
+        }
+        return text;
+    }
+
+    static inline std::string served_;
+    static inline bool available_ = false;
+};
+
+TEST_F(ViewerWebGl, DrawsTheCubeWithWebGlAndLoadsItsTilesWithoutErrors)
+{
+    auto m = marks("plain-dom.html");
+    EXPECT_EQ(m["viewer-state"], "ready");
+    EXPECT_EQ(m["renderer"], "webgl");
+    EXPECT_EQ(m["tiles"], "loaded");
+    EXPECT_EQ(m["viewer-errors"], "");
+    const std::string d = readWholeFile(served_ + "plain-dom.html");
+    EXPECT_NE(d.find("data-korva-renderer=\"webgl\""), std::string::npos) << "the canvas";
+    EXPECT_EQ(d.find("data-korva-face="), std::string::npos) << "no CSS faces beside it";
+}
+
+// Start view pan 0, tilt 0, hfov 90: as the CSS cube draws it, the front
+// face's middle in the middle, 45 degrees to either side of it.
+TEST_F(ViewerWebGl, TheNormalViewShowsThePanoramaWhereTheCssCubePutsIt)
+{
+    const QImage s = shot("normal.png");
+    ASSERT_FALSE(s.isNull());
+    korvane::test::saveTestScreen(s, "viewer-webgl-normal.png");
+    ASSERT_EQ(s.width(), 1280);
+    const auto column = [](double pan) { return int(std::lround(640 + 640 * std::tan(pan * M_PI / 180))); };
+    EXPECT_LT(distance(s.pixel(column(17), 300), kRightOfFront), 24) << "pan 17";
+    EXPECT_LT(distance(s.pixel(column(-17), 300), kLeftOfFront), 24) << "pan 343";
+    EXPECT_LT(distance(s.pixel(1280 - 40, 300), kElsewhere), 24) << "pan 43";
+    EXPECT_LT(distance(s.pixel(40, 300), kElsewhere), 24) << "pan 317";
+    EXPECT_LT(distance(s.pixel(column(17), 20), kSky), 24) << "negative tilt looks up";
+    EXPECT_LT(distance(s.pixel(column(17), 700), kRightOfFront), 24) << "below the horizon";
+    // The edges of the colours sit where the rectilinear view puts them.
+    EXPECT_LT(distance(s.pixel(column(28), 400), kRightOfFront), 24) << "pan 28";
+    EXPECT_LT(distance(s.pixel(column(32), 400), kElsewhere), 24) << "pan 32";
+    const int sky = int(std::lround(400 - 640 * std::tan(25 * M_PI / 180)));
+    EXPECT_LT(distance(s.pixel(640 + 50, sky - 10), kSky), 24) << "just above tilt -25";
+    EXPECT_LT(distance(s.pixel(640 + 50, sky + 10), kRightOfFront), 24) << "just below tilt -25";
+}
+
+// The intro's first frame: tilt 90, hfov 150 and full fisheye, the
+// stereographic view of the sphere seen from its top. The nadir sits in
+// the middle, where the colours of the ground meet as wedges (pan 0 up the
+// screen, pan 90 to the right), and the sky begins on a circle: 2 tan(a/2)
+// on the projection plane for a point a degrees from the nadir, 7.46 the
+// screen's half width there.
+TEST_F(ViewerWebGl, TheLittlePlanetShowsTheNadirInTheMiddleAndTheHorizonAsACircle)
+{
+    const QImage s = shot("planet.png");
+    ASSERT_FALSE(s.isNull());
+    korvane::test::saveTestScreen(s, "viewer-webgl-little-planet.png");
+    ASSERT_EQ(s.width(), 1280);
+    const double extent = 2 * std::sin(150 * M_PI / 180) / (1 + std::cos(150 * M_PI / 180));
+    const auto radius = [extent](double fromNadir) { return 640 / extent * 2 * std::tan(fromNadir / 2 * M_PI / 180); };
+    const auto at = [&s](double pan, double r) {
+        const double a = pan * M_PI / 180;
+        return s.pixel(int(std::lround(640 + r * std::sin(a))), int(std::lround(400 - r * std::cos(a))));
+    };
+    for (const double r : {12.0, 60.0, radius(100)}) {
+        EXPECT_LT(distance(at(15, r), kRightOfFront), 24) << "pan 15 at radius " << r;
+        EXPECT_LT(distance(at(345, r), kLeftOfFront), 24) << "pan 345 at radius " << r;
+        EXPECT_LT(distance(at(180, r), kElsewhere), 24) << "pan 180 at radius " << r;
+    }
+    // The horizon of the ground, 115 degrees from the nadir, in every direction.
+    for (int pan = 0; pan < 360; pan += 30) {
+        EXPECT_NE(distance(at(pan, radius(115) - 12), kSky), 0) << "ground inside, pan " << pan;
+        EXPECT_GT(distance(at(pan, radius(115) - 12), kSky), 60) << "ground inside, pan " << pan;
+        EXPECT_LT(distance(at(pan, radius(115) + 12), kSky), 24) << "sky outside, pan " << pan;
+    }
+    EXPECT_LT(distance(s.pixel(10, 10), kSky), 24) << "the sky in the corners";
+}
+
+TEST_F(ViewerWebGl, TheIntroAndTheMenuMoveBetweenLittlePlanetAndNormalView)
+{
+    auto m = marks("views-dom.html");
+    EXPECT_EQ(m["renderer"], "webgl");
+    EXPECT_EQ(m["viewer-errors"], "");
+    ASSERT_EQ(m["driven"], "done");
+    EXPECT_EQ(m["at-ready"], R"({"pan":0,"tilt":90,"hfov":150,"fisheye":1})");
+    EXPECT_EQ(m["after-intro"], R"({"pan":0,"tilt":0,"hfov":90,"fisheye":0})");
+    EXPECT_EQ(m["menu"], R"({"planet":true,"normal":true})");
+    EXPECT_EQ(m["planet"], R"({"pan":90,"tilt":90,"hfov":150,"fisheye":1})");
+    EXPECT_EQ(m["normal"], R"({"pan":90,"tilt":0,"hfov":100,"fisheye":0})");
+}
+
+// Asked for the CSS cube, the same page draws its faces and runs its
+// intro without the fisheye; the menu offers no little planet.
+TEST_F(ViewerWebGl, ThePageAskedForCssFallsBackToTheCssCube)
+{
+    auto m = marks("views-css-dom.html");
+    EXPECT_EQ(m["renderer"], "css");
+    EXPECT_EQ(m["viewer-errors"], "");
+    ASSERT_EQ(m["driven"], "done");
+    EXPECT_EQ(m["after-intro"], R"({"pan":0,"tilt":0,"hfov":90,"fisheye":0})");
+    EXPECT_EQ(m["menu"], R"({"planet":false,"normal":false})");
+    const std::string d = readWholeFile(served_ + "views-css-dom.html");
+    for (const char* face : {"front", "right", "back", "left", "up", "down"})
+        EXPECT_NE(d.find(std::string("data-korva-face=\"") + face + "\""), std::string::npos) << face;
+    EXPECT_EQ(d.find("data-korva-renderer=\"webgl\""), std::string::npos) << "no canvas";
+}
+
+} // namespace
