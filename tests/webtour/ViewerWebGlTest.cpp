@@ -1,10 +1,12 @@
 // The viewer script's WebGL renderer in headless Chromium (SwiftShader):
 // pages exported through operation 1 with the real tiled export, served on
 // the loopback interface. Screenshots show the normal view where the CSS
-// cube puts its colours and the little planet with the nadir in the middle
-// and the horizon as a circle; driven pages record the intro's and the
-// context menu's move between the two views, and the same page asked for
-// the CSS cube falls back to it.
+// cube puts its colours, the little planet with the nadir in the middle
+// and the horizon as a circle, an embedded hotspot in perspective and a
+// blending link's middle frame; driven pages record the intro's and the
+// context menu's move between the two views and a zooming link, and the
+// same page asked for the CSS cube falls back to it. A set
+// KORVANE_KEEP_VIEWER_PAGES keeps the served folder for a look.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,7 @@ const QColor kLeftOfFront(40, 200, 60);
 const QColor kElsewhere(60, 60, 170);
 const QColor kSky(250, 250, 130);
 const QColor kOtherScene(230, 120, 200);
+const QColor kEmbedded(250, 0, 250);
 
 std::unique_ptr<KvRenderer::StreamImage> sphere(int w, const std::function<QColor(double, double)>& colour)
 {
@@ -159,13 +162,70 @@ viewerReady(function(v){
 });
 )";
 
+// Clicks the blending link and holds the viewer's clock in the middle of
+// its blend.
+const char* const kMidBlend = R"(
+viewerReady(function(v){
+  until(function(){ return document.body.dataset.korvaTiles === 'loaded'; }, function(){
+    document.querySelector('[data-korva-id="hotspot0"]').dispatchEvent(new MouseEvent('click', {bubbles: true}));
+    until(function(){ return v.transition && v.transition.phase === 'blend' && v.transition.progress >= 0.5; },
+          function(){ var t = v.now(); v.now = function(){ return t; }; mark('korvaHeld', v.transition.progress); });
+  });
+});
+)";
+
+// Clicks the zooming link: the view narrows toward it, locked, then the
+// other scene comes.
+const char* const kZoomLink = R"(
+viewerReady(function(v){
+  document.querySelector('[data-korva-id="hotspot1"]').dispatchEvent(new MouseEvent('click', {bubbles: true}));
+  until(function(){ return v.getView().hfov < 45; }, function(){
+    mark('korvaZooming', {locked: v.locked, scene: v.node.id, towardPan: Math.abs(v.getView().pan - 180) < 90});
+    until(function(){ return v.node.id === 'other' && !v.transition; }, function(){
+      mark('korvaArrived', {scene: v.node.id, view: viewOf(v), locked: v.locked,
+                            hotspots: document.querySelectorAll('.korva-hotspot').length});
+      mark('korvaDriven', 'done');
+    });
+  });
+});
+)";
+
+using Hotspots = std::vector<std::unique_ptr<vdr::HotspotEntry>>;
+
 struct Export {
     std::string folder; // below the served folder
     std::function<void(AppletSettings&)> settings;
     std::function<QColor(double, double)> colour = testSphere;
     // Copies of the page with one of the scripts above: name, script.
-    std::vector<std::pair<std::string, std::string>> copies;
+    std::vector<std::pair<std::string, std::string>> copies = {};
+    std::function<void(Hotspots&)> hotspots = {};
+    std::string page = "tour.html";
 };
+
+// The hotspots of the linking page: a link that blends into the other
+// scene at pan 20, one that zooms toward pan 180 first, and a bitmap lying
+// on the panorama at pan 330, 20 degrees wide.
+void linkHotspots(Hotspots& list)
+{
+    const auto add = [&list](double pan, const std::string& bitmap) -> vdr::HotspotEntry& {
+        list.push_back(std::make_unique<vdr::HotspotEntry>());
+        vdr::HotspotEntry& h = *list.back();
+        h.bitmapPath = wide(bitmap);
+        h.x = pan / 360;
+        h.y = 0.5;
+        return h;
+    };
+    vdr::HotspotEntry& blend = add(20, "spot.png");
+    blend.href = "other.js";
+    blend.transitions = 1;
+    vdr::HotspotEntry& zoom = add(180, "spot.png");
+    zoom.href = "other.js";
+    zoom.transitions = 3;
+    vdr::HotspotEntry& embedded = add(330, "embedded.png");
+    embedded.action = 2;
+    embedded.embedded = 1;
+    embedded.embeddedWidth = 20.0f / 360.0f;
+}
 
 class ViewerWebGl : public ::testing::Test {
 public:
@@ -205,7 +265,11 @@ protected:
                      s.LittlePlanetIntro = true;
                  },
                  testSphere,
-                 {{"planet.html", kHoldIntro}, {"drive.html", kDriveViews}}}};
+                 {{"planet.html", kHoldIntro}, {"drive.html", kDriveViews}}},
+                {"link/", [](AppletSettings& s) { s.AddToolbar = false; },
+                 [](double, double) { return kOtherScene; }, {}, {}, "other.html"},
+                {"link/", [](AppletSettings& s) { s.AddToolbar = false; }, testSphere,
+                 {{"mid.html", kMidBlend}, {"zoom.html", kZoomLink}}, linkHotspots}};
     }
 
     // One export through operations 0 and 1, as the program runs them:
@@ -239,9 +303,13 @@ protected:
         params.jpegQuality = 90;
         params.exportTiles = realTiles;
         params.convertImageFile = convertWithQt;
-        std::vector<std::unique_ptr<vdr::HotspotEntry>> hotspots;
+        Hotspots hotspots;
+        if (e.hotspots)
+            e.hotspots(hotspots);
+        for (auto& h : hotspots)
+            h->bitmapPath = wide(served_) + h->bitmapPath;
         params.hotspots = &hotspots;
-        ASSERT_TRUE(vdr::copyExportPath(pageIn, wide(folder + "tour.html")));
+        ASSERT_TRUE(vdr::copyExportPath(pageIn, wide(folder + e.page)));
         intptr_t slot = 0;
         exportApplet(0, &params, &slot);
         AppletSettings& s = entryState().settings;
@@ -254,7 +322,7 @@ protected:
         EXPECT_EQ(slot, 0) << e.folder;
         exportApplet(3, &params, nullptr);
         exportApplet(5, &params, nullptr);
-        const std::string html = readBytes(folder + "tour.html");
+        const std::string html = readBytes(folder + e.page);
         const size_t end = html.rfind("</body>");
         ASSERT_NE(end, std::string::npos);
         for (const auto& [name, script] : e.copies) {
@@ -269,6 +337,12 @@ protected:
     static void writePages()
     {
         vdr::setPromptHandler([](const vdr::PromptRequest&) { return vdr::PromptAnswer{QMessageBox::Ok}; });
+        QImage spot(24, 24, QImage::Format_ARGB32);
+        spot.fill(QColor(255, 230, 0));
+        ASSERT_TRUE(spot.save(QString::fromStdString(served_ + "spot.png"), "PNG"));
+        QImage embedded(64, 32, QImage::Format_ARGB32);
+        embedded.fill(kEmbedded);
+        ASSERT_TRUE(embedded.save(QString::fromStdString(served_ + "embedded.png"), "PNG"));
         for (const Export& e : exports())
             exportPage(e);
         vdr::setPromptHandler({});
@@ -288,13 +362,17 @@ protected:
     }
     static std::map<std::string, std::string> shots()
     {
-        return {{"plain/tour.html", "normal.png"}, {"intro/planet.html", "planet.png"}};
+        return {{"plain/tour.html", "normal.png"},
+                {"intro/planet.html", "planet.png"},
+                {"link/tour.html", "embedded-shot.png"},
+                {"link/mid.html", "blend.png"}};
     }
     static std::map<std::string, std::string> dumps()
     {
         return {{"plain/tour.html", "plain-dom.html"},
                 {"intro/drive.html", "views-dom.html"},
-                {"intro/drive.html?korvaRenderer=css", "views-css-dom.html"}};
+                {"intro/drive.html?korvaRenderer=css", "views-css-dom.html"},
+                {"link/zoom.html", "zoom-dom.html"}};
     }
 
     static QImage shot(const char* name)
@@ -433,3 +511,52 @@ TEST_F(ViewerWebGl, ThePageAskedForCssFallsBackToTheCssCube)
 }
 
 } // namespace
+
+// The blend's middle frame: each pixel half the last scene's colour, half
+// the next one's (all in one colour).
+TEST_F(ViewerWebGl, ABlendingLinksMiddleFrameMixesBothScenes)
+{
+    const QImage s = shot("blend.png");
+    ASSERT_FALSE(s.isNull());
+    korvane::test::saveTestScreen(s, "viewer-webgl-blend.png");
+    const auto mix = [](const QColor& a, const QColor& b) {
+        return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+    };
+    const auto column = [](double pan) { return int(std::lround(640 + 640 * std::tan(pan * M_PI / 180))); };
+    EXPECT_LT(distance(s.pixel(column(10), 500), mix(kRightOfFront, kOtherScene)), 24) << "pan 10";
+    EXPECT_LT(distance(s.pixel(column(-10), 500), mix(kLeftOfFront, kOtherScene)), 24) << "pan 350";
+    EXPECT_LT(distance(s.pixel(column(40), 500), mix(kElsewhere, kOtherScene)), 24) << "pan 40";
+    EXPECT_LT(distance(s.pixel(column(10), 20), mix(kSky, kOtherScene)), 24) << "the sky";
+}
+
+TEST_F(ViewerWebGl, AZoomingLinkNarrowsTheViewTowardItThenShowsTheOtherScene)
+{
+    auto m = marks("zoom-dom.html");
+    EXPECT_EQ(m["viewer-errors"], "");
+    ASSERT_EQ(m["driven"], "done");
+    EXPECT_EQ(m["zooming"], R"({"locked":true,"scene":"tour","towardPan":true})");
+    EXPECT_EQ(m["arrived"], R"({"scene":"other","view":{"pan":0,"tilt":0,"hfov":90,"fisheye":0},"locked":false,)"
+                            R"("hotspots":0})");
+}
+
+// The bitmap lying on the panorama at pan 330, tilt 0: 20 degrees wide
+// (pan 320 to 340 along the horizon) and half as high, mapped in
+// perspective, not drawn at its 64 x 32 pixels.
+TEST_F(ViewerWebGl, AnEmbeddedHotspotLiesOnThePanoramaInPerspective)
+{
+    const QImage s = shot("embedded-shot.png");
+    ASSERT_FALSE(s.isNull());
+    korvane::test::saveTestScreen(s, "viewer-webgl-embedded-hotspot.png");
+    const auto column = [](double pan) { return int(std::lround(640 + 640 * std::tan(pan * M_PI / 180))); };
+    const double halfHeight = std::tan(10 * M_PI / 180) / 2; // on the plane at unit distance
+    for (const double pan : {-39.0, -30.0, -21.0})
+        EXPECT_LT(distance(s.pixel(column(pan), 400), kEmbedded), 24) << "pan " << pan;
+    for (const double pan : {-42.0, -18.0})
+        EXPECT_GT(distance(s.pixel(column(pan), 400), kEmbedded), 100) << "beside it, pan " << pan;
+    // The middle column: the plane touches the sphere at pan 330.
+    const int x = column(-30);
+    const double cos30 = std::cos(30 * M_PI / 180);
+    EXPECT_LT(distance(s.pixel(x, int(400 - 640 * halfHeight / cos30 * 0.8)), kEmbedded), 24) << "upper part";
+    EXPECT_LT(distance(s.pixel(x, int(400 + 640 * halfHeight / cos30 * 0.8)), kEmbedded), 24) << "lower part";
+    EXPECT_GT(distance(s.pixel(x, int(400 - 640 * halfHeight / cos30 * 1.3)), kEmbedded), 100) << "above it";
+}

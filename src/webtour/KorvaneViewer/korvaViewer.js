@@ -1122,14 +1122,139 @@ var korvaViewer = (function () {
         this.galleryList = list;
     };
 
-    V.changeScene = function (href) {
+    // Shows the scene of another parameter file; a blend of the given
+    // seconds fades the last scene's picture out over the new one.
+    V.changeScene = function (href, blend) {
         var self = this;
         loadViewerFile(href).then(function (params) {
             var root = (params && params.korvaneViewer) || {};
             self.fire('onexit');
+            var fading = num(blend, 0) > 0 ? self.keepPicture() : null;
             self.loadNode(root.node || {});
+            self.endTransition();
+            if (fading)
+                self.transition = {phase: 'wait', layer: fading, duration: num(blend, 0) * 1000, since: self.now()};
             self.sceneChanged();
-        }).catch(function (e) { recordError('loading ' + href, e); });
+        }).catch(function (e) {
+            self.endTransition();
+            recordError('loading ' + href, e);
+        });
+    };
+
+    // ---- Links and their transitions ----------------------------------------------------
+
+    // A transition text: "zoomin,2;blend,2", kinds and seconds.
+    function parseTransition(text) {
+        var result = {zoomin: 0, blend: 0};
+        String(text || '').split(';').forEach(function (part) {
+            var m = /^\s*([a-z]+)\s*(?:,\s*([0-9.]+))?\s*$/i.exec(part);
+            if (m && result[m[1].toLowerCase()] !== undefined)
+                result[m[1].toLowerCase()] = Math.max(0, num(m[2], 1));
+        });
+        return result;
+    }
+
+    // The parameter file of a link the viewer can show in place: a
+    // parameter file itself, or a page of the tour's gallery whose
+    // parameter file has the page's base name.
+    V.sceneFileOf = function (href) {
+        var path = String(href).split(/[?#]/)[0];
+        if (/\.(js|json|jsonp)$/i.test(path))
+            return path;
+        var base = /^(.*)\.html?$/i.exec(path);
+        var list = this.galleryList || [];
+        for (var i = 0; base && i < list.length; ++i) {
+            var file = String((list[i] && list[i].href) || '');
+            if (file.replace(/\.[A-Za-z]+$/, '') === base[1])
+                return file;
+        }
+        return null;
+    };
+
+    // A link hotspot: in the same window a scene of the tour comes in place
+    // after its transition (a zoom toward the hotspot, then a blend), any
+    // other page after the zoom.
+    V.followLink = function (hotspot, desc) {
+        var self = this, target = desc.target || '_self', t = parseTransition(desc.transition);
+        var inPlace = (target === '_self' || target === '') && this.sceneFileOf(desc.href);
+        if (this.transition)
+            return;
+        function go() {
+            if (inPlace) {
+                self.changeScene(inPlace, t.blend);
+            } else {
+                self.endTransition();
+                window.open(desc.href, target);
+            }
+        }
+        if (t.zoomin > 0 && !this.flat && (inPlace || target === '_self' || target === '')) {
+            this.transition = {phase: 'zoom', then: go};
+            this.lock();
+            this.stopAutoPlay();
+            this.panTo(hotspot.pan, hotspot.tiltPos, Math.max(this.camera.minhfov, this.view.hfov / 3), t.zoomin, 0,
+                       'easeInOutSine', true);
+        } else {
+            go();
+        }
+    };
+
+    // The picture of the scene that goes, in a layer above the next one:
+    // the WebGL frame copied, the CSS cube or mosaic moved there.
+    V.keepPicture = function () {
+        var layer = document.createElement('div');
+        layer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;' +
+            'pointer-events:none;';
+        layer.setAttribute('data-korva-transition', 'blend');
+        if (this.glCube && !this.flat) {
+            // Drawn again and copied at once: the canvas keeps no frame.
+            this.glCube.render(this.size(), this);
+            var copy = document.createElement('canvas');
+            copy.width = this.glCube.canvas.width;
+            copy.height = this.glCube.canvas.height;
+            copy.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;';
+            copy.getContext('2d').drawImage(this.glCube.canvas, 0, 0);
+            layer.appendChild(copy);
+        } else {
+            while (this.panoLayer.firstChild)
+                layer.appendChild(this.panoLayer.firstChild);
+        }
+        this.root.insertBefore(layer, this.hotspotLayer);
+        return layer;
+    };
+
+    // Runs on every frame while a transition lasts: the zoom ends in the
+    // scene change; the blend waits (a few seconds at most) until the new
+    // scene has something to show, then fades the old picture out.
+    V.stepTransition = function (now) {
+        var t = this.transition;
+        if (t.phase === 'zoom') {
+            if (!this.panAnimation) {
+                t.phase = 'load';
+                t.then();
+            }
+            return;
+        }
+        if (t.phase === 'wait') {
+            var shown = !this.glCube || this.flat || this.glCube.complete() || this.glCube.previewShown();
+            if (!shown && now - t.since < 3000)
+                return;
+            t.phase = 'blend';
+            t.start = now;
+        }
+        if (t.phase === 'blend') {
+            var f = t.duration > 0 ? clamp((now - t.start) / t.duration, 0, 1) : 1;
+            t.progress = f;
+            t.layer.style.opacity = String(1 - f);
+            if (f >= 1)
+                this.endTransition();
+        }
+    };
+
+    V.endTransition = function () {
+        var t = this.transition;
+        this.transition = null;
+        if (t && t.layer && t.layer.parentNode)
+            t.layer.parentNode.removeChild(t.layer);
     };
 
     V.setupMenu = function (desc) {
@@ -1302,6 +1427,8 @@ var korvaViewer = (function () {
             el.dom.appendChild(img);
         }
         el.img = img;
+        // An embedded bitmap is mapped once it has its size.
+        img.addEventListener('load', function () { self.dirty = true; });
         // The anchor is the image point that sits on the position; the middle by default.
         el.place = function (x, y) {
             var w = img.offsetWidth || 0, h = img.offsetHeight || 0;
@@ -1333,7 +1460,7 @@ var korvaViewer = (function () {
             if (typeof el.onclick === 'function') {
                 call(el.onclick, el, [], 'hotspot onclick');
             } else if (desc.href && !/^javascript:/i.test(desc.href)) {
-                window.open(desc.href, desc.target || '_self');
+                self.followLink(el, desc);
             }
         });
         return el;
@@ -1820,6 +1947,7 @@ var korvaViewer = (function () {
 
     // Whether every tile of the level the view asks for has come.
     G.complete = function () { return !!(this.fine && this.fine.done); };
+    G.previewShown = function () { return !!(this.preview && this.preview.loaded); };
 
     G.render = function (box, viewer) {
         var gl = this.gl, ratio = window.devicePixelRatio || 1;
@@ -1928,8 +2056,17 @@ var korvaViewer = (function () {
             var w0 = num(levels[0].width, 1) * v.zoom, h0 = num(levels[0].height, 1) * v.zoom;
             return {x: box.w / 2 + (pan - v.x) * w0, y: box.h / 2 + (tilt - v.y) * h0};
         }
-        var P = pan * DEG, T = tilt * DEG, p = this.view.pan * DEG, t = this.view.tilt * DEG;
-        var dx = Math.cos(T) * Math.sin(P), dy = Math.sin(T), dz = Math.cos(T) * Math.cos(P);
+        var P = pan * DEG, T = tilt * DEG;
+        return this.projectDirection(Math.cos(T) * Math.sin(P), Math.sin(T), Math.cos(T) * Math.cos(P), box);
+    };
+
+    // The same for a direction vector: x to pan 90, y down, z to pan 0.
+    V.projectDirection = function (dx, dy, dz, box) {
+        var n = Math.sqrt(dx * dx + dy * dy + dz * dz) || 1;
+        dx /= n;
+        dy /= n;
+        dz /= n;
+        var p = this.view.pan * DEG, t = this.view.tilt * DEG;
         var x1 = dx * Math.cos(p) - dz * Math.sin(p), z1 = dx * Math.sin(p) + dz * Math.cos(p);
         var y2 = dy * Math.cos(t) - z1 * Math.sin(t), z2 = dy * Math.sin(t) + z1 * Math.cos(t);
         // Through the view's projection: the rectilinear one at d 0.
@@ -1944,12 +2081,18 @@ var korvaViewer = (function () {
         var self = this, now = this.now();
         this.hotspotList.forEach(function (h) {
             var at = self.hotspotsVisible ? self.project(h.pan, h.tiltPos, box) : null;
-            if (!at) {
+            var quad = at && h.bitmaptype === 'embedded' && !self.flat ? self.embeddedQuad(h, box) : null;
+            if (!at || quad === false) {
                 h.dom.style.display = 'none';
                 return;
             }
             h.dom.style.display = '';
-            h.place(at.x, at.y);
+            if (quad) {
+                h.dom.style.transformOrigin = '0 0';
+                h.dom.style.transform = quad;
+            } else {
+                h.place(at.x, at.y);
+            }
             var a = h.animation;
             if (a) {
                 var frames = num(a.frames, 1), duration = Math.max(0.05, num(a.duration, 1)) * 1000;
@@ -1970,6 +2113,46 @@ var korvaViewer = (function () {
             }
         });
     };
+
+    // An embedded hotspot lies on the plane that touches the sphere at its
+    // position, "embeddedwidth" degrees wide, as high as its bitmap's shape
+    // makes it, turned by "rotate" degrees; its corners are projected and
+    // the bitmap mapped onto them. Null before the bitmap has a size,
+    // false when a corner is behind the eye.
+    V.embeddedQuad = function (h, box) {
+        var img = h.img, w = img.offsetWidth || 0, ht = img.offsetHeight || 0;
+        if (!w || !ht)
+            return null;
+        var P = h.pan * DEG, T = h.tiltPos * DEG, cT = Math.cos(T), sT = Math.sin(T), cP = Math.cos(P), sP = Math.sin(P);
+        var c = [cT * sP, sT, cT * cP], right = [cP, 0, -sP], down = [-sT * sP, cT, -sT * cP];
+        var half = Math.tan(clamp(num(h.embeddedwidth, 10), 0.01, 170) * DEG / 2), ratio = ht / w;
+        var r = num(h.rotate, 0) * DEG, cr = Math.cos(r), sr = Math.sin(r);
+        var corners = [[-1, -1], [1, -1], [1, 1], [-1, 1]].map(function (k) {
+            var x = k[0] * half, y = k[1] * half * ratio;
+            var u = x * cr - y * sr, v = x * sr + y * cr;
+            return this.projectDirection(c[0] + u * right[0] + v * down[0], c[1] + u * right[1] + v * down[1],
+                                         c[2] + u * right[2] + v * down[2], box);
+        }, this);
+        if (corners.some(function (q) { return !q; }))
+            return false;
+        return quadTransform(w, ht, corners);
+    };
+
+    // The CSS transform that maps a w x h element onto four points (its
+    // top-left, top-right, bottom-right and bottom-left corners).
+    function quadTransform(w, h, q) {
+        var x0 = q[0].x, y0 = q[0].y, x1 = q[1].x, y1 = q[1].y, x2 = q[2].x, y2 = q[2].y, x3 = q[3].x, y3 = q[3].y;
+        var dx1 = x1 - x2, dx2 = x3 - x2, dx3 = x0 - x1 + x2 - x3;
+        var dy1 = y1 - y2, dy2 = y3 - y2, dy3 = y0 - y1 + y2 - y3;
+        var det = dx1 * dy2 - dx2 * dy1, g = 0, k = 0;
+        if (Math.abs(det) > 1e-12) {
+            g = (dx3 * dy2 - dx2 * dy3) / det;
+            k = (dx1 * dy3 - dx3 * dy1) / det;
+        }
+        var a = x1 - x0 + g * x1, b = x3 - x0 + k * x3, d = y1 - y0 + g * y1, e = y3 - y0 + k * y3;
+        var m = [a / w, d / w, 0, g / w, b / h, e / h, 0, k / h, 0, 0, 1, 0, x0, y0, 0, 1];
+        return 'matrix3d(' + m.map(function (v) { return isFinite(v) ? +v.toFixed(9) : 0; }).join(',') + ')';
+    }
 
     // ---- The frame loop -----------------------------------------------------------------
 
@@ -2001,6 +2184,8 @@ var korvaViewer = (function () {
         }
         if (this.panAnimation)
             this.stepPanTo(now);
+        if (this.transition)
+            this.stepTransition(now);
         if (this.motion && dt > 0)
             this.stepMotion(dt);
         if (this.playing && dt > 0 && !this.panAnimation)
