@@ -109,12 +109,17 @@ int distance(QRgb a, const QColor& b)
     return std::max({std::abs(qRed(a) - b.red()), std::abs(qGreen(a) - b.green()), std::abs(qBlue(a) - b.blue())});
 }
 
-// Scripts added to copies of the exported pages. Each waits for the viewer
-// and marks on the body what it found; "done" when it got through.
+// Scripts added to copies of the exported pages. Each waits for the viewer,
+// gives it 1280 x 800 pixels whatever the browser's window, and marks on
+// the body what it found; "done" when it got through.
 const char* const kWaitForViewer = R"(
 function viewerReady(then) {
   var v = window.korvaViewer && korvaViewer.viewers[0];
   if (!v || document.body.dataset.korvaViewerState !== 'ready') { setTimeout(function(){ viewerReady(then); }, 20); return; }
+  var c = document.getElementById('korvaViewerID');
+  c.style.width = '1280px';
+  c.style.height = '800px';
+  window.dispatchEvent(new Event('resize'));
   then(v);
 }
 function mark(name, value) { document.body.dataset[name] = typeof value === 'string' ? value : JSON.stringify(value); }
@@ -126,10 +131,12 @@ function viewOf(v) {
 function until(test, then) { if (test()) then(); else setTimeout(function(){ until(test, then); }, 20); }
 )";
 
-// Ends the intro's animations before they begin: the view stays in the
-// intro's first frame, the little planet.
+// Ends the intro's animations and puts the view back where the intro
+// begins, however far it got: the little planet.
 const char* const kHoldIntro = R"(
-viewerReady(function(v){ v.tweens = []; v.panAnimation = null; mark('korvaHeld', 'yes'); });
+viewerReady(function(v){
+  v.tweens = []; v.panAnimation = null; v.setFisheyeDistortion(1); v.setView(0, 90, 150); mark('korvaHeld', 'yes');
+});
 )";
 
 // Records the intro (little planet at first, the start view at its end),
@@ -163,28 +170,126 @@ viewerReady(function(v){
 )";
 
 // Clicks the blending link and holds the viewer's clock in the middle of
-// its blend.
+// its blend from the first frame of it.
 const char* const kMidBlend = R"(
 viewerReady(function(v){
+  var step = v.stepTransition;
+  v.stepTransition = function(now){
+    step.call(v, now);
+    var t = v.transition;
+    if (t && t.phase === 'blend' && !t.held) {
+      t.held = true;
+      var middle = t.start + t.duration / 2;
+      v.now = function(){ return middle; };
+      step.call(v, middle);
+      mark('korvaHeld', t.progress);
+    }
+  };
   until(function(){ return document.body.dataset.korvaTiles === 'loaded'; }, function(){
     document.querySelector('[data-korva-id="hotspot0"]').dispatchEvent(new MouseEvent('click', {bubbles: true}));
-    until(function(){ return v.transition && v.transition.phase === 'blend' && v.transition.progress >= 0.5; },
-          function(){ var t = v.now(); v.now = function(){ return t; }; mark('korvaHeld', v.transition.progress); });
   });
 });
 )";
 
 // Clicks the zooming link: the view narrows toward it, locked, then the
-// other scene comes.
+// other scene comes. Every frame of the zoom is looked at.
 const char* const kZoomLink = R"(
 viewerReady(function(v){
+  var frames = [], frame = v.frame;
+  v.frame = function(){
+    frame.call(v);
+    if (v.transition && v.transition.phase === 'zoom')
+      frames.push({hfov: v.getView().hfov, pan: v.getView().pan, locked: v.locked, scene: v.node.id});
+  };
   document.querySelector('[data-korva-id="hotspot1"]').dispatchEvent(new MouseEvent('click', {bubbles: true}));
-  until(function(){ return v.getView().hfov < 45; }, function(){
-    mark('korvaZooming', {locked: v.locked, scene: v.node.id, towardPan: Math.abs(v.getView().pan - 180) < 90});
-    until(function(){ return v.node.id === 'other' && !v.transition; }, function(){
-      mark('korvaArrived', {scene: v.node.id, view: viewOf(v), locked: v.locked,
-                            hotspots: document.querySelectorAll('.korva-hotspot').length});
-      mark('korvaDriven', 'done');
+  until(function(){ return v.node.id === 'other' && !v.transition; }, function(){
+    mark('korvaZooming', {frames: frames.length > 0, locked: frames.every(function(f){ return f.locked; }),
+                          scene: frames.every(function(f){ return f.scene === 'tour'; }),
+                          toward: frames.every(function(f){ return f.pan >= 0 && f.pan <= 160.01 && f.hfov <= 90; })});
+    mark('korvaArrived', {scene: v.node.id, view: viewOf(v), locked: v.locked,
+                          hotspots: document.querySelectorAll('.korva-hotspot').length});
+    mark('korvaDriven', 'done');
+  });
+});
+)";
+
+// Fingers on the viewer: one drags, two pinch, two quick taps zoom in;
+// then the page's own insets for the safe area.
+const char* const kTouch = R"(
+function touch(type, id, x, y) {
+  var root = document.querySelector('.korva-viewer');
+  root.dispatchEvent(new PointerEvent(type, {bubbles: true, cancelable: true, pointerId: id, pointerType: 'touch',
+                                             isPrimary: id === 1, clientX: x, clientY: y, button: 0}));
+}
+viewerReady(function(v){
+  var box = v.size(), cx = box.w / 2, cy = box.h / 2;
+  touch('pointerdown', 1, 640, 400); touch('pointermove', 1, 540, 400); touch('pointerup', 1, 540, 400);
+  mark('korvaDragged', viewOf(v));
+  touch('pointerdown', 1, 600, 400); touch('pointerdown', 2, 680, 400);
+  touch('pointermove', 1, 560, 400); touch('pointermove', 2, 720, 400);
+  touch('pointerup', 1, 560, 400); touch('pointerup', 2, 720, 400);
+  mark('korvaPinched', viewOf(v));
+  touch('pointerdown', 1, cx, cy); touch('pointerup', 1, cx, cy);
+  touch('pointerdown', 1, cx, cy); touch('pointerup', 1, cx, cy);
+  until(function(){ return !v.panAnimation; }, function(){
+    mark('korvaDoubleTapped', viewOf(v));
+    var tb = document.querySelector('[data-korva-id="toolbar"]'), before = tb.getBoundingClientRect().bottom;
+    document.documentElement.style.setProperty('--korva-safe-area-bottom', '40px');
+    window.dispatchEvent(new Event('resize'));
+    mark('korvaSafeArea', Math.round(before - tb.getBoundingClientRect().bottom));
+    var meta = document.querySelector('meta[name="viewport"]');
+    mark('korvaViewport', meta ? meta.content : '');
+    mark('korvaDriven', 'done');
+  });
+});
+)";
+
+// A finger held after moving, in touch mode "move", keeps the view turning.
+const char* const kTouchMove = R"(
+viewerReady(function(v){
+  var root = document.querySelector('.korva-viewer');
+  function touch(type, x) {
+    root.dispatchEvent(new PointerEvent(type, {bubbles: true, cancelable: true, pointerId: 1, pointerType: 'touch',
+                                               clientX: x, clientY: 400, button: 0}));
+  }
+  touch('pointerdown', 640); touch('pointermove', 740);
+  var first = v.getView().pan;
+  until(function(){ return v.getView().pan - first > 1; }, function(){
+    mark('korvaTurning', 'true');
+    touch('pointerup', 740);
+    var stopped = v.getView().pan;
+    setTimeout(function(){ mark('korvaStopped', Math.abs(v.getView().pan - stopped) < 1e-9);
+      mark('korvaDriven', 'done'); }, 300);
+  });
+});
+)";
+
+// The wheel at a point right of the middle: the direction under it before
+// the zoom and after, in degrees of pan.
+const char* const kWheel = R"(
+viewerReady(function(v){
+  var root = document.querySelector('.korva-viewer'), box = v.size();
+  function panAt(x, y) { var d = v.unproject(x, y, box); return Math.atan2(d[0], d[2]) * 180 / Math.PI; }
+  var before = panAt(1000, 400);
+  root.dispatchEvent(new WheelEvent('wheel', {deltaY: -100, clientX: 1000, clientY: 400, bubbles: true, cancelable: true}));
+  mark('korvaWheel', {before: Math.round(before * 10) / 10, after: Math.round(panAt(1000, 400) * 10) / 10,
+                      view: viewOf(v)});
+  mark('korvaDriven', 'done');
+});
+)";
+
+// The automatic rotation with its zoom: narrowed to 60 degrees, the field
+// comes back toward the scene's 90 (at most ten degrees a second) and
+// stays there.
+const char* const kAutoZoom = R"(
+viewerReady(function(v){
+  v.setView(undefined, undefined, 60);
+  var start = v.now();
+  until(function(){ return v.getView().hfov > 61; }, function(){
+    var hfov = v.getView().hfov, seconds = (v.now() - start) / 1000;
+    mark('korvaAutoZoom', {playing: v.isPlaying(), notFaster: hfov <= 60 + 10 * seconds + 0.5});
+    until(function(){ return v.getView().hfov >= 89.999; }, function(){
+      setTimeout(function(){ mark('korvaAutoZoomed', viewOf(v)); mark('korvaDriven', 'done'); }, 300);
     });
   });
 });
@@ -203,7 +308,7 @@ struct Export {
 };
 
 // The hotspots of the linking page: a link that blends into the other
-// scene at pan 20, one that zooms toward pan 180 first, and a bitmap lying
+// scene at pan 20, one that zooms toward pan 160 first, and a bitmap lying
 // on the panorama at pan 330, 20 degrees wide.
 void linkHotspots(Hotspots& list)
 {
@@ -218,7 +323,7 @@ void linkHotspots(Hotspots& list)
     vdr::HotspotEntry& blend = add(20, "spot.png");
     blend.href = "other.js";
     blend.transitions = 1;
-    vdr::HotspotEntry& zoom = add(180, "spot.png");
+    vdr::HotspotEntry& zoom = add(160, "spot.png");
     zoom.href = "other.js";
     zoom.transitions = 3;
     vdr::HotspotEntry& embedded = add(330, "embedded.png");
@@ -269,7 +374,26 @@ protected:
                 {"link/", [](AppletSettings& s) { s.AddToolbar = false; },
                  [](double, double) { return kOtherScene; }, {}, {}, "other.html"},
                 {"link/", [](AppletSettings& s) { s.AddToolbar = false; }, testSphere,
-                 {{"mid.html", kMidBlend}, {"zoom.html", kZoomLink}}, linkHotspots}};
+                 {{"mid.html", kMidBlend}, {"zoom.html", kZoomLink}}, linkHotspots},
+                {"input/", [](AppletSettings& s) { s.TouchMode = 1; }, testSphere,
+                 {{"touch.html", kTouch}, {"wheel.html", kWheel}}},
+                {"input-move/",
+                 [](AppletSettings& s) {
+                     s.AddToolbar = false;
+                     s.TouchMode = 0;
+                     s.ZoomMode = 1;
+                 },
+                 testSphere, {{"touch.html", kTouchMove}, {"wheel.html", kWheel}}},
+                {"autoplay/",
+                 [](AppletSettings& s) {
+                     s.AddToolbar = false;
+                     s.AutoPlay = true;
+                     s.Reference = false;
+                     s.PanRate = 0;
+                     s.ZoomRate = 10;
+                 },
+                 testSphere, {{"zoom.html", kAutoZoom}}},
+                {"preview/", [](AppletSettings& s) { s.AddToolbar = false; }}};
     }
 
     // One export through operations 0 and 1, as the program runs them:
@@ -345,6 +469,8 @@ protected:
         ASSERT_TRUE(embedded.save(QString::fromStdString(served_ + "embedded.png"), "PNG"));
         for (const Export& e : exports())
             exportPage(e);
+        // Without its tiles the page shows its preview strip.
+        ASSERT_EQ(std::system(("rm -f '" + served_ + "preview/tour_tiles/'*_t_*.jpg").c_str()), 0);
         vdr::setPromptHandler({});
     }
 
@@ -365,14 +491,21 @@ protected:
         return {{"plain/tour.html", "normal.png"},
                 {"intro/planet.html", "planet.png"},
                 {"link/tour.html", "embedded-shot.png"},
-                {"link/mid.html", "blend.png"}};
+                {"link/mid.html", "blend.png"},
+                {"preview/tour.html", "preview.png"},
+                {"preview/tour.html?korvaRenderer=css", "preview-css.png"}};
     }
     static std::map<std::string, std::string> dumps()
     {
         return {{"plain/tour.html", "plain-dom.html"},
                 {"intro/drive.html", "views-dom.html"},
                 {"intro/drive.html?korvaRenderer=css", "views-css-dom.html"},
-                {"link/zoom.html", "zoom-dom.html"}};
+                {"link/zoom.html", "zoom-dom.html"},
+                {"input/touch.html", "touch-dom.html"},
+                {"input/wheel.html", "wheel-dom.html"},
+                {"input-move/touch.html", "touch-move-dom.html"},
+                {"input-move/wheel.html", "wheel-centre-dom.html"},
+                {"autoplay/zoom.html", "autoplay-dom.html"}};
     }
 
     static QImage shot(const char* name)
@@ -534,7 +667,7 @@ TEST_F(ViewerWebGl, AZoomingLinkNarrowsTheViewTowardItThenShowsTheOtherScene)
     auto m = marks("zoom-dom.html");
     EXPECT_EQ(m["viewer-errors"], "");
     ASSERT_EQ(m["driven"], "done");
-    EXPECT_EQ(m["zooming"], R"({"locked":true,"scene":"tour","towardPan":true})");
+    EXPECT_EQ(m["zooming"], R"({"frames":true,"locked":true,"scene":true,"toward":true})");
     EXPECT_EQ(m["arrived"], R"({"scene":"other","view":{"pan":0,"tilt":0,"hfov":90,"fisheye":0},"locked":false,)"
                             R"("hotspots":0})");
 }
@@ -559,4 +692,68 @@ TEST_F(ViewerWebGl, AnEmbeddedHotspotLiesOnThePanoramaInPerspective)
     EXPECT_LT(distance(s.pixel(x, int(400 - 640 * halfHeight / cos30 * 0.8)), kEmbedded), 24) << "upper part";
     EXPECT_LT(distance(s.pixel(x, int(400 + 640 * halfHeight / cos30 * 0.8)), kEmbedded), 24) << "lower part";
     EXPECT_GT(distance(s.pixel(x, int(400 - 640 * halfHeight / cos30 * 1.3)), kEmbedded), 100) << "above it";
+}
+
+// A finger drags the image along (hfov 90 over 1280 pixels: 100 pixels
+// are 7 degrees), two pinch from 80 to 160 pixels apart (the field
+// halves), a double tap halves it again; the page's own bottom inset of 40
+// pixels, less the margin of 8, lifts the toolbar by 32.
+TEST_F(ViewerWebGl, FingersDragPinchAndDoubleTapAndTheToolbarKeepsToTheSafeArea)
+{
+    auto m = marks("touch-dom.html");
+    EXPECT_EQ(m["viewer-errors"], "");
+    ASSERT_EQ(m["driven"], "done");
+    EXPECT_EQ(m["dragged"], R"({"pan":7,"tilt":0,"hfov":90,"fisheye":0})");
+    EXPECT_EQ(m["pinched"], R"({"pan":7,"tilt":0,"hfov":45,"fisheye":0})");
+    EXPECT_EQ(m["double-tapped"], R"({"pan":7,"tilt":0,"hfov":23,"fisheye":0})");
+    EXPECT_EQ(m["safe-area"], "32");
+    EXPECT_NE(m["viewport"].find("viewport-fit=cover"), std::string::npos) << m["viewport"];
+}
+
+TEST_F(ViewerWebGl, AFingerInTouchModeMoveKeepsTheViewTurningUntilItLifts)
+{
+    auto m = marks("touch-move-dom.html");
+    EXPECT_EQ(m["viewer-errors"], "");
+    ASSERT_EQ(m["driven"], "done");
+    EXPECT_EQ(m["turning"], "true");
+    EXPECT_EQ(m["stopped"], "true");
+}
+
+// Zooming toward the cursor keeps the direction under it (pan 29.4 at 360
+// pixels right of the middle) where it is; with the image centre chosen
+// the view's pan stays and that direction moves outward.
+TEST_F(ViewerWebGl, TheWheelZoomsTowardTheCursorUnlessTheCentreIsChosen)
+{
+    auto toward = marks("wheel-dom.html");
+    EXPECT_EQ(toward["viewer-errors"], "");
+    EXPECT_EQ(toward["wheel"], R"({"before":29.4,"after":29.4,"view":{"pan":3,"tilt":0,"hfov":82,"fisheye":0}})");
+    auto centre = marks("wheel-centre-dom.html");
+    EXPECT_EQ(centre["viewer-errors"], "");
+    EXPECT_EQ(centre["wheel"], R"({"before":29.4,"after":26,"view":{"pan":0,"tilt":0,"hfov":82,"fisheye":0}})");
+}
+
+TEST_F(ViewerWebGl, TheAutomaticRotationZoomsBackToTheScenesField)
+{
+    auto m = marks("autoplay-dom.html");
+    EXPECT_EQ(m["viewer-errors"], "");
+    ASSERT_EQ(m["driven"], "done");
+    EXPECT_EQ(m["auto-zoom"], R"({"playing":true,"notFaster":true})");
+    EXPECT_EQ(m["auto-zoomed"], R"({"pan":0,"tilt":0,"hfov":90,"fisheye":0})");
+}
+
+// No tile has come: both renderers show the preview strip's faces, the
+// colours where the tiles would put them.
+TEST_F(ViewerWebGl, ThePreviewShowsWhileTheTilesAreMissing)
+{
+    for (const char* name : {"preview.png", "preview-css.png"}) {
+        SCOPED_TRACE(name);
+        const QImage s = shot(name);
+        ASSERT_FALSE(s.isNull());
+        korvane::test::saveTestScreen(s, (std::string("viewer-") + name).c_str());
+        const auto column = [](double pan) { return int(std::lround(640 + 640 * std::tan(pan * M_PI / 180))); };
+        EXPECT_LT(distance(s.pixel(column(15), 500), kRightOfFront), 30) << "pan 15";
+        EXPECT_LT(distance(s.pixel(column(-15), 500), kLeftOfFront), 30) << "pan 345";
+        EXPECT_LT(distance(s.pixel(column(40), 500), kElsewhere), 30) << "pan 40";
+        EXPECT_LT(distance(s.pixel(column(15), 20), kSky), 30) << "the sky";
+    }
 }

@@ -520,18 +520,18 @@ var korvaViewer = (function () {
         }
         var box = this.viewer.size(), own = this.sizeOf();
         var a = String(this.align || 'center'), x = num(this.xoff, 0), y = num(this.yoff, 0);
-        var s = this.dom.style;
+        var s = this.dom.style, safe = this.viewer.safe || {top: 0, right: 0, bottom: 0, left: 0};
         s.left = s.right = s.top = s.bottom = '';
         if (a.indexOf('left') >= 0)
-            s.left = x + 'px';
+            s.left = (x + safe.left) + 'px';
         else if (a.indexOf('right') >= 0)
-            s.right = x + 'px';
+            s.right = (x + safe.right) + 'px';
         else
             s.left = ((box.w - own.w) / 2 + x) + 'px';
         if (a.indexOf('top') >= 0)
-            s.top = y + 'px';
+            s.top = (y + safe.top) + 'px';
         else if (a.indexOf('bottom') >= 0)
-            s.bottom = y + 'px';
+            s.bottom = (y + safe.bottom) + 'px';
         else
             s.top = ((box.h - own.h) / 2 + y) + 'px';
     };
@@ -993,6 +993,8 @@ var korvaViewer = (function () {
             this.setupMenu(config.contextmenu);
 
         this.bindInput();
+        this.coverViewport();
+        this.measureSafeArea();
         window.addEventListener('resize', function () { self.resized(); });
         document.addEventListener('visibilitychange', function () { self.fire('onvisibilitychange'); });
 
@@ -1622,6 +1624,7 @@ var korvaViewer = (function () {
                 'px;height:' + edge + 'px;backface-visibility:hidden;';
             // Where the face sits on the cube; renderCube adds its growth.
             d.korvaPlace = face.transform + 'translateZ(' + (-edge / 2) + 'px) ';
+            self.previewBehind(d, face.key);
             for (var r = 0; r < n; ++r)
                 for (var c = 0; c < n; ++c) {
                     var img = document.createElement('img');
@@ -1637,6 +1640,18 @@ var korvaViewer = (function () {
         });
     };
     function hideImage() { this.style.visibility = 'hidden'; }
+    // The preview image under a face (its part of the strip) or under the
+    // mosaic (whole), seen until the tiles cover it.
+    V.previewBehind = function (element, face) {
+        var src = this.image.preview && this.image.preview.src;
+        if (!src)
+            return;
+        var s = element.style, index = face ? PREVIEW_FACES.indexOf(face) : -1;
+        s.backgroundImage = 'url("' + fileUrl(src).replace(/"/g, '%22') + '")';
+        s.backgroundRepeat = 'no-repeat';
+        s.backgroundSize = index >= 0 ? '600% 100%' : '100% 100%';
+        s.backgroundPosition = index >= 0 ? (index * 20) + '% 0' : '0 0';
+    };
     // A tile's width (or height) on the page: it reaches a pixel into the
     // next tile, which covers the overlap, so that no seam shows at scales
     // that put tile edges between screen pixels.
@@ -1683,6 +1698,7 @@ var korvaViewer = (function () {
             return;
         this.mosaic.style.width = w + 'px';
         this.mosaic.style.height = h + 'px';
+        this.previewBehind(this.mosaic, null);
         for (var r = 0; r * tile < h; ++r)
             for (var c = 0; c * tile < w; ++c) {
                 var img = document.createElement('img');
@@ -2018,6 +2034,23 @@ var korvaViewer = (function () {
         this.webglAvailable = !!this.glCube;
     };
 
+    // "viewport_fit_cover" of the page's options: the page reaches under a
+    // phone's notch and rounded corners, where the safe area keeps the
+    // controls clear of them.
+    V.coverViewport = function () {
+        if (String(this.options.html5 || '').split('|').indexOf('viewport_fit_cover') < 0)
+            return;
+        var meta = document.querySelector('meta[name="viewport"]');
+        if (!meta) {
+            meta = document.createElement('meta');
+            meta.name = 'viewport';
+            meta.content = 'width=device-width, initial-scale=1';
+            document.head.appendChild(meta);
+        }
+        if (!/viewport-fit/.test(meta.content))
+            meta.content += ', viewport-fit=cover';
+    };
+
     // Marks on the page's body how the panorama is drawn and whether the
     // tiles the view needs have come, where tests and pages can wait for them.
     V.reportTiles = function () {
@@ -2213,11 +2246,22 @@ var korvaViewer = (function () {
                 var x = num(ap.x, num(ap.pan, 0)), y = num(ap.y, num(ap.tilt, 0));
                 v.x += dir * x * dt * (screen ? box.w / w : 1);
                 v.y += y * dt * (screen ? box.h / h : 1);
+                // Back toward the fitted size, "zoom" tenths of it a second.
+                var back = num(ap.zoom, 0) * 0.1 * v.fit * dt;
+                if (back > 0 && v.zoom > v.fit)
+                    v.zoom = Math.max(v.fit, v.zoom - back);
             }
         } else {
             var scale = screen ? this.view.hfov : 1, before = this.view.pan;
             this.view.pan += dir * num(ap.pan, 0) * scale * dt;
             this.view.tilt += num(ap.tilt, 0) * scale * dt;
+            // The automatic zoom brings the field back to the scene's own,
+            // "zoom" degrees a second.
+            var zoomRate = num(ap.zoom, 0), own = num(((this.node && this.node.view) || {}).hfov, this.view.hfov);
+            if (zoomRate > 0 && !this.fisheye) {
+                var gap = own - this.view.hfov;
+                this.view.hfov += Math.abs(gap) <= zoomRate * dt ? gap : (gap > 0 ? 1 : -1) * zoomRate * dt;
+            }
             if (ap.returnToLevel)
                 this.view.tilt += (0 - this.view.tilt) * Math.min(1, dt * 0.5);
             this.clampView();
@@ -2242,8 +2286,23 @@ var korvaViewer = (function () {
     };
 
     V.bindInput = function () {
-        var self = this, root = this.root, drag = null;
-        var moveMode = (this.config.control || {}).mousemode === 'move';
+        var self = this, root = this.root, drag = null, pinch = null, lastTap = null;
+        var control = this.config.control || {};
+        var touches = {};
+        // The mouse follows "mousemode", a finger "touchmode": "drag" carries
+        // the image along, "move" turns the view as far as the pointer goes.
+        function moveModeOf(e) {
+            return (e.pointerType === 'touch' ? control.touchmode : control.mousemode) === 'move';
+        }
+        function touchList() { return Object.keys(touches).map(function (k) { return touches[k]; }); }
+        function spread() {
+            var t = touchList();
+            return t.length < 2 ? 0 : Math.sqrt(Math.pow(t[0].x - t[1].x, 2) + Math.pow(t[0].y - t[1].y, 2));
+        }
+        function startDrag(e) {
+            drag = {x: e.clientX, y: e.clientY, view: self.getView(), move: moveModeOf(e), moved: 0,
+                    flat: self.flatView && {x: self.flatView.x, y: self.flatView.y}};
+        }
         root.addEventListener('pointerdown', function (e) {
             if (self.menu)
                 self.menu.hide();
@@ -2259,24 +2318,53 @@ var korvaViewer = (function () {
             call(self.control.ondown, self.control, [e], 'control ondown');
             if (self.locked)
                 return;
-            drag = {x: e.clientX, y: e.clientY, view: self.getView(),
-                    flat: self.flatView && {x: self.flatView.x, y: self.flatView.y}};
+            if (e.pointerType === 'touch') {
+                touches[e.pointerId] = {x: e.clientX, y: e.clientY};
+                // A second finger pinches: the spread between the two zooms.
+                if (touchList().length === 2) {
+                    drag = null;
+                    self.motion = null;
+                    pinch = {spread: spread(), view: self.getView(), zoom: self.flatView && self.flatView.zoom};
+                    return;
+                }
+            }
+            startDrag(e);
+            drag.down = self.now();
             if (root.setPointerCapture)
                 try { root.setPointerCapture(e.pointerId); } catch (err) { /* synthetic pointers have no capture */ }
         });
         root.addEventListener('pointermove', function (e) {
             call(self.control.onmove, self.control, [e], 'control onmove');
             self.lastInput = self.now();
-            if (!drag || self.locked)
+            if (e.pointerType === 'touch' && touches[e.pointerId])
+                touches[e.pointerId] = {x: e.clientX, y: e.clientY};
+            if (self.locked)
+                return;
+            if (pinch) {
+                var s = spread();
+                if (s > 0 && pinch.spread > 0) {
+                    if (self.flat) {
+                        if (self.flatView)
+                            self.flatView.zoom = pinch.zoom * s / pinch.spread;
+                    } else {
+                        self.view.hfov = pinch.view.hfov * pinch.spread / s;
+                    }
+                    self.clampView();
+                    self.dirty = true;
+                }
+                return;
+            }
+            if (!drag)
                 return;
             var box = self.size(), dx = e.clientX - drag.x, dy = e.clientY - drag.y;
+            drag.moved = Math.max(drag.moved, Math.abs(dx) + Math.abs(dy));
             if (self.flat) {
                 var v = self.flatView, levels = self.image.bitmap || [];
                 if (v && levels.length) {
                     v.x = drag.flat.x - dx / (num(levels[0].width, 1) * v.zoom);
                     v.y = drag.flat.y - dy / (num(levels[0].height, 1) * v.zoom);
                 }
-            } else if (moveMode) {
+            } else if (drag.move) {
                 self.motion = {pan: dx / box.w * 90, tilt: dy / box.h * 90, zoom: 0};
             } else {
                 var perPixel = self.view.hfov / Math.max(1, box.w);
@@ -2286,10 +2374,32 @@ var korvaViewer = (function () {
             self.clampView();
             self.dirty = true;
         });
-        function release() {
-            drag = null;
-            if (moveMode)
+        function release(e) {
+            if (e.pointerType === 'touch') {
+                delete touches[e.pointerId];
+                if (pinch) {
+                    // The finger that stays drags on from where it is.
+                    pinch = null;
+                    var rest = touchList()[0];
+                    if (rest && e.type === 'pointerup')
+                        startDrag({clientX: rest.x, clientY: rest.y, pointerType: 'touch'});
+                    return;
+                }
+                // Two short taps close together zoom in there.
+                if (drag && e.type === 'pointerup' && drag.moved < 10 && self.now() - drag.down < 300) {
+                    var now = self.now();
+                    if (lastTap && now - lastTap.at < 400 && Math.abs(lastTap.x - e.clientX) < 30 &&
+                        Math.abs(lastTap.y - e.clientY) < 30) {
+                        lastTap = null;
+                        self.doubleTap(e.clientX, e.clientY);
+                    } else {
+                        lastTap = {at: now, x: e.clientX, y: e.clientY};
+                    }
+                }
+            }
+            if (drag && drag.move)
                 self.motion = null;
+            drag = null;
         }
         root.addEventListener('pointerup', release);
         root.addEventListener('pointercancel', release);
@@ -2298,7 +2408,11 @@ var korvaViewer = (function () {
             self.userInput();
             if (self.locked)
                 return;
-            self.zoomBy(e.deltaY > 0 ? 1.1 : 1 / 1.1);
+            var factor = e.deltaY > 0 ? 1.1 : 1 / 1.1;
+            if (control.zoomtocursor === false)
+                self.zoomBy(factor);
+            else
+                self.zoomAt(factor, e.clientX, e.clientY);
         }, {passive: false});
         root.addEventListener('keydown', function (e) {
             var step = {ArrowLeft: [-1, 0, 0], ArrowRight: [1, 0, 0], ArrowUp: [0, -1, 0], ArrowDown: [0, 1, 0],
@@ -2324,6 +2438,80 @@ var korvaViewer = (function () {
             self.clampView();
             self.dirty = true;
         });
+    };
+
+    // Zooms so that what is under the page point (clientX, clientY) stays
+    // under it.
+    V.zoomAt = function (factor, clientX, clientY) {
+        var r = this.root.getBoundingClientRect(), x = clientX - r.left, y = clientY - r.top, box = this.size();
+        if (this.flat) {
+            var v = this.flatView, levels = this.image.bitmap || [];
+            if (!v || !levels.length)
+                return this.zoomBy(factor);
+            var w0 = num(levels[0].width, 1), h0 = num(levels[0].height, 1);
+            var ix = v.x + (x - box.w / 2) / (w0 * v.zoom), iy = v.y + (y - box.h / 2) / (h0 * v.zoom);
+            v.zoom = clamp(v.zoom / factor, v.fit, Math.max(v.fit, 2));
+            v.x = ix - (x - box.w / 2) / (w0 * v.zoom);
+            v.y = iy - (y - box.h / 2) / (h0 * v.zoom);
+            this.dirty = true;
+            return;
+        }
+        var dir = this.unproject(x, y, box);
+        this.zoomBy(factor);
+        if (!dir)
+            return;
+        // A few steps of turning by the pixels it is off bring it back.
+        for (var i = 0; i < 4; ++i) {
+            var at = this.projectDirection(dir[0], dir[1], dir[2], box);
+            if (!at)
+                break;
+            var perPixel = this.view.hfov / Math.max(1, box.w);
+            this.view.pan += (at.x - x) * perPixel;
+            this.view.tilt += (at.y - y) * perPixel;
+            this.clampView();
+        }
+        this.dirty = true;
+    };
+
+    // The direction (x to pan 90, y down, z to pan 0) seen at a point of
+    // the viewer, by the view's projection.
+    V.unproject = function (x, y, box) {
+        if (this.flat || box.w <= 0)
+            return null;
+        var lens = this.lens(box), d = lens.d;
+        var X = (x - box.w / 2) / (box.w / 2) * lens.extent, Y = (y - box.h / 2) / (box.w / 2) * lens.extent;
+        var vv = X * X + Y * Y + (1 + d) * (1 + d), b = d * (1 + d);
+        var t = (b + Math.sqrt(b * b + vv * (1 - d * d))) / vv;
+        var x2 = t * X, y2 = t * Y, z2 = t * (1 + d) - d;
+        var p = this.view.pan * DEG, tl = this.view.tilt * DEG;
+        var dy = y2 * Math.cos(tl) + z2 * Math.sin(tl), z1 = -y2 * Math.sin(tl) + z2 * Math.cos(tl);
+        return [x2 * Math.cos(p) + z1 * Math.sin(p), dy, -x2 * Math.sin(p) + z1 * Math.cos(p)];
+    };
+
+    // A double tap zooms in to half the field, turned toward the tapped
+    // point; at the narrowest field it goes back to the scene's own.
+    V.doubleTap = function (clientX, clientY) {
+        if (this.locked)
+            return;
+        var r = this.root.getBoundingClientRect(), x = clientX - r.left, y = clientY - r.top, box = this.size();
+        if (this.flat) {
+            var v = this.flatView;
+            if (v && v.zoom >= Math.max(v.fit, 2) * 0.99) {
+                v.zoom = v.fit;
+                this.dirty = true;
+            } else {
+                this.zoomAt(0.5, clientX, clientY);
+            }
+            return;
+        }
+        var start = (this.node && this.node.view) || {};
+        if (this.view.hfov <= this.camera.minhfov * 1.05) {
+            this.panTo(this.view.pan, this.view.tilt, num(start.hfov, 90), 0.4, 0, 'easeInOutSine');
+            return;
+        }
+        var dir = this.unproject(x, y, box);
+        var pan = Math.atan2(dir[0], dir[2]) / DEG, tilt = Math.asin(clamp(dir[1], -1, 1)) / DEG;
+        this.panTo(pan, tilt, this.view.hfov / 2, 0.4, 0, 'easeInOutSine');
     };
 
     V.zoomBy = function (factor) {
@@ -2368,6 +2556,7 @@ var korvaViewer = (function () {
 
     V.resized = function () {
         var self = this;
+        this.measureSafeArea();
         this.clampView();
         this.fire('onresize');
         Object.keys(this.elements).map(function (k) { return self.elements[k]; }).concat(this.unnamed)
@@ -2381,6 +2570,31 @@ var korvaViewer = (function () {
                 }
             });
         this.dirty = true;
+    };
+
+    // What the elements at the edges keep clear of: the screen's safe-area
+    // insets (a notch, rounded corners; a page may name its own in the CSS
+    // properties --korva-safe-area-top, -right, -bottom, -left) plus the
+    // settings' "safeareamargin" (top, right, bottom, left; negative lets
+    // them reach into the insets), never less than nothing.
+    V.measureSafeArea = function () {
+        if (!this.root)
+            return;
+        if (!this.safeProbe) {
+            this.safeProbe = div(this.root);
+            this.safeProbe.style.cssText = 'position:absolute;left:0;top:0;width:0;height:0;visibility:hidden;' +
+                'pointer-events:none;padding:' + ['top', 'right', 'bottom', 'left'].map(function (side) {
+                    return 'var(--korva-safe-area-' + side + ', env(safe-area-inset-' + side + ', 0px))';
+                }).join(' ') + ';';
+        }
+        var style = getComputedStyle(this.safeProbe);
+        var margin = String((this.config.settings || {}).safeareamargin || '').trim().split(/\s+/);
+        var sides = ['top', 'right', 'bottom', 'left'], safe = {};
+        sides.forEach(function (side, i) {
+            var inset = num(parseFloat(style['padding' + side.charAt(0).toUpperCase() + side.slice(1)]), 0);
+            safe[side] = Math.max(0, inset + num(margin[i], 0));
+        });
+        this.safe = safe;
     };
 
     V.fire = function (name, args) {
