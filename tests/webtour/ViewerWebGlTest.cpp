@@ -109,13 +109,22 @@ int distance(QRgb a, const QColor& b)
     return std::max({std::abs(qRed(a) - b.red()), std::abs(qGreen(a) - b.green()), std::abs(qBlue(a) - b.blue())});
 }
 
-// Scripts added to copies of the exported pages. Each waits for the viewer,
-// gives it 1280 x 800 pixels whatever the browser's window, and marks on
-// the body what it found; "done" when it got through.
+// Scripts added to copies of the exported pages. Each waits for the viewer
+// (called in the same turn as the viewer reports itself ready, before any
+// frame), gives it 1280 x 800 pixels whatever the browser's window, and
+// marks on the body what it found; "done" when it got through.
 const char* const kWaitForViewer = R"(
 function viewerReady(then) {
-  var v = window.korvaViewer && korvaViewer.viewers[0];
-  if (!v || document.body.dataset.korvaViewerState !== 'ready') { setTimeout(function(){ viewerReady(then); }, 20); return; }
+  if (document.body.dataset.korvaViewerState !== 'ready') {
+    var watch = new MutationObserver(function(){
+      if (document.body.dataset.korvaViewerState !== 'ready') return;
+      watch.disconnect();
+      viewerReady(then);
+    });
+    watch.observe(document.body, {attributes: true});
+    return;
+  }
+  var v = korvaViewer.viewers[0];
   var c = document.getElementById('korvaViewerID');
   c.style.width = '1280px';
   c.style.height = '800px';
@@ -295,6 +304,51 @@ viewerReady(function(v){
 });
 )";
 
+// The suite page: loads `frames` ([page, name]) side by side and, once
+// each got through (driven, or for a page without a driver ready with its
+// tiles), or after eighteen seconds, copies every frame's body with its
+// marks into a section named by the frame and removes the frames.
+const char* const kSuite = R"(
+var start = Date.now();
+frames.forEach(function(f){
+  var e = document.createElement('iframe');
+  e.src = f[0]; e.width = 1280; e.height = 800;
+  document.body.appendChild(e);
+});
+function bodyOf(e) { try { return e.contentDocument && e.contentDocument.body; } catch (x) { return null; } }
+function through(e, i) {
+  var b = bodyOf(e);
+  if (!b)
+    return false;
+  if (/drive|touch|wheel|zoom/.test(frames[i][0]))
+    return b.dataset.korvaDriven === 'done';
+  return b.dataset.korvaViewerState === 'ready' && (b.dataset.korvaTiles === 'loaded' || b.dataset.korvaRenderer === 'css');
+}
+function collect() {
+  document.querySelectorAll('iframe').forEach(function(e, i){
+    var b = bodyOf(e), s = document.createElement('section');
+    s.setAttribute('data-frame', frames[i][1]);
+    if (b) {
+      Object.keys(b.dataset).forEach(function(k){
+        s.setAttribute('data-' + k.replace(/[A-Z]/g, function(c){ return '-' + c.toLowerCase(); }), b.dataset[k]); });
+      s.innerHTML = b.innerHTML;
+    }
+    document.body.appendChild(s);
+  });
+  // Their viewers stop: the browser need not draw them to the end of its time.
+  document.querySelectorAll('iframe').forEach(function(e){ e.parentNode.removeChild(e); });
+}
+(function poll(){
+  var all = Array.prototype.every.call(document.querySelectorAll('iframe'), through);
+  if (all || Date.now() - start > 18000) collect(); else setTimeout(poll, 100);
+})();
+)";
+
+// Turns the view away from the sun.
+const char* const kLookAway = R"(
+viewerReady(function(v){ v.setView(180, 0, 90); mark('korvaAway', 'yes'); });
+)";
+
 using Hotspots = std::vector<std::unique_ptr<vdr::HotspotEntry>>;
 
 struct Export {
@@ -310,6 +364,16 @@ struct Export {
 // The hotspots of the linking page: a link that blends into the other
 // scene at pan 20, one that zooms toward pan 160 first, and a bitmap lying
 // on the panorama at pan 330, 20 degrees wide.
+// A lens flare of the first type with its sun at pan 20, tilt -10 (posY
+// runs linearly from tilt -90 to 90).
+void flareHotspots(Hotspots& list)
+{
+    list.push_back(std::make_unique<vdr::HotspotEntry>());
+    list.back()->kind = 7;
+    list.back()->x = 20.0 / 360.0;
+    list.back()->y = 80.0 / 180.0;
+}
+
 void linkHotspots(Hotspots& list)
 {
     const auto add = [&list](double pan, const std::string& bitmap) -> vdr::HotspotEntry& {
@@ -393,7 +457,9 @@ protected:
                      s.ZoomRate = 10;
                  },
                  testSphere, {{"zoom.html", kAutoZoom}}},
-                {"preview/", [](AppletSettings& s) { s.AddToolbar = false; }}};
+                {"preview/", [](AppletSettings& s) { s.AddToolbar = false; }},
+                {"flare/", [](AppletSettings& s) { s.AddToolbar = false; }, testSphere,
+                 {{"away.html", kLookAway}}, flareHotspots}};
     }
 
     // One export through operations 0 and 1, as the program runs them:
@@ -479,12 +545,29 @@ protected:
     {
         korvane::test::LoopbackServer server(served_);
         ASSERT_GT(server.port(), 0) << "the server named no port";
+        // Three browsers share the driven pages, each loading its part
+        // side by side in a suite page.
         std::vector<BrowserRun> runs;
+        constexpr int kSuites = 3;
+        std::vector<std::string> lists(kSuites);
+        int i = 0;
+        for (const auto& [page, key] : dumps()) {
+            std::string& list = lists[i++ % kSuites];
+            list += (list.empty() ? "['" : ", ['") + page + "', '" + key + "']";
+        }
+        for (int k = 0; k < kSuites; ++k) {
+            const std::string name = "suite" + std::to_string(k);
+            writeBytes(served_ + name + ".html",
+                       "<!DOCTYPE HTML><html><body><script src=\"" + name + ".js\"></script></body></html>");
+            writeBytes(served_ + name + ".js", "var frames = [" + lists[k] + "];\n" + kSuite);
+            runs.push_back({server.url(name + ".html"), served_ + name + "-dom.html", false, 20000});
+        }
         for (const auto& [page, shot] : shots())
             runs.push_back({server.url(page), served_ + shot, true});
-        for (const auto& [page, dump] : dumps())
-            runs.push_back({server.url(page), served_ + dump, false, 12000});
-        EXPECT_TRUE(korvane::test::runBrowsers(runs, served_));
+        // Generous: a loaded machine draws software WebGL slowly.
+        EXPECT_TRUE(korvane::test::runBrowsers(runs, served_, 150));
+        for (int k = 0; k < kSuites; ++k)
+            suiteDom_ += readWholeFile(served_ + "suite" + std::to_string(k) + "-dom.html");
     }
     static std::map<std::string, std::string> shots()
     {
@@ -493,35 +576,46 @@ protected:
                 {"link/tour.html", "embedded-shot.png"},
                 {"link/mid.html", "blend.png"},
                 {"preview/tour.html", "preview.png"},
-                {"preview/tour.html?korvaRenderer=css", "preview-css.png"}};
+                {"preview/tour.html?korvaRenderer=css", "preview-css.png"},
+                {"flare/tour.html", "flare.png"},
+                {"flare/away.html", "flare-away.png"}};
     }
+    // The pages one browser loads side by side: page, name of its copy.
     static std::map<std::string, std::string> dumps()
     {
-        return {{"plain/tour.html", "plain-dom.html"},
-                {"intro/drive.html", "views-dom.html"},
-                {"intro/drive.html?korvaRenderer=css", "views-css-dom.html"},
-                {"link/zoom.html", "zoom-dom.html"},
-                {"input/touch.html", "touch-dom.html"},
-                {"input/wheel.html", "wheel-dom.html"},
-                {"input-move/touch.html", "touch-move-dom.html"},
-                {"input-move/wheel.html", "wheel-centre-dom.html"},
-                {"autoplay/zoom.html", "autoplay-dom.html"}};
+        return {{"plain/tour.html", "plain"},
+                {"intro/drive.html", "views"},
+                {"intro/drive.html?korvaRenderer=css", "views-css"},
+                {"link/zoom.html", "zoom"},
+                {"input/touch.html", "touch"},
+                {"input/wheel.html", "wheel"},
+                {"input-move/touch.html", "touch-move"},
+                {"input-move/wheel.html", "wheel-centre"},
+                {"autoplay/zoom.html", "autoplay"}};
+    }
+    // The copy of one page's body in the dumped suite page.
+    static std::string dom(const std::string& name)
+    {
+        const std::string key = "<section data-frame=\"" + name + "\"";
+        const size_t at = suiteDom_.find(key);
+        if (at == std::string::npos)
+            return "";
+        return suiteDom_.substr(at, suiteDom_.find("</section>", at) - at);
     }
 
     static QImage shot(const char* name)
     {
         return QImage(QString::fromStdString(served_ + name));
     }
-    // The body's marks of a dumped page: data-korva-x="..." as x.
-    static std::map<std::string, std::string> marks(const char* dump)
+    // The body's marks of a page of the suite: data-korva-x="..." as x.
+    static std::map<std::string, std::string> marks(const char* name)
     {
-        const std::string d = readWholeFile(served_ + dump);
+        const std::string d = dom(name);
         std::map<std::string, std::string> result;
-        const size_t body = d.find("<body");
-        const size_t close = d.find('>', body);
-        if (body == std::string::npos || close == std::string::npos)
+        const size_t close = d.find('>');
+        if (d.empty() || close == std::string::npos)
             return result;
-        const std::string tag = d.substr(body, close - body);
+        const std::string tag = d.substr(0, close);
         size_t at = 0;
         while ((at = tag.find("data-korva-", at)) != std::string::npos) {
             const size_t eq = tag.find("=\"", at), end = tag.find('"', eq + 2);
@@ -544,17 +638,18 @@ protected:
     }
 
     static inline std::string served_;
+    static inline std::string suiteDom_;
     static inline bool available_ = false;
 };
 
 TEST_F(ViewerWebGl, DrawsTheCubeWithWebGlAndLoadsItsTilesWithoutErrors)
 {
-    auto m = marks("plain-dom.html");
+    auto m = marks("plain");
     EXPECT_EQ(m["viewer-state"], "ready");
     EXPECT_EQ(m["renderer"], "webgl");
     EXPECT_EQ(m["tiles"], "loaded");
     EXPECT_EQ(m["viewer-errors"], "");
-    const std::string d = readWholeFile(served_ + "plain-dom.html");
+    const std::string d = dom("plain");
     EXPECT_NE(d.find("data-korva-renderer=\"webgl\""), std::string::npos) << "the canvas";
     EXPECT_EQ(d.find("data-korva-face="), std::string::npos) << "no CSS faces beside it";
 }
@@ -616,7 +711,7 @@ TEST_F(ViewerWebGl, TheLittlePlanetShowsTheNadirInTheMiddleAndTheHorizonAsACircl
 
 TEST_F(ViewerWebGl, TheIntroAndTheMenuMoveBetweenLittlePlanetAndNormalView)
 {
-    auto m = marks("views-dom.html");
+    auto m = marks("views");
     EXPECT_EQ(m["renderer"], "webgl");
     EXPECT_EQ(m["viewer-errors"], "");
     ASSERT_EQ(m["driven"], "done");
@@ -631,13 +726,13 @@ TEST_F(ViewerWebGl, TheIntroAndTheMenuMoveBetweenLittlePlanetAndNormalView)
 // intro without the fisheye; the menu offers no little planet.
 TEST_F(ViewerWebGl, ThePageAskedForCssFallsBackToTheCssCube)
 {
-    auto m = marks("views-css-dom.html");
+    auto m = marks("views-css");
     EXPECT_EQ(m["renderer"], "css");
     EXPECT_EQ(m["viewer-errors"], "");
     ASSERT_EQ(m["driven"], "done");
     EXPECT_EQ(m["after-intro"], R"({"pan":0,"tilt":0,"hfov":90,"fisheye":0})");
     EXPECT_EQ(m["menu"], R"({"planet":false,"normal":false})");
-    const std::string d = readWholeFile(served_ + "views-css-dom.html");
+    const std::string d = dom("views-css");
     for (const char* face : {"front", "right", "back", "left", "up", "down"})
         EXPECT_NE(d.find(std::string("data-korva-face=\"") + face + "\""), std::string::npos) << face;
     EXPECT_EQ(d.find("data-korva-renderer=\"webgl\""), std::string::npos) << "no canvas";
@@ -664,7 +759,7 @@ TEST_F(ViewerWebGl, ABlendingLinksMiddleFrameMixesBothScenes)
 
 TEST_F(ViewerWebGl, AZoomingLinkNarrowsTheViewTowardItThenShowsTheOtherScene)
 {
-    auto m = marks("zoom-dom.html");
+    auto m = marks("zoom");
     EXPECT_EQ(m["viewer-errors"], "");
     ASSERT_EQ(m["driven"], "done");
     EXPECT_EQ(m["zooming"], R"({"frames":true,"locked":true,"scene":true,"toward":true})");
@@ -700,7 +795,7 @@ TEST_F(ViewerWebGl, AnEmbeddedHotspotLiesOnThePanoramaInPerspective)
 // pixels, less the margin of 8, lifts the toolbar by 32.
 TEST_F(ViewerWebGl, FingersDragPinchAndDoubleTapAndTheToolbarKeepsToTheSafeArea)
 {
-    auto m = marks("touch-dom.html");
+    auto m = marks("touch");
     EXPECT_EQ(m["viewer-errors"], "");
     ASSERT_EQ(m["driven"], "done");
     EXPECT_EQ(m["dragged"], R"({"pan":7,"tilt":0,"hfov":90,"fisheye":0})");
@@ -712,7 +807,7 @@ TEST_F(ViewerWebGl, FingersDragPinchAndDoubleTapAndTheToolbarKeepsToTheSafeArea)
 
 TEST_F(ViewerWebGl, AFingerInTouchModeMoveKeepsTheViewTurningUntilItLifts)
 {
-    auto m = marks("touch-move-dom.html");
+    auto m = marks("touch-move");
     EXPECT_EQ(m["viewer-errors"], "");
     ASSERT_EQ(m["driven"], "done");
     EXPECT_EQ(m["turning"], "true");
@@ -724,17 +819,17 @@ TEST_F(ViewerWebGl, AFingerInTouchModeMoveKeepsTheViewTurningUntilItLifts)
 // the view's pan stays and that direction moves outward.
 TEST_F(ViewerWebGl, TheWheelZoomsTowardTheCursorUnlessTheCentreIsChosen)
 {
-    auto toward = marks("wheel-dom.html");
+    auto toward = marks("wheel");
     EXPECT_EQ(toward["viewer-errors"], "");
     EXPECT_EQ(toward["wheel"], R"({"before":29.4,"after":29.4,"view":{"pan":3,"tilt":0,"hfov":82,"fisheye":0}})");
-    auto centre = marks("wheel-centre-dom.html");
+    auto centre = marks("wheel-centre");
     EXPECT_EQ(centre["viewer-errors"], "");
     EXPECT_EQ(centre["wheel"], R"({"before":29.4,"after":26,"view":{"pan":0,"tilt":0,"hfov":82,"fisheye":0}})");
 }
 
 TEST_F(ViewerWebGl, TheAutomaticRotationZoomsBackToTheScenesField)
 {
-    auto m = marks("autoplay-dom.html");
+    auto m = marks("autoplay");
     EXPECT_EQ(m["viewer-errors"], "");
     ASSERT_EQ(m["driven"], "done");
     EXPECT_EQ(m["auto-zoom"], R"({"playing":true,"notFaster":true})");
@@ -756,4 +851,26 @@ TEST_F(ViewerWebGl, ThePreviewShowsWhileTheTilesAreMissing)
         EXPECT_LT(distance(s.pixel(column(40), 500), kElsewhere), 30) << "pan 40";
         EXPECT_LT(distance(s.pixel(column(15), 20), kSky), 30) << "the sky";
     }
+}
+
+// The sun at pan 20, tilt -10 lies at (873, 280) of the start view: the
+// flare's glow whitens it, its ghosts on the line through the middle tint
+// the panorama (at 1.5 of the way, on pan 350, violet); turned to pan 180,
+// the view shows the panorama alone.
+TEST_F(ViewerWebGl, ALensFlareShowsItsColoursWhereTheSunIsInView)
+{
+    const QImage s = shot("flare.png");
+    ASSERT_FALSE(s.isNull());
+    korvane::test::saveTestScreen(s, "viewer-webgl-lens-flare.png");
+    const QRgb sun = s.pixel(873, 280);
+    EXPECT_GT(qGreen(sun), 200) << "the glow over red";
+    EXPECT_GT(qBlue(sun), 190) << "the glow over red";
+    const QRgb ghost = s.pixel(523, 460);
+    EXPECT_GT(qBlue(ghost), kLeftOfFront.blue() + 25) << "a violet ghost over green";
+    EXPECT_LT(distance(s.pixel(1240, 760), kElsewhere), 30) << "the corner away from the line";
+
+    const QImage away = shot("flare-away.png");
+    ASSERT_FALSE(away.isNull());
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{640, 400}, {400, 500}, {900, 500}})
+        EXPECT_LT(distance(away.pixel(x, y), kElsewhere), 24) << x << "," << y;
 }

@@ -9,9 +9,9 @@
  * refuses the tiles, as for a page opened from disk) as six CSS 3D faces.
  * Flat pyramids are a tile mosaic. The toolbar, buttons, compass,
  * hotspots, messages, menu and gallery are elements whose function texts
- * run against the element model below. There is no gyroscope, VR or map
- * service and lens flares are not drawn; the calls for them answer so
- * that every function text runs.
+ * run against the element model below; lens flares are drawn on a canvas
+ * above the panorama. There is no gyroscope, VR or map service; the calls
+ * for them answer so that every function text runs.
  *
  * Plain ES2017 and self-contained: an export copies only this file. The
  * function texts of the viewer files are sloppy-mode script (some assign
@@ -955,6 +955,10 @@ var korvaViewer = (function () {
         this.root.tabIndex = 0;
         this.panoLayer = div(this.root);
         this.panoLayer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;';
+        this.flareCanvas = document.createElement('canvas');
+        this.flareCanvas.setAttribute('data-korva-flares', '0');
+        this.flareCanvas.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none;';
+        this.root.appendChild(this.flareCanvas);
         this.hotspotLayer = div(this.root);
         this.hotspotLayer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;' +
             'pointer-events:none;';
@@ -1523,6 +1527,7 @@ var korvaViewer = (function () {
         else
             this.renderCube(box);
         this.reportTiles();
+        this.renderFlares(box);
         this.renderHotspots(box);
         var compassList = Object.keys(this.elements).map(function (k) { return this.elements[k]; }, this)
             .concat(this.unnamed).filter(function (el) { return el.kind === 'compass'; });
@@ -2147,6 +2152,129 @@ var korvaViewer = (function () {
         });
     };
 
+    // ---- Lens flares ---------------------------------------------------------------------
+
+    // The seven flare types: a glow at the sun and ghosts along the line
+    // from the sun through the view's middle (at 0 the sun, 1 the middle,
+    // 2 the mirrored place). r is a fraction of the screen's smaller side,
+    // a the colour's strength at full flare.
+    var FLARE_TYPES = [
+        // 0: a warm glow and amber, green and violet ghosts
+        {glow: [255, 245, 220], glowR: 0.22, rays: 0, streak: 0, ghosts: [
+            {at: 0.5, r: 0.035, c: [255, 180, 60], a: 0.5}, {at: 1.3, r: 0.06, c: [120, 255, 120], a: 0.35},
+            {at: 1.5, r: 0.1, c: [190, 110, 255], a: 0.3}, {at: 1.8, r: 0.05, c: [255, 140, 80], a: 0.4},
+            {at: 2.1, r: 0.14, c: [120, 180, 255], a: 0.22}]},
+        // 1: a cool glow and rings
+        {glow: [220, 235, 255], glowR: 0.2, rays: 0, streak: 0, ring: true, ghosts: [
+            {at: 0.7, r: 0.05, c: [120, 200, 255], a: 0.45}, {at: 1.4, r: 0.12, c: [160, 140, 255], a: 0.35},
+            {at: 1.9, r: 0.2, c: [120, 255, 220], a: 0.3}]},
+        // 2: a rainbow of small discs
+        {glow: [255, 255, 240], glowR: 0.18, rays: 0, streak: 0, ghosts: [
+            {at: 0.4, r: 0.03, c: [255, 80, 80], a: 0.5}, {at: 0.8, r: 0.035, c: [255, 200, 60], a: 0.45},
+            {at: 1.2, r: 0.04, c: [90, 255, 90], a: 0.4}, {at: 1.6, r: 0.05, c: [80, 160, 255], a: 0.4},
+            {at: 2.0, r: 0.06, c: [200, 90, 255], a: 0.35}]},
+        // 3: a blue streak across the sun
+        {glow: [235, 240, 255], glowR: 0.16, rays: 0, streak: 0.9, streakC: [110, 160, 255], ghosts: [
+            {at: 1.5, r: 0.08, c: [110, 160, 255], a: 0.3}]},
+        // 4: a large soft glow only
+        {glow: [255, 250, 235], glowR: 0.4, rays: 0, streak: 0, ghosts: []},
+        // 5: green and purple ghosts
+        {glow: [245, 255, 245], glowR: 0.2, rays: 0, streak: 0, ghosts: [
+            {at: 0.6, r: 0.05, c: [100, 255, 140], a: 0.45}, {at: 1.25, r: 0.09, c: [220, 100, 255], a: 0.35},
+            {at: 1.7, r: 0.04, c: [100, 255, 140], a: 0.45}, {at: 2.2, r: 0.12, c: [220, 100, 255], a: 0.25}]},
+        // 6: a star of rays
+        {glow: [255, 250, 230], glowR: 0.2, rays: 8, streak: 0, ghosts: [
+            {at: 1.5, r: 0.07, c: [255, 210, 120], a: 0.35}]}
+    ];
+
+    // Draws the node's flares whose sun is on the screen, stronger the
+    // nearer it is to the middle, and brightens the view by "brightening".
+    V.renderFlares = function (box) {
+        var canvas = this.flareCanvas, flares = (!this.flat && this.node && this.node.lensflare) || [];
+        if (!canvas)
+            return;
+        var ratio = window.devicePixelRatio || 1, w = Math.round(box.w * ratio), h = Math.round(box.h * ratio);
+        var g = canvas.getContext('2d'), drawn = 0;
+        if (!flares.length && canvas.korvaEmpty)
+            return;
+        if (canvas.width !== w || canvas.height !== h) {
+            canvas.width = w;
+            canvas.height = h;
+        } else {
+            g.clearRect(0, 0, w, h);
+        }
+        canvas.korvaEmpty = true;
+        g.save();
+        g.scale(ratio, ratio);
+        g.globalCompositeOperation = 'lighter';
+        var side = Math.min(box.w, box.h), cx = box.w / 2, cy = box.h / 2;
+        var reach = Math.sqrt(cx * cx + cy * cy);
+        flares.forEach(function (f) {
+            var at = this.project(num(f.pan, 0), num(f.tilt, 0), box);
+            if (!at || at.x < -0.1 * box.w || at.x > 1.1 * box.w || at.y < -0.1 * box.h || at.y > 1.1 * box.h)
+                return;
+            var type = FLARE_TYPES[clamp(Math.floor(num(f.type, 0)), 0, FLARE_TYPES.length - 1)];
+            var scale = num(f.scale, 1) * side, dx = cx - at.x, dy = cy - at.y;
+            var strength = clamp(1 - Math.sqrt(dx * dx + dy * dy) / reach, 0, 1);
+            if (strength <= 0)
+                return;
+            ++drawn;
+            var bright = clamp(num(f.brightening, 0), 0, 2) * 0.25 * strength * strength;
+            if (bright > 0) {
+                g.fillStyle = 'rgba(255,255,255,' + bright.toFixed(3) + ')';
+                g.fillRect(0, 0, box.w, box.h);
+            }
+            drawGlow(g, at.x, at.y, type.glowR * scale, type.glow, 0.95 * Math.sqrt(strength));
+            if (type.streak)
+                drawStreak(g, at.x, at.y, type.streak * box.w, 0.012 * scale, type.streakC, 0.6 * strength);
+            for (var i = 0; i < type.rays; ++i)
+                drawStreak(g, at.x, at.y, 0.5 * scale, 0.006 * scale, type.glow, 0.5 * strength, i * Math.PI / type.rays);
+            type.ghosts.forEach(function (ghost) {
+                var x = at.x + dx * ghost.at, y = at.y + dy * ghost.at, r = ghost.r * scale;
+                var c = 'rgba(' + ghost.c.join(',') + ',' + (ghost.a * strength).toFixed(3) + ')';
+                g.beginPath();
+                g.arc(x, y, r, 0, 2 * Math.PI);
+                if (type.ring) {
+                    g.lineWidth = Math.max(1, r * 0.15);
+                    g.strokeStyle = c;
+                    g.stroke();
+                } else {
+                    g.fillStyle = c;
+                    g.fill();
+                }
+            });
+        }, this);
+        g.restore();
+        canvas.korvaEmpty = drawn === 0;
+        if (canvas.getAttribute('data-korva-flares') !== String(drawn))
+            canvas.setAttribute('data-korva-flares', String(drawn));
+    };
+
+    function drawGlow(g, x, y, r, c, a) {
+        var grad = g.createRadialGradient(x, y, 0, x, y, r), rgb = c.join(',');
+        grad.addColorStop(0, 'rgba(' + rgb + ',' + a.toFixed(3) + ')');
+        grad.addColorStop(0.2, 'rgba(' + rgb + ',' + (a * 0.6).toFixed(3) + ')');
+        grad.addColorStop(1, 'rgba(' + rgb + ',0)');
+        g.fillStyle = grad;
+        g.beginPath();
+        g.arc(x, y, r, 0, 2 * Math.PI);
+        g.fill();
+    }
+
+    // A thin bright line through (x, y), length long, turned by angle.
+    function drawStreak(g, x, y, long, thick, c, a, angle) {
+        g.save();
+        g.translate(x, y);
+        g.rotate(angle || 0);
+        var grad = g.createLinearGradient(-long / 2, 0, long / 2, 0), rgb = c.join(',');
+        grad.addColorStop(0, 'rgba(' + rgb + ',0)');
+        grad.addColorStop(0.5, 'rgba(' + rgb + ',' + a.toFixed(3) + ')');
+        grad.addColorStop(1, 'rgba(' + rgb + ',0)');
+        g.fillStyle = grad;
+        g.fillRect(-long / 2, -thick / 2, long, thick);
+        g.restore();
+    }
+
     // An embedded hotspot lies on the plane that touches the sphere at its
     // position, "embeddedwidth" degrees wide, as high as its bitmap's shape
     // makes it, turned by "rotate" degrees; its corners are projected and
@@ -2238,6 +2366,7 @@ var korvaViewer = (function () {
     // panorama the rotation turns back.
     V.stepAutoPlay = function (dt) {
         var ap = (this.node && this.node.autoplay) || {}, screen = ap.reference === 'screen';
+        var was = JSON.stringify(this.getView());
         var dir = this.autoDirection || 1;
         if (this.flat) {
             var v = this.flatView, levels = this.image.bitmap || [];
@@ -2269,7 +2398,10 @@ var korvaViewer = (function () {
                 this.autoDirection = -dir;
         }
         this.clampView();
-        this.dirty = true;
+        // A rotation that stands still (no rates, at the end of its zoom)
+        // draws nothing new.
+        if (JSON.stringify(this.getView()) !== was)
+            this.dirty = true;
     };
 
     // ---- Input --------------------------------------------------------------------------
