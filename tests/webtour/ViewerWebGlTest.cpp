@@ -320,7 +320,7 @@ function through(e, i) {
   var b = bodyOf(e);
   if (!b)
     return false;
-  if (/drive|touch|wheel|zoom/.test(frames[i][0]))
+  if (/drive|touch|wheel|zoom|gyro|quiet|permission/.test(frames[i][0]))
     return b.dataset.korvaDriven === 'done';
   return b.dataset.korvaViewerState === 'ready' && (b.dataset.korvaTiles === 'loaded' || b.dataset.korvaRenderer === 'css');
 }
@@ -347,6 +347,134 @@ function collect() {
 // Turns the view away from the sun.
 const char* const kLookAway = R"(
 viewerReady(function(v){ v.setView(180, 0, 90); mark('korvaAway', 'yes'); });
+)";
+
+// The device held upright facing its first heading, then turned 30
+// degrees to the left, then tipped back 30 degrees; switched off by its
+// button, a further turn leaves the view.
+const char* const kGyro = R"(
+function orient(alpha, beta, gamma) {
+  window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', {alpha: alpha, beta: beta, gamma: gamma}));
+}
+viewerReady(function(v){
+  orient(0, 90, 0);
+  until(function(){ return v.gyroscopeEnabled(); }, function(){
+    var button = document.querySelector('[data-korva-id="gyrobutton"]');
+    mark('korvaGyroOn', {available: v.gyroAvailable, button: button.style.display !== 'none', view: viewOf(v)});
+    orient(30, 90, 0);
+    mark('korvaTurnedLeft', viewOf(v));
+    orient(30, 120, 0);
+    mark('korvaTippedBack', viewOf(v));
+    button.dispatchEvent(new MouseEvent('click', {bubbles: true}));
+    orient(90, 90, 0);
+    mark('korvaGyroOff', {enabled: v.gyroscopeEnabled(), view: viewOf(v)});
+    mark('korvaDriven', 'done');
+  });
+});
+)";
+
+// No reading comes and the browser grants at once: after its second (and
+// the asking) the gyroscope is reported missing and its button stays
+// hidden.
+const char* const kNoGyro = R"(
+viewerReady(function(v){
+  until(function(){ return v.gyroReported; }, function(){
+    var button = document.querySelector('[data-korva-id="gyrobutton"]');
+    mark('korvaGyro', {available: v.gyroAvailable, button: button.style.display !== 'none'});
+    mark('korvaDriven', 'done');
+  });
+});
+)";
+
+// A browser that asks the user and refuses without a tap on a control, as
+// a phone's does: the gyroscope is reported available, its switching on at
+// start is refused, the tap on its button is granted and turns it on.
+const char* const kGyroPermission = R"(
+var asked = 0, tapping = false;
+DeviceOrientationEvent.requestPermission = function(){
+  ++asked;
+  return tapping ? Promise.resolve('granted') : Promise.reject(new DOMException('no tap', 'NotAllowedError'));
+};
+viewerReady(function(v){
+  until(function(){ return v.gyroReported && asked >= 2; }, function(){
+    var button = document.querySelector('[data-korva-id="gyrobutton"]');
+    mark('korvaBeforeTap', {available: v.gyroAvailable, button: button.style.display !== 'none',
+                            enabled: v.gyroscopeEnabled()});
+    tapping = true;
+    button.dispatchEvent(new MouseEvent('click', {bubbles: true}));
+    tapping = false;
+    until(function(){ return v.gyroscopeEnabled(); }, function(){
+      mark('korvaAsked', asked);
+      mark('korvaDriven', 'done');
+    });
+  });
+});
+)";
+
+// A stand-in of WebXR: an immersive session whose frames (five a second,
+// as many as xrFrameLimit) hold two eyes, each 90 degrees wide on its half
+// of the canvas, looking ahead; its controller's stick pushed to the right
+// once asked.
+const char* const kStandInXr = R"(
+var xrFrameLimit = 1e9, xrFrames = 0;
+var xrSession = {
+  listeners: {}, inputSources: [], ended: false,
+  addEventListener: function(type, fn){ this.listeners[type] = fn; },
+  updateRenderState: function(state){ this.renderState = state; },
+  requestReferenceSpace: function(){ return Promise.resolve({}); },
+  requestAnimationFrame: function(fn){
+    var self = this;
+    return self.ended || ++xrFrames > xrFrameLimit ? 0 : setTimeout(function(){ fn(performance.now(), xrFrame); }, 200);
+  },
+  end: function(){ var self = this; self.ended = true; setTimeout(function(){ self.listeners.end({}); }, 0);
+                   return Promise.resolve(); }
+};
+function eye(which) {
+  return {eye: which, projectionMatrix: new Float32Array([1, 0, 0, 0, 0, 0.8, 0, 0, 0, 0, -1, -1, 0, 0, -0.2, 0]),
+          transform: {matrix: new Float32Array([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1])}};
+}
+var xrFrame = {getViewerPose: function(){ return {views: [eye('left'), eye('right')]}; }};
+Object.defineProperty(navigator, 'xr', {configurable: true, value: {
+  isSessionSupported: function(mode){ return Promise.resolve(mode === 'immersive-vr'); },
+  requestSession: function(){ return Promise.resolve(xrSession); }}});
+WebGLRenderingContext.prototype.makeXRCompatible = function(){ return Promise.resolve(); };
+window.XRWebGLLayer = function(session, gl){
+  this.framebuffer = null;
+  this.getViewport = function(view){
+    var w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+    return view.eye === 'left' ? {x: 0, y: 0, width: w / 2, height: h} : {x: w / 2, y: 0, width: w / 2, height: h};
+  };
+};
+function clickVr() {
+  document.querySelector('[data-korva-id="vrButton"]').dispatchEvent(new MouseEvent('click', {bubbles: true}));
+}
+)";
+
+// Enters VR by its button: the session draws, the controls give way to the
+// stereo buttons, the stick turns the panorama; the stereo button ends it.
+const char* const kVr = R"(
+viewerReady(function(v){
+  clickVr();
+  until(function(){ return v.isVRModeEnabled() && v.vr.frames > 3; }, function(){
+    mark('korvaInVr', {mode: v.vr.mode, toolbar: v.get('toolbar').visible,
+                       stereo: v.get('leftStereoButton').visible && v.get('rightStereoButton').visible});
+    xrSession.inputSources = [{gamepad: {axes: [0, 0, 1, 0]}}];
+    until(function(){ return v.vr.pan > 5; }, function(){
+      document.querySelector('[data-korva-id="leftStereoButton"]').dispatchEvent(new MouseEvent('click', {bubbles: true}));
+      until(function(){ return !v.isVRModeEnabled(); }, function(){
+        mark('korvaLeftVr', {ended: xrSession.ended, toolbar: v.get('toolbar').visible,
+                             stereo: v.get('leftStereoButton').visible});
+        mark('korvaDriven', 'done');
+      });
+    });
+  });
+});
+)";
+
+// Enters VR by its button and stays; the screenshot shows what it draws.
+const char* const kVrShot = R"(
+xrFrameLimit = 6;
+viewerReady(function(v){ clickVr(); until(function(){ return v.isVRModeEnabled(); }, function(){ mark('korvaVr', v.vr.mode); }); });
 )";
 
 using Hotspots = std::vector<std::unique_ptr<vdr::HotspotEntry>>;
@@ -459,7 +587,24 @@ protected:
                  testSphere, {{"zoom.html", kAutoZoom}}},
                 {"preview/", [](AppletSettings& s) { s.AddToolbar = false; }},
                 {"flare/", [](AppletSettings& s) { s.AddToolbar = false; }, testSphere,
-                 {{"away.html", kLookAway}}, flareHotspots}};
+                 {{"away.html", kLookAway}}, flareHotspots},
+                {"vr/",
+                 [](AppletSettings& s) {
+                     s.AddGyro = s.GyroButton = s.GyroEnabled = true;
+                     s.AddVrMode = s.VrGamepadEnabled = true;
+                 },
+                 testSphere,
+                 {{"gyro.html", kGyro},
+                  {"quiet.html", kNoGyro},
+                  {"permission.html", kGyroPermission},
+                  {"drive.html", std::string(kStandInXr) + kVr},
+                  {"shot.html", std::string(kStandInXr) + kVrShot}}},
+                {"split/",
+                 [](AppletSettings& s) {
+                     s.AddVrMode = true;
+                     s.VrDisplayType = 1;
+                 },
+                 testSphere, {{"shot.html", std::string(kStandInXr) + kVrShot}}}};
     }
 
     // One export through operations 0 and 1, as the program runs them:
@@ -578,7 +723,9 @@ protected:
                 {"preview/tour.html", "preview.png"},
                 {"preview/tour.html?korvaRenderer=css", "preview-css.png"},
                 {"flare/tour.html", "flare.png"},
-                {"flare/away.html", "flare-away.png"}};
+                {"flare/away.html", "flare-away.png"},
+                {"vr/shot.html", "vr.png"},
+                {"split/shot.html", "split.png"}};
     }
     // The pages one browser loads side by side: page, name of its copy.
     static std::map<std::string, std::string> dumps()
@@ -591,7 +738,11 @@ protected:
                 {"input/wheel.html", "wheel"},
                 {"input-move/touch.html", "touch-move"},
                 {"input-move/wheel.html", "wheel-centre"},
-                {"autoplay/zoom.html", "autoplay"}};
+                {"autoplay/zoom.html", "autoplay"},
+                {"vr/gyro.html", "gyro"},
+                {"vr/quiet.html", "no-gyro"},
+                {"vr/permission.html", "gyro-permission"},
+                {"vr/drive.html", "vr"}};
     }
     // The copy of one page's body in the dumped suite page.
     static std::string dom(const std::string& name)
@@ -873,4 +1024,56 @@ TEST_F(ViewerWebGl, ALensFlareShowsItsColoursWhereTheSunIsInView)
     ASSERT_FALSE(away.isNull());
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{640, 400}, {400, 500}, {900, 500}})
         EXPECT_LT(distance(away.pixel(x, y), kElsewhere), 24) << x << "," << y;
+}
+
+TEST_F(ViewerWebGl, TheGyroscopeTurnsTheViewAsTheDeviceTurns)
+{
+    auto m = marks("gyro");
+    EXPECT_EQ(m["viewer-errors"], "");
+    ASSERT_EQ(m["driven"], "done");
+    EXPECT_EQ(m["gyro-on"], R"({"available":true,"button":true,"view":{"pan":0,"tilt":0,"hfov":90,"fisheye":0}})");
+    EXPECT_EQ(m["turned-left"], R"({"pan":330,"tilt":0,"hfov":90,"fisheye":0})");
+    EXPECT_EQ(m["tipped-back"], R"({"pan":330,"tilt":-30,"hfov":90,"fisheye":0})");
+    EXPECT_EQ(m["gyro-off"], R"({"enabled":false,"view":{"pan":330,"tilt":-30,"hfov":90,"fisheye":0}})");
+}
+
+TEST_F(ViewerWebGl, WithoutReadingsTheGyroscopeIsReportedMissingAndWithPermissionItAsksFirst)
+{
+    auto quiet = marks("no-gyro");
+    EXPECT_EQ(quiet["viewer-errors"], "");
+    EXPECT_EQ(quiet["gyro"], R"({"available":false,"button":false})");
+    auto asking = marks("gyro-permission");
+    EXPECT_EQ(asking["viewer-errors"], "");
+    ASSERT_EQ(asking["driven"], "done");
+    EXPECT_EQ(asking["before-tap"], R"({"available":true,"button":true,"enabled":false})");
+    EXPECT_EQ(asking["asked"], "3") << "at the check, at the start, at the tap";
+}
+
+TEST_F(ViewerWebGl, VrModeRunsAnImmersiveSessionWithItsButtonsAndController)
+{
+    auto m = marks("vr");
+    EXPECT_EQ(m["viewer-errors"], "");
+    ASSERT_EQ(m["driven"], "done");
+    EXPECT_EQ(m["in-vr"], R"({"mode":"xr","toolbar":false,"stereo":true})");
+    EXPECT_EQ(m["left-vr"], R"({"ended":true,"toolbar":true,"stereo":false})");
+}
+
+// Both eyes, each on its half of the screen 90 degrees wide and looking at
+// pan 0: the immersive session's and, without one, the split screen's.
+TEST_F(ViewerWebGl, VrModeDrawsBothEyesSideBySide)
+{
+    for (const char* name : {"vr.png", "split.png"}) {
+        SCOPED_TRACE(name);
+        const QImage s = shot(name);
+        ASSERT_FALSE(s.isNull());
+        korvane::test::saveTestScreen(s, (std::string("viewer-webgl-") + name).c_str());
+        for (const int middle : {320, 960}) {
+            const auto column = [middle](double pan) {
+                return int(std::lround(middle + 320 * std::tan(pan * M_PI / 180)));
+            };
+            EXPECT_LT(distance(s.pixel(column(17), 400), kRightOfFront), 24) << "pan 17 of the eye at " << middle;
+            EXPECT_LT(distance(s.pixel(column(-17), 400), kLeftOfFront), 24) << "pan 343 of the eye at " << middle;
+            EXPECT_LT(distance(s.pixel(column(40), 400), kElsewhere), 24) << "pan 40 of the eye at " << middle;
+        }
+    }
 }

@@ -10,8 +10,9 @@
  * Flat pyramids are a tile mosaic. The toolbar, buttons, compass,
  * hotspots, messages, menu and gallery are elements whose function texts
  * run against the element model below; lens flares are drawn on a canvas
- * above the panorama. There is no gyroscope, VR or map service; the calls
- * for them answer so that every function text runs.
+ * above the panorama. The gyroscope follows DeviceOrientation, VR mode a
+ * WebXR session or a split screen. There is no map service; its calls
+ * answer so that every function text runs.
  *
  * Plain ES2017 and self-contained: an export copies only this file. The
  * function texts of the viewer files are sloppy-mode script (some assign
@@ -1522,9 +1523,9 @@ var korvaViewer = (function () {
             return;
         if (this.flat)
             this.renderMosaic(box);
-        else if (this.glCube)
+        else if (this.glCube && !(this.vr && this.vr.mode === 'xr')) // a session draws its own frames
             this.glCube.render(box, this);
-        else
+        else if (!this.glCube)
             this.renderCube(box);
         this.reportTiles();
         this.renderFlares(box);
@@ -1726,8 +1727,9 @@ var korvaViewer = (function () {
     // rectilinear view, d 1 the stereographic one. The cube's world axes
     // are x to pan 90, y up and z to the front face's middle, the way the
     // cube map's faces lie, so that tiles go in unturned.
-    var GL_VERTEX = 'attribute vec2 aPos; uniform vec2 uExtent; varying vec2 vScreen;' +
-        'void main() { vScreen = vec2(aPos.x * uExtent.x, -aPos.y * uExtent.y); gl_Position = vec4(aPos, 0.0, 1.0); }';
+    var GL_VERTEX = 'attribute vec2 aPos; uniform vec2 uExtent; uniform vec2 uShift; varying vec2 vScreen;' +
+        'void main() { vScreen = vec2(aPos.x * uExtent.x + uShift.x, -(aPos.y * uExtent.y + uShift.y));' +
+        ' gl_Position = vec4(aPos, 0.0, 1.0); }';
     var GL_FRAGMENT = '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
         'varying vec2 vScreen; uniform float uD; uniform mat3 uTurn; uniform vec3 uBackground;' +
         'uniform samplerCube uPreview; uniform samplerCube uCoarse; uniform samplerCube uFine;' +
@@ -1799,7 +1801,7 @@ var korvaViewer = (function () {
         gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
         this.uniforms = {};
         var self = this;
-        ['uExtent', 'uD', 'uTurn', 'uBackground', 'uPreview', 'uCoarse', 'uFine'].forEach(function (name) {
+        ['uExtent', 'uShift', 'uD', 'uTurn', 'uBackground', 'uPreview', 'uCoarse', 'uFine'].forEach(function (name) {
             self.uniforms[name] = gl.getUniformLocation(self.program, name);
         });
         this.aPos = gl.getAttribLocation(this.program, 'aPos');
@@ -1970,24 +1972,55 @@ var korvaViewer = (function () {
     G.complete = function () { return !!(this.fine && this.fine.done); };
     G.previewShown = function () { return !!(this.preview && this.preview.loaded); };
 
+    // The canvas at the box's size in device pixels; true when it changed.
+    G.fit = function (box) {
+        var ratio = window.devicePixelRatio || 1;
+        var w = Math.max(1, Math.round(box.w * ratio)), h = Math.max(1, Math.round(box.h * ratio));
+        if (this.canvas.width === w && this.canvas.height === h)
+            return false;
+        this.canvas.width = w;
+        this.canvas.height = h;
+        return true;
+    };
+
+    // The turn from view axes (x right, y down, z ahead) into the cube's
+    // for a pan and tilt in degrees.
+    function viewTurn(pan, tilt) {
+        var p = pan * DEG, t = tilt * DEG, cp = Math.cos(p), sp = Math.sin(p), ct = Math.cos(t), st = Math.sin(t);
+        return [cp, 0, -sp, -st * sp, -ct, -st * cp, ct * sp, -st, ct * cp];
+    }
+
+    // The view on the whole canvas, or side by side for both eyes of a
+    // phone headset.
     G.render = function (box, viewer) {
         var gl = this.gl, ratio = window.devicePixelRatio || 1;
-        var w = Math.max(1, Math.round(box.w * ratio)), h = Math.max(1, Math.round(box.h * ratio));
-        if (this.canvas.width !== w || this.canvas.height !== h) {
-            this.canvas.width = w;
-            this.canvas.height = h;
+        this.fit(box);
+        gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        var split = viewer.vr && viewer.vr.mode === 'split';
+        var eye = split ? {w: box.w / 2, h: box.h} : box, lens = viewer.lens(eye);
+        this.chooseLevel(eye.w / lens.extent * ratio);
+        var turn = viewTurn(viewer.view.pan, viewer.view.tilt), cw = this.canvas.width, ch = this.canvas.height;
+        var extent = [lens.extent, lens.extent * eye.h / eye.w];
+        if (split) {
+            var half = Math.floor(cw / 2);
+            this.draw(0, 0, half, ch, turn, extent, [0, 0], 0);
+            this.draw(half, 0, cw - half, ch, turn, extent, [0, 0], 0);
+        } else {
+            this.draw(0, 0, cw, ch, turn, extent, [0, 0], lens.d);
         }
-        var lens = viewer.lens(box);
-        this.chooseLevel(box.w / lens.extent * ratio);
-        gl.viewport(0, 0, w, h);
+    };
+
+    // One picture into a viewport: turn the view's axes into the cube's
+    // (nine numbers by columns), extent and shift place the viewport on the
+    // projection plane, d the projection.
+    G.draw = function (x, y, w, h, turn, extent, shift, d) {
+        var gl = this.gl;
+        gl.viewport(x, y, w, h);
         gl.useProgram(this.program);
-        var p = viewer.view.pan * DEG, t = viewer.view.tilt * DEG;
-        var cp = Math.cos(p), sp = Math.sin(p), ct = Math.cos(t), st = Math.sin(t);
-        // View axes (x right, y down, z ahead) into the cube's.
-        gl.uniformMatrix3fv(this.uniforms.uTurn, false,
-                            new Float32Array([cp, 0, -sp, -st * sp, -ct, -st * cp, ct * sp, -st, ct * cp]));
-        gl.uniform2f(this.uniforms.uExtent, lens.extent, lens.extent * box.h / box.w);
-        gl.uniform1f(this.uniforms.uD, lens.d);
+        gl.uniformMatrix3fv(this.uniforms.uTurn, false, new Float32Array(turn));
+        gl.uniform2f(this.uniforms.uExtent, extent[0], extent[1]);
+        gl.uniform2f(this.uniforms.uShift, shift[0], shift[1]);
+        gl.uniform1f(this.uniforms.uD, d);
         gl.uniform3fv(this.uniforms.uBackground, this.background);
         var textures = [this.preview ? this.preview.tex : this.empty, this.coarse ? this.coarse.tex : this.empty,
                         this.fine ? this.fine.tex : this.empty];
@@ -2000,6 +2033,22 @@ var korvaViewer = (function () {
         gl.enableVertexAttribArray(this.aPos);
         gl.vertexAttribPointer(this.aPos, 2, gl.FLOAT, false, 0, 0);
         gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    };
+
+    // One eye of an immersive session: its projection (column-major 4 x 4)
+    // gives the rays, its pose (eye to space, column-major 4 x 4) turned
+    // by pan degrees about the vertical gives the turn. The space's axes
+    // are x right, y up and z behind.
+    G.drawEye = function (viewport, projection, pose, pan) {
+        var P = projection, M = pose, p = pan * DEG, cp = Math.cos(p), sp = Math.sin(p), turn = [];
+        for (var c = 0; c < 3; ++c) {
+            // The view's y and z point the other way than the eye's.
+            var k = c === 0 ? 1 : -1, X = k * M[4 * c], Y = k * M[4 * c + 1], Z = -k * M[4 * c + 2];
+            turn.push(X * cp + Z * sp, Y, -X * sp + Z * cp);
+        }
+        this.chooseLevel(viewport.width * P[0]);
+        this.draw(viewport.x, viewport.y, viewport.width, viewport.height, turn, [1 / P[0], 1 / P[5]],
+                  [P[8] / P[0], P[9] / P[5]], 0);
     };
 
     function recordRendererChange(viewer, error) {
@@ -2190,7 +2239,7 @@ var korvaViewer = (function () {
     // Draws the node's flares whose sun is on the screen, stronger the
     // nearer it is to the middle, and brightens the view by "brightening".
     V.renderFlares = function (box) {
-        var canvas = this.flareCanvas, flares = (!this.flat && this.node && this.node.lensflare) || [];
+        var canvas = this.flareCanvas, flares = (!this.flat && !this.vr && this.node && this.node.lensflare) || [];
         if (!canvas)
             return;
         var ratio = window.devicePixelRatio || 1, w = Math.round(box.w * ratio), h = Math.round(box.h * ratio);
@@ -2898,17 +2947,239 @@ var korvaViewer = (function () {
         this.dirty = true;
     };
     V.fisheyeDistortion = function () { return this.fisheye; };
-    // No gyroscope: it is reported unavailable and never turns on.
+
+    // ---- Gyroscope ----------------------------------------------------------------------
+
+    // The device's orientation turns the view. The gyroscope is reported
+    // available once its first reading comes. When none has come within a
+    // second, a browser that asks the user first (requestPermission) is
+    // asked: one that refuses without a tap on a control (as a phone's does)
+    // has the sensor and is asked again when the gyroscope is switched on;
+    // one that grants at once and still sends nothing has none.
     V.checkForGyroscope = function () {
         var self = this;
-        setTimeout(function () { self.fire('ongyroscopeavailable', [false]); }, 0);
+        if (this.gyroChecked)
+            return;
+        this.gyroChecked = true;
+        this.listenToOrientation();
+        var D = window.DeviceOrientationEvent;
+        function report(available) {
+            if (self.gyroReported)
+                return;
+            self.gyroReported = true;
+            self.fire('ongyroscopeavailable', [available]);
+        }
+        if (!D) {
+            setTimeout(function () { report(false); }, 0);
+            return;
+        }
+        this.onFirstReading = function () { report(true); };
+        setTimeout(function () {
+            if (self.gyroReading || typeof D.requestPermission !== 'function') {
+                report(!!self.gyroReading);
+                return;
+            }
+            var asked;
+            try {
+                asked = D.requestPermission();
+            } catch (e) {
+                asked = Promise.reject(e);
+            }
+            Promise.resolve(asked).then(function (answer) {
+                if (answer !== 'granted') {
+                    report(answer !== 'denied');
+                    return;
+                }
+                self.gyroPermitted = true;
+                setTimeout(function () { report(!!self.gyroReading); }, 500);
+            }, function () { report(true); });
+        }, 1000);
     };
-    V.enableGyroscope = function () { return false; };
-    V.gyroscopeEnabled = function () { return false; };
-    // No VR mode.
-    V.isVRModeEnabled = function () { return false; };
-    V.enterVRMode = function () {};
-    V.exitVRMode = function () {};
+
+    V.listenToOrientation = function () {
+        var self = this;
+        if (this.orientationListener)
+            return;
+        this.orientationListener = function (e) {
+            if (e.alpha === null && e.beta === null && e.gamma === null)
+                return;
+            self.gyroReading = {alpha: num(e.alpha, 0), beta: num(e.beta, 0), gamma: num(e.gamma, 0)};
+            if (self.onFirstReading) {
+                var first = self.onFirstReading;
+                self.onFirstReading = null;
+                first();
+            }
+            if (self.gyroOn)
+                self.followOrientation();
+        };
+        window.addEventListener('deviceorientation', this.orientationListener);
+    };
+
+    // Where the back of the device looks (alpha about the vertical, beta
+    // about its width, gamma about its length): heading clockwise from the
+    // first reading's, tilt negative above the horizon. A held device turns
+    // the view from where it was when the gyroscope came on.
+    V.followOrientation = function () {
+        var r = this.gyroReading;
+        if (!r || this.locked)
+            return;
+        var a = r.alpha * DEG, b = r.beta * DEG, g = r.gamma * DEG;
+        var ca = Math.cos(a), sa = Math.sin(a), cb = Math.cos(b), sb = Math.sin(b), cg = Math.cos(g), sg = Math.sin(g);
+        var x = -ca * sg - sa * sb * cg, y = -sa * sg + ca * sb * cg, z = -cb * cg;
+        var heading = Math.atan2(x, y) / DEG, tilt = -Math.asin(clamp(z, -1, 1)) / DEG;
+        if (this.gyroOffset === null)
+            this.gyroOffset = this.view.pan - heading;
+        this.gyroHeading = heading;
+        this.view.pan = this.gyroOffset + heading;
+        this.view.tilt = tilt;
+        this.clampView();
+        this.dirty = true;
+    };
+
+    V.enableGyroscope = function (on) {
+        var self = this, D = window.DeviceOrientationEvent;
+        on = !!on && !this.flat;
+        if (on === !!this.gyroOn)
+            return this.gyroOn;
+        if (on && D && typeof D.requestPermission === 'function' && !this.gyroPermitted) {
+            var asked;
+            try {
+                asked = D.requestPermission();
+            } catch (e) {
+                asked = Promise.reject(e);
+            }
+            Promise.resolve(asked).then(function (answer) {
+                if (answer !== 'granted')
+                    return;
+                self.gyroPermitted = true;
+                self.enableGyroscope(true);
+            }, function () { /* refused: the gyroscope stays off */ });
+            return false;
+        }
+        this.listenToOrientation();
+        this.gyroOn = on;
+        this.gyroOffset = null;
+        if (on)
+            this.followOrientation();
+        this.fire('ongyroscopetoggle', [on]);
+        return on;
+    };
+    V.gyroscopeEnabled = function () { return !!this.gyroOn; };
+
+    // ---- VR -----------------------------------------------------------------------------
+
+    // An immersive WebXR session where the browser offers one (and
+    // "vrdisplay" is not "splitscreen"); otherwise both eyes side by side
+    // for a phone headset, turned by the gyroscope. The cube needs WebGL.
+    V.isVRModeEnabled = function () { return !!this.vr; };
+    V.enterVRMode = function () {
+        var self = this, xr = navigator.xr, control = this.config.control || {};
+        if (this.vr || this.vrStarting || !this.glCube || this.flat)
+            return;
+        if (control.vrdisplay === 'splitscreen' || !xr || typeof xr.isSessionSupported !== 'function') {
+            this.startSplitVr();
+            return;
+        }
+        this.vrStarting = true;
+        Promise.resolve(xr.isSessionSupported('immersive-vr')).then(function (supported) {
+            return supported ? self.startXr() : self.startSplitVr();
+        }).catch(function (e) {
+            recordError('VR', e);
+            self.startSplitVr();
+        }).then(function () { self.vrStarting = false; });
+    };
+
+    V.startSplitVr = function () {
+        this.vrStarting = false;
+        if (this.vr || !this.glCube)
+            return;
+        this.vr = {mode: 'split'};
+        if (this.gyroAvailable)
+            this.enableGyroscope(true);
+        this.vrEntered();
+    };
+
+    V.startXr = function () {
+        var self = this, gl = this.glCube.gl;
+        var ready = typeof gl.makeXRCompatible === 'function' ? gl.makeXRCompatible() : Promise.resolve();
+        // A browser that never makes the context ready gets the split screen.
+        var late = new Promise(function (resolve, reject) {
+            setTimeout(function () { reject(new Error('the WebGL context did not become ready for VR')); }, 5000);
+        });
+        return Promise.race([Promise.resolve(ready), late]).then(function () {
+            return navigator.xr.requestSession('immersive-vr');
+        }).then(function (session) {
+            var layer = new window.XRWebGLLayer(session, gl);
+            session.updateRenderState({baseLayer: layer});
+            return Promise.resolve(session.requestReferenceSpace('local')).then(function (space) {
+                self.vr = {mode: 'xr', session: session, layer: layer, space: space, pan: self.view.pan, frames: 0};
+                session.addEventListener('end', function () { self.vrEnded(); });
+                session.requestAnimationFrame(function (t, frame) { self.xrFrame(t, frame); });
+                self.vrEntered();
+            });
+        });
+    };
+
+    V.vrEntered = function () {
+        this.hotspotLayer.style.display = 'none';
+        this.fire('onentervrmode');
+        this.dirty = true;
+    };
+
+    // Draws both eyes of the session's frame; a controller's stick (where
+    // "enablevrcontroller" allows it) turns the panorama around the viewer.
+    V.xrFrame = function (time, frame) {
+        var vr = this.vr, self = this;
+        if (!vr || vr.mode !== 'xr')
+            return;
+        var dt = vr.last ? Math.min(0.1, (time - vr.last) / 1000) : 0;
+        vr.last = time;
+        if ((this.config.control || {}).enablevrcontroller)
+            (vr.session.inputSources || []).forEach(function (source) {
+                var axes = (source && source.gamepad && source.gamepad.axes) || [];
+                var stick = axes.length > 2 ? axes[2] : axes[0];
+                if (Math.abs(num(stick, 0)) > 0.15)
+                    vr.pan += stick * 60 * dt;
+            });
+        var pose = frame.getViewerPose(vr.space);
+        if (pose && this.glCube) {
+            var gl = this.glCube.gl;
+            gl.bindFramebuffer(gl.FRAMEBUFFER, vr.layer.framebuffer || null);
+            pose.views.forEach(function (view) {
+                self.glCube.drawEye(vr.layer.getViewport(view), view.projectionMatrix, view.transform.matrix, vr.pan);
+            });
+            ++vr.frames;
+        }
+        vr.session.requestAnimationFrame(function (t, f) { self.xrFrame(t, f); });
+    };
+
+    V.exitVRMode = function () {
+        var vr = this.vr;
+        if (!vr)
+            return;
+        if (vr.mode === 'xr') {
+            try {
+                vr.session.end();
+            } catch (e) {
+                this.vrEnded();
+            }
+        } else {
+            this.vrEnded();
+        }
+    };
+
+    V.vrEnded = function () {
+        if (!this.vr)
+            return;
+        this.vr = null;
+        this.hotspotLayer.style.display = '';
+        if (this.glCube) {
+            var gl = this.glCube.gl;
+            gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        }
+        this.fire('onexitvrmode');
+        this.dirty = true;
+    };
 
     // ---- Entry --------------------------------------------------------------------------
 
