@@ -306,7 +306,7 @@ viewerReady(function(v){
 
 // The suite page: loads `frames` ([page, name]) side by side and, once
 // each got through (driven, or for a page without a driver ready with its
-// tiles), or after eighteen seconds, copies every frame's body with its
+// tiles), or after 24 seconds, copies every frame's body with its
 // marks into a section named by the frame and removes the frames.
 const char* const kSuite = R"(
 var start = Date.now();
@@ -320,7 +320,7 @@ function through(e, i) {
   var b = bodyOf(e);
   if (!b)
     return false;
-  if (/drive|touch|wheel|zoom|gyro|quiet|permission/.test(frames[i][0]))
+  if (/drive|touch|wheel|zoom|gyro|quiet|permission|missing/.test(frames[i][0]))
     return b.dataset.korvaDriven === 'done';
   return b.dataset.korvaViewerState === 'ready' && (b.dataset.korvaTiles === 'loaded' || b.dataset.korvaRenderer === 'css');
 }
@@ -340,7 +340,7 @@ function collect() {
 }
 (function poll(){
   var all = Array.prototype.every.call(document.querySelectorAll('iframe'), through);
-  if (all || Date.now() - start > 18000) collect(); else setTimeout(poll, 100);
+  if (all || Date.now() - start > 24000) collect(); else setTimeout(poll, 100);
 })();
 )";
 
@@ -477,6 +477,96 @@ xrFrameLimit = 6;
 viewerReady(function(v){ clickVr(); until(function(){ return v.isVRModeEnabled(); }, function(){ mark('korvaVr', v.vr.mode); }); });
 )";
 
+// A stand-in of the map service's script: a green map on which markers
+// sit 2000 pixels a degree from its middle; it answers the callback its
+// address names.
+const char* const kStandInMapService = R"(
+(function(){
+  var src = document.currentScript.src, callback = /[?&]callback=([^&]+)/.exec(src)[1];
+  window.standIn = {key: decodeURIComponent((/[?&]key=([^&]*)/.exec(src) || [])[1] || ''), maps: [], markers: []};
+  function Map(div, options) {
+    this.div = div; this.options = options; this.center = options.center;
+    this.layer = document.createElement('div');
+    this.layer.className = 'standin-map';
+    this.layer.style.cssText = 'position:absolute;left:0;top:0;right:0;bottom:0;background:rgb(40,170,90);';
+    div.appendChild(this.layer);
+    this.mapTypes = {set: function(){}};
+    standIn.maps.push(this);
+  }
+  Map.prototype.panTo = function(c){ this.center = c; standIn.markers.forEach(function(m){ m.place(); }); };
+  Map.prototype.setMapTypeId = function(t){ this.type = t; };
+  function Marker(o) {
+    var self = this;
+    this.map = o.map; this.position = o.position; this.content = o.content; this.listeners = {};
+    this.content.style.position = 'absolute';
+    this.map.layer.appendChild(this.content);
+    this.content.addEventListener('click', function(){ self.listeners.click && self.listeners.click(); });
+    standIn.markers.push(this);
+    this.place();
+  }
+  Marker.prototype.place = function(){
+    var m = this.map, w = m.div.clientWidth, h = m.div.clientHeight;
+    this.content.style.left = (w / 2 + (this.position.lng - m.center.lng) * 2000) + 'px';
+    this.content.style.top = (h / 2 - (this.position.lat - m.center.lat) * 2000) + 'px';
+  };
+  Marker.prototype.addListener = function(type, fn){ this.listeners[type] = fn; };
+  Marker.prototype.setMap = function(map){
+    if (!map && this.content.parentNode) this.content.parentNode.removeChild(this.content);
+    var i = standIn.markers.indexOf(this); if (!map && i >= 0) standIn.markers.splice(i, 1);
+  };
+  window.google = {maps: {Map: Map, Size: function(){}, ImageMapType: function(){},
+                          marker: {AdvancedMarkerElement: Marker}}};
+  setTimeout(function(){ window[callback](); }, 0);
+})();
+)";
+
+// The map through the stand-in service: its markers, the active one with
+// the radar turning with the view, a click on the other marker showing
+// that scene.
+const char* const kMap = R"(
+window.korvaViewerMapService = 'mapservice.js';
+viewerReady(function(v){
+  until(function(){ return !!v.map(); }, function(){
+    function markerImages() {
+      return Array.prototype.map.call(document.querySelectorAll('.korva-marker'), function(m){
+        var img = m.querySelector('img');
+        return (m.className.indexOf('active') >= 0 ? 'active ' : '') + (img ? img.getAttribute('src') : '?');
+      }).sort();
+    }
+    var radar = document.querySelector('.korva-radar');
+    mark('korvaMap', {state: document.querySelector('[data-korva-id="map"]').getAttribute('data-korva-map'),
+                      key: standIn.key, markers: markerImages(), radar: radar ? radar.getAttribute('data-korva-heading') : '',
+                      button: document.querySelector('[data-korva-id="mapbutton"]').style.display !== 'none'});
+    v.setView(90, 0, 90);
+    until(function(){ var r = document.querySelector('.korva-radar'); return r && r.getAttribute('data-korva-heading') === '120'; },
+          function(){
+      mark('korvaRadarTurned', 'yes');
+      var other = document.querySelector('.korva-marker:not(.korva-marker-active)');
+      other.dispatchEvent(new MouseEvent('click', {bubbles: true}));
+      until(function(){ return v.node.id === 'north'; }, function(){
+        setTimeout(function(){
+          mark('korvaAfterClick', {scene: v.node.id, markers: markerImages()});
+          mark('korvaDriven', 'done');
+        }, 100);
+      });
+    });
+  });
+});
+)";
+
+// The service's script cannot be loaded (nothing answers on the port, as
+// without a network): the map says so, the viewer runs.
+const char* const kNoMap = R"(
+window.korvaViewerMapService = 'http://127.0.0.1:9/maps.js';
+viewerReady(function(v){
+  var panel = document.querySelector('[data-korva-id="map"]');
+  until(function(){ return panel.getAttribute('data-korva-map') === 'failed'; }, function(){
+    mark('korvaNoMap', {note: panel.textContent, map: v.map() === null});
+    mark('korvaDriven', 'done');
+  });
+});
+)";
+
 using Hotspots = std::vector<std::unique_ptr<vdr::HotspotEntry>>;
 
 struct Export {
@@ -487,7 +577,17 @@ struct Export {
     std::vector<std::pair<std::string, std::string>> copies = {};
     std::function<void(Hotspots&)> hotspots = {};
     std::string page = "tour.html";
+    QJsonObject location = {}; // what the program knows of the panorama's place
 };
+
+// The location of the export under way, handed to the exporter.
+QJsonObject exportLocation;
+void locationOf(vdr::PanoramaBase*, QJsonObject* json, bool withPosition, bool withHeading)
+{
+    for (auto it = exportLocation.begin(); it != exportLocation.end(); ++it)
+        if ((it.key() == "heading" && withHeading) || (it.key() != "heading" && withPosition))
+            json->insert(it.key(), it.value());
+}
 
 // The hotspots of the linking page: a link that blends into the other
 // scene at pan 20, one that zooms toward pan 160 first, and a bitmap lying
@@ -500,6 +600,15 @@ void flareHotspots(Hotspots& list)
     list.back()->kind = 7;
     list.back()->x = 20.0 / 360.0;
     list.back()->y = 80.0 / 180.0;
+}
+
+// A gallery with a map above the toolbar, open at start, with the radar.
+void mapSettings(AppletSettings& s)
+{
+    s.AddGallery = s.AddMap = s.MapVisible = s.MapRadar = true;
+    s.GmAPIKey = L"stand-in-key-0123";
+    s.MapPosition = 0;
+    s.MapZoom = 15;
 }
 
 void linkHotspots(Hotspots& list)
@@ -604,7 +713,17 @@ protected:
                      s.AddVrMode = true;
                      s.VrDisplayType = 1;
                  },
-                 testSphere, {{"shot.html", std::string(kStandInXr) + kVrShot}}}};
+                 testSphere, {{"shot.html", std::string(kStandInXr) + kVrShot}}},
+                {"map/",
+                 [](AppletSettings& s) {
+                     s.AddToolbar = false;
+                     s.AddMap = true;
+                 },
+                 [](double, double) { return kOtherScene; },
+                 {}, {}, "north.html", QJsonObject{{"lat", 48.1}, {"lon", 11.5}}},
+                {"map/", mapSettings, testSphere,
+                 {{"drive.html", kMap}, {"missing.html", kNoMap}, {"shot.html", "window.korvaViewerMapService = 'mapservice.js';"}},
+                 {}, "tour.html", QJsonObject{{"lat", 48.15}, {"lon", 11.55}, {"heading", 30}}}};
     }
 
     // One export through operations 0 and 1, as the program runs them:
@@ -637,6 +756,8 @@ protected:
         params.projectFlag = 1;
         params.jpegQuality = 90;
         params.exportTiles = realTiles;
+        exportLocation = e.location;
+        params.locationJson = locationOf;
         params.convertImageFile = convertWithQt;
         Hotspots hotspots;
         if (e.hotspots)
@@ -680,6 +801,7 @@ protected:
         ASSERT_TRUE(embedded.save(QString::fromStdString(served_ + "embedded.png"), "PNG"));
         for (const Export& e : exports())
             exportPage(e);
+        writeBytes(served_ + "map/mapservice.js", kStandInMapService);
         // Without its tiles the page shows its preview strip.
         ASSERT_EQ(std::system(("rm -f '" + served_ + "preview/tour_tiles/'*_t_*.jpg").c_str()), 0);
         vdr::setPromptHandler({});
@@ -690,10 +812,10 @@ protected:
     {
         korvane::test::LoopbackServer server(served_);
         ASSERT_GT(server.port(), 0) << "the server named no port";
-        // Three browsers share the driven pages, each loading its part
+        // Five browsers share the driven pages, each loading its part
         // side by side in a suite page.
         std::vector<BrowserRun> runs;
-        constexpr int kSuites = 3;
+        constexpr int kSuites = 5;
         std::vector<std::string> lists(kSuites);
         int i = 0;
         for (const auto& [page, key] : dumps()) {
@@ -705,7 +827,7 @@ protected:
             writeBytes(served_ + name + ".html",
                        "<!DOCTYPE HTML><html><body><script src=\"" + name + ".js\"></script></body></html>");
             writeBytes(served_ + name + ".js", "var frames = [" + lists[k] + "];\n" + kSuite);
-            runs.push_back({server.url(name + ".html"), served_ + name + "-dom.html", false, 20000});
+            runs.push_back({server.url(name + ".html"), served_ + name + "-dom.html", false, 25000});
         }
         for (const auto& [page, shot] : shots())
             runs.push_back({server.url(page), served_ + shot, true});
@@ -725,7 +847,8 @@ protected:
                 {"flare/tour.html", "flare.png"},
                 {"flare/away.html", "flare-away.png"},
                 {"vr/shot.html", "vr.png"},
-                {"split/shot.html", "split.png"}};
+                {"split/shot.html", "split.png"},
+                {"map/shot.html", "map.png"}};
     }
     // The pages one browser loads side by side: page, name of its copy.
     static std::map<std::string, std::string> dumps()
@@ -742,7 +865,9 @@ protected:
                 {"vr/gyro.html", "gyro"},
                 {"vr/quiet.html", "no-gyro"},
                 {"vr/permission.html", "gyro-permission"},
-                {"vr/drive.html", "vr"}};
+                {"vr/drive.html", "vr"},
+                {"map/drive.html", "map"},
+                {"map/missing.html", "no-map"}};
     }
     // The copy of one page's body in the dumped suite page.
     static std::string dom(const std::string& name)
@@ -1076,4 +1201,35 @@ TEST_F(ViewerWebGl, VrModeDrawsBothEyesSideBySide)
             EXPECT_LT(distance(s.pixel(column(40), 400), kElsewhere), 24) << "pan 40 of the eye at " << middle;
         }
     }
+}
+
+TEST_F(ViewerWebGl, TheMapShowsTheToursPlacesThroughTheServiceAndLeadsToThem)
+{
+    auto m = marks("map");
+    EXPECT_EQ(m["viewer-errors"], "");
+    ASSERT_EQ(m["driven"], "done");
+    EXPECT_EQ(m["map"], R"({"state":"ready","key":"stand-in-key-0123","markers":["active krv_marker_lima.png",)"
+                        R"("krv_marker_redorange.png"],"radar":"30","button":true})");
+    EXPECT_EQ(m["radar-turned"], "yes") << "heading 30 and pan 90";
+    EXPECT_EQ(m["after-click"], R"({"scene":"north","markers":["active krv_marker_lima.png",)"
+                                R"("krv_marker_redorange.png"]})");
+}
+
+TEST_F(ViewerWebGl, WithoutItsServiceTheMapSaysSoAndTheViewerRuns)
+{
+    auto m = marks("no-map");
+    EXPECT_EQ(m["viewer-errors"], "");
+    ASSERT_EQ(m["driven"], "done");
+    EXPECT_EQ(m["no-map"], R"({"note":"The map could not be loaded.","map":true})");
+}
+
+// The map open above the panorama at 60 % of the height: the stand-in's
+// green with the two markers, the panorama below it.
+TEST_F(ViewerWebGl, TheMapPanelShowsTheServicesMapAboveThePanorama)
+{
+    const QImage s = shot("map.png");
+    ASSERT_FALSE(s.isNull());
+    korvane::test::saveTestScreen(s, "viewer-webgl-map.png");
+    EXPECT_LT(distance(s.pixel(40, 40), QColor(40, 170, 90)), 30) << "the map's ground";
+    EXPECT_LT(distance(s.pixel(40, 700), kElsewhere), 30) << "the panorama below";
 }

@@ -11,8 +11,8 @@
  * hotspots, messages, menu and gallery are elements whose function texts
  * run against the element model below; lens flares are drawn on a canvas
  * above the panorama. The gyroscope follows DeviceOrientation, VR mode a
- * WebXR session or a split screen. There is no map service; its calls
- * answer so that every function text runs.
+ * WebXR session or a split screen; the map panel shows the tour's places
+ * through the map service's script, loaded when the page is viewed.
  *
  * Plain ES2017 and self-contained: an export copies only this file. The
  * function texts of the viewer files are sloppy-mode script (some assign
@@ -890,6 +890,192 @@ var korvaViewer = (function () {
         });
     };
 
+    // ---- The map ------------------------------------------------------------------------
+
+    // The viewer's own texts, by language; English is their source.
+    var OWN_TEXTS = {
+        de: {'The map could not be loaded.': 'Die Karte konnte nicht geladen werden.'},
+        fr: {'The map could not be loaded.': 'La carte n\u2019a pas pu \u00eatre charg\u00e9e.'}
+    };
+    function ownText(text) {
+        var lang = String(document.documentElement.lang || navigator.language || '').slice(0, 2).toLowerCase();
+        return (OWN_TEXTS[lang] && OWN_TEXTS[lang][text]) || text;
+    }
+
+    // The address of the map service's script, loaded when the page is
+    // viewed; a page may name another copy in korvaViewerMapService.
+    var MAP_SERVICE = 'https://maps.googleapis.com/maps/api/js';
+    var mapCallbacks = 0;
+
+    // The map panel beside the toolbar: the tour's places as markers (the
+    // current scene's marked active, with the radar of its view where the
+    // scene has a heading); a click on a marker shows that scene.
+    function MapPanel(viewer, desc) {
+        Element.call(this, viewer, desc, 'map');
+        this.dom = div(null, 'korva-map');
+        this.dom.setAttribute('data-korva-id', this.id || 'map');
+        this.dom.setAttribute('data-korva-map', 'loading');
+        this.content = div(this.dom);
+        this.content.style.cssText = 'position:absolute;left:0;top:0;right:0;bottom:0;' + (desc.contentstyle || '');
+        this.dom.addEventListener('pointerdown', function (e) { e.stopPropagation(); });
+        this.dom.addEventListener('wheel', function (e) { e.stopPropagation(); });
+        this.markers = [];
+    }
+    MapPanel.prototype = Object.create(Element.prototype);
+    MapPanel.prototype.baseStyle = function () { return 'position:absolute;left:0;right:0;overflow:hidden;'; };
+    MapPanel.prototype.updateAlign = GalleryStrip.prototype.updateAlign;
+
+    MapPanel.prototype.load = function () {
+        var self = this, name = 'korvaViewerMapReady' + (++mapCallbacks);
+        var timer = setTimeout(function () { self.fail(); }, 20000);
+        window[name] = function () {
+            clearTimeout(timer);
+            try {
+                self.build();
+            } catch (e) {
+                recordError('map', e);
+                self.fail();
+            }
+        };
+        var script = document.createElement('script');
+        var base = typeof window.korvaViewerMapService === 'string' ? window.korvaViewerMapService : MAP_SERVICE;
+        script.src = base + (base.indexOf('?') < 0 ? '?' : '&') + 'key=' + encodeURIComponent(this.apikey || '') +
+            '&libraries=marker&loading=async&callback=' + name;
+        script.async = true;
+        script.onerror = function () {
+            clearTimeout(timer);
+            self.fail();
+        };
+        document.head.appendChild(script);
+    };
+
+    // Without the service (no network, a refused key) the panel says so;
+    // the viewer goes on without it.
+    MapPanel.prototype.fail = function () {
+        if (this.map || this.failed)
+            return;
+        this.failed = true;
+        this.dom.setAttribute('data-korva-map', 'failed');
+        var note = div(this.content, 'korva-map-note');
+        note.textContent = ownText('The map could not be loaded.');
+        note.style.cssText = 'position:absolute;left:0;right:0;top:50%;transform:translateY(-50%);' +
+            'text-align:center;font:13px sans-serif;color:#fff;text-shadow:0 0 3px #000;';
+    };
+
+    function placeOf(location) {
+        var lat = num(location && location.lat, NaN), lng = num(location && location.lon, NaN);
+        return isFinite(lat) && isFinite(lng) ? {lat: lat, lng: lng} : null;
+    }
+
+    MapPanel.prototype.build = function () {
+        var g = window.google && window.google.maps, self = this, viewer = this.viewer;
+        if (!g || !g.Map)
+            throw new Error('the map service has no maps');
+        var types = {hybrid: 'hybrid', satellite: 'satellite', roadmap: 'roadmap', osm: 'osm'};
+        var type = types[this.gmapstype] || 'roadmap';
+        var here = placeOf(viewer.location()) || {lat: 0, lng: 0};
+        this.map = new g.Map(this.content, {center: here, zoom: num(this.zoom, 14), mapTypeId: type === 'osm' ?
+            'roadmap' : type, zoomControl: !!this.zoomcontrols, mapTypeControl: !!this.typecontrols,
+            streetViewControl: false, fullscreenControl: false, mapId: 'korvaViewerMap'});
+        if (type === 'osm' && g.ImageMapType) {
+            this.map.mapTypes.set('osm', new g.ImageMapType({name: 'OpenStreetMap', tileSize: new g.Size(256, 256),
+                maxZoom: 19, getTileUrl: function (c, z) {
+                    return 'https://tile.openstreetmap.org/' + z + '/' + c.x + '/' + c.y + '.png';
+                }}));
+            this.map.setMapTypeId('osm');
+        }
+        this.dom.setAttribute('data-korva-map', 'ready');
+        this.showPlaces();
+        var button = viewer.get('mapbutton');
+        if (button)
+            call(button.oninit, button, [], 'mapbutton oninit');
+    };
+
+    // One marker a place of the gallery (or the scene alone without one).
+    MapPanel.prototype.showPlaces = function () {
+        var g = window.google && window.google.maps, self = this, viewer = this.viewer;
+        if (!this.map || !g)
+            return;
+        this.markers.forEach(function (m) { m.map = null; if (m.setMap) m.setMap(null); });
+        this.markers = [];
+        this.radarCanvas = null;
+        var list = viewer.galleryList, places = [];
+        if (list && list.length) {
+            list.forEach(function (entry, i) {
+                places.push({place: placeOf(entry && entry.location), active: i === list.current, index: i});
+            });
+        } else {
+            places.push({place: placeOf(viewer.location()), active: true, index: -1});
+        }
+        places.forEach(function (p) {
+            if (!p.place)
+                return;
+            var make = p.active ? self.gmarkeradvancedactive : self.gmarkeradvanced;
+            var content = typeof make === 'function' ? call(make, self, [], 'map marker') : null;
+            if (!content || !content.nodeType) {
+                content = document.createElement('div');
+                content.style.cssText = 'width:14px;height:14px;border-radius:7px;background:' +
+                    (p.active ? '#9c0' : '#f60') + ';';
+            }
+            var holder = document.createElement('div');
+            holder.className = p.active ? 'korva-marker korva-marker-active' : 'korva-marker';
+            holder.style.position = 'relative';
+            holder.appendChild(content);
+            if (p.active && self.radar && viewer.location().heading !== undefined)
+                holder.appendChild(self.radarCanvas = self.makeRadar());
+            var marker = new g.marker.AdvancedMarkerElement({map: self.map, position: p.place, content: holder});
+            var clicked = function () {
+                call(self.onmarkerclick, self, [], 'map onmarkerclick');
+                if (p.index >= 0 && list)
+                    list.set(p.index);
+            };
+            if (marker.addListener)
+                marker.addListener('click', clicked);
+            else
+                holder.addEventListener('click', clicked);
+            self.markers.push(marker);
+        });
+        var active = places.filter(function (p) { return p.active && p.place; })[0];
+        if (active && this.map.panTo)
+            this.map.panTo(active.place);
+        this.turnRadar();
+    };
+
+    MapPanel.prototype.makeRadar = function () {
+        var w = Math.max(16, num(this.radar.width, 256)), c = document.createElement('canvas');
+        c.width = c.height = w;
+        c.className = 'korva-radar';
+        c.style.cssText = 'position:absolute;left:50%;bottom:0;width:' + w + 'px;height:' + w + 'px;margin-left:' +
+            (-w / 2) + 'px;margin-bottom:' + (-w / 2) + 'px;pointer-events:none;';
+        return c;
+    };
+
+    // The radar's cone: the view's field, turned to where it looks (the
+    // scene's heading at pan 0).
+    MapPanel.prototype.turnRadar = function () {
+        var c = this.radarCanvas;
+        if (!c)
+            return;
+        var viewer = this.viewer, heading = num(viewer.location().heading, 0) + viewer.view.pan;
+        var field = viewer.view.hfov, key = Math.round(heading * 10) + ',' + Math.round(field * 10);
+        if (this.radarKey === key)
+            return;
+        this.radarKey = key;
+        var g = c.getContext('2d'), w = c.width / 2, r = w * clamp(num(this.radar.radius, 0.99), 0, 1);
+        g.clearRect(0, 0, c.width, c.height);
+        g.save();
+        call(this.radar.radarcontext, this.radar, [g], 'map radar');
+        var a = (heading - 90) * DEG, half = field * DEG / 2;
+        g.beginPath();
+        g.moveTo(w, w);
+        g.arc(w, w, r, a - half, a + half);
+        g.closePath();
+        g.fill();
+        g.stroke();
+        g.restore();
+        c.setAttribute('data-korva-heading', String(Math.round(((heading % 360) + 360) % 360)));
+    };
+
     // ---- The viewer ---------------------------------------------------------------------
 
     function Viewer(container, parameterFile, options) {
@@ -1028,6 +1214,9 @@ var korvaViewer = (function () {
                 b.refresh();
             });
             el.updateStyles();
+        } else if (el.kind === 'map') {
+            call(el.oninit, el, [], 'map oninit');
+            el.updateStyles();
         } else if ((el.kind === 'button' || el.kind === 'compass') && !el.parentElement) {
             call(el.oninit, el, [], (el.id || 'button') + ' oninit');
             el.updateStyles();
@@ -1055,6 +1244,12 @@ var korvaViewer = (function () {
             else
                 self.unnamed.push(b);
         });
+        if (desc.mapElement && desc.mapElement.id) {
+            var panel = new MapPanel(this, desc.mapElement);
+            this.addElement(panel);
+            this.mapPanel = panel;
+            panel.load();
+        }
         if (desc.galleryElement) {
             var strip = new GalleryStrip(this, desc.galleryElement);
             this.addElement(strip);
@@ -1399,6 +1594,8 @@ var korvaViewer = (function () {
         var strip = this.elements.thumbnailGallery;
         if (strip && this.galleryList)
             strip.fill(this.galleryList);
+        if (this.mapPanel)
+            this.mapPanel.showPlaces();
     };
 
     V.makeHotspot = function (desc, index) {
@@ -1530,6 +1727,8 @@ var korvaViewer = (function () {
         this.reportTiles();
         this.renderFlares(box);
         this.renderHotspots(box);
+        if (this.mapPanel)
+            this.mapPanel.turnRadar();
         var compassList = Object.keys(this.elements).map(function (k) { return this.elements[k]; }, this)
             .concat(this.unnamed).filter(function (el) { return el.kind === 'compass'; });
         compassList.forEach(function (c) { c.turn(); });
@@ -2743,7 +2942,7 @@ var korvaViewer = (function () {
         Object.keys(this.elements).map(function (k) { return self.elements[k]; }).concat(this.unnamed)
             .forEach(function (el) {
                 if (el.kind === 'toolbar' || el.kind === 'button' || el.kind === 'compass' || el.kind === 'textbox' ||
-                    el.kind === 'gallery') {
+                    el.kind === 'gallery' || el.kind === 'map') {
                     if (el.kind !== 'events' && typeof el.onresize === 'function')
                         call(el.onresize, el, [], (el.id || 'element') + ' onresize');
                     if (!el.parentElement)
@@ -2829,8 +3028,8 @@ var korvaViewer = (function () {
         delete this.elements[id];
     };
     V.gallery = function () { return this.galleryList; };
-    // No map service is built in.
-    V.map = function () { return null; };
+    // The map service's map once it has come, else null.
+    V.map = function () { return (this.mapPanel && this.mapPanel.map) || null; };
     V.isPlaying = function () { return this.playing; };
     V.startAutoPlay = function () {
         if (this.playing)
