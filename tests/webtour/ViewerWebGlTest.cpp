@@ -280,7 +280,8 @@ viewerReady(function(v){
   var root = document.querySelector('.korva-viewer'), box = v.size();
   function panAt(x, y) { var d = v.unproject(x, y, box); return Math.atan2(d[0], d[2]) * 180 / Math.PI; }
   var before = panAt(1000, 400);
-  root.dispatchEvent(new WheelEvent('wheel', {deltaY: -100, clientX: 1000, clientY: 400, bubbles: true, cancelable: true}));
+  root.dispatchEvent(new WheelEvent('wheel', {deltaY: -100, clientX: 1000, clientY: 400, bubbles: true,
+                                              cancelable: true}));
   mark('korvaWheel', {before: Math.round(before * 10) / 10, after: Math.round(panAt(1000, 400) * 10) / 10,
                       view: viewOf(v)});
   mark('korvaDriven', 'done');
@@ -322,7 +323,8 @@ function through(e, i) {
     return false;
   if (/drive|touch|wheel|zoom|gyro|quiet|permission|missing/.test(frames[i][0]))
     return b.dataset.korvaDriven === 'done';
-  return b.dataset.korvaViewerState === 'ready' && (b.dataset.korvaTiles === 'loaded' || b.dataset.korvaRenderer === 'css');
+  return b.dataset.korvaViewerState === 'ready' &&
+         (b.dataset.korvaTiles === 'loaded' || b.dataset.korvaRenderer === 'css');
 }
 function collect() {
   document.querySelectorAll('iframe').forEach(function(e, i){
@@ -460,7 +462,8 @@ viewerReady(function(v){
                        stereo: v.get('leftStereoButton').visible && v.get('rightStereoButton').visible});
     xrSession.inputSources = [{gamepad: {axes: [0, 0, 1, 0]}}];
     until(function(){ return v.vr.pan > 5; }, function(){
-      document.querySelector('[data-korva-id="leftStereoButton"]').dispatchEvent(new MouseEvent('click', {bubbles: true}));
+      var stereo = document.querySelector('[data-korva-id="leftStereoButton"]');
+      stereo.dispatchEvent(new MouseEvent('click', {bubbles: true}));
       until(function(){ return !v.isVRModeEnabled(); }, function(){
         mark('korvaLeftVr', {ended: xrSession.ended, toolbar: v.get('toolbar').visible,
                              stereo: v.get('leftStereoButton').visible});
@@ -474,7 +477,10 @@ viewerReady(function(v){
 // Enters VR by its button and stays; the screenshot shows what it draws.
 const char* const kVrShot = R"(
 xrFrameLimit = 6;
-viewerReady(function(v){ clickVr(); until(function(){ return v.isVRModeEnabled(); }, function(){ mark('korvaVr', v.vr.mode); }); });
+viewerReady(function(v){
+  clickVr();
+  until(function(){ return v.isVRModeEnabled(); }, function(){ mark('korvaVr', v.vr.mode); });
+});
 )";
 
 // A stand-in of the map service's script: a green map on which markers
@@ -535,10 +541,14 @@ viewerReady(function(v){
     }
     var radar = document.querySelector('.korva-radar');
     mark('korvaMap', {state: document.querySelector('[data-korva-id="map"]').getAttribute('data-korva-map'),
-                      key: standIn.key, markers: markerImages(), radar: radar ? radar.getAttribute('data-korva-heading') : '',
+                      key: standIn.key, markers: markerImages(),
+                      radar: radar ? radar.getAttribute('data-korva-heading') : '',
                       button: document.querySelector('[data-korva-id="mapbutton"]').style.display !== 'none'});
     v.setView(90, 0, 90);
-    until(function(){ var r = document.querySelector('.korva-radar'); return r && r.getAttribute('data-korva-heading') === '120'; },
+    until(function(){
+            var r = document.querySelector('.korva-radar');
+            return r && r.getAttribute('data-korva-heading') === '120';
+          },
           function(){
       mark('korvaRadarTurned', 'yes');
       var other = document.querySelector('.korva-marker:not(.korva-marker-active)');
@@ -722,7 +732,9 @@ protected:
                  [](double, double) { return kOtherScene; },
                  {}, {}, "north.html", QJsonObject{{"lat", 48.1}, {"lon", 11.5}}},
                 {"map/", mapSettings, testSphere,
-                 {{"drive.html", kMap}, {"missing.html", kNoMap}, {"shot.html", "window.korvaViewerMapService = 'mapservice.js';"}},
+                 {{"drive.html", kMap},
+                  {"missing.html", kNoMap},
+                  {"shot.html", "window.korvaViewerMapService = 'mapservice.js';"}},
                  {}, "tour.html", QJsonObject{{"lat", 48.15}, {"lon", 11.55}, {"heading", 30}}}};
     }
 

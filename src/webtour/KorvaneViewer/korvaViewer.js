@@ -1929,7 +1929,8 @@ var korvaViewer = (function () {
     var GL_VERTEX = 'attribute vec2 aPos; uniform vec2 uExtent; uniform vec2 uShift; varying vec2 vScreen;' +
         'void main() { vScreen = vec2(aPos.x * uExtent.x + uShift.x, -(aPos.y * uExtent.y + uShift.y));' +
         ' gl_Position = vec4(aPos, 0.0, 1.0); }';
-    var GL_FRAGMENT = '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+    var GL_FRAGMENT =
+        '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
         'varying vec2 vScreen; uniform float uD; uniform mat3 uTurn; uniform vec3 uBackground;' +
         'uniform samplerCube uPreview; uniform samplerCube uCoarse; uniform samplerCube uFine;' +
         'void main() {' +
@@ -2261,7 +2262,8 @@ var korvaViewer = (function () {
     // hfov names, up to twice at the little planet, and the field stays
     // within what the projection can show.
     V.lens = function (box) {
-        var d = this.glCube ? this.fisheye : 0;
+        // Headsets see the rectilinear view.
+        var d = this.glCube && !this.vr ? this.fisheye : 0;
         var limit = Math.acos(-d) - 2 * DEG;
         var half = Math.min(this.view.hfov * DEG / 2 * (1 + d), limit);
         return {d: d, extent: (1 + d) * Math.sin(half) / (d + Math.cos(half))};
@@ -2476,7 +2478,8 @@ var korvaViewer = (function () {
             if (type.streak)
                 drawStreak(g, at.x, at.y, type.streak * box.w, 0.012 * scale, type.streakC, 0.6 * strength);
             for (var i = 0; i < type.rays; ++i)
-                drawStreak(g, at.x, at.y, 0.5 * scale, 0.006 * scale, type.glow, 0.5 * strength, i * Math.PI / type.rays);
+                drawStreak(g, at.x, at.y, 0.5 * scale, 0.006 * scale, type.glow, 0.5 * strength,
+                           i * Math.PI / type.rays);
             type.ghosts.forEach(function (ghost) {
                 var x = at.x + dx * ghost.at, y = at.y + dy * ghost.at, r = ghost.r * scale;
                 var c = 'rgba(' + ghost.c.join(',') + ',' + (ghost.a * strength).toFixed(3) + ')';
@@ -2532,7 +2535,8 @@ var korvaViewer = (function () {
         var img = h.img, w = img.offsetWidth || 0, ht = img.offsetHeight || 0;
         if (!w || !ht)
             return null;
-        var P = h.pan * DEG, T = h.tiltPos * DEG, cT = Math.cos(T), sT = Math.sin(T), cP = Math.cos(P), sP = Math.sin(P);
+        var P = h.pan * DEG, T = h.tiltPos * DEG;
+        var cT = Math.cos(T), sT = Math.sin(T), cP = Math.cos(P), sP = Math.sin(P);
         var c = [cT * sP, sT, cT * cP], right = [cP, 0, -sP], down = [-sT * sP, cT, -sT * cP];
         var half = Math.tan(clamp(num(h.embeddedwidth, 10), 0.01, 170) * DEG / 2), ratio = ht / w;
         var r = num(h.rotate, 0) * DEG, cr = Math.cos(r), sr = Math.sin(r);
