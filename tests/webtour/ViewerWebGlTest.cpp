@@ -577,6 +577,19 @@ viewerReady(function(v){
 });
 )";
 
+// A browser without WebGL: its canvases give no WebGL context.
+const char* const kNoWebGl = R"(
+var context = HTMLCanvasElement.prototype.getContext;
+HTMLCanvasElement.prototype.getContext = function(type){
+  return /webgl/.test(type) ? null : context.apply(this, arguments);
+};
+viewerReady(function(v){
+  var note = document.querySelector('.korva-webgl-note');
+  mark('korvaWarning', {webgl: v.webglAvailable, note: note ? note.textContent : ''});
+  mark('korvaDriven', 'done');
+});
+)";
+
 using Hotspots = std::vector<std::unique_ptr<vdr::HotspotEntry>>;
 
 struct Export {
@@ -735,7 +748,13 @@ protected:
                  {{"drive.html", kMap},
                   {"missing.html", kNoMap},
                   {"shot.html", "window.korvaViewerMapService = 'mapservice.js';"}},
-                 {}, "tour.html", QJsonObject{{"lat", 48.15}, {"lon", 11.55}, {"heading", 30}}}};
+                 {}, "tour.html", QJsonObject{{"lat", 48.15}, {"lon", 11.55}, {"heading", 30}}},
+                {"no-webgl/",
+                 [](AppletSettings& s) {
+                     s.AddToolbar = false;
+                     s.ShowWebGLWarning = true;
+                 },
+                 testSphere, {{"drive.html", kNoWebGl}}}};
     }
 
     // One export through operations 0 and 1, as the program runs them:
@@ -879,7 +898,8 @@ protected:
                 {"vr/permission.html", "gyro-permission"},
                 {"vr/drive.html", "vr"},
                 {"map/drive.html", "map"},
-                {"map/missing.html", "no-map"}};
+                {"map/missing.html", "no-map"},
+                {"no-webgl/drive.html", "no-webgl"}};
     }
     // The copy of one page's body in the dumped suite page.
     static std::string dom(const std::string& name)
@@ -1024,6 +1044,7 @@ TEST_F(ViewerWebGl, ThePageAskedForCssFallsBackToTheCssCube)
     for (const char* face : {"front", "right", "back", "left", "up", "down"})
         EXPECT_NE(d.find(std::string("data-korva-face=\"") + face + "\""), std::string::npos) << face;
     EXPECT_EQ(d.find("data-korva-renderer=\"webgl\""), std::string::npos) << "no canvas";
+    EXPECT_EQ(d.find("korva-webgl-note"), std::string::npos) << "no warning for a page that asked";
 }
 
 } // namespace
@@ -1244,4 +1265,16 @@ TEST_F(ViewerWebGl, TheMapPanelShowsTheServicesMapAboveThePanorama)
     korvane::test::saveTestScreen(s, "viewer-webgl-map.png");
     EXPECT_LT(distance(s.pixel(40, 40), QColor(40, 170, 90)), 30) << "the map's ground";
     EXPECT_LT(distance(s.pixel(40, 700), kElsewhere), 30) << "the panorama below";
+}
+
+// Where WebGL is missing the page with the warning on says so over the CSS
+// cube (the other pages have it off, as the export dialog starts).
+TEST_F(ViewerWebGl, APageWithTheWarningOnSaysSoWhereWebGlIsMissing)
+{
+    auto m = marks("no-webgl");
+    EXPECT_EQ(m["viewer-errors"], "");
+    ASSERT_EQ(m["driven"], "done");
+    EXPECT_EQ(m["renderer"], "css");
+    EXPECT_EQ(m["warning"], R"({"webgl":false,"note":"The panorama is shown without WebGL: its little-planet view )"
+                            R"(and VR mode are not available."})");
 }

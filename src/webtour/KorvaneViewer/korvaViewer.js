@@ -893,9 +893,16 @@ var korvaViewer = (function () {
     // ---- The map ------------------------------------------------------------------------
 
     // The viewer's own texts, by language; English is their source.
+    var NO_WEBGL = 'The panorama is shown without WebGL: its little-planet view and VR mode are not available.';
     var OWN_TEXTS = {
-        de: {'The map could not be loaded.': 'Die Karte konnte nicht geladen werden.'},
-        fr: {'The map could not be loaded.': 'La carte n\u2019a pas pu \u00eatre charg\u00e9e.'}
+        de: {'The map could not be loaded.': 'Die Karte konnte nicht geladen werden.',
+             'The panorama is shown without WebGL: its little-planet view and VR mode are not available.':
+                 'Das Panorama wird ohne WebGL angezeigt: Little-Planet-Ansicht und VR-Modus stehen nicht zur ' +
+                 'Verf\u00fcgung.'},
+        fr: {'The map could not be loaded.': 'La carte n\u2019a pas pu \u00eatre charg\u00e9e.',
+             'The panorama is shown without WebGL: its little-planet view and VR mode are not available.':
+                 'Le panorama est affich\u00e9 sans WebGL\u00a0: la vue petite plan\u00e8te et le mode VR ne ' +
+                 'sont pas disponibles.'}
     };
     function ownText(text) {
         var lang = String(document.documentElement.lang || navigator.language || '').slice(0, 2).toLowerCase();
@@ -1976,8 +1983,9 @@ var korvaViewer = (function () {
         return m ? [m[1] / 255, m[2] / 255, m[3] / 255] : [0, 0, 0];
     }
 
-    // Null where the browser has no WebGL; a renderer fails over to the
-    // CSS cube itself (a lost context, tiles the browser will not upload).
+    // Without a context (gl) where the browser has no WebGL; a renderer
+    // fails over to the CSS cube itself (a lost context, tiles the browser
+    // will not upload).
     function GlCube(viewer) {
         var canvas = document.createElement('canvas');
         var attributes = {alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false};
@@ -1987,11 +1995,11 @@ var korvaViewer = (function () {
         } catch (e) {
             gl = null;
         }
+        this.gl = gl;
         if (!gl)
-            return null;
+            return;
         this.viewer = viewer;
         this.canvas = canvas;
-        this.gl = gl;
         canvas.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;display:block;';
         canvas.setAttribute('data-korva-renderer', 'webgl');
         this.program = compileProgram(gl);
@@ -2280,13 +2288,34 @@ var korvaViewer = (function () {
         this.glCube = null;
         if (wanted !== 'css') {
             try {
-                this.glCube = new GlCube(this);
+                var cube = new GlCube(this);
+                this.glCube = cube.gl ? cube : null;
             } catch (e) {
                 recordRendererChange(this, e);
                 this.glCube = null;
             }
         }
         this.webglAvailable = !!this.glCube;
+        if (!this.glCube && wanted !== 'css')
+            this.warnWithoutWebGl();
+    };
+
+    // The page's warning where WebGL is missing, unless its options turn
+    // it off ("disable_webgl_warning"); a click or ten seconds close it.
+    V.warnWithoutWebGl = function () {
+        if (this.webglNote || String(this.options.html5 || '').split('|').indexOf('disable_webgl_warning') >= 0)
+            return;
+        var note = this.webglNote = div(this.root, 'korva-webgl-note');
+        note.textContent = ownText(NO_WEBGL);
+        note.style.cssText = 'position:absolute;left:50%;top:16px;transform:translateX(-50%);max-width:80%;' +
+            'padding:8px 12px;font:13px sans-serif;color:#fff;background:rgba(0,0,0,0.7);border-radius:4px;' +
+            'cursor:pointer;z-index:2;';
+        function close() {
+            if (note.parentNode)
+                note.parentNode.removeChild(note);
+        }
+        note.addEventListener('click', close);
+        setTimeout(close, 10000);
     };
 
     // "viewport_fit_cover" of the page's options: the page reaches under a
@@ -2331,6 +2360,7 @@ var korvaViewer = (function () {
         this.levelShown = -1;
         this.clampView();
         this.fire('onuseswebgl', [false]);
+        this.warnWithoutWebGl();
         this.dirty = true;
     };
 
