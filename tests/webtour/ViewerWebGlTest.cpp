@@ -77,6 +77,26 @@ const QColor kElsewhere(60, 60, 170);
 const QColor kSky(250, 250, 130);
 const QColor kOtherScene(230, 120, 200);
 const QColor kEmbedded(250, 0, 250);
+const QColor kFlatLeft(240, 150, 20);
+const QColor kFlatRight(20, 160, 170);
+
+std::unique_ptr<KvRenderer::StreamImage> zoomImage()
+{
+    auto result = std::make_unique<KvRenderer::StreamImage>(800, 600, vdr::kPixelRgba8, false, 0);
+    for (int y = 0; y < 600; ++y) {
+        uint8_t* row = result->lockRow(y, false, vdr::ThreadPool::currentWorkerSlot());
+        for (int x = 0; x < 800; ++x) {
+            const QColor c = y < 150 ? kSky : x < 400 ? kFlatLeft : kFlatRight;
+            uint8_t* p = row + size_t(x) * size_t(result->bytesPerPixel);
+            p[0] = uint8_t(c.blue());
+            p[1] = uint8_t(c.green());
+            p[2] = uint8_t(c.red());
+            p[3] = 0;
+        }
+        result->unlockRow(y);
+    }
+    return result;
+}
 
 std::unique_ptr<KvRenderer::StreamImage> sphere(int w, const std::function<QColor(double, double)>& colour)
 {
@@ -601,6 +621,7 @@ struct Export {
     std::function<void(Hotspots&)> hotspots = {};
     std::string page = "tour.html";
     QJsonObject location = {}; // what the program knows of the panorama's place
+    bool flat = false; // an 800 x 600 zoom image instead: its top quarter sky, below orange left, teal right
 };
 
 // The location of the export under way, handed to the exporter.
@@ -754,7 +775,9 @@ protected:
                      s.AddToolbar = false;
                      s.ShowWebGLWarning = true;
                  },
-                 testSphere, {{"drive.html", kNoWebGl}}}};
+                 testSphere, {{"drive.html", kNoWebGl}}},
+                {"flat/", [](AppletSettings& s) { s.AddToolbar = false; }, testSphere, {}, {}, "picture.html",
+                 {}, true}};
     }
 
     // One export through operations 0 and 1, as the program runs them:
@@ -764,7 +787,7 @@ protected:
     {
         const std::string folder = served_ + e.folder;
         ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-        auto pixels = sphere(1024, e.colour);
+        auto pixels = e.flat ? zoomImage() : sphere(1024, e.colour);
         entryState() = EntryState{};
         vdr::ExportParams params{};
         static wchar_t pageIn[vdr::kExportPathCapacity], pageOut[vdr::kExportPathCapacity];
@@ -779,11 +802,12 @@ protected:
         params.imageKind = 1;
         params.width = pixels->getWidth();
         params.height = pixels->getHeight();
+        params.flatImage = e.flat ? 1 : 0;
         params.minPan = 0;
-        params.maxPan = 360;
-        params.minTilt = -90;
-        params.maxTilt = 90;
-        params.full360 = 1;
+        params.maxPan = e.flat ? 0 : 360;
+        params.minTilt = e.flat ? 0 : -90;
+        params.maxTilt = e.flat ? 0 : 90;
+        params.full360 = e.flat ? 0 : 1;
         params.projectFlag = 1;
         params.jpegQuality = 90;
         params.exportTiles = realTiles;
@@ -879,7 +903,8 @@ protected:
                 {"flare/away.html", "flare-away.png"},
                 {"vr/shot.html", "vr.png"},
                 {"split/shot.html", "split.png"},
-                {"map/shot.html", "map.png"}};
+                {"map/shot.html", "map.png"},
+                {"flat/picture.html", "flat.png"}};
     }
     // The pages one browser loads side by side: page, name of its copy.
     static std::map<std::string, std::string> dumps()
@@ -899,7 +924,8 @@ protected:
                 {"vr/drive.html", "vr"},
                 {"map/drive.html", "map"},
                 {"map/missing.html", "no-map"},
-                {"no-webgl/drive.html", "no-webgl"}};
+                {"no-webgl/drive.html", "no-webgl"},
+                {"flat/picture.html", "flat"}};
     }
     // The copy of one page's body in the dumped suite page.
     static std::string dom(const std::string& name)
@@ -1277,4 +1303,25 @@ TEST_F(ViewerWebGl, APageWithTheWarningOnSaysSoWhereWebGlIsMissing)
     EXPECT_EQ(m["renderer"], "css");
     EXPECT_EQ(m["warning"], R"({"webgl":false,"note":"The panorama is shown without WebGL: its little-planet view )"
                             R"(and VR mode are not available."})");
+}
+
+// The zoom image by WebGL, fitted into 1280 x 800: 1067 x 800 in the
+// middle, its parts in their colours the right way up, the background
+// beside it.
+TEST_F(ViewerWebGl, TheZoomImageIsDrawnWithWebGlFittedIntoTheWindow)
+{
+    auto m = marks("flat");
+    EXPECT_EQ(m["viewer-errors"], "");
+    EXPECT_EQ(m["renderer"], "webgl");
+    EXPECT_EQ(m["tiles"], "loaded");
+    const QImage s = shot("flat.png");
+    ASSERT_FALSE(s.isNull());
+    korvane::test::saveTestScreen(s, "viewer-webgl-zoom-image.png");
+    EXPECT_LT(distance(s.pixel(640 - 200, 100), kSky), 24) << "the top quarter";
+    EXPECT_LT(distance(s.pixel(640 - 200, 700), kFlatLeft), 24) << "the bottom";
+    EXPECT_LT(distance(s.pixel(640 - 200, 300), kFlatLeft), 24);
+    EXPECT_LT(distance(s.pixel(640 + 200, 300), kFlatRight), 24);
+    EXPECT_LT(distance(s.pixel(640 - 520, 300), kFlatLeft), 24) << "its left edge at 107";
+    EXPECT_LT(distance(s.pixel(40, 300), QColor(0, 0, 0)), 24) << "the background beside the image";
+    EXPECT_LT(distance(s.pixel(1240, 300), QColor(0, 0, 0)), 24) << "the background beside the image";
 }

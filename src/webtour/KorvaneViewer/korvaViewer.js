@@ -7,7 +7,8 @@
  * Cube pyramids are drawn with WebGL, by rays cast into a cube map, which
  * gives the fisheye and little-planet views; where WebGL is missing (or
  * refuses the tiles, as for a page opened from disk) as six CSS 3D faces.
- * Flat pyramids are a tile mosaic. The toolbar, buttons, compass,
+ * Flat pyramids are a mosaic of tiles, WebGL textures or CSS images
+ * likewise. The toolbar, buttons, compass,
  * hotspots, messages, menu and gallery are elements whose function texts
  * run against the element model below; lens flares are drawn on a canvas
  * above the panorama. The gyroscope follows DeviceOrientation, VR mode a
@@ -1414,9 +1415,12 @@ var korvaViewer = (function () {
         layer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;' +
             'pointer-events:none;';
         layer.setAttribute('data-korva-transition', 'blend');
-        if (this.glCube && !this.flat) {
+        if (this.glCube) {
             // Drawn again and copied at once: the canvas keeps no frame.
-            this.glCube.render(this.size(), this);
+            if (this.flat)
+                this.renderMosaic(this.size());
+            else
+                this.glCube.render(this.size(), this);
             var copy = document.createElement('canvas');
             copy.width = this.glCube.canvas.width;
             copy.height = this.glCube.canvas.height;
@@ -1444,7 +1448,7 @@ var korvaViewer = (function () {
             return;
         }
         if (t.phase === 'wait') {
-            var shown = !this.glCube || this.flat || this.glCube.complete() || this.glCube.previewShown();
+            var shown = !this.glCube || this.glCube.complete(this.flat) || this.glCube.previewShown(this.flat);
             if (!shown && now - t.since < 3000)
                 return;
             t.phase = 'blend';
@@ -1558,7 +1562,7 @@ var korvaViewer = (function () {
         this.cube = null;
         this.mosaic = null;
         this.levelShown = -1;
-        if (this.glCube && !this.flat) {
+        if (this.glCube) {
             this.panoLayer.appendChild(this.glCube.canvas);
             this.glCube.setImage(image);
         }
@@ -1726,7 +1730,7 @@ var korvaViewer = (function () {
         if (box.w <= 0 || box.h <= 0)
             return;
         if (this.flat)
-            this.renderMosaic(box);
+            this.renderMosaic(box); // by WebGL where the viewer has it
         else if (this.glCube && !(this.vr && this.vr.mode === 'xr')) // a session draws its own frames
             this.glCube.render(box, this);
         else if (!this.glCube)
@@ -1890,6 +1894,10 @@ var korvaViewer = (function () {
         v.y = shownH <= box.h ? 0.5 : clamp(v.y, box.h / 2 / shownH, 1 - box.h / 2 / shownH);
         var ratio = window.devicePixelRatio || 1;
         var level = chooseLevel(levels, shownW * ratio, function (l) { return num(l.width, 0); });
+        if (this.glCube) {
+            this.glCube.renderFlat(box, level, box.w / 2 - v.x * shownW, box.h / 2 - v.y * shownH, shownW, shownH);
+            return;
+        }
         if (!this.mosaic) {
             this.mosaic = div(this.panoLayer);
             this.mosaic.style.cssText = 'position:absolute;left:0;top:0;transform-origin:0 0;';
@@ -2067,6 +2075,18 @@ var korvaViewer = (function () {
     // A new scene: its preview strip at once, its levels as the view needs them.
     G.setImage = function (image) {
         var gl = this.gl, self = this;
+        this.dropFlat();
+        if (image && image.projection === 'planar') {
+            Object.keys(this.levels).forEach(function (k) { self.dropLevel(self.levels[k]); });
+            this.levels = {};
+            this.fine = this.coarse = null;
+            if (this.preview)
+                gl.deleteTexture(this.preview.tex);
+            this.preview = null;
+            this.image = image;
+            this.setFlatImage(image);
+            return;
+        }
         Object.keys(this.levels).forEach(function (k) { self.dropLevel(self.levels[k]); });
         this.levels = {};
         this.fine = this.coarse = null;
@@ -2177,8 +2197,14 @@ var korvaViewer = (function () {
     };
 
     // Whether every tile of the level the view asks for has come.
-    G.complete = function () { return !!(this.fine && this.fine.done); };
-    G.previewShown = function () { return !!(this.preview && this.preview.loaded); };
+    G.complete = function (flat) {
+        var f = flat ? this.flatFine : this.fine;
+        return !!(f && f.done);
+    };
+    G.previewShown = function (flat) {
+        var p = flat ? this.flatPreview : this.preview;
+        return !!(p && p.loaded);
+    };
 
     // The canvas at the box's size in device pixels; true when it changed.
     G.fit = function (box) {
@@ -2257,6 +2283,186 @@ var korvaViewer = (function () {
         this.chooseLevel(viewport.width * P[0]);
         this.draw(viewport.x, viewport.y, viewport.width, viewport.height, turn, [1 / P[0], 1 / P[5]],
                   [P[8] / P[0], P[9] / P[5]], 0);
+    };
+
+    // ---- WebGL zoom image ----------------------------------------------------------------
+
+    // A zoom image is drawn tile by tile, each tile a texture of its own:
+    // the preview under everything, the last complete level under the one
+    // the view asks for while its tiles come.
+    var FLAT_VERTEX = 'attribute vec2 aPos; uniform vec4 uRect; varying vec2 vUv;' +
+        'void main() { vUv = aPos * 0.5 + 0.5; vec2 p = uRect.xy + vUv * uRect.zw;' +
+        ' gl_Position = vec4(p.x * 2.0 - 1.0, 1.0 - p.y * 2.0, 0.0, 1.0); }';
+    var FLAT_FRAGMENT = 'precision mediump float; varying vec2 vUv; uniform sampler2D uTile;' +
+        'void main() { gl_FragColor = texture2D(uTile, vUv); }';
+
+    G.flatProgram = function () {
+        if (this.flatProg)
+            return this.flatProg;
+        var gl = this.gl;
+        function shader(type, text) {
+            var sh = gl.createShader(type);
+            gl.shaderSource(sh, text);
+            gl.compileShader(sh);
+            if (!gl.getShaderParameter(sh, gl.COMPILE_STATUS))
+                throw new Error('shader: ' + gl.getShaderInfoLog(sh));
+            return sh;
+        }
+        var p = gl.createProgram();
+        gl.attachShader(p, shader(gl.VERTEX_SHADER, FLAT_VERTEX));
+        gl.attachShader(p, shader(gl.FRAGMENT_SHADER, FLAT_FRAGMENT));
+        gl.linkProgram(p);
+        if (!gl.getProgramParameter(p, gl.LINK_STATUS))
+            throw new Error('program: ' + gl.getProgramInfoLog(p));
+        this.flatProg = {program: p, aPos: gl.getAttribLocation(p, 'aPos'), uRect: gl.getUniformLocation(p, 'uRect'),
+                         uTile: gl.getUniformLocation(p, 'uTile')};
+        return this.flatProg;
+    };
+
+    G.flatTexture = function (source) {
+        var gl = this.gl, tex = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_2D, tex);
+        gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        return tex;
+    };
+
+    // An image into a texture of its own; a browser that refuses its pixels
+    // sends the viewer back to CSS.
+    G.loadFlatTexture = function (url, done) {
+        var self = this, img = new Image();
+        img.onload = function () {
+            if (self.failed)
+                return;
+            var tex;
+            try {
+                tex = self.flatTexture(img);
+            } catch (e) {
+                self.fail(e);
+                return;
+            }
+            self.viewer.dirty = true;
+            done(tex);
+        };
+        img.onerror = function () { done(null); };
+        img.src = url;
+    };
+
+    G.setFlatImage = function (image) {
+        var self = this, src = image.preview && image.preview.src;
+        this.flatLevels = {};
+        this.flatFine = this.flatCoarse = null;
+        this.flatPreview = {tex: null, loaded: false};
+        if (src) {
+            var preview = this.flatPreview;
+            this.loadFlatTexture(fileUrl(src), function (tex) {
+                if (self.flatPreview !== preview) {
+                    if (tex)
+                        self.gl.deleteTexture(tex);
+                    return;
+                }
+                preview.tex = tex;
+                preview.loaded = !!tex;
+            });
+        }
+    };
+
+    G.dropFlatLevel = function (level) {
+        var gl = this.gl;
+        if (!level || level.dropped)
+            return;
+        level.dropped = true;
+        level.tiles.forEach(function (t) { if (t.tex) gl.deleteTexture(t.tex); });
+    };
+
+    G.dropFlat = function () {
+        var self = this;
+        Object.keys(this.flatLevels || {}).forEach(function (k) { self.dropFlatLevel(self.flatLevels[k]); });
+        this.flatLevels = {};
+        this.flatFine = this.flatCoarse = null;
+        if (this.flatPreview && this.flatPreview.tex)
+            this.gl.deleteTexture(this.flatPreview.tex);
+        this.flatPreview = null;
+    };
+
+    G.loadFlatLevel = function (index) {
+        var self = this, desc = (this.image.bitmap || [])[index], base = num(this.image.baseindex, 1);
+        var w = num(desc.width, 0), h = num(desc.height, 0), tile = num(desc.tilesize, Math.max(w, h));
+        var level = {index: index, width: w, height: h, tiles: [], pending: 0, done: false};
+        for (var r = 0; tile > 0 && r * tile < h; ++r)
+            for (var c = 0; c * tile < w; ++c) {
+                var t = {x: c * tile, y: r * tile, w: Math.min(tile, w - c * tile), h: Math.min(tile, h - r * tile),
+                         tex: null};
+                level.tiles.push(t);
+                ++level.pending;
+                (function (t) {
+                    self.loadFlatTexture(tileSource(desc.src, r, c, base), function (tex) {
+                        if (level.dropped) {
+                            if (tex)
+                                self.gl.deleteTexture(tex);
+                            return;
+                        }
+                        t.tex = tex;
+                        if (--level.pending === 0)
+                            level.done = true;
+                        self.viewer.dirty = true;
+                    });
+                })(t);
+            }
+        if (!level.pending)
+            level.done = true;
+        return level;
+    };
+
+    // The image's whole is shown w x h pixels at left, top of the box.
+    G.renderFlat = function (box, index, left, top, w, h) {
+        var gl = this.gl, self = this;
+        this.fit(box);
+        if (!this.flatLevels)
+            this.setFlatImage(this.image);
+        if (!this.flatFine || this.flatFine.index !== index) {
+            var keep = this.flatFine && this.flatFine.done ? this.flatFine : this.flatCoarse;
+            Object.keys(this.flatLevels).forEach(function (k) {
+                var l = self.flatLevels[k];
+                if (l !== keep && l.index !== index) {
+                    self.dropFlatLevel(l);
+                    delete self.flatLevels[k];
+                }
+            });
+            this.flatCoarse = keep;
+            this.flatFine = this.flatLevels[index] || (this.flatLevels[index] = this.loadFlatLevel(index));
+        }
+        gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        gl.viewport(0, 0, this.canvas.width, this.canvas.height);
+        var bg = this.background;
+        gl.clearColor(bg[0], bg[1], bg[2], 1);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+        var p = this.flatProgram();
+        gl.useProgram(p.program);
+        gl.bindBuffer(gl.ARRAY_BUFFER, this.buffer);
+        gl.enableVertexAttribArray(p.aPos);
+        gl.vertexAttribPointer(p.aPos, 2, gl.FLOAT, false, 0, 0);
+        gl.activeTexture(gl.TEXTURE0);
+        gl.uniform1i(p.uTile, 0);
+        function quad(tex, x, y, qw, qh) {
+            if (!tex)
+                return;
+            gl.bindTexture(gl.TEXTURE_2D, tex);
+            gl.uniform4f(p.uRect, x / box.w, y / box.h, qw / box.w, qh / box.h);
+            gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+        }
+        if (this.flatPreview)
+            quad(this.flatPreview.tex, left, top, w, h);
+        [this.flatCoarse, this.flatFine].forEach(function (level) {
+            if (!level || !level.width)
+                return;
+            var s = w / level.width;
+            level.tiles.forEach(function (t) { quad(t.tex, left + t.x * s, top + t.y * s, t.w * s, t.h * s); });
+        });
     };
 
     function recordRendererChange(viewer, error) {
@@ -2338,10 +2544,10 @@ var korvaViewer = (function () {
     // Marks on the page's body how the panorama is drawn and whether the
     // tiles the view needs have come, where tests and pages can wait for them.
     V.reportTiles = function () {
-        var data = document.body.dataset, renderer = this.glCube && !this.flat ? 'webgl' : 'css';
+        var data = document.body.dataset, renderer = this.glCube ? 'webgl' : 'css';
         if (data.korvaRenderer !== renderer)
             data.korvaRenderer = renderer;
-        var state = renderer === 'webgl' ? (this.glCube.complete() ? 'loaded' : 'loading') : '';
+        var state = renderer === 'webgl' ? (this.glCube.complete(this.flat) ? 'loaded' : 'loading') : '';
         if (!state)
             delete data.korvaTiles;
         else if (data.korvaTiles !== state)
