@@ -494,6 +494,28 @@ viewerReady(function(v){
 });
 )";
 
+// The split screen (no immersive session offered) turned by a gamepad's
+// right stick pushed to the right, then left by its stereo button.
+const char* const kSplitGamepad = R"(
+var stick = 0;
+navigator.getGamepads = function(){ return [{axes: [0, 0, stick, 0]}]; };
+viewerReady(function(v){
+  clickVr();
+  until(function(){ return v.isVRModeEnabled(); }, function(){
+    var pan = v.getView().pan;
+    stick = 1;
+    until(function(){ return v.getView().pan > pan + 5; }, function(){
+      stick = 0;
+      mark('korvaSplit', {mode: v.vr.mode, turned: true});
+      var stereo = document.querySelector('[data-korva-id="rightStereoButton"]');
+      stereo.dispatchEvent(new MouseEvent('click', {bubbles: true}));
+      mark('korvaSplitLeft', !v.isVRModeEnabled());
+      mark('korvaDriven', 'done');
+    });
+  });
+});
+)";
+
 // Enters VR by its button and stays; the screenshot shows what it draws.
 const char* const kVrShot = R"(
 xrFrameLimit = 6;
@@ -757,7 +779,9 @@ protected:
                      s.AddVrMode = true;
                      s.VrDisplayType = 1;
                  },
-                 testSphere, {{"shot.html", std::string(kStandInXr) + kVrShot}}},
+                 testSphere,
+                 {{"shot.html", std::string(kStandInXr) + kVrShot},
+                  {"drive.html", std::string(kStandInXr) + kSplitGamepad}}},
                 {"map/",
                  [](AppletSettings& s) {
                      s.AddToolbar = false;
@@ -925,7 +949,8 @@ protected:
                 {"map/drive.html", "map"},
                 {"map/missing.html", "no-map"},
                 {"no-webgl/drive.html", "no-webgl"},
-                {"flat/picture.html", "flat"}};
+                {"flat/picture.html", "flat"},
+                {"split/drive.html", "split"}};
     }
     // The copy of one page's body in the dumped suite page.
     static std::string dom(const std::string& name)
@@ -1231,6 +1256,15 @@ TEST_F(ViewerWebGl, WithoutReadingsTheGyroscopeIsReportedMissingAndWithPermissio
     ASSERT_EQ(asking["driven"], "done");
     EXPECT_EQ(asking["before-tap"], R"({"available":true,"button":true,"enabled":false})");
     EXPECT_EQ(asking["asked"], "3") << "at the check, at the start, at the tap";
+}
+
+TEST_F(ViewerWebGl, TheSplitScreenTurnsWithAGamepadsStick)
+{
+    auto m = marks("split");
+    EXPECT_EQ(m["viewer-errors"], "");
+    ASSERT_EQ(m["driven"], "done");
+    EXPECT_EQ(m["split"], R"({"mode":"split","turned":true})");
+    EXPECT_EQ(m["split-left"], "true");
 }
 
 TEST_F(ViewerWebGl, VrModeRunsAnImmersiveSessionWithItsButtonsAndController)

@@ -2835,6 +2835,8 @@ var korvaViewer = (function () {
             this.stepPanTo(now);
         if (this.transition)
             this.stepTransition(now);
+        if (this.vr && this.vr.mode === 'split' && dt > 0)
+            this.stepGamepad(dt);
         if (this.motion && dt > 0)
             this.stepMotion(dt);
         if (this.playing && dt > 0 && !this.panAnimation)
@@ -3590,6 +3592,28 @@ var korvaViewer = (function () {
             ++vr.frames;
         }
         vr.session.requestAnimationFrame(function (t, f) { self.xrFrame(t, f); });
+    };
+
+    // In the split screen a gamepad's stick (where "enablevrcontroller"
+    // allows it) turns the view: right stick, or the left one alone.
+    V.stepGamepad = function (dt) {
+        if (!(this.config.control || {}).enablevrcontroller || !navigator.getGamepads)
+            return;
+        var self = this, pads = navigator.getGamepads() || [];
+        Array.prototype.forEach.call(pads, function (pad) {
+            var axes = (pad && pad.axes) || [];
+            var x = num(axes.length > 2 ? axes[2] : axes[0], 0), y = num(axes.length > 2 ? axes[3] : axes[1], 0);
+            if (Math.abs(x) > 0.15)
+                self.view.pan += x * 60 * dt;
+            if (Math.abs(y) > 0.15)
+                self.view.tilt += y * 60 * dt;
+            if (Math.abs(x) > 0.15 || Math.abs(y) > 0.15) {
+                if (self.gyroOn && self.gyroOffset !== null)
+                    self.gyroOffset += x * 60 * dt;
+                self.clampView();
+                self.dirty = true;
+            }
+        });
     };
 
     V.exitVRMode = function () {
