@@ -170,6 +170,9 @@ const char* const kDriver = R"(
 })();
 )";
 
+// These checks are the CSS cube's: every page is asked for it.
+const char* const kCss = "?korvaRenderer=css";
+
 // The suite page: loads `frames` side by side (fullscreen allowed, as a
 // page of its own has it) and, once each frame got through (driven) or is
 // ready, or after twelve seconds, copies every frame's body with its marks
@@ -178,7 +181,8 @@ const char* const kSuite = R"(
 var start = Date.now();
 frames.forEach(function(src){
   var f = document.createElement('iframe');
-  f.src = src; f.width = 1280; f.height = 800; f.allow = 'fullscreen'; f.setAttribute('allowfullscreen', '');
+  f.src = src + '?korvaRenderer=css';
+  f.width = 1280; f.height = 800; f.allow = 'fullscreen'; f.setAttribute('allowfullscreen', '');
   document.body.appendChild(f);
 });
 function bodyOf(f) { try { return f.contentDocument && f.contentDocument.body; } catch (e) { return null; } }
@@ -415,8 +419,9 @@ protected:
         std::vector<BrowserRun> runs = {{server.url("suite.html"), served_ + "suite-dom.html", false, 15000}};
         for (const Page& p : pages())
             if (!p.json)
-                runs.push_back({server.url(p.folder + p.name), served_ + p.folder + "shot.png", true});
-        runs.push_back({server.url(kEdgePage.folder + kEdgePage.name), served_ + kEdgePage.folder + "shot.png", true});
+                runs.push_back({server.url(p.folder + p.name + kCss), served_ + p.folder + "shot.png", true});
+        runs.push_back(
+            {server.url(kEdgePage.folder + kEdgePage.name + kCss), served_ + kEdgePage.folder + "shot.png", true});
         EXPECT_TRUE(korvane::test::runBrowsers(runs, served_));
         suiteDom_ = readWholeFile(served_ + "suite-dom.html");
     }

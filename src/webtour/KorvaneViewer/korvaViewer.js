@@ -4,11 +4,16 @@
  * The page calls korvaViewer.insert(id, parameterFile, options). The
  * parameter file and every file it includes assign KorvaneViewerParams; in
  * the ".json" form function values are strings and are compiled here.
- * Cube pyramids are drawn as six CSS 3D faces, flat pyramids as a tile
- * mosaic. The toolbar, buttons, compass, hotspots, messages, menu and
- * gallery are elements whose function texts run against the element model
- * below. There is no gyroscope, VR or map service and lens flares are not
- * drawn; the calls for them answer so that every function text runs.
+ * Cube pyramids are drawn with WebGL, by rays cast into a cube map, which
+ * gives the fisheye and little-planet views; where WebGL is missing (or
+ * refuses the tiles, as for a page opened from disk) as six CSS 3D faces.
+ * Flat pyramids are a mosaic of tiles, WebGL textures or CSS images
+ * likewise. The toolbar, buttons, compass,
+ * hotspots, messages, menu and gallery are elements whose function texts
+ * run against the element model below; lens flares are drawn on a canvas
+ * above the panorama. The gyroscope follows DeviceOrientation, VR mode a
+ * WebXR session or a split screen; the map panel shows the tour's places
+ * through the map service's script, loaded when the page is viewed.
  *
  * Plain ES2017 and self-contained: an export copies only this file. The
  * function texts of the viewer files are sloppy-mode script (some assign
@@ -517,18 +522,18 @@ var korvaViewer = (function () {
         }
         var box = this.viewer.size(), own = this.sizeOf();
         var a = String(this.align || 'center'), x = num(this.xoff, 0), y = num(this.yoff, 0);
-        var s = this.dom.style;
+        var s = this.dom.style, safe = this.viewer.safe || {top: 0, right: 0, bottom: 0, left: 0};
         s.left = s.right = s.top = s.bottom = '';
         if (a.indexOf('left') >= 0)
-            s.left = x + 'px';
+            s.left = (x + safe.left) + 'px';
         else if (a.indexOf('right') >= 0)
-            s.right = x + 'px';
+            s.right = (x + safe.right) + 'px';
         else
             s.left = ((box.w - own.w) / 2 + x) + 'px';
         if (a.indexOf('top') >= 0)
-            s.top = y + 'px';
+            s.top = (y + safe.top) + 'px';
         else if (a.indexOf('bottom') >= 0)
-            s.bottom = y + 'px';
+            s.bottom = (y + safe.bottom) + 'px';
         else
             s.top = ((box.h - own.h) / 2 + y) + 'px';
     };
@@ -888,6 +893,199 @@ var korvaViewer = (function () {
         });
     };
 
+    // ---- The map ------------------------------------------------------------------------
+
+    // The viewer's own texts, by language; English is their source.
+    var NO_WEBGL = 'The panorama is shown without WebGL: its little-planet view and VR mode are not available.';
+    var OWN_TEXTS = {
+        de: {'The map could not be loaded.': 'Die Karte konnte nicht geladen werden.',
+             'The panorama is shown without WebGL: its little-planet view and VR mode are not available.':
+                 'Das Panorama wird ohne WebGL angezeigt: Little-Planet-Ansicht und VR-Modus stehen nicht zur ' +
+                 'Verf\u00fcgung.'},
+        fr: {'The map could not be loaded.': 'La carte n\u2019a pas pu \u00eatre charg\u00e9e.',
+             'The panorama is shown without WebGL: its little-planet view and VR mode are not available.':
+                 'Le panorama est affich\u00e9 sans WebGL\u00a0: la vue petite plan\u00e8te et le mode VR ne ' +
+                 'sont pas disponibles.'}
+    };
+    function ownText(text) {
+        var lang = String(document.documentElement.lang || navigator.language || '').slice(0, 2).toLowerCase();
+        return (OWN_TEXTS[lang] && OWN_TEXTS[lang][text]) || text;
+    }
+
+    // The address of the map service's script, loaded when the page is
+    // viewed; a page may name another copy in korvaViewerMapService.
+    var MAP_SERVICE = 'https://maps.googleapis.com/maps/api/js';
+    var mapCallbacks = 0;
+
+    // The map panel beside the toolbar: the tour's places as markers (the
+    // current scene's marked active, with the radar of its view where the
+    // scene has a heading); a click on a marker shows that scene.
+    function MapPanel(viewer, desc) {
+        Element.call(this, viewer, desc, 'map');
+        this.dom = div(null, 'korva-map');
+        this.dom.setAttribute('data-korva-id', this.id || 'map');
+        this.dom.setAttribute('data-korva-map', 'loading');
+        this.content = div(this.dom);
+        this.content.style.cssText = 'position:absolute;left:0;top:0;right:0;bottom:0;' + (desc.contentstyle || '');
+        this.dom.addEventListener('pointerdown', function (e) { e.stopPropagation(); });
+        this.dom.addEventListener('wheel', function (e) { e.stopPropagation(); });
+        this.markers = [];
+    }
+    MapPanel.prototype = Object.create(Element.prototype);
+    MapPanel.prototype.baseStyle = function () { return 'position:absolute;left:0;right:0;overflow:hidden;'; };
+    MapPanel.prototype.updateAlign = GalleryStrip.prototype.updateAlign;
+
+    MapPanel.prototype.load = function () {
+        var self = this, name = 'korvaViewerMapReady' + (++mapCallbacks);
+        var timer = setTimeout(function () { self.fail(); }, 20000);
+        window[name] = function () {
+            clearTimeout(timer);
+            try {
+                self.build();
+            } catch (e) {
+                recordError('map', e);
+                self.fail();
+            }
+        };
+        var script = document.createElement('script');
+        var base = typeof window.korvaViewerMapService === 'string' ? window.korvaViewerMapService : MAP_SERVICE;
+        script.src = base + (base.indexOf('?') < 0 ? '?' : '&') + 'key=' + encodeURIComponent(this.apikey || '') +
+            '&libraries=marker&loading=async&callback=' + name;
+        script.async = true;
+        script.onerror = function () {
+            clearTimeout(timer);
+            self.fail();
+        };
+        document.head.appendChild(script);
+    };
+
+    // Without the service (no network, a refused key) the panel says so;
+    // the viewer goes on without it.
+    MapPanel.prototype.fail = function () {
+        if (this.map || this.failed)
+            return;
+        this.failed = true;
+        this.dom.setAttribute('data-korva-map', 'failed');
+        var note = div(this.content, 'korva-map-note');
+        note.textContent = ownText('The map could not be loaded.');
+        note.style.cssText = 'position:absolute;left:0;right:0;top:50%;transform:translateY(-50%);' +
+            'text-align:center;font:13px sans-serif;color:#fff;text-shadow:0 0 3px #000;';
+    };
+
+    function placeOf(location) {
+        var lat = num(location && location.lat, NaN), lng = num(location && location.lon, NaN);
+        return isFinite(lat) && isFinite(lng) ? {lat: lat, lng: lng} : null;
+    }
+
+    MapPanel.prototype.build = function () {
+        var g = window.google && window.google.maps, self = this, viewer = this.viewer;
+        if (!g || !g.Map)
+            throw new Error('the map service has no maps');
+        var types = {hybrid: 'hybrid', satellite: 'satellite', roadmap: 'roadmap', osm: 'osm'};
+        var type = types[this.gmapstype] || 'roadmap';
+        var here = placeOf(viewer.location()) || {lat: 0, lng: 0};
+        this.map = new g.Map(this.content, {center: here, zoom: num(this.zoom, 14), mapTypeId: type === 'osm' ?
+            'roadmap' : type, zoomControl: !!this.zoomcontrols, mapTypeControl: !!this.typecontrols,
+            streetViewControl: false, fullscreenControl: false, mapId: 'korvaViewerMap'});
+        if (type === 'osm' && g.ImageMapType) {
+            this.map.mapTypes.set('osm', new g.ImageMapType({name: 'OpenStreetMap', tileSize: new g.Size(256, 256),
+                maxZoom: 19, getTileUrl: function (c, z) {
+                    return 'https://tile.openstreetmap.org/' + z + '/' + c.x + '/' + c.y + '.png';
+                }}));
+            this.map.setMapTypeId('osm');
+        }
+        this.dom.setAttribute('data-korva-map', 'ready');
+        this.showPlaces();
+        var button = viewer.get('mapbutton');
+        if (button)
+            call(button.oninit, button, [], 'mapbutton oninit');
+    };
+
+    // One marker a place of the gallery (or the scene alone without one).
+    MapPanel.prototype.showPlaces = function () {
+        var g = window.google && window.google.maps, self = this, viewer = this.viewer;
+        if (!this.map || !g)
+            return;
+        this.markers.forEach(function (m) { m.map = null; if (m.setMap) m.setMap(null); });
+        this.markers = [];
+        this.radarCanvas = null;
+        var list = viewer.galleryList, places = [];
+        if (list && list.length) {
+            list.forEach(function (entry, i) {
+                places.push({place: placeOf(entry && entry.location), active: i === list.current, index: i});
+            });
+        } else {
+            places.push({place: placeOf(viewer.location()), active: true, index: -1});
+        }
+        places.forEach(function (p) {
+            if (!p.place)
+                return;
+            var make = p.active ? self.gmarkeradvancedactive : self.gmarkeradvanced;
+            var content = typeof make === 'function' ? call(make, self, [], 'map marker') : null;
+            if (!content || !content.nodeType) {
+                content = document.createElement('div');
+                content.style.cssText = 'width:14px;height:14px;border-radius:7px;background:' +
+                    (p.active ? '#9c0' : '#f60') + ';';
+            }
+            var holder = document.createElement('div');
+            holder.className = p.active ? 'korva-marker korva-marker-active' : 'korva-marker';
+            holder.style.position = 'relative';
+            holder.appendChild(content);
+            if (p.active && self.radar && viewer.location().heading !== undefined)
+                holder.appendChild(self.radarCanvas = self.makeRadar());
+            var marker = new g.marker.AdvancedMarkerElement({map: self.map, position: p.place, content: holder});
+            var clicked = function () {
+                call(self.onmarkerclick, self, [], 'map onmarkerclick');
+                if (p.index >= 0 && list)
+                    list.set(p.index);
+            };
+            if (marker.addListener)
+                marker.addListener('click', clicked);
+            else
+                holder.addEventListener('click', clicked);
+            self.markers.push(marker);
+        });
+        var active = places.filter(function (p) { return p.active && p.place; })[0];
+        if (active && this.map.panTo)
+            this.map.panTo(active.place);
+        this.turnRadar();
+    };
+
+    MapPanel.prototype.makeRadar = function () {
+        var w = Math.max(16, num(this.radar.width, 256)), c = document.createElement('canvas');
+        c.width = c.height = w;
+        c.className = 'korva-radar';
+        c.style.cssText = 'position:absolute;left:50%;bottom:0;width:' + w + 'px;height:' + w + 'px;margin-left:' +
+            (-w / 2) + 'px;margin-bottom:' + (-w / 2) + 'px;pointer-events:none;';
+        return c;
+    };
+
+    // The radar's cone: the view's field, turned to where it looks (the
+    // scene's heading at pan 0).
+    MapPanel.prototype.turnRadar = function () {
+        var c = this.radarCanvas;
+        if (!c)
+            return;
+        var viewer = this.viewer, heading = num(viewer.location().heading, 0) + viewer.view.pan;
+        var field = viewer.view.hfov, key = Math.round(heading * 10) + ',' + Math.round(field * 10);
+        if (this.radarKey === key)
+            return;
+        this.radarKey = key;
+        var g = c.getContext('2d'), w = c.width / 2, r = w * clamp(num(this.radar.radius, 0.99), 0, 1);
+        g.clearRect(0, 0, c.width, c.height);
+        g.save();
+        call(this.radar.radarcontext, this.radar, [g], 'map radar');
+        var a = (heading - 90) * DEG, half = field * DEG / 2;
+        g.beginPath();
+        g.moveTo(w, w);
+        g.arc(w, w, r, a - half, a + half);
+        g.closePath();
+        g.fill();
+        g.stroke();
+        g.restore();
+        c.setAttribute('data-korva-heading', String(Math.round(((heading % 360) + 360) % 360)));
+    };
+
     // ---- The viewer ---------------------------------------------------------------------
 
     function Viewer(container, parameterFile, options) {
@@ -954,6 +1152,10 @@ var korvaViewer = (function () {
         this.root.tabIndex = 0;
         this.panoLayer = div(this.root);
         this.panoLayer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;';
+        this.flareCanvas = document.createElement('canvas');
+        this.flareCanvas.setAttribute('data-korva-flares', '0');
+        this.flareCanvas.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none;';
+        this.root.appendChild(this.flareCanvas);
         this.hotspotLayer = div(this.root);
         this.hotspotLayer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;' +
             'pointer-events:none;';
@@ -982,6 +1184,7 @@ var korvaViewer = (function () {
         this.setupGallery(config.gallery);
         this.setupLogo(config.logo);
 
+        this.chooseRenderer();
         this.loadNode(node);
 
         (config.buttonBox || []).forEach(function (tb) { self.addToolbar(tb); });
@@ -991,13 +1194,15 @@ var korvaViewer = (function () {
             this.setupMenu(config.contextmenu);
 
         this.bindInput();
+        this.coverViewport();
+        this.measureSafeArea();
         window.addEventListener('resize', function () { self.resized(); });
         document.addEventListener('visibilitychange', function () { self.fire('onvisibilitychange'); });
 
         // Every element exists before the first handler runs.
         Object.keys(this.elements).forEach(function (id) { self.initElement(self.elements[id]); });
         this.unnamed.forEach(function (el) { self.initElement(el); });
-        this.fire('onuseswebgl', [false]);
+        this.fire('onuseswebgl', [this.webglAvailable]);
         this.fire('oninit');
         this.sceneChanged();
         // The elements that place themselves by the window's size (the
@@ -1018,6 +1223,9 @@ var korvaViewer = (function () {
                 call(b.oninit, b, [], (b.id || 'button') + ' oninit');
                 b.refresh();
             });
+            el.updateStyles();
+        } else if (el.kind === 'map') {
+            call(el.oninit, el, [], 'map oninit');
             el.updateStyles();
         } else if ((el.kind === 'button' || el.kind === 'compass') && !el.parentElement) {
             call(el.oninit, el, [], (el.id || 'button') + ' oninit');
@@ -1046,6 +1254,12 @@ var korvaViewer = (function () {
             else
                 self.unnamed.push(b);
         });
+        if (desc.mapElement && desc.mapElement.id) {
+            var panel = new MapPanel(this, desc.mapElement);
+            this.addElement(panel);
+            this.mapPanel = panel;
+            panel.load();
+        }
         if (desc.galleryElement) {
             var strip = new GalleryStrip(this, desc.galleryElement);
             this.addElement(strip);
@@ -1120,14 +1334,142 @@ var korvaViewer = (function () {
         this.galleryList = list;
     };
 
-    V.changeScene = function (href) {
+    // Shows the scene of another parameter file; a blend of the given
+    // seconds fades the last scene's picture out over the new one.
+    V.changeScene = function (href, blend) {
         var self = this;
         loadViewerFile(href).then(function (params) {
             var root = (params && params.korvaneViewer) || {};
             self.fire('onexit');
+            var fading = num(blend, 0) > 0 ? self.keepPicture() : null;
             self.loadNode(root.node || {});
+            self.endTransition();
+            if (fading)
+                self.transition = {phase: 'wait', layer: fading, duration: num(blend, 0) * 1000, since: self.now()};
             self.sceneChanged();
-        }).catch(function (e) { recordError('loading ' + href, e); });
+        }).catch(function (e) {
+            self.endTransition();
+            recordError('loading ' + href, e);
+        });
+    };
+
+    // ---- Links and their transitions ----------------------------------------------------
+
+    // A transition text: "zoomin,2;blend,2", kinds and seconds.
+    function parseTransition(text) {
+        var result = {zoomin: 0, blend: 0};
+        String(text || '').split(';').forEach(function (part) {
+            var m = /^\s*([a-z]+)\s*(?:,\s*([0-9.]+))?\s*$/i.exec(part);
+            if (m && result[m[1].toLowerCase()] !== undefined)
+                result[m[1].toLowerCase()] = Math.max(0, num(m[2], 1));
+        });
+        return result;
+    }
+
+    // The parameter file of a link the viewer can show in place: a
+    // parameter file itself, or a page of the tour's gallery whose
+    // parameter file has the page's base name.
+    V.sceneFileOf = function (href) {
+        var path = String(href).split(/[?#]/)[0];
+        if (/\.(js|json|jsonp)$/i.test(path))
+            return path;
+        var base = /^(.*)\.html?$/i.exec(path);
+        var list = this.galleryList || [];
+        for (var i = 0; base && i < list.length; ++i) {
+            var file = String((list[i] && list[i].href) || '');
+            if (file.replace(/\.[A-Za-z]+$/, '') === base[1])
+                return file;
+        }
+        return null;
+    };
+
+    // A link hotspot: in the same window a scene of the tour comes in place
+    // after its transition (a zoom toward the hotspot, then a blend), any
+    // other page after the zoom.
+    V.followLink = function (hotspot, desc) {
+        var self = this, target = desc.target || '_self', t = parseTransition(desc.transition);
+        var inPlace = (target === '_self' || target === '') && this.sceneFileOf(desc.href);
+        if (this.transition)
+            return;
+        function go() {
+            if (inPlace) {
+                self.changeScene(inPlace, t.blend);
+            } else {
+                self.endTransition();
+                window.open(desc.href, target);
+            }
+        }
+        if (t.zoomin > 0 && !this.flat && (inPlace || target === '_self' || target === '')) {
+            this.transition = {phase: 'zoom', then: go};
+            this.lock();
+            this.stopAutoPlay();
+            this.panTo(hotspot.pan, hotspot.tiltPos, Math.max(this.camera.minhfov, this.view.hfov / 3), t.zoomin, 0,
+                       'easeInOutSine', true);
+        } else {
+            go();
+        }
+    };
+
+    // The picture of the scene that goes, in a layer above the next one:
+    // the WebGL frame copied, the CSS cube or mosaic moved there.
+    V.keepPicture = function () {
+        var layer = document.createElement('div');
+        layer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:hidden;' +
+            'pointer-events:none;';
+        layer.setAttribute('data-korva-transition', 'blend');
+        if (this.glCube) {
+            // Drawn again and copied at once: the canvas keeps no frame.
+            if (this.flat)
+                this.renderMosaic(this.size());
+            else
+                this.glCube.render(this.size(), this);
+            var copy = document.createElement('canvas');
+            copy.width = this.glCube.canvas.width;
+            copy.height = this.glCube.canvas.height;
+            copy.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;';
+            copy.getContext('2d').drawImage(this.glCube.canvas, 0, 0);
+            layer.appendChild(copy);
+        } else {
+            while (this.panoLayer.firstChild)
+                layer.appendChild(this.panoLayer.firstChild);
+        }
+        this.root.insertBefore(layer, this.hotspotLayer);
+        return layer;
+    };
+
+    // Runs on every frame while a transition lasts: the zoom ends in the
+    // scene change; the blend waits (a few seconds at most) until the new
+    // scene has something to show, then fades the old picture out.
+    V.stepTransition = function (now) {
+        var t = this.transition;
+        if (t.phase === 'zoom') {
+            if (!this.panAnimation) {
+                t.phase = 'load';
+                t.then();
+            }
+            return;
+        }
+        if (t.phase === 'wait') {
+            var shown = !this.glCube || this.glCube.complete(this.flat) || this.glCube.previewShown(this.flat);
+            if (!shown && now - t.since < 3000)
+                return;
+            t.phase = 'blend';
+            t.start = now;
+        }
+        if (t.phase === 'blend') {
+            var f = t.duration > 0 ? clamp((now - t.start) / t.duration, 0, 1) : 1;
+            t.progress = f;
+            t.layer.style.opacity = String(1 - f);
+            if (f >= 1)
+                this.endTransition();
+        }
+    };
+
+    V.endTransition = function () {
+        var t = this.transition;
+        this.transition = null;
+        if (t && t.layer && t.layer.parentNode)
+            t.layer.parentNode.removeChild(t.layer);
     };
 
     V.setupMenu = function (desc) {
@@ -1222,6 +1564,10 @@ var korvaViewer = (function () {
         this.cube = null;
         this.mosaic = null;
         this.levelShown = -1;
+        if (this.glCube) {
+            this.panoLayer.appendChild(this.glCube.canvas);
+            this.glCube.setImage(image);
+        }
         // The scene's own text boxes, hotspots and audio replace the last scene's.
         (this.sceneElements || []).forEach(function (el) {
             if (el.dom && el.dom.parentNode)
@@ -1261,6 +1607,8 @@ var korvaViewer = (function () {
         var strip = this.elements.thumbnailGallery;
         if (strip && this.galleryList)
             strip.fill(this.galleryList);
+        if (this.mapPanel)
+            this.mapPanel.showPlaces();
     };
 
     V.makeHotspot = function (desc, index) {
@@ -1296,6 +1644,8 @@ var korvaViewer = (function () {
             el.dom.appendChild(img);
         }
         el.img = img;
+        // An embedded bitmap is mapped once it has its size.
+        img.addEventListener('load', function () { self.dirty = true; });
         // The anchor is the image point that sits on the position; the middle by default.
         el.place = function (x, y) {
             var w = img.offsetWidth || 0, h = img.offsetHeight || 0;
@@ -1327,7 +1677,7 @@ var korvaViewer = (function () {
             if (typeof el.onclick === 'function') {
                 call(el.onclick, el, [], 'hotspot onclick');
             } else if (desc.href && !/^javascript:/i.test(desc.href)) {
-                window.open(desc.href, desc.target || '_self');
+                self.followLink(el, desc);
             }
         });
         return el;
@@ -1351,13 +1701,17 @@ var korvaViewer = (function () {
         if (this.flat)
             return;
         var c = this.camera, v = this.view;
-        v.hfov = clamp(num(v.hfov, 90), c.minhfov, c.maxhfov);
+        // A fisheye view may open wider than the rectilinear one, and look
+        // past the poles of a full sphere.
+        var e = this.glCube ? this.fisheye : 0, wide = e > 0 && this.fullEquirectangular();
+        v.hfov = clamp(num(v.hfov, 90), c.minhfov, e > 0 ? Math.max(c.maxhfov, c.maxhfov + (160 - c.maxhfov) * e) :
+                                                            c.maxhfov);
         if (!this.fullPan() && c.maxpan - c.minpan < v.hfov)
             v.hfov = Math.max(c.minhfov, c.maxpan - c.minpan);
         var vf = this.verticalFov(v.hfov);
         if (c.maxtilt - c.mintilt < vf && vf > 0)
             v.hfov = clamp(v.hfov * (c.maxtilt - c.mintilt) / vf, c.minhfov, v.hfov), vf = this.verticalFov(v.hfov);
-        var lo = c.mintilt + vf / 2, hi = c.maxtilt - vf / 2;
+        var lo = wide ? -90 : c.mintilt + vf / 2, hi = wide ? 90 : c.maxtilt - vf / 2;
         v.tilt = lo <= hi ? clamp(num(v.tilt, 0), lo, hi) : (c.mintilt + c.maxtilt) / 2;
         if (this.fullPan()) {
             v.pan = ((num(v.pan, 0) % 360) + 360) % 360;
@@ -1378,10 +1732,16 @@ var korvaViewer = (function () {
         if (box.w <= 0 || box.h <= 0)
             return;
         if (this.flat)
-            this.renderMosaic(box);
-        else
+            this.renderMosaic(box); // by WebGL where the viewer has it
+        else if (this.glCube && !(this.vr && this.vr.mode === 'xr')) // a session draws its own frames
+            this.glCube.render(box, this);
+        else if (!this.glCube)
             this.renderCube(box);
+        this.reportTiles();
+        this.renderFlares(box);
         this.renderHotspots(box);
+        if (this.mapPanel)
+            this.mapPanel.turnRadar();
         var compassList = Object.keys(this.elements).map(function (k) { return this.elements[k]; }, this)
             .concat(this.unnamed).filter(function (el) { return el.kind === 'compass'; });
         compassList.forEach(function (c) { c.turn(); });
@@ -1482,6 +1842,7 @@ var korvaViewer = (function () {
                 'px;height:' + edge + 'px;backface-visibility:hidden;';
             // Where the face sits on the cube; renderCube adds its growth.
             d.korvaPlace = face.transform + 'translateZ(' + (-edge / 2) + 'px) ';
+            self.previewBehind(d, face.key);
             for (var r = 0; r < n; ++r)
                 for (var c = 0; c < n; ++c) {
                     var img = document.createElement('img');
@@ -1497,6 +1858,18 @@ var korvaViewer = (function () {
         });
     };
     function hideImage() { this.style.visibility = 'hidden'; }
+    // The preview image under a face (its part of the strip) or under the
+    // mosaic (whole), seen until the tiles cover it.
+    V.previewBehind = function (element, face) {
+        var src = this.image.preview && this.image.preview.src;
+        if (!src)
+            return;
+        var s = element.style, index = face ? PREVIEW_FACES.indexOf(face) : -1;
+        s.backgroundImage = 'url("' + fileUrl(src).replace(/"/g, '%22') + '")';
+        s.backgroundRepeat = 'no-repeat';
+        s.backgroundSize = index >= 0 ? '600% 100%' : '100% 100%';
+        s.backgroundPosition = index >= 0 ? (index * 20) + '% 0' : '0 0';
+    };
     // A tile's width (or height) on the page: it reaches a pixel into the
     // next tile, which covers the overlap, so that no seam shows at scales
     // that put tile edges between screen pixels.
@@ -1523,6 +1896,10 @@ var korvaViewer = (function () {
         v.y = shownH <= box.h ? 0.5 : clamp(v.y, box.h / 2 / shownH, 1 - box.h / 2 / shownH);
         var ratio = window.devicePixelRatio || 1;
         var level = chooseLevel(levels, shownW * ratio, function (l) { return num(l.width, 0); });
+        if (this.glCube) {
+            this.glCube.renderFlat(box, level, box.w / 2 - v.x * shownW, box.h / 2 - v.y * shownH, shownW, shownH);
+            return;
+        }
         if (!this.mosaic) {
             this.mosaic = div(this.panoLayer);
             this.mosaic.style.cssText = 'position:absolute;left:0;top:0;transform-origin:0 0;';
@@ -1543,6 +1920,7 @@ var korvaViewer = (function () {
             return;
         this.mosaic.style.width = w + 'px';
         this.mosaic.style.height = h + 'px';
+        this.previewBehind(this.mosaic, null);
         for (var r = 0; r * tile < h; ++r)
             for (var c = 0; c * tile < w; ++c) {
                 var img = document.createElement('img');
@@ -1556,6 +1934,644 @@ var korvaViewer = (function () {
             }
     };
 
+    // ---- WebGL cube ---------------------------------------------------------------------
+
+    // Cube pyramids drawn by casting each screen pixel's ray into a cube
+    // map, which lets the projection run from rectilinear through fisheye
+    // to stereographic (the little planet). Screen points lie on the plane
+    // z = 1 + d seen from (0, 0, -d) inside the unit sphere: d 0 is the
+    // rectilinear view, d 1 the stereographic one. The cube's world axes
+    // are x to pan 90, y up and z to the front face's middle, the way the
+    // cube map's faces lie, so that tiles go in unturned.
+    var GL_VERTEX = 'attribute vec2 aPos; uniform vec2 uExtent; uniform vec2 uShift; varying vec2 vScreen;' +
+        'void main() { vScreen = vec2(aPos.x * uExtent.x + uShift.x, -(aPos.y * uExtent.y + uShift.y));' +
+        ' gl_Position = vec4(aPos, 0.0, 1.0); }';
+    var GL_FRAGMENT =
+        '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+        'varying vec2 vScreen; uniform float uD; uniform mat3 uTurn; uniform vec3 uBackground;' +
+        'uniform samplerCube uPreview; uniform samplerCube uCoarse; uniform samplerCube uFine;' +
+        'void main() {' +
+        '  vec3 v = vec3(vScreen, 1.0 + uD); float vv = dot(v, v), b = uD * (1.0 + uD);' +
+        '  float t = (b + sqrt(b * b + vv * (1.0 - uD * uD))) / vv;' +
+        '  vec3 dir = uTurn * (vec3(0.0, 0.0, -uD) + t * v);' +
+        '  vec4 p = textureCube(uPreview, dir); vec3 c = mix(uBackground, p.rgb, p.a);' +
+        '  vec4 k = textureCube(uCoarse, dir); c = mix(c, k.rgb, k.a);' +
+        '  vec4 f = textureCube(uFine, dir); gl_FragColor = vec4(mix(c, f.rgb, f.a), 1.0);' +
+        '}';
+    // The cube map's targets, counted from TEXTURE_CUBE_MAP_POSITIVE_X, of each face key.
+    var GL_FACES = {right: 0, left: 1, up: 2, down: 3, front: 4, back: 5};
+    // The preview strip's 200-pixel faces, left to right.
+    var PREVIEW_FACES = ['left', 'front', 'right', 'back', 'up', 'down'];
+    // The largest face edge held, against the memory of six faces.
+    var GL_MAX_EDGE = 4096;
+
+    function compileProgram(gl) {
+        function shader(type, text) {
+            var s = gl.createShader(type);
+            gl.shaderSource(s, text);
+            gl.compileShader(s);
+            if (!gl.getShaderParameter(s, gl.COMPILE_STATUS))
+                throw new Error('shader: ' + gl.getShaderInfoLog(s));
+            return s;
+        }
+        var p = gl.createProgram();
+        gl.attachShader(p, shader(gl.VERTEX_SHADER, GL_VERTEX));
+        gl.attachShader(p, shader(gl.FRAGMENT_SHADER, GL_FRAGMENT));
+        gl.linkProgram(p);
+        if (!gl.getProgramParameter(p, gl.LINK_STATUS))
+            throw new Error('program: ' + gl.getProgramInfoLog(p));
+        return p;
+    }
+
+    // The colour of the page's background as three fractions.
+    function backgroundColour(text) {
+        var probe = document.createElement('div');
+        probe.style.color = text || '#000';
+        document.body.appendChild(probe);
+        var m = /(\d+)\D+(\d+)\D+(\d+)/.exec(getComputedStyle(probe).color || '');
+        probe.parentNode.removeChild(probe);
+        return m ? [m[1] / 255, m[2] / 255, m[3] / 255] : [0, 0, 0];
+    }
+
+    // Without a context (gl) where the browser has no WebGL; a renderer
+    // fails over to the CSS cube itself (a lost context, tiles the browser
+    // will not upload).
+    function GlCube(viewer) {
+        var canvas = document.createElement('canvas');
+        var attributes = {alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false};
+        var gl = null;
+        try {
+            gl = canvas.getContext('webgl', attributes) || canvas.getContext('experimental-webgl', attributes);
+        } catch (e) {
+            gl = null;
+        }
+        this.gl = gl;
+        if (!gl)
+            return;
+        this.viewer = viewer;
+        this.canvas = canvas;
+        canvas.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;display:block;';
+        canvas.setAttribute('data-korva-renderer', 'webgl');
+        this.program = compileProgram(gl);
+        this.maxEdge = Math.min(GL_MAX_EDGE, gl.getParameter(gl.MAX_CUBE_MAP_TEXTURE_SIZE) || 1024);
+        var quad = this.buffer = gl.createBuffer();
+        gl.bindBuffer(gl.ARRAY_BUFFER, quad);
+        gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+        this.uniforms = {};
+        var self = this;
+        ['uExtent', 'uShift', 'uD', 'uTurn', 'uBackground', 'uPreview', 'uCoarse', 'uFine'].forEach(function (name) {
+            self.uniforms[name] = gl.getUniformLocation(self.program, name);
+        });
+        this.aPos = gl.getAttribLocation(this.program, 'aPos');
+        this.empty = this.cubeTexture(1);
+        this.background = backgroundColour((viewer.config.settings || {}).backgroundcolor);
+        this.levels = {};
+        this.preview = null;
+        canvas.addEventListener('webglcontextlost', function (e) {
+            e.preventDefault();
+            self.fail(new Error('the WebGL context was lost'));
+        });
+    }
+    var G = GlCube.prototype;
+
+    // A cube texture of the given edge, every face transparent.
+    G.cubeTexture = function (edge) {
+        var gl = this.gl, tex = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_CUBE_MAP, tex);
+        for (var i = 0; i < 6; ++i)
+            gl.texImage2D(gl.TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, gl.RGBA, edge, edge, 0, gl.RGBA, gl.UNSIGNED_BYTE,
+                          null);
+        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        return tex;
+    };
+
+    // Puts an image (or a canvas) into one face at x, y; a browser that
+    // refuses the pixels (a page opened from disk) makes the viewer go
+    // back to the CSS cube.
+    G.upload = function (tex, face, x, y, source) {
+        var gl = this.gl;
+        gl.bindTexture(gl.TEXTURE_CUBE_MAP, tex);
+        gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+        try {
+            gl.texSubImage2D(gl.TEXTURE_CUBE_MAP_POSITIVE_X + GL_FACES[face], 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE,
+                             source);
+        } catch (e) {
+            this.fail(e);
+            return false;
+        }
+        this.viewer.dirty = true;
+        return true;
+    };
+
+    G.fail = function (error) {
+        if (this.failed)
+            return;
+        this.failed = true;
+        recordRendererChange(this.viewer, error);
+        this.viewer.useCssCube();
+    };
+
+    // A new scene: its preview strip at once, its levels as the view needs them.
+    G.setImage = function (image) {
+        var gl = this.gl, self = this;
+        this.dropFlat();
+        if (image && image.projection === 'planar') {
+            Object.keys(this.levels).forEach(function (k) { self.dropLevel(self.levels[k]); });
+            this.levels = {};
+            this.fine = this.coarse = null;
+            if (this.preview)
+                gl.deleteTexture(this.preview.tex);
+            this.preview = null;
+            this.image = image;
+            this.setFlatImage(image);
+            return;
+        }
+        Object.keys(this.levels).forEach(function (k) { self.dropLevel(self.levels[k]); });
+        this.levels = {};
+        this.fine = this.coarse = null;
+        if (this.preview)
+            gl.deleteTexture(this.preview.tex);
+        this.preview = null;
+        this.image = image || {};
+        var src = this.image.preview && this.image.preview.src;
+        if (!src)
+            return;
+        var preview = {tex: this.cubeTexture(200), loaded: false};
+        this.preview = preview;
+        var img = new Image();
+        img.onload = function () {
+            if (self.preview !== preview || img.naturalWidth < 1200 || img.naturalHeight < 200)
+                return;
+            var slice = document.createElement('canvas');
+            slice.width = slice.height = 200;
+            var g = slice.getContext('2d');
+            PREVIEW_FACES.forEach(function (face, i) {
+                g.clearRect(0, 0, 200, 200);
+                g.drawImage(img, i * 200, 0, 200, 200, 0, 0, 200, 200);
+                self.upload(preview.tex, face, 0, 0, slice);
+            });
+            preview.loaded = true;
+        };
+        img.src = fileUrl(src);
+    };
+
+    G.dropLevel = function (level) {
+        if (!level || level.dropped)
+            return;
+        level.dropped = true;
+        this.gl.deleteTexture(level.tex);
+    };
+
+    // Loads every tile of a level into a cube texture of its own; the level
+    // counts its tiles so that it can be told complete.
+    G.loadLevel = function (index) {
+        var self = this, desc = (this.image.bitmap || [])[index];
+        var edge = num(desc.width, 0), tile = num(desc.tilesize, edge), base = num(this.image.baseindex, 1);
+        var level = {index: index, edge: edge, tex: this.cubeTexture(edge), pending: 0, done: false};
+        var n = tile > 0 ? Math.ceil(edge / tile) : 0;
+        Object.keys(GL_FACES).forEach(function (face) {
+            var src = desc[face] && desc[face].src;
+            if (!src)
+                return;
+            for (var r = 0; r < n; ++r)
+                for (var c = 0; c < n; ++c)
+                    self.loadTile(level, face, tileSource(src, r, c, base), c * tile, r * tile,
+                                  Math.min(tile, edge - c * tile), Math.min(tile, edge - r * tile));
+        });
+        if (!level.pending)
+            level.done = true;
+        return level;
+    };
+
+    G.loadTile = function (level, face, url, x, y, w, h) {
+        var self = this, img = new Image();
+        ++level.pending;
+        function finished() {
+            if (--level.pending === 0)
+                level.done = true;
+            self.viewer.dirty = true;
+        }
+        img.onload = function () {
+            if (!level.dropped && !self.failed) {
+                var source = img;
+                // A tile of an unexpected size is fitted to its place.
+                if (img.naturalWidth !== w || img.naturalHeight !== h) {
+                    source = document.createElement('canvas');
+                    source.width = w;
+                    source.height = h;
+                    source.getContext('2d').drawImage(img, 0, 0, w, h);
+                }
+                self.upload(level.tex, face, x, y, source);
+            }
+            finished();
+        };
+        img.onerror = finished;
+        img.src = url;
+    };
+
+    // The level the view asks for, as the CSS cube chooses it, but no
+    // larger than a cube texture may be; the last complete one stays
+    // beneath it while its tiles come.
+    G.chooseLevel = function (need) {
+        var levels = this.image.bitmap || [], max = this.maxEdge;
+        if (!levels.length)
+            return;
+        var i = chooseLevel(levels, need, function (l) { return num(l.width, 0); });
+        while (i < levels.length - 1 && num(levels[i].width, 0) > max)
+            ++i;
+        if (num(levels[i].width, 0) > max || num(levels[i].width, 0) <= 0)
+            return;
+        if (this.fine && this.fine.index === i)
+            return;
+        var self = this, keep = this.fine && this.fine.done ? this.fine : this.coarse;
+        Object.keys(this.levels).forEach(function (k) {
+            var l = self.levels[k];
+            if (l !== keep && l.index !== i) {
+                self.dropLevel(l);
+                delete self.levels[k];
+            }
+        });
+        this.coarse = keep;
+        this.fine = this.levels[i] || (this.levels[i] = this.loadLevel(i));
+    };
+
+    // Whether every tile of the level the view asks for has come.
+    G.complete = function (flat) {
+        var f = flat ? this.flatFine : this.fine;
+        return !!(f && f.done);
+    };
+    G.previewShown = function (flat) {
+        var p = flat ? this.flatPreview : this.preview;
+        return !!(p && p.loaded);
+    };
+
+    // The canvas at the box's size in device pixels; true when it changed.
+    G.fit = function (box) {
+        var ratio = window.devicePixelRatio || 1;
+        var w = Math.max(1, Math.round(box.w * ratio)), h = Math.max(1, Math.round(box.h * ratio));
+        if (this.canvas.width === w && this.canvas.height === h)
+            return false;
+        this.canvas.width = w;
+        this.canvas.height = h;
+        return true;
+    };
+
+    // The turn from view axes (x right, y down, z ahead) into the cube's
+    // for a pan and tilt in degrees.
+    function viewTurn(pan, tilt) {
+        var p = pan * DEG, t = tilt * DEG, cp = Math.cos(p), sp = Math.sin(p), ct = Math.cos(t), st = Math.sin(t);
+        return [cp, 0, -sp, -st * sp, -ct, -st * cp, ct * sp, -st, ct * cp];
+    }
+
+    // The view on the whole canvas, or side by side for both eyes of a
+    // phone headset.
+    G.render = function (box, viewer) {
+        var gl = this.gl, ratio = window.devicePixelRatio || 1;
+        this.fit(box);
+        gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        var split = viewer.vr && viewer.vr.mode === 'split';
+        var eye = split ? {w: box.w / 2, h: box.h} : box, lens = viewer.lens(eye);
+        this.chooseLevel(eye.w / lens.extent * ratio);
+        var turn = viewTurn(viewer.view.pan, viewer.view.tilt), cw = this.canvas.width, ch = this.canvas.height;
+        var extent = [lens.extent, lens.extent * eye.h / eye.w];
+        if (split) {
+            var half = Math.floor(cw / 2);
+            this.draw(0, 0, half, ch, turn, extent, [0, 0], 0);
+            this.draw(half, 0, cw - half, ch, turn, extent, [0, 0], 0);
+        } else {
+            this.draw(0, 0, cw, ch, turn, extent, [0, 0], lens.d);
+        }
+    };
+
+    // One picture into a viewport: turn the view's axes into the cube's
+    // (nine numbers by columns), extent and shift place the viewport on the
+    // projection plane, d the projection.
+    G.draw = function (x, y, w, h, turn, extent, shift, d) {
+        var gl = this.gl;
+        gl.viewport(x, y, w, h);
+        gl.useProgram(this.program);
+        gl.uniformMatrix3fv(this.uniforms.uTurn, false, new Float32Array(turn));
+        gl.uniform2f(this.uniforms.uExtent, extent[0], extent[1]);
+        gl.uniform2f(this.uniforms.uShift, shift[0], shift[1]);
+        gl.uniform1f(this.uniforms.uD, d);
+        gl.uniform3fv(this.uniforms.uBackground, this.background);
+        var textures = [this.preview ? this.preview.tex : this.empty, this.coarse ? this.coarse.tex : this.empty,
+                        this.fine ? this.fine.tex : this.empty];
+        ['uPreview', 'uCoarse', 'uFine'].forEach(function (name, i) {
+            gl.activeTexture(gl.TEXTURE0 + i);
+            gl.bindTexture(gl.TEXTURE_CUBE_MAP, textures[i]);
+            gl.uniform1i(this.uniforms[name], i);
+        }, this);
+        gl.bindBuffer(gl.ARRAY_BUFFER, this.buffer);
+        gl.enableVertexAttribArray(this.aPos);
+        gl.vertexAttribPointer(this.aPos, 2, gl.FLOAT, false, 0, 0);
+        gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    };
+
+    // One eye of an immersive session: its projection (column-major 4 x 4)
+    // gives the rays, its pose (eye to space, column-major 4 x 4) turned
+    // by pan degrees about the vertical gives the turn. The space's axes
+    // are x right, y up and z behind.
+    G.drawEye = function (viewport, projection, pose, pan) {
+        var P = projection, M = pose, p = pan * DEG, cp = Math.cos(p), sp = Math.sin(p), turn = [];
+        for (var c = 0; c < 3; ++c) {
+            // The view's y and z point the other way than the eye's.
+            var k = c === 0 ? 1 : -1, X = k * M[4 * c], Y = k * M[4 * c + 1], Z = -k * M[4 * c + 2];
+            turn.push(X * cp + Z * sp, Y, -X * sp + Z * cp);
+        }
+        this.chooseLevel(viewport.width * P[0]);
+        this.draw(viewport.x, viewport.y, viewport.width, viewport.height, turn, [1 / P[0], 1 / P[5]],
+                  [P[8] / P[0], P[9] / P[5]], 0);
+    };
+
+    // ---- WebGL zoom image ----------------------------------------------------------------
+
+    // A zoom image is drawn tile by tile, each tile a texture of its own:
+    // the preview under everything, the last complete level under the one
+    // the view asks for while its tiles come.
+    var FLAT_VERTEX = 'attribute vec2 aPos; uniform vec4 uRect; varying vec2 vUv;' +
+        'void main() { vUv = aPos * 0.5 + 0.5; vec2 p = uRect.xy + vUv * uRect.zw;' +
+        ' gl_Position = vec4(p.x * 2.0 - 1.0, 1.0 - p.y * 2.0, 0.0, 1.0); }';
+    var FLAT_FRAGMENT = 'precision mediump float; varying vec2 vUv; uniform sampler2D uTile;' +
+        'void main() { gl_FragColor = texture2D(uTile, vUv); }';
+
+    G.flatProgram = function () {
+        if (this.flatProg)
+            return this.flatProg;
+        var gl = this.gl;
+        function shader(type, text) {
+            var sh = gl.createShader(type);
+            gl.shaderSource(sh, text);
+            gl.compileShader(sh);
+            if (!gl.getShaderParameter(sh, gl.COMPILE_STATUS))
+                throw new Error('shader: ' + gl.getShaderInfoLog(sh));
+            return sh;
+        }
+        var p = gl.createProgram();
+        gl.attachShader(p, shader(gl.VERTEX_SHADER, FLAT_VERTEX));
+        gl.attachShader(p, shader(gl.FRAGMENT_SHADER, FLAT_FRAGMENT));
+        gl.linkProgram(p);
+        if (!gl.getProgramParameter(p, gl.LINK_STATUS))
+            throw new Error('program: ' + gl.getProgramInfoLog(p));
+        this.flatProg = {program: p, aPos: gl.getAttribLocation(p, 'aPos'), uRect: gl.getUniformLocation(p, 'uRect'),
+                         uTile: gl.getUniformLocation(p, 'uTile')};
+        return this.flatProg;
+    };
+
+    G.flatTexture = function (source) {
+        var gl = this.gl, tex = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_2D, tex);
+        gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        return tex;
+    };
+
+    // An image into a texture of its own; a browser that refuses its pixels
+    // sends the viewer back to CSS.
+    G.loadFlatTexture = function (url, done) {
+        var self = this, img = new Image();
+        img.onload = function () {
+            if (self.failed)
+                return;
+            var tex;
+            try {
+                tex = self.flatTexture(img);
+            } catch (e) {
+                self.fail(e);
+                return;
+            }
+            self.viewer.dirty = true;
+            done(tex);
+        };
+        img.onerror = function () { done(null); };
+        img.src = url;
+    };
+
+    G.setFlatImage = function (image) {
+        var self = this, src = image.preview && image.preview.src;
+        this.flatLevels = {};
+        this.flatFine = this.flatCoarse = null;
+        this.flatPreview = {tex: null, loaded: false};
+        if (src) {
+            var preview = this.flatPreview;
+            this.loadFlatTexture(fileUrl(src), function (tex) {
+                if (self.flatPreview !== preview) {
+                    if (tex)
+                        self.gl.deleteTexture(tex);
+                    return;
+                }
+                preview.tex = tex;
+                preview.loaded = !!tex;
+            });
+        }
+    };
+
+    G.dropFlatLevel = function (level) {
+        var gl = this.gl;
+        if (!level || level.dropped)
+            return;
+        level.dropped = true;
+        level.tiles.forEach(function (t) { if (t.tex) gl.deleteTexture(t.tex); });
+    };
+
+    G.dropFlat = function () {
+        var self = this;
+        Object.keys(this.flatLevels || {}).forEach(function (k) { self.dropFlatLevel(self.flatLevels[k]); });
+        this.flatLevels = {};
+        this.flatFine = this.flatCoarse = null;
+        if (this.flatPreview && this.flatPreview.tex)
+            this.gl.deleteTexture(this.flatPreview.tex);
+        this.flatPreview = null;
+    };
+
+    G.loadFlatLevel = function (index) {
+        var self = this, desc = (this.image.bitmap || [])[index], base = num(this.image.baseindex, 1);
+        var w = num(desc.width, 0), h = num(desc.height, 0), tile = num(desc.tilesize, Math.max(w, h));
+        var level = {index: index, width: w, height: h, tiles: [], pending: 0, done: false};
+        for (var r = 0; tile > 0 && r * tile < h; ++r)
+            for (var c = 0; c * tile < w; ++c) {
+                var t = {x: c * tile, y: r * tile, w: Math.min(tile, w - c * tile), h: Math.min(tile, h - r * tile),
+                         tex: null};
+                level.tiles.push(t);
+                ++level.pending;
+                (function (t) {
+                    self.loadFlatTexture(tileSource(desc.src, r, c, base), function (tex) {
+                        if (level.dropped) {
+                            if (tex)
+                                self.gl.deleteTexture(tex);
+                            return;
+                        }
+                        t.tex = tex;
+                        if (--level.pending === 0)
+                            level.done = true;
+                        self.viewer.dirty = true;
+                    });
+                })(t);
+            }
+        if (!level.pending)
+            level.done = true;
+        return level;
+    };
+
+    // The image's whole is shown w x h pixels at left, top of the box.
+    G.renderFlat = function (box, index, left, top, w, h) {
+        var gl = this.gl, self = this;
+        this.fit(box);
+        if (!this.flatLevels)
+            this.setFlatImage(this.image);
+        if (!this.flatFine || this.flatFine.index !== index) {
+            var keep = this.flatFine && this.flatFine.done ? this.flatFine : this.flatCoarse;
+            Object.keys(this.flatLevels).forEach(function (k) {
+                var l = self.flatLevels[k];
+                if (l !== keep && l.index !== index) {
+                    self.dropFlatLevel(l);
+                    delete self.flatLevels[k];
+                }
+            });
+            this.flatCoarse = keep;
+            this.flatFine = this.flatLevels[index] || (this.flatLevels[index] = this.loadFlatLevel(index));
+        }
+        gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        gl.viewport(0, 0, this.canvas.width, this.canvas.height);
+        var bg = this.background;
+        gl.clearColor(bg[0], bg[1], bg[2], 1);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+        var p = this.flatProgram();
+        gl.useProgram(p.program);
+        gl.bindBuffer(gl.ARRAY_BUFFER, this.buffer);
+        gl.enableVertexAttribArray(p.aPos);
+        gl.vertexAttribPointer(p.aPos, 2, gl.FLOAT, false, 0, 0);
+        gl.activeTexture(gl.TEXTURE0);
+        gl.uniform1i(p.uTile, 0);
+        function quad(tex, x, y, qw, qh) {
+            if (!tex)
+                return;
+            gl.bindTexture(gl.TEXTURE_2D, tex);
+            gl.uniform4f(p.uRect, x / box.w, y / box.h, qw / box.w, qh / box.h);
+            gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+        }
+        if (this.flatPreview)
+            quad(this.flatPreview.tex, left, top, w, h);
+        [this.flatCoarse, this.flatFine].forEach(function (level) {
+            if (!level || !level.width)
+                return;
+            var s = w / level.width;
+            level.tiles.forEach(function (t) { quad(t.tex, left + t.x * s, top + t.y * s, t.w * s, t.h * s); });
+        });
+    };
+
+    function recordRendererChange(viewer, error) {
+        if (window.console && console.warn)
+            console.warn('korvaViewer: drawing with CSS, ' + (error && error.message ? error.message : error));
+    }
+
+    // The projection of the view: d of the ray casting (0 rectilinear, 1
+    // stereographic) and the extent, the half width of the screen on the
+    // projection plane. The fisheye value widens the field that the view's
+    // hfov names, up to twice at the little planet, and the field stays
+    // within what the projection can show.
+    V.lens = function (box) {
+        // Headsets see the rectilinear view.
+        var d = this.glCube && !this.vr ? this.fisheye : 0;
+        var limit = Math.acos(-d) - 2 * DEG;
+        var half = Math.min(this.view.hfov * DEG / 2 * (1 + d), limit);
+        return {d: d, extent: (1 + d) * Math.sin(half) / (d + Math.cos(half))};
+    };
+
+    // Chooses how a cube is drawn: WebGL unless the page asks for CSS
+    // ("korvaRenderer=css" in its address, or the renderer option) or the
+    // browser has none.
+    V.chooseRenderer = function () {
+        var wanted = String(this.options.renderer || '');
+        var m = /[?&]korvaRenderer=([a-z]+)/.exec(window.location.search || '');
+        if (m)
+            wanted = m[1];
+        this.glCube = null;
+        if (wanted !== 'css') {
+            try {
+                var cube = new GlCube(this);
+                this.glCube = cube.gl ? cube : null;
+            } catch (e) {
+                recordRendererChange(this, e);
+                this.glCube = null;
+            }
+        }
+        this.webglAvailable = !!this.glCube;
+        if (!this.glCube && wanted !== 'css')
+            this.warnWithoutWebGl();
+    };
+
+    // The page's warning where WebGL is missing, unless its options turn
+    // it off ("disable_webgl_warning"); a click or ten seconds close it.
+    V.warnWithoutWebGl = function () {
+        if (this.webglNote || String(this.options.html5 || '').split('|').indexOf('disable_webgl_warning') >= 0)
+            return;
+        var note = this.webglNote = div(this.root, 'korva-webgl-note');
+        note.textContent = ownText(NO_WEBGL);
+        note.style.cssText = 'position:absolute;left:50%;top:16px;transform:translateX(-50%);max-width:80%;' +
+            'padding:8px 12px;font:13px sans-serif;color:#fff;background:rgba(0,0,0,0.7);border-radius:4px;' +
+            'cursor:pointer;z-index:2;';
+        function close() {
+            if (note.parentNode)
+                note.parentNode.removeChild(note);
+        }
+        note.addEventListener('click', close);
+        setTimeout(close, 10000);
+    };
+
+    // "viewport_fit_cover" of the page's options: the page reaches under a
+    // phone's notch and rounded corners, where the safe area keeps the
+    // controls clear of them.
+    V.coverViewport = function () {
+        if (String(this.options.html5 || '').split('|').indexOf('viewport_fit_cover') < 0)
+            return;
+        var meta = document.querySelector('meta[name="viewport"]');
+        if (!meta) {
+            meta = document.createElement('meta');
+            meta.name = 'viewport';
+            meta.content = 'width=device-width, initial-scale=1';
+            document.head.appendChild(meta);
+        }
+        if (!/viewport-fit/.test(meta.content))
+            meta.content += ', viewport-fit=cover';
+    };
+
+    // Marks on the page's body how the panorama is drawn and whether the
+    // tiles the view needs have come, where tests and pages can wait for them.
+    V.reportTiles = function () {
+        var data = document.body.dataset, renderer = this.glCube ? 'webgl' : 'css';
+        if (data.korvaRenderer !== renderer)
+            data.korvaRenderer = renderer;
+        var state = renderer === 'webgl' ? (this.glCube.complete(this.flat) ? 'loaded' : 'loading') : '';
+        if (!state)
+            delete data.korvaTiles;
+        else if (data.korvaTiles !== state)
+            data.korvaTiles = state;
+    };
+
+    V.useCssCube = function () {
+        if (!this.glCube)
+            return;
+        var canvas = this.glCube.canvas;
+        if (canvas.parentNode)
+            canvas.parentNode.removeChild(canvas);
+        this.glCube = null;
+        this.webglAvailable = false;
+        this.cube = null;
+        this.levelShown = -1;
+        this.clampView();
+        this.fire('onuseswebgl', [false]);
+        this.warnWithoutWebGl();
+        this.dirty = true;
+    };
+
     // Screen position of a direction (pan from the front face's middle to
     // the right, tilt negative above the horizon), or null behind the eye.
     V.project = function (pan, tilt, box) {
@@ -1566,26 +2582,43 @@ var korvaViewer = (function () {
             var w0 = num(levels[0].width, 1) * v.zoom, h0 = num(levels[0].height, 1) * v.zoom;
             return {x: box.w / 2 + (pan - v.x) * w0, y: box.h / 2 + (tilt - v.y) * h0};
         }
-        var P = pan * DEG, T = tilt * DEG, p = this.view.pan * DEG, t = this.view.tilt * DEG;
-        var dx = Math.cos(T) * Math.sin(P), dy = Math.sin(T), dz = Math.cos(T) * Math.cos(P);
+        var P = pan * DEG, T = tilt * DEG;
+        return this.projectDirection(Math.cos(T) * Math.sin(P), Math.sin(T), Math.cos(T) * Math.cos(P), box);
+    };
+
+    // The same for a direction vector: x to pan 90, y down, z to pan 0.
+    V.projectDirection = function (dx, dy, dz, box) {
+        var n = Math.sqrt(dx * dx + dy * dy + dz * dz) || 1;
+        dx /= n;
+        dy /= n;
+        dz /= n;
+        var p = this.view.pan * DEG, t = this.view.tilt * DEG;
         var x1 = dx * Math.cos(p) - dz * Math.sin(p), z1 = dx * Math.sin(p) + dz * Math.cos(p);
         var y2 = dy * Math.cos(t) - z1 * Math.sin(t), z2 = dy * Math.sin(t) + z1 * Math.cos(t);
-        if (z2 <= 0.01)
+        // Through the view's projection: the rectilinear one at d 0.
+        var lens = this.lens(box);
+        if (lens.d + z2 <= 0.01)
             return null;
-        var f = this.focal();
-        return {x: box.w / 2 + f * x1 / z2, y: box.h / 2 + f * y2 / z2};
+        var k = box.w / 2 / lens.extent * (1 + lens.d) / (lens.d + z2);
+        return {x: box.w / 2 + k * x1, y: box.h / 2 + k * y2};
     };
 
     V.renderHotspots = function (box) {
         var self = this, now = this.now();
         this.hotspotList.forEach(function (h) {
             var at = self.hotspotsVisible ? self.project(h.pan, h.tiltPos, box) : null;
-            if (!at) {
+            var quad = at && h.bitmaptype === 'embedded' && !self.flat ? self.embeddedQuad(h, box) : null;
+            if (!at || quad === false) {
                 h.dom.style.display = 'none';
                 return;
             }
             h.dom.style.display = '';
-            h.place(at.x, at.y);
+            if (quad) {
+                h.dom.style.transformOrigin = '0 0';
+                h.dom.style.transform = quad;
+            } else {
+                h.place(at.x, at.y);
+            }
             var a = h.animation;
             if (a) {
                 var frames = num(a.frames, 1), duration = Math.max(0.05, num(a.duration, 1)) * 1000;
@@ -1606,6 +2639,171 @@ var korvaViewer = (function () {
             }
         });
     };
+
+    // ---- Lens flares ---------------------------------------------------------------------
+
+    // The seven flare types: a glow at the sun and ghosts along the line
+    // from the sun through the view's middle (at 0 the sun, 1 the middle,
+    // 2 the mirrored place). r is a fraction of the screen's smaller side,
+    // a the colour's strength at full flare.
+    var FLARE_TYPES = [
+        // 0: a warm glow and amber, green and violet ghosts
+        {glow: [255, 245, 220], glowR: 0.22, rays: 0, streak: 0, ghosts: [
+            {at: 0.5, r: 0.035, c: [255, 180, 60], a: 0.5}, {at: 1.3, r: 0.06, c: [120, 255, 120], a: 0.35},
+            {at: 1.5, r: 0.1, c: [190, 110, 255], a: 0.3}, {at: 1.8, r: 0.05, c: [255, 140, 80], a: 0.4},
+            {at: 2.1, r: 0.14, c: [120, 180, 255], a: 0.22}]},
+        // 1: a cool glow and rings
+        {glow: [220, 235, 255], glowR: 0.2, rays: 0, streak: 0, ring: true, ghosts: [
+            {at: 0.7, r: 0.05, c: [120, 200, 255], a: 0.45}, {at: 1.4, r: 0.12, c: [160, 140, 255], a: 0.35},
+            {at: 1.9, r: 0.2, c: [120, 255, 220], a: 0.3}]},
+        // 2: a rainbow of small discs
+        {glow: [255, 255, 240], glowR: 0.18, rays: 0, streak: 0, ghosts: [
+            {at: 0.4, r: 0.03, c: [255, 80, 80], a: 0.5}, {at: 0.8, r: 0.035, c: [255, 200, 60], a: 0.45},
+            {at: 1.2, r: 0.04, c: [90, 255, 90], a: 0.4}, {at: 1.6, r: 0.05, c: [80, 160, 255], a: 0.4},
+            {at: 2.0, r: 0.06, c: [200, 90, 255], a: 0.35}]},
+        // 3: a blue streak across the sun
+        {glow: [235, 240, 255], glowR: 0.16, rays: 0, streak: 0.9, streakC: [110, 160, 255], ghosts: [
+            {at: 1.5, r: 0.08, c: [110, 160, 255], a: 0.3}]},
+        // 4: a large soft glow only
+        {glow: [255, 250, 235], glowR: 0.4, rays: 0, streak: 0, ghosts: []},
+        // 5: green and purple ghosts
+        {glow: [245, 255, 245], glowR: 0.2, rays: 0, streak: 0, ghosts: [
+            {at: 0.6, r: 0.05, c: [100, 255, 140], a: 0.45}, {at: 1.25, r: 0.09, c: [220, 100, 255], a: 0.35},
+            {at: 1.7, r: 0.04, c: [100, 255, 140], a: 0.45}, {at: 2.2, r: 0.12, c: [220, 100, 255], a: 0.25}]},
+        // 6: a star of rays
+        {glow: [255, 250, 230], glowR: 0.2, rays: 8, streak: 0, ghosts: [
+            {at: 1.5, r: 0.07, c: [255, 210, 120], a: 0.35}]}
+    ];
+
+    // Draws the node's flares whose sun is on the screen, stronger the
+    // nearer it is to the middle, and brightens the view by "brightening".
+    V.renderFlares = function (box) {
+        var canvas = this.flareCanvas, flares = (!this.flat && !this.vr && this.node && this.node.lensflare) || [];
+        if (!canvas)
+            return;
+        var ratio = window.devicePixelRatio || 1, w = Math.round(box.w * ratio), h = Math.round(box.h * ratio);
+        var g = canvas.getContext('2d'), drawn = 0;
+        if (!flares.length && canvas.korvaEmpty)
+            return;
+        if (canvas.width !== w || canvas.height !== h) {
+            canvas.width = w;
+            canvas.height = h;
+        } else {
+            g.clearRect(0, 0, w, h);
+        }
+        canvas.korvaEmpty = true;
+        g.save();
+        g.scale(ratio, ratio);
+        g.globalCompositeOperation = 'lighter';
+        var side = Math.min(box.w, box.h), cx = box.w / 2, cy = box.h / 2;
+        var reach = Math.sqrt(cx * cx + cy * cy);
+        flares.forEach(function (f) {
+            var at = this.project(num(f.pan, 0), num(f.tilt, 0), box);
+            if (!at || at.x < -0.1 * box.w || at.x > 1.1 * box.w || at.y < -0.1 * box.h || at.y > 1.1 * box.h)
+                return;
+            var type = FLARE_TYPES[clamp(Math.floor(num(f.type, 0)), 0, FLARE_TYPES.length - 1)];
+            var scale = num(f.scale, 1) * side, dx = cx - at.x, dy = cy - at.y;
+            var strength = clamp(1 - Math.sqrt(dx * dx + dy * dy) / reach, 0, 1);
+            if (strength <= 0)
+                return;
+            ++drawn;
+            var bright = clamp(num(f.brightening, 0), 0, 2) * 0.25 * strength * strength;
+            if (bright > 0) {
+                g.fillStyle = 'rgba(255,255,255,' + bright.toFixed(3) + ')';
+                g.fillRect(0, 0, box.w, box.h);
+            }
+            drawGlow(g, at.x, at.y, type.glowR * scale, type.glow, 0.95 * Math.sqrt(strength));
+            if (type.streak)
+                drawStreak(g, at.x, at.y, type.streak * box.w, 0.012 * scale, type.streakC, 0.6 * strength);
+            for (var i = 0; i < type.rays; ++i)
+                drawStreak(g, at.x, at.y, 0.5 * scale, 0.006 * scale, type.glow, 0.5 * strength,
+                           i * Math.PI / type.rays);
+            type.ghosts.forEach(function (ghost) {
+                var x = at.x + dx * ghost.at, y = at.y + dy * ghost.at, r = ghost.r * scale;
+                var c = 'rgba(' + ghost.c.join(',') + ',' + (ghost.a * strength).toFixed(3) + ')';
+                g.beginPath();
+                g.arc(x, y, r, 0, 2 * Math.PI);
+                if (type.ring) {
+                    g.lineWidth = Math.max(1, r * 0.15);
+                    g.strokeStyle = c;
+                    g.stroke();
+                } else {
+                    g.fillStyle = c;
+                    g.fill();
+                }
+            });
+        }, this);
+        g.restore();
+        canvas.korvaEmpty = drawn === 0;
+        if (canvas.getAttribute('data-korva-flares') !== String(drawn))
+            canvas.setAttribute('data-korva-flares', String(drawn));
+    };
+
+    function drawGlow(g, x, y, r, c, a) {
+        var grad = g.createRadialGradient(x, y, 0, x, y, r), rgb = c.join(',');
+        grad.addColorStop(0, 'rgba(' + rgb + ',' + a.toFixed(3) + ')');
+        grad.addColorStop(0.2, 'rgba(' + rgb + ',' + (a * 0.6).toFixed(3) + ')');
+        grad.addColorStop(1, 'rgba(' + rgb + ',0)');
+        g.fillStyle = grad;
+        g.beginPath();
+        g.arc(x, y, r, 0, 2 * Math.PI);
+        g.fill();
+    }
+
+    // A thin bright line through (x, y), length long, turned by angle.
+    function drawStreak(g, x, y, long, thick, c, a, angle) {
+        g.save();
+        g.translate(x, y);
+        g.rotate(angle || 0);
+        var grad = g.createLinearGradient(-long / 2, 0, long / 2, 0), rgb = c.join(',');
+        grad.addColorStop(0, 'rgba(' + rgb + ',0)');
+        grad.addColorStop(0.5, 'rgba(' + rgb + ',' + a.toFixed(3) + ')');
+        grad.addColorStop(1, 'rgba(' + rgb + ',0)');
+        g.fillStyle = grad;
+        g.fillRect(-long / 2, -thick / 2, long, thick);
+        g.restore();
+    }
+
+    // An embedded hotspot lies on the plane that touches the sphere at its
+    // position, "embeddedwidth" degrees wide, as high as its bitmap's shape
+    // makes it, turned by "rotate" degrees; its corners are projected and
+    // the bitmap mapped onto them. Null before the bitmap has a size,
+    // false when a corner is behind the eye.
+    V.embeddedQuad = function (h, box) {
+        var img = h.img, w = img.offsetWidth || 0, ht = img.offsetHeight || 0;
+        if (!w || !ht)
+            return null;
+        var P = h.pan * DEG, T = h.tiltPos * DEG;
+        var cT = Math.cos(T), sT = Math.sin(T), cP = Math.cos(P), sP = Math.sin(P);
+        var c = [cT * sP, sT, cT * cP], right = [cP, 0, -sP], down = [-sT * sP, cT, -sT * cP];
+        var half = Math.tan(clamp(num(h.embeddedwidth, 10), 0.01, 170) * DEG / 2), ratio = ht / w;
+        var r = num(h.rotate, 0) * DEG, cr = Math.cos(r), sr = Math.sin(r);
+        var corners = [[-1, -1], [1, -1], [1, 1], [-1, 1]].map(function (k) {
+            var x = k[0] * half, y = k[1] * half * ratio;
+            var u = x * cr - y * sr, v = x * sr + y * cr;
+            return this.projectDirection(c[0] + u * right[0] + v * down[0], c[1] + u * right[1] + v * down[1],
+                                         c[2] + u * right[2] + v * down[2], box);
+        }, this);
+        if (corners.some(function (q) { return !q; }))
+            return false;
+        return quadTransform(w, ht, corners);
+    };
+
+    // The CSS transform that maps a w x h element onto four points (its
+    // top-left, top-right, bottom-right and bottom-left corners).
+    function quadTransform(w, h, q) {
+        var x0 = q[0].x, y0 = q[0].y, x1 = q[1].x, y1 = q[1].y, x2 = q[2].x, y2 = q[2].y, x3 = q[3].x, y3 = q[3].y;
+        var dx1 = x1 - x2, dx2 = x3 - x2, dx3 = x0 - x1 + x2 - x3;
+        var dy1 = y1 - y2, dy2 = y3 - y2, dy3 = y0 - y1 + y2 - y3;
+        var det = dx1 * dy2 - dx2 * dy1, g = 0, k = 0;
+        if (Math.abs(det) > 1e-12) {
+            g = (dx3 * dy2 - dx2 * dy3) / det;
+            k = (dx1 * dy3 - dx3 * dy1) / det;
+        }
+        var a = x1 - x0 + g * x1, b = x3 - x0 + k * x3, d = y1 - y0 + g * y1, e = y3 - y0 + k * y3;
+        var m = [a / w, d / w, 0, g / w, b / h, e / h, 0, k / h, 0, 0, 1, 0, x0, y0, 0, 1];
+        return 'matrix3d(' + m.map(function (v) { return isFinite(v) ? +v.toFixed(9) : 0; }).join(',') + ')';
+    }
 
     // ---- The frame loop -----------------------------------------------------------------
 
@@ -1637,6 +2835,10 @@ var korvaViewer = (function () {
         }
         if (this.panAnimation)
             this.stepPanTo(now);
+        if (this.transition)
+            this.stepTransition(now);
+        if (this.vr && this.vr.mode === 'split' && dt > 0)
+            this.stepGamepad(dt);
         if (this.motion && dt > 0)
             this.stepMotion(dt);
         if (this.playing && dt > 0 && !this.panAnimation)
@@ -1656,6 +2858,7 @@ var korvaViewer = (function () {
     // panorama the rotation turns back.
     V.stepAutoPlay = function (dt) {
         var ap = (this.node && this.node.autoplay) || {}, screen = ap.reference === 'screen';
+        var was = JSON.stringify(this.getView());
         var dir = this.autoDirection || 1;
         if (this.flat) {
             var v = this.flatView, levels = this.image.bitmap || [];
@@ -1664,11 +2867,22 @@ var korvaViewer = (function () {
                 var x = num(ap.x, num(ap.pan, 0)), y = num(ap.y, num(ap.tilt, 0));
                 v.x += dir * x * dt * (screen ? box.w / w : 1);
                 v.y += y * dt * (screen ? box.h / h : 1);
+                // Back toward the fitted size, "zoom" tenths of it a second.
+                var back = num(ap.zoom, 0) * 0.1 * v.fit * dt;
+                if (back > 0 && v.zoom > v.fit)
+                    v.zoom = Math.max(v.fit, v.zoom - back);
             }
         } else {
             var scale = screen ? this.view.hfov : 1, before = this.view.pan;
             this.view.pan += dir * num(ap.pan, 0) * scale * dt;
             this.view.tilt += num(ap.tilt, 0) * scale * dt;
+            // The automatic zoom brings the field back to the scene's own,
+            // "zoom" degrees a second.
+            var zoomRate = num(ap.zoom, 0), own = num(((this.node && this.node.view) || {}).hfov, this.view.hfov);
+            if (zoomRate > 0 && !this.fisheye) {
+                var gap = own - this.view.hfov;
+                this.view.hfov += Math.abs(gap) <= zoomRate * dt ? gap : (gap > 0 ? 1 : -1) * zoomRate * dt;
+            }
             if (ap.returnToLevel)
                 this.view.tilt += (0 - this.view.tilt) * Math.min(1, dt * 0.5);
             this.clampView();
@@ -1676,7 +2890,10 @@ var korvaViewer = (function () {
                 this.autoDirection = -dir;
         }
         this.clampView();
-        this.dirty = true;
+        // A rotation that stands still (no rates, at the end of its zoom)
+        // draws nothing new.
+        if (JSON.stringify(this.getView()) !== was)
+            this.dirty = true;
     };
 
     // ---- Input --------------------------------------------------------------------------
@@ -1693,8 +2910,23 @@ var korvaViewer = (function () {
     };
 
     V.bindInput = function () {
-        var self = this, root = this.root, drag = null;
-        var moveMode = (this.config.control || {}).mousemode === 'move';
+        var self = this, root = this.root, drag = null, pinch = null, lastTap = null;
+        var control = this.config.control || {};
+        var touches = {};
+        // The mouse follows "mousemode", a finger "touchmode": "drag" carries
+        // the image along, "move" turns the view as far as the pointer goes.
+        function moveModeOf(e) {
+            return (e.pointerType === 'touch' ? control.touchmode : control.mousemode) === 'move';
+        }
+        function touchList() { return Object.keys(touches).map(function (k) { return touches[k]; }); }
+        function spread() {
+            var t = touchList();
+            return t.length < 2 ? 0 : Math.sqrt(Math.pow(t[0].x - t[1].x, 2) + Math.pow(t[0].y - t[1].y, 2));
+        }
+        function startDrag(e) {
+            drag = {x: e.clientX, y: e.clientY, view: self.getView(), move: moveModeOf(e), moved: 0,
+                    flat: self.flatView && {x: self.flatView.x, y: self.flatView.y}};
+        }
         root.addEventListener('pointerdown', function (e) {
             if (self.menu)
                 self.menu.hide();
@@ -1710,24 +2942,53 @@ var korvaViewer = (function () {
             call(self.control.ondown, self.control, [e], 'control ondown');
             if (self.locked)
                 return;
-            drag = {x: e.clientX, y: e.clientY, view: self.getView(),
-                    flat: self.flatView && {x: self.flatView.x, y: self.flatView.y}};
+            if (e.pointerType === 'touch') {
+                touches[e.pointerId] = {x: e.clientX, y: e.clientY};
+                // A second finger pinches: the spread between the two zooms.
+                if (touchList().length === 2) {
+                    drag = null;
+                    self.motion = null;
+                    pinch = {spread: spread(), view: self.getView(), zoom: self.flatView && self.flatView.zoom};
+                    return;
+                }
+            }
+            startDrag(e);
+            drag.down = self.now();
             if (root.setPointerCapture)
                 try { root.setPointerCapture(e.pointerId); } catch (err) { /* synthetic pointers have no capture */ }
         });
         root.addEventListener('pointermove', function (e) {
             call(self.control.onmove, self.control, [e], 'control onmove');
             self.lastInput = self.now();
-            if (!drag || self.locked)
+            if (e.pointerType === 'touch' && touches[e.pointerId])
+                touches[e.pointerId] = {x: e.clientX, y: e.clientY};
+            if (self.locked)
+                return;
+            if (pinch) {
+                var s = spread();
+                if (s > 0 && pinch.spread > 0) {
+                    if (self.flat) {
+                        if (self.flatView)
+                            self.flatView.zoom = pinch.zoom * s / pinch.spread;
+                    } else {
+                        self.view.hfov = pinch.view.hfov * pinch.spread / s;
+                    }
+                    self.clampView();
+                    self.dirty = true;
+                }
+                return;
+            }
+            if (!drag)
                 return;
             var box = self.size(), dx = e.clientX - drag.x, dy = e.clientY - drag.y;
+            drag.moved = Math.max(drag.moved, Math.abs(dx) + Math.abs(dy));
             if (self.flat) {
                 var v = self.flatView, levels = self.image.bitmap || [];
                 if (v && levels.length) {
                     v.x = drag.flat.x - dx / (num(levels[0].width, 1) * v.zoom);
                     v.y = drag.flat.y - dy / (num(levels[0].height, 1) * v.zoom);
                 }
-            } else if (moveMode) {
+            } else if (drag.move) {
                 self.motion = {pan: dx / box.w * 90, tilt: dy / box.h * 90, zoom: 0};
             } else {
                 var perPixel = self.view.hfov / Math.max(1, box.w);
@@ -1737,10 +2998,32 @@ var korvaViewer = (function () {
             self.clampView();
             self.dirty = true;
         });
-        function release() {
-            drag = null;
-            if (moveMode)
+        function release(e) {
+            if (e.pointerType === 'touch') {
+                delete touches[e.pointerId];
+                if (pinch) {
+                    // The finger that stays drags on from where it is.
+                    pinch = null;
+                    var rest = touchList()[0];
+                    if (rest && e.type === 'pointerup')
+                        startDrag({clientX: rest.x, clientY: rest.y, pointerType: 'touch'});
+                    return;
+                }
+                // Two short taps close together zoom in there.
+                if (drag && e.type === 'pointerup' && drag.moved < 10 && self.now() - drag.down < 300) {
+                    var now = self.now();
+                    if (lastTap && now - lastTap.at < 400 && Math.abs(lastTap.x - e.clientX) < 30 &&
+                        Math.abs(lastTap.y - e.clientY) < 30) {
+                        lastTap = null;
+                        self.doubleTap(e.clientX, e.clientY);
+                    } else {
+                        lastTap = {at: now, x: e.clientX, y: e.clientY};
+                    }
+                }
+            }
+            if (drag && drag.move)
                 self.motion = null;
+            drag = null;
         }
         root.addEventListener('pointerup', release);
         root.addEventListener('pointercancel', release);
@@ -1749,7 +3032,11 @@ var korvaViewer = (function () {
             self.userInput();
             if (self.locked)
                 return;
-            self.zoomBy(e.deltaY > 0 ? 1.1 : 1 / 1.1);
+            var factor = e.deltaY > 0 ? 1.1 : 1 / 1.1;
+            if (control.zoomtocursor === false)
+                self.zoomBy(factor);
+            else
+                self.zoomAt(factor, e.clientX, e.clientY);
         }, {passive: false});
         root.addEventListener('keydown', function (e) {
             var step = {ArrowLeft: [-1, 0, 0], ArrowRight: [1, 0, 0], ArrowUp: [0, -1, 0], ArrowDown: [0, 1, 0],
@@ -1775,6 +3062,80 @@ var korvaViewer = (function () {
             self.clampView();
             self.dirty = true;
         });
+    };
+
+    // Zooms so that what is under the page point (clientX, clientY) stays
+    // under it.
+    V.zoomAt = function (factor, clientX, clientY) {
+        var r = this.root.getBoundingClientRect(), x = clientX - r.left, y = clientY - r.top, box = this.size();
+        if (this.flat) {
+            var v = this.flatView, levels = this.image.bitmap || [];
+            if (!v || !levels.length)
+                return this.zoomBy(factor);
+            var w0 = num(levels[0].width, 1), h0 = num(levels[0].height, 1);
+            var ix = v.x + (x - box.w / 2) / (w0 * v.zoom), iy = v.y + (y - box.h / 2) / (h0 * v.zoom);
+            v.zoom = clamp(v.zoom / factor, v.fit, Math.max(v.fit, 2));
+            v.x = ix - (x - box.w / 2) / (w0 * v.zoom);
+            v.y = iy - (y - box.h / 2) / (h0 * v.zoom);
+            this.dirty = true;
+            return;
+        }
+        var dir = this.unproject(x, y, box);
+        this.zoomBy(factor);
+        if (!dir)
+            return;
+        // A few steps of turning by the pixels it is off bring it back.
+        for (var i = 0; i < 4; ++i) {
+            var at = this.projectDirection(dir[0], dir[1], dir[2], box);
+            if (!at)
+                break;
+            var perPixel = this.view.hfov / Math.max(1, box.w);
+            this.view.pan += (at.x - x) * perPixel;
+            this.view.tilt += (at.y - y) * perPixel;
+            this.clampView();
+        }
+        this.dirty = true;
+    };
+
+    // The direction (x to pan 90, y down, z to pan 0) seen at a point of
+    // the viewer, by the view's projection.
+    V.unproject = function (x, y, box) {
+        if (this.flat || box.w <= 0)
+            return null;
+        var lens = this.lens(box), d = lens.d;
+        var X = (x - box.w / 2) / (box.w / 2) * lens.extent, Y = (y - box.h / 2) / (box.w / 2) * lens.extent;
+        var vv = X * X + Y * Y + (1 + d) * (1 + d), b = d * (1 + d);
+        var t = (b + Math.sqrt(b * b + vv * (1 - d * d))) / vv;
+        var x2 = t * X, y2 = t * Y, z2 = t * (1 + d) - d;
+        var p = this.view.pan * DEG, tl = this.view.tilt * DEG;
+        var dy = y2 * Math.cos(tl) + z2 * Math.sin(tl), z1 = -y2 * Math.sin(tl) + z2 * Math.cos(tl);
+        return [x2 * Math.cos(p) + z1 * Math.sin(p), dy, -x2 * Math.sin(p) + z1 * Math.cos(p)];
+    };
+
+    // A double tap zooms in to half the field, turned toward the tapped
+    // point; at the narrowest field it goes back to the scene's own.
+    V.doubleTap = function (clientX, clientY) {
+        if (this.locked)
+            return;
+        var r = this.root.getBoundingClientRect(), x = clientX - r.left, y = clientY - r.top, box = this.size();
+        if (this.flat) {
+            var v = this.flatView;
+            if (v && v.zoom >= Math.max(v.fit, 2) * 0.99) {
+                v.zoom = v.fit;
+                this.dirty = true;
+            } else {
+                this.zoomAt(0.5, clientX, clientY);
+            }
+            return;
+        }
+        var start = (this.node && this.node.view) || {};
+        if (this.view.hfov <= this.camera.minhfov * 1.05) {
+            this.panTo(this.view.pan, this.view.tilt, num(start.hfov, 90), 0.4, 0, 'easeInOutSine');
+            return;
+        }
+        var dir = this.unproject(x, y, box);
+        var pan = Math.atan2(dir[0], dir[2]) / DEG, tilt = Math.asin(clamp(dir[1], -1, 1)) / DEG;
+        this.panTo(pan, tilt, this.view.hfov / 2, 0.4, 0, 'easeInOutSine');
     };
 
     V.zoomBy = function (factor) {
@@ -1819,12 +3180,13 @@ var korvaViewer = (function () {
 
     V.resized = function () {
         var self = this;
+        this.measureSafeArea();
         this.clampView();
         this.fire('onresize');
         Object.keys(this.elements).map(function (k) { return self.elements[k]; }).concat(this.unnamed)
             .forEach(function (el) {
                 if (el.kind === 'toolbar' || el.kind === 'button' || el.kind === 'compass' || el.kind === 'textbox' ||
-                    el.kind === 'gallery') {
+                    el.kind === 'gallery' || el.kind === 'map') {
                     if (el.kind !== 'events' && typeof el.onresize === 'function')
                         call(el.onresize, el, [], (el.id || 'element') + ' onresize');
                     if (!el.parentElement)
@@ -1832,6 +3194,31 @@ var korvaViewer = (function () {
                 }
             });
         this.dirty = true;
+    };
+
+    // What the elements at the edges keep clear of: the screen's safe-area
+    // insets (a notch, rounded corners; a page may name its own in the CSS
+    // properties --korva-safe-area-top, -right, -bottom, -left) plus the
+    // settings' "safeareamargin" (top, right, bottom, left; negative lets
+    // them reach into the insets), never less than nothing.
+    V.measureSafeArea = function () {
+        if (!this.root)
+            return;
+        if (!this.safeProbe) {
+            this.safeProbe = div(this.root);
+            this.safeProbe.style.cssText = 'position:absolute;left:0;top:0;width:0;height:0;visibility:hidden;' +
+                'pointer-events:none;padding:' + ['top', 'right', 'bottom', 'left'].map(function (side) {
+                    return 'var(--korva-safe-area-' + side + ', env(safe-area-inset-' + side + ', 0px))';
+                }).join(' ') + ';';
+        }
+        var style = getComputedStyle(this.safeProbe);
+        var margin = String((this.config.settings || {}).safeareamargin || '').trim().split(/\s+/);
+        var sides = ['top', 'right', 'bottom', 'left'], safe = {};
+        sides.forEach(function (side, i) {
+            var inset = num(parseFloat(style['padding' + side.charAt(0).toUpperCase() + side.slice(1)]), 0);
+            safe[side] = Math.max(0, inset + num(margin[i], 0));
+        });
+        this.safe = safe;
     };
 
     V.fire = function (name, args) {
@@ -1885,8 +3272,8 @@ var korvaViewer = (function () {
         delete this.elements[id];
     };
     V.gallery = function () { return this.galleryList; };
-    // No map service is built in.
-    V.map = function () { return null; };
+    // The map service's map once it has come, else null.
+    V.map = function () { return (this.mapPanel && this.mapPanel.map) || null; };
     V.isPlaying = function () { return this.playing; };
     V.startAutoPlay = function () {
         if (this.playing)
@@ -1996,20 +3383,268 @@ var korvaViewer = (function () {
         var c = this.camera;
         return !this.flat && this.fullPan() && c.maxtilt - c.mintilt >= 179.99;
     };
-    // The distortion is kept for the function texts; the cube is drawn without it.
-    V.setFisheyeDistortion = function (d) { this.fisheye = clamp(num(d, 0), 0, 1); };
+    // 0 the rectilinear view, 1 the stereographic little planet; the CSS
+    // cube keeps the value for the function texts and draws without it.
+    V.setFisheyeDistortion = function (d) {
+        this.fisheye = clamp(num(d, 0), 0, 1);
+        this.dirty = true;
+    };
     V.fisheyeDistortion = function () { return this.fisheye; };
-    // No gyroscope: it is reported unavailable and never turns on.
+
+    // ---- Gyroscope ----------------------------------------------------------------------
+
+    // The device's orientation turns the view. The gyroscope is reported
+    // available once its first reading comes. When none has come within a
+    // second, a browser that asks the user first (requestPermission) is
+    // asked: one that refuses without a tap on a control (as a phone's does)
+    // has the sensor and is asked again when the gyroscope is switched on;
+    // one that grants at once and still sends nothing has none.
     V.checkForGyroscope = function () {
         var self = this;
-        setTimeout(function () { self.fire('ongyroscopeavailable', [false]); }, 0);
+        if (this.gyroChecked)
+            return;
+        this.gyroChecked = true;
+        this.listenToOrientation();
+        var D = window.DeviceOrientationEvent;
+        function report(available) {
+            if (self.gyroReported)
+                return;
+            self.gyroReported = true;
+            self.fire('ongyroscopeavailable', [available]);
+        }
+        if (!D) {
+            setTimeout(function () { report(false); }, 0);
+            return;
+        }
+        this.onFirstReading = function () { report(true); };
+        setTimeout(function () {
+            if (self.gyroReading || typeof D.requestPermission !== 'function') {
+                report(!!self.gyroReading);
+                return;
+            }
+            var asked;
+            try {
+                asked = D.requestPermission();
+            } catch (e) {
+                asked = Promise.reject(e);
+            }
+            Promise.resolve(asked).then(function (answer) {
+                if (answer !== 'granted') {
+                    report(answer !== 'denied');
+                    return;
+                }
+                self.gyroPermitted = true;
+                setTimeout(function () { report(!!self.gyroReading); }, 500);
+            }, function () { report(true); });
+        }, 1000);
     };
-    V.enableGyroscope = function () { return false; };
-    V.gyroscopeEnabled = function () { return false; };
-    // No VR mode.
-    V.isVRModeEnabled = function () { return false; };
-    V.enterVRMode = function () {};
-    V.exitVRMode = function () {};
+
+    V.listenToOrientation = function () {
+        var self = this;
+        if (this.orientationListener)
+            return;
+        this.orientationListener = function (e) {
+            if (e.alpha === null && e.beta === null && e.gamma === null)
+                return;
+            self.gyroReading = {alpha: num(e.alpha, 0), beta: num(e.beta, 0), gamma: num(e.gamma, 0)};
+            if (self.onFirstReading) {
+                var first = self.onFirstReading;
+                self.onFirstReading = null;
+                first();
+            }
+            if (self.gyroOn)
+                self.followOrientation();
+        };
+        window.addEventListener('deviceorientation', this.orientationListener);
+    };
+
+    // Where the back of the device looks (alpha about the vertical, beta
+    // about its width, gamma about its length): heading clockwise from the
+    // first reading's, tilt negative above the horizon. A held device turns
+    // the view from where it was when the gyroscope came on.
+    V.followOrientation = function () {
+        var r = this.gyroReading;
+        if (!r || this.locked)
+            return;
+        var a = r.alpha * DEG, b = r.beta * DEG, g = r.gamma * DEG;
+        var ca = Math.cos(a), sa = Math.sin(a), cb = Math.cos(b), sb = Math.sin(b), cg = Math.cos(g), sg = Math.sin(g);
+        var x = -ca * sg - sa * sb * cg, y = -sa * sg + ca * sb * cg, z = -cb * cg;
+        var heading = Math.atan2(x, y) / DEG, tilt = -Math.asin(clamp(z, -1, 1)) / DEG;
+        if (this.gyroOffset === null)
+            this.gyroOffset = this.view.pan - heading;
+        this.gyroHeading = heading;
+        this.view.pan = this.gyroOffset + heading;
+        this.view.tilt = tilt;
+        this.clampView();
+        this.dirty = true;
+    };
+
+    V.enableGyroscope = function (on) {
+        var self = this, D = window.DeviceOrientationEvent;
+        on = !!on && !this.flat;
+        if (on === !!this.gyroOn)
+            return this.gyroOn;
+        if (on && D && typeof D.requestPermission === 'function' && !this.gyroPermitted) {
+            var asked;
+            try {
+                asked = D.requestPermission();
+            } catch (e) {
+                asked = Promise.reject(e);
+            }
+            Promise.resolve(asked).then(function (answer) {
+                if (answer !== 'granted')
+                    return;
+                self.gyroPermitted = true;
+                self.enableGyroscope(true);
+            }, function () { /* refused: the gyroscope stays off */ });
+            return false;
+        }
+        this.listenToOrientation();
+        this.gyroOn = on;
+        this.gyroOffset = null;
+        if (on)
+            this.followOrientation();
+        this.fire('ongyroscopetoggle', [on]);
+        return on;
+    };
+    V.gyroscopeEnabled = function () { return !!this.gyroOn; };
+
+    // ---- VR -----------------------------------------------------------------------------
+
+    // An immersive WebXR session where the browser offers one (and
+    // "vrdisplay" is not "splitscreen"); otherwise both eyes side by side
+    // for a phone headset, turned by the gyroscope. The cube needs WebGL.
+    V.isVRModeEnabled = function () { return !!this.vr; };
+    V.enterVRMode = function () {
+        var self = this, xr = navigator.xr, control = this.config.control || {};
+        if (this.vr || this.vrStarting || !this.glCube || this.flat)
+            return;
+        if (control.vrdisplay === 'splitscreen' || !xr || typeof xr.isSessionSupported !== 'function') {
+            this.startSplitVr();
+            return;
+        }
+        this.vrStarting = true;
+        Promise.resolve(xr.isSessionSupported('immersive-vr')).then(function (supported) {
+            return supported ? self.startXr() : self.startSplitVr();
+        }).catch(function (e) {
+            recordError('VR', e);
+            self.startSplitVr();
+        }).then(function () { self.vrStarting = false; });
+    };
+
+    V.startSplitVr = function () {
+        this.vrStarting = false;
+        if (this.vr || !this.glCube)
+            return;
+        this.vr = {mode: 'split'};
+        if (this.gyroAvailable)
+            this.enableGyroscope(true);
+        this.vrEntered();
+    };
+
+    V.startXr = function () {
+        var self = this, gl = this.glCube.gl;
+        var ready = typeof gl.makeXRCompatible === 'function' ? gl.makeXRCompatible() : Promise.resolve();
+        // A browser that never makes the context ready gets the split screen.
+        var late = new Promise(function (resolve, reject) {
+            setTimeout(function () { reject(new Error('the WebGL context did not become ready for VR')); }, 5000);
+        });
+        return Promise.race([Promise.resolve(ready), late]).then(function () {
+            return navigator.xr.requestSession('immersive-vr');
+        }).then(function (session) {
+            var layer = new window.XRWebGLLayer(session, gl);
+            session.updateRenderState({baseLayer: layer});
+            return Promise.resolve(session.requestReferenceSpace('local')).then(function (space) {
+                self.vr = {mode: 'xr', session: session, layer: layer, space: space, pan: self.view.pan, frames: 0};
+                session.addEventListener('end', function () { self.vrEnded(); });
+                session.requestAnimationFrame(function (t, frame) { self.xrFrame(t, frame); });
+                self.vrEntered();
+            });
+        });
+    };
+
+    V.vrEntered = function () {
+        this.hotspotLayer.style.display = 'none';
+        this.fire('onentervrmode');
+        this.dirty = true;
+    };
+
+    // Draws both eyes of the session's frame; a controller's stick (where
+    // "enablevrcontroller" allows it) turns the panorama around the viewer.
+    V.xrFrame = function (time, frame) {
+        var vr = this.vr, self = this;
+        if (!vr || vr.mode !== 'xr')
+            return;
+        var dt = vr.last ? Math.min(0.1, (time - vr.last) / 1000) : 0;
+        vr.last = time;
+        if ((this.config.control || {}).enablevrcontroller)
+            (vr.session.inputSources || []).forEach(function (source) {
+                var axes = (source && source.gamepad && source.gamepad.axes) || [];
+                var stick = axes.length > 2 ? axes[2] : axes[0];
+                if (Math.abs(num(stick, 0)) > 0.15)
+                    vr.pan += stick * 60 * dt;
+            });
+        var pose = frame.getViewerPose(vr.space);
+        if (pose && this.glCube) {
+            var gl = this.glCube.gl;
+            gl.bindFramebuffer(gl.FRAMEBUFFER, vr.layer.framebuffer || null);
+            pose.views.forEach(function (view) {
+                self.glCube.drawEye(vr.layer.getViewport(view), view.projectionMatrix, view.transform.matrix, vr.pan);
+            });
+            ++vr.frames;
+        }
+        vr.session.requestAnimationFrame(function (t, f) { self.xrFrame(t, f); });
+    };
+
+    // In the split screen a gamepad's stick (where "enablevrcontroller"
+    // allows it) turns the view: right stick, or the left one alone.
+    V.stepGamepad = function (dt) {
+        if (!(this.config.control || {}).enablevrcontroller || !navigator.getGamepads)
+            return;
+        var self = this, pads = navigator.getGamepads() || [];
+        Array.prototype.forEach.call(pads, function (pad) {
+            var axes = (pad && pad.axes) || [];
+            var x = num(axes.length > 2 ? axes[2] : axes[0], 0), y = num(axes.length > 2 ? axes[3] : axes[1], 0);
+            if (Math.abs(x) > 0.15)
+                self.view.pan += x * 60 * dt;
+            if (Math.abs(y) > 0.15)
+                self.view.tilt += y * 60 * dt;
+            if (Math.abs(x) > 0.15 || Math.abs(y) > 0.15) {
+                if (self.gyroOn && self.gyroOffset !== null)
+                    self.gyroOffset += x * 60 * dt;
+                self.clampView();
+                self.dirty = true;
+            }
+        });
+    };
+
+    V.exitVRMode = function () {
+        var vr = this.vr;
+        if (!vr)
+            return;
+        if (vr.mode === 'xr') {
+            try {
+                vr.session.end();
+            } catch (e) {
+                this.vrEnded();
+            }
+        } else {
+            this.vrEnded();
+        }
+    };
+
+    V.vrEnded = function () {
+        if (!this.vr)
+            return;
+        this.vr = null;
+        this.hotspotLayer.style.display = '';
+        if (this.glCube) {
+            var gl = this.glCube.gl;
+            gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        }
+        this.fire('onexitvrmode');
+        this.dirty = true;
+    };
 
     // ---- Entry --------------------------------------------------------------------------
 
