@@ -23,6 +23,11 @@ dir=build/release
 if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   dir=$1; shift
 fi
+# The sanitizer trees' options as tools/test.sh runs them, unless given
+# (the release tree's programs ignore them).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 

@@ -265,11 +265,13 @@ TEST_F(TempFolderTest, OnlyTheFirstInstanceCleansUp)
     const std::string lockPath = platform::toNativePath(probeLock.path());
 
     // Another process holds the marker (-o: only the flock process itself,
-    // so that killing it releases the marker as a crash would). Its output
+    // so that killing it releases the marker as a crash would). It waits
+    // for the marker rather than giving up at once (-w, not -n): the probes
+    // below hold it for a moment each until the holder has it. Its output
     // goes nowhere: the sleep it runs would otherwise keep the test's own
     // output open, and CTest would wait for it long after the test ended.
     const std::string pidFile = root_ + "/holder.pid";
-    ASSERT_EQ(std::system(("flock -n -o '" + lockPath + "' sleep 60 </dev/null >/dev/null 2>&1 & echo $! > '" +
+    ASSERT_EQ(std::system(("flock -w 60 -o '" + lockPath + "' sleep 60 </dev/null >/dev/null 2>&1 & echo $! > '" +
                            pidFile + "'")
                               .c_str()),
               0);
