@@ -39,7 +39,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
-#include "ui/StandInCalls.h"
+#include "ui/ProbeCalls.h"
 #include "ui/platform/FileDialogHost.h"
 #include "view/ViewState.h"
 
@@ -258,7 +258,7 @@ public:
             parts << QStringLiteral("modal ") + run;
         for (const vdr::PromptRequest& prompt : guiRecorder().prompts)
             parts << QStringLiteral("prompt \"%1\"").arg(prompt.text.left(60));
-        for (const QString& call : korvane::test::callsWithout(vdr::standInCalls, "updateWorkflowPanel"))
+        for (const QString& call : korvane::test::callsWithout(korvane::test::probeCalls, "updateWorkflowPanel"))
             parts << QStringLiteral("call ") + call;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->isVisible() && !shownBefore_.contains(widget) && !qobject_cast<QMenu*>(widget))
@@ -385,15 +385,15 @@ protected:
     {
         vdr::KorvaneQT& w = guiMainWindow();
         guiRecorder().clear();
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
         saved_ = vdr::appSettings;
         // The workflow panel runs as in the program: it enables the tool-bar
         // and view entries the menus' rules leave alone.
         panelProbe_ = std::exchange(w.workflowPanelProbe, nullptr);
-        w.alignmentProbe = [](vdr::PanoramaMultiRow&, bool) { vdr::recordStandInCall(QStringLiteral("align")); };
+        w.alignmentProbe = [](vdr::PanoramaMultiRow&, bool) { korvane::test::recordProbeCall(QStringLiteral("align")); };
         w.metadataProbe = [](vdr::PanoramaMultiRow&) { return false; };
         w.stitchProbe = [](vdr::singlerow::PanoramaSingleRow&, bool full360) {
-            vdr::recordStandInCall(full360 ? QStringLiteral("stitch 360") : QStringLiteral("stitch"));
+            korvane::test::recordProbeCall(full360 ? QStringLiteral("stitch 360") : QStringLiteral("stitch"));
             return true;
         };
     }
@@ -408,7 +408,7 @@ protected:
         w.endBusy(true);
         vdr::appSettings = saved_;
         guiRecorder().clear();
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
     }
 
     // Fires the action in the document of the setup and returns its trace;
@@ -437,7 +437,7 @@ protected:
         for (auto m = menus.rbegin(); m != menus.rend(); ++m)
             QMetaObject::invokeMethod(*m, "aboutToShow");
         guiRecorder().clear();
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
         QString text;
         {
             Trace trace(w);
@@ -472,7 +472,7 @@ protected:
         w.endBusy(true);
         deliverPostedEvents();
         guiRecorder().clear();
-        vdr::standInCalls.clear();
+        korvane::test::probeCalls.clear();
         return text;
     }
 
