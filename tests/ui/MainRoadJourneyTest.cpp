@@ -390,6 +390,16 @@ TEST_F(MainRoad, F5AndBerechnenRenderWhatTheCommandLineRendersAndEnableTheExport
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
     environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // In sanitizer builds: the offscreen platform's screen objects are Qt's
+    // and outlive the application on purpose.
+    const QString suppressions = root.filePath(QStringLiteral("leaks.supp"));
+    QFile supp(suppressions);
+    ASSERT_TRUE(supp.open(QIODevice::WriteOnly));
+    supp.write("leak:libQt5Gui\nleak:libQt5Core\nleak:libqoffscreen\nleak:libfontconfig\n");
+    supp.close();
+    const QString lsan = environment.value(QStringLiteral("LSAN_OPTIONS"));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions +
+                                                           (lsan.isEmpty() ? QString() : QLatin1Char(':') + lsan));
     cli.setProcessEnvironment(environment);
     const QString cliImage = root.filePath(QStringLiteral("cli.jpg"));
     cli.start(program, QStringList{QStringLiteral("-pA"), QStringLiteral("-pR"), QStringLiteral("-o"), cliImage,
