@@ -1,16 +1,16 @@
 // The main road as a new user drives it, through widgets only: a new
 // project, "Panorama erstellen", the eight sample photographs imported
-// through the file dialog, aligned from the tool bar and again with F3,
-// rendered with F5 and the render panel's "Berechnen", and the rendered
-// panorama compared with the command line's render of the same photographs.
-// No member of the window is called: every step is a click, a key or an
+// through the file dialog, aligned from the tool bar or with F3, rendered
+// with F5 and the render panel's "Berechnen" as the command line renders
+// them, saved as images and as a project, closed, opened and rendered
+// again, exported as a web page that runs in headless Chromium, rendered
+// by the batch window, and seen through "Projektionen". No member of the
+// window is called: every step is a click, a key, a menu opened or an
 // answer to a dialog the step opens.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -452,8 +452,6 @@ TEST_F(MainRoad, F5AndBerechnenRenderWhatTheCommandLineRendersAndEnableTheExport
     EXPECT_GE(db, 40.0) << "the window renders what the command line renders";
     const TiffHeader deep = readTiffHeader(tiff);
     EXPECT_EQ(deep.width, expected.width()) << "the TIFF was written";
-    if (std::getenv("KORVANE_KEEP_JOURNEY"))
-        QFile::copy(tiff, QStringLiteral("/tmp/road-fenster.tif"));
     EXPECT_EQ(deep.height, expected.height());
     EXPECT_EQ(deep.bitsPerSample, 16) << "16 bits a channel";
 }
@@ -728,8 +726,9 @@ TEST_F(MainRoad, TheCommandLineWithoutXLeavesTheWindowInTheRenderedState)
         EXPECT_FALSE(vdr::runCommandLine(arguments, &failed));
         deliverPostedEvents();
         EXPECT_FALSE(failed);
-        if (withOutput)
+        if (withOutput) {
             EXPECT_FALSE(QImage(image).isNull());
+        }
         ASSERT_NE(current(), nullptr);
         EXPECT_GE(stage(), 12) << "the window shows the render";
         EXPECT_NE(current()->panorama()->result, nullptr);
