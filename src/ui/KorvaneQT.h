@@ -233,6 +233,9 @@ public:
     // no tool, fitted, the rendered panorama's commands enabled. False when
     // the document is not aligned or the render left no result.
     bool showRenderedPanorama(MDIChildWin& window);
+    // The window after a render: no tool, fitted to its kind, its title,
+    // view and the workflow panel refreshed.
+    void showRenderedState(MDIChildWin& window);
     // Realigns the current multi-row document after mask or image-manager
     // changes, with optimisation type 0, 1 or 2.
     void realignPanorama(int optimiseType);

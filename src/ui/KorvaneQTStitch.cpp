@@ -215,31 +215,37 @@ bool KorvaneQT::showRenderedPanorama(MDIChildWin& window)
     PanoramaBase* panorama = document ? document->panorama.get() : nullptr;
     if (!panorama || document->state.stage < 10)
         return false;
-    const QPointer<MDIChildWin> watched = &window;
     if (!panorama->result || document->state.stage < 12) {
+        const QPointer<MDIChildWin> watched = &window;
         beginProgress(1, this);
         panorama->renderToFile(std::wstring());
         endProgress();
         if (!watched)
             return false;
+        window.updateRendererForStage();
     }
-    window.updateRendererForStage();
+    showRenderedState(window);
+    return panorama->result != nullptr;
+}
+
+void KorvaneQT::showRenderedState(MDIChildWin& window)
+{
+    PanoramaBase* panorama = window.panorama();
     if (DocumentModeController* controller = window.modeController();
         controller && controller->mode != ToolMode::None) {
         controller->enterMode(ToolMode::None, controller->currentIndex);
         window.setToolMode(ToolMode::None);
     }
-    if (panorama->kind == kPanoramaMultiRow)
+    if (panorama && panorama->kind == kPanoramaMultiRow)
         window.zoomToFitWidth();
     else
         window.zoomToFitHeight();
     if (window.viewState)
         window.viewState->updateScrollRange();
     window.updateTitle();
-    window.invalidateView(panorama->result ? 6 : 0);
+    window.invalidateView(panorama && panorama->result ? 6 : 0);
     updateWorkflowPanel(0);
     sendPreviewRefreshEvent();
-    return panorama->result != nullptr;
 }
 
 // ---- Multi-row alignment ---------------------------------------------------------

@@ -51,13 +51,14 @@ public:
         progress.installEventFilter(new PanelAfterProgress(&progress));
     }
 
+    ~PanelAfterProgress() override { armed = false; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Hide) {
             watched->removeEventFilter(this);
             deleteLater();
-            armed = false;
             if (mainWindow)
                 QMetaObject::invokeMethod(
                     mainWindow, [] { if (mainWindow) mainWindow->updateWorkflowPanel(0); }, Qt::QueuedConnection);

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include "GuiTestSupport.h"
 #include "app/AppSettings.h"
@@ -513,6 +514,49 @@ TEST_F(ActionTable, EveryActionOfTheWindowHasARow)
     for (QAction* action : namedActions(guiMainWindow()))
         EXPECT_TRUE(rows.count(action->objectName().toStdString()))
             << action->objectName().toStdString() << " has no row: give it one with the trace of its command";
+}
+
+// The buttons the constructor adds to the main tool bar without a name of
+// their own: the align button fires its command; the input-images and the
+// export buttons open their menus, whose entries have rows above.
+TEST_F(ActionTable, EveryToolBarButtonHasARowOrIsOneTheWindowAdds)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    std::set<std::string> rows;
+    for (const ActionRow& row : kRows)
+        rows.insert(row.name);
+    const std::set<QAction*> added = {w.imagesTBAction, w.stitchTBAction, w.exportTBAction};
+    for (QToolBar* bar : w.findChildren<QToolBar*>())
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator() || qobject_cast<QWidgetAction*>(action) ||
+                (!qobject_cast<QToolButton*>(bar->widgetForAction(action))))
+                continue;
+            const std::string name = action->objectName().toStdString();
+            EXPECT_TRUE(rows.count(name) || added.count(action) || action->menu())
+                << bar->objectName().toStdString() << ": \"" << action->text().toStdString()
+                << "\" has no row: give it one with the trace of its command";
+        }
+}
+
+TEST_F(ActionTable, TheAlignButtonTheWindowAddsStartsTheAlignment)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    documents_.open(vdr::kPanoramaMultiRow, 3, 1);
+    w.updateWorkflowPanel(0);
+    QToolButton* button = buttonOf(w, w.stitchTBAction);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(w.stitchTBAction->isEnabled());
+    guiRecorder().clear();
+    QString text;
+    {
+        Trace trace(w);
+        button->click();
+        QApplication::processEvents();
+        deliverPostedEvents();
+        text = trace.text();
+        trace.hideShown();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("prompt \"Keine Vorgaben für die Brennweite eingestellt!"))) << text.toStdString();
 }
 
 TEST_F(ActionTable, EveryActionReachesItsCommandFromItsMenuItsShortcutAndItsButton)

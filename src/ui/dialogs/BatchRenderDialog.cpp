@@ -640,12 +640,18 @@ void BatchRenderDialog::restoreCallbacks()
 
 void BatchRenderDialog::progressStatus(const QString& text)
 {
+    // The pool's workers report too (an image loaded): the bar is a widget,
+    // touched on the GUI thread only.
+    if (!ThreadPool::isControllingThread())
+        return;
     progressBar->setFormat(QStringLiteral("%p% - ") + text);
     progressLabelUpdate(progressBar->value());
 }
 
 void BatchRenderDialog::progressFraction(double f)
 {
+    if (!ThreadPool::isControllingThread())
+        return;
     // The event processing of a bar step can lead back here.
     static std::atomic<bool> inside{false};
     if (inside.exchange(true))

@@ -109,7 +109,8 @@ public:
     static QString timingTableHtml(double initMs, double loadMs, double renderMs, double saveMs);
     // One paragraph of the log; nothing off the GUI thread.
     void appendLog(const QString& text);
-    // The progress callbacks while a run is active.
+    // The progress callbacks while a run is active; calls off the GUI
+    // thread (the pool's workers) change nothing.
     void progressStatus(const QString& text);
     void progressFraction(double fraction);
     BatchProgressStages& progressStages() { return stages; }

@@ -130,22 +130,8 @@ void ToolboxRender::okClicked(MDIChildWin* window)
         }
     }
 
-    if (DocumentModeController* controller = window->modeController();
-        controller && controller->mode != ToolMode::None) {
-        controller->enterMode(ToolMode::None, controller->currentIndex);
-        window->setToolMode(ToolMode::None);
-    }
-    if (multi)
-        window->zoomToFitWidth();
-    else
-        window->zoomToFitHeight();
-    if (window->viewState)
-        window->viewState->updateScrollRange();
-    window->updateTitle();
-    window->invalidateView(panorama->result ? 6 : 0);
     if (mainWindow)
-        mainWindow->updateWorkflowPanel(0);
-    sendPreviewRefreshEvent();
+        mainWindow->showRenderedState(*window);
 }
 
 bool ToolboxRender::prepareForBatchRenderer(int width, int height)
