@@ -154,9 +154,11 @@ const ActionRow kRows[] = {
     {"actionMoveRight", kSelecting, "order changed"},
     {"actionNewProject", kLoaded, "modal vdr::ProjectTypeDialog"},
     {"actionOpenContainingFolder", kSelecting, ""},
-    {"actionOpenManual", kLoaded, "opens Korvane Handbuch.pdf"},
+    // The manuals lie beside the program, not beside the tests: the command
+    // names the file it looked for.
+    {"actionOpenManual", kLoaded, "Das Handbuch wurde nicht gefunden"},
     {"actionOpenProject", kLoaded, "file dialog \"Panorama-Projekt öffnen...\""},
-    {"actionOpenViewerDocu", kLoaded, "opens Dokumentation.pdf"},
+    {"actionOpenViewerDocu", kLoaded, "Die Dokumentation des Korvane Viewers wurde nicht gefunden"},
     {"actionOverview", kAlignedFlat, ""},
     {"actionPanoProps", kAligned, "modal vdr::PanoInfoDialog"},
     {"actionPerspectiveProjection", kRendered, ""},

@@ -279,11 +279,8 @@ protected:
         vdr::setFileDialogTestHook({});
         ASSERT_EQ(current()->panorama()->images.size(), size_t(photos_.size()));
 
-        // The focal-length question before the first alignment: the Exif
-        // focal length will do.
-        vdr::PromptAnswer no;
-        no.button = QMessageBox::No;
-        guiRecorder().promptAnswers.push_back(no);
+        // The photographs carry their Exif focal length: the first alignment
+        // takes it without the presets question.
         if (withF3) {
             ASSERT_TRUE(w.ui->actionStitchPartial->isEnabled());
             press(w, Qt::Key_F3);
