@@ -40,7 +40,7 @@ void showExportFailure(const std::wstring& reason = {})
     std::wstring text = translatedText(kExportFailedText);
     if (!reason.empty())
         text += L"\n" + reason;
-    showCriticalBox(text, translatedText("Fehler"));
+    showCriticalBox(text, translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler")));
 }
 
 // The wait cursor and the progress window of one export, closed on every
@@ -51,7 +51,7 @@ public:
     {
         if (uiCallbacks && uiCallbacks->progress.beginProgress)
             uiCallbacks->progress.beginProgress(0);
-        uiProgressStatus(translatedText("Bilder exportieren"));
+        uiProgressStatus(translatedText(QT_TRANSLATE_NOOP("QObject", "Bilder exportieren")));
     }
     ~ExportWindow()
     {

@@ -64,8 +64,8 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& p)
     if (!group || group->pairs.empty() || matched < 2) {
         wchar_t text[256];
         std::swprintf(text, 256,
-                      translatedText("Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.\nFür %d von "
-                                     "%d Bildern wurde keine Zuordnung gefunden!")
+                      translatedText(QT_TRANSLATE_NOOP("QObject", "Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.\nFür %d von "
+                                     "%d Bildern wurde keine Zuordnung gefunden!"))
                           .c_str(),
                       count - std::min(matched, count), count);
         return {AlignmentFailure::kNoMatches, text, L"no matched pair"};

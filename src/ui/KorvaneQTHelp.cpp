@@ -75,12 +75,12 @@ void KorvaneQT::updateManualAction()
 {
     // Only a type no program is registered for disables the entries: a
     // missing manual leaves them, and opening it then simply fails.
-    const std::wstring manual = programFolderPath() + trMessage("Korvane Handbuch.pdf").toStdWString();
+    const std::wstring manual = programFolderPath() + trMessage(QT_TRANSLATE_NOOP("QObject", "Korvane Handbuch.pdf")).toStdWString();
     if (platform::defaultApplicationFor(manual, platform::fileMimeType).status !=
         platform::DefaultApplicationStatus::noAssociation)
         return;
     ui->actionOpenManual->setEnabled(false);
-    ui->actionOpenManual->setText(trMessage("Handbuch öffnen (PDF-Reader nötig)"));
+    ui->actionOpenManual->setText(trMessage(QT_TRANSLATE_NOOP("QObject", "Handbuch öffnen (PDF-Reader nötig)")));
     ui->actionOpenViewerDocu->setEnabled(false);
 }
 
@@ -125,13 +125,13 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
     };
     const auto fail = [&](const char* text) {
         if (reportErrors)
-            criticalBox(this, trMessage("Fehler"), trMessage(text));
+            criticalBox(this, trMessage(QT_TRANSLATE_NOOP("QObject", "Fehler")), trMessage(text));
         QApplication::restoreOverrideCursor();
         finish();
     };
 
     if (!dialog->fetchUrlBlocking(versionAddress, timeoutSeconds)) {
-        fail("Prüfung auf eine neue Version fehlgeschlagen! Webseite konnte nicht erreicht werden.");
+        fail(QT_TRANSLATE_NOOP("QObject", "Prüfung auf eine neue Version fehlgeschlagen! Webseite konnte nicht erreicht werden."));
         return;
     }
     bool newVersion = false;
@@ -139,7 +139,7 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
     QString announced;
     QString changesAddress;
     if (!parseVersionAnswer(dialog->answer(), newVersion, update, announced, changesAddress)) {
-        fail("Prüfung auf eine neue Version fehlgeschlagen!");
+        fail(QT_TRANSLATE_NOOP("QObject", "Prüfung auf eine neue Version fehlgeschlagen!"));
         return;
     }
 
@@ -151,7 +151,7 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
         const QUrl changes(changesAddress);
         if (changesAddress.isEmpty() || !platform::hasOriginOf(changes, platform::addressOnBase(base, {})) ||
             !dialog->fetchUrlBlocking(changes, timeoutSeconds) || !parseChangesAnswer(dialog->answer(), changeText)) {
-            fail("Prüfung auf eine neue Version fehlgeschlagen!");
+            fail(QT_TRANSLATE_NOOP("QObject", "Prüfung auf eine neue Version fehlgeschlagen!"));
             return;
         }
     }
@@ -159,16 +159,16 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
 
     if (newVersion || update) {
         dialog->ui.VersionLabel->setText(
-            (newVersion ? trMessage("Eine neue Version Korvane %1 ist verfügbar")
-                        : trMessage("Ein kostenfreies Update auf Korvane %1 ist verfügbar"))
+            (newVersion ? trMessage(QT_TRANSLATE_NOOP("QObject", "Eine neue Version Korvane %1 ist verfügbar"))
+                        : trMessage(QT_TRANSLATE_NOOP("QObject", "Ein kostenfreies Update auf Korvane %1 ist verfügbar")))
                 .arg(announced));
         if (update)
             dialog->ui.updateInfoLabel->hide();
-        dialog->setWindowTitle(trMessage("Neue Version %1 verfügbar (installiert ist %2)").arg(announced, installed));
+        dialog->setWindowTitle(trMessage(QT_TRANSLATE_NOOP("QObject", "Neue Version %1 verfügbar (installiert ist %2)")).arg(announced, installed));
         dialog->ui.updateText->setHtml(changeTextDocument(changeText));
         runModal(*dialog);
     } else if (reportUpToDate) {
-        informationBox(this, trMessage("Hinweis"), trMessage("Ihre Version von Korvane ist auf dem neuesten Stand!"));
+        informationBox(this, trMessage(QT_TRANSLATE_NOOP("QObject", "Hinweis")), trMessage(QT_TRANSLATE_NOOP("QObject", "Ihre Version von Korvane ist auf dem neuesten Stand!")));
     }
     finish();
 }

@@ -886,7 +886,7 @@ void MDIChildWin::closeEvent(QCloseEvent* event)
         request.parent = mainWindow;
         request.icon = QMessageBox::Question;
         request.title = tr("Warnung");
-        request.text = text(trFormat("MDIChildWin", "Änderungen am Projekt %ls speichern ?", 512, pano->name.c_str()));
+        request.text = text(trFormat("MDIChildWin", QT_TRANSLATE_NOOP("MDIChildWin", "Änderungen am Projekt %ls speichern ?"), 512, pano->name.c_str()));
         request.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         request.defaultButton = QMessageBox::Yes;
         const QMessageBox::StandardButton answer = prompt(request).button;
@@ -1145,9 +1145,9 @@ int32_t MDIChildWin::askDiskSpace(int32_t neededMiB, int32_t freeMiB, char drive
     request.title = tr("Unzureichender Speicherplatz");
     request.text = text(trFormat(
         "MDIChildWin",
-        "Auf Laufwerk %ls: ist möglicherweise nicht ausreichend Speicherplatz zum Zwischenspeichern von "
+        QT_TRANSLATE_NOOP("MDIChildWin", "Auf Laufwerk %ls: ist möglicherweise nicht ausreichend Speicherplatz zum Zwischenspeichern von "
         "Panoramadaten verfügbar.\nEs werden ungefähr %d MB benötigt, %d MB stehen zur Verfügung.\nMöchten Sie "
-        "ein temporäres Verzeichnis auf einem anderen Laufwerk zum Zwischenspeichern von Daten einstellen ?",
+        "ein temporäres Verzeichnis auf einem anderen Laufwerk zum Zwischenspeichern von Daten einstellen ?"),
         1024, letter, int(neededMiB), int(freeMiB)));
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::Yes;

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 
 #include "app/CoreUiCallbacks.h"
+#include "ui/CoreTexts.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
@@ -30,9 +31,10 @@ MDIChildWin* currentDocument()
     return mainWindow ? mainWindow->currentDocumentWindow() : nullptr;
 }
 
+// The core's texts, in the user's language.
 QString textOf(const wchar_t* text)
 {
-    return QString::fromWCharArray(text ? text : L"");
+    return QString::fromStdWString(coreText(text));
 }
 
 } // namespace
@@ -109,7 +111,9 @@ void installUiCallbacks()
     progress.setProgressVisible = &::uiSetProgressVisible;
     progress.isProgressVisible = &::uiProgressVisible;
     progress.clearCancel = [] { ::uiClearCancel(); };
-    progress.errorOverProgress = &::uiErrorOverProgress;
+    progress.errorOverProgress = [](const wchar_t* text, const wchar_t* title) {
+        return ::uiErrorOverProgress(coreText(text).c_str(), coreText(title).c_str());
+    };
     uiCallbacks = &coreUiCallbacks;
 }
 

@@ -26,6 +26,7 @@
 #include "io/ProjectFormat.h"
 #include "io/ProjectPaths.h"
 #include "io/ProjectReader.h"
+#include "ui/CoreTexts.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/Prompt.h"
@@ -601,13 +602,13 @@ void BatchRenderDialog::initBatchProgress()
     progress.beginProgress = [](int32_t) {};
     progress.endProgress = [] {};
     progress.setProgressStatus = [this](const wchar_t* text) {
-        progressStatus(text ? QString::fromWCharArray(text) : QString());
+        progressStatus(QString::fromStdWString(coreText(text)));
     };
     progress.setProgressFraction = [this](double f) { progressFraction(f); };
     progress.isCancelled = [this] { return stopRequested; };
     progress.clearCancel = [this] { stopRequested = false; };
     uiCallbacks->ui.criticalBox = [this](const wchar_t* text, const wchar_t*) {
-        appendLog(text ? QString::fromWCharArray(text) : QString());
+        appendLog(QString::fromStdWString(coreText(text)));
         return 0;
     };
     progressBar->setValue(0);

@@ -152,9 +152,9 @@ LensParametersDialog::LensParametersDialog(QWidget* parent, PanoramaBase* panora
     vignettingParametersBox->setChecked(false);
     updating = false;
     readFromImages();
-    Desc->setText(message("Ändern oder Laden/Speichern Sie Brennweite, Objektiv- und Vignettierungsparameter.<br/>"
+    Desc->setText(message(QT_TRANSLATE_NOOP("QObject", "Ändern oder Laden/Speichern Sie Brennweite, Objektiv- und Vignettierungsparameter.<br/>"
                           "<b>Vorsicht</b>: Deaktivieren der Automatischen Ermittlung der Parameter verhindert, dass "
-                          "diese Parameter optimiert werden können."));
+                          "diese Parameter optimiert werden können.")));
     applyDropShadow(Desc);
     adjustSizes(focalLengthBox, distortionBox);
 }

@@ -104,17 +104,17 @@ HdrTexts hdrTexts(int32_t mode)
 {
     switch (mode) {
     case 1:
-        return {"Exposure Fusion", "(Belichtungsfusion der Belichtungsreihen, dann Panorama erstellen)"};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Exposure Fusion"), QT_TRANSLATE_NOOP("PanoInfoDialog", "(Belichtungsfusion der Belichtungsreihen, dann Panorama erstellen)")};
     case 2:
-        return {"Echtes HDR", "(HDR-Merge der Belichtungsreihen, dann Panorama erstellen)"};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Echtes HDR"), QT_TRANSLATE_NOOP("PanoInfoDialog", "(HDR-Merge der Belichtungsreihen, dann Panorama erstellen)")};
     case 3:
-        return {"Exposure Fusion aus einzelnen Belichtungen", "(unterschiedliche Varianten eines Bildes zusammenführen)"};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Exposure Fusion aus einzelnen Belichtungen"), QT_TRANSLATE_NOOP("PanoInfoDialog", "(unterschiedliche Varianten eines Bildes zusammenführen)")};
     case 5:
-        return {"Exposure Fusion", "(jede Belichtung zusammenfügen, dann Belichtungsfusion)"};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Exposure Fusion"), QT_TRANSLATE_NOOP("PanoInfoDialog", "(jede Belichtung zusammenfügen, dann Belichtungsfusion)")};
     case 6:
-        return {"Echtes HDR", "(jede Belichtung zusammenfügen, dann HDR-Merge)"};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Echtes HDR"), QT_TRANSLATE_NOOP("PanoInfoDialog", "(jede Belichtung zusammenfügen, dann HDR-Merge)")};
     default:
-        return {"nicht aktiv", ""};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "nicht aktiv"), ""};
     }
 }
 
@@ -185,7 +185,7 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
     const QString hfov = trValue("%.2f°", range[1] - range[0]);
     const QString vfov = trValue("%.2f°", range[3] - range[2]);
     const QString tilt = trValue("%.2f bis %.2f°", range[2], range[3]);
-    const QString done = finished ? translated("ja") : translated("nein");
+    const QString done = finished ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "ja")) : translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "nein"));
 
     int r = 0;
     if (pano.kind == kPanoramaMultiRow) {
@@ -214,7 +214,7 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
         if (finished) {
             const PanoImage* first = n > 0 ? workOrSecond(*pano.images[0]) : nullptr;
             row(r++, "Input-Farbtiefe", infoBitDepth(kContext, first ? int32_t(first->pixelType) : kPixelRgba8));
-            row(r++, "Projektion", options.cylindricalOutput != 0 ? translated("Zylindrisch") : translated("Sphärisch"));
+            row(r++, "Projektion", options.cylindricalOutput != 0 ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Zylindrisch")) : translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Sphärisch")));
             row(r++, "Seitenverhältnis", aspectRatio(width, height));
         }
     } else {
@@ -234,7 +234,7 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
         const int used = imported ? 1 : options.layout.fullCircle ? n - 1 : n;
         row(r++, "Verwendete Bilder", plainValue("%d", used));
         row(r++, "Projektion",
-            document ? kNone : options.layout.spherical ? translated("Sphärisch") : translated("Zylindrisch"));
+            document ? kNone : options.layout.spherical ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Sphärisch")) : translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Zylindrisch")));
         row(r++, "Seitenverhältnis", aspectRatio(width, height));
     }
 
@@ -242,12 +242,12 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
         const InputImage* first = n > 0 ? pano.images[0] : nullptr;
         const PanoImage* probe = !first ? nullptr : isImported(pano) ? first->image.get() : workOrSecond(*first);
         const QString profile = probe && isFloatPixelType(int32_t(probe->pixelType))
-                                    ? translated("konvertiert in internes HDR-Profil")
+                                    ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "konvertiert in internes HDR-Profil"))
                                     : QString::fromStdWString(ColorManagement::profileDescription(cm->profiles.embeddedHandle));
         row(r++, "Input-Farbprofil", profile);
     }
     fileListRow = r;
-    setInfoHeading(*model, r, translated("Dateinamen Einzelbilder"), translated(""));
+    setInfoHeading(*model, r, translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Dateinamen Einzelbilder")), translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "")));
     for (int i = 0; i < n; ++i) {
         const PanoImage* second = pano.images[size_t(i)]->image.get();
         setInfoCell(*model, r + 1 + i, 0, trValue("  Bild %d", i + 1));
@@ -273,9 +273,9 @@ int PanoInfoDialog::addLensRows(PanoramaBase* pano, int row)
             vignetting = plainValue("[%.4f, %.4f, %.4f]", double(e->vignetting[0]), double(e->vignetting[1]),
                                     double(e->vignetting[2]));
     }
-    setInfoCell(*model, row, 0, translated("Objektiv-Parameter [a,b,c,d,x,y]"));
+    setInfoCell(*model, row, 0, translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Objektiv-Parameter [a,b,c,d,x,y]")));
     setInfoCell(*model, row, 1, lens);
-    setInfoCell(*model, row + 1, 0, translated("Vignettierungsparameter [v1,v2,v3]"));
+    setInfoCell(*model, row + 1, 0, translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Vignettierungsparameter [v1,v2,v3]")));
     setInfoCell(*model, row + 1, 1, vignetting);
     return row + 2;
 }
@@ -294,7 +294,7 @@ void PanoInfoDialog::on_ClipboardButton_clicked()
     const QString lineEnd = QStringLiteral("\r\n");
     QString text;
     if (!name.isEmpty())
-        text = translated("Name: ") + name + lineEnd + lineEnd;
+        text = translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Name: ")) + name + lineEnd + lineEnd;
     for (int r = 0; r < model->rowCount(); ++r) {
         const QString label = model->index(r, 0).data(Qt::DisplayRole).toString();
         const QString value = model->index(r, 1).data(Qt::DisplayRole).toString();

@@ -225,11 +225,11 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
     outputResetButton = addResetButton(ui->outputAccordion, resetIcon, [this] { resetOutputButtonClicked(); });
 
     overviewButton = createRoundButton(ui->previewCanvas, backIcon, [this] { ui->projectionBox->setCurrentIndex(0); },
-                                       dialogText("<p>Zurück zur Übersicht</p>"), 32, overviewButtonPlacement);
+                                       dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "<p>Zurück zur Übersicht</p>")), 32, overviewButtonPlacement);
     previousButton = createRoundButton(ui->previewCanvas, previousIcon, [this] { stepProjection(-1); },
-                                       dialogText("<p>Vorherige Projektion</p>"), 40, previousButtonPlacement);
+                                       dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "<p>Vorherige Projektion</p>")), 40, previousButtonPlacement);
     nextButton = createRoundButton(ui->previewCanvas, nextIcon, [this] { stepProjection(1); },
-                                   dialogText("<p>Nächste Projektion</p>"), 40, nextButtonPlacement);
+                                   dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "<p>Nächste Projektion</p>")), 40, nextButtonPlacement);
 
     ui->okCancelBox->hide();
     ui->vertFOVLabel->hide();
@@ -240,9 +240,9 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
 
     updatingControls = true;
     aspectRatios = aspectRatioEntries();
-    ui->aspectRatioBox->addItem(dialogText("aktuell"), -1);
+    ui->aspectRatioBox->addItem(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "aktuell")), -1);
     for (const AspectRatioEntry& r : aspectRatios)
-        ui->aspectRatioBox->addItem(dialogText("%1:%2").arg(formatRatioNumber(r.width), formatRatioNumber(r.height)), r.id);
+        ui->aspectRatioBox->addItem(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "%1:%2")).arg(formatRatioNumber(r.width), formatRatioNumber(r.height)), r.id);
     connect(ui->aspectRatioBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &RectilinearDialog::aspectRatioBoxChanged);
 
@@ -340,8 +340,8 @@ QPushButton* RectilinearDialog::addResetButton(AccordionButton* heading, const Q
     button->setIcon(icon);
     button->setIconSize(QSize(16, 16));
     button->setFixedSize(20, 20);
-    button->setToolTip(dialogText("<p>Einstellungen auf Vorgaben zurücksetzen. Klicken Sie mit der rechten Maustaste auf "
-                          "die individuellen Bezeichnungen, um einzelne Werte zurückzusetzen.</p>"));
+    button->setToolTip(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "<p>Einstellungen auf Vorgaben zurücksetzen. Klicken Sie mit der rechten Maustaste auf "
+                          "die individuellen Bezeichnungen, um einzelne Werte zurückzusetzen.</p>")));
     connect(button, &QPushButton::clicked, this, action);
     button->setCursor(Qt::PointingHandCursor);
     heading->geometryCallback = [heading, button] {
@@ -437,7 +437,7 @@ void RectilinearDialog::updateWindowTitle()
 {
     if (fieldOfViewSelection)
         return;
-    QString title = dialogText("Projektion erstellen");
+    QString title = dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Projektion erstellen"));
     const int i = projectionIndexForKind(viewSettings.projection);
     if (i != 0)
         title += QStringLiteral(" - ") + ui->projectionBox->itemText(i);
@@ -625,7 +625,7 @@ void RectilinearDialog::on_projectionBox_currentIndexChanged(int index)
     if (wrapProjection)
         wrapProjection->setKind(kind);
 
-    const QString caption = isVerticalMapKind(k) ? dialogText("Vert. Sichtfeld (VFoV):") : dialogText("Horz. Sichtfeld (HFoV):");
+    const QString caption = isVerticalMapKind(k) ? dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Vert. Sichtfeld (VFoV):")) : dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Horz. Sichtfeld (HFoV):"));
     QString link = linkText(caption);
     if (darkPalette(this))
         link.replace(QStringLiteral("#000"), QStringLiteral("#fff"));
@@ -833,7 +833,7 @@ void RectilinearDialog::updateVfovLabel()
     const double vfov = 2.0 * std::atan(std::tan(h / 2.0) * viewSettings.outputHeight / viewSettings.outputWidth);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", vfov * 180.0 / M_PI);
-    ui->vertFOVLabel->setText(dialogText("Vert. Sichtfeld (VFoV): %1°").arg(QString::fromLatin1(buffer)));
+    ui->vertFOVLabel->setText(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Vert. Sichtfeld (VFoV): %1°")).arg(QString::fromLatin1(buffer)));
 }
 
 void RectilinearDialog::on_fisheyeEffectEdit_valueChanged(double value)
@@ -884,8 +884,8 @@ void RectilinearDialog::updateAspectRatioBox(QComboBox* box, const std::vector<A
     if (box->count() == 0)
         return;
     if (width > 0 && height > 0)
-        box->setItemText(0, width >= height ? dialogText("%1:%2").arg(formatRatioNumber(width / height), QStringLiteral("1"))
-                                            : dialogText("%1:%2").arg(QStringLiteral("1"), formatRatioNumber(height / width)));
+        box->setItemText(0, width >= height ? dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "%1:%2")).arg(formatRatioNumber(width / height), QStringLiteral("1"))
+                                            : dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "%1:%2")).arg(QStringLiteral("1"), formatRatioNumber(height / width)));
     else
         box->setItemText(0, QString());
     int selected = 0;
@@ -944,27 +944,27 @@ void RectilinearDialog::fillPresetsBox()
         p.name = dialogText(name).toStdWString();
         return p;
     };
-    presets.push_back(make("Normale perspektivische Projektion", 1, 3000, 2000));
+    presets.push_back(make(QT_TRANSLATE_NOOP("RectilinearDialog", "Normale perspektivische Projektion"), 1, 3000, 2000));
     ViewPreset cube = presets[0];
-    cube.name = dialogText("Würfelseite, 90° quadratisch").toStdWString();
+    cube.name = dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Würfelseite, 90° quadratisch")).toStdWString();
     cube.view.hfov = 90;
     cube.view.pan = 45;
     cube.view.outputWidth = cube.view.outputHeight = 1000;
     presets.push_back(cube);
-    ViewPreset pannini = make("180°-Pannini für Architektur und Skylines", 64, 2350, 1000);
+    ViewPreset pannini = make(QT_TRANSLATE_NOOP("RectilinearDialog", "180°-Pannini für Architektur und Skylines"), 64, 2350, 1000);
     pannini.view.hfov = 180;
     pannini.view.paniniShiftY = 1.5;
     presets.push_back(pannini);
-    ViewPreset planet = make("Little Planet-Panorama", 8, 1000, 1000);
+    ViewPreset planet = make(QT_TRANSLATE_NOOP("RectilinearDialog", "Little Planet-Panorama"), 8, 1000, 1000);
     planet.view.planetFov = 305;
     planet.view.planetTilt = 90;
     presets.push_back(planet);
-    ViewPreset dome = make("180°-Fulldome Projektion", 65536, 1000, 1000);
+    ViewPreset dome = make(QT_TRANSLATE_NOOP("RectilinearDialog", "180°-Fulldome Projektion"), 65536, 1000, 1000);
     dome.view.fisheyeFov = 180;
     dome.view.fisheyeFullFrame = true;
     dome.view.tilt = -90;
     presets.push_back(dome);
-    ViewPreset sphere = make("Vollsphärisches 360°x180°-Panorama", 4, 2000, 1000);
+    ViewPreset sphere = make(QT_TRANSLATE_NOOP("RectilinearDialog", "Vollsphärisches 360°x180°-Panorama"), 4, 2000, 1000);
     sphere.view.mapFov = 360;
     presets.push_back(sphere);
 
@@ -1071,12 +1071,12 @@ void RectilinearDialog::fillLastUsedBox()
         if (!e.isSet)
             break;
         const int i = projectionIndexForKind(e.projection);
-        const QString name = i == 0 && e.projection != 0 ? dialogText("Übersicht") : projections[i].name;
+        const QString name = i == 0 && e.projection != 0 ? dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Übersicht")) : projections[i].name;
         QString tip = presetDescriptionHtml(e, true, name);
-        tip.replace(QStringLiteral("pixels"), dialogText("Pixel"));
-        tip.replace(QStringLiteral("x/y"), dialogText("Position (x/y):"));
-        tip.replace(QStringLiteral("y|p|r"), dialogText("Transformation (y/p/r):"));
-        tip.replace(QStringLiteral("max.size:"), dialogText("Max. Größe:"));
+        tip.replace(QStringLiteral("pixels"), dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Pixel")));
+        tip.replace(QStringLiteral("x/y"), dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Position (x/y):")));
+        tip.replace(QStringLiteral("y|p|r"), dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Transformation (y/p/r):")));
+        tip.replace(QStringLiteral("max.size:"), dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Max. Größe:")));
         ui->lastUsedBox->addItem(presetDescriptionHtml(e, false, name));
         ui->lastUsedBox->setItemData(ui->lastUsedBox->count() - 1, tip, Qt::ToolTipRole);
     }
@@ -1133,8 +1133,8 @@ void RectilinearDialog::setupForFieldOfViewSelection(int width, int height)
     ui->infoLabel->setStyleSheet(QStringLiteral(
         "QLabel { border-radius: 3px; border-width: 1px; border-style: solid; border-color: #96c8fd; margin: 4px; "
         "padding: 4px; background-color: #c1dfff; color: #244b73;  }"));
-    ui->infoLabel->setText(dialogText("Hinweis: Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im "
-                              "Bild gezoomt werden."));
+    ui->infoLabel->setText(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Hinweis: Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im "
+                              "Bild gezoomt werden.")));
     ui->infoWidget->show();
     if (wrapProjection) {
         wrapProjection->setKind(1);

@@ -74,9 +74,9 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
     widget = makePanelWidget(host, "alignMrWidget", 6);
     widget->resize(306, 377);
     QVBoxLayout* top = panelLayout(widget);
-    alignMrAccordion = makePanelHeading(widget, "alignMrAccordion", formText("Bildausrichtung bearbeiten"), true);
+    alignMrAccordion = makePanelHeading(widget, "alignMrAccordion", formText(QT_TRANSLATE_NOOP("alignMrWidget", "Bildausrichtung bearbeiten")), true);
 
-    alignMrContentWidget = new QGroupBox(formText("Aktuelles Bild"), widget);
+    alignMrContentWidget = new QGroupBox(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Aktuelles Bild")), widget);
     alignMrContentWidget->setObjectName(QStringLiteral("alignMrContentWidget"));
     QFont normal = alignMrContentWidget->font();
     normal.setBold(false);
@@ -112,10 +112,10 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
     alignBox->setMinimumSize(288, 151);
     alignBox->setMaximumHeight(151);
     auto* angles = new QGridLayout(alignBox);
-    alignMRLabel = new QLabel(formText("Bild x:"), alignBox);
+    alignMRLabel = new QLabel(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Bild x:")), alignBox);
     alignMRLabel->setObjectName(QStringLiteral("alignMRLabel"));
     makeBold(alignMRLabel);
-    positionLabel = new QLabel(formText("Position:"), alignBox);
+    positionLabel = new QLabel(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Position:")), alignBox);
     positionLabel->setObjectName(QStringLiteral("positionLabel"));
     positionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     makeBold(positionLabel);
@@ -136,7 +136,7 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
     angles->addWidget(mrRollEdit, 4, 1);
     column->addWidget(alignBox);
 
-    displacementBox = new QGroupBox(formText("Viewpoint-Korrektur:"), alignMrContentWidget);
+    displacementBox = new QGroupBox(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Viewpoint-Korrektur:")), alignMrContentWidget);
     displacementBox->setObjectName(QStringLiteral("displacementBox"));
     displacementBox->setFlat(true);
     displacementBox->setCheckable(true);

@@ -54,14 +54,14 @@ QString formatStatus(const QString& format, int a, int b = 0)
 void HdrForm::setupUi(QWidget* form)
 {
     form->setObjectName(QStringLiteral("hdrWidget"));
-    form->setWindowTitle(hdrText("Form"));
+    form->setWindowTitle(hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Form")));
     form->resize(384, 773);
     form->setFixedWidth(384);
     auto* layout = new QVBoxLayout(form);
     layout->setSpacing(4);
     layout->setContentsMargins(4, 2, 4, 4);
 
-    hdrStatusLabel = new QLabel(hdrText("Status:"), form);
+    hdrStatusLabel = new QLabel(hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Status:")), form);
     hdrStatusLabel->setObjectName(QStringLiteral("hdrStatusLabel"));
     hdrStatusLabel->setTextFormat(Qt::RichText);
     hdrStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -69,15 +69,15 @@ void HdrForm::setupUi(QWidget* form)
     layout->addWidget(hdrStatusLabel);
 
     hdrTonemappingAccordion =
-        toneSectionHeading(form, layout, "hdrTonemappingAccordion", hdrText("HDR / Tone Mapping"),
-                hdrText("Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung"));
+        toneSectionHeading(form, layout, "hdrTonemappingAccordion", hdrText(QT_TRANSLATE_NOOP("hdrWidget", "HDR / Tone Mapping")),
+                hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung")));
     hdrContentWidget = toneSectionContent(form, layout, "hdrContentWidget", 136);
     addToneMappingRows(hdrContentWidget, "hdrWidget");
 
     exposureFusionAccordion =
-        toneSectionHeading(form, layout, "exposureFusionAccordion", hdrText("Exposure Fusion (Belichtungsfusion)"),
-                hdrText("Vereint die am besten belichteten Bereiche einer Belichtungsreihe, so dass ein Bild mit "
-                        "erweitertem Dynamikbereich und ausgewogener Farbwiedergabe entsteht."));
+        toneSectionHeading(form, layout, "exposureFusionAccordion", hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Exposure Fusion (Belichtungsfusion)")),
+                hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Vereint die am besten belichteten Bereiche einer Belichtungsreihe, so dass ein Bild mit "
+                        "erweitertem Dynamikbereich und ausgewogener Farbwiedergabe entsteht.")));
     exposureFusionContentWidget = toneSectionContent(form, layout, "exposureFusionContentWidget", 136);
     QGroupBox* fusionBox = toneSliderGroup(exposureFusionContentWidget, "fusionBox");
     const struct {
@@ -104,13 +104,13 @@ void HdrForm::setupUi(QWidget* form)
     }
 
     postProcessingAccordion =
-        toneSectionHeading(form, layout, "postProcessingAccordion", hdrText("Nachbearbeitung — Grundlagen"),
-                hdrText("Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr"));
+        toneSectionHeading(form, layout, "postProcessingAccordion", hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Nachbearbeitung — Grundlagen")),
+                hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr")));
     postProcessingContentWidget = toneSectionContent(form, layout, "postProcessingContentWidget", 0);
     addLightAndColourRows(postProcessingContentWidget, "hdrWidget");
     claritySeparator = toneSeparator(postProcessingContentWidget, "claritySeparator", QString());
     vibranceBox = toneSliderGroup(postProcessingContentWidget, "vibranceBox");
-    addSliderRow(vibranceBox, ppClarityLabel, "ppClarityLabel", hdrText("Klarheit:"), ppClaritySlider,
+    addSliderRow(vibranceBox, ppClarityLabel, "ppClarityLabel", hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Klarheit:")), ppClaritySlider,
                  "ppClaritySlider");
     layout->addStretch(1);
 }

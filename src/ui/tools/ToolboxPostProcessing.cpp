@@ -334,7 +334,7 @@ std::array<std::pair<DoubleSliderSpinBox*, ToneSlider>, 12> ToneSharedForm::shar
 void PostProcessingForm::setupUi(QWidget* form)
 {
     form->setObjectName(QStringLiteral("ppWidget"));
-    form->setWindowTitle(ppText("Form"));
+    form->setWindowTitle(ppText(QT_TRANSLATE_NOOP("ppWidget", "Form")));
     form->resize(384, 1238);
     form->setFixedWidth(384);
     auto* layout = new QVBoxLayout(form);
@@ -342,20 +342,20 @@ void PostProcessingForm::setupUi(QWidget* form)
     layout->setContentsMargins(4, 2, 4, 4);
 
     hdrTonemappingAccordion =
-        toneSectionHeading(form, layout, "hdrTonemappingAccordion", ppText("HDR / Tone Mapping"),
-                       ppText("Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung"));
+        toneSectionHeading(form, layout, "hdrTonemappingAccordion", ppText(QT_TRANSLATE_NOOP("ppWidget", "HDR / Tone Mapping")),
+                       ppText(QT_TRANSLATE_NOOP("ppWidget", "Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung")));
     hdrContentWidget = toneSectionContent(form, layout, "hdrContentWidget", 136);
     addToneMappingRows(hdrContentWidget, "ppWidget");
 
     postProcessingAccordion =
-        toneSectionHeading(form, layout, "postProcessingAccordion", ppText("Licht && Farbe"),
-                       ppText("Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr"));
+        toneSectionHeading(form, layout, "postProcessingAccordion", ppText(QT_TRANSLATE_NOOP("ppWidget", "Licht && Farbe")),
+                       ppText(QT_TRANSLATE_NOOP("ppWidget", "Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr")));
     postProcessingContentWidget = toneSectionContent(form, layout, "postProcessingContentWidget", 276);
     addLightAndColourRows(postProcessingContentWidget, "ppWidget");
 
-    curvesAccordion = toneSectionHeading(form, layout, "curvesAccordion", ppText("Tonkurve"),
-                                     ppText("Justiere präzise Helligkeit, Kontrast und Farbe durch Bearbeiten der "
-                                            "Tonwerte des Bildes mithilfe einer grafischen Kurve."));
+    curvesAccordion = toneSectionHeading(form, layout, "curvesAccordion", ppText(QT_TRANSLATE_NOOP("ppWidget", "Tonkurve")),
+                                     ppText(QT_TRANSLATE_NOOP("ppWidget", "Justiere präzise Helligkeit, Kontrast und Farbe durch Bearbeiten der "
+                                            "Tonwerte des Bildes mithilfe einer grafischen Kurve.")));
     curvesContentWidget = toneSectionContent(form, layout, "curvesContentWidget", 408);
     curveSettings = new QWidget(curvesContentWidget);
     curveSettings->setObjectName(QStringLiteral("curveSettings"));
@@ -400,8 +400,8 @@ void PostProcessingForm::setupUi(QWidget* form)
     horzGradient->setGeometry(23, 351, 341, 10);
     curvesContentWidget->layout()->addWidget(curveContainer);
 
-    colorsAccordion = toneSectionHeading(form, layout, "colorsAccordion", ppText("Farbbalance"),
-                                     ppText("Passe Farben von Lichtern, Schatten und Mitteltönen an"));
+    colorsAccordion = toneSectionHeading(form, layout, "colorsAccordion", ppText(QT_TRANSLATE_NOOP("ppWidget", "Farbbalance")),
+                                     ppText(QT_TRANSLATE_NOOP("ppWidget", "Passe Farben von Lichtern, Schatten und Mitteltönen an")));
     colorsContentWidget = toneSectionContent(form, layout, "colorsContentWidget", 281);
     struct BalanceRow {
         QWidget** separator;
