@@ -5,2995 +5,3008 @@
     <name>AboutDialog</name>
     <message>
         <source>Über</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos</translation>
     </message>
     <message>
         <source>Korvane</source>
-        <translation type="unfinished"></translation>
+        <translation>Korvane</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Version</translation>
     </message>
     <message>
         <source>&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;color:#0000ff;&quot;&gt;web&lt;/span&gt;&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;color:#0000ff;&quot;&gt;web&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>Copyright (C) 2026 The Korvane developers</source>
-        <translation type="unfinished"></translation>
+        <translation>Copyright (C) 2026 The Korvane developers</translation>
     </message>
     <message>
         <source>&lt;p&gt;&lt;a href=&quot;third-party-licenses&quot;&gt;&lt;span style=&quot;text-decoration: underline;&quot;&gt;Drittanbieter-Lizenzinformation...&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;&lt;a href=&quot;third-party-licenses&quot;&gt;&lt;span style=&quot;text-decoration: underline;&quot;&gt;Informations sur les licences tierces...&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
     <name>BatchRenderEntry</name>
     <message>
         <source>Bild:</source>
-        <translation type="unfinished"></translation>
+        <translation>Image&#xa0;:</translation>
     </message>
     <message>
         <source>HDR-Bild:</source>
-        <translation type="unfinished"></translation>
+        <translation>Image HDR&#xa0;:</translation>
     </message>
     <message>
         <source>HTML5-Panorama:</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama HTML5&#xa0;:</translation>
     </message>
     <message>
         <source>kein Fehler aufgetreten</source>
-        <translation type="unfinished"></translation>
+        <translation>aucune erreur survenue</translation>
     </message>
     <message>
         <source>Abbruch durch Nutzer!</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulé par l&apos;utilisateur&#xa0;!</translation>
     </message>
     <message>
         <source>Datei nicht als gültiges Panorama-Projekt erkannt!</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier n&apos;est pas reconnu comme un projet de panorama valide&#xa0;!</translation>
     </message>
     <message>
         <source>Projekt enthält keine Ausgabeinformation!</source>
-        <translation type="unfinished"></translation>
+        <translation>Le projet ne contient aucune information de sortie&#xa0;!</translation>
     </message>
     <message>
         <source>Fehler beim Schreiben!</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de l&apos;écriture&#xa0;!</translation>
     </message>
     <message>
         <source>Projekt noch nicht für die Berechnung vorbereitet!</source>
-        <translation type="unfinished"></translation>
+        <translation>Le projet n&apos;est pas encore préparé pour le calcul&#xa0;!</translation>
     </message>
     <message>
         <source>Ein oder mehrere Einzelbilder nicht gefunden!</source>
-        <translation type="unfinished"></translation>
+        <translation>Une ou plusieurs images sources introuvables&#xa0;!</translation>
     </message>
     <message>
         <source>unbestimmter Fehler!</source>
-        <translation type="unfinished"></translation>
+        <translation>erreur indéterminée&#xa0;!</translation>
     </message>
     <message>
         <source>Projekt noch nicht berechnet.&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Projet pas encore calculé.&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Berechnung nicht möglich!</source>
-        <translation type="unfinished"></translation>
+        <translation>Calcul impossible&#xa0;!</translation>
     </message>
     <message>
         <source>Berechnung läuft!</source>
-        <translation type="unfinished"></translation>
+        <translation>Calcul en cours&#xa0;!</translation>
     </message>
     <message>
         <source>Fertig berechnet!</source>
-        <translation type="unfinished"></translation>
+        <translation>Calcul terminé&#xa0;!</translation>
     </message>
     <message>
         <source>Fehler aufgetreten!</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur s&apos;est produite&#xa0;!</translation>
     </message>
     <message>
         <source>Ausgabe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie&#xa0;:</translation>
     </message>
     <message>
         <source>Geplante Ausgabe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie prévue&#xa0;:</translation>
     </message>
     <message>
         <source>Ausgabe</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie</translation>
     </message>
     <message>
         <source>Geplante Ausgabe</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie prévue</translation>
     </message>
     <message>
         <source>Größe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille&#xa0;:</translation>
     </message>
     <message>
         <source>Sichtfeld (FoV):</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision (FoV)&#xa0;:</translation>
     </message>
     <message>
         <source>Projektion:</source>
-        <translation type="unfinished"></translation>
+        <translation>Projection&#xa0;:</translation>
     </message>
     <message>
         <source>Anzahl Bilder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre d&apos;images&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>BatchRenderWindow</name>
     <message>
         <source>Batch-Renderer</source>
-        <translation type="unfinished"></translation>
+        <translation>Rendu par lots</translation>
     </message>
     <message>
         <source>Projekte</source>
-        <translation type="unfinished"></translation>
+        <translation>Projets</translation>
     </message>
     <message>
         <source>Bestehende Panoramen überschreiben</source>
-        <translation type="unfinished"></translation>
+        <translation>Écraser les panoramas existants</translation>
     </message>
     <message>
         <source>Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Infos</translation>
     </message>
     <message>
         <source>Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Journal</translation>
     </message>
     <message>
         <source>toolBar</source>
-        <translation type="unfinished"></translation>
+        <translation>Barre d&apos;outils</translation>
     </message>
     <message>
         <source>Projekte hinzufügen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter des projets...</translation>
     </message>
     <message>
         <source>Hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter</translation>
     </message>
     <message>
         <source>Projekt(e) entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer le(s) projet(s)</translation>
     </message>
     <message>
         <source>Entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer</translation>
     </message>
     <message>
         <source>Del</source>
-        <translation type="unfinished"></translation>
+        <translation>Del</translation>
     </message>
     <message>
         <source>Projekt zum Bearbeiten öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir le projet pour le modifier</translation>
     </message>
     <message>
         <source>Bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier</translation>
     </message>
     <message>
         <source>Starten</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrer</translation>
     </message>
     <message>
         <source>Berechnung starten</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrer le calcul</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>Abbrechen</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter</translation>
     </message>
     <message>
         <source>Berechnung abbrechen</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler le calcul</translation>
     </message>
     <message>
         <source>Aktualisieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualiser</translation>
     </message>
     <message>
         <source>Status aller Projekte aktualisieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualiser l&apos;état de tous les projets</translation>
     </message>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Batch-Renderer schließen</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer le rendu par lots</translation>
     </message>
     <message>
         <source>Status zurücksetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser l&apos;état</translation>
     </message>
     <message>
         <source>Status zurücksetzen auf &quot;unterledigt&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser l&apos;état à «&#xa0;en attente&#xa0;»</translation>
     </message>
     <message>
         <source>Ordner öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir le dossier</translation>
     </message>
     <message>
         <source>Ordner öffnen, der das Projekt enthält</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir le dossier qui contient le projet</translation>
     </message>
 </context>
 <context>
     <name>CamEditDialog</name>
     <message>
         <source>Kameradaten bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les données de l&apos;appareil photo</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <source>Bezeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom</translation>
     </message>
     <message>
         <source>Hersteller:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabricant&#xa0;:</translation>
     </message>
     <message>
         <source>Modell:</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèle&#xa0;:</translation>
     </message>
     <message>
         <source>Kameradaten</source>
-        <translation type="unfinished"></translation>
+        <translation>Données de l&apos;appareil photo</translation>
     </message>
     <message>
         <source>Eingabe mittels:</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisie par&#xa0;:</translation>
     </message>
     <message>
         <source>Äquivalente Brennweite bei 35mm Kleinbild-Kamera</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale équivalente en 35mm (petit format)</translation>
     </message>
     <message>
         <source>Min. Brennweite:</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale min.&#xa0;:</translation>
     </message>
     <message>
         <source>mm</source>
-        <translation type="unfinished"></translation>
+        <translation>mm</translation>
     </message>
     <message>
         <source>Max. Brennweite:</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale max.&#xa0;:</translation>
     </message>
     <message>
         <source>Tatsächliche Brennweite der Digitalkamera</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale réelle de l&apos;appareil numérique</translation>
     </message>
     <message>
         <source>Brennweitenverlängerungsfaktor der Kamera</source>
-        <translation type="unfinished"></translation>
+        <translation>Coefficient multiplicateur de l&apos;appareil</translation>
     </message>
     <message>
         <source>Verlängerungsfaktor:</source>
-        <translation type="unfinished"></translation>
+        <translation>Coefficient&#xa0;:</translation>
     </message>
     <message>
         <source>Den Wert für das 35mm-Brennweiten-Äquivalent aus den Exif-Daten verwenden, falls vorhanden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser la focale équivalente 35mm des données Exif, si elle est disponible.</translation>
     </message>
     <message>
         <source>EXIF-Kennung der Kamera</source>
-        <translation type="unfinished"></translation>
+        <translation>Identification EXIF de l&apos;appareil</translation>
     </message>
     <message>
         <source>MAKE:</source>
-        <translation type="unfinished"></translation>
+        <translation>MAKE&#xa0;:</translation>
     </message>
     <message>
         <source>MODEL:</source>
-        <translation type="unfinished"></translation>
+        <translation>MODEL&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>ColorManagement</name>
     <message>
         <source>keines (sRGB)</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun (sRGB)</translation>
     </message>
 </context>
 <context>
     <name>CropDialog</name>
     <message>
         <source>Zuschneiden - Fischaugen-Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>Recadrer - image fisheye</translation>
     </message>
     <message>
         <source>Kreisförmige Fischaugenbilder enthalten Bereiche, die vor der Verarbeitung entfernt werden sollten.
 Sie können hier den automatisch ermittelten Zuschnitt bearbeiten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les images fisheye circulaires contiennent des zones qu&apos;il faut retirer avant le traitement.
+Vous pouvez modifier ici le recadrage détecté automatiquement.</translation>
     </message>
     <message>
         <source>Übersicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue d&apos;ensemble</translation>
     </message>
     <message>
         <source>Originalgröße</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille d&apos;origine</translation>
     </message>
     <message>
         <source>Ansicht vergrößern</source>
-        <translation type="unfinished"></translation>
+        <translation>Agrandir la vue</translation>
     </message>
     <message>
         <source>Ansicht verkleinern</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire la vue</translation>
     </message>
     <message>
         <source>Ansicht: 100%</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue&#xa0;: 100%</translation>
     </message>
     <message>
         <source>Kreisförmiges Zuschneiden</source>
-        <translation type="unfinished"></translation>
+        <translation>Recadrage circulaire</translation>
     </message>
     <message>
         <source>Mittelpunkt</source>
-        <translation type="unfinished"></translation>
+        <translation>Centre</translation>
     </message>
     <message>
         <source>X:</source>
-        <translation type="unfinished"></translation>
+        <translation>X&#xa0;:</translation>
     </message>
     <message>
         <source>Y:</source>
-        <translation type="unfinished"></translation>
+        <translation>Y&#xa0;:</translation>
     </message>
     <message>
         <source>Radius</source>
-        <translation type="unfinished"></translation>
+        <translation>Rayon</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>pixels</translation>
     </message>
     <message>
         <source>Bildgröße:</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille de l&apos;image&#xa0;:</translation>
     </message>
     <message>
         <source>- x - Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>- x - pixels</translation>
     </message>
     <message>
         <source>Änderung nur auf dieses Bild anwenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Appliquer la modification à cette image uniquement</translation>
     </message>
     <message>
         <source>Nur dieses Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>Cette image seulement</translation>
     </message>
     <message>
         <source>Alle zurücksetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout réinitialiser</translation>
     </message>
     <message>
         <source>Entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Abbrechen</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
     <name>DConsoleDialog</name>
     <message>
         <source>DConsole</source>
-        <translation type="unfinished"></translation>
+        <translation>DConsole</translation>
     </message>
     <message>
         <source>Tests</source>
-        <translation type="unfinished"></translation>
+        <translation>Tests</translation>
     </message>
     <message>
         <source>gauss Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test gaussien</translation>
     </message>
     <message>
         <source>P</source>
-        <translation type="unfinished"></translation>
+        <translation>P</translation>
     </message>
     <message>
         <source>S</source>
-        <translation type="unfinished"></translation>
+        <translation>S</translation>
     </message>
     <message>
         <source>color picker</source>
-        <translation type="unfinished"></translation>
+        <translation>Pipette</translation>
     </message>
     <message>
         <source>Fusion</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion d&apos;expositions</translation>
     </message>
     <message>
         <source>exp </source>
-        <translation type="unfinished"></translation>
+        <translation>exp </translation>
     </message>
     <message>
         <source>sat </source>
-        <translation type="unfinished"></translation>
+        <translation>sat </translation>
     </message>
     <message>
         <source>con </source>
-        <translation type="unfinished"></translation>
+        <translation>con </translation>
     </message>
     <message>
         <source>sigma</source>
-        <translation type="unfinished"></translation>
+        <translation>sigma</translation>
     </message>
     <message>
         <source>Feather</source>
-        <translation type="unfinished"></translation>
+        <translation>Adoucissement</translation>
     </message>
     <message>
         <source>Adaptive</source>
-        <translation type="unfinished"></translation>
+        <translation>Adaptatif</translation>
     </message>
     <message>
         <source>feather </source>
-        <translation type="unfinished"></translation>
+        <translation>adoucissement </translation>
     </message>
     <message>
         <source>factor </source>
-        <translation type="unfinished"></translation>
+        <translation>facteur </translation>
     </message>
     <message>
         <source>limit </source>
-        <translation type="unfinished"></translation>
+        <translation>limite </translation>
     </message>
     <message>
         <source>EnergyImage</source>
-        <translation type="unfinished"></translation>
+        <translation>EnergyImage</translation>
     </message>
     <message>
         <source>alphaFactor  </source>
-        <translation type="unfinished"></translation>
+        <translation>alphaFactor  </translation>
     </message>
     <message>
         <source>alphaPower  </source>
-        <translation type="unfinished"></translation>
+        <translation>alphaPower  </translation>
     </message>
     <message>
         <source>alphaCap  </source>
-        <translation type="unfinished"></translation>
+        <translation>alphaCap  </translation>
     </message>
     <message>
         <source>PushButton</source>
-        <translation type="unfinished"></translation>
+        <translation>PushButton</translation>
     </message>
     <message>
         <source>clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Effacer</translation>
     </message>
 </context>
 <context>
     <name>FocalSettingsDialog</name>
     <message>
         <source>Einstellungen</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres</translation>
     </message>
     <message>
         <source>Löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer</translation>
     </message>
 </context>
 <context>
     <name>GeotaggingDialog</name>
     <message>
         <source>Standort bearbeiten (Geotagging)</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier le lieu (géolocalisation)</translation>
     </message>
     <message>
         <source>Hier können Sie dem Panorama Ortsinformation hinzufügen oder bearbeiten.
 
 Breiten- und Längengrad können in Dezimalschreibweise (z.B. -74,0445) oder Gradschreibweise (z.B. W74° 2&apos; 40,2&quot; oder 74° 2,670&apos; W) angegeben werden. Alternativ können Sie eine Url aus Google Maps, Bing Maps oder Yahoo Maps mit Ortsinformation in eines der Felder kopieren.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous pouvez ajouter ou modifier ici les informations de lieu du panorama.
+
+La latitude et la longitude peuvent être saisies en notation décimale (par ex. -74,0445) ou en degrés (par ex. W74° 2&apos; 40,2&quot; ou 74° 2,670&apos; W). Vous pouvez aussi copier dans l&apos;un des champs une URL de Google Maps, Bing Maps ou Yahoo Maps contenant des informations de lieu.</translation>
     </message>
     <message>
         <source>GPS-Koordinaten</source>
-        <translation type="unfinished"></translation>
+        <translation>Coordonnées GPS</translation>
     </message>
     <message>
         <source>Breitengrad:</source>
-        <translation type="unfinished"></translation>
+        <translation>Latitude&#xa0;:</translation>
     </message>
     <message>
         <source>Längengrad:</source>
-        <translation type="unfinished"></translation>
+        <translation>Longitude&#xa0;:</translation>
     </message>
     <message>
         <source>Richtung Bildmitte (°):</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction du centre de l&apos;image (°)&#xa0;:</translation>
     </message>
     <message>
         <source>Höhe (m):</source>
-        <translation type="unfinished"></translation>
+        <translation>Altitude (m)&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>IMTreeModel</name>
     <message>
         <source>Bild/Gruppe</source>
-        <translation type="unfinished"></translation>
+        <translation>Image/groupe</translation>
     </message>
     <message>
         <source>Datei</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier</translation>
     </message>
     <message>
         <source>Bildeigenschaften</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés de l&apos;image</translation>
     </message>
     <message>
         <source>Ausrichtung (yaw|pitch|roll)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alignement (yaw|pitch|roll)</translation>
     </message>
     <message>
         <source>Viewpoint-Korrektur</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction du point de vue</translation>
     </message>
     <message>
         <source>Belichtungs-Korrektur</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction de l&apos;exposition</translation>
     </message>
 </context>
 <context>
     <name>ImageManageWidget</name>
     <message>
         <source> bei </source>
-        <translation type="unfinished"></translation>
+        <translation> à </translation>
     </message>
     <message>
         <source>%d Bit/Kanal (%s)</source>
-        <translation type="unfinished"></translation>
+        <translation>%d bits/canal (%s)</translation>
     </message>
     <message>
         <source>&lt;nobr&gt;Name: </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;nobr&gt;Nom&#xa0;: </translation>
     </message>
     <message>
         <source>&lt;nobr&gt;Brennweite: </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;nobr&gt;Focale&#xa0;: </translation>
     </message>
     <message>
         <source>&lt;nobr&gt;Belichtung: </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;nobr&gt;Exposition&#xa0;: </translation>
     </message>
     <message>
         <source>&lt;nobr&gt;ISO: </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;nobr&gt;ISO&#xa0;: </translation>
     </message>
     <message>
         <source>&lt;nobr&gt;Abmessungen: </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;nobr&gt;Dimensions&#xa0;: </translation>
     </message>
     <message>
         <source> Pixel </source>
-        <translation type="unfinished"></translation>
+        <translation> pixels </translation>
     </message>
     <message>
         <source>&lt;nobr&gt;Farbtiefe: </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;nobr&gt;Profondeur de couleur&#xa0;: </translation>
     </message>
     <message>
         <source>&lt;nobr&gt;Aufnahmedatum: </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;nobr&gt;Date de prise de vue&#xa0;: </translation>
     </message>
     <message>
         <source>Name &amp;nbsp;</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom &amp;nbsp;</translation>
     </message>
     <message>
         <source>Aufnahmedatum &amp;nbsp;</source>
-        <translation type="unfinished"></translation>
+        <translation>Date de prise de vue &amp;nbsp;</translation>
     </message>
     <message>
         <source>Belichtung &amp;nbsp;</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposition &amp;nbsp;</translation>
     </message>
     <message>
         <source>ISO &amp;nbsp;</source>
-        <translation type="unfinished"></translation>
+        <translation>ISO &amp;nbsp;</translation>
     </message>
     <message>
         <source>nicht zugeordnet</source>
-        <translation type="unfinished"></translation>
+        <translation>non appariée</translation>
     </message>
     <message>
         <source>bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>modifier</translation>
     </message>
     <message>
         <source>vyaw|vpitch &amp;nbsp;</source>
-        <translation type="unfinished"></translation>
+        <translation>vyaw|vpitch &amp;nbsp;</translation>
     </message>
     <message>
         <source>vx|vy|vz &amp;nbsp;</source>
-        <translation type="unfinished"></translation>
+        <translation>vx|vy|vz &amp;nbsp;</translation>
     </message>
     <message>
         <source>Belichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposition</translation>
     </message>
     <message>
         <source>Weißabgleich (R/B)</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance des blancs (R/B)</translation>
     </message>
     <message>
         <source>Brennweite &amp;nbsp;</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale &amp;nbsp;</translation>
     </message>
     <message>
         <source>Abmessungen &amp;nbsp;</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimensions &amp;nbsp;</translation>
     </message>
     <message>
         <source>)</source>
-        <translation type="unfinished"></translation>
+        <translation>)</translation>
     </message>
     <message>
         <source>Brennweite (berechnet) &amp;nbsp;</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale (calculée) &amp;nbsp;</translation>
     </message>
     <message>
         <source>HFoV &amp;nbsp;</source>
-        <translation type="unfinished"></translation>
+        <translation>HFoV &amp;nbsp;</translation>
     </message>
     <message>
         <source>Objektiv-Parameter [a,b,c,d,x,y]...&amp;nbsp;</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres d&apos;objectif [a,b,c,d,x,y]...&amp;nbsp;</translation>
     </message>
     <message>
         <source>Vignettierung [v1,v2,v3]...&amp;nbsp;</source>
-        <translation type="unfinished"></translation>
+        <translation>Vignetage [v1,v2,v3]...&amp;nbsp;</translation>
     </message>
     <message>
         <source>1 Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>1 image</translation>
     </message>
     <message>
         <source>%d Bilder</source>
-        <translation type="unfinished"></translation>
+        <translation>%d images</translation>
     </message>
     <message>
         <source>Vollbild-Fischauge (fullframe)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fisheye plein cadre</translation>
     </message>
     <message>
         <source>Rundbild-Fischauge (circular)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fisheye circulaire</translation>
     </message>
     <message>
         <source>reguläres Objektiv</source>
-        <translation type="unfinished"></translation>
+        <translation>objectif standard</translation>
     </message>
     <message>
         <source>variabel</source>
-        <translation type="unfinished"></translation>
+        <translation>variable</translation>
     </message>
     <message>
         <source> Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation> pixels</translation>
     </message>
 </context>
 <context>
     <name>ImageSetOverview</name>
     <message>
         <source>Nicht zugeordnete Bilder: %d</source>
-        <translation type="unfinished"></translation>
+        <translation>Images non attribuées : %d</translation>
     </message>
     <message>
         <source>Im Panorama enthaltene Bilder: %d -  </source>
-        <translation type="unfinished"></translation>
+        <translation>Images dans le panorama : %d -  </translation>
     </message>
     <message>
         <source>Mittlere Abweichung %.2f %% / Qualität der Übereinstimmung: %ls</source>
-        <translation type="unfinished"></translation>
+        <translation>Écart moyen %.2f %% / qualité de la correspondance : %ls</translation>
     </message>
     <message>
         <source>1 Bild in 1 Reihe und 1 Spalte</source>
-        <translation type="unfinished"></translation>
+        <translation>1 image sur 1 rangée et 1 colonne</translation>
     </message>
     <message>
         <source>%d Belichtungsreihen (%d Bilder) in 1 Reihe und %d Spalten</source>
-        <translation type="unfinished"></translation>
+        <translation>%d séries d&apos;expositions (%d images) sur 1 rangée et %d colonnes</translation>
     </message>
     <message>
         <source>%d Belichtungsreihen (%d Bilder) in %d Reihen und 1 Spalte</source>
-        <translation type="unfinished"></translation>
+        <translation>%d séries d&apos;expositions (%d images) sur %d rangées et 1 colonne</translation>
     </message>
     <message>
         <source>%d Belichtungsreihen (%d Bilder) in %d Reihen und %d Spalten</source>
-        <translation type="unfinished"></translation>
+        <translation>%d séries d&apos;expositions (%d images) sur %d rangées et %d colonnes</translation>
     </message>
     <message>
         <source>%d Bilder in 1 Reihe und %d Spalten</source>
-        <translation type="unfinished"></translation>
+        <translation>%d images sur 1 rangée et %d colonnes</translation>
     </message>
     <message>
         <source>%d Bilder in %d Reihen und 1 Spalte</source>
-        <translation type="unfinished"></translation>
+        <translation>%d images sur %d rangées et 1 colonne</translation>
     </message>
     <message>
         <source>%d Bilder in %d Reihen und %d Spalten</source>
-        <translation type="unfinished"></translation>
+        <translation>%d images sur %d rangées et %d colonnes</translation>
     </message>
     <message>
         <source>1 weiteres Einzelbild</source>
-        <translation type="unfinished"></translation>
+        <translation>1 autre image source</translation>
     </message>
     <message>
         <source>%d weitere Einzelbilder</source>
-        <translation type="unfinished"></translation>
+        <translation>%d autres images sources</translation>
     </message>
 </context>
 <context>
     <name>KeypointEditorDialog</name>
     <message>
         <source>Kontrollpunkte bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les points de contrôle</translation>
     </message>
     <message>
         <source>Es können hier die Kontrollpunkte bearbeitet werden, welche die Bilder verbinden.
 Markieren Sie gemeinsame Elemente in zwei Bildern, um einen Kontrollpunkt einzufügen. Mit dem Flächen-Werkzeug können Sie gemeinsame Bereiche markieren, um Kontrollpunkte automatisch zu ergänzen.
 Mit &quot;Entf&quot; können bestehende Kontrollpunkte gelöscht werden. Schlecht platzierte Kontrollpunkte können durch Verschieben mit der Maus korrigiert werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous pouvez modifier ici les points de contrôle qui relient les images.
+Marquez des éléments communs dans deux images pour ajouter un point de contrôle. Avec l&apos;outil zone, vous pouvez marquer des régions communes pour compléter automatiquement les points de contrôle.
+Appuyez sur «&#xa0;Suppr&#xa0;» pour supprimer des points de contrôle existants. Les points de contrôle mal placés peuvent être corrigés en les déplaçant avec la souris.</translation>
     </message>
     <message>
         <source>Übersicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue d&apos;ensemble</translation>
     </message>
     <message>
         <source>Originalgröße</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille d&apos;origine</translation>
     </message>
     <message>
         <source>Ansicht vergrößern</source>
-        <translation type="unfinished"></translation>
+        <translation>Agrandir la vue</translation>
     </message>
     <message>
         <source>Ansicht verkleinern</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire la vue</translation>
     </message>
     <message>
         <source>Punkte markieren, um einen neuen Kontrollpunkt hinzuzufügen oder zu selektieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Marquer des points pour ajouter un nouveau point de contrôle ou en sélectionner un</translation>
     </message>
     <message>
         <source>Punkt-Werkzeug</source>
-        <translation type="unfinished"></translation>
+        <translation>Outil point</translation>
     </message>
     <message>
         <source>Bereiche markieren, um Gruppen von Kontrollpunkten hinzuzufügen oder zu entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Marquer des zones pour ajouter ou retirer des groupes de points de contrôle</translation>
     </message>
     <message>
         <source>Flächen-Werkzeug</source>
-        <translation type="unfinished"></translation>
+        <translation>Outil zone</translation>
     </message>
     <message>
         <source>Bild-Verknüpfungen</source>
-        <translation type="unfinished"></translation>
+        <translation>Liens entre images</translation>
     </message>
     <message>
         <source>Verknüpfungen zwischen den Bildern</source>
-        <translation type="unfinished"></translation>
+        <translation>Liens entre les images</translation>
     </message>
     <message>
         <source>Doppelklicken auf ein Bildpaar, um es im Editor zu öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Double-cliquez sur une paire d&apos;images pour l&apos;ouvrir dans l&apos;éditeur</translation>
     </message>
     <message>
         <source>Verknüpfung löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le lien</translation>
     </message>
     <message>
         <source>Sucht anhand der aktuellen Ausrichtung weitere Bildverknüpfungen und ergänzt diese</source>
-        <translation type="unfinished"></translation>
+        <translation>Recherche d&apos;autres liens entre images à partir de l&apos;alignement actuel et les ajoute</translation>
     </message>
     <message>
         <source>Weitere Bild-Verknüpfungen suchen</source>
-        <translation type="unfinished"></translation>
+        <translation>Chercher d&apos;autres liens entre images</translation>
     </message>
     <message>
         <source>Kontrollpunkte in allen Verknüpfungen neu verteilen</source>
-        <translation type="unfinished"></translation>
+        <translation>Redistribuer les points de contrôle dans tous les liens</translation>
     </message>
     <message>
         <source>Alle Kontrollpunkte neu verteilen</source>
-        <translation type="unfinished"></translation>
+        <translation>Redistribuer tous les points</translation>
     </message>
     <message>
         <source>Schlechte Kontrollpunkte aus allen Bild-Verknüpfungen entfernen und Ausrichtung optimieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer les mauvais points de contrôle de tous les liens entre images et optimiser l&apos;alignement</translation>
     </message>
     <message>
         <source>Schlechte Kontrollpunkte entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer les mauvais points de contrôle</translation>
     </message>
     <message>
         <source>Kontrollpunkte</source>
-        <translation type="unfinished"></translation>
+        <translation>Points de contrôle</translation>
     </message>
     <message>
         <source>Kontrollpunkte Bild 1 und 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Points de contrôle des images 1 et 2</translation>
     </message>
     <message>
         <source>Ausgewählte Kontrollpunkte löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer les points de contrôle sélectionnés</translation>
     </message>
     <message>
         <source>Löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer</translation>
     </message>
     <message>
         <source>Ausrichtung aktualisieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Mettre à jour l&apos;alignement</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Abbrechen</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
     <name>KorvaneQT</name>
     <message>
         <source>Neues Panorama </source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau panorama </translation>
     </message>
     <message>
         <source>Korvane Handbuch.pdf</source>
-        <translation type="unfinished"></translation>
+        <translation>Manuel Korvane.pdf</translation>
     </message>
     <message>
         <source>KorvaneViewer</source>
-        <translation type="unfinished"></translation>
+        <translation>KorvaneViewer</translation>
     </message>
     <message>
         <source>Dokumentation.pdf</source>
-        <translation type="unfinished"></translation>
+        <translation>Documentation.pdf</translation>
     </message>
 </context>
 <context>
     <name>KorvaneQTClass</name>
     <message>
         <source>Korvane</source>
-        <translation type="unfinished"></translation>
+        <translation>Korvane</translation>
     </message>
     <message>
         <source>Datei</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier</translation>
     </message>
     <message>
         <source>Import/Export</source>
-        <translation type="unfinished"></translation>
+        <translation>Import/Export</translation>
     </message>
     <message>
         <source>Bestehende Panoramabilder importieren oder Einzelbilder exportieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer des images panoramiques existantes ou exporter les images sources</translation>
     </message>
     <message>
         <source>Einzelbilder exportieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter les images sources</translation>
     </message>
     <message>
         <source>Einzelbilder des Panoramas zur Nachbearbeitung speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les images sources du panorama pour le post-traitement</translation>
     </message>
     <message>
         <source>Ansicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Affichage</translation>
     </message>
     <message>
         <source>Arbeitsfläche</source>
-        <translation type="unfinished"></translation>
+        <translation>Espace de travail</translation>
     </message>
     <message>
         <source>Design</source>
-        <translation type="unfinished"></translation>
+        <translation>Thème</translation>
     </message>
     <message>
         <source>Einzelbilder</source>
-        <translation type="unfinished"></translation>
+        <translation>Images sources</translation>
     </message>
     <message>
         <source>Einzelbilder bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les images sources</translation>
     </message>
     <message>
         <source>2. Schritt: Einzelbilder anordnen, drehen, vorbereiten...</source>
-        <translation type="unfinished"></translation>
+        <translation>Étape 2&#xa0;: organiser, faire pivoter et préparer les images sources...</translation>
     </message>
     <message>
         <source>Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama</translation>
     </message>
     <message>
         <source>Bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Édition</translation>
     </message>
     <message>
         <source>Korrekturen am Panorama vornehmen</source>
-        <translation type="unfinished"></translation>
+        <translation>Apporter des corrections au panorama</translation>
     </message>
     <message>
         <source>Manuelles Bearbeiten des Panoramas</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier le panorama manuellement</translation>
     </message>
     <message>
         <source>Nachbearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Post-traiter</translation>
     </message>
     <message>
         <source>Darstellung des fertigen Bildes verfeinern und verbessern</source>
-        <translation type="unfinished"></translation>
+        <translation>Affiner et améliorer l&apos;affichage de l&apos;image finale</translation>
     </message>
     <message>
         <source>Extras</source>
-        <translation type="unfinished"></translation>
+        <translation>Outils</translation>
     </message>
     <message>
         <source>Fenster</source>
-        <translation type="unfinished"></translation>
+        <translation>Fenêtre</translation>
     </message>
     <message>
         <source>Hilfe</source>
-        <translation type="unfinished"></translation>
+        <translation>Aide</translation>
     </message>
     <message>
         <source>toolBar</source>
-        <translation type="unfinished"></translation>
+        <translation>Barre d&apos;outils</translation>
     </message>
     <message>
         <source>Neues Projekt</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau projet</translation>
     </message>
     <message>
         <source>Neues Panorama-Projekt erstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer un nouveau projet de panorama</translation>
     </message>
     <message>
         <source>Ctrl+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+N</translation>
     </message>
     <message>
         <source>Projekt öffnen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir un projet...</translation>
     </message>
     <message>
         <source>Vorhandenes Panorama-Projekt öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir un projet de panorama existant</translation>
     </message>
     <message>
         <source>Ctrl+O</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+O</translation>
     </message>
     <message>
         <source>Projekt speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le projet</translation>
     </message>
     <message>
         <source>Aktuelles Projekt speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le projet actuel</translation>
     </message>
     <message>
         <source>Aktuelles Korvane-Projekt für spätere Bearbeitung speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le projet Korvane actuel pour le modifier ultérieurement</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+S</translation>
     </message>
     <message>
         <source>Projekt speichern unter...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le projet sous...</translation>
     </message>
     <message>
         <source>Aktuelles Korvane-Projekt unter neuem Namen speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le projet Korvane actuel sous un nouveau nom</translation>
     </message>
     <message>
         <source>Ctrl+U</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+U</translation>
     </message>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Aktuelles Projekt schließen</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer le projet actuel</translation>
     </message>
     <message>
         <source>Ctrl+X</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+X</translation>
     </message>
     <message>
         <source>Bilder importieren...</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer des images...</translation>
     </message>
     <message>
         <source>Importieren...</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer...</translation>
     </message>
     <message>
         <source>Einzelbilder für das Panorama laden</source>
-        <translation type="unfinished"></translation>
+        <translation>Charger les images sources du panorama</translation>
     </message>
     <message>
         <source>1. Schritt: Einzelbilder in das Panoramaprojekt laden</source>
-        <translation type="unfinished"></translation>
+        <translation>Étape 1&#xa0;: charger les images sources dans le projet de panorama</translation>
     </message>
     <message>
         <source>Ctrl+I</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+I</translation>
     </message>
     <message>
         <source>Als Bild speichern unter...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer comme image sous...</translation>
     </message>
     <message>
         <source>Panorama als Bild speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le panorama comme image</translation>
     </message>
     <message>
         <source>Ctrl+J</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+J</translation>
     </message>
     <message>
         <source>Als interaktives Panorama/Zoom Bild speichern unter...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer comme panorama interactif/image zoomable sous...</translation>
     </message>
     <message>
         <source>Bild zur interaktiven 2D- oder 3D-Darstellung mit dem &apos;Korvane Viewer&apos; speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer l&apos;image pour un affichage interactif en 2D ou en 3D avec le «&#xa0;Korvane Viewer&#xa0;»</translation>
     </message>
     <message>
         <source>Ctrl+D</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+D</translation>
     </message>
     <message>
         <source>Panorama drucken...</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimer le panorama...</translation>
     </message>
     <message>
         <source>Drucken</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimer</translation>
     </message>
     <message>
         <source>Panorama drucken</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimer le panorama</translation>
     </message>
     <message>
         <source>Panoramabild auf einer oder mehreren Seiten drucken</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimer l&apos;image panoramique sur une ou plusieurs pages</translation>
     </message>
     <message>
         <source>Ctrl+P</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+P</translation>
     </message>
     <message>
         <source>Einstellungen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Préférences...</translation>
     </message>
     <message>
         <source>Programmeinstellungen ändern</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les préférences du programme</translation>
     </message>
     <message>
         <source>Beenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter</translation>
     </message>
     <message>
         <source>Programm beenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter le programme</translation>
     </message>
     <message>
         <source>Im PSD-Format mit Ebenen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Au format PSD avec calques...</translation>
     </message>
     <message>
         <source>Als Folge von TIFF-Dateien...</source>
-        <translation type="unfinished"></translation>
+        <translation>En série de fichiers TIFF...</translation>
     </message>
     <message>
         <source>Als Multipage-TIFF...</source>
-        <translation type="unfinished"></translation>
+        <translation>En TIFF multipage...</translation>
     </message>
     <message>
         <source>Panoramabild importieren...</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer une image panoramique...</translation>
     </message>
     <message>
         <source>Bestehendes Panoramabild öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir une image panoramique existante</translation>
     </message>
     <message>
         <source>Vergrößern</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom avant</translation>
     </message>
     <message>
         <source>Ansicht vergrößern</source>
-        <translation type="unfinished"></translation>
+        <translation>Agrandir la vue</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>Verkleinern</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom arrière</translation>
     </message>
     <message>
         <source>Ansicht verkleinern</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire la vue</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation>-</translation>
     </message>
     <message>
         <source>Originalgröße</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille d&apos;origine</translation>
     </message>
     <message>
         <source>Ansicht in Originalgröße</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher à la taille d&apos;origine</translation>
     </message>
     <message>
         <source>F8</source>
-        <translation type="unfinished"></translation>
+        <translation>F8</translation>
     </message>
     <message>
         <source>Übersicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue d&apos;ensemble</translation>
     </message>
     <message>
         <source>Übersicht anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher la vue d&apos;ensemble</translation>
     </message>
     <message>
         <source>F10</source>
-        <translation type="unfinished"></translation>
+        <translation>F10</translation>
     </message>
     <message>
         <source>Kein Überblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Sans fusion des bords</translation>
     </message>
     <message>
         <source>Lineares Überblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion des bords linéaire</translation>
     </message>
     <message>
         <source>Multiband-Überblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion multibande</translation>
     </message>
     <message>
         <source>Bildnummern anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les numéros d&apos;image</translation>
     </message>
     <message>
         <source>Gitternetz anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher la grille</translation>
     </message>
     <message>
         <source>Hotspots anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les hotspots</translation>
     </message>
     <message>
         <source>Hotspots permanent anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les hotspots en permanence</translation>
     </message>
     <message>
         <source>Einzelbilder-Verwaltung</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestionnaire d&apos;images</translation>
     </message>
     <message>
         <source>Einzelbilder verwalten</source>
-        <translation type="unfinished"></translation>
+        <translation>Gérer les images sources</translation>
     </message>
     <message>
         <source>Ctrl+M</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+M</translation>
     </message>
     <message>
         <source>weiß</source>
-        <translation type="unfinished"></translation>
+        <translation>Blanc</translation>
     </message>
     <message>
         <source>dunkelgrau</source>
-        <translation type="unfinished"></translation>
+        <translation>Gris foncé</translation>
     </message>
     <message>
         <source>schwarz</source>
-        <translation type="unfinished"></translation>
+        <translation>Noir</translation>
     </message>
     <message>
         <source>hell</source>
-        <translation type="unfinished"></translation>
+        <translation>Clair</translation>
     </message>
     <message>
         <source>dunkel</source>
-        <translation type="unfinished"></translation>
+        <translation>Sombre</translation>
     </message>
     <message>
         <source>Alle auswählen</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout sélectionner</translation>
     </message>
     <message>
         <source>Alle Einzelbilder auswählen</source>
-        <translation type="unfinished"></translation>
+        <translation>Sélectionner toutes les images sources</translation>
     </message>
     <message>
         <source>Ctrl+A</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+A</translation>
     </message>
     <message>
         <source>Belichtungsreihe auswählen</source>
-        <translation type="unfinished"></translation>
+        <translation>Sélectionner la série d&apos;expositions</translation>
     </message>
     <message>
         <source>Alle Bilder dieser Belichtungsreihe auswählen</source>
-        <translation type="unfinished"></translation>
+        <translation>Sélectionner toutes les images de cette série d&apos;expositions</translation>
     </message>
     <message>
         <source>Auswahl aufheben</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout désélectionner</translation>
     </message>
     <message>
         <source>Vorhandene Auswahl von Bildern aufheben</source>
-        <translation type="unfinished"></translation>
+        <translation>Désélectionner les images actuellement sélectionnées</translation>
     </message>
     <message>
         <source>Ctrl+B</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+B</translation>
     </message>
     <message>
         <source>Reihenfolge umkehren</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser l&apos;ordre</translation>
     </message>
     <message>
         <source>Reihenfolge der Bilder umkehren</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser l&apos;ordre des images</translation>
     </message>
     <message>
         <source>Ctrl+T</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+T</translation>
     </message>
     <message>
         <source>Nach rechts drehen</source>
-        <translation type="unfinished"></translation>
+        <translation>Faire pivoter vers la droite</translation>
     </message>
     <message>
         <source>Ctrl+W</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+W</translation>
     </message>
     <message>
         <source>180° drehen</source>
-        <translation type="unfinished"></translation>
+        <translation>Faire pivoter de 180°</translation>
     </message>
     <message>
         <source>Ctrl+E</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+E</translation>
     </message>
     <message>
         <source>Nach links drehen</source>
-        <translation type="unfinished"></translation>
+        <translation>Faire pivoter vers la gauche</translation>
     </message>
     <message>
         <source>Ctrl+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+R</translation>
     </message>
     <message>
         <source>Aktuelles Bild frei drehen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotation libre de l&apos;image actuelle...</translation>
     </message>
     <message>
         <source>Aktuell ausgewähltes Bild um beliebigen Winkel drehen</source>
-        <translation type="unfinished"></translation>
+        <translation>Faire pivoter l&apos;image sélectionnée d&apos;un angle quelconque</translation>
     </message>
     <message>
         <source>Aktuelles Bild beschneiden...</source>
-        <translation type="unfinished"></translation>
+        <translation>Recadrer l&apos;image actuelle...</translation>
     </message>
     <message>
         <source>Aktuell ausgewähltes Bild beschneiden</source>
-        <translation type="unfinished"></translation>
+        <translation>Recadrer l&apos;image sélectionnée</translation>
     </message>
     <message>
         <source>Aktuelles Bild maskieren...</source>
-        <translation type="unfinished"></translation>
+        <translation>Masque de l&apos;image actuelle...</translation>
     </message>
     <message>
         <source>Mit einer Maskierung können Bereiche von Bildern vom Panorama ausgeschlossen werden</source>
-        <translation type="unfinished"></translation>
+        <translation>Un masque permet d&apos;exclure des zones d&apos;images du panorama</translation>
     </message>
     <message>
         <source>Ctrl+G</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+G</translation>
     </message>
     <message>
         <source>Im Explorer zeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher dans le gestionnaire de fichiers</translation>
     </message>
     <message>
         <source>Enthaltenden Ordner öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir le dossier contenant l&apos;image</translation>
     </message>
     <message>
         <source>Eigenschaften aktuelles Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés de l&apos;image actuelle</translation>
     </message>
     <message>
         <source>Informationen über aktuelles Bild anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les informations sur l&apos;image actuelle</translation>
     </message>
     <message>
         <source>Originale wiederherstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Restaurer les originaux</translation>
     </message>
     <message>
         <source>Originale aller Einzelbilder nochmal laden</source>
-        <translation type="unfinished"></translation>
+        <translation>Recharger les originaux de toutes les images sources</translation>
     </message>
     <message>
         <source>Ausgewählte Bilder ersetzen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplacer les images sélectionnées...</translation>
     </message>
     <message>
         <source>Ersetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplacer</translation>
     </message>
     <message>
         <source>Ausgewählte Bilder durch andere Bilder ersetzen unter Beibehaltung aller Parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplacer les images sélectionnées par d&apos;autres images en conservant tous les paramètres</translation>
     </message>
     <message>
         <source>Ctrl+H</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+H</translation>
     </message>
     <message>
         <source>Ausgewählte Bilder entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer les images sélectionnées</translation>
     </message>
     <message>
         <source>Entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer</translation>
     </message>
     <message>
         <source>Ausgewählte Bilder aus Projekt entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer les images sélectionnées du projet</translation>
     </message>
     <message>
         <source>Del</source>
-        <translation type="unfinished"></translation>
+        <translation>Del</translation>
     </message>
     <message>
         <source>Vorgaben</source>
-        <translation type="unfinished"></translation>
+        <translation>Préréglages</translation>
     </message>
     <message>
         <source>Kamerabrennweite und Horizont vorgeben</source>
-        <translation type="unfinished"></translation>
+        <translation>Définir la focale de l&apos;appareil et l&apos;horizon</translation>
     </message>
     <message>
         <source>3. Schritt: Angaben über die Kamera, die Brennweite und den Horizont in den Bildern vorgeben</source>
-        <translation type="unfinished"></translation>
+        <translation>Étape 3&#xa0;: indiquer l&apos;appareil photo, la focale et l&apos;horizon des images</translation>
     </message>
     <message>
         <source>F2</source>
-        <translation type="unfinished"></translation>
+        <translation>F2</translation>
     </message>
     <message>
         <source>(Teil-)Panorama ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Aligner le panorama (partiel)</translation>
     </message>
     <message>
         <source>Bilder eines einreihigen (Teil-)Panoramas ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Aligner les images d&apos;un panorama (partiel) à une rangée</translation>
     </message>
     <message>
         <source>F3</source>
-        <translation type="unfinished"></translation>
+        <translation>F3</translation>
     </message>
     <message>
         <source>360°-Panorama ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Aligner un panorama 360°</translation>
     </message>
     <message>
         <source>Bilder eines einreihigen 360°-Panoramas ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Aligner les images d&apos;un panorama 360° à une rangée</translation>
     </message>
     <message>
         <source>F4</source>
-        <translation type="unfinished"></translation>
+        <translation>F4</translation>
     </message>
     <message>
         <source>HDR</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR</translation>
     </message>
     <message>
         <source>HDR / Tonemapping oder Exposure Fusion aktivieren und konfigurieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer et configurer HDR / mappage tonal ou fusion d&apos;expositions</translation>
     </message>
     <message>
         <source>F6</source>
-        <translation type="unfinished"></translation>
+        <translation>F6</translation>
     </message>
     <message>
         <source>Berechnen/Zuschneiden</source>
-        <translation type="unfinished"></translation>
+        <translation>Calculer/Recadrer</translation>
     </message>
     <message>
         <source>Panoramabild in hoher Qualität berechnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Calculer l&apos;image panoramique en haute qualité</translation>
     </message>
     <message>
         <source>Panoramabild in hoher Qualität berechnen und zuschneiden</source>
-        <translation type="unfinished"></translation>
+        <translation>Calculer et recadrer l&apos;image panoramique en haute qualité</translation>
     </message>
     <message>
         <source>F5</source>
-        <translation type="unfinished"></translation>
+        <translation>F5</translation>
     </message>
     <message>
         <source>Hotspots</source>
-        <translation type="unfinished"></translation>
+        <translation>Hotspots</translation>
     </message>
     <message>
         <source>Verknüpfungen ins Panorama einfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Insérer des liens dans le panorama</translation>
     </message>
     <message>
         <source>Verknüpfungen zu Internetseiten mit Informationen oder zu weiteren Panoramen einfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Insérer des liens vers des pages web d&apos;information ou vers d&apos;autres panoramas</translation>
     </message>
     <message>
         <source>F7</source>
-        <translation type="unfinished"></translation>
+        <translation>F7</translation>
     </message>
     <message>
         <source>Weitere Projektionen erstellen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer d&apos;autres projections...</translation>
     </message>
     <message>
         <source>Projektionen</source>
-        <translation type="unfinished"></translation>
+        <translation>Projections</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Weitere Projektionen des Panoramas erstellen.&lt;/p&gt;&lt;p&gt;Z.B. planare/perspektivische oder &amp;quot;Little Planet&amp;quot;-Projektionen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Créer d&apos;autres projections du panorama.&lt;/p&gt;&lt;p&gt;Par ex. des projections planes/perspectives ou &amp;quot;petite planète&amp;quot;.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Weitere Projektionen des Panoramas erstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer d&apos;autres projections du panorama</translation>
     </message>
     <message>
         <source>Ctrl+Y</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Y</translation>
     </message>
     <message>
         <source>Komplett zurücksetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser entièrement</translation>
     </message>
     <message>
         <source>Panorama verwerfen und Einzelbilder wiederherstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Abandonner le panorama et restaurer les images sources</translation>
     </message>
     <message>
         <source>Standort bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier le lieu</translation>
     </message>
     <message>
         <source>Ortsinformation und Orientierung des Panoramas bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les informations de lieu et l&apos;orientation du panorama</translation>
     </message>
     <message>
         <source>Ctrl+L</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+L</translation>
     </message>
     <message>
         <source>Eigenschaften Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés du panorama</translation>
     </message>
     <message>
         <source>Informationen über das Panoramabild anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les informations sur l&apos;image panoramique</translation>
     </message>
     <message>
         <source>Vorgaben/Brennweite ändern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les préréglages/la focale...</translation>
     </message>
     <message>
         <source>Falls die Bilder falsch entzerrt oder fehlerhaft ausgerichtet sind</source>
-        <translation type="unfinished"></translation>
+        <translation>Si la distorsion des images est mal corrigée ou si elles sont mal alignées</translation>
     </message>
     <message>
         <source>Ctrl+Shift+F</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+F</translation>
     </message>
     <message>
         <source>Maskierung bearbeiten...</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les masques...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+G</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+G</translation>
     </message>
     <message>
         <source>Kontrollpunkte bearbeiten...</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les points de contrôle...</translation>
     </message>
     <message>
         <source>Bildverknüpfungen durch Ändern der Kontrollpunkte bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les liaisons entre les images en changeant les points de contrôle</translation>
     </message>
     <message>
         <source>Ctrl+Shift+K</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+K</translation>
     </message>
     <message>
         <source>Bildausrichtung ändern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier l&apos;alignement des images...</translation>
     </message>
     <message>
         <source>Bildausrichtung ändern</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier l&apos;alignement des images</translation>
     </message>
     <message>
         <source>Falls die Lage von Bildern zueinander nicht korrekt ist</source>
-        <translation type="unfinished"></translation>
+        <translation>Si la position relative des images n&apos;est pas correcte</translation>
     </message>
     <message>
         <source>Ctrl+Shift+A</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+A</translation>
     </message>
     <message>
         <source>Detailanpassungen ändern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les ajustements de détail...</translation>
     </message>
     <message>
         <source>Falls Details im Überlappungsbereich nicht übereinstimmen</source>
-        <translation type="unfinished"></translation>
+        <translation>Si les détails de la zone de chevauchement ne concordent pas</translation>
     </message>
     <message>
         <source>Überblendungen ändern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la fusion des bords...</translation>
     </message>
     <message>
         <source>Überblendbereich zweier Bilder verändern</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la zone de fusion des bords entre deux images</translation>
     </message>
     <message>
         <source>Belichtungskorrektur ändern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la correction de l&apos;exposition...</translation>
     </message>
     <message>
         <source>Belichtungskorrektur anpassen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajuster la correction de l&apos;exposition</translation>
     </message>
     <message>
         <source>Ctrl+Shift+E</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+E</translation>
     </message>
     <message>
         <source>Horizont begradigen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Redresser l&apos;horizon...</translation>
     </message>
     <message>
         <source>Lage der Bilder bearbeiten, falls der Horizont nicht waagerecht verläuft</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la position des images si l&apos;horizon n&apos;est pas droit</translation>
     </message>
     <message>
         <source>Ctrl+Shift+H</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+H</translation>
     </message>
     <message>
         <source>Grafik einfügen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Insérer un élément graphique...</translation>
     </message>
     <message>
         <source>Grafiken in das Panoramabild einfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Insérer des éléments graphiques dans l&apos;image panoramique</translation>
     </message>
     <message>
         <source>Ctrl+Shift+I</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+I</translation>
     </message>
     <message>
         <source>Tone Mapping</source>
-        <translation type="unfinished"></translation>
+        <translation>Mappage tonal</translation>
     </message>
     <message>
         <source>Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung</source>
-        <translation type="unfinished"></translation>
+        <translation>Compresser la plage dynamique d&apos;une image HDR pour un affichage optimal</translation>
     </message>
     <message>
         <source>Licht &amp;&amp; Farbe</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumière &amp;&amp; couleur</translation>
     </message>
     <message>
         <source>Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr</source>
-        <translation type="unfinished"></translation>
+        <translation>Affiner les hautes lumières, les ombres, le contraste, la balance des blancs, la saturation et plus encore</translation>
     </message>
     <message>
         <source>Tonkurve</source>
-        <translation type="unfinished"></translation>
+        <translation>Courbe tonale</translation>
     </message>
     <message>
         <source>Justiere präzise Helligkeit, Kontrast und Farbe durch Bearbeiten der Tonwerte des Bildes mithilfe einer grafischen Kurve.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajuster précisément la luminosité, le contraste et la couleur en modifiant les valeurs tonales de l&apos;image à l&apos;aide d&apos;une courbe graphique.</translation>
     </message>
     <message>
         <source>Farbbalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance des couleurs</translation>
     </message>
     <message>
         <source>Passe Farben von Lichtern, Schatten und Mitteltönen an</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajuster les couleurs des hautes lumières, des ombres et des tons moyens</translation>
     </message>
     <message>
         <source>Skalieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Redimensionner</translation>
     </message>
     <message>
         <source>Größe des Panoramas ändern</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la taille du panorama</translation>
     </message>
     <message>
         <source>Pixelgröße des Panoramabildes verändern</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la taille en pixels de l&apos;image panoramique</translation>
     </message>
     <message>
         <source>Batch-Renderer...</source>
-        <translation type="unfinished"></translation>
+        <translation>Rendu par lots...</translation>
     </message>
     <message>
         <source>Vorbereitete Projekte der Reihe nach Berechnen und die Ergebnisse automatisch ausgeben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Calculer les projets préparés l&apos;un après l&apos;autre et produire automatiquement les résultats.</translation>
     </message>
     <message>
         <source>Überlappend</source>
-        <translation type="unfinished"></translation>
+        <translation>En cascade</translation>
     </message>
     <message>
         <source>Zeigt Fenster überlappend an</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les fenêtres en cascade</translation>
     </message>
     <message>
         <source>Nebeneinander</source>
-        <translation type="unfinished"></translation>
+        <translation>Mosaïque</translation>
     </message>
     <message>
         <source>Ordnet Fenster nebeneinander an</source>
-        <translation type="unfinished"></translation>
+        <translation>Disposer les fenêtres côte à côte</translation>
     </message>
     <message>
         <source>Alle minimieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout réduire</translation>
     </message>
     <message>
         <source>Alle Fenster minimieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire toutes les fenêtres</translation>
     </message>
     <message>
         <source>Handbuch öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir le manuel</translation>
     </message>
     <message>
         <source>PDF-Handbuch öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir le manuel PDF</translation>
     </message>
     <message>
         <source>F1</source>
-        <translation type="unfinished"></translation>
+        <translation>F1</translation>
     </message>
     <message>
         <source>Dokumentation Korvane Viewer öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir la documentation du Korvane Viewer</translation>
     </message>
     <message>
         <source>Dokumentation zum Korvane Viewer öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir la documentation sur le Korvane Viewer</translation>
     </message>
     <message>
         <source>Technische Dokumentation zum Korvane Viewer öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir la documentation technique du Korvane Viewer</translation>
     </message>
     <message>
         <source>Auf Updates prüfen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher des mises à jour...</translation>
     </message>
     <message>
         <source>Über...</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos...</translation>
     </message>
     <message>
         <source>Über</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos</translation>
     </message>
     <message>
         <source>Eigenschaften aktuelles Bild / Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés de l&apos;image actuelle / du panorama</translation>
     </message>
     <message>
         <source> Hell-/Dunkel-Modus umschalten</source>
-        <translation type="unfinished"></translation>
+        <translation> Basculer entre mode clair et sombre</translation>
     </message>
     <message>
         <source>Hell-/Dunkel-Modus umschalten</source>
-        <translation type="unfinished"></translation>
+        <translation>Basculer entre mode clair et sombre</translation>
     </message>
     <message>
         <source>Nach links/oben verschieben</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacer vers la gauche/le haut</translation>
     </message>
     <message>
         <source>Nach oben</source>
-        <translation type="unfinished"></translation>
+        <translation>Vers le haut</translation>
     </message>
     <message>
         <source>Ausgewählte Bilder in der Anordnung nach oben/links verschieben</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacer les images sélectionnées vers le haut/la gauche dans la disposition</translation>
     </message>
     <message>
         <source>Nach rechts/unten verschieben</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacer vers la droite/le bas</translation>
     </message>
     <message>
         <source>Nach unten</source>
-        <translation type="unfinished"></translation>
+        <translation>Vers le bas</translation>
     </message>
     <message>
         <source>Ausgewählte Bilder in der Anordnung nach unten/rechts verschieben</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacer les images sélectionnées vers le bas/la droite dans la disposition</translation>
     </message>
     <message>
         <source>Hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter</translation>
     </message>
     <message>
         <source>Einzelbilder zum Panorama hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter des images sources au panorama</translation>
     </message>
     <message>
         <source>Vorschau</source>
-        <translation type="unfinished"></translation>
+        <translation>Aperçu</translation>
     </message>
     <message>
         <source>Ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Aligner</translation>
     </message>
     <message>
         <source>Bilder ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Aligner les images</translation>
     </message>
     <message>
         <source>4. Schritt: Bilder ausrichten und angleichen</source>
-        <translation type="unfinished"></translation>
+        <translation>Étape 4 : aligner et harmoniser les images</translation>
     </message>
     <message>
         <source>Exportieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter</translation>
     </message>
     <message>
         <source>Panorama als Bild, interaktives 3D-Panorama oder Projektdatei ausgeben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter le panorama sous forme d&apos;image, de panorama 3D interactif ou de fichier de projet.</translation>
     </message>
     <message>
         <source>Aufgabe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Tâche :</translation>
     </message>
     <message>
         <source>Ansicht:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue :</translation>
     </message>
     <message>
         <source>Optimale Höhe</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur optimale</translation>
     </message>
     <message>
         <source>1:%d</source>
-        <translation type="unfinished"></translation>
+        <translation>1:%d</translation>
     </message>
     <message>
         <source>%d:1</source>
-        <translation type="unfinished"></translation>
+        <translation>%d:1</translation>
     </message>
     <message>
         <source>Übersicht - Bei gedrückter linker Maustaste im Bild navigieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue d&apos;ensemble - maintenez le bouton gauche de la souris enfoncé pour naviguer dans l&apos;image</translation>
     </message>
     <message>
         <source>Panorama ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Aligner le panorama</translation>
     </message>
     <message>
         <source>Bilder eines mehrreihigen Panoramas ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Aligner les images d&apos;un panorama à plusieurs rangées</translation>
     </message>
     <message>
         <source>Dokument zusammenfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembler un document</translation>
     </message>
     <message>
         <source>Eine Reihe von Teilbildern eines Dokuments zusammenfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembler une série d&apos;images partielles d&apos;un document</translation>
     </message>
     <message>
         <source>Tone Mapping (erfordert HDR-Bild)</source>
-        <translation type="unfinished"></translation>
+        <translation>Mappage tonal (nécessite une image HDR)</translation>
     </message>
     <message>
         <source>Tone Mapping (erfordert aktivierten HDR-Modus)</source>
-        <translation type="unfinished"></translation>
+        <translation>Mappage tonal (nécessite le mode HDR activé)</translation>
     </message>
     <message>
         <source>Bilder eines Panoramas ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Aligner les images d&apos;un panorama</translation>
     </message>
     <message>
         <source>Panorama erstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer un panorama</translation>
     </message>
     <message>
         <source>2. Schritt: Einzelbilder kontrollieren, Infos abrufen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Étape 2 : contrôler les images sources, consulter les informations...</translation>
     </message>
     <message>
         <source>3. Schritt: Angaben über die Kamera und die Brennweite vorgeben</source>
-        <translation type="unfinished"></translation>
+        <translation>Étape 3 : indiquer l&apos;appareil photo et la focale</translation>
     </message>
     <message>
         <source>Kamerabrennweite vorgeben</source>
-        <translation type="unfinished"></translation>
+        <translation>Indiquer la focale de l&apos;appareil</translation>
     </message>
     <message>
         <source>Größe Miniaturbilder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des miniatures :</translation>
     </message>
     <message>
         <source>Vorschau: </source>
-        <translation type="unfinished"></translation>
+        <translation>Aperçu : </translation>
     </message>
 </context>
 <context>
     <name>LensDatabaseDialog</name>
     <message>
         <source>Objektiv-Datenbank</source>
-        <translation type="unfinished"></translation>
+        <translation>Base de données d&apos;objectifs</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Laden und Speichern von&lt;br/&gt;Brennweite, Objektiv- und Vignettierungsparametern&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Charger et enregistrer la focale&lt;br/&gt;et les paramètres d&apos;objectif et de vignetage&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Aktuelles Objektiv eintragen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter l&apos;objectif actuel</translation>
     </message>
     <message>
         <source>Bezeichnung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom&#xa0;:</translation>
     </message>
     <message>
         <source>Speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer</translation>
     </message>
     <message>
         <source>Parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres</translation>
     </message>
     <message>
         <source>&lt;p&gt;Linsenparameter:&lt;br/&gt;-&lt;br/&gt;Vignettierung:&lt;br/&gt;-&lt;br/&gt;-&lt;br/&gt;-&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;Paramètres d&apos;objectif&#xa0;:&lt;br/&gt;-&lt;br/&gt;Vignetage&#xa0;:&lt;br/&gt;-&lt;br/&gt;-&lt;br/&gt;-&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer</translation>
     </message>
     <message>
         <source>Laden</source>
-        <translation type="unfinished"></translation>
+        <translation>Charger</translation>
     </message>
 </context>
 <context>
     <name>LensParametersDialog</name>
     <message>
         <source>Objektiv-Parameter und Vignettierung</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres d&apos;objectif et vignetage</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <source>Brennweite und Verzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale et distorsion</translation>
     </message>
     <message>
         <source>Automatisch ermitteln</source>
-        <translation type="unfinished"></translation>
+        <translation>Déterminer automatiquement</translation>
     </message>
     <message>
         <source>Brennweite:</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale&#xa0;:</translation>
     </message>
     <message>
         <source>35mm-Äquivalent bei Digitalkameras</source>
-        <translation type="unfinished"></translation>
+        <translation>Équivalent 35mm pour les appareils numériques</translation>
     </message>
     <message>
         <source>mm</source>
-        <translation type="unfinished"></translation>
+        <translation>mm</translation>
     </message>
     <message>
         <source>HFoV:</source>
-        <translation type="unfinished"></translation>
+        <translation>HFoV&#xa0;:</translation>
     </message>
     <message>
         <source>Horizontales Sichtfeld (Field-of-View)</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision horizontal</translation>
     </message>
     <message>
         <source>°</source>
-        <translation type="unfinished"></translation>
+        <translation>°</translation>
     </message>
     <message>
         <source>Objektiv-Typ:</source>
-        <translation type="unfinished"></translation>
+        <translation>Type d&apos;objectif&#xa0;:</translation>
     </message>
     <message>
         <source>Regulär (rectilinear)</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal (rectilinéaire)</translation>
     </message>
     <message>
         <source>Vollbild-Fischauge</source>
-        <translation type="unfinished"></translation>
+        <translation>Fisheye plein cadre</translation>
     </message>
     <message>
         <source>Rundbild-Fischauge</source>
-        <translation type="unfinished"></translation>
+        <translation>Fisheye circulaire</translation>
     </message>
     <message>
         <source>Verzeichnung bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la distorsion</translation>
     </message>
     <message>
         <source>a:</source>
-        <translation type="unfinished"></translation>
+        <translation>a&#xa0;:</translation>
     </message>
     <message>
         <source>b:</source>
-        <translation type="unfinished"></translation>
+        <translation>b&#xa0;:</translation>
     </message>
     <message>
         <source>c:</source>
-        <translation type="unfinished"></translation>
+        <translation>c&#xa0;:</translation>
     </message>
     <message>
         <source>d:</source>
-        <translation type="unfinished"></translation>
+        <translation>d&#xa0;:</translation>
     </message>
     <message>
         <source>x-Shift:</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage x&#xa0;:</translation>
     </message>
     <message>
         <source>y-Shift:</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage y&#xa0;:</translation>
     </message>
     <message>
         <source>Vignettierung</source>
-        <translation type="unfinished"></translation>
+        <translation>Vignetage</translation>
     </message>
     <message>
         <source>Vignettierung bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier le vignetage</translation>
     </message>
     <message>
         <source>v1:</source>
-        <translation type="unfinished"></translation>
+        <translation>v1&#xa0;:</translation>
     </message>
     <message>
         <source>v2:</source>
-        <translation type="unfinished"></translation>
+        <translation>v2&#xa0;:</translation>
     </message>
     <message>
         <source>v3:</source>
-        <translation type="unfinished"></translation>
+        <translation>v3&#xa0;:</translation>
     </message>
     <message>
         <source>Objektiv-Datenbank...</source>
-        <translation type="unfinished"></translation>
+        <translation>Base de données d&apos;objectifs...</translation>
     </message>
 </context>
 <context>
     <name>LicensesDialog</name>
     <message>
         <source>Drittanbieter-Lizenzinformation</source>
-        <translation type="unfinished"></translation>
+        <translation>Informations sur les licences tierces</translation>
     </message>
 </context>
 <context>
     <name>MDIChildWin</name>
     <message>
         <source>Einzelbilder</source>
-        <translation type="unfinished"></translation>
+        <translation>Images sources</translation>
     </message>
     <message>
         <source>3D-Ansicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue 3D</translation>
     </message>
     <message>
         <source>2D-Ansicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue 2D</translation>
     </message>
     <message>
         <source>Änderungen am Projekt %ls speichern ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les modifications du projet %ls&#xa0;?</translation>
     </message>
     <message>
         <source>Auf Laufwerk %ls: ist möglicherweise nicht ausreichend Speicherplatz zum Zwischenspeichern von Panoramadaten verfügbar.
 Es werden ungefähr %d MB benötigt, %d MB stehen zur Verfügung.
 Möchten Sie ein temporäres Verzeichnis auf einem anderen Laufwerk zum Zwischenspeichern von Daten einstellen ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Le lecteur %ls: ne dispose peut-être pas d&apos;assez d&apos;espace pour les données temporaires du panorama.
+Environ %d Mo sont nécessaires, %d Mo sont disponibles.
+Voulez-vous choisir un dossier temporaire sur un autre lecteur pour ces données&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>MainDlg</name>
     <message>
         <source>Interaktives HTML5-Panorama/Zoom-Bild speichern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer un panorama interactif/une image zoomable HTML5...</translation>
     </message>
     <message>
         <source>Dateiname:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom du fichier&#xa0;:</translation>
     </message>
     <message>
         <source>Darstellungs-Typ:</source>
-        <translation type="unfinished"></translation>
+        <translation>Type d&apos;affichage&#xa0;:</translation>
     </message>
     <message>
         <source>Ausgabe</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie</translation>
     </message>
 </context>
 <context>
     <name>MaskDialog</name>
     <message>
         <source>Maskierung bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les masques</translation>
     </message>
     <message>
         <source>Mit einer Maske können Sie unerwünschte Bereiche von der Verwendung im Panorama ausschließen.
 So lassen sich z.B. ein Stativ oder Personen und Objekte, die in einem Bild in den Überlappungsbereich ragen aus dem Panorama entfernen.
 Sie können die Maske mit der Maus auftragen. Die linke Maustaste fügt Bereiche zur Maske hinzu, die rechte dient zum Löschen.
 Ändern Sie die Pinselgröße mit [Alt]+[Linke Maustaste nach links/rechts].</source>
-        <translation type="unfinished"></translation>
+        <translation>Un masque vous permet d&apos;exclure du panorama des zones indésirables.
+Vous pouvez ainsi retirer du panorama, par exemple, un trépied ou des personnes et des objets qui débordent sur la zone de chevauchement dans une image.
+Vous pouvez peindre le masque avec la souris. Le bouton gauche ajoute des zones au masque, le bouton droit sert à effacer.
+Modifiez la taille du pinceau avec [Alt]+[bouton gauche de la souris vers la gauche/droite].</translation>
     </message>
     <message>
         <source>Kopieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier</translation>
     </message>
     <message>
         <source>Einfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Coller</translation>
     </message>
     <message>
         <source>Maske laden</source>
-        <translation type="unfinished"></translation>
+        <translation>Charger le masque</translation>
     </message>
     <message>
         <source>Maske speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le masque</translation>
     </message>
     <message>
         <source>Alles maskieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout masquer</translation>
     </message>
     <message>
         <source>Maske löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le masque</translation>
     </message>
     <message>
         <source>Übersicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue d&apos;ensemble</translation>
     </message>
     <message>
         <source>Originalgröße</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille d&apos;origine</translation>
     </message>
     <message>
         <source>Ansicht vergrößern</source>
-        <translation type="unfinished"></translation>
+        <translation>Agrandir la vue</translation>
     </message>
     <message>
         <source>Ansicht verkleinern</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire la vue</translation>
     </message>
     <message>
         <source>Ansicht: 100%</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue&#xa0;: 100%</translation>
     </message>
     <message>
         <source>Eine Ansicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue unique</translation>
     </message>
     <message>
         <source>Geteilte Ansicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue partagée</translation>
     </message>
     <message>
         <source>Maskierungs-Werkzeug</source>
-        <translation type="unfinished"></translation>
+        <translation>Outil de masquage</translation>
     </message>
     <message>
         <source>Pinselgröße:</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille du pinceau&#xa0;:</translation>
     </message>
     <message>
         <source>klein</source>
-        <translation type="unfinished"></translation>
+        <translation>petit</translation>
     </message>
     <message>
         <source>groß</source>
-        <translation type="unfinished"></translation>
+        <translation>grand</translation>
     </message>
     <message>
         <source>Form:</source>
-        <translation type="unfinished"></translation>
+        <translation>Forme&#xa0;:</translation>
     </message>
     <message>
         <source>Rund</source>
-        <translation type="unfinished"></translation>
+        <translation>Rond</translation>
     </message>
     <message>
         <source>Quadratisch</source>
-        <translation type="unfinished"></translation>
+        <translation>Carré</translation>
     </message>
     <message>
         <source>Vorschaufarbe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur d&apos;aperçu&#xa0;:</translation>
     </message>
     <message>
         <source>Magenta</source>
-        <translation type="unfinished"></translation>
+        <translation>Magenta</translation>
     </message>
     <message>
         <source>Rot</source>
-        <translation type="unfinished"></translation>
+        <translation>Rouge</translation>
     </message>
     <message>
         <source>Grün</source>
-        <translation type="unfinished"></translation>
+        <translation>Vert</translation>
     </message>
     <message>
         <source>Blau</source>
-        <translation type="unfinished"></translation>
+        <translation>Bleu</translation>
     </message>
     <message>
         <source>Es werden keine Kontrollpunkte in maskierten Bereichen angelegt. Vorhandene Kontrollpunkte werden gelöscht.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun point de contrôle n&apos;est créé dans les zones masquées. Les points de contrôle existants sont supprimés.</translation>
     </message>
     <message>
         <source>Keine Kontrollpunkte in maskierten Bereichen</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun point de contrôle dans les zones masquées</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Abbrechen</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
     <name>PanoImportDialog</name>
     <message>
         <source>Bestehendes Panoramabild importieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer une image panoramique existante</translation>
     </message>
     <message>
         <source>Panorama-Eigenschaften</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés du panorama</translation>
     </message>
     <message>
         <source>Typ:</source>
-        <translation type="unfinished"></translation>
+        <translation>Type&#xa0;:</translation>
     </message>
     <message>
         <source>360°-Rundum-Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama 360° complet</translation>
     </message>
     <message>
         <source>Weitwinkel-Panorama (nicht-360°)</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama grand angle (non 360°)</translation>
     </message>
     <message>
         <source>Projektion:</source>
-        <translation type="unfinished"></translation>
+        <translation>Projection&#xa0;:</translation>
     </message>
     <message>
         <source>Horizontaler Bildwinkel (HFOV):</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle de champ horizontal (HFOV)&#xa0;:</translation>
     </message>
     <message>
         <source>°</source>
-        <translation type="unfinished"></translation>
+        <translation>°</translation>
     </message>
     <message>
         <source>Vertikaler Bildwinkel (VFOV):</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle de champ vertical (VFOV)&#xa0;:</translation>
     </message>
     <message>
         <source>Bereich vertikales Sichtfeld:</source>
-        <translation type="unfinished"></translation>
+        <translation>Plage du champ de vision vertical&#xa0;:</translation>
     </message>
     <message>
         <source>bis</source>
-        <translation type="unfinished"></translation>
+        <translation>à</translation>
     </message>
     <message>
         <source>Lage des Horizonts:</source>
-        <translation type="unfinished"></translation>
+        <translation>Position de l&apos;horizon&#xa0;:</translation>
     </message>
     <message>
         <source>%</source>
-        <translation type="unfinished"></translation>
+        <translation>%</translation>
     </message>
     <message>
         <source>Fortfahren mit Horizont begradigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer avec le redressement de l&apos;horizon</translation>
     </message>
     <message>
         <source>Fortfahren mit Zuschneiden</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer avec le recadrage</translation>
     </message>
 </context>
 <context>
     <name>PanoInfoDialog</name>
     <message>
         <source>Eigenschaften Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés du panorama</translation>
     </message>
     <message>
         <source>In Zwischenablage kopieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier dans le presse-papiers</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Exposure Fusion</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion d&apos;expositions</translation>
     </message>
     <message>
         <source>(Belichtungsfusion der Belichtungsreihen, dann Panorama erstellen)</source>
-        <translation type="unfinished"></translation>
+        <translation>(fusion d&apos;expositions des séries d&apos;expositions, puis création du panorama)</translation>
     </message>
     <message>
         <source>Echtes HDR</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR réel</translation>
     </message>
     <message>
         <source>(HDR-Merge der Belichtungsreihen, dann Panorama erstellen)</source>
-        <translation type="unfinished"></translation>
+        <translation>(fusion HDR des séries d&apos;expositions, puis création du panorama)</translation>
     </message>
     <message>
         <source>Exposure Fusion aus einzelnen Belichtungen</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion d&apos;expositions à partir d&apos;expositions uniques</translation>
     </message>
     <message>
         <source>(unterschiedliche Varianten eines Bildes zusammenführen)</source>
-        <translation type="unfinished"></translation>
+        <translation>(réunir différentes variantes d&apos;une même image)</translation>
     </message>
     <message>
         <source>(jede Belichtung zusammenfügen, dann Belichtungsfusion)</source>
-        <translation type="unfinished"></translation>
+        <translation>(assembler chaque exposition, puis fusion d&apos;expositions)</translation>
     </message>
     <message>
         <source>(jede Belichtung zusammenfügen, dann HDR-Merge)</source>
-        <translation type="unfinished"></translation>
+        <translation>(assembler chaque exposition, puis fusion HDR)</translation>
     </message>
     <message>
         <source>nicht aktiv</source>
-        <translation type="unfinished"></translation>
+        <translation>inactif</translation>
     </message>
     <message>
         <source>ja</source>
-        <translation type="unfinished"></translation>
+        <translation>oui</translation>
     </message>
     <message>
         <source>nein</source>
-        <translation type="unfinished"></translation>
+        <translation>non</translation>
     </message>
     <message>
         <source>Zylindrisch</source>
-        <translation type="unfinished"></translation>
+        <translation>Cylindrique</translation>
     </message>
     <message>
         <source>Sphärisch</source>
-        <translation type="unfinished"></translation>
+        <translation>Sphérique</translation>
     </message>
     <message>
         <source>konvertiert in internes HDR-Profil</source>
-        <translation type="unfinished"></translation>
+        <translation>converti dans le profil HDR interne</translation>
     </message>
     <message>
         <source>Dateinamen Einzelbilder</source>
-        <translation type="unfinished"></translation>
+        <translation>Noms de fichier des images sources</translation>
     </message>
     <message>
         <source>Objektiv-Parameter [a,b,c,d,x,y]</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres d&apos;objectif [a,b,c,d,x,y]</translation>
     </message>
     <message>
         <source>Vignettierungsparameter [v1,v2,v3]</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres de vignetage [v1,v2,v3]</translation>
     </message>
     <message>
         <source>Name: </source>
-        <translation type="unfinished"></translation>
+        <translation>Nom : </translation>
     </message>
 </context>
 <context>
     <name>PicInfoDialog</name>
     <message>
         <source>Bildinformation</source>
-        <translation type="unfinished"></translation>
+        <translation>Informations sur l&apos;image</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Dateiname</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de fichier</translation>
     </message>
     <message>
         <source>Dateityp</source>
-        <translation type="unfinished"></translation>
+        <translation>Type de fichier</translation>
     </message>
     <message>
         <source>Bildgröße</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille de l&apos;image</translation>
     </message>
     <message>
         <source>Farbtiefe</source>
-        <translation type="unfinished"></translation>
+        <translation>Profondeur de couleur</translation>
     </message>
     <message>
         <source>Farbprofil</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil de couleur</translation>
     </message>
     <message>
         <source>Internes HDR-Profil</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil HDR interne</translation>
     </message>
     <message>
         <source>EXIF Daten</source>
-        <translation type="unfinished"></translation>
+        <translation>Données EXIF</translation>
     </message>
 </context>
 <context>
     <name>PrefsDialog</name>
     <message>
         <source>Einstellungen</source>
-        <translation type="unfinished"></translation>
+        <translation>Préférences</translation>
     </message>
     <message>
         <source>Allgemein</source>
-        <translation type="unfinished"></translation>
+        <translation>Général</translation>
     </message>
     <message>
         <source>Import/Export</source>
-        <translation type="unfinished"></translation>
+        <translation>Import/Export</translation>
     </message>
     <message>
         <source>Ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Aligner</translation>
     </message>
     <message>
         <source>Berechnen/Zuschneiden</source>
-        <translation type="unfinished"></translation>
+        <translation>Calculer/Recadrer</translation>
     </message>
     <message>
         <source>Kameras</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareils photo</translation>
     </message>
     <message>
         <source>Farbverwaltung</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestion des couleurs</translation>
     </message>
     <message>
         <source>Klassischer Modus</source>
-        <translation type="unfinished"></translation>
+        <translation>Mode classique</translation>
     </message>
     <message>
         <source>Ordner zum Speichern temporärer Daten</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier des données temporaires</translation>
     </message>
     <message>
         <source>Temp-Ordner des Systems verwenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser le dossier temporaire du système</translation>
     </message>
     <message>
         <source>Anderen Ordner verwenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser un autre dossier</translation>
     </message>
     <message>
         <source>Ordner...</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier...</translation>
     </message>
     <message>
         <source>Ordner:</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier&#xa0;:</translation>
     </message>
     <message>
         <source>Sonstiges</source>
-        <translation type="unfinished"></translation>
+        <translation>Divers</translation>
     </message>
     <message>
         <source>Automatisch auf Updates prüfen</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher automatiquement les mises à jour</translation>
     </message>
     <message>
         <source>Sprache:</source>
-        <translation type="unfinished"></translation>
+        <translation>Langue&#xa0;:</translation>
     </message>
     <message>
         <source>Zeige Hinweis, wenn:</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher une remarque si&#xa0;:</translation>
     </message>
     <message>
         <source>Das Projekt Polygon-Hotspots enthält</source>
-        <translation type="unfinished"></translation>
+        <translation>Le projet contient des hotspots polygonaux</translation>
     </message>
     <message>
         <source>Das Panorama die Maximalgröße für manche Bildformate überschreitet</source>
-        <translation type="unfinished"></translation>
+        <translation>Le panorama dépasse la taille maximale de certains formats d&apos;image</translation>
     </message>
     <message>
         <source>Die Viewpoint-Korrektur aktiviert wird</source>
-        <translation type="unfinished"></translation>
+        <translation>La correction du point de vue est activée</translation>
     </message>
     <message>
         <source>In den kontrollpunktgestützten Modus umgeschaltet wird</source>
-        <translation type="unfinished"></translation>
+        <translation>Le mode basé sur les points de contrôle est activé</translation>
     </message>
     <message>
         <source>Ein klassisches, einreihiges Panorama erstellt wird</source>
-        <translation type="unfinished"></translation>
+        <translation>Un panorama classique à une rangée est créé</translation>
     </message>
     <message>
         <source>Einzelbilder-Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Import des images sources</translation>
     </message>
     <message>
         <source>Bilder anhand EXIF-Daten automatisch drehen</source>
-        <translation type="unfinished"></translation>
+        <translation>Faire pivoter automatiquement les images selon les données EXIF</translation>
     </message>
     <message>
         <source>Orientierung der Bilder (Hoch-/Querformat) erkennen und verarbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Détecter et appliquer l&apos;orientation des images (portrait/paysage)</translation>
     </message>
     <message>
         <source>Speichern als Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer comme image</translation>
     </message>
     <message>
         <source>EXIF-Daten in Panorama übernehmen</source>
-        <translation type="unfinished"></translation>
+        <translation>Reprendre les données EXIF dans le panorama</translation>
     </message>
     <message>
         <source>Metadaten für Google+™/Google Maps™ Views hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter des métadonnées pour Google+™/Google Maps™ Views</translation>
     </message>
     <message>
         <source>Fügt bei sphärischen (equirectanglar) Panoramen Metadaten für die Erkennung als Panorama in Google+/Google Maps Views hinzu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoute aux panoramas sphériques (équirectangulaires) des métadonnées pour qu&apos;ils soient reconnus comme panoramas dans Google+/Google Maps Views.</translation>
     </message>
     <message>
         <source>Namensvorschlag aus Einzelbild beim Speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Proposer un nom d&apos;après l&apos;image source à l&apos;enregistrement</translation>
     </message>
     <message>
         <source>Vorgeschlagene Ausgabe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie proposée&#xa0;:</translation>
     </message>
     <message>
         <source>Quellverzeichnis</source>
-        <translation type="unfinished"></translation>
+        <translation>Répertoire source</translation>
     </message>
     <message>
         <source>Zuletzt verwendetes Verzeichnis</source>
-        <translation type="unfinished"></translation>
+        <translation>Dernier répertoire utilisé</translation>
     </message>
     <message>
         <source>Ausgabeformat SDR-Bilder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Format de sortie SDR&#xa0;:</translation>
     </message>
     <message>
         <source>Wie Eingabe, wenn möglich</source>
-        <translation type="unfinished"></translation>
+        <translation>Comme l&apos;entrée, si possible</translation>
     </message>
     <message>
         <source>JPG (.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>JPG (.jpg)</translation>
     </message>
     <message>
         <source>TIFF/BigTIFF (*.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>TIFF/BigTIFF (*.tif)</translation>
     </message>
     <message>
         <source>Adobe Photoshop (*.psd;*.psb)</source>
-        <translation type="unfinished"></translation>
+        <translation>Adobe Photoshop (*.psd;*.psb)</translation>
     </message>
     <message>
         <source>PNG (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG (*.png)</translation>
     </message>
     <message>
         <source>Windows Bitmap (*.bmp)</source>
-        <translation type="unfinished"></translation>
+        <translation>Windows Bitmap (*.bmp)</translation>
     </message>
     <message>
         <source>Farbtiefe SDR-Bilder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Profondeur de couleur SDR&#xa0;:</translation>
     </message>
     <message>
         <source>8 Bit/Kanal</source>
-        <translation type="unfinished"></translation>
+        <translation>8 bits/canal</translation>
     </message>
     <message>
         <source>16 Bit/Kanal</source>
-        <translation type="unfinished"></translation>
+        <translation>16 bits/canal</translation>
     </message>
     <message>
         <source>Ausgabeformat HDR-Bilder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Format de sortie HDR&#xa0;:</translation>
     </message>
     <message>
         <source>OpenEXR (.exr)</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenEXR (.exr)</translation>
     </message>
     <message>
         <source>Radiance HDR (.hdr)</source>
-        <translation type="unfinished"></translation>
+        <translation>Radiance HDR (.hdr)</translation>
     </message>
     <message>
         <source>Export als interaktives Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Export en panorama interactif</translation>
     </message>
     <message>
         <source>Ausrichten der Einzelbilder</source>
-        <translation type="unfinished"></translation>
+        <translation>Alignement des images sources</translation>
     </message>
     <message>
         <source>Bild-Ausrichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Alignement des images</translation>
     </message>
     <message>
         <source>&quot;Exif-Brennweite verwenden&quot; voreinstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Présélectionner «&#xa0;Utiliser la focale Exif&#xa0;»</translation>
     </message>
     <message>
         <source>Qualität der Bilderkennung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Qualité de la détection d&apos;images&#xa0;:</translation>
     </message>
     <message>
         <source>Qualität und Aufwand bei der automatischen Bildausrichtung für mehrreihige Panoramen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Qualité et effort de l&apos;alignement automatique des images pour les panoramas à plusieurs rangées.</translation>
     </message>
     <message>
         <source>Kontrollpunkte automatisch optimieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Optimiser automatiquement les points de contrôle</translation>
     </message>
     <message>
         <source>Schlechte Kontrollpunkte nach dem Ausrichten automatisch optimieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Optimiser automatiquement les mauvais points de contrôle après l&apos;alignement</translation>
     </message>
     <message>
         <source>Nicht zugeordnete Bilder anhand Metadaten platzieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Placer les images non appariées d&apos;après les métadonnées</translation>
     </message>
     <message>
         <source>Falls Information zur Ausrichtung in den Metadaten der Bilder enthalten ist, wird diese genutzt, um nicht zugeordnete Bilder dennoch zu platzieren.</source>
-        <translation type="unfinished"></translation>
+        <translation>Si les métadonnées des images contiennent des informations d&apos;alignement, elles servent à placer malgré tout les images non appariées.</translation>
     </message>
     <message>
         <source>Aktion beim Optimieren für reguläre Objektive:</source>
-        <translation type="unfinished"></translation>
+        <translation>Action lors de l&apos;optimisation pour les objectifs normaux&#xa0;:</translation>
     </message>
     <message>
         <source>Schlechte Kontrollpunkte entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer les mauvais points de contrôle</translation>
     </message>
     <message>
         <source>Neuverteilung + schlechte Kontrollpunkte entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Redistribuer + retirer les mauvais points de contrôle</translation>
     </message>
     <message>
         <source>Aktion beim Optimieren für Fischaugen-Objektive:</source>
-        <translation type="unfinished"></translation>
+        <translation>Action lors de l&apos;optimisation pour les objectifs fisheye&#xa0;:</translation>
     </message>
     <message>
         <source>Automatisch starke Linsenentzerrung bei sehr kurzen Brennweiten (&lt;= 18mm)</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction forte et automatique de la distorsion pour les focales très courtes (&lt;= 18mm)</translation>
     </message>
     <message>
         <source>Automatisch starke Linsenentzerrung bei sehr kurzen Brennweiten (&lt; 16mm)</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction forte et automatique de la distorsion pour les focales très courtes (&lt; 16mm)</translation>
     </message>
     <message>
         <source>Belichtungskorrektur</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction de l&apos;exposition</translation>
     </message>
     <message>
         <source>Belichtungskorrektur des Panoramas</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction de l&apos;exposition du panorama</translation>
     </message>
     <message>
         <source>Gesamthelligkeit verbessern</source>
-        <translation type="unfinished"></translation>
+        <translation>Améliorer la luminosité globale</translation>
     </message>
     <message>
         <source>Belichtung der Einzelbilder angleichen</source>
-        <translation type="unfinished"></translation>
+        <translation>Égaliser l&apos;exposition des images sources</translation>
     </message>
     <message>
         <source>Helligkeit der Einzelbilder einander angleichen</source>
-        <translation type="unfinished"></translation>
+        <translation>Égaliser la luminosité des images sources entre elles</translation>
     </message>
     <message>
         <source>Weißabgleich der Einzelbilder angleichen</source>
-        <translation type="unfinished"></translation>
+        <translation>Égaliser la balance des blancs des images sources</translation>
     </message>
     <message>
         <source>Farbtemperatur der Einzelbilder einander angleichen</source>
-        <translation type="unfinished"></translation>
+        <translation>Égaliser la température de couleur des images sources entre elles</translation>
     </message>
     <message>
         <source>Überblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion des bords</translation>
     </message>
     <message>
         <source>Verfahren:</source>
-        <translation type="unfinished"></translation>
+        <translation>Méthode&#xa0;:</translation>
     </message>
     <message>
         <source>Adaptives Multiband-Blending (Anti-Ghost)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion multibande adaptative (anti-fantômes)</translation>
     </message>
     <message>
         <source>Das Standardverfahren bietet ein hochwertiges und schnelles Überblenden, das adaptive Verfahren analysiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)</source>
-        <translation type="unfinished"></translation>
+        <translation>La méthode standard offre une fusion des bords rapide et de haute qualité&#xa0;; la méthode adaptative analyse le contenu de l&apos;image et évite les défauts dus aux objets en mouvement (images fantômes)</translation>
     </message>
     <message>
         <source>Adaptives Multiband bei Panoramen bis</source>
-        <translation type="unfinished"></translation>
+        <translation>Multibande adaptative pour les panoramas jusqu&apos;à</translation>
     </message>
     <message>
         <source>Megapixel</source>
-        <translation type="unfinished"></translation>
+        <translation>mégapixels</translation>
     </message>
     <message>
         <source>Statisches Multiband-Blending (Standard)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion multibande statique (par défaut)</translation>
     </message>
     <message>
         <source>HDR</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR</translation>
     </message>
     <message>
         <source>Wenn Belichtungsreihen erkannt werden:</source>
-        <translation type="unfinished"></translation>
+        <translation>Si des séries d&apos;expositions sont détectées&#xa0;:</translation>
     </message>
     <message>
         <source>Exposure Fusion aktivieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer la fusion d&apos;expositions</translation>
     </message>
     <message>
         <source>HDR/Tonemapping aktivieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer HDR/mappage tonal</translation>
     </message>
     <message>
         <source>Weiteres Vorgehen erfragen</source>
-        <translation type="unfinished"></translation>
+        <translation>Demander comment procéder</translation>
     </message>
     <message>
         <source>Ignorieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignorer</translation>
     </message>
     <message>
         <source>Tone Mapping aktivieren für importierte HDR-Panoramabilder</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer le mappage tonal pour les images panoramiques HDR importées</translation>
     </message>
     <message>
         <source>Limit für interne Nachbearbeitung</source>
-        <translation type="unfinished"></translation>
+        <translation>Limite du post-traitement interne</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Es gibt keine Größenbegrenzung für Panoramen. Um die Hardware nicht zu überfordern, kann die interne Nachbearbeitung jedoch limitiert werden. &lt;br/&gt;Größere Panoramen werden dann direkt als Datei ausgebeben. Bei leistungsfähiger Hardware kann dieses Limit hier beliebig erhöht werden.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;La taille des panoramas n&apos;est pas limitée. Pour ne pas surcharger le matériel, le post-traitement interne peut toutefois être limité. &lt;br/&gt;Les panoramas plus grands sont alors écrits directement dans un fichier. Sur un matériel performant, vous pouvez augmenter librement cette limite ici.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Digitalkameras in Datenbank</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareils photo numériques dans la base de données</translation>
     </message>
     <message>
         <source>Hinzufügen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter...</translation>
     </message>
     <message>
         <source>Bearbeiten...</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier...</translation>
     </message>
     <message>
         <source>Löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer</translation>
     </message>
     <message>
         <source>Farbverwaltung: aktiv (ICC-Farbprofile nutzen und übertragen)</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestion des couleurs&#xa0;: active (utiliser et transmettre les profils de couleur ICC)</translation>
     </message>
     <message>
         <source>Darstellung auf dem Bildschirm:</source>
-        <translation type="unfinished"></translation>
+        <translation>Affichage à l&apos;écran&#xa0;:</translation>
     </message>
     <message>
         <source>Keine Farbkorrektur</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune correction des couleurs</translation>
     </message>
     <message>
         <source>Farbkorrigierte Darstellung</source>
-        <translation type="unfinished"></translation>
+        <translation>Affichage avec correction des couleurs</translation>
     </message>
     <message>
         <source>System-Bildschirmprofil:</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil d&apos;écran du système&#xa0;:</translation>
     </message>
     <message>
         <source>keines (sRGB)</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun (sRGB)</translation>
     </message>
     <message>
         <source>Klassische, einreihige Panoramen</source>
-        <translation type="unfinished"></translation>
+        <translation>Panoramas classiques à une rangée</translation>
     </message>
     <message>
         <source>Überlappungen der Einzelbilder</source>
-        <translation type="unfinished"></translation>
+        <translation>Chevauchements des images sources</translation>
     </message>
     <message>
         <source>Minimale Überlappung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Chevauchement minimal&#xa0;:</translation>
     </message>
     <message>
         <source>20%</source>
-        <translation type="unfinished"></translation>
+        <translation>20%</translation>
     </message>
     <message>
         <source>Maximale Überlappung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Chevauchement maximal&#xa0;:</translation>
     </message>
     <message>
         <source>Max. vertikaler Versatz:</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage vertical max.&#xa0;:</translation>
     </message>
     <message>
         <source>Detailanpassungen zwischen den Bildern</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustement des détails entre les images</translation>
     </message>
     <message>
         <source>Iterationstiefe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Profondeur d&apos;itération&#xa0;:</translation>
     </message>
     <message>
         <source>Minimale Kachelgröße:</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille minimale des tuiles&#xa0;:</translation>
     </message>
     <message>
         <source>Überblend-Verfahren:</source>
-        <translation type="unfinished"></translation>
+        <translation>Méthode de fusion des bords&#xa0;:</translation>
     </message>
     <message>
         <source>Größe der Einzelbilder in Vorschau reduzieren auf:</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire la taille des images sources dans l&apos;aperçu à&#xa0;:</translation>
     </message>
     <message>
         <source>Automatisch auf Fischaugen-Linse einstellen bei kurzen Brennweiten (&lt; 16mm)</source>
-        <translation type="unfinished"></translation>
+        <translation>Passer automatiquement en objectif fisheye pour les focales courtes (&lt; 16mm)</translation>
     </message>
     <message>
         <source>Niedrig (schnell)</source>
-        <translation type="unfinished"></translation>
+        <translation>Faible (rapide)</translation>
     </message>
     <message>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Normale</translation>
     </message>
     <message>
         <source>Hoch</source>
-        <translation type="unfinished"></translation>
+        <translation>Élevée</translation>
     </message>
     <message>
         <source>Höchste (langsam)</source>
-        <translation type="unfinished"></translation>
+        <translation>La plus élevée (lente)</translation>
     </message>
     <message>
         <source> Megapixel</source>
-        <translation type="unfinished"></translation>
+        <translation> mégapixels</translation>
     </message>
     <message>
         <source>unbeschränkt</source>
-        <translation type="unfinished"></translation>
+        <translation>illimitée</translation>
     </message>
     <message>
         <source>automatisch</source>
-        <translation type="unfinished"></translation>
+        <translation>automatique</translation>
     </message>
     <message>
         <source>Ordner: %ls
 %d MB auf zugehörigem Laufwerk verfügbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier : %ls
+%d Mo disponibles sur le lecteur correspondant.</translation>
     </message>
     <message>
         <source>Fehler!
 Im Ordner %ls
 kann kein temporäres Verzeichnis erzeugt werden!</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur&#xa0;!
+Impossible de créer un dossier temporaire
+dans le dossier %ls&#xa0;!</translation>
     </message>
     <message>
         <source>Ordner auswählen:</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir un dossier :</translation>
     </message>
     <message>
         <source>Hinweis</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque</translation>
     </message>
     <message>
         <source>Die geänderte Sprach-Einstellung wird erst beim nächsten Neustart der Anwendung angewandt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le changement de langue prendra effet au prochain démarrage du programme.</translation>
     </message>
     <message>
         <source>Fehler</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>Wechsel auf den eingestellten temporären Ordner fehlgeschlagen</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de passer au dossier temporaire choisi</translation>
     </message>
     <message>
         <source>Einstellungen zurücksetzen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser les paramètres&#xa0;?</translation>
     </message>
     <message>
         <source>Alle Einstellungen auf Werkseinstellungen zurücksetzen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Rétablir tous les paramètres d&apos;usine&#xa0;?</translation>
     </message>
     <message>
         <source>Eine Kamera mit dieser EXIF-Kennung ist bereits eingetragen! Daten ersetzen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Un appareil avec cet identifiant EXIF figure déjà dans la liste&#xa0;! Remplacer ses données&#xa0;?</translation>
     </message>
     <message>
         <source>Kamera wirklich aus der Liste entfernen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer vraiment l&apos;appareil de la liste&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>PreviewOverlay</name>
     <message>
         <source>Panorama - Einzelbilder importieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama - importer les images sources</translation>
     </message>
     <message>
         <source>Panorama - Bildausrichtung bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama - modifier l&apos;alignement des images</translation>
     </message>
     <message>
         <source>Panorama - Helligkeitskorrektur ändern</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama - modifier la correction de luminosité</translation>
     </message>
     <message>
         <source>Panorama - Horizont begradigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama - redresser l&apos;horizon</translation>
     </message>
     <message>
         <source>Panorama - Grafiken einfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama - insérer des éléments graphiques</translation>
     </message>
     <message>
         <source>Panorama - HDR-Berechnung konfigurieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama - configurer le calcul HDR</translation>
     </message>
     <message>
         <source>Panorama - Nachbearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama - post-traiter</translation>
     </message>
     <message>
         <source>Panorama - Nachbearbeiten und ausgeben</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama - post-traiter et exporter</translation>
     </message>
     <message>
         <source>Panorama - Bearbeiten und fertigstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama - modifier et finaliser</translation>
     </message>
     <message>
         <source>Dokument zusammenfügen - Einzelbilder importieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembler un document - importer les images sources</translation>
     </message>
     <message>
         <source>Dokument zusammenfügen - Nachbearbeiten und ausgeben</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembler un document - post-traiter et exporter</translation>
     </message>
     <message>
         <source>Dokument zusammenfügen - Bearbeiten und fertigstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembler un document - modifier et finaliser</translation>
     </message>
     <message>
         <source>Einreihiges Panorama - Einzelbilder importieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama à une rangée - importer les images sources</translation>
     </message>
     <message>
         <source>Panorama nachbearbeiten und ausgeben</source>
-        <translation type="unfinished"></translation>
+        <translation>Post-traiter et exporter le panorama</translation>
     </message>
     <message>
         <source>Einreihiges Panorama - Nachbearbeiten und ausgeben</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama à une rangée - post-traiter et exporter</translation>
     </message>
     <message>
         <source>Panorama bearbeiten und fertigstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier et finaliser le panorama</translation>
     </message>
     <message>
         <source>Einreihiges Panorama - Bearbeiten und fertigstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama à une rangée - modifier et finaliser</translation>
     </message>
     <message>
         <source>Das Panorama kann nun mit &apos;Speichern&apos; in verschiedenen Formaten ausgegeben oder ausgedruckt werden.
@@ -3001,7 +3014,11 @@ kann kein temporäres Verzeichnis erzeugt werden!</source>
 Sie können das Panoramabild noch mit &apos;Optimieren&apos; und &apos;Skalieren&apos; nachbearbeiten oder es mittels &apos;Hotspots&apos; zum Teil einer virtuellen Tour machen.
 
 Ebenso können Sie mit &apos;Bearbeiten&apos; oder &apos;Berechnen/Zuschneiden&apos; nochmal zurückgehen und Korrekturen am Panorama vornehmen</source>
-        <translation type="unfinished"></translation>
+        <translation>Le panorama peut maintenant être exporté dans différents formats ou imprimé avec «&#xa0;Enregistrer&#xa0;».
+
+Vous pouvez encore post-traiter l&apos;image panoramique avec «&#xa0;Optimiser&#xa0;» et «&#xa0;Redimensionner&#xa0;», ou l&apos;intégrer à une visite virtuelle avec «&#xa0;Hotspots&#xa0;».
+
+Vous pouvez également revenir en arrière avec «&#xa0;Édition&#xa0;» ou «&#xa0;Calculer/Recadrer&#xa0;» et apporter des corrections au panorama</translation>
     </message>
     <message>
         <source>Mit &apos;Importieren...&apos; können die Einzelbilder für das Panorama geladen werden.
@@ -3009,13 +3026,19 @@ Ebenso können Sie mit &apos;Bearbeiten&apos; oder &apos;Berechnen/Zuschneiden&a
 Die Bilder können in beliebiger Reihenfolge und Lage vorliegen.
 
 Fahren Sie dann mit dem Einstellen der &apos;Vorgaben&apos; oder &apos;Ausrichten&apos; zum Panorama fort.</source>
-        <translation type="unfinished"></translation>
+        <translation>Utilisez «&#xa0;Importer...&#xa0;» pour charger les images sources du panorama.
+
+Les images peuvent se présenter dans n&apos;importe quel ordre et n&apos;importe quelle orientation.
+
+Poursuivez ensuite avec le réglage des «&#xa0;Préréglages&#xa0;» ou avec «&#xa0;Aligner&#xa0;» pour le panorama.</translation>
     </message>
     <message>
         <source>Übersicht über die Einzelbilder.
 
 Sie können Korrekturen am Panorama mit den Funktionen unter &apos;Bearbeiten&apos; vornehmen oder das Panorama mittels &apos;Berechnen/Zuschneiden&apos; fertigstellen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue d&apos;ensemble des images sources.
+
+Vous pouvez apporter des corrections au panorama avec les fonctions sous «&#xa0;Édition&#xa0;» ou finaliser le panorama avec «&#xa0;Calculer/Recadrer&#xa0;».</translation>
     </message>
     <message>
         <source>Steuerung der 3D-Ansicht:
@@ -3024,7 +3047,12 @@ Sie können Korrekturen am Panorama mit den Funktionen unter &apos;Bearbeiten&ap
 Bild greifen und verschieben oder an der Ecke eines Bildes greifen und drehen
 -(B) Rechte Maustaste: Kamera bewegen
 - Mausrad: einzoomen/auszoomen</source>
-        <translation type="unfinished"></translation>
+        <translation>Commandes de la vue 3D&#xa0;:
+
+-(A) Bouton gauche de la souris&#xa0;:
+Saisir et déplacer une image, ou saisir une image par un coin et la faire pivoter
+-(B) Bouton droit de la souris&#xa0;: déplacer la caméra
+- Molette de la souris&#xa0;: zoom avant/zoom arrière</translation>
     </message>
     <message>
         <source>Steuerung der 3D-Ansicht:
@@ -3033,7 +3061,12 @@ Bild greifen und verschieben oder an der Ecke eines Bildes greifen und drehen
 Grafik greifen und verschieben, an einer Ecke greifen und drehen oder an einer Kante greifen und die Größe ändern
 -(B) Rechte Maustaste: Kamera bewegen
 - Mausrad: einzoomen/auszoomen</source>
-        <translation type="unfinished"></translation>
+        <translation>Commandes de la vue 3D&#xa0;:
+
+-(A) Bouton gauche de la souris&#xa0;:
+Saisir et déplacer un élément graphique, le saisir par un coin et le faire pivoter, ou par un bord et le redimensionner
+-(B) Bouton droit de la souris&#xa0;: déplacer la caméra
+- Molette de la souris&#xa0;: zoom avant/zoom arrière</translation>
     </message>
     <message>
         <source>Steuerung der 3D-Ansicht:
@@ -3041,7 +3074,11 @@ Grafik greifen und verschieben, an einer Ecke greifen und drehen oder an einer K
 -(A) Linke Maustaste: Einzelbild auswählen
 -(B) Rechte Maustaste: Kamera bewegen
 - Mausrad: einzoomen/auszoomen</source>
-        <translation type="unfinished"></translation>
+        <translation>Commandes de la vue 3D&#xa0;:
+
+-(A) Bouton gauche de la souris&#xa0;: sélectionner une image source
+-(B) Bouton droit de la souris&#xa0;: déplacer la caméra
+- Molette de la souris&#xa0;: zoom avant/zoom arrière</translation>
     </message>
     <message>
         <source>Steuerung der 3D-Ansicht:
@@ -3053,7 +3090,15 @@ Grafik greifen und verschieben, an einer Ecke greifen und drehen oder an einer K
 Die Darstellung zeigt eine Vorschau des Panoramas.
 
 Sie können Korrekturen am Panorama mit den Funktionen unter &apos;Bearbeiten&apos; vornehmen oder das Panorama mittels &apos;Berechnen/Zuschneiden&apos; fertigstellen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Commandes de la vue 3D&#xa0;:
+
+-(A) Bouton gauche de la souris&#xa0;: déplacer la caméra
+-(B) Bouton droit de la souris&#xa0;: déplacer la caméra
+- Molette de la souris&#xa0;: zoom avant/zoom arrière
+
+L&apos;affichage montre un aperçu du panorama.
+
+Vous pouvez apporter des corrections au panorama avec les fonctions sous «&#xa0;Édition&#xa0;» ou finaliser le panorama avec «&#xa0;Calculer/Recadrer&#xa0;».</translation>
     </message>
     <message>
         <source>Steuerung der 2D-Ansicht:
@@ -3061,7 +3106,11 @@ Sie können Korrekturen am Panorama mit den Funktionen unter &apos;Bearbeiten&ap
 -(A) Linke Maustaste:
 Bild greifen und verschieben oder an der Ecke eines Bildes greifen und drehen
 -(B) Rechte Maustaste: Ansicht scrollen</source>
-        <translation type="unfinished"></translation>
+        <translation>Commandes de la vue 2D&#xa0;:
+
+-(A) Bouton gauche de la souris&#xa0;:
+Saisir et déplacer une image, ou saisir une image par un coin et la faire pivoter
+-(B) Bouton droit de la souris&#xa0;: faire défiler la vue</translation>
     </message>
     <message>
         <source>Steuerung der 2D-Ansicht:
@@ -3069,21 +3118,31 @@ Bild greifen und verschieben oder an der Ecke eines Bildes greifen und drehen
 -(A) Linke Maustaste:
 Grafik greifen und verschieben, an einer Ecke greifen und drehen oder an einer Kante greifen und die Größe ändern
 -(B) Rechte Maustaste: Ansicht scrollen</source>
-        <translation type="unfinished"></translation>
+        <translation>Commandes de la vue 2D&#xa0;:
+
+-(A) Bouton gauche de la souris&#xa0;:
+Saisir et déplacer un élément graphique, le saisir par un coin et le faire pivoter, ou par un bord et le redimensionner
+-(B) Bouton droit de la souris&#xa0;: faire défiler la vue</translation>
     </message>
     <message>
         <source>Steuerung der 2D-Ansicht:
 
 -(A) Linke Maustaste: Einzelbild auswählen
 -(B) Rechte Maustaste: Ansicht scrollen</source>
-        <translation type="unfinished"></translation>
+        <translation>Commandes de la vue 2D&#xa0;:
+
+-(A) Bouton gauche de la souris&#xa0;: sélectionner une image source
+-(B) Bouton droit de la souris&#xa0;: faire défiler la vue</translation>
     </message>
     <message>
         <source>Steuerung der 2D-Ansicht:
 
 -(A) Linke Maustaste: Panorama greifen und verschieben oder drehen
 -(B) Rechte Maustaste: Ansicht scrollen</source>
-        <translation type="unfinished"></translation>
+        <translation>Commandes de la vue 2D&#xa0;:
+
+-(A) Bouton gauche de la souris&#xa0;: saisir et déplacer ou faire pivoter le panorama
+-(B) Bouton droit de la souris&#xa0;: faire défiler la vue</translation>
     </message>
     <message>
         <source>Steuerung der 2D-Ansicht:
@@ -3094,7 +3153,14 @@ Grafik greifen und verschieben, an einer Ecke greifen und drehen oder an einer K
 Die Darstellung zeigt eine Vorschau des Panoramas.
 
 Sie können Korrekturen am Panorama mit den Funktionen unter &apos;Bearbeiten&apos; vornehmen oder das Panorama mittels &apos;Berechnen/Zuschneiden&apos; fertigstellen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Commandes de la vue 2D&#xa0;:
+
+-(A) Bouton gauche de la souris&#xa0;: faire défiler la vue
+-(B) Bouton droit de la souris&#xa0;: faire défiler la vue
+
+L&apos;affichage montre un aperçu du panorama.
+
+Vous pouvez apporter des corrections au panorama avec les fonctions sous «&#xa0;Édition&#xa0;» ou finaliser le panorama avec «&#xa0;Calculer/Recadrer&#xa0;».</translation>
     </message>
     <message>
         <source>Mit &apos;Importieren...&apos; können die Teilbilder des Dokuments geladen werden.
@@ -3102,13 +3168,19 @@ Sie können Korrekturen am Panorama mit den Funktionen unter &apos;Bearbeiten&ap
 Ordnen Sie die Bilder dann zunächst in der korrekten Reihenfolge an und drehen Sie die Bilder ggf. in die passende Lage.
 
 Fahren Sie dann mit dem &apos;Ausrichten&apos; der Bilder fort.</source>
-        <translation type="unfinished"></translation>
+        <translation>Utilisez «&#xa0;Importer...&#xa0;» pour charger les différentes parties du document.
+
+Disposez d&apos;abord les images dans le bon ordre et, si nécessaire, faites-les pivoter dans la bonne orientation.
+
+Poursuivez ensuite avec «&#xa0;Aligner&#xa0;» pour les images.</translation>
     </message>
     <message>
         <source>Die Darstellung zeigt nun eine Vorschau des Dokuments.
 
 Sie können Korrekturen mit den Funktionen unter &apos;Bearbeiten&apos; vornehmen oder das Zusammenfügen mittels &apos;Berechnen/Zuschneiden&apos; abschließen.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;affichage montre maintenant un aperçu du document.
+
+Vous pouvez apporter des corrections avec les fonctions sous «&#xa0;Édition&#xa0;» ou terminer l&apos;assemblage avec «&#xa0;Calculer/Recadrer&#xa0;».</translation>
     </message>
     <message>
         <source>Mit &apos;Importieren...&apos; können die Einzelbilder für das Panorama geladen werden.
@@ -3116,237 +3188,243 @@ Sie können Korrekturen mit den Funktionen unter &apos;Bearbeiten&apos; vornehme
 Ordnen Sie die Bilder dann zunächst in der korrekten Reihenfolge an und drehen Sie die Bilder ggf. in die passende Lage.
 
 Fahren Sie dann mit dem Einstellen der &apos;Vorgaben&apos; oder &apos;Ausrichten&apos; zum Panorama fort.</source>
-        <translation type="unfinished"></translation>
+        <translation>Utilisez «&#xa0;Importer...&#xa0;» pour charger les images sources du panorama.
+
+Disposez d&apos;abord les images dans le bon ordre et, si nécessaire, faites-les pivoter dans la bonne orientation.
+
+Poursuivez ensuite avec le réglage des «&#xa0;Préréglages&#xa0;» ou avec «&#xa0;Aligner&#xa0;» pour le panorama.</translation>
     </message>
     <message>
         <source>Die Darstellung zeigt nun eine Vorschau des Panoramas.
 
 Sie können Korrekturen am Panorama mit den Funktionen unter &apos;Bearbeiten&apos; vornehmen oder das Panorama mittels &apos;Berechnen/Zuschneiden&apos; fertigstellen.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;affichage montre maintenant un aperçu du panorama.
+
+Vous pouvez apporter des corrections au panorama avec les fonctions sous «&#xa0;Édition&#xa0;» ou finaliser le panorama avec «&#xa0;Calculer/Recadrer&#xa0;».</translation>
     </message>
     <message>
         <source>Die Darstellung zeigt die ausgerichteten Bilder in reduzierter Auflösung, noch nicht die endgültige Qualität des Panoramas. Diese wird erst mit &apos;Berechnen/Zuschneiden&apos; erreicht.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;affichage montre les images alignées en résolution réduite, et pas encore la qualité finale du panorama. Celle-ci n&apos;est atteinte qu&apos;avec «&#xa0;Calculer/Recadrer&#xa0;».</translation>
     </message>
     <message>
         <source>Die Darstellung zeigt eine verkleinerte Vorschau und noch nicht die endgültige Qualität des Panoramas. Diese wird erst mit &apos;Berechnen/Zuschneiden&apos; erreicht.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;affichage montre un aperçu réduit, et pas encore la qualité finale du panorama. Celle-ci n&apos;est atteinte qu&apos;avec «&#xa0;Calculer/Recadrer&#xa0;».</translation>
     </message>
 </context>
 <context>
     <name>PreviewRenderer</name>
     <message>
         <source>Horizont</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizon</translation>
     </message>
 </context>
 <context>
     <name>PrintPosterDialog</name>
     <message>
         <source>Druckvorschau</source>
-        <translation type="unfinished"></translation>
+        <translation>Aperçu avant impression</translation>
     </message>
     <message>
         <source>Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>Image</translation>
     </message>
     <message>
         <source>Größe</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>Breite:</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur:</translation>
     </message>
     <message>
         <source>Höhe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur:</translation>
     </message>
     <message>
         <source>Bild 10% vergrößern</source>
-        <translation type="unfinished"></translation>
+        <translation>Agrandir l&apos;image de 10%</translation>
     </message>
     <message>
         <source>+10 %</source>
-        <translation type="unfinished"></translation>
+        <translation>+10 %</translation>
     </message>
     <message>
         <source>Bild 10% verkleinern</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire l&apos;image de 10%</translation>
     </message>
     <message>
         <source>-10 %</source>
-        <translation type="unfinished"></translation>
+        <translation>-10 %</translation>
     </message>
     <message>
         <source>Seitenbreite komplett ausfüllen</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplir toute la largeur de la page</translation>
     </message>
     <message>
         <source>Auf Seitenbreite</source>
-        <translation type="unfinished"></translation>
+        <translation>Pleine largeur</translation>
     </message>
     <message>
         <source>Seitenhöhe komplett ausfüllen</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplir toute la hauteur de la page</translation>
     </message>
     <message>
         <source>Auf Seitenhöhe</source>
-        <translation type="unfinished"></translation>
+        <translation>Pleine hauteur</translation>
     </message>
     <message>
         <source>Position:</source>
-        <translation type="unfinished"></translation>
+        <translation>Position:</translation>
     </message>
     <message>
         <source>Seitenzahl: 99 x 99 Seiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Pages&#xa0;: 99 x 99 pages</translation>
     </message>
     <message>
         <source>0 Seite(n) ausgewählt</source>
-        <translation type="unfinished"></translation>
+        <translation>0 page(s) sélectionnée(s)</translation>
     </message>
     <message>
         <source>Einstellungen</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres</translation>
     </message>
     <message>
         <source>Seitenränder</source>
-        <translation type="unfinished"></translation>
+        <translation>Marges de la page</translation>
     </message>
     <message>
         <source>links:</source>
-        <translation type="unfinished"></translation>
+        <translation>gauche&#xa0;:</translation>
     </message>
     <message>
         <source>rechts:</source>
-        <translation type="unfinished"></translation>
+        <translation>droite&#xa0;:</translation>
     </message>
     <message>
         <source>oben:</source>
-        <translation type="unfinished"></translation>
+        <translation>haut&#xa0;:</translation>
     </message>
     <message>
         <source>unten:</source>
-        <translation type="unfinished"></translation>
+        <translation>bas&#xa0;:</translation>
     </message>
     <message>
         <source>Markierungen</source>
-        <translation type="unfinished"></translation>
+        <translation>Repères</translation>
     </message>
     <message>
         <source>Schnittmarken</source>
-        <translation type="unfinished"></translation>
+        <translation>Traits de coupe</translation>
     </message>
     <message>
         <source>Kleberänder</source>
-        <translation type="unfinished"></translation>
+        <translation>Marges de collage</translation>
     </message>
     <message>
         <source>Überfüllung</source>
-        <translation type="unfinished"></translation>
+        <translation>Débord</translation>
     </message>
     <message>
         <source>links und oben:</source>
-        <translation type="unfinished"></translation>
+        <translation>gauche et haut&#xa0;:</translation>
     </message>
     <message>
         <source>Mit überlappenden Bereichen an den Klebestellen drucken, um weiße Ränder nach Schneiden und Kleben zu vermeiden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimer avec des zones de chevauchement aux raccords de collage pour éviter les bords blancs après la découpe et le collage.</translation>
     </message>
     <message>
         <source>mm</source>
-        <translation type="unfinished"></translation>
+        <translation>mm</translation>
     </message>
     <message>
         <source>Drucken</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimer</translation>
     </message>
     <message>
         <source>Einrichten...</source>
-        <translation type="unfinished"></translation>
+        <translation>Configurer...</translation>
     </message>
     <message>
         <source>Einpassen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajuster</translation>
     </message>
     <message>
         <source>Ansicht einpassen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajuster la vue</translation>
     </message>
     <message>
         <source>zoomIn</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom avant</translation>
     </message>
     <message>
         <source>Ansicht vergrößern</source>
-        <translation type="unfinished"></translation>
+        <translation>Agrandir la vue</translation>
     </message>
     <message>
         <source>zoomOut</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom arrière</translation>
     </message>
     <message>
         <source>Ansicht verkleinern</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire la vue</translation>
     </message>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Druckvorschau schließen</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer l&apos;aperçu avant impression</translation>
     </message>
     <message>
         <source>Alle Seiten zum Drucken auswählen</source>
-        <translation type="unfinished"></translation>
+        <translation>Sélectionner toutes les pages à imprimer</translation>
     </message>
     <message>
         <source>Auswahl aufheben</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout désélectionner</translation>
     </message>
 </context>
 <context>
     <name>ProgressDialog</name>
     <message>
         <source>Fortschritt...</source>
-        <translation type="unfinished"></translation>
+        <translation>Progression...</translation>
     </message>
     <message>
         <source>Abbrechen</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
     <name>ProjectTypeDialog</name>
     <message>
         <source>Neues Projekt - Aufgabe auswählen</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau projet - choisir une tâche</translation>
     </message>
     <message>
         <source>Panorama erstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer un panorama</translation>
     </message>
     <message>
         <source>Panoramabild importieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer une image panoramique</translation>
     </message>
     <message>
         <source>Projekt laden</source>
-        <translation type="unfinished"></translation>
+        <translation>Charger un projet</translation>
     </message>
     <message>
         <source>mehr:</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus&#xa0;:</translation>
     </message>
     <message>
         <source>Klassisches, einreihiges Panorama erstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer un panorama classique à une rangée</translation>
     </message>
     <message>
         <source>Dokument zusammenfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembler un document</translation>
     </message>
 </context>
 <context>
@@ -3354,7 +3432,8 @@ Sie können Korrekturen am Panorama mit den Funktionen unter &apos;Bearbeiten&ap
     <message>
         <source>%1 already exists.
 Do you want to replace it?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 existe déjà.
+Voulez-vous le remplacer&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -3363,240 +3442,247 @@ Do you want to replace it?</source>
         <source>Lesen/Schreiben in den temporären Ordner
  %ls nicht möglich!
  Bitte prüfen oder anderen Ordner auswählen!</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire ou d&apos;écrire dans le dossier temporaire
+ %ls&#xa0;!
+ Veuillez le vérifier ou choisir un autre dossier&#xa0;!</translation>
     </message>
     <message>
         <source>Fehler!</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur&#xa0;!</translation>
     </message>
     <message>
         <source>Abbrechen</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Bilder importieren...</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer des images...</translation>
     </message>
     <message>
         <source>Panorama Projekt (*.krv)|*.krv|Alle Dateien (*.*)|*.*</source>
-        <translation type="unfinished"></translation>
+        <translation>Projet de panorama (*.krv)|*.krv|Tous les fichiers (*.*)|*.*</translation>
     </message>
     <message>
         <source>Panorama-Projekt öffnen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir un projet de panorama...</translation>
     </message>
     <message>
         <source>Als Bild speichern unter...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer comme image sous...</translation>
     </message>
     <message>
         <source>Alle Dateien (*.*)|*.*</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les fichiers (*.*)|*.*</translation>
     </message>
     <message>
         <source>Fehler beim Speichern!
 %ls konnte nicht nicht gespeichert werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de l&apos;enregistrement&#xa0;!
+%ls n&apos;a pas pu être enregistré.</translation>
     </message>
     <message>
         <source>Fehler</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>Fehler beim Speichern! Bild wurde nicht gespeichert.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de l&apos;enregistrement&#xa0;! L&apos;image n&apos;a pas été enregistrée.</translation>
     </message>
     <message>
         <source>Bilder exportieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportation des images</translation>
     </message>
     <message>
         <source>Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.
 Für %d von %d Bildern wurde keine Zuordnung gefunden!</source>
-        <translation type="unfinished"></translation>
+        <translation>Toutes les images sources n&apos;ont pas pu être placées dans le panorama.
+Aucune correspondance trouvée pour %d images sur %d&#xa0;!</translation>
     </message>
     <message>
         <source>Bilder analysieren...</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyse des images...</translation>
     </message>
     <message>
         <source>Bilder ausrichten...</source>
-        <translation type="unfinished"></translation>
+        <translation>Alignement des images...</translation>
     </message>
     <message>
         <source>Belichtung angleichen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Égalisation de l&apos;exposition...</translation>
     </message>
     <message>
         <source>&lt;font color=&apos;red&apos;&gt;Eine Verknüpfung sollte aus mindestens 3 Kontrollpunkten bestehen!&lt;/font&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;font color=&apos;red&apos;&gt;Une liaison doit comporter au moins 3 points de contrôle&#xa0;!&lt;/font&gt;</translation>
     </message>
     <message>
         <source>Verknüpfungen</source>
-        <translation type="unfinished"></translation>
+        <translation>Liaisons</translation>
     </message>
     <message>
         <source>Kontrollpunkte</source>
-        <translation type="unfinished"></translation>
+        <translation>Points de contrôle</translation>
     </message>
     <message>
         <source>Abweichung</source>
-        <translation type="unfinished"></translation>
+        <translation>Écart</translation>
     </message>
     <message>
         <source>Index</source>
-        <translation type="unfinished"></translation>
+        <translation>Index</translation>
     </message>
     <message>
         <source>Position links</source>
-        <translation type="unfinished"></translation>
+        <translation>Position gauche</translation>
     </message>
     <message>
         <source>Position rechts</source>
-        <translation type="unfinished"></translation>
+        <translation>Position droite</translation>
     </message>
     <message>
         <source>Es wurde eine Bildverknüpfung ergänzt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une liaison d&apos;images a été ajoutée.</translation>
     </message>
     <message>
         <source>Es wurden %d Bildverknüpfungen ergänzt.</source>
-        <translation type="unfinished"></translation>
+        <translation>%d liaisons d&apos;images ont été ajoutées.</translation>
     </message>
     <message>
         <source>Es konnten keine weiteren Bilder verknüpft werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune autre image n&apos;a pu être liée.</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Information</translation>
     </message>
     <message>
         <source>Verknüpfungen Bild %d</source>
-        <translation type="unfinished"></translation>
+        <translation>Liaisons de l&apos;image %d</translation>
     </message>
     <message>
         <source>Kontrollpunkte Bild %ls und %ls</source>
-        <translation type="unfinished"></translation>
+        <translation>Points de contrôle des images %ls et %ls</translation>
     </message>
     <message>
         <source>Ansicht: %d%%</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue : %d %%</translation>
     </message>
     <message>
         <source>Brennweiten-Äquivalent</source>
-        <translation type="unfinished"></translation>
+        <translation>Équivalent de focale</translation>
     </message>
     <message>
         <source>Brennweiten-Verlängerungsfaktor</source>
-        <translation type="unfinished"></translation>
+        <translation>Facteur de multiplication de focale</translation>
     </message>
     <message>
         <source>35mm-Brennweite aus Exif-Daten</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale 35mm d&apos;après les données Exif</translation>
     </message>
     <message>
         <source>Mit der EXIF-Kennung im Bild kann die verwendete Kamera erkannt werden. Mittels der Brennweiteninformation kann die Qualität und Geschwindigkeit bei der Berechnung eines Panoramas verbessert werden.
 Information über die tatsächliche Brennweite und dem 35mm Kleinbild-Äquivalent bzw. dem Brennweitenverlängerungsfaktor können Sie meist dem Handbuch zur Kamera entnehmen.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;identifiant EXIF de l&apos;image permet de reconnaître l&apos;appareil utilisé. L&apos;information de focale améliore la qualité et la vitesse du calcul d&apos;un panorama.
+La focale réelle et l&apos;équivalent 35mm ou le facteur de multiplication de focale figurent généralement dans le manuel de l&apos;appareil.</translation>
     </message>
     <message>
         <source>Das Feld für die Herstellerbezeichnung darf nicht leer sein!</source>
-        <translation type="unfinished"></translation>
+        <translation>Le champ du fabricant ne doit pas être vide&#xa0;!</translation>
     </message>
     <message>
         <source>Das Feld für die Modellbezeichnung darf nicht leer sein!</source>
-        <translation type="unfinished"></translation>
+        <translation>Le champ du modèle ne doit pas être vide&#xa0;!</translation>
     </message>
     <message>
         <source>Für das Brennweitenäquivalent der Kamera sind nur Werte zwischen 10 mm und 2000 mm erlaubt!</source>
-        <translation type="unfinished"></translation>
+        <translation>Seules les valeurs entre 10 mm et 2000 mm sont autorisées pour l&apos;équivalent de focale de l&apos;appareil&#xa0;!</translation>
     </message>
     <message>
         <source>Für die Brennweite der Digitalkamera sind nur Werte zwischen 1 mm und 500 mm erlaubt!</source>
-        <translation type="unfinished"></translation>
+        <translation>Seules les valeurs entre 1 mm et 500 mm sont autorisées pour la focale de l&apos;appareil numérique&#xa0;!</translation>
     </message>
     <message>
         <source>Die Felder für die EXIF-Kennung dürfen nicht leer sein!</source>
-        <translation type="unfinished"></translation>
+        <translation>Les champs de l&apos;identifiant EXIF ne doivent pas être vides&#xa0;!</translation>
     </message>
     <message>
         <source>Bildinformation:</source>
-        <translation type="unfinished"></translation>
+        <translation>Informations sur l&apos;image&#xa0;:</translation>
     </message>
     <message>
         <source>RAW-Parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres RAW</translation>
     </message>
     <message>
         <source>Komprimierung...</source>
-        <translation type="unfinished"></translation>
+        <translation>Compression...</translation>
     </message>
     <message>
         <source>?</source>
-        <translation type="unfinished"></translation>
+        <translation>?</translation>
     </message>
     <message>
         <source>%1 Bit/Kanal (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 bits/canal (%2)</translation>
     </message>
     <message>
         <source> %1 x %2 Pixel
  ≈%3 Megapixel
  (%4)</source>
-        <translation type="unfinished"></translation>
+        <translation> %1 x %2 pixels
+ ≈%3 mégapixels
+ (%4)</translation>
     </message>
     <message>
         <source>DNG-Parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres DNG</translation>
     </message>
     <message>
         <source>Eintrag vorhanden</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrée existante</translation>
     </message>
     <message>
         <source>Ein gleichnamiger Eintrag ist bereits vorhanden. Überschreiben?</source>
-        <translation type="unfinished"></translation>
+        <translation>Une entrée du même nom existe déjà. L&apos;écraser&#xa0;?</translation>
     </message>
     <message>
         <source>Eintrag löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer l&apos;entrée</translation>
     </message>
     <message>
         <source>Möchten Sie diesen Eintrag wirklich löschen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment supprimer cette entrée&#xa0;?</translation>
     </message>
     <message>
         <source>&lt;unbenannt&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;sans nom&gt;</translation>
     </message>
     <message>
         <source>Datenbank-Eintrag: </source>
-        <translation type="unfinished"></translation>
+        <translation>Entrée de la base de données : </translation>
     </message>
     <message>
         <source>Neuer Eintrag: </source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvelle entrée : </translation>
     </message>
     <message>
         <source>Brennweite:</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale&#xa0;:</translation>
     </message>
     <message>
         <source> mm&lt;/b&gt;,  (</source>
-        <translation type="unfinished"></translation>
+        <translation> mm&lt;/b&gt;,  (</translation>
     </message>
     <message>
         <source>Objektiv-Parameter [a, b, c, d, x-Shift, y-Shift]:</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres d&apos;objectif [a, b, c, d, décalage x, décalage y] :</translation>
     </message>
     <message>
         <source>Vignettierung [v1, v2, v3]:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vignetage [v1, v2, v3] :</translation>
     </message>
     <message>
         <source>Ändern oder Laden/Speichern Sie Brennweite, Objektiv- und Vignettierungsparameter.&lt;br/&gt;&lt;b&gt;Vorsicht&lt;/b&gt;: Deaktivieren der Automatischen Ermittlung der Parameter verhindert, dass diese Parameter optimiert werden können.</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifiez, chargez ou enregistrez la focale et les paramètres d&apos;objectif et de vignetage.&lt;br/&gt;&lt;b&gt;Attention&lt;/b&gt; : désactiver la détermination automatique des paramètres empêche leur optimisation.</translation>
     </message>
     <message>
         <source>Zum Beispiel:
@@ -3604,7 +3690,11 @@ Information über die tatsächliche Brennweite und dem 35mm Kleinbild-Äquivalen
 W74° 2&apos; 40,2&quot; oder
 74° 2,670&apos; W oder
 W 74 2 40,2</source>
-        <translation type="unfinished"></translation>
+        <translation>Par exemple :
+-74,0445 ou
+W74° 2&apos; 40,2&quot; ou
+74° 2,670&apos; W ou
+W 74 2 40,2</translation>
     </message>
     <message>
         <source>Zum Beispiel:
@@ -3612,279 +3702,295 @@ W 74 2 40,2</source>
 N40° 41&apos; 21,3&quot; oder
 40° 41,355&apos; N oder
 N 40 41 21,3</source>
-        <translation type="unfinished"></translation>
+        <translation>Par exemple :
+40,68925 ou
+N40° 41&apos; 21,3&quot; ou
+40° 41,355&apos; N ou
+N 40 41 21,3</translation>
     </message>
     <message>
         <source>Kein gültiger Wert für Längen-/Breitengrad.</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur de longitude/latitude non valide.</translation>
     </message>
     <message>
         <source>Die Richtung muss eine Gradzahl zwischen 0 und 360 sein.</source>
-        <translation type="unfinished"></translation>
+        <translation>La direction doit être un nombre de degrés entre 0 et 360.</translation>
     </message>
     <message>
         <source>Die Höhe muss eine Zahl in Metern sein.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;altitude doit être un nombre en mètres.</translation>
     </message>
     <message>
         <source>Hinweis</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque</translation>
     </message>
     <message>
         <source>Die Änderung der Maskierung kann die Verteilung von Kontrollpunkten ändern. Panorama neu ausrichten?</source>
-        <translation type="unfinished"></translation>
+        <translation>La modification du masque peut changer la répartition des points de contrôle. Aligner à nouveau le panorama&#xa0;?</translation>
     </message>
     <message>
         <source>Unbekanntes oder ungeeignetes Bildformat für Maske in Datei %1 !</source>
-        <translation type="unfinished"></translation>
+        <translation>Format d&apos;image inconnu ou inadapté pour un masque dans le fichier %1&#xa0;!</translation>
     </message>
     <message>
         <source>Hinweis!</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque&#xa0;!</translation>
     </message>
     <message>
         <source>Das Bild enthält keine Maske zum Speichern.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;image ne contient aucun masque à enregistrer.</translation>
     </message>
     <message>
         <source>Maske speichern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le masque...</translation>
     </message>
     <message>
         <source>Fehler beim Speichern! Datenträger voll oder schreibgeschützt!</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de l&apos;enregistrement&#xa0;! Disque plein ou protégé en écriture&#xa0;!</translation>
     </message>
     <message>
         <source>Zylindrisch</source>
-        <translation type="unfinished"></translation>
+        <translation>Cylindrique</translation>
     </message>
     <message>
         <source>Sphärisch</source>
-        <translation type="unfinished"></translation>
+        <translation>Sphérique</translation>
     </message>
     <message>
         <source>Übersicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue d&apos;ensemble</translation>
     </message>
     <message>
         <source>Der klassische Modus ist zur Bearbeitung alter Projekte weiter verfügbar.
 Für alle neuen Panoramen ist in der Regel der herkömmliche Panorama-Modus besser geeignet.
 
 Fortfahren?</source>
-        <translation type="unfinished"></translation>
+        <translation>Le mode classique reste disponible pour modifier d&apos;anciens projets.
+Pour tous les nouveaux panoramas, le mode panorama habituel est en général mieux adapté.
+
+Continuer&#xa0;?</translation>
     </message>
     <message>
         <source>Nicht mehr anzeigen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ne plus afficher.</translation>
     </message>
     <message>
         <source>Klassischer Modus aus Korvane 1.
 Erstellt einreihige Panoramen nach altem Verfahren.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mode classique de Korvane 1.
+Crée des panoramas à une rangée selon l&apos;ancien procédé.</translation>
     </message>
     <message>
         <source>Eine Reihe von Teilbildern eines Dokuments zusammenfügen. Hilfreich um etwa gescannte Kartenteile zusammenzufügen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembler une série d&apos;images partielles d&apos;un document. Utile par exemple pour assembler des parties de carte numérisées.</translation>
     </message>
     <message>
         <source>Bilder zu einem Panorama zusammenfügen. Bilder können in beliebiger Anordnung und Reihenfolge vorliegen. Ermöglicht komplette Kugel-Panoramen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembler des images en un panorama. Les images peuvent être dans n&apos;importe quelle disposition et n&apos;importe quel ordre. Permet des panoramas sphériques complets.</translation>
     </message>
     <message>
         <source>Ein bestehendes Panoramabild importieren - zur weiteren Bearbeitung oder zur Ausgabe etwa als interaktives Panorama.</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer une image panoramique existante - pour la retoucher ou l&apos;exporter, par exemple en panorama interactif.</translation>
     </message>
     <message>
         <source>Ein bestehendes Korvane-Projekt zur weiteren Bearbeitung öffnen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir un projet Korvane existant pour le modifier.</translation>
     </message>
     <message>
         <source>Installation möglicherweise fehlerhaft. Viewer-Dateien nicht gefunden!</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;installation est peut-être défectueuse. Fichiers de la visionneuse introuvables&#xa0;!</translation>
     </message>
     <message>
         <source>Bilder in Ebenen speichern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les images en calques...</translation>
     </message>
     <message>
         <source>Bilder in nummerierter Folge von TIFFs speichern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les images en série numérotée de fichiers TIFF...</translation>
     </message>
     <message>
         <source>Bilder in einem Multipage-TIFF speichern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les images dans un TIFF multipage...</translation>
     </message>
     <message>
         <source>Adobe Photoshop (*.psd)|*.psd</source>
-        <translation type="unfinished"></translation>
+        <translation>Adobe Photoshop (*.psd)|*.psd</translation>
     </message>
     <message>
         <source>Multiple TIFFs (*.tif;*.tiff)|*.tif;*.tiff</source>
-        <translation type="unfinished"></translation>
+        <translation>Plusieurs TIFF (*.tif;*.tiff)|*.tif;*.tiff</translation>
     </message>
     <message>
         <source>Multipage-TIFF (*.tif;*.tiff)|*.tif;*.tiff</source>
-        <translation type="unfinished"></translation>
+        <translation>TIFF multipage (*.tif;*.tiff)|*.tif;*.tiff</translation>
     </message>
     <message>
         <source>Das Panoramabild überschreitet die Maximalgröße für einige Bildformate!
 Daher stehen nicht alle Formate für die Ausgabe zur Verfügung.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;image panoramique dépasse la taille maximale de certains formats d&apos;image&#xa0;!
+Tous les formats ne sont donc pas disponibles pour la sortie.</translation>
     </message>
     <message>
         <source>Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für herkömmliche PSD-Dateien!
 Geben Sie als Alternative dieses Panorama als Folge von TIFF-Dateien aus.</source>
-        <translation type="unfinished"></translation>
+        <translation>La taille du fichier risque de dépasser le maximum de 2 Go des fichiers PSD standard&#xa0;!
+Exportez plutôt ce panorama sous forme de série de fichiers TIFF.</translation>
     </message>
     <message>
         <source>Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für herkömmliche TIFF-Dateien!
 Geben Sie als Alternative dieses Panorama als Folge von TIFF-Dateien aus.</source>
-        <translation type="unfinished"></translation>
+        <translation>La taille du fichier risque de dépasser le maximum de 2 Go des fichiers TIFF standard&#xa0;!
+Exportez plutôt ce panorama sous forme de série de fichiers TIFF.</translation>
     </message>
     <message>
         <source>Korvane Handbuch.pdf</source>
-        <translation type="unfinished"></translation>
+        <translation>Manuel Korvane.pdf</translation>
     </message>
     <message>
         <source>Handbuch öffnen (PDF-Reader nötig)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir le manuel (lecteur PDF nécessaire)</translation>
     </message>
     <message>
         <source>Prüfung auf eine neue Version fehlgeschlagen! Webseite konnte nicht erreicht werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>La recherche d&apos;une nouvelle version a échoué&#xa0;! Le site web n&apos;a pas pu être joint.</translation>
     </message>
     <message>
         <source>Prüfung auf eine neue Version fehlgeschlagen!</source>
-        <translation type="unfinished"></translation>
+        <translation>La recherche d&apos;une nouvelle version a échoué&#xa0;!</translation>
     </message>
     <message>
         <source>Eine neue Version Korvane %1 ist verfügbar</source>
-        <translation type="unfinished"></translation>
+        <translation>Une nouvelle version Korvane %1 est disponible</translation>
     </message>
     <message>
         <source>Ein kostenfreies Update auf Korvane %1 ist verfügbar</source>
-        <translation type="unfinished"></translation>
+        <translation>Une mise à jour gratuite vers Korvane %1 est disponible</translation>
     </message>
     <message>
         <source>Neue Version %1 verfügbar (installiert ist %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvelle version %1 disponible (version installée : %2)</translation>
     </message>
     <message>
         <source>Ihre Version von Korvane ist auf dem neuesten Stand!</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre version de Korvane est à jour&#xa0;!</translation>
     </message>
     <message>
         <source>Achtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Attention</translation>
     </message>
     <message>
         <source>Beim Zurücksetzen auf Einzelbilder gehen alle Berechnungen am Panorama verloren! Fortfahren ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Le retour aux images sources annule tous les calculs du panorama&#xa0;! Continuer&#xa0;?</translation>
     </message>
     <message>
         <source>Panoramabild importieren...</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer une image panoramique...</translation>
     </message>
     <message>
         <source>%d Bild ersetzen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplacer %d image...</translation>
     </message>
     <message>
         <source>%d Bilder ersetzen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplacer %d images...</translation>
     </message>
     <message>
         <source>Mindestens ein zu ersetzendes Bild hat eine vom neuen Bild abweichende Größe.</source>
-        <translation type="unfinished"></translation>
+        <translation>Au moins une image à remplacer n&apos;a pas la même taille que la nouvelle image.</translation>
     </message>
     <message>
         <source>Mindestens eine Datei konnte nicht als Bild geladen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Au moins un fichier n&apos;a pas pu être chargé comme image.</translation>
     </message>
     <message>
         <source>Hotspot-Bitmap öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir une image de hotspot</translation>
     </message>
     <message>
         <source>Hotspot Bitmaps (*.png *.gif *.jpg *.webp)</source>
-        <translation type="unfinished"></translation>
+        <translation>Images de hotspot (*.png *.gif *.jpg *.webp)</translation>
     </message>
     <message>
         <source>Bilddatei öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir un fichier image</translation>
     </message>
     <message>
         <source>Bitmaps (*.png *.gif *.jpg *.tif *.webp)</source>
-        <translation type="unfinished"></translation>
+        <translation>Images (*.png *.gif *.jpg *.tif *.webp)</translation>
     </message>
     <message>
         <source>Datei %ls nicht gefunden!</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier %ls introuvable&#xa0;!</translation>
     </message>
     <message>
         <source>Kein gültiges Panorama-Projekt!</source>
-        <translation type="unfinished"></translation>
+        <translation>Projet de panorama non valide&#xa0;!</translation>
     </message>
     <message>
         <source>Fehlerhaftes Panorama-Projekt!</source>
-        <translation type="unfinished"></translation>
+        <translation>Projet de panorama défectueux&#xa0;!</translation>
     </message>
     <message>
         <source>Die Größe eines oder mehrerer Einzelbilder stimmt nicht mehr mit der ursprünglichen Größe überein!</source>
-        <translation type="unfinished"></translation>
+        <translation>La taille d&apos;une ou plusieurs images sources ne correspond plus à leur taille d&apos;origine&#xa0;!</translation>
     </message>
     <message>
         <source>Ein im Panorama enthaltenes Bild wurde nicht mehr an seinem ursprünglichen Speicherort gefunden: %ls
 Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
-        <translation type="unfinished"></translation>
+        <translation>Une image du panorama ne se trouve plus à son emplacement d&apos;origine : %ls
+Chercher les images dans un autre dossier&#xa0;?</translation>
     </message>
     <message>
         <source>Ordner auswählen:</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir un dossier :</translation>
     </message>
     <message>
         <source>Projekt laden...</source>
-        <translation type="unfinished"></translation>
+        <translation>Charger un projet...</translation>
     </message>
     <message>
         <source>Projekt speichern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le projet...</translation>
     </message>
     <message>
         <source>Panorama Projekt (*.krv);;Alle Dateien (*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Projet de panorama (*.krv);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
         <source>Ein Panorama muss aus mindestens zwei Bildern bestehen. Trotzdem fortfahren?</source>
-        <translation type="unfinished"></translation>
+        <translation>Un panorama nécessite au moins deux images. Continuer quand même&#xa0;?</translation>
     </message>
     <message>
         <source>Keine Vorgaben für Brennweite und Horizont eingestellt! Jetzt einstellen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun préréglage défini pour la focale et l&apos;horizon&#xa0;! Les définir maintenant&#xa0;?</translation>
     </message>
     <message>
         <source>Keine Vorgaben für die Brennweite eingestellt! Jetzt einstellen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun préréglage défini pour la focale&#xa0;! Les définir maintenant&#xa0;?</translation>
     </message>
     <message>
         <source>Für einen Großteil der Gitterbilder konnte kein Zusammenhang hergestellt werden. Die Postion dieser Bilder wurde nur geschätzt.
 Möglicherweise waren die Vorgaben im Gitter-Assistenten nicht passend oder zu streng.
 Einstellungen ändern?</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun lien n&apos;a pu être établi pour la plupart des images de la grille. La position de ces images n&apos;a été qu&apos;estimée.
+Les préréglages de l&apos;assistant de grille étaient peut-être inadaptés ou trop stricts.
+Modifier les paramètres&#xa0;?</translation>
     </message>
     <message>
         <source>Für die Bilder im Gitter konnte kein Zusammenhang hergestellt werden.
 Möglicherweise waren die Vorgaben im Gitter-Assistenten nicht passend oder zu streng.
 Einstellungen ändern?</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun lien n&apos;a pu être établi pour les images de la grille.
+Les préréglages de l&apos;assistant de grille étaient peut-être inadaptés ou trop stricts.
+Modifier les paramètres&#xa0;?</translation>
     </message>
     <message>
         <source>Einstellungen ändern</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les paramètres</translation>
     </message>
     <message>
         <source>Fortfahren</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer</translation>
     </message>
     <message>
         <source>Die Bilder im Panorama stimmen nur schlecht überein.
@@ -3894,7 +4000,13 @@ oder falsche Bildzuordnungen.
 Sie sollten zunächst in der Bildübersicht prüfen, ob es sich nur um einzelne Bildverknüpfungen handelt,
 diese können im Kontrollpunkteditor korrigiert werden,
 oder ob unter &quot;Vorgaben&quot; die Brennweite oder Linsenkorrektur geändert werden muss.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les images du panorama ne concordent que médiocrement.
+Causes possibles : une focale mal déterminée, une très forte distorsion de l&apos;objectif
+ou de mauvaises correspondances d&apos;images.
+
+Vérifiez d&apos;abord dans la vue d&apos;ensemble des images s&apos;il ne s&apos;agit que de quelques liaisons d&apos;images,
+qui peuvent être corrigées dans l&apos;éditeur de points de contrôle,
+ou s&apos;il faut modifier la focale ou la correction d&apos;objectif sous &quot;Préréglages&quot;.</translation>
     </message>
     <message>
         <source>Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.
@@ -3902,382 +4014,413 @@ Für %1 von %2 Bildern wurde keine Zuordnung gefunden!
 
 Sie können
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Toutes les images sources n&apos;ont pas pu être placées dans le panorama.
+Aucune correspondance trouvée pour %1 images sur %2&#xa0;!
+
+Vous pouvez
+</translation>
     </message>
     <message>
         <source>  a) Die Ausrichtung mit aufwändigerer Erkennung wiederholen
   b) Die Zuordnung mit dem Kontrollpunkteditor bearbeiten
   c) Die fehlenden Bilder anhand ihrer Metadaten platzieren
   d) Fortfahren</source>
-        <translation type="unfinished"></translation>
+        <translation>  a) répéter l&apos;alignement avec une détection plus poussée
+  b) modifier les correspondances dans l&apos;éditeur de points de contrôle
+  c) placer les images manquantes d&apos;après leurs métadonnées
+  d) continuer</translation>
     </message>
     <message>
         <source>  a) Die Ausrichtung mit aufwändigerer Erkennung wiederholen
   b) Die Zuordnung mit dem Kontrollpunkteditor bearbeiten
   c) Fortfahren</source>
-        <translation type="unfinished"></translation>
+        <translation>  a) répéter l&apos;alignement avec une détection plus poussée
+  b) modifier les correspondances dans l&apos;éditeur de points de contrôle
+  c) continuer</translation>
     </message>
     <message>
         <source>  a) Die Zuordnung mit dem Kontrollpunkteditor bearbeiten
   b) Die fehlenden Bilder anhand ihrer Metadaten platzieren
   c) Fortfahren</source>
-        <translation type="unfinished"></translation>
+        <translation>  a) modifier les correspondances dans l&apos;éditeur de points de contrôle
+  b) placer les images manquantes d&apos;après leurs métadonnées
+  c) continuer</translation>
     </message>
     <message>
         <source>  a) Die Zuordnung mit dem Kontrollpunkteditor bearbeiten
   b) Fortfahren</source>
-        <translation type="unfinished"></translation>
+        <translation>  a) modifier les correspondances dans l&apos;éditeur de points de contrôle
+  b) continuer</translation>
     </message>
     <message>
         <source>Metadaten nutzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser les métadonnées</translation>
     </message>
     <message>
         <source>Wiederholen</source>
-        <translation type="unfinished"></translation>
+        <translation>Répéter</translation>
     </message>
     <message>
         <source>Bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Édition</translation>
     </message>
     <message>
         <source>Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!
 Fortfahren?</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;image panoramique déjà calculée sera abandonnée en cas de modification ou de nouveau calcul&#xa0;!
+Continuer&#xa0;?</translation>
     </message>
     <message>
         <source>Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!
 Eingefügte Hotspots und Nachbearbeitungen gehen verloren.
 Fortfahren?</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;image panoramique déjà calculée sera abandonnée en cas de modification ou de nouveau calcul&#xa0;!
+Les hotspots insérés et les post-traitements seront perdus.
+Continuer&#xa0;?</translation>
     </message>
     <message>
         <source>Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!
 Eingefügte Hotspots gehen verloren.
 Fortfahren?</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;image panoramique déjà calculée sera abandonnée en cas de modification ou de nouveau calcul&#xa0;!
+Les hotspots insérés seront perdus.
+Continuer&#xa0;?</translation>
     </message>
     <message>
         <source>Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!
 Nachbearbeitungen gehen verloren.
 Fortfahren?</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;image panoramique déjà calculée sera abandonnée en cas de modification ou de nouveau calcul&#xa0;!
+Les post-traitements seront perdus.
+Continuer&#xa0;?</translation>
     </message>
     <message>
         <source>Die Bilder wurden offenbar mit unterschiedlicher Brennweite aufgenommen.
 Korvane erwartet, dass alle Bilder mit gleicher Brennweite aufgenommen wurden,
 ansonsten kann es zu Problemen beim Zusammenfügen kommen.
 Fortfahren?</source>
-        <translation type="unfinished"></translation>
+        <translation>Les images ont apparemment été prises avec des focales différentes.
+Korvane suppose que toutes les images ont été prises avec la même focale,
+sinon l&apos;assemblage risque de poser des problèmes.
+Continuer&#xa0;?</translation>
     </message>
     <message>
         <source>%1 ist bereits vorhanden.
 Möchten Sie sie ersetzen?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 existe déjà.
+Voulez-vous le remplacer&#xa0;?</translation>
     </message>
     <message>
         <source>Es ist keine Seite zum Drucken ausgewählt!</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune page n&apos;est sélectionnée pour l&apos;impression&#xa0;!</translation>
     </message>
     <message>
         <source>Panorama-Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>Image panoramique</translation>
     </message>
     <message>
         <source>Fehler beim Drucken</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur d&apos;impression</translation>
     </message>
     <message>
         <source>Drucken...</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimer...</translation>
     </message>
     <message>
         <source>Millimeter</source>
-        <translation type="unfinished"></translation>
+        <translation>Millimètres</translation>
     </message>
     <message>
         <source>Zoll</source>
-        <translation type="unfinished"></translation>
+        <translation>pouces</translation>
     </message>
     <message>
         <source>Drucken</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimer</translation>
     </message>
     <message>
         <source>Einrichten...</source>
-        <translation type="unfinished"></translation>
+        <translation>Configurer...</translation>
     </message>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Diese Seite drucken</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimer cette page</translation>
     </message>
     <message>
         <source>Berechnung wirklich abbrechen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment annuler le calcul&#xa0;?</translation>
     </message>
     <message>
         <source>Bei Abbruch werden die Einzelbilder wiederhergestellt.
 Alle Berechnungen am Panorama gehen verloren !
 Wirklich abbrechen?</source>
-        <translation type="unfinished"></translation>
+        <translation>En cas d&apos;annulation, les images sources seront restaurées.
+Tous les calculs effectués sur le panorama seront perdus&#xa0;!
+Vraiment annuler&#xa0;?</translation>
     </message>
     <message>
         <source>Vorgang wird abgebrochen</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulation de l&apos;opération en cours</translation>
     </message>
     <message>
         <source>Diesen Hinweis nicht mehr anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ne plus afficher ce message</translation>
     </message>
     <message>
         <source>Bild %d und %d:</source>
-        <translation type="unfinished"></translation>
+        <translation>Images %d et %d&#xa0;:</translation>
     </message>
     <message>
         <source>Bild %d:</source>
-        <translation type="unfinished"></translation>
+        <translation>Image %d&#xa0;:</translation>
     </message>
     <message>
         <source>1 Bild in</source>
-        <translation type="unfinished"></translation>
+        <translation>1 image en</translation>
     </message>
     <message>
         <source>%d von insgesamt %d Belichtungsreihen in</source>
-        <translation type="unfinished"></translation>
+        <translation>%d sur %d séries d&apos;expositions en</translation>
     </message>
     <message>
         <source>%d von insgesamt %d Bildern in</source>
-        <translation type="unfinished"></translation>
+        <translation>%d sur %d images en</translation>
     </message>
     <message>
         <source>Die Datei %1 kann nicht geschrieben werden!</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;écrire le fichier %1&#xa0;!</translation>
     </message>
     <message>
         <source>Einstellungen speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les paramètres</translation>
     </message>
     <message>
         <source>Bezeichnung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom&#xa0;:</translation>
     </message>
     <message>
         <source>Die Einstellung &apos;%1&apos; überschreiben?</source>
-        <translation type="unfinished"></translation>
+        <translation>Écraser le réglage &apos;%1&apos;&#xa0;?</translation>
     </message>
     <message>
         <source>Einstellung konnte nicht gespeichert werden!
 Die Bezeichnung enthielt möglicherweise ein ungültiges Zeichen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le réglage n&apos;a pas pu être enregistré&#xa0;!
+Le nom contenait peut-être un caractère non valide.</translation>
     </message>
     <message>
         <source>Diese Einstellung wirklich löschen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer vraiment ce réglage&#xa0;?</translation>
     </message>
     <message>
         <source>Die Datei %1 kann nicht gelöscht werden!</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier %1 ne peut pas être supprimé&#xa0;!</translation>
     </message>
     <message>
         <source>Interaktives 3D-Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama 3D interactif</translation>
     </message>
     <message>
         <source>Flaches 2D-Zoom-Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>Image zoomable 2D à plat</translation>
     </message>
     <message>
         <source>Der Ausgabe-Ordner „%1“ existiert nicht.
 Bitte einen anderen Ordner wählen!</source>
-        <translation type="unfinished"></translation>
+        <translation>Le dossier de sortie « %1 » n&apos;existe pas.
+Veuillez choisir un autre dossier&#xa0;!</translation>
     </message>
     <message>
         <source>%1 besteht bereits.
 Möchten Sie sie ersetzen?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 existe déjà.
+Voulez-vous le remplacer&#xa0;?</translation>
     </message>
     <message>
         <source>Interaktives Panorama/Zoom-Bild speichern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le panorama interactif/l&apos;image zoomable...</translation>
     </message>
     <message>
         <source>Webseite mit interaktivem Panorama/Zoom-Bild (*.html)</source>
-        <translation type="unfinished"></translation>
+        <translation>Page web avec panorama interactif/image zoomable (*.html)</translation>
     </message>
     <message>
         <source>JPEG-Optionen</source>
-        <translation type="unfinished"></translation>
+        <translation>Options JPEG</translation>
     </message>
     <message>
         <source>Qualität:</source>
-        <translation type="unfinished"></translation>
+        <translation>Qualité&#xa0;:</translation>
     </message>
     <message>
         <source>PNG-Optionen</source>
-        <translation type="unfinished"></translation>
+        <translation>Options PNG</translation>
     </message>
     <message>
         <source>Kompression:</source>
-        <translation type="unfinished"></translation>
+        <translation>Compression&#xa0;:</translation>
     </message>
     <message>
         <source>TIFF-Optionen (HDR)</source>
-        <translation type="unfinished"></translation>
+        <translation>Options TIFF (HDR)</translation>
     </message>
     <message>
         <source>TIFF-Optionen</source>
-        <translation type="unfinished"></translation>
+        <translation>Options TIFF</translation>
     </message>
     <message>
         <source>Keine</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune</translation>
     </message>
     <message>
         <source>Ausrichtung optimieren...</source>
-        <translation type="unfinished"></translation>
+        <translation>Optimisation de l&apos;alignement...</translation>
     </message>
     <message>
         <source>Bilder ausrichten - Bild </source>
-        <translation type="unfinished"></translation>
+        <translation>Alignement des images - image </translation>
     </message>
     <message>
         <source>Bilder ausrichten - Optimierung...</source>
-        <translation type="unfinished"></translation>
+        <translation>Alignement des images - optimisation...</translation>
     </message>
     <message>
         <source>Brennweite abschätzen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Estimation de la focale...</translation>
     </message>
     <message>
         <source>Vignettierung abschätzen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Estimation du vignetage...</translation>
     </message>
     <message>
         <source>Details anpassen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustement des détails...</translation>
     </message>
     <message>
         <source>Überblenden...</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion des bords...</translation>
     </message>
     <message>
         <source>Bild %ls laden...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement de l&apos;image %ls...</translation>
     </message>
     <message>
         <source>Bild(er) drehen</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotation de l&apos;image ou des images</translation>
     </message>
     <message>
         <source>Skalieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Redimensionner</translation>
     </message>
     <message>
         <source>Überblenden/Rendern (1/2)...</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion des bords/calcul (1/2)...</translation>
     </message>
     <message>
         <source>Überblenden/Rendern (2/2)...</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion des bords/calcul (2/2)...</translation>
     </message>
     <message>
         <source>Überblenden/Rendern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion des bords/calcul...</translation>
     </message>
     <message>
         <source>Speichern als Bild...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrement en tant qu&apos;image...</translation>
     </message>
     <message>
         <source>Speichern als HDR-Bild...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrement en tant qu&apos;image HDR...</translation>
     </message>
     <message>
         <source>Speichern als interaktives Panorama...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrement en tant que panorama interactif...</translation>
     </message>
     <message>
         <source>Bilder verformen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Déformation des images...</translation>
     </message>
     <message>
         <source>Bildüberlappungen ermitteln...</source>
-        <translation type="unfinished"></translation>
+        <translation>Recherche des chevauchements d&apos;images...</translation>
     </message>
     <message>
         <source>Bild %d verformen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Déformation de l&apos;image %d...</translation>
     </message>
     <message>
         <source>Überlappung Bild %d und %d suchen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Recherche du chevauchement des images %d et %d...</translation>
     </message>
     <message>
         <source>Panoramabild berechnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Calcul de l&apos;image panoramique</translation>
     </message>
     <message>
         <source>Zuschneiden</source>
-        <translation type="unfinished"></translation>
+        <translation>Recadrage</translation>
     </message>
     <message>
         <source>Filter anwenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Application des filtres</translation>
     </message>
     <message>
         <source>Fehler beim Laden von %ls !</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors du chargement de %ls&#xa0;!</translation>
     </message>
     <message>
         <source>Unbekanntes Bildformat in Datei %ls !</source>
-        <translation type="unfinished"></translation>
+        <translation>Format d&apos;image inconnu dans le fichier %ls&#xa0;!</translation>
     </message>
     <message>
         <source>Fehler beim Laden als Bild von %ls !</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors du chargement de %ls comme image&#xa0;!</translation>
     </message>
     <message>
         <source>Hotspot-Bitmaps dürfen nur eine maximale Breite oder Höhe von %d Pixel aufweisen!</source>
-        <translation type="unfinished"></translation>
+        <translation>Les images de hotspot ne doivent pas dépasser %d pixels de largeur ou de hauteur&#xa0;!</translation>
     </message>
     <message>
         <source>Nur sehr kleine Überlappungen gefunden!
 Trotzdem versuchen Brennweite zu bestimmen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Seuls de très petits chevauchements ont été trouvés&#xa0;!
+Essayer quand même de déterminer la focale&#xa0;?</translation>
     </message>
     <message>
         <source>Nicht ausreichend Speicher im System verfügbar!
 Versuchen Sie das Panorama mit verkleinerten Ausgangsbildern neu zu erzeugen!</source>
-        <translation type="unfinished"></translation>
+        <translation>Mémoire système insuffisante&#xa0;!
+Essayez de recréer le panorama à partir d&apos;images sources réduites&#xa0;!</translation>
     </message>
     <message>
         <source>Nicht ausreichend temporärer Speicher auf der Festplatte verfügbar!
 Bitte ändern Sie das Laufwerk zum Speichern temporärer Dateien.</source>
-        <translation type="unfinished"></translation>
+        <translation>Espace temporaire insuffisant sur le disque dur&#xa0;!
+Veuillez changer le lecteur des fichiers temporaires.</translation>
     </message>
     <message>
         <source>%d x %d Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>%d x %d pixels</translation>
     </message>
     <message>
         <source> Ansicht: %.2f%%</source>
-        <translation type="unfinished"></translation>
+        <translation> Vue : %.2f %%</translation>
     </message>
     <message>
         <source>Seitenzahl: %d x %d Seiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Pages : %d x %d</translation>
     </message>
     <message>
         <source>%d Seite(n) ausgewählt</source>
-        <translation type="unfinished"></translation>
+        <translation>%d page(s) sélectionnée(s)</translation>
     </message>
     <message>
         <source>Status: %ls</source>
-        <translation type="unfinished"></translation>
+        <translation>État : %ls</translation>
     </message>
 </context>
 <context>
@@ -4299,1038 +4442,1040 @@ Bitte ändern Sie das Laufwerk zum Speichern temporärer Dateien.</source>
     <name>RawSettingsDialog</name>
     <message>
         <source>Einstellungen für das Importieren von RAW-Bildern</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres d&apos;importation des images RAW</translation>
     </message>
     <message>
         <source>Einstellungen:</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres&#xa0;:</translation>
     </message>
     <message>
         <source>Farbtiefe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Profondeur de couleur&#xa0;:</translation>
     </message>
     <message>
         <source>Farbraum:</source>
-        <translation type="unfinished"></translation>
+        <translation>Espace colorimétrique&#xa0;:</translation>
     </message>
     <message>
         <source>RAW-Vorverarbeitung</source>
-        <translation type="unfinished"></translation>
+        <translation>Prétraitement RAW</translation>
     </message>
     <message>
         <source>Anwenden auf:</source>
-        <translation type="unfinished"></translation>
+        <translation>Appliquer à&#xa0;:</translation>
     </message>
     <message>
         <source>Kamera-Weißabgleich, falls möglich</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance des blancs de l&apos;appareil, si possible</translation>
     </message>
     <message>
         <source>Automatischer Weißabgleich</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance des blancs automatique</translation>
     </message>
     <message>
         <source>Belichtung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposition&#xa0;:</translation>
     </message>
     <message>
         <source>Erhält bei der Raw-Entwicklung so weit wie möglich die hellsten Töne im Bild.</source>
-        <translation type="unfinished"></translation>
+        <translation>Préserve autant que possible les tons les plus clairs de l&apos;image lors du développement RAW.</translation>
     </message>
     <message>
         <source>Lichter rekonstruieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Reconstruire les hautes lumières</translation>
     </message>
     <message>
         <source>Vorschau aktualisieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualiser l&apos;aperçu</translation>
     </message>
     <message>
         <source>Zurücksetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Abbrechen</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
     <name>RectilinearDialog</name>
     <message>
         <source>Projektion erstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer une projection</translation>
     </message>
     <message>
         <source>Konfiguration</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuration</translation>
     </message>
     <message>
         <source>Vorschau</source>
-        <translation type="unfinished"></translation>
+        <translation>Aperçu</translation>
     </message>
     <message>
         <source>Projektion:</source>
-        <translation type="unfinished"></translation>
+        <translation>Projection&#xa0;:</translation>
     </message>
     <message>
         <source>Ansicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Horizontale Ausrichtung:&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Direction horizontale&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>°</source>
-        <translation type="unfinished"></translation>
+        <translation>°</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Vertikale Ausrichtung:&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Direction verticale&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Horz. Sichtfeld (HFoV):&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Champ de vision horiz. (HFoV)&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <source>Stürzende Linien vermeiden</source>
-        <translation type="unfinished"></translation>
+        <translation>Éviter les lignes fuyantes</translation>
     </message>
     <message>
         <source>Nur innerhalb gültigem Bereich</source>
-        <translation type="unfinished"></translation>
+        <translation>Uniquement dans la zone valide</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Distanz (Kompression):&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Distance (compression)&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Kompression oben:&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Compression en haut&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Kompression unten:&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Compression en bas&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Sichtfeld (FoV):&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Champ de vision (FoV)&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>Stärke des Fischaugen-Effekts. Bei 0 entspricht die Darstellung der rectilinearen Projektion. Der Bildwinkel reduziert sich dabei auf maximal 170°.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de l&apos;effet fisheye. À 0, l&apos;affichage correspond à la projection rectilinéaire. L&apos;angle de champ est alors limité à 170° au maximum.</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Fischaugen-Effekt:&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Effet fisheye&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%</source>
-        <translation type="unfinished"></translation>
+        <translation>%</translation>
     </message>
     <message>
         <source>Vollbild-Fischauge</source>
-        <translation type="unfinished"></translation>
+        <translation>Fisheye plein cadre</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Horizontale Mitte:&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Centre horizontal&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Vertikale Mitte:&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Centre vertical&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>Nur gültigen Bereich</source>
-        <translation type="unfinished"></translation>
+        <translation>Zone valide seule</translation>
     </message>
     <message>
         <source>Ausschnitt für Panorama auf gültigen Bereich beschränken</source>
-        <translation type="unfinished"></translation>
+        <translation>Limiter le cadrage du panorama à la zone valide</translation>
     </message>
     <message>
         <source>Maximales Sichtfeld</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision maximal</translation>
     </message>
     <message>
         <source>Komplettes 360x180°-Panorama berechnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Calculer le panorama complet 360x180°</translation>
     </message>
     <message>
         <source>Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>Transformation</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Yaw:&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Lacet&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Pitch:&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Tangage&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Roll:&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Roulis&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>Ausgabe</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Ausgabegröße:&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #000;&quot; href=&quot;#&quot;&gt;Taille de sortie&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source>&lt;p&gt;Aktivieren um Ausgabegröße bei Änderungen der Projektion oder des Ausschnitts beizubehalten.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;Activer pour conserver la taille de sortie quand la projection ou le cadrage change.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Max. Breite/Höhe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur/hauteur max.&#xa0;:</translation>
     </message>
     <message>
         <source>&lt;p&gt;Die tatsächliche Breite oder Höhe kann geringer ausfallen, wenn das maximale Sichtfeld für die Projektion erreicht ist. Zum Beispiel, wenn das Sichtfeld bereits 180° oder 360° erreicht hat.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;La largeur ou la hauteur réelle peut être inférieure lorsque le champ de vision maximal de la projection est atteint, par exemple lorsque le champ de vision a déjà atteint 180° ou 360°.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Aktivieren um Seitenverhältnis bei Änderungen von Breite oder Höhe beizubehalten.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Activer pour conserver le rapport d&apos;aspect quand la largeur ou la hauteur change.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>pixels</translation>
     </message>
     <message>
         <source>&lt;p&gt;Aktivieren um Pixelgröße bei Änderungen der Projektion oder des Ausschnitts beizubehalten.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;Activer pour conserver la taille en pixels quand la projection ou le cadrage change.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Interpolation:</source>
-        <translation type="unfinished"></translation>
+        <translation>Interpolation&#xa0;:</translation>
     </message>
     <message>
         <source>Bikubische Interpolation bietet eine höhere Detailschärfe im Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;interpolation bicubique donne des détails plus nets dans l&apos;image</translation>
     </message>
     <message>
         <source>Seitenverhältnis:</source>
-        <translation type="unfinished"></translation>
+        <translation>Rapport d&apos;aspect&#xa0;:</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;Ergebnis:&lt;/td&gt;&lt;td&gt; y Megapixel&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;/td&gt;&lt;td&gt;y Pixel&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/span&gt;&lt;br/&gt;&lt;span style=&quot; font-size:7pt;&quot;&gt;(Originalbild: x Pixel)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;Résultat&#xa0;:&lt;/td&gt;&lt;td&gt; y mégapixels&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;/td&gt;&lt;td&gt;y pixels&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/span&gt;&lt;br/&gt;&lt;span style=&quot; font-size:7pt;&quot;&gt;(Image d&apos;origine&#xa0;: x pixels)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Beispiele:</source>
-        <translation type="unfinished"></translation>
+        <translation>Exemples&#xa0;:</translation>
     </message>
     <message>
         <source>Zuletzt verwendet:</source>
-        <translation type="unfinished"></translation>
+        <translation>Récemment utilisés&#xa0;:</translation>
     </message>
     <message>
         <source>Diese Ansicht in der eingestellten Ausgabegröße berechnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Calculer cette vue à la taille de sortie définie</translation>
     </message>
     <message>
         <source>Bild erstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer l&apos;image</translation>
     </message>
     <message>
         <source>Ergebnis</source>
-        <translation type="unfinished"></translation>
+        <translation>Résultat</translation>
     </message>
     <message>
         <source>Originalgröße</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille d&apos;origine</translation>
     </message>
     <message>
         <source>Ansicht vergrößern</source>
-        <translation type="unfinished"></translation>
+        <translation>Agrandir la vue</translation>
     </message>
     <message>
         <source>Ansicht verkleinern</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire la vue</translation>
     </message>
     <message>
         <source>Ansicht: 1:1</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue&#xa0;: 1:1</translation>
     </message>
     <message>
         <source>Speichern unter...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer sous...</translation>
     </message>
     <message>
         <source>Drucken...</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimer...</translation>
     </message>
     <message>
         <source>&lt;p&gt;Zurück zur Übersicht&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;Retour à la vue d&apos;ensemble&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;p&gt;Vorherige Projektion&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;Projection précédente&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;p&gt;Nächste Projektion&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;Projection suivante&lt;/p&gt;</translation>
     </message>
     <message>
         <source>aktuell</source>
-        <translation type="unfinished"></translation>
+        <translation>actuel</translation>
     </message>
     <message>
         <source>%1:%2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1:%2</translation>
     </message>
     <message>
         <source>&lt;p&gt;Einstellungen auf Vorgaben zurücksetzen. Klicken Sie mit der rechten Maustaste auf die individuellen Bezeichnungen, um einzelne Werte zurückzusetzen.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;Rétablir les préréglages. Cliquez avec le bouton droit sur les libellés pour rétablir des valeurs individuelles.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Vert. Sichtfeld (VFoV):</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision vert. (VFoV) :</translation>
     </message>
     <message>
         <source>Horz. Sichtfeld (HFoV):</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision horiz. (HFoV) :</translation>
     </message>
     <message>
         <source>Vert. Sichtfeld (VFoV): %1°</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision vert. (VFoV) : %1°</translation>
     </message>
     <message>
         <source>Normale perspektivische Projektion</source>
-        <translation type="unfinished"></translation>
+        <translation>Projection perspective normale</translation>
     </message>
     <message>
         <source>Würfelseite, 90° quadratisch</source>
-        <translation type="unfinished"></translation>
+        <translation>Face de cube, carré de 90°</translation>
     </message>
     <message>
         <source>180°-Pannini für Architektur und Skylines</source>
-        <translation type="unfinished"></translation>
+        <translation>Pannini 180° pour l&apos;architecture et les panoramas urbains</translation>
     </message>
     <message>
         <source>Little Planet-Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama petite planète</translation>
     </message>
     <message>
         <source>180°-Fulldome Projektion</source>
-        <translation type="unfinished"></translation>
+        <translation>Projection fulldome 180°</translation>
     </message>
     <message>
         <source>Vollsphärisches 360°x180°-Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama sphérique complet 360°x180°</translation>
     </message>
     <message>
         <source>Übersicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue d&apos;ensemble</translation>
     </message>
     <message>
         <source>Position (x/y):</source>
-        <translation type="unfinished"></translation>
+        <translation>Position (x/y) :</translation>
     </message>
     <message>
         <source>Transformation (y/p/r):</source>
-        <translation type="unfinished"></translation>
+        <translation>Transformation (l/t/r) :</translation>
     </message>
     <message>
         <source>Max. Größe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille max. :</translation>
     </message>
     <message>
         <source>Hinweis: Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im Bild gezoomt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque : choisissez la portion d&apos;image voulue avec la souris. La molette permet de zoomer dans l&apos;image.</translation>
     </message>
     <message>
         <source>Sichtfeld einstellen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Définir le champ de vision...</translation>
     </message>
     <message>
         <source>horizontalen Fluchtpunkt verschieben</source>
-        <translation type="unfinished"></translation>
+        <translation>déplacer le point de fuite horizontal</translation>
     </message>
     <message>
         <source>vertikalen Fluchtpunkt verschieben</source>
-        <translation type="unfinished"></translation>
+        <translation>déplacer le point de fuite vertical</translation>
     </message>
     <message>
         <source>Projektion erstellen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Création de la projection...</translation>
     </message>
     <message>
         <source>%.2f Megapixel</source>
-        <translation type="unfinished"></translation>
+        <translation>%.2f mégapixels</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-weight:600;&quot;&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;Ergebnis: &amp;nbsp;&lt;/td&gt;&lt;td&gt;%1&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;/td&gt;&lt;td&gt;%2 x %3 Pixel&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/span&gt;&lt;br/&gt;&lt;span style=&quot;font-size:%4pt;&quot;&gt;(Originalbild: %5 x %6 Pixel)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-weight:600;&quot;&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;Résultat : &amp;nbsp;&lt;/td&gt;&lt;td&gt;%1&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;/td&gt;&lt;td&gt;%2 x %3 pixels&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/span&gt;&lt;br/&gt;&lt;span style=&quot;font-size:%4pt;&quot;&gt;(Image d&apos;origine : %5 x %6 pixels)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Hinweis!</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque&#xa0;!</translation>
     </message>
     <message>
         <source>Größen über %1 Megapixel können nur direkt auf einen Datenträger ausgegeben werden! Fortfahren?</source>
-        <translation type="unfinished"></translation>
+        <translation>Les tailles supérieures à %1 mégapixels ne peuvent être exportées que directement sur disque&#xa0;! Continuer&#xa0;?</translation>
     </message>
     <message>
         <source>Fehler</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>Fehler beim Erstellen der Projektion!</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de la création de la projection&#xa0;!</translation>
     </message>
     <message>
         <source>Ansicht: 1:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue : 1:%1</translation>
     </message>
     <message>
         <source>Ansicht: %1:1</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue : %1:1</translation>
     </message>
     <message>
         <source>unbenannt</source>
-        <translation type="unfinished"></translation>
+        <translation>sans nom</translation>
     </message>
     <message>
         <source>Fehler!</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur&#xa0;!</translation>
     </message>
     <message>
         <source>Fehler beim Speichern! Datenträger voll oder schreibgeschützt?</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de l&apos;enregistrement&#xa0;! Disque plein ou protégé en écriture&#xa0;?</translation>
     </message>
     <message>
         <source>Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im Bild gezoomt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez la portion d&apos;image voulue avec la souris. La molette permet de zoomer dans l&apos;image.</translation>
     </message>
 </context>
 <context>
     <name>Renderer3D</name>
     <message>
         <source>Vorschau mit geringer Qualität/niedriger Auflösung!</source>
-        <translation type="unfinished"></translation>
+        <translation>Aperçu en basse qualité/basse résolution&#xa0;!</translation>
     </message>
 </context>
 <context>
     <name>RotateDialog</name>
     <message>
         <source>Bild drehen</source>
-        <translation type="unfinished"></translation>
+        <translation>Faire pivoter l&apos;image</translation>
     </message>
     <message>
         <source>Winkel:</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle&#xa0;:</translation>
     </message>
     <message>
         <source>°</source>
-        <translation type="unfinished"></translation>
+        <translation>°</translation>
     </message>
     <message>
         <source>Ränder automatisch beschneiden</source>
-        <translation type="unfinished"></translation>
+        <translation>Recadrer les bords automatiquement</translation>
     </message>
     <message>
         <source>Raster einblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher la grille</translation>
     </message>
 </context>
 <context>
     <name>SaveAsImgDlg</name>
     <message>
         <source>Als Bild speichern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer comme image...</translation>
     </message>
     <message>
         <source>Ausgabe</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie</translation>
     </message>
     <message>
         <source>Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>Image</translation>
     </message>
     <message>
         <source>Dateiname:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom du fichier&#xa0;:</translation>
     </message>
     <message>
         <source>Dateityp:</source>
-        <translation type="unfinished"></translation>
+        <translation>Type de fichier&#xa0;:</translation>
     </message>
     <message>
         <source>Komprimierung...</source>
-        <translation type="unfinished"></translation>
+        <translation>Compression...</translation>
     </message>
     <message>
         <source>Farbtiefe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Profondeur de couleur&#xa0;:</translation>
     </message>
     <message>
         <source>8 Bit/Kanal</source>
-        <translation type="unfinished"></translation>
+        <translation>8 bits/canal</translation>
     </message>
     <message>
         <source>16 Bit/Kanal</source>
-        <translation type="unfinished"></translation>
+        <translation>16 bits/canal</translation>
     </message>
     <message>
         <source>Farbraum:</source>
-        <translation type="unfinished"></translation>
+        <translation>Espace colorimétrique&#xa0;:</translation>
     </message>
     <message>
         <source>beibehalten, wenn möglich</source>
-        <translation type="unfinished"></translation>
+        <translation>conserver si possible</translation>
     </message>
     <message>
         <source>sRGB</source>
-        <translation type="unfinished"></translation>
+        <translation>sRGB</translation>
     </message>
     <message>
         <source>ACEScg</source>
-        <translation type="unfinished"></translation>
+        <translation>ACEScg</translation>
     </message>
     <message>
         <source>ACES 2065-1</source>
-        <translation type="unfinished"></translation>
+        <translation>ACES 2065-1</translation>
     </message>
     <message>
         <source>compatible with Adobe RGB (1998)</source>
-        <translation type="unfinished"></translation>
+        <translation>compatible Adobe RGB (1998)</translation>
     </message>
     <message>
         <source>DCI-P3</source>
-        <translation type="unfinished"></translation>
+        <translation>DCI-P3</translation>
     </message>
     <message>
         <source>Display P3 D50</source>
-        <translation type="unfinished"></translation>
+        <translation>Display P3 D50</translation>
     </message>
     <message>
         <source>Display P3 D65</source>
-        <translation type="unfinished"></translation>
+        <translation>Display P3 D65</translation>
     </message>
     <message>
         <source>ProPhotoRGB</source>
-        <translation type="unfinished"></translation>
+        <translation>ProPhotoRGB</translation>
     </message>
     <message>
         <source>ProPhotoRGB (gamma 2.4)</source>
-        <translation type="unfinished"></translation>
+        <translation>ProPhotoRGB (gamma 2.4)</translation>
     </message>
     <message>
         <source>Rec.2020</source>
-        <translation type="unfinished"></translation>
+        <translation>Rec.2020</translation>
     </message>
     <message>
         <source>Wide-gamut RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>Wide-gamut RGB</translation>
     </message>
     <message>
         <source>HDR-Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>Image HDR</translation>
     </message>
     <message>
         <source>16 Bit/Kanal (float)</source>
-        <translation type="unfinished"></translation>
+        <translation>16 bits/canal (flottant)</translation>
     </message>
     <message>
         <source>32 Bit/Kanal (float)</source>
-        <translation type="unfinished"></translation>
+        <translation>32 bits/canal (flottant)</translation>
     </message>
     <message>
         <source>Linear sRGB</source>
-        <translation type="unfinished"></translation>
+        <translation>sRGB linéaire</translation>
     </message>
     <message>
         <source>Linear ACEScg</source>
-        <translation type="unfinished"></translation>
+        <translation>ACEScg linéaire</translation>
     </message>
     <message>
         <source>Linear ACES2065-1</source>
-        <translation type="unfinished"></translation>
+        <translation>ACES2065-1 linéaire</translation>
     </message>
     <message>
         <source>Linear Adobe RGB (1998)</source>
-        <translation type="unfinished"></translation>
+        <translation>Adobe RGB (1998) linéaire</translation>
     </message>
     <message>
         <source>Linear P3</source>
-        <translation type="unfinished"></translation>
+        <translation>P3 linéaire</translation>
     </message>
     <message>
         <source>Linear ProPhoto RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>ProPhoto RGB linéaire</translation>
     </message>
     <message>
         <source>Linear Rec.2020</source>
-        <translation type="unfinished"></translation>
+        <translation>Rec.2020 linéaire</translation>
     </message>
     <message>
         <source>Linear Wide-gamut</source>
-        <translation type="unfinished"></translation>
+        <translation>Wide-gamut linéaire</translation>
     </message>
     <message>
         <source>Metadaten</source>
-        <translation type="unfinished"></translation>
+        <translation>Métadonnées</translation>
     </message>
     <message>
         <source>Exif-Daten übernehmen</source>
-        <translation type="unfinished"></translation>
+        <translation>Reprendre les données Exif</translation>
     </message>
     <message>
         <source>Auflösung: </source>
-        <translation type="unfinished"></translation>
+        <translation>Résolution&#xa0;: </translation>
     </message>
     <message>
         <source>DPI</source>
-        <translation type="unfinished"></translation>
+        <translation>DPI</translation>
     </message>
 </context>
 <context>
     <name>SavePostProcessingDialog</name>
     <message>
         <source>Einstellungen speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les paramètres</translation>
     </message>
     <message>
         <source>Bezeichnung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom&#xa0;:</translation>
     </message>
     <message>
         <source>HDR / Tone Mapping</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR / mappage tonal</translation>
     </message>
     <message>
         <source>Belichtungsfusion (Exposure Fusion)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion d&apos;expositions (Exposure Fusion)</translation>
     </message>
     <message>
         <source>Nachbearbeitung</source>
-        <translation type="unfinished"></translation>
+        <translation>Post-traitement</translation>
     </message>
     <message>
         <source>Licht</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumière</translation>
     </message>
     <message>
         <source>Farbe</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur</translation>
     </message>
     <message>
         <source>Klarheit</source>
-        <translation type="unfinished"></translation>
+        <translation>Clarté</translation>
     </message>
     <message>
         <source>Tonkurve</source>
-        <translation type="unfinished"></translation>
+        <translation>Courbe tonale</translation>
     </message>
     <message>
         <source>Farbbalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance des couleurs</translation>
     </message>
     <message>
         <source>Alle auswählen</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout sélectionner</translation>
     </message>
     <message>
         <source>Keine auswählen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ne rien sélectionner</translation>
     </message>
 </context>
 <context>
     <name>SizeDialog</name>
     <message>
         <source>Panorama skalieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Redimensionner le panorama</translation>
     </message>
     <message>
         <source>Neue Größe</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvelle taille</translation>
     </message>
     <message>
         <source>Breite</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur</translation>
     </message>
     <message>
         <source>x  Höhe</source>
-        <translation type="unfinished"></translation>
+        <translation>x  Hauteur</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>pixels</translation>
     </message>
     <message>
         <source>%</source>
-        <translation type="unfinished"></translation>
+        <translation>%</translation>
     </message>
     <message>
         <source>Seitenverhältnis beibehalten</source>
-        <translation type="unfinished"></translation>
+        <translation>Conserver le rapport d&apos;aspect</translation>
     </message>
     <message>
         <source>Reale Abmessungen</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimensions réelles</translation>
     </message>
     <message>
         <source>Bei Auflösung von</source>
-        <translation type="unfinished"></translation>
+        <translation>À une résolution de</translation>
     </message>
     <message>
         <source>Dpi</source>
-        <translation type="unfinished"></translation>
+        <translation>Dpi</translation>
     </message>
 </context>
 <context>
     <name>ToolPresets</name>
     <message>
         <source>Fehler!</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur&#xa0;!</translation>
     </message>
     <message>
         <source>Einstellung konnte nicht geladen werden!</source>
-        <translation type="unfinished"></translation>
+        <translation>Le réglage n&apos;a pas pu être chargé&#xa0;!</translation>
     </message>
     <message>
         <source>Fehler</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>Einstellung konnte nicht gespeichert werden!
 Die Bezeichnung enthielt möglicherweise ein ungültiges Zeichen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le réglage n&apos;a pas pu être enregistré&#xa0;!
+Le nom contenait peut-être un caractère non valide.</translation>
     </message>
     <message>
         <source>Hinweis</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque</translation>
     </message>
     <message>
         <source>Eine Einstellung mit dieser Bezeichnung existiert bereits!
 Überschreiben?</source>
-        <translation type="unfinished"></translation>
+        <translation>Un réglage portant ce nom existe déjà&#xa0;!
+L&apos;écraser&#xa0;?</translation>
     </message>
     <message>
         <source>Einstellungen speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les paramètres</translation>
     </message>
 </context>
 <context>
     <name>ToolSettingsDialog</name>
     <message>
         <source>Möchten Sie &quot;%ls&quot; wirklich löschen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment supprimer &quot;%ls&quot;&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>ToolboxDialog</name>
     <message>
         <source>Werkzeuge</source>
-        <translation type="unfinished"></translation>
+        <translation>Outils</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <source>&lt;&lt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;&lt;</translation>
     </message>
     <message>
         <source>Vorheriges Bild/Vorherige Überlappung</source>
-        <translation type="unfinished"></translation>
+        <translation>Image précédente/chevauchement précédent</translation>
     </message>
     <message>
         <source>&gt;&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&gt;&gt;</translation>
     </message>
     <message>
         <source>Nächstes Bild/Nächste Überlappung</source>
-        <translation type="unfinished"></translation>
+        <translation>Image suivante/chevauchement suivant</translation>
     </message>
     <message>
         <source>Einstellung laden</source>
-        <translation type="unfinished"></translation>
+        <translation>Charger des paramètres</translation>
     </message>
     <message>
         <source>Diese Einstellung speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer ces paramètres</translation>
     </message>
     <message>
         <source>Zurücksetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser</translation>
     </message>
     <message>
         <source>Fertig!</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminé&#xa0;!</translation>
     </message>
     <message>
         <source>Abbrechen</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>ToolboxHotspots</name>
     <message>
         <source>Pfeil</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche</translation>
     </message>
     <message>
         <source>Pfeil, hoch</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, haut</translation>
     </message>
     <message>
         <source>Pfeil, hoch, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, haut, grande</translation>
     </message>
     <message>
         <source>Pfeil, links</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, gauche</translation>
     </message>
     <message>
         <source>Pfeil, links, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, gauche, grande</translation>
     </message>
     <message>
         <source>Pfeil, rechts</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, droite</translation>
     </message>
     <message>
         <source>Pfeil, rechts, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, droite, grande</translation>
     </message>
     <message>
         <source>Pfeil, runter</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, bas</translation>
     </message>
     <message>
         <source>Pfeil, runter, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, bas, grande</translation>
     </message>
     <message>
         <source>Pfeil, kreisförmig</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, circulaire</translation>
     </message>
     <message>
         <source>Pfeil, kreisförmig, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, circulaire, grande</translation>
     </message>
     <message>
         <source>Pfeil, hoch, kreisförmig</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, haut, circulaire</translation>
     </message>
     <message>
         <source>Pfeil, hoch, kreisförmig, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, haut, circulaire, grande</translation>
     </message>
     <message>
         <source>Pfeil, links, kreisförmig</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, gauche, circulaire</translation>
     </message>
     <message>
         <source>Pfeil, links, kreisförmig, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, gauche, circulaire, grande</translation>
     </message>
     <message>
         <source>Pfeil, rechts, kreisförmig</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, droite, circulaire</translation>
     </message>
     <message>
         <source>Pfeil, rechts, kreisförmig, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, droite, circulaire, grande</translation>
     </message>
     <message>
         <source>Pfeil, runter, kreisförmig</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, bas, circulaire</translation>
     </message>
     <message>
         <source>Pfeil, runter, kreisförmig, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, bas, circulaire, grande</translation>
     </message>
     <message>
         <source>Information, weiß</source>
-        <translation type="unfinished"></translation>
+        <translation>Information, blanche</translation>
     </message>
     <message>
         <source>Information, weiß, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Information, blanche, grande</translation>
     </message>
     <message>
         <source>Information, blau</source>
-        <translation type="unfinished"></translation>
+        <translation>Information, bleue</translation>
     </message>
     <message>
         <source>Information, blau, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Information, bleue, grande</translation>
     </message>
     <message>
         <source>Marker, weiß</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueur, blanc</translation>
     </message>
     <message>
         <source>Marker, weiß, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueur, blanc, grand</translation>
     </message>
     <message>
         <source>Marker, weiß mit Schatten</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueur, blanc avec ombre</translation>
     </message>
     <message>
         <source>Marker, weiß mit Schatten, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueur, blanc avec ombre, grand</translation>
     </message>
     <message>
         <source>Marker, rot</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueur, rouge</translation>
     </message>
     <message>
         <source>Marker, rot, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueur, rouge, grand</translation>
     </message>
     <message>
         <source>Marker, grün</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueur, vert</translation>
     </message>
     <message>
         <source>Marker, grün, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueur, vert, grand</translation>
     </message>
     <message>
         <source>Marker, blau</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueur, bleu</translation>
     </message>
     <message>
         <source>Marker, blau, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueur, bleu, grand</translation>
     </message>
     <message>
         <source>Marker, gelb</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueur, jaune</translation>
     </message>
     <message>
         <source>Marker, gelb, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueur, jaune, grand</translation>
     </message>
     <message>
         <source>Ziel, weiß</source>
-        <translation type="unfinished"></translation>
+        <translation>Cible, blanche</translation>
     </message>
     <message>
         <source>Ziel, weiß, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Cible, blanche, grande</translation>
     </message>
     <message>
         <source>Ziel, rot</source>
-        <translation type="unfinished"></translation>
+        <translation>Cible, rouge</translation>
     </message>
     <message>
         <source>Ziel, rot, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Cible, rouge, grande</translation>
     </message>
     <message>
         <source>Ziel, grün</source>
-        <translation type="unfinished"></translation>
+        <translation>Cible, verte</translation>
     </message>
     <message>
         <source>Ziel, grün, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Cible, verte, grande</translation>
     </message>
     <message>
         <source>Ziel, blau</source>
-        <translation type="unfinished"></translation>
+        <translation>Cible, bleue</translation>
     </message>
     <message>
         <source>Ziel, blau, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Cible, bleue, grande</translation>
     </message>
     <message>
         <source>Ziel, gelb</source>
-        <translation type="unfinished"></translation>
+        <translation>Cible, jaune</translation>
     </message>
     <message>
         <source>Ziel, gelb, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Cible, jaune, grande</translation>
     </message>
     <message>
         <source>Kreis</source>
-        <translation type="unfinished"></translation>
+        <translation>Cercle</translation>
     </message>
     <message>
         <source>Kreis, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Cercle, grand</translation>
     </message>
     <message>
         <source>Ring</source>
-        <translation type="unfinished"></translation>
+        <translation>Anneau</translation>
     </message>
     <message>
         <source>Ring, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Anneau, grand</translation>
     </message>
     <message>
         <source>Pfeil, vorwärts</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, avant</translation>
     </message>
     <message>
         <source>Pfeil, vorwärts, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Flèche, avant, grande</translation>
     </message>
     <message>
         <source>Variante 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Variante 1</translation>
     </message>
     <message>
         <source>Variante 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Variante 2</translation>
     </message>
     <message>
         <source>Variante 3</source>
-        <translation type="unfinished"></translation>
+        <translation>Variante 3</translation>
     </message>
     <message>
         <source>Variante 4</source>
-        <translation type="unfinished"></translation>
+        <translation>Variante 4</translation>
     </message>
     <message>
         <source>Variante 5</source>
-        <translation type="unfinished"></translation>
+        <translation>Variante 5</translation>
     </message>
     <message>
         <source>Variante 6</source>
-        <translation type="unfinished"></translation>
+        <translation>Variante 6</translation>
     </message>
     <message>
         <source>Variante 7</source>
-        <translation type="unfinished"></translation>
+        <translation>Variante 7</translation>
     </message>
 </context>
 <context>
     <name>UpdateCheckDlg</name>
     <message>
         <source>Neue Version verfügbar</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvelle version disponible</translation>
     </message>
     <message>
         <source>Ein kostenfreies Update auf Korvane ... ist verfügbar</source>
-        <translation type="unfinished"></translation>
+        <translation>Une mise à jour gratuite vers Korvane ... est disponible</translation>
     </message>
     <message>
         <source>&lt;a href=&quot;update&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;Update-Information...&lt;/span&gt;&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a href=&quot;update&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;Informations sur la mise à jour...&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
@@ -5338,2162 +5483,2174 @@ Die Bezeichnung enthielt möglicherweise ein ungültiges Zeichen.</source>
 p, li { white-space: pre-wrap; }
 &lt;/style&gt;&lt;/head&gt;&lt;body&gt;
 &lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body&gt;
+&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;a href=&quot;close&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;Schließen&lt;/span&gt;&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a href=&quot;close&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;Fermer&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>&lt;a href=&quot;download&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;Zur Download-Seite...&lt;/span&gt;&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a href=&quot;download&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;Aller à la page de téléchargement...&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
 </context>
 <context>
     <name>ViewTools</name>
     <message>
         <source>Mit der Maus können Sie eine Überlappung markieren und die Lage korrigieren.</source>
-        <translation type="unfinished"></translation>
+        <translation>Avec la souris, vous pouvez marquer un chevauchement et corriger sa position.</translation>
     </message>
     <message>
         <source>Ziehen Sie mit der Maus an den Rändern der Überlappungen, um den Überblendbereich zu ändern.</source>
-        <translation type="unfinished"></translation>
+        <translation>Faites glisser les bords des chevauchements avec la souris pour modifier la zone de fusion des bords.</translation>
     </message>
     <message>
         <source>Sie können mit der Maus einzelne Bilder markieren und im Einstellfenster deren Helligkeit korrigieren.</source>
-        <translation type="unfinished"></translation>
+        <translation>Avec la souris, vous pouvez marquer des images et corriger leur luminosité dans la fenêtre de réglage.</translation>
     </message>
     <message>
         <source>Sie können an den Kanten die Größe des auszuschneidenden Bereichs ändern bzw. die Mitte verschieben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Faites glisser les bords pour modifier la taille de la zone à recadrer ou déplacez son centre.</translation>
     </message>
     <message>
         <source>Sie können an den Kanten die Größe des auszuschneidenden Bereichs ändern und ihn an den Ecken drehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Faites glisser les bords pour modifier la taille de la zone à recadrer et ses coins pour la faire pivoter.</translation>
     </message>
     <message>
         <source>Mit der Maus können Sie einzelne Kachelpaare anwählen und gegeneinander verschieben. Strg-Taste für Mehrfachselektion.</source>
-        <translation type="unfinished"></translation>
+        <translation>Avec la souris, vous pouvez choisir des paires de tuiles et les décaler l&apos;une par rapport à l&apos;autre. Touche Ctrl pour une sélection multiple.</translation>
     </message>
     <message>
         <source>Markieren Sie den Horizont. Schätzen Sie die Lage, falls Gebäude oder Berge den Horizont verdecken.</source>
-        <translation type="unfinished"></translation>
+        <translation>Marquez l&apos;horizon. Estimez sa position si des bâtiments ou des montagnes le cachent.</translation>
     </message>
     <message>
         <source>Bearbeitung des Freiform-Hotspots kann mit einem Doppelklick beendet werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Double-cliquez pour terminer la modification du hotspot à main levée.</translation>
     </message>
     <message>
         <source>Mehrere Bilder durch linke Maustaste + Umschalt- oder Strg-Taste markieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Sélectionner plusieurs images avec le bouton gauche de la souris + touche Maj ou Ctrl</translation>
     </message>
     <message>
         <source>pan: %.2f, tilt: %.2f</source>
-        <translation type="unfinished"></translation>
+        <translation>pan : %.2f, tilt : %.2f</translation>
     </message>
     <message>
         <source>pan: %.2f°, tilt: %.2f°</source>
-        <translation type="unfinished"></translation>
+        <translation>pan : %.2f°, tilt : %.2f°</translation>
     </message>
     <message>
         <source>Sie können an den Kanten die Größe des auszuschneidenden Bereichs ändern.</source>
-        <translation type="unfinished"></translation>
+        <translation>Faites glisser les bords pour modifier la taille de la zone à recadrer.</translation>
     </message>
     <message>
         <source>Doppelklick auf ein Bild oder eine Bildverknüpfung zum Öffnen des Kontrollpunkt-Editors</source>
-        <translation type="unfinished"></translation>
+        <translation>Double-cliquez sur une image ou une liaison d&apos;images pour ouvrir l&apos;éditeur de points de contrôle</translation>
     </message>
     <message>
         <source>Fügen Sie ein nicht zugeordnetes Bild mittels Drag&amp;Drop hinzu</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoutez une image non attribuée par glisser-déposer</translation>
     </message>
     <message>
         <source>pan: -, tilt: -</source>
-        <translation type="unfinished"></translation>
+        <translation>pan : -, tilt : -</translation>
     </message>
 </context>
 <context>
     <name>alignMrWidget</name>
     <message>
         <source>Bildausrichtung bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier l&apos;alignement des images</translation>
     </message>
     <message>
         <source>Aktuelles Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>Image actuelle</translation>
     </message>
     <message>
         <source>Bild x:</source>
-        <translation type="unfinished"></translation>
+        <translation>Image x :</translation>
     </message>
     <message>
         <source>Position:</source>
-        <translation type="unfinished"></translation>
+        <translation>Position :</translation>
     </message>
     <message>
         <source>Viewpoint-Korrektur:</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction du point de vue :</translation>
     </message>
 </context>
 <context>
     <name>blendWidget</name>
     <message>
         <source>Überblendungen bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la fusion des bords</translation>
     </message>
     <message>
         <source>Aktuelle Überlappung</source>
-        <translation type="unfinished"></translation>
+        <translation>Chevauchement actuel</translation>
     </message>
     <message>
         <source>Bild x und y:</source>
-        <translation type="unfinished"></translation>
+        <translation>Images x et y&#xa0;:</translation>
     </message>
     <message>
         <source>Breite Überblendung (%):</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur de la fusion (%)&#xa0;:</translation>
     </message>
     <message>
         <source>Position Überblendung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Position de la fusion&#xa0;:</translation>
     </message>
     <message>
         <source>Überblenden:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion des bords&#xa0;:</translation>
     </message>
     <message>
         <source>Das Standardvefahren bietet ein hochwertiges und sehr schnelles Überblenden, das adaptive Verfahren analysisiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)</source>
-        <translation type="unfinished"></translation>
+        <translation>La méthode standard offre une fusion des bords très rapide et de haute qualité&#xa0;; la méthode adaptative analyse le contenu de l&apos;image et évite les défauts dus aux objets en mouvement (images fantômes)</translation>
     </message>
     <message>
         <source>Das Standardverfahren bietet ein hochwertiges und schnelles Überblenden, das adaptive Verfahren analysiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)</source>
-        <translation type="unfinished"></translation>
+        <translation>La méthode standard offre une fusion des bords rapide et de haute qualité&#xa0;; la méthode adaptative analyse le contenu de l&apos;image et évite les défauts dus aux objets en mouvement (images fantômes)</translation>
     </message>
 </context>
 <context>
     <name>detailsWidget</name>
     <message>
         <source>Details bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les détails</translation>
     </message>
     <message>
         <source>Kachel verschieben:</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacer la tuile&#xa0;:</translation>
     </message>
     <message>
         <source>Kachelpaar vertikal zueinander verschieben</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacer les deux tuiles verticalement l&apos;une par rapport à l&apos;autre</translation>
     </message>
     <message>
         <source>Kachelpaar horizontal zueinander verschieben</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacer les deux tuiles horizontalement l&apos;une par rapport à l&apos;autre</translation>
     </message>
     <message>
         <source>Position des aktuellen Kachelpaares zurücksetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser la position de la paire de tuiles actuelle</translation>
     </message>
     <message>
         <source>Bild 1 und 2, Kachel 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Images 1 et 2, tuile 1</translation>
     </message>
     <message>
         <source>Vorherige</source>
-        <translation type="unfinished"></translation>
+        <translation>Précédente</translation>
     </message>
     <message>
         <source>Vorherige Kachel</source>
-        <translation type="unfinished"></translation>
+        <translation>Tuile précédente</translation>
     </message>
     <message>
         <source>Nächste</source>
-        <translation type="unfinished"></translation>
+        <translation>Suivante</translation>
     </message>
     <message>
         <source>Nächste Kachel</source>
-        <translation type="unfinished"></translation>
+        <translation>Tuile suivante</translation>
     </message>
     <message>
         <source>Offset X: 0 Y: 0 Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage X&#xa0;: 0 Y&#xa0;: 0 pixels</translation>
     </message>
     <message>
         <source>Alle Kacheln auf 0/0</source>
-        <translation type="unfinished"></translation>
+        <translation>Toutes les tuiles à 0/0</translation>
     </message>
     <message>
         <source>Alle Kacheln auf Nullstellung setzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Remettre toutes les tuiles en position zéro</translation>
     </message>
     <message>
         <source>Kacheln zurücksetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser les tuiles</translation>
     </message>
     <message>
         <source>Alle Kacheln in aktueller Überlappung auf Ausgangsposition zurücksetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Remettre toutes les tuiles du chevauchement actuel dans leur position initiale</translation>
     </message>
     <message>
         <source>Differenz-Ansicht zeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher la vue des différences</translation>
     </message>
 </context>
 <context>
     <name>exposureWidget</name>
     <message>
         <source>Belichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposition</translation>
     </message>
     <message>
         <source>Belichtungskorrektur Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction de l&apos;exposition du panorama</translation>
     </message>
     <message>
         <source>Automatische Korrektur</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction automatique</translation>
     </message>
     <message>
         <source>Korrekturstärke</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de la correction</translation>
     </message>
     <message>
         <source>Gesamthelligkeit</source>
-        <translation type="unfinished"></translation>
+        <translation>Luminosité globale</translation>
     </message>
     <message>
         <source>Belichtungsabgleich der Einzelbilder</source>
-        <translation type="unfinished"></translation>
+        <translation>Égalisation de l&apos;exposition des images sources</translation>
     </message>
     <message>
         <source>Automatisches Abgleichen</source>
-        <translation type="unfinished"></translation>
+        <translation>Égalisation automatique</translation>
     </message>
     <message>
         <source>Helligkeit des Einzelbildes</source>
-        <translation type="unfinished"></translation>
+        <translation>Luminosité de l&apos;image source</translation>
     </message>
     <message>
         <source>Weißabgleich</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance des blancs</translation>
     </message>
     <message>
         <source>Weißabgleich Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance des blancs du panorama</translation>
     </message>
     <message>
         <source>Rot:</source>
-        <translation type="unfinished"></translation>
+        <translation>Rouge&#xa0;:</translation>
     </message>
     <message>
         <source>Blau:</source>
-        <translation type="unfinished"></translation>
+        <translation>Bleu&#xa0;:</translation>
     </message>
     <message>
         <source>Weißabgleich der Einzelbilder</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance des blancs des images sources</translation>
     </message>
     <message>
         <source>Bildrahmen ausblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Masquer les cadres des images</translation>
     </message>
 </context>
 <context>
     <name>focalWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulaire</translation>
     </message>
     <message>
         <source>Kamera</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil photo</translation>
     </message>
     <message>
         <source>Brennweite (35mm-Kleinbild-Äquivalent)</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale (équivalent 35 mm)</translation>
     </message>
     <message>
         <source>Brennweite unbekannt (Automatik)</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale inconnue (automatique)</translation>
     </message>
     <message>
         <source>Brennweite geschätzt</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale estimée</translation>
     </message>
     <message>
         <source>Genaue Brennweite bekannt</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale exacte connue</translation>
     </message>
     <message>
         <source>Brennweite:</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale&#xa0;:</translation>
     </message>
     <message>
         <source>mm</source>
-        <translation type="unfinished"></translation>
+        <translation>mm</translation>
     </message>
     <message>
         <source>±</source>
-        <translation type="unfinished"></translation>
+        <translation>±</translation>
     </message>
     <message>
         <source>Suchbereich um geschätzte Brennweite</source>
-        <translation type="unfinished"></translation>
+        <translation>Plage de recherche autour de la focale estimée</translation>
     </message>
     <message>
         <source>%</source>
-        <translation type="unfinished"></translation>
+        <translation>%</translation>
     </message>
     <message>
         <source>Horizontales Sichtfeld (Field-of-View)</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision horizontal</translation>
     </message>
     <message>
         <source>( HFOV: - )</source>
-        <translation type="unfinished"></translation>
+        <translation>( HFOV&#xa0;: - )</translation>
     </message>
     <message>
         <source>Es wird die Brennweite aus den EXIF-Daten der Kamera verwendet.</source>
-        <translation type="unfinished"></translation>
+        <translation>La focale issue des données EXIF de l&apos;appareil est utilisée.</translation>
     </message>
     <message>
         <source>Exif-Brennweite verwenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser la focale Exif</translation>
     </message>
     <message>
         <source>Kameratyp und Objektiv</source>
-        <translation type="unfinished"></translation>
+        <translation>Type d&apos;appareil et objectif</translation>
     </message>
     <message>
         <source>Kamera:</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil&#xa0;:</translation>
     </message>
     <message>
         <source>Kameratyp bzw. das Filmformat einstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Définir le type d&apos;appareil ou le format du film</translation>
     </message>
     <message>
         <source>Daten dieser Kamera in Datenbank eintragen. So kann zur Berechnung die EXIF-Brennweite verwendet werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter les données de cet appareil à la base de données, afin que la focale EXIF puisse être utilisée pour le calcul.</translation>
     </message>
     <message>
         <source>Neue Kamera...</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvel appareil...</translation>
     </message>
     <message>
         <source>Filmgröße:</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille du film&#xa0;:</translation>
     </message>
     <message>
         <source>Breite des Films</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur du film</translation>
     </message>
     <message>
         <source>x</source>
-        <translation type="unfinished"></translation>
+        <translation>x</translation>
     </message>
     <message>
         <source>Höhe des Films</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur du film</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation>-</translation>
     </message>
     <message>
         <source>Objektiv:</source>
-        <translation type="unfinished"></translation>
+        <translation>Objectif&#xa0;:</translation>
     </message>
     <message>
         <source>Korrigiert einen Helligkeitsabfall zum Rand der Bilder hin, den manche Objektive deutlich sichtbar aufweisen</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrige la baisse de luminosité vers les bords des images, nettement visible avec certains objectifs</translation>
     </message>
     <message>
         <source>Vignettierungskorrektur</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction du vignetage</translation>
     </message>
     <message>
         <source>Kreisförmige Fischaugenbilder beschneiden</source>
-        <translation type="unfinished"></translation>
+        <translation>Recadrer les images fisheye circulaires</translation>
     </message>
     <message>
         <source>Kreisförmig zuschneiden...</source>
-        <translation type="unfinished"></translation>
+        <translation>Recadrage circulaire...</translation>
     </message>
     <message>
         <source>Faktor einer Zusatzlinse manuell eingeben. Markieren falls dies nicht in EXIF-Brennweite berücksichtigt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisir manuellement le facteur d&apos;une lentille additionnelle. Cocher si celui-ci n&apos;est pas pris en compte dans la focale EXIF.</translation>
     </message>
     <message>
         <source>Objektivvorsatz:</source>
-        <translation type="unfinished"></translation>
+        <translation>Complément optique&#xa0;:</translation>
     </message>
     <message>
         <source>Brennweitenfaktor der Zusatzlinse</source>
-        <translation type="unfinished"></translation>
+        <translation>Facteur de focale de la lentille additionnelle</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>Weitwinkel- oder Tele-Konverter</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertisseur grand angle ou téléconvertisseur</translation>
     </message>
     <message>
         <source>Schema der Projektion beim Erstellen und Betrachten</source>
-        <translation type="unfinished"></translation>
+        <translation>Schéma de projection utilisé pour la création et la visualisation</translation>
     </message>
     <message>
         <source>Projektion</source>
-        <translation type="unfinished"></translation>
+        <translation>Projection</translation>
     </message>
     <message>
         <source>Panorama wird auf eine Zylinderform projiziert.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le panorama est projeté sur un cylindre.</translation>
     </message>
     <message>
         <source>Zylindrisch</source>
-        <translation type="unfinished"></translation>
+        <translation>Cylindrique</translation>
     </message>
     <message>
         <source>Sphärisch</source>
-        <translation type="unfinished"></translation>
+        <translation>Sphérique</translation>
     </message>
     <message>
         <source>Der Horizont ist die Linie an der sich bei flacher Ebene Himmel und Erde treffen. Die Lage abschätzen, falls er durch Erhebungen verdeckt ist.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;horizon est la ligne où le ciel et la terre se rejoignent sur un terrain plat. Estimez sa position s&apos;il est masqué par des reliefs.</translation>
     </message>
     <message>
         <source>Lage des Horizonts</source>
-        <translation type="unfinished"></translation>
+        <translation>Position de l&apos;horizon</translation>
     </message>
     <message>
         <source>% Bildhöhe</source>
-        <translation type="unfinished"></translation>
+        <translation>% hauteur d&apos;image</translation>
     </message>
     <message>
         <source>Erweiterte Einstellungen</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres avancés</translation>
     </message>
     <message>
         <source>Qualität der Bilderkennung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Qualité de la détection d&apos;images&#xa0;:</translation>
     </message>
     <message>
         <source>Qualität und Aufwand bei der automatischen Bildausrichtung für mehrreihige Panoramen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Qualité et effort de l&apos;alignement automatique des images pour les panoramas à plusieurs rangées.</translation>
     </message>
     <message>
         <source>Schlechte Kontrollpunkte automatisch entfernen und Ausrichtung optimieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer automatiquement les mauvais points de contrôle et optimiser l&apos;alignement</translation>
     </message>
     <message>
         <source>Kontrollpunkte automatisch optimieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Optimiser automatiquement les points de contrôle</translation>
     </message>
     <message>
         <source>Nicht zugeordnete Bilder anhand Metadaten platzieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Placer les images non appariées d&apos;après les métadonnées</translation>
     </message>
     <message>
         <source>Anordnung der Einzelbilder vorgeben.
 Hilfreich insbesondere bei Gigapixel-Panoramen, die einer Gitter-Anordnung aufgenommen wurden oder einreihigen Panoramen aus vielen Einzelbildern.</source>
-        <translation type="unfinished"></translation>
+        <translation>Définir la disposition des images sources.
+Particulièrement utile pour les panoramas gigapixels pris selon une grille ou les panoramas à une rangée composés de nombreuses images sources.</translation>
     </message>
     <message>
         <source>Anordnung der Einzelbilder als Gitter, Reihe oder Spalte vorgeben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Définir la disposition des images sources en grille, rangée ou colonne.</translation>
     </message>
     <message>
         <source>Gitter-Assistent...</source>
-        <translation type="unfinished"></translation>
+        <translation>Assistant de grille...</translation>
     </message>
 </context>
 <context>
     <name>hdrModeDialog</name>
     <message>
         <source>HDR-Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama HDR</translation>
     </message>
     <message>
         <source>&lt;b&gt;Belichtungsreihen für ein HDR-Panorama gefunden.&lt;br&gt;HDR-Modus auswählen.&lt;/b&gt;&lt;hr&gt;Modus und Einstellungen können anschließend unter &apos;HDR&apos; noch geändert werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Des séries d&apos;expositions pour un panorama HDR ont été trouvées.&lt;br&gt;Choisissez le mode HDR.&lt;/b&gt;&lt;hr&gt;Le mode et les paramètres pourront encore être modifiés ensuite sous «&#xa0;HDR&#xa0;».</translation>
     </message>
     <message>
         <source>HDR-Modus</source>
-        <translation type="unfinished"></translation>
+        <translation>Mode HDR</translation>
     </message>
     <message>
         <source>HDR/Tonemapping aktivieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer HDR/mappage tonal</translation>
     </message>
     <message>
         <source>Exposure Fusion aktivieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer la fusion d&apos;expositions</translation>
     </message>
     <message>
         <source>kein HDR</source>
-        <translation type="unfinished"></translation>
+        <translation>Pas de HDR</translation>
     </message>
     <message>
         <source>Immer diese Einstellung verwenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Toujours utiliser ce paramètre</translation>
     </message>
 </context>
 <context>
     <name>hdrWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulaire</translation>
     </message>
     <message>
         <source>Status:</source>
-        <translation type="unfinished"></translation>
+        <translation>État :</translation>
     </message>
     <message>
         <source>HDR / Tone Mapping</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR / mappage tonal</translation>
     </message>
     <message>
         <source>Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung</source>
-        <translation type="unfinished"></translation>
+        <translation>Compresser la plage dynamique d&apos;une image HDR pour un affichage optimal</translation>
     </message>
     <message>
         <source>Exposure Fusion (Belichtungsfusion)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion d&apos;expositions</translation>
     </message>
     <message>
         <source>Vereint die am besten belichteten Bereiche einer Belichtungsreihe, so dass ein Bild mit erweitertem Dynamikbereich und ausgewogener Farbwiedergabe entsteht.</source>
-        <translation type="unfinished"></translation>
+        <translation>Réunit les zones les mieux exposées d&apos;une série d&apos;expositions pour obtenir une image à plage dynamique étendue et au rendu des couleurs équilibré.</translation>
     </message>
     <message>
         <source>Nachbearbeitung — Grundlagen</source>
-        <translation type="unfinished"></translation>
+        <translation>Post-traitement — Notions de base</translation>
     </message>
     <message>
         <source>Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr</source>
-        <translation type="unfinished"></translation>
+        <translation>Affiner les hautes lumières, les ombres, le contraste, la balance des blancs, la saturation et plus encore</translation>
     </message>
     <message>
         <source>Klarheit:</source>
-        <translation type="unfinished"></translation>
+        <translation>Clarté :</translation>
     </message>
 </context>
 <context>
     <name>horizonWidget</name>
     <message>
         <source>Horizont begradigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Redresser l&apos;horizon</translation>
     </message>
     <message>
         <source>Beschränke auf horizontales Verschieben</source>
-        <translation type="unfinished"></translation>
+        <translation>Limiter au déplacement horizontal</translation>
     </message>
 </context>
 <context>
     <name>hsConfigPopup</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulaire</translation>
     </message>
     <message>
         <source>Hotspot-Eigenschaften</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés du hotspot</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#frameheight&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Transparenz (regulär):&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#frameheight&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Transparence (normale)&#xa0;:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>%</source>
-        <translation type="unfinished"></translation>
+        <translation>%</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#frameheight&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Transparenz bei Mouseover:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#frameheight&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Transparence au survol&#xa0;:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Grafik ist SpriteSheet</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;élément graphique est une planche de sprites</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#framewidth&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Frame-Breite:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#framewidth&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Largeur de frame&#xa0;:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#frameheight&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Frame-Höhe:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#frameheight&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Hauteur de frame&#xa0;:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#frameheight&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Frames:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#frameheight&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Frames&#xa0;:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Animation</source>
-        <translation type="unfinished"></translation>
+        <translation>Animation</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#framerate&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Bildrate:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#framerate&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Fréquence d&apos;images&#xa0;:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source> fps</source>
-        <translation type="unfinished"></translation>
+        <translation> fps</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#framerate&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Verzögerung:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#framerate&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Délai&#xa0;:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source> sek</source>
-        <translation type="unfinished"></translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#framerate&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Wiederholungen:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#framerate&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#303030;&quot;&gt;Répétitions&#xa0;:&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>∞</source>
-        <translation type="unfinished"></translation>
+        <translation>∞</translation>
     </message>
     <message>
         <source>Animation neu starten</source>
-        <translation type="unfinished"></translation>
+        <translation>Redémarrer l&apos;animation</translation>
     </message>
     <message>
         <source>Neu starten</source>
-        <translation type="unfinished"></translation>
+        <translation>Redémarrer</translation>
     </message>
     <message>
         <source>Animation bei Mouseover</source>
-        <translation type="unfinished"></translation>
+        <translation>Animation au survol</translation>
     </message>
 </context>
 <context>
     <name>imageManageWidget</name>
     <message>
         <source>Einzelbilder verwalten</source>
-        <translation type="unfinished"></translation>
+        <translation>Gérer les images sources</translation>
     </message>
     <message>
         <source>Zeige: </source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher&#xa0;: </translation>
     </message>
     <message>
         <source>Bildeigenschaften</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés de l&apos;image</translation>
     </message>
     <message>
         <source>Ausrichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Alignement</translation>
     </message>
     <message>
         <source>Belichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposition</translation>
     </message>
     <message>
         <source>Eigenschaften und Ausrichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés et alignement</translation>
     </message>
     <message>
         <source>Eigenschaften und Belichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés et exposition</translation>
     </message>
     <message>
         <source>Ausrichtung und Belichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Alignement et exposition</translation>
     </message>
     <message>
         <source>Alles</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout</translation>
     </message>
     <message>
         <source>Größe Miniaturbilder</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des miniatures</translation>
     </message>
     <message>
         <source>Ausrichtung optimieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Optimiser l&apos;alignement</translation>
     </message>
     <message>
         <source>Bild-Parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres d&apos;image</translation>
     </message>
     <message>
         <source>Schnelle Optimierung</source>
-        <translation type="unfinished"></translation>
+        <translation>Optimisation rapide</translation>
     </message>
     <message>
         <source>Standard-Optimierung</source>
-        <translation type="unfinished"></translation>
+        <translation>Optimisation standard</translation>
     </message>
     <message>
         <source>Erneut ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Réaligner</translation>
     </message>
 </context>
 <context>
     <name>insertGraphicsWidget</name>
     <message>
         <source>Grafiken einfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Insérer des éléments graphiques</translation>
     </message>
     <message>
         <source>Grafikdatei laden...</source>
-        <translation type="unfinished"></translation>
+        <translation>Charger un fichier graphique...</translation>
     </message>
     <message>
         <source>Eine Grafikdatei (PNG, GIF, TIF, JPEG) laden und in das Panorama einfügen...</source>
-        <translation type="unfinished"></translation>
+        <translation>Charger un fichier graphique (PNG, GIF, TIF, JPEG) et l&apos;insérer dans le panorama...</translation>
     </message>
     <message>
         <source>Entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer</translation>
     </message>
     <message>
         <source>Grafik x:</source>
-        <translation type="unfinished"></translation>
+        <translation>Graphique x :</translation>
     </message>
     <message>
         <source>Position:</source>
-        <translation type="unfinished"></translation>
+        <translation>Position :</translation>
     </message>
     <message>
         <source>Grafik im Zenit platzieren, senkrecht nach oben</source>
-        <translation type="unfinished"></translation>
+        <translation>Placer le graphique au zénith, dirigé vers le haut</translation>
     </message>
     <message>
         <source>Grafik im Nadir platzieren, senkrecht nach unten</source>
-        <translation type="unfinished"></translation>
+        <translation>Placer le graphique au nadir, dirigé vers le bas</translation>
     </message>
     <message>
         <source>Art der Projektion:</source>
-        <translation type="unfinished"></translation>
+        <translation>Type de projection :</translation>
     </message>
     <message>
         <source>Planar (2D)</source>
-        <translation type="unfinished"></translation>
+        <translation>Plane (2D)</translation>
     </message>
     <message>
         <source>Räumlich (3D)</source>
-        <translation type="unfinished"></translation>
+        <translation>Spatiale (3D)</translation>
     </message>
     <message>
         <source>Panorama wird auf eine Zylinderform projiziert.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le panorama est projeté sur un cylindre.</translation>
     </message>
     <message>
         <source>Ziel-Projektion des Panoramas</source>
-        <translation type="unfinished"></translation>
+        <translation>Projection cible du panorama</translation>
     </message>
     <message>
         <source>Schema der Projektion beim Erstellen und Betrachten</source>
-        <translation type="unfinished"></translation>
+        <translation>Schéma de projection utilisé pour la création et la visualisation</translation>
     </message>
     <message>
         <source>Sphärisch</source>
-        <translation type="unfinished"></translation>
+        <translation>Sphérique</translation>
     </message>
     <message>
         <source>Zylindrisch</source>
-        <translation type="unfinished"></translation>
+        <translation>Cylindrique</translation>
     </message>
 </context>
 <context>
     <name>interactivesettingswidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulaire</translation>
     </message>
     <message>
         <source>Einstellungen</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres</translation>
     </message>
     <message>
         <source>Allgemein</source>
-        <translation type="unfinished"></translation>
+        <translation>Général</translation>
     </message>
     <message>
         <source>Größe und Qualität</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille et qualité</translation>
     </message>
     <message>
         <source>Sichtfeld</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision</translation>
     </message>
     <message>
         <source>Bedienelemente</source>
-        <translation type="unfinished"></translation>
+        <translation>Commandes</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio</translation>
     </message>
     <message>
         <source>Info-Box</source>
-        <translation type="unfinished"></translation>
+        <translation>Boîte d&apos;infos</translation>
     </message>
     <message>
         <source>Auto-Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture automatique</translation>
     </message>
     <message>
         <source>Steuerung</source>
-        <translation type="unfinished"></translation>
+        <translation>Navigation</translation>
     </message>
     <message>
         <source>Kontextmenü</source>
-        <translation type="unfinished"></translation>
+        <translation>Menu contextuel</translation>
     </message>
     <message>
         <source>Tour-Galerie</source>
-        <translation type="unfinished"></translation>
+        <translation>Galerie de la visite</translation>
     </message>
     <message>
         <source>Kompass/Radar</source>
-        <translation type="unfinished"></translation>
+        <translation>Boussole/radar</translation>
     </message>
     <message>
         <source>Karte</source>
-        <translation type="unfinished"></translation>
+        <translation>Carte</translation>
     </message>
     <message>
         <source>Grundriss</source>
-        <translation type="unfinished"></translation>
+        <translation>Plan d&apos;étage</translation>
     </message>
     <message>
         <source>VR-Modus (beta)</source>
-        <translation type="unfinished"></translation>
+        <translation>Mode VR (bêta)</translation>
     </message>
     <message>
         <source>Titel</source>
-        <translation type="unfinished"></translation>
+        <translation>Titre</translation>
     </message>
     <message>
         <source>Farben</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleurs</translation>
     </message>
     <message>
         <source>Textfarbe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du texte&#xa0;:</translation>
     </message>
     <message>
         <source>Farbe des Textes</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du texte</translation>
     </message>
     <message>
         <source>Schattenfarbe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de l&apos;ombre&#xa0;:</translation>
     </message>
     <message>
         <source>Schattenfarbe unter Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de l&apos;ombre sous le texte</translation>
     </message>
     <message>
         <source>Hintergrundfarbe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de fond&#xa0;:</translation>
     </message>
     <message>
         <source>Hintergrundfarbe außerhalb des sichtbaren Panoramas</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de fond en dehors du panorama visible</translation>
     </message>
     <message>
         <source>Eigenes Logo</source>
-        <translation type="unfinished"></translation>
+        <translation>Logo personnalisé</translation>
     </message>
     <message>
         <source>Bild:</source>
-        <translation type="unfinished"></translation>
+        <translation>Image&#xa0;:</translation>
     </message>
     <message>
         <source>URL:</source>
-        <translation type="unfinished"></translation>
+        <translation>URL&#xa0;:</translation>
     </message>
     <message>
         <source>Kurzbeschreibung für Galerie</source>
-        <translation type="unfinished"></translation>
+        <translation>Description courte pour la galerie</translation>
     </message>
     <message>
         <source>Erweitert</source>
-        <translation type="unfinished"></translation>
+        <translation>Avancé</translation>
     </message>
     <message>
         <source>Endung Parameterdateien:</source>
-        <translation type="unfinished"></translation>
+        <translation>Extension des fichiers de paramètres&#xa0;:</translation>
     </message>
     <message>
         <source>Sollte der Webserver *.json-Dateien nicht akzeptieren, kann die Dateiendung der Parameterdateien auf *.js geändert werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Si le serveur web n&apos;accepte pas les fichiers *.json, l&apos;extension des fichiers de paramètres peut être changée en *.js.</translation>
     </message>
     <message>
         <source>*.js</source>
-        <translation type="unfinished"></translation>
+        <translation>*.js</translation>
     </message>
     <message>
         <source>*.json</source>
-        <translation type="unfinished"></translation>
+        <translation>*.json</translation>
     </message>
     <message>
         <source>WebGL-Warnung zeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher l&apos;avertissement WebGL</translation>
     </message>
     <message>
         <source>WebGL-Warnung zeigen, wenn der Browser WebGL für lokale Panoramen blockiert oder nicht unterstützt</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher un avertissement WebGL si le navigateur bloque ou ne prend pas en charge WebGL pour les panoramas locaux</translation>
     </message>
     <message>
         <source>Hotspots sichtbar</source>
-        <translation type="unfinished"></translation>
+        <translation>Hotspots visibles</translation>
     </message>
     <message>
         <source>Darstellung im Browser</source>
-        <translation type="unfinished"></translation>
+        <translation>Affichage dans le navigateur</translation>
     </message>
     <message>
         <source>An Seitengröße angepasst</source>
-        <translation type="unfinished"></translation>
+        <translation>Adapté à la taille de la page</translation>
     </message>
     <message>
         <source>Dynamische Größe. Füllt das Browserfenster vollständig aus.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille dynamique. Remplit entièrement la fenêtre du navigateur.</translation>
     </message>
     <message>
         <source>Breite:</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur&#xa0;:</translation>
     </message>
     <message>
         <source>Höhe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur&#xa0;:</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>pixels</translation>
     </message>
     <message>
         <source>%</source>
-        <translation type="unfinished"></translation>
+        <translation>%</translation>
     </message>
     <message>
         <source> Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation> Panorama</translation>
     </message>
     <message>
         <source>Ausgabegröße:</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille de sortie&#xa0;:</translation>
     </message>
     <message>
         <source>100%</source>
-        <translation type="unfinished"></translation>
+        <translation>100%</translation>
     </message>
     <message>
         <source>95%</source>
-        <translation type="unfinished"></translation>
+        <translation>95%</translation>
     </message>
     <message>
         <source>90%</source>
-        <translation type="unfinished"></translation>
+        <translation>90%</translation>
     </message>
     <message>
         <source>85%</source>
-        <translation type="unfinished"></translation>
+        <translation>85%</translation>
     </message>
     <message>
         <source>80%</source>
-        <translation type="unfinished"></translation>
+        <translation>80%</translation>
     </message>
     <message>
         <source>75%</source>
-        <translation type="unfinished"></translation>
+        <translation>75%</translation>
     </message>
     <message>
         <source>70%</source>
-        <translation type="unfinished"></translation>
+        <translation>70%</translation>
     </message>
     <message>
         <source>65%</source>
-        <translation type="unfinished"></translation>
+        <translation>65%</translation>
     </message>
     <message>
         <source>60%</source>
-        <translation type="unfinished"></translation>
+        <translation>60%</translation>
     </message>
     <message>
         <source>55%</source>
-        <translation type="unfinished"></translation>
+        <translation>55%</translation>
     </message>
     <message>
         <source>50%</source>
-        <translation type="unfinished"></translation>
+        <translation>50%</translation>
     </message>
     <message>
         <source>45%</source>
-        <translation type="unfinished"></translation>
+        <translation>45%</translation>
     </message>
     <message>
         <source>40%</source>
-        <translation type="unfinished"></translation>
+        <translation>40%</translation>
     </message>
     <message>
         <source>35%</source>
-        <translation type="unfinished"></translation>
+        <translation>35%</translation>
     </message>
     <message>
         <source>30%</source>
-        <translation type="unfinished"></translation>
+        <translation>30%</translation>
     </message>
     <message>
         <source>25%</source>
-        <translation type="unfinished"></translation>
+        <translation>25%</translation>
     </message>
     <message>
         <source>20%</source>
-        <translation type="unfinished"></translation>
+        <translation>20%</translation>
     </message>
     <message>
         <source>15%</source>
-        <translation type="unfinished"></translation>
+        <translation>15%</translation>
     </message>
     <message>
         <source>10%</source>
-        <translation type="unfinished"></translation>
+        <translation>10%</translation>
     </message>
     <message>
         <source>Aktuelle Größe</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille actuelle</translation>
     </message>
     <message>
         <source>Bildqualität/Dateigröße (JPEG):</source>
-        <translation type="unfinished"></translation>
+        <translation>Qualité d&apos;image/taille de fichier (JPEG)&#xa0;:</translation>
     </message>
     <message>
         <source>geringe Qualität / kleine Dateien</source>
-        <translation type="unfinished"></translation>
+        <translation>qualité faible / petits fichiers</translation>
     </message>
     <message>
         <source>normale Qualität (empfohlen)</source>
-        <translation type="unfinished"></translation>
+        <translation>qualité normale (recommandée)</translation>
     </message>
     <message>
         <source>hohe Qualität / große Dateien</source>
-        <translation type="unfinished"></translation>
+        <translation>haute qualité / gros fichiers</translation>
     </message>
     <message>
         <source>Jpegli verwenden (noch effizientere Komprimierung)</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser Jpegli (compression encore plus efficace)</translation>
     </message>
     <message>
         <source>Ein moderner JPEG-Encoder von Google, der Bilder um bis zu 25 % effizienter komprimiert – für schnellere Ladezeiten bei voller Kompatibilität mit allen Browsern.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un encodeur JPEG moderne de Google, qui compresse les images avec un gain d&apos;efficacité allant jusqu&apos;à 25 % – pour des temps de chargement plus courts, en restant entièrement compatible avec tous les navigateurs.</translation>
     </message>
     <message>
         <source>Sichtfeld und initiale Blickrichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision et direction de vue initiale</translation>
     </message>
     <message>
         <source>Min.</source>
-        <translation type="unfinished"></translation>
+        <translation>Min.</translation>
     </message>
     <message>
         <source>Max.</source>
-        <translation type="unfinished"></translation>
+        <translation>Max.</translation>
     </message>
     <message>
         <source>Pan (°)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pan (°)</translation>
     </message>
     <message>
         <source>Horizontaler Schwenk</source>
-        <translation type="unfinished"></translation>
+        <translation>Panoramique horizontal</translation>
     </message>
     <message>
         <source>Horizontale Blickrichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction de vue horizontale</translation>
     </message>
     <message>
         <source>Tilt (°)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tilt (°)</translation>
     </message>
     <message>
         <source>Neigung</source>
-        <translation type="unfinished"></translation>
+        <translation>Inclinaison</translation>
     </message>
     <message>
         <source>Vertikale Blickrichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction de vue verticale</translation>
     </message>
     <message>
         <source>HFov (°)</source>
-        <translation type="unfinished"></translation>
+        <translation>HFov (°)</translation>
     </message>
     <message>
         <source>Horizontales Sichtfeld</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision horizontal</translation>
     </message>
     <message>
         <source>Minimales Sichtfeld</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision minimal</translation>
     </message>
     <message>
         <source>Sichtfeld zu Beginn</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision initial</translation>
     </message>
     <message>
         <source>Maximales Sichtfeld</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision maximal</translation>
     </message>
     <message>
         <source>In Vorschau einstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Régler dans l&apos;aperçu</translation>
     </message>
     <message>
         <source>Bedienelemente integrieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Intégrer les commandes</translation>
     </message>
     <message>
         <source>Beim Start ausgeblendet</source>
-        <translation type="unfinished"></translation>
+        <translation>Masquées au démarrage</translation>
     </message>
     <message>
         <source>Design:</source>
-        <translation type="unfinished"></translation>
+        <translation>Style&#xa0;:</translation>
     </message>
     <message>
         <source>Typ 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Type 1</translation>
     </message>
     <message>
         <source>Typ 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Type 2</translation>
     </message>
     <message>
         <source>Typ 3</source>
-        <translation type="unfinished"></translation>
+        <translation>Type 3</translation>
     </message>
     <message>
         <source>Typ 4</source>
-        <translation type="unfinished"></translation>
+        <translation>Type 4</translation>
     </message>
     <message>
         <source>Typ 5</source>
-        <translation type="unfinished"></translation>
+        <translation>Type 5</translation>
     </message>
     <message>
         <source>Typ 6</source>
-        <translation type="unfinished"></translation>
+        <translation>Type 6</translation>
     </message>
     <message>
         <source>Typ 7</source>
-        <translation type="unfinished"></translation>
+        <translation>Type 7</translation>
     </message>
     <message>
         <source>Typ 8</source>
-        <translation type="unfinished"></translation>
+        <translation>Type 8</translation>
     </message>
     <message>
         <source>Position:</source>
-        <translation type="unfinished"></translation>
+        <translation>Position&#xa0;:</translation>
     </message>
     <message>
         <source>zentriert</source>
-        <translation type="unfinished"></translation>
+        <translation>centré</translation>
     </message>
     <message>
         <source>gesamte Breite</source>
-        <translation type="unfinished"></translation>
+        <translation>toute la largeur</translation>
     </message>
     <message>
         <source>links</source>
-        <translation type="unfinished"></translation>
+        <translation>gauche</translation>
     </message>
     <message>
         <source>rechts</source>
-        <translation type="unfinished"></translation>
+        <translation>droite</translation>
     </message>
     <message>
         <source>Schaltflächen</source>
-        <translation type="unfinished"></translation>
+        <translation>Boutons</translation>
     </message>
     <message>
         <source>&apos;Play&apos;-Schaltfläche anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le bouton «&#xa0;Lecture&#xa0;»</translation>
     </message>
     <message>
         <source>Vollbild-Schaltfläche anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le bouton plein écran</translation>
     </message>
     <message>
         <source>&apos;Information&apos; beim Start einblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher «&#xa0;Information&#xa0;» au démarrage</translation>
     </message>
     <message>
         <source>Richtungspfeile anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les flèches de direction</translation>
     </message>
     <message>
         <source>Vergrößern/Verkleinern anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher zoom avant/arrière</translation>
     </message>
     <message>
         <source>&apos;Audio an/aus&apos;-Schaltfläche anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le bouton «&#xa0;Audio activé/désactivé&#xa0;»</translation>
     </message>
     <message>
         <source>&apos;Gyroskop an/aus&apos;-Schaltfläche anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le bouton «&#xa0;Gyroscope activé/désactivé&#xa0;»</translation>
     </message>
     <message>
         <source>&apos;Hotspots an/aus&apos;-Schaltfläche anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le bouton «&#xa0;Hotspots activés/désactivés&#xa0;»</translation>
     </message>
     <message>
         <source>&apos;Schließen&apos;-Schaltfläche</source>
-        <translation type="unfinished"></translation>
+        <translation>Bouton «&#xa0;Fermer&#xa0;»</translation>
     </message>
     <message>
         <source>Schließen-Schaltfläche hinzufügen und eine Aktion zum Verlassen des Panoramas festlegen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter un bouton Fermer et définir une action pour quitter le panorama.</translation>
     </message>
     <message>
         <source>Bei Klick:</source>
-        <translation type="unfinished"></translation>
+        <translation>Au clic&#xa0;:</translation>
     </message>
     <message>
         <source>Zurück zur letzten Seite</source>
-        <translation type="unfinished"></translation>
+        <translation>Retour à la page précédente</translation>
     </message>
     <message>
         <source>Url aufrufen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir une URL</translation>
     </message>
     <message>
         <source>Eigenes JavaScript</source>
-        <translation type="unfinished"></translation>
+        <translation>JavaScript personnalisé</translation>
     </message>
     <message>
         <source>Der Button ist sichtbar, wenn ein Zurück im Browser möglich ist. Bei einem neuen Tab wird kein Button angezeigt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le bouton est visible lorsque le navigateur peut revenir en arrière. Dans un nouvel onglet, aucun bouton n&apos;est affiché.</translation>
     </message>
     <message>
         <source>Ziel-URL: Adresse der zu öffnenden Webseite oder die JSON-Parameterdatei eines anderen Panoramas</source>
-        <translation type="unfinished"></translation>
+        <translation>URL cible&#xa0;: adresse de la page web à ouvrir ou fichier de paramètres JSON d&apos;un autre panorama</translation>
     </message>
     <message>
         <source>Hintergrund-Musik/-Geräusche hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter une musique/des sons d&apos;ambiance</translation>
     </message>
     <message>
         <source>Datei:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier&#xa0;:</translation>
     </message>
     <message>
         <source>Automatisch abspielen</source>
-        <translation type="unfinished"></translation>
+        <translation>Lire automatiquement</translation>
     </message>
     <message>
         <source>In Endlosschleife abspielen</source>
-        <translation type="unfinished"></translation>
+        <translation>Lire en boucle</translation>
     </message>
     <message>
         <source>Für alle Panoramen einer virtuellen Tour verwenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser pour tous les panoramas d&apos;une visite virtuelle</translation>
     </message>
     <message>
         <source>Ist das Panorama Teil einer virtuellen Tour, dann dieses Audio-Element in allen Panoramen der Tour abspielen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Si le panorama fait partie d&apos;une visite virtuelle, lire cet élément audio dans tous les panoramas de la visite.</translation>
     </message>
     <message>
         <source>Informations-Box</source>
-        <translation type="unfinished"></translation>
+        <translation>Boîte d&apos;informations</translation>
     </message>
     <message>
         <source>&lt;/&gt; HTML</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;/&gt; HTML</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Eine Info-Box kann neben reinem Text auch beliebigen HTML-formatierten Inhalt inkl. Bildern enthalten.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Outre du texte brut, une boîte d&apos;infos peut contenir n&apos;importe quel contenu au format HTML, y compris des images.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Ist das Panorama Teil einer virtuellen Tour, dann diese Information in allen Panoramen der Tour einblenden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Si le panorama fait partie d&apos;une visite virtuelle, afficher ces informations dans tous les panoramas de la visite.</translation>
     </message>
     <message>
         <source>Auto-Play aktivieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer la lecture automatique</translation>
     </message>
     <message>
         <source>Neustart nach Nutzeraktion:</source>
-        <translation type="unfinished"></translation>
+        <translation>Reprise après une action de l&apos;utilisateur&#xa0;:</translation>
     </message>
     <message>
         <source>sek</source>
-        <translation type="unfinished"></translation>
+        <translation>s</translation>
     </message>
     <message>
         <source>Bedienelemente während Auto-Play automatisch ausblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Masquer automatiquement les commandes pendant la lecture automatique</translation>
     </message>
     <message>
         <source>Bei Inaktivität die Bedienelemente bis zur nächsten Nutzerinteraktion ausblenden.</source>
-        <translation type="unfinished"></translation>
+        <translation>En cas d&apos;inactivité, masquer les commandes jusqu&apos;à la prochaine interaction de l&apos;utilisateur.</translation>
     </message>
     <message>
         <source>Geschwindigkeit</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse</translation>
     </message>
     <message>
         <source>Referenz:</source>
-        <translation type="unfinished"></translation>
+        <translation>Référence&#xa0;:</translation>
     </message>
     <message>
         <source>Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama</translation>
     </message>
     <message>
         <source>Bildschirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Écran</translation>
     </message>
     <message>
         <source>Pan-Rate (°/sek):</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse de pan (°/s)&#xa0;:</translation>
     </message>
     <message>
         <source>Horizontales Schwenken</source>
-        <translation type="unfinished"></translation>
+        <translation>Panoramique horizontal</translation>
     </message>
     <message>
         <source>Tilt-Rate (°/sek):</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse de tilt (°/s)&#xa0;:</translation>
     </message>
     <message>
         <source>Vertikales Schwenken</source>
-        <translation type="unfinished"></translation>
+        <translation>Panoramique vertical</translation>
     </message>
     <message>
         <source>Zoom-Rate (/sek):</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse de zoom (/s)&#xa0;:</translation>
     </message>
     <message>
         <source>Ein-/Auszoomen</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom avant/arrière</translation>
     </message>
     <message>
         <source>Zurück auf initiale Neigung schwenken</source>
-        <translation type="unfinished"></translation>
+        <translation>Revenir à l&apos;inclinaison initiale</translation>
     </message>
     <message>
         <source>Neigt die Kamera bei einem horizontalen Schwenk zurück auf das ursprüngliche Niveau, wenn sie zuvor nach oben oder unten geschwenkt wurde.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lors d&apos;un panoramique horizontal, ramène la caméra à son niveau d&apos;origine si elle a été inclinée auparavant vers le haut ou le bas.</translation>
     </message>
     <message>
         <source>LittlePlanet-Intro</source>
-        <translation type="unfinished"></translation>
+        <translation>Intro petite planète</translation>
     </message>
     <message>
         <source>Maus-Steuerung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Contrôle à la souris&#xa0;:</translation>
     </message>
     <message>
         <source>Kamera bewegen</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacer la caméra</translation>
     </message>
     <message>
         <source>Bild ziehen</source>
-        <translation type="unfinished"></translation>
+        <translation>Faire glisser l&apos;image</translation>
     </message>
     <message>
         <source>Touch-Steuerung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Contrôle tactile&#xa0;:</translation>
     </message>
     <message>
         <source>Zoomen per Mausrad:</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom à la molette&#xa0;:</translation>
     </message>
     <message>
         <source>Auf Cursor-Position zoomen</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoomer vers la position du curseur</translation>
     </message>
     <message>
         <source>Auf Bildmitte zoomen</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoomer vers le centre de l&apos;image</translation>
     </message>
     <message>
         <source>Gyroskop-Steuerung hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter le contrôle par gyroscope</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Auf Geräten mit Bewegungssensor und kompatiblen Browsern die Steuerung der Ansicht durch Bewegen des Gerätes anbieten.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Sur les appareils dotés d&apos;un capteur de mouvement et avec un navigateur compatible, proposer de contrôler la vue en bougeant l&apos;appareil.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Auf Geräten mit Lagesensor und kompatiblen Browsern die Steuerung der Ansicht durch Bewegen des Gerätes anbieten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sur les appareils dotés d&apos;un capteur d&apos;orientation et avec un navigateur compatible, proposer de contrôler la vue en bougeant l&apos;appareil.</translation>
     </message>
     <message>
         <source>Gyroskop-Steuerung beim Start aktiv</source>
-        <translation type="unfinished"></translation>
+        <translation>Contrôle par gyroscope actif au démarrage</translation>
     </message>
     <message>
         <source>Kontextmenü hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter un menu contextuel</translation>
     </message>
     <message>
         <source>Einträge</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrées</translation>
     </message>
     <message>
         <source>QGroupBox#contextMenuEntriesBox { background: transparent; }</source>
-        <translation type="unfinished"></translation>
+        <translation>QGroupBox#contextMenuEntriesBox { background: transparent; }</translation>
     </message>
     <message>
         <source>&apos;Vollbild&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>«&#xa0;Plein écran&#xa0;»</translation>
     </message>
     <message>
         <source>&apos;Normale Ansicht&apos; / &apos;LittlePlanet-Ansicht&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>«&#xa0;Vue normale&#xa0;» / «&#xa0;Vue petite planète&#xa0;»</translation>
     </message>
     <message>
         <source>Für 360x180°-Panoramen. Ist WebGL verfügbar, dann kann ein Panorama in &apos;LittlePlanet&apos;-Ansicht dargestellt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour les panoramas 360x180°. Si WebGL est disponible, un panorama peut être affiché en vue «&#xa0;petite planète&#xa0;».</translation>
     </message>
     <message>
         <source>&apos;Gyroskop-Steuerung&apos; an/aus</source>
-        <translation type="unfinished"></translation>
+        <translation>«&#xa0;Contrôle par gyroscope&#xa0;» activé/désactivé</translation>
     </message>
     <message>
         <source>Benutzerdefinierter Eintrag</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrée personnalisée</translation>
     </message>
     <message>
         <source>Beschriftung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Libellé&#xa0;:</translation>
     </message>
     <message>
         <source>Aktion (JavaScript):</source>
-        <translation type="unfinished"></translation>
+        <translation>Action (JavaScript)&#xa0;:</translation>
     </message>
     <message>
         <source>&apos;Über den Korvane Viewer&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>«&#xa0;À propos du Korvane Viewer&#xa0;»</translation>
     </message>
     <message>
         <source>Galerie hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter une galerie</translation>
     </message>
     <message>
         <source>Schaltflächen für Navigation</source>
-        <translation type="unfinished"></translation>
+        <translation>Boutons de navigation</translation>
     </message>
     <message>
         <source>Darstellung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Affichage&#xa0;:</translation>
     </message>
     <message>
         <source>Am linken und rechten Bildrand</source>
-        <translation type="unfinished"></translation>
+        <translation>Sur les bords gauche et droit de l&apos;image</translation>
     </message>
     <message>
         <source>In Bedienelemente integriert</source>
-        <translation type="unfinished"></translation>
+        <translation>Intégrés aux commandes</translation>
     </message>
     <message>
         <source>Keine</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun</translation>
     </message>
     <message>
         <source>Miniaturansichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Miniatures</translation>
     </message>
     <message>
         <source>Oberhalb der Bedienelemente</source>
-        <translation type="unfinished"></translation>
+        <translation>Au-dessus des commandes</translation>
     </message>
     <message>
         <source>Unterhalb der Bedienelemente</source>
-        <translation type="unfinished"></translation>
+        <translation>Au-dessous des commandes</translation>
     </message>
     <message>
         <source>Beim Start eingeblendet</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher au démarrage</translation>
     </message>
     <message>
         <source>Als Diashow abspielen</source>
-        <translation type="unfinished"></translation>
+        <translation>Lire en diaporama</translation>
     </message>
     <message>
         <source>&lt;a style=&quot;color: #303030;&quot; href=&quot;#vpyaw&quot;&gt;Anzeige-Dauer:&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a style=&quot;color: #303030;&quot; href=&quot;#vpyaw&quot;&gt;Durée d&apos;affichage&#xa0;:&lt;/a&gt;</translation>
     </message>
     <message>
         <source> sek</source>
-        <translation type="unfinished"></translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>Standort und Orientierung bearbeiten...</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier le lieu et l&apos;orientation...</translation>
     </message>
     <message>
         <source>Orientierung ausgeben (keine Daten vorhanden)</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher l&apos;orientation (aucune donnée disponible)</translation>
     </message>
     <message>
         <source>Kompass, mittel</source>
-        <translation type="unfinished"></translation>
+        <translation>Boussole, moyenne</translation>
     </message>
     <message>
         <source>Kompass, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Boussole, grande</translation>
     </message>
     <message>
         <source>Kompass, klein</source>
-        <translation type="unfinished"></translation>
+        <translation>Boussole, petite</translation>
     </message>
     <message>
         <source>Kompass, kompakt</source>
-        <translation type="unfinished"></translation>
+        <translation>Boussole, compacte</translation>
     </message>
     <message>
         <source>Kompass (drehende Scheibe), mittel</source>
-        <translation type="unfinished"></translation>
+        <translation>Boussole (cadran rotatif), moyenne</translation>
     </message>
     <message>
         <source>Kompass (drehende Scheibe), groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Boussole (cadran rotatif), grande</translation>
     </message>
     <message>
         <source>Kompass (drehende Scheibe), klein</source>
-        <translation type="unfinished"></translation>
+        <translation>Boussole (cadran rotatif), petite</translation>
     </message>
     <message>
         <source>Radar, mittel</source>
-        <translation type="unfinished"></translation>
+        <translation>Radar, moyen</translation>
     </message>
     <message>
         <source>Radar, groß</source>
-        <translation type="unfinished"></translation>
+        <translation>Radar, grand</translation>
     </message>
     <message>
         <source>Radar, klein</source>
-        <translation type="unfinished"></translation>
+        <translation>Radar, petit</translation>
     </message>
     <message>
         <source>Kompass in Bedienelemente integriert</source>
-        <translation type="unfinished"></translation>
+        <translation>Boussole intégrée aux commandes</translation>
     </message>
     <message>
         <source>Radar in Bedienelemente integriert</source>
-        <translation type="unfinished"></translation>
+        <translation>Radar intégré aux commandes</translation>
     </message>
     <message>
         <source>In Ecke rechts-unten</source>
-        <translation type="unfinished"></translation>
+        <translation>Dans le coin inférieur droit</translation>
     </message>
     <message>
         <source>Am linken Bildrand</source>
-        <translation type="unfinished"></translation>
+        <translation>Sur le bord gauche de l&apos;image</translation>
     </message>
     <message>
         <source>Am rechten Bildrand</source>
-        <translation type="unfinished"></translation>
+        <translation>Sur le bord droit de l&apos;image</translation>
     </message>
     <message>
         <source>Bei Klick nach Norden ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Orienter vers le nord au clic</translation>
     </message>
     <message>
         <source>Standort in Karte anzeigen (keine Daten vorhanden)</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le lieu sur la carte (aucune donnée disponible)</translation>
     </message>
     <message>
         <source>Karten-Typ:</source>
-        <translation type="unfinished"></translation>
+        <translation>Type de carte&#xa0;:</translation>
     </message>
     <message>
         <source>Hybrid (Satellit+Straßenkarte) | Google Maps</source>
-        <translation type="unfinished"></translation>
+        <translation>Hybride (satellite+plan) | Google Maps</translation>
     </message>
     <message>
         <source>Satellit | Google Maps</source>
-        <translation type="unfinished"></translation>
+        <translation>Satellite | Google Maps</translation>
     </message>
     <message>
         <source>Straßenkarte | Google Maps</source>
-        <translation type="unfinished"></translation>
+        <translation>Plan | Google Maps</translation>
     </message>
     <message>
         <source>Karte | OpenStreetMap</source>
-        <translation type="unfinished"></translation>
+        <translation>Carte | OpenStreetMap</translation>
     </message>
     <message>
         <source>Google Maps API-Key:</source>
-        <translation type="unfinished"></translation>
+        <translation>Clé API Google Maps&#xa0;:</translation>
     </message>
     <message>
         <source>Zoom beim Start (0-20):</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom au démarrage (0-20)&#xa0;:</translation>
     </message>
     <message>
         <source>Karte bei Klick auf ein Ziel ausblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Masquer la carte au clic sur une cible</translation>
     </message>
     <message>
         <source>Zeige Radar zum aktuellen Panorama, falls Orientierung vorhanden</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le radar du panorama actuel, si l&apos;orientation est disponible</translation>
     </message>
     <message>
         <source>Zeige &quot;Zoom&quot;-Bedienelemente</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les commandes «&#xa0;Zoom&#xa0;»</translation>
     </message>
     <message>
         <source>Zeige &quot;Karten-Typ&quot;-Bedienelemente</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les commandes «&#xa0;Type de carte&#xa0;»</translation>
     </message>
     <message>
         <source>VR-Modus hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter le mode VR</translation>
     </message>
     <message>
         <source>Gamepad/Controller nutzen, falls vorhanden</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser une manette, si disponible</translation>
     </message>
     <message>
         <source>VR-Darstellung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Affichage VR&#xa0;:</translation>
     </message>
     <message>
         <source>Automatisch | WebXR oder Split-Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatique | WebXR ou écran partagé</translation>
     </message>
     <message>
         <source>Nur Split-Screen | WebXR nicht verwenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Écran partagé uniquement | ne pas utiliser WebXR</translation>
     </message>
     <message>
         <source>Vorgaben</source>
-        <translation type="unfinished"></translation>
+        <translation>Préréglages</translation>
     </message>
     <message>
         <source>Einstellungen als Vorgabe speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les paramètres comme préréglage</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>Vorgabe löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le préréglage</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation>-</translation>
     </message>
 </context>
 <context>
     <name>ppWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulaire</translation>
     </message>
     <message>
         <source>HDR / Tone Mapping</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR / mappage tonal</translation>
     </message>
     <message>
         <source>Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung</source>
-        <translation type="unfinished"></translation>
+        <translation>Compresser la plage dynamique d&apos;une image HDR pour un affichage optimal</translation>
     </message>
     <message>
         <source>Licht &amp;&amp; Farbe</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumière &amp;&amp; couleur</translation>
     </message>
     <message>
         <source>Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr</source>
-        <translation type="unfinished"></translation>
+        <translation>Affiner les hautes lumières, les ombres, le contraste, la balance des blancs, la saturation et plus encore</translation>
     </message>
     <message>
         <source>Tonkurve</source>
-        <translation type="unfinished"></translation>
+        <translation>Courbe tonale</translation>
     </message>
     <message>
         <source>Justiere präzise Helligkeit, Kontrast und Farbe durch Bearbeiten der Tonwerte des Bildes mithilfe einer grafischen Kurve.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajuster précisément la luminosité, le contraste et la couleur en modifiant les valeurs tonales de l&apos;image à l&apos;aide d&apos;une courbe graphique.</translation>
     </message>
     <message>
         <source>Farbbalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance des couleurs</translation>
     </message>
     <message>
         <source>Passe Farben von Lichtern, Schatten und Mitteltönen an</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajuster les couleurs des hautes lumières, des ombres et des tons moyens</translation>
     </message>
 </context>
 <context>
     <name>renderWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulaire</translation>
     </message>
     <message>
         <source>Ausgabegröße</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille de sortie</translation>
     </message>
     <message>
         <source>Breite</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur</translation>
     </message>
     <message>
         <source>x    Höhe</source>
-        <translation type="unfinished"></translation>
+        <translation>x    Hauteur</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>pixels</translation>
     </message>
     <message>
         <source>%</source>
-        <translation type="unfinished"></translation>
+        <translation>%</translation>
     </message>
     <message>
         <source>360° x 180 °</source>
-        <translation type="unfinished"></translation>
+        <translation>360° x 180 °</translation>
     </message>
     <message>
         <source>360°x180°</source>
-        <translation type="unfinished"></translation>
+        <translation>360°x180°</translation>
     </message>
     <message>
         <source>Komplettes 360x180°-Panorama berechnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Calculer le panorama complet 360x180°</translation>
     </message>
     <message>
         <source>Automatisches Sichtfeld</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision automatique</translation>
     </message>
     <message>
         <source>Hinweis: Größen über 200 Megapixel können nur direkt auf Datenträger ausgegeben werden!</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque&#xa0;: les tailles supérieures à 200 mégapixels ne peuvent être écrites que directement sur disque&#xa0;!</translation>
     </message>
     <message>
         <source>Weitere Optionen</source>
-        <translation type="unfinished"></translation>
+        <translation>Autres options</translation>
     </message>
     <message>
         <source>Interpolation:</source>
-        <translation type="unfinished"></translation>
+        <translation>Interpolation&#xa0;:</translation>
     </message>
     <message>
         <source>Bikubische Interpolation bietet eine höhere Detailschärfe im Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;interpolation bicubique donne des détails plus nets dans l&apos;image</translation>
     </message>
     <message>
         <source>Bilinear</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilinéaire</translation>
     </message>
     <message>
         <source>Bikubisch (normal)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bicubique (normale)</translation>
     </message>
     <message>
         <source>Bikubisch (schärfer)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bicubique (plus nette)</translation>
     </message>
     <message>
         <source>Bikubisch (weicher)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bicubique (plus douce)</translation>
     </message>
     <message>
         <source>Lanczos3 (Sinc36)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lanczos3 (Sinc36)</translation>
     </message>
     <message>
         <source>Lanczos4 (Sinc64)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lanczos4 (Sinc64)</translation>
     </message>
     <message>
         <source>Lanczos8 (Sinc256)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lanczos8 (Sinc256)</translation>
     </message>
     <message>
         <source>Spline16</source>
-        <translation type="unfinished"></translation>
+        <translation>Spline16</translation>
     </message>
     <message>
         <source>Spline36</source>
-        <translation type="unfinished"></translation>
+        <translation>Spline36</translation>
     </message>
     <message>
         <source>Spline64</source>
-        <translation type="unfinished"></translation>
+        <translation>Spline64</translation>
     </message>
     <message>
         <source>Keine (NN)</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune (NN)</translation>
     </message>
     <message>
         <source>Überblenden:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion des bords&#xa0;:</translation>
     </message>
     <message>
         <source>Das Standardvefahren bietet ein hochwertiges und sehr schnelles Überblenden, das adaptive Verfahren analysisiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)</source>
-        <translation type="unfinished"></translation>
+        <translation>La méthode standard offre une fusion des bords très rapide et de haute qualité&#xa0;; la méthode adaptative analyse le contenu de l&apos;image et évite les défauts dus aux objets en mouvement (images fantômes)</translation>
     </message>
     <message>
         <source>Das Standardverfahren bietet ein hochwertiges und schnelles Überblenden, das adaptive Verfahren analysiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)</source>
-        <translation type="unfinished"></translation>
+        <translation>La méthode standard offre une fusion des bords rapide et de haute qualité&#xa0;; la méthode adaptative analyse le contenu de l&apos;image et évite les défauts dus aux objets en mouvement (images fantômes)</translation>
     </message>
     <message>
         <source>Statisches Multiband (Standard)</source>
-        <translation type="unfinished"></translation>
+        <translation>Multibande statique (par défaut)</translation>
     </message>
     <message>
         <source>Adaptives Multiband (Anti-Ghost)</source>
-        <translation type="unfinished"></translation>
+        <translation>Multibande adaptative (anti-fantômes)</translation>
     </message>
     <message>
         <source>Projektion:</source>
-        <translation type="unfinished"></translation>
+        <translation>Projection&#xa0;:</translation>
     </message>
     <message>
         <source>Sphärisch (Equirectangular)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sphérique (équirectangulaire)</translation>
     </message>
     <message>
         <source>Zylindrisch</source>
-        <translation type="unfinished"></translation>
+        <translation>Cylindrique</translation>
     </message>
     <message>
         <source>Seitenverhältnis:</source>
-        <translation type="unfinished"></translation>
+        <translation>Rapport d&apos;aspect&#xa0;:</translation>
     </message>
     <message>
         <source>Lücken füllen:</source>
-        <translation type="unfinished"></translation>
+        <translation>Combler les vides&#xa0;:</translation>
     </message>
     <message>
         <source>Farbe ergänzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplir avec une couleur</translation>
     </message>
     <message>
         <source>Umgebung interpolieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Interpoler les alentours</translation>
     </message>
     <message>
         <source>HDR / Tone Mapping aktivieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer HDR / mappage tonal</translation>
     </message>
     <message>
         <source>Zurück zu...</source>
-        <translation type="unfinished"></translation>
+        <translation>Retour à...</translation>
     </message>
     <message>
         <source>Für manuelle Korrekturen am Panorama in einen Bearbeitungsmodus wechseln</source>
-        <translation type="unfinished"></translation>
+        <translation>Passer à un mode d&apos;édition pour apporter des corrections manuelles au panorama</translation>
     </message>
     <message>
         <source>Batch-Renderer</source>
-        <translation type="unfinished"></translation>
+        <translation>Rendu par lots</translation>
     </message>
     <message>
         <source>Wenn aktiviert, kann das Panorama mit &apos;Hinzufügen&apos; für die spätere Berechnung an den Batch-Renderer übergeben werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Si cette option est activée, le panorama peut être transmis au rendu par lots avec «&#xa0;Ajouter&#xa0;» pour un calcul ultérieur.</translation>
     </message>
     <message>
         <source>Ausgabe</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie</translation>
     </message>
     <message>
         <source>Bild:</source>
-        <translation type="unfinished"></translation>
+        <translation>Image&#xa0;:</translation>
     </message>
     <message>
         <source>HDR-Bild:</source>
-        <translation type="unfinished"></translation>
+        <translation>Image HDR&#xa0;:</translation>
     </message>
     <message>
         <source>Flash-Panorama:</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama Flash&#xa0;:</translation>
     </message>
     <message>
         <source>HDR</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR</translation>
     </message>
     <message>
         <source>HDR / Tonemapping oder Exposure Fusion aktivieren und konfigurieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer et configurer HDR / mappage tonal ou fusion d&apos;expositions</translation>
     </message>
     <message>
         <source>Ctrl+Shift+D</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+D</translation>
     </message>
 </context>
 <context>
     <name>vdr::BatchRenderDialog</name>
     <message>
         <source>Starten</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrer</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrer</translation>
     </message>
     <message>
         <source>Pausieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Mettre en pause</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>Log-Datei löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le fichier journal</translation>
     </message>
     <message>
         <source>Es scheint bei %1 nicht um ein gültiges Panorama-Projekt zu handeln!</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ne semble pas être un projet de panorama valide&#xa0;!</translation>
     </message>
     <message>
         <source>Das Projekt  %1 enthält keine Ausgabeinformation!
 Batch-Renderer schließen und Panorama bearbeiten?</source>
-        <translation type="unfinished"></translation>
+        <translation>Le projet %1 ne contient aucune information de sortie&#xa0;!
+Fermer le rendu par lots et modifier le panorama&#xa0;?</translation>
     </message>
     <message>
         <source>Das Panorama %1 ist noch nicht bereit zum Berechnen/Zuschneiden.
 Batch-Renderer schließen und Panorama bearbeiten?</source>
-        <translation type="unfinished"></translation>
+        <translation>Le panorama %1 n&apos;est pas encore prêt pour Calculer/Recadrer.
+Fermer le rendu par lots et modifier le panorama&#xa0;?</translation>
     </message>
     <message>
         <source>Es ist ein Fehler aufgetreten beim Verarbeiten von %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur s&apos;est produite lors du traitement de %1</translation>
     </message>
     <message>
         <source>Projekt entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer le projet</translation>
     </message>
     <message>
         <source>Projekte entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer les projets</translation>
     </message>
     <message>
         <source>Bild:</source>
-        <translation type="unfinished"></translation>
+        <translation>Image&#xa0;:</translation>
     </message>
     <message>
         <source>HDR-Bild:</source>
-        <translation type="unfinished"></translation>
+        <translation>Image HDR&#xa0;:</translation>
     </message>
     <message>
         <source>HTML5-Panorama:</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama HTML5&#xa0;:</translation>
     </message>
     <message>
         <source>Schließen bestätigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirmer la fermeture</translation>
     </message>
     <message>
         <source>Laufenden Batch-Prozess abbrechen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler le traitement par lots en cours&#xa0;?</translation>
     </message>
     <message>
         <source>Keine unerledigten Projekte!</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun projet en attente&#xa0;!</translation>
     </message>
     <message>
         <source>Alle neu berechnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout recalculer</translation>
     </message>
     <message>
         <source>Fehlgeschlagene erneut berechnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Recalculer les échecs</translation>
     </message>
     <message>
         <source>Abbrechen</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Alle Projekte wurden bereits berechnet.
 Möchten Sie alle Projekte neu berechnen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les projets ont déjà été calculés.
+Voulez-vous recalculer tous les projets&#xa0;?</translation>
     </message>
     <message>
         <source>Alle Projekte wurden bereits berechnet und sind fehlgeschlagen.
 Möchten Sie die Projekte erneut berechnen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les projets ont déjà été calculés et ont échoué.
+Voulez-vous calculer à nouveau les projets&#xa0;?</translation>
     </message>
     <message>
         <source>Alle Projekte wurden bereits berechnet oder mit einem Fehler beendet.
 Möchten Sie alle Projekte neu berechnen oder die gescheiterten Projekte erneut versuchen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les projets ont déjà été calculés ou se sont terminés par une erreur.
+Voulez-vous recalculer tous les projets ou réessayer les projets en échec&#xa0;?</translation>
     </message>
     <message>
         <source>Datei %1 existiert bereits! Übersprungen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier %1 existe déjà&#xa0;! Ignoré.</translation>
     </message>
     <message>
         <source>Keine Ausgabe generiert.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune sortie générée.</translation>
     </message>
     <message>
         <source>&lt;b&gt;Projekt erfolgreich berechnet!&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Projet calculé avec succès&#xa0;!&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Abbruch durch Nutzer!</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulé par l&apos;utilisateur&#xa0;!</translation>
     </message>
     <message>
         <source>Berechnung fehlgeschlagen:</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec du calcul&#xa0;:</translation>
     </message>
     <message>
         <source>Gesamtdauer:</source>
-        <translation type="unfinished"></translation>
+        <translation>Durée totale&#xa0;:</translation>
     </message>
     <message>
         <source>Initialisieren:</source>
-        <translation type="unfinished"></translation>
+        <translation>Initialisation&#xa0;:</translation>
     </message>
     <message>
         <source>Laden:</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement&#xa0;:</translation>
     </message>
     <message>
         <source>Rendern:</source>
-        <translation type="unfinished"></translation>
+        <translation>Calcul&#xa0;:</translation>
     </message>
     <message>
         <source>Speichern:</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrement&#xa0;:</translation>
     </message>
     <message>
         <source>Pausiert!</source>
-        <translation type="unfinished"></translation>
+        <translation>En pause&#xa0;!</translation>
     </message>
     <message>
         <source>Berechnung fortgesetzt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Calcul repris.</translation>
     </message>
     <message>
         <source>Starte Berechnung von %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Début du calcul de %1</translation>
     </message>
     <message>
         <source>Wird abgebrochen!</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulation en cours&#xa0;!</translation>
     </message>
 </context>
 <context>
     <name>vdr::CropDialog</name>
     <message>
         <source>- x - Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>- x - pixels</translation>
     </message>
 </context>
 <context>
     <name>vdr::HsConfigWidget</name>
     <message>
         <source>Transparenz (regulär):</source>
-        <translation type="unfinished"></translation>
+        <translation>Transparence (normale)&#xa0;:</translation>
     </message>
     <message>
         <source>Transparenz (onhover):</source>
-        <translation type="unfinished"></translation>
+        <translation>Transparence (au survol)&#xa0;:</translation>
     </message>
     <message>
         <source>Frame-Breite:</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur de frame&#xa0;:</translation>
     </message>
     <message>
         <source>Frame-Höhe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur de frame&#xa0;:</translation>
     </message>
     <message>
         <source>Frames:</source>
-        <translation type="unfinished"></translation>
+        <translation>Frames&#xa0;:</translation>
     </message>
     <message>
         <source>Bildrate:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fréquence d&apos;images&#xa0;:</translation>
     </message>
     <message>
         <source>Verzögerung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Délai&#xa0;:</translation>
     </message>
     <message>
         <source>Wiederholungen:</source>
-        <translation type="unfinished"></translation>
+        <translation>Répétitions&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>vdr::ImageManageWidget</name>
     <message>
         <source>Viewpoint-Korrektur</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction du point de vue</translation>
     </message>
     <message>
         <source>Selektive Ausrichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Alignement sélectif</translation>
     </message>
     <message>
         <source>Die automatische Bild-Ausrichtung selektiv für einzelne Bilder aktivieren oder deaktivieren. So können z.B. einzelne Bilder von der automatischen Ausrichtung ausgeschlossen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer ou désactiver l&apos;alignement automatique de manière sélective pour certaines images. Il est ainsi possible, par exemple, d&apos;exclure certaines images de l&apos;alignement automatique.</translation>
     </message>
     <message>
         <source>Selektive Belichtungskorrektur</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction sélective de l&apos;exposition</translation>
     </message>
     <message>
         <source>Die automatische Belichtungskorrektur selektiv für einzelne Bilder aktivieren oder deaktivieren. So können z.B. einzelne Bilder von der automatischen Belichtungskorrektur ausgeschlossen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer ou désactiver la correction automatique de l&apos;exposition de manière sélective pour certaines images. Il est ainsi possible, par exemple, d&apos;exclure certaines images de la correction automatique de l&apos;exposition.</translation>
     </message>
     <message>
         <source>Ausrichtung (x-Offset|y-Offset)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alignement (décalage x|décalage y)</translation>
     </message>
     <message>
         <source>kleine Miniaturbilder</source>
-        <translation type="unfinished"></translation>
+        <translation>petites miniatures</translation>
     </message>
     <message>
         <source>mittlere Miniaturbilder</source>
-        <translation type="unfinished"></translation>
+        <translation>miniatures moyennes</translation>
     </message>
     <message>
         <source>große Miniaturbilder</source>
-        <translation type="unfinished"></translation>
+        <translation>grandes miniatures</translation>
     </message>
     <message>
         <source>Hinweis</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque</translation>
     </message>
     <message>
         <source>Die Viewpoint- oder Standpunkt-Korrektur ermöglicht es Bilder zu optimieren, die nicht exakt aus dem Mittelpunkt der Szene (Nodalpunkt) aufgenommen wurden.
 Sie sollte nur für ausgewählte Bilder eines Panoramas aktiviert werden.
 Insbesondere bei Aufnahmen mit Stativ lässt sich mit der Viewpoint-Korrektur ein weiteres, freihand aufgenommenes Nadirbild (Bodenbild) sehr gut ins Panorama einpassen.</source>
-        <translation type="unfinished"></translation>
+        <translation>La correction du point de vue (ou de la position de prise de vue) permet d&apos;optimiser des images qui n&apos;ont pas été prises exactement depuis le centre de la scène (point nodal).
+Elle ne doit être activée que pour certaines images d&apos;un panorama.
+En particulier pour les prises de vue sur trépied, la correction du point de vue permet d&apos;intégrer très bien au panorama une image supplémentaire du nadir (image du sol) prise à main levée.</translation>
     </message>
 </context>
 <context>
     <name>vdr::ItemTableModel</name>
     <message>
         <source>Projekt</source>
-        <translation type="unfinished"></translation>
+        <translation>Projet</translation>
     </message>
     <message>
         <source>Ausgabe</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie</translation>
     </message>
 </context>
 <context>
     <name>vdr::MDIChildWin</name>
     <message>
         <source>Warnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Avertissement</translation>
     </message>
     <message>
         <source>Unzureichender Speicherplatz</source>
-        <translation type="unfinished"></translation>
+        <translation>Espace disque insuffisant</translation>
     </message>
 </context>
 <context>
@@ -7501,1125 +7658,1130 @@ Insbesondere bei Aufnahmen mit Stativ lässt sich mit der Viewpoint-Korrektur ei
     <message>
         <source>Die folgenden Eingaben sind für die korrekte Darstellung als HTML5-Panorama nötig.
 Wenn das Panorama nur als Bild oder für den Druck weiterverarbeitet werden soll, sind diese Daten nicht von Bedeutung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les informations suivantes sont nécessaires à un affichage correct en tant que panorama HTML5.
+Si le panorama n&apos;est destiné qu&apos;à être traité comme image ou imprimé, ces données sont sans importance.</translation>
     </message>
 </context>
 <context>
     <name>vdr::RawSettingsDialog</name>
     <message>
         <source>Einstellungen für das Importieren von DNG-Bildern</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres d&apos;importation des images DNG</translation>
     </message>
     <message>
         <source>DNG-Vorverarbeitung</source>
-        <translation type="unfinished"></translation>
+        <translation>Prétraitement DNG</translation>
     </message>
     <message>
         <source>wie Original</source>
-        <translation type="unfinished"></translation>
+        <translation>comme l&apos;original</translation>
     </message>
     <message>
         <source>8 Bit/Kanal (integer)</source>
-        <translation type="unfinished"></translation>
+        <translation>8 bits/canal (entier)</translation>
     </message>
     <message>
         <source>16 Bit/Kanal (integer)</source>
-        <translation type="unfinished"></translation>
+        <translation>16 bits/canal (entier)</translation>
     </message>
     <message>
         <source>16 Bit/Kanal (float)</source>
-        <translation type="unfinished"></translation>
+        <translation>16 bits/canal (flottant)</translation>
     </message>
     <message>
         <source>sRGB</source>
-        <translation type="unfinished"></translation>
+        <translation>sRGB</translation>
     </message>
     <message>
         <source>kompatibel zu AdobeRGB (1998)</source>
-        <translation type="unfinished"></translation>
+        <translation>compatible AdobeRGB (1998)</translation>
     </message>
     <message>
         <source>ProPhoto RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>ProPhoto RGB</translation>
     </message>
     <message>
         <source>DCI-P3 D65</source>
-        <translation type="unfinished"></translation>
+        <translation>DCI-P3 D65</translation>
     </message>
     <message>
         <source>Rec. 2020</source>
-        <translation type="unfinished"></translation>
+        <translation>Rec. 2020</translation>
     </message>
     <message>
         <source>Wide-gamut RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>Wide-gamut RGB</translation>
     </message>
     <message>
         <source>Keine</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune</translation>
     </message>
     <message>
         <source>Nur native DNG-Bilder</source>
-        <translation type="unfinished"></translation>
+        <translation>Images DNG natives uniquement</translation>
     </message>
     <message>
         <source>Alle DNG-Bilder</source>
-        <translation type="unfinished"></translation>
+        <translation>Toutes les images DNG</translation>
     </message>
     <message>
         <source>Alle RAW-Bilder</source>
-        <translation type="unfinished"></translation>
+        <translation>Toutes les images RAW</translation>
     </message>
     <message>
         <source> Ansicht: 100%</source>
-        <translation type="unfinished"></translation>
+        <translation> Vue&#xa0;: 100%</translation>
     </message>
     <message>
         <source>Nicht unterstütztes Format in Datei %ls !</source>
-        <translation type="unfinished"></translation>
+        <translation>Format non pris en charge dans le fichier %ls&#xa0;!</translation>
     </message>
     <message>
         <source>Fehler</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur</translation>
     </message>
 </context>
 <context>
     <name>vdr::SaveAsImageDialog</name>
     <message>
         <source>Die DNG-Datei könnte größer als 4 GB werden. Viele Anwendungen sind nicht in der Lage solch große DNGs zu laden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier DNG pourrait dépasser 4 GB. De nombreuses applications ne sont pas en mesure de charger des DNG aussi volumineux.</translation>
     </message>
     <message>
         <source>Als HDR-Bild speichern unter...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer comme image HDR sous...</translation>
     </message>
     <message>
         <source>Als Bild speichern unter...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer comme image sous...</translation>
     </message>
     <message>
         <source>Speichern als Bild bestätigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirmer l&apos;enregistrement comme image</translation>
     </message>
     <message>
         <source>Speichern als HDR-Bild bestätigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirmer l&apos;enregistrement comme image HDR</translation>
     </message>
 </context>
 <context>
     <name>vdr::SizeDialog</name>
     <message>
         <source>Zoll</source>
-        <translation type="unfinished"></translation>
+        <translation>pouces</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolSettingsDialog</name>
     <message>
         <source>Löschen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxAlign</name>
     <message>
         <source>Bildausrichtung bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier l&apos;alignement des images</translation>
     </message>
     <message>
         <source>Aktuelle Überlappung</source>
-        <translation type="unfinished"></translation>
+        <translation>Chevauchement actuel</translation>
     </message>
     <message>
         <source>Bild x und y:</source>
-        <translation type="unfinished"></translation>
+        <translation>Images x et y&#xa0;:</translation>
     </message>
     <message>
         <source>Horizontal:</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal&#xa0;:</translation>
     </message>
     <message>
         <source>Vertikal:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxAlignMr</name>
     <message>
         <source>Yaw:</source>
-        <translation type="unfinished"></translation>
+        <translation>Yaw&#xa0;:</translation>
     </message>
     <message>
         <source>Pitch:</source>
-        <translation type="unfinished"></translation>
+        <translation>Pitch&#xa0;:</translation>
     </message>
     <message>
         <source>Roll:</source>
-        <translation type="unfinished"></translation>
+        <translation>Roll&#xa0;:</translation>
     </message>
     <message>
         <source>VP-Yaw:</source>
-        <translation type="unfinished"></translation>
+        <translation>VP-Yaw&#xa0;:</translation>
     </message>
     <message>
         <source>VP-Pitch:</source>
-        <translation type="unfinished"></translation>
+        <translation>VP-Pitch&#xa0;:</translation>
     </message>
     <message>
         <source>VP-X:</source>
-        <translation type="unfinished"></translation>
+        <translation>VP-X&#xa0;:</translation>
     </message>
     <message>
         <source>VP-Y:</source>
-        <translation type="unfinished"></translation>
+        <translation>VP-Y&#xa0;:</translation>
     </message>
     <message>
         <source>VP-Z:</source>
-        <translation type="unfinished"></translation>
+        <translation>VP-Z&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxBlend</name>
     <message>
         <source>Statisches Multiband (Standard)</source>
-        <translation type="unfinished"></translation>
+        <translation>Multibande statique (par défaut)</translation>
     </message>
     <message>
         <source>Adaptives Multiband (Anti-Ghost)</source>
-        <translation type="unfinished"></translation>
+        <translation>Multibande adaptative (anti-fantômes)</translation>
     </message>
     <message>
         <source>Bild %d und %d:</source>
-        <translation type="unfinished"></translation>
+        <translation>Images %d et %d&#xa0;:</translation>
     </message>
     <message>
         <source>Hinweis</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque</translation>
     </message>
     <message>
         <source>Soll das Überblend-Verfahren für alle Bildüberlappungen geändert werden?</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la méthode de fusion des bords pour tous les chevauchements d&apos;images&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxDetails</name>
     <message>
         <source>Offset X: -  Y: - Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage X&#xa0;: -  Y&#xa0;: - pixels</translation>
     </message>
     <message>
         <source>Offset X: %d  Y: %d Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage X&#xa0;: %d  Y&#xa0;: %d pixels</translation>
     </message>
     <message>
         <source>Bild %d und %d, Kachel %d</source>
-        <translation type="unfinished"></translation>
+        <translation>Images %d et %d, tuile %d</translation>
     </message>
     <message>
         <source>Bild %d und %d</source>
-        <translation type="unfinished"></translation>
+        <translation>Images %d et %d</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxDialog</name>
     <message>
         <source>Hotspots werden in interaktive Panoramen eingebettet. Ein Hotspot ist eine Grafik mit einer Verknüpfung auf eine Webseite oder ein anderes Panorama. Geben Sie als URL die Ziel-Adresse und ggf. eine kurze Beschreibung an.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les hotspots sont intégrés aux panoramas interactifs. Un hotspot est un élément graphique comportant un lien vers une page web ou vers un autre panorama. Indiquez l&apos;adresse cible comme URL et, si besoin, une courte description.</translation>
     </message>
     <message>
         <source>Brennweite und Horizont einstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Régler la focale et l&apos;horizon</translation>
     </message>
     <message>
         <source>Um Bilder korrekt zusammenzufügen, müssen die Kamera-Brennweite, evtl. vorhandene Linsenverzeichnung und die Lage des Horizonts beachtet werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour assembler correctement les images, il faut tenir compte de la focale de l&apos;appareil, de l&apos;éventuelle distorsion de l&apos;objectif et de la position de l&apos;horizon.</translation>
     </message>
     <message>
         <source>An Gitter ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Aligner sur une grille</translation>
     </message>
     <message>
         <source>Hier können Sie regelmäßige Anordnungen aus vielen Bildern vorsortieren, die z.B. mit einem (motorisierten) Panoramakopf erstellt wurden. Ermöglicht das Ausrichten auch dann, wenn einzelne Bilder keine Details für eine automatische Erkennung aufweisen. Hilfreich insbesondere bei Gigapixel-Panoramen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous pouvez pré-trier ici des dispositions régulières de nombreuses images, prises par exemple avec une tête panoramique (motorisée). L&apos;alignement est ainsi possible même lorsque certaines images ne présentent pas de détails permettant une reconnaissance automatique. Particulièrement utile pour les panoramas gigapixels.</translation>
     </message>
     <message>
         <source>Vorgaben</source>
-        <translation type="unfinished"></translation>
+        <translation>Préréglages</translation>
     </message>
     <message>
         <source>Um Bilder korrekt zusammenzufügen, müssen die Kamera-Brennweite und evtl. vorhandene Linsenverzeichnung beachtet werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour assembler correctement les images, il faut tenir compte de la focale de l&apos;appareil et de l&apos;éventuelle distorsion de l&apos;objectif.</translation>
     </message>
     <message>
         <source>Bildausrichtung bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier l&apos;alignement des images</translation>
     </message>
     <message>
         <source>Sie können durch einen Mausklick den Überlappungsbereich zweier Bilder auswählen und diesen durch Ziehen mit der Maus verschieben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous pouvez sélectionner d&apos;un clic la zone de chevauchement de deux images et la déplacer en la faisant glisser avec la souris.</translation>
     </message>
     <message>
         <source>Sie können mit der Maus ein Bild greifen und verschieben oder an den Ecken drehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous pouvez saisir une image avec la souris pour la déplacer, ou la faire pivoter par ses coins.</translation>
     </message>
     <message>
         <source>Belichtung und Weißabgleich</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposition et balance des blancs</translation>
     </message>
     <message>
         <source>Belichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposition</translation>
     </message>
     <message>
         <source>Im oberen Teil des Fensters kann die automatische Korrektur sowie die Helligkeit des Gesamtbildes eingestellt werden. Das Gleiche ist im unteren Teil für die Einzelbilder möglich.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dans la partie supérieure de la fenêtre, vous pouvez régler la correction automatique ainsi que la luminosité de l&apos;image globale. La partie inférieure permet de faire de même pour les images sources.</translation>
     </message>
     <message>
         <source>Bild beschneiden</source>
-        <translation type="unfinished"></translation>
+        <translation>Recadrer l&apos;image</translation>
     </message>
     <message>
         <source>An den Markierungslinien kann die Fläche des Bildes eingestellt werden. An den Ecken kann der Bereich gedreht werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les lignes de repère permettent de définir la surface de l&apos;image. Les coins permettent de faire pivoter la zone.</translation>
     </message>
     <message>
         <source>Panorama fertigstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Finaliser le panorama</translation>
     </message>
     <message>
         <source>An den Markierungslinien kann die Fläche des Panoramas eingestellt werden.
 Das Panoramabild wird dann in hoher Qualität berechnet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les lignes de repère permettent de définir la surface du panorama.
+L&apos;image panoramique est ensuite calculée en haute qualité.</translation>
     </message>
     <message>
         <source>Fertigstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Finaliser</translation>
     </message>
     <message>
         <source>An den Markierungslinien kann die Fläche des Bildes eingestellt werden. An den Ecken kann der Bereich gedreht werden.
 Das Bild wird dann in hoher Qualität berechnet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les lignes de repère permettent de définir la surface de l&apos;image. Les coins permettent de faire pivoter la zone.
+L&apos;image est ensuite calculée en haute qualité.</translation>
     </message>
     <message>
         <source>An den Markierungslinien kann die Fläche des Panoramas eingestellt werden. An den Ecken kann der Bereich gedreht werden.
 Das Panoramabild wird dann in hoher Qualität berechnet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les lignes de repère permettent de définir la surface du panorama. Les coins permettent de faire pivoter la zone.
+L&apos;image panoramique est ensuite calculée en haute qualité.</translation>
     </message>
     <message>
         <source>Hotspots bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les hotspots</translation>
     </message>
     <message>
         <source>Horizont begradigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Redresser l&apos;horizon</translation>
     </message>
     <message>
         <source>Sie können mit der Maus das Panorama verschieben und drehen. Bringen Sie das Panorama in eine Position, bei der alle vertikalen Elemente im Bild senkrecht verlaufen und der Horizont auf der Markierung liegt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous pouvez déplacer et faire pivoter le panorama avec la souris. Placez le panorama dans une position où tous les éléments verticaux de l&apos;image sont bien verticaux et où l&apos;horizon se trouve sur le repère.</translation>
     </message>
     <message>
         <source>Grafiken einfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Insérer des éléments graphiques</translation>
     </message>
     <message>
         <source>Sie können hier Bilddateien, wie z.B. Logos, in das Panoramabild einfügen. Die eingefügten Grafiken werden anschließend beim Berechnen/Zuschneiden in das Bild integriert.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous pouvez insérer ici des fichiers image, par exemple des logos, dans l&apos;image panoramique. Les éléments graphiques insérés sont ensuite intégrés à l&apos;image lors de l&apos;étape Calculer/Recadrer.</translation>
     </message>
     <message>
         <source>Detailanpassungen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustements de détail</translation>
     </message>
     <message>
         <source>Korrigieren Sie Details, indem Sie eine Kachel im Überlappungsbereich markieren und die Bildteile mit der Maus zueinander verschieben. Alternativ kann mit dem Steuerkreuz im Dialog pixelgenau verschoben werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrigez les détails en marquant une tuile dans la zone de chevauchement et en déplaçant les parties d&apos;image l&apos;une par rapport à l&apos;autre avec la souris. Les flèches de direction de la boîte de dialogue permettent aussi un déplacement au pixel près.</translation>
     </message>
     <message>
         <source>Überblendungen bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la fusion des bords</translation>
     </message>
     <message>
         <source>Sie können den Überblendbereich durch Ziehen der Markierungslinien verändern. Dadurch können z.B. Duplikate ausgeblendet werden, die etwa durch fahrende Autos oder laufende Personen entstehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous pouvez modifier la zone de fusion des bords en faisant glisser les lignes de repère. Cela permet par exemple de masquer les doublons dus à des voitures qui passent ou à des personnes qui marchent.</translation>
     </message>
     <message>
         <source>HDR-Einstellungen bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les paramètres HDR</translation>
     </message>
     <message>
         <source>Erstelle hier HDR-Bilder mittels HDR/Tonemapping oder Exposure Fusion (Belichtungsfusion). Wähle den Modus und konfiguriere die Einstellungen für die ideale Darstellung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Créez ici des images HDR par HDR/mappage tonal ou par fusion d&apos;expositions. Choisissez le mode et configurez les paramètres pour un affichage idéal.</translation>
     </message>
     <message>
         <source>Bild nachbearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Post-traiter l&apos;image</translation>
     </message>
     <message>
         <source>Verbessere und verfeinere die Darstellung des Bildes mit nicht-destruktiven Filtern, um den bestmöglichen visuellen Eindruck zu erzielen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Améliorez et affinez l&apos;affichage de l&apos;image avec des filtres non destructifs pour obtenir le meilleur rendu visuel possible.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Projektion anwenden...</source>
-        <translation type="unfinished"></translation>
+        <translation>Appliquer la projection...</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxExposure</name>
     <message>
         <source>Bild %d: +%.2f EV</source>
-        <translation type="unfinished"></translation>
+        <translation>Image %d&#xa0;: +%.2f EV</translation>
     </message>
     <message>
         <source>Bild %d: %.2f EV</source>
-        <translation type="unfinished"></translation>
+        <translation>Image %d&#xa0;: %.2f EV</translation>
     </message>
     <message>
         <source>Bild %d: R/B %s %s</source>
-        <translation type="unfinished"></translation>
+        <translation>Image %d&#xa0;: R/B %s %s</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxFocal</name>
     <message>
         <source>Digitalkamera</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil numérique</translation>
     </message>
     <message>
         <source>Analog 35mm-Film</source>
-        <translation type="unfinished"></translation>
+        <translation>Film argentique 35 mm</translation>
     </message>
     <message>
         <source>APS Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>APS Panorama</translation>
     </message>
     <message>
         <source>APS HD</source>
-        <translation type="unfinished"></translation>
+        <translation>APS HD</translation>
     </message>
     <message>
         <source>APS Classic</source>
-        <translation type="unfinished"></translation>
+        <translation>APS Classic</translation>
     </message>
     <message>
         <source>Andere Filmgröße</source>
-        <translation type="unfinished"></translation>
+        <translation>Autre taille de film</translation>
     </message>
     <message>
         <source>Regulär  (keine Verzeichnung)</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard  (sans distorsion)</translation>
     </message>
     <message>
         <source>Regulär  (geringe Verzeichnung)</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard  (faible distorsion)</translation>
     </message>
     <message>
         <source>Regulär  (starke Verzeichnung)</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard  (forte distorsion)</translation>
     </message>
     <message>
         <source>Vollbild-Fischauge  (fullframe)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fisheye plein cadre</translation>
     </message>
     <message>
         <source>Rundbild-Fischauge  (circular)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fisheye circulaire</translation>
     </message>
     <message>
         <source>Niedrig (schnell)</source>
-        <translation type="unfinished"></translation>
+        <translation>Faible (rapide)</translation>
     </message>
     <message>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Normale</translation>
     </message>
     <message>
         <source>Hoch</source>
-        <translation type="unfinished"></translation>
+        <translation>Élevée</translation>
     </message>
     <message>
         <source>Sehr Hoch (langsam)</source>
-        <translation type="unfinished"></translation>
+        <translation>Très élevée (lente)</translation>
     </message>
     <message>
         <source>Brennweite (35mm-Kleinbild-Äquivalent)</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale (équivalent 35 mm)</translation>
     </message>
     <message>
         <source>Brennweite</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale</translation>
     </message>
     <message>
         <source>( HFOV: - )</source>
-        <translation type="unfinished"></translation>
+        <translation>( HFOV&#xa0;: - )</translation>
     </message>
     <message>
         <source>Hinweis</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque</translation>
     </message>
     <message>
         <source>Für Fischaugenbilder wird in den kontrollpunkt-gestützten Modus umgeschaltet!</source>
-        <translation type="unfinished"></translation>
+        <translation>Passage au mode basé sur les points de contrôle pour les images fisheye&#xa0;!</translation>
     </message>
     <message>
         <source>Frage</source>
-        <translation type="unfinished"></translation>
+        <translation>Question</translation>
     </message>
     <message>
         <source>Soll diese Auswahl künftig immer voreingestellt sein?</source>
-        <translation type="unfinished"></translation>
+        <translation>Faut-il toujours présélectionner ce choix à l&apos;avenir&#xa0;?</translation>
     </message>
     <message>
         <source>( HFoV: %.2f° )</source>
-        <translation type="unfinished"></translation>
+        <translation>( HFoV&#xa0;: %.2f° )</translation>
     </message>
     <message>
         <source>Kamera: %s %s</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil&#xa0;: %s %s</translation>
     </message>
     <message>
         <source>Brennweite: %.2fmm ( = %.2fmm im KB-Format)</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale&#xa0;: %.2fmm ( = %.2fmm en format 35 mm)</translation>
     </message>
     <message>
         <source>Brennweite: %.2fmm ( = %.2fmm im 35mm-Format)</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale&#xa0;: %.2fmm ( = %.2fmm en format 35 mm)</translation>
     </message>
     <message>
         <source>Brennweite: %.2fmm ( = ?? im 35mm-Format)</source>
-        <translation type="unfinished"></translation>
+        <translation>Focale&#xa0;: %.2fmm ( =&#xa0;?? en format 35 mm)</translation>
     </message>
     <message>
         <source>Unbekannte Kamera: %s; %s</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil inconnu&#xa0;: %s&#xa0;; %s</translation>
     </message>
     <message>
         <source>Keine EXIF-Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune information EXIF</translation>
     </message>
     <message>
         <source>Panorama wird auf eine Kugelform projiziert</source>
-        <translation type="unfinished"></translation>
+        <translation>Le panorama est projeté sur une sphère</translation>
     </message>
     <message>
         <source>Panorama wird auf eine Zylinderform projiziert</source>
-        <translation type="unfinished"></translation>
+        <translation>Le panorama est projeté sur un cylindre</translation>
     </message>
     <message>
         <source>Einstellung speichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les paramètres</translation>
     </message>
     <message>
         <source>Bezeichnung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxGraphics</name>
     <message>
         <source>zuletzt verwendet:</source>
-        <translation type="unfinished"></translation>
+        <translation>utilisés récemment&#xa0;:</translation>
     </message>
     <message>
         <source>Pan:</source>
-        <translation type="unfinished"></translation>
+        <translation>Pan&#xa0;:</translation>
     </message>
     <message>
         <source>Tilt:</source>
-        <translation type="unfinished"></translation>
+        <translation>Tilt&#xa0;:</translation>
     </message>
     <message>
         <source>X:</source>
-        <translation type="unfinished"></translation>
+        <translation>X&#xa0;:</translation>
     </message>
     <message>
         <source>Y:</source>
-        <translation type="unfinished"></translation>
+        <translation>Y&#xa0;:</translation>
     </message>
     <message>
         <source>Grafik %d:</source>
-        <translation type="unfinished"></translation>
+        <translation>Élément graphique %d&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxGridAlign</name>
     <message>
         <source>Gitter-Assistent</source>
-        <translation type="unfinished"></translation>
+        <translation>Assistant de grille</translation>
     </message>
     <message>
         <source>Gitter-Ausrichtung aktivieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer l&apos;alignement sur grille</translation>
     </message>
     <message>
         <source>99999 Bilder in </source>
-        <translation type="unfinished"></translation>
+        <translation>99999 images en </translation>
     </message>
     <message>
         <source>Zeilen und</source>
-        <translation type="unfinished"></translation>
+        <translation>lignes et</translation>
     </message>
     <message>
         <source>Spalten </source>
-        <translation type="unfinished"></translation>
+        <translation>colonnes </translation>
     </message>
     <message>
         <source>Start-Bild:</source>
-        <translation type="unfinished"></translation>
+        <translation>Image de départ&#xa0;:</translation>
     </message>
     <message>
         <source>HDR-Belichtungsreihen</source>
-        <translation type="unfinished"></translation>
+        <translation>Séries d&apos;expositions HDR</translation>
     </message>
     <message>
         <source> Bilder/Stapel</source>
-        <translation type="unfinished"></translation>
+        <translation> images/pile</translation>
     </message>
     <message>
         <source>Überlappungen strikt nach Vorgabe</source>
-        <translation type="unfinished"></translation>
+        <translation>Chevauchements strictement conformes aux valeurs définies</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Konfiguriere, wie exakt die Vorgaben bezüglich der Bildüberlappungen sind.&lt;/p&gt;&lt;p&gt;Aktiviere die Option, wenn die horizontalen und vertikalen Bildüberlappungen ziemlich genau den Einstellungen in der Vorschau hier entsprechen (reduziert potenzielle Fehler).&lt;br/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Indiquez la précision des valeurs définies pour les chevauchements d&apos;images.&lt;/p&gt;&lt;p&gt;Activez cette option si les chevauchements horizontaux et verticaux des images correspondent assez exactement aux réglages de l&apos;aperçu ci-contre (réduit les erreurs potentielles).&lt;br/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>  Layout</source>
-        <translation type="unfinished"></translation>
+        <translation>  Agencement</translation>
     </message>
     <message>
         <source>Zeilen</source>
-        <translation type="unfinished"></translation>
+        <translation>Lignes</translation>
     </message>
     <message>
         <source>Spalten</source>
-        <translation type="unfinished"></translation>
+        <translation>Colonnes</translation>
     </message>
     <message>
         <source>Links-oben</source>
-        <translation type="unfinished"></translation>
+        <translation>En haut à gauche</translation>
     </message>
     <message>
         <source>Links-unten</source>
-        <translation type="unfinished"></translation>
+        <translation>En bas à gauche</translation>
     </message>
     <message>
         <source>Rechts-oben</source>
-        <translation type="unfinished"></translation>
+        <translation>En haut à droite</translation>
     </message>
     <message>
         <source>Rechts-unten</source>
-        <translation type="unfinished"></translation>
+        <translation>En bas à droite</translation>
     </message>
     <message>
         <source>Konstant</source>
-        <translation type="unfinished"></translation>
+        <translation>Constant</translation>
     </message>
     <message>
         <source>Alternierend</source>
-        <translation type="unfinished"></translation>
+        <translation>Alterné</translation>
     </message>
     <message>
         <source>Anordnung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Disposition&#xa0;:</translation>
     </message>
     <message>
         <source>Start:</source>
-        <translation type="unfinished"></translation>
+        <translation>Départ&#xa0;:</translation>
     </message>
     <message>
         <source>Richtung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sens&#xa0;:</translation>
     </message>
     <message>
         <source>  Überlappungen/Abstände</source>
-        <translation type="unfinished"></translation>
+        <translation>  Chevauchements/écarts</translation>
     </message>
     <message>
         <source>Überlappung (%)</source>
-        <translation type="unfinished"></translation>
+        <translation>Chevauchement (%)</translation>
     </message>
     <message>
         <source>Abstand (°)</source>
-        <translation type="unfinished"></translation>
+        <translation>Écart (°)</translation>
     </message>
     <message>
         <source>Auf 360° strecken</source>
-        <translation type="unfinished"></translation>
+        <translation>Étirer à 360°</translation>
     </message>
     <message>
         <source>Vorgaben (Brennweite)...</source>
-        <translation type="unfinished"></translation>
+        <translation>Préréglages (focale)...</translation>
     </message>
     <message>
         <source>Einstellungen für Brennweite und Kamera ändern.</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les paramètres de focale et d&apos;appareil.</translation>
     </message>
     <message>
         <source>Horizontal</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal</translation>
     </message>
     <message>
         <source>Vertikal</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical</translation>
     </message>
     <message>
         <source>Zentrieren:</source>
-        <translation type="unfinished"></translation>
+        <translation>Centrer&#xa0;:</translation>
     </message>
     <message>
         <source>Drehen:</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotation&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxHDR</name>
     <message>
         <source>Exposure Fusion aktiv</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion d&apos;expositions active</translation>
     </message>
     <message>
         <source>HDR/Tonemapping aktiv</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR/mappage tonal actif</translation>
     </message>
     <message>
         <source>Exposure Fusion auf Einzelbildern aktiv</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion d&apos;expositions sur les images sources active</translation>
     </message>
     <message>
         <source>HDR deaktiviert</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR désactivé</translation>
     </message>
     <message>
         <source>Importiertes HDR-Panorama</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama HDR importé</translation>
     </message>
     <message>
         <source>Tonemapping verfügbar</source>
-        <translation type="unfinished"></translation>
+        <translation>Mappage tonal disponible</translation>
     </message>
     <message>
         <source>Eine Belichtungsreihe aus %d Bildern</source>
-        <translation type="unfinished"></translation>
+        <translation>Une série d&apos;expositions de %d images</translation>
     </message>
     <message>
         <source>%d Belichtungsreihen aus bis zu %d Bildern</source>
-        <translation type="unfinished"></translation>
+        <translation>%d séries d&apos;expositions comptant jusqu&apos;à %d images</translation>
     </message>
     <message>
         <source>&lt;b&gt;Keine Belichtungsreihen gefunden&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Aucune série d&apos;expositions trouvée&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Keine Belichtungsreihen gefunden</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune série d&apos;expositions trouvée</translation>
     </message>
     <message>
         <source>Vereint die am besten belichteten Bereiche einer Belichtungsreihe, so dass ein Bild mit erweitertem Dynamikbereich und ausgewogener Farbwiedergabe entsteht.</source>
-        <translation type="unfinished"></translation>
+        <translation>Réunit les zones les mieux exposées d&apos;une série d&apos;expositions pour obtenir une image à plage dynamique étendue et au rendu des couleurs équilibré.</translation>
     </message>
     <message>
         <source>Erstellt mehrere Belichtungen aus jedem Bild und vereint die am besten belichteten Bereiche daraus, so dass ein Bild mit erweitertem Dynamikbereich und ausgewogener Farbwiedergabe entsteht.</source>
-        <translation type="unfinished"></translation>
+        <translation>Crée plusieurs expositions à partir de chaque image et en réunit les zones les mieux exposées pour obtenir une image à plage dynamique étendue et au rendu des couleurs équilibré.</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxHotspots</name>
     <message>
         <source>Keiner</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun</translation>
     </message>
     <message>
         <source>Einzoomen</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom avant</translation>
     </message>
     <message>
         <source>Überblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Fondu</translation>
     </message>
     <message>
         <source>Einzoomen und Überblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom avant et fondu</translation>
     </message>
     <message>
         <source>Hotspots und Lens Flares bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les hotspots et les flares</translation>
     </message>
     <message>
         <source>Neuer Hotspot...</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau hotspot...</translation>
     </message>
     <message>
         <source>Eine Verknüpfung auf ein anderes Panorama oder Webseite einfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Insérer un lien vers un autre panorama ou une page web</translation>
     </message>
     <message>
         <source>Hotspot-Form ändern</source>
-        <translation type="unfinished"></translation>
+        <translation>Changer la forme du hotspot</translation>
     </message>
     <message>
         <source>Hotspot konfigurieren...</source>
-        <translation type="unfinished"></translation>
+        <translation>Configurer le hotspot...</translation>
     </message>
     <message>
         <source>Neues Lens Flare...</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau flare...</translation>
     </message>
     <message>
         <source>Eine künstliche Linsenreflektion einfügen (im Korvane Viewer sichtbar)</source>
-        <translation type="unfinished"></translation>
+        <translation>Insérer un reflet d&apos;objectif artificiel (visible dans le Korvane Viewer)</translation>
     </message>
     <message>
         <source>Lens-Flare-Typ ändern</source>
-        <translation type="unfinished"></translation>
+        <translation>Changer le type de flare</translation>
     </message>
     <message>
         <source>Entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer</translation>
     </message>
     <message>
         <source>Hotspot-Eigenschaften</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés du hotspot</translation>
     </message>
     <message>
         <source>Link-Hotspot</source>
-        <translation type="unfinished"></translation>
+        <translation>Hotspot lien</translation>
     </message>
     <message>
         <source>Info-Hotspot</source>
-        <translation type="unfinished"></translation>
+        <translation>Hotspot info</translation>
     </message>
     <message>
         <source>URL:</source>
-        <translation type="unfinished"></translation>
+        <translation>URL&#xa0;:</translation>
     </message>
     <message>
         <source>Ziel-URL: Adresse der zu öffnenden Webseite oder die JSON-Parameterdatei eines anderen Panoramas</source>
-        <translation type="unfinished"></translation>
+        <translation>URL cible&#xa0;: adresse de la page web à ouvrir ou fichier de paramètres JSON d&apos;un autre panorama</translation>
     </message>
     <message>
         <source>HTML-Target (Zielframe/neues Fenster):</source>
-        <translation type="unfinished"></translation>
+        <translation>Cible HTML (cadre cible/nouvelle fenêtre)&#xa0;:</translation>
     </message>
     <message>
         <source>Beim Öffnen einer Webseite das HTML-Target wie z.B. &apos;_blank&apos; eintragen. Ist das Ziel ein anderes Panorama &apos;myself&apos; eintragen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour ouvrir une page web, saisissez la cible HTML, par ex. &apos;_blank&apos;. Si la cible est un autre panorama, saisissez &apos;myself&apos;.</translation>
     </message>
     <message>
         <source>Effekt beim Öffnen eines Panoramas:</source>
-        <translation type="unfinished"></translation>
+        <translation>Effet à l&apos;ouverture d&apos;un panorama&#xa0;:</translation>
     </message>
     <message>
         <source>Inhalt (&lt;/&gt; HTML):</source>
-        <translation type="unfinished"></translation>
+        <translation>Contenu (&lt;/&gt; HTML)&#xa0;:</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Eine Info-Box kann neben reinem Text auch beliebigen HTML-formatierten Inhalt inkl. Bildern enthalten.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Outre du texte brut, une boîte d&apos;infos peut contenir n&apos;importe quel contenu au format HTML, y compris des images.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Eine Info-Box kann neben reinem Text auch beliebigen HTML-formatierten Inhalt inkl. Bildern enthalten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Outre du texte brut, une boîte d&apos;infos peut contenir n&apos;importe quel contenu au format HTML, y compris des images.</translation>
     </message>
     <message>
         <source>Tooltip:</source>
-        <translation type="unfinished"></translation>
+        <translation>Info-bulle&#xa0;:</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Tooltips zum Hotspot können neben reinem Text auch beliebigen HTML-formatierten Inhalt inkl. Bildern enthalten.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Outre du texte brut, les info-bulles du hotspot peuvent contenir n&apos;importe quel contenu au format HTML, y compris des images.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Tooltips zum Hotspot können neben reinem Text auch beliebigen HTML-formatierten Inhalt inkl. Bildern enthalten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Outre du texte brut, les info-bulles du hotspot peuvent contenir n&apos;importe quel contenu au format HTML, y compris des images.</translation>
     </message>
     <message>
         <source>Darstellung:</source>
-        <translation type="unfinished"></translation>
+        <translation>Affichage&#xa0;:</translation>
     </message>
     <message>
         <source>Schwebend</source>
-        <translation type="unfinished"></translation>
+        <translation>Flottant</translation>
     </message>
     <message>
         <source>Eingebettet</source>
-        <translation type="unfinished"></translation>
+        <translation>Intégré</translation>
     </message>
     <message>
         <source>Füllfarbe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de remplissage&#xa0;:</translation>
     </message>
     <message>
         <source>Rahmenfarbe:</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de bordure&#xa0;:</translation>
     </message>
     <message>
         <source>Statische Icons</source>
-        <translation type="unfinished"></translation>
+        <translation>Icônes statiques</translation>
     </message>
     <message>
         <source>Animierte Icons</source>
-        <translation type="unfinished"></translation>
+        <translation>Icônes animées</translation>
     </message>
     <message>
         <source>Grafik aus Datei...</source>
-        <translation type="unfinished"></translation>
+        <translation>Élément graphique depuis un fichier...</translation>
     </message>
     <message>
         <source>Grafik aus Datei als Hotspot einfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Insérer un élément graphique depuis un fichier comme hotspot</translation>
     </message>
     <message>
         <source>Zuletzt verwendete Dateien:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers récemment utilisés&#xa0;:</translation>
     </message>
     <message>
         <source>Zum Einfügen des Lens Flares an die gewünschte Stelle im Bild klicken.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez à l&apos;endroit souhaité dans l&apos;image pour insérer le flare.</translation>
     </message>
     <message>
         <source>Hinweis: Lens Flares sind im interaktiven Panorama nur dann sichtbar, wenn der Browser WebGL unterstützt und nicht blockiert.</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque&#xa0;: les flares ne sont visibles dans le panorama interactif que si le navigateur prend en charge WebGL et ne le bloque pas.</translation>
     </message>
     <message>
         <source>Hinweis</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque</translation>
     </message>
     <message>
         <source>Das Projekt enthält Polygon-Hotspots. Diese werden in der aktuellen HTML5-Ausgabe nicht unterstützt. Bitte verwenden Sie Bitmap-Hotspots (PNG-, JPG-, oder GIF-Dateien) als Hotspots.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le projet contient des hotspots polygonaux. Ils ne sont pas pris en charge dans la sortie HTML5 actuelle. Veuillez utiliser des hotspots bitmap (fichiers PNG, JPG ou GIF).</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxPostProcessing</name>
     <message>
         <source>HDR / Tone Mapping</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR / mappage tonal</translation>
     </message>
     <message>
         <source>HDR / Tone Mapping (erfordert HDR-Bild)</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR / mappage tonal (nécessite une image HDR)</translation>
     </message>
     <message>
         <source>HDR / Tone Mapping (erfordert aktiven HDR-Modus)</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR / mappage tonal (nécessite le mode HDR actif)</translation>
     </message>
 </context>
 <context>
     <name>vdr::ToolboxRender</name>
     <message>
         <source>aktuell</source>
-        <translation type="unfinished"></translation>
+        <translation>actuel</translation>
     </message>
     <message>
         <source>maximale Überdeckung</source>
-        <translation type="unfinished"></translation>
+        <translation>couverture maximale</translation>
     </message>
     <message>
         <source>HDR...</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR...</translation>
     </message>
     <message>
         <source>Ausgabegröße:</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille de sortie&#xa0;:</translation>
     </message>
     <message>
         <source>%.2f Megapixel</source>
-        <translation type="unfinished"></translation>
+        <translation>%.2f mégapixels</translation>
     </message>
     <message>
         <source>Größen über %d Megapixel können nur direkt auf Festplatte ausgegeben werden!</source>
-        <translation type="unfinished"></translation>
+        <translation>Les tailles supérieures à %d mégapixels ne peuvent être écrites que directement sur disque&#xa0;!</translation>
     </message>
     <message>
         <source>Ausgabe - in Batch-Renderer</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie - vers le rendu par lots</translation>
     </message>
     <message>
         <source>Ausgabe - auf Datenträger</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie - sur disque</translation>
     </message>
     <message>
         <source>Sichtfeld: %.1f° x %.1f°</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ de vision&#xa0;: %.1f° x %.1f°</translation>
     </message>
     <message>
         <source>Hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter</translation>
     </message>
     <message>
         <source>Berechnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Calculer</translation>
     </message>
     <message>
         <source>Panorama für spätere Berechnung zur Warteschlange des Batch-Renderers hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter le panorama à la file d&apos;attente du rendu par lots pour un calcul ultérieur</translation>
     </message>
     <message>
         <source>Panorama jetzt in voller Qualität berechnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Calculer le panorama maintenant en pleine qualité</translation>
     </message>
     <message>
         <source>Fehler!</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur&#xa0;!</translation>
     </message>
     <message>
         <source>Fehler beim Senden des Projekts an Batch-Renderer.
 Schreiben von %1 nicht möglich!</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de l&apos;envoi du projet au rendu par lots.
+Impossible d&apos;écrire %1&#xa0;!</translation>
     </message>
     <message>
         <source>Fehler</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>Projekt für Batch-Renderer speichern...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le projet pour le rendu par lots...</translation>
     </message>
 </context>
 <context>
     <name>webtour::InteractiveSettingsWidget</name>
     <message>
         <source>Fügt Vorschaubilder und Navigation für den Wechsel zwischen verschiedenen Panoramen hinzu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoute des images d&apos;aperçu et une navigation pour passer d&apos;un panorama à l&apos;autre.</translation>
     </message>
     <message>
         <source>&lt;p&gt;&lt;hr&gt;Beim Speichern erfasst Korvane alle weiteren Panoramen im gleichen Ausgabe-Ordner und erstellt daraus eine Galerie aller Panoramen in diesem Ordner.&lt;/p&gt;&lt;p&gt;Es werden Navigationsschaltflächen für den Wechsel in das vorherige/nächste Panorama sowie Vorschaubilder aller interaktiven Panoramen im Ausgabe-Ordner erstellt und zum Panorama hinzugefügt.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;&lt;hr&gt;À l&apos;enregistrement, Korvane recense tous les autres panoramas du même dossier de sortie et crée une galerie de tous les panoramas de ce dossier.&lt;/p&gt;&lt;p&gt;Des boutons de navigation pour passer au panorama précédent/suivant ainsi que des images d&apos;aperçu de tous les panoramas interactifs du dossier de sortie sont créés et ajoutés au panorama.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Optionales Feld für Hinweise, Informationen mit Text und Bildern.</source>
-        <translation type="unfinished"></translation>
+        <translation>Champ facultatif pour des remarques et des informations, avec texte et images.</translation>
     </message>
     <message>
         <source>&lt;p&gt;&lt;hr&gt;Die Informations-Box wird optional beim Start oder beim Klick auf die Info-Schaltfläche eingeblendet.&lt;/p&gt;&lt;p&gt;Das Feld kann beliebigen HTML-formatierten Text und Bilder enthalten.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;&lt;hr&gt;La boîte d&apos;informations s&apos;affiche au choix au démarrage ou au clic sur le bouton Info.&lt;/p&gt;&lt;p&gt;Le champ peut contenir n&apos;importe quel texte au format HTML et des images.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Fügt einen &amp;quot;Virtual Reality&amp;quot;-Modus für 360x180°-Panoramen hinzu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoute un mode &amp;quot;réalité virtuelle&amp;quot; pour les panoramas 360x180°.</translation>
     </message>
     <message>
         <source>&lt;p&gt;&lt;hr&gt;Bietet einen VR-Modus an, so dass Panoramen mit Mobilgeräten und VR-Headsets wie etwa Google Cardboard, GearVR oder Stand-Alone VR-Headsets wie Oculus Go betrachtet werden können.&lt;/p&gt;&lt;p&gt;Nutzt WebXR, wenn vom Browser unterstützt, ansonsten erfolgt die VR-Darstellung durch eine Emulation mittels Split-Screen, etwa für Smartphones, die mit Google Cardboard genutzt werden.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;&lt;hr&gt;Propose un mode VR permettant de regarder les panoramas avec des appareils mobiles et des casques VR comme Google Cardboard, GearVR ou des casques VR autonomes comme Oculus Go.&lt;/p&gt;&lt;p&gt;Utilise WebXR si le navigateur le prend en charge&#xa0;; sinon, l&apos;affichage VR est émulé par un écran partagé, par exemple pour les smartphones utilisés avec Google Cardboard.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Fügt eine Karte hinzu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoute une carte.</translation>
     </message>
     <message>
         <source>&lt;p&gt;&lt;hr&gt;Beim Speichern erfasst Korvane alle weiteren Panoramen im gleichen Ausgabe-Ordner und zeigt deren Position in einer Karte an, wenn diese Ortsinformation enthalten.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;&lt;hr&gt;À l&apos;enregistrement, Korvane recense tous les autres panoramas du même dossier de sortie et affiche leur position sur une carte s&apos;ils contiennent des informations de lieu.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Sichtfeld und Blickrichtung einstellen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Régler le champ de vision et la direction de vue.</translation>
     </message>
     <message>
         <source>&lt;p&gt;&lt;hr&gt;Die Blickrichtung zu Beginn kann mittels &apos;Pan&apos; und &apos;Tilt&apos; eingestellt werden.&lt;/p&gt;&lt;p&gt;Das Sichtfeld zu Beginn sowie die minimalen und maximalen Werte für das Ein- und Auszoomen können über die Felder in der Zeile &apos;HFov&apos; eingestellt werden.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;&lt;hr&gt;La direction de vue initiale se règle avec &apos;Pan&apos; et &apos;Tilt&apos;.&lt;/p&gt;&lt;p&gt;Le champ de vision initial ainsi que les valeurs minimale et maximale du zoom avant et arrière se règlent dans les champs de la ligne &apos;HFov&apos;.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Anzeige-Dauer:</source>
-        <translation type="unfinished"></translation>
+        <translation>Durée d&apos;affichage&#xa0;:</translation>
     </message>
     <message>
         <source> sek</source>
-        <translation type="unfinished"></translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>Ein Kugelpanorama zu Beginn von einer LittlePlanet - Ansicht auf das eingestellte Sichtfeld schwenken.</source>
-        <translation type="unfinished"></translation>
+        <translation>Au démarrage, faire pivoter un panorama sphérique d&apos;une vue petite planète vers le champ de vision défini.</translation>
     </message>
     <message>
         <source>Darstellung für VR-Headsets anbieten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Proposer un affichage pour les casques VR.</translation>
     </message>
     <message>
         <source>nicht verfügbar bei einem 2D-Zoom-Bild</source>
-        <translation type="unfinished"></translation>
+        <translation>non disponible pour une image zoom 2D</translation>
     </message>
     <message>
         <source>Horizontal scrollen (%/sek):</source>
-        <translation type="unfinished"></translation>
+        <translation>Défilement horizontal (%/s)&#xa0;:</translation>
     </message>
     <message>
         <source>Vertikal scrollen (%/sek):</source>
-        <translation type="unfinished"></translation>
+        <translation>Défilement vertical (%/s)&#xa0;:</translation>
     </message>
     <message>
         <source>Pan-Rate (%/sek):</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse de pan (%/s)&#xa0;:</translation>
     </message>
     <message>
         <source>Tilt-Rate (%/sek):</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse de tilt (%/s)&#xa0;:</translation>
     </message>
     <message>
         <source>Pan-Rate (°/sek):</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse de pan (°/s)&#xa0;:</translation>
     </message>
     <message>
         <source>Tilt-Rate (°/sek):</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse de tilt (°/s)&#xa0;:</translation>
     </message>
     <message>
         <source>Warnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Avertissement</translation>
     </message>
     <message>
         <source>Google Maps kann nur im Viewer dargestellt werden, wenn ein Google Maps API-Key eingetragen ist!</source>
-        <translation type="unfinished"></translation>
+        <translation>Google Maps ne peut être affiché dans la visionneuse que si une clé API Google Maps a été saisie&#xa0;!</translation>
     </message>
     <message>
         <source>Orientierung ausgeben</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher l&apos;orientation</translation>
     </message>
     <message>
         <source>Orientierung ausgeben (keine Daten vorhanden)</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher l&apos;orientation (aucune donnée disponible)</translation>
     </message>
     <message>
         <source>Standort in Karte anzeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le lieu sur la carte</translation>
     </message>
     <message>
         <source>Standort in Karte anzeigen (keine Daten vorhanden)</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le lieu sur la carte (aucune donnée disponible)</translation>
     </message>
     <message>
         <source>%dx%d Pixel ≈ %.2f Megapixel</source>
-        <translation type="unfinished"></translation>
+        <translation>%dx%d pixels ≈ %.2f mégapixels</translation>
     </message>
     <message>
         <source>Audiodatei einfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Insérer un fichier audio</translation>
     </message>
     <message>
         <source>Audiodateien (*.mp3);;Alle Dateien (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers audio (*.mp3);;Tous les fichiers (*)</translation>
     </message>
     <message>
         <source>Bilddatei einfügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Insérer un fichier image</translation>
     </message>
     <message>
         <source>Bilddateien (*.jpg *.gif *.png *.webp);;Alle Dateien (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers image (*.jpg *.gif *.png *.webp);;Tous les fichiers (*)</translation>
     </message>
     <message>
         <source>Farbauswahl</source>
-        <translation type="unfinished"></translation>
+        <translation>Choix de la couleur</translation>
     </message>
     <message>
         <source>Google Maps API Key</source>
-        <translation type="unfinished"></translation>
+        <translation>Clé API Google Maps</translation>
     </message>
     <message>
         <source>&lt;p&gt;Um Google Maps im Viewer zu zeigen, ist eine Authentifizierung bei Google nötig. Dazu benötigen Sie einen API-Schlüssel, den Sie kostenfrei bei Google erhalten können.&lt;/p&gt;&lt;p&gt;Informationen und Schlüssel können Sie hier erhalten:&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;Pour afficher Google Maps dans la visionneuse, une authentification auprès de Google est nécessaire. Il vous faut pour cela une clé API, que vous pouvez obtenir gratuitement auprès de Google.&lt;/p&gt;&lt;p&gt;Vous trouverez des informations et des clés ici&#xa0;:&lt;br&gt;</translation>
     </message>
 </context>
 </TS>

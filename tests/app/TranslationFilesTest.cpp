@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include "app/GuiApplication.h"
 
 namespace {
 
@@ -29,9 +32,10 @@ struct Message {
     bool finished = false;
 };
 
+// Named from the test program's folder.
 QString sourceFolder()
 {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral(KORVANE_SOURCE_FOLDER)));
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" KORVANE_SOURCE_FOLDER));
 }
 
 std::vector<Message> readTs(const QString& path)
@@ -132,9 +136,12 @@ std::pair<QStringList, QStringList> placeholders(const QString& text)
     return {numbered, printf};
 }
 
-// The accelerator letter of a text ("&Datei" gives 'd'; "&&" is an ampersand).
+// The accelerator letter of a text ("&Datei" gives 'd'; "&&" is an
+// ampersand, and rich text, with its "&nbsp;", has none).
 QChar accelerator(const QString& text)
 {
+    if (text.contains(QLatin1Char('<')))
+        return QChar();
     for (int i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != QLatin1Char('&'))
             continue;
@@ -151,6 +158,7 @@ class TranslationFiles : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
+        korvane::test::ensureGuiApplication();
         ASSERT_TRUE(scratch_.isValid());
         messages_ = currentMessages(QString::fromLatin1(GetParam()), scratch_);
         ASSERT_GT(messages_.size(), 1000u) << "the translation file could not be read or refreshed";
