@@ -7194,7 +7194,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>x    Höhe</source>
-        <translation>x    Hauteur</translation>
+        <translation>x  Hauteur</translation>
     </message>
     <message>
         <source>Pixel</source>
@@ -7282,7 +7282,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>Überblenden:</source>
-        <translation>Fusion des bords&#xa0;:</translation>
+        <translation>Fusion&#xa0;:</translation>
     </message>
     <message>
         <source>Das Standardvefahren bietet ein hochwertiges und sehr schnelles Überblenden, das adaptive Verfahren analysisiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)</source>
@@ -7318,7 +7318,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>Lücken füllen:</source>
-        <translation>Combler les vides&#xa0;:</translation>
+        <translation>Combler&#xa0;:</translation>
     </message>
     <message>
         <source>Farbe ergänzen</source>
@@ -8584,7 +8584,7 @@ L&apos;image panoramique est ensuite calculée en haute qualité.</translation>
     </message>
     <message>
         <source>Ausgabegröße:</source>
-        <translation>Taille de sortie&#xa0;:</translation>
+        <translation>Sortie&#xa0;:</translation>
     </message>
     <message>
         <source>%.2f Megapixel</source>
@@ -8604,7 +8604,7 @@ L&apos;image panoramique est ensuite calculée en haute qualité.</translation>
     </message>
     <message>
         <source>Sichtfeld: %.1f° x %.1f°</source>
-        <translation>Champ de vision&#xa0;: %.1f° x %.1f°</translation>
+        <translation>Champ&#xa0;: %.1f° x %.1f°</translation>
     </message>
     <message>
         <source>Hinzufügen</source>

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -151,11 +153,18 @@ MDIChildWin::MDIChildWin(QMdiArea* area, std::wstring title, int32_t kind)
     canvas->viewport()->setAcceptDrops(true);
     canvas->installEventFilter(this);
 
-    // 4.
+    // 4. A page name longer in the user's language than the German one
+    // widens the tabs, so that it is not cut.
     const double dpi = dpiScaleFactor(this);
+    QFont bold = ui->DisplayModeTab->tabBar()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int tabWidth = int(kTabWidth * dpi);
+    for (const QString& text : pageTexts_)
+        tabWidth = std::max(tabWidth, metrics.horizontalAdvance(text) + ui->DisplayModeTab->iconSize().width() +
+                                          int(40 * dpi));
     ui->DisplayModeTab->setStyleSheet(
-        QStringLiteral("QTabBar::tab:selected { font-weight:bold; } QTabBar::tab { width:%1px; }")
-            .arg(int(kTabWidth * dpi)));
+        QStringLiteral("QTabBar::tab:selected { font-weight:bold; } QTabBar::tab { width:%1px; }").arg(tabWidth));
 
     // 5.
     auto* layout = new CLayout(ui->centralwidget);
