@@ -126,6 +126,70 @@
         <source>Anzahl Bilder:</source>
         <translation>Number of images:</translation>
     </message>
+    <message>
+        <source>Perspektivisch (Rectilinear)</source>
+        <translation>Rectilinear (perspective)</translation>
+    </message>
+    <message>
+        <source>Zylindrisch</source>
+        <translation>Cylindrical</translation>
+    </message>
+    <message>
+        <source>Sphärisch</source>
+        <translation>Spherical</translation>
+    </message>
+    <message>
+        <source>Little Planet (Stereographisch)</source>
+        <translation>Little Planet (stereographic)</translation>
+    </message>
+    <message>
+        <source>Mercator</source>
+        <translation>Mercator</translation>
+    </message>
+    <message>
+        <source>Transversal Mercator</source>
+        <translation>Transverse Mercator</translation>
+    </message>
+    <message>
+        <source>Pannini</source>
+        <translation>Pannini</translation>
+    </message>
+    <message>
+        <source>Planar (Dokument)</source>
+        <translation>Planar (document)</translation>
+    </message>
+    <message>
+        <source>Miller</source>
+        <translation>Miller</translation>
+    </message>
+    <message>
+        <source>Gall (Stereographisch)</source>
+        <translation>Gall (stereographic)</translation>
+    </message>
+    <message>
+        <source>Transversal Sphärisch (Cassini)</source>
+        <translation>Transverse spherical (Cassini)</translation>
+    </message>
+    <message>
+        <source>Transversal Zylindrisch</source>
+        <translation>Transverse cylindrical</translation>
+    </message>
+    <message>
+        <source>Transversal Miller</source>
+        <translation>Transverse Miller</translation>
+    </message>
+    <message>
+        <source>Transversal Gall (Stereograpisch)</source>
+        <translation>Transverse Gall (stereographic)</translation>
+    </message>
+    <message>
+        <source>Fischauge (Equidistant)</source>
+        <translation>Fisheye (equidistant)</translation>
+    </message>
+    <message>
+        <source>Fischauge (Orthographisch)</source>
+        <translation>Fisheye (orthographic)</translation>
+    </message>
 </context>
 <context>
     <name>BatchRenderWindow</name>
@@ -509,6 +573,41 @@ You can edit the automatically detected crop here.</translation>
     <message>
         <source>Löschen</source>
         <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>GeoLocation</name>
+    <message>
+        <source>Norden</source>
+        <translation>North</translation>
+    </message>
+    <message>
+        <source>Nordost</source>
+        <translation>Northeast</translation>
+    </message>
+    <message>
+        <source>Osten</source>
+        <translation>East</translation>
+    </message>
+    <message>
+        <source>Südost</source>
+        <translation>Southeast</translation>
+    </message>
+    <message>
+        <source>Süden</source>
+        <translation>South</translation>
+    </message>
+    <message>
+        <source>Südwest</source>
+        <translation>Southwest</translation>
+    </message>
+    <message>
+        <source>Westen</source>
+        <translation>West</translation>
+    </message>
+    <message>
+        <source>Nordwest</source>
+        <translation>Northwest</translation>
     </message>
 </context>
 <context>
@@ -1899,6 +1998,10 @@ Press &quot;Del&quot; to delete existing control points. Badly placed control po
         <source>Vorschau: </source>
         <translation>Preview: </translation>
     </message>
+    <message>
+        <source>Klassisches, einreihiges Panorama erstellen</source>
+        <translation>Create Classic Single-Row Panorama</translation>
+    </message>
 </context>
 <context>
     <name>LensDatabaseDialog</name>
@@ -2086,6 +2189,22 @@ Möchten Sie ein temporäres Verzeichnis auf einem anderen Laufwerk zum Zwischen
         <translation>Drive %ls: may not have enough space to hold the panorama&apos;s temporary data.
 About %d MB are needed, %d MB are available.
 Do you want to set a temporary folder on another drive for the temporary data?</translation>
+    </message>
+    <message>
+        <source>%ls - %d Einzelbilder</source>
+        <translation>%ls - %d source images</translation>
+    </message>
+    <message>
+        <source>%ls - %d Einzelbilder &lt;%ls&gt;</source>
+        <translation>%ls - %d source images &lt;%ls&gt;</translation>
+    </message>
+    <message>
+        <source>%ls [%dx%d Pixel] &lt;%ls&gt;</source>
+        <translation>%ls [%dx%d pixels] &lt;%ls&gt;</translation>
+    </message>
+    <message>
+        <source>%ls [%dx%d Pixel] (Vorschau) &lt;%ls&gt;</source>
+        <translation>%ls [%dx%d pixels] (preview) &lt;%ls&gt;</translation>
     </message>
 </context>
 <context>
@@ -2389,6 +2508,90 @@ Change the brush size with [Alt]+[left mouse button to the left/right].</transla
         <source>Name: </source>
         <translation>Name: </translation>
     </message>
+    <message>
+        <source>Panorama fertiggestellt</source>
+        <translation>Panorama finished</translation>
+    </message>
+    <message>
+        <source>Größe (Pixel)</source>
+        <translation>Size (pixels)</translation>
+    </message>
+    <message>
+        <source>Anzahl Pixel</source>
+        <translation>Pixel count</translation>
+    </message>
+    <message>
+        <source>Dateigröße unkomprimiert</source>
+        <translation>Uncompressed file size</translation>
+    </message>
+    <message>
+        <source>Brennweite</source>
+        <translation>Focal length</translation>
+    </message>
+    <message>
+        <source>Horizontaler Bildwinkel (HFOV)</source>
+        <translation>Horizontal angle of view (HFOV)</translation>
+    </message>
+    <message>
+        <source>Vertikaler Bildwinkel (VFOV)</source>
+        <translation>Vertical angle of view (VFOV)</translation>
+    </message>
+    <message>
+        <source>Bereich vertikales Sichtfeld</source>
+        <translation>Vertical field of view range</translation>
+    </message>
+    <message>
+        <source>Verwendete Bilder</source>
+        <translation>Images used</translation>
+    </message>
+    <message>
+        <source>HDR-Modus</source>
+        <translation>HDR mode</translation>
+    </message>
+    <message>
+        <source>Input-Farbtiefe</source>
+        <translation>Input color depth</translation>
+    </message>
+    <message>
+        <source>Projektion</source>
+        <translation>Projection</translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis</source>
+        <translation>Aspect ratio</translation>
+    </message>
+    <message>
+        <source>Input-Farbprofil</source>
+        <translation>Input color profile</translation>
+    </message>
+    <message>
+        <source>%d Bit/Kanal (%s)</source>
+        <translation>%d bits/channel (%s)</translation>
+    </message>
+    <message>
+        <source>%.2f Mio</source>
+        <translation>%.2f million</translation>
+    </message>
+    <message>
+        <source>%.2f MB</source>
+        <translation>%.2f MB</translation>
+    </message>
+    <message>
+        <source>%.2f kB</source>
+        <translation>%.2f kB</translation>
+    </message>
+    <message>
+        <source>%.2f bis %.2f°</source>
+        <translation>%.2f to %.2f°</translation>
+    </message>
+    <message>
+        <source>%.2f mm</source>
+        <translation>%.2f mm</translation>
+    </message>
+    <message>
+        <source>  Bild %d</source>
+        <translation>  Image %d</translation>
+    </message>
 </context>
 <context>
     <name>PicInfoDialog</name>
@@ -2427,6 +2630,14 @@ Change the brush size with [Alt]+[left mouse button to the left/right].</transla
     <message>
         <source>EXIF Daten</source>
         <translation>EXIF data</translation>
+    </message>
+    <message>
+        <source>%d Bit/Kanal (%s)</source>
+        <translation>%d bits/channel (%s)</translation>
+    </message>
+    <message>
+        <source>%dx%d Pixel</source>
+        <translation>%dx%d pixels</translation>
     </message>
 </context>
 <context>
@@ -4422,6 +4633,78 @@ Please change the drive for temporary files.</translation>
         <source>Status: %ls</source>
         <translation>Status: %ls</translation>
     </message>
+    <message>
+        <source>Fehler beim Speichern! Bild wurde nicht gespeichert!</source>
+        <translation>Error while saving! The image was not saved!</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern! Datenträger möglicherweise voll oder schreibgeschützt.</source>
+        <translation>Error while saving! The disk may be full or write-protected.</translation>
+    </message>
+    <message>
+        <source>Vollbild-Fischauge</source>
+        <translation>Full-frame fisheye</translation>
+    </message>
+    <message>
+        <source>Rundbild-Fischauge</source>
+        <translation>Circular fisheye</translation>
+    </message>
+    <message>
+        <source>reguläres Objektiv</source>
+        <translation>regular lens</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern! Datenträger voll oder schreibgeschützt?</source>
+        <translation>Error while saving! Disk full or write-protected?</translation>
+    </message>
+    <message>
+        <source>Links-oben</source>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>Links-Mitte</source>
+        <translation>Middle left</translation>
+    </message>
+    <message>
+        <source>Links-unten</source>
+        <translation>Bottom left</translation>
+    </message>
+    <message>
+        <source>Mitte-oben</source>
+        <translation>Top center</translation>
+    </message>
+    <message>
+        <source>Zentriert</source>
+        <translation>Centered</translation>
+    </message>
+    <message>
+        <source>Mitte-unten</source>
+        <translation>Bottom center</translation>
+    </message>
+    <message>
+        <source>Rechts-oben</source>
+        <translation>Top right</translation>
+    </message>
+    <message>
+        <source>Rechts-Mitte</source>
+        <translation>Middle right</translation>
+    </message>
+    <message>
+        <source>Rechts-unten</source>
+        <translation>Bottom right</translation>
+    </message>
+    <message>
+        <source>Die Dateien für das interaktive Panorama/Zoom-Bild wurden erfolgreich gespeichert!
+Im Ordner %1 wurden folgende Dateien erstellt:
+%2Gesamtgröße der Dateien: %3 KB
+
+Jetzt im Browser anzeigen?</source>
+        <translation>The files of the interactive panorama/zoom image were saved!
+The following files were created in the folder %1:
+%2Total size of the files: %3 KB
+
+Show it in the browser now?</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -4858,6 +5141,286 @@ Please change the drive for temporary files.</translation>
     <message>
         <source>Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im Bild gezoomt werden.</source>
         <translation>Select the image section you want with the mouse. Use the mouse wheel to zoom in the image.</translation>
+    </message>
+    <message>
+        <source>Übersicht über die verfügbaren Projektionen</source>
+        <translation>Overview of the available projections</translation>
+    </message>
+    <message>
+        <source>Perspektivisch (Rectilinear)</source>
+        <translation>Rectilinear (perspective)</translation>
+    </message>
+    <message>
+        <source>Perspektivische (rectilineare) Projektion</source>
+        <translation>Rectilinear (perspective) projection</translation>
+    </message>
+    <message>
+        <source>Diese Projektion ahmt ein normales Kameraobjektiv nach und zeigt gerade Linien als gerade an, ohne die Winkel zu verändern. Sie ist ideal für schmale Sichtfelder, kann aber bei Weitwinkelansichten Objekte in Randnähe verzerren.</source>
+        <translation>This projection imitates a normal camera lens and shows straight lines as straight without changing the angles. It is ideal for narrow fields of view, but can distort objects near the edges in wide-angle views.</translation>
+    </message>
+    <message>
+        <source>Pannini</source>
+        <translation>Pannini</translation>
+    </message>
+    <message>
+        <source>Pannini Projektion</source>
+        <translation>Pannini projection</translation>
+    </message>
+    <message>
+        <source>Ideal für eine natürlich wirkende Darstellung von Weitwinkelansichten weit über einen Winkel von 180° hinaus. Diese von klassischen Architekturzeichnungen inspirierte Projektion reduziert Verzerrungen in Weitwinkelansichten, indem sie gerade vertikale Linien als gerade erhält und eine Balance zwischen Perspektive und Kompression findet. Sie eignet sich hervorragend für Innenraum-, Architektur- und Stadtfotografie.</source>
+        <translation>Ideal for a natural-looking display of wide-angle views well beyond 180°. Inspired by classical architectural drawings, this projection reduces distortion in wide-angle views by keeping vertical lines straight and balancing perspective and compression. It is excellent for interior, architecture and city photography.</translation>
+    </message>
+    <message>
+        <source>Little Planet (Stereographisch)</source>
+        <translation>Little Planet (stereographic)</translation>
+    </message>
+    <message>
+        <source>Little Planet (stereographische) Projektion</source>
+        <translation>Little Planet (stereographic) projection</translation>
+    </message>
+    <message>
+        <source>Dieser Typ von Fischaugen-Projektion erzeugt einen kreisförmigen, planetenähnlichen Effekt, indem das Panorama als Kugel auf eine Ebene projiziert wird. Sie ist beliebt für kreative und künstlerische Darstellungen von Panoramabildern.</source>
+        <translation>This kind of fisheye projection creates a circular, planet-like effect by projecting the panorama as a sphere onto a plane. It is popular for creative and artistic presentations of panorama images.</translation>
+    </message>
+    <message>
+        <source>Fischauge (Equidistant)</source>
+        <translation>Fisheye (equidistant)</translation>
+    </message>
+    <message>
+        <source>Fischaugen-Projektion (equidistant)</source>
+        <translation>Fisheye projection (equidistant)</translation>
+    </message>
+    <message>
+        <source>Diese Projektion bildet eine Art von Fischaugen-Objektiv nach. Bei der äquidistanten Fischaugenprojektion bleiben die Entfernungen vom Bildmittelpunkt zu jedem anderen Punkt auf dem Bild erhalten, was zu geraden Linien führt, die nach außen strahlen. Projektionen von 180° und mehr, die senkrecht nach oben zeigen, werden in Planeterien als sog. Fulldome-Projektionen genutzt.</source>
+        <translation>This projection imitates one kind of fisheye lens. The equidistant fisheye projection keeps the distances from the image center to every other point of the image, which gives straight lines radiating outwards. Projections of 180° and more pointing straight up are used in planetariums as so-called fulldome projections.</translation>
+    </message>
+    <message>
+        <source>Fischauge (Orthographisch)</source>
+        <translation>Fisheye (orthographic)</translation>
+    </message>
+    <message>
+        <source>Fischaugen-Projektion (orthographisch)</source>
+        <translation>Fisheye projection (orthographic)</translation>
+    </message>
+    <message>
+        <source>Nachbildung einer weiteren Art von Fischaugen-Objektiv mit einem maximalen Sichtfeld von 180°. Das projizierte Bild erscheint dabei wie eine Kugel. Es ergeben sich starke Verzerrungen in der Nähe des Bildrandes, aber das Bild ist in der Mitte weniger gestaucht.</source>
+        <translation>Imitates another kind of fisheye lens with a maximum field of view of 180°. The projected image looks like a sphere. There is strong distortion near the image edge, but the image is less compressed in the middle.</translation>
+    </message>
+    <message>
+        <source>Sphärisch (Equirectangular)</source>
+        <translation>Spherical (equirectangular)</translation>
+    </message>
+    <message>
+        <source>Sphärische Projektion (equirectangular)</source>
+        <translation>Spherical projection (equirectangular)</translation>
+    </message>
+    <message>
+        <source>Diese Projektion bildet Längen- und Breitengrade direkt auf ein rechteckiges Bild ab. Sie ist der Standard für 360°-Panoramen und virtuelle Rundgänge, verursacht aber in der Nähe der Pole eine extreme Streckung.</source>
+        <translation>This projection maps lines of longitude and latitude directly onto a rectangular image. It is the standard for 360° panoramas and virtual tours, but causes extreme stretching near the poles.</translation>
+    </message>
+    <message>
+        <source>Miller</source>
+        <translation>Miller</translation>
+    </message>
+    <message>
+        <source>Miller-Projektion</source>
+        <translation>Miller projection</translation>
+    </message>
+    <message>
+        <source>Eine modifizierte Mercator-Projektion, die Verzerrungen in der Nähe der Pole reduziert. Sie kann visuell ansprechender sein als die standardmäßige equirektangulare Projektion, wobei ein zylindrisches Layout beibehalten wird.</source>
+        <translation>A modified Mercator projection that reduces distortion near the poles. It can look more pleasing than the standard equirectangular projection while keeping a cylindrical layout.</translation>
+    </message>
+    <message>
+        <source>Gall (Stereographisch)</source>
+        <translation>Gall (stereographic)</translation>
+    </message>
+    <message>
+        <source>Gall-Projektion (stereographisch)</source>
+        <translation>Gall projection (stereographic)</translation>
+    </message>
+    <message>
+        <source>Die stereografische Gall-Projektion ist eine Form der zylindrischen Projektion. Sie ist ein Kompromiss zwischen Form- und Flächenverzerrung. Sie bietet eine visuell ansprechende Möglichkeit zur Darstellung großer Sichtfelder mit minimaler Verzerrung im Bereich der Mitten.</source>
+        <translation>The Gall stereographic projection is a kind of cylindrical projection. It is a compromise between shape and area distortion. It offers a pleasing way to show large fields of view with minimal distortion in the middle.</translation>
+    </message>
+    <message>
+        <source>Mercator</source>
+        <translation>Mercator</translation>
+    </message>
+    <message>
+        <source>Mercator-Projektion</source>
+        <translation>Mercator projection</translation>
+    </message>
+    <message>
+        <source>Als eine Art der Zylinderprojektion erhält die Meractor-Projektion die lokalen Winkel, führt aber zu einer starken Verzerrung in der Nähe der Pole. Diese Projektion kann kreativ in Panoramabildern eingesetzt werden und ist ideal, wenn ein Seitenverhältnis von 1:1 erwünscht ist.</source>
+        <translation>As a kind of cylindrical projection, the Mercator projection keeps local angles but causes strong distortion near the poles. This projection can be used creatively in panorama images and is ideal when an aspect ratio of 1:1 is wanted.</translation>
+    </message>
+    <message>
+        <source>Zylindrisch</source>
+        <translation>Cylindrical</translation>
+    </message>
+    <message>
+        <source>Zylindrische Projektion</source>
+        <translation>Cylindrical projection</translation>
+    </message>
+    <message>
+        <source>Bildet die 360°-Ansicht auf die Innenseite eines Zylinders ab, der wiederum als flaches Bild ausgerollt wird. Gerade, vertikale Linien bleiben wie bei allen Arten der Zylinderprojektion erhalten, alle horizontalen Linien mit Ausnahme der Horizontlinie sind gekrümmt. Vertikal ist der maximale Bildwinkel auf ca. 120° begrenzt. Darüber hinaus sind die Randbereiche stark verzerrt.</source>
+        <translation>Maps the 360° view onto the inside of a cylinder, which is then unrolled into a flat image. As with all kinds of cylindrical projection, straight vertical lines are kept; all horizontal lines except the horizon are curved. The vertical angle of view is limited to about 120°. Beyond that, the edges are strongly distorted.</translation>
+    </message>
+    <message>
+        <source>Transversal Sphärisch (Cassini)</source>
+        <translation>Transverse spherical (Cassini)</translation>
+    </message>
+    <message>
+        <source>Transversale sphärische Projektion (Cassini)</source>
+        <translation>Transverse spherical projection (Cassini)</translation>
+    </message>
+    <message>
+        <source>Entspricht der sphärischen Projektion, ist aber um 90 Grad gedreht. Auf diese Weise kann sie 360 Grad vertikal und 180 Grad horizontal darstellen. Gut geeignet für Panoramen mit Schwerpunkt auf einem großen vertikalen Sichtfeld.</source>
+        <translation>Like the spherical projection, but turned by 90 degrees. This way it can show 360 degrees vertically and 180 degrees horizontally. Well suited to panoramas that focus on a large vertical field of view.</translation>
+    </message>
+    <message>
+        <source>Transversal Miller</source>
+        <translation>Transverse Miller</translation>
+    </message>
+    <message>
+        <source>Transversale Miller-Projektion</source>
+        <translation>Transverse Miller projection</translation>
+    </message>
+    <message>
+        <source>Entspricht der Miller-Projektion, jedoch um 90 Grad gedreht.</source>
+        <translation>Like the Miller projection, but turned by 90 degrees.</translation>
+    </message>
+    <message>
+        <source>Transversal Gall (Stereograpisch)</source>
+        <translation>Transverse Gall (stereographic)</translation>
+    </message>
+    <message>
+        <source>Transversale Gall-Projektion (stereograpisch)</source>
+        <translation>Transverse Gall projection (stereographic)</translation>
+    </message>
+    <message>
+        <source>Entspricht der stereografischen Gall-Projektion, jedoch um 90 Grad gedreht.</source>
+        <translation>Like the Gall stereographic projection, but turned by 90 degrees.</translation>
+    </message>
+    <message>
+        <source>Transversal Mercator</source>
+        <translation>Transverse Mercator</translation>
+    </message>
+    <message>
+        <source>Transversale Mercator-Projektion</source>
+        <translation>Transverse Mercator projection</translation>
+    </message>
+    <message>
+        <source>Entspricht der Mercator-Projektion, jedoch um 90 Grad gedreht.</source>
+        <translation>Like the Mercator projection, but turned by 90 degrees.</translation>
+    </message>
+    <message>
+        <source>Transversal Zylindrisch</source>
+        <translation>Transverse cylindrical</translation>
+    </message>
+    <message>
+        <source>Transversale zylindrische Projektion</source>
+        <translation>Transverse cylindrical projection</translation>
+    </message>
+    <message>
+        <source>Äquivalent zur zylindrischen Projektion, jedoch um 90 Grad gedreht. Gut geeignet für schmale vertikale Panoramen.</source>
+        <translation>Equivalent to the cylindrical projection, but turned by 90 degrees. Well suited to narrow vertical panoramas.</translation>
+    </message>
+    <message>
+        <source>Bilinear</source>
+        <translation>Bilinear</translation>
+    </message>
+    <message>
+        <source>Bikubisch (normal)</source>
+        <translation>Bicubic (normal)</translation>
+    </message>
+    <message>
+        <source>Bikubisch (schärfer)</source>
+        <translation>Bicubic (sharper)</translation>
+    </message>
+    <message>
+        <source>Bikubisch (weicher)</source>
+        <translation>Bicubic (softer)</translation>
+    </message>
+    <message>
+        <source>Lanczos3 (Sinc36)</source>
+        <translation>Lanczos3 (Sinc36)</translation>
+    </message>
+    <message>
+        <source>Lanczos4 (Sinc64)</source>
+        <translation>Lanczos4 (Sinc64)</translation>
+    </message>
+    <message>
+        <source>Lanczos8 (Sinc256)</source>
+        <translation>Lanczos8 (Sinc256)</translation>
+    </message>
+    <message>
+        <source>Spline16</source>
+        <translation>Spline16</translation>
+    </message>
+    <message>
+        <source>Spline36</source>
+        <translation>Spline36</translation>
+    </message>
+    <message>
+        <source>Spline64</source>
+        <translation>Spline64</translation>
+    </message>
+    <message>
+        <source>Keine (NN)</source>
+        <translation>None (NN)</translation>
+    </message>
+    <message>
+        <source>Horizontale Ausrichtung:</source>
+        <translation>Horizontal direction:</translation>
+    </message>
+    <message>
+        <source>Vertikale Ausrichtung:</source>
+        <translation>Vertical direction:</translation>
+    </message>
+    <message>
+        <source>Yaw:</source>
+        <translation>Yaw:</translation>
+    </message>
+    <message>
+        <source>Pitch:</source>
+        <translation>Pitch:</translation>
+    </message>
+    <message>
+        <source>Roll:</source>
+        <translation>Roll:</translation>
+    </message>
+    <message>
+        <source>Distanz (Kompression):</source>
+        <translation>Distance (compression):</translation>
+    </message>
+    <message>
+        <source>Kompression oben:</source>
+        <translation>Compression top:</translation>
+    </message>
+    <message>
+        <source>Kompression unten:</source>
+        <translation>Compression bottom:</translation>
+    </message>
+    <message>
+        <source>Sichtfeld (FoV):</source>
+        <translation>Field of view (FoV):</translation>
+    </message>
+    <message>
+        <source>Fischaugen-Effekt:</source>
+        <translation>Fisheye effect:</translation>
+    </message>
+    <message>
+        <source>Horizontale Mitte:</source>
+        <translation>Horizontal center:</translation>
+    </message>
+    <message>
+        <source>Vertikale Mitte:</source>
+        <translation>Vertical center:</translation>
+    </message>
+    <message>
+        <source>Ausgabegröße:</source>
+        <translation>Output size:</translation>
     </message>
 </context>
 <context>
@@ -5583,6 +6146,38 @@ p, li { white-space: pre-wrap; }
         <source>Viewpoint-Korrektur:</source>
         <translation>Viewpoint correction:</translation>
     </message>
+    <message>
+        <source>Yaw:</source>
+        <translation>Yaw:</translation>
+    </message>
+    <message>
+        <source>Pitch:</source>
+        <translation>Pitch:</translation>
+    </message>
+    <message>
+        <source>Roll:</source>
+        <translation>Roll:</translation>
+    </message>
+    <message>
+        <source>VP-Yaw:</source>
+        <translation>VP-Yaw:</translation>
+    </message>
+    <message>
+        <source>VP-Pitch:</source>
+        <translation>VP-Pitch:</translation>
+    </message>
+    <message>
+        <source>VP-X:</source>
+        <translation>VP-X:</translation>
+    </message>
+    <message>
+        <source>VP-Y:</source>
+        <translation>VP-Y:</translation>
+    </message>
+    <message>
+        <source>VP-Z:</source>
+        <translation>VP-Z:</translation>
+    </message>
 </context>
 <context>
     <name>blendWidget</name>
@@ -6027,6 +6622,94 @@ Helpful especially for gigapixel panoramas shot in a grid arrangement, or single
         <source>Klarheit:</source>
         <translation>Clarity:</translation>
     </message>
+    <message>
+        <source>Divergenz:</source>
+        <translation>Divergence:</translation>
+    </message>
+    <message>
+        <source>Hohe Divergenz nutzt nur die besten Bereiche jeder Belichtung, geringe Divergenz mittelt die Bilder.</source>
+        <translation>High divergence uses only the best areas of each exposure, low divergence averages the images.</translation>
+    </message>
+    <message>
+        <source>Gewichtung:</source>
+        <translation>Weighting:</translation>
+    </message>
+    <message>
+        <source>Dunkle oder helle Bereiche der Bilder bei der Fusionierung stärker gewichten</source>
+        <translation>Weight dark or bright areas of the images more strongly in the fusion</translation>
+    </message>
+    <message>
+        <source>Trennung Lichter:</source>
+        <translation>Highlight separation:</translation>
+    </message>
+    <message>
+        <source>Helle Bereiche trennen oder angleichen. Kleinere Werte mitteln die hellen Bereiche aus allen Bildern.</source>
+        <translation>Separate or even out bright areas. Lower values average the bright areas of all images.</translation>
+    </message>
+    <message>
+        <source>Trennung Schatten:</source>
+        <translation>Shadow separation:</translation>
+    </message>
+    <message>
+        <source>Dunkle Bereiche trennen oder angleichen. Kleinere Werte mitteln die dunklen Bereiche aus allen Bildern.</source>
+        <translation>Separate or even out dark areas. Lower values average the dark areas of all images.</translation>
+    </message>
+    <message>
+        <source>Belichtung:</source>
+        <translation>Exposure:</translation>
+    </message>
+    <message>
+        <source>Kompression:</source>
+        <translation>Compression:</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt:</source>
+        <translation>Black point:</translation>
+    </message>
+    <message>
+        <source>Weißpunkt:</source>
+        <translation>White point:</translation>
+    </message>
+    <message>
+        <source>Licht</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>Kontrast:</source>
+        <translation>Contrast:</translation>
+    </message>
+    <message>
+        <source>Lichter:</source>
+        <translation>Highlights:</translation>
+    </message>
+    <message>
+        <source>Mitteltöne:</source>
+        <translation>Midtones:</translation>
+    </message>
+    <message>
+        <source>Schatten:</source>
+        <translation>Shadows:</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Dynamik:</source>
+        <translation>Vibrance:</translation>
+    </message>
+    <message>
+        <source>Sättigung:</source>
+        <translation>Saturation:</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur:</source>
+        <translation>Color temperature:</translation>
+    </message>
+    <message>
+        <source>Tönung:</source>
+        <translation>Tint:</translation>
+    </message>
 </context>
 <context>
     <name>horizonWidget</name>
@@ -6037,6 +6720,26 @@ Helpful especially for gigapixel panoramas shot in a grid arrangement, or single
     <message>
         <source>Beschränke auf horizontales Verschieben</source>
         <translation>Restrict to horizontal shifting</translation>
+    </message>
+    <message>
+        <source>90° nach Rechts Drehen</source>
+        <translation>Rotate 90° Right</translation>
+    </message>
+    <message>
+        <source>180° Drehen</source>
+        <translation>Rotate 180°</translation>
+    </message>
+    <message>
+        <source>90° nach Links Drehen</source>
+        <translation>Rotate 90° Left</translation>
+    </message>
+    <message>
+        <source>Automatischer Horizont</source>
+        <translation>Automatic Horizon</translation>
+    </message>
+    <message>
+        <source>An Metadaten ausrichten</source>
+        <translation>Align to Metadata</translation>
     </message>
 </context>
 <context>
@@ -6246,6 +6949,22 @@ Helpful especially for gigapixel panoramas shot in a grid arrangement, or single
     <message>
         <source>Zylindrisch</source>
         <translation>Cylindrical</translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <source>Roll:</source>
+        <translation>Roll:</translation>
+    </message>
+    <message>
+        <source>Größe:</source>
+        <translation>Size:</translation>
     </message>
 </context>
 <context>
@@ -7176,6 +7895,98 @@ Helpful especially for gigapixel panoramas shot in a grid arrangement, or single
     <message>
         <source>Passe Farben von Lichtern, Schatten und Mitteltönen an</source>
         <translation>Adjust the colors of highlights, shadows and midtones</translation>
+    </message>
+    <message>
+        <source>Belichtung:</source>
+        <translation>Exposure:</translation>
+    </message>
+    <message>
+        <source>Kompression:</source>
+        <translation>Compression:</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt:</source>
+        <translation>Black point:</translation>
+    </message>
+    <message>
+        <source>Weißpunkt:</source>
+        <translation>White point:</translation>
+    </message>
+    <message>
+        <source>Licht</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>Kontrast:</source>
+        <translation>Contrast:</translation>
+    </message>
+    <message>
+        <source>Lichter:</source>
+        <translation>Highlights:</translation>
+    </message>
+    <message>
+        <source>Mitteltöne:</source>
+        <translation>Midtones:</translation>
+    </message>
+    <message>
+        <source>Schatten:</source>
+        <translation>Shadows:</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Dynamik:</source>
+        <translation>Vibrance:</translation>
+    </message>
+    <message>
+        <source>Sättigung:</source>
+        <translation>Saturation:</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur:</source>
+        <translation>Color temperature:</translation>
+    </message>
+    <message>
+        <source>Tönung:</source>
+        <translation>Tint:</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation>Highlights</translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation>Midtones</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Shadows</translation>
+    </message>
+    <message>
+        <source>Cyan - Rot:</source>
+        <translation>Cyan - Red:</translation>
+    </message>
+    <message>
+        <source>Magenta - Grün:</source>
+        <translation>Magenta - Green:</translation>
+    </message>
+    <message>
+        <source>Gelb - Blau:</source>
+        <translation>Yellow - Blue:</translation>
     </message>
 </context>
 <context>
@@ -8782,6 +9593,18 @@ Cannot write %1!</translation>
     <message>
         <source>&lt;p&gt;Um Google Maps im Viewer zu zeigen, ist eine Authentifizierung bei Google nötig. Dazu benötigen Sie einen API-Schlüssel, den Sie kostenfrei bei Google erhalten können.&lt;/p&gt;&lt;p&gt;Informationen und Schlüssel können Sie hier erhalten:&lt;br&gt;</source>
         <translation>&lt;p&gt;To show Google Maps in the viewer, authentication with Google is required. For this you need an API key, which you can get from Google free of charge.&lt;/p&gt;&lt;p&gt;You can get information and keys here:&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Nur für 360x180°-Kugelpanoramen verfügbar.</source>
+        <translation>Only available for 360x180° spherical panoramas.</translation>
+    </message>
+    <message>
+        <source>Steuerung mittels Bewegungssensor ein/aus</source>
+        <translation>Turn motion sensor control on/off</translation>
+    </message>
+    <message>
+        <source>Unter &quot;Steuerung&quot; zunächst die Gyroskop-Steuerung aktivieren</source>
+        <translation>First enable the gyroscope control under &quot;Controls&quot;</translation>
     </message>
 </context>
 </TS>

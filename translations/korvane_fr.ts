@@ -126,6 +126,70 @@
         <source>Anzahl Bilder:</source>
         <translation>Nombre d&apos;images&#xa0;:</translation>
     </message>
+    <message>
+        <source>Perspektivisch (Rectilinear)</source>
+        <translation>Rectilinéaire (perspective)</translation>
+    </message>
+    <message>
+        <source>Zylindrisch</source>
+        <translation>Cylindrique</translation>
+    </message>
+    <message>
+        <source>Sphärisch</source>
+        <translation>Sphérique</translation>
+    </message>
+    <message>
+        <source>Little Planet (Stereographisch)</source>
+        <translation>Petite planète (stéréographique)</translation>
+    </message>
+    <message>
+        <source>Mercator</source>
+        <translation>Mercator</translation>
+    </message>
+    <message>
+        <source>Transversal Mercator</source>
+        <translation>Mercator transverse</translation>
+    </message>
+    <message>
+        <source>Pannini</source>
+        <translation>Pannini</translation>
+    </message>
+    <message>
+        <source>Planar (Dokument)</source>
+        <translation>Plane (document)</translation>
+    </message>
+    <message>
+        <source>Miller</source>
+        <translation>Miller</translation>
+    </message>
+    <message>
+        <source>Gall (Stereographisch)</source>
+        <translation>Gall (stéréographique)</translation>
+    </message>
+    <message>
+        <source>Transversal Sphärisch (Cassini)</source>
+        <translation>Sphérique transverse (Cassini)</translation>
+    </message>
+    <message>
+        <source>Transversal Zylindrisch</source>
+        <translation>Cylindrique transverse</translation>
+    </message>
+    <message>
+        <source>Transversal Miller</source>
+        <translation>Miller transverse</translation>
+    </message>
+    <message>
+        <source>Transversal Gall (Stereograpisch)</source>
+        <translation>Gall transverse (stéréographique)</translation>
+    </message>
+    <message>
+        <source>Fischauge (Equidistant)</source>
+        <translation>Fisheye (équidistant)</translation>
+    </message>
+    <message>
+        <source>Fischauge (Orthographisch)</source>
+        <translation>Fisheye (orthographique)</translation>
+    </message>
 </context>
 <context>
     <name>BatchRenderWindow</name>
@@ -509,6 +573,41 @@ Vous pouvez modifier ici le recadrage détecté automatiquement.</translation>
     <message>
         <source>Löschen</source>
         <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>GeoLocation</name>
+    <message>
+        <source>Norden</source>
+        <translation>Nord</translation>
+    </message>
+    <message>
+        <source>Nordost</source>
+        <translation>Nord-est</translation>
+    </message>
+    <message>
+        <source>Osten</source>
+        <translation>Est</translation>
+    </message>
+    <message>
+        <source>Südost</source>
+        <translation>Sud-est</translation>
+    </message>
+    <message>
+        <source>Süden</source>
+        <translation>Sud</translation>
+    </message>
+    <message>
+        <source>Südwest</source>
+        <translation>Sud-ouest</translation>
+    </message>
+    <message>
+        <source>Westen</source>
+        <translation>Ouest</translation>
+    </message>
+    <message>
+        <source>Nordwest</source>
+        <translation>Nord-ouest</translation>
     </message>
 </context>
 <context>
@@ -1899,6 +1998,10 @@ Appuyez sur «&#xa0;Suppr&#xa0;» pour supprimer des points de contrôle existan
         <source>Vorschau: </source>
         <translation>Aperçu : </translation>
     </message>
+    <message>
+        <source>Klassisches, einreihiges Panorama erstellen</source>
+        <translation>Créer un panorama classique à une rangée</translation>
+    </message>
 </context>
 <context>
     <name>LensDatabaseDialog</name>
@@ -2086,6 +2189,22 @@ Möchten Sie ein temporäres Verzeichnis auf einem anderen Laufwerk zum Zwischen
         <translation>Le lecteur %ls: ne dispose peut-être pas d&apos;assez d&apos;espace pour les données temporaires du panorama.
 Environ %d Mo sont nécessaires, %d Mo sont disponibles.
 Voulez-vous choisir un dossier temporaire sur un autre lecteur pour ces données&#xa0;?</translation>
+    </message>
+    <message>
+        <source>%ls - %d Einzelbilder</source>
+        <translation>%ls - %d images sources</translation>
+    </message>
+    <message>
+        <source>%ls - %d Einzelbilder &lt;%ls&gt;</source>
+        <translation>%ls - %d images sources &lt;%ls&gt;</translation>
+    </message>
+    <message>
+        <source>%ls [%dx%d Pixel] &lt;%ls&gt;</source>
+        <translation>%ls [%dx%d pixels] &lt;%ls&gt;</translation>
+    </message>
+    <message>
+        <source>%ls [%dx%d Pixel] (Vorschau) &lt;%ls&gt;</source>
+        <translation>%ls [%dx%d pixels] (aperçu) &lt;%ls&gt;</translation>
     </message>
 </context>
 <context>
@@ -2389,6 +2508,90 @@ Modifiez la taille du pinceau avec [Alt]+[bouton gauche de la souris vers la gau
         <source>Name: </source>
         <translation>Nom : </translation>
     </message>
+    <message>
+        <source>Panorama fertiggestellt</source>
+        <translation>Panorama terminé</translation>
+    </message>
+    <message>
+        <source>Größe (Pixel)</source>
+        <translation>Taille (pixels)</translation>
+    </message>
+    <message>
+        <source>Anzahl Pixel</source>
+        <translation>Nombre de pixels</translation>
+    </message>
+    <message>
+        <source>Dateigröße unkomprimiert</source>
+        <translation>Taille du fichier non compressé</translation>
+    </message>
+    <message>
+        <source>Brennweite</source>
+        <translation>Focale</translation>
+    </message>
+    <message>
+        <source>Horizontaler Bildwinkel (HFOV)</source>
+        <translation>Angle de champ horizontal (HFOV)</translation>
+    </message>
+    <message>
+        <source>Vertikaler Bildwinkel (VFOV)</source>
+        <translation>Angle de champ vertical (VFOV)</translation>
+    </message>
+    <message>
+        <source>Bereich vertikales Sichtfeld</source>
+        <translation>Plage du champ de vision vertical</translation>
+    </message>
+    <message>
+        <source>Verwendete Bilder</source>
+        <translation>Images utilisées</translation>
+    </message>
+    <message>
+        <source>HDR-Modus</source>
+        <translation>Mode HDR</translation>
+    </message>
+    <message>
+        <source>Input-Farbtiefe</source>
+        <translation>Profondeur de couleur d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Projektion</source>
+        <translation>Projection</translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis</source>
+        <translation>Rapport d&apos;aspect</translation>
+    </message>
+    <message>
+        <source>Input-Farbprofil</source>
+        <translation>Profil de couleur d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>%d Bit/Kanal (%s)</source>
+        <translation>%d bits/canal (%s)</translation>
+    </message>
+    <message>
+        <source>%.2f Mio</source>
+        <translation>%.2f millions</translation>
+    </message>
+    <message>
+        <source>%.2f MB</source>
+        <translation>%.2f Mo</translation>
+    </message>
+    <message>
+        <source>%.2f kB</source>
+        <translation>%.2f ko</translation>
+    </message>
+    <message>
+        <source>%.2f bis %.2f°</source>
+        <translation>%.2f à %.2f°</translation>
+    </message>
+    <message>
+        <source>%.2f mm</source>
+        <translation>%.2f mm</translation>
+    </message>
+    <message>
+        <source>  Bild %d</source>
+        <translation>  Image %d</translation>
+    </message>
 </context>
 <context>
     <name>PicInfoDialog</name>
@@ -2427,6 +2630,14 @@ Modifiez la taille du pinceau avec [Alt]+[bouton gauche de la souris vers la gau
     <message>
         <source>EXIF Daten</source>
         <translation>Données EXIF</translation>
+    </message>
+    <message>
+        <source>%d Bit/Kanal (%s)</source>
+        <translation>%d bits/canal (%s)</translation>
+    </message>
+    <message>
+        <source>%dx%d Pixel</source>
+        <translation>%dx%d pixels</translation>
     </message>
 </context>
 <context>
@@ -4422,6 +4633,78 @@ Veuillez changer le lecteur des fichiers temporaires.</translation>
         <source>Status: %ls</source>
         <translation>État : %ls</translation>
     </message>
+    <message>
+        <source>Fehler beim Speichern! Bild wurde nicht gespeichert!</source>
+        <translation>Erreur lors de l&apos;enregistrement&#xa0;! L&apos;image n&apos;a pas été enregistrée&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern! Datenträger möglicherweise voll oder schreibgeschützt.</source>
+        <translation>Erreur lors de l&apos;enregistrement&#xa0;! Le disque est peut-être plein ou protégé en écriture.</translation>
+    </message>
+    <message>
+        <source>Vollbild-Fischauge</source>
+        <translation>Fisheye plein cadre</translation>
+    </message>
+    <message>
+        <source>Rundbild-Fischauge</source>
+        <translation>Fisheye circulaire</translation>
+    </message>
+    <message>
+        <source>reguläres Objektiv</source>
+        <translation>objectif standard</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern! Datenträger voll oder schreibgeschützt?</source>
+        <translation>Erreur lors de l&apos;enregistrement&#xa0;! Disque plein ou protégé en écriture&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Links-oben</source>
+        <translation>En haut à gauche</translation>
+    </message>
+    <message>
+        <source>Links-Mitte</source>
+        <translation>Au milieu à gauche</translation>
+    </message>
+    <message>
+        <source>Links-unten</source>
+        <translation>En bas à gauche</translation>
+    </message>
+    <message>
+        <source>Mitte-oben</source>
+        <translation>En haut au centre</translation>
+    </message>
+    <message>
+        <source>Zentriert</source>
+        <translation>Centré</translation>
+    </message>
+    <message>
+        <source>Mitte-unten</source>
+        <translation>En bas au centre</translation>
+    </message>
+    <message>
+        <source>Rechts-oben</source>
+        <translation>En haut à droite</translation>
+    </message>
+    <message>
+        <source>Rechts-Mitte</source>
+        <translation>Au milieu à droite</translation>
+    </message>
+    <message>
+        <source>Rechts-unten</source>
+        <translation>En bas à droite</translation>
+    </message>
+    <message>
+        <source>Die Dateien für das interaktive Panorama/Zoom-Bild wurden erfolgreich gespeichert!
+Im Ordner %1 wurden folgende Dateien erstellt:
+%2Gesamtgröße der Dateien: %3 KB
+
+Jetzt im Browser anzeigen?</source>
+        <translation>Les fichiers du panorama interactif/de l&apos;image zoomable ont été enregistrés&#xa0;!
+Les fichiers suivants ont été créés dans le dossier %1 :
+%2Taille totale des fichiers : %3 Ko
+
+Afficher maintenant dans le navigateur&#xa0;?</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -4858,6 +5141,286 @@ Veuillez changer le lecteur des fichiers temporaires.</translation>
     <message>
         <source>Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im Bild gezoomt werden.</source>
         <translation>Choisissez la portion d&apos;image voulue avec la souris. La molette permet de zoomer dans l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Übersicht über die verfügbaren Projektionen</source>
+        <translation>Vue d&apos;ensemble des projections disponibles</translation>
+    </message>
+    <message>
+        <source>Perspektivisch (Rectilinear)</source>
+        <translation>Rectilinéaire (perspective)</translation>
+    </message>
+    <message>
+        <source>Perspektivische (rectilineare) Projektion</source>
+        <translation>Projection rectilinéaire (perspective)</translation>
+    </message>
+    <message>
+        <source>Diese Projektion ahmt ein normales Kameraobjektiv nach und zeigt gerade Linien als gerade an, ohne die Winkel zu verändern. Sie ist ideal für schmale Sichtfelder, kann aber bei Weitwinkelansichten Objekte in Randnähe verzerren.</source>
+        <translation>Cette projection imite un objectif photo normal et rend les lignes droites droites sans modifier les angles. Elle est idéale pour les champs de vision étroits, mais peut déformer les objets proches des bords dans les vues grand angle.</translation>
+    </message>
+    <message>
+        <source>Pannini</source>
+        <translation>Pannini</translation>
+    </message>
+    <message>
+        <source>Pannini Projektion</source>
+        <translation>Projection Pannini</translation>
+    </message>
+    <message>
+        <source>Ideal für eine natürlich wirkende Darstellung von Weitwinkelansichten weit über einen Winkel von 180° hinaus. Diese von klassischen Architekturzeichnungen inspirierte Projektion reduziert Verzerrungen in Weitwinkelansichten, indem sie gerade vertikale Linien als gerade erhält und eine Balance zwischen Perspektive und Kompression findet. Sie eignet sich hervorragend für Innenraum-, Architektur- und Stadtfotografie.</source>
+        <translation>Idéale pour un rendu naturel des vues grand angle bien au-delà de 180°. Inspirée des dessins d&apos;architecture classiques, cette projection réduit les distorsions des vues grand angle en gardant droites les lignes verticales et en équilibrant perspective et compression. Elle convient parfaitement à la photographie d&apos;intérieur, d&apos;architecture et urbaine.</translation>
+    </message>
+    <message>
+        <source>Little Planet (Stereographisch)</source>
+        <translation>Petite planète (stéréographique)</translation>
+    </message>
+    <message>
+        <source>Little Planet (stereographische) Projektion</source>
+        <translation>Projection petite planète (stéréographique)</translation>
+    </message>
+    <message>
+        <source>Dieser Typ von Fischaugen-Projektion erzeugt einen kreisförmigen, planetenähnlichen Effekt, indem das Panorama als Kugel auf eine Ebene projiziert wird. Sie ist beliebt für kreative und künstlerische Darstellungen von Panoramabildern.</source>
+        <translation>Ce type de projection fisheye crée un effet circulaire, semblable à une planète, en projetant le panorama comme une sphère sur un plan. Elle est appréciée pour les présentations créatives et artistiques d&apos;images panoramiques.</translation>
+    </message>
+    <message>
+        <source>Fischauge (Equidistant)</source>
+        <translation>Fisheye (équidistant)</translation>
+    </message>
+    <message>
+        <source>Fischaugen-Projektion (equidistant)</source>
+        <translation>Projection fisheye (équidistante)</translation>
+    </message>
+    <message>
+        <source>Diese Projektion bildet eine Art von Fischaugen-Objektiv nach. Bei der äquidistanten Fischaugenprojektion bleiben die Entfernungen vom Bildmittelpunkt zu jedem anderen Punkt auf dem Bild erhalten, was zu geraden Linien führt, die nach außen strahlen. Projektionen von 180° und mehr, die senkrecht nach oben zeigen, werden in Planeterien als sog. Fulldome-Projektionen genutzt.</source>
+        <translation>Cette projection imite un type d&apos;objectif fisheye. La projection fisheye équidistante conserve les distances du centre de l&apos;image à tout autre point de l&apos;image, ce qui donne des lignes droites rayonnant vers l&apos;extérieur. Les projections de 180° et plus dirigées vers le haut sont utilisées dans les planétariums comme projections dites fulldome.</translation>
+    </message>
+    <message>
+        <source>Fischauge (Orthographisch)</source>
+        <translation>Fisheye (orthographique)</translation>
+    </message>
+    <message>
+        <source>Fischaugen-Projektion (orthographisch)</source>
+        <translation>Projection fisheye (orthographique)</translation>
+    </message>
+    <message>
+        <source>Nachbildung einer weiteren Art von Fischaugen-Objektiv mit einem maximalen Sichtfeld von 180°. Das projizierte Bild erscheint dabei wie eine Kugel. Es ergeben sich starke Verzerrungen in der Nähe des Bildrandes, aber das Bild ist in der Mitte weniger gestaucht.</source>
+        <translation>Imite un autre type d&apos;objectif fisheye avec un champ de vision maximal de 180°. L&apos;image projetée ressemble à une sphère. Les distorsions sont fortes près du bord de l&apos;image, mais l&apos;image est moins comprimée au centre.</translation>
+    </message>
+    <message>
+        <source>Sphärisch (Equirectangular)</source>
+        <translation>Sphérique (équirectangulaire)</translation>
+    </message>
+    <message>
+        <source>Sphärische Projektion (equirectangular)</source>
+        <translation>Projection sphérique (équirectangulaire)</translation>
+    </message>
+    <message>
+        <source>Diese Projektion bildet Längen- und Breitengrade direkt auf ein rechteckiges Bild ab. Sie ist der Standard für 360°-Panoramen und virtuelle Rundgänge, verursacht aber in der Nähe der Pole eine extreme Streckung.</source>
+        <translation>Cette projection reporte directement les méridiens et les parallèles sur une image rectangulaire. C&apos;est la norme pour les panoramas à 360° et les visites virtuelles, mais elle provoque un étirement extrême près des pôles.</translation>
+    </message>
+    <message>
+        <source>Miller</source>
+        <translation>Miller</translation>
+    </message>
+    <message>
+        <source>Miller-Projektion</source>
+        <translation>Projection de Miller</translation>
+    </message>
+    <message>
+        <source>Eine modifizierte Mercator-Projektion, die Verzerrungen in der Nähe der Pole reduziert. Sie kann visuell ansprechender sein als die standardmäßige equirektangulare Projektion, wobei ein zylindrisches Layout beibehalten wird.</source>
+        <translation>Une projection de Mercator modifiée qui réduit les distorsions près des pôles. Elle peut être plus agréable à l&apos;œil que la projection équirectangulaire standard tout en conservant une disposition cylindrique.</translation>
+    </message>
+    <message>
+        <source>Gall (Stereographisch)</source>
+        <translation>Gall (stéréographique)</translation>
+    </message>
+    <message>
+        <source>Gall-Projektion (stereographisch)</source>
+        <translation>Projection de Gall (stéréographique)</translation>
+    </message>
+    <message>
+        <source>Die stereografische Gall-Projektion ist eine Form der zylindrischen Projektion. Sie ist ein Kompromiss zwischen Form- und Flächenverzerrung. Sie bietet eine visuell ansprechende Möglichkeit zur Darstellung großer Sichtfelder mit minimaler Verzerrung im Bereich der Mitten.</source>
+        <translation>La projection stéréographique de Gall est une forme de projection cylindrique. C&apos;est un compromis entre la distorsion des formes et celle des surfaces. Elle permet de montrer agréablement de grands champs de vision avec une distorsion minimale au centre.</translation>
+    </message>
+    <message>
+        <source>Mercator</source>
+        <translation>Mercator</translation>
+    </message>
+    <message>
+        <source>Mercator-Projektion</source>
+        <translation>Projection de Mercator</translation>
+    </message>
+    <message>
+        <source>Als eine Art der Zylinderprojektion erhält die Meractor-Projektion die lokalen Winkel, führt aber zu einer starken Verzerrung in der Nähe der Pole. Diese Projektion kann kreativ in Panoramabildern eingesetzt werden und ist ideal, wenn ein Seitenverhältnis von 1:1 erwünscht ist.</source>
+        <translation>Forme de projection cylindrique, la projection de Mercator conserve les angles locaux mais provoque une forte distorsion près des pôles. Cette projection peut être utilisée de manière créative dans les images panoramiques et est idéale lorsqu&apos;un rapport d&apos;aspect de 1:1 est souhaité.</translation>
+    </message>
+    <message>
+        <source>Zylindrisch</source>
+        <translation>Cylindrique</translation>
+    </message>
+    <message>
+        <source>Zylindrische Projektion</source>
+        <translation>Projection cylindrique</translation>
+    </message>
+    <message>
+        <source>Bildet die 360°-Ansicht auf die Innenseite eines Zylinders ab, der wiederum als flaches Bild ausgerollt wird. Gerade, vertikale Linien bleiben wie bei allen Arten der Zylinderprojektion erhalten, alle horizontalen Linien mit Ausnahme der Horizontlinie sind gekrümmt. Vertikal ist der maximale Bildwinkel auf ca. 120° begrenzt. Darüber hinaus sind die Randbereiche stark verzerrt.</source>
+        <translation>Reporte la vue à 360° sur l&apos;intérieur d&apos;un cylindre, qui est ensuite déroulé en une image plane. Comme pour toutes les projections cylindriques, les lignes verticales restent droites ; toutes les lignes horizontales sauf l&apos;horizon sont courbées. L&apos;angle de champ vertical est limité à environ 120°. Au-delà, les bords sont fortement déformés.</translation>
+    </message>
+    <message>
+        <source>Transversal Sphärisch (Cassini)</source>
+        <translation>Sphérique transverse (Cassini)</translation>
+    </message>
+    <message>
+        <source>Transversale sphärische Projektion (Cassini)</source>
+        <translation>Projection sphérique transverse (Cassini)</translation>
+    </message>
+    <message>
+        <source>Entspricht der sphärischen Projektion, ist aber um 90 Grad gedreht. Auf diese Weise kann sie 360 Grad vertikal und 180 Grad horizontal darstellen. Gut geeignet für Panoramen mit Schwerpunkt auf einem großen vertikalen Sichtfeld.</source>
+        <translation>Comme la projection sphérique, mais tournée de 90 degrés. Elle peut ainsi montrer 360 degrés verticalement et 180 degrés horizontalement. Bien adaptée aux panoramas axés sur un grand champ de vision vertical.</translation>
+    </message>
+    <message>
+        <source>Transversal Miller</source>
+        <translation>Miller transverse</translation>
+    </message>
+    <message>
+        <source>Transversale Miller-Projektion</source>
+        <translation>Projection de Miller transverse</translation>
+    </message>
+    <message>
+        <source>Entspricht der Miller-Projektion, jedoch um 90 Grad gedreht.</source>
+        <translation>Comme la projection de Miller, mais tournée de 90 degrés.</translation>
+    </message>
+    <message>
+        <source>Transversal Gall (Stereograpisch)</source>
+        <translation>Gall transverse (stéréographique)</translation>
+    </message>
+    <message>
+        <source>Transversale Gall-Projektion (stereograpisch)</source>
+        <translation>Projection de Gall transverse (stéréographique)</translation>
+    </message>
+    <message>
+        <source>Entspricht der stereografischen Gall-Projektion, jedoch um 90 Grad gedreht.</source>
+        <translation>Comme la projection stéréographique de Gall, mais tournée de 90 degrés.</translation>
+    </message>
+    <message>
+        <source>Transversal Mercator</source>
+        <translation>Mercator transverse</translation>
+    </message>
+    <message>
+        <source>Transversale Mercator-Projektion</source>
+        <translation>Projection de Mercator transverse</translation>
+    </message>
+    <message>
+        <source>Entspricht der Mercator-Projektion, jedoch um 90 Grad gedreht.</source>
+        <translation>Comme la projection de Mercator, mais tournée de 90 degrés.</translation>
+    </message>
+    <message>
+        <source>Transversal Zylindrisch</source>
+        <translation>Cylindrique transverse</translation>
+    </message>
+    <message>
+        <source>Transversale zylindrische Projektion</source>
+        <translation>Projection cylindrique transverse</translation>
+    </message>
+    <message>
+        <source>Äquivalent zur zylindrischen Projektion, jedoch um 90 Grad gedreht. Gut geeignet für schmale vertikale Panoramen.</source>
+        <translation>Équivalente à la projection cylindrique, mais tournée de 90 degrés. Bien adaptée aux panoramas verticaux étroits.</translation>
+    </message>
+    <message>
+        <source>Bilinear</source>
+        <translation>Bilinéaire</translation>
+    </message>
+    <message>
+        <source>Bikubisch (normal)</source>
+        <translation>Bicubique (normale)</translation>
+    </message>
+    <message>
+        <source>Bikubisch (schärfer)</source>
+        <translation>Bicubique (plus nette)</translation>
+    </message>
+    <message>
+        <source>Bikubisch (weicher)</source>
+        <translation>Bicubique (plus douce)</translation>
+    </message>
+    <message>
+        <source>Lanczos3 (Sinc36)</source>
+        <translation>Lanczos3 (Sinc36)</translation>
+    </message>
+    <message>
+        <source>Lanczos4 (Sinc64)</source>
+        <translation>Lanczos4 (Sinc64)</translation>
+    </message>
+    <message>
+        <source>Lanczos8 (Sinc256)</source>
+        <translation>Lanczos8 (Sinc256)</translation>
+    </message>
+    <message>
+        <source>Spline16</source>
+        <translation>Spline16</translation>
+    </message>
+    <message>
+        <source>Spline36</source>
+        <translation>Spline36</translation>
+    </message>
+    <message>
+        <source>Spline64</source>
+        <translation>Spline64</translation>
+    </message>
+    <message>
+        <source>Keine (NN)</source>
+        <translation>Aucune (NN)</translation>
+    </message>
+    <message>
+        <source>Horizontale Ausrichtung:</source>
+        <translation>Direction horizontale :</translation>
+    </message>
+    <message>
+        <source>Vertikale Ausrichtung:</source>
+        <translation>Direction verticale :</translation>
+    </message>
+    <message>
+        <source>Yaw:</source>
+        <translation>Yaw&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Pitch:</source>
+        <translation>Pitch&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Roll:</source>
+        <translation>Roll&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Distanz (Kompression):</source>
+        <translation>Distance (compression) :</translation>
+    </message>
+    <message>
+        <source>Kompression oben:</source>
+        <translation>Compression en haut :</translation>
+    </message>
+    <message>
+        <source>Kompression unten:</source>
+        <translation>Compression en bas :</translation>
+    </message>
+    <message>
+        <source>Sichtfeld (FoV):</source>
+        <translation>Champ de vision (FoV)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Fischaugen-Effekt:</source>
+        <translation>Effet fisheye :</translation>
+    </message>
+    <message>
+        <source>Horizontale Mitte:</source>
+        <translation>Centre horizontal :</translation>
+    </message>
+    <message>
+        <source>Vertikale Mitte:</source>
+        <translation>Centre vertical :</translation>
+    </message>
+    <message>
+        <source>Ausgabegröße:</source>
+        <translation>Taille de sortie :</translation>
     </message>
 </context>
 <context>
@@ -5583,6 +6146,38 @@ p, li { white-space: pre-wrap; }
         <source>Viewpoint-Korrektur:</source>
         <translation>Correction du point de vue :</translation>
     </message>
+    <message>
+        <source>Yaw:</source>
+        <translation>Yaw&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Pitch:</source>
+        <translation>Pitch&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Roll:</source>
+        <translation>Roll&#xa0;:</translation>
+    </message>
+    <message>
+        <source>VP-Yaw:</source>
+        <translation>VP-Yaw&#xa0;:</translation>
+    </message>
+    <message>
+        <source>VP-Pitch:</source>
+        <translation>VP-Pitch&#xa0;:</translation>
+    </message>
+    <message>
+        <source>VP-X:</source>
+        <translation>VP-X&#xa0;:</translation>
+    </message>
+    <message>
+        <source>VP-Y:</source>
+        <translation>VP-Y&#xa0;:</translation>
+    </message>
+    <message>
+        <source>VP-Z:</source>
+        <translation>VP-Z&#xa0;:</translation>
+    </message>
 </context>
 <context>
     <name>blendWidget</name>
@@ -6027,6 +6622,94 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
         <source>Klarheit:</source>
         <translation>Clarté :</translation>
     </message>
+    <message>
+        <source>Divergenz:</source>
+        <translation>Divergence :</translation>
+    </message>
+    <message>
+        <source>Hohe Divergenz nutzt nur die besten Bereiche jeder Belichtung, geringe Divergenz mittelt die Bilder.</source>
+        <translation>Une divergence élevée n&apos;utilise que les meilleures zones de chaque exposition, une divergence faible fait la moyenne des images.</translation>
+    </message>
+    <message>
+        <source>Gewichtung:</source>
+        <translation>Pondération :</translation>
+    </message>
+    <message>
+        <source>Dunkle oder helle Bereiche der Bilder bei der Fusionierung stärker gewichten</source>
+        <translation>Pondérer plus fortement les zones sombres ou claires des images lors de la fusion</translation>
+    </message>
+    <message>
+        <source>Trennung Lichter:</source>
+        <translation>Séparation des hautes lumières :</translation>
+    </message>
+    <message>
+        <source>Helle Bereiche trennen oder angleichen. Kleinere Werte mitteln die hellen Bereiche aus allen Bildern.</source>
+        <translation>Séparer ou égaliser les zones claires. Des valeurs plus faibles font la moyenne des zones claires de toutes les images.</translation>
+    </message>
+    <message>
+        <source>Trennung Schatten:</source>
+        <translation>Séparation des ombres :</translation>
+    </message>
+    <message>
+        <source>Dunkle Bereiche trennen oder angleichen. Kleinere Werte mitteln die dunklen Bereiche aus allen Bildern.</source>
+        <translation>Séparer ou égaliser les zones sombres. Des valeurs plus faibles font la moyenne des zones sombres de toutes les images.</translation>
+    </message>
+    <message>
+        <source>Belichtung:</source>
+        <translation>Exposition&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Kompression:</source>
+        <translation>Compression&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt:</source>
+        <translation>Point noir :</translation>
+    </message>
+    <message>
+        <source>Weißpunkt:</source>
+        <translation>Point blanc :</translation>
+    </message>
+    <message>
+        <source>Licht</source>
+        <translation>Lumière</translation>
+    </message>
+    <message>
+        <source>Kontrast:</source>
+        <translation>Contraste :</translation>
+    </message>
+    <message>
+        <source>Lichter:</source>
+        <translation>Hautes lumières :</translation>
+    </message>
+    <message>
+        <source>Mitteltöne:</source>
+        <translation>Tons moyens :</translation>
+    </message>
+    <message>
+        <source>Schatten:</source>
+        <translation>Ombres :</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Dynamik:</source>
+        <translation>Vibrance :</translation>
+    </message>
+    <message>
+        <source>Sättigung:</source>
+        <translation>Saturation :</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur:</source>
+        <translation>Température de couleur :</translation>
+    </message>
+    <message>
+        <source>Tönung:</source>
+        <translation>Teinte :</translation>
+    </message>
 </context>
 <context>
     <name>horizonWidget</name>
@@ -6037,6 +6720,26 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     <message>
         <source>Beschränke auf horizontales Verschieben</source>
         <translation>Limiter au déplacement horizontal</translation>
+    </message>
+    <message>
+        <source>90° nach Rechts Drehen</source>
+        <translation>Pivoter de 90° à droite</translation>
+    </message>
+    <message>
+        <source>180° Drehen</source>
+        <translation>Pivoter de 180°</translation>
+    </message>
+    <message>
+        <source>90° nach Links Drehen</source>
+        <translation>Pivoter de 90° à gauche</translation>
+    </message>
+    <message>
+        <source>Automatischer Horizont</source>
+        <translation>Horizon automatique</translation>
+    </message>
+    <message>
+        <source>An Metadaten ausrichten</source>
+        <translation>Aligner d&apos;après les métadonnées</translation>
     </message>
 </context>
 <context>
@@ -6246,6 +6949,22 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     <message>
         <source>Zylindrisch</source>
         <translation>Cylindrique</translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation>X&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation>Y&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Roll:</source>
+        <translation>Roll&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Größe:</source>
+        <translation>Taille&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -7176,6 +7895,98 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     <message>
         <source>Passe Farben von Lichtern, Schatten und Mitteltönen an</source>
         <translation>Ajuster les couleurs des hautes lumières, des ombres et des tons moyens</translation>
+    </message>
+    <message>
+        <source>Belichtung:</source>
+        <translation>Exposition&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Kompression:</source>
+        <translation>Compression&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt:</source>
+        <translation>Point noir :</translation>
+    </message>
+    <message>
+        <source>Weißpunkt:</source>
+        <translation>Point blanc :</translation>
+    </message>
+    <message>
+        <source>Licht</source>
+        <translation>Lumière</translation>
+    </message>
+    <message>
+        <source>Kontrast:</source>
+        <translation>Contraste :</translation>
+    </message>
+    <message>
+        <source>Lichter:</source>
+        <translation>Hautes lumières :</translation>
+    </message>
+    <message>
+        <source>Mitteltöne:</source>
+        <translation>Tons moyens :</translation>
+    </message>
+    <message>
+        <source>Schatten:</source>
+        <translation>Ombres :</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Dynamik:</source>
+        <translation>Vibrance :</translation>
+    </message>
+    <message>
+        <source>Sättigung:</source>
+        <translation>Saturation :</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur:</source>
+        <translation>Température de couleur :</translation>
+    </message>
+    <message>
+        <source>Tönung:</source>
+        <translation>Teinte :</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RVB</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Vert</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation>Hautes lumières</translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation>Tons moyens</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Ombres</translation>
+    </message>
+    <message>
+        <source>Cyan - Rot:</source>
+        <translation>Cyan - Rouge :</translation>
+    </message>
+    <message>
+        <source>Magenta - Grün:</source>
+        <translation>Magenta - Vert :</translation>
+    </message>
+    <message>
+        <source>Gelb - Blau:</source>
+        <translation>Jaune - Bleu :</translation>
     </message>
 </context>
 <context>
@@ -8782,6 +9593,18 @@ Impossible d&apos;écrire %1&#xa0;!</translation>
     <message>
         <source>&lt;p&gt;Um Google Maps im Viewer zu zeigen, ist eine Authentifizierung bei Google nötig. Dazu benötigen Sie einen API-Schlüssel, den Sie kostenfrei bei Google erhalten können.&lt;/p&gt;&lt;p&gt;Informationen und Schlüssel können Sie hier erhalten:&lt;br&gt;</source>
         <translation>&lt;p&gt;Pour afficher Google Maps dans la visionneuse, une authentification auprès de Google est nécessaire. Il vous faut pour cela une clé API, que vous pouvez obtenir gratuitement auprès de Google.&lt;/p&gt;&lt;p&gt;Vous trouverez des informations et des clés ici&#xa0;:&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Nur für 360x180°-Kugelpanoramen verfügbar.</source>
+        <translation>Disponible uniquement pour les panoramas sphériques 360x180°.</translation>
+    </message>
+    <message>
+        <source>Steuerung mittels Bewegungssensor ein/aus</source>
+        <translation>Activer/désactiver la commande par capteur de mouvement</translation>
+    </message>
+    <message>
+        <source>Unter &quot;Steuerung&quot; zunächst die Gyroskop-Steuerung aktivieren</source>
+        <translation>Activez d&apos;abord la commande par gyroscope sous &quot;Commandes&quot;</translation>
     </message>
 </context>
 </TS>

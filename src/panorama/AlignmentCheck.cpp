@@ -32,10 +32,10 @@ constexpr double kMinimumCoverage = 0.1;
 constexpr double kPoorError = 3.0;
 
 const char* const kPoorFitText =
-    "Die Bilder im Panorama stimmen nur schlecht überein.\nMögliche Ursachen sind eine falsch bestimmte Brennweite, "
+    QT_TRANSLATE_NOOP("QObject", "Die Bilder im Panorama stimmen nur schlecht überein.\nMögliche Ursachen sind eine falsch bestimmte Brennweite, "
     "sehr große Linsenverzerrung\noder falsche Bildzuordnungen.\n\nSie sollten zunächst in der Bildübersicht "
     "prüfen, ob es sich nur um einzelne Bildverknüpfungen handelt,\ndiese können im Kontrollpunkteditor korrigiert "
-    "werden,\noder ob unter \"Vorgaben\" die Brennweite oder Linsenkorrektur geändert werden muss.";
+    "werden,\noder ob unter \"Vorgaben\" die Brennweite oder Linsenkorrektur geändert werden muss.");
 
 std::wstring formatted(const char* format, double a, double b)
 {

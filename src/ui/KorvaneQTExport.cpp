@@ -258,7 +258,7 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
                 if (!document.state.hasProjectFile)
                     pano->name = projectNameOfImage(out.path);
             } else {
-                showSaveError(this, "Fehler beim Speichern! Datenträger voll oder schreibgeschützt?");
+                showSaveError(this, QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt?"));
             }
         }
         w->invalidateView(6);

@@ -249,9 +249,9 @@ void KorvaneQT::completeToolBars()
     const struct {
         const char* text;
         const char* icon;
-    } modes[] = {{"Panorama erstellen", "multirow32"},
-                 {"Klassisches, einreihiges Panorama erstellen", "singlerow32"},
-                 {"Dokument zusammenfügen", "dokument32"}};
+    } modes[] = {{QT_TRANSLATE_NOOP("KorvaneQTClass", "Panorama erstellen"), "multirow32"},
+                 {QT_TRANSLATE_NOOP("KorvaneQTClass", "Klassisches, einreihiges Panorama erstellen"), "singlerow32"},
+                 {QT_TRANSLATE_NOOP("KorvaneQTClass", "Dokument zusammenfügen"), "dokument32"}};
     for (const auto& mode : modes) {
         const QString base = QStringLiteral(":/taskTypes/BMPS/png/") + QLatin1String(mode.icon);
         QIcon icon(base + QStringLiteral(".png"));

@@ -767,19 +767,19 @@ void MDIChildWin::updateTitle()
     if (stage == 0) {
         title = trFormat(context, "%ls", kCapacity, name);
     } else if (stage == 1) {
-        title = multiRow ? trFormat(context, "%ls - %d Einzelbilder", kCapacity, name, count)
-                         : trFormat(context, "%ls - %d Einzelbilder <%ls>", kCapacity, name, count, zoom.c_str());
+        title = multiRow ? trFormat(context, QT_TRANSLATE_NOOP("MDIChildWin", "%ls - %d Einzelbilder"), kCapacity, name, count)
+                         : trFormat(context, QT_TRANSLATE_NOOP("MDIChildWin", "%ls - %d Einzelbilder <%ls>"), kCapacity, name, count, zoom.c_str());
     } else if (multiRow && stage < 12) {
         title = document_->state.viewTab == 2 ? trFormat(context, "%ls <%ls>", kCapacity, name, zoom.c_str())
                                               : trFormat(context, "%ls", kCapacity, name);
     } else if ((multiRow || singleRow) && stage >= 12) {
         pano->outputSize(width, height);
-        title = trFormat(context, "%ls [%dx%d Pixel] <%ls>", kCapacity, name, width, height, zoom.c_str());
+        title = trFormat(context, QT_TRANSLATE_NOOP("MDIChildWin", "%ls [%dx%d Pixel] <%ls>"), kCapacity, name, width, height, zoom.c_str());
     } else if (singleRow) {
         // The preview is the work-size panorama; the single-row output size
         // is already that size divided by the work scale, rounded.
         pano->outputSize(width, height);
-        title = trFormat(context, "%ls [%dx%d Pixel] (Vorschau) <%ls>", kCapacity, name, width, height,
+        title = trFormat(context, QT_TRANSLATE_NOOP("MDIChildWin", "%ls [%dx%d Pixel] (Vorschau) <%ls>"), kCapacity, name, width, height,
                          zoom.c_str());
     }
     setWindowTitle(text(title));

@@ -192,9 +192,9 @@ QString LensDatabaseDialog::describe(const LensEntry& e, bool stored) const
     const QString title = dark ? QStringLiteral("#bbbbbb") : QStringLiteral("#444444");
     const QString indent = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
     const QString name = e.name.empty() ? message(QT_TRANSLATE_NOOP("QObject", "<unbenannt>")) : QString::fromStdWString(e.name);
-    const char* type = e.lensType == 1 ? "Vollbild-Fischauge"
-                       : e.lensType == 2 ? "Rundbild-Fischauge"
-                                         : "reguläres Objektiv";
+    const char* type = e.lensType == 1 ? QT_TRANSLATE_NOOP("QObject", "Vollbild-Fischauge")
+                       : e.lensType == 2 ? QT_TRANSLATE_NOOP("QObject", "Rundbild-Fischauge")
+                                         : QT_TRANSLATE_NOOP("QObject", "reguläres Objektiv");
     QString html = QStringLiteral("<table>");
     html += QStringLiteral("<tr><td style=\"color:%1\"><b>%2%3</b></td></tr>")
                 .arg(value, stored ? message(QT_TRANSLATE_NOOP("QObject", "Datenbank-Eintrag: ")) : message(QT_TRANSLATE_NOOP("QObject", "Neuer Eintrag: ")), name.toHtmlEscaped());

@@ -252,13 +252,13 @@ void LensParametersDialog::showValues()
     dEdit->setValue(currentLens.d);
     xShiftEdit->setValue(currentLens.shiftX);
     yShiftEdit->setValue(currentLens.shiftY);
-    distortionLabel->setText(summary("Objektiv-Parameter [a, b, c, d, x-Shift, y-Shift]:",
+    distortionLabel->setText(summary(QT_TRANSLATE_NOOP("QObject", "Objektiv-Parameter [a, b, c, d, x-Shift, y-Shift]:"),
                                      {currentLens.a, currentLens.b, currentLens.c, currentLens.d, currentLens.shiftX,
                                       currentLens.shiftY}));
     v1Edit->setValue(currentLens.v1);
     v2Edit->setValue(currentLens.v2);
     v3Edit->setValue(currentLens.v3);
-    vignettingLabel->setText(summary("Vignettierung [v1, v2, v3]:", {currentLens.v1, currentLens.v2, currentLens.v3}));
+    vignettingLabel->setText(summary(QT_TRANSLATE_NOOP("QObject", "Vignettierung [v1, v2, v3]:"), {currentLens.v1, currentLens.v2, currentLens.v3}));
 }
 
 void LensParametersDialog::updateFieldOfView()

@@ -77,7 +77,7 @@ void PicInfoDialog::showEvent(QShowEvent* event)
 
     setInfoCell(*model, 2, 0, translated(QT_TRANSLATE_NOOP("PicInfoDialog", "Bildgröße")));
     setInfoCell(*model, 2, 1,
-                shown ? infoValue(kContext, true, "%dx%d Pixel", int(shown->width), int(shown->height)) : QString());
+                shown ? infoValue(kContext, true, QT_TRANSLATE_NOOP("PicInfoDialog", "%dx%d Pixel"), int(shown->width), int(shown->height)) : QString());
 
     setInfoCell(*model, 3, 0, translated(QT_TRANSLATE_NOOP("PicInfoDialog", "Farbtiefe")));
     setInfoCell(*model, 3, 1, shown ? infoBitDepth(kContext, int32_t(shown->pixelType)) : QString());
@@ -96,7 +96,7 @@ void PicInfoDialog::showEvent(QShowEvent* event)
     const ExifData* exif = image->metadata.exif.get();
     if (exif && !exif->tags.empty()) {
         model->insertRow(next);
-        setInfoHeading(*model, next, translated(QT_TRANSLATE_NOOP("PicInfoDialog", "EXIF Daten")), translated(QT_TRANSLATE_NOOP("PicInfoDialog", "")));
+        setInfoHeading(*model, next, translated(QT_TRANSLATE_NOOP("PicInfoDialog", "EXIF Daten")), translated(""));
         for (const ExifTag& tag : exif->tags) {
             model->insertRow(++next);
             setInfoCell(*model, next, 0, latin1(tag.name));

@@ -99,7 +99,38 @@ struct ProjectionText {
 };
 
 const ProjectionText kProjections[] = {
-#include "ui/extraction/ProjectionTexts.inc"
+    {0u, QT_TRANSLATE_NOOP("RectilinearDialog", "Übersicht"), QT_TRANSLATE_NOOP("RectilinearDialog", "Übersicht über die verfügbaren Projektionen"),
+     ""},
+    {1u, QT_TRANSLATE_NOOP("RectilinearDialog", "Perspektivisch (Rectilinear)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Perspektivische (rectilineare) Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Diese Projektion ahmt ein normales Kameraobjektiv nach und zeigt gerade Linien als gerade an, ohne die Winkel zu verändern. Sie ist ideal für schmale Sichtfelder, kann aber bei Weitwinkelansichten Objekte in Randnähe verzerren.")},
+    {64u, QT_TRANSLATE_NOOP("RectilinearDialog", "Pannini"), QT_TRANSLATE_NOOP("RectilinearDialog", "Pannini Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Ideal für eine natürlich wirkende Darstellung von Weitwinkelansichten weit über einen Winkel von 180° hinaus. Diese von klassischen Architekturzeichnungen inspirierte Projektion reduziert Verzerrungen in Weitwinkelansichten, indem sie gerade vertikale Linien als gerade erhält und eine Balance zwischen Perspektive und Kompression findet. Sie eignet sich hervorragend für Innenraum-, Architektur- und Stadtfotografie.")},
+    {8u, QT_TRANSLATE_NOOP("RectilinearDialog", "Little Planet (Stereographisch)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Little Planet (stereographische) Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Dieser Typ von Fischaugen-Projektion erzeugt einen kreisförmigen, planetenähnlichen Effekt, indem das Panorama als Kugel auf eine Ebene projiziert wird. Sie ist beliebt für kreative und künstlerische Darstellungen von Panoramabildern.")},
+    {65536u, QT_TRANSLATE_NOOP("RectilinearDialog", "Fischauge (Equidistant)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Fischaugen-Projektion (equidistant)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Diese Projektion bildet eine Art von Fischaugen-Objektiv nach. Bei der äquidistanten Fischaugenprojektion bleiben die Entfernungen vom Bildmittelpunkt zu jedem anderen Punkt auf dem Bild erhalten, was zu geraden Linien führt, die nach außen strahlen. Projektionen von 180° und mehr, die senkrecht nach oben zeigen, werden in Planeterien als sog. Fulldome-Projektionen genutzt.")},
+    {131072u, QT_TRANSLATE_NOOP("RectilinearDialog", "Fischauge (Orthographisch)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Fischaugen-Projektion (orthographisch)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Nachbildung einer weiteren Art von Fischaugen-Objektiv mit einem maximalen Sichtfeld von 180°. Das projizierte Bild erscheint dabei wie eine Kugel. Es ergeben sich starke Verzerrungen in der Nähe des Bildrandes, aber das Bild ist in der Mitte weniger gestaucht.")},
+    {4u, QT_TRANSLATE_NOOP("RectilinearDialog", "Sphärisch (Equirectangular)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Sphärische Projektion (equirectangular)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Diese Projektion bildet Längen- und Breitengrade direkt auf ein rechteckiges Bild ab. Sie ist der Standard für 360°-Panoramen und virtuelle Rundgänge, verursacht aber in der Nähe der Pole eine extreme Streckung.")},
+    {1024u, QT_TRANSLATE_NOOP("RectilinearDialog", "Miller"), QT_TRANSLATE_NOOP("RectilinearDialog", "Miller-Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Eine modifizierte Mercator-Projektion, die Verzerrungen in der Nähe der Pole reduziert. Sie kann visuell ansprechender sein als die standardmäßige equirektangulare Projektion, wobei ein zylindrisches Layout beibehalten wird.")},
+    {2048u, QT_TRANSLATE_NOOP("RectilinearDialog", "Gall (Stereographisch)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Gall-Projektion (stereographisch)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Die stereografische Gall-Projektion ist eine Form der zylindrischen Projektion. Sie ist ein Kompromiss zwischen Form- und Flächenverzerrung. Sie bietet eine visuell ansprechende Möglichkeit zur Darstellung großer Sichtfelder mit minimaler Verzerrung im Bereich der Mitten.")},
+    {16u, QT_TRANSLATE_NOOP("RectilinearDialog", "Mercator"), QT_TRANSLATE_NOOP("RectilinearDialog", "Mercator-Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Als eine Art der Zylinderprojektion erhält die Meractor-Projektion die lokalen Winkel, führt aber zu einer starken Verzerrung in der Nähe der Pole. Diese Projektion kann kreativ in Panoramabildern eingesetzt werden und ist ideal, wenn ein Seitenverhältnis von 1:1 erwünscht ist.")},
+    {2u, QT_TRANSLATE_NOOP("RectilinearDialog", "Zylindrisch"), QT_TRANSLATE_NOOP("RectilinearDialog", "Zylindrische Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Bildet die 360°-Ansicht auf die Innenseite eines Zylinders ab, der wiederum als flaches Bild ausgerollt wird. Gerade, vertikale Linien bleiben wie bei allen Arten der Zylinderprojektion erhalten, alle horizontalen Linien mit Ausnahme der Horizontlinie sind gekrümmt. Vertikal ist der maximale Bildwinkel auf ca. 120° begrenzt. Darüber hinaus sind die Randbereiche stark verzerrt.")},
+    {4096u, QT_TRANSLATE_NOOP("RectilinearDialog", "Transversal Sphärisch (Cassini)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Transversale sphärische Projektion (Cassini)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Entspricht der sphärischen Projektion, ist aber um 90 Grad gedreht. Auf diese Weise kann sie 360 Grad vertikal und 180 Grad horizontal darstellen. Gut geeignet für Panoramen mit Schwerpunkt auf einem großen vertikalen Sichtfeld.")},
+    {16384u, QT_TRANSLATE_NOOP("RectilinearDialog", "Transversal Miller"), QT_TRANSLATE_NOOP("RectilinearDialog", "Transversale Miller-Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Entspricht der Miller-Projektion, jedoch um 90 Grad gedreht.")},
+    {32768u, QT_TRANSLATE_NOOP("RectilinearDialog", "Transversal Gall (Stereograpisch)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Transversale Gall-Projektion (stereograpisch)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Entspricht der stereografischen Gall-Projektion, jedoch um 90 Grad gedreht.")},
+    {32u, QT_TRANSLATE_NOOP("RectilinearDialog", "Transversal Mercator"), QT_TRANSLATE_NOOP("RectilinearDialog", "Transversale Mercator-Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Entspricht der Mercator-Projektion, jedoch um 90 Grad gedreht.")},
+    {8192u, QT_TRANSLATE_NOOP("RectilinearDialog", "Transversal Zylindrisch"), QT_TRANSLATE_NOOP("RectilinearDialog", "Transversale zylindrische Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Äquivalent zur zylindrischen Projektion, jedoch um 90 Grad gedreht. Gut geeignet für schmale vertikale Panoramen.")},
 };
 
 std::wstring formatView(const char* format, auto... values)
@@ -246,9 +277,9 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
     connect(ui->aspectRatioBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &RectilinearDialog::aspectRatioBoxChanged);
 
-    for (const char* name : {"Bilinear", "Bikubisch (normal)", "Bikubisch (schärfer)", "Bikubisch (weicher)",
-                             "Lanczos3 (Sinc36)", "Lanczos4 (Sinc64)", "Lanczos8 (Sinc256)", "Spline16", "Spline36",
-                             "Spline64", "Keine (NN)"})
+    for (const char* name : {QT_TRANSLATE_NOOP("RectilinearDialog", "Bilinear"), QT_TRANSLATE_NOOP("RectilinearDialog", "Bikubisch (normal)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Bikubisch (schärfer)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Bikubisch (weicher)"),
+                             QT_TRANSLATE_NOOP("RectilinearDialog", "Lanczos3 (Sinc36)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Lanczos4 (Sinc64)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Lanczos8 (Sinc256)"), QT_TRANSLATE_NOOP("RectilinearDialog", "Spline16"), QT_TRANSLATE_NOOP("RectilinearDialog", "Spline36"),
+                             QT_TRANSLATE_NOOP("RectilinearDialog", "Spline64"), QT_TRANSLATE_NOOP("RectilinearDialog", "Keine (NN)")})
         ui->interpolationBox->addItem(dialogText(name));
 
     struct Binding {
@@ -261,27 +292,27 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
         int decimals;
     };
     const Binding bindings[] = {
-        {ui->panLabel, ui->panEdit, "Horizontale Ausrichtung:", 0, 360, 180, 1, 10, "°", 1},
-        {ui->tiltLabel, ui->tiltEdit, "Vertikale Ausrichtung:", -90, 90, 0, 1, 10, "°", 1},
-        {ui->hfovLabel, ui->hfovEdit, "Horz. Sichtfeld (HFoV):", 1, 160, 100, 1, 10, "°", 1},
-        {ui->yawLabel, ui->yawEdit, "Yaw:", -360, 360, 0, 1, 10, "°", 2},
-        {ui->pitchLabel, ui->pitchEdit, "Pitch:", -360, 360, 0, 1, 10, "°", 2},
-        {ui->rollLabel, ui->rollEdit, "Roll:", -360, 360, 0, 1, 10, "°", 2},
-        {ui->paniniPanLabel, ui->paniniPanEdit, "Horizontale Ausrichtung:", 0, 360, 180, 1, 10, "°", 1},
-        {ui->paniniTiltLabel, ui->paniniTiltEdit, "Vertikale Ausrichtung:", -90, 90, 0, 1, 10, "°", 1},
-        {ui->paniniHfovLabel, ui->paniniHfovEdit, "Horz. Sichtfeld (HFoV):", 1, 360, 100, 1, 10, "°", 1},
-        {ui->paniniDistanceLabel, ui->paniniDistanceEdit, "Distanz (Kompression):", 0, 2, 1, 1, 10, "", 2},
-        {ui->paniniTopCompressionLabel, ui->paniniTopCompressionEdit, "Kompression oben:", -1, 1, 0, 1, 10, "", 2},
-        {ui->paniniBottomCompressionLabel, ui->paniniBottomCompressionEdit, "Kompression unten:", -1, 1, 0, 1, 10,
+        {ui->panLabel, ui->panEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horizontale Ausrichtung:"), 0, 360, 180, 1, 10, "°", 1},
+        {ui->tiltLabel, ui->tiltEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Vertikale Ausrichtung:"), -90, 90, 0, 1, 10, "°", 1},
+        {ui->hfovLabel, ui->hfovEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horz. Sichtfeld (HFoV):"), 1, 160, 100, 1, 10, "°", 1},
+        {ui->yawLabel, ui->yawEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Yaw:"), -360, 360, 0, 1, 10, "°", 2},
+        {ui->pitchLabel, ui->pitchEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Pitch:"), -360, 360, 0, 1, 10, "°", 2},
+        {ui->rollLabel, ui->rollEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Roll:"), -360, 360, 0, 1, 10, "°", 2},
+        {ui->paniniPanLabel, ui->paniniPanEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horizontale Ausrichtung:"), 0, 360, 180, 1, 10, "°", 1},
+        {ui->paniniTiltLabel, ui->paniniTiltEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Vertikale Ausrichtung:"), -90, 90, 0, 1, 10, "°", 1},
+        {ui->paniniHfovLabel, ui->paniniHfovEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horz. Sichtfeld (HFoV):"), 1, 360, 100, 1, 10, "°", 1},
+        {ui->paniniDistanceLabel, ui->paniniDistanceEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Distanz (Kompression):"), 0, 2, 1, 1, 10, "", 2},
+        {ui->paniniTopCompressionLabel, ui->paniniTopCompressionEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Kompression oben:"), -1, 1, 0, 1, 10, "", 2},
+        {ui->paniniBottomCompressionLabel, ui->paniniBottomCompressionEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Kompression unten:"), -1, 1, 0, 1, 10,
          "", 2},
-        {ui->fisheyePanLabel, ui->fisheyePanEdit, "Horizontale Ausrichtung:", 0, 360, 180, 1, 10, "°", 2},
-        {ui->fisheyeTiltLabel, ui->fisheyeTiltEdit, "Vertikale Ausrichtung:", -90, 90, 0, 1, 10, "°", 2},
-        {ui->fisheyeFovLabel, ui->fisheyeFovEdit, "Sichtfeld (FoV):", 1, 360, 180, 1, 10, "°", 2},
-        {ui->fisheyeEffectLabel, ui->fisheyeEffectEdit, "Fischaugen-Effekt:", 0, 100, 100, 1, 10, "%", 2},
-        {ui->mapHorzLabel, ui->mapHorzEdit, "Horizontale Mitte:", 0, 100, 50, 1, 10, "%", 3},
-        {ui->mapVertLabel, ui->mapVertEdit, "Vertikale Mitte:", 0, 100, 50, 1, 10, "%", 3},
-        {ui->mapFovLabel, ui->mapFovEdit, "Horz. Sichtfeld (HFoV):", 1, 360, 360, 1, 10, "°", 2},
-        {ui->outputSizeLabel, ui->outputSizeEdit, "Ausgabegröße:", 1, 1000, 100, 1, 10, "%", 1},
+        {ui->fisheyePanLabel, ui->fisheyePanEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horizontale Ausrichtung:"), 0, 360, 180, 1, 10, "°", 2},
+        {ui->fisheyeTiltLabel, ui->fisheyeTiltEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Vertikale Ausrichtung:"), -90, 90, 0, 1, 10, "°", 2},
+        {ui->fisheyeFovLabel, ui->fisheyeFovEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Sichtfeld (FoV):"), 1, 360, 180, 1, 10, "°", 2},
+        {ui->fisheyeEffectLabel, ui->fisheyeEffectEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Fischaugen-Effekt:"), 0, 100, 100, 1, 10, "%", 2},
+        {ui->mapHorzLabel, ui->mapHorzEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horizontale Mitte:"), 0, 100, 50, 1, 10, "%", 3},
+        {ui->mapVertLabel, ui->mapVertEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Vertikale Mitte:"), 0, 100, 50, 1, 10, "%", 3},
+        {ui->mapFovLabel, ui->mapFovEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horz. Sichtfeld (HFoV):"), 1, 360, 360, 1, 10, "°", 2},
+        {ui->outputSizeLabel, ui->outputSizeEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Ausgabegröße:"), 1, 1000, 100, 1, 10, "%", 1},
     };
     for (const Binding& b : bindings) {
         b.label->setup(b.edit, dialogText(b.caption), b.minimum, b.maximum, b.defaultValue, b.singleStep, b.pageStep,

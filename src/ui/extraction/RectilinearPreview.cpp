@@ -146,7 +146,7 @@ void RectilinearDialog::renderPreview()
     }
     if (k == 0) {
         renderOverview();
-        canvas->setToolTip(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "")));
+        canvas->setToolTip(dialogText(""));
         return;
     }
     canvas->setToolTip(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im Bild "

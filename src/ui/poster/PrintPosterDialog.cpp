@@ -82,8 +82,8 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
 
     unitBox->addItem(trObject(QT_TRANSLATE_NOOP("QObject", "Millimeter")));
     unitBox->addItem(trObject(QT_TRANSLATE_NOOP("QObject", "Zoll")));
-    for (const char* text : {"Links-oben", "Links-Mitte", "Links-unten", "Mitte-oben", "Zentriert", "Mitte-unten",
-                             "Rechts-oben", "Rechts-Mitte", "Rechts-unten"})
+    for (const char* text : {QT_TRANSLATE_NOOP("QObject", "Links-oben"), QT_TRANSLATE_NOOP("QObject", "Links-Mitte"), QT_TRANSLATE_NOOP("QObject", "Links-unten"), QT_TRANSLATE_NOOP("QObject", "Mitte-oben"), QT_TRANSLATE_NOOP("QObject", "Zentriert"), QT_TRANSLATE_NOOP("QObject", "Mitte-unten"),
+                             QT_TRANSLATE_NOOP("QObject", "Rechts-oben"), QT_TRANSLATE_NOOP("QObject", "Rechts-Mitte"), QT_TRANSLATE_NOOP("QObject", "Rechts-unten")})
         positionBox->addItem(trObject(text));
     borderUnitBox->addItem(trObject(QT_TRANSLATE_NOOP("QObject", "Millimeter")));
     borderUnitBox->addItem(trObject(QT_TRANSLATE_NOOP("QObject", "Zoll")));

@@ -206,10 +206,10 @@ void ToolboxGraphics::buildForm()
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
     };
-    valueRow(0, mrYawLabel, "mrYawLabel", "X:", mrYawEdit, "mrYawEdit", 0.1);
-    valueRow(1, mrPitchLabel, "mrPitchLabel", "Y:", mrPitchEdit, "mrPitchEdit", 0.1);
-    valueRow(2, mrRollLabel, "mrRollLabel", "Roll:", mrRollEdit, "mrRollEdit", 1.0);
-    valueRow(3, mrSizeLabel, "mrSizeLabel", "Größe:", mrSizeEdit, "mrSizeEdit", 0.1);
+    valueRow(0, mrYawLabel, "mrYawLabel", QT_TRANSLATE_NOOP("insertGraphicsWidget", "X:"), mrYawEdit, "mrYawEdit", 0.1);
+    valueRow(1, mrPitchLabel, "mrPitchLabel", QT_TRANSLATE_NOOP("insertGraphicsWidget", "Y:"), mrPitchEdit, "mrPitchEdit", 0.1);
+    valueRow(2, mrRollLabel, "mrRollLabel", QT_TRANSLATE_NOOP("insertGraphicsWidget", "Roll:"), mrRollEdit, "mrRollEdit", 1.0);
+    valueRow(3, mrSizeLabel, "mrSizeLabel", QT_TRANSLATE_NOOP("insertGraphicsWidget", "Größe:"), mrSizeEdit, "mrSizeEdit", 0.1);
     makeBold(mrSizeLabel);
     mrRollEdit->setRange(0.0, 360.0);
     mrRollEdit->setSuffix(kDegreeSuffix);

@@ -88,14 +88,14 @@ void HdrForm::setupUi(QWidget* form)
         const char* sliderName;
         const char* tip;
     } fusionRows[] = {
-        {&sigmaLabel, "sigmaLabel", "Divergenz:", &sigmaSlider, "sigmaSlider",
-         "Hohe Divergenz nutzt nur die besten Bereiche jeder Belichtung, geringe Divergenz mittelt die Bilder."},
-        {&efWeightingLabel, "efWeightingLabel", "Gewichtung:", &efWeightingSlider, "efWeightingSlider",
-         "Dunkle oder helle Bereiche der Bilder bei der Fusionierung stärker gewichten"},
-        {&efLightsLabel, "efLightsLabel", "Trennung Lichter:", &efLightsSlider, "efLightsSlider",
-         "Helle Bereiche trennen oder angleichen. Kleinere Werte mitteln die hellen Bereiche aus allen Bildern."},
-        {&efShadowsLabel, "efShadowsLabel", "Trennung Schatten:", &efShadowsSlider, "efShadowsSlider",
-         "Dunkle Bereiche trennen oder angleichen. Kleinere Werte mitteln die dunklen Bereiche aus allen Bildern."},
+        {&sigmaLabel, "sigmaLabel", QT_TRANSLATE_NOOP("hdrWidget", "Divergenz:"), &sigmaSlider, "sigmaSlider",
+         QT_TRANSLATE_NOOP("hdrWidget", "Hohe Divergenz nutzt nur die besten Bereiche jeder Belichtung, geringe Divergenz mittelt die Bilder.")},
+        {&efWeightingLabel, "efWeightingLabel", QT_TRANSLATE_NOOP("hdrWidget", "Gewichtung:"), &efWeightingSlider, "efWeightingSlider",
+         QT_TRANSLATE_NOOP("hdrWidget", "Dunkle oder helle Bereiche der Bilder bei der Fusionierung stärker gewichten")},
+        {&efLightsLabel, "efLightsLabel", QT_TRANSLATE_NOOP("hdrWidget", "Trennung Lichter:"), &efLightsSlider, "efLightsSlider",
+         QT_TRANSLATE_NOOP("hdrWidget", "Helle Bereiche trennen oder angleichen. Kleinere Werte mitteln die hellen Bereiche aus allen Bildern.")},
+        {&efShadowsLabel, "efShadowsLabel", QT_TRANSLATE_NOOP("hdrWidget", "Trennung Schatten:"), &efShadowsSlider, "efShadowsSlider",
+         QT_TRANSLATE_NOOP("hdrWidget", "Dunkle Bereiche trennen oder angleichen. Kleinere Werte mitteln die dunklen Bereiche aus allen Bildern.")},
     };
     for (const auto& row : fusionRows) {
         addSliderRow(fusionBox, *row.label, row.labelName, hdrText(row.text), *row.slider, row.sliderName);

@@ -108,11 +108,11 @@ ToolboxHorizon::ToolboxHorizon(ToolboxDialog* host) : ToolboxBase(host)
         column->addWidget(b);
         return b;
     };
-    horRot90Item = button("horRot90Item", "90° nach Rechts Drehen", 32);
-    horRot180Item = button("horRot180Item", "180° Drehen", 33);
-    horRot270Item = button("horRot270Item", "90° nach Links Drehen", 31);
-    horRotAutoItem = button("horRotAutoItem", "Automatischer Horizont", 50);
-    horMetadataItem = button("horMetadataItem", "An Metadaten ausrichten", 0);
+    horRot90Item = button("horRot90Item", QT_TRANSLATE_NOOP("horizonWidget", "90° nach Rechts Drehen"), 32);
+    horRot180Item = button("horRot180Item", QT_TRANSLATE_NOOP("horizonWidget", "180° Drehen"), 33);
+    horRot270Item = button("horRot270Item", QT_TRANSLATE_NOOP("horizonWidget", "90° nach Links Drehen"), 31);
+    horRotAutoItem = button("horRotAutoItem", QT_TRANSLATE_NOOP("horizonWidget", "Automatischer Horizont"), 50);
+    horMetadataItem = button("horMetadataItem", QT_TRANSLATE_NOOP("horizonWidget", "An Metadaten ausrichten"), 0);
     QFont bold = horMetadataItem->font();
     bold.setBold(true);
     horMetadataItem->setFont(bold);

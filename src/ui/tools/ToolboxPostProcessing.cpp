@@ -277,6 +277,26 @@ void styleToneSeparators(std::initializer_list<QWidget*> separators)
             separator->setStyleSheet(sheet);
 }
 
+// The tone-mapping and light-and-colour rows appear on the HDR panel and on
+// the post-processing panel and take that panel's context: their texts are
+// listed here once for each.
+[[maybe_unused]] const char* const kSharedRowTexts[] = {
+    QT_TRANSLATE_NOOP("hdrWidget", "Belichtung:"), QT_TRANSLATE_NOOP("ppWidget", "Belichtung:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Kompression:"), QT_TRANSLATE_NOOP("ppWidget", "Kompression:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Schwarzpunkt:"), QT_TRANSLATE_NOOP("ppWidget", "Schwarzpunkt:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Weißpunkt:"), QT_TRANSLATE_NOOP("ppWidget", "Weißpunkt:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Licht"), QT_TRANSLATE_NOOP("ppWidget", "Licht"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Kontrast:"), QT_TRANSLATE_NOOP("ppWidget", "Kontrast:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Lichter:"), QT_TRANSLATE_NOOP("ppWidget", "Lichter:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Mitteltöne:"), QT_TRANSLATE_NOOP("ppWidget", "Mitteltöne:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Schatten:"), QT_TRANSLATE_NOOP("ppWidget", "Schatten:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Farbe"), QT_TRANSLATE_NOOP("ppWidget", "Farbe"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Dynamik:"), QT_TRANSLATE_NOOP("ppWidget", "Dynamik:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Sättigung:"), QT_TRANSLATE_NOOP("ppWidget", "Sättigung:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Farbtemperatur:"), QT_TRANSLATE_NOOP("ppWidget", "Farbtemperatur:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Tönung:"), QT_TRANSLATE_NOOP("ppWidget", "Tönung:"),
+};
+
 void ToneSharedForm::addToneMappingRows(QGroupBox* content, const char* context)
 {
     auto text = [context](const char* source) { return QCoreApplication::translate(context, source); };
@@ -369,9 +389,9 @@ void PostProcessingForm::setupUi(QWidget* form)
         QToolButton** button;
         const char* name;
         const char* text;
-    } channelRows[] = {{&curveChannelRGB, "curveChannelRGB", "RGB"},
-                       {&curveChannelRed, "curveChannelRed", "Rot"},
-                       {&curveChannelGreen, "curveChannelGreen", "Grün"},
+    } channelRows[] = {{&curveChannelRGB, "curveChannelRGB", QT_TRANSLATE_NOOP("ppWidget", "RGB")},
+                       {&curveChannelRed, "curveChannelRed", QT_TRANSLATE_NOOP("ppWidget", "Rot")},
+                       {&curveChannelGreen, "curveChannelGreen", QT_TRANSLATE_NOOP("ppWidget", "Grün")},
                        {&curveChannelBlue, "curveChannelBlue", "Blau"}};
     for (const auto& row : channelRows) {
         auto* button = new QToolButton(curveSettings);
@@ -413,16 +433,16 @@ void PostProcessingForm::setupUi(QWidget* form)
         const char* barNames[3];
     };
     const BalanceRow balanceRows[] = {
-        {&lightsSeparator, "lightsSeparator", "Lichter", &lightsBalance, "lightsBalance",
+        {&lightsSeparator, "lightsSeparator", QT_TRANSLATE_NOOP("ppWidget", "Lichter"), &lightsBalance, "lightsBalance",
          {&redLightsBar, &greenLightsBar, &blueLightsBar}, {"redLightsBar", "greenLightsBar", "blueLightsBar"}},
-        {&midsSeparator, "midsSeparator", "Mitteltöne", &midtonesBalance, "midtonesBalance",
+        {&midsSeparator, "midsSeparator", QT_TRANSLATE_NOOP("ppWidget", "Mitteltöne"), &midtonesBalance, "midtonesBalance",
          {&redMidtonesBar, &greenMidtonesBar, &blueMidtonesBar},
          {"redMidtonesBar", "greenMidtonesBar", "blueMidtonesBar"}},
-        {&shadowsSeparator, "shadowsSeparator", "Schatten", &shadowsBalance, "shadowsBalance",
+        {&shadowsSeparator, "shadowsSeparator", QT_TRANSLATE_NOOP("ppWidget", "Schatten"), &shadowsBalance, "shadowsBalance",
          {&redShadowsBar, &greenShadowsBar, &blueShadowsBar},
          {"redShadowsBar", "greenShadowsBar", "blueShadowsBar"}},
     };
-    const char* balanceLabels[3] = {"Cyan - Rot:", "Magenta - Grün:", "Gelb - Blau:"};
+    const char* balanceLabels[3] = {QT_TRANSLATE_NOOP("ppWidget", "Cyan - Rot:"), QT_TRANSLATE_NOOP("ppWidget", "Magenta - Grün:"), QT_TRANSLATE_NOOP("ppWidget", "Gelb - Blau:")};
     for (const BalanceRow& row : balanceRows) {
         *row.separator = toneSeparator(colorsContentWidget, row.separatorName, ppText(row.separatorText));
         *row.box = toneSliderGroup(colorsContentWidget, row.boxName);
