@@ -72,11 +72,15 @@ std::wstring renderErrorText(tRenderError code)
     switch (code) {
     case tRenderError::noError: return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "kein Fehler aufgetreten"));
     case tRenderError::userAbort: return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Abbruch durch Nutzer!"));
-    case tRenderError::noValidPanorama: return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Datei nicht als gültiges Panorama-Projekt erkannt!"));
-    case tRenderError::noValidOutput: return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Projekt enthält keine Ausgabeinformation!"));
+    case tRenderError::noValidPanorama:
+        return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Datei nicht als gültiges Panorama-Projekt erkannt!"));
+    case tRenderError::noValidOutput:
+        return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Projekt enthält keine Ausgabeinformation!"));
     case tRenderError::saveError: return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Fehler beim Schreiben!"));
-    case tRenderError::notReadyToRender: return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Projekt noch nicht für die Berechnung vorbereitet!"));
-    case tRenderError::inptuImagesMissing: return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Ein oder mehrere Einzelbilder nicht gefunden!"));
+    case tRenderError::notReadyToRender:
+        return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Projekt noch nicht für die Berechnung vorbereitet!"));
+    case tRenderError::inptuImagesMissing:
+        return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Ein oder mehrere Einzelbilder nicht gefunden!"));
     default: return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "unbestimmter Fehler!"));
     }
 }
@@ -112,9 +116,12 @@ std::wstring BatchRenderEntry::statusHtml() const
     switch (result) {
     case JobResult::notStarted:
         if (errorCode == tRenderError::noError || errorCode == tRenderError::userAbort)
-            return L"<b>" + entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Projekt noch nicht berechnet.</b>")) + L"</b>";
-        return L"<b>" + entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Berechnung nicht möglich!")) + L"</b><br>" + error;
-    case JobResult::rendering: return L"<b>" + entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Berechnung läuft!")) + L"</b>";
+            return L"<b>" + entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Projekt noch nicht berechnet.</b>")) +
+                   L"</b>";
+        return L"<b>" + entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Berechnung nicht möglich!")) + L"</b><br>" +
+               error;
+    case JobResult::rendering:
+        return L"<b>" + entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Berechnung läuft!")) + L"</b>";
     default:
         if (errorCode == tRenderError::noError)
             return L"<b>" + entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Fertig berechnet!")) + L"</b>";
@@ -127,7 +134,10 @@ std::wstring BatchRenderEntry::statusHtml() const
 std::wstring BatchRenderEntry::outputListHtml() const
 {
     std::wstring html = statusHtml() + L"<hr>";
-    html += L"<b>" + (doneWithoutError(*this) ? entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Ausgabe:")) : entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Geplante Ausgabe:"))) + L"</b><br>";
+    html += L"<b>" +
+            (doneWithoutError(*this) ? entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Ausgabe:"))
+                                     : entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Geplante Ausgabe:"))) +
+            L"</b><br>";
     html += L"<ul style=\"margin-top: 0px; margin-bottom: 0px; margin-left: 15px; margin-right: 0px; "
             L"-qt-list-indent:0; \">";
     const std::vector<OutputRow> rows = outputRows(outputs);
@@ -143,7 +153,10 @@ std::wstring BatchRenderEntry::outputSummaryHtml(
     const std::function<std::wstring(const std::wstring&)>& pathDisplay) const
 {
     std::wstring html = htmlRule(ruleColour);
-    html += L"<b>" + (done ? entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Ausgabe")) : entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Geplante Ausgabe"))) + L"</b>";
+    html += L"<b>" +
+            (done ? entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Ausgabe"))
+                  : entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Geplante Ausgabe"))) +
+            L"</b>";
     html += kTableStart;
     for (const OutputRow& row : outputRows(outputs)) {
         const std::wstring shown = pathDisplay ? pathDisplay(*row.path) : *row.path;
@@ -158,15 +171,17 @@ std::wstring BatchRenderEntry::projectInfoHtml(
     std::wstring html = kTableStart;
     const PanoramaGeometry& g = geometry;
     if (g.width > 0 && g.height > 0) {
-        html += QStringLiteral("<tr><td align='right'>%1</td><td>%2<br>%3</td></tr>")
-                    .arg(QString::fromStdWString(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Größe:"))),
-                         QString::fromStdWString(trC("%d x %d Pixel", int(g.width), int(g.height))),
-                         QString::fromStdWString(
-                             trC("(%.2f Megapixel)", double(g.width) * double(g.height) * 0.000001)))
-                    .toStdWString();
+        html +=
+            QStringLiteral("<tr><td align='right'>%1</td><td>%2<br>%3</td></tr>")
+                .arg(QString::fromStdWString(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Größe:"))),
+                     QString::fromStdWString(trC("%d x %d Pixel", int(g.width), int(g.height))),
+                     QString::fromStdWString(trC("(%.2f Megapixel)", double(g.width) * double(g.height) * 0.000001)))
+                .toStdWString();
         if (g.projection != 512)
-            html += factRow(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Sichtfeld (FoV):")), trC("%.1f° x %.1f°", g.panMax - g.panMin, g.tiltMax - g.tiltMin));
-        html += factRow(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Projektion:")), shownProjectionName(g.projection));
+            html += factRow(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Sichtfeld (FoV):")),
+                            trC("%.1f° x %.1f°", g.panMax - g.panMin, g.tiltMax - g.tiltMin));
+        html +=
+            factRow(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Projektion:")), shownProjectionName(g.projection));
     }
     html += factRow(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Anzahl Bilder:")), std::to_wstring(g.imageCount));
     html += L"</table><br><br>";

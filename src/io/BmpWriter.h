@@ -64,7 +64,8 @@ public:
 bool saveBmp(const tbaseImageData& image, const std::wstring& path, bool fourChannels);
 
 // The texts reported when a write fails.
-inline constexpr const char* kBmpWriteErrorText = QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Bild wurde nicht gespeichert!");
+inline constexpr const char* kBmpWriteErrorText =
+    QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Bild wurde nicht gespeichert!");
 inline constexpr const char* kBmpSaveErrorText =
     QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Datenträger möglicherweise voll oder schreibgeschützt.");
 inline constexpr const char* kBmpWriteErrorTitle = QT_TRANSLATE_NOOP("QObject", "Fehler!");

@@ -54,13 +54,15 @@ OpenDialogState makeProjectDialogState()
 {
     OpenDialogState state;
     state.multiSelect = false;
-    state.filterText = translatedText(QT_TRANSLATE_NOOP("QObject", "Panorama Projekt (*.krv)|*.krv|Alle Dateien (*.*)|*.*"));
+    state.filterText =
+        translatedText(QT_TRANSLATE_NOOP("QObject", "Panorama Projekt (*.krv)|*.krv|Alle Dateien (*.*)|*.*"));
     projectDialogTitle = translatedText(QT_TRANSLATE_NOOP("QObject", "Panorama-Projekt öffnen..."));
     return state;
 }
 
 SaveImageDialogState::SaveImageDialogState(bool fixed, uintptr_t owner)
-    : fixedEntry(fixed), title(translatedText(QT_TRANSLATE_NOOP("QObject", "Als Bild speichern unter..."))), ownerWindow(owner)
+    : fixedEntry(fixed), title(translatedText(QT_TRANSLATE_NOOP("QObject", "Als Bild speichern unter..."))),
+      ownerWindow(owner)
 {
 }
 

@@ -720,7 +720,8 @@ bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, cons
         uiCallbacks->progress.endProgress();
 
     if (!ok && !quiet) {
-        std::wstring text = translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern!\n%ls konnte nicht nicht gespeichert werden."));
+        std::wstring text = translatedText(
+            QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern!\n%ls konnte nicht nicht gespeichert werden."));
         const size_t at = text.find(L"%ls");
         if (at != std::wstring::npos)
             text.replace(at, 3, path);
@@ -920,9 +921,10 @@ bool ImagePluginHost::writeLayers(const PluginPageRecord& layer, const std::wstr
         LayerExport::layerScratchRow.shrink_to_fit();
     }
     if (!ok)
-        showCriticalBox(translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Bild wurde nicht gespeichert.")) + L"\n" +
-                            lastWriteFailureText(),
-                        translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler")));
+        showCriticalBox(
+            translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Bild wurde nicht gespeichert.")) +
+                L"\n" + lastWriteFailureText(),
+            translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler")));
     return ok;
 }
 

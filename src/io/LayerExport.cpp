@@ -32,7 +32,8 @@ std::vector<uint8_t> LayerExport::layerScratchRow;
 
 namespace {
 
-const char* const kExportFailedText = QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Bild wurde nicht gespeichert.");
+const char* const kExportFailedText =
+    QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Bild wurde nicht gespeichert.");
 
 // The failed save's file and reason follow the message when a write failed.
 void showExportFailure(const std::wstring& reason = {})

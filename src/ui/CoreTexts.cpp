@@ -52,7 +52,8 @@ const char* const kCoreTexts[] = {
     QT_TRANSLATE_NOOP("QObject", "Unbekanntes Bildformat in Datei %ls !"),
     QT_TRANSLATE_NOOP("QObject", "Fehler beim Laden als Bild von %ls !"),
     QT_TRANSLATE_NOOP("QObject", "Hotspot-Bitmaps dürfen nur eine maximale Breite oder Höhe von %d Pixel aufweisen!"),
-    QT_TRANSLATE_NOOP("QObject", "Nur sehr kleine Überlappungen gefunden!\nTrotzdem versuchen Brennweite zu bestimmen?"),
+    QT_TRANSLATE_NOOP("QObject",
+                      "Nur sehr kleine Überlappungen gefunden!\nTrotzdem versuchen Brennweite zu bestimmen?"),
     QT_TRANSLATE_NOOP("QObject", "Nicht ausreichend Speicher im System verfügbar!\nVersuchen Sie das Panorama mit "
                                  "verkleinerten Ausgangsbildern neu zu erzeugen!"),
     QT_TRANSLATE_NOOP("QObject", "Nicht ausreichend temporärer Speicher auf der Festplatte verfügbar!\nBitte ändern "
@@ -78,8 +79,7 @@ const std::vector<Pattern>& patterns()
 // Matches the text against a format of literal pieces, "%ls" (one or more
 // characters, as few as the rest allows) and "%d" (a number); the joined
 // parts are collected in order.
-bool matches(const std::wstring& format, size_t f, const std::wstring& text, size_t t,
-             std::vector<std::wstring>& parts)
+bool matches(const std::wstring& format, size_t f, const std::wstring& text, size_t t, std::vector<std::wstring>& parts)
 {
     while (f < format.size()) {
         if (format.compare(f, 3, L"%ls") == 0) {

@@ -98,8 +98,9 @@ void warnMaxImageSize(QWidget* parent)
         return;
     const bool ticked =
         showHintBox(parent, commandText(QT_TRANSLATE_NOOP("QObject", "Hinweis")),
-                    commandText(QT_TRANSLATE_NOOP("QObject", "Das Panoramabild überschreitet die Maximalgröße für einige Bildformate!\nDaher "
-                                "stehen nicht alle Formate für die Ausgabe zur Verfügung.")));
+                    commandText(QT_TRANSLATE_NOOP(
+                        "QObject", "Das Panoramabild überschreitet die Maximalgröße für einige Bildformate!\nDaher "
+                                   "stehen nicht alle Formate für die Ausgabe zur Verfügung.")));
     appSettings.stitch.formatsMessage = ticked ? 0 : 1;
 }
 
@@ -145,13 +146,16 @@ bool warnTiffSizeLimit(QWidget*, PanoramaBase* panorama, bool psd)
     }
     if (layerFileEstimate(n, width, height, psd, depthFactor) <= 2147483648.0)
         return true;
-    const char* psdText = QT_TRANSLATE_NOOP("QObject", "Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für "
-                          "herkömmliche PSD-Dateien!\nGeben Sie als Alternative dieses Panorama als Folge von "
-                          "TIFF-Dateien aus.");
-    const char* tiffText = QT_TRANSLATE_NOOP("QObject", "Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für "
-                           "herkömmliche TIFF-Dateien!\nGeben Sie als Alternative dieses Panorama als Folge von "
-                           "TIFF-Dateien aus.");
-    criticalBox(mainWindow, commandText(QT_TRANSLATE_NOOP("QObject", "Hinweis")), commandText(psd ? psdText : tiffText));
+    const char* psdText = QT_TRANSLATE_NOOP(
+        "QObject", "Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für "
+                   "herkömmliche PSD-Dateien!\nGeben Sie als Alternative dieses Panorama als Folge von "
+                   "TIFF-Dateien aus.");
+    const char* tiffText = QT_TRANSLATE_NOOP(
+        "QObject", "Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für "
+                   "herkömmliche TIFF-Dateien!\nGeben Sie als Alternative dieses Panorama als Folge von "
+                   "TIFF-Dateien aus.");
+    criticalBox(mainWindow, commandText(QT_TRANSLATE_NOOP("QObject", "Hinweis")),
+                commandText(psd ? psdText : tiffText));
     return false;
 }
 
@@ -258,7 +262,8 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
                 if (!document.state.hasProjectFile)
                     pano->name = projectNameOfImage(out.path);
             } else {
-                showSaveError(this, QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt?"));
+                showSaveError(this, QT_TRANSLATE_NOOP(
+                                        "QObject", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt?"));
             }
         }
         w->invalidateView(6);
@@ -307,7 +312,8 @@ void runLayerExport(KorvaneQT& main, const LayerExportCommand& command)
     layerExportSource = layerRenderSourceOf(*pano);
     if (!command.exporter(*pano, path))
         criticalBox(&main, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler!")),
-                    commandText(QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt!")));
+                    commandText(QT_TRANSLATE_NOOP("QObject",
+                                                  "Fehler beim Speichern! Datenträger voll oder schreibgeschützt!")));
     w->invalidateView(0);
 }
 

@@ -213,7 +213,8 @@ void KorvaneQT::completeToolBars()
     stitchTBAction->setProperty("iconId", 15);
     stitchTBAction->setFont(boldToolBarFont);
     stitchTBAction->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder ausrichten")));
-    stitchTBAction->setStatusTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "4. Schritt: Bilder ausrichten und angleichen")));
+    stitchTBAction->setStatusTip(
+        formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "4. Schritt: Bilder ausrichten und angleichen")));
     stitchPopup = new QMenu(this);
     stitchPopup->addAction(ui->actionStitchPartial);
     stitchPopup->addAction(ui->actionStitch360);
@@ -227,7 +228,8 @@ void KorvaneQT::completeToolBars()
 
     exportTBAction = new QAction(svgIconById(4), formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Exportieren")), this);
     exportTBAction->setProperty("iconId", 4);
-    exportTBAction->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Panorama als Bild, interaktives 3D-Panorama oder Projektdatei ausgeben.")));
+    exportTBAction->setToolTip(formText(QT_TRANSLATE_NOOP(
+        "KorvaneQTClass", "Panorama als Bild, interaktives 3D-Panorama oder Projektdatei ausgeben.")));
     savePopup = new QMenu(this);
     savePopup->addAction(ui->actionSaveAsImage);
     savePopup->addAction(ui->actionSaveAsFlash);
@@ -273,9 +275,11 @@ void KorvaneQT::completeToolBars()
     viewBox->addItem(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Optimale Höhe")));
     viewBox->addItem(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Übersicht")));
     for (int n = 16; n >= 1; --n)
-        viewBox->addItem(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "1:%d")).replace(QStringLiteral("%d"), QString::number(n)));
+        viewBox->addItem(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "1:%d")).replace(QStringLiteral("%d"), QString::number(n)));
     for (int n = 2; n <= 7; ++n)
-        viewBox->addItem(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "%d:1")).replace(QStringLiteral("%d"), QString::number(n)));
+        viewBox->addItem(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "%d:1")).replace(QStringLiteral("%d"), QString::number(n)));
     viewSlider = new QSlider(Qt::Horizontal, this);
     viewSlider->setRange(32, 512);
     viewSlider->setMaximumWidth(256);
@@ -336,7 +340,8 @@ void KorvaneQT::arrangeToolBars()
     thumbnailWidget = new PanoPreviewThumb(ui->thumbnailToolBar, 1);
     thumbnailWidget->setFixedSize(480, 64);
     thumbnailWidget->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Übersicht")));
-    thumbnailWidget->setStatusTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Übersicht - Bei gedrückter linker Maustaste im Bild navigieren")));
+    thumbnailWidget->setStatusTip(formText(
+        QT_TRANSLATE_NOOP("KorvaneQTClass", "Übersicht - Bei gedrückter linker Maustaste im Bild navigieren")));
     ui->thumbnailToolBar->addWidget(thumbnailWidget);
 
     const ToolBarPadding padding = toolBarPadding(dpiScaleFactor(this));

@@ -75,7 +75,8 @@ void KorvaneQT::updateManualAction()
 {
     // Only a type no program is registered for disables the entries: a
     // missing manual leaves them, and opening it then simply fails.
-    const std::wstring manual = programFolderPath() + trMessage(QT_TRANSLATE_NOOP("QObject", "Korvane Handbuch.pdf")).toStdWString();
+    const std::wstring manual =
+        programFolderPath() + trMessage(QT_TRANSLATE_NOOP("QObject", "Korvane Handbuch.pdf")).toStdWString();
     if (platform::defaultApplicationFor(manual, platform::fileMimeType).status !=
         platform::DefaultApplicationStatus::noAssociation)
         return;
@@ -131,7 +132,8 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
     };
 
     if (!dialog->fetchUrlBlocking(versionAddress, timeoutSeconds)) {
-        fail(QT_TRANSLATE_NOOP("QObject", "Prüfung auf eine neue Version fehlgeschlagen! Webseite konnte nicht erreicht werden."));
+        fail(QT_TRANSLATE_NOOP("QObject",
+                               "Prüfung auf eine neue Version fehlgeschlagen! Webseite konnte nicht erreicht werden."));
         return;
     }
     bool newVersion = false;
@@ -159,16 +161,19 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
 
     if (newVersion || update) {
         dialog->ui.VersionLabel->setText(
-            (newVersion ? trMessage(QT_TRANSLATE_NOOP("QObject", "Eine neue Version Korvane %1 ist verfügbar"))
-                        : trMessage(QT_TRANSLATE_NOOP("QObject", "Ein kostenfreies Update auf Korvane %1 ist verfügbar")))
+            (newVersion
+                 ? trMessage(QT_TRANSLATE_NOOP("QObject", "Eine neue Version Korvane %1 ist verfügbar"))
+                 : trMessage(QT_TRANSLATE_NOOP("QObject", "Ein kostenfreies Update auf Korvane %1 ist verfügbar")))
                 .arg(announced));
         if (update)
             dialog->ui.updateInfoLabel->hide();
-        dialog->setWindowTitle(trMessage(QT_TRANSLATE_NOOP("QObject", "Neue Version %1 verfügbar (installiert ist %2)")).arg(announced, installed));
+        dialog->setWindowTitle(trMessage(QT_TRANSLATE_NOOP("QObject", "Neue Version %1 verfügbar (installiert ist %2)"))
+                                   .arg(announced, installed));
         dialog->ui.updateText->setHtml(changeTextDocument(changeText));
         runModal(*dialog);
     } else if (reportUpToDate) {
-        informationBox(this, trMessage(QT_TRANSLATE_NOOP("QObject", "Hinweis")), trMessage(QT_TRANSLATE_NOOP("QObject", "Ihre Version von Korvane ist auf dem neuesten Stand!")));
+        informationBox(this, trMessage(QT_TRANSLATE_NOOP("QObject", "Hinweis")),
+                       trMessage(QT_TRANSLATE_NOOP("QObject", "Ihre Version von Korvane ist auf dem neuesten Stand!")));
     }
     finish();
 }

@@ -600,8 +600,8 @@ void KorvaneQT::on_actionResetPano_triggered()
     request.parent = this;
     request.icon = QMessageBox::Warning;
     request.title = commandText(QT_TRANSLATE_NOOP("QObject", "Achtung"));
-    request.text = commandText(
-        QT_TRANSLATE_NOOP("QObject", "Beim Zurücksetzen auf Einzelbilder gehen alle Berechnungen am Panorama verloren! Fortfahren ?"));
+    request.text = commandText(QT_TRANSLATE_NOOP(
+        "QObject", "Beim Zurücksetzen auf Einzelbilder gehen alle Berechnungen am Panorama verloren! Fortfahren ?"));
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::Yes;
     if (prompt(request).button != QMessageBox::Yes)

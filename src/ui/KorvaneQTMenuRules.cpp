@@ -175,15 +175,18 @@ void KorvaneQT::on_menuPanorama_aboutToShow()
     const RuleFacts f = factsOf(currentDocumentWindow(), usableDocument());
     if (f.usable && f.kind == kPanoramaMultiRow) {
         ui->actionStitchPartial->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Panorama ausrichten")));
-        ui->actionStitchPartial->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines mehrreihigen Panoramas ausrichten")));
+        ui->actionStitchPartial->setToolTip(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines mehrreihigen Panoramas ausrichten")));
         setTableIcon(ui->actionStitchPartial, 15);
     } else if (f.usable && f.kind == kPanoramaPlanar) {
         ui->actionStitchPartial->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Dokument zusammenfügen")));
-        ui->actionStitchPartial->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Eine Reihe von Teilbildern eines Dokuments zusammenfügen")));
+        ui->actionStitchPartial->setToolTip(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Eine Reihe von Teilbildern eines Dokuments zusammenfügen")));
         setTableIcon(ui->actionStitchPartial, 5);
     } else {
         ui->actionStitchPartial->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "(Teil-)Panorama ausrichten")));
-        ui->actionStitchPartial->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines einreihigen (Teil-)Panoramas ausrichten")));
+        ui->actionStitchPartial->setToolTip(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines einreihigen (Teil-)Panoramas ausrichten")));
         setTableIcon(ui->actionStitchPartial, 5);
     }
     if (!f.usable) {
@@ -285,7 +288,8 @@ void KorvaneQT::on_menuOptimize_aboutToShow()
         tonemap->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Tone Mapping (erfordert HDR-Bild)")));
         tonemap->setEnabled(false);
     } else {
-        tonemap->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Tone Mapping (erfordert aktivierten HDR-Modus)")));
+        tonemap->setText(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Tone Mapping (erfordert aktivierten HDR-Modus)")));
         tonemap->setEnabled(false);
     }
 }
@@ -327,13 +331,16 @@ void KorvaneQT::stitchPopup_aboutToShow()
     ui->actionStitch360->setVisible(kind == kPanoramaSingleRow);
     if (kind == kPanoramaMultiRow) {
         ui->actionStitchPartial->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Panorama ausrichten")));
-        ui->actionStitchPartial->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines Panoramas ausrichten")));
+        ui->actionStitchPartial->setToolTip(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines Panoramas ausrichten")));
     } else if (kind == kPanoramaPlanar) {
         ui->actionStitchPartial->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Dokument zusammenfügen")));
-        ui->actionStitchPartial->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Eine Reihe von Teilbildern eines Dokuments zusammenfügen")));
+        ui->actionStitchPartial->setToolTip(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Eine Reihe von Teilbildern eines Dokuments zusammenfügen")));
     } else {
         ui->actionStitchPartial->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "(Teil-)Panorama ausrichten")));
-        ui->actionStitchPartial->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines einreihigen (Teil-)Panoramas ausrichten")));
+        ui->actionStitchPartial->setToolTip(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines einreihigen (Teil-)Panoramas ausrichten")));
     }
 }
 

@@ -54,14 +54,14 @@ QString loadErrorText(int result, const std::wstring& path)
 {
     switch (result) {
     case kProjectCannotOpen:
-        return text(trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Datei %ls nicht gefunden!"), 1 << 16, path.c_str()));
-    case kProjectNotAProject:
-        return commandText(QT_TRANSLATE_NOOP("QObject", "Kein gültiges Panorama-Projekt!"));
-    case kProjectFaulty:
-        return commandText(QT_TRANSLATE_NOOP("QObject", "Fehlerhaftes Panorama-Projekt!"));
+        return text(
+            trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Datei %ls nicht gefunden!"), 1 << 16, path.c_str()));
+    case kProjectNotAProject: return commandText(QT_TRANSLATE_NOOP("QObject", "Kein gültiges Panorama-Projekt!"));
+    case kProjectFaulty: return commandText(QT_TRANSLATE_NOOP("QObject", "Fehlerhaftes Panorama-Projekt!"));
     case kProjectImageSizeChanged:
-        return commandText(QT_TRANSLATE_NOOP("QObject", "Die Größe eines oder mehrerer Einzelbilder stimmt nicht mehr mit der ursprünglichen "
-                           "Größe überein!"));
+        return commandText(QT_TRANSLATE_NOOP(
+            "QObject", "Die Größe eines oder mehrerer Einzelbilder stimmt nicht mehr mit der ursprünglichen "
+                       "Größe überein!"));
     default:
         return {};
     }
@@ -69,8 +69,9 @@ QString loadErrorText(int result, const std::wstring& path)
 
 void showSaveError(QWidget* parent)
 {
-    criticalBox(parent, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler!")),
-                commandText(QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt!")));
+    criticalBox(
+        parent, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler!")),
+        commandText(QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt!")));
 }
 
 } // namespace
@@ -91,8 +92,10 @@ void relocateMissingImage(QWidget* parent, const std::wstring& path, std::wstrin
     folder.clear();
     const std::wstring question =
         trFormat("QObject",
-                 QT_TRANSLATE_NOOP("QObject", "Ein im Panorama enthaltenes Bild wurde nicht mehr an seinem ursprünglichen Speicherort gefunden: "
-                 "%ls\nSollen die Bilder in einem anderen Verzeichnis gesucht werden?"),
+                 QT_TRANSLATE_NOOP(
+                     "QObject",
+                     "Ein im Panorama enthaltenes Bild wurde nicht mehr an seinem ursprünglichen Speicherort gefunden: "
+                     "%ls\nSollen die Bilder in einem anderen Verzeichnis gesucht werden?"),
                  1 << 16, path.c_str());
     if (uiQuestionBox(question.c_str(), L"") != QMessageBox::Yes)
         return;
@@ -261,7 +264,8 @@ void KorvaneQT::loadProject(std::wstring path, bool fromProjectDialog, bool read
             // 8.
             const QString message = loadErrorText(result, path);
             if (!message.isEmpty())
-                showErrorOverProgress(message.toStdWString().c_str(), commandText(QT_TRANSLATE_NOOP("QObject", "Fehler!")).toStdWString().c_str());
+                showErrorOverProgress(message.toStdWString().c_str(),
+                                      commandText(QT_TRANSLATE_NOOP("QObject", "Fehler!")).toStdWString().c_str());
             document.state.modified = 0;
             if (fromProjectDialog)
                 QCoreApplication::postEvent(this, new DocumentWindowEvent(kProjectTypeEvent, window));
@@ -284,7 +288,8 @@ bool KorvaneQT::saveProject(MDIChildWin* window)
         return false;
     leaveImageCrop(*window);
     if (!window->document()->state.hasProjectFile)
-        return saveProjectFile(this, window, commandText(QT_TRANSLATE_NOOP("QObject", "Projekt speichern...")), nullptr);
+        return saveProjectFile(this, window, commandText(QT_TRANSLATE_NOOP("QObject", "Projekt speichern...")),
+                               nullptr);
     if (vdr::saveProject(window->panorama()->name, window->document())) {
         window->updateTitle();
         return true;
@@ -337,7 +342,8 @@ bool KorvaneQT::saveProjectFile(QWidget* parent, MDIChildWin* window, QString ca
         proposal = folder + suggestPanoramaFileName(*pano);
 
     const std::wstring chosen = projectSaveFileDialog(
-        parent, caption, text(folder), text(proposal), commandText(QT_TRANSLATE_NOOP("QObject", "Panorama Projekt (*.krv);;Alle Dateien (*.*)")));
+        parent, caption, text(folder), text(proposal),
+        commandText(QT_TRANSLATE_NOOP("QObject", "Panorama Projekt (*.krv);;Alle Dateien (*.*)")));
     if (chosen.empty())
         return false;
     std::wstring path = chosen;

@@ -261,25 +261,33 @@ void KorvaneQT::updateWorkflowPanel(int level)
 
     // 10.
     const int index = modeBox->currentIndex();
-    const QString modeTip = index == 1   ? formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines einreihigen (Teil-)Panoramas ausrichten"))
-                            : index == 2 ? formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Eine Reihe von Teilbildern eines Dokuments zusammenfügen"))
-                                         : formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Panorama erstellen"));
+    const QString modeTip =
+        index == 1
+            ? formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines einreihigen (Teil-)Panoramas ausrichten"))
+        : index == 2
+            ? formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Eine Reihe von Teilbildern eines Dokuments zusammenfügen"))
+            : formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Panorama erstellen"));
     modeBox->setToolTip(modeTip);
     modeBox->setStatusTip(modeTip);
 
     // 11.
     if (p) {
         if (multiRow) {
-            imagesTBAction->setStatusTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "2. Schritt: Einzelbilder kontrollieren, Infos abrufen...")));
+            imagesTBAction->setStatusTip(formText(
+                QT_TRANSLATE_NOOP("KorvaneQTClass", "2. Schritt: Einzelbilder kontrollieren, Infos abrufen...")));
             imagesTBAction->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Einzelbilder")));
-            ui->actionPresets->setStatusTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "3. Schritt: Angaben über die Kamera und die Brennweite vorgeben")));
+            ui->actionPresets->setStatusTip(formText(QT_TRANSLATE_NOOP(
+                "KorvaneQTClass", "3. Schritt: Angaben über die Kamera und die Brennweite vorgeben")));
             ui->actionPresets->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Kamerabrennweite vorgeben")));
         } else {
-            imagesTBAction->setStatusTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "2. Schritt: Einzelbilder anordnen, drehen, vorbereiten...")));
+            imagesTBAction->setStatusTip(formText(
+                QT_TRANSLATE_NOOP("KorvaneQTClass", "2. Schritt: Einzelbilder anordnen, drehen, vorbereiten...")));
             imagesTBAction->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Einzelbilder bearbeiten")));
-            ui->actionPresets->setStatusTip(formText(
-                QT_TRANSLATE_NOOP("KorvaneQTClass", "3. Schritt: Angaben über die Kamera, die Brennweite und den Horizont in den Bildern vorgeben")));
-            ui->actionPresets->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Kamerabrennweite und Horizont vorgeben")));
+            ui->actionPresets->setStatusTip(formText(QT_TRANSLATE_NOOP(
+                "KorvaneQTClass",
+                "3. Schritt: Angaben über die Kamera, die Brennweite und den Horizont in den Bildern vorgeben")));
+            ui->actionPresets->setToolTip(
+                formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Kamerabrennweite und Horizont vorgeben")));
         }
         ui->menuInputImages->setStatusTip(imagesTBAction->statusTip());
         ui->menuInputImages->setToolTip(imagesTBAction->toolTip());
@@ -457,22 +465,27 @@ void KorvaneQT::endBusy(bool force)
 
 bool KorvaneQT::confirmDiscardRenderedPanorama(QWidget* parent, PanoramaBase* p)
 {
-    const char* text = QT_TRANSLATE_NOOP("QObject", "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
-                       "Fortfahren?");
+    const char* text = QT_TRANSLATE_NOOP(
+        "QObject", "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
+                   "Fortfahren?");
     if (p && p->state && p->state->stage >= 12) {
         const bool hotspots = p->hotspots && !p->hotspots->empty();
         const bool postEdits = p->graphics && !p->graphics->items.empty();
         if (hotspots && postEdits)
-            text = QT_TRANSLATE_NOOP("QObject", "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
-                   "Eingefügte Hotspots und Nachbearbeitungen gehen verloren.\nFortfahren?");
+            text = QT_TRANSLATE_NOOP(
+                "QObject", "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
+                           "Eingefügte Hotspots und Nachbearbeitungen gehen verloren.\nFortfahren?");
         else if (hotspots)
-            text = QT_TRANSLATE_NOOP("QObject", "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
-                   "Eingefügte Hotspots gehen verloren.\nFortfahren?");
+            text = QT_TRANSLATE_NOOP(
+                "QObject", "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
+                           "Eingefügte Hotspots gehen verloren.\nFortfahren?");
         else if (postEdits)
-            text = QT_TRANSLATE_NOOP("QObject", "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
-                   "Nachbearbeitungen gehen verloren.\nFortfahren?");
+            text = QT_TRANSLATE_NOOP(
+                "QObject", "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
+                           "Nachbearbeitungen gehen verloren.\nFortfahren?");
     }
-    if (askYesNo(parent, QMessageBox::Warning, trMessage(QT_TRANSLATE_NOOP("QObject", "Hinweis")), trMessage(text)) != QMessageBox::Yes)
+    if (askYesNo(parent, QMessageBox::Warning, trMessage(QT_TRANSLATE_NOOP("QObject", "Hinweis")), trMessage(text)) !=
+        QMessageBox::Yes)
         return true;
     if (auto* multiRow = dynamic_cast<PanoramaMultiRow*>(p)) {
         if (multiRow->previewBuffer)
@@ -526,11 +539,12 @@ bool KorvaneQT::warnMixedFocalLengths(QWidget* parent, MDIChildWin* w)
         const double ratio = f / mean;
         if (ratio >= 0.9 && ratio <= 1.1)
             continue;
-        const QString text = trMessage(
-            QT_TRANSLATE_NOOP("QObject", "Die Bilder wurden offenbar mit unterschiedlicher Brennweite aufgenommen.\n"
-            "Korvane erwartet, dass alle Bilder mit gleicher Brennweite aufgenommen wurden,\n"
-            "ansonsten kann es zu Problemen beim Zusammenfügen kommen.\nFortfahren?"));
-        if (askYesNo(parent, QMessageBox::Warning, trMessage(QT_TRANSLATE_NOOP("QObject", "Hinweis")), text) != QMessageBox::Yes)
+        const QString text = trMessage(QT_TRANSLATE_NOOP(
+            "QObject", "Die Bilder wurden offenbar mit unterschiedlicher Brennweite aufgenommen.\n"
+                       "Korvane erwartet, dass alle Bilder mit gleicher Brennweite aufgenommen wurden,\n"
+                       "ansonsten kann es zu Problemen beim Zusammenfügen kommen.\nFortfahren?"));
+        if (askYesNo(parent, QMessageBox::Warning, trMessage(QT_TRANSLATE_NOOP("QObject", "Hinweis")), text) !=
+            QMessageBox::Yes)
             return false;
         p->options->focalNoticeShown = 1;
         break;
@@ -596,7 +610,8 @@ void KorvaneQT::updatePreviewButton()
 {
     QAction* checked = previewGroup->checkedAction();
     previewButton->setIcon(checked ? checked->icon() : QIcon());
-    const QString tip = formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Vorschau: ")) + (checked ? checked->text() : QString());
+    const QString tip =
+        formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Vorschau: ")) + (checked ? checked->text() : QString());
     previewButton->setToolTip(tip);
     previewButton->setStatusTip(tip);
 }

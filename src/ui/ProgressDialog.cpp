@@ -174,8 +174,8 @@ void setProgressStatus(const wchar_t* text)
     vdr::ProgressDialog* window = vdr::progressWindow();
     if (!vdr::ThreadPool::isControllingThread() || !window || !text)
         return;
-    window->statusLabel->setText(
-        QString::fromStdWString(vdr::trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Status: %ls"), 512, vdr::coreText(text).c_str())));
+    window->statusLabel->setText(QString::fromStdWString(
+        vdr::trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Status: %ls"), 512, vdr::coreText(text).c_str())));
     window->repaint();
 }
 

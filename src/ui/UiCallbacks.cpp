@@ -111,9 +111,7 @@ void installUiCallbacks()
     progress.setProgressVisible = &::uiSetProgressVisible;
     progress.isProgressVisible = &::uiProgressVisible;
     progress.clearCancel = [] { ::uiClearCancel(); };
-    progress.errorOverProgress = [](const wchar_t* text, const wchar_t* title) {
-        return ::uiErrorOverProgress(coreText(text).c_str(), coreText(title).c_str());
-    };
+    progress.errorOverProgress = &::uiErrorOverProgress;
     uiCallbacks = &coreUiCallbacks;
 }
 
@@ -286,7 +284,7 @@ void uiClearCancel()
 int32_t uiErrorOverProgress(const wchar_t* text, const wchar_t* title)
 {
     if (vdr::progressWindow())
-        showErrorOverProgress(text, title);
+        showErrorOverProgress(vdr::coreText(text).c_str(), vdr::coreText(title).c_str());
     else if (vdr::uiCallbacks && vdr::uiCallbacks->ui.criticalBox)
         vdr::uiCallbacks->ui.criticalBox(text, title);
     return 0;

@@ -147,14 +147,19 @@ void MainDlg::save()
         request.parent = settingsWidget_;
         request.icon = QMessageBox::Warning;
         request.title = tr0(QT_TRANSLATE_NOOP("QObject", "Fehler"));
-        request.text = tr0(QT_TRANSLATE_NOOP("QObject", "Der Ausgabe-Ordner „%1“ existiert nicht.\nBitte einen anderen Ordner wählen!")).arg(shown);
+        request.text =
+            tr0(QT_TRANSLATE_NOOP("QObject",
+                                  "Der Ausgabe-Ordner „%1“ existiert nicht.\nBitte einen anderen Ordner wählen!"))
+                .arg(shown);
         vdr::prompt(request);
         on_saveFileButton_clicked();
         return;
     }
     if (!fileNameFromDialog && QFileInfo::exists(path)) {
-        const QString text = tr0(QT_TRANSLATE_NOOP("QObject", "%1 besteht bereits.\nMöchten Sie sie ersetzen?")).arg(path).left(1023);
-        if (vdr::askYesNo(this, QMessageBox::Warning, tr0(QT_TRANSLATE_NOOP("QObject", "Hinweis")), text) != QMessageBox::Yes)
+        const QString text =
+            tr0(QT_TRANSLATE_NOOP("QObject", "%1 besteht bereits.\nMöchten Sie sie ersetzen?")).arg(path).left(1023);
+        if (vdr::askYesNo(this, QMessageBox::Warning, tr0(QT_TRANSLATE_NOOP("QObject", "Hinweis")), text) !=
+            QMessageBox::Yes)
             return;
     }
     fileName = path.toStdWString();
@@ -184,7 +189,8 @@ void MainDlg::resetSettings()
 
 void MainDlg::on_saveFileButton_clicked()
 {
-    QFileDialog dialog(this, tr0(QT_TRANSLATE_NOOP("QObject", "Interaktives Panorama/Zoom-Bild speichern...")), ui.filenameEdit->text(),
+    QFileDialog dialog(this, tr0(QT_TRANSLATE_NOOP("QObject", "Interaktives Panorama/Zoom-Bild speichern...")),
+                       ui.filenameEdit->text(),
                        tr0(QT_TRANSLATE_NOOP("QObject", "Webseite mit interaktivem Panorama/Zoom-Bild (*.html)")));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

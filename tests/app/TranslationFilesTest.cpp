@@ -181,8 +181,8 @@ TEST_P(TranslationFiles, EveryTextHasAFinishedTranslation)
 {
     QStringList missing;
     for (const Message& message : messages_) {
-        const bool empty = std::any_of(message.forms.begin(), message.forms.end(),
-                                       [](const QString& form) { return form.isEmpty(); });
+        const bool empty =
+            std::any_of(message.forms.begin(), message.forms.end(), [](const QString& form) { return form.isEmpty(); });
         if (!message.finished || message.forms.isEmpty() || empty)
             missing << described(message);
     }
@@ -208,8 +208,7 @@ TEST_P(TranslationFiles, TranslationsKeepTheSourcesPlaceholders)
 TEST_P(TranslationFiles, FileNamesItsLanguageForTheLanguageList)
 {
     const std::string language = GetParam();
-    EXPECT_EQ(translated(QStringLiteral("QTranslator"), QStringLiteral("languageVersion")).toStdString(),
-              "version4.2");
+    EXPECT_EQ(translated(QStringLiteral("QTranslator"), QStringLiteral("languageVersion")).toStdString(), "version4.2");
     EXPECT_EQ(translated(QStringLiteral("QTranslator"), QStringLiteral("languageLocale")).toStdString(),
               language == "en" ? "en-US" : "fr-FR");
     EXPECT_EQ(translated(QStringLiteral("QTranslator"), QStringLiteral("languageName")).toStdString(),
@@ -331,8 +330,6 @@ TEST_P(TranslationFiles, EntriesOfOneMenuOrDialogHaveDistinctAccelerators)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslationFiles, ::testing::Values("en", "fr"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
-                         });
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -27,22 +27,22 @@
 #include "support/DocumentFixtures.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
+#include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxRender.h"
-#include "ui/KorvaneQT.h"
 
 namespace {
 
 struct Language {
     const char* code;
-    const char* name;         // for the pictures
-    const char* automatic;    // the automatic entry as the preferences show it
-    const char* fileMenu;     // "Datei"
-    const char* yesButton;    // Qt's own Yes
-    const char* width;        // a label of the render panel
+    const char* name;      // for the pictures
+    const char* automatic; // the automatic entry as the preferences show it
+    const char* fileMenu;  // "Datei"
+    const char* yesButton; // Qt's own Yes
+    const char* width;     // a label of the render panel
 };
 
 const Language kLanguages[] = {

@@ -187,7 +187,8 @@ QString KeypointEditorDialog::furtherLinksMessage(int32_t n)
     if (n == 1)
         return trText(QT_TRANSLATE_NOOP("QObject", "Es wurde eine Bildverknüpfung ergänzt."));
     if (n > 1)
-        return QString::fromStdWString(trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Es wurden %d Bildverknüpfungen ergänzt."), 256, n));
+        return QString::fromStdWString(
+            trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Es wurden %d Bildverknüpfungen ergänzt."), 256, n));
     return trText(QT_TRANSLATE_NOOP("QObject", "Es konnten keine weiteren Bilder verknüpft werden."));
 }
 
@@ -205,7 +206,8 @@ void KeypointEditorDialog::on_addImgLinksButton_clicked()
         copy->modified = true;
     if (added > 0)
         commitAndRealign(true, false, false);
-    informationBox(this, trText(QT_TRANSLATE_NOOP("QObject", "Information")), furtherLinksMessage(largestGroupLinks(*panorama) - linksBefore));
+    informationBox(this, trText(QT_TRANSLATE_NOOP("QObject", "Information")),
+                   furtherLinksMessage(largestGroupLinks(*panorama) - linksBefore));
     buildLinkList();
     fillLinkTable();
     buildPointList();

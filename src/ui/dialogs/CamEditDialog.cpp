@@ -42,7 +42,8 @@ CamEditDialog::CamEditDialog(QWidget* parent) : QDialog(parent)
     QFont font = textLabel->font();
     font.setPointSize(8);
     textLabel->setFont(font);
-    for (const char* item : {QT_TRANSLATE_NOOP("QObject", "Brennweiten-Äquivalent"), QT_TRANSLATE_NOOP("QObject", "Brennweiten-Verlängerungsfaktor"),
+    for (const char* item : {QT_TRANSLATE_NOOP("QObject", "Brennweiten-Äquivalent"),
+                             QT_TRANSLATE_NOOP("QObject", "Brennweiten-Verlängerungsfaktor"),
                              QT_TRANSLATE_NOOP("QObject", "35mm-Brennweite aus Exif-Daten")})
         inputBox->addItem(message(item));
     connect(inputBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &CamEditDialog::inputBoxIndexChanged);
@@ -77,11 +78,11 @@ void CamEditDialog::showEvent(QShowEvent* event)
     eMakeEdit->setEnabled(entry.exifMake.empty());
     eModelEdit->setEnabled(entry.exifModel.empty());
     showRecord();
-    textLabel->setText(message(
-        QT_TRANSLATE_NOOP("QObject", "Mit der EXIF-Kennung im Bild kann die verwendete Kamera erkannt werden. Mittels der "
-        "Brennweiteninformation kann die Qualität und Geschwindigkeit bei der Berechnung eines Panoramas "
-        "verbessert werden.\nInformation über die tatsächliche Brennweite und dem 35mm Kleinbild-Äquivalent "
-        "bzw. dem Brennweitenverlängerungsfaktor können Sie meist dem Handbuch zur Kamera entnehmen.")));
+    textLabel->setText(message(QT_TRANSLATE_NOOP(
+        "QObject", "Mit der EXIF-Kennung im Bild kann die verwendete Kamera erkannt werden. Mittels der "
+                   "Brennweiteninformation kann die Qualität und Geschwindigkeit bei der Berechnung eines Panoramas "
+                   "verbessert werden.\nInformation über die tatsächliche Brennweite und dem 35mm Kleinbild-Äquivalent "
+                   "bzw. dem Brennweitenverlängerungsfaktor können Sie meist dem Handbuch zur Kamera entnehmen.")));
     fitToContents();
     QDialog::showEvent(event);
 }
@@ -122,13 +123,16 @@ void CamEditDialog::okQuery()
         control->setFocus();
     };
     if (makeEdit->text().isEmpty())
-        return refuse(makeEdit, QT_TRANSLATE_NOOP("QObject", "Das Feld für die Herstellerbezeichnung darf nicht leer sein!"));
+        return refuse(makeEdit,
+                      QT_TRANSLATE_NOOP("QObject", "Das Feld für die Herstellerbezeichnung darf nicht leer sein!"));
     if (modelEdit->text().isEmpty())
-        return refuse(modelEdit, QT_TRANSLATE_NOOP("QObject", "Das Feld für die Modellbezeichnung darf nicht leer sein!"));
+        return refuse(modelEdit,
+                      QT_TRANSLATE_NOOP("QObject", "Das Feld für die Modellbezeichnung darf nicht leer sein!"));
     if (inputBox->currentIndex() == 0) {
-        const char* equivalent =
-            QT_TRANSLATE_NOOP("QObject", "Für das Brennweitenäquivalent der Kamera sind nur Werte zwischen 10 mm und 2000 mm erlaubt!");
-        const char* real = QT_TRANSLATE_NOOP("QObject", "Für die Brennweite der Digitalkamera sind nur Werte zwischen 1 mm und 500 mm erlaubt!");
+        const char* equivalent = QT_TRANSLATE_NOOP(
+            "QObject", "Für das Brennweitenäquivalent der Kamera sind nur Werte zwischen 10 mm und 2000 mm erlaubt!");
+        const char* real = QT_TRANSLATE_NOOP(
+            "QObject", "Für die Brennweite der Digitalkamera sind nur Werte zwischen 1 mm und 500 mm erlaubt!");
         const struct {
             QDoubleSpinBox* edit;
             double low, high;

@@ -104,17 +104,22 @@ HdrTexts hdrTexts(int32_t mode)
 {
     switch (mode) {
     case 1:
-        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Exposure Fusion"), QT_TRANSLATE_NOOP("PanoInfoDialog", "(Belichtungsfusion der Belichtungsreihen, dann Panorama erstellen)")};
+        return {
+            QT_TRANSLATE_NOOP("PanoInfoDialog", "Exposure Fusion"),
+            QT_TRANSLATE_NOOP("PanoInfoDialog", "(Belichtungsfusion der Belichtungsreihen, dann Panorama erstellen)")};
     case 2:
-        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Echtes HDR"), QT_TRANSLATE_NOOP("PanoInfoDialog", "(HDR-Merge der Belichtungsreihen, dann Panorama erstellen)")};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Echtes HDR"),
+                QT_TRANSLATE_NOOP("PanoInfoDialog", "(HDR-Merge der Belichtungsreihen, dann Panorama erstellen)")};
     case 3:
-        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Exposure Fusion aus einzelnen Belichtungen"), QT_TRANSLATE_NOOP("PanoInfoDialog", "(unterschiedliche Varianten eines Bildes zusammenführen)")};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Exposure Fusion aus einzelnen Belichtungen"),
+                QT_TRANSLATE_NOOP("PanoInfoDialog", "(unterschiedliche Varianten eines Bildes zusammenführen)")};
     case 5:
-        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Exposure Fusion"), QT_TRANSLATE_NOOP("PanoInfoDialog", "(jede Belichtung zusammenfügen, dann Belichtungsfusion)")};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Exposure Fusion"),
+                QT_TRANSLATE_NOOP("PanoInfoDialog", "(jede Belichtung zusammenfügen, dann Belichtungsfusion)")};
     case 6:
-        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Echtes HDR"), QT_TRANSLATE_NOOP("PanoInfoDialog", "(jede Belichtung zusammenfügen, dann HDR-Merge)")};
-    default:
-        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "nicht aktiv"), ""};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Echtes HDR"),
+                QT_TRANSLATE_NOOP("PanoInfoDialog", "(jede Belichtung zusammenfügen, dann HDR-Merge)")};
+    default: return {QT_TRANSLATE_NOOP("PanoInfoDialog", "nicht aktiv"), ""};
     }
 }
 
@@ -185,15 +190,19 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
     const QString hfov = trValue("%.2f°", range[1] - range[0]);
     const QString vfov = trValue("%.2f°", range[3] - range[2]);
     const QString tilt = trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "%.2f bis %.2f°"), range[2], range[3]);
-    const QString done = finished ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "ja")) : translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "nein"));
+    const QString done = finished ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "ja"))
+                                  : translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "nein"));
 
     int r = 0;
     if (pano.kind == kPanoramaMultiRow) {
         row(0, QT_TRANSLATE_NOOP("PanoInfoDialog", "Panorama fertiggestellt"), done);
-        row(1, QT_TRANSLATE_NOOP("PanoInfoDialog", "Größe (Pixel)"), finished ? trValue("%dx%d", width, height) : kNone);
+        row(1, QT_TRANSLATE_NOOP("PanoInfoDialog", "Größe (Pixel)"),
+            finished ? trValue("%dx%d", width, height) : kNone);
         row(2, QT_TRANSLATE_NOOP("PanoInfoDialog", "Anzahl Pixel"), finished ? pixelCount(width, height) : kNone);
-        row(3, QT_TRANSLATE_NOOP("PanoInfoDialog", "Dateigröße unkomprimiert"), finished ? fileSize(pano, width, height) : kNone);
-        row(4, QT_TRANSLATE_NOOP("PanoInfoDialog", "Brennweite"), trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "%.2f mm"), options.focalLength));
+        row(3, QT_TRANSLATE_NOOP("PanoInfoDialog", "Dateigröße unkomprimiert"),
+            finished ? fileSize(pano, width, height) : kNone);
+        row(4, QT_TRANSLATE_NOOP("PanoInfoDialog", "Brennweite"),
+            trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "%.2f mm"), options.focalLength));
         r = 5;
         if (finished) {
             row(5, QT_TRANSLATE_NOOP("PanoInfoDialog", "Horizontaler Bildwinkel (HFOV)"), hfov);
@@ -213,8 +222,11 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
         setInfoCell(*model, r++, 1, translated(hdr.explanation));
         if (finished) {
             const PanoImage* first = n > 0 ? workOrSecond(*pano.images[0]) : nullptr;
-            row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Input-Farbtiefe"), infoBitDepth(kContext, first ? int32_t(first->pixelType) : kPixelRgba8));
-            row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Projektion"), options.cylindricalOutput != 0 ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Zylindrisch")) : translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Sphärisch")));
+            row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Input-Farbtiefe"),
+                infoBitDepth(kContext, first ? int32_t(first->pixelType) : kPixelRgba8));
+            row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Projektion"),
+                options.cylindricalOutput != 0 ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Zylindrisch"))
+                                               : translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Sphärisch")));
             row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Seitenverhältnis"), aspectRatio(width, height));
         }
     } else {
@@ -224,7 +236,9 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
         row(1, QT_TRANSLATE_NOOP("PanoInfoDialog", "Größe (Pixel)"), trValue("%dx%d", width, height));
         row(2, QT_TRANSLATE_NOOP("PanoInfoDialog", "Anzahl Pixel"), pixelCount(width, height));
         row(3, QT_TRANSLATE_NOOP("PanoInfoDialog", "Dateigröße unkomprimiert"), fileSize(pano, width, height));
-        row(4, QT_TRANSLATE_NOOP("PanoInfoDialog", "Brennweite"), imported || document ? kNone : trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "%.2f mm"), options.focalLength));
+        row(4, QT_TRANSLATE_NOOP("PanoInfoDialog", "Brennweite"),
+            imported || document ? kNone
+                                 : trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "%.2f mm"), options.focalLength));
         row(5, QT_TRANSLATE_NOOP("PanoInfoDialog", "Horizontaler Bildwinkel (HFOV)"), document ? kNone : hfov);
         row(6, QT_TRANSLATE_NOOP("PanoInfoDialog", "Vertikaler Bildwinkel (VFOV)"), document ? kNone : vfov);
         row(7, QT_TRANSLATE_NOOP("PanoInfoDialog", "Bereich vertikales Sichtfeld"), document ? kNone : tilt);
@@ -234,20 +248,24 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
         const int used = imported ? 1 : options.layout.fullCircle ? n - 1 : n;
         row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Verwendete Bilder"), plainValue("%d", used));
         row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Projektion"),
-            document ? kNone : options.layout.spherical ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Sphärisch")) : translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Zylindrisch")));
+            document                   ? kNone
+            : options.layout.spherical ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Sphärisch"))
+                                       : translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Zylindrisch")));
         row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Seitenverhältnis"), aspectRatio(width, height));
     }
 
     if (ColorManagement* cm = pano.colorManagement.get()) {
         const InputImage* first = n > 0 ? pano.images[0] : nullptr;
         const PanoImage* probe = !first ? nullptr : isImported(pano) ? first->image.get() : workOrSecond(*first);
-        const QString profile = probe && isFloatPixelType(int32_t(probe->pixelType))
-                                    ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "konvertiert in internes HDR-Profil"))
-                                    : QString::fromStdWString(ColorManagement::profileDescription(cm->profiles.embeddedHandle));
+        const QString profile =
+            probe && isFloatPixelType(int32_t(probe->pixelType))
+                ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "konvertiert in internes HDR-Profil"))
+                : QString::fromStdWString(ColorManagement::profileDescription(cm->profiles.embeddedHandle));
         row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Input-Farbprofil"), profile);
     }
     fileListRow = r;
-    setInfoHeading(*model, r, translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Dateinamen Einzelbilder")), translated(""));
+    setInfoHeading(*model, r, translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Dateinamen Einzelbilder")),
+                   translated(""));
     for (int i = 0; i < n; ++i) {
         const PanoImage* second = pano.images[size_t(i)]->image.get();
         setInfoCell(*model, r + 1 + i, 0, trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "  Bild %d"), i + 1));
@@ -275,7 +293,8 @@ int PanoInfoDialog::addLensRows(PanoramaBase* pano, int row)
     }
     setInfoCell(*model, row, 0, translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Objektiv-Parameter [a,b,c,d,x,y]")));
     setInfoCell(*model, row, 1, lens);
-    setInfoCell(*model, row + 1, 0, translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Vignettierungsparameter [v1,v2,v3]")));
+    setInfoCell(*model, row + 1, 0,
+                translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Vignettierungsparameter [v1,v2,v3]")));
     setInfoCell(*model, row + 1, 1, vignetting);
     return row + 2;
 }

@@ -77,7 +77,9 @@ void PicInfoDialog::showEvent(QShowEvent* event)
 
     setInfoCell(*model, 2, 0, translated(QT_TRANSLATE_NOOP("PicInfoDialog", "Bildgröße")));
     setInfoCell(*model, 2, 1,
-                shown ? infoValue(kContext, true, QT_TRANSLATE_NOOP("PicInfoDialog", "%dx%d Pixel"), int(shown->width), int(shown->height)) : QString());
+                shown ? infoValue(kContext, true, QT_TRANSLATE_NOOP("PicInfoDialog", "%dx%d Pixel"), int(shown->width),
+                                  int(shown->height))
+                      : QString());
 
     setInfoCell(*model, 3, 0, translated(QT_TRANSLATE_NOOP("PicInfoDialog", "Farbtiefe")));
     setInfoCell(*model, 3, 1, shown ? infoBitDepth(kContext, int32_t(shown->pixelType)) : QString());

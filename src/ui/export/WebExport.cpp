@@ -205,8 +205,10 @@ void fillRecord(ExportRecord& record, PanoramaBase& p, int32_t width, int32_t he
 
 void reportResult(intptr_t result, QWidget* parent)
 {
-    const char* text = result == 5 ? QT_TRANSLATE_NOOP("QObject", "Installation möglicherweise fehlerhaft. Viewer-Dateien nicht gefunden!")
-                                   : QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt!");
+    const char* text =
+        result == 5
+            ? QT_TRANSLATE_NOOP("QObject", "Installation möglicherweise fehlerhaft. Viewer-Dateien nicht gefunden!")
+            : QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt!");
     criticalBox(parent, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler")), commandText(text));
 }
 

@@ -181,9 +181,12 @@ void RectilinearDialog::updateResultLabel(KvRenderer::ProjectionWrap360& wrap, b
     const int sw = sourcePanorama ? sourcePanorama->width : 0;
     const int sh = sourcePanorama ? sourcePanorama->height : 0;
     QString text =
-        dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "<html><head/><body><span style=\"font-weight:600;\"><table><tr><td>Ergebnis: &nbsp;</td><td>%1</td>"
-                   "</tr><tr><td></td><td>%2 x %3 Pixel</td></tr></table></span><br/><span style=\"font-size:%4pt;\">"
-                   "(Originalbild: %5 x %6 Pixel)</span></body></html>"))
+        dialogText(
+            QT_TRANSLATE_NOOP(
+                "RectilinearDialog",
+                "<html><head/><body><span style=\"font-weight:600;\"><table><tr><td>Ergebnis: &nbsp;</td><td>%1</td>"
+                "</tr><tr><td></td><td>%2 x %3 Pixel</td></tr></table></span><br/><span style=\"font-size:%4pt;\">"
+                "(Originalbild: %5 x %6 Pixel)</span></body></html>"))
             .arg(megapixels)
             .arg(w)
             .arg(h)
@@ -384,10 +387,13 @@ void RectilinearDialog::on_renderButton_clicked()
         request.parent = this;
         request.icon = QMessageBox::Question;
         request.title = dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Hinweis!"));
-        request.text = dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Größen über %1 Megapixel können nur direkt auf einen Datenträger ausgegeben werden! "
+        request.text =
+            dialogText(
+                QT_TRANSLATE_NOOP("RectilinearDialog",
+                                  "Größen über %1 Megapixel können nur direkt auf einen Datenträger ausgegeben werden! "
                                   "Fortfahren?"))
-                           .arg(limit)
-                           .left(1023);
+                .arg(limit)
+                .left(1023);
         request.buttons = QMessageBox::Yes | QMessageBox::No;
         request.defaultButton = QMessageBox::NoButton;
         if (prompt(request).button == QMessageBox::Yes) {
@@ -404,7 +410,8 @@ void RectilinearDialog::on_renderButton_clicked()
         return;
     if (!rendered) {
         // A failed render is no result: nothing to show, save or remember.
-        criticalBox(this, dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler")), dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler beim Erstellen der Projektion!")));
+        criticalBox(this, dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler")),
+                    dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler beim Erstellen der Projektion!")));
         return;
     }
 
@@ -434,7 +441,8 @@ void RectilinearDialog::renderToDisk()
         addLastUsed(viewSettings);
         on_saveButton_clicked();
     } else {
-        criticalBox(this, dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler")), dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler beim Erstellen der Projektion!")));
+        criticalBox(this, dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler")),
+                    dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler beim Erstellen der Projektion!")));
     }
     delete resultImage;
     resultImage = nullptr;
@@ -631,7 +639,8 @@ void RectilinearDialog::on_saveButton_clicked()
             out.lastFormat = out.format;
         else
             criticalBox(this, dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler!")),
-                        dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt?")));
+                        dialogText(QT_TRANSLATE_NOOP(
+                            "RectilinearDialog", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt?")));
     }
     if (first)
         first->metadata.resolution = formerResolution;

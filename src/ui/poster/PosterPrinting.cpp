@@ -309,7 +309,8 @@ void PrintPosterDialog::closeProgress()
 void PrintPosterDialog::on_printAction_triggered()
 {
     if (checkedPageCount() == 0) {
-        informationBox(this, trObject(QT_TRANSLATE_NOOP("QObject", "Hinweis")), trObject(QT_TRANSLATE_NOOP("QObject", "Es ist keine Seite zum Drucken ausgewählt!")));
+        informationBox(this, trObject(QT_TRANSLATE_NOOP("QObject", "Hinweis")),
+                       trObject(QT_TRANSLATE_NOOP("QObject", "Es ist keine Seite zum Drucken ausgewählt!")));
         return;
     }
     if (!printerDC)
@@ -328,7 +329,8 @@ void PrintPosterDialog::on_printAction_triggered()
     bool failed = false;
     const auto fail = [&] {
         if (!failed)
-            criticalBox(this, trObject(QT_TRANSLATE_NOOP("QObject", "Fehler")), trObject(QT_TRANSLATE_NOOP("QObject", "Fehler beim Drucken")));
+            criticalBox(this, trObject(QT_TRANSLATE_NOOP("QObject", "Fehler")),
+                        trObject(QT_TRANSLATE_NOOP("QObject", "Fehler beim Drucken")));
         failed = true;
     };
     for (int r = 0; r < rows && !failed; ++r)

@@ -82,8 +82,11 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
 
     unitBox->addItem(trObject(QT_TRANSLATE_NOOP("QObject", "Millimeter")));
     unitBox->addItem(trObject(QT_TRANSLATE_NOOP("QObject", "Zoll")));
-    for (const char* text : {QT_TRANSLATE_NOOP("QObject", "Links-oben"), QT_TRANSLATE_NOOP("QObject", "Links-Mitte"), QT_TRANSLATE_NOOP("QObject", "Links-unten"), QT_TRANSLATE_NOOP("QObject", "Mitte-oben"), QT_TRANSLATE_NOOP("QObject", "Zentriert"), QT_TRANSLATE_NOOP("QObject", "Mitte-unten"),
-                             QT_TRANSLATE_NOOP("QObject", "Rechts-oben"), QT_TRANSLATE_NOOP("QObject", "Rechts-Mitte"), QT_TRANSLATE_NOOP("QObject", "Rechts-unten")})
+    for (const char* text : {QT_TRANSLATE_NOOP("QObject", "Links-oben"), QT_TRANSLATE_NOOP("QObject", "Links-Mitte"),
+                             QT_TRANSLATE_NOOP("QObject", "Links-unten"), QT_TRANSLATE_NOOP("QObject", "Mitte-oben"),
+                             QT_TRANSLATE_NOOP("QObject", "Zentriert"), QT_TRANSLATE_NOOP("QObject", "Mitte-unten"),
+                             QT_TRANSLATE_NOOP("QObject", "Rechts-oben"), QT_TRANSLATE_NOOP("QObject", "Rechts-Mitte"),
+                             QT_TRANSLATE_NOOP("QObject", "Rechts-unten")})
         positionBox->addItem(trObject(text));
     borderUnitBox->addItem(trObject(QT_TRANSLATE_NOOP("QObject", "Millimeter")));
     borderUnitBox->addItem(trObject(QT_TRANSLATE_NOOP("QObject", "Zoll")));
@@ -745,9 +748,10 @@ void PrintPosterDialog::on_previewArea_customContextMenuRequested(const QPoint& 
 void PrintPosterDialog::checkBox_stateChanged(int)
 {
     pagesLabel->setText(QString::fromStdWString(
-        formatBounded(512, translatedFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Seitenzahl: %d x %d Seiten")), int(columns), int(rows))));
-    selectedLabel->setText(QString::fromStdWString(
-        formatBounded(512, translatedFormat("QObject", QT_TRANSLATE_NOOP("QObject", "%d Seite(n) ausgewählt")), checkedPageCount())));
+        formatBounded(512, translatedFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Seitenzahl: %d x %d Seiten")),
+                      int(columns), int(rows))));
+    selectedLabel->setText(QString::fromStdWString(formatBounded(
+        512, translatedFormat("QObject", QT_TRANSLATE_NOOP("QObject", "%d Seite(n) ausgewählt")), checkedPageCount())));
 }
 
 // ---- Window events -------------------------------------------------------------

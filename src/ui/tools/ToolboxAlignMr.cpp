@@ -74,7 +74,8 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
     widget = makePanelWidget(host, "alignMrWidget", 6);
     widget->resize(306, 377);
     QVBoxLayout* top = panelLayout(widget);
-    alignMrAccordion = makePanelHeading(widget, "alignMrAccordion", formText(QT_TRANSLATE_NOOP("alignMrWidget", "Bildausrichtung bearbeiten")), true);
+    alignMrAccordion = makePanelHeading(
+        widget, "alignMrAccordion", formText(QT_TRANSLATE_NOOP("alignMrWidget", "Bildausrichtung bearbeiten")), true);
 
     alignMrContentWidget = new QGroupBox(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Aktuelles Bild")), widget);
     alignMrContentWidget->setObjectName(QStringLiteral("alignMrContentWidget"));
@@ -136,7 +137,8 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
     angles->addWidget(mrRollEdit, 4, 1);
     column->addWidget(alignBox);
 
-    displacementBox = new QGroupBox(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Viewpoint-Korrektur:")), alignMrContentWidget);
+    displacementBox =
+        new QGroupBox(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Viewpoint-Korrektur:")), alignMrContentWidget);
     displacementBox->setObjectName(QStringLiteral("displacementBox"));
     displacementBox->setFlat(true);
     displacementBox->setCheckable(true);
@@ -145,7 +147,8 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
     auto* viewpoint = new QGridLayout(displacementBox);
     vpYawLabel = valueLabel(displacementBox, "vpYawLabel", "vpyaw", QT_TRANSLATE_NOOP("alignMrWidget", "VP-Yaw:"));
     vpYawEdit = edit(displacementBox, "vpYawEdit", -180.0, 180.0, 0.1, degrees);
-    vpPitchLabel = valueLabel(displacementBox, "vpPitchLabel", "vppitch", QT_TRANSLATE_NOOP("alignMrWidget", "VP-Pitch:"));
+    vpPitchLabel =
+        valueLabel(displacementBox, "vpPitchLabel", "vppitch", QT_TRANSLATE_NOOP("alignMrWidget", "VP-Pitch:"));
     vpPitchEdit = edit(displacementBox, "vpPitchEdit", -180.0, 180.0, 0.1, degrees);
     vpXLabel = valueLabel(displacementBox, "vpXLabel", "vpx", QT_TRANSLATE_NOOP("alignMrWidget", "VP-X:"));
     vpXEdit = edit(displacementBox, "vpXEdit", -2.0, 2.0, 0.01, QString());

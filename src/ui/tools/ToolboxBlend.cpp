@@ -114,7 +114,8 @@ void ToolboxBlend::buildForm()
     const auto formText = [](const char* text) { return QCoreApplication::translate("blendWidget", text); };
     widget = makePanelWidget(host, "blendWidget", 2);
     widget->resize(306, 237);
-    blendAccordion = makePanelHeading(widget, "blendAccordion", formText(QT_TRANSLATE_NOOP("blendWidget", "Überblendungen bearbeiten")), true);
+    blendAccordion = makePanelHeading(widget, "blendAccordion",
+                                      formText(QT_TRANSLATE_NOOP("blendWidget", "Überblendungen bearbeiten")), true);
 
     blendContentWidget = new QWidget(widget);
     blendContentWidget->setObjectName(QStringLiteral("blendContentWidget"));
@@ -146,10 +147,10 @@ void ToolboxBlend::buildForm()
         row->addWidget(value);
         box->addLayout(row);
     };
-    addBarRow(label6, "label6", formText(QT_TRANSLATE_NOOP("blendWidget", "Breite Überblendung (%):")), blendWidthBar, "blendWidthBar", 1, blendWidthLabel,
-              "blendWidthLabel");
-    addBarRow(label7, "label7", formText(QT_TRANSLATE_NOOP("blendWidget", "Position Überblendung:")), blendPosBar, "blendPosBar", 0, blendPosLabel,
-              "blendPosLabel");
+    addBarRow(label6, "label6", formText(QT_TRANSLATE_NOOP("blendWidget", "Breite Überblendung (%):")), blendWidthBar,
+              "blendWidthBar", 1, blendWidthLabel, "blendWidthLabel");
+    addBarRow(label7, "label7", formText(QT_TRANSLATE_NOOP("blendWidget", "Position Überblendung:")), blendPosBar,
+              "blendPosBar", 0, blendPosLabel, "blendPosLabel");
 
     methodWidget = new QWidget(blendContentWidget);
     methodWidget->setObjectName(QStringLiteral("widget"));
@@ -159,17 +160,19 @@ void ToolboxBlend::buildForm()
     blendMethodLabel = new QLabel(formText(QT_TRANSLATE_NOOP("blendWidget", "Überblenden:")), methodWidget);
     blendMethodLabel->setObjectName(QStringLiteral("blendMethodLabel"));
     blendMethodLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const QString labelTip =
-        formText(QT_TRANSLATE_NOOP("blendWidget", "Das Standardvefahren bietet ein hochwertiges und sehr schnelles Überblenden, das adaptive Verfahren "
-           "analysisiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)"));
+    const QString labelTip = formText(QT_TRANSLATE_NOOP(
+        "blendWidget",
+        "Das Standardvefahren bietet ein hochwertiges und sehr schnelles Überblenden, das adaptive Verfahren "
+        "analysisiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)"));
     blendMethodLabel->setToolTip(labelTip);
     blendMethodLabel->setStatusTip(labelTip);
     blendMultibandBox = new QComboBox(methodWidget);
     blendMultibandBox->setObjectName(QStringLiteral("blendMultibandBox"));
     blendMultibandBox->setFixedWidth(189);
-    const QString boxTip =
-        formText(QT_TRANSLATE_NOOP("blendWidget", "Das Standardverfahren bietet ein hochwertiges und schnelles Überblenden, das adaptive Verfahren "
-           "analysiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)"));
+    const QString boxTip = formText(QT_TRANSLATE_NOOP(
+        "blendWidget",
+        "Das Standardverfahren bietet ein hochwertiges und schnelles Überblenden, das adaptive Verfahren "
+        "analysiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)"));
     blendMultibandBox->setToolTip(boxTip);
     blendMultibandBox->setStatusTip(boxTip);
     method->addWidget(blendMethodLabel);

@@ -170,7 +170,8 @@ void ToolboxDetails::buildForm()
 {
     const auto formText = [](const char* text) { return QCoreApplication::translate("detailsWidget", text); };
     widget = makePanelWidget(host, "detailsWidget", 6);
-    detailsAccordion = makePanelHeading(widget, "detailsAccordion", formText(QT_TRANSLATE_NOOP("detailsWidget", "Details bearbeiten")), true);
+    detailsAccordion = makePanelHeading(widget, "detailsAccordion",
+                                        formText(QT_TRANSLATE_NOOP("detailsWidget", "Details bearbeiten")), true);
 
     detailsContentWidget = new QGroupBox(widget);
     detailsContentWidget->setObjectName(QStringLiteral("detailsContentWidget"));
@@ -183,27 +184,38 @@ void ToolboxDetails::buildForm()
     label->setObjectName(QStringLiteral("label"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const QString vertical = formText(QT_TRANSLATE_NOOP("detailsWidget", "Kachelpaar vertikal zueinander verschieben"));
-    const QString horizontal = formText(QT_TRANSLATE_NOOP("detailsWidget", "Kachelpaar horizontal zueinander verschieben"));
+    const QString horizontal =
+        formText(QT_TRANSLATE_NOOP("detailsWidget", "Kachelpaar horizontal zueinander verschieben"));
     tileUpButton = makeArrow(detailsContentWidget, "tileUpButton", kIconUp, vertical);
     tileLeftButton = makeArrow(detailsContentWidget, "tileLeftButton", kIconLeft, horizontal);
-    tileResetButton = makeArrow(detailsContentWidget, "tileResetButton", kIconReset,
-                                formText(QT_TRANSLATE_NOOP("detailsWidget", "Position des aktuellen Kachelpaares zurücksetzen")));
+    tileResetButton =
+        makeArrow(detailsContentWidget, "tileResetButton", kIconReset,
+                  formText(QT_TRANSLATE_NOOP("detailsWidget", "Position des aktuellen Kachelpaares zurücksetzen")));
     tileRightButton = makeArrow(detailsContentWidget, "tileRightButton", kIconRight, horizontal);
     tileDownButton = makeArrow(detailsContentWidget, "tileDownButton", kIconDown, vertical);
 
-    tileLabel2 = new QLabel(formText(QT_TRANSLATE_NOOP("detailsWidget", "Bild 1 und 2, Kachel 1")), detailsContentWidget);
+    tileLabel2 =
+        new QLabel(formText(QT_TRANSLATE_NOOP("detailsWidget", "Bild 1 und 2, Kachel 1")), detailsContentWidget);
     tileLabel2->setObjectName(QStringLiteral("tileLabel2"));
     makeBold(tileLabel2);
-    tilePrevButton = makeButton(detailsContentWidget, "tilePrevButton", formText(QT_TRANSLATE_NOOP("detailsWidget", "Vorherige")), formText(QT_TRANSLATE_NOOP("detailsWidget", "Vorherige Kachel")));
-    tileNextButton = makeButton(detailsContentWidget, "tileNextButton", formText(QT_TRANSLATE_NOOP("detailsWidget", "Nächste")), formText(QT_TRANSLATE_NOOP("detailsWidget", "Nächste Kachel")));
-    tileLabel = new QLabel(formText(QT_TRANSLATE_NOOP("detailsWidget", "Offset X: 0 Y: 0 Pixel")), detailsContentWidget);
+    tilePrevButton =
+        makeButton(detailsContentWidget, "tilePrevButton", formText(QT_TRANSLATE_NOOP("detailsWidget", "Vorherige")),
+                   formText(QT_TRANSLATE_NOOP("detailsWidget", "Vorherige Kachel")));
+    tileNextButton =
+        makeButton(detailsContentWidget, "tileNextButton", formText(QT_TRANSLATE_NOOP("detailsWidget", "Nächste")),
+                   formText(QT_TRANSLATE_NOOP("detailsWidget", "Nächste Kachel")));
+    tileLabel =
+        new QLabel(formText(QT_TRANSLATE_NOOP("detailsWidget", "Offset X: 0 Y: 0 Pixel")), detailsContentWidget);
     tileLabel->setObjectName(QStringLiteral("tileLabel"));
-    tilesNullButton = makeButton(detailsContentWidget, "tilesNullButton", formText(QT_TRANSLATE_NOOP("detailsWidget", "Alle Kacheln auf 0/0")),
+    tilesNullButton = makeButton(detailsContentWidget, "tilesNullButton",
+                                 formText(QT_TRANSLATE_NOOP("detailsWidget", "Alle Kacheln auf 0/0")),
                                  formText(QT_TRANSLATE_NOOP("detailsWidget", "Alle Kacheln auf Nullstellung setzen")));
-    tilesResetButton =
-        makeButton(detailsContentWidget, "tilesResetButton", formText(QT_TRANSLATE_NOOP("detailsWidget", "Kacheln zurücksetzen")),
-                   formText(QT_TRANSLATE_NOOP("detailsWidget", "Alle Kacheln in aktueller Überlappung auf Ausgangsposition zurücksetzen")));
-    tileDiffBox = new QCheckBox(formText(QT_TRANSLATE_NOOP("detailsWidget", "Differenz-Ansicht zeigen")), detailsContentWidget);
+    tilesResetButton = makeButton(
+        detailsContentWidget, "tilesResetButton", formText(QT_TRANSLATE_NOOP("detailsWidget", "Kacheln zurücksetzen")),
+        formText(QT_TRANSLATE_NOOP("detailsWidget",
+                                   "Alle Kacheln in aktueller Überlappung auf Ausgangsposition zurücksetzen")));
+    tileDiffBox =
+        new QCheckBox(formText(QT_TRANSLATE_NOOP("detailsWidget", "Differenz-Ansicht zeigen")), detailsContentWidget);
     tileDiffBox->setObjectName(QStringLiteral("tileDiffBox"));
 
     // The cross: up above, down below, left and right beside the reset.

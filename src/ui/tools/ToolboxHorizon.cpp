@@ -61,7 +61,8 @@ ToolboxHorizon::ToolboxHorizon(ToolboxDialog* host) : ToolboxBase(host)
     widget = makePanelWidget(host, "horizonWidget", 6);
     widget->resize(306, 295);
     QVBoxLayout* top = panelLayout(widget);
-    horizonAccordion = makePanelHeading(widget, "horizonAccordion", formText(QT_TRANSLATE_NOOP("horizonWidget", "Horizont begradigen")), true);
+    horizonAccordion = makePanelHeading(widget, "horizonAccordion",
+                                        formText(QT_TRANSLATE_NOOP("horizonWidget", "Horizont begradigen")), true);
 
     horizonContentWidget = new QGroupBox(widget);
     horizonContentWidget->setObjectName(QStringLiteral("horizonContentWidget"));
@@ -125,7 +126,8 @@ ToolboxHorizon::ToolboxHorizon(ToolboxDialog* host) : ToolboxBase(host)
     strip->setFixedHeight(36);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
-    horMoveHorizontallyBox = new QCheckBox(formText(QT_TRANSLATE_NOOP("horizonWidget", "Beschränke auf horizontales Verschieben")), strip);
+    horMoveHorizontallyBox =
+        new QCheckBox(formText(QT_TRANSLATE_NOOP("horizonWidget", "Beschränke auf horizontales Verschieben")), strip);
     horMoveHorizontallyBox->setObjectName(QStringLiteral("horMoveHorizontallyBox"));
     horMoveHorizontallyBox->setFixedHeight(36);
     stripLayout->addWidget(horMoveHorizontallyBox);
