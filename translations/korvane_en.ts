@@ -861,6 +861,26 @@ Latitude and longitude can be entered in decimal notation (e.g. -74.0445) or in 
         <source>%d weitere Einzelbilder</source>
         <translation>%d more source images</translation>
     </message>
+    <message>
+        <source>Sehr gut</source>
+        <translation>Very good</translation>
+    </message>
+    <message>
+        <source>Gut</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>Relativ gut</source>
+        <translation>Fairly good</translation>
+    </message>
+    <message>
+        <source>Nicht gut</source>
+        <translation>Not good</translation>
+    </message>
+    <message>
+        <source>Schlecht</source>
+        <translation>Poor</translation>
+    </message>
 </context>
 <context>
     <name>KeypointEditorDialog</name>

@@ -861,6 +861,26 @@ La latitude et la longitude peuvent être saisies en notation décimale (par ex.
         <source>%d weitere Einzelbilder</source>
         <translation>%d autres images sources</translation>
     </message>
+    <message>
+        <source>Sehr gut</source>
+        <translation>Très bonne</translation>
+    </message>
+    <message>
+        <source>Gut</source>
+        <translation>Bonne</translation>
+    </message>
+    <message>
+        <source>Relativ gut</source>
+        <translation>Assez bonne</translation>
+    </message>
+    <message>
+        <source>Nicht gut</source>
+        <translation>Médiocre</translation>
+    </message>
+    <message>
+        <source>Schlecht</source>
+        <translation>Mauvaise</translation>
+    </message>
 </context>
 <context>
     <name>KeypointEditorDialog</name>

@@ -118,7 +118,7 @@ ImageSetOverview::ImageSetOverview(QImage* viewImage, double uiScale) : viewImag
     containedFormat = translated(QT_TRANSLATE_NOOP("ImageSetOverview", "Im Panorama enthaltene Bilder: %d -  "));
     qualityFormat = translated(
         QT_TRANSLATE_NOOP("ImageSetOverview", "Mittlere Abweichung %.2f %% / Qualität der Übereinstimmung: %ls"));
-    const char* grades[5] = {"Sehr gut", "Gut", "Relativ gut", "Nicht gut", "Schlecht"};
+    const char* grades[5] = {QT_TRANSLATE_NOOP("ImageSetOverview", "Sehr gut"), QT_TRANSLATE_NOOP("ImageSetOverview", "Gut"), QT_TRANSLATE_NOOP("ImageSetOverview", "Relativ gut"), QT_TRANSLATE_NOOP("ImageSetOverview", "Nicht gut"), QT_TRANSLATE_NOOP("ImageSetOverview", "Schlecht")};
     for (int i = 0; i < 5; ++i)
         gradeTexts[i] = QCoreApplication::translate(kContext, grades[i]).toStdWString();
 }

@@ -279,7 +279,10 @@ void PrefsDialog::fillFromSettings()
     on_dirEdit_editingFinished();
 
     monitorCMSBox->setCurrentIndex(displayColorManagementEnabled.load() ? 1 : 0);
-    monitorProfileLabel_2->setText(QString::fromStdWString(monitorProfileDescription));
+    // The colour management names the missing monitor profile at start-up,
+    // before the translators are installed: the name is translated here.
+    monitorProfileLabel_2->setText(QCoreApplication::translate(
+        "ColorManagement", QString::fromStdWString(monitorProfileDescription).toUtf8().constData()));
     monitorCMSBox->setEnabled(true);
     monitorCMSLabel->setEnabled(true);
     on_monitorCMSBox_currentIndexChanged(monitorCMSBox->currentIndex());
