@@ -179,6 +179,35 @@ TEST_P(ProgramLanguage, AQuestionBoxHasQtsButtonsInIt)
     korvane::test::saveTestScreen(box.grab().toImage(), screen("question").c_str());
 }
 
+// The automatic entry: English and French systems get their translation,
+// a German one and any other language the German source texts.
+TEST(ProgramLanguageAutomatic, TheSystemLanguageChoosesTheTranslation)
+{
+    const QList<vdr::LanguageEntry> savedList = vdr::languageList;
+    const int savedSelected = vdr::selectedLanguage;
+    const struct {
+        const char* system;
+        const char* fileMenu;
+        const char* yesButton;
+    } cases[] = {
+        {"en_US", "File", "&Yes"}, {"en_GB", "File", "&Yes"}, {"fr_FR", "Fichier", "&Oui"},
+        {"de_DE", "Datei", "&Ja"}, {"es_ES", "Datei", "&Yes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        vdr::loadAvailableTranslations(programFolder(), QLocale(QString::fromLatin1(c.system)));
+        vdr::installTranslators(QStringLiteral("system"), programFolder());
+        EXPECT_EQ(vdr::selectedLanguage, 0);
+        EXPECT_EQ(QCoreApplication::translate("KorvaneQTClass", "Datei"), QString::fromUtf8(c.fileMenu));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8(c.yesButton));
+    }
+    QTemporaryDir empty;
+    vdr::loadAvailableTranslations(empty.path(), QLocale::c());
+    vdr::installTranslators(QStringLiteral("system"), empty.path());
+    vdr::languageList = savedList;
+    vdr::selectedLanguage = savedSelected;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ProgramLanguage, ::testing::ValuesIn(kLanguages),
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 
