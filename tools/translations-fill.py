@@ -11,8 +11,8 @@ for the same source (and comment) in any context, so that a text that moved
 to another context keeps its translation. A translation whose placeholders
 (%1, %n, %ls, %d, %.1f ...) differ from the source's is not taken. Filled
 entries are marked finished; the files are then rewritten by lupdate in its
-own layout (tools/translations-update.sh). Prints how many entries each file
-still lacks, and lists them with -v.
+own layout (tools/translations-update.sh runs before and after). Prints how
+many entries each file still lacks, and lists them with -v.
 """
 import argparse
 import json
@@ -120,13 +120,16 @@ def main():
     parser.add_argument('-v', '--verbose', action='store_true', help='list the unfinished entries')
     args = parser.parse_args()
     exact, by_source = load_lists(args.lists)
+    update = ['bash', str(ROOT / 'tools' / 'translations-update.sh')]
+    # The files first take in every text the sources hold now.
+    subprocess.run(update, check=True)
     missing = []
     for language in LANGUAGES:
         ts = ROOT / 'translations' / f'korvane_{language}.ts'
         missing += fill(ts, language, exact, by_source, args.verbose)
     # lupdate writes the files back in its own layout (and adds what the
     # sources hold beyond them, unfinished).
-    subprocess.run(['bash', str(ROOT / 'tools' / 'translations-update.sh')], check=True)
+    subprocess.run(update, check=True)
     return 1 if missing else 0
 
 
