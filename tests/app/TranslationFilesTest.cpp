@@ -329,6 +329,51 @@ TEST_P(TranslationFiles, EntriesOfOneMenuOrDialogHaveDistinctAccelerators)
     EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
 }
 
+// The program's helpers that translate the text they are given (in a fixed
+// context, or in the one named first): lupdate cannot see a text handed to
+// them as it stands, so every such text is marked with QT_TRANSLATE_NOOP and
+// its context.
+TEST(TranslationSources, TextsHandedToTranslatingHelpersAreMarkedForTheFiles)
+{
+    korvane::test::ensureGuiApplication();
+    static const QRegularExpression helperCall(QStringLiteral(
+        "(?<![\\w.>:])(commandText|trMessage|trText|trObject|tr0|translatedText|dialogText|formText|panelText|"
+        "ppText|hdrText|graphicsFormText|statusText|overlayText|managerText|managerUtf8|entryText|translated)"
+        "\\(\\s*\"((?:[^\"\\\\]|\\\\.)*)\"|\\b(?:trFormat|translatedFormat)\\(\\s*[^,()]+,\\s*\"((?:[^\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression conversion(QStringLiteral("%[-+#0-9.]*[hlLz]*[a-zA-Z]"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-zÄÖÜäöüß]{2}"));
+    QStringList unmarked;
+    QDir root(sourceFolder());
+    for (const QString& folder : {QStringLiteral("src"), QStringLiteral("plugins")}) {
+        QStringList pending {root.filePath(folder)};
+        while (!pending.isEmpty()) {
+            QDir dir(pending.takeFirst());
+            for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+                if (info.isDir()) {
+                    pending << info.filePath();
+                    continue;
+                }
+                if (info.suffix() != QLatin1String("cpp") && info.suffix() != QLatin1String("h"))
+                    continue;
+                QFile file(info.filePath());
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                const QString text = QString::fromUtf8(file.readAll());
+                auto it = helperCall.globalMatch(text);
+                while (it.hasNext()) {
+                    const QRegularExpressionMatch m = it.next();
+                    QString literal = m.captured(2).isNull() ? m.captured(3) : m.captured(2);
+                    literal.remove(conversion);
+                    if (word.match(literal).hasMatch())
+                        unmarked << root.relativeFilePath(info.filePath()) + QStringLiteral(": ") + m.captured(0);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(unmarked.isEmpty()) << "wrap these texts in QT_TRANSLATE_NOOP(context, ...):\n"
+                                    << unmarked.join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TranslationFiles, ::testing::Values("en", "fr"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
