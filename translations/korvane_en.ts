@@ -6325,7 +6325,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Belichtungsabgleich der Einzelbilder</source>
-        <translation>Exposure matching of the source images</translation>
+        <translation>Source image exposure matching</translation>
     </message>
     <message>
         <source>Automatisches Abgleichen</source>
@@ -6333,7 +6333,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Helligkeit des Einzelbildes</source>
-        <translation>Brightness of the source image</translation>
+        <translation>Source image brightness</translation>
     </message>
     <message>
         <source>Weißabgleich</source>

@@ -6309,7 +6309,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Belichtungskorrektur Panorama</source>
-        <translation>Correction de l&apos;exposition du panorama</translation>
+        <translation>Exposition du panorama</translation>
     </message>
     <message>
         <source>Automatische Korrektur</source>
@@ -6317,7 +6317,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Korrekturstärke</source>
-        <translation>Intensité de la correction</translation>
+        <translation>Force de correction</translation>
     </message>
     <message>
         <source>Gesamthelligkeit</source>
@@ -6325,7 +6325,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Belichtungsabgleich der Einzelbilder</source>
-        <translation>Égalisation de l&apos;exposition des images sources</translation>
+        <translation>Égalisation des images sources</translation>
     </message>
     <message>
         <source>Automatisches Abgleichen</source>
@@ -6333,7 +6333,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Helligkeit des Einzelbildes</source>
-        <translation>Luminosité de l&apos;image source</translation>
+        <translation>Luminosité de l&apos;image</translation>
     </message>
     <message>
         <source>Weißabgleich</source>
@@ -6488,7 +6488,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Objektivvorsatz:</source>
-        <translation>Complément optique&#xa0;:</translation>
+        <translation>Convertisseur&#xa0;:</translation>
     </message>
     <message>
         <source>Brennweitenfaktor der Zusatzlinse</source>
@@ -6500,7 +6500,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Weitwinkel- oder Tele-Konverter</source>
-        <translation>Convertisseur grand angle ou téléconvertisseur</translation>
+        <translation>Convertisseur grand-angle ou télé</translation>
     </message>
     <message>
         <source>Schema der Projektion beim Erstellen und Betrachten</source>
