@@ -1,4 +1,5 @@
-# The program's install: korvane with its plug-ins and translation files in
+# The program's install: korvane with its plug-ins and translation files (its
+# own and Qt's) in
 # <prefix>/lib/korvane/ (the layout of a build tree's top, which the program
 # finds through its own folder), a link <prefix>/bin/korvane to it, the
 # desktop entry and the project file type, and exefinder in <prefix>/bin/
@@ -13,12 +14,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/src/webtour/KorvaneViewer/korvaViewer.js DES
 install(TARGETS exefinder RUNTIME DESTINATION bin)
 install(TARGETS common_pio rawdll_pio LIBRARY DESTINATION ${KORVANE_INSTALL_FOLDER}/io)
 install(TARGETS filters_dll LIBRARY DESTINATION ${KORVANE_INSTALL_FOLDER})
-# The translation files staged beside the program, whichever there are.
-install(CODE "
-  file(GLOB korvane_translations \"${CMAKE_BINARY_DIR}/korvane*.qm\")
-  if(korvane_translations)
-    file(INSTALL \${korvane_translations} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${KORVANE_INSTALL_FOLDER}\")
-  endif()")
+# The translation files beside the program: its own and Qt's.
+install(FILES ${KORVANE_TRANSLATION_FILES} DESTINATION ${KORVANE_INSTALL_FOLDER})
 install(CODE "
   file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
   file(CREATE_LINK ../${KORVANE_INSTALL_FOLDER}/korvane \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/korvane\" SYMBOLIC)

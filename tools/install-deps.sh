@@ -8,7 +8,7 @@ packages=(cmake ninja-build g++ pkg-config ccache binutils lld
           libraw-dev libexif-dev
           locales-all
           lomiri-wallpapers-16.04
-          clang libfuzzer-14-dev libclang-rt-14-dev qttools5-dev-tools
+          clang libfuzzer-14-dev libclang-rt-14-dev qttools5-dev-tools qttranslations5-l10n
           desktop-file-utils shared-mime-info xvfb xauth imagemagick x11-utils
           nodejs chromium python3
           libqt5svg5-dev librsvg2-bin fonts-dejavu-core hyperfine poppler-utils)

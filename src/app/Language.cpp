@@ -18,6 +18,11 @@ QString systemUiLanguage;
 namespace {
 
 constexpr const char* kContext = "QTranslator";
+// What every translation file says about itself, marked so that the
+// translation files keep these entries when they are refreshed.
+constexpr const char* kLanguageName = QT_TRANSLATE_NOOP("QTranslator", "languageName");
+constexpr const char* kLanguageLocale = QT_TRANSLATE_NOOP("QTranslator", "languageLocale");
+constexpr const char* kLanguageVersion = QT_TRANSLATE_NOOP("QTranslator", "languageVersion");
 // Files made for other versions carry other texts: they are not offered.
 constexpr const char* kVersion = "version4.2";
 
@@ -29,7 +34,7 @@ QTranslator& qtTranslator()
 
 QString declaredLocale(const QTranslator& translator)
 {
-    return translator.translate(kContext, "languageLocale").replace(QLatin1Char('_'), QLatin1Char('-'));
+    return translator.translate(kContext, kLanguageLocale).replace(QLatin1Char('_'), QLatin1Char('-'));
 }
 
 // Loads a translator afresh and installs it, whether or not a file loaded.
@@ -67,9 +72,9 @@ void loadAvailableTranslations(const QString& folder, const QLocale& system)
         QTranslator file;
         if (!file.load(dir.absoluteFilePath(name)))
             continue;
-        if (file.translate(kContext, "languageVersion") != QLatin1String(kVersion))
+        if (file.translate(kContext, kLanguageVersion) != QLatin1String(kVersion))
             continue;
-        languageList.append({name, file.translate(kContext, "languageName"), declaredLocale(file)});
+        languageList.append({name, file.translate(kContext, kLanguageName), declaredLocale(file)});
     }
     systemUiLanguage = uiLanguageOf(system);
 }

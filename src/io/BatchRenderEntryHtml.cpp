@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kContext = "BatchRenderEntry";
 
-std::wstring tr(const char* text)
+std::wstring entryText(const char* text)
 {
     return QCoreApplication::translate(kContext, text).toStdWString();
 }
@@ -70,14 +70,18 @@ bool doneWithoutError(const BatchRenderEntry& job)
 std::wstring renderErrorText(tRenderError code)
 {
     switch (code) {
-    case tRenderError::noError: return tr("kein Fehler aufgetreten");
-    case tRenderError::userAbort: return tr("Abbruch durch Nutzer!");
-    case tRenderError::noValidPanorama: return tr("Datei nicht als gültiges Panorama-Projekt erkannt!");
-    case tRenderError::noValidOutput: return tr("Projekt enthält keine Ausgabeinformation!");
-    case tRenderError::saveError: return tr("Fehler beim Schreiben!");
-    case tRenderError::notReadyToRender: return tr("Projekt noch nicht für die Berechnung vorbereitet!");
-    case tRenderError::inptuImagesMissing: return tr("Ein oder mehrere Einzelbilder nicht gefunden!");
-    default: return tr("unbestimmter Fehler!");
+    case tRenderError::noError: return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "kein Fehler aufgetreten"));
+    case tRenderError::userAbort: return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Abbruch durch Nutzer!"));
+    case tRenderError::noValidPanorama:
+        return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Datei nicht als gültiges Panorama-Projekt erkannt!"));
+    case tRenderError::noValidOutput:
+        return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Projekt enthält keine Ausgabeinformation!"));
+    case tRenderError::saveError: return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Fehler beim Schreiben!"));
+    case tRenderError::notReadyToRender:
+        return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Projekt noch nicht für die Berechnung vorbereitet!"));
+    case tRenderError::inptuImagesMissing:
+        return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Ein oder mehrere Einzelbilder nicht gefunden!"));
+    default: return entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "unbestimmter Fehler!"));
     }
 }
 
@@ -88,7 +92,7 @@ static std::wstring shownProjectionName(int32_t projection)
     const std::string name = projectionDisplayName(projection);
     if (name == "-" || name == "?")
         return QString::fromStdString(name).toStdWString();
-    return tr(name.c_str());
+    return entryText(name.c_str());
 }
 
 std::wstring htmlTableRow(const std::wstring& label, const std::wstring& value, const std::wstring& link)
@@ -112,27 +116,33 @@ std::wstring BatchRenderEntry::statusHtml() const
     switch (result) {
     case JobResult::notStarted:
         if (errorCode == tRenderError::noError || errorCode == tRenderError::userAbort)
-            return L"<b>" + tr("Projekt noch nicht berechnet.</b>") + L"</b>";
-        return L"<b>" + tr("Berechnung nicht möglich!") + L"</b><br>" + error;
-    case JobResult::rendering: return L"<b>" + tr("Berechnung läuft!") + L"</b>";
+            return L"<b>" + entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Projekt noch nicht berechnet.</b>")) +
+                   L"</b>";
+        return L"<b>" + entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Berechnung nicht möglich!")) + L"</b><br>" +
+               error;
+    case JobResult::rendering:
+        return L"<b>" + entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Berechnung läuft!")) + L"</b>";
     default:
         if (errorCode == tRenderError::noError)
-            return L"<b>" + tr("Fertig berechnet!") + L"</b>";
+            return L"<b>" + entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Fertig berechnet!")) + L"</b>";
         if (errorCode == tRenderError::userAbort)
             return L"<b>" + error + L"</b>";
-        return L"<b>" + tr("Fehler aufgetreten!") + L"</b><br>" + error;
+        return L"<b>" + entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Fehler aufgetreten!")) + L"</b><br>" + error;
     }
 }
 
 std::wstring BatchRenderEntry::outputListHtml() const
 {
     std::wstring html = statusHtml() + L"<hr>";
-    html += L"<b>" + (doneWithoutError(*this) ? tr("Ausgabe:") : tr("Geplante Ausgabe:")) + L"</b><br>";
+    html += L"<b>" +
+            (doneWithoutError(*this) ? entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Ausgabe:"))
+                                     : entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Geplante Ausgabe:"))) +
+            L"</b><br>";
     html += L"<ul style=\"margin-top: 0px; margin-bottom: 0px; margin-left: 15px; margin-right: 0px; "
             L"-qt-list-indent:0; \">";
     const std::vector<OutputRow> rows = outputRows(outputs);
     for (const OutputRow& row : rows)
-        html += L"<li>" + tr(row.label) + L"<br>  " + *row.path + L"<br>" + L"</li>";
+        html += L"<li>" + entryText(row.label) + L"<br>  " + *row.path + L"<br>" + L"</li>";
     if (rows.empty())
         html += L"<li></li>";
     return html + L"</ul>";
@@ -143,11 +153,14 @@ std::wstring BatchRenderEntry::outputSummaryHtml(
     const std::function<std::wstring(const std::wstring&)>& pathDisplay) const
 {
     std::wstring html = htmlRule(ruleColour);
-    html += L"<b>" + (done ? tr("Ausgabe") : tr("Geplante Ausgabe")) + L"</b>";
+    html += L"<b>" +
+            (done ? entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Ausgabe"))
+                  : entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Geplante Ausgabe"))) +
+            L"</b>";
     html += kTableStart;
     for (const OutputRow& row : outputRows(outputs)) {
         const std::wstring shown = pathDisplay ? pathDisplay(*row.path) : *row.path;
-        html += htmlTableRow(tr(row.label), shown, done ? std::wstring(row.link) : std::wstring());
+        html += htmlTableRow(entryText(row.label), shown, done ? std::wstring(row.link) : std::wstring());
     }
     return html + L"</table>";
 }
@@ -158,17 +171,19 @@ std::wstring BatchRenderEntry::projectInfoHtml(
     std::wstring html = kTableStart;
     const PanoramaGeometry& g = geometry;
     if (g.width > 0 && g.height > 0) {
-        html += QStringLiteral("<tr><td align='right'>%1</td><td>%2<br>%3</td></tr>")
-                    .arg(QString::fromStdWString(tr("Größe:")),
-                         QString::fromStdWString(trC("%d x %d Pixel", int(g.width), int(g.height))),
-                         QString::fromStdWString(
-                             trC("(%.2f Megapixel)", double(g.width) * double(g.height) * 0.000001)))
-                    .toStdWString();
+        html +=
+            QStringLiteral("<tr><td align='right'>%1</td><td>%2<br>%3</td></tr>")
+                .arg(QString::fromStdWString(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Größe:"))),
+                     QString::fromStdWString(trC("%d x %d Pixel", int(g.width), int(g.height))),
+                     QString::fromStdWString(trC("(%.2f Megapixel)", double(g.width) * double(g.height) * 0.000001)))
+                .toStdWString();
         if (g.projection != 512)
-            html += factRow(tr("Sichtfeld (FoV):"), trC("%.1f° x %.1f°", g.panMax - g.panMin, g.tiltMax - g.tiltMin));
-        html += factRow(tr("Projektion:"), shownProjectionName(g.projection));
+            html += factRow(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Sichtfeld (FoV):")),
+                            trC("%.1f° x %.1f°", g.panMax - g.panMin, g.tiltMax - g.tiltMin));
+        html +=
+            factRow(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Projektion:")), shownProjectionName(g.projection));
     }
-    html += factRow(tr("Anzahl Bilder:"), std::to_wstring(g.imageCount));
+    html += factRow(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Anzahl Bilder:")), std::to_wstring(g.imageCount));
     html += L"</table><br><br>";
     html += htmlRule(ruleColour) + statusHtml() + L"<br>";
     return html + outputSummaryHtml(doneWithoutError(*this), ruleColour, pathDisplay);

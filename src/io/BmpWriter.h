@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include <QtGlobal>
+
 namespace vdr {
 
 class tbaseImageData;
@@ -62,9 +64,10 @@ public:
 bool saveBmp(const tbaseImageData& image, const std::wstring& path, bool fourChannels);
 
 // The texts reported when a write fails.
-inline constexpr const char* kBmpWriteErrorText = "Fehler beim Speichern! Bild wurde nicht gespeichert!";
+inline constexpr const char* kBmpWriteErrorText =
+    QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Bild wurde nicht gespeichert!");
 inline constexpr const char* kBmpSaveErrorText =
-    "Fehler beim Speichern! Datenträger möglicherweise voll oder schreibgeschützt.";
-inline constexpr const char* kBmpWriteErrorTitle = "Fehler!";
+    QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Datenträger möglicherweise voll oder schreibgeschützt.");
+inline constexpr const char* kBmpWriteErrorTitle = QT_TRANSLATE_NOOP("QObject", "Fehler!");
 
 } // namespace vdr

@@ -46,7 +46,7 @@ OpenDialogState makeImportDialogState()
 {
     OpenDialogState state;
     state.multiSelect = true;
-    importDialogTitle = translatedText("Bilder importieren...");
+    importDialogTitle = translatedText(QT_TRANSLATE_NOOP("QObject", "Bilder importieren..."));
     return state;
 }
 
@@ -54,13 +54,15 @@ OpenDialogState makeProjectDialogState()
 {
     OpenDialogState state;
     state.multiSelect = false;
-    state.filterText = translatedText("Panorama Projekt (*.krv)|*.krv|Alle Dateien (*.*)|*.*");
-    projectDialogTitle = translatedText("Panorama-Projekt öffnen...");
+    state.filterText =
+        translatedText(QT_TRANSLATE_NOOP("QObject", "Panorama Projekt (*.krv)|*.krv|Alle Dateien (*.*)|*.*"));
+    projectDialogTitle = translatedText(QT_TRANSLATE_NOOP("QObject", "Panorama-Projekt öffnen..."));
     return state;
 }
 
 SaveImageDialogState::SaveImageDialogState(bool fixed, uintptr_t owner)
-    : fixedEntry(fixed), title(translatedText("Als Bild speichern unter...")), ownerWindow(owner)
+    : fixedEntry(fixed), title(translatedText(QT_TRANSLATE_NOOP("QObject", "Als Bild speichern unter..."))),
+      ownerWindow(owner)
 {
 }
 

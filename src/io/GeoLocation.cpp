@@ -430,8 +430,11 @@ std::wstring GeoLocation::directionText() const
 {
     if (!directionValid)
         return {};
-    static constexpr const char* names[8] = {"Norden", "Nordost", "Osten",  "Südost",
-                                             "Süden",  "Südwest", "Westen", "Nordwest"};
+    static constexpr const char* names[8] = {
+        QT_TRANSLATE_NOOP("GeoLocation", "Norden"), QT_TRANSLATE_NOOP("GeoLocation", "Nordost"),
+        QT_TRANSLATE_NOOP("GeoLocation", "Osten"),  QT_TRANSLATE_NOOP("GeoLocation", "Südost"),
+        QT_TRANSLATE_NOOP("GeoLocation", "Süden"),  QT_TRANSLATE_NOOP("GeoLocation", "Südwest"),
+        QT_TRANSLATE_NOOP("GeoLocation", "Westen"), QT_TRANSLATE_NOOP("GeoLocation", "Nordwest")};
     // Sectors of 45 degrees centred on the eight directions; from 337.5 on
     // (and for anything unreadable) north again.
     const char* name = names[0];

@@ -138,7 +138,7 @@ ImagePluginHost::ImagePluginHost(SaveImageDialogState* save, OpenDialogState* im
     : importState(import), saveState(save), formatLists(lists)
 {
     if (importState)
-        importState->filterText = translatedText("Alle Dateien (*.*)|*.*");
+        importState->filterText = translatedText(QT_TRANSLATE_NOOP("QObject", "Alle Dateien (*.*)|*.*"));
     if (saveState)
         saveState->filterText.clear();
 
@@ -744,14 +744,15 @@ bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, cons
         uiCallbacks->progress.endProgress();
 
     if (!ok && !quiet) {
-        std::wstring text = translatedText("Fehler beim Speichern!\n%ls konnte nicht nicht gespeichert werden.");
+        std::wstring text = translatedText(
+            QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern!\n%ls konnte nicht nicht gespeichert werden."));
         const size_t at = text.find(L"%ls");
         if (at != std::wstring::npos)
             text.replace(at, 3, path);
         text += L"\n" + lastWriteFailureText();
         if (text.size() > 1023)
             text.resize(1023);
-        showCriticalBox(text, translatedText("Fehler"));
+        showCriticalBox(text, translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler")));
     }
     return ok;
 }
@@ -944,9 +945,10 @@ bool ImagePluginHost::writeLayers(const PluginPageRecord& layer, const std::wstr
         LayerExport::layerScratchRow.shrink_to_fit();
     }
     if (!ok)
-        showCriticalBox(translatedText("Fehler beim Speichern! Bild wurde nicht gespeichert.") + L"\n" +
-                            lastWriteFailureText(),
-                        translatedText("Fehler"));
+        showCriticalBox(
+            translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Bild wurde nicht gespeichert.")) +
+                L"\n" + lastWriteFailureText(),
+            translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler")));
     return ok;
 }
 

@@ -32,7 +32,8 @@ std::vector<uint8_t> LayerExport::layerScratchRow;
 
 namespace {
 
-const char* const kExportFailedText = "Fehler beim Speichern! Bild wurde nicht gespeichert.";
+const char* const kExportFailedText =
+    QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Bild wurde nicht gespeichert.");
 
 // The failed save's file and reason follow the message when a write failed.
 void showExportFailure(const std::wstring& reason = {})
@@ -40,7 +41,7 @@ void showExportFailure(const std::wstring& reason = {})
     std::wstring text = translatedText(kExportFailedText);
     if (!reason.empty())
         text += L"\n" + reason;
-    showCriticalBox(text, translatedText("Fehler"));
+    showCriticalBox(text, translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler")));
 }
 
 // The wait cursor and the progress window of one export, closed on every
@@ -51,7 +52,7 @@ public:
     {
         if (uiCallbacks && uiCallbacks->progress.beginProgress)
             uiCallbacks->progress.beginProgress(0);
-        uiProgressStatus(translatedText("Bilder exportieren"));
+        uiProgressStatus(translatedText(QT_TRANSLATE_NOOP("QObject", "Bilder exportieren")));
     }
     ~ExportWindow()
     {

@@ -31,11 +31,12 @@ constexpr double kMinimumCoverage = 0.1;
 // The main window's limit of a poor fit.
 constexpr double kPoorError = 3.0;
 
-const char* const kPoorFitText =
+const char* const kPoorFitText = QT_TRANSLATE_NOOP(
+    "QObject",
     "Die Bilder im Panorama stimmen nur schlecht überein.\nMögliche Ursachen sind eine falsch bestimmte Brennweite, "
     "sehr große Linsenverzerrung\noder falsche Bildzuordnungen.\n\nSie sollten zunächst in der Bildübersicht "
     "prüfen, ob es sich nur um einzelne Bildverknüpfungen handelt,\ndiese können im Kontrollpunkteditor korrigiert "
-    "werden,\noder ob unter \"Vorgaben\" die Brennweite oder Linsenkorrektur geändert werden muss.";
+    "werden,\noder ob unter \"Vorgaben\" die Brennweite oder Linsenkorrektur geändert werden muss.");
 
 std::wstring formatted(const char* format, double a, double b)
 {
@@ -63,11 +64,14 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& p)
     const KvMatching::PairGroup* group = p.imageMatch.largestGroup();
     if (!group || group->pairs.empty() || matched < 2) {
         wchar_t text[256];
-        std::swprintf(text, 256,
-                      translatedText("Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.\nFür %d von "
-                                     "%d Bildern wurde keine Zuordnung gefunden!")
-                          .c_str(),
-                      count - std::min(matched, count), count);
+        std::swprintf(
+            text, 256,
+            translatedText(
+                QT_TRANSLATE_NOOP("QObject",
+                                  "Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.\nFür %d von "
+                                  "%d Bildern wurde keine Zuordnung gefunden!"))
+                .c_str(),
+            count - std::min(matched, count), count);
         return {AlignmentFailure::kNoMatches, text, L"no matched pair"};
     }
     if (group->rmsError > kPoorError)

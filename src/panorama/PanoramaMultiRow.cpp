@@ -159,7 +159,7 @@ int32_t PanoramaMultiRow::featureExtractionAndDescription()
 {
     cancelLivePreview();
     BusyWhenClear busyScope(busy);
-    uiProgressStatus(translatedText("Bilder analysieren..."));
+    uiProgressStatus(translatedText(QT_TRANSLATE_NOOP("QObject", "Bilder analysieren...")));
     uiProgressFraction(progressInfo.start / progressInfo.scale);
 
     const _REGISTRATION_CONFIG& config = options->registrationConfig;
@@ -287,7 +287,7 @@ int32_t PanoramaMultiRow::matchFeatures()
 {
     cancelLivePreview();
     BusyWhenClear busyScope(busy);
-    uiProgressStatus(translatedText("Bilder ausrichten..."));
+    uiProgressStatus(translatedText(QT_TRANSLATE_NOOP("QObject", "Bilder ausrichten...")));
     const _REGISTRATION_CONFIG& config = options->registrationConfig;
     const double middle = progressInfo.start + (progressInfo.end - progressInfo.start) / 2.0;
     const _tprogress_info first{progressInfo.start, middle, progressInfo.scale};

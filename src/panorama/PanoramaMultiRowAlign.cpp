@@ -93,7 +93,7 @@ int32_t PanoramaMultiRow::alignImages(bool retryBatches, bool removeBadPoints, b
     bool registered = false;
     if (state->stage <= 4) {
         setProgressRange(0.7, 0.85);
-        showStatus("Bilder ausrichten...");
+        showStatus(QT_TRANSLATE_NOOP("QObject", "Bilder ausrichten..."));
         imageMatch.updateGroups();
         resetOrientations(!keepOrientations);
         registerImages(retryBatches, removeBadPoints, keepOrientations);
@@ -157,7 +157,7 @@ int32_t PanoramaMultiRow::optimizeAlignment(int32_t type)
     BusyScope busyScope(busy);
     if (state->stage < 5) {
         setProgressRange(0.0, 0.66);
-        showStatus("Ausrichtung optimieren...");
+        showStatus(QT_TRANSLATE_NOOP("QObject", "Ausrichtung optimieren..."));
         if (type == 0) {
             state->stacksChecked = false;
             refineAlignment(false);

@@ -79,7 +79,7 @@ void correctInPlace(PanoImage& image, const ExposureCorrection& correction)
 
 void PanoramaMultiRow::matchExposure(bool fitVignetting, bool fitWhiteBalance)
 {
-    uiProgressStatus(translatedText("Belichtung angleichen..."));
+    uiProgressStatus(translatedText(QT_TRANSLATE_NOOP("QObject", "Belichtung angleichen...")));
     options->layout.levelBlack = 0;
     options->layout.levelWhite = 255;
     options->layout.layoutValueC = 1.0;

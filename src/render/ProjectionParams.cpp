@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <QtGlobal>
+
 #include "render/MatrixOps.h"
 
 namespace vdr {
@@ -22,24 +24,24 @@ std::string projectionDisplayName(int32_t kind)
 {
     switch (kind) {
     case projectionNone: return "-";
-    case projectionRectilinear: return "Perspektivisch (Rectilinear)";
-    case projectionCylindrical: return "Zylindrisch";
-    case projectionSpherical: return "Sph\xC3\xA4risch";
-    case projectionLittlePlanet: return "Little Planet (Stereographisch)";
-    case projectionMercator: return "Mercator";
-    case projectionTransverseMercator: return "Transversal Mercator";
-    case projectionPannini: return "Pannini";
-    case projectionPlanar: return "Planar (Dokument)";
-    case projectionMiller: return "Miller";
-    case projectionGall: return "Gall (Stereographisch)";
-    case projectionTransverseSpherical: return "Transversal Sph\xC3\xA4risch (Cassini)";
-    case projectionTransverseCylindrical: return "Transversal Zylindrisch";
-    case projectionTransverseMiller: return "Transversal Miller";
+    case projectionRectilinear: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Perspektivisch (Rectilinear)");
+    case projectionCylindrical: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Zylindrisch");
+    case projectionSpherical: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Sphärisch");
+    case projectionLittlePlanet: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Little Planet (Stereographisch)");
+    case projectionMercator: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Mercator");
+    case projectionTransverseMercator: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Transversal Mercator");
+    case projectionPannini: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Pannini");
+    case projectionPlanar: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Planar (Dokument)");
+    case projectionMiller: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Miller");
+    case projectionGall: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Gall (Stereographisch)");
+    case projectionTransverseSpherical: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Transversal Sphärisch (Cassini)");
+    case projectionTransverseCylindrical: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Transversal Zylindrisch");
+    case projectionTransverseMiller: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Transversal Miller");
     // The user interface has always shown this spelling; saved presets and
     // translations key on it.
-    case projectionTransverseGall: return "Transversal Gall (Stereograpisch)";
-    case projectionFisheyeEquidistant: return "Fischauge (Equidistant)";
-    case projectionFisheyeOrthographic: return "Fischauge (Orthographisch)";
+    case projectionTransverseGall: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Transversal Gall (Stereograpisch)");
+    case projectionFisheyeEquidistant: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Fischauge (Equidistant)");
+    case projectionFisheyeOrthographic: return QT_TRANSLATE_NOOP("BatchRenderEntry", "Fischauge (Orthographisch)");
     default: return "?";
     }
 }

@@ -41,6 +41,7 @@
 #include "platform/Locale.h"
 #include "platform/ReplacingFile.h"
 #include "ui/CommandScopes.h"
+#include "ui/CoreTexts.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
@@ -1078,15 +1079,15 @@ UnattendedRun::UnattendedRun() : saved_(new Saved)
     UiInterfaceCallbacks& ui = coreUiCallbacks.ui;
     ui.criticalBox = [](const wchar_t* text, const wchar_t* title) {
         PromptRequest request;
-        request.title = QString::fromWCharArray(title ? title : L"");
-        request.text = QString::fromWCharArray(text ? text : L"");
+        request.title = QString::fromStdWString(coreText(title));
+        request.text = QString::fromStdWString(coreText(text));
         request.buttons = QMessageBox::Ok;
         return int(prompt(request).button);
     };
     ui.questionBox = [](const wchar_t* text, const wchar_t* title) {
         PromptRequest request;
-        request.title = QString::fromWCharArray(title ? title : L"");
-        request.text = QString::fromWCharArray(text ? text : L"");
+        request.title = QString::fromStdWString(coreText(title));
+        request.text = QString::fromStdWString(coreText(text));
         request.buttons = QMessageBox::Yes | QMessageBox::No;
         return prompt(request).button == QMessageBox::Yes ? kQuestionYes : kQuestionNo;
     };
@@ -1111,7 +1112,7 @@ UnattendedRun::UnattendedRun() : saved_(new Saved)
             status(text);
         const std::lock_guard<std::mutex> lock(consoleProgressMutex);
         if (consoleProgress && text)
-            writeProgressLine(consoleProgress->status(text));
+            writeProgressLine(consoleProgress->status(coreText(text)));
     };
     auto fraction = saved_->progress.setProgressFraction;
     progress.setProgressFraction = [fraction](double value) {

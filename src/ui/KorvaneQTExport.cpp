@@ -78,7 +78,7 @@ std::wstring withoutExtension(const std::wstring& path)
 
 void showSaveError(QWidget* parent, const char* message)
 {
-    criticalBox(parent, commandText("Fehler!"), commandText(message));
+    criticalBox(parent, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler!")), commandText(message));
 }
 
 bool isFolder(const std::wstring& folder)
@@ -120,9 +120,10 @@ void warnMaxImageSize(QWidget* parent)
     if (appSettings.stitch.formatsMessage == 0)
         return;
     const bool ticked =
-        showHintBox(parent, commandText("Hinweis"),
-                    commandText("Das Panoramabild überschreitet die Maximalgröße für einige Bildformate!\nDaher "
-                                "stehen nicht alle Formate für die Ausgabe zur Verfügung."));
+        showHintBox(parent, commandText(QT_TRANSLATE_NOOP("QObject", "Hinweis")),
+                    commandText(QT_TRANSLATE_NOOP(
+                        "QObject", "Das Panoramabild überschreitet die Maximalgröße für einige Bildformate!\nDaher "
+                                   "stehen nicht alle Formate für die Ausgabe zur Verfügung.")));
     appSettings.stitch.formatsMessage = ticked ? 0 : 1;
 }
 
@@ -168,13 +169,16 @@ bool warnTiffSizeLimit(QWidget*, PanoramaBase* panorama, bool psd)
     }
     if (layerFileEstimate(n, width, height, psd, depthFactor) <= 2147483648.0)
         return true;
-    const char* psdText = "Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für "
-                          "herkömmliche PSD-Dateien!\nGeben Sie als Alternative dieses Panorama als Folge von "
-                          "TIFF-Dateien aus.";
-    const char* tiffText = "Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für "
-                           "herkömmliche TIFF-Dateien!\nGeben Sie als Alternative dieses Panorama als Folge von "
-                           "TIFF-Dateien aus.";
-    criticalBox(mainWindow, commandText("Hinweis"), commandText(psd ? psdText : tiffText));
+    const char* psdText = QT_TRANSLATE_NOOP(
+        "QObject", "Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für "
+                   "herkömmliche PSD-Dateien!\nGeben Sie als Alternative dieses Panorama als Folge von "
+                   "TIFF-Dateien aus.");
+    const char* tiffText = QT_TRANSLATE_NOOP(
+        "QObject", "Die Größe der Datei überschreitet möglicherweise die Maximalgröße von 2 GB für "
+                   "herkömmliche TIFF-Dateien!\nGeben Sie als Alternative dieses Panorama als Folge von "
+                   "TIFF-Dateien aus.");
+    criticalBox(mainWindow, commandText(QT_TRANSLATE_NOOP("QObject", "Hinweis")),
+                commandText(psd ? psdText : tiffText));
     return false;
 }
 
@@ -290,7 +294,8 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
             } else if (!host || out.format < 0 || size_t(out.format) >= host->entries.size()) {
                 // A write that failed has had its box from the plug-in
                 // host, with the reason; a second one would guess another.
-                showSaveError(this, "Fehler beim Speichern! Datenträger voll oder schreibgeschützt?");
+                showSaveError(this, QT_TRANSLATE_NOOP(
+                                        "QObject", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt?"));
             }
         }
         w->invalidateView(6);
@@ -344,8 +349,9 @@ void runLayerExport(KorvaneQT& main, const LayerExportCommand& command)
     appSettings.recentFiles.saveLayerDir = directoryOfPath(path);
     layerExportSource = layerRenderSourceOf(*pano);
     if (!command.exporter(*pano, path))
-        criticalBox(&main, commandText("Fehler!"),
-                    commandText("Fehler beim Speichern! Datenträger voll oder schreibgeschützt!"));
+        criticalBox(&main, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler!")),
+                    commandText(QT_TRANSLATE_NOOP("QObject",
+                                                  "Fehler beim Speichern! Datenträger voll oder schreibgeschützt!")));
     w->invalidateView(0);
 }
 

@@ -158,7 +158,7 @@ void KorvaneQT::completeMenus()
     auto* layout = new QHBoxLayout(heading);
     layout->setSpacing(6);
     layout->setContentsMargins(8, 2, 0, 2);
-    auto* label = new QLabel(formText("Vorschau"), heading);
+    auto* label = new QLabel(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Vorschau")), heading);
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     label->setEnabled(false);
     auto* line = new QFrame(heading);
@@ -173,7 +173,7 @@ void KorvaneQT::completeMenus()
     previewWidgetAction->setDefaultWidget(heading);
     previewSeparator = new QAction(this);
     previewSeparator->setSeparator(true);
-    previewSeparator->setText(formText("Vorschau"));
+    previewSeparator->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Vorschau")));
     ui->menuView->insertAction(ui->previewNonBlendedImages, previewWidgetAction);
     ui->menuView->insertAction(ui->previewNonBlendedImages, previewSeparator);
     const bool dark = appSettings.form.winDarkMode4;
@@ -184,8 +184,8 @@ void KorvaneQT::completeMenus()
     ui->actionImgManage2->setProperty("dark", false);
     updateThemeIcons();
     captureSavedDesign();
-    ui->actionOverview->setText(formText("Übersicht"));
-    ui->actionOverview->setShortcut(QKeySequence(formText("F10")));
+    ui->actionOverview->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Übersicht")));
+    ui->actionOverview->setShortcut(QKeySequence(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "F10"))));
 
     const QFont toolBarFont = ui->mainToolBar->font();
     ui->actionStitchPartial->setFont(boldFont(ui->actionStitchPartial->font()));
@@ -209,11 +209,12 @@ void KorvaneQT::completeToolBars()
     connect(imagesMenu, &QMenu::aboutToShow, this, &KorvaneQT::on_menuInputImages_aboutToShow);
     bar->insertAction(bar->actions().value(1), imagesTBAction);
 
-    stitchTBAction = new QAction(svgIconById(15), formText("Ausrichten"), this);
+    stitchTBAction = new QAction(svgIconById(15), formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Ausrichten")), this);
     stitchTBAction->setProperty("iconId", 15);
     stitchTBAction->setFont(boldToolBarFont);
-    stitchTBAction->setToolTip(formText("Bilder ausrichten"));
-    stitchTBAction->setStatusTip(formText("4. Schritt: Bilder ausrichten und angleichen"));
+    stitchTBAction->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder ausrichten")));
+    stitchTBAction->setStatusTip(
+        formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "4. Schritt: Bilder ausrichten und angleichen")));
     stitchPopup = new QMenu(this);
     stitchPopup->addAction(ui->actionStitchPartial);
     stitchPopup->addAction(ui->actionStitch360);
@@ -225,9 +226,10 @@ void KorvaneQT::completeToolBars()
     editMenuButton = qobject_cast<QToolButton*>(bar->widgetForAction(ui->menuBearbeiten->menuAction()));
     bar->insertAction(ui->actionHotspots, ui->menuOptimize->menuAction());
 
-    exportTBAction = new QAction(svgIconById(4), formText("Exportieren"), this);
+    exportTBAction = new QAction(svgIconById(4), formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Exportieren")), this);
     exportTBAction->setProperty("iconId", 4);
-    exportTBAction->setToolTip(formText("Panorama als Bild, interaktives 3D-Panorama oder Projektdatei ausgeben."));
+    exportTBAction->setToolTip(formText(QT_TRANSLATE_NOOP(
+        "KorvaneQTClass", "Panorama als Bild, interaktives 3D-Panorama oder Projektdatei ausgeben.")));
     savePopup = new QMenu(this);
     savePopup->addAction(ui->actionSaveAsImage);
     savePopup->addAction(ui->actionSaveAsFlash);
@@ -242,16 +244,16 @@ void KorvaneQT::completeToolBars()
             button->setPopupMode(QToolButton::InstantPopup);
 
     // The task tool bar.
-    taskLabel = new QLabel(formText("Aufgabe:"), this);
+    taskLabel = new QLabel(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Aufgabe:")), this);
     taskLabel->setMargin(8);
     modeBox = new QComboBox(this);
     modeBox->setIconSize(QSize(64, 32));
     const struct {
         const char* text;
         const char* icon;
-    } modes[] = {{"Panorama erstellen", "multirow32"},
-                 {"Klassisches, einreihiges Panorama erstellen", "singlerow32"},
-                 {"Dokument zusammenfügen", "dokument32"}};
+    } modes[] = {{QT_TRANSLATE_NOOP("KorvaneQTClass", "Panorama erstellen"), "multirow32"},
+                 {QT_TRANSLATE_NOOP("KorvaneQTClass", "Klassisches, einreihiges Panorama erstellen"), "singlerow32"},
+                 {QT_TRANSLATE_NOOP("KorvaneQTClass", "Dokument zusammenfügen"), "dokument32"}};
     for (const auto& mode : modes) {
         const QString base = QStringLiteral(":/taskTypes/BMPS/png/") + QLatin1String(mode.icon);
         QIcon icon(base + QStringLiteral(".png"));
@@ -266,16 +268,18 @@ void KorvaneQT::completeToolBars()
 
     // The zoom controls, in front of the zoom buttons.
     QToolBar* view = ui->viewToolBar;
-    viewLabel = new QLabel(formText("Ansicht:") + QLatin1Char(' '), this);
+    viewLabel = new QLabel(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Ansicht:")) + QLatin1Char(' '), this);
     viewBox = new QComboBox(this);
-    viewBox->setToolTip(formText("Ansicht"));
-    viewBox->addItem(formText("Originalgröße"));
-    viewBox->addItem(formText("Optimale Höhe"));
-    viewBox->addItem(formText("Übersicht"));
+    viewBox->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Ansicht")));
+    viewBox->addItem(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Originalgröße")));
+    viewBox->addItem(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Optimale Höhe")));
+    viewBox->addItem(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Übersicht")));
     for (int n = 16; n >= 1; --n)
-        viewBox->addItem(formText("1:%d").replace(QStringLiteral("%d"), QString::number(n)));
+        viewBox->addItem(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "1:%d")).replace(QStringLiteral("%d"), QString::number(n)));
     for (int n = 2; n <= 7; ++n)
-        viewBox->addItem(formText("%d:1").replace(QStringLiteral("%d"), QString::number(n)));
+        viewBox->addItem(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "%d:1")).replace(QStringLiteral("%d"), QString::number(n)));
     viewSlider = new QSlider(Qt::Horizontal, this);
     viewSlider->setRange(32, 512);
     viewSlider->setMaximumWidth(256);
@@ -285,7 +289,7 @@ void KorvaneQT::completeToolBars()
     connect(viewBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &KorvaneQT::viewBoxIndexChanged);
     connect(viewSlider, &QSlider::valueChanged, this, &KorvaneQT::viewSliderValueChanged);
     previewButton = new QToolButton(this);
-    previewButton->setText(formText("Vorschau"));
+    previewButton->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Vorschau")));
     previewButton->setPopupMode(QToolButton::InstantPopup);
     previewButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto* previewMenu = new QMenu(previewButton);
@@ -333,8 +337,9 @@ void KorvaneQT::arrangeToolBars()
 
     thumbnailWidget = new PanoPreviewThumb(ui->thumbnailToolBar, 1);
     thumbnailWidget->setFixedSize(480, 64);
-    thumbnailWidget->setToolTip(formText("Übersicht"));
-    thumbnailWidget->setStatusTip(formText("Übersicht - Bei gedrückter linker Maustaste im Bild navigieren"));
+    thumbnailWidget->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Übersicht")));
+    thumbnailWidget->setStatusTip(formText(
+        QT_TRANSLATE_NOOP("KorvaneQTClass", "Übersicht - Bei gedrückter linker Maustaste im Bild navigieren")));
     ui->thumbnailToolBar->addWidget(thumbnailWidget);
 
     const ToolBarPadding padding = toolBarPadding(dpiScaleFactor(this));

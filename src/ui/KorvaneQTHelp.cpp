@@ -145,13 +145,14 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
     };
     const auto fail = [&](const char* text) {
         if (reportErrors)
-            criticalBox(this, trMessage("Fehler"), trMessage(text));
+            criticalBox(this, trMessage(QT_TRANSLATE_NOOP("QObject", "Fehler")), trMessage(text));
         QApplication::restoreOverrideCursor();
         finish();
     };
 
     if (!dialog->fetchUrlBlocking(versionAddress, timeoutSeconds)) {
-        fail("Prüfung auf eine neue Version fehlgeschlagen! Webseite konnte nicht erreicht werden.");
+        fail(QT_TRANSLATE_NOOP("QObject",
+                               "Prüfung auf eine neue Version fehlgeschlagen! Webseite konnte nicht erreicht werden."));
         return;
     }
     bool newVersion = false;
@@ -159,7 +160,7 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
     QString announced;
     QString changesAddress;
     if (!parseVersionAnswer(dialog->answer(), newVersion, update, announced, changesAddress)) {
-        fail("Prüfung auf eine neue Version fehlgeschlagen!");
+        fail(QT_TRANSLATE_NOOP("QObject", "Prüfung auf eine neue Version fehlgeschlagen!"));
         return;
     }
 
@@ -171,7 +172,7 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
         const QUrl changes(changesAddress);
         if (changesAddress.isEmpty() || !platform::hasOriginOf(changes, platform::addressOnBase(base, {})) ||
             !dialog->fetchUrlBlocking(changes, timeoutSeconds) || !parseChangesAnswer(dialog->answer(), changeText)) {
-            fail("Prüfung auf eine neue Version fehlgeschlagen!");
+            fail(QT_TRANSLATE_NOOP("QObject", "Prüfung auf eine neue Version fehlgeschlagen!"));
             return;
         }
     }
@@ -179,16 +180,19 @@ void KorvaneQT::checkForUpdates(bool reportUpToDate, int timeoutSeconds, int int
 
     if (newVersion || update) {
         dialog->ui.VersionLabel->setText(
-            (newVersion ? trMessage("Eine neue Version Korvane %1 ist verfügbar")
-                        : trMessage("Ein kostenfreies Update auf Korvane %1 ist verfügbar"))
+            (newVersion
+                 ? trMessage(QT_TRANSLATE_NOOP("QObject", "Eine neue Version Korvane %1 ist verfügbar"))
+                 : trMessage(QT_TRANSLATE_NOOP("QObject", "Ein kostenfreies Update auf Korvane %1 ist verfügbar")))
                 .arg(announced));
         if (update)
             dialog->ui.updateInfoLabel->hide();
-        dialog->setWindowTitle(trMessage("Neue Version %1 verfügbar (installiert ist %2)").arg(announced, installed));
+        dialog->setWindowTitle(trMessage(QT_TRANSLATE_NOOP("QObject", "Neue Version %1 verfügbar (installiert ist %2)"))
+                                   .arg(announced, installed));
         dialog->ui.updateText->setHtml(changeTextDocument(changeText));
         runModal(*dialog);
     } else if (reportUpToDate) {
-        informationBox(this, trMessage("Hinweis"), trMessage("Ihre Version von Korvane ist auf dem neuesten Stand!"));
+        informationBox(this, trMessage(QT_TRANSLATE_NOOP("QObject", "Hinweis")),
+                       trMessage(QT_TRANSLATE_NOOP("QObject", "Ihre Version von Korvane ist auf dem neuesten Stand!")));
     }
     finish();
 }

@@ -599,9 +599,9 @@ void KorvaneQT::on_actionResetPano_triggered()
     PromptRequest request;
     request.parent = this;
     request.icon = QMessageBox::Warning;
-    request.title = commandText("Achtung");
-    request.text = commandText(
-        "Beim Zurücksetzen auf Einzelbilder gehen alle Berechnungen am Panorama verloren! Fortfahren ?");
+    request.title = commandText(QT_TRANSLATE_NOOP("QObject", "Achtung"));
+    request.text = commandText(QT_TRANSLATE_NOOP(
+        "QObject", "Beim Zurücksetzen auf Einzelbilder gehen alle Berechnungen am Panorama verloren! Fortfahren ?"));
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::Yes;
     if (prompt(request).button != QMessageBox::Yes)

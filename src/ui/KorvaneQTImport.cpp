@@ -138,7 +138,7 @@ void KorvaneQT::on_actionImportPanoImage_triggered(bool fromProjectDialog)
     w->closeImageManager();
     const ImportDialogRestore restore;
     importState->multiSelect = false;
-    importDialogTitle = commandText("Panoramabild importieren...").toStdWString();
+    importDialogTitle = commandText(QT_TRANSLATE_NOOP("QObject", "Panoramabild importieren...")).toStdWString();
     importDialogFolder = appSettings.recentFiles.importDir;
     if (!openImagesFileDialog()) {
         modeIndexChanged(0);
@@ -228,8 +228,10 @@ void KorvaneQT::on_actionReplaceImages_triggered()
     int selected = 0;
     for (const InputImage* image : pano->images)
         selected += image->selected ? 1 : 0;
-    importDialogTitle =
-        trFormat("QObject", selected == 1 ? "%d Bild ersetzen..." : "%d Bilder ersetzen...", 1024, selected);
+    importDialogTitle = trFormat("QObject",
+                                 selected == 1 ? QT_TRANSLATE_NOOP("QObject", "%d Bild ersetzen...")
+                                               : QT_TRANSLATE_NOOP("QObject", "%d Bilder ersetzen..."),
+                                 1024, selected);
     importDialogFolder = appSettings.recentFiles.importDir;
     if (!openImagesFileDialog())
         return;
@@ -274,16 +276,19 @@ void KorvaneQT::on_actionReplaceImages_triggered()
     QEvent thumbnails(eventType(kThumbnailRenderEvent));
     QCoreApplication::sendEvent(this, &thumbnails);
     if (result == -1)
-        criticalBox(this, commandText("Fehler"),
-                    commandText("Mindestens ein zu ersetzendes Bild hat eine vom neuen Bild abweichende Größe."));
+        criticalBox(this, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler")),
+                    commandText(QT_TRANSLATE_NOOP(
+                        "QObject", "Mindestens ein zu ersetzendes Bild hat eine vom neuen Bild abweichende Größe.")));
     else if (result == -2)
-        criticalBox(this, commandText("Fehler"),
-                    commandText("Mindestens eine Datei konnte nicht als Bild geladen werden."));
+        criticalBox(
+            this, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler")),
+            commandText(QT_TRANSLATE_NOOP("QObject", "Mindestens eine Datei konnte nicht als Bild geladen werden.")));
 }
 
 int chooseHotspotBitmap(std::wstring& path)
 {
-    return chooseInto(mainWindow, "Hotspot-Bitmap öffnen", "Hotspot Bitmaps (*.png *.gif *.jpg *.webp)",
+    return chooseInto(mainWindow, QT_TRANSLATE_NOOP("QObject", "Hotspot-Bitmap öffnen"),
+                      QT_TRANSLATE_NOOP("QObject", "Hotspot Bitmaps (*.png *.gif *.jpg *.webp)"),
                       appSettings.recentFiles.bitmapHotspotsDir, path)
                ? 1
                : 0;
@@ -291,7 +296,8 @@ int chooseHotspotBitmap(std::wstring& path)
 
 int chooseGraphicFile(std::wstring& path)
 {
-    return chooseInto(mainWindow, "Bilddatei öffnen", "Bitmaps (*.png *.gif *.jpg *.tif *.webp)",
+    return chooseInto(mainWindow, QT_TRANSLATE_NOOP("QObject", "Bilddatei öffnen"),
+                      QT_TRANSLATE_NOOP("QObject", "Bitmaps (*.png *.gif *.jpg *.tif *.webp)"),
                       appSettings.recentFiles.overlayBitmapDir, path)
                ? 1
                : 0;

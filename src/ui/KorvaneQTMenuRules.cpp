@@ -174,16 +174,19 @@ void KorvaneQT::on_menuPanorama_aboutToShow()
 {
     const RuleFacts f = factsOf(currentDocumentWindow(), usableDocument());
     if (f.usable && f.kind == kPanoramaMultiRow) {
-        ui->actionStitchPartial->setText(formText("Panorama ausrichten"));
-        ui->actionStitchPartial->setToolTip(formText("Bilder eines mehrreihigen Panoramas ausrichten"));
+        ui->actionStitchPartial->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Panorama ausrichten")));
+        ui->actionStitchPartial->setToolTip(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines mehrreihigen Panoramas ausrichten")));
         setTableIcon(ui->actionStitchPartial, 15);
     } else if (f.usable && f.kind == kPanoramaPlanar) {
-        ui->actionStitchPartial->setText(formText("Dokument zusammenfügen"));
-        ui->actionStitchPartial->setToolTip(formText("Eine Reihe von Teilbildern eines Dokuments zusammenfügen"));
+        ui->actionStitchPartial->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Dokument zusammenfügen")));
+        ui->actionStitchPartial->setToolTip(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Eine Reihe von Teilbildern eines Dokuments zusammenfügen")));
         setTableIcon(ui->actionStitchPartial, 5);
     } else {
-        ui->actionStitchPartial->setText(formText("(Teil-)Panorama ausrichten"));
-        ui->actionStitchPartial->setToolTip(formText("Bilder eines einreihigen (Teil-)Panoramas ausrichten"));
+        ui->actionStitchPartial->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "(Teil-)Panorama ausrichten")));
+        ui->actionStitchPartial->setToolTip(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines einreihigen (Teil-)Panoramas ausrichten")));
         setTableIcon(ui->actionStitchPartial, 5);
     }
     if (!f.usable) {
@@ -276,16 +279,17 @@ void KorvaneQT::on_menuOptimize_aboutToShow()
     const int32_t hdrMode = p ? d->options.hdrMode : 0;
     const bool fixedAngle = p && p->isPanoramaAngleSet();
     if (p && (hdrMode == 2 || hdrMode == 6)) {
-        tonemap->setText(formText("Tone Mapping"));
+        tonemap->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Tone Mapping")));
         tonemap->setEnabled(true);
     } else if (p && hdrMode != 0 && fixedAngle && firstImageIsFloat(*p)) {
-        tonemap->setText(formText("Tone Mapping"));
+        tonemap->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Tone Mapping")));
         tonemap->setEnabled(true);
     } else if (p && fixedAngle && !p->images.empty() && !firstImageIsFloat(*p)) {
-        tonemap->setText(formText("Tone Mapping (erfordert HDR-Bild)"));
+        tonemap->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Tone Mapping (erfordert HDR-Bild)")));
         tonemap->setEnabled(false);
     } else {
-        tonemap->setText(formText("Tone Mapping (erfordert aktivierten HDR-Modus)"));
+        tonemap->setText(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Tone Mapping (erfordert aktivierten HDR-Modus)")));
         tonemap->setEnabled(false);
     }
 }
@@ -326,14 +330,17 @@ void KorvaneQT::stitchPopup_aboutToShow()
     const int32_t kind = p ? p->kind : kPanoramaSingleRow;
     ui->actionStitch360->setVisible(kind == kPanoramaSingleRow);
     if (kind == kPanoramaMultiRow) {
-        ui->actionStitchPartial->setText(formText("Panorama ausrichten"));
-        ui->actionStitchPartial->setToolTip(formText("Bilder eines Panoramas ausrichten"));
+        ui->actionStitchPartial->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Panorama ausrichten")));
+        ui->actionStitchPartial->setToolTip(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines Panoramas ausrichten")));
     } else if (kind == kPanoramaPlanar) {
-        ui->actionStitchPartial->setText(formText("Dokument zusammenfügen"));
-        ui->actionStitchPartial->setToolTip(formText("Eine Reihe von Teilbildern eines Dokuments zusammenfügen"));
+        ui->actionStitchPartial->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Dokument zusammenfügen")));
+        ui->actionStitchPartial->setToolTip(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Eine Reihe von Teilbildern eines Dokuments zusammenfügen")));
     } else {
-        ui->actionStitchPartial->setText(formText("(Teil-)Panorama ausrichten"));
-        ui->actionStitchPartial->setToolTip(formText("Bilder eines einreihigen (Teil-)Panoramas ausrichten"));
+        ui->actionStitchPartial->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "(Teil-)Panorama ausrichten")));
+        ui->actionStitchPartial->setToolTip(
+            formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines einreihigen (Teil-)Panoramas ausrichten")));
     }
 }
 

@@ -57,14 +57,16 @@ QString loadErrorText(int result, const std::wstring& path)
     const QString file = QLatin1Char('\n') + text(path);
     switch (result) {
     case kProjectCannotOpen:
-        return text(trFormat("QObject", "Datei %ls nicht gefunden!", 1 << 16, path.c_str()));
+        return text(
+            trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Datei %ls nicht gefunden!"), 1 << 16, path.c_str()));
     case kProjectNotAProject:
-        return commandText("Kein gültiges Panorama-Projekt!") + file;
+        return commandText(QT_TRANSLATE_NOOP("QObject", "Kein gültiges Panorama-Projekt!")) + file;
     case kProjectFaulty:
-        return commandText("Fehlerhaftes Panorama-Projekt!") + file;
+        return commandText(QT_TRANSLATE_NOOP("QObject", "Fehlerhaftes Panorama-Projekt!")) + file;
     case kProjectImageSizeChanged:
-        return commandText("Die Größe eines oder mehrerer Einzelbilder stimmt nicht mehr mit der ursprünglichen "
-                           "Größe überein!") +
+        return commandText(QT_TRANSLATE_NOOP(
+                   "QObject", "Die Größe eines oder mehrerer Einzelbilder stimmt nicht mehr mit der ursprünglichen "
+                              "Größe überein!")) +
                file;
     default:
         return {};
@@ -73,8 +75,9 @@ QString loadErrorText(int result, const std::wstring& path)
 
 void showSaveError(QWidget* parent)
 {
-    criticalBox(parent, commandText("Fehler!"),
-                commandText("Fehler beim Speichern! Datenträger voll oder schreibgeschützt!"));
+    criticalBox(
+        parent, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler!")),
+        commandText(QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt!")));
 }
 
 } // namespace
@@ -95,12 +98,14 @@ void relocateMissingImage(QWidget* parent, const std::wstring& path, std::wstrin
     folder.clear();
     const std::wstring question =
         trFormat("QObject",
-                 "Ein im Panorama enthaltenes Bild wurde nicht mehr an seinem ursprünglichen Speicherort gefunden: "
-                 "%ls\nSollen die Bilder in einem anderen Verzeichnis gesucht werden?",
+                 QT_TRANSLATE_NOOP(
+                     "QObject",
+                     "Ein im Panorama enthaltenes Bild wurde nicht mehr an seinem ursprünglichen Speicherort gefunden: "
+                     "%ls\nSollen die Bilder in einem anderen Verzeichnis gesucht werden?"),
                  1 << 16, path.c_str());
     if (uiQuestionBox(question.c_str(), L"") != QMessageBox::Yes)
         return;
-    const QString chosen = chooseFolder(parent, commandText("Ordner auswählen:"));
+    const QString chosen = chooseFolder(parent, commandText(QT_TRANSLATE_NOOP("QObject", "Ordner auswählen:")));
     if (!chosen.isEmpty())
         folder = chosen.toStdWString();
 }
@@ -155,7 +160,7 @@ void KorvaneQT::loadProject(std::wstring path, bool fromProjectDialog, bool read
         progressState().cancelMode = 1;
         const ProgressScope progress(1, nullptr);
         if (progressWindow())
-            progressWindow()->setWindowTitle(commandText("Projekt laden..."));
+            progressWindow()->setWindowTitle(commandText(QT_TRANSLATE_NOOP("QObject", "Projekt laden...")));
         const bool multiRow = projectIsMultiRow(path);
         const std::wstring provisional =
             (QCoreApplication::translate("KorvaneQT", "Neues Panorama ") + QString::number(documentCounter + 1))
@@ -267,7 +272,8 @@ void KorvaneQT::loadProject(std::wstring path, bool fromProjectDialog, bool read
             // 8.
             const QString message = loadErrorText(result, path);
             if (!message.isEmpty())
-                showErrorOverProgress(message.toStdWString().c_str(), commandText("Fehler!").toStdWString().c_str());
+                showErrorOverProgress(message.toStdWString().c_str(),
+                                      commandText(QT_TRANSLATE_NOOP("QObject", "Fehler!")).toStdWString().c_str());
             // What the reader took in before it failed is no project: the
             // window goes, unless it is the only one (the last window's
             // going would open a new document and ask its type).
@@ -299,7 +305,8 @@ bool KorvaneQT::saveProject(MDIChildWin* window)
         return false;
     leaveImageCrop(*window);
     if (!window->document()->state.hasProjectFile)
-        return saveProjectFile(this, window, commandText("Projekt speichern..."), nullptr);
+        return saveProjectFile(this, window, commandText(QT_TRANSLATE_NOOP("QObject", "Projekt speichern...")),
+                               nullptr);
     if (vdr::saveProject(window->panorama()->name, window->document())) {
         window->updateTitle();
         return true;
@@ -352,7 +359,8 @@ bool KorvaneQT::saveProjectFile(QWidget* parent, MDIChildWin* window, QString ca
         proposal = folder + suggestPanoramaFileName(*pano);
 
     const std::wstring chosen = projectSaveFileDialog(
-        parent, caption, text(folder), text(proposal), commandText("Panorama Projekt (*.krv);;Alle Dateien (*.*)"));
+        parent, caption, text(folder), text(proposal),
+        commandText(QT_TRANSLATE_NOOP("QObject", "Panorama Projekt (*.krv);;Alle Dateien (*.*)")));
     if (chosen.empty())
         return false;
     std::wstring path = chosen;
@@ -383,7 +391,7 @@ void KorvaneQT::on_actionSaveProjectAs_triggered()
     if (QApplication::activeModalWidget())
         return;
     if (MDIChildWin* w = currentDocumentWindow())
-        saveProjectFile(this, w, commandText("Projekt speichern..."), nullptr);
+        saveProjectFile(this, w, commandText(QT_TRANSLATE_NOOP("QObject", "Projekt speichern...")), nullptr);
 }
 
 } // namespace vdr

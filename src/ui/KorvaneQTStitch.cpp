@@ -92,7 +92,7 @@ bool askPresets(QWidget* parent, const char* text)
     PromptRequest request;
     request.parent = parent;
     request.icon = QMessageBox::Warning;
-    request.title = commandText("Hinweis");
+    request.title = commandText(QT_TRANSLATE_NOOP("QObject", "Hinweis"));
     request.text = commandText(text);
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::Yes;
@@ -105,8 +105,9 @@ bool askSingleImage(QWidget* parent)
     PromptRequest request;
     request.parent = parent;
     request.icon = QMessageBox::Warning;
-    request.title = commandText("Hinweis");
-    request.text = commandText("Ein Panorama muss aus mindestens zwei Bildern bestehen. Trotzdem fortfahren?");
+    request.title = commandText(QT_TRANSLATE_NOOP("QObject", "Hinweis"));
+    request.text = commandText(
+        QT_TRANSLATE_NOOP("QObject", "Ein Panorama muss aus mindestens zwei Bildern bestehen. Trotzdem fortfahren?"));
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::Yes;
     return prompt(request).button == QMessageBox::Yes;
@@ -150,7 +151,9 @@ void KorvaneQT::stitchSingleRow(bool full360)
     const size_t count = pano->images.size();
     if (!options.layout.layoutValid && count >= 2) {
         takeExifSwitch(document);
-        if (askPresets(this, "Keine Vorgaben für Brennweite und Horizont eingestellt! Jetzt einstellen?")) {
+        if (askPresets(
+                this, QT_TRANSLATE_NOOP("QObject",
+                                        "Keine Vorgaben für Brennweite und Horizont eingestellt! Jetzt einstellen?"))) {
             markFocalPanelFromQuestion();
             on_actionPresets_triggered();
             if (toolWindow)
@@ -273,7 +276,8 @@ void KorvaneQT::alignPanorama(bool quiet, bool keepTab, bool alignFlag, bool cpO
         takeExifSwitch(document);
         // The photos' Exif focal length, taken, answers the question.
         const bool exifAnswers = options.layout.useExif && document.metadata.focalLength35mm != 0.0;
-        if (!exifAnswers && askPresets(this, "Keine Vorgaben für die Brennweite eingestellt! Jetzt einstellen?")) {
+        if (!exifAnswers && askPresets(this, QT_TRANSLATE_NOOP("QObject", "Keine Vorgaben für die Brennweite "
+                                                                          "eingestellt! Jetzt einstellen?"))) {
             markFocalPanelFromQuestion();
             on_actionPresets_triggered();
             options.layout.layoutValid = 1;
@@ -365,18 +369,23 @@ void KorvaneQT::alignPanorama(bool quiet, bool keepTab, bool alignFlag, bool cpO
                 PromptRequest request;
                 request.parent = this;
                 request.icon = QMessageBox::Warning;
-                request.title = commandText("Achtung");
+                request.title = commandText(QT_TRANSLATE_NOOP("QObject", "Achtung"));
                 request.text = commandText(
                     matched >= 2
-                        ? "Für einen Großteil der Gitterbilder konnte kein Zusammenhang hergestellt werden. Die "
-                          "Postion dieser Bilder wurde nur geschätzt.\nMöglicherweise waren die Vorgaben im "
-                          "Gitter-Assistenten nicht passend oder zu streng.\nEinstellungen ändern?"
-                        : "Für die Bilder im Gitter konnte kein Zusammenhang hergestellt werden.\nMöglicherweise "
-                          "waren die Vorgaben im Gitter-Assistenten nicht passend oder zu streng.\nEinstellungen "
-                          "ändern?");
+                        ? QT_TRANSLATE_NOOP(
+                              "QObject",
+                              "Für einen Großteil der Gitterbilder konnte kein Zusammenhang hergestellt werden. Die "
+                              "Postion dieser Bilder wurde nur geschätzt.\nMöglicherweise waren die Vorgaben im "
+                              "Gitter-Assistenten nicht passend oder zu streng.\nEinstellungen ändern?")
+                        : QT_TRANSLATE_NOOP(
+                              "QObject",
+                              "Für die Bilder im Gitter konnte kein Zusammenhang hergestellt werden.\nMöglicherweise "
+                              "waren die Vorgaben im Gitter-Assistenten nicht passend oder zu streng.\nEinstellungen "
+                              "ändern?"));
                 request.buttons = QMessageBox::NoButton;
-                request.customButtons = {{commandText("Einstellungen ändern"), QMessageBox::YesRole},
-                                         {commandText("Fortfahren"), QMessageBox::NoRole}};
+                request.customButtons = {
+                    {commandText(QT_TRANSLATE_NOOP("QObject", "Einstellungen ändern")), QMessageBox::YesRole},
+                    {commandText(QT_TRANSLATE_NOOP("QObject", "Fortfahren")), QMessageBox::NoRole}};
                 if (prompt(request).customButton == 0) {
                     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kGridAlignEvent)));
                     return;
@@ -390,13 +399,14 @@ void KorvaneQT::alignPanorama(bool quiet, bool keepTab, bool alignFlag, bool cpO
                 PromptRequest request;
                 request.parent = this;
                 request.icon = QMessageBox::Warning;
-                request.title = commandText("Achtung");
-                request.text = commandText(
+                request.title = commandText(QT_TRANSLATE_NOOP("QObject", "Achtung"));
+                request.text = commandText(QT_TRANSLATE_NOOP(
+                    "QObject",
                     "Die Bilder im Panorama stimmen nur schlecht überein.\nMögliche Ursachen sind eine falsch "
                     "bestimmte Brennweite, sehr große Linsenverzerrung\noder falsche Bildzuordnungen.\n\nSie "
                     "sollten zunächst in der Bildübersicht prüfen, ob es sich nur um einzelne Bildverknüpfungen "
                     "handelt,\ndiese können im Kontrollpunkteditor korrigiert werden,\noder ob unter \"Vorgaben\" "
-                    "die Brennweite oder Linsenkorrektur geändert werden muss.");
+                    "die Brennweite oder Linsenkorrektur geändert werden muss."));
                 request.buttons = QMessageBox::Ok;
                 prompt(request);
             }
@@ -407,42 +417,54 @@ void KorvaneQT::alignPanorama(bool quiet, bool keepTab, bool alignFlag, bool cpO
         const bool hasMeta = metadataProbe ? metadataProbe(*multiRow)
                                            : hasOrientationMetadata(grid, multiRow->images);
         const bool canRetry = options.detectionQuality < 3;
-        QString text = commandText("Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.\nFür %1 von "
-                                   "%2 Bildern wurde keine Zuordnung gefunden!\n\nSie können\n")
-                           .arg(total - matched)
-                           .arg(total);
+        QString text =
+            commandText(QT_TRANSLATE_NOOP(
+                            "QObject", "Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.\nFür %1 von "
+                                       "%2 Bildern wurde keine Zuordnung gefunden!\n\nSie können\n"))
+                .arg(total - matched)
+                .arg(total);
         if (canRetry && hasMeta)
-            text += commandText("  a) Die Ausrichtung mit aufwändigerer Erkennung wiederholen\n  b) Die Zuordnung "
-                                "mit dem Kontrollpunkteditor bearbeiten\n  c) Die fehlenden Bilder anhand ihrer "
-                                "Metadaten platzieren\n  d) Fortfahren");
+            text += commandText(QT_TRANSLATE_NOOP(
+                "QObject", "  a) Die Ausrichtung mit aufwändigerer Erkennung wiederholen\n  b) Die Zuordnung "
+                           "mit dem Kontrollpunkteditor bearbeiten\n  c) Die fehlenden Bilder anhand ihrer "
+                           "Metadaten platzieren\n  d) Fortfahren"));
         else if (canRetry)
-            text += commandText("  a) Die Ausrichtung mit aufwändigerer Erkennung wiederholen\n  b) Die Zuordnung "
-                                "mit dem Kontrollpunkteditor bearbeiten\n  c) Fortfahren");
+            text += commandText(QT_TRANSLATE_NOOP(
+                "QObject", "  a) Die Ausrichtung mit aufwändigerer Erkennung wiederholen\n  b) Die Zuordnung "
+                           "mit dem Kontrollpunkteditor bearbeiten\n  c) Fortfahren"));
         else if (hasMeta)
-            text += commandText("  a) Die Zuordnung mit dem Kontrollpunkteditor bearbeiten\n  b) Die fehlenden "
-                                "Bilder anhand ihrer Metadaten platzieren\n  c) Fortfahren");
+            text += commandText(QT_TRANSLATE_NOOP(
+                "QObject", "  a) Die Zuordnung mit dem Kontrollpunkteditor bearbeiten\n  b) Die fehlenden "
+                           "Bilder anhand ihrer Metadaten platzieren\n  c) Fortfahren"));
         else
-            text += commandText("  a) Die Zuordnung mit dem Kontrollpunkteditor bearbeiten\n  b) Fortfahren");
+            text += commandText(QT_TRANSLATE_NOOP(
+                "QObject", "  a) Die Zuordnung mit dem Kontrollpunkteditor bearbeiten\n  b) Fortfahren"));
         PromptRequest request;
         request.parent = this;
         request.icon = QMessageBox::Warning;
-        request.title = commandText("Achtung");
+        request.title = commandText(QT_TRANSLATE_NOOP("QObject", "Achtung"));
         request.text = text;
         request.buttons = QMessageBox::NoButton;
         enum Choice { Metadata, Retry, Edit, Continue };
         std::vector<Choice> choices;
         if (hasMeta) {
-            request.customButtons.push_back({commandText("Metadaten nutzen"), QMessageBox::ActionRole});
+            request.customButtons.push_back(
+                {commandText(QT_TRANSLATE_NOOP("QObject", "Metadaten nutzen")), QMessageBox::ActionRole});
             choices.push_back(Metadata);
         }
         if (canRetry) {
-            request.customButtons.push_back({commandText("Wiederholen"), QMessageBox::YesRole});
-            request.customButtons.push_back({commandText("Bearbeiten"), QMessageBox::NoRole});
-            request.customButtons.push_back({commandText("Fortfahren"), QMessageBox::ApplyRole});
+            request.customButtons.push_back(
+                {commandText(QT_TRANSLATE_NOOP("QObject", "Wiederholen")), QMessageBox::YesRole});
+            request.customButtons.push_back(
+                {commandText(QT_TRANSLATE_NOOP("QObject", "Bearbeiten")), QMessageBox::NoRole});
+            request.customButtons.push_back(
+                {commandText(QT_TRANSLATE_NOOP("QObject", "Fortfahren")), QMessageBox::ApplyRole});
             choices.insert(choices.end(), {Retry, Edit, Continue});
         } else {
-            request.customButtons.push_back({commandText("Bearbeiten"), QMessageBox::YesRole});
-            request.customButtons.push_back({commandText("Fortfahren"), QMessageBox::NoRole});
+            request.customButtons.push_back(
+                {commandText(QT_TRANSLATE_NOOP("QObject", "Bearbeiten")), QMessageBox::YesRole});
+            request.customButtons.push_back(
+                {commandText(QT_TRANSLATE_NOOP("QObject", "Fortfahren")), QMessageBox::NoRole});
             choices.insert(choices.end(), {Edit, Continue});
         }
         const int pressed = prompt(request).customButton;

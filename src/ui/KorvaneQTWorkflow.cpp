@@ -299,25 +299,33 @@ void KorvaneQT::updateWorkflowPanel(int level)
 
     // 10.
     const int index = modeBox->currentIndex();
-    const QString modeTip = index == 1   ? formText("Bilder eines einreihigen (Teil-)Panoramas ausrichten")
-                            : index == 2 ? formText("Eine Reihe von Teilbildern eines Dokuments zusammenfügen")
-                                         : formText("Panorama erstellen");
+    const QString modeTip =
+        index == 1
+            ? formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Bilder eines einreihigen (Teil-)Panoramas ausrichten"))
+        : index == 2
+            ? formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Eine Reihe von Teilbildern eines Dokuments zusammenfügen"))
+            : formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Panorama erstellen"));
     modeBox->setToolTip(modeTip);
     modeBox->setStatusTip(modeTip);
 
     // 11.
     if (p) {
         if (multiRow) {
-            imagesTBAction->setStatusTip(formText("2. Schritt: Einzelbilder kontrollieren, Infos abrufen..."));
-            imagesTBAction->setToolTip(formText("Einzelbilder"));
-            ui->actionPresets->setStatusTip(formText("3. Schritt: Angaben über die Kamera und die Brennweite vorgeben"));
-            ui->actionPresets->setToolTip(formText("Kamerabrennweite vorgeben"));
+            imagesTBAction->setStatusTip(formText(
+                QT_TRANSLATE_NOOP("KorvaneQTClass", "2. Schritt: Einzelbilder kontrollieren, Infos abrufen...")));
+            imagesTBAction->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Einzelbilder")));
+            ui->actionPresets->setStatusTip(formText(QT_TRANSLATE_NOOP(
+                "KorvaneQTClass", "3. Schritt: Angaben über die Kamera und die Brennweite vorgeben")));
+            ui->actionPresets->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Kamerabrennweite vorgeben")));
         } else {
-            imagesTBAction->setStatusTip(formText("2. Schritt: Einzelbilder anordnen, drehen, vorbereiten..."));
-            imagesTBAction->setToolTip(formText("Einzelbilder bearbeiten"));
-            ui->actionPresets->setStatusTip(formText(
-                "3. Schritt: Angaben über die Kamera, die Brennweite und den Horizont in den Bildern vorgeben"));
-            ui->actionPresets->setToolTip(formText("Kamerabrennweite und Horizont vorgeben"));
+            imagesTBAction->setStatusTip(formText(
+                QT_TRANSLATE_NOOP("KorvaneQTClass", "2. Schritt: Einzelbilder anordnen, drehen, vorbereiten...")));
+            imagesTBAction->setToolTip(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Einzelbilder bearbeiten")));
+            ui->actionPresets->setStatusTip(formText(QT_TRANSLATE_NOOP(
+                "KorvaneQTClass",
+                "3. Schritt: Angaben über die Kamera, die Brennweite und den Horizont in den Bildern vorgeben")));
+            ui->actionPresets->setToolTip(
+                formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Kamerabrennweite und Horizont vorgeben")));
         }
         ui->menuInputImages->setStatusTip(imagesTBAction->statusTip());
         ui->menuInputImages->setToolTip(imagesTBAction->toolTip());
@@ -361,7 +369,7 @@ void KorvaneQT::updateViewToolBar(bool thumbnailMode, MDIChildWin* w)
         viewBoxAction->setVisible(false);
         for (QAction* action : zoomActions)
             action->setVisible(false);
-        viewLabel->setText(formText("Größe Miniaturbilder:") + QLatin1Char(' '));
+        viewLabel->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Größe Miniaturbilder:")) + QLatin1Char(' '));
         previewButtonAction->setVisible(false);
         previewSeparator->setVisible(false);
         previewWidgetAction->setVisible(false);
@@ -373,7 +381,7 @@ void KorvaneQT::updateViewToolBar(bool thumbnailMode, MDIChildWin* w)
         viewBoxAction->setVisible(true);
         for (QAction* action : zoomActions)
             action->setVisible(true);
-        viewLabel->setText(formText("Ansicht:") + QLatin1Char(' '));
+        viewLabel->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Ansicht:")) + QLatin1Char(' '));
         const int32_t stage = d ? d->state.stage : 0;
         previewsAvailable = p && ((p->kind == kPanoramaMultiRow && stage >= 5 && stage <= 11) ||
                                   (stage < 5 && p->gridAlign.enabled));
@@ -495,22 +503,27 @@ void KorvaneQT::endBusy(bool force)
 
 bool KorvaneQT::confirmDiscardRenderedPanorama(QWidget* parent, PanoramaBase* p)
 {
-    const char* text = "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
-                       "Fortfahren?";
+    const char* text = QT_TRANSLATE_NOOP(
+        "QObject", "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
+                   "Fortfahren?");
     if (p && p->state && p->state->stage >= 12) {
         const bool hotspots = p->hotspots && !p->hotspots->empty();
         const bool postEdits = p->graphics && !p->graphics->items.empty();
         if (hotspots && postEdits)
-            text = "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
-                   "Eingefügte Hotspots und Nachbearbeitungen gehen verloren.\nFortfahren?";
+            text = QT_TRANSLATE_NOOP(
+                "QObject", "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
+                           "Eingefügte Hotspots und Nachbearbeitungen gehen verloren.\nFortfahren?");
         else if (hotspots)
-            text = "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
-                   "Eingefügte Hotspots gehen verloren.\nFortfahren?";
+            text = QT_TRANSLATE_NOOP(
+                "QObject", "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
+                           "Eingefügte Hotspots gehen verloren.\nFortfahren?");
         else if (postEdits)
-            text = "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
-                   "Nachbearbeitungen gehen verloren.\nFortfahren?";
+            text = QT_TRANSLATE_NOOP(
+                "QObject", "Das bereits erstellte Panoramabild wird bei einer Änderung oder Neuberechung verworfen!\n"
+                           "Nachbearbeitungen gehen verloren.\nFortfahren?");
     }
-    if (askYesNo(parent, QMessageBox::Warning, trMessage("Hinweis"), trMessage(text)) != QMessageBox::Yes)
+    if (askYesNo(parent, QMessageBox::Warning, trMessage(QT_TRANSLATE_NOOP("QObject", "Hinweis")), trMessage(text)) !=
+        QMessageBox::Yes)
         return true;
     if (auto* multiRow = dynamic_cast<PanoramaMultiRow*>(p)) {
         if (multiRow->previewBuffer)
@@ -564,11 +577,12 @@ bool KorvaneQT::warnMixedFocalLengths(QWidget* parent, MDIChildWin* w)
         const double ratio = f / mean;
         if (ratio >= 0.9 && ratio <= 1.1)
             continue;
-        const QString text = trMessage(
-            "Die Bilder wurden offenbar mit unterschiedlicher Brennweite aufgenommen.\n"
-            "Korvane erwartet, dass alle Bilder mit gleicher Brennweite aufgenommen wurden,\n"
-            "ansonsten kann es zu Problemen beim Zusammenfügen kommen.\nFortfahren?");
-        if (askYesNo(parent, QMessageBox::Warning, trMessage("Hinweis"), text) != QMessageBox::Yes)
+        const QString text = trMessage(QT_TRANSLATE_NOOP(
+            "QObject", "Die Bilder wurden offenbar mit unterschiedlicher Brennweite aufgenommen.\n"
+                       "Korvane erwartet, dass alle Bilder mit gleicher Brennweite aufgenommen wurden,\n"
+                       "ansonsten kann es zu Problemen beim Zusammenfügen kommen.\nFortfahren?"));
+        if (askYesNo(parent, QMessageBox::Warning, trMessage(QT_TRANSLATE_NOOP("QObject", "Hinweis")), text) !=
+            QMessageBox::Yes)
             return false;
         p->options->focalNoticeShown = 1;
         break;
@@ -634,7 +648,8 @@ void KorvaneQT::updatePreviewButton()
 {
     QAction* checked = previewGroup->checkedAction();
     previewButton->setIcon(checked ? checked->icon() : QIcon());
-    const QString tip = formText("Vorschau: ") + (checked ? checked->text() : QString());
+    const QString tip =
+        formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Vorschau: ")) + (checked ? checked->text() : QString());
     previewButton->setToolTip(tip);
     previewButton->setStatusTip(tip);
 }

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -160,11 +162,18 @@ MDIChildWin::MDIChildWin(QMdiArea* area, std::wstring title, int32_t kind)
     canvas->viewport()->setAcceptDrops(true);
     canvas->installEventFilter(this);
 
-    // 4.
+    // 4. A page name longer in the user's language than the German one
+    // widens the tabs, so that it is not cut.
     const double dpi = dpiScaleFactor(this);
+    QFont bold = ui->DisplayModeTab->tabBar()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int tabWidth = int(kTabWidth * dpi);
+    for (const QString& text : pageTexts_)
+        tabWidth = std::max(tabWidth,
+                            metrics.horizontalAdvance(text) + ui->DisplayModeTab->iconSize().width() + int(40 * dpi));
     ui->DisplayModeTab->setStyleSheet(
-        QStringLiteral("QTabBar::tab:selected { font-weight:bold; } QTabBar::tab { width:%1px; }")
-            .arg(int(kTabWidth * dpi)));
+        QStringLiteral("QTabBar::tab:selected { font-weight:bold; } QTabBar::tab { width:%1px; }").arg(tabWidth));
 
     // 5.
     auto* layout = new CLayout(ui->centralwidget);
@@ -767,20 +776,23 @@ void MDIChildWin::updateTitle()
     if (stage == 0) {
         title = trFormat(context, "%ls", kCapacity, name);
     } else if (stage == 1) {
-        title = multiRow ? trFormat(context, "%ls - %d Einzelbilder", kCapacity, name, count)
-                         : trFormat(context, "%ls - %d Einzelbilder <%ls>", kCapacity, name, count, zoom.c_str());
+        title = multiRow ? trFormat(context, QT_TRANSLATE_NOOP("MDIChildWin", "%ls - %d Einzelbilder"), kCapacity, name,
+                                    count)
+                         : trFormat(context, QT_TRANSLATE_NOOP("MDIChildWin", "%ls - %d Einzelbilder <%ls>"), kCapacity,
+                                    name, count, zoom.c_str());
     } else if (multiRow && stage < 12) {
         title = document_->state.viewTab == 2 ? trFormat(context, "%ls <%ls>", kCapacity, name, zoom.c_str())
                                               : trFormat(context, "%ls", kCapacity, name);
     } else if ((multiRow || singleRow) && stage >= 12) {
         pano->outputSize(width, height);
-        title = trFormat(context, "%ls [%dx%d Pixel] <%ls>", kCapacity, name, width, height, zoom.c_str());
+        title = trFormat(context, QT_TRANSLATE_NOOP("MDIChildWin", "%ls [%dx%d Pixel] <%ls>"), kCapacity, name, width,
+                         height, zoom.c_str());
     } else if (singleRow) {
         // The preview is the work-size panorama; the single-row output size
         // is already that size divided by the work scale, rounded.
         pano->outputSize(width, height);
-        title = trFormat(context, "%ls [%dx%d Pixel] (Vorschau) <%ls>", kCapacity, name, width, height,
-                         zoom.c_str());
+        title = trFormat(context, QT_TRANSLATE_NOOP("MDIChildWin", "%ls [%dx%d Pixel] (Vorschau) <%ls>"), kCapacity,
+                         name, width, height, zoom.c_str());
     }
     setWindowTitle(text(title));
 }
@@ -895,7 +907,9 @@ void MDIChildWin::closeEvent(QCloseEvent* event)
         request.parent = mainWindow;
         request.icon = QMessageBox::Question;
         request.title = tr("Warnung");
-        request.text = text(trFormat("MDIChildWin", "Änderungen am Projekt %ls speichern ?", 512, pano->name.c_str()));
+        request.text =
+            text(trFormat("MDIChildWin", QT_TRANSLATE_NOOP("MDIChildWin", "Änderungen am Projekt %ls speichern ?"), 512,
+                          pano->name.c_str()));
         request.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         request.defaultButton = QMessageBox::Yes;
         const QMessageBox::StandardButton answer = prompt(request).button;
@@ -1154,9 +1168,11 @@ int32_t MDIChildWin::askDiskSpace(int32_t neededMiB, int32_t freeMiB, char drive
     request.title = tr("Unzureichender Speicherplatz");
     request.text = text(trFormat(
         "MDIChildWin",
-        "Auf Laufwerk %ls: ist möglicherweise nicht ausreichend Speicherplatz zum Zwischenspeichern von "
-        "Panoramadaten verfügbar.\nEs werden ungefähr %d MB benötigt, %d MB stehen zur Verfügung.\nMöchten Sie "
-        "ein temporäres Verzeichnis auf einem anderen Laufwerk zum Zwischenspeichern von Daten einstellen ?",
+        QT_TRANSLATE_NOOP(
+            "MDIChildWin",
+            "Auf Laufwerk %ls: ist möglicherweise nicht ausreichend Speicherplatz zum Zwischenspeichern von "
+            "Panoramadaten verfügbar.\nEs werden ungefähr %d MB benötigt, %d MB stehen zur Verfügung.\nMöchten Sie "
+            "ein temporäres Verzeichnis auf einem anderen Laufwerk zum Zwischenspeichern von Daten einstellen ?"),
         1024, letter, int(neededMiB), int(freeMiB)));
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::Yes;

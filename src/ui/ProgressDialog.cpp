@@ -7,6 +7,7 @@
 #include "app/TrFormat.h"
 #include "platform/WindowFrame.h"
 #include "threading/ThreadPool.h"
+#include "ui/CoreTexts.h"
 #include "ui/KorvaneQT.h"
 #include "ui/Prompt.h"
 #include "ui/widgets/DpiScale.h"
@@ -173,8 +174,8 @@ void setProgressStatus(const wchar_t* text)
     vdr::ProgressDialog* window = vdr::progressWindow();
     if (!vdr::ThreadPool::isControllingThread() || !window || !text)
         return;
-    window->statusLabel->setText(
-        QString::fromStdWString(vdr::trFormat("QObject", "Status: %ls", 512, text)));
+    window->statusLabel->setText(QString::fromStdWString(
+        vdr::trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Status: %ls"), 512, vdr::coreText(text).c_str())));
     window->repaint();
 }
 

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 
 #include "app/CoreUiCallbacks.h"
+#include "ui/CoreTexts.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
@@ -30,9 +31,10 @@ MDIChildWin* currentDocument()
     return mainWindow ? mainWindow->currentDocumentWindow() : nullptr;
 }
 
+// The core's texts, in the user's language.
 QString textOf(const wchar_t* text)
 {
-    return QString::fromWCharArray(text ? text : L"");
+    return QString::fromStdWString(coreText(text));
 }
 
 } // namespace
@@ -282,7 +284,7 @@ void uiClearCancel()
 int32_t uiErrorOverProgress(const wchar_t* text, const wchar_t* title)
 {
     if (vdr::progressWindow())
-        showErrorOverProgress(text, title);
+        showErrorOverProgress(vdr::coreText(text).c_str(), vdr::coreText(title).c_str());
     else if (vdr::uiCallbacks && vdr::uiCallbacks->ui.criticalBox)
         vdr::uiCallbacks->ui.criticalBox(text, title);
     return 0;

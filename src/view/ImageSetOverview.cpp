@@ -114,10 +114,11 @@ uint32_t overviewErrorColour(double e)
 ImageSetOverview::ImageSetOverview(QImage* viewImage, double uiScale) : viewImage(viewImage), uiScale(uiScale)
 {
     initViewFonts(uiScale);
-    unassignedFormat = translated("Nicht zugeordnete Bilder: %d");
-    containedFormat = translated("Im Panorama enthaltene Bilder: %d -  ");
-    qualityFormat = translated("Mittlere Abweichung %.2f %% / Qualität der Übereinstimmung: %ls");
-    const char* grades[5] = {"Sehr gut", "Gut", "Relativ gut", "Nicht gut", "Schlecht"};
+    unassignedFormat = translated(QT_TRANSLATE_NOOP("ImageSetOverview", "Nicht zugeordnete Bilder: %d"));
+    containedFormat = translated(QT_TRANSLATE_NOOP("ImageSetOverview", "Im Panorama enthaltene Bilder: %d -  "));
+    qualityFormat = translated(
+        QT_TRANSLATE_NOOP("ImageSetOverview", "Mittlere Abweichung %.2f %% / Qualität der Übereinstimmung: %ls"));
+    const char* grades[5] = {QT_TRANSLATE_NOOP("ImageSetOverview", "Sehr gut"), QT_TRANSLATE_NOOP("ImageSetOverview", "Gut"), QT_TRANSLATE_NOOP("ImageSetOverview", "Relativ gut"), QT_TRANSLATE_NOOP("ImageSetOverview", "Nicht gut"), QT_TRANSLATE_NOOP("ImageSetOverview", "Schlecht")};
     for (int i = 0; i < 5; ++i)
         gradeTexts[i] = QCoreApplication::translate(kContext, grades[i]).toStdWString();
 }
@@ -431,29 +432,38 @@ std::wstring ImageSetOverview::gridCaption(int32_t g, int32_t R, int32_t C, bool
 {
     constexpr size_t kCapacity = 512;
     if (g == 1)
-        return trFormat(kContext, "1 Bild in 1 Reihe und 1 Spalte", kCapacity);
+        return trFormat(kContext, QT_TRANSLATE_NOOP("ImageSetOverview", "1 Bild in 1 Reihe und 1 Spalte"), kCapacity);
     if (brackets && bs > 1) {
         if (R == 1)
-            return trFormat(kContext, "%d Belichtungsreihen (%d Bilder) in 1 Reihe und %d Spalten", kCapacity,
-                            g / bs, g, C);
+            return trFormat(
+                kContext,
+                QT_TRANSLATE_NOOP("ImageSetOverview", "%d Belichtungsreihen (%d Bilder) in 1 Reihe und %d Spalten"),
+                kCapacity, g / bs, g, C);
         if (C == 1)
-            return trFormat(kContext, "%d Belichtungsreihen (%d Bilder) in %d Reihen und 1 Spalte", kCapacity,
-                            g / bs, g, R);
-        return trFormat(kContext, "%d Belichtungsreihen (%d Bilder) in %d Reihen und %d Spalten", kCapacity, g / bs,
-                        g, R, C);
+            return trFormat(
+                kContext,
+                QT_TRANSLATE_NOOP("ImageSetOverview", "%d Belichtungsreihen (%d Bilder) in %d Reihen und 1 Spalte"),
+                kCapacity, g / bs, g, R);
+        return trFormat(
+            kContext,
+            QT_TRANSLATE_NOOP("ImageSetOverview", "%d Belichtungsreihen (%d Bilder) in %d Reihen und %d Spalten"),
+            kCapacity, g / bs, g, R, C);
     }
     if (R == 1)
-        return trFormat(kContext, "%d Bilder in 1 Reihe und %d Spalten", kCapacity, g, C);
+        return trFormat(kContext, QT_TRANSLATE_NOOP("ImageSetOverview", "%d Bilder in 1 Reihe und %d Spalten"),
+                        kCapacity, g, C);
     if (C == 1)
-        return trFormat(kContext, "%d Bilder in %d Reihen und 1 Spalte", kCapacity, g, R);
-    return trFormat(kContext, "%d Bilder in %d Reihen und %d Spalten", kCapacity, g, R, C);
+        return trFormat(kContext, QT_TRANSLATE_NOOP("ImageSetOverview", "%d Bilder in %d Reihen und 1 Spalte"),
+                        kCapacity, g, R);
+    return trFormat(kContext, QT_TRANSLATE_NOOP("ImageSetOverview", "%d Bilder in %d Reihen und %d Spalten"), kCapacity,
+                    g, R, C);
 }
 
 std::wstring ImageSetOverview::furtherImagesCaption(int32_t count)
 {
     if (count == 1)
-        return trFormat(kContext, "1 weiteres Einzelbild", 512);
-    return trFormat(kContext, "%d weitere Einzelbilder", 512, count);
+        return trFormat(kContext, QT_TRANSLATE_NOOP("ImageSetOverview", "1 weiteres Einzelbild"), 512);
+    return trFormat(kContext, QT_TRANSLATE_NOOP("ImageSetOverview", "%d weitere Einzelbilder"), 512, count);
 }
 
 const std::wstring& ImageSetOverview::grade(double e) const

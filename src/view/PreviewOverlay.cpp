@@ -48,7 +48,7 @@ QImage arrowImage(const QIcon& icon, int32_t size)
     return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32);
 }
 
-std::wstring tr(const char* source, size_t capacity)
+std::wstring overlayText(const char* source, size_t capacity)
 {
     return trFormat("PreviewOverlay", source, capacity);
 }
@@ -111,136 +111,202 @@ std::wstring PreviewOverlay::heading() const
     const bool rendered = in.stage >= 12;
     if (in.kind == 2) {
         if (in.stage <= 1)
-            return tr("Panorama - Einzelbilder importieren", kHeadingCapacity);
+            return overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Panorama - Einzelbilder importieren"),
+                               kHeadingCapacity);
         switch (in.toolMode) {
         case 3:
-            return tr("Panorama - Bildausrichtung bearbeiten", kHeadingCapacity);
+            return overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Panorama - Bildausrichtung bearbeiten"),
+                               kHeadingCapacity);
         case 4:
-            return tr("Panorama - Helligkeitskorrektur ändern", kHeadingCapacity);
+            return overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Panorama - Helligkeitskorrektur ändern"),
+                               kHeadingCapacity);
         case 7:
-            return tr("Panorama - Horizont begradigen", kHeadingCapacity);
+            return overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Panorama - Horizont begradigen"), kHeadingCapacity);
         case 8:
-            return tr("Panorama - Grafiken einfügen", kHeadingCapacity);
+            return overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Panorama - Grafiken einfügen"), kHeadingCapacity);
         case 12:
-            return tr("Panorama - HDR-Berechnung konfigurieren", kHeadingCapacity);
-        case 13:
-            return tr("Panorama - Nachbearbeiten", kHeadingCapacity);
+            return overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Panorama - HDR-Berechnung konfigurieren"),
+                               kHeadingCapacity);
+        case 13: return overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Panorama - Nachbearbeiten"), kHeadingCapacity);
         default:
-            return rendered ? tr("Panorama - Nachbearbeiten und ausgeben", kHeadingCapacity)
-                            : tr("Panorama - Bearbeiten und fertigstellen", kHeadingCapacity);
+            return rendered
+                       ? overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Panorama - Nachbearbeiten und ausgeben"),
+                                     kHeadingCapacity)
+                       : overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Panorama - Bearbeiten und fertigstellen"),
+                                     kHeadingCapacity);
         }
     }
     if (in.kind == 1) {
         if (in.stage <= 1)
-            return tr("Dokument zusammenfügen - Einzelbilder importieren", kHeadingCapacity);
-        return rendered ? tr("Dokument zusammenfügen - Nachbearbeiten und ausgeben", kHeadingCapacity)
-                        : tr("Dokument zusammenfügen - Bearbeiten und fertigstellen", kHeadingCapacity);
+            return overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Dokument zusammenfügen - Einzelbilder importieren"),
+                               kHeadingCapacity);
+        return rendered ? overlayText(QT_TRANSLATE_NOOP("PreviewOverlay",
+                                                        "Dokument zusammenfügen - Nachbearbeiten und ausgeben"),
+                                      kHeadingCapacity)
+                        : overlayText(QT_TRANSLATE_NOOP("PreviewOverlay",
+                                                        "Dokument zusammenfügen - Bearbeiten und fertigstellen"),
+                                      kHeadingCapacity);
     }
     if (in.stage <= 1)
-        return tr("Einreihiges Panorama - Einzelbilder importieren", kHeadingCapacity);
+        return overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Einreihiges Panorama - Einzelbilder importieren"),
+                           kHeadingCapacity);
     if (rendered)
-        return in.imported ? tr("Panorama nachbearbeiten und ausgeben", kHeadingCapacity)
-                           : tr("Einreihiges Panorama - Nachbearbeiten und ausgeben", kHeadingCapacity);
-    return in.imported ? tr("Panorama bearbeiten und fertigstellen", kHeadingCapacity)
-                       : tr("Einreihiges Panorama - Bearbeiten und fertigstellen", kHeadingCapacity);
+        return in.imported ? overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Panorama nachbearbeiten und ausgeben"),
+                                         kHeadingCapacity)
+                           : overlayText(QT_TRANSLATE_NOOP("PreviewOverlay",
+                                                           "Einreihiges Panorama - Nachbearbeiten und ausgeben"),
+                                         kHeadingCapacity);
+    return in.imported
+               ? overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Panorama bearbeiten und fertigstellen"),
+                             kHeadingCapacity)
+               : overlayText(QT_TRANSLATE_NOOP("PreviewOverlay", "Einreihiges Panorama - Bearbeiten und fertigstellen"),
+                             kHeadingCapacity);
 }
 
 std::wstring PreviewOverlay::helpText() const
 {
     const Inputs in = inputs();
     if (in.stage >= 12)
-        return tr("Das Panorama kann nun mit 'Speichern' in verschiedenen Formaten ausgegeben oder ausgedruckt "
-                  "werden.\n\nSie können das Panoramabild noch mit 'Optimieren' und 'Skalieren' nachbearbeiten "
-                  "oder es mittels 'Hotspots' zum Teil einer virtuellen Tour machen.\n\nEbenso können Sie mit "
-                  "'Bearbeiten' oder 'Berechnen/Zuschneiden' nochmal zurückgehen und Korrekturen am Panorama "
-                  "vornehmen",
-                  kTextCapacity);
+        return overlayText(
+            QT_TRANSLATE_NOOP(
+                "PreviewOverlay",
+                "Das Panorama kann nun mit 'Speichern' in verschiedenen Formaten ausgegeben oder ausgedruckt "
+                "werden.\n\nSie können das Panoramabild noch mit 'Optimieren' und 'Skalieren' nachbearbeiten "
+                "oder es mittels 'Hotspots' zum Teil einer virtuellen Tour machen.\n\nEbenso können Sie mit "
+                "'Bearbeiten' oder 'Berechnen/Zuschneiden' nochmal zurückgehen und Korrekturen am Panorama "
+                "vornehmen"),
+            kTextCapacity);
     if (in.kind == 2) {
         if (in.stage <= 1)
-            return tr("Mit 'Importieren...' können die Einzelbilder für das Panorama geladen werden.\n\nDie Bilder "
-                      "können in beliebiger Reihenfolge und Lage vorliegen.\n\nFahren Sie dann mit dem Einstellen "
-                      "der 'Vorgaben' oder 'Ausrichten' zum Panorama fort.",
-                      kTextCapacity);
+            return overlayText(
+                QT_TRANSLATE_NOOP(
+                    "PreviewOverlay",
+                    "Mit 'Importieren...' können die Einzelbilder für das Panorama geladen werden.\n\nDie Bilder "
+                    "können in beliebiger Reihenfolge und Lage vorliegen.\n\nFahren Sie dann mit dem Einstellen "
+                    "der 'Vorgaben' oder 'Ausrichten' zum Panorama fort."),
+                kTextCapacity);
         if (in.viewKind == 0)
-            return tr("Übersicht über die Einzelbilder.\n\nSie können Korrekturen am Panorama mit den Funktionen "
-                      "unter 'Bearbeiten' vornehmen oder das Panorama mittels 'Berechnen/Zuschneiden' "
-                      "fertigstellen.",
-                      kTextCapacity);
+            return overlayText(
+                QT_TRANSLATE_NOOP(
+                    "PreviewOverlay",
+                    "Übersicht über die Einzelbilder.\n\nSie können Korrekturen am Panorama mit den Funktionen "
+                    "unter 'Bearbeiten' vornehmen oder das Panorama mittels 'Berechnen/Zuschneiden' "
+                    "fertigstellen."),
+                kTextCapacity);
         if (in.viewKind == 1) {
             switch (in.toolMode) {
             case 3:
-                return tr("Steuerung der 3D-Ansicht:\n\n-(A) Linke Maustaste:\nBild greifen und verschieben oder "
-                          "an der Ecke eines Bildes greifen und drehen\n-(B) Rechte Maustaste: Kamera bewegen\n- "
-                          "Mausrad: einzoomen/auszoomen",
-                          kTextCapacity);
+                return overlayText(
+                    QT_TRANSLATE_NOOP(
+                        "PreviewOverlay",
+                        "Steuerung der 3D-Ansicht:\n\n-(A) Linke Maustaste:\nBild greifen und verschieben oder "
+                        "an der Ecke eines Bildes greifen und drehen\n-(B) Rechte Maustaste: Kamera bewegen\n- "
+                        "Mausrad: einzoomen/auszoomen"),
+                    kTextCapacity);
             case 8:
-                return tr("Steuerung der 3D-Ansicht:\n\n-(A) Linke Maustaste:\nGrafik greifen und verschieben, an "
-                          "einer Ecke greifen und drehen oder an einer Kante greifen und die Größe ändern\n-(B) "
-                          "Rechte Maustaste: Kamera bewegen\n- Mausrad: einzoomen/auszoomen",
-                          kTextCapacity);
+                return overlayText(
+                    QT_TRANSLATE_NOOP(
+                        "PreviewOverlay",
+                        "Steuerung der 3D-Ansicht:\n\n-(A) Linke Maustaste:\nGrafik greifen und verschieben, an "
+                        "einer Ecke greifen und drehen oder an einer Kante greifen und die Größe ändern\n-(B) "
+                        "Rechte Maustaste: Kamera bewegen\n- Mausrad: einzoomen/auszoomen"),
+                    kTextCapacity);
             case 4:
-                return tr("Steuerung der 3D-Ansicht:\n\n-(A) Linke Maustaste: Einzelbild auswählen\n-(B) Rechte "
-                          "Maustaste: Kamera bewegen\n- Mausrad: einzoomen/auszoomen",
-                          kTextCapacity);
+                return overlayText(
+                    QT_TRANSLATE_NOOP(
+                        "PreviewOverlay",
+                        "Steuerung der 3D-Ansicht:\n\n-(A) Linke Maustaste: Einzelbild auswählen\n-(B) Rechte "
+                        "Maustaste: Kamera bewegen\n- Mausrad: einzoomen/auszoomen"),
+                    kTextCapacity);
             default:
-                return tr("Steuerung der 3D-Ansicht:\n\n-(A) Linke Maustaste: Kamera bewegen\n-(B) Rechte "
-                          "Maustaste: Kamera bewegen\n- Mausrad: einzoomen/auszoomen\n\nDie Darstellung zeigt eine "
-                          "Vorschau des Panoramas.\n\nSie können Korrekturen am Panorama mit den Funktionen unter "
-                          "'Bearbeiten' vornehmen oder das Panorama mittels 'Berechnen/Zuschneiden' "
-                          "fertigstellen.",
-                          kTextCapacity);
+                return overlayText(
+                    QT_TRANSLATE_NOOP(
+                        "PreviewOverlay",
+                        "Steuerung der 3D-Ansicht:\n\n-(A) Linke Maustaste: Kamera bewegen\n-(B) Rechte "
+                        "Maustaste: Kamera bewegen\n- Mausrad: einzoomen/auszoomen\n\nDie Darstellung zeigt eine "
+                        "Vorschau des Panoramas.\n\nSie können Korrekturen am Panorama mit den Funktionen unter "
+                        "'Bearbeiten' vornehmen oder das Panorama mittels 'Berechnen/Zuschneiden' "
+                        "fertigstellen."),
+                    kTextCapacity);
             }
         }
         if (in.viewKind == 2) {
             switch (in.toolMode) {
             case 3:
-                return tr("Steuerung der 2D-Ansicht:\n\n-(A) Linke Maustaste:\nBild greifen und verschieben oder "
-                          "an der Ecke eines Bildes greifen und drehen\n-(B) Rechte Maustaste: Ansicht scrollen",
-                          kTextCapacity);
+                return overlayText(
+                    QT_TRANSLATE_NOOP(
+                        "PreviewOverlay",
+                        "Steuerung der 2D-Ansicht:\n\n-(A) Linke Maustaste:\nBild greifen und verschieben oder "
+                        "an der Ecke eines Bildes greifen und drehen\n-(B) Rechte Maustaste: Ansicht scrollen"),
+                    kTextCapacity);
             case 8:
-                return tr("Steuerung der 2D-Ansicht:\n\n-(A) Linke Maustaste:\nGrafik greifen und verschieben, an "
-                          "einer Ecke greifen und drehen oder an einer Kante greifen und die Größe ändern\n-(B) "
-                          "Rechte Maustaste: Ansicht scrollen",
-                          kTextCapacity);
+                return overlayText(
+                    QT_TRANSLATE_NOOP(
+                        "PreviewOverlay",
+                        "Steuerung der 2D-Ansicht:\n\n-(A) Linke Maustaste:\nGrafik greifen und verschieben, an "
+                        "einer Ecke greifen und drehen oder an einer Kante greifen und die Größe ändern\n-(B) "
+                        "Rechte Maustaste: Ansicht scrollen"),
+                    kTextCapacity);
             case 4:
-                return tr("Steuerung der 2D-Ansicht:\n\n-(A) Linke Maustaste: Einzelbild auswählen\n-(B) Rechte "
-                          "Maustaste: Ansicht scrollen",
-                          kTextCapacity);
+                return overlayText(
+                    QT_TRANSLATE_NOOP(
+                        "PreviewOverlay",
+                        "Steuerung der 2D-Ansicht:\n\n-(A) Linke Maustaste: Einzelbild auswählen\n-(B) Rechte "
+                        "Maustaste: Ansicht scrollen"),
+                    kTextCapacity);
             case 7:
-                return tr("Steuerung der 2D-Ansicht:\n\n-(A) Linke Maustaste: Panorama greifen und verschieben "
-                          "oder drehen\n-(B) Rechte Maustaste: Ansicht scrollen",
-                          kTextCapacity);
+                return overlayText(
+                    QT_TRANSLATE_NOOP(
+                        "PreviewOverlay",
+                        "Steuerung der 2D-Ansicht:\n\n-(A) Linke Maustaste: Panorama greifen und verschieben "
+                        "oder drehen\n-(B) Rechte Maustaste: Ansicht scrollen"),
+                    kTextCapacity);
             default:
-                return tr("Steuerung der 2D-Ansicht:\n\n-(A) Linke Maustaste: Ansicht scrollen\n-(B) Rechte "
-                          "Maustaste: Ansicht scrollen\n\nDie Darstellung zeigt eine Vorschau des Panoramas.\n\nSie "
-                          "können Korrekturen am Panorama mit den Funktionen unter 'Bearbeiten' vornehmen oder das "
-                          "Panorama mittels 'Berechnen/Zuschneiden' fertigstellen.",
-                          kTextCapacity);
+                return overlayText(
+                    QT_TRANSLATE_NOOP(
+                        "PreviewOverlay",
+                        "Steuerung der 2D-Ansicht:\n\n-(A) Linke Maustaste: Ansicht scrollen\n-(B) Rechte "
+                        "Maustaste: Ansicht scrollen\n\nDie Darstellung zeigt eine Vorschau des Panoramas.\n\nSie "
+                        "können Korrekturen am Panorama mit den Funktionen unter 'Bearbeiten' vornehmen oder das "
+                        "Panorama mittels 'Berechnen/Zuschneiden' fertigstellen."),
+                    kTextCapacity);
             }
         }
         return {};
     }
     if (in.kind == 1) {
         if (in.stage <= 1)
-            return tr("Mit 'Importieren...' können die Teilbilder des Dokuments geladen werden.\n\nOrdnen Sie die "
-                      "Bilder dann zunächst in der korrekten Reihenfolge an und drehen Sie die Bilder ggf. in die "
-                      "passende Lage.\n\nFahren Sie dann mit dem 'Ausrichten' der Bilder fort.",
-                      kTextCapacity);
-        return tr("Die Darstellung zeigt nun eine Vorschau des Dokuments.\n\nSie können Korrekturen mit den "
-                  "Funktionen unter 'Bearbeiten' vornehmen oder das Zusammenfügen mittels 'Berechnen/Zuschneiden' "
-                  "abschließen.",
-                  kTextCapacity);
+            return overlayText(
+                QT_TRANSLATE_NOOP(
+                    "PreviewOverlay",
+                    "Mit 'Importieren...' können die Teilbilder des Dokuments geladen werden.\n\nOrdnen Sie die "
+                    "Bilder dann zunächst in der korrekten Reihenfolge an und drehen Sie die Bilder ggf. in die "
+                    "passende Lage.\n\nFahren Sie dann mit dem 'Ausrichten' der Bilder fort."),
+                kTextCapacity);
+        return overlayText(
+            QT_TRANSLATE_NOOP(
+                "PreviewOverlay",
+                "Die Darstellung zeigt nun eine Vorschau des Dokuments.\n\nSie können Korrekturen mit den "
+                "Funktionen unter 'Bearbeiten' vornehmen oder das Zusammenfügen mittels 'Berechnen/Zuschneiden' "
+                "abschließen."),
+            kTextCapacity);
     }
     if (in.stage <= 1)
-        return tr("Mit 'Importieren...' können die Einzelbilder für das Panorama geladen werden.\n\nOrdnen Sie die "
-                  "Bilder dann zunächst in der korrekten Reihenfolge an und drehen Sie die Bilder ggf. in die "
-                  "passende Lage.\n\nFahren Sie dann mit dem Einstellen der 'Vorgaben' oder 'Ausrichten' zum "
-                  "Panorama fort.",
-                  kTextCapacity);
-    return tr("Die Darstellung zeigt nun eine Vorschau des Panoramas.\n\nSie können Korrekturen am Panorama mit den "
-              "Funktionen unter 'Bearbeiten' vornehmen oder das Panorama mittels 'Berechnen/Zuschneiden' "
-              "fertigstellen.",
-              kTextCapacity);
+        return overlayText(
+            QT_TRANSLATE_NOOP(
+                "PreviewOverlay",
+                "Mit 'Importieren...' können die Einzelbilder für das Panorama geladen werden.\n\nOrdnen Sie die "
+                "Bilder dann zunächst in der korrekten Reihenfolge an und drehen Sie die Bilder ggf. in die "
+                "passende Lage.\n\nFahren Sie dann mit dem Einstellen der 'Vorgaben' oder 'Ausrichten' zum "
+                "Panorama fort."),
+            kTextCapacity);
+    return overlayText(
+        QT_TRANSLATE_NOOP(
+            "PreviewOverlay",
+            "Die Darstellung zeigt nun eine Vorschau des Panoramas.\n\nSie können Korrekturen am Panorama mit den "
+            "Funktionen unter 'Bearbeiten' vornehmen oder das Panorama mittels 'Berechnen/Zuschneiden' "
+            "fertigstellen."),
+        kTextCapacity);
 }
 
 std::wstring PreviewOverlay::note() const
@@ -253,13 +319,18 @@ std::wstring PreviewOverlay::note() const
         if (in.viewKind == 0 || std::find(std::begin(kToolsWithoutNote), std::end(kToolsWithoutNote),
                                           in.toolMode) != std::end(kToolsWithoutNote))
             return {};
-        return tr("Die Darstellung zeigt die ausgerichteten Bilder in reduzierter Auflösung, noch nicht die "
-                  "endgültige Qualität des Panoramas. Diese wird erst mit 'Berechnen/Zuschneiden' erreicht.",
-                  kTextCapacity);
+        return overlayText(
+            QT_TRANSLATE_NOOP(
+                "PreviewOverlay",
+                "Die Darstellung zeigt die ausgerichteten Bilder in reduzierter Auflösung, noch nicht die "
+                "endgültige Qualität des Panoramas. Diese wird erst mit 'Berechnen/Zuschneiden' erreicht."),
+            kTextCapacity);
     }
-    return tr("Die Darstellung zeigt eine verkleinerte Vorschau und noch nicht die endgültige Qualität des "
-              "Panoramas. Diese wird erst mit 'Berechnen/Zuschneiden' erreicht.",
-              kTextCapacity);
+    return overlayText(
+        QT_TRANSLATE_NOOP("PreviewOverlay",
+                          "Die Darstellung zeigt eine verkleinerte Vorschau und noch nicht die endgültige Qualität des "
+                          "Panoramas. Diese wird erst mit 'Berechnen/Zuschneiden' erreicht."),
+        kTextCapacity);
 }
 
 bool PreviewOverlay::showsPicture() const

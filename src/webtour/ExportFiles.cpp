@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QImageReader>
 #include <QString>
@@ -132,8 +133,9 @@ bool checkWritable(const std::wstring& path, QWidget* parent)
         return true;
     }
     if (parent) {
-        vdr::criticalBox(parent, QStringLiteral("Fehler"),
-                         QStringLiteral("Die Datei %1 kann nicht geschrieben werden!").arg(qs(path)));
+        vdr::criticalBox(
+            parent, QCoreApplication::translate("QObject", "Fehler"),
+            QCoreApplication::translate("QObject", "Die Datei %1 kann nicht geschrieben werden!").arg(qs(path)));
     }
     return false;
 }
@@ -532,12 +534,14 @@ int32_t writeExportFiles()
     state.lastReportTotalKb = totalKb;
 
     if (!params.noDialog) {
-        QString text = QStringLiteral("Die Dateien für das interaktive Panorama/Zoom-Bild wurden erfolgreich "
-                                      "gespeichert!\nIm Ordner %1 wurden folgende Dateien erstellt:\n%2"
-                                      "Gesamtgröße der Dateien: %3 KB\n\nJetzt im Browser anzeigen?")
-                           .arg(qs(folder), qs(report), QString::number(totalKb));
+        QString text =
+            QCoreApplication::translate("QObject", "Die Dateien für das interaktive Panorama/Zoom-Bild wurden "
+                                                   "erfolgreich gespeichert!\nIm Ordner %1 wurden folgende Dateien "
+                                                   "erstellt:\n%2Gesamtgröße der Dateien: %3 KB\n\nJetzt im "
+                                                   "Browser anzeigen?")
+                .arg(qs(folder), qs(report), QString::number(totalKb));
         text.truncate(1023);
-        if (vdr::questionBox(params.mainWindow, QStringLiteral("Hinweis"), text))
+        if (vdr::questionBox(params.mainWindow, QCoreApplication::translate("QObject", "Hinweis"), text))
             openPage(page);
     }
     return 0;

@@ -417,9 +417,9 @@ void InteractiveSettingsWidget::on_saveSettingButton_clicked()
         return;
     QInputDialog dialog(window());
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog.setWindowTitle(tr0("Einstellungen speichern"));
+    dialog.setWindowTitle(tr0(QT_TRANSLATE_NOOP("QObject", "Einstellungen speichern")));
     // The tabs widen the dialog.
-    dialog.setLabelText(tr0("Bezeichnung:") + QString(7, QLatin1Char('\t')));
+    dialog.setLabelText(tr0(QT_TRANSLATE_NOOP("QObject", "Bezeichnung:")) + QString(7, QLatin1Char('\t')));
     dialog.setTextEchoMode(QLineEdit::Normal);
     dialog.setTextValue(ui.settingsBox->currentIndex() >= 0 ? ui.settingsBox->currentText() : QString());
     if (vdr::runModal(dialog) != QDialog::Accepted || dialog.textValue().isEmpty())
@@ -429,13 +429,17 @@ void InteractiveSettingsWidget::on_saveSettingButton_clicked()
     const QString shownName = QString::fromStdWString(name);
     const bool existed = QFileInfo::exists(path);
     if (existed &&
-        vdr::askYesNo(window(), QMessageBox::Question, tr0("Hinweis"),
-                      tr0("Die Einstellung '%1' überschreiben?").arg(shownName).left(1023)) != QMessageBox::Yes)
+        vdr::askYesNo(
+            window(), QMessageBox::Question, tr0(QT_TRANSLATE_NOOP("QObject", "Hinweis")),
+            tr0(QT_TRANSLATE_NOOP("QObject", "Die Einstellung '%1' überschreiben?")).arg(shownName).left(1023)) !=
+            QMessageBox::Yes)
         return;
     if (!writePresetFile(name)) {
-        vdr::criticalBox(window(), tr0("Fehler"),
-                         tr0("Einstellung konnte nicht gespeichert werden!\nDie Bezeichnung enthielt möglicherweise "
-                             "ein ungültiges Zeichen."));
+        vdr::criticalBox(
+            window(), tr0(QT_TRANSLATE_NOOP("QObject", "Fehler")),
+            tr0(QT_TRANSLATE_NOOP(
+                "QObject", "Einstellung konnte nicht gespeichert werden!\nDie Bezeichnung enthielt möglicherweise "
+                           "ein ungültiges Zeichen.")));
         return;
     }
     if (existed)
@@ -462,13 +466,14 @@ void InteractiveSettingsWidget::on_deleteSettingButton_clicked()
         QString::fromStdWString(presetPath(settingsFolder, ui.settingsBox->currentText().toStdWString()));
     if (!QFileInfo::exists(path))
         return;
-    if (vdr::askYesNo(window(), QMessageBox::Question, tr0("Hinweis"), tr0("Diese Einstellung wirklich löschen?")) !=
-        QMessageBox::Yes)
+    if (vdr::askYesNo(window(), QMessageBox::Question, tr0(QT_TRANSLATE_NOOP("QObject", "Hinweis")),
+                      tr0(QT_TRANSLATE_NOOP("QObject", "Diese Einstellung wirklich löschen?"))) != QMessageBox::Yes)
         return;
     // A preset that stays on disk stays listed and chosen, and the user is
     // told why.
     if (!QFile::remove(path)) {
-        vdr::criticalBox(window(), tr0("Fehler"), tr0("Die Datei %1 kann nicht gelöscht werden!").arg(path));
+        vdr::criticalBox(window(), tr0(QT_TRANSLATE_NOOP("QObject", "Fehler")),
+                         tr0(QT_TRANSLATE_NOOP("QObject", "Die Datei %1 kann nicht gelöscht werden!")).arg(path));
         return;
     }
     updating = true;

@@ -54,7 +54,8 @@ const char* const kCompassDesigns[] = {
     ":/compass/BMPS/compassDesigns/radar96.png",        ":/compass/BMPS/compassDesigns/radar48.png",
     ":/compass/BMPS/compassDesigns/compassToolbar.png", ":/compass/BMPS/compassDesigns/radarToolbar.png"};
 
-const char* const kOnlyFullSphere = "Nur für 360x180°-Kugelpanoramen verfügbar.";
+const char* const kOnlyFullSphere =
+    QT_TRANSLATE_NOOP("webtour::InteractiveSettingsWidget", "Nur für 360x180°-Kugelpanoramen verfügbar.");
 
 } // namespace
 

@@ -27,8 +27,10 @@ QString qs(const std::wstring& text)
     return QString::fromStdWString(text);
 }
 
-const char* const kGyroOn = "Steuerung mittels Bewegungssensor ein/aus";
-const char* const kGyroFirst = "Unter \"Steuerung\" zunächst die Gyroskop-Steuerung aktivieren";
+const char* const kGyroOn =
+    QT_TRANSLATE_NOOP("webtour::InteractiveSettingsWidget", "Steuerung mittels Bewegungssensor ein/aus");
+const char* const kGyroFirst = QT_TRANSLATE_NOOP("webtour::InteractiveSettingsWidget",
+                                                 "Unter \"Steuerung\" zunächst die Gyroskop-Steuerung aktivieren");
 
 // Where a browser key for the map is obtained.
 const char* const kMapKeyAddress = "https://developers.google.com/maps/documentation/javascript/get-api-key";

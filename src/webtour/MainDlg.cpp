@@ -76,8 +76,8 @@ MainDlg::MainDlg(QWidget* parent, const std::wstring& initialFileName, AppletSet
     // the index put the widget into the chosen type's mode, and the first
     // call stores 0, which is why the type was read above.
     if (!flatOnly)
-        ui.typeBox->addItem(tr0("Interaktives 3D-Panorama"));
-    ui.typeBox->addItem(tr0("Flaches 2D-Zoom-Bild"));
+        ui.typeBox->addItem(tr0(QT_TRANSLATE_NOOP("QObject", "Interaktives 3D-Panorama")));
+    ui.typeBox->addItem(tr0(QT_TRANSLATE_NOOP("QObject", "Flaches 2D-Zoom-Bild")));
     ui.typeBox->setCurrentIndex(exportType);
 
     ui.filenameEdit->installEventFilter(this);
@@ -146,15 +146,20 @@ void MainDlg::save()
         vdr::PromptRequest request;
         request.parent = settingsWidget_;
         request.icon = QMessageBox::Warning;
-        request.title = tr0("Fehler");
-        request.text = tr0("Der Ausgabe-Ordner „%1“ existiert nicht.\nBitte einen anderen Ordner wählen!").arg(shown);
+        request.title = tr0(QT_TRANSLATE_NOOP("QObject", "Fehler"));
+        request.text =
+            tr0(QT_TRANSLATE_NOOP("QObject",
+                                  "Der Ausgabe-Ordner „%1“ existiert nicht.\nBitte einen anderen Ordner wählen!"))
+                .arg(shown);
         vdr::prompt(request);
         on_saveFileButton_clicked();
         return;
     }
     if (!fileNameFromDialog && QFileInfo::exists(path)) {
-        const QString text = tr0("%1 besteht bereits.\nMöchten Sie sie ersetzen?").arg(path).left(1023);
-        if (vdr::askYesNo(this, QMessageBox::Warning, tr0("Hinweis"), text) != QMessageBox::Yes)
+        const QString text =
+            tr0(QT_TRANSLATE_NOOP("QObject", "%1 besteht bereits.\nMöchten Sie sie ersetzen?")).arg(path).left(1023);
+        if (vdr::askYesNo(this, QMessageBox::Warning, tr0(QT_TRANSLATE_NOOP("QObject", "Hinweis")), text) !=
+            QMessageBox::Yes)
             return;
     }
     fileName = path.toStdWString();
@@ -184,8 +189,9 @@ void MainDlg::resetSettings()
 
 void MainDlg::on_saveFileButton_clicked()
 {
-    QFileDialog dialog(this, tr0("Interaktives Panorama/Zoom-Bild speichern..."), ui.filenameEdit->text(),
-                       tr0("Webseite mit interaktivem Panorama/Zoom-Bild (*.html)"));
+    QFileDialog dialog(this, tr0(QT_TRANSLATE_NOOP("QObject", "Interaktives Panorama/Zoom-Bild speichern...")),
+                       ui.filenameEdit->text(),
+                       tr0(QT_TRANSLATE_NOOP("QObject", "Webseite mit interaktivem Panorama/Zoom-Bild (*.html)")));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -81,20 +81,23 @@ KeypointEditorDialog::KeypointEditorDialog(QWidget* parent, PanoramaMultiRow* pa
         QStringLiteral("QTableView {selection-background-color: #%1; selection-color: white; }").arg(highlight);
     kpView->setStyleSheet(tableStyle);
     linkView->setStyleSheet(tableStyle);
-    keypointNumberLabel->setText(
-        trText("<font color='red'>Eine Verknüpfung sollte aus mindestens 3 Kontrollpunkten bestehen!</font>"));
+    keypointNumberLabel->setText(trText(QT_TRANSLATE_NOOP(
+        "QObject", "<font color='red'>Eine Verknüpfung sollte aus mindestens 3 Kontrollpunkten bestehen!</font>")));
 
     linkModel = new QStandardItemModel(1, 3, this);
     linkView->setModel(linkModel);
     linkView->setSelectionModel(new LinkSelectionModel(linkModel, this));
-    linkModel->setHorizontalHeaderLabels({trText("Verknüpfungen"), trText("Kontrollpunkte"), trText("Abweichung")});
+    linkModel->setHorizontalHeaderLabels({trText(QT_TRANSLATE_NOOP("QObject", "Verknüpfungen")),
+                                          trText(QT_TRANSLATE_NOOP("QObject", "Kontrollpunkte")),
+                                          trText(QT_TRANSLATE_NOOP("QObject", "Abweichung"))});
     connect(linkView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             &KeypointEditorDialog::onlinkView_sortIndicatorChanged);
 
     pointModel = new QStandardItemModel(1, 4, this);
     kpView->setModel(pointModel);
     pointModel->setHorizontalHeaderLabels(
-        {trText("Index"), trText("Position links"), trText("Position rechts"), trText("Abweichung")});
+        {trText(QT_TRANSLATE_NOOP("QObject", "Index")), trText(QT_TRANSLATE_NOOP("QObject", "Position links")),
+         trText(QT_TRANSLATE_NOOP("QObject", "Position rechts")), trText(QT_TRANSLATE_NOOP("QObject", "Abweichung"))});
     connect(kpView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             &KeypointEditorDialog::onkpView_sortIndicatorChanged);
     connect(kpView->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -185,10 +185,11 @@ void KeypointEditorDialog::on_newControlPointsButton_clicked()
 QString KeypointEditorDialog::furtherLinksMessage(int32_t n)
 {
     if (n == 1)
-        return trText("Es wurde eine Bildverknüpfung ergänzt.");
+        return trText(QT_TRANSLATE_NOOP("QObject", "Es wurde eine Bildverknüpfung ergänzt."));
     if (n > 1)
-        return QString::fromStdWString(trFormat("QObject", "Es wurden %d Bildverknüpfungen ergänzt.", 256, n));
-    return trText("Es konnten keine weiteren Bilder verknüpft werden.");
+        return QString::fromStdWString(
+            trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Es wurden %d Bildverknüpfungen ergänzt."), 256, n));
+    return trText(QT_TRANSLATE_NOOP("QObject", "Es konnten keine weiteren Bilder verknüpft werden."));
 }
 
 void KeypointEditorDialog::on_addImgLinksButton_clicked()
@@ -205,7 +206,8 @@ void KeypointEditorDialog::on_addImgLinksButton_clicked()
         copy->modified = true;
     if (added > 0)
         commitAndRealign(true, false, false);
-    informationBox(this, trText("Information"), furtherLinksMessage(largestGroupLinks(*panorama) - linksBefore));
+    informationBox(this, trText(QT_TRANSLATE_NOOP("QObject", "Information")),
+                   furtherLinksMessage(largestGroupLinks(*panorama) - linksBefore));
     buildLinkList();
     fillLinkTable();
     buildPointList();

@@ -144,7 +144,8 @@ void KeypointEditorDialog::fillLinkTable()
                 deviation->setData(QColor(QRgb(0xFF000000u | deviationColor(entry.deviation))), Qt::ForegroundRole);
             linkModel->setItem(row, 2, deviation);
         } else {
-            first = textItem(trFormat("QObject", "Verknüpfungen Bild %d", 256, entry.image + 1));
+            first = textItem(
+                trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Verknüpfungen Bild %d"), 256, entry.image + 1));
             first->setFont(headerFont);
             first->setBackground(headerBackground);
             linkModel->setItem(row, 1, new QStandardItem());
@@ -320,8 +321,9 @@ void KeypointEditorDialog::on_tabWidget_currentChanged(int)
         auto number = [](int32_t image) {
             return image < 0 ? std::wstring(L"-") : formatBounded(32, L"%d", image + 1);
         };
-        cpInfoLabel->setText(fromWide(trFormat("QObject", "Kontrollpunkte Bild %ls und %ls", 256,
-                                               number(shownLeftImage).c_str(), number(shownRightImage).c_str())));
+        cpInfoLabel->setText(
+            fromWide(trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Kontrollpunkte Bild %ls und %ls"), 256,
+                              number(shownLeftImage).c_str(), number(shownRightImage).c_str())));
     }
 }
 

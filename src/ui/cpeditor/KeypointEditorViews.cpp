@@ -61,8 +61,8 @@ void KeypointEditorDialog::updateZoomLabel()
         shownFactor = z;
         fitButton->setChecked(false);
     }
-    zoomLabel->setText(
-        QString::fromStdWString(trFormat("QObject", "Ansicht: %d%%", 64, int(shownFactor * 100.0 + 0.5))));
+    zoomLabel->setText(QString::fromStdWString(
+        trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Ansicht: %d%%"), 64, int(shownFactor * 100.0 + 0.5))));
     leftRenderer->updateScrollRanges();
     rightRenderer->updateScrollRanges();
 }

@@ -26,6 +26,7 @@
 #include "io/ProjectFormat.h"
 #include "io/ProjectPaths.h"
 #include "io/ProjectReader.h"
+#include "ui/CoreTexts.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/Prompt.h"
@@ -615,14 +616,14 @@ void BatchRenderDialog::initBatchProgress()
     progress.beginProgress = [](int32_t) {};
     progress.endProgress = [] {};
     progress.setProgressStatus = [this](const wchar_t* text) {
-        progressStatus(text ? QString::fromWCharArray(text) : QString());
+        progressStatus(QString::fromStdWString(coreText(text)));
     };
     progress.setProgressFraction = [this](double f) { progressFraction(f); };
     progress.isCancelled = [this] { return stopRequested; };
     progress.clearCancel = [this] { stopRequested = false; };
     uiCallbacks->ui.criticalBox = [this](const wchar_t* text, const wchar_t*) {
         // As text: a message may name a path a project chose.
-        appendLog(text ? plainLogText(QString::fromWCharArray(text)) : QString());
+        appendLog(text ? plainLogText(QString::fromStdWString(coreText(text))) : QString());
         return 0;
     };
     progressBar->setValue(0);

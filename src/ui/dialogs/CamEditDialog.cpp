@@ -42,8 +42,9 @@ CamEditDialog::CamEditDialog(QWidget* parent) : QDialog(parent)
     QFont font = textLabel->font();
     font.setPointSize(8);
     textLabel->setFont(font);
-    for (const char* item : {"Brennweiten-Äquivalent", "Brennweiten-Verlängerungsfaktor",
-                             "35mm-Brennweite aus Exif-Daten"})
+    for (const char* item : {QT_TRANSLATE_NOOP("QObject", "Brennweiten-Äquivalent"),
+                             QT_TRANSLATE_NOOP("QObject", "Brennweiten-Verlängerungsfaktor"),
+                             QT_TRANSLATE_NOOP("QObject", "35mm-Brennweite aus Exif-Daten")})
         inputBox->addItem(message(item));
     connect(inputBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &CamEditDialog::inputBoxIndexChanged);
     connect(stackedWidget, &QStackedWidget::currentChanged, this, &CamEditDialog::stackedChanged);
@@ -77,11 +78,11 @@ void CamEditDialog::showEvent(QShowEvent* event)
     eMakeEdit->setEnabled(entry.exifMake.empty());
     eModelEdit->setEnabled(entry.exifModel.empty());
     showRecord();
-    textLabel->setText(message(
-        "Mit der EXIF-Kennung im Bild kann die verwendete Kamera erkannt werden. Mittels der "
-        "Brennweiteninformation kann die Qualität und Geschwindigkeit bei der Berechnung eines Panoramas "
-        "verbessert werden.\nInformation über die tatsächliche Brennweite und dem 35mm Kleinbild-Äquivalent "
-        "bzw. dem Brennweitenverlängerungsfaktor können Sie meist dem Handbuch zur Kamera entnehmen."));
+    textLabel->setText(message(QT_TRANSLATE_NOOP(
+        "QObject", "Mit der EXIF-Kennung im Bild kann die verwendete Kamera erkannt werden. Mittels der "
+                   "Brennweiteninformation kann die Qualität und Geschwindigkeit bei der Berechnung eines Panoramas "
+                   "verbessert werden.\nInformation über die tatsächliche Brennweite und dem 35mm Kleinbild-Äquivalent "
+                   "bzw. dem Brennweitenverlängerungsfaktor können Sie meist dem Handbuch zur Kamera entnehmen.")));
     fitToContents();
     QDialog::showEvent(event);
 }
@@ -116,19 +117,22 @@ void CamEditDialog::stackedChanged(int)
 
 void CamEditDialog::okQuery()
 {
-    const QString title = message("Fehler");
+    const QString title = message(QT_TRANSLATE_NOOP("QObject", "Fehler"));
     auto refuse = [&](QWidget* control, const char* text) {
         criticalBox(this, title, message(text));
         control->setFocus();
     };
     if (makeEdit->text().isEmpty())
-        return refuse(makeEdit, "Das Feld für die Herstellerbezeichnung darf nicht leer sein!");
+        return refuse(makeEdit,
+                      QT_TRANSLATE_NOOP("QObject", "Das Feld für die Herstellerbezeichnung darf nicht leer sein!"));
     if (modelEdit->text().isEmpty())
-        return refuse(modelEdit, "Das Feld für die Modellbezeichnung darf nicht leer sein!");
+        return refuse(modelEdit,
+                      QT_TRANSLATE_NOOP("QObject", "Das Feld für die Modellbezeichnung darf nicht leer sein!"));
     if (inputBox->currentIndex() == 0) {
-        const char* equivalent =
-            "Für das Brennweitenäquivalent der Kamera sind nur Werte zwischen 10 mm und 2000 mm erlaubt!";
-        const char* real = "Für die Brennweite der Digitalkamera sind nur Werte zwischen 1 mm und 500 mm erlaubt!";
+        const char* equivalent = QT_TRANSLATE_NOOP(
+            "QObject", "Für das Brennweitenäquivalent der Kamera sind nur Werte zwischen 10 mm und 2000 mm erlaubt!");
+        const char* real = QT_TRANSLATE_NOOP(
+            "QObject", "Für die Brennweite der Digitalkamera sind nur Werte zwischen 1 mm und 500 mm erlaubt!");
         const struct {
             QDoubleSpinBox* edit;
             double low, high;
@@ -143,7 +147,7 @@ void CamEditDialog::okQuery()
     }
     if (eMakeEdit->text().isEmpty() || eModelEdit->text().isEmpty())
         return refuse(eMakeEdit->text().isEmpty() ? eMakeEdit : eModelEdit,
-                      "Die Felder für die EXIF-Kennung dürfen nicht leer sein!");
+                      QT_TRANSLATE_NOOP("QObject", "Die Felder für die EXIF-Kennung dürfen nicht leer sein!"));
 
     entry.maker = storedText(makeEdit);
     entry.model = storedText(modelEdit);

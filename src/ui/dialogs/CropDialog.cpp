@@ -218,8 +218,8 @@ void CropDialog::updateCropInfo()
         cxEdit->setValue(w * g.circleCentreX);
         cyEdit->setValue(h * g.circleCentreY);
         radiusEdit->setValue(g.circleDiameter * std::min(w, h) / 2.0);
-        sizeLabel->setText(QString::fromStdWString(
-            formatBounded(512, translatedFormat("QObject", "%d x %d Pixel"), int(w), int(h))));
+        sizeLabel->setText(QString::fromStdWString(formatBounded(
+            512, translatedFormat("QObject", QT_TRANSLATE_NOOP("QObject", "%d x %d Pixel")), int(w), int(h))));
     } else {
         tabWidget->setEnabled(false);
         cxEdit->setValue(0.0);
@@ -373,7 +373,8 @@ void CropDialog::updateZoom()
     }
     renderer->setZoom(1.0 / magnification);
     zoomLabel->setText(QString::fromStdWString(
-        formatBounded(256, translatedFormat("QObject", "Ansicht: %d%%"), int(magnification * 100.0 + 0.5))));
+        formatBounded(256, translatedFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Ansicht: %d%%")),
+                      int(magnification * 100.0 + 0.5))));
     renderer->updateScrollRanges();
 }
 

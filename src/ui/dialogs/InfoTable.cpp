@@ -37,6 +37,10 @@ void setInfoHeading(QStandardItemModel& model, int row, const QString& label, co
     }
 }
 
+// The colour depth is shown by both information dialogs, in each one's context.
+[[maybe_unused]] const char* const kBitDepthTexts[] = {QT_TRANSLATE_NOOP("PanoInfoDialog", "%d Bit/Kanal (%s)"),
+                                                       QT_TRANSLATE_NOOP("PicInfoDialog", "%d Bit/Kanal (%s)")};
+
 QString infoBitDepth(const char* context, int32_t pixelType)
 {
     int32_t bytes = 0, channels = 0;

@@ -118,8 +118,10 @@ void LensDatabaseDialog::on_saveButton_clicked()
     const auto same = [&](const LensEntry& e) { return e.name == workingEntry.name; };
     auto existing = std::find_if(entries.begin(), entries.end(), same);
     if (existing != entries.end()) {
-        if (askYesNo(this, QMessageBox::Question, message("Eintrag vorhanden"),
-                     message("Ein gleichnamiger Eintrag ist bereits vorhanden. Überschreiben?")) != QMessageBox::Yes)
+        if (askYesNo(this, QMessageBox::Question, message(QT_TRANSLATE_NOOP("QObject", "Eintrag vorhanden")),
+                     message(QT_TRANSLATE_NOOP("QObject",
+                                               "Ein gleichnamiger Eintrag ist bereits vorhanden. Überschreiben?"))) !=
+            QMessageBox::Yes)
             return;
         // Overwritten in place: the list keeps its order.
         *existing = workingEntry;
@@ -136,8 +138,9 @@ void LensDatabaseDialog::on_deleteButton_clicked()
 {
     if (selectedIndex < 0 || size_t(selectedIndex) >= entries.size())
         return;
-    if (askYesNo(this, QMessageBox::Question, message("Eintrag löschen"),
-                 message("Möchten Sie diesen Eintrag wirklich löschen?")) != QMessageBox::Yes)
+    if (askYesNo(this, QMessageBox::Question, message(QT_TRANSLATE_NOOP("QObject", "Eintrag löschen")),
+                 message(QT_TRANSLATE_NOOP("QObject", "Möchten Sie diesen Eintrag wirklich löschen?"))) !=
+        QMessageBox::Yes)
         return;
     entries.erase(entries.begin() + selectedIndex);
     selectedIndex = -1;
@@ -191,23 +194,29 @@ QString LensDatabaseDialog::describe(const LensEntry& e, bool stored) const
     const QString value = dark ? QStringLiteral("#d0d0d0") : QStringLiteral("#303030");
     const QString title = dark ? QStringLiteral("#bbbbbb") : QStringLiteral("#444444");
     const QString indent = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
-    const QString name = e.name.empty() ? message("<unbenannt>") : QString::fromStdWString(e.name);
-    const char* type = e.lensType == 1 ? "Vollbild-Fischauge"
-                       : e.lensType == 2 ? "Rundbild-Fischauge"
-                                         : "reguläres Objektiv";
+    const QString name =
+        e.name.empty() ? message(QT_TRANSLATE_NOOP("QObject", "<unbenannt>")) : QString::fromStdWString(e.name);
+    const char* type = e.lensType == 1   ? QT_TRANSLATE_NOOP("QObject", "Vollbild-Fischauge")
+                       : e.lensType == 2 ? QT_TRANSLATE_NOOP("QObject", "Rundbild-Fischauge")
+                                         : QT_TRANSLATE_NOOP("QObject", "reguläres Objektiv");
     QString html = QStringLiteral("<table>");
     html += QStringLiteral("<tr><td style=\"color:%1\"><b>%2%3</b></td></tr>")
-                .arg(value, stored ? message("Datenbank-Eintrag: ") : message("Neuer Eintrag: "), name.toHtmlEscaped());
+                .arg(value,
+                     stored ? message(QT_TRANSLATE_NOOP("QObject", "Datenbank-Eintrag: "))
+                            : message(QT_TRANSLATE_NOOP("QObject", "Neuer Eintrag: ")),
+                     name.toHtmlEscaped());
     html += QStringLiteral("<tr><td><span style=\"color:%1\">%2</span>"
                            "<span style=\"color:%3\">%4<b>%5%6%7)</span></td></tr>")
-                .arg(title, message("Brennweite:"), value, indent, number(e.focalLength, 3), message(" mm</b>,  ("),
-                     message(type));
-    html += QStringLiteral("<tr><td style=\"color:%1\">%2</td></tr>")
-                .arg(title, message("Objektiv-Parameter [a, b, c, d, x-Shift, y-Shift]:"));
+                .arg(title, message(QT_TRANSLATE_NOOP("QObject", "Brennweite:")), value, indent,
+                     number(e.focalLength, 3), message(QT_TRANSLATE_NOOP("QObject", " mm</b>,  (")), message(type));
+    html +=
+        QStringLiteral("<tr><td style=\"color:%1\">%2</td></tr>")
+            .arg(title, message(QT_TRANSLATE_NOOP("QObject", "Objektiv-Parameter [a, b, c, d, x-Shift, y-Shift]:")));
     html += QStringLiteral("<tr><td style=\"color:%1\">%2%3</td></tr>")
                 .arg(value, indent, joined({e.a, e.b, e.c, e.d, e.shiftX, e.shiftY}));
     html += QStringLiteral("<tr><td><span style=\"color:%1\">%2</span><span style=\"color:%3\">%4%5</span></td></tr>")
-                .arg(title, message("Vignettierung [v1, v2, v3]:"), value, indent, joined({e.v1, e.v2, e.v3}));
+                .arg(title, message(QT_TRANSLATE_NOOP("QObject", "Vignettierung [v1, v2, v3]:")), value, indent,
+                     joined({e.v1, e.v2, e.v3}));
     html += QStringLiteral("</table>");
     return html;
 }

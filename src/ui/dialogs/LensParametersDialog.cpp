@@ -152,9 +152,10 @@ LensParametersDialog::LensParametersDialog(QWidget* parent, PanoramaBase* panora
     vignettingParametersBox->setChecked(false);
     updating = false;
     readFromImages();
-    Desc->setText(message("Ändern oder Laden/Speichern Sie Brennweite, Objektiv- und Vignettierungsparameter.<br/>"
-                          "<b>Vorsicht</b>: Deaktivieren der Automatischen Ermittlung der Parameter verhindert, dass "
-                          "diese Parameter optimiert werden können."));
+    Desc->setText(message(QT_TRANSLATE_NOOP(
+        "QObject", "Ändern oder Laden/Speichern Sie Brennweite, Objektiv- und Vignettierungsparameter.<br/>"
+                   "<b>Vorsicht</b>: Deaktivieren der Automatischen Ermittlung der Parameter verhindert, dass "
+                   "diese Parameter optimiert werden können.")));
     applyDropShadow(Desc);
     adjustSizes(focalLengthBox, distortionBox);
 }
@@ -252,13 +253,14 @@ void LensParametersDialog::showValues()
     dEdit->setValue(currentLens.d);
     xShiftEdit->setValue(currentLens.shiftX);
     yShiftEdit->setValue(currentLens.shiftY);
-    distortionLabel->setText(summary("Objektiv-Parameter [a, b, c, d, x-Shift, y-Shift]:",
-                                     {currentLens.a, currentLens.b, currentLens.c, currentLens.d, currentLens.shiftX,
-                                      currentLens.shiftY}));
+    distortionLabel->setText(
+        summary(QT_TRANSLATE_NOOP("QObject", "Objektiv-Parameter [a, b, c, d, x-Shift, y-Shift]:"),
+                {currentLens.a, currentLens.b, currentLens.c, currentLens.d, currentLens.shiftX, currentLens.shiftY}));
     v1Edit->setValue(currentLens.v1);
     v2Edit->setValue(currentLens.v2);
     v3Edit->setValue(currentLens.v3);
-    vignettingLabel->setText(summary("Vignettierung [v1, v2, v3]:", {currentLens.v1, currentLens.v2, currentLens.v3}));
+    vignettingLabel->setText(summary(QT_TRANSLATE_NOOP("QObject", "Vignettierung [v1, v2, v3]:"),
+                                     {currentLens.v1, currentLens.v2, currentLens.v3}));
 }
 
 void LensParametersDialog::updateFieldOfView()

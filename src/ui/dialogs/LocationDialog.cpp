@@ -51,10 +51,10 @@ LocationDialog::LocationDialog(QWidget* parent) : QDialog(parent)
     scaleWidgetForDpi(this, false);
     applyDropShadow(textLabel);
     location = GeoLocation();
-    longitudeEdit->setToolTip(
-        message("Zum Beispiel:\n-74,0445 oder\nW74° 2' 40,2\" oder\n74° 2,670' W oder\nW 74 2 40,2"));
-    latitudeEdit->setToolTip(
-        message("Zum Beispiel:\n40,68925 oder\nN40° 41' 21,3\" oder\n40° 41,355' N oder\nN 40 41 21,3"));
+    longitudeEdit->setToolTip(message(QT_TRANSLATE_NOOP(
+        "QObject", "Zum Beispiel:\n-74,0445 oder\nW74° 2' 40,2\" oder\n74° 2,670' W oder\nW 74 2 40,2")));
+    latitudeEdit->setToolTip(message(QT_TRANSLATE_NOOP(
+        "QObject", "Zum Beispiel:\n40,68925 oder\nN40° 41' 21,3\" oder\n40° 41,355' N oder\nN 40 41 21,3")));
 }
 
 void LocationDialog::showEvent(QShowEvent* event)
@@ -97,7 +97,7 @@ void LocationDialog::updateDirection()
 void LocationDialog::showError(const char* source)
 {
     reporting_ = true;
-    criticalBox(this, message("Fehler!"), message(source));
+    criticalBox(this, message(QT_TRANSLATE_NOOP("QObject", "Fehler!")), message(source));
     reporting_ = false;
 }
 
@@ -108,7 +108,7 @@ void LocationDialog::coordinateFinished(QLineEdit* edit, bool latitude)
     const std::wstring entered = edit->text().toStdWString();
     const bool read = latitude ? location.parseLatitude(entered) : location.parseLongitude(entered);
     if (!read)
-        showError("Kein gültiger Wert für Längen-/Breitengrad.");
+        showError(QT_TRANSLATE_NOOP("QObject", "Kein gültiger Wert für Längen-/Breitengrad."));
     // A refused text gives way to the stored value; a map link fills both.
     updateCoordinates();
 }
@@ -146,7 +146,8 @@ void LocationDialog::on_directionEdit_editingFinished()
     if (reporting_)
         return;
     numberFinished(directionEdit, location.direction, location.directionValid, location.directionChanged,
-                   "Die Richtung muss eine Gradzahl zwischen 0 und 360 sein.", [](double value) {
+                   QT_TRANSLATE_NOOP("QObject", "Die Richtung muss eine Gradzahl zwischen 0 und 360 sein."),
+                   [](double value) {
                        if (value >= 0.0 && value <= 360.0)
                            return value;
                        // Whole degrees on the circle; 360 itself is kept as entered.
@@ -163,7 +164,8 @@ void LocationDialog::on_altitudeEdit_editingFinished()
     if (reporting_)
         return;
     numberFinished(altitudeEdit, location.altitude, location.altitudeValid, location.altitudeChanged,
-                   "Die Höhe muss eine Zahl in Metern sein.", [](double value) { return value; });
+                   QT_TRANSLATE_NOOP("QObject", "Die Höhe muss eine Zahl in Metern sein."),
+                   [](double value) { return value; });
     altitudeEdit->setText(text(location.altitudeText()));
 }
 

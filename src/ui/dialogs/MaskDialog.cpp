@@ -427,9 +427,10 @@ void MaskDialog::finish(bool accepted)
             markMaskedKeypoints(input.keypoints, input.mask.bits.get(), size ? size->getWidth() : 0,
                                 size ? size->getHeight() : 0, !flag);
         }
-        if (askYesNo(this, QMessageBox::Information, trText("Hinweis"),
-                     trText("Die Änderung der Maskierung kann die Verteilung von Kontrollpunkten ändern. "
-                            "Panorama neu ausrichten?")) == QMessageBox::Yes &&
+        if (askYesNo(this, QMessageBox::Information, trText(QT_TRANSLATE_NOOP("QObject", "Hinweis")),
+                     trText(QT_TRANSLATE_NOOP(
+                         "QObject", "Die Änderung der Maskierung kann die Verteilung von Kontrollpunkten ändern. "
+                                    "Panorama neu ausrichten?"))) == QMessageBox::Yes &&
             realign)
             realign(2);
     }
@@ -585,7 +586,8 @@ void MaskDialog::updateZoom()
     }
     leftSide.renderer->setZoom(1.0 / magnification);
     rightSide.renderer->setZoom(1.0 / magnification);
-    zoomLabel->setText(fromWide(trFormat("QObject", "Ansicht: %d%%", 256, int(magnification * 100.0 + 0.5))));
+    zoomLabel->setText(fromWide(
+        trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Ansicht: %d%%"), 256, int(magnification * 100.0 + 0.5))));
     leftSide.renderer->updateScrollRanges();
     rightSide.renderer->updateScrollRanges();
 }
@@ -1038,8 +1040,10 @@ std::unique_ptr<BitMask> MaskDialog::readMaskFile(QWidget* parent, const std::ws
 {
     ImageFileSource source(path, nullptr, false, false, 0);
     if (!source.readHeader() || source.header.width <= 0 || source.header.height <= 0) {
-        criticalBox(parent, trText("Fehler"),
-                    trText("Unbekanntes oder ungeeignetes Bildformat für Maske in Datei %1 !").arg(fromWide(path)));
+        criticalBox(
+            parent, trText(QT_TRANSLATE_NOOP("QObject", "Fehler")),
+            trText(QT_TRANSLATE_NOOP("QObject", "Unbekanntes oder ungeeignetes Bildformat für Maske in Datei %1 !"))
+                .arg(fromWide(path)));
         return nullptr;
     }
     std::unique_ptr<PanoImage> image;
@@ -1100,7 +1104,8 @@ void MaskDialog::saveMask(Side& side)
         return;
     std::unique_ptr<BitMask> mask = maskEmptyPixels(*copy);
     if (!mask) {
-        informationBox(this, trText("Hinweis!"), trText("Das Bild enthält keine Maske zum Speichern."));
+        informationBox(this, trText(QT_TRANSLATE_NOOP("QObject", "Hinweis!")),
+                       trText(QT_TRANSLATE_NOOP("QObject", "Das Bild enthält keine Maske zum Speichern.")));
         return;
     }
     const FolderKept folder;
@@ -1108,7 +1113,7 @@ void MaskDialog::saveMask(Side& side)
     std::wstring path;
     {
         FileDialogHost dialog(this, FileDialogHost::Mode::save);
-        dialog.setTitle(trText("Maske speichern...").toStdWString());
+        dialog.setTitle(trText(QT_TRANSLATE_NOOP("QObject", "Maske speichern...")).toStdWString());
         dialog.setFolder(saveDir);
         const std::wstring name = L"Korvane Maske";
         const std::wstring patterns = L"*.png";
@@ -1154,8 +1159,10 @@ void MaskDialog::saveMask(Side& side)
         saveDir = directoryOfPath(path);
         return;
     }
-    criticalBox(mainWindow, trText("Fehler"), trText("Fehler beim Speichern! Bild wurde nicht gespeichert."));
-    criticalBox(this, trText("Fehler!"), trText("Fehler beim Speichern! Datenträger voll oder schreibgeschützt!"));
+    criticalBox(mainWindow, trText(QT_TRANSLATE_NOOP("QObject", "Fehler")),
+                trText(QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Bild wurde nicht gespeichert.")));
+    criticalBox(this, trText(QT_TRANSLATE_NOOP("QObject", "Fehler!")),
+                trText(QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt!")));
 }
 
 } // namespace vdr

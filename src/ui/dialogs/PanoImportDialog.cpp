@@ -66,8 +66,8 @@ PanoImportDialog::PanoImportDialog(QWidget* parent) : QDialog(parent)
     textLabel->setFont(font);
     {
         const QSignalBlocker blocker(projectionBox);
-        projectionBox->addItem(commandText("Zylindrisch"));
-        projectionBox->addItem(commandText("Sphärisch"));
+        projectionBox->addItem(commandText(QT_TRANSLATE_NOOP("QObject", "Zylindrisch")));
+        projectionBox->addItem(commandText(QT_TRANSLATE_NOOP("QObject", "Sphärisch")));
     }
     scaleWidgetForDpi(this, false);
     applyDropShadow(textLabel);

@@ -65,7 +65,7 @@ QString pixelCount(int32_t width, int32_t height)
     const int64_t p = int64_t(width) * int64_t(height);
     if (p < 1000000)
         return plainValue("%d", int(p));
-    return trValue("%.2f Mio", double(p) * 1e-6);
+    return trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "%.2f Mio"), double(p) * 1e-6);
 }
 
 // Uncompressed, as the saved file holds it: 16-bit colour without its
@@ -82,8 +82,8 @@ QString fileSize(const PanoramaBase& panorama, int32_t width, int32_t height)
     }
     const double s = double(width) * double(height) * double(bytes);
     if (s > 1048576.0)
-        return trValue("%.2f MB", s / 1048576.0);
-    return trValue("%.2f kB", s / 1024.0);
+        return trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "%.2f MB"), s / 1048576.0);
+    return trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "%.2f kB"), s / 1024.0);
 }
 
 QString aspectRatio(int32_t width, int32_t height)
@@ -104,17 +104,22 @@ HdrTexts hdrTexts(int32_t mode)
 {
     switch (mode) {
     case 1:
-        return {"Exposure Fusion", "(Belichtungsfusion der Belichtungsreihen, dann Panorama erstellen)"};
+        return {
+            QT_TRANSLATE_NOOP("PanoInfoDialog", "Exposure Fusion"),
+            QT_TRANSLATE_NOOP("PanoInfoDialog", "(Belichtungsfusion der Belichtungsreihen, dann Panorama erstellen)")};
     case 2:
-        return {"Echtes HDR", "(HDR-Merge der Belichtungsreihen, dann Panorama erstellen)"};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Echtes HDR"),
+                QT_TRANSLATE_NOOP("PanoInfoDialog", "(HDR-Merge der Belichtungsreihen, dann Panorama erstellen)")};
     case 3:
-        return {"Exposure Fusion aus einzelnen Belichtungen", "(unterschiedliche Varianten eines Bildes zusammenführen)"};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Exposure Fusion aus einzelnen Belichtungen"),
+                QT_TRANSLATE_NOOP("PanoInfoDialog", "(unterschiedliche Varianten eines Bildes zusammenführen)")};
     case 5:
-        return {"Exposure Fusion", "(jede Belichtung zusammenfügen, dann Belichtungsfusion)"};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Exposure Fusion"),
+                QT_TRANSLATE_NOOP("PanoInfoDialog", "(jede Belichtung zusammenfügen, dann Belichtungsfusion)")};
     case 6:
-        return {"Echtes HDR", "(jede Belichtung zusammenfügen, dann HDR-Merge)"};
-    default:
-        return {"nicht aktiv", ""};
+        return {QT_TRANSLATE_NOOP("PanoInfoDialog", "Echtes HDR"),
+                QT_TRANSLATE_NOOP("PanoInfoDialog", "(jede Belichtung zusammenfügen, dann HDR-Merge)")};
+    default: return {QT_TRANSLATE_NOOP("PanoInfoDialog", "nicht aktiv"), ""};
     }
 }
 
@@ -184,21 +189,25 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
     std::memcpy(range, &pano.angleRange.extent, sizeof range);
     const QString hfov = trValue("%.2f°", range[1] - range[0]);
     const QString vfov = trValue("%.2f°", range[3] - range[2]);
-    const QString tilt = trValue("%.2f bis %.2f°", range[2], range[3]);
-    const QString done = finished ? translated("ja") : translated("nein");
+    const QString tilt = trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "%.2f bis %.2f°"), range[2], range[3]);
+    const QString done = finished ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "ja"))
+                                  : translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "nein"));
 
     int r = 0;
     if (pano.kind == kPanoramaMultiRow) {
-        row(0, "Panorama fertiggestellt", done);
-        row(1, "Größe (Pixel)", finished ? trValue("%dx%d", width, height) : kNone);
-        row(2, "Anzahl Pixel", finished ? pixelCount(width, height) : kNone);
-        row(3, "Dateigröße unkomprimiert", finished ? fileSize(pano, width, height) : kNone);
-        row(4, "Brennweite", trValue("%.2f mm", options.focalLength));
+        row(0, QT_TRANSLATE_NOOP("PanoInfoDialog", "Panorama fertiggestellt"), done);
+        row(1, QT_TRANSLATE_NOOP("PanoInfoDialog", "Größe (Pixel)"),
+            finished ? trValue("%dx%d", width, height) : kNone);
+        row(2, QT_TRANSLATE_NOOP("PanoInfoDialog", "Anzahl Pixel"), finished ? pixelCount(width, height) : kNone);
+        row(3, QT_TRANSLATE_NOOP("PanoInfoDialog", "Dateigröße unkomprimiert"),
+            finished ? fileSize(pano, width, height) : kNone);
+        row(4, QT_TRANSLATE_NOOP("PanoInfoDialog", "Brennweite"),
+            trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "%.2f mm"), options.focalLength));
         r = 5;
         if (finished) {
-            row(5, "Horizontaler Bildwinkel (HFOV)", hfov);
-            row(6, "Vertikaler Bildwinkel (VFOV)", vfov);
-            row(7, "Bereich vertikales Sichtfeld", tilt);
+            row(5, QT_TRANSLATE_NOOP("PanoInfoDialog", "Horizontaler Bildwinkel (HFOV)"), hfov);
+            row(6, QT_TRANSLATE_NOOP("PanoInfoDialog", "Vertikaler Bildwinkel (VFOV)"), vfov);
+            row(7, QT_TRANSLATE_NOOP("PanoInfoDialog", "Bereich vertikales Sichtfeld"), tilt);
             r = 8;
         }
         r = addLensRows(&pano, r);
@@ -207,50 +216,59 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
             const std::lock_guard<std::mutex> lock(multi->hdrProperties.mutex);
             stacks = int(multi->hdrProperties.stacks.size());
         }
-        row(r++, "Verwendete Bilder", plainValue("%d/%d", stacks, n));
+        row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Verwendete Bilder"), plainValue("%d/%d", stacks, n));
         const HdrTexts hdr = hdrTexts(options.hdrMode);
-        row(r++, "HDR-Modus", translated(hdr.mode));
+        row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "HDR-Modus"), translated(hdr.mode));
         setInfoCell(*model, r++, 1, translated(hdr.explanation));
         if (finished) {
             const PanoImage* first = n > 0 ? workOrSecond(*pano.images[0]) : nullptr;
-            row(r++, "Input-Farbtiefe", infoBitDepth(kContext, first ? int32_t(first->pixelType) : kPixelRgba8));
-            row(r++, "Projektion", options.cylindricalOutput != 0 ? translated("Zylindrisch") : translated("Sphärisch"));
-            row(r++, "Seitenverhältnis", aspectRatio(width, height));
+            row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Input-Farbtiefe"),
+                infoBitDepth(kContext, first ? int32_t(first->pixelType) : kPixelRgba8));
+            row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Projektion"),
+                options.cylindricalOutput != 0 ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Zylindrisch"))
+                                               : translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Sphärisch")));
+            row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Seitenverhältnis"), aspectRatio(width, height));
         }
     } else {
         const bool document = pano.kind == kPanoramaPlanar;
         const bool imported = isImported(pano);
-        row(0, "Panorama fertiggestellt", done);
-        row(1, "Größe (Pixel)", trValue("%dx%d", width, height));
-        row(2, "Anzahl Pixel", pixelCount(width, height));
-        row(3, "Dateigröße unkomprimiert", fileSize(pano, width, height));
-        row(4, "Brennweite", imported || document ? kNone : trValue("%.2f mm", options.focalLength));
-        row(5, "Horizontaler Bildwinkel (HFOV)", document ? kNone : hfov);
-        row(6, "Vertikaler Bildwinkel (VFOV)", document ? kNone : vfov);
-        row(7, "Bereich vertikales Sichtfeld", document ? kNone : tilt);
+        row(0, QT_TRANSLATE_NOOP("PanoInfoDialog", "Panorama fertiggestellt"), done);
+        row(1, QT_TRANSLATE_NOOP("PanoInfoDialog", "Größe (Pixel)"), trValue("%dx%d", width, height));
+        row(2, QT_TRANSLATE_NOOP("PanoInfoDialog", "Anzahl Pixel"), pixelCount(width, height));
+        row(3, QT_TRANSLATE_NOOP("PanoInfoDialog", "Dateigröße unkomprimiert"), fileSize(pano, width, height));
+        row(4, QT_TRANSLATE_NOOP("PanoInfoDialog", "Brennweite"),
+            imported || document ? kNone
+                                 : trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "%.2f mm"), options.focalLength));
+        row(5, QT_TRANSLATE_NOOP("PanoInfoDialog", "Horizontaler Bildwinkel (HFOV)"), document ? kNone : hfov);
+        row(6, QT_TRANSLATE_NOOP("PanoInfoDialog", "Vertikaler Bildwinkel (VFOV)"), document ? kNone : vfov);
+        row(7, QT_TRANSLATE_NOOP("PanoInfoDialog", "Bereich vertikales Sichtfeld"), document ? kNone : tilt);
         r = 8;
         if (pano.kind == kPanoramaSingleRow)
             r = addLensRows(&pano, r);
         const int used = imported ? 1 : options.layout.fullCircle ? n - 1 : n;
-        row(r++, "Verwendete Bilder", plainValue("%d", used));
-        row(r++, "Projektion",
-            document ? kNone : options.layout.spherical ? translated("Sphärisch") : translated("Zylindrisch"));
-        row(r++, "Seitenverhältnis", aspectRatio(width, height));
+        row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Verwendete Bilder"), plainValue("%d", used));
+        row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Projektion"),
+            document                   ? kNone
+            : options.layout.spherical ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Sphärisch"))
+                                       : translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Zylindrisch")));
+        row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Seitenverhältnis"), aspectRatio(width, height));
     }
 
     if (ColorManagement* cm = pano.colorManagement.get()) {
         const InputImage* first = n > 0 ? pano.images[0] : nullptr;
         const PanoImage* probe = !first ? nullptr : isImported(pano) ? first->image.get() : workOrSecond(*first);
-        const QString profile = probe && isFloatPixelType(int32_t(probe->pixelType))
-                                    ? translated("konvertiert in internes HDR-Profil")
-                                    : QString::fromStdWString(ColorManagement::profileDescription(cm->profiles.embeddedHandle));
-        row(r++, "Input-Farbprofil", profile);
+        const QString profile =
+            probe && isFloatPixelType(int32_t(probe->pixelType))
+                ? translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "konvertiert in internes HDR-Profil"))
+                : QString::fromStdWString(ColorManagement::profileDescription(cm->profiles.embeddedHandle));
+        row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Input-Farbprofil"), profile);
     }
     fileListRow = r;
-    setInfoHeading(*model, r, translated("Dateinamen Einzelbilder"), translated(""));
+    setInfoHeading(*model, r, translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Dateinamen Einzelbilder")),
+                   translated(""));
     for (int i = 0; i < n; ++i) {
         const PanoImage* second = pano.images[size_t(i)]->image.get();
-        setInfoCell(*model, r + 1 + i, 0, trValue("  Bild %d", i + 1));
+        setInfoCell(*model, r + 1 + i, 0, trValue(QT_TRANSLATE_NOOP("PanoInfoDialog", "  Bild %d"), i + 1));
         setInfoCell(*model, r + 1 + i, 1,
                     second ? QString::fromStdWString(second->sourceInfo.source.path) : QString());
     }
@@ -273,9 +291,10 @@ int PanoInfoDialog::addLensRows(PanoramaBase* pano, int row)
             vignetting = plainValue("[%.4f, %.4f, %.4f]", double(e->vignetting[0]), double(e->vignetting[1]),
                                     double(e->vignetting[2]));
     }
-    setInfoCell(*model, row, 0, translated("Objektiv-Parameter [a,b,c,d,x,y]"));
+    setInfoCell(*model, row, 0, translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Objektiv-Parameter [a,b,c,d,x,y]")));
     setInfoCell(*model, row, 1, lens);
-    setInfoCell(*model, row + 1, 0, translated("Vignettierungsparameter [v1,v2,v3]"));
+    setInfoCell(*model, row + 1, 0,
+                translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Vignettierungsparameter [v1,v2,v3]")));
     setInfoCell(*model, row + 1, 1, vignetting);
     return row + 2;
 }
@@ -294,7 +313,7 @@ void PanoInfoDialog::on_ClipboardButton_clicked()
     const QString lineEnd = QStringLiteral("\r\n");
     QString text;
     if (!name.isEmpty())
-        text = translated("Name: ") + name + lineEnd + lineEnd;
+        text = translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Name: ")) + name + lineEnd + lineEnd;
     for (int r = 0; r < model->rowCount(); ++r) {
         const QString label = model->index(r, 0).data(Qt::DisplayRole).toString();
         const QString value = model->index(r, 1).data(Qt::DisplayRole).toString();

@@ -63,10 +63,10 @@ void PicInfoDialog::showEvent(QShowEvent* event)
     const PanoImage* second = image->image.get();
     const PanoImage* shown = image->workImage ? image->workImage.get() : second;
 
-    setInfoCell(*model, 0, 0, translated("Dateiname"));
+    setInfoCell(*model, 0, 0, translated(QT_TRANSLATE_NOOP("PicInfoDialog", "Dateiname")));
     setInfoCell(*model, 0, 1, second ? QString::fromStdWString(second->sourceInfo.source.path) : QString());
 
-    setInfoCell(*model, 1, 0, translated("Dateityp"));
+    setInfoCell(*model, 1, 0, translated(QT_TRANSLATE_NOOP("PicInfoDialog", "Dateityp")));
     const int32_t format = second ? second->sourceInfo.source.header.entryIndex : -1;
     QString type = QStringLiteral("n\\a");
     if (format != -1) {
@@ -75,20 +75,22 @@ void PicInfoDialog::showEvent(QShowEvent* event)
     }
     setInfoCell(*model, 1, 1, type);
 
-    setInfoCell(*model, 2, 0, translated("Bildgröße"));
+    setInfoCell(*model, 2, 0, translated(QT_TRANSLATE_NOOP("PicInfoDialog", "Bildgröße")));
     setInfoCell(*model, 2, 1,
-                shown ? infoValue(kContext, true, "%dx%d Pixel", int(shown->width), int(shown->height)) : QString());
+                shown ? infoValue(kContext, true, QT_TRANSLATE_NOOP("PicInfoDialog", "%dx%d Pixel"), int(shown->width),
+                                  int(shown->height))
+                      : QString());
 
-    setInfoCell(*model, 3, 0, translated("Farbtiefe"));
+    setInfoCell(*model, 3, 0, translated(QT_TRANSLATE_NOOP("PicInfoDialog", "Farbtiefe")));
     setInfoCell(*model, 3, 1, shown ? infoBitDepth(kContext, int32_t(shown->pixelType)) : QString());
 
     int next = 4;
     if (ColorManagement* cm = panorama ? panorama->colorManagement.get() : nullptr) {
         model->insertRow(next);
-        setInfoCell(*model, next, 0, translated("Farbprofil"));
+        setInfoCell(*model, next, 0, translated(QT_TRANSLATE_NOOP("PicInfoDialog", "Farbprofil")));
         const bool hdr = shown && isFloatPixelType(int32_t(shown->pixelType));
         setInfoCell(*model, next, 1,
-                    hdr ? translated("Internes HDR-Profil")
+                    hdr ? translated(QT_TRANSLATE_NOOP("PicInfoDialog", "Internes HDR-Profil"))
                         : QString::fromStdWString(ColorManagement::profileDescription(cm->profiles.embeddedHandle)));
         next = 5;
     }
@@ -96,7 +98,7 @@ void PicInfoDialog::showEvent(QShowEvent* event)
     const ExifData* exif = image->metadata.exif.get();
     if (exif && !exif->tags.empty()) {
         model->insertRow(next);
-        setInfoHeading(*model, next, translated("EXIF Daten"), translated(""));
+        setInfoHeading(*model, next, translated(QT_TRANSLATE_NOOP("PicInfoDialog", "EXIF Daten")), translated(""));
         for (const ExifTag& tag : exif->tags) {
             model->insertRow(++next);
             setInfoCell(*model, next, 0, latin1(tag.name));

@@ -123,7 +123,8 @@ PrefsDialog::PrefsDialog(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
 
-    const QString fisheyeText = text("Automatisch auf Fischaugen-Linse einstellen bei kurzen Brennweiten (< 16mm)");
+    const QString fisheyeText = text(QT_TRANSLATE_NOOP(
+        "PrefsDialog", "Automatisch auf Fischaugen-Linse einstellen bei kurzen Brennweiten (< 16mm)"));
     autoStrongDistortionLabel->setText(fisheyeText);
     autoStrongDistortionLabel->setToolTip(fisheyeText);
     autoStrongDistortionLabel->setStatusTip(fisheyeText);
@@ -151,13 +152,15 @@ PrefsDialog::PrefsDialog(QWidget* parent) : QDialog(parent)
         "padding: 4px; background-color: #c1dfff; color: #244b73;  }"));
     megapixelLimit->setMinimum(1000);
 
-    blendingBox->addItem(text("Adaptives Multiband-Blending (Anti-Ghost)"));
-    blendingBox->addItem(text("Statisches Multiband-Blending (Standard)"));
-    for (const char* level : {"Niedrig (schnell)", "Normal", "Hoch", "Höchste (langsam)"})
+    blendingBox->addItem(text(QT_TRANSLATE_NOOP("PrefsDialog", "Adaptives Multiband-Blending (Anti-Ghost)")));
+    blendingBox->addItem(text(QT_TRANSLATE_NOOP("PrefsDialog", "Statisches Multiband-Blending (Standard)")));
+    for (const char* level :
+         {QT_TRANSLATE_NOOP("PrefsDialog", "Niedrig (schnell)"), QT_TRANSLATE_NOOP("PrefsDialog", "Normal"),
+          QT_TRANSLATE_NOOP("PrefsDialog", "Hoch"), QT_TRANSLATE_NOOP("PrefsDialog", "Höchste (langsam)")})
         detectionBox->addItem(text(level));
     for (int megapixels = 1; megapixels <= 10; ++megapixels)
-        srPreviewSizeBox->addItem(QString::number(megapixels) + text(" Megapixel"));
-    srPreviewSizeBox->addItem(text("unbeschränkt"));
+        srPreviewSizeBox->addItem(QString::number(megapixels) + text(QT_TRANSLATE_NOOP("PrefsDialog", " Megapixel")));
+    srPreviewSizeBox->addItem(text(QT_TRANSLATE_NOOP("PrefsDialog", "unbeschränkt")));
 
     cameraModel = new QStandardItemModel(1, 2, this);
     camGrid->setModel(cameraModel);
@@ -180,7 +183,7 @@ PrefsDialog::PrefsDialog(QWidget* parent) : QDialog(parent)
 
     langBox->clear();
     for (int i = 0; i < languageList.size(); ++i)
-        langBox->addItem(i == 0 ? text("automatisch") : languageList[i].displayName);
+        langBox->addItem(i == 0 ? text(QT_TRANSLATE_NOOP("PrefsDialog", "automatisch")) : languageList[i].displayName);
 }
 
 PrefsDialog::~PrefsDialog()
@@ -276,7 +279,10 @@ void PrefsDialog::fillFromSettings()
     on_dirEdit_editingFinished();
 
     monitorCMSBox->setCurrentIndex(displayColorManagementEnabled.load() ? 1 : 0);
-    monitorProfileLabel_2->setText(QString::fromStdWString(monitorProfileDescription));
+    // The colour management names the missing monitor profile at start-up,
+    // before the translators are installed: the name is translated here.
+    monitorProfileLabel_2->setText(QCoreApplication::translate(
+        "ColorManagement", QString::fromStdWString(monitorProfileDescription).toUtf8().constData()));
     monitorCMSBox->setEnabled(true);
     monitorCMSLabel->setEnabled(true);
     on_monitorCMSBox_currentIndexChanged(monitorCMSBox->currentIndex());
@@ -310,13 +316,15 @@ void PrefsDialog::on_dirEdit_editingFinished()
                         (chosen.front() == L'/' && platform::makePrivateFolder(chosen));
     if (usable) {
         const int64_t megabytes = platform::freeDiskBytes(chosen) / 1048576;
-        memLabel->setText(QString::fromStdWString(trFormat(kContext,
-                                                           "Ordner: %ls\n%d MB auf zugehörigem Laufwerk verfügbar.",
-                                                           1024, chosen.c_str(), int(std::min<int64_t>(megabytes, INT_MAX)))));
+        memLabel->setText(QString::fromStdWString(trFormat(
+            kContext, QT_TRANSLATE_NOOP("PrefsDialog", "Ordner: %ls\n%d MB auf zugehörigem Laufwerk verfügbar."), 1024,
+            chosen.c_str(), int(std::min<int64_t>(megabytes, INT_MAX)))));
     } else {
         memLabel->setText(QString::fromStdWString(
-            trFormat(kContext, "Fehler!\nIm Ordner %ls\nkann kein temporäres Verzeichnis erzeugt werden!", 1024,
-                     chosen.c_str())));
+            trFormat(kContext,
+                     QT_TRANSLATE_NOOP("PrefsDialog",
+                                       "Fehler!\nIm Ordner %ls\nkann kein temporäres Verzeichnis erzeugt werden!"),
+                     1024, chosen.c_str())));
     }
 }
 
@@ -341,8 +349,8 @@ void PrefsDialog::on_userTempRadio_clicked()
 
 void PrefsDialog::on_dirButton_clicked()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, text("Ordner auswählen:"), dirEdit->text(),
-                                                             QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, text(QT_TRANSLATE_NOOP("PrefsDialog", "Ordner auswählen:")), dirEdit->text(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     dirEdit->setText(QDir::toNativeSeparators(folder));
@@ -436,8 +444,11 @@ void PrefsDialog::on_buttonBox_accepted()
     displayColorManagementEnabled = monitorCMSBox->currentIndex() == 1;
     if (langBox->currentIndex() >= 0 && langBox->currentIndex() != selectedLanguage) {
         selectedLanguage = langBox->currentIndex();
-        informationBox(this, text("Hinweis"),
-                       text("Die geänderte Sprach-Einstellung wird erst beim nächsten Neustart der Anwendung angewandt."));
+        informationBox(
+            this, text(QT_TRANSLATE_NOOP("PrefsDialog", "Hinweis")),
+            text(QT_TRANSLATE_NOOP(
+                "PrefsDialog",
+                "Die geänderte Sprach-Einstellung wird erst beim nächsten Neustart der Anwendung angewandt.")));
     }
 }
 
@@ -459,7 +470,9 @@ void PrefsDialog::storeTempFolder()
     }
     if (moved)
         return;
-    criticalBox(this, text("Fehler"), text("Wechsel auf den eingestellten temporären Ordner fehlgeschlagen"));
+    criticalBox(
+        this, text(QT_TRANSLATE_NOOP("PrefsDialog", "Fehler")),
+        text(QT_TRANSLATE_NOOP("PrefsDialog", "Wechsel auf den eingestellten temporären Ordner fehlgeschlagen")));
     // The failed set-up already named other folders; the process's work
     // folder never moved.
     tempFolders.tempBase = previous.tempBase;
@@ -526,8 +539,8 @@ void PrefsDialog::on_buttonBox_clicked(QAbstractButton* button)
     PromptRequest request;
     request.parent = this;
     request.icon = QMessageBox::Question;
-    request.title = text("Einstellungen zurücksetzen?");
-    request.text = text("Alle Einstellungen auf Werkseinstellungen zurücksetzen?");
+    request.title = text(QT_TRANSLATE_NOOP("PrefsDialog", "Einstellungen zurücksetzen?"));
+    request.text = text(QT_TRANSLATE_NOOP("PrefsDialog", "Alle Einstellungen auf Werkseinstellungen zurücksetzen?"));
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     if (prompt(request).button != QMessageBox::Yes)
         return;
@@ -592,8 +605,10 @@ void PrefsDialog::on_addCamButton_clicked()
         if (list[i].exifMake == dialog->entry.exifMake && list[i].exifModel == dialog->entry.exifModel)
             match = int(i);
     if (match >= 0) {
-        if (askYesNo(this, QMessageBox::Question, text("Hinweis"),
-                     text("Eine Kamera mit dieser EXIF-Kennung ist bereits eingetragen! Daten ersetzen?")) !=
+        if (askYesNo(
+                this, QMessageBox::Question, text(QT_TRANSLATE_NOOP("PrefsDialog", "Hinweis")),
+                text(QT_TRANSLATE_NOOP(
+                    "PrefsDialog", "Eine Kamera mit dieser EXIF-Kennung ist bereits eingetragen! Daten ersetzen?"))) !=
             QMessageBox::Yes)
             return;
         list[size_t(match)] = dialog->entry;
@@ -624,7 +639,8 @@ void PrefsDialog::on_deleteCamButton_clicked()
     const int row = camGrid->currentIndex().row();
     if (row < 0 || !workingCameras || size_t(row) >= workingCameras->entries.size())
         return;
-    if (askYesNo(this, QMessageBox::Question, text("Hinweis"), text("Kamera wirklich aus der Liste entfernen?")) !=
+    if (askYesNo(this, QMessageBox::Question, text(QT_TRANSLATE_NOOP("PrefsDialog", "Hinweis")),
+                 text(QT_TRANSLATE_NOOP("PrefsDialog", "Kamera wirklich aus der Liste entfernen?"))) !=
         QMessageBox::Yes)
         return;
     workingCameras->entries.erase(workingCameras->entries.begin() + row);

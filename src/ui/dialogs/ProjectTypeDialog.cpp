@@ -164,18 +164,22 @@ bool ProjectTypeDialog::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     const char* description = nullptr;
     if (watched == form.singleRowButton)
-        description = "Klassischer Modus aus Korvane 1.\nErstellt einreihige Panoramen nach altem Verfahren.";
+        description = QT_TRANSLATE_NOOP(
+            "QObject", "Klassischer Modus aus Korvane 1.\nErstellt einreihige Panoramen nach altem Verfahren.");
     else if (watched == form.documentButton)
-        description = "Eine Reihe von Teilbildern eines Dokuments zusammenfügen. Hilfreich um etwa gescannte "
-                      "Kartenteile zusammenzufügen.";
+        description = QT_TRANSLATE_NOOP(
+            "QObject", "Eine Reihe von Teilbildern eines Dokuments zusammenfügen. Hilfreich um etwa gescannte "
+                       "Kartenteile zusammenzufügen.");
     else if (watched == form.panoramaButton)
-        description = "Bilder zu einem Panorama zusammenfügen. Bilder können in beliebiger Anordnung und "
-                      "Reihenfolge vorliegen. Ermöglicht komplette Kugel-Panoramen.";
+        description = QT_TRANSLATE_NOOP(
+            "QObject", "Bilder zu einem Panorama zusammenfügen. Bilder können in beliebiger Anordnung und "
+                       "Reihenfolge vorliegen. Ermöglicht komplette Kugel-Panoramen.");
     else if (watched == form.importPanoImageButton)
-        description = "Ein bestehendes Panoramabild importieren - zur weiteren Bearbeitung oder zur Ausgabe etwa "
-                      "als interaktives Panorama.";
+        description = QT_TRANSLATE_NOOP(
+            "QObject", "Ein bestehendes Panoramabild importieren - zur weiteren Bearbeitung oder zur Ausgabe etwa "
+                       "als interaktives Panorama.");
     else if (watched == form.projectButton)
-        description = "Ein bestehendes Korvane-Projekt zur weiteren Bearbeitung öffnen.";
+        description = QT_TRANSLATE_NOOP("QObject", "Ein bestehendes Korvane-Projekt zur weiteren Bearbeitung öffnen.");
     if (description && event->type() == QEvent::Enter) {
         form.Desc->setText(QCoreApplication::translate("QObject", description));
         return false;

@@ -442,8 +442,8 @@ void RawSettingsDialog::zoomOutAction_triggered()
 
 void RawSettingsDialog::updateScrollRanges()
 {
-    zoomLabel->setText(QString::fromStdWString(
-        formatBounded(256, translatedFormat("QObject", " Ansicht: %.2f%%"), zoom * 100.0)));
+    zoomLabel->setText(QString::fromStdWString(formatBounded(
+        256, translatedFormat("QObject", QT_TRANSLATE_NOOP("QObject", " Ansicht: %.2f%%")), zoom * 100.0)));
     const PanoImage* image = previewImages[size_t(loadSlot)].get();
     const int32_t W = image ? image->getWidth() : 1;
     const int32_t H = image ? image->getHeight() : 1;

@@ -89,7 +89,8 @@ void ToolSettingsDialog::on_deleteButton_clicked()
         return;
     const std::wstring name = item->text().toStdWString();
     const QString text = QString::fromStdWString(
-        trFormat("ToolSettingsDialog", "Möchten Sie \"%ls\" wirklich löschen?", 256, name.c_str()));
+        trFormat("ToolSettingsDialog", QT_TRANSLATE_NOOP("ToolSettingsDialog", "Möchten Sie \"%ls\" wirklich löschen?"),
+                 256, name.c_str()));
     if (askYesNo(this, QMessageBox::Question, tr("Löschen?"), text) != QMessageBox::Yes)
         return;
     // A failure leaves the row in the refreshed list.

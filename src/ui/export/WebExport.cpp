@@ -219,13 +219,15 @@ void keepFailure(const ExportRecord& record)
 
 void reportResult(intptr_t result, QWidget* parent)
 {
-    const char* text = result == 5 ? "Installation möglicherweise fehlerhaft. Viewer-Dateien nicht gefunden!"
-                                   : "Fehler beim Speichern! Datenträger voll oder schreibgeschützt!";
+    const char* text =
+        result == 5
+            ? QT_TRANSLATE_NOOP("QObject", "Installation möglicherweise fehlerhaft. Viewer-Dateien nicht gefunden!")
+            : QT_TRANSLATE_NOOP("QObject", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt!");
     QString shown = commandText(text);
     // The system's own reason, in its language, below the message.
     if (result != 5 && !lastFailure().empty())
         shown += QStringLiteral("\n\n") + QString::fromStdWString(lastFailure());
-    criticalBox(parent, commandText("Fehler"), shown);
+    criticalBox(parent, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler")), shown);
 }
 
 } // namespace

@@ -100,7 +100,96 @@ struct ProjectionText {
 };
 
 const ProjectionText kProjections[] = {
-#include "ui/extraction/ProjectionTexts.inc"
+    {0u, QT_TRANSLATE_NOOP("RectilinearDialog", "Übersicht"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Übersicht über die verfügbaren Projektionen"), ""},
+    {1u, QT_TRANSLATE_NOOP("RectilinearDialog", "Perspektivisch (Rectilinear)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Perspektivische (rectilineare) Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog",
+                       "Diese Projektion ahmt ein normales Kameraobjektiv nach und zeigt gerade Linien als gerade an, "
+                       "ohne die Winkel zu verändern. Sie ist ideal für schmale Sichtfelder, kann aber bei "
+                       "Weitwinkelansichten Objekte in Randnähe verzerren.")},
+    {64u, QT_TRANSLATE_NOOP("RectilinearDialog", "Pannini"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Pannini Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog",
+                       "Ideal für eine natürlich wirkende Darstellung von Weitwinkelansichten weit über einen Winkel "
+                       "von 180° hinaus. Diese von klassischen Architekturzeichnungen inspirierte Projektion reduziert "
+                       "Verzerrungen in Weitwinkelansichten, indem sie gerade vertikale Linien als gerade erhält und "
+                       "eine Balance zwischen Perspektive und Kompression findet. Sie eignet sich hervorragend für "
+                       "Innenraum-, Architektur- und Stadtfotografie.")},
+    {8u, QT_TRANSLATE_NOOP("RectilinearDialog", "Little Planet (Stereographisch)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Little Planet (stereographische) Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog",
+                       "Dieser Typ von Fischaugen-Projektion erzeugt einen kreisförmigen, planetenähnlichen Effekt, "
+                       "indem das Panorama als Kugel auf eine Ebene projiziert wird. Sie ist beliebt für kreative und "
+                       "künstlerische Darstellungen von Panoramabildern.")},
+    {65536u, QT_TRANSLATE_NOOP("RectilinearDialog", "Fischauge (Equidistant)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Fischaugen-Projektion (equidistant)"),
+     QT_TRANSLATE_NOOP(
+         "RectilinearDialog",
+         "Diese Projektion bildet eine Art von Fischaugen-Objektiv nach. Bei der äquidistanten Fischaugenprojektion "
+         "bleiben die Entfernungen vom Bildmittelpunkt zu jedem anderen Punkt auf dem Bild erhalten, was zu geraden "
+         "Linien führt, die nach außen strahlen. Projektionen von 180° und mehr, die senkrecht nach oben zeigen, "
+         "werden in Planeterien als sog. Fulldome-Projektionen genutzt.")},
+    {131072u, QT_TRANSLATE_NOOP("RectilinearDialog", "Fischauge (Orthographisch)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Fischaugen-Projektion (orthographisch)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog",
+                       "Nachbildung einer weiteren Art von Fischaugen-Objektiv mit einem maximalen Sichtfeld von 180°. "
+                       "Das projizierte Bild erscheint dabei wie eine Kugel. Es ergeben sich starke Verzerrungen in "
+                       "der Nähe des Bildrandes, aber das Bild ist in der Mitte weniger gestaucht.")},
+    {4u, QT_TRANSLATE_NOOP("RectilinearDialog", "Sphärisch (Equirectangular)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Sphärische Projektion (equirectangular)"),
+     QT_TRANSLATE_NOOP(
+         "RectilinearDialog",
+         "Diese Projektion bildet Längen- und Breitengrade direkt auf ein rechteckiges Bild ab. Sie ist der Standard "
+         "für 360°-Panoramen und virtuelle Rundgänge, verursacht aber in der Nähe der Pole eine extreme Streckung.")},
+    {1024u, QT_TRANSLATE_NOOP("RectilinearDialog", "Miller"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Miller-Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog",
+                       "Eine modifizierte Mercator-Projektion, die Verzerrungen in der Nähe der Pole reduziert. Sie "
+                       "kann visuell ansprechender sein als die standardmäßige equirektangulare Projektion, wobei ein "
+                       "zylindrisches Layout beibehalten wird.")},
+    {2048u, QT_TRANSLATE_NOOP("RectilinearDialog", "Gall (Stereographisch)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Gall-Projektion (stereographisch)"),
+     QT_TRANSLATE_NOOP(
+         "RectilinearDialog",
+         "Die stereografische Gall-Projektion ist eine Form der zylindrischen Projektion. Sie ist ein Kompromiss "
+         "zwischen Form- und Flächenverzerrung. Sie bietet eine visuell ansprechende Möglichkeit zur Darstellung "
+         "großer Sichtfelder mit minimaler Verzerrung im Bereich der Mitten.")},
+    {16u, QT_TRANSLATE_NOOP("RectilinearDialog", "Mercator"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Mercator-Projektion"),
+     QT_TRANSLATE_NOOP(
+         "RectilinearDialog",
+         "Als eine Art der Zylinderprojektion erhält die Meractor-Projektion die lokalen Winkel, führt aber zu einer "
+         "starken Verzerrung in der Nähe der Pole. Diese Projektion kann kreativ in Panoramabildern eingesetzt werden "
+         "und ist ideal, wenn ein Seitenverhältnis von 1:1 erwünscht ist.")},
+    {2u, QT_TRANSLATE_NOOP("RectilinearDialog", "Zylindrisch"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Zylindrische Projektion"),
+     QT_TRANSLATE_NOOP(
+         "RectilinearDialog",
+         "Bildet die 360°-Ansicht auf die Innenseite eines Zylinders ab, der wiederum als flaches Bild ausgerollt "
+         "wird. Gerade, vertikale Linien bleiben wie bei allen Arten der Zylinderprojektion erhalten, alle "
+         "horizontalen Linien mit Ausnahme der Horizontlinie sind gekrümmt. Vertikal ist der maximale Bildwinkel auf "
+         "ca. 120° begrenzt. Darüber hinaus sind die Randbereiche stark verzerrt.")},
+    {4096u, QT_TRANSLATE_NOOP("RectilinearDialog", "Transversal Sphärisch (Cassini)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Transversale sphärische Projektion (Cassini)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog",
+                       "Entspricht der sphärischen Projektion, ist aber um 90 Grad gedreht. Auf diese Weise kann sie "
+                       "360 Grad vertikal und 180 Grad horizontal darstellen. Gut geeignet für Panoramen mit "
+                       "Schwerpunkt auf einem großen vertikalen Sichtfeld.")},
+    {16384u, QT_TRANSLATE_NOOP("RectilinearDialog", "Transversal Miller"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Transversale Miller-Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Entspricht der Miller-Projektion, jedoch um 90 Grad gedreht.")},
+    {32768u, QT_TRANSLATE_NOOP("RectilinearDialog", "Transversal Gall (Stereograpisch)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Transversale Gall-Projektion (stereograpisch)"),
+     QT_TRANSLATE_NOOP("RectilinearDialog",
+                       "Entspricht der stereografischen Gall-Projektion, jedoch um 90 Grad gedreht.")},
+    {32u, QT_TRANSLATE_NOOP("RectilinearDialog", "Transversal Mercator"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Transversale Mercator-Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Entspricht der Mercator-Projektion, jedoch um 90 Grad gedreht.")},
+    {8192u, QT_TRANSLATE_NOOP("RectilinearDialog", "Transversal Zylindrisch"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Transversale zylindrische Projektion"),
+     QT_TRANSLATE_NOOP("RectilinearDialog", "Äquivalent zur zylindrischen Projektion, jedoch um 90 Grad gedreht. Gut "
+                                            "geeignet für schmale vertikale Panoramen.")},
 };
 
 std::wstring formatView(const char* format, auto... values)
@@ -228,12 +317,15 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
         addResetButton(ui->transformationAccordion, resetIcon, [this] { resetTransformButtonClicked(); });
     outputResetButton = addResetButton(ui->outputAccordion, resetIcon, [this] { resetOutputButtonClicked(); });
 
-    overviewButton = createRoundButton(ui->previewCanvas, backIcon, [this] { ui->projectionBox->setCurrentIndex(0); },
-                                       dialogText("<p>Zurück zur Übersicht</p>"), 32, overviewButtonPlacement);
-    previousButton = createRoundButton(ui->previewCanvas, previousIcon, [this] { stepProjection(-1); },
-                                       dialogText("<p>Vorherige Projektion</p>"), 40, previousButtonPlacement);
-    nextButton = createRoundButton(ui->previewCanvas, nextIcon, [this] { stepProjection(1); },
-                                   dialogText("<p>Nächste Projektion</p>"), 40, nextButtonPlacement);
+    overviewButton = createRoundButton(
+        ui->previewCanvas, backIcon, [this] { ui->projectionBox->setCurrentIndex(0); },
+        dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "<p>Zurück zur Übersicht</p>")), 32, overviewButtonPlacement);
+    previousButton = createRoundButton(
+        ui->previewCanvas, previousIcon, [this] { stepProjection(-1); },
+        dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "<p>Vorherige Projektion</p>")), 40, previousButtonPlacement);
+    nextButton = createRoundButton(
+        ui->previewCanvas, nextIcon, [this] { stepProjection(1); },
+        dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "<p>Nächste Projektion</p>")), 40, nextButtonPlacement);
 
     ui->okCancelBox->hide();
     ui->vertFOVLabel->hide();
@@ -244,15 +336,24 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
 
     updatingControls = true;
     aspectRatios = aspectRatioEntries();
-    ui->aspectRatioBox->addItem(dialogText("aktuell"), -1);
+    ui->aspectRatioBox->addItem(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "aktuell")), -1);
     for (const AspectRatioEntry& r : aspectRatios)
-        ui->aspectRatioBox->addItem(dialogText("%1:%2").arg(formatRatioNumber(r.width), formatRatioNumber(r.height)), r.id);
+        ui->aspectRatioBox->addItem(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "%1:%2"))
+                                        .arg(formatRatioNumber(r.width), formatRatioNumber(r.height)),
+                                    r.id);
     connect(ui->aspectRatioBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &RectilinearDialog::aspectRatioBoxChanged);
 
-    for (const char* name : {"Bilinear", "Bikubisch (normal)", "Bikubisch (schärfer)", "Bikubisch (weicher)",
-                             "Lanczos3 (Sinc36)", "Lanczos4 (Sinc64)", "Lanczos8 (Sinc256)", "Spline16", "Spline36",
-                             "Spline64", "Keine (NN)"})
+    for (const char* name :
+         {QT_TRANSLATE_NOOP("RectilinearDialog", "Bilinear"),
+          QT_TRANSLATE_NOOP("RectilinearDialog", "Bikubisch (normal)"),
+          QT_TRANSLATE_NOOP("RectilinearDialog", "Bikubisch (schärfer)"),
+          QT_TRANSLATE_NOOP("RectilinearDialog", "Bikubisch (weicher)"),
+          QT_TRANSLATE_NOOP("RectilinearDialog", "Lanczos3 (Sinc36)"),
+          QT_TRANSLATE_NOOP("RectilinearDialog", "Lanczos4 (Sinc64)"),
+          QT_TRANSLATE_NOOP("RectilinearDialog", "Lanczos8 (Sinc256)"),
+          QT_TRANSLATE_NOOP("RectilinearDialog", "Spline16"), QT_TRANSLATE_NOOP("RectilinearDialog", "Spline36"),
+          QT_TRANSLATE_NOOP("RectilinearDialog", "Spline64"), QT_TRANSLATE_NOOP("RectilinearDialog", "Keine (NN)")})
         ui->interpolationBox->addItem(dialogText(name));
     settingsColumnWidth = ui->accordionContainer->minimumWidth();
 
@@ -266,27 +367,43 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
         int decimals;
     };
     const Binding bindings[] = {
-        {ui->panLabel, ui->panEdit, "Horizontale Ausrichtung:", 0, 360, 180, 1, 10, "°", 1},
-        {ui->tiltLabel, ui->tiltEdit, "Vertikale Ausrichtung:", -90, 90, 0, 1, 10, "°", 1},
-        {ui->hfovLabel, ui->hfovEdit, "Horz. Sichtfeld (HFoV):", 1, 160, 100, 1, 10, "°", 1},
-        {ui->yawLabel, ui->yawEdit, "Yaw:", -360, 360, 0, 1, 10, "°", 2},
-        {ui->pitchLabel, ui->pitchEdit, "Pitch:", -360, 360, 0, 1, 10, "°", 2},
-        {ui->rollLabel, ui->rollEdit, "Roll:", -360, 360, 0, 1, 10, "°", 2},
-        {ui->paniniPanLabel, ui->paniniPanEdit, "Horizontale Ausrichtung:", 0, 360, 180, 1, 10, "°", 1},
-        {ui->paniniTiltLabel, ui->paniniTiltEdit, "Vertikale Ausrichtung:", -90, 90, 0, 1, 10, "°", 1},
-        {ui->paniniHfovLabel, ui->paniniHfovEdit, "Horz. Sichtfeld (HFoV):", 1, 360, 100, 1, 10, "°", 1},
-        {ui->paniniDistanceLabel, ui->paniniDistanceEdit, "Distanz (Kompression):", 0, 2, 1, 1, 10, "", 2},
-        {ui->paniniTopCompressionLabel, ui->paniniTopCompressionEdit, "Kompression oben:", -1, 1, 0, 1, 10, "", 2},
-        {ui->paniniBottomCompressionLabel, ui->paniniBottomCompressionEdit, "Kompression unten:", -1, 1, 0, 1, 10,
-         "", 2},
-        {ui->fisheyePanLabel, ui->fisheyePanEdit, "Horizontale Ausrichtung:", 0, 360, 180, 1, 10, "°", 2},
-        {ui->fisheyeTiltLabel, ui->fisheyeTiltEdit, "Vertikale Ausrichtung:", -90, 90, 0, 1, 10, "°", 2},
-        {ui->fisheyeFovLabel, ui->fisheyeFovEdit, "Sichtfeld (FoV):", 1, 360, 180, 1, 10, "°", 2},
-        {ui->fisheyeEffectLabel, ui->fisheyeEffectEdit, "Fischaugen-Effekt:", 0, 100, 100, 1, 10, "%", 2},
-        {ui->mapHorzLabel, ui->mapHorzEdit, "Horizontale Mitte:", 0, 100, 50, 1, 10, "%", 3},
-        {ui->mapVertLabel, ui->mapVertEdit, "Vertikale Mitte:", 0, 100, 50, 1, 10, "%", 3},
-        {ui->mapFovLabel, ui->mapFovEdit, "Horz. Sichtfeld (HFoV):", 1, 360, 360, 1, 10, "°", 2},
-        {ui->outputSizeLabel, ui->outputSizeEdit, "Ausgabegröße:", 1, 1000, 100, 1, 10, "%", 1},
+        {ui->panLabel, ui->panEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horizontale Ausrichtung:"), 0, 360, 180, 1,
+         10, "°", 1},
+        {ui->tiltLabel, ui->tiltEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Vertikale Ausrichtung:"), -90, 90, 0, 1,
+         10, "°", 1},
+        {ui->hfovLabel, ui->hfovEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horz. Sichtfeld (HFoV):"), 1, 160, 100, 1,
+         10, "°", 1},
+        {ui->yawLabel, ui->yawEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Yaw:"), -360, 360, 0, 1, 10, "°", 2},
+        {ui->pitchLabel, ui->pitchEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Pitch:"), -360, 360, 0, 1, 10, "°", 2},
+        {ui->rollLabel, ui->rollEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Roll:"), -360, 360, 0, 1, 10, "°", 2},
+        {ui->paniniPanLabel, ui->paniniPanEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horizontale Ausrichtung:"), 0,
+         360, 180, 1, 10, "°", 1},
+        {ui->paniniTiltLabel, ui->paniniTiltEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Vertikale Ausrichtung:"), -90,
+         90, 0, 1, 10, "°", 1},
+        {ui->paniniHfovLabel, ui->paniniHfovEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horz. Sichtfeld (HFoV):"), 1,
+         360, 100, 1, 10, "°", 1},
+        {ui->paniniDistanceLabel, ui->paniniDistanceEdit,
+         QT_TRANSLATE_NOOP("RectilinearDialog", "Distanz (Kompression):"), 0, 2, 1, 1, 10, "", 2},
+        {ui->paniniTopCompressionLabel, ui->paniniTopCompressionEdit,
+         QT_TRANSLATE_NOOP("RectilinearDialog", "Kompression oben:"), -1, 1, 0, 1, 10, "", 2},
+        {ui->paniniBottomCompressionLabel, ui->paniniBottomCompressionEdit,
+         QT_TRANSLATE_NOOP("RectilinearDialog", "Kompression unten:"), -1, 1, 0, 1, 10, "", 2},
+        {ui->fisheyePanLabel, ui->fisheyePanEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horizontale Ausrichtung:"), 0,
+         360, 180, 1, 10, "°", 2},
+        {ui->fisheyeTiltLabel, ui->fisheyeTiltEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Vertikale Ausrichtung:"),
+         -90, 90, 0, 1, 10, "°", 2},
+        {ui->fisheyeFovLabel, ui->fisheyeFovEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Sichtfeld (FoV):"), 1, 360,
+         180, 1, 10, "°", 2},
+        {ui->fisheyeEffectLabel, ui->fisheyeEffectEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Fischaugen-Effekt:"), 0,
+         100, 100, 1, 10, "%", 2},
+        {ui->mapHorzLabel, ui->mapHorzEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horizontale Mitte:"), 0, 100, 50, 1,
+         10, "%", 3},
+        {ui->mapVertLabel, ui->mapVertEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Vertikale Mitte:"), 0, 100, 50, 1,
+         10, "%", 3},
+        {ui->mapFovLabel, ui->mapFovEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Horz. Sichtfeld (HFoV):"), 1, 360,
+         360, 1, 10, "°", 2},
+        {ui->outputSizeLabel, ui->outputSizeEdit, QT_TRANSLATE_NOOP("RectilinearDialog", "Ausgabegröße:"), 1, 1000, 100,
+         1, 10, "%", 1},
     };
     for (const Binding& b : bindings) {
         b.label->setup(b.edit, dialogText(b.caption), b.minimum, b.maximum, b.defaultValue, b.singleStep, b.pageStep,
@@ -345,8 +462,9 @@ QPushButton* RectilinearDialog::addResetButton(AccordionButton* heading, const Q
     button->setIcon(icon);
     button->setIconSize(QSize(16, 16));
     button->setFixedSize(20, 20);
-    button->setToolTip(dialogText("<p>Einstellungen auf Vorgaben zurücksetzen. Klicken Sie mit der rechten Maustaste auf "
-                          "die individuellen Bezeichnungen, um einzelne Werte zurückzusetzen.</p>"));
+    button->setToolTip(dialogText(QT_TRANSLATE_NOOP(
+        "RectilinearDialog", "<p>Einstellungen auf Vorgaben zurücksetzen. Klicken Sie mit der rechten Maustaste auf "
+                             "die individuellen Bezeichnungen, um einzelne Werte zurückzusetzen.</p>")));
     connect(button, &QPushButton::clicked, this, action);
     button->setCursor(Qt::PointingHandCursor);
     heading->geometryCallback = [heading, button] {
@@ -442,7 +560,7 @@ void RectilinearDialog::updateWindowTitle()
 {
     if (fieldOfViewSelection)
         return;
-    QString title = dialogText("Projektion erstellen");
+    QString title = dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Projektion erstellen"));
     const int i = projectionIndexForKind(viewSettings.projection);
     if (i != 0)
         title += QStringLiteral(" - ") + ui->projectionBox->itemText(i);
@@ -630,7 +748,9 @@ void RectilinearDialog::on_projectionBox_currentIndexChanged(int index)
     if (wrapProjection)
         wrapProjection->setKind(kind);
 
-    const QString caption = isVerticalMapKind(k) ? dialogText("Vert. Sichtfeld (VFoV):") : dialogText("Horz. Sichtfeld (HFoV):");
+    const QString caption = isVerticalMapKind(k)
+                                ? dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Vert. Sichtfeld (VFoV):"))
+                                : dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Horz. Sichtfeld (HFoV):"));
     QString link = linkText(caption);
     if (darkPalette(this))
         link.replace(QStringLiteral("#000"), QStringLiteral("#fff"));
@@ -840,7 +960,8 @@ void RectilinearDialog::updateVfovLabel()
     const double vfov = 2.0 * std::atan(std::tan(h / 2.0) * viewSettings.outputHeight / viewSettings.outputWidth);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", vfov * 180.0 / M_PI);
-    ui->vertFOVLabel->setText(dialogText("Vert. Sichtfeld (VFoV): %1°").arg(QString::fromLatin1(buffer)));
+    ui->vertFOVLabel->setText(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Vert. Sichtfeld (VFoV): %1°"))
+                                  .arg(QString::fromLatin1(buffer)));
 }
 
 void RectilinearDialog::on_fisheyeEffectEdit_valueChanged(double value)
@@ -891,8 +1012,10 @@ void RectilinearDialog::updateAspectRatioBox(QComboBox* box, const std::vector<A
     if (box->count() == 0)
         return;
     if (width > 0 && height > 0)
-        box->setItemText(0, width >= height ? dialogText("%1:%2").arg(formatRatioNumber(width / height), QStringLiteral("1"))
-                                            : dialogText("%1:%2").arg(QStringLiteral("1"), formatRatioNumber(height / width)));
+        box->setItemText(0, width >= height ? dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "%1:%2"))
+                                                  .arg(formatRatioNumber(width / height), QStringLiteral("1"))
+                                            : dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "%1:%2"))
+                                                  .arg(QStringLiteral("1"), formatRatioNumber(height / width)));
     else
         box->setItemText(0, QString());
     int selected = 0;
@@ -951,27 +1074,30 @@ void RectilinearDialog::fillPresetsBox()
         p.name = dialogText(name).toStdWString();
         return p;
     };
-    presets.push_back(make("Normale perspektivische Projektion", 1, 3000, 2000));
+    presets.push_back(
+        make(QT_TRANSLATE_NOOP("RectilinearDialog", "Normale perspektivische Projektion"), 1, 3000, 2000));
     ViewPreset cube = presets[0];
-    cube.name = dialogText("Würfelseite, 90° quadratisch").toStdWString();
+    cube.name = dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Würfelseite, 90° quadratisch")).toStdWString();
     cube.view.hfov = 90;
     cube.view.pan = 45;
     cube.view.outputWidth = cube.view.outputHeight = 1000;
     presets.push_back(cube);
-    ViewPreset pannini = make("180°-Pannini für Architektur und Skylines", 64, 2350, 1000);
+    ViewPreset pannini =
+        make(QT_TRANSLATE_NOOP("RectilinearDialog", "180°-Pannini für Architektur und Skylines"), 64, 2350, 1000);
     pannini.view.hfov = 180;
     pannini.view.paniniShiftY = 1.5;
     presets.push_back(pannini);
-    ViewPreset planet = make("Little Planet-Panorama", 8, 1000, 1000);
+    ViewPreset planet = make(QT_TRANSLATE_NOOP("RectilinearDialog", "Little Planet-Panorama"), 8, 1000, 1000);
     planet.view.planetFov = 305;
     planet.view.planetTilt = 90;
     presets.push_back(planet);
-    ViewPreset dome = make("180°-Fulldome Projektion", 65536, 1000, 1000);
+    ViewPreset dome = make(QT_TRANSLATE_NOOP("RectilinearDialog", "180°-Fulldome Projektion"), 65536, 1000, 1000);
     dome.view.fisheyeFov = 180;
     dome.view.fisheyeFullFrame = true;
     dome.view.tilt = -90;
     presets.push_back(dome);
-    ViewPreset sphere = make("Vollsphärisches 360°x180°-Panorama", 4, 2000, 1000);
+    ViewPreset sphere =
+        make(QT_TRANSLATE_NOOP("RectilinearDialog", "Vollsphärisches 360°x180°-Panorama"), 4, 2000, 1000);
     sphere.view.mapFov = 360;
     presets.push_back(sphere);
 
@@ -1078,12 +1204,15 @@ void RectilinearDialog::fillLastUsedBox()
         if (!e.isSet)
             break;
         const int i = projectionIndexForKind(e.projection);
-        const QString name = i == 0 && e.projection != 0 ? dialogText("Übersicht") : projections[i].name;
+        const QString name = i == 0 && e.projection != 0
+                                 ? dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Übersicht"))
+                                 : projections[i].name;
         QString tip = presetDescriptionHtml(e, true, name);
-        tip.replace(QStringLiteral("pixels"), dialogText("Pixel"));
-        tip.replace(QStringLiteral("x/y"), dialogText("Position (x/y):"));
-        tip.replace(QStringLiteral("y|p|r"), dialogText("Transformation (y/p/r):"));
-        tip.replace(QStringLiteral("max.size:"), dialogText("Max. Größe:"));
+        tip.replace(QStringLiteral("pixels"), dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Pixel")));
+        tip.replace(QStringLiteral("x/y"), dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Position (x/y):")));
+        tip.replace(QStringLiteral("y|p|r"),
+                    dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Transformation (y/p/r):")));
+        tip.replace(QStringLiteral("max.size:"), dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Max. Größe:")));
         ui->lastUsedBox->addItem(presetDescriptionHtml(e, false, name));
         ui->lastUsedBox->setItemData(ui->lastUsedBox->count() - 1, tip, Qt::ToolTipRole);
     }
@@ -1140,8 +1269,9 @@ void RectilinearDialog::setupForFieldOfViewSelection(int width, int height)
     ui->infoLabel->setStyleSheet(QStringLiteral(
         "QLabel { border-radius: 3px; border-width: 1px; border-style: solid; border-color: #96c8fd; margin: 4px; "
         "padding: 4px; background-color: #c1dfff; color: #244b73;  }"));
-    ui->infoLabel->setText(dialogText("Hinweis: Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im "
-                              "Bild gezoomt werden."));
+    ui->infoLabel->setText(dialogText(QT_TRANSLATE_NOOP(
+        "RectilinearDialog", "Hinweis: Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im "
+                             "Bild gezoomt werden.")));
     ui->infoWidget->show();
     if (wrapProjection) {
         wrapProjection->setKind(1);

@@ -305,8 +305,8 @@ void RectilinearDialog::updatePreviewScrollBars()
             ui->mapVertEdit->setValue(50.0);
         }
     } else if (kind == 64) {
-        hb->setToolTip(dialogText("horizontalen Fluchtpunkt verschieben"));
-        vb->setToolTip(dialogText("vertikalen Fluchtpunkt verschieben"));
+        hb->setToolTip(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "horizontalen Fluchtpunkt verschieben")));
+        vb->setToolTip(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "vertikalen Fluchtpunkt verschieben")));
         const ControlsGuard guard;
         setupCentreScrollBar(hb, a, 2 * a, 1.0 - viewSettings.paniniShiftX * 0.5);
         setupCentreScrollBar(vb, b, 2 * b, 1.0 - viewSettings.paniniShiftY * 0.5);

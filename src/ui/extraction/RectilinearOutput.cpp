@@ -51,7 +51,7 @@ void openProgress()
 {
     if (uiCallbacks && uiCallbacks->progress.beginProgress)
         uiCallbacks->progress.beginProgress(0);
-    uiProgressStatus(dialogText("Projektion erstellen...").toStdWString());
+    uiProgressStatus(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Projektion erstellen...")).toStdWString());
 }
 
 void closeProgress()
@@ -172,7 +172,7 @@ void RectilinearDialog::updateResultLabel(KvRenderer::ProjectionWrap360& wrap, b
     char number[64];
     // The C locale's decimal point whatever the user's locale.
     std::snprintf(number, sizeof number, "%.2f", double(w) * double(h) * 1e-6);
-    const QByteArray pattern = dialogText("%.2f Megapixel").toLatin1();
+    const QByteArray pattern = dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "%.2f Megapixel")).toLatin1();
     const int at = pattern.indexOf("%.2f");
     QString megapixels = QString::fromLatin1(pattern);
     if (at >= 0)
@@ -182,9 +182,12 @@ void RectilinearDialog::updateResultLabel(KvRenderer::ProjectionWrap360& wrap, b
     const int sw = sourcePanorama ? sourcePanorama->width : 0;
     const int sh = sourcePanorama ? sourcePanorama->height : 0;
     QString text =
-        dialogText("<html><head/><body><span style=\"font-weight:600;\"><table><tr><td>Ergebnis: &nbsp;</td><td>%1</td>"
-                   "</tr><tr><td></td><td>%2 x %3 Pixel</td></tr></table></span><br/><span style=\"font-size:%4pt;\">"
-                   "(Originalbild: %5 x %6 Pixel)</span></body></html>")
+        dialogText(
+            QT_TRANSLATE_NOOP(
+                "RectilinearDialog",
+                "<html><head/><body><span style=\"font-weight:600;\"><table><tr><td>Ergebnis: &nbsp;</td><td>%1</td>"
+                "</tr><tr><td></td><td>%2 x %3 Pixel</td></tr></table></span><br/><span style=\"font-size:%4pt;\">"
+                "(Originalbild: %5 x %6 Pixel)</span></body></html>"))
             .arg(megapixels)
             .arg(w)
             .arg(h)
@@ -384,11 +387,14 @@ void RectilinearDialog::on_renderButton_clicked()
         PromptRequest request;
         request.parent = this;
         request.icon = QMessageBox::Question;
-        request.title = dialogText("Hinweis!");
-        request.text = dialogText("Größen über %1 Megapixel können nur direkt auf einen Datenträger ausgegeben werden! "
-                                  "Fortfahren?")
-                           .arg(limit)
-                           .left(1023);
+        request.title = dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Hinweis!"));
+        request.text =
+            dialogText(
+                QT_TRANSLATE_NOOP("RectilinearDialog",
+                                  "Größen über %1 Megapixel können nur direkt auf einen Datenträger ausgegeben werden! "
+                                  "Fortfahren?"))
+                .arg(limit)
+                .left(1023);
         request.buttons = QMessageBox::Yes | QMessageBox::No;
         request.defaultButton = QMessageBox::NoButton;
         if (prompt(request).button == QMessageBox::Yes) {
@@ -405,13 +411,14 @@ void RectilinearDialog::on_renderButton_clicked()
         return;
     if (!rendered) {
         // A failed render is no result: nothing to show, save or remember.
-        criticalBox(this, dialogText("Fehler"), dialogText("Fehler beim Erstellen der Projektion!"));
+        criticalBox(this, dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler")),
+                    dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler beim Erstellen der Projektion!")));
         return;
     }
 
     addLastUsed(viewSettings);
     if (ui->tabWidget->indexOf(ui->resultSheet) != 1)
-        ui->tabWidget->insertTab(1, ui->resultSheet, dialogText("Ergebnis"));
+        ui->tabWidget->insertTab(1, ui->resultSheet, dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Ergebnis")));
     ui->printButton->setEnabled(!QPrinterInfo::availablePrinters().isEmpty());
     ui->saveButton->setEnabled(true);
     ui->tabWidget->setCurrentWidget(ui->resultSheet);
@@ -435,7 +442,8 @@ void RectilinearDialog::renderToDisk()
         addLastUsed(viewSettings);
         on_saveButton_clicked();
     } else {
-        criticalBox(this, dialogText("Fehler"), dialogText("Fehler beim Erstellen der Projektion!"));
+        criticalBox(this, dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler")),
+                    dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler beim Erstellen der Projektion!")));
     }
     delete resultImage;
     resultImage = nullptr;
@@ -523,9 +531,9 @@ void RectilinearDialog::centreResultView(bool repaint)
 void RectilinearDialog::updateZoomLabel()
 {
     if (resultZoom > 0)
-        ui->zoomLabel->setText(dialogText("Ansicht: 1:%1").arg(resultZoom + 1));
+        ui->zoomLabel->setText(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Ansicht: 1:%1")).arg(resultZoom + 1));
     else
-        ui->zoomLabel->setText(dialogText("Ansicht: %1:1").arg(1 - resultZoom));
+        ui->zoomLabel->setText(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Ansicht: %1:1")).arg(1 - resultZoom));
 }
 
 void RectilinearDialog::on_zoomInButton_clicked()
@@ -566,7 +574,7 @@ void RectilinearDialog::on_saveButton_clicked()
     if (!resultImage || !panoramaDocument || !projectDocument || !saveAsImageDialog)
         return;
     PanoramaBase& pano = *panoramaDocument;
-    const std::wstring name = dialogText("unbenannt").toStdWString();
+    const std::wstring name = dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "unbenannt")).toStdWString();
     std::wstring folder = directoryOfPath(name);
     if (folder.empty())
         folder = appSettings.useImportAsExportDir ? appSettings.recentFiles.importDir : extractionExportFolder();
@@ -637,8 +645,9 @@ void RectilinearDialog::on_saveButton_clicked()
         if (written)
             out.lastFormat = out.format;
         else
-            criticalBox(this, dialogText("Fehler!"),
-                        dialogText("Fehler beim Speichern! Datenträger voll oder schreibgeschützt?"));
+            criticalBox(this, dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler!")),
+                        dialogText(QT_TRANSLATE_NOOP(
+                            "RectilinearDialog", "Fehler beim Speichern! Datenträger voll oder schreibgeschützt?")));
     }
     if (first)
         first->metadata.resolution = formerResolution;

@@ -256,7 +256,7 @@ void RectilinearDialog::updatePreviewProjections(bool cursorSet, ColorManagement
         return;
     if (uiCallbacks && uiCallbacks->progress.beginProgress)
         uiCallbacks->progress.beginProgress(0);
-    uiProgressStatus(dialogText("Projektion erstellen...").toStdWString());
+    uiProgressStatus(dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Projektion erstellen...")).toStdWString());
     bool cursor = cursorSet;
     bool ownCursor = false;
     auto setWaitCursor = [&] {

@@ -149,8 +149,9 @@ void RectilinearDialog::renderPreview()
         canvas->setToolTip(dialogText(""));
         return;
     }
-    canvas->setToolTip(dialogText("Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im Bild "
-                                  "gezoomt werden."));
+    canvas->setToolTip(dialogText(QT_TRANSLATE_NOOP(
+        "RectilinearDialog", "Wählen Sie per Maus den gewünschten Bildausschnitt. Mit dem Mausrad kann im Bild "
+                             "gezoomt werden.")));
     KvRenderer::ProjectionWrap360& wrap = *wrapProjection;
     wrap.setProjection(viewSettings, k == 1 && viewSettings.projection == 256 ? 256 : k,
                        ui->planarValidBox->isChecked());

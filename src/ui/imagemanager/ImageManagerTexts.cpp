@@ -36,14 +36,14 @@ constexpr const char* kContext = "ImageManageWidget";
 constexpr int kImageEntries = 34;
 constexpr int kGroupEntries = 16;
 
-QString tr(const char* text)
+QString managerText(const char* text)
 {
     return QCoreApplication::translate(kContext, text);
 }
 
-std::string trUtf8(const char* text)
+std::string managerUtf8(const char* text)
 {
-    return tr(text).toStdString();
+    return managerText(text).toStdString();
 }
 
 template <class... Args>
@@ -108,7 +108,7 @@ QString exposureText(const Texts& texts, bool italicF)
         return fNumber;
     QString text = entry(texts, 17);
     if (entrySize(texts, 18) >= 2)
-        text += tr(" bei ") + fNumber;
+        text += managerText(QT_TRANSLATE_NOOP("ImageManageWidget", " bei ")) + fNumber;
     return text;
 }
 
@@ -134,7 +134,7 @@ bool isFloatType(uint32_t pixelType)
 std::string depthText(const PanoImage& image)
 {
     const int bits = image.channels > 0 ? image.bytesPerPixel * 8 / image.channels : 0;
-    const std::wstring text = trFormat(kContext, "%d Bit/Kanal (%s)", 256, bits,
+    const std::wstring text = trFormat(kContext, QT_TRANSLATE_NOOP("ImageManageWidget", "%d Bit/Kanal (%s)"), 256, bits,
                                        isFloatType(image.pixelType) ? "float" : "integer");
     return QString::fromStdWString(text).toStdString();
 }
@@ -142,10 +142,10 @@ std::string depthText(const PanoImage& image)
 std::string lensKindText(int kind)
 {
     if (kind == 3)
-        return trUtf8("Vollbild-Fischauge (fullframe)");
+        return managerUtf8(QT_TRANSLATE_NOOP("ImageManageWidget", "Vollbild-Fischauge (fullframe)"));
     if (kind == 4)
-        return trUtf8("Rundbild-Fischauge (circular)");
-    return trUtf8("reguläres Objektiv");
+        return managerUtf8(QT_TRANSLATE_NOOP("ImageManageWidget", "Rundbild-Fischauge (circular)"));
+    return managerUtf8(QT_TRANSLATE_NOOP("ImageManageWidget", "reguläres Objektiv"));
 }
 
 int lensKindOf(const PanoramaBase& panorama)
@@ -302,7 +302,7 @@ int ImageManagerTexts::groupValueTexts(PanoramaBase* panorama, int group, Texts&
     const bool multiRow = panorama->kind == kPanoramaMultiRow;
     const int stage = panorama->state != nullptr ? panorama->state->stage : 0;
     const double focal = panorama->options != nullptr ? panorama->options->focalLength : 0.0;
-    const std::string variable = trUtf8("variabel");
+    const std::string variable = managerUtf8(QT_TRANSLATE_NOOP("ImageManageWidget", "variabel"));
     for (InputImage* image : panorama->images) {
         if (image == nullptr || !image->image || !image->workImage || image->lensGroup != group)
             continue;
@@ -341,7 +341,7 @@ int ImageManagerTexts::groupValueTexts(PanoramaBase* panorama, int group, Texts&
         }
     }
     if (texts[1] != variable)
-        texts[1] += trUtf8(" Pixel");
+        texts[1] += managerUtf8(QT_TRANSLATE_NOOP("ImageManageWidget", " Pixel"));
     fillDashes(texts);
     return count;
 }
@@ -350,13 +350,20 @@ QString ImageManagerTexts::pictureInfoHtml(const Texts& texts)
 {
     QString html = QStringLiteral("<table cellspacing=\"6\"><tr><td width=\"%1\" valign=\"middle\">");
     html += QStringLiteral("\vth\v</td><td valign=\"top\">");
-    html += tr("<nobr>Name: ") + entry(texts, 16) + QStringLiteral("</nobr><br/>");
-    html += tr("<nobr>Brennweite: ") + focalText(texts) + QStringLiteral("</nobr><br/>");
-    html += tr("<nobr>Belichtung: ") + exposureText(texts, false) + QStringLiteral("</nobr><br/>");
-    html += tr("<nobr>ISO: ") + entry(texts, 19) + QStringLiteral("</nobr><br/>");
-    html += tr("<nobr>Abmessungen: ") + entry(texts, 1) + tr(" Pixel ") + QStringLiteral("</nobr><br/>");
-    html += tr("<nobr>Farbtiefe: ") + entry(texts, 2) + QStringLiteral("</nobr><br/>");
-    html += tr("<nobr>Aufnahmedatum: ") + entry(texts, 20) + QStringLiteral("</nobr></td></tr></table>");
+    html += managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "<nobr>Name: ")) + entry(texts, 16) +
+            QStringLiteral("</nobr><br/>");
+    html += managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "<nobr>Brennweite: ")) + focalText(texts) +
+            QStringLiteral("</nobr><br/>");
+    html += managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "<nobr>Belichtung: ")) + exposureText(texts, false) +
+            QStringLiteral("</nobr><br/>");
+    html += managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "<nobr>ISO: ")) + entry(texts, 19) +
+            QStringLiteral("</nobr><br/>");
+    html += managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "<nobr>Abmessungen: ")) + entry(texts, 1) +
+            managerText(QT_TRANSLATE_NOOP("ImageManageWidget", " Pixel ")) + QStringLiteral("</nobr><br/>");
+    html += managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "<nobr>Farbtiefe: ")) + entry(texts, 2) +
+            QStringLiteral("</nobr><br/>");
+    html += managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "<nobr>Aufnahmedatum: ")) + entry(texts, 20) +
+            QStringLiteral("</nobr></td></tr></table>");
     return html;
 }
 
@@ -396,14 +403,19 @@ QString link(const char* name, const QString& text)
 
 QString ImageManagerTexts::pictureNameDateHtml(const Texts& texts)
 {
-    return QStringLiteral("<table>") + labelledRow(tr("Name &nbsp;"), entry(texts, 16)) +
-           labelledRow(tr("Aufnahmedatum &nbsp;"), entry(texts, 20)) + QStringLiteral("</table>");
+    return QStringLiteral("<table>") +
+           labelledRow(managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "Name &nbsp;")), entry(texts, 16)) +
+           labelledRow(managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "Aufnahmedatum &nbsp;")), entry(texts, 20)) +
+           QStringLiteral("</table>");
 }
 
 QString ImageManagerTexts::pictureExposureHtml(const Texts& texts)
 {
-    return QStringLiteral("<table>") + labelledRow(tr("Belichtung &nbsp;"), exposureText(texts, true)) +
-           labelledRow(tr("ISO &nbsp;"), entry(texts, 19)) + QStringLiteral("</table>");
+    return QStringLiteral("<table>") +
+           labelledRow(managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "Belichtung &nbsp;")),
+                       exposureText(texts, true)) +
+           labelledRow(managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "ISO &nbsp;")), entry(texts, 19)) +
+           QStringLiteral("</table>");
 }
 
 QString ImageManagerTexts::orientationHtml(const Texts& texts, int mode, const ImageOptimisationSummary& summary) const
@@ -417,7 +429,8 @@ QString ImageManagerTexts::orientationHtml(const Texts& texts, int mode, const I
                     next + link("pitch", entry(texts, 25)) + next + link("roll", entry(texts, 26)) +
                     QStringLiteral("</td></tr>") + spacerRow(3);
         } else if (aligned) {
-            html += open + tr("nicht zugeordnet") + QStringLiteral("</td></tr>") + spacerRow(1);
+            html += open + managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "nicht zugeordnet")) +
+                    QStringLiteral("</td></tr>") + spacerRow(1);
         } else {
             html += open + entry(texts, 24) + next + entry(texts, 25) + next + entry(texts, 26) +
                     QStringLiteral("</td></tr>") + spacerRow(3);
@@ -439,18 +452,18 @@ QString ImageManagerTexts::viewpointHtml(const Texts& texts, int mode, const Ima
         html += QStringLiteral("<tr>") + blank + QStringLiteral("</tr><tr>") + blank + QStringLiteral("</tr>");
     } else if (summary.noViewpointValues) {
         html += QStringLiteral("<tr><td rowspan=\"2\" valign=\"middle\" align=\"center\"") + valueColour +
-                QStringLiteral("><a  class = \"vp\" name=\"vp\" href=\"vp\">") + tr("bearbeiten") +
-                QStringLiteral("</a></td>") + blank + QStringLiteral("</tr><tr>") + blank + blank +
-                QStringLiteral("</tr>");
+                QStringLiteral("><a  class = \"vp\" name=\"vp\" href=\"vp\">") +
+                managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "bearbeiten")) + QStringLiteral("</a></td>") +
+                blank + QStringLiteral("</tr><tr>") + blank + blank + QStringLiteral("</tr>");
     } else {
         html += QStringLiteral("<tr><td align=\"right\"") + labelColour + QStringLiteral(">") +
-                tr("vyaw|vpitch &nbsp;") + QStringLiteral("</td><td") + valueColour +
-                QStringLiteral("><a  class = \"vp1\" name=\"vp1\" href=\"vp1\">") + entry(texts, 27) +
+                managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "vyaw|vpitch &nbsp;")) + QStringLiteral("</td><td") +
+                valueColour + QStringLiteral("><a  class = \"vp1\" name=\"vp1\" href=\"vp1\">") + entry(texts, 27) +
                 QStringLiteral("</a>, <a  class = \"vp2\" name=\"vp2\" href=\"vp2\">") + entry(texts, 28) +
                 QStringLiteral("</a></td></tr>");
         html += QStringLiteral("<tr><td align=\"right\"") + labelColour + QStringLiteral(">") +
-                tr("vx|vy|vz &nbsp;") + QStringLiteral("</td><td") + valueColour +
-                QStringLiteral("><a  class=\"vp3\" name=\"vp3\" href=\"vp3\">") + entry(texts, 29) +
+                managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "vx|vy|vz &nbsp;")) + QStringLiteral("</td><td") +
+                valueColour + QStringLiteral("><a  class=\"vp3\" name=\"vp3\" href=\"vp3\">") + entry(texts, 29) +
                 QStringLiteral("</a>, <a  class=\"vp4\" name=\"vp4\" href=\"vp4\">") + entry(texts, 30) +
                 QStringLiteral("</a>, <a  class=\"vp5\" name=\"vp5\" href=\"vp5\">") + entry(texts, 31) +
                 QStringLiteral("</a></td></tr>");
@@ -462,13 +475,14 @@ QString ImageManagerTexts::exposureHtml(const Texts& texts, const ImageOptimisat
 {
     QString html = QStringLiteral("<table>");
     if (summary.inAlignedSet && aligned) {
-        html += QStringLiteral("<tr><td align=\"right\"") + labelColour + QStringLiteral(">") + tr("Belichtung") +
-                QStringLiteral("&nbsp;</td><td ") + valueColour +
-                QStringLiteral("><a  class=\"exposure\" name=\"exposure\" href=\"exposure\">") + entry(texts, 21) +
-                QStringLiteral("</a></td></tr>");
+        html += QStringLiteral("<tr><td align=\"right\"") + labelColour + QStringLiteral(">") +
+                managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "Belichtung")) + QStringLiteral("&nbsp;</td><td ") +
+                valueColour + QStringLiteral("><a  class=\"exposure\" name=\"exposure\" href=\"exposure\">") +
+                entry(texts, 21) + QStringLiteral("</a></td></tr>");
         if (entrySize(texts, 32) > 0 && entrySize(texts, 33) > 0) {
             html += QStringLiteral("<tr><td align=\"right\"") + labelColour + QStringLiteral(">") +
-                    tr("Weißabgleich (R/B)") + QStringLiteral("&nbsp;</td><td") + valueColour +
+                    managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "Weißabgleich (R/B)")) +
+                    QStringLiteral("&nbsp;</td><td") + valueColour +
                     QStringLiteral("><a  class=\"wbred\" name=\"wbred\" href=\"wbred\">") + entry(texts, 32) +
                     QStringLiteral("</a> &nbsp;<a  class=\"wbblue\" name=\"wbblue\" href=\"wbblue\">") +
                     entry(texts, 33) + QStringLiteral("</a></td></tr>");
@@ -495,12 +509,14 @@ QString ImageManagerTexts::lensPropertiesHtml(const Texts& texts, bool lensHover
             html += labelledRow(QStringLiteral("&nbsp;"), QStringLiteral("&nbsp;"));
         } else {
             html += QStringLiteral("<tr><td align=\"right\"") + labelColour + QStringLiteral("><b>") +
-                    tr("Brennweite &nbsp;") + QStringLiteral("</b></td><td") + valueColour +
+                    managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "Brennweite &nbsp;")) +
+                    QStringLiteral("</b></td><td") + valueColour +
                     QStringLiteral("><a class=\"focal1\" name=\"focal1\" href=\"focal1\"><b>") + focalText(texts) +
                     QStringLiteral("</b>, ") + entry(texts, 6) + QStringLiteral("</a></td></tr>");
         }
-        html += labelledRow(tr("Abmessungen &nbsp;"),
-                            entry(texts, 1) + QStringLiteral(" (") + entry(texts, 2) + tr(")"));
+        html += labelledRow(managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "Abmessungen &nbsp;")),
+                            entry(texts, 1) + QStringLiteral(" (") + entry(texts, 2) +
+                                managerText(QT_TRANSLATE_NOOP("ImageManageWidget", ")")));
         html += QStringLiteral("</table></td>");
         if ((cats & (kImageManagerOrientation | kImageManagerExposure)) && !document &&
             ((cats & kImageManagerOrientation) || aligned))
@@ -510,10 +526,11 @@ QString ImageManagerTexts::lensPropertiesHtml(const Texts& texts, bool lensHover
         wrote = true;
         html += QStringLiteral("<td><table>");
         html += QStringLiteral("<tr><td align=\"right\"") + labelColour + QStringLiteral("><b>") +
-                tr("Brennweite (berechnet) &nbsp;") + QStringLiteral("</b></td><td") + valueColour +
+                managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "Brennweite (berechnet) &nbsp;")) +
+                QStringLiteral("</b></td><td") + valueColour +
                 QStringLiteral("><a class=\"focal2\" name=\"focal2\" href=\"focal2\"><b>") + entry(texts, 4) +
                 QStringLiteral("</b></a></td></tr>");
-        html += labelledRow(tr("HFoV &nbsp;"), entry(texts, 5));
+        html += labelledRow(managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "HFoV &nbsp;")), entry(texts, 5));
         html += QStringLiteral("</table></td>");
         if (aligned)
             html += separator;
@@ -524,18 +541,21 @@ QString ImageManagerTexts::lensPropertiesHtml(const Texts& texts, bool lensHover
         const QString vignLink = multiRow ? QStringLiteral("vign") : QStringLiteral("vign_sr");
         html += QStringLiteral("<td><table><tr>");
         if (cats & kImageManagerOrientation)
-            html += coefficientLinkCell("lens", lensLink, lensHover, texts, 7, 12,
-                                        tr("Objektiv-Parameter [a,b,c,d,x,y]...&nbsp;"));
+            html += coefficientLinkCell(
+                "lens", lensLink, lensHover, texts, 7, 12,
+                managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "Objektiv-Parameter [a,b,c,d,x,y]...&nbsp;")));
         else
             html += QStringLiteral("<td>&nbsp;</td>");
         html += QStringLiteral("</tr><tr>");
         if (cats & kImageManagerExposure)
-            html += coefficientLinkCell("vign", vignLink, vignHover, texts, 13, 15,
-                                        tr("Vignettierung [v1,v2,v3]...&nbsp;"));
+            html += coefficientLinkCell(
+                "vign", vignLink, vignHover, texts, 13, 15,
+                managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "Vignettierung [v1,v2,v3]...&nbsp;")));
         html += QStringLiteral("</tr></table></td>");
     } else if (!wrote) {
-        const QString countText =
-            count == 1 ? tr("1 Bild") : tr("%d Bilder").replace(QStringLiteral("%d"), QString::number(count));
+        const QString countText = count == 1 ? managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "1 Bild"))
+                                             : managerText(QT_TRANSLATE_NOOP("ImageManageWidget", "%d Bilder"))
+                                                   .replace(QStringLiteral("%d"), QString::number(count));
         html += QStringLiteral("<td><table>") + labelledRow(countText, QStringLiteral("&nbsp;")) +
                 labelledRow(QStringLiteral("&nbsp;"), QStringLiteral("&nbsp;")) + QStringLiteral("</table></td>");
     }

@@ -309,13 +309,14 @@ void PrintPosterDialog::closeProgress()
 void PrintPosterDialog::on_printAction_triggered()
 {
     if (checkedPageCount() == 0) {
-        informationBox(this, trObject("Hinweis"), trObject("Es ist keine Seite zum Drucken ausgewählt!"));
+        informationBox(this, trObject(QT_TRANSLATE_NOOP("QObject", "Hinweis")),
+                       trObject(QT_TRANSLATE_NOOP("QObject", "Es ist keine Seite zum Drucken ausgewählt!")));
         return;
     }
     if (!printerDC)
         return;
     platform::PrintDevice* dc = printerDC.get();
-    std::wstring name = trObject("Panorama-Bild").toStdWString();
+    std::wstring name = trObject(QT_TRANSLATE_NOOP("QObject", "Panorama-Bild")).toStdWString();
     if (name.size() > 255)
         name.resize(255);
     if (!dc->startDoc(name)) {
@@ -328,7 +329,8 @@ void PrintPosterDialog::on_printAction_triggered()
     bool failed = false;
     const auto fail = [&] {
         if (!failed)
-            criticalBox(this, trObject("Fehler"), trObject("Fehler beim Drucken"));
+            criticalBox(this, trObject(QT_TRANSLATE_NOOP("QObject", "Fehler")),
+                        trObject(QT_TRANSLATE_NOOP("QObject", "Fehler beim Drucken")));
         failed = true;
     };
     for (int r = 0; r < rows && !failed; ++r)
@@ -341,7 +343,7 @@ void PrintPosterDialog::on_printAction_triggered()
                 continue;
             }
             progressDialog = new ProgressDialog(this);
-            progressDialog->setWindowTitle(trObject("Drucken..."));
+            progressDialog->setWindowTitle(trObject(QT_TRANSLATE_NOOP("QObject", "Drucken...")));
             progressDialog->open();
             dc->setTransparentBackground();
             dc->enableColorMatching();

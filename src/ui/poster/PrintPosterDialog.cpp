@@ -135,13 +135,16 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint |
                    Qt::WindowCloseButtonHint);
 
-    unitBox->addItem(trObject("Millimeter"));
-    unitBox->addItem(trObject("Zoll"));
-    for (const char* text : {"Links-oben", "Links-Mitte", "Links-unten", "Mitte-oben", "Zentriert", "Mitte-unten",
-                             "Rechts-oben", "Rechts-Mitte", "Rechts-unten"})
+    unitBox->addItem(trObject(QT_TRANSLATE_NOOP("QObject", "Millimeter")));
+    unitBox->addItem(trObject(QT_TRANSLATE_NOOP("QObject", "Zoll")));
+    for (const char* text : {QT_TRANSLATE_NOOP("QObject", "Links-oben"), QT_TRANSLATE_NOOP("QObject", "Links-Mitte"),
+                             QT_TRANSLATE_NOOP("QObject", "Links-unten"), QT_TRANSLATE_NOOP("QObject", "Mitte-oben"),
+                             QT_TRANSLATE_NOOP("QObject", "Zentriert"), QT_TRANSLATE_NOOP("QObject", "Mitte-unten"),
+                             QT_TRANSLATE_NOOP("QObject", "Rechts-oben"), QT_TRANSLATE_NOOP("QObject", "Rechts-Mitte"),
+                             QT_TRANSLATE_NOOP("QObject", "Rechts-unten")})
         positionBox->addItem(trObject(text));
-    borderUnitBox->addItem(trObject("Millimeter"));
-    borderUnitBox->addItem(trObject("Zoll"));
+    borderUnitBox->addItem(trObject(QT_TRANSLATE_NOOP("QObject", "Millimeter")));
+    borderUnitBox->addItem(trObject(QT_TRANSLATE_NOOP("QObject", "Zoll")));
 
     toolbarHost = new QMainWindow(topToolbarWidget);
     // A main window makes itself a window of its own; this one is a plain
@@ -171,9 +174,9 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
     zoomInAction->setIcon(svgIconById(37));
     zoomOutAction->setIcon(svgIconById(38));
     cancelAction->setIcon(svgIconById(28));
-    printAction->setIconText(trObject("Drucken"));
-    printerSetupAction->setIconText(trObject("Einrichten..."));
-    cancelAction->setIconText(trObject("Schließen"));
+    printAction->setIconText(trObject(QT_TRANSLATE_NOOP("QObject", "Drucken")));
+    printerSetupAction->setIconText(trObject(QT_TRANSLATE_NOOP("QObject", "Einrichten...")));
+    cancelAction->setIconText(trObject(QT_TRANSLATE_NOOP("QObject", "Schließen")));
     // These show their icon alone; their tool tips are set in the form and
     // stay.
     for (QAction* iconOnly : {pageSizeAction, zoomInAction, zoomOutAction}) {
@@ -434,7 +437,7 @@ void PrintPosterDialog::createPageButtons()
         builtColumns = columns;
         builtRows = rows;
         deletePageButtons();
-        const QString tip = trObject("Diese Seite drucken");
+        const QString tip = trObject(QT_TRANSLATE_NOOP("QObject", "Diese Seite drucken"));
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 auto* box = new QCheckBox(previewArea->viewport());
@@ -803,9 +806,10 @@ void PrintPosterDialog::on_previewArea_customContextMenuRequested(const QPoint& 
 void PrintPosterDialog::checkBox_stateChanged(int)
 {
     pagesLabel->setText(QString::fromStdWString(
-        formatBounded(512, translatedFormat("QObject", "Seitenzahl: %d x %d Seiten"), int(columns), int(rows))));
-    selectedLabel->setText(QString::fromStdWString(
-        formatBounded(512, translatedFormat("QObject", "%d Seite(n) ausgewählt"), checkedPageCount())));
+        formatBounded(512, translatedFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Seitenzahl: %d x %d Seiten")),
+                      int(columns), int(rows))));
+    selectedLabel->setText(QString::fromStdWString(formatBounded(
+        512, translatedFormat("QObject", QT_TRANSLATE_NOOP("QObject", "%d Seite(n) ausgewählt")), checkedPageCount())));
 }
 
 // ---- Window events -------------------------------------------------------------

@@ -206,14 +206,17 @@ QString panelText(const char* text)
 
 void reportLoadFailure(QWidget* parent)
 {
-    criticalBox(parent, panelText("Fehler!"), panelText("Einstellung konnte nicht geladen werden!"));
+    criticalBox(parent, panelText(QT_TRANSLATE_NOOP("ToolPresets", "Fehler!")),
+                panelText(QT_TRANSLATE_NOOP("ToolPresets", "Einstellung konnte nicht geladen werden!")));
 }
 
 void reportSaveFailure(QWidget* parent)
 {
-    criticalBox(parent, panelText("Fehler"),
-                panelText("Einstellung konnte nicht gespeichert werden!\nDie Bezeichnung enthielt möglicherweise "
-                          "ein ungültiges Zeichen."));
+    criticalBox(
+        parent, panelText(QT_TRANSLATE_NOOP("ToolPresets", "Fehler")),
+        panelText(QT_TRANSLATE_NOOP(
+            "ToolPresets", "Einstellung konnte nicht gespeichert werden!\nDie Bezeichnung enthielt möglicherweise "
+                           "ein ungültiges Zeichen.")));
 }
 
 // The overwrite question for an existing preset; true to go on.
@@ -221,8 +224,10 @@ bool mayWrite(QWidget* parent, const std::wstring& path)
 {
     if (!fileExists(path))
         return true;
-    return askYesNo(parent, QMessageBox::Question, panelText("Hinweis"),
-                    panelText("Eine Einstellung mit dieser Bezeichnung existiert bereits!\nÜberschreiben?")) ==
+    return askYesNo(
+               parent, QMessageBox::Question, panelText(QT_TRANSLATE_NOOP("ToolPresets", "Hinweis")),
+               panelText(QT_TRANSLATE_NOOP(
+                   "ToolPresets", "Eine Einstellung mit dieser Bezeichnung existiert bereits!\nÜberschreiben?"))) ==
            QMessageBox::Yes;
 }
 
@@ -244,8 +249,8 @@ void saveSections(QWidget* parent, const wchar_t* folder, Offered offered, Write
     if (!d.panorama || settingsFolderPath().empty())
         return;
     int32_t chosen = 0;
-    const QString name = SavePostProcessingDialog::getSettingsName(parent, panelText("Einstellungen speichern"),
-                                                                   offered(d.panorama), chosen);
+    const QString name = SavePostProcessingDialog::getSettingsName(
+        parent, panelText(QT_TRANSLATE_NOOP("ToolPresets", "Einstellungen speichern")), offered(d.panorama), chosen);
     if (name.isEmpty())
         return;
     if (!mayWrite(parent, presetFilePath(folder, name)))

@@ -74,9 +74,10 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
     widget = makePanelWidget(host, "alignMrWidget", 6);
     widget->resize(306, 377);
     QVBoxLayout* top = panelLayout(widget);
-    alignMrAccordion = makePanelHeading(widget, "alignMrAccordion", formText("Bildausrichtung bearbeiten"), true);
+    alignMrAccordion = makePanelHeading(
+        widget, "alignMrAccordion", formText(QT_TRANSLATE_NOOP("alignMrWidget", "Bildausrichtung bearbeiten")), true);
 
-    alignMrContentWidget = new QGroupBox(formText("Aktuelles Bild"), widget);
+    alignMrContentWidget = new QGroupBox(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Aktuelles Bild")), widget);
     alignMrContentWidget->setObjectName(QStringLiteral("alignMrContentWidget"));
     QFont normal = alignMrContentWidget->font();
     normal.setBold(false);
@@ -112,19 +113,19 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
     alignBox->setMinimumSize(288, 151);
     alignBox->setMaximumHeight(151);
     auto* angles = new QGridLayout(alignBox);
-    alignMRLabel = new QLabel(formText("Bild x:"), alignBox);
+    alignMRLabel = new QLabel(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Bild x:")), alignBox);
     alignMRLabel->setObjectName(QStringLiteral("alignMRLabel"));
     makeBold(alignMRLabel);
-    positionLabel = new QLabel(formText("Position:"), alignBox);
+    positionLabel = new QLabel(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Position:")), alignBox);
     positionLabel->setObjectName(QStringLiteral("positionLabel"));
     positionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     makeBold(positionLabel);
-    mrYawLabel = valueLabel(alignBox, "mrYawLabel", "yaw", "Yaw:");
+    mrYawLabel = valueLabel(alignBox, "mrYawLabel", "yaw", QT_TRANSLATE_NOOP("alignMrWidget", "Yaw:"));
     mrYawLabel->setCursor(Qt::PointingHandCursor);
     mrYawEdit = edit(alignBox, "mrYawEdit", 0.0, 360.0, 0.1, degrees);
-    mrPitchLabel = valueLabel(alignBox, "mrPitchLabel", "pitch", "Pitch:");
+    mrPitchLabel = valueLabel(alignBox, "mrPitchLabel", "pitch", QT_TRANSLATE_NOOP("alignMrWidget", "Pitch:"));
     mrPitchEdit = edit(alignBox, "mrPitchEdit", -90.0, 90.0, 0.1, degrees);
-    mrRollLabel = valueLabel(alignBox, "mrRollLabel", "roll", "Roll:");
+    mrRollLabel = valueLabel(alignBox, "mrRollLabel", "roll", QT_TRANSLATE_NOOP("alignMrWidget", "Roll:"));
     mrRollEdit = edit(alignBox, "mrRollEdit", 0.0, 360.0, 0.1, degrees);
     angles->addWidget(alignMRLabel, 0, 0, 1, 2);
     angles->addWidget(positionLabel, 1, 0, 1, 2);
@@ -136,22 +137,24 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
     angles->addWidget(mrRollEdit, 4, 1);
     column->addWidget(alignBox);
 
-    displacementBox = new QGroupBox(formText("Viewpoint-Korrektur:"), alignMrContentWidget);
+    displacementBox =
+        new QGroupBox(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Viewpoint-Korrektur:")), alignMrContentWidget);
     displacementBox->setObjectName(QStringLiteral("displacementBox"));
     displacementBox->setFlat(true);
     displacementBox->setCheckable(true);
     displacementBox->setChecked(true);
     displacementBox->setMinimumWidth(288);
     auto* viewpoint = new QGridLayout(displacementBox);
-    vpYawLabel = valueLabel(displacementBox, "vpYawLabel", "vpyaw", "VP-Yaw:");
+    vpYawLabel = valueLabel(displacementBox, "vpYawLabel", "vpyaw", QT_TRANSLATE_NOOP("alignMrWidget", "VP-Yaw:"));
     vpYawEdit = edit(displacementBox, "vpYawEdit", -180.0, 180.0, 0.1, degrees);
-    vpPitchLabel = valueLabel(displacementBox, "vpPitchLabel", "vppitch", "VP-Pitch:");
+    vpPitchLabel =
+        valueLabel(displacementBox, "vpPitchLabel", "vppitch", QT_TRANSLATE_NOOP("alignMrWidget", "VP-Pitch:"));
     vpPitchEdit = edit(displacementBox, "vpPitchEdit", -180.0, 180.0, 0.1, degrees);
-    vpXLabel = valueLabel(displacementBox, "vpXLabel", "vpx", "VP-X:");
+    vpXLabel = valueLabel(displacementBox, "vpXLabel", "vpx", QT_TRANSLATE_NOOP("alignMrWidget", "VP-X:"));
     vpXEdit = edit(displacementBox, "vpXEdit", -2.0, 2.0, 0.01, QString());
-    vpYLabel = valueLabel(displacementBox, "vpYLabel", "vpy", "VP-Y:");
+    vpYLabel = valueLabel(displacementBox, "vpYLabel", "vpy", QT_TRANSLATE_NOOP("alignMrWidget", "VP-Y:"));
     vpYEdit = edit(displacementBox, "vpYEdit", -2.0, 2.0, 0.01, QString());
-    vpZLabel = valueLabel(displacementBox, "vpZLabel", "vpz", "VP-Z:");
+    vpZLabel = valueLabel(displacementBox, "vpZLabel", "vpz", QT_TRANSLATE_NOOP("alignMrWidget", "VP-Z:"));
     vpZEdit = edit(displacementBox, "vpZEdit", -2.0, 2.0, 0.01, QString());
     const std::array<SliderPopupLabel*, 5> vpLabels = {vpYawLabel, vpPitchLabel, vpXLabel, vpYLabel, vpZLabel};
     const std::array<QDoubleSpinBox*, 5> vpEdits = viewpointEdits();

@@ -111,10 +111,11 @@ ToolboxBlend::~ToolboxBlend()
 
 void ToolboxBlend::buildForm()
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("blendWidget", text); };
+    const auto formText = [](const char* text) { return QCoreApplication::translate("blendWidget", text); };
     widget = makePanelWidget(host, "blendWidget", 2);
     widget->resize(306, 237);
-    blendAccordion = makePanelHeading(widget, "blendAccordion", tr("Überblendungen bearbeiten"), true);
+    blendAccordion = makePanelHeading(widget, "blendAccordion",
+                                      formText(QT_TRANSLATE_NOOP("blendWidget", "Überblendungen bearbeiten")), true);
 
     blendContentWidget = new QWidget(widget);
     blendContentWidget->setObjectName(QStringLiteral("blendContentWidget"));
@@ -124,12 +125,12 @@ void ToolboxBlend::buildForm()
     content->setContentsMargins(4, 4, 4, 4);
     panelLayout(widget)->addWidget(blendContentWidget);
 
-    blendBox = new QGroupBox(tr("Aktuelle Überlappung"), blendContentWidget);
+    blendBox = new QGroupBox(formText(QT_TRANSLATE_NOOP("blendWidget", "Aktuelle Überlappung")), blendContentWidget);
     blendBox->setObjectName(QStringLiteral("blendBox"));
     blendBox->setFixedHeight(151);
     content->addWidget(blendBox);
     auto* box = new QVBoxLayout(blendBox);
-    blendStatus = new QLabel(tr("Bild x und y:"), blendBox);
+    blendStatus = new QLabel(formText(QT_TRANSLATE_NOOP("blendWidget", "Bild x und y:")), blendBox);
     blendStatus->setObjectName(QStringLiteral("blendStatus"));
     makeBold(blendStatus);
     box->addWidget(blendStatus);
@@ -146,30 +147,32 @@ void ToolboxBlend::buildForm()
         row->addWidget(value);
         box->addLayout(row);
     };
-    addBarRow(label6, "label6", tr("Breite Überblendung (%):"), blendWidthBar, "blendWidthBar", 1, blendWidthLabel,
-              "blendWidthLabel");
-    addBarRow(label7, "label7", tr("Position Überblendung:"), blendPosBar, "blendPosBar", 0, blendPosLabel,
-              "blendPosLabel");
+    addBarRow(label6, "label6", formText(QT_TRANSLATE_NOOP("blendWidget", "Breite Überblendung (%):")), blendWidthBar,
+              "blendWidthBar", 1, blendWidthLabel, "blendWidthLabel");
+    addBarRow(label7, "label7", formText(QT_TRANSLATE_NOOP("blendWidget", "Position Überblendung:")), blendPosBar,
+              "blendPosBar", 0, blendPosLabel, "blendPosLabel");
 
     methodWidget = new QWidget(blendContentWidget);
     methodWidget->setObjectName(QStringLiteral("widget"));
     methodWidget->setFixedSize(297, 39);
     content->addWidget(methodWidget);
     auto* method = new QHBoxLayout(methodWidget);
-    blendMethodLabel = new QLabel(tr("Überblenden:"), methodWidget);
+    blendMethodLabel = new QLabel(formText(QT_TRANSLATE_NOOP("blendWidget", "Überblenden:")), methodWidget);
     blendMethodLabel->setObjectName(QStringLiteral("blendMethodLabel"));
     blendMethodLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const QString labelTip =
-        tr("Das Standardvefahren bietet ein hochwertiges und sehr schnelles Überblenden, das adaptive Verfahren "
-           "analysisiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)");
+    const QString labelTip = formText(QT_TRANSLATE_NOOP(
+        "blendWidget",
+        "Das Standardvefahren bietet ein hochwertiges und sehr schnelles Überblenden, das adaptive Verfahren "
+        "analysisiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)"));
     blendMethodLabel->setToolTip(labelTip);
     blendMethodLabel->setStatusTip(labelTip);
     blendMultibandBox = new QComboBox(methodWidget);
     blendMultibandBox->setObjectName(QStringLiteral("blendMultibandBox"));
     blendMultibandBox->setFixedWidth(189);
-    const QString boxTip =
-        tr("Das Standardverfahren bietet ein hochwertiges und schnelles Überblenden, das adaptive Verfahren "
-           "analysiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)");
+    const QString boxTip = formText(QT_TRANSLATE_NOOP(
+        "blendWidget",
+        "Das Standardverfahren bietet ein hochwertiges und schnelles Überblenden, das adaptive Verfahren "
+        "analysiert den Bildinhalt und vermeidet Fehler bei bewegten Objekten (Geisterbilder)"));
     blendMultibandBox->setToolTip(boxTip);
     blendMultibandBox->setStatusTip(boxTip);
     method->addWidget(blendMethodLabel);

@@ -168,9 +168,10 @@ ToolboxDetails::~ToolboxDetails()
 
 void ToolboxDetails::buildForm()
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("detailsWidget", text); };
+    const auto formText = [](const char* text) { return QCoreApplication::translate("detailsWidget", text); };
     widget = makePanelWidget(host, "detailsWidget", 6);
-    detailsAccordion = makePanelHeading(widget, "detailsAccordion", tr("Details bearbeiten"), true);
+    detailsAccordion = makePanelHeading(widget, "detailsAccordion",
+                                        formText(QT_TRANSLATE_NOOP("detailsWidget", "Details bearbeiten")), true);
 
     detailsContentWidget = new QGroupBox(widget);
     detailsContentWidget->setObjectName(QStringLiteral("detailsContentWidget"));
@@ -179,31 +180,42 @@ void ToolboxDetails::buildForm()
     auto* grid = new QGridLayout(detailsContentWidget);
     grid->setVerticalSpacing(4);
 
-    label = new QLabel(tr("Kachel verschieben:"), detailsContentWidget);
+    label = new QLabel(formText(QT_TRANSLATE_NOOP("detailsWidget", "Kachel verschieben:")), detailsContentWidget);
     label->setObjectName(QStringLiteral("label"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const QString vertical = tr("Kachelpaar vertikal zueinander verschieben");
-    const QString horizontal = tr("Kachelpaar horizontal zueinander verschieben");
+    const QString vertical = formText(QT_TRANSLATE_NOOP("detailsWidget", "Kachelpaar vertikal zueinander verschieben"));
+    const QString horizontal =
+        formText(QT_TRANSLATE_NOOP("detailsWidget", "Kachelpaar horizontal zueinander verschieben"));
     tileUpButton = makeArrow(detailsContentWidget, "tileUpButton", kIconUp, vertical);
     tileLeftButton = makeArrow(detailsContentWidget, "tileLeftButton", kIconLeft, horizontal);
-    tileResetButton = makeArrow(detailsContentWidget, "tileResetButton", kIconReset,
-                                tr("Position des aktuellen Kachelpaares zurücksetzen"));
+    tileResetButton =
+        makeArrow(detailsContentWidget, "tileResetButton", kIconReset,
+                  formText(QT_TRANSLATE_NOOP("detailsWidget", "Position des aktuellen Kachelpaares zurücksetzen")));
     tileRightButton = makeArrow(detailsContentWidget, "tileRightButton", kIconRight, horizontal);
     tileDownButton = makeArrow(detailsContentWidget, "tileDownButton", kIconDown, vertical);
 
-    tileLabel2 = new QLabel(tr("Bild 1 und 2, Kachel 1"), detailsContentWidget);
+    tileLabel2 =
+        new QLabel(formText(QT_TRANSLATE_NOOP("detailsWidget", "Bild 1 und 2, Kachel 1")), detailsContentWidget);
     tileLabel2->setObjectName(QStringLiteral("tileLabel2"));
     makeBold(tileLabel2);
-    tilePrevButton = makeButton(detailsContentWidget, "tilePrevButton", tr("Vorherige"), tr("Vorherige Kachel"));
-    tileNextButton = makeButton(detailsContentWidget, "tileNextButton", tr("Nächste"), tr("Nächste Kachel"));
-    tileLabel = new QLabel(tr("Offset X: 0 Y: 0 Pixel"), detailsContentWidget);
+    tilePrevButton =
+        makeButton(detailsContentWidget, "tilePrevButton", formText(QT_TRANSLATE_NOOP("detailsWidget", "Vorherige")),
+                   formText(QT_TRANSLATE_NOOP("detailsWidget", "Vorherige Kachel")));
+    tileNextButton =
+        makeButton(detailsContentWidget, "tileNextButton", formText(QT_TRANSLATE_NOOP("detailsWidget", "Nächste")),
+                   formText(QT_TRANSLATE_NOOP("detailsWidget", "Nächste Kachel")));
+    tileLabel =
+        new QLabel(formText(QT_TRANSLATE_NOOP("detailsWidget", "Offset X: 0 Y: 0 Pixel")), detailsContentWidget);
     tileLabel->setObjectName(QStringLiteral("tileLabel"));
-    tilesNullButton = makeButton(detailsContentWidget, "tilesNullButton", tr("Alle Kacheln auf 0/0"),
-                                 tr("Alle Kacheln auf Nullstellung setzen"));
-    tilesResetButton =
-        makeButton(detailsContentWidget, "tilesResetButton", tr("Kacheln zurücksetzen"),
-                   tr("Alle Kacheln in aktueller Überlappung auf Ausgangsposition zurücksetzen"));
-    tileDiffBox = new QCheckBox(tr("Differenz-Ansicht zeigen"), detailsContentWidget);
+    tilesNullButton = makeButton(detailsContentWidget, "tilesNullButton",
+                                 formText(QT_TRANSLATE_NOOP("detailsWidget", "Alle Kacheln auf 0/0")),
+                                 formText(QT_TRANSLATE_NOOP("detailsWidget", "Alle Kacheln auf Nullstellung setzen")));
+    tilesResetButton = makeButton(
+        detailsContentWidget, "tilesResetButton", formText(QT_TRANSLATE_NOOP("detailsWidget", "Kacheln zurücksetzen")),
+        formText(QT_TRANSLATE_NOOP("detailsWidget",
+                                   "Alle Kacheln in aktueller Überlappung auf Ausgangsposition zurücksetzen")));
+    tileDiffBox =
+        new QCheckBox(formText(QT_TRANSLATE_NOOP("detailsWidget", "Differenz-Ansicht zeigen")), detailsContentWidget);
     tileDiffBox->setObjectName(QStringLiteral("tileDiffBox"));
 
     // The cross: up above, down below, left and right beside the reset.

@@ -215,57 +215,78 @@ void ToolboxExposure::buildForm()
     widget = makePanelWidget(host, "exposureWidget", 6);
     widget->resize(306, 787);
 
-    const auto tr = [](const char* text) { return QCoreApplication::translate("exposureWidget", text); };
+    const auto formText = [](const char* text) { return QCoreApplication::translate("exposureWidget", text); };
 
-    exposureAccordion = makePanelHeading(widget, "exposureAccordion", tr("Belichtung"), true);
+    exposureAccordion = makePanelHeading(widget, "exposureAccordion",
+                                         formText(QT_TRANSLATE_NOOP("exposureWidget", "Belichtung")), true);
     exposureContentWidget = makeContent(widget, "exposureContentWidget", 332);
-    exposureBox = makeGroup(exposureContentWidget, "exposureBox", tr("Belichtungskorrektur Panorama"));
+    exposureBox = makeGroup(exposureContentWidget, "exposureBox",
+                            formText(QT_TRANSLATE_NOOP("exposureWidget", "Belichtungskorrektur Panorama")));
     exposureBox->setMinimumHeight(160);
-    expCorrCheck = makeCheck(exposureBox, "expCorrCheck", tr("Automatische Korrektur"), 22);
-    expAmLabel2 = makeLabel(exposureBox, "expAmLabel2", tr("Korrekturstärke"), 10, 46, 191, Qt::AlignLeft);
+    expCorrCheck = makeCheck(exposureBox, "expCorrCheck",
+                             formText(QT_TRANSLATE_NOOP("exposureWidget", "Automatische Korrektur")), 22);
+    expAmLabel2 =
+        makeLabel(exposureBox, "expAmLabel2", formText(QT_TRANSLATE_NOOP("exposureWidget", "Korrekturstärke")), 10, 46,
+                  191, Qt::AlignLeft);
     expCorrAmBar = makeBar(exposureBox, "expCorrAmBar", 10, 64, 191, 0, 100, 10);
     expCorrAmBox = makePercentBox(exposureBox, "expCorrAmBox", 64);
-    expAmLabel2_2 = makeLabel(exposureBox, "expAmLabel2_2", tr("Gesamthelligkeit"), 10, 94, 191, Qt::AlignLeft);
+    expAmLabel2_2 =
+        makeLabel(exposureBox, "expAmLabel2_2", formText(QT_TRANSLATE_NOOP("exposureWidget", "Gesamthelligkeit")), 10,
+                  94, 191, Qt::AlignLeft);
     manualOverallEVBar = makeBar(exposureBox, "manualOverallEVBar", 10, 112, 191, -200, 200, 40, 10);
     manualOverallEVBox = makeEvBox(exposureBox, "manualOverallEVBox", 112, 2.5);
 
-    groupBox = makeGroup(exposureContentWidget, "groupBox", tr("Belichtungsabgleich der Einzelbilder"));
+    groupBox = makeGroup(exposureContentWidget, "groupBox",
+                         formText(QT_TRANSLATE_NOOP("exposureWidget", "Belichtungsabgleich der Einzelbilder")));
     groupBox->setFixedHeight(171);
     expImageLabel = makeBoldLabel(groupBox, "expImageLabel", 22);
-    expMatchCheck = makeCheck(groupBox, "expMatchCheck", tr("Automatisches Abgleichen"), 42);
-    expMatchLabel2 = makeLabel(groupBox, "expMatchLabel2", tr("Korrekturstärke"), 10, 66, 191, Qt::AlignLeft);
+    expMatchCheck = makeCheck(groupBox, "expMatchCheck",
+                              formText(QT_TRANSLATE_NOOP("exposureWidget", "Automatisches Abgleichen")), 42);
+    expMatchLabel2 =
+        makeLabel(groupBox, "expMatchLabel2", formText(QT_TRANSLATE_NOOP("exposureWidget", "Korrekturstärke")), 10, 66,
+                  191, Qt::AlignLeft);
     expMatchAmBar = makeBar(groupBox, "expMatchAmBar", 10, 84, 191, 0, 100, 10);
     expMatchAmBox = makePercentBox(groupBox, "expMatchAmBox", 84);
-    Label2 = makeLabel(groupBox, "Label2", tr("Helligkeit des Einzelbildes"), 10, 114, 191, Qt::AlignLeft);
+    Label2 = makeLabel(groupBox, "Label2", formText(QT_TRANSLATE_NOOP("exposureWidget", "Helligkeit des Einzelbildes")),
+                       10, 114, 191, Qt::AlignLeft);
     expMatchBrightBar = makeBar(groupBox, "expMatchBrightBar", 10, 132, 191, -400, 400, 80);
     expMatchBrightBox = makeEvBox(groupBox, "expMatchBrightBox", 132, 5.0);
 
-    whiteBalanceAccordion = makePanelHeading(widget, "whiteBalanceAccordion", tr("Weißabgleich"), false);
+    whiteBalanceAccordion = makePanelHeading(widget, "whiteBalanceAccordion",
+                                             formText(QT_TRANSLATE_NOOP("exposureWidget", "Weißabgleich")), false);
     whiteBalanceContentWidget = makeContent(widget, "whiteBalanceContentWidget", 332);
-    exposureBox_2 = makeGroup(whiteBalanceContentWidget, "exposureBox_2", tr("Weißabgleich Panorama"));
+    exposureBox_2 = makeGroup(whiteBalanceContentWidget, "exposureBox_2",
+                              formText(QT_TRANSLATE_NOOP("exposureWidget", "Weißabgleich Panorama")));
     exposureBox_2->setMinimumHeight(153);
-    expAmLabel2_4 = makeLabel(exposureBox_2, "expAmLabel2_4", tr("Rot:"), 4, 42, 48, Qt::AlignRight);
+    expAmLabel2_4 = makeLabel(exposureBox_2, "expAmLabel2_4", formText(QT_TRANSLATE_NOOP("exposureWidget", "Rot:")), 4,
+                              42, 48, Qt::AlignRight);
     wbGlobalRedBar = makeBar(exposureBox_2, "wbGlobalRedBar", 58, 40, 149, -200, 200, 40, 10);
     wbGlobalRedBox = makeEvBox(exposureBox_2, "wbGlobalRedBox", 40, 2.5);
-    expAmLabel2_5 = makeLabel(exposureBox_2, "expAmLabel2_5", tr("Blau:"), 4, 82, 48, Qt::AlignRight);
+    expAmLabel2_5 = makeLabel(exposureBox_2, "expAmLabel2_5", formText(QT_TRANSLATE_NOOP("exposureWidget", "Blau:")), 4,
+                              82, 48, Qt::AlignRight);
     wbGlobalBlueBar = makeBar(exposureBox_2, "wbGlobalBlueBar", 58, 80, 149, -200, 200, 40, 10);
     wbGlobalBlueBox = makeEvBox(exposureBox_2, "wbGlobalBlueBox", 80, 2.5);
 
-    groupBox_2 = makeGroup(whiteBalanceContentWidget, "groupBox_2", tr("Weißabgleich der Einzelbilder"));
+    groupBox_2 = makeGroup(whiteBalanceContentWidget, "groupBox_2",
+                           formText(QT_TRANSLATE_NOOP("exposureWidget", "Weißabgleich der Einzelbilder")));
     groupBox_2->setFixedHeight(171);
     wbImageLabel = makeBoldLabel(groupBox_2, "wbImageLabel", 22);
-    wbMatchCheck = makeCheck(groupBox_2, "wbMatchCheck", tr("Automatisches Abgleichen"), 42);
-    Label2_3 = makeLabel(groupBox_2, "Label2_3", tr("Rot:"), 4, 84, 48, Qt::AlignRight);
+    wbMatchCheck = makeCheck(groupBox_2, "wbMatchCheck",
+                             formText(QT_TRANSLATE_NOOP("exposureWidget", "Automatisches Abgleichen")), 42);
+    Label2_3 = makeLabel(groupBox_2, "Label2_3", formText(QT_TRANSLATE_NOOP("exposureWidget", "Rot:")), 4, 84, 48,
+                         Qt::AlignRight);
     wbImgRedBar = makeBar(groupBox_2, "wbImgRedBar", 58, 82, 149, -200, 200, 40);
     wbImgRedBox = makeEvBox(groupBox_2, "wbImgRedBox", 82, 2.5);
-    Label2_2 = makeLabel(groupBox_2, "Label2_2", tr("Blau:"), 4, 124, 48, Qt::AlignRight);
+    Label2_2 = makeLabel(groupBox_2, "Label2_2", formText(QT_TRANSLATE_NOOP("exposureWidget", "Blau:")), 4, 124, 48,
+                         Qt::AlignRight);
     wbImgBlueBar = makeBar(groupBox_2, "wbImgBlueBar", 58, 122, 149, -200, 200, 40);
     wbImgBlueBox = makeEvBox(groupBox_2, "wbImgBlueBox", 122, 2.5);
 
     exposureNoBandWidget = new QWidget(widget);
     exposureNoBandWidget->setObjectName(QStringLiteral("exposureNoBandWidget"));
     exposureNoBandWidget->setFixedHeight(39);
-    exposureNoBandBox = makeCheck(exposureNoBandWidget, "exposureNoBandBox", tr("Bildrahmen ausblenden"), 10);
+    exposureNoBandBox = makeCheck(exposureNoBandWidget, "exposureNoBandBox",
+                                  formText(QT_TRANSLATE_NOOP("exposureWidget", "Bildrahmen ausblenden")), 10);
 
     panelLayout(widget)->addWidget(exposureNoBandWidget);
 

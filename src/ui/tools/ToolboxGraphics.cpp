@@ -148,7 +148,9 @@ ToolboxGraphics::~ToolboxGraphics()
 void ToolboxGraphics::buildForm()
 {
     widget = makePanelWidget(host, "insertGraphicsWidget", 6);
-    insertGraphicsAccordion = makePanelHeading(widget, "insertGraphicsAccordion", graphicsFormText("Grafiken einfügen"), true);
+    insertGraphicsAccordion =
+        makePanelHeading(widget, "insertGraphicsAccordion",
+                         graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Grafiken einfügen")), true);
 
     insertGraphicsContentWidget = new QWidget(widget);
     insertGraphicsContentWidget->setObjectName(QStringLiteral("insertGraphicsContentWidget"));
@@ -168,26 +170,28 @@ void ToolboxGraphics::buildForm()
     auto* buttons = new QHBoxLayout;
     addLayerButton = new QToolButton(graphicsBox);
     addLayerButton->setObjectName(QStringLiteral("addLayerButton"));
-    addLayerButton->setText(graphicsFormText("Grafikdatei laden..."));
-    const QString addTip = graphicsFormText("Eine Grafikdatei (PNG, GIF, TIF, JPEG) laden und in das Panorama einfügen...");
+    addLayerButton->setText(graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Grafikdatei laden...")));
+    const QString addTip = graphicsFormText(QT_TRANSLATE_NOOP(
+        "insertGraphicsWidget", "Eine Grafikdatei (PNG, GIF, TIF, JPEG) laden und in das Panorama einfügen..."));
     addLayerButton->setToolTip(addTip);
     addLayerButton->setStatusTip(addTip);
     addLayerButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addLayerButton->setPopupMode(QToolButton::MenuButtonPopup);
     delLayerButton = new QToolButton(graphicsBox);
     delLayerButton->setObjectName(QStringLiteral("delLayerButton"));
-    delLayerButton->setText(graphicsFormText("Entfernen"));
+    delLayerButton->setText(graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Entfernen")));
     delLayerButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     buttons->addWidget(addLayerButton);
     buttons->addWidget(delLayerButton);
     buttons->addStretch(1);
     box->addLayout(buttons);
 
-    grapicsNameLabel = new QLabel(graphicsFormText("Grafik x:"), graphicsBox);
+    grapicsNameLabel =
+        new QLabel(graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Grafik x:")), graphicsBox);
     grapicsNameLabel->setObjectName(QStringLiteral("grapicsNameLabel"));
     makeBold(grapicsNameLabel);
     box->addWidget(grapicsNameLabel);
-    positionLabel = new QLabel(graphicsFormText("Position:"), graphicsBox);
+    positionLabel = new QLabel(graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Position:")), graphicsBox);
     positionLabel->setObjectName(QStringLiteral("positionLabel"));
     makeBold(positionLabel);
     box->addWidget(positionLabel);
@@ -206,47 +210,59 @@ void ToolboxGraphics::buildForm()
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
     };
-    valueRow(0, mrYawLabel, "mrYawLabel", "X:", mrYawEdit, "mrYawEdit", 0.1);
-    valueRow(1, mrPitchLabel, "mrPitchLabel", "Y:", mrPitchEdit, "mrPitchEdit", 0.1);
-    valueRow(2, mrRollLabel, "mrRollLabel", "Roll:", mrRollEdit, "mrRollEdit", 1.0);
-    valueRow(3, mrSizeLabel, "mrSizeLabel", "Größe:", mrSizeEdit, "mrSizeEdit", 0.1);
+    valueRow(0, mrYawLabel, "mrYawLabel", QT_TRANSLATE_NOOP("insertGraphicsWidget", "X:"), mrYawEdit, "mrYawEdit", 0.1);
+    valueRow(1, mrPitchLabel, "mrPitchLabel", QT_TRANSLATE_NOOP("insertGraphicsWidget", "Y:"), mrPitchEdit,
+             "mrPitchEdit", 0.1);
+    valueRow(2, mrRollLabel, "mrRollLabel", QT_TRANSLATE_NOOP("insertGraphicsWidget", "Roll:"), mrRollEdit,
+             "mrRollEdit", 1.0);
+    valueRow(3, mrSizeLabel, "mrSizeLabel", QT_TRANSLATE_NOOP("insertGraphicsWidget", "Größe:"), mrSizeEdit,
+             "mrSizeEdit", 0.1);
     makeBold(mrSizeLabel);
     mrRollEdit->setRange(0.0, 360.0);
     mrRollEdit->setSuffix(kDegreeSuffix);
 
     zenithButton = new QToolButton(graphicsBox);
     zenithButton->setObjectName(QStringLiteral("zenithButton"));
-    zenithButton->setToolTip(graphicsFormText("Grafik im Zenit platzieren, senkrecht nach oben"));
+    zenithButton->setToolTip(
+        graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Grafik im Zenit platzieren, senkrecht nach oben")));
     nadirButton = new QToolButton(graphicsBox);
     nadirButton->setObjectName(QStringLiteral("nadirButton"));
-    nadirButton->setToolTip(graphicsFormText("Grafik im Nadir platzieren, senkrecht nach unten"));
+    nadirButton->setToolTip(graphicsFormText(
+        QT_TRANSLATE_NOOP("insertGraphicsWidget", "Grafik im Nadir platzieren, senkrecht nach unten")));
     grid->addWidget(zenithButton, 0, 2);
     grid->addWidget(nadirButton, 1, 2);
     grid->setColumnStretch(1, 1);
     box->addLayout(grid);
 
-    projectionLabel = new QLabel(graphicsFormText("Art der Projektion:"), graphicsBox);
+    projectionLabel =
+        new QLabel(graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Art der Projektion:")), graphicsBox);
     projectionLabel->setObjectName(QStringLiteral("projectionLabel"));
     box->addWidget(projectionLabel);
     typeBox = new QComboBox(graphicsBox);
     typeBox->setObjectName(QStringLiteral("typeBox"));
-    typeBox->addItems({graphicsFormText("Planar (2D)"), graphicsFormText("Räumlich (3D)")});
-    const QString cylinderTip = graphicsFormText("Panorama wird auf eine Zylinderform projiziert.");
+    typeBox->addItems({graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Planar (2D)")),
+                       graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Räumlich (3D)"))});
+    const QString cylinderTip =
+        graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Panorama wird auf eine Zylinderform projiziert."));
     typeBox->setToolTip(cylinderTip);
     typeBox->setStatusTip(cylinderTip);
     box->addWidget(typeBox);
     box->addStretch(1);
 
-    graphicsPrBox = new QGroupBox(graphicsFormText("Ziel-Projektion des Panoramas"), insertGraphicsContentWidget);
+    graphicsPrBox =
+        new QGroupBox(graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Ziel-Projektion des Panoramas")),
+                      insertGraphicsContentWidget);
     graphicsPrBox->setObjectName(QStringLiteral("graphicsPrBox"));
     graphicsPrBox->setFixedSize(277, 56);
-    const QString schemeTip = graphicsFormText("Schema der Projektion beim Erstellen und Betrachten");
+    const QString schemeTip = graphicsFormText(
+        QT_TRANSLATE_NOOP("insertGraphicsWidget", "Schema der Projektion beim Erstellen und Betrachten"));
     graphicsPrBox->setToolTip(schemeTip);
     graphicsPrBox->setStatusTip(schemeTip);
     auto* projection = new QVBoxLayout(graphicsPrBox);
     graphicsProjBox = new QComboBox(graphicsPrBox);
     graphicsProjBox->setObjectName(QStringLiteral("graphicsProjBox"));
-    graphicsProjBox->addItems({graphicsFormText("Sphärisch"), graphicsFormText("Zylindrisch")});
+    graphicsProjBox->addItems({graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Sphärisch")),
+                               graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Zylindrisch"))});
     graphicsProjBox->setToolTip(cylinderTip);
     graphicsProjBox->setStatusTip(cylinderTip);
     projection->addWidget(graphicsProjBox);

@@ -54,30 +54,33 @@ QString formatStatus(const QString& format, int a, int b = 0)
 void HdrForm::setupUi(QWidget* form)
 {
     form->setObjectName(QStringLiteral("hdrWidget"));
-    form->setWindowTitle(hdrText("Form"));
+    form->setWindowTitle(hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Form")));
     form->resize(384, 773);
     form->setFixedWidth(384);
     auto* layout = new QVBoxLayout(form);
     layout->setSpacing(4);
     layout->setContentsMargins(4, 2, 4, 4);
 
-    hdrStatusLabel = new QLabel(hdrText("Status:"), form);
+    hdrStatusLabel = new QLabel(hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Status:")), form);
     hdrStatusLabel->setObjectName(QStringLiteral("hdrStatusLabel"));
     hdrStatusLabel->setTextFormat(Qt::RichText);
     hdrStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     hdrStatusLabel->setWordWrap(true);
     layout->addWidget(hdrStatusLabel);
 
-    hdrTonemappingAccordion =
-        toneSectionHeading(form, layout, "hdrTonemappingAccordion", hdrText("HDR / Tone Mapping"),
-                hdrText("Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung"));
+    hdrTonemappingAccordion = toneSectionHeading(
+        form, layout, "hdrTonemappingAccordion", hdrText(QT_TRANSLATE_NOOP("hdrWidget", "HDR / Tone Mapping")),
+        hdrText(QT_TRANSLATE_NOOP("hdrWidget",
+                                  "Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung")));
     hdrContentWidget = toneSectionContent(form, layout, "hdrContentWidget", 136);
     addToneMappingRows(hdrContentWidget, "hdrWidget");
 
-    exposureFusionAccordion =
-        toneSectionHeading(form, layout, "exposureFusionAccordion", hdrText("Exposure Fusion (Belichtungsfusion)"),
-                hdrText("Vereint die am besten belichteten Bereiche einer Belichtungsreihe, so dass ein Bild mit "
-                        "erweitertem Dynamikbereich und ausgewogener Farbwiedergabe entsteht."));
+    exposureFusionAccordion = toneSectionHeading(
+        form, layout, "exposureFusionAccordion",
+        hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Exposure Fusion (Belichtungsfusion)")),
+        hdrText(QT_TRANSLATE_NOOP(
+            "hdrWidget", "Vereint die am besten belichteten Bereiche einer Belichtungsreihe, so dass ein Bild mit "
+                         "erweitertem Dynamikbereich und ausgewogener Farbwiedergabe entsteht.")));
     exposureFusionContentWidget = toneSectionContent(form, layout, "exposureFusionContentWidget", 136);
     QGroupBox* fusionBox = toneSliderGroup(exposureFusionContentWidget, "fusionBox");
     const struct {
@@ -88,14 +91,23 @@ void HdrForm::setupUi(QWidget* form)
         const char* sliderName;
         const char* tip;
     } fusionRows[] = {
-        {&sigmaLabel, "sigmaLabel", "Divergenz:", &sigmaSlider, "sigmaSlider",
-         "Hohe Divergenz nutzt nur die besten Bereiche jeder Belichtung, geringe Divergenz mittelt die Bilder."},
-        {&efWeightingLabel, "efWeightingLabel", "Gewichtung:", &efWeightingSlider, "efWeightingSlider",
-         "Dunkle oder helle Bereiche der Bilder bei der Fusionierung stärker gewichten"},
-        {&efLightsLabel, "efLightsLabel", "Trennung Lichter:", &efLightsSlider, "efLightsSlider",
-         "Helle Bereiche trennen oder angleichen. Kleinere Werte mitteln die hellen Bereiche aus allen Bildern."},
-        {&efShadowsLabel, "efShadowsLabel", "Trennung Schatten:", &efShadowsSlider, "efShadowsSlider",
-         "Dunkle Bereiche trennen oder angleichen. Kleinere Werte mitteln die dunklen Bereiche aus allen Bildern."},
+        {&sigmaLabel, "sigmaLabel", QT_TRANSLATE_NOOP("hdrWidget", "Divergenz:"), &sigmaSlider, "sigmaSlider",
+         QT_TRANSLATE_NOOP(
+             "hdrWidget",
+             "Hohe Divergenz nutzt nur die besten Bereiche jeder Belichtung, geringe Divergenz mittelt die Bilder.")},
+        {&efWeightingLabel, "efWeightingLabel", QT_TRANSLATE_NOOP("hdrWidget", "Gewichtung:"), &efWeightingSlider,
+         "efWeightingSlider",
+         QT_TRANSLATE_NOOP("hdrWidget",
+                           "Dunkle oder helle Bereiche der Bilder bei der Fusionierung stärker gewichten")},
+        {&efLightsLabel, "efLightsLabel", QT_TRANSLATE_NOOP("hdrWidget", "Trennung Lichter:"), &efLightsSlider,
+         "efLightsSlider",
+         QT_TRANSLATE_NOOP(
+             "hdrWidget",
+             "Helle Bereiche trennen oder angleichen. Kleinere Werte mitteln die hellen Bereiche aus allen Bildern.")},
+        {&efShadowsLabel, "efShadowsLabel", QT_TRANSLATE_NOOP("hdrWidget", "Trennung Schatten:"), &efShadowsSlider,
+         "efShadowsSlider",
+         QT_TRANSLATE_NOOP("hdrWidget", "Dunkle Bereiche trennen oder angleichen. Kleinere Werte mitteln die dunklen "
+                                        "Bereiche aus allen Bildern.")},
     };
     for (const auto& row : fusionRows) {
         addSliderRow(fusionBox, *row.label, row.labelName, hdrText(row.text), *row.slider, row.sliderName);
@@ -103,15 +115,17 @@ void HdrForm::setupUi(QWidget* form)
         (*row.slider)->setToolTip(hdrText(row.tip));
     }
 
-    postProcessingAccordion =
-        toneSectionHeading(form, layout, "postProcessingAccordion", hdrText("Nachbearbeitung — Grundlagen"),
-                hdrText("Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr"));
+    postProcessingAccordion = toneSectionHeading(
+        form, layout, "postProcessingAccordion",
+        hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Nachbearbeitung — Grundlagen")),
+        hdrText(QT_TRANSLATE_NOOP("hdrWidget",
+                                  "Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr")));
     postProcessingContentWidget = toneSectionContent(form, layout, "postProcessingContentWidget", 0);
     addLightAndColourRows(postProcessingContentWidget, "hdrWidget");
     claritySeparator = toneSeparator(postProcessingContentWidget, "claritySeparator", QString());
     vibranceBox = toneSliderGroup(postProcessingContentWidget, "vibranceBox");
-    addSliderRow(vibranceBox, ppClarityLabel, "ppClarityLabel", hdrText("Klarheit:"), ppClaritySlider,
-                 "ppClaritySlider");
+    addSliderRow(vibranceBox, ppClarityLabel, "ppClarityLabel", hdrText(QT_TRANSLATE_NOOP("hdrWidget", "Klarheit:")),
+                 ppClaritySlider, "ppClaritySlider");
     layout->addStretch(1);
 }
 

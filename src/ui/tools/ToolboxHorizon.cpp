@@ -61,7 +61,8 @@ ToolboxHorizon::ToolboxHorizon(ToolboxDialog* host) : ToolboxBase(host)
     widget = makePanelWidget(host, "horizonWidget", 6);
     widget->resize(306, 295);
     QVBoxLayout* top = panelLayout(widget);
-    horizonAccordion = makePanelHeading(widget, "horizonAccordion", formText("Horizont begradigen"), true);
+    horizonAccordion = makePanelHeading(widget, "horizonAccordion",
+                                        formText(QT_TRANSLATE_NOOP("horizonWidget", "Horizont begradigen")), true);
 
     horizonContentWidget = new QGroupBox(widget);
     horizonContentWidget->setObjectName(QStringLiteral("horizonContentWidget"));
@@ -108,11 +109,11 @@ ToolboxHorizon::ToolboxHorizon(ToolboxDialog* host) : ToolboxBase(host)
         column->addWidget(b);
         return b;
     };
-    horRot90Item = button("horRot90Item", "90° nach Rechts Drehen", 32);
-    horRot180Item = button("horRot180Item", "180° Drehen", 33);
-    horRot270Item = button("horRot270Item", "90° nach Links Drehen", 31);
-    horRotAutoItem = button("horRotAutoItem", "Automatischer Horizont", 50);
-    horMetadataItem = button("horMetadataItem", "An Metadaten ausrichten", 0);
+    horRot90Item = button("horRot90Item", QT_TRANSLATE_NOOP("horizonWidget", "90° nach Rechts Drehen"), 32);
+    horRot180Item = button("horRot180Item", QT_TRANSLATE_NOOP("horizonWidget", "180° Drehen"), 33);
+    horRot270Item = button("horRot270Item", QT_TRANSLATE_NOOP("horizonWidget", "90° nach Links Drehen"), 31);
+    horRotAutoItem = button("horRotAutoItem", QT_TRANSLATE_NOOP("horizonWidget", "Automatischer Horizont"), 50);
+    horMetadataItem = button("horMetadataItem", QT_TRANSLATE_NOOP("horizonWidget", "An Metadaten ausrichten"), 0);
     QFont bold = horMetadataItem->font();
     bold.setBold(true);
     horMetadataItem->setFont(bold);
@@ -125,7 +126,8 @@ ToolboxHorizon::ToolboxHorizon(ToolboxDialog* host) : ToolboxBase(host)
     strip->setFixedHeight(36);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
-    horMoveHorizontallyBox = new QCheckBox(formText("Beschränke auf horizontales Verschieben"), strip);
+    horMoveHorizontallyBox =
+        new QCheckBox(formText(QT_TRANSLATE_NOOP("horizonWidget", "Beschränke auf horizontales Verschieben")), strip);
     horMoveHorizontallyBox->setObjectName(QStringLiteral("horMoveHorizontallyBox"));
     horMoveHorizontallyBox->setFixedHeight(36);
     stripLayout->addWidget(horMoveHorizontallyBox);

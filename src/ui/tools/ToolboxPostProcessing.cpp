@@ -277,6 +277,26 @@ void styleToneSeparators(std::initializer_list<QWidget*> separators)
             separator->setStyleSheet(sheet);
 }
 
+// The tone-mapping and light-and-colour rows appear on the HDR panel and on
+// the post-processing panel and take that panel's context: their texts are
+// listed here once for each.
+[[maybe_unused]] const char* const kSharedRowTexts[] = {
+    QT_TRANSLATE_NOOP("hdrWidget", "Belichtung:"),     QT_TRANSLATE_NOOP("ppWidget", "Belichtung:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Kompression:"),    QT_TRANSLATE_NOOP("ppWidget", "Kompression:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Schwarzpunkt:"),   QT_TRANSLATE_NOOP("ppWidget", "Schwarzpunkt:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Weißpunkt:"),      QT_TRANSLATE_NOOP("ppWidget", "Weißpunkt:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Licht"),           QT_TRANSLATE_NOOP("ppWidget", "Licht"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Kontrast:"),       QT_TRANSLATE_NOOP("ppWidget", "Kontrast:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Lichter:"),        QT_TRANSLATE_NOOP("ppWidget", "Lichter:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Mitteltöne:"),     QT_TRANSLATE_NOOP("ppWidget", "Mitteltöne:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Schatten:"),       QT_TRANSLATE_NOOP("ppWidget", "Schatten:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Farbe"),           QT_TRANSLATE_NOOP("ppWidget", "Farbe"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Dynamik:"),        QT_TRANSLATE_NOOP("ppWidget", "Dynamik:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Sättigung:"),      QT_TRANSLATE_NOOP("ppWidget", "Sättigung:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Farbtemperatur:"), QT_TRANSLATE_NOOP("ppWidget", "Farbtemperatur:"),
+    QT_TRANSLATE_NOOP("hdrWidget", "Tönung:"),         QT_TRANSLATE_NOOP("ppWidget", "Tönung:"),
+};
+
 void ToneSharedForm::addToneMappingRows(QGroupBox* content, const char* context)
 {
     auto text = [context](const char* source) { return QCoreApplication::translate(context, source); };
@@ -334,28 +354,31 @@ std::array<std::pair<DoubleSliderSpinBox*, ToneSlider>, 12> ToneSharedForm::shar
 void PostProcessingForm::setupUi(QWidget* form)
 {
     form->setObjectName(QStringLiteral("ppWidget"));
-    form->setWindowTitle(ppText("Form"));
+    form->setWindowTitle(ppText(QT_TRANSLATE_NOOP("ppWidget", "Form")));
     form->resize(384, 1238);
     form->setFixedWidth(384);
     auto* layout = new QVBoxLayout(form);
     layout->setSpacing(4);
     layout->setContentsMargins(4, 2, 4, 4);
 
-    hdrTonemappingAccordion =
-        toneSectionHeading(form, layout, "hdrTonemappingAccordion", ppText("HDR / Tone Mapping"),
-                       ppText("Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung"));
+    hdrTonemappingAccordion = toneSectionHeading(
+        form, layout, "hdrTonemappingAccordion", ppText(QT_TRANSLATE_NOOP("ppWidget", "HDR / Tone Mapping")),
+        ppText(QT_TRANSLATE_NOOP("ppWidget",
+                                 "Komprimiere den Dynamikbereich eines HDR-Bildes für eine optimale Darstellung")));
     hdrContentWidget = toneSectionContent(form, layout, "hdrContentWidget", 136);
     addToneMappingRows(hdrContentWidget, "ppWidget");
 
-    postProcessingAccordion =
-        toneSectionHeading(form, layout, "postProcessingAccordion", ppText("Licht && Farbe"),
-                       ppText("Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr"));
+    postProcessingAccordion = toneSectionHeading(
+        form, layout, "postProcessingAccordion", ppText(QT_TRANSLATE_NOOP("ppWidget", "Licht && Farbe")),
+        ppText(
+            QT_TRANSLATE_NOOP("ppWidget", "Verfeinere Lichter, Schatten, Kontrast, Weißabgleich, Sättigung und mehr")));
     postProcessingContentWidget = toneSectionContent(form, layout, "postProcessingContentWidget", 276);
     addLightAndColourRows(postProcessingContentWidget, "ppWidget");
 
-    curvesAccordion = toneSectionHeading(form, layout, "curvesAccordion", ppText("Tonkurve"),
-                                     ppText("Justiere präzise Helligkeit, Kontrast und Farbe durch Bearbeiten der "
-                                            "Tonwerte des Bildes mithilfe einer grafischen Kurve."));
+    curvesAccordion = toneSectionHeading(
+        form, layout, "curvesAccordion", ppText(QT_TRANSLATE_NOOP("ppWidget", "Tonkurve")),
+        ppText(QT_TRANSLATE_NOOP("ppWidget", "Justiere präzise Helligkeit, Kontrast und Farbe durch Bearbeiten der "
+                                             "Tonwerte des Bildes mithilfe einer grafischen Kurve.")));
     curvesContentWidget = toneSectionContent(form, layout, "curvesContentWidget", 408);
     curveSettings = new QWidget(curvesContentWidget);
     curveSettings->setObjectName(QStringLiteral("curveSettings"));
@@ -369,9 +392,9 @@ void PostProcessingForm::setupUi(QWidget* form)
         QToolButton** button;
         const char* name;
         const char* text;
-    } channelRows[] = {{&curveChannelRGB, "curveChannelRGB", "RGB"},
-                       {&curveChannelRed, "curveChannelRed", "Rot"},
-                       {&curveChannelGreen, "curveChannelGreen", "Grün"},
+    } channelRows[] = {{&curveChannelRGB, "curveChannelRGB", QT_TRANSLATE_NOOP("ppWidget", "RGB")},
+                       {&curveChannelRed, "curveChannelRed", QT_TRANSLATE_NOOP("ppWidget", "Rot")},
+                       {&curveChannelGreen, "curveChannelGreen", QT_TRANSLATE_NOOP("ppWidget", "Grün")},
                        {&curveChannelBlue, "curveChannelBlue", "Blau"}};
     for (const auto& row : channelRows) {
         auto* button = new QToolButton(curveSettings);
@@ -400,8 +423,9 @@ void PostProcessingForm::setupUi(QWidget* form)
     horzGradient->setGeometry(23, 351, 341, 10);
     curvesContentWidget->layout()->addWidget(curveContainer);
 
-    colorsAccordion = toneSectionHeading(form, layout, "colorsAccordion", ppText("Farbbalance"),
-                                     ppText("Passe Farben von Lichtern, Schatten und Mitteltönen an"));
+    colorsAccordion = toneSectionHeading(
+        form, layout, "colorsAccordion", ppText(QT_TRANSLATE_NOOP("ppWidget", "Farbbalance")),
+        ppText(QT_TRANSLATE_NOOP("ppWidget", "Passe Farben von Lichtern, Schatten und Mitteltönen an")));
     colorsContentWidget = toneSectionContent(form, layout, "colorsContentWidget", 281);
     struct BalanceRow {
         QWidget** separator;
@@ -413,16 +437,31 @@ void PostProcessingForm::setupUi(QWidget* form)
         const char* barNames[3];
     };
     const BalanceRow balanceRows[] = {
-        {&lightsSeparator, "lightsSeparator", "Lichter", &lightsBalance, "lightsBalance",
-         {&redLightsBar, &greenLightsBar, &blueLightsBar}, {"redLightsBar", "greenLightsBar", "blueLightsBar"}},
-        {&midsSeparator, "midsSeparator", "Mitteltöne", &midtonesBalance, "midtonesBalance",
+        {&lightsSeparator,
+         "lightsSeparator",
+         QT_TRANSLATE_NOOP("ppWidget", "Lichter"),
+         &lightsBalance,
+         "lightsBalance",
+         {&redLightsBar, &greenLightsBar, &blueLightsBar},
+         {"redLightsBar", "greenLightsBar", "blueLightsBar"}},
+        {&midsSeparator,
+         "midsSeparator",
+         QT_TRANSLATE_NOOP("ppWidget", "Mitteltöne"),
+         &midtonesBalance,
+         "midtonesBalance",
          {&redMidtonesBar, &greenMidtonesBar, &blueMidtonesBar},
          {"redMidtonesBar", "greenMidtonesBar", "blueMidtonesBar"}},
-        {&shadowsSeparator, "shadowsSeparator", "Schatten", &shadowsBalance, "shadowsBalance",
+        {&shadowsSeparator,
+         "shadowsSeparator",
+         QT_TRANSLATE_NOOP("ppWidget", "Schatten"),
+         &shadowsBalance,
+         "shadowsBalance",
          {&redShadowsBar, &greenShadowsBar, &blueShadowsBar},
          {"redShadowsBar", "greenShadowsBar", "blueShadowsBar"}},
     };
-    const char* balanceLabels[3] = {"Cyan - Rot:", "Magenta - Grün:", "Gelb - Blau:"};
+    const char* balanceLabels[3] = {QT_TRANSLATE_NOOP("ppWidget", "Cyan - Rot:"),
+                                    QT_TRANSLATE_NOOP("ppWidget", "Magenta - Grün:"),
+                                    QT_TRANSLATE_NOOP("ppWidget", "Gelb - Blau:")};
     for (const BalanceRow& row : balanceRows) {
         *row.separator = toneSeparator(colorsContentWidget, row.separatorName, ppText(row.separatorText));
         *row.box = toneSliderGroup(colorsContentWidget, row.boxName);

@@ -75,7 +75,8 @@ int AlignMouseHandler::mouseMove(int x, int y, RepaintRect&, uint32_t state)
 {
     if (helpBoxMove(x, y) || !single() || !view)
         return 0;
-    showStatus(statusText("Mit der Maus können Sie eine Überlappung markieren und die Lage korrigieren."));
+    showStatus(statusText(QT_TRANSLATE_NOOP(
+        "ViewTools", "Mit der Maus können Sie eine Überlappung markieren und die Lage korrigieren.")));
     const int32_t px = view->screenToPanoX(x), py = view->screenToPanoY(y);
     const int32_t dx = view->dragX - px, dy = view->dragY - py;
     const int32_t current = currentOverlap();

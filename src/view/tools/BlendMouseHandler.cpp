@@ -80,8 +80,9 @@ int BlendMouseHandler::mouseMove(int x, int y, RepaintRect& rect, uint32_t state
 {
     if (helpBoxMove(x, y) || !singleRowOf(panorama) || !view)
         return 0;
-    showStatus(statusText("Ziehen Sie mit der Maus an den Rändern der Überlappungen, um den Überblendbereich zu "
-                          "ändern."));
+    showStatus(statusText(QT_TRANSLATE_NOOP(
+        "ViewTools", "Ziehen Sie mit der Maus an den Rändern der Überlappungen, um den Überblendbereich zu "
+                     "ändern.")));
     const int32_t px = view->screenToPanoX(x), py = view->screenToPanoY(y);
     const int32_t i = currentPair(document, panorama);
     PairRegion region;

@@ -52,8 +52,9 @@ int BrightMouseHandler::mouseMove(int x, int y, RepaintRect&, uint32_t)
 {
     if (helpBoxMove(x, y) || !view)
         return 0;
-    showStatus(statusText("Sie können mit der Maus einzelne Bilder markieren und im Einstellfenster deren "
-                          "Helligkeit korrigieren."));
+    showStatus(statusText(
+        QT_TRANSLATE_NOOP("ViewTools", "Sie können mit der Maus einzelne Bilder markieren und im Einstellfenster deren "
+                                       "Helligkeit korrigieren.")));
     setCursor(imageAt(view->screenToPanoX(x), view->screenToPanoY(y)) >= 0 ? CursorPointingHand : CursorArrow);
     return 0;
 }

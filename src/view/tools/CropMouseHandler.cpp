@@ -159,10 +159,12 @@ int CropMouseHandler::mouseMove(int x, int y, RepaintRect& rect, uint32_t state)
     if (helpBoxMove(x, y) || !single() || !view)
         return 0;
     const bool shift = shiftMode();
-    showStatus(shift ? statusText("Sie können an den Kanten die Größe des auszuschneidenden Bereichs ändern bzw. "
-                                  "die Mitte verschieben.")
-                     : statusText("Sie können an den Kanten die Größe des auszuschneidenden Bereichs ändern und "
-                                  "ihn an den Ecken drehen."));
+    showStatus(shift ? statusText(QT_TRANSLATE_NOOP(
+                           "ViewTools", "Sie können an den Kanten die Größe des auszuschneidenden Bereichs ändern bzw. "
+                                        "die Mitte verschieben."))
+                     : statusText(QT_TRANSLATE_NOOP(
+                           "ViewTools", "Sie können an den Kanten die Größe des auszuschneidenden Bereichs ändern und "
+                                        "ihn an den Ecken drehen.")));
     const int32_t px = view->screenToPanoX(x), py = view->screenToPanoY(y);
     const Hits h = hitsAt(px, py);
     singlerow::PanoramaSingleRow& pano = *single();

@@ -106,8 +106,9 @@ int DetailsMouseHandler::mouseMove(int x, int y, RepaintRect& rect, uint32_t sta
 {
     if (helpBoxMove(x, y) || !singleRowOf(panorama) || !view)
         return 0;
-    showStatus(statusText("Mit der Maus können Sie einzelne Kachelpaare anwählen und gegeneinander verschieben. "
-                          "Strg-Taste für Mehrfachselektion."));
+    showStatus(statusText(QT_TRANSLATE_NOOP(
+        "ViewTools", "Mit der Maus können Sie einzelne Kachelpaare anwählen und gegeneinander verschieben. "
+                     "Strg-Taste für Mehrfachselektion.")));
     const int32_t px = view->screenToPanoX(x), py = view->screenToPanoY(y);
     const int32_t dx = view->dragX - px, dy = view->dragY - py;
     const int32_t i = currentPair(document, panorama);

@@ -34,8 +34,9 @@ int HorizonMouseHandler::mouseMove(int x, int y, RepaintRect& rect, uint32_t sta
     if (helpBoxMove(x, y) || !single() || !view)
         return 0;
     setCursor(CursorPointingHand);
-    showStatus(statusText("Markieren Sie den Horizont. Schätzen Sie die Lage, falls Gebäude oder Berge den "
-                          "Horizont verdecken."));
+    showStatus(statusText(QT_TRANSLATE_NOOP(
+        "ViewTools", "Markieren Sie den Horizont. Schätzen Sie die Lage, falls Gebäude oder Berge den "
+                     "Horizont verdecken.")));
     if (state & MouseLeftButton) {
         updateHorizon(y, rect);
         if (single()->importedPanorama && uiCallbacks && uiCallbacks->ui.repaintImportPreview)

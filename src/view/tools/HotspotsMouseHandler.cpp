@@ -323,7 +323,8 @@ int HotspotsMouseHandler::mouseMove(int x, int y, RepaintRect& rect, uint32_t st
     panoramaSize(w, h);
     HotspotEntry* current = hotspots->current;
     if (current && current->drawing) {
-        showStatus(statusText("Bearbeitung des Freiform-Hotspots kann mit einem Doppelklick beendet werden."));
+        showStatus(statusText(QT_TRANSLATE_NOOP(
+            "ViewTools", "Bearbeitung des Freiform-Hotspots kann mit einem Doppelklick beendet werden.")));
         setCursor(CursorCross);
         const NodeList::Node* last = lastNode(*current);
         if (!last)

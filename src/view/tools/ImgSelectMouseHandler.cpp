@@ -146,7 +146,8 @@ int ImgSelectMouseHandler::mouseMove(int x, int y, RepaintRect& rect, uint32_t s
 {
     if (helpBoxMove(x, y))
         return 0;
-    showStatus(statusText("Mehrere Bilder durch linke Maustaste + Umschalt- oder Strg-Taste markieren"));
+    showStatus(statusText(
+        QT_TRANSLATE_NOOP("ViewTools", "Mehrere Bilder durch linke Maustaste + Umschalt- oder Strg-Taste markieren")));
     setCursor(CursorArrowPlain);
     DocumentModeController* mc = controller();
     if (!(state & MouseLeftButton) || !panorama || panorama->images.empty() || !view || !mc || !mc->enabled)

@@ -661,7 +661,8 @@ void Mouse3DHandler::move3D(int x, int y, RepaintRect& rect, uint32_t state)
         double yaw = 0.0, pitch = 0.0;
         directionToYawPitch(d.data(), yaw, pitch);
         const platform::ScopedThreadLocale user(platform::ScopedThreadLocale::Kind::User);
-        showStatus(statusText("pan: %.2f, tilt: %.2f", wrapTurn(yaw) * kDegrees, -pitch * kDegrees));
+        showStatus(statusText(QT_TRANSLATE_NOOP("ViewTools", "pan: %.2f, tilt: %.2f"), wrapTurn(yaw) * kDegrees,
+                              -pitch * kDegrees));
     }
     const int32_t pressViewX = view ? view->pressX : x;
     const int32_t pressViewY = view ? view->pressY : y;
@@ -963,7 +964,8 @@ void Mouse3DHandler::moveFlat(int x, int y, RepaintRect& rect, uint32_t state)
         double yaw = 0.0, pitch = 0.0;
         if (flatAngles(x, y, yaw, pitch)) {
             const platform::ScopedThreadLocale user(platform::ScopedThreadLocale::Kind::User);
-            showStatus(statusText("pan: %.2f°, tilt: %.2f°", yaw * kDegrees, pitch * kDegrees));
+            showStatus(statusText(QT_TRANSLATE_NOOP("ViewTools", "pan: %.2f°, tilt: %.2f°"), yaw * kDegrees,
+                                  pitch * kDegrees));
         } else {
             showStatus(std::wstring());
         }
@@ -1151,7 +1153,8 @@ void Mouse3DHandler::pressCrop(int x, int y)
 
 void Mouse3DHandler::moveCrop(int x, int y, RepaintRect& rect, uint32_t state)
 {
-    showStatus(statusText("Sie können an den Kanten die Größe des auszuschneidenden Bereichs ändern."));
+    showStatus(statusText(
+        QT_TRANSLATE_NOOP("ViewTools", "Sie können an den Kanten die Größe des auszuschneidenden Bereichs ändern.")));
     if (!(state & MouseLeftButton)) {
         const int32_t edge = cropEdgeAt(x, y);
         setCursor(edge == 2 || edge == 3 ? CursorSizeVertical : edge >= 0 ? CursorSizeHorizontal : CursorArrow);
@@ -1276,7 +1279,8 @@ void Mouse3DHandler::moveSet(int x, int y, RepaintRect& rect, uint32_t state)
     if (!o || !view)
         return;
     if (stage() <= 4) {
-        showStatus(statusText("Mehrere Bilder durch linke Maustaste + Umschalt- oder Strg-Taste markieren"));
+        showStatus(statusText(QT_TRANSLATE_NOOP(
+            "ViewTools", "Mehrere Bilder durch linke Maustaste + Umschalt- oder Strg-Taste markieren")));
         setCursor(CursorArrowPlain);
         if (!(state & MouseLeftButton))
             return;
@@ -1305,15 +1309,17 @@ void Mouse3DHandler::moveSet(int x, int y, RepaintRect& rect, uint32_t state)
     const int32_t current = currentItem();
     if (current < 0 || unassigned.empty()) {
         setCursor(link < 0 && thumbnail < 0 ? CursorArrowPlain : CursorPointingHand);
-        showStatus(statusText(
-            "Doppelklick auf ein Bild oder eine Bildverknüpfung zum Öffnen des Kontrollpunkt-Editors"));
+        showStatus(statusText(QT_TRANSLATE_NOOP(
+            "ViewTools", "Doppelklick auf ein Bild oder eine Bildverknüpfung zum Öffnen des Kontrollpunkt-Editors")));
         return;
     }
     const bool draggedUnassigned = isUnassigned(current);
     showStatus(draggedUnassigned
-                   ? statusText("Fügen Sie ein nicht zugeordnetes Bild mittels Drag&Drop hinzu")
-                   : statusText(
-                         "Doppelklick auf ein Bild oder eine Bildverknüpfung zum Öffnen des Kontrollpunkt-Editors"));
+                   ? statusText(QT_TRANSLATE_NOOP("ViewTools",
+                                                  "Fügen Sie ein nicht zugeordnetes Bild mittels Drag&Drop hinzu"))
+                   : statusText(QT_TRANSLATE_NOOP(
+                         "ViewTools",
+                         "Doppelklick auf ein Bild oder eine Bildverknüpfung zum Öffnen des Kontrollpunkt-Editors")));
     const bool target = thumbnail >= 0 && (thumbnail == current || !isUnassigned(thumbnail));
     setCursor(draggedUnassigned && target ? CursorOpenHand : CursorForbidden);
 }

@@ -82,7 +82,7 @@ std::wstring ScrollMouseHandler::angleText(int32_t px, int32_t py) const
     int32_t w = 0, h = 0;
     panorama->canvasSize(w, h);
     if (px < 0 || px >= w || py < 0 || py >= h || !panorama->options)
-        return statusText("pan: -, tilt: -");
+        return statusText(QT_TRANSLATE_NOOP("ViewTools", "pan: -, tilt: -"));
     const PanoramaOptions& o = *panorama->options;
     double e[4];
     angleExtent(e);
@@ -109,7 +109,7 @@ std::wstring ScrollMouseHandler::angleText(int32_t px, int32_t py) const
         tilt = o.layout.spherical ? d / f * kDegreesPerRadian : std::atan(d / f) * kDegreesPerRadian;
     }
     const platform::ScopedThreadLocale user(platform::ScopedThreadLocale::Kind::User);
-    return statusText("pan: %.2f°, tilt: %.2f°", pan, tilt);
+    return statusText(QT_TRANSLATE_NOOP("ViewTools", "pan: %.2f°, tilt: %.2f°"), pan, tilt);
 }
 
 } // namespace vdr

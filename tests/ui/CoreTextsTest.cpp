@@ -1,0 +1,74 @@
+// The core's progress steps and messages in the user's language: texts the
+// core sends as they stand or with a file name or numbers joined in, and
+// every other text left as it is.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include "ui/CoreTexts.h"
+
+namespace {
+
+// A translation table in place of a translation file.
+class TableTranslator : public QTranslator {
+public:
+    std::map<std::string, QString> table;
+
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (std::string(context) != "QObject")
+            return {};
+        const auto it = table.find(source);
+        return it == table.end() ? QString() : it->second;
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(CoreTexts, TheCoresTextsAreShownTranslatedWithTheirJoinedParts)
+{
+    TableTranslator translator;
+    translator.table = {
+        {"Brennweite abschätzen...", QStringLiteral("Estimating the focal length...")},
+        {"Bild %ls laden...", QStringLiteral("Loading image %ls...")},
+        {"Überlappung Bild %d und %d suchen...", QStringLiteral("Searching the overlap of images %d and %d...")},
+        {"Fehler beim Laden von %ls !", QStringLiteral("Error loading %ls!")},
+        {"Fehler", QStringLiteral("Error")},
+        // A translation that lost its placeholder is not used.
+        {"Bild %d verformen...", QStringLiteral("Warping the image...")},
+    };
+    QCoreApplication::installTranslator(&translator);
+    const struct {
+        const wchar_t* sent;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"Brennweite abschätzen...", L"Estimating the focal length..."},
+        {L"Bild sample 1.jpg laden...", L"Loading image sample 1.jpg..."},
+        {L"Überlappung Bild 3 und 4 suchen...", L"Searching the overlap of images 3 and 4..."},
+        {L"Fehler beim Laden von /a/b laden.jpg !", L"Error loading /a/b laden.jpg!"},
+        {L"Fehler", L"Error"},
+        {L"Bild 7 verformen...", L"Bild 7 verformen..."},
+        // Not one of the core's texts: a path, a text the GUI translated
+        // already, a number where a file name was joined in.
+        {L"/home/anna/Bild 1.jpg", L"/home/anna/Bild 1.jpg"},
+        {L"Estimating the focal length...", L"Estimating the focal length..."},
+        {L"Überlappung Bild x und 4 suchen...", L"Überlappung Bild x und 4 suchen..."},
+        {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vdr::coreText(c.sent), std::wstring(c.shown)) << QString::fromWCharArray(c.sent).toStdString();
+    EXPECT_EQ(vdr::coreText(static_cast<const wchar_t*>(nullptr)), std::wstring());
+    QCoreApplication::removeTranslator(&translator);
+}
+
+TEST(CoreTexts, WithoutATranslationTheGermanTextsStay)
+{
+    for (const wchar_t* text : {L"Bild sample-1.jpg laden...", L"Bilder ausrichten...", L"Speichern als Bild..."})
+        EXPECT_EQ(vdr::coreText(text), std::wstring(text));
+}
+
+} // namespace

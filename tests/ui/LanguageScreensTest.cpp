@@ -1,0 +1,214 @@
+// The program in each of its languages, from the translation files the build
+// puts beside it: the language list offers the four entries, and the main
+// window's menus, the preferences, the render panel and a question box (Qt's
+// own buttons included) speak the chosen language. The pictures go to
+// test-results/screens for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include "app/Language.h"
+#include "io/DocumentModeController.h"
+#include "io/ProjectDocument.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "support/DocumentFixtures.h"
+#include "support/TestScreens.h"
+#include "ui/GuiTestSupport.h"
+#include "ui/KorvaneQT.h"
+#include "ui/MDIChildWin.h"
+#include "ui/MyMDIArea.h"
+#include "ui/dialogs/PrefsDialog.h"
+#include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/ToolboxRender.h"
+
+namespace {
+
+struct Language {
+    const char* code;
+    const char* name;      // for the pictures
+    const char* automatic; // the automatic entry as the preferences show it
+    const char* fileMenu;  // "Datei"
+    const char* yesButton; // Qt's own Yes
+    const char* width;     // a label of the render panel
+};
+
+const Language kLanguages[] = {
+    {"en-US", "en", "automatic", "File", "&Yes", "Width"},
+    {"fr-FR", "fr", "automatique", "Fichier", "&Oui", "Largeur"},
+    {"de-DE", "de", "automatisch", "Datei", "&Ja", "Breite"},
+};
+
+QString programFolder()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" KORVANE_PROGRAM_FOLDER));
+}
+
+class ProgramLanguage : public ::testing::TestWithParam<Language> {
+protected:
+    void SetUp() override
+    {
+        savedList_ = vdr::languageList;
+        savedSelected_ = vdr::selectedLanguage;
+        vdr::loadAvailableTranslations(programFolder(), QLocale::c());
+        vdr::installTranslators(QString::fromLatin1(GetParam().code), programFolder());
+    }
+    void TearDown() override
+    {
+        // Back to the German source texts for the tests that follow.
+        QTemporaryDir empty;
+        vdr::loadAvailableTranslations(empty.path(), QLocale::c());
+        vdr::installTranslators(QStringLiteral("system"), empty.path());
+        vdr::languageList = savedList_;
+        vdr::selectedLanguage = savedSelected_;
+    }
+
+    std::string screen(const char* what) const
+    {
+        return std::string("language-") + GetParam().name + "-" + what + ".png";
+    }
+
+private:
+    QList<vdr::LanguageEntry> savedList_;
+    int savedSelected_ = 0;
+};
+
+TEST_P(ProgramLanguage, TheListOffersTheSourceAndBothTranslations)
+{
+    ASSERT_EQ(vdr::languageList.size(), 4);
+    EXPECT_EQ(vdr::languageList[1].displayName, QStringLiteral("Deutsch"));
+    EXPECT_EQ(vdr::languageList[2].displayName, QStringLiteral("English"));
+    EXPECT_EQ(vdr::languageList[3].displayName, QStringLiteral("Français"));
+    EXPECT_EQ(vdr::languageList[vdr::selectedLanguage].localeCode, QString::fromLatin1(GetParam().code));
+}
+
+TEST_P(ProgramLanguage, TheMainWindowsMenusSpeakIt)
+{
+    QMainWindow window;
+    Ui::KorvaneQTClass form;
+    form.setupUi(&window);
+    window.resize(1000, 700);
+    EXPECT_EQ(form.menuBar->actions().value(0)->text(), QString::fromUtf8(GetParam().fileMenu));
+    korvane::test::saveTestScreen(window.grab().toImage(), screen("main-window").c_str());
+}
+
+TEST_P(ProgramLanguage, ThePreferencesListTheFourLanguages)
+{
+    vdr::PrefsDialog dialog(nullptr);
+    dialog.show();
+    ASSERT_EQ(dialog.langBox->count(), 4);
+    EXPECT_EQ(dialog.langBox->itemText(0), QString::fromUtf8(GetParam().automatic));
+    EXPECT_EQ(dialog.langBox->itemText(1), QStringLiteral("Deutsch"));
+    EXPECT_EQ(dialog.langBox->itemText(2), QStringLiteral("English"));
+    EXPECT_EQ(dialog.langBox->itemText(3), QStringLiteral("Français"));
+    EXPECT_EQ(dialog.langBox->currentIndex(), vdr::selectedLanguage);
+    // The page that holds the language box.
+    for (QWidget* page = dialog.langBox->parentWidget(); page; page = page->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget())) {
+            stack->setCurrentWidget(page);
+            break;
+        }
+    korvane::test::saveTestScreen(dialog.grab().toImage(), screen("preferences").c_str());
+}
+
+TEST_P(ProgramLanguage, TheRenderPanelSpeaksIt)
+{
+    vdr::KorvaneQT& main = korvane::test::guiMainWindow();
+    QPointer<vdr::MDIChildWin> window = new vdr::MDIChildWin(main.mdiArea, L"Reise", vdr::kPanoramaMultiRow);
+    window->document()->state.stage = 10;
+    window->document()->options.layout.layoutValid = 1;
+    window->document()->options.outputScale = 1.0;
+    auto& pano = static_cast<vdr::PanoramaMultiRow&>(*window->panorama());
+    for (vdr::InputImage* image : korvane::test::addTestImages(pano, 2, 100, 16)) {
+        image->geometry.kind = vdr::imageKindSpherical;
+        image->geometry.fieldOfView = 50.0;
+        image->selected = true;
+        pano.selectedImages.append(image);
+    }
+    pano.panoramaRange.kind = vdr::kProjectionSpherical;
+    pano.panoramaRange.extent[1] = 200.0;
+    pano.panoramaRange.extent[2] = -50.0;
+    pano.panoramaRange.extent[3] = 50.0;
+    window->show();
+    main.setCurrentDocumentWindowForTest(window);
+    QApplication::processEvents();
+
+    vdr::ToolboxDialog* saved = vdr::toolWindow;
+    auto* tool = vdr::toolWindow = new vdr::ToolboxDialog(&main);
+    window->setToolMode(vdr::ToolMode::Render);
+    window->modeController()->mode = vdr::ToolMode::Render;
+    tool->showTool(5, vdr::ToolboxDialog::KindRender);
+    tool->show();
+    QApplication::processEvents();
+    EXPECT_EQ(tool->currentPanel, tool->renderPanel);
+    const QString heading = QString::fromUtf8(GetParam().width);
+    bool found = false;
+    for (const QWidget* child : tool->findChildren<QWidget*>())
+        found = found || child->property("text").toString() == heading;
+    EXPECT_TRUE(found) << heading.toStdString();
+    korvane::test::saveTestScreen(tool->grab().toImage(), screen("render-panel").c_str());
+
+    tool->hide();
+    main.setCurrentDocumentWindowForTest(nullptr);
+    delete window.data();
+    korvane::test::deliverPostedEvents();
+    delete tool;
+    vdr::toolWindow = saved;
+}
+
+TEST_P(ProgramLanguage, AQuestionBoxHasQtsButtonsInIt)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("QObject", "Hinweis"),
+                    QCoreApplication::translate("QObject", "Ein Panorama muss aus mindestens zwei Bildern bestehen. "
+                                                           "Trotzdem fortfahren?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.show();
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf8(GetParam().yesButton));
+    korvane::test::saveTestScreen(box.grab().toImage(), screen("question").c_str());
+}
+
+// The automatic entry: English and French systems get their translation,
+// a German one and any other language the German source texts.
+TEST(ProgramLanguageAutomatic, TheSystemLanguageChoosesTheTranslation)
+{
+    const QList<vdr::LanguageEntry> savedList = vdr::languageList;
+    const int savedSelected = vdr::selectedLanguage;
+    const struct {
+        const char* system;
+        const char* fileMenu;
+        const char* yesButton;
+    } cases[] = {
+        {"en_US", "File", "&Yes"}, {"en_GB", "File", "&Yes"}, {"fr_FR", "Fichier", "&Oui"},
+        {"de_DE", "Datei", "&Ja"}, {"es_ES", "Datei", "&Yes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        vdr::loadAvailableTranslations(programFolder(), QLocale(QString::fromLatin1(c.system)));
+        vdr::installTranslators(QStringLiteral("system"), programFolder());
+        EXPECT_EQ(vdr::selectedLanguage, 0);
+        EXPECT_EQ(QCoreApplication::translate("KorvaneQTClass", "Datei"), QString::fromUtf8(c.fileMenu));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8(c.yesButton));
+    }
+    QTemporaryDir empty;
+    vdr::loadAvailableTranslations(empty.path(), QLocale::c());
+    vdr::installTranslators(QStringLiteral("system"), empty.path());
+    vdr::languageList = savedList;
+    vdr::selectedLanguage = savedSelected;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramLanguage, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+
+} // namespace
