@@ -4725,6 +4725,38 @@ The following files were created in the folder %1:
 
 Show it in the browser now?</translation>
     </message>
+    <message>
+        <source>Die Datei %1 konnte nicht geöffnet werden.</source>
+        <translation>The file %1 could not be opened.</translation>
+    </message>
+    <message>
+        <source>Das Handbuch wurde nicht gefunden:
+%1</source>
+        <translation>The manual was not found:
+%1</translation>
+    </message>
+    <message>
+        <source>Die Dokumentation des Korvane Viewers wurde nicht gefunden:
+%1</source>
+        <translation>The Korvane Viewer documentation was not found:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 ist eines der Einzelbilder des Panoramas und wird nicht überschrieben.</source>
+        <translation>%1 is one of the panorama&apos;s source images and is not overwritten.</translation>
+    </message>
+    <message>
+        <source>%1 ist die Projektdatei und wird nicht überschrieben.</source>
+        <translation>%1 is the project file and is not overwritten.</translation>
+    </message>
+    <message>
+        <source>%1 besteht bereits und ist keine früher ausgegebene HTML5-Seite: die im Projekt gespeicherte Ausgabe überschreibt sie nicht.</source>
+        <translation>%1 already exists and is not an HTML5 page output earlier: the output stored in the project does not overwrite it.</translation>
+    </message>
+    <message>
+        <source>%1 besteht bereits und ist kein früher ausgegebenes Bild dieses Formats: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 already exists and is not an image of this format output earlier: the output stored in the project does not overwrite it.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -9006,6 +9038,10 @@ The panorama image is then rendered in high quality.</translation>
     <message>
         <source>Bezeichnung:</source>
         <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Unbekannte Kamera</source>
+        <translation>Unknown camera</translation>
     </message>
 </context>
 <context>

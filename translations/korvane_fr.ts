@@ -1013,7 +1013,7 @@ Appuyez sur «&#xa0;Suppr&#xa0;» pour supprimer des points de contrôle existan
     </message>
     <message>
         <source>Dokumentation.pdf</source>
-        <translation>Documentation.pdf</translation>
+        <translation>Documentation française.pdf</translation>
     </message>
 </context>
 <context>
@@ -4724,6 +4724,38 @@ Les fichiers suivants ont été créés dans le dossier %1 :
 %2Taille totale des fichiers : %3 Ko
 
 Afficher maintenant dans le navigateur&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 konnte nicht geöffnet werden.</source>
+        <translation>Impossible d&apos;ouvrir le fichier %1.</translation>
+    </message>
+    <message>
+        <source>Das Handbuch wurde nicht gefunden:
+%1</source>
+        <translation>Le manuel est introuvable&#xa0;:
+%1</translation>
+    </message>
+    <message>
+        <source>Die Dokumentation des Korvane Viewers wurde nicht gefunden:
+%1</source>
+        <translation>La documentation du Korvane Viewer est introuvable&#xa0;:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 ist eines der Einzelbilder des Panoramas und wird nicht überschrieben.</source>
+        <translation>%1 est l&apos;une des images sources du panorama et n&apos;est pas écrasée.</translation>
+    </message>
+    <message>
+        <source>%1 ist die Projektdatei und wird nicht überschrieben.</source>
+        <translation>%1 est le fichier du projet et n&apos;est pas écrasé.</translation>
+    </message>
+    <message>
+        <source>%1 besteht bereits und ist keine früher ausgegebene HTML5-Seite: die im Projekt gespeicherte Ausgabe überschreibt sie nicht.</source>
+        <translation>%1 existe déjà et n&apos;est pas une page HTML5 produite auparavant&#xa0;: la sortie enregistrée dans le projet ne l&apos;écrase pas.</translation>
+    </message>
+    <message>
+        <source>%1 besteht bereits und ist kein früher ausgegebenes Bild dieses Formats: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 existe déjà et n&apos;est pas une image de ce format produite auparavant&#xa0;: la sortie enregistrée dans le projet ne l&apos;écrase pas.</translation>
     </message>
 </context>
 <context>
@@ -9006,6 +9038,10 @@ L&apos;image panoramique est ensuite calculée en haute qualité.</translation>
     <message>
         <source>Bezeichnung:</source>
         <translation>Nom&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Unbekannte Kamera</source>
+        <translation>Appareil photo inconnu</translation>
     </message>
 </context>
 <context>

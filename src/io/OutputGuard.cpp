@@ -167,17 +167,18 @@ std::wstring outputRefusalText(OutputRefusal refusal, const std::wstring& path, 
     case OutputRefusal::none:
         return {};
     case OutputRefusal::photograph:
-        text = "%1 ist eines der Einzelbilder des Panoramas und wird nicht überschrieben.";
+        text = QT_TRANSLATE_NOOP("QObject", "%1 ist eines der Einzelbilder des Panoramas und wird nicht überschrieben.");
         break;
     case OutputRefusal::project:
-        text = "%1 ist die Projektdatei und wird nicht überschrieben.";
+        text = QT_TRANSLATE_NOOP("QObject", "%1 ist die Projektdatei und wird nicht überschrieben.");
         break;
     case OutputRefusal::foreignFile:
         text = kind == OutputKind::page
-                   ? "%1 besteht bereits und ist keine früher ausgegebene HTML5-Seite: die im Projekt gespeicherte "
-                     "Ausgabe überschreibt sie nicht."
-                   : "%1 besteht bereits und ist kein früher ausgegebenes Bild dieses Formats: die im Projekt "
-                     "gespeicherte Ausgabe überschreibt es nicht.";
+                   ? QT_TRANSLATE_NOOP("QObject", "%1 besteht bereits und ist keine früher ausgegebene HTML5-Seite: "
+                                                  "die im Projekt gespeicherte Ausgabe überschreibt sie nicht.")
+                   : QT_TRANSLATE_NOOP("QObject", "%1 besteht bereits und ist kein früher ausgegebenes Bild dieses "
+                                                  "Formats: die im Projekt gespeicherte Ausgabe überschreibt es "
+                                                  "nicht.");
         break;
     }
     if (!text)

@@ -275,7 +275,7 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
             if (out.path.empty())
                 continue;
             if (const OutputRefusal refusal = guard.check(out.path); refusal != OutputRefusal::none) {
-                criticalBox(this, commandText("Fehler"),
+                criticalBox(this, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler")),
                             QString::fromStdWString(outputRefusalText(refusal, out.path, OutputKind::image)));
                 continue;
             }
@@ -342,7 +342,7 @@ void runLayerExport(KorvaneQT& main, const LayerExportCommand& command)
     const std::wstring path = state.fileName;
     const OutputGuard guard(*pano, w->document()->state.hasProjectFile ? pano->name : std::wstring());
     if (const OutputRefusal refusal = guard.check(path); refusal != OutputRefusal::none) {
-        criticalBox(&main, commandText("Fehler!"),
+        criticalBox(&main, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler!")),
                     QString::fromStdWString(outputRefusalText(refusal, path, OutputKind::image)));
         return;
     }

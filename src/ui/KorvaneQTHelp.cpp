@@ -48,11 +48,11 @@ void openDocument(QWidget* parent, const QString& path, const char* missingText)
 {
     const std::wstring file = path.toStdWString();
     if (!QFileInfo(path).isFile()) {
-        criticalBox(parent, trMessage("Fehler"), trMessage(missingText).arg(QDir::toNativeSeparators(path)));
+        criticalBox(parent, trMessage(QT_TRANSLATE_NOOP("QObject", "Fehler")), trMessage(missingText).arg(QDir::toNativeSeparators(path)));
         return;
     }
     if (!platform::openWithDesktop(file))
-        criticalBox(parent, trMessage("Fehler"),
+        criticalBox(parent, trMessage(QT_TRANSLATE_NOOP("QObject", "Fehler")),
                     trMessage(QT_TRANSLATE_NOOP("QObject", "Die Datei %1 konnte nicht geöffnet werden."))
                         .arg(QDir::toNativeSeparators(path)));
 }

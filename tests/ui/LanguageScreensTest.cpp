@@ -94,9 +94,17 @@ TEST_P(ProgramLanguage, TheListOffersTheSourceAndBothTranslations)
     EXPECT_EQ(vdr::languageList[vdr::selectedLanguage].localeCode, QString::fromLatin1(GetParam().code));
 }
 
+// A window for a fresh form: the form connects its new-project action to
+// the window's onNewProject, which a plain main window lacks.
+class FormHost : public QMainWindow {
+    Q_OBJECT
+public slots:
+    void onNewProject() {}
+};
+
 TEST_P(ProgramLanguage, TheMainWindowsMenusSpeakIt)
 {
-    QMainWindow window;
+    FormHost window;
     Ui::KorvaneQTClass form;
     form.setupUi(&window);
     window.resize(1000, 700);
@@ -212,3 +220,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, ProgramLanguage, ::testing::ValuesIn(kLangua
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+#include "LanguageScreensTest.moc"

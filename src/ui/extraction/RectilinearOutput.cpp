@@ -632,7 +632,7 @@ void RectilinearDialog::on_saveButton_clicked()
         if (out.path.empty())
             continue;
         if (const OutputRefusal refusal = guard.check(out.path); refusal != OutputRefusal::none) {
-            criticalBox(this, dialogText("Fehler!"),
+            criticalBox(this, dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Fehler!")),
                         QString::fromStdWString(outputRefusalText(refusal, out.path, OutputKind::image)));
             continue;
         }
