@@ -354,6 +354,9 @@ TEST_F(PostProcessingOnX, TheHdrToolOnScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
     QTest::qWait(400);
     vdr::HdrForm& ui = tool->hdrPanel->ui;
+    // The panel's controls follow the shown tool's first update, which a
+    // crowded machine delivers later than the 400 ms above.
+    QTest::qWaitFor([&] { return ui.sigmaSlider->isEnabled(); }, 60000);
     EXPECT_TRUE(ui.exposureFusionAccordion->isChecked());
     EXPECT_TRUE(ui.sigmaSlider->isEnabled());
     korvane::test::saveTestScreen(tool->grab().toImage(), "hdr-fusion-on-x.png");
