@@ -167,7 +167,8 @@ std::wstring outputRefusalText(OutputRefusal refusal, const std::wstring& path, 
     case OutputRefusal::none:
         return {};
     case OutputRefusal::photograph:
-        text = QT_TRANSLATE_NOOP("QObject", "%1 ist eines der Einzelbilder des Panoramas und wird nicht überschrieben.");
+        text = QT_TRANSLATE_NOOP("QObject",
+                                 "%1 ist eines der Einzelbilder des Panoramas und wird nicht überschrieben.");
         break;
     case OutputRefusal::project:
         text = QT_TRANSLATE_NOOP("QObject", "%1 ist die Projektdatei und wird nicht überschrieben.");

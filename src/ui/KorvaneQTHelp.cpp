@@ -48,7 +48,8 @@ void openDocument(QWidget* parent, const QString& path, const char* missingText)
 {
     const std::wstring file = path.toStdWString();
     if (!QFileInfo(path).isFile()) {
-        criticalBox(parent, trMessage(QT_TRANSLATE_NOOP("QObject", "Fehler")), trMessage(missingText).arg(QDir::toNativeSeparators(path)));
+        criticalBox(parent, trMessage(QT_TRANSLATE_NOOP("QObject", "Fehler")),
+                    trMessage(missingText).arg(QDir::toNativeSeparators(path)));
         return;
     }
     if (!platform::openWithDesktop(file))

@@ -165,7 +165,8 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
             const OutputRefusal refusal = stored ? guard.checkStored(output.path, output.kind, output.format)
                                                  : guard.check(output.path);
             if (refusal != OutputRefusal::none) {
-                showCriticalBox(outputRefusalText(refusal, output.path, output.kind), translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler")));
+                showCriticalBox(outputRefusalText(refusal, output.path, output.kind),
+                                translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler")));
                 restoreBusy();
                 return tRenderError::saveError;
             }

@@ -16,6 +16,7 @@
 #include "color/ColorManagement.h"
 #include "image/Helpers.h"
 #include "image/StreamImage.h"
+#include "io/OutputGuard.h"
 #include "io/PanoramaMetadata.h"
 #include "io/ProjectDocument.h"
 #include "io/TiledExport.h"
@@ -269,6 +270,17 @@ void saveInteractivePanorama(ProjectDocument& document)
     runOperation(6, *record, blockSlot(o.viewerSettings));
     runOperation(7, *record, blockSlot(o.viewerStartView));
     intptr_t result = runOperation(0, *record);
+    // The page the dialog chose is never one of the photographs or the
+    // project file: refused before anything is written.
+    if (result == 0 && record->pageOut[0] != L'\0') {
+        const std::wstring chosen = record->pageOut.data();
+        const OutputGuard guard(*p, document.state.hasProjectFile ? p->name : std::wstring());
+        if (const OutputRefusal refusal = guard.check(chosen); refusal != OutputRefusal::none) {
+            criticalBox(mainWindow, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler")),
+                        QString::fromStdWString(outputRefusalText(refusal, chosen, OutputKind::page)));
+            return;
+        }
+    }
     if (result == 0) {
         result = runOperation(1, *record);
         keepFailure(*record);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include "app/AppSettings.h"
 #include "color/ColorManagement.h"
@@ -326,6 +327,43 @@ TEST_F(WebExport, FailedWritesShowTheirBoxAndKeepTheProjectsBlocks)
         EXPECT_EQ(options().viewerStartView, block(48, 0x22));
         EXPECT_EQ(appSettings.recentFiles.appletSaveDir, L"/exports/");
     }
+}
+
+// The page chosen in the dialog is never written over a photograph of the
+// panorama or over its project file, also when a link leads there.
+TEST_F(WebExport, APageOverAPhotographOrTheProjectIsRefusedBeforeTheWrite)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString folder = scratch.path();
+    const QString photo = folder + QStringLiteral("/IMG_1.jpg");
+    const QString project = folder + QStringLiteral("/reise.krv");
+    for (const QString& file : {photo, project}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bytes");
+    }
+    ASSERT_TRUE(QFile::link(photo, folder + QStringLiteral("/link.html")));
+    auto* first = new InputImage(std::make_unique<PanoImage>(4, 4, kPixelRgba8));
+    first->image->sourceInfo.source.path = photo.toStdWString();
+    panorama().images.append(first);
+    document_->state.hasProjectFile = 1;
+    panorama().name = project.toStdWString();
+    for (const QString& chosen : {photo, folder + QStringLiteral("/link.html"), project}) {
+        SCOPED_TRACE(chosen.toStdString());
+        webtour_.operations.clear();
+        webtour_.chosenPage = chosen.toStdWString();
+        guiRecorder().clear();
+        saveInteractivePanorama(*document_);
+        EXPECT_EQ(webtour_.operations, (std::vector<int32_t>{6, 7, 0})) << "nothing written";
+        ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+        EXPECT_TRUE(guiRecorder().prompts[0].text.contains(QStringLiteral("nicht überschrieben")))
+            << guiRecorder().prompts[0].text.toStdString();
+        EXPECT_TRUE(document_->outputSettings.html5Path.empty());
+    }
+    QFile f(photo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("bytes"));
 }
 
 TEST_F(WebExport, CancelledDialogRemembersNothing)
