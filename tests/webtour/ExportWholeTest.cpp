@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QJsonObject>
 
+#include "ExportCallbacks.h"
 #include "WebtourTestFiles.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
@@ -37,6 +38,8 @@
 #include "webtour/ExportParams.h"
 
 namespace {
+
+using webtour::testing::convertWithQt;
 
 using namespace webtour;
 using korvane::test::differences;
@@ -58,12 +61,6 @@ int32_t realTiles(void* image, int32_t kind, const std::wstring& folder, const s
     return vdr::ttiledImageExport::exportTiledImage(image, kind, folder, reference, node, panorama, width, height,
                                                     mode, quality, hfov, minTilt, maxTilt, projectFlag, nullptr,
                                                     nullptr);
-}
-
-int32_t convertWithQt(const std::wstring& source, const std::wstring& target)
-{
-    const QImage image(QString::fromStdWString(source));
-    return !image.isNull() && image.save(QString::fromStdWString(target));
 }
 
 std::string selfPath()

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QJsonDocument>
 
+#include "ExportCallbacks.h"
 #include "io/HotspotEntry.h"
 #include "WebtourTestFiles.h"
 #include "platform/FileSystem.h"
@@ -26,18 +27,13 @@
 
 namespace {
 
+using webtour::testing::convertWithQt;
+
 using webtour::testing::readBytes;
 
 const std::string kPrefix = "KorvaneViewerParams = {\n\"korvaneViewer\": {\n";
 
 std::wstring wide(const std::string& s) { return QString::fromStdString(s).toStdWString(); }
-
-// Saves the resource picture under the target's name, as the program does.
-int32_t convertWithQt(const std::wstring& source, const std::wstring& target)
-{
-    const QImage image(QString::fromStdWString(source));
-    return !image.isNull() && image.save(QString::fromStdWString(target));
-}
 
 // The viewer object of a ".json" file (its text after the prefix is the
 // object once the assignment is cut off).

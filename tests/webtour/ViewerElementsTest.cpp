@@ -10,12 +10,15 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "ExportCallbacks.h"
 #include "WebtourTestFiles.h"
 #include "webtour/Entry.h"
 #include "webtour/ExportParams.h"
 #include "webtour/ViewerControls.h"
 
 namespace {
+
+using webtour::testing::convertWithQt;
 
 std::wstring wide(const std::string& s) { return QString::fromStdString(s).toStdWString(); }
 
@@ -443,12 +446,6 @@ TEST_F(ViewerElements, ContextMenuEntriesSeparatorsAndActions)
 }
 
 // ---- Thumbnail gallery and map ----
-
-int32_t convertWithQt(const std::wstring& source, const std::wstring& target)
-{
-    const QImage image(QString::fromStdWString(source));
-    return !image.isNull() && image.save(QString::fromStdWString(target));
-}
 
 TEST_F(ViewerElements, ThumbnailGalleryPerDesignAndStartState)
 {

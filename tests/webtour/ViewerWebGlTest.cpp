@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QJsonObject>
 
+#include "ExportCallbacks.h"
 #include "WebtourTestFiles.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
@@ -37,36 +38,16 @@
 
 namespace {
 
+using webtour::testing::programFolder;
+using webtour::testing::realTiles;
+using webtour::testing::convertWithQt;
+
 using namespace webtour;
 using korvane::test::BrowserRun;
 using korvane::test::readWholeFile;
 using webtour::testing::readBytes;
 using webtour::testing::wide;
 using webtour::testing::writeBytes;
-
-std::string programFolder()
-{
-    char path[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string exe(path, n > 0 ? size_t(n) : 0);
-    return exe.substr(0, exe.rfind('/') + 1);
-}
-
-int32_t realTiles(void* image, int32_t kind, const std::wstring& folder, const std::wstring& reference,
-                  const std::wstring& node, QJsonObject& panorama, int32_t width, int32_t height, int32_t mode,
-                  int32_t quality, double hfov, double minTilt, double maxTilt, int32_t projectFlag,
-                  vdr::ColorManagement*, vdr::hdr::PostProcessTonemap*)
-{
-    return vdr::ttiledImageExport::exportTiledImage(image, kind, folder, reference, node, panorama, width, height,
-                                                    mode, quality, hfov, minTilt, maxTilt, projectFlag, nullptr,
-                                                    nullptr);
-}
-
-int32_t convertWithQt(const std::wstring& source, const std::wstring& target)
-{
-    const QImage image(QString::fromStdWString(source));
-    return !image.isNull() && image.save(QString::fromStdWString(target));
-}
 
 // The test sphere: sky above tilt -25 (25 degrees over the horizon), below
 // it pan 0 to 30 red, 330 to 360 green, the rest blue; a second scene all
@@ -911,7 +892,7 @@ protected:
         for (const auto& [page, shot] : shots())
             runs.push_back({server.url(page), served_ + shot, true});
         // Generous: a loaded machine draws software WebGL slowly.
-        EXPECT_TRUE(korvane::test::runBrowsers(runs, served_, 150));
+        EXPECT_TRUE(korvane::test::runBrowsers(runs, served_, 300));
         for (int k = 0; k < kSuites; ++k)
             suiteDom_ += readWholeFile(served_ + "suite" + std::to_string(k) + "-dom.html");
     }
