@@ -589,7 +589,7 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
 
     // The single-row and document modes stitch nothing from the command
     // line: asked to, the run says so before loading anything.
-    for (const QString mode : {QStringLiteral("-ms"), QStringLiteral("-md")}) {
+    for (const QString& mode : {QStringLiteral("-ms"), QStringLiteral("-md")}) {
         SCOPED_TRACE(mode.toStdString());
         QElapsedTimer clock;
         clock.start();
@@ -742,8 +742,9 @@ TEST_F(CommandLineProgram, NoOutputReplacesAPhotographOrTheProject)
         EXPECT_EQ(bytesOf(photo), photoBytes);
         EXPECT_EQ(bytesOf(project), projectBytes);
         // Image mode loads nothing; project mode only the project.
-        if (c.arguments[0] != project)
+        if (c.arguments[0] != project) {
             EXPECT_FALSE(r.err.contains(QStringLiteral("%] "))) << "nothing loaded: " << r.err.toStdString();
+        }
         EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
     }
 }
