@@ -103,15 +103,19 @@ QFont bodyFont()
 }
 
 // Pictures from the source's folder, shown at their screen size or the text
-// width, whichever is smaller.
+// width, whichever is smaller. A paragraph that holds only a picture is
+// a figure: its alternative text becomes the caption below it, in the same
+// paragraph, so that the two share a page.
 void placePictures(QTextDocument& document, const QString& folder)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString caption;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             QTextImageFormat format = fragment.charFormat().toImageFormat();
             if (!format.isValid())
                 continue;
+            caption = format.property(QTextFormat::ImageAltText).toString().trimmed();
             const QString name = format.name();
             const QImage image(folder + QLatin1Char('/') + name);
             if (image.isNull())
@@ -141,6 +145,15 @@ void placePictures(QTextDocument& document, const QString& folder)
             format.setTopMargin(2.0 * kMillimetre);
             format.setBottomMargin(3.0 * kMillimetre);
             cursor.setBlockFormat(format);
+            if (!caption.isEmpty()) {
+                QTextCharFormat captionFormat;
+                captionFormat.setFontItalic(true);
+                captionFormat.setFontPointSize(8.5);
+                captionFormat.setForeground(kHeadingColour);
+                cursor.movePosition(QTextCursor::EndOfBlock);
+                cursor.insertText(QString(QChar::LineSeparator), captionFormat);
+                cursor.insertText(caption, captionFormat);
+            }
         }
     }
 }
