@@ -27,8 +27,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -470,8 +470,7 @@ int main(int argc, char** argv)
     // The 3D view of the aligned preview, then back to the 2D view.
     if (vdr::MDIChildWin* current = window.currentDocumentWindow()) {
         clickTab(*current->ui->DisplayModeTab, current->ui->View3DTab);
-        settle(800);
-        settle(1200);
+        settle(2000);
         save(window, "view-3d");
         clickTab(*current->ui->DisplayModeTab, current->ui->View2DTab);
         settle(800);
