@@ -69,7 +69,20 @@ const std::map<std::string, Texts> kBuiltNames = {
       {{"KorvaneQTClass", "Hilfe"}, "Help"},
       {{"interactivesettingswidget", "Allgemein"}, "General"},
       {{"interactivesettingswidget", "Sichtfeld"}, "Field of View"},
-      {{"interactivesettingswidget", "Bedienelemente"}, "Controls"}}},
+      {{"interactivesettingswidget", "Bedienelemente"}, "Controls"},
+      {{"interactivesettingswidget", "Größe und Qualität"}, "Size and Quality"},
+      {{"interactivesettingswidget", "Auto-Play"}, "Auto-Play"},
+      {{"interactivesettingswidget", "Tour-Galerie"}, "Tour Gallery"},
+      {{"vdr::ToolboxDialog", "Panorama fertigstellen"}, "Finish Panorama"},
+      {{"MDIChildWin", "3D-Ansicht"}, "3D View"},
+      {{"MaskDialog", "Maskierung bearbeiten"}, "Edit Masks"},
+      {{"RectilinearDialog", "Projektion erstellen"}, "Create Projection"},
+      {{"SaveAsImgDlg", "Als Bild speichern..."}, "Save As Image..."},
+      {{"MainDlg", "Interaktives HTML5-Panorama/Zoom-Bild speichern..."},
+       "Save Interactive HTML5 Panorama/Zoom Image..."},
+      {{"BatchRenderWindow", "Batch-Renderer"}, "Batch Renderer"},
+      {{"PrintPosterDialog", "Druckvorschau"}, "Print Preview"},
+      {{"PrefsDialog", "Einstellungen"}, "Preferences"}}},
     {"fr",
      {{{"KorvaneQT", "Korvane Handbuch.pdf"}, "Manuel Korvane.pdf"},
       {{"KorvaneQT", "Dokumentation.pdf"}, "Documentation française.pdf"},
@@ -81,7 +94,20 @@ const std::map<std::string, Texts> kBuiltNames = {
       {{"KorvaneQTClass", "Hilfe"}, "Aide"},
       {{"interactivesettingswidget", "Allgemein"}, "Général"},
       {{"interactivesettingswidget", "Sichtfeld"}, "Champ de vision"},
-      {{"interactivesettingswidget", "Bedienelemente"}, "Commandes"}}},
+      {{"interactivesettingswidget", "Bedienelemente"}, "Commandes"},
+      {{"interactivesettingswidget", "Größe und Qualität"}, "Taille et qualité"},
+      {{"interactivesettingswidget", "Auto-Play"}, "Lecture automatique"},
+      {{"interactivesettingswidget", "Tour-Galerie"}, "Galerie de la visite"},
+      {{"vdr::ToolboxDialog", "Panorama fertigstellen"}, "Finaliser le panorama"},
+      {{"MDIChildWin", "3D-Ansicht"}, "Vue 3D"},
+      {{"MaskDialog", "Maskierung bearbeiten"}, "Modifier les masques"},
+      {{"RectilinearDialog", "Projektion erstellen"}, "Créer une projection"},
+      {{"SaveAsImgDlg", "Als Bild speichern..."}, "Enregistrer comme image..."},
+      {{"MainDlg", "Interaktives HTML5-Panorama/Zoom-Bild speichern..."},
+       "Enregistrer un panorama interactif/une image zoomable HTML5..."},
+      {{"BatchRenderWindow", "Batch-Renderer"}, "Rendu par lots"},
+      {{"PrintPosterDialog", "Druckvorschau"}, "Aperçu avant impression"},
+      {{"PrefsDialog", "Einstellungen"}, "Préférences"}}},
 };
 
 // Answers from a table, as a language's translation file would.
@@ -142,6 +168,40 @@ QString pdfText(const QString& path)
                                                                      QStringLiteral(" "));
 }
 
+// The document's pages as pdftotext reads them (split at its form feeds),
+// white space made one blank.
+std::vector<QString> pdfPages(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                                QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    std::vector<QString> pages;
+    for (QString page : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f')))
+        pages.push_back(page.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")));
+    return pages;
+}
+
+// The numbers (from 1) of the pages that carry a picture, from pdfimages's
+// list: a table under two heading lines whose first column is the page.
+std::set<int> pagesWithPictures(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    std::set<int> pages;
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return pages;
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (int i = 2; i < lines.size(); ++i) {
+        bool number = false;
+        const int page = lines[i].simplified().section(QLatin1Char(' '), 0, 0).toInt(&number);
+        if (number)
+            pages.insert(page);
+    }
+    return pages;
+}
+
 bool hasPdfToText()
 {
     QProcess process;
@@ -198,6 +258,76 @@ TEST(ManualDocuments, TheTextNamesTheMenusAndTheOptionsInItsLanguage)
             const QString name = translated(translator.get(), "interactivesettingswidget", page);
             EXPECT_TRUE(viewer.contains(name)) << "viewer documentation: page " << name.toStdString();
         }
+    }
+}
+
+// The windows each document shows in a picture, by a name its caption and
+// text give them (a window's title, a view, a page of the web export).
+struct WindowName {
+    const char* context;
+    const char* source;
+};
+const WindowName kManualWindows[] = {
+    {"vdr::ToolboxDialog", "Panorama fertigstellen"},
+    {"MDIChildWin", "3D-Ansicht"},
+    {"MaskDialog", "Maskierung bearbeiten"},
+    {"RectilinearDialog", "Projektion erstellen"},
+    {"SaveAsImgDlg", "Als Bild speichern..."},
+    {"MainDlg", "Interaktives HTML5-Panorama/Zoom-Bild speichern..."},
+    {"BatchRenderWindow", "Batch-Renderer"},
+    {"PrintPosterDialog", "Druckvorschau"},
+    {"PrefsDialog", "Einstellungen"},
+};
+const WindowName kViewerWindows[] = {
+    {"interactivesettingswidget", "Allgemein"},      {"interactivesettingswidget", "Größe und Qualität"},
+    {"interactivesettingswidget", "Sichtfeld"},      {"interactivesettingswidget", "Bedienelemente"},
+    {"interactivesettingswidget", "Auto-Play"},      {"interactivesettingswidget", "Tour-Galerie"},
+};
+
+bool hasPdfImages()
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-v")});
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit;
+}
+
+// Some page that names the window in quotes, as a picture's caption does,
+// carries a picture.
+void expectPictureOf(const std::vector<QString>& pages, const std::set<int>& pictures, const QString& name,
+                     const std::string& language, const char* document)
+{
+    const QString quoted = language == "de"   ? QStringLiteral("„%1“").arg(name)
+                           : language == "fr" ? QStringLiteral("« %1 »").arg(name)
+                                              : QStringLiteral("\"%1\"").arg(name);
+    bool named = false;
+    for (size_t page = 0; page < pages.size(); ++page)
+        if (pages[page].contains(quoted)) {
+            named = true;
+            if (pictures.count(int(page) + 1))
+                return;
+        }
+    ADD_FAILURE() << document << ": " << (named ? "no picture on a page that names " : "no page names ")
+                  << quoted.toStdString();
+}
+
+TEST(ManualDocuments, ThePagesThatDescribeTheWindowsShowThemInPictures)
+{
+    if (!hasPdfToText() || !hasPdfImages())
+        GTEST_SKIP() << "pdftotext or pdfimages is missing (poppler-utils, tools/install-deps.sh)";
+    for (const char* language : kLanguages) {
+        SCOPED_TRACE(language);
+        const std::unique_ptr<QTranslator> translator = translatorFor(language);
+        const Documents documents = documentsFor(translator.get());
+        const std::vector<QString> manual = pdfPages(documents.manual);
+        const std::vector<QString> viewer = pdfPages(documents.viewer);
+        const std::set<int> manualPictures = pagesWithPictures(documents.manual);
+        const std::set<int> viewerPictures = pagesWithPictures(documents.viewer);
+        for (const WindowName& window : kManualWindows)
+            expectPictureOf(manual, manualPictures, translated(translator.get(), window.context, window.source),
+                            language, "manual");
+        for (const WindowName& window : kViewerWindows)
+            expectPictureOf(viewer, viewerPictures, translated(translator.get(), window.context, window.source),
+                            language, "viewer documentation");
     }
 }
 

@@ -121,6 +121,8 @@ const char* const kDriver = R"(
     var v = window.korvaViewer && korvaViewer.viewers[0];
     if (document.body.dataset.korvaViewerState !== 'ready' || v.locked) { setTimeout(start, 50); return; }
     var root = document.querySelector('.korva-viewer'), before;
+    var strip = v.get('thumbnailGallery');
+    mark('korvaGalleryShown', !!strip && strip.visible && strip.dom.style.display !== 'none');
     later(function(){ before = JSON.stringify(v.getView());
       root.dispatchEvent(new WheelEvent('wheel', {deltaY: -100, bubbles: true, cancelable: true})); });
     later(function(){ mark('korvaZoomed', JSON.stringify(v.getView()) !== before); before = v.getView().pan;
@@ -260,6 +262,7 @@ protected:
                      s.GallerySlideshow = true;
                      s.GallerySlideDuration = 60; // its text runs every frame, the change never comes
                      s.GalleryButtons = 1;
+                     s.GalleryThumbnailVisible = true;
                      s.Position = 1;
                      s.Sound = wide(served_ + "ton.mp3");
                      s.AddAudioButton = true;
@@ -449,6 +452,12 @@ TEST_F(ViewerBrowser, DrivenPagesRunEveryControlWithoutErrorAndHoldEveryToolbarB
         EXPECT_EQ(d.find("data-korva-id=\"compass\"") != std::string::npos, !p.flat);
         EXPECT_NE(d.find(p.flat ? "zoom_tiles/zoom_t_1_1_1.jpg" : "_t_1f_1_1.jpg"), std::string::npos)
             << "the tile names expanded";
+        // The thumbnails of the tour of two open at the start where the
+        // page asks for it; a gallery of one, or one not asked to, stays shut.
+        const bool galleryShown = p.folder == "cube-json/";
+        EXPECT_NE(d.find(std::string("data-korva-gallery-shown=\"") + (galleryShown ? "true" : "false") + "\""),
+                  std::string::npos)
+            << "the thumbnails at the start";
         // What the inputs left.
         for (const char* mark : {"zoomed", "playing", "stopped", "hidden", "shown"})
             EXPECT_NE(d.find(std::string("data-korva-") + mark + "=\"true\""), std::string::npos) << mark;

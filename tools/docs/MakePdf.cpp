@@ -28,6 +28,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 
@@ -102,16 +103,23 @@ QFont bodyFont()
     return font;
 }
 
+// Marks the paragraph of a figure: a picture with its caption.
+constexpr int kFigureProperty = QTextFormat::UserProperty + 1;
+
 // Pictures from the source's folder, shown at their screen size or the text
-// width, whichever is smaller.
+// width, whichever is smaller. A paragraph that holds only a picture is
+// a figure: its alternative text becomes the caption below it, in the same
+// paragraph, so that the two share a page.
 void placePictures(QTextDocument& document, const QString& folder)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString caption;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             QTextImageFormat format = fragment.charFormat().toImageFormat();
             if (!format.isValid())
                 continue;
+            caption = format.property(QTextFormat::ImageAltText).toString().trimmed();
             const QString name = format.name();
             const QImage image(folder + QLatin1Char('/') + name);
             if (image.isNull())
@@ -140,7 +148,17 @@ void placePictures(QTextDocument& document, const QString& folder)
             format.setAlignment(Qt::AlignHCenter);
             format.setTopMargin(2.0 * kMillimetre);
             format.setBottomMargin(3.0 * kMillimetre);
+            format.setProperty(kFigureProperty, true);
             cursor.setBlockFormat(format);
+            if (!caption.isEmpty()) {
+                QTextCharFormat captionFormat;
+                captionFormat.setFontItalic(true);
+                captionFormat.setFontPointSize(8.5);
+                captionFormat.setForeground(kHeadingColour);
+                cursor.movePosition(QTextCursor::EndOfBlock);
+                cursor.insertText(QString(QChar::LineSeparator), captionFormat);
+                cursor.insertText(caption, captionFormat);
+            }
         }
     }
 }
@@ -279,6 +297,37 @@ int bodyPageOf(QTextDocument& document, const QTextBlock& block)
 {
     const QRectF box = document.documentLayout()->blockBoundingRect(block);
     return int(box.top() / kBodyHeight);
+}
+
+// A figure whose caption the end of a page would part from its picture
+// starts on the next page; the layout runs again until every figure is
+// whole on its page.
+void keepFiguresWhole(QTextDocument& document)
+{
+    for (int pass = 0; pass < 100; ++pass) {
+        bool moved = false;
+        for (QTextBlock block = document.begin(); block.isValid() && !moved; block = block.next()) {
+            QTextBlockFormat format = block.blockFormat();
+            QTextLayout* layout = block.layout();
+            if (!format.boolProperty(kFigureProperty) || format.pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore ||
+                !layout)
+                continue;
+            const QRectF box = document.documentLayout()->blockBoundingRect(block);
+            if (layout->lineCount() < 2)
+                continue;
+            const QTextLine first = layout->lineAt(0);
+            const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+            const int firstPage = int((box.top() + first.y()) / kBodyHeight);
+            const int lastPage = int((box.top() + last.y() + last.height() - 1.0) / kBodyHeight);
+            if (firstPage != lastPage) {
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                QTextCursor(block).setBlockFormat(format);
+                moved = true;
+            }
+        }
+        if (!moved)
+            return;
+    }
 }
 
 // The contents as a document of its own: chapters bold, sections indented,
@@ -433,6 +482,8 @@ int main(int argc, char** argv)
         plain.setFontStyleStrategy(QFont::PreferNoShaping);
         all.mergeCharFormat(plain);
     }
+
+    keepFiguresWhole(body);
 
     std::vector<ContentsEntry> entries;
     for (const QTextBlock& block : headings)

@@ -1224,8 +1224,9 @@ var korvaViewer = (function () {
                 b.refresh();
             });
             el.updateStyles();
-        } else if (el.kind === 'map') {
-            call(el.oninit, el, [], 'map oninit');
+        } else if (el.kind === 'map' || el.kind === 'gallery') {
+            // The thumbnail strip shown at the start opens in its oninit.
+            call(el.oninit, el, [], el.kind + ' oninit');
             el.updateStyles();
         } else if ((el.kind === 'button' || el.kind === 'compass') && !el.parentElement) {
             call(el.oninit, el, [], (el.id || 'button') + ' oninit');
