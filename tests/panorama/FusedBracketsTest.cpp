@@ -30,7 +30,6 @@
 #include "platform/FileSystem.h"
 #include "support/JpegTestFile.h"
 #include "support/PinholeViews.h"
-#include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "support/SphereTexture.h"
 
@@ -39,10 +38,13 @@
 
 namespace {
 
-constexpr int32_t viewW = korvane::test::kSanitized ? 192 : 256, viewH = viewW * 3 / 4;
+constexpr int32_t viewW = 256, viewH = viewW * 3 / 4;
 constexpr double degree = korvane::test::pinholeDegree;
 constexpr int positions = 6;
 constexpr double fieldOfView = 84.0;
+// Tilted up, so that the sky reaches well over 40 rows above the skyline
+// also in the sanitizers' smaller views.
+constexpr double viewPitch = 12.0;
 
 // The scene at 0 EV in linear light: blue, green, red of the sky, and the
 // hill's texture scaled into dark tones.
@@ -168,7 +170,7 @@ protected:
         std::vector<std::wstring> files;
         int32_t second = 0;
         for (int k = 0; k < positions; ++k) {
-            const korvane::test::PinholeView view{k * 360.0 / positions, 0.0, 0.0, fieldOfView};
+            const korvane::test::PinholeView view{k * 360.0 / positions, viewPitch, 0.0, fieldOfView};
             double r[9];
             korvane::test::rotation(view, r);
             const double f = korvane::test::focalOf(view, viewW);
