@@ -2,7 +2,8 @@
 // 12 views of 1600 x 1200 around the horizon, each its own set, cut by the
 // adaptive seam pass and blended into an 8000 x 4000 spherical half result.
 // Exposure fusion: 8 views in brackets of 3 (EV -2, 0, +2), each view one
-// set of three layers, fused into 6000 x 3000. Reports the wall time of
+// set of three layers, fused into 6000 x 3000, and into the 6000 x 1067 band
+// round the horizon that they cover. Reports the wall time of
 // each stage and the image system's peak memory.
 
 #include <benchmark/benchmark.h>
@@ -158,7 +159,8 @@ void BM_ModeZeroWithSeams(benchmark::State& state)
     state.counters["ok"] = ok ? 1 : 0;
 }
 
-void BM_FusionOfBrackets(benchmark::State& state)
+// Fuses 8 views in brackets of 3 into a width x height output of `section`.
+void fuseBrackets(benchmark::State& state, const vdr::PanoramaProjection& section, int32_t width, int32_t height)
 {
     Scene scene(8, 3, 60.0);
     vdr::hdr::PanoHdrProperties stacks;
@@ -170,6 +172,7 @@ void BM_FusionOfBrackets(benchmark::State& state)
     }
     vdr::ColorManagement colour;
     double blendSeconds = 0.0, peakMiB = 0.0;
+    int32_t levels = 0;
     bool ok = true;
     for (auto _ : state) {
         PeakSampler sampler;
@@ -185,7 +188,8 @@ void BM_FusionOfBrackets(benchmark::State& state)
         KvRenderer::StreamImage* result = nullptr;
         {
             FmbBlendHDR blender(&options, &status, nullptr, &stacks, nullptr);
-            blender.prepare(kSphere, 6000, 3000, scene.records);
+            blender.prepare(section, width, height, scene.records);
+            levels = blender.levelCount;
             ok = blender.blend(&result, &pipeline, &scene.records, nullptr) && ok;
         }
         blendSeconds = secondsSince(t0);
@@ -194,11 +198,27 @@ void BM_FusionOfBrackets(benchmark::State& state)
     }
     state.counters["blend_s"] = blendSeconds;
     state.counters["peak_MiB"] = peakMiB;
+    state.counters["levels"] = levels;
     state.counters["ok"] = ok ? 1 : 0;
+}
+
+void BM_FusionOfBrackets(benchmark::State& state)
+{
+    fuseBrackets(state, kSphere, 6000, 3000);
+}
+
+// The same brackets into the band round the horizon that they cover, as a
+// row of brackets is rendered: its height, not the views, sets how deep
+// the pyramid goes.
+void BM_FusionOfBracketsInABand(benchmark::State& state)
+{
+    const vdr::PanoramaProjection band{vdr::projectionSpherical, {0.0, 360.0, -32.0, 32.0}};
+    fuseBrackets(state, band, 6000, 1067);
 }
 
 BENCHMARK(BM_ModeZeroWithSeams)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FusionOfBrackets)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FusionOfBracketsInABand)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -52,6 +52,13 @@ struct BlenderOptions {
     vdr::ColorManagement* colorManagement = nullptr;
     int32_t minLevelSize = 16;
     int32_t minLevelSizeAdaptive = 8;
+    // The fusion blender's smallest coarsest-level side when it fuses the
+    // layers of a set by their weights (HDR modes 1 to 3). Those weights
+    // change from layer to layer across every bright-dark edge; a coarsest
+    // level still many pixels wide mixes the layers' low frequencies at that
+    // scale and lays a band as wide as a few of its pixels along the edge.
+    // Down to two pixels the mix spreads over the whole output instead.
+    int32_t minLevelSizeFusion = 2;
     bool skipBoundsList = false;
     bool limitStripeRows = true;
     int32_t minStripeRows = 128;
@@ -61,6 +68,8 @@ struct BlenderOptions {
 
     // The smallest side of the coarsest level every pyramid plan uses.
     int32_t minimumLevelSize() const { return adaptive ? minLevelSizeAdaptive : minLevelSize; }
+    // True in the HDR modes whose sets are fused layer by layer.
+    bool fusesLayers() const { return hdrMode == 1 || hdrMode == 2 || hdrMode == 3; }
     // Rows of one stripe of a width x height output with `layers` layers:
     // fewer for more layers and for wide outputs, never more than h + 6.
     int32_t stripeHeight(int32_t w, int32_t h, int32_t layers) const;

@@ -131,8 +131,9 @@ int32_t FmbBlendHDR::plannedLevelCount(int32_t width, int32_t height, const vdr:
             horizontal = vertical = section.extent[3];
     }
     int32_t sizeOnly = 1, count = 1;
-    vdr::pyramidLevelCount(sizeOnly, count, width, height, vdr::sectionWraps(section), options.minimumLevelSize(),
-                           horizontal, vertical, firstFieldOfView);
+    const int32_t minimum = options.fusesLayers() ? options.minLevelSizeFusion : options.minimumLevelSize();
+    vdr::pyramidLevelCount(sizeOnly, count, width, height, vdr::sectionWraps(section), minimum, horizontal, vertical,
+                           firstFieldOfView);
     // The stripe pyramids merge the layers into the result only below a
     // coarsest level, and the collapse finishes level 0 from the level above
     // it: an output too small for a second level by the size rule still gets

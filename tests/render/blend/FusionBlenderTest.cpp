@@ -115,6 +115,51 @@ TEST(FusionRequiredBytes, LevelBytesCountOneResultLevelAndOneStripe)
               2 * 4 * (256 * 128 + 128 * 64));
 }
 
+// A band all round the horizon, as a row of brackets gives: its height
+// ends the plain plan long before the width does. The modes that fuse the
+// layers of a set by their weights go on down to a coarsest level two pixels
+// high, so that the low frequencies their weights mix are mixed over the
+// whole band, not in a band along every bright-dark edge; the field-of-view
+// limit still holds for them.
+TEST(FusionLevelPlan, FusedModesGoDownToATwoPixelCoarsestLevel)
+{
+    vdr::tFOVSection band;
+    band.kind = vdr::projectionSpherical;
+    band.extent[0] = 0.0;
+    band.extent[1] = 360.0;
+    band.extent[2] = -35.0;
+    band.extent[3] = 35.0;
+    vdr::tFOVSection sphere = band;
+    sphere.extent[2] = -90.0;
+    sphere.extent[3] = 90.0;
+    struct Case {
+        int32_t hdrMode;
+        bool adaptive;
+        int32_t w, h;
+        const vdr::tFOVSection* section;
+        double firstFieldOfView;
+        int32_t levels;
+    };
+    const Case cases[] = {
+        {0, true, 892, 147, &band, 84.0, 5},    // plain blending: the 8-pixel rule
+        {0, false, 892, 147, &band, 84.0, 4},   // and the 16-pixel rule
+        {4, true, 892, 147, &band, 84.0, 5},    // not fused by weights
+        {1, true, 892, 147, &band, 84.0, 8},    // fusion of brackets: 892 x 147 down to 7 x 2
+        {1, false, 892, 147, &band, 84.0, 8},
+        {2, true, 892, 147, &band, 84.0, 8},    // HDR merge
+        {3, false, 892, 147, &band, 84.0, 8},   // fusion of single images
+        {1, false, 6000, 3000, &sphere, 60.0, 8}, // the field of view stops at 8 (2^8 <= 500)
+        {0, false, 6000, 3000, &sphere, 60.0, 8},
+    };
+    for (const Case& c : cases) {
+        BlenderOptions options;
+        options.hdrMode = c.hdrMode;
+        options.adaptive = c.adaptive;
+        EXPECT_EQ(FmbBlendHDR::plannedLevelCount(c.w, c.h, *c.section, options, c.firstFieldOfView), c.levels)
+            << "mode " << c.hdrMode << (c.adaptive ? " adaptive " : " ") << c.w << " x " << c.h;
+    }
+}
+
 class FusionBlenderTest : public BlendTest {};
 
 TEST_F(FusionBlenderTest, EstimateAddsTheLargestSetsSourceBytes)

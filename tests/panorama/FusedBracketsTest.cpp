@@ -1,0 +1,363 @@
+// A bracketed project fused headless: a bright, flat sky over a dark,
+// textured hill with a sharp skyline, shot at a few positions round the
+// horizon at -2, 0 and +2 EV, written as JPEG files with their Exif
+// exposure times, loaded, aligned and rendered by the multi-row pipeline as
+// a user's bracketed set is. The fused sky must stay flat up to the
+// skyline: a bright band along the edge is the halo of exposure fusion.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "io/ImagePluginHost.h"
+#include "io/PanoramaMetadata.h"
+#include "io/PanoramaOptions.h"
+#include "panorama/AlignmentCheck.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaState.h"
+#include "platform/FileSystem.h"
+#include "support/JpegTestFile.h"
+#include "support/PinholeViews.h"
+#include "support/SphereJpegViews.h"
+#include "support/SphereTexture.h"
+
+// Last: Qt's keyword macros must not reach the kernel headers.
+#include <QImage>
+
+namespace {
+
+constexpr int32_t viewW = 256, viewH = viewW * 3 / 4;
+constexpr double degree = korvane::test::pinholeDegree;
+constexpr int positions = 6;
+constexpr double fieldOfView = 84.0;
+// Tilted up, so that the sky reaches well over 40 rows above the skyline
+// also in the sanitizers' smaller views.
+constexpr double viewPitch = 12.0;
+
+// The scene at 0 EV in linear light: blue, green, red of the sky, and the
+// hill's texture scaled into dark tones.
+constexpr double skyLinear[3] = {0.62, 0.47, 0.38};
+
+// Elevation of the skyline in degrees at azimuth a (radians).
+double skylineAt(double a)
+{
+    return 3.0 + 2.5 * std::sin(3.0 * a) + 1.0 * std::sin(7.0 * a + 1.0);
+}
+
+// Linear colour (blue, green, red) of the unit direction d at 0 EV.
+std::array<double, 3> sceneAt(const korvane::test::SphereTexture& texture, const double* d)
+{
+    // The views' y axis points down: elevation grows with -d[1].
+    const double elevation = std::asin(std::clamp(-d[1], -1.0, 1.0)) / degree;
+    const double azimuth = std::atan2(d[0], d[2]);
+    if (elevation > skylineAt(azimuth))
+        return {skyLinear[0], skyLinear[1], skyLinear[2]};
+    const double t = texture(d) / 128.0;
+    const double v = 0.035 * t * t;
+    return {v * 0.8, v * 0.95, v};
+}
+
+double toSrgb(double linear)
+{
+    const double v = std::clamp(linear, 0.0, 1.0);
+    return 255.0 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055);
+}
+
+// The APP1 payload of a little-endian Exif block with the exposure time,
+// the capture time and the 35 mm focal length: what the bracket detection
+// and the Exif focal length read.
+std::vector<uint8_t> exifPayload(uint32_t exposureNumerator, uint32_t exposureDenominator, int32_t second,
+                                 uint32_t focal35)
+{
+    std::vector<uint8_t> t = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0};
+    const auto u16 = [&](uint32_t v) {
+        t.push_back(uint8_t(v));
+        t.push_back(uint8_t(v >> 8));
+    };
+    const auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const uint32_t tiff = 6;
+    u16(1);
+    u16(34665), u16(4), u32(1), u32(8 + 2 + 12 + 4);
+    u32(0);
+    const uint32_t entries = 5;
+    const uint32_t values = uint32_t(t.size() - tiff) + 2 + entries * 12 + 4;
+    u16(entries);
+    u16(33434), u16(5), u32(1), u32(values);       // ExposureTime
+    u16(34855), u16(3), u32(1), u32(100);          // ISO
+    u16(36867), u16(2), u32(20), u32(values + 8);  // DateTimeOriginal
+    u16(37386), u16(5), u32(1), u32(values + 28);  // FocalLength
+    u16(41989), u16(3), u32(1), u32(focal35);      // FocalLengthIn35mmFilm
+    u32(0);
+    u32(exposureNumerator), u32(exposureDenominator);
+    char when[32];
+    std::snprintf(when, sizeof when, "2026:05:04 10:%02d:%02d", second / 60 % 60, second % 60);
+    t.insert(t.end(), when, when + 20);
+    u32(focal35), u32(1);
+    return t;
+}
+
+// The 35 mm focal length whose diagonal gives the views this horizontal
+// field of view.
+uint32_t focal35Of(double horizontalFov)
+{
+    const double pixels = viewW / 2.0 / std::tan(horizontalFov * degree / 2.0);
+    return uint32_t(std::lround(pixels * std::hypot(36.0, 24.0) / std::hypot(viewW, viewH)));
+}
+
+// The fused result as 8-bit sRGB levels (blue, green, red) and its opacity.
+struct Levels {
+    int32_t width = 0, height = 0;
+    std::vector<std::array<double, 3>> bgr;
+    std::vector<float> alpha;
+    const std::array<double, 3>& at(int32_t x, int32_t y) const { return bgr[size_t(y) * size_t(width) + size_t(x)]; }
+    bool covered(int32_t x, int32_t y) const { return alpha[size_t(y) * size_t(width) + size_t(x)] > 0.99f; }
+};
+
+Levels levelsOf(vdr::StreamImage& result)
+{
+    Levels out;
+    out.width = result.getWidth();
+    out.height = result.getHeight();
+    out.bgr.resize(size_t(out.width) * size_t(out.height));
+    out.alpha.resize(out.bgr.size());
+    for (int32_t y = 0; y < out.height; ++y) {
+        const auto* line = reinterpret_cast<const vdr::half*>(result.lockRow(y, true, 0));
+        for (int32_t x = 0; x < out.width; ++x) {
+            const size_t i = size_t(y) * size_t(out.width) + size_t(x);
+            for (int c = 0; c < 3; ++c)
+                out.bgr[i][size_t(c)] = toSrgb(vdr::halfToFloatTable(line[4 * x + c].bits));
+            out.alpha[i] = vdr::halfToFloatTable(line[4 * x + 3].bits);
+        }
+        result.unlockRow(y);
+    }
+    return out;
+}
+
+class FusedBrackets : public korvane::test::JpegPluginSuite {
+protected:
+    static void SetUpTestSuite() { setUpHost(L"fused-brackets/", folder); }
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(vdr::platform::toNativePath(folder), ignored);
+        JpegPluginSuite::TearDownTestSuite();
+    }
+
+    // Writes the bracketed views: every position at -2, 0 and +2 EV, a
+    // second apart, clipped at white as a camera clips. Also notes the green
+    // levels of the 0 EV views' hill 8 to 40 rows below the skyline, where
+    // the fused hill is measured.
+    std::vector<std::wstring> writeViews()
+    {
+        hillSum = hillSquares = 0.0;
+        hillCount = 0;
+        const korvane::test::SphereTexture texture(5);
+        std::vector<std::wstring> files;
+        int32_t second = 0;
+        for (int k = 0; k < positions; ++k) {
+            const korvane::test::PinholeView view{k * 360.0 / positions, viewPitch, 0.0, fieldOfView};
+            double r[9];
+            korvane::test::rotation(view, r);
+            const double f = korvane::test::focalOf(view, viewW);
+            std::vector<std::array<double, 3>> linear(size_t(viewW) * viewH);
+            for (int32_t y = 0; y < viewH; ++y)
+                for (int32_t x = 0; x < viewW; ++x) {
+                    double d[3];
+                    korvane::test::pixelRay(r, f, viewW, viewH, x, y, d);
+                    linear[size_t(y) * viewW + size_t(x)] = sceneAt(texture, d);
+                }
+            for (int32_t x = 0; x < viewW; ++x) {
+                int32_t edge = -1;
+                for (int32_t y = 1; y < viewH && edge < 0; ++y)
+                    if (linear[size_t(y) * viewW + size_t(x)][1] < skyLinear[1])
+                        edge = y;
+                for (int32_t y = std::max(edge, 0) + 8; edge > 0 && y < std::min(viewH, edge + 40); ++y) {
+                    const double g = toSrgb(linear[size_t(y) * viewW + size_t(x)][1]);
+                    hillSum += g;
+                    hillSquares += g * g;
+                    ++hillCount;
+                }
+            }
+            for (const double ev : {-2.0, 0.0, 2.0}) {
+                korvane::test::JpegContent jpeg;
+                jpeg.width = viewW;
+                jpeg.height = viewH;
+                jpeg.quality = 97;
+                jpeg.pixels.resize(size_t(viewW) * viewH * 3);
+                const double gain = std::exp2(ev);
+                for (size_t i = 0; i < linear.size(); ++i)
+                    for (int c = 0; c < 3; ++c) // R, G, B from blue, green, red
+                        jpeg.pixels[3 * i + size_t(c)] = uint8_t(std::lround(toSrgb(linear[i][size_t(2 - c)] * gain)));
+                // 1/400, 1/100 and 1/25 s for -2, 0 and +2 EV.
+                jpeg.app1.push_back(
+                    exifPayload(uint32_t(std::lround(std::exp2(ev + 4.0))), 1600, second++, focal35Of(fieldOfView)));
+                wchar_t name[32];
+                std::swprintf(name, 32, L"view%03zu.jpg", files.size());
+                files.push_back(folder + name);
+                EXPECT_TRUE(korvane::test::writeBytes(files.back(), korvane::test::encodeJpeg(jpeg)));
+            }
+            second += 2;
+        }
+        return files;
+    }
+
+    static std::wstring folder;
+    double hillSum = 0.0, hillSquares = 0.0;
+    int64_t hillCount = 0;
+};
+
+std::wstring FusedBrackets::folder;
+
+// Per column of the fused band: the row where the sky ends (the largest
+// fall of green from one row to the next within the covered rows).
+std::vector<int32_t> skylineRows(const Levels& v)
+{
+    std::vector<int32_t> rows(size_t(v.width), -1);
+    for (int32_t x = 0; x < v.width; ++x) {
+        double best = 40.0;
+        for (int32_t y = 1; y < v.height; ++y) {
+            if (!v.covered(x, y) || !v.covered(x, y - 1))
+                continue;
+            const double fall = v.at(x, y - 1)[1] - v.at(x, y)[1];
+            if (fall > best) {
+                best = fall;
+                rows[size_t(x)] = y;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
+{
+    std::vector<std::wstring> files = writeViews();
+    ASSERT_FALSE(HasFailure());
+    vdr::PanoramaState state;
+    vdr::PanoramaOptions options;
+    vdr::PanoramaMetadata metadata;
+    options.pixelType = vdr::kPixelRgba8;
+    options.fillGaps = 0;
+    options.outputScale = 1.0;
+    vdr::PanoramaMultiRow p(L"brackets", 1, &state, &options, &metadata, vdr::PanoramaMultiRow::PreviewCallback{});
+    ASSERT_TRUE(p.loadImages(files, true, nullptr, -1, true));
+    vdr::applyExifFocalLength(options, metadata, true);
+    p.alignImages(true, true, false, false, true, false, false);
+    ASSERT_EQ(state.stage, 10);
+    const vdr::AlignmentFailure failure = vdr::checkAlignment(p);
+    ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone);
+    ASSERT_EQ(p.hdrProperties.bracketSize, 3);
+    ASSERT_EQ(options.hdrMode, 1) << "a bracketed set is fused headless";
+
+    p.updateBounds(0);
+    ASSERT_TRUE(p.renderToFile());
+    ASSERT_NE(p.result, nullptr);
+    const Levels v = levelsOf(*p.result);
+
+    if (const char* out = std::getenv("KORVANE_TEST_PNG_DIR")) {
+        QImage picture(v.width, v.height, QImage::Format_RGB32);
+        for (int32_t y = 0; y < v.height; ++y)
+            for (int32_t x = 0; x < v.width; ++x) {
+                const auto& c = v.at(x, y);
+                picture.setPixel(x, y, qRgb(int(std::lround(c[2])), int(std::lround(c[1])), int(std::lround(c[0]))));
+            }
+        picture.save(QString::fromStdString(std::string(out) + "/fused-brackets.png"));
+    }
+
+    // The mean profile of the sky above the skyline over every column whose
+    // sky reaches 48 rows up, covered all the way.
+    constexpr int32_t reach = 48, reference = 40;
+    const std::vector<int32_t> edges = skylineRows(v);
+    std::vector<std::array<double, 3>> profile(size_t(reach), {0.0, 0.0, 0.0});
+    int32_t columns = 0;
+    for (int32_t x = 0; x < v.width; ++x) {
+        const int32_t e = edges[size_t(x)];
+        if (e < reach + 1)
+            continue;
+        bool whole = true;
+        for (int32_t d = 1; d <= reach && whole; ++d)
+            whole = v.covered(x, e - d);
+        if (!whole)
+            continue;
+        ++columns;
+        for (int32_t d = 1; d <= reach; ++d)
+            for (int c = 0; c < 3; ++c)
+                profile[size_t(d - 1)][size_t(c)] += v.at(x, e - d)[size_t(c)];
+    }
+    ASSERT_GT(columns, v.width / 2) << "the sky reaches far enough above the skyline";
+    for (auto& p3 : profile)
+        for (double& c : p3)
+            c /= columns;
+    const std::array<double, 3> far = profile[size_t(reference - 1)];
+    double halo = 0.0;
+    int32_t worstRow = 0;
+    // The first three rows above the first hill row still hold the edge
+    // itself (a mixed pixel, the resampling, the JPEG colour blur).
+    for (int32_t d = 4; d < reference; ++d)
+        for (int c = 0; c < 3; ++c) {
+            const double off = std::abs(profile[size_t(d - 1)][size_t(c)] - far[size_t(c)]);
+            if (off > halo) {
+                halo = off;
+                worstRow = d;
+            }
+        }
+    std::string text;
+    for (int32_t d = 1; d <= reach; d += (d < 12 ? 1 : 4)) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%d:%.1f/%.1f/%.1f ", d, profile[size_t(d - 1)][0], profile[size_t(d - 1)][1],
+                      profile[size_t(d - 1)][2]);
+        text += line;
+    }
+    RecordProperty("skyProfile", text);
+    RecordProperty("halo", std::to_string(halo));
+    EXPECT_LE(halo, 3.0) << "the sky " << worstRow << " rows above the skyline differs by " << halo
+                         << " levels from the sky " << reference << " rows up; profile " << text;
+
+    // What the fused sky and hill come to against the scene at 0 EV.
+    const std::array<double, 3> truthSky = {toSrgb(skyLinear[0]), toSrgb(skyLinear[1]), toSrgb(skyLinear[2])};
+    char sky[120];
+    std::snprintf(sky, sizeof sky, "fused %.1f/%.1f/%.1f, scene %.1f/%.1f/%.1f", far[0], far[1], far[2], truthSky[0],
+                  truthSky[1], truthSky[2]);
+    RecordProperty("skyColour", sky);
+    double sum = 0.0, square = 0.0;
+    int64_t count = 0;
+    for (int32_t x = 0; x < v.width; ++x) {
+        const int32_t e = edges[size_t(x)];
+        if (e < 0)
+            continue;
+        for (int32_t y = e + 8; y < std::min(v.height, e + 40); ++y)
+            if (v.covered(x, y)) {
+                const double g = v.at(x, y)[1];
+                sum += g;
+                square += g * g;
+                ++count;
+            }
+    }
+    ASSERT_GT(count, 0);
+    const double mean = sum / double(count);
+    const double spread = std::sqrt(std::max(0.0, square / double(count) - mean * mean));
+    ASSERT_GT(hillCount, 0);
+    const double truthMean = hillSum / double(hillCount);
+    const double truthSpread = std::sqrt(std::max(0.0, hillSquares / double(hillCount) - truthMean * truthMean));
+    char hill[160];
+    std::snprintf(hill, sizeof hill, "fused green mean %.1f, spread %.1f; scene at 0 EV mean %.1f, spread %.1f", mean,
+                  spread, truthMean, truthSpread);
+    RecordProperty("hill", hill);
+    std::printf("sky profile %s\nsky %s\nhill %s\n", text.c_str(), sky, hill);
+}
+
+} // namespace
