@@ -92,6 +92,15 @@ uint64_t setBytes(const RenderPipeline* pipeline, const std::vector<vdr::RenderI
 
 int64_t clampBytes(uint64_t bytes) { return bytes > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(bytes); }
 
+// The field of view the pyramid plan limits the depth by: the adaptive
+// multiband's shares follow the seam masks and need shallower pyramids than
+// shares by opacity (see vdr::maskedBlendFieldOfView).
+double planFieldOfView(const std::vector<vdr::RenderImage>& images, int32_t kind, const BlenderOptions& options)
+{
+    return options.adaptive && options.hdrMode == 0 ? vdr::maskedBlendFieldOfView(images, kind)
+                                                    : vdr::firstImageFieldOfView(images, kind);
+}
+
 } // namespace
 
 FmbBlendHDR::FmbBlendHDR(BlenderOptions* options, BlenderStatus* status, std::vector<BlendMask>* seamMasks,
@@ -147,15 +156,16 @@ void FmbBlendHDR::prepare(const vdr::tFOVSection& newSection, int32_t newWidth, 
     const bool changed = newWidth != width || newHeight != height || newSection.kind != section.kind;
     storeSection(newSection, newWidth, newHeight);
     firstImageFov = vdr::firstImageFieldOfView(images, section.kind);
+    planFov = planFieldOfView(images, section.kind, *options);
     if (changed)
         clearPyramids();
-    levelCount = plannedLevelCount(width, height, section, *options, firstImageFov);
+    levelCount = plannedLevelCount(width, height, section, *options, planFov);
 }
 
 int64_t FmbBlendHDR::memoryEstimate(RenderPipeline* pipeline, std::vector<vdr::RenderImage>* images, int32_t layers,
                                     bool useImageFieldOfView)
 {
-    levelCount = plannedLevelCount(width, height, section, *options, firstImageFov, useImageFieldOfView);
+    levelCount = plannedLevelCount(width, height, section, *options, planFov, useImageFieldOfView);
     const uint64_t S = levelBytes(width, height, *options, levelCount, layers);
     const size_t sets = pipeline != nullptr ? pipeline->groups.size() : 0;
     vdr::jobLog("********  numLayers: %d  *******", int(sets));
@@ -170,8 +180,7 @@ int64_t FmbBlendHDR::requiredBytes(int32_t width, int32_t height, const BlenderO
                                    const vdr::tFOVSection& section, const RenderPipeline* pipeline,
                                    const std::vector<vdr::RenderImage>* images, int32_t layers)
 {
-    const double fieldOfView =
-        images != nullptr ? vdr::firstImageFieldOfView(*images, section.kind) : -1.0;
+    const double fieldOfView = images != nullptr ? planFieldOfView(*images, section.kind, options) : -1.0;
     const int32_t levels = plannedLevelCount(width, height, section, options, fieldOfView);
     const uint64_t S = levelBytes(width, height, options, levels, layers);
     const uint64_t M = setBytes(pipeline, images);
@@ -245,7 +254,7 @@ void FmbBlendHDR::prepareLevels(std::vector<vdr::RenderImage>& images)
 {
     if (options->hdrMode == 1 || options->hdrMode == 3)
         applyFusionGains(images, stacks);
-    levelCount = plannedLevelCount(width, height, section, *options, firstImageFov);
+    levelCount = plannedLevelCount(width, height, section, *options, planFov);
     resultPyramid.allocateLevels(levelCount, width, height, options->levelPixelType, 0, 0, wrap, 2);
     if (resultPyramid.count() > 0 && resultPyramid[0] != nullptr)
         resultPyramid[0]->clear();

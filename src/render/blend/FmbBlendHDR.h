@@ -291,6 +291,9 @@ public:
 
     int32_t levelCount = 0;
     double firstImageFov = -1.0;
+    // The field of view that limits the pyramid's depth (firstImageFov but
+    // for the adaptive multiband).
+    double planFov = -1.0;
     std::vector<BlendMask>* seamMasks = nullptr;
     LaplacePyramid resultPyramid;
     int32_t layerCount = 1;

@@ -63,6 +63,31 @@ double firstImageFieldOfView(const std::vector<RenderImage>& images, int32_t pro
     return f;
 }
 
+double maskedBlendFieldOfView(const std::vector<RenderImage>& images, int32_t projectionKind)
+{
+    const double f = firstImageFieldOfView(images, projectionKind);
+    if (projectionKind == 512 || f <= 0.0)
+        return f;
+    // Near its edge a view's coarse levels are mostly extrapolation (just
+    // below the horizon, a sky row's lowpass is nearly all sky). Shares that
+    // follow a seam mask take the fine bands from the view the mask names
+    // and the coarse ones about half and half from every view present, so
+    // the bands stop adding up to any view: pale patches under the horizon
+    // wherever the mask gives the ground to the row below. With the coarsest
+    // pixel at most an eighth of the view's shorter side (the plan's limit
+    // over half that side's field of view) the extrapolated border stays
+    // inside the overlaps the seams divide.
+    const RenderImage& first = images.front();
+    const PanoImage* version = first.versionOfLevel();
+    const double w = double(version->getWidth()), h = double(version->getHeight());
+    const double longer = std::max(w, h), shorter = std::min(w, h);
+    if (!(longer > 0.0))
+        return f;
+    const double shorterSide =
+        2.0 * std::atan(std::tan(f * std::numbers::pi / 360.0) * shorter / longer) * 180.0 / std::numbers::pi;
+    return 0.5 * shorterSide;
+}
+
 } // namespace vdr
 
 namespace KvRenderer {

@@ -23,6 +23,12 @@ void pyramidLevelCount(int32_t& sizeOnlyCount, int32_t& levelCount, int32_t widt
 // version's width for the planar kind 512, -1 without one.
 double firstImageFieldOfView(const std::vector<RenderImage>& images, int32_t projectionKind);
 
+// The field of view that bounds the depth of a multiband blend whose level
+// shares follow seam masks: half the first render image's field of view
+// along its shorter side (the planar kind 512 and a missing version as in
+// firstImageFieldOfView).
+double maskedBlendFieldOfView(const std::vector<RenderImage>& images, int32_t projectionKind);
+
 } // namespace vdr
 
 namespace KvRenderer {

@@ -78,6 +78,37 @@ TEST(PyramidPlan, PortraitFirstImageGivesTheFieldOfViewOfItsLongerSide)
     images[0].inputImage = nullptr;
 }
 
+// Shares that follow seam masks plan their depth by half the first image's
+// shorter side: a ring of 4:3 views of 30 degrees gets five levels where
+// the longer side allows seven.
+TEST(PyramidPlan, MaskedBlendTakesHalfTheFirstImagesShorterSide)
+{
+    struct Case {
+        int32_t w, h;
+        double fov, masked;
+    };
+    const Case cases[] = {{400, 300, 30.0, 11.3629}, {300, 400, 30.0, 15.0}, {200, 200, 50.0, 25.0}};
+    for (const Case& c : cases) {
+        vdr::InputImage input(std::make_unique<vdr::PanoImage>(c.w, c.h, vdr::kPixelRgba8));
+        input.geometry.fieldOfView = c.fov;
+        std::vector<vdr::RenderImage> images(1);
+        images[0].inputImage = &input;
+        images[0].level = 2;
+        EXPECT_NEAR(vdr::maskedBlendFieldOfView(images, 4), c.masked, 1e-3) << c.w << "x" << c.h;
+        EXPECT_EQ(vdr::maskedBlendFieldOfView(images, 512), double(c.w)) << c.w << "x" << c.h;
+        images[0].level = 1; // no work image
+        EXPECT_EQ(vdr::maskedBlendFieldOfView(images, 4), -1.0) << c.w << "x" << c.h;
+        images[0].inputImage = nullptr;
+    }
+    EXPECT_EQ(vdr::maskedBlendFieldOfView({}, 4), -1.0);
+
+    int32_t sizeOnly = 0, levels = 0;
+    vdr::pyramidLevelCount(sizeOnly, levels, 3752, 938, true, 8, 360.0, 90.0, 30.0);
+    EXPECT_EQ(levels, 7);
+    vdr::pyramidLevelCount(sizeOnly, levels, 3752, 938, true, 8, 360.0, 90.0, 11.3629);
+    EXPECT_EQ(levels, 5);
+}
+
 TEST(RenderPipeline, StaticGroupsStartFromTheBestConnectedSeedAndRenderReversed)
 {
     // Images 0 and 1 overlap; image 2 looks the other way.
