@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -121,10 +119,10 @@ std::vector<std::wstring> writeViews(const std::wstring& folder)
 }
 
 // Rings of the view's normalised radius: one disc to a quarter of the half
-// diagonal, then rings a twentieth wide. Each ring spans at least one 8-bit
-// level of the vignetted sky (the views carry no noise), so that its mean
-// measures the correction, not where the views' and the result's rounding
-// steps fall.
+// diagonal, then rings a twentieth wide. Across each the vignetted sky of
+// the views (which carry no noise) darkens by about one 8-bit level or
+// more, so that a ring's mean measures the correction, not where the views'
+// and the result's rounding steps fall.
 constexpr int ringCount = 10;
 int ringOf(double radius)
 {
