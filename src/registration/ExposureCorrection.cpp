@@ -432,12 +432,6 @@ void ExposureCorrection::fillVignettedTables(const VignettedInputs& in) const
     uint8_t* blue = lut8[5].get();
     const float w = in.correctionStrength;
     const float v1 = in.vignetting[0], v2 = in.vignetting[1], v3 = in.vignetting[2];
-    auto pick = [this](float y) -> uint8_t {
-        if (y >= 1.0f)
-            return outputCurve8[responseSamples - 1];
-        const int index = clampedInt(y * 1023.0f + 0.5f, 0, responseSamples - 1);
-        return outputCurve8[index];
-    };
     auto row = [&](int a) {
         double t = a / 256.0;
         t *= t;
@@ -447,11 +441,18 @@ void ExposureCorrection::fillVignettedTables(const VignettedInputs& in) const
         uint8_t* rr = red + a * 256;
         uint8_t* br = blue + a * 256;
         for (int j = 0; j < 256; ++j) {
+            // With white balance as without, and as the floating-point
+            // corrections round: through the interpolated response and the
+            // levels. The nearest entry of outputCurve8 would not do: that
+            // curve takes a 16-bit value's upper byte, 257 / 256 of the level
+            // and so up to one level brighter than every other correction of
+            // the same image, whenever the fitted white balance is not
+            // exactly neutral.
             const float e = linearizeBytes[size_t(j)] / g * inverseExposureGain;
             if (balance) {
-                gr[j] = pick(e);
-                rr[j] = pick(e * inverseRedFactor);
-                br[j] = pick(e * inverseBlueFactor);
+                gr[j] = out(e);
+                rr[j] = out(e * inverseRedFactor);
+                br[j] = out(e * inverseBlueFactor);
             } else {
                 gr[j] = rr[j] = br[j] = out(e);
             }

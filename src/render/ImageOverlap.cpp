@@ -235,8 +235,13 @@ struct PairMapping {
                 continue;
             if (!overlapColourUsable(s.colourA) || !overlapColourUsable(s.colourB))
                 continue;
-            const double ax = k - a->centerX, ay = j - a->centerY;
-            const double bx = p.x - b->centerX, by = p.y - b->centerY;
+            // From the centre the mapping takes, between the middle pixels,
+            // as the render measures the radius it removes the vignetting
+            // at: the record's centre (width / 2) lies half a pixel off it,
+            // a hundredth of the radius on these small copies, enough to
+            // tilt the fitted vignetting.
+            const double ax = k - (a->width - 1) * 0.5, ay = j - (a->height - 1) * 0.5;
+            const double bx = p.x - (b->width - 1) * 0.5, by = p.y - (b->height - 1) * 0.5;
             s.radiusA = std::sqrt(ax * ax + ay * ay) / centreA;
             s.radiusB = std::sqrt(bx * bx + by * by) / centreB;
             s.floatA = floatA;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -88,6 +90,43 @@ TEST(ImageOverlap, ColourUsability)
                  {{0.01f, 0.5f, 0.5f}, true},    {{0.5f, 0.5f, 0.5f}, true}};
     for (const auto& c : cases)
         EXPECT_EQ(vdr::overlapColourUsable(c.c), c.usable) << c.c[0] << "," << c.c[1] << "," << c.c[2];
+}
+
+// A sample's radii are measured from the centre the mapping and the render
+// take for the image, between its middle pixels: the four middle pixels of
+// the 64 x 48 thumbnail share the smallest radius, half a pixel off the
+// centre in both directions, and opposite pixels lie at equal radii. The
+// vignetting fitted on the thumbnails is removed from the full images at
+// the render's radii.
+TEST(ImageOverlap, SampleRadiiAreCentredOnTheImageMiddle)
+{
+    auto a = image(0, 0);
+    auto b = image(0, 0);
+    std::vector<OverlapSample> out(64 * 48);
+    int32_t count = -1;
+    vdr::crtSrand(1);
+    const int32_t found = vdr::collectOverlapSamples(*b, *a, out.data(), count, 64 * 48, 1.0);
+    ASSERT_EQ(found, 64 * 48);
+    ASSERT_EQ(count, found);
+    const double halfDiagonal = std::hypot(32.0, 24.0);
+    const double middle = std::hypot(0.5, 0.5) / halfDiagonal;
+    const double corner = std::hypot(31.5, 23.5) / halfDiagonal;
+    double smallest = 10.0, largest = 0.0;
+    int atSmallest = 0, atLargest = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const OverlapSample& s = out[size_t(i)];
+        EXPECT_NEAR(s.radiusA, s.radiusB, 1e-6) << "one view seen twice";
+        smallest = std::min(smallest, s.radiusA);
+        largest = std::max(largest, s.radiusA);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        atSmallest += std::fabs(out[size_t(i)].radiusA - smallest) < 1e-9;
+        atLargest += std::fabs(out[size_t(i)].radiusA - largest) < 1e-9;
+    }
+    EXPECT_NEAR(smallest, middle, 1e-9);
+    EXPECT_EQ(atSmallest, 4) << "the four middle pixels";
+    EXPECT_NEAR(largest, corner, 1e-9);
+    EXPECT_EQ(atLargest, 4) << "the four corner pixels";
 }
 
 TEST(ImageOverlap, CollectsSamplesOnlyWhereImagesOverlap)

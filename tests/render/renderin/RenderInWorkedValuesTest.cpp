@@ -160,6 +160,64 @@ TEST(RenderInWorkedValues, VignettingBinsOfTheTableCorrection)
     EXPECT_NE(e.channelLut8Vignetted(0)[0 * 256 + 100], e.channelLut8Vignetted(0)[255 * 256 + 100]);
 }
 
+// A vignetted sky through the table correction keeps the level every
+// floating-point correction of the image gives it, with a fitted white
+// balance as without one: green, which carries no white-balance factor,
+// comes out the same either way, and no channel is brighter on average than
+// the floating-point correction of the same pixel.
+TEST(RenderInWorkedValues, VignettedTableCorrectionKeepsTheLevelsWithWhiteBalance)
+{
+    struct Case {
+        float red, blue; // fitted white balance
+    };
+    for (const Case c : {Case{1.0f, 1.0f}, Case{1.0004f, 0.9996f}, Case{1.06f, 0.93f}}) {
+        Rgba8Scene scene;
+        ExposureCorrection& e = *scene.geometry.correction();
+        e.vignettingEnabled = true;
+        e.vignetting[0] = 0.0f;
+        e.vignetting[1] = -0.06f;
+        e.vignetting[2] = -0.22f;
+        e.useFittedWhiteBalance = true;
+        e.fittedWhiteBalance[0] = c.red;
+        e.fittedWhiteBalance[2] = c.blue;
+        e.blackLevel = 2;
+        e.whiteLevel = 252;
+        e.updateLUTs();
+        ExposureCorrection neutral(e);
+        neutral.useFittedWhiteBalance = false;
+        neutral.updateLUTs();
+        e.fusionGain = e.inverseExposureGain;
+        double offset[3] = {}, count = 0.0;
+        for (const double radius : {0.25, 0.5, 0.75}) {
+            for (int v = 120; v <= 240; v += 3) {
+                const uint8_t px[4] = {uint8_t(v), uint8_t(v - 10), uint8_t(v - 20), 0};
+                scene.samples.set(0, px);
+                scene.context.blendMode = vdr::blendReplace;
+                auto points = pointsRow(1);
+                points[0].radius = radius;
+                pick(vdr::kPixelRgba8, true, FlagGroup::Plain, 0)(0, 0, 0, 1, points.data(), &scene.context);
+                const int bin = int(radius * 256.0);
+                EXPECT_EQ(scene.pixel(0)[1], neutral.channelLut8Vignetted(0)[bin * 256 + px[1]])
+                    << "green of " << int(px[1]) << " at radius " << radius << ", white balance " << c.red << "/"
+                    << c.blue;
+                // The floating-point correction at the radius the table row
+                // was built for.
+                uint8_t exact[4];
+                e.correctForFusion8To8(px, exact, float(bin / 256.0));
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_LE(std::abs(int(scene.pixel(0)[k]) - int(exact[k])), 1) << "channel " << k;
+                    offset[k] += double(scene.pixel(0)[k]) - double(exact[k]);
+                }
+                count += 1.0;
+            }
+        }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_LE(std::fabs(offset[k] / count), 0.1)
+                << "channel " << k << " against the floating-point correction, white balance " << c.red << "/"
+                << c.blue;
+    }
+}
+
 float hdrWeightOf(int32_t source, const void* px, float exposure, bool sqrtDomain = false)
 {
     Rgba8Scene scene;
