@@ -20,6 +20,9 @@ namespace vdr::singlerow {
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
+// Directions closer than this (radians) are one camera position, as the
+// frames of a bracket are.
+constexpr double kDistinctDirection = 1.0 * kDegree;
 // Below this tilt (degrees) a row counts as level.
 constexpr double kLevelTilt = 0.5;
 // A circle within this share of 360 degrees needs no second stitch.
@@ -74,7 +77,9 @@ double rowTiltFromEstimate(const PanoramaSingleRow& panorama)
         first += (last - first - 4) / 2;
         last = first + 4;
     }
-    std::vector<Vector3> axes;
+    // A bracketed row shows each direction several times: only distinct
+    // directions tell how the row turns.
+    std::vector<Vector3> axes, rights;
     Vector3 up{0.0, 0.0, 0.0};
     for (int32_t i = first; i <= last; ++i) {
         const InputImage* image = panorama.images[size_t(i)];
@@ -83,16 +88,25 @@ double rowTiltFromEstimate(const PanoramaSingleRow& panorama)
         const PanoImage& frame = image->image ? *image->image : *image->workImage;
         const Vector3 d = directionOf(*image, 0.0, 0.0);
         const Vector3 above = minus(directionOf(*image, 0.0, -frame.height / 4.0), d);
-        axes.push_back(d);
         up = {up[0] + above[0], up[1] + above[1], up[2] + above[2]};
+        const bool seen = std::any_of(axes.begin(), axes.end(),
+                                      [&](const Vector3& a) { return dot(a, d) > std::cos(kDistinctDirection); });
+        if (seen)
+            continue;
+        axes.push_back(d);
+        rights.push_back(unit(minus(directionOf(*image, frame.width / 4.0, 0.0), d)));
     }
     // The optical axes of a row turned about one axis lie on a cone round
-    // it: consecutive chords turn about the axis.
+    // it: consecutive chords turn about the axis. Two directions alone have
+    // one chord: the axis is then the one that both cameras' horizontal
+    // image axes are square to (a camera not rolled about the turn).
     Vector3 normal{0.0, 0.0, 0.0};
     for (size_t i = 0; i + 2 < axes.size(); ++i) {
         const Vector3 c = cross(minus(axes[i + 1], axes[i]), minus(axes[i + 2], axes[i + 1]));
         normal = {normal[0] + c[0], normal[1] + c[1], normal[2] + c[2]};
     }
+    if (axes.size() == 2)
+        normal = cross(rights[0], rights[1]);
     if (std::sqrt(dot(normal, normal)) < 1e-9)
         return 0.0;
     Vector3 axis = unit(normal);

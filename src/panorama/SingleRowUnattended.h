@@ -46,8 +46,8 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& panorama, const PanoramaMet
 
 // The camera's tilt below the horizon, in degrees, from the orientations the
 // focal estimate fitted to the middle images of the row (the images that
-// turn about a common axis); 0 when fewer than three distinct directions
-// are known.
+// turn about a common axis; the frames of a bracket count as one
+// direction); 0 when fewer than two distinct directions are known.
 double rowTiltFromEstimate(const PanoramaSingleRow& panorama);
 
 // The horizon (a fraction of the height from the top) that makes the strip
