@@ -13,6 +13,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
+#include "panorama/SingleRowAlign.h"
 #include "panorama/SingleRowSettings.h"
 
 namespace vdr::singlerow {
@@ -27,6 +28,11 @@ constexpr double kDistinctDirection = 1.0 * kDegree;
 constexpr double kLevelTilt = 0.5;
 // A circle within this share of 360 degrees needs no second stitch.
 constexpr double kClosedCircle = 0.001;
+// How far the first measure of a closed row may miss a full turn (a lens
+// estimate without the lens's distortion), and how often the focal length
+// is scaled to close it.
+constexpr double kClosingReach = 0.2;
+constexpr int kClosingPasses = 3;
 
 using Vector3 = std::array<double, 3>;
 
@@ -168,6 +174,21 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         }
         return 0;
     };
+    // Whether the last image overlaps the first: a row that shows its start
+    // again at its end is a full circle whatever the focal estimate makes of
+    // its angle (a lens estimate a few percent off, or one missing the
+    // lens's distortion, measures a full turn anywhere from 320 to 390
+    // degrees). Compared on a copy, so that the first image keeps its own
+    // overlap.
+    const auto closesOnItself = [&] {
+        PanoImage* last = p.images.back()->workImage.get();
+        const PanoImage* first = p.images.front()->workImage.get();
+        if (p.images.size() < 3 || !last || !first || !last->hasStorage() || !first->hasStorage())
+            return false;
+        PanoImage copy(*first);
+        return findPairOverlap(last, &copy, false) == 1 && copy.overlapWidth > 0 &&
+               copy.overlapContrast <= kMaximumOverlapContrast;
+    };
     if (p.images.size() < 2)
         return fail(L"A single-row panorama needs at least two images.");
 
@@ -199,7 +220,7 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         // cosine of the tilt: enough to tell a full circle before it is
         // aligned again with its horizon.
         turned = canvasAngle() / std::cos(r.tilt * kDegree);
-        r.fullCircle = turned > pastFullCircle;
+        r.fullCircle = turned > pastFullCircle || closesOnItself();
         if (!align(r.fullCircle, focalLengthOf(o), 2))
             return fail(L"The images could not be aligned.");
     }
@@ -212,14 +233,14 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         // A row that turns past a full circle shows its start again at its
         // end: aligned as a full circle, the last image's pair with the
         // first closes it.
-        r.fullCircle = r.angle > pastFullCircle;
+        r.fullCircle = r.angle > pastFullCircle || closesOnItself();
         turned = r.angle;
         if (r.fullCircle && !align(true, focalLengthOf(o), 2))
             return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
     }
     // The closed circle measures the lens better than any estimate: one that
-    // misses 360 degrees is aligned once more with the focal length scaled
-    // to close it.
+    // misses 360 degrees is aligned again with the focal length scaled to
+    // close it, until it closes.
     for (int pass = 0; r.fullCircle; ++pass) {
         const int32_t closing = int32_t(p.images.size()) - 1;
         if (const int32_t i = unmatchedPair(); i > 0 && i < closing)
@@ -227,10 +248,11 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         const PanoImage& a = *p.images.front()->workImage;
         const PanoImage& z = *p.images.back()->workImage;
         r.angle = (centreX(z) - centreX(a)) / p.workFocalPixels() / kDegree;
-        if (unmatchedPair() || std::abs(r.angle - 360.0) > 360.0 * kClosingTolerance)
+        const double miss = std::abs(r.angle - 360.0) / 360.0;
+        if (unmatchedPair() || miss > (pass == 0 ? kClosingReach : kClosingTolerance))
             return fail(format(L"The row turns by %.0f degrees but does not close to a full circle (%.1f degrees).",
                                turned, r.angle));
-        if (pass == 1 || std::abs(r.angle - 360.0) < 360.0 * kClosedCircle)
+        if (miss < kClosedCircle || pass == kClosingPasses)
             break;
         if (!align(true, focalLengthOf(o) * r.angle / 360.0, 2))
             return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));

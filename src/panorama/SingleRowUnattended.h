@@ -41,7 +41,8 @@ struct UnattendedStitch {
 // Stitches the loaded row of `panorama` to stage 10: the focal length from
 // the photos' Exif 35 mm value (searched around it) or searched freely, the
 // horizon from the estimate's camera tilt, and a row that turns past 360
-// degrees stitched again as a full circle. On failure the panorama is reset.
+// degrees or whose last image overlaps its first stitched again as a full
+// circle, closed at 360 degrees. On failure the panorama is reset.
 UnattendedStitch stitchUnattended(PanoramaSingleRow& panorama, const PanoramaMetadata& metadata);
 
 // The camera's tilt below the horizon, in degrees, from the orientations the

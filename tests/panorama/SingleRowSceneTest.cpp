@@ -44,7 +44,10 @@ namespace {
 using korvane::test::PinholeView;
 using vdr::singlerow::PanoramaSingleRow;
 
-constexpr int32_t kWidth = korvane::test::kSanitized ? 240 : 320, kHeight = kWidth * 3 / 4;
+// The views' size: 320 x 240 (240 x 180 under the sanitizers) unless a
+// test asks for others.
+constexpr int32_t kViewW = korvane::test::kSanitized ? 240 : 320;
+int32_t kWidth = kViewW, kHeight = kViewW * 3 / 4;
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
 
@@ -421,23 +424,43 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
     EXPECT_GT(stripDb, multiDb - 3.0);
 }
 
-// Ten views 36 degrees apart through a barrel lens (k1 -0.08): the row
-// closes to a full circle and its extent is the content's.
+// Ten views 36 degrees apart through a barrel lens (k1 -0.08), 640 x 480
+// (320 x 240 under the sanitizers): the lens estimate of the middle views
+// is a few percent long and measures the row at 366 degrees, short of the
+// turn past a full circle; the last view overlaps the first, so the row
+// closes to a full circle all the same, at 360 degrees, and the strip's
+// extent is a full turn.
 TEST_F(SingleRowScene, DistortedFullCircleClosesWithTheContentsExtent)
 {
+    struct Size {
+        Size(int32_t w)
+        {
+            kWidth = w;
+            kHeight = w * 3 / 4;
+        }
+        ~Size()
+        {
+            kWidth = kViewW;
+            kHeight = kViewW * 3 / 4;
+        }
+    } size(kViewW * 2);
     const Lens lens{fovOf(28.0), -0.08, 0.2};
     const std::vector<Shot> shots = row(10, 36.0, 0.0, lens.fov, {0.0});
     auto p = load(writeShots(shots, lens, folder + L"barrel-"));
     const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
     ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
-    std::printf("barrel row: %s of %.2f degrees, tilt %.2f\n", r.fullCircle ? "full circle" : "partial", r.angle,
-                r.tilt);
+    std::printf("barrel row: %s of %.2f degrees, tilt %.2f, focal %.2f mm\n", r.fullCircle ? "full circle" : "partial",
+                r.angle, r.tilt, vdr::singlerow::focalLengthOf(options));
     EXPECT_TRUE(r.fullCircle);
     EXPECT_NEAR(r.angle, 360.0, 0.5);
+    // Rendered at half size: the strip is a full turn of its focal length
+    // wide, and its angle range says so.
+    options.outputScale = 0.5;
     const Picture strip = render(*p, "singlerow-scene-barrel.png");
     const double extent = p->angleRange.extent[1] - p->angleRange.extent[0];
-    const double stripDb = stripPsnr(strip, strip.w / (2.0 * kPi), true, 6);
-    std::printf("barrel row: %d x %d, pan extent %.2f, %.2f dB\n", strip.w, strip.h, extent, stripDb);
+    const double turn = 2.0 * kPi * outputFocal(*p);
+    std::printf("barrel row: %d x %d (a turn %.1f), pan extent %.2f\n", strip.w, strip.h, turn, extent);
+    EXPECT_NEAR(strip.w, turn, turn * 0.005);
     EXPECT_NEAR(extent, 360.0, 0.5);
 }
 
