@@ -245,7 +245,7 @@ std::array<double, 3> cylinderTruth(double F, double x, double y)
 // correlation of a meadow row (over a full turn when `circle`), both refined
 // by a small search; then the PSNR over the covered pixels `margin` pixels
 // inside the border.
-double stripPsnr(const Picture& s, double F, bool circle, int32_t margin)
+double stripPsnr(const Picture& s, double F, bool circle, int32_t margin, int32_t* horizonRow = nullptr)
 {
     std::vector<double> rowMean(size_t(s.h), 0.0);
     for (int32_t y = 0; y < s.h; ++y) {
@@ -262,7 +262,9 @@ double stripPsnr(const Picture& s, double F, bool circle, int32_t margin)
     for (int32_t y = 1; y + 1 < s.h; ++y)
         if (rowMean[size_t(y - 1)] - rowMean[size_t(y + 1)] > rowMean[size_t(horizon - 1)] - rowMean[size_t(horizon + 1)])
             horizon = y;
-    const double reach = circle ? 2.0 * kPi * F : 2.0 * kPi * F;
+    if (horizonRow)
+        *horizonRow = horizon;
+    const double reach = 2.0 * kPi * F;
     const int32_t probe = std::min(horizon + int32_t(F * 0.1), s.h - 1);
     auto grey = [](const float* v) { return (double(v[0]) + v[1] + v[2]) / 3.0; };
     auto correlation = [&](double x0, double y0, int32_t step, int32_t rowFrom, int32_t rowTo) {
@@ -301,6 +303,30 @@ double stripPsnr(const Picture& s, double F, bool circle, int32_t margin)
             samples.push_back({{v[0], v[1], v[2]}, {t[0], t[1], t[2]}});
         }
     return psnrOf(samples);
+}
+
+// The sky's brightness across the strip: the largest difference of the
+// mean grey levels of 9-column blocks over the rows from `top` to `bottom`
+// (the scene's sky depends on the height alone).
+double skyBands(const Picture& s, int32_t top, int32_t bottom)
+{
+    std::vector<double> block;
+    for (int32_t x0 = 0; x0 + 9 <= s.w; x0 += 9) {
+        double sum = 0.0, n = 0.0;
+        for (int32_t y = top; y <= bottom; ++y)
+            for (int32_t x = x0; x < x0 + 9; ++x)
+                if (s.covered[size_t(y) * size_t(s.w) + size_t(x)]) {
+                    const float* v = s.at(x, y);
+                    sum += (double(v[0]) + v[1] + v[2]) / 3.0;
+                    n += 1.0;
+                }
+        if (n > 0.0)
+            block.push_back(sum / n);
+    }
+    if (block.empty())
+        return 0.0;
+    const auto [low, high] = std::minmax_element(block.begin(), block.end());
+    return *high - *low;
 }
 
 // The multi-row stitch of the same files rendered spherically, against the
@@ -401,12 +427,16 @@ protected:
 
 std::wstring SingleRowScene::folder;
 
-// Twelve views 30 degrees apart, tilted 15 degrees down, with 30 % of the
-// light lost at the corners: the strip shows the scene as faithfully as
-// the multi-row stitch of the same files (within 3 dB).
+// Twelve views 30 degrees apart, tilted 15 degrees down, with 40 % of the
+// light lost at the corners: the strip's render undoes the vignetting that
+// the lens estimate fitted, so that the sky shows no bands at the views'
+// spacing (its brightness varies by 1.1 levels across a strip of views
+// without vignetting, 6.5 when the render leaves it), and the strip shows
+// the scene as faithfully as the multi-row stitch of the same files
+// (within 3 dB).
 TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
 {
-    const Lens lens{60.0, 0.0, 0.3};
+    const Lens lens{60.0, 0.0, 0.4};
     const std::vector<Shot> shots = row(12, 30.0, -15.0, lens.fov, {0.0});
     const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"tilted-");
     auto p = load(files);
@@ -415,13 +445,17 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
     std::printf("tilted row: %s of %.2f degrees, tilt %.2f\n", r.fullCircle ? "full circle" : "partial", r.angle,
                 r.tilt);
     const Picture strip = render(*p, "singlerow-scene-tilted.png");
-    const double stripDb = stripPsnr(strip, outputFocal(*p), r.fullCircle, 6);
+    int32_t horizon = 0;
+    const double stripDb = stripPsnr(strip, outputFocal(*p), r.fullCircle, 6, &horizon);
+    const double bands = skyBands(strip, 6, horizon - 4);
+    std::printf("tilted row: the sky's brightness varies by %.2f levels across the strip\n", bands);
     const double multiDb = multiRowPsnr(files, shots, "singlerow-scene-tilted-multirow.png");
     std::printf("tilted row: strip %d x %d at %.2f dB, multi-row %.2f dB\n", strip.w, strip.h, stripDb, multiDb);
     RecordProperty("stripDb", std::to_string(stripDb));
     RecordProperty("multiRowDb", std::to_string(multiDb));
     EXPECT_GT(multiDb, 30.0);
     EXPECT_GT(stripDb, multiDb - 3.0);
+    EXPECT_LT(bands, 3.0);
 }
 
 // Ten views 36 degrees apart through a barrel lens (k1 -0.08), 640 x 480
