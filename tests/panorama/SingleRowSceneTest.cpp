@@ -455,7 +455,11 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
     RecordProperty("multiRowDb", std::to_string(multiDb));
     EXPECT_GT(multiDb, 30.0);
     EXPECT_GT(stripDb, multiDb - 3.0);
-    EXPECT_LT(bands, 3.0);
+    // The release run holds 3 levels on its 320-pixel views; the sanitizer
+    // runs' 240-pixel views leave a sky of a few rows that varies by 3.3
+    // levels, and their limit keeps a margin above that: they look for
+    // memory and thread errors, not for the strip's figures.
+    EXPECT_LT(bands, korvane::test::kSanitized ? 4.5 : 3.0);
 }
 
 // Ten views 36 degrees apart through a barrel lens (k1 -0.08), 640 x 480
