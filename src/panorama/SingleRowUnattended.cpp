@@ -13,6 +13,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
+#include "panorama/SingleRowAlign.h"
 #include "panorama/SingleRowSettings.h"
 
 namespace vdr::singlerow {
@@ -20,10 +21,18 @@ namespace vdr::singlerow {
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
+// Directions closer than this (radians) are one camera position, as the
+// frames of a bracket are.
+constexpr double kDistinctDirection = 1.0 * kDegree;
 // Below this tilt (degrees) a row counts as level.
 constexpr double kLevelTilt = 0.5;
 // A circle within this share of 360 degrees needs no second stitch.
 constexpr double kClosedCircle = 0.001;
+// How far the first measure of a closed row may miss a full turn (a lens
+// estimate without the lens's distortion), and how often the focal length
+// is scaled to close it.
+constexpr double kClosingReach = 0.2;
+constexpr int kClosingPasses = 3;
 
 using Vector3 = std::array<double, 3>;
 
@@ -74,7 +83,9 @@ double rowTiltFromEstimate(const PanoramaSingleRow& panorama)
         first += (last - first - 4) / 2;
         last = first + 4;
     }
-    std::vector<Vector3> axes;
+    // A bracketed row shows each direction several times: only distinct
+    // directions tell how the row turns.
+    std::vector<Vector3> axes, rights;
     Vector3 up{0.0, 0.0, 0.0};
     for (int32_t i = first; i <= last; ++i) {
         const InputImage* image = panorama.images[size_t(i)];
@@ -83,16 +94,25 @@ double rowTiltFromEstimate(const PanoramaSingleRow& panorama)
         const PanoImage& frame = image->image ? *image->image : *image->workImage;
         const Vector3 d = directionOf(*image, 0.0, 0.0);
         const Vector3 above = minus(directionOf(*image, 0.0, -frame.height / 4.0), d);
-        axes.push_back(d);
         up = {up[0] + above[0], up[1] + above[1], up[2] + above[2]};
+        const bool seen = std::any_of(axes.begin(), axes.end(),
+                                      [&](const Vector3& a) { return dot(a, d) > std::cos(kDistinctDirection); });
+        if (seen)
+            continue;
+        axes.push_back(d);
+        rights.push_back(unit(minus(directionOf(*image, frame.width / 4.0, 0.0), d)));
     }
     // The optical axes of a row turned about one axis lie on a cone round
-    // it: consecutive chords turn about the axis.
+    // it: consecutive chords turn about the axis. Two directions alone have
+    // one chord: the axis is then the one that both cameras' horizontal
+    // image axes are square to (a camera not rolled about the turn).
     Vector3 normal{0.0, 0.0, 0.0};
     for (size_t i = 0; i + 2 < axes.size(); ++i) {
         const Vector3 c = cross(minus(axes[i + 1], axes[i]), minus(axes[i + 2], axes[i + 1]));
         normal = {normal[0] + c[0], normal[1] + c[1], normal[2] + c[2]};
     }
+    if (axes.size() == 2)
+        normal = cross(rights[0], rights[1]);
     if (std::sqrt(dot(normal, normal)) < 1e-9)
         return 0.0;
     Vector3 axis = unit(normal);
@@ -154,6 +174,21 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         }
         return 0;
     };
+    // Whether the last image overlaps the first: a row that shows its start
+    // again at its end is a full circle whatever the focal estimate makes of
+    // its angle (a lens estimate a few percent off, or one missing the
+    // lens's distortion, measures a full turn anywhere from 320 to 390
+    // degrees). Compared on a copy, so that the first image keeps its own
+    // overlap.
+    const auto closesOnItself = [&] {
+        PanoImage* last = p.images.back()->workImage.get();
+        const PanoImage* first = p.images.front()->workImage.get();
+        if (p.images.size() < 3 || !last || !first || !last->hasStorage() || !first->hasStorage())
+            return false;
+        PanoImage copy(*first);
+        return findPairOverlap(last, &copy, false) == 1 && copy.overlapWidth > 0 &&
+               copy.overlapContrast <= kMaximumOverlapContrast;
+    };
     if (p.images.size() < 2)
         return fail(L"A single-row panorama needs at least two images.");
 
@@ -185,7 +220,7 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         // cosine of the tilt: enough to tell a full circle before it is
         // aligned again with its horizon.
         turned = canvasAngle() / std::cos(r.tilt * kDegree);
-        r.fullCircle = turned > pastFullCircle;
+        r.fullCircle = turned > pastFullCircle || closesOnItself();
         if (!align(r.fullCircle, focalLengthOf(o), 2))
             return fail(L"The images could not be aligned.");
     }
@@ -198,14 +233,14 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         // A row that turns past a full circle shows its start again at its
         // end: aligned as a full circle, the last image's pair with the
         // first closes it.
-        r.fullCircle = r.angle > pastFullCircle;
+        r.fullCircle = r.angle > pastFullCircle || closesOnItself();
         turned = r.angle;
         if (r.fullCircle && !align(true, focalLengthOf(o), 2))
             return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
     }
     // The closed circle measures the lens better than any estimate: one that
-    // misses 360 degrees is aligned once more with the focal length scaled
-    // to close it.
+    // misses 360 degrees is aligned again with the focal length scaled to
+    // close it, until it closes.
     for (int pass = 0; r.fullCircle; ++pass) {
         const int32_t closing = int32_t(p.images.size()) - 1;
         if (const int32_t i = unmatchedPair(); i > 0 && i < closing)
@@ -213,10 +248,11 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         const PanoImage& a = *p.images.front()->workImage;
         const PanoImage& z = *p.images.back()->workImage;
         r.angle = (centreX(z) - centreX(a)) / p.workFocalPixels() / kDegree;
-        if (unmatchedPair() || std::abs(r.angle - 360.0) > 360.0 * kClosingTolerance)
+        const double miss = std::abs(r.angle - 360.0) / 360.0;
+        if (unmatchedPair() || miss > (pass == 0 ? kClosingReach : kClosingTolerance))
             return fail(format(L"The row turns by %.0f degrees but does not close to a full circle (%.1f degrees).",
                                turned, r.angle));
-        if (pass == 1 || std::abs(r.angle - 360.0) < 360.0 * kClosedCircle)
+        if (miss < kClosedCircle || pass == kClosingPasses)
             break;
         if (!align(true, focalLengthOf(o) * r.angle / 360.0, 2))
             return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));

@@ -41,13 +41,14 @@ struct UnattendedStitch {
 // Stitches the loaded row of `panorama` to stage 10: the focal length from
 // the photos' Exif 35 mm value (searched around it) or searched freely, the
 // horizon from the estimate's camera tilt, and a row that turns past 360
-// degrees stitched again as a full circle. On failure the panorama is reset.
+// degrees or whose last image overlaps its first stitched again as a full
+// circle, closed at 360 degrees. On failure the panorama is reset.
 UnattendedStitch stitchUnattended(PanoramaSingleRow& panorama, const PanoramaMetadata& metadata);
 
 // The camera's tilt below the horizon, in degrees, from the orientations the
 // focal estimate fitted to the middle images of the row (the images that
-// turn about a common axis); 0 when fewer than three distinct directions
-// are known.
+// turn about a common axis; the frames of a bracket count as one
+// direction); 0 when fewer than two distinct directions are known.
 double rowTiltFromEstimate(const PanoramaSingleRow& panorama);
 
 // The horizon (a fraction of the height from the top) that makes the strip

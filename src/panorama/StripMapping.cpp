@@ -204,6 +204,11 @@ void initFalloff(StripMapping& m, const KvRegistration::ExposureCorrection* expo
         e.useFittedWhiteBalance = false;
         e.exposureScale = 1.0f;
         e.globalExposure = 1.0f;
+        // The strength is the exposure panel's share of the multi-row
+        // correction, which the panorama's table update writes into every
+        // image (0 for a new document): at 0 it would leave the strip's
+        // vignetting as the lens made it.
+        e.correctionStrength = 1.0f;
         e.blackLevel = 0;
         e.whiteLevel = 255;
         e.updateLUTs();

@@ -1,0 +1,518 @@
+// The single-row stitch without a user on rows that look like photographs:
+// a bright, nearly flat sky over a textured meadow with a sharp horizon,
+// views darkened towards their corners by the lens, some through a barrel
+// lens, some bracketed. Written as JPEG files with their Exif 35 mm focal
+// length, stitched as the command line stitches a row, and compared with
+// the scene (and a tilted row with the multi-row stitch of the same views).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
+#include "io/ExifData.h"
+#include "io/ImagePluginHost.h"
+#include "io/PanoramaMetadata.h"
+#include "io/PanoramaOptions.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaSingleRow.h"
+#include "panorama/PanoramaState.h"
+#include "panorama/SingleRowSettings.h"
+#include "panorama/SingleRowUnattended.h"
+#include "platform/FileSystem.h"
+#include "render/blend/LevelAccess.h"
+#include "support/PinholeViews.h"
+#include "support/Sanitizers.h"
+#include "support/SphereJpegViews.h"
+#include "support/SphereTexture.h"
+#include "support/StitchTruth.h"
+
+// Last: Qt's keyword macros must not reach the kernel headers.
+#include <QImage>
+
+namespace {
+
+using korvane::test::PinholeView;
+using vdr::singlerow::PanoramaSingleRow;
+
+// The views' size: 320 x 240 (240 x 180 under the sanitizers) unless a
+// test asks for others.
+constexpr int32_t kViewW = korvane::test::kSanitized ? 240 : 320;
+int32_t kWidth = kViewW, kHeight = kViewW * 3 / 4;
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegree = kPi / 180.0;
+
+const korvane::test::SphereTexture& meadowTexture()
+{
+    static const korvane::test::SphereTexture t(11);
+    return t;
+}
+
+// The scene's linear B, G, R in the unit direction d (y down): a sky that
+// brightens slightly towards the horizon over a textured meadow, the
+// horizon a quarter of a degree wide.
+std::array<double, 3> sceneColour(const double* d)
+{
+    const double elevation = std::asin(std::clamp(-d[1], -1.0, 1.0));
+    const double fade = std::clamp(0.5 + elevation / (0.5 * kDegree), 0.0, 1.0);
+    const double sky = 0.62 - 0.25 * std::max(elevation, 0.0);
+    const std::array<double, 3> skyColour{sky * 1.15, sky * 0.95, sky * 0.75};
+    const double t = std::pow(meadowTexture()(d) / 255.0, 2.2);
+    const std::array<double, 3> meadow{t * 0.22, t * 0.45, t * 0.33};
+    std::array<double, 3> c{};
+    for (size_t k = 0; k < 3; ++k)
+        c[k] = fade * skyColour[k] + (1.0 - fade) * meadow[k];
+    return c;
+}
+
+double toSrgb(double v)
+{
+    v = std::clamp(v, 0.0, 1.0);
+    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+}
+
+struct Shot {
+    PinholeView view;
+    double ev = 0.0; // stops
+};
+
+struct Lens {
+    double fov = 60.0;       // horizontal, degrees
+    double k1 = 0.0;         // image radius r (1 + k1 (r / R)^2), R half the diagonal
+    double vignetting = 0.0; // light lost at the corners
+};
+
+// The ideal radius of an image radius under the lens's distortion.
+double idealRadius(double rd, double k1, double halfDiagonal)
+{
+    double r = rd;
+    for (int i = 0; i < 20; ++i) {
+        const double q = r / halfDiagonal;
+        r -= (r * (1.0 + k1 * q * q) - rd) / (1.0 + 3.0 * k1 * q * q);
+    }
+    return r;
+}
+
+int32_t focal35Of(double fov)
+{
+    const double f = korvane::test::focalOf({0, 0, 0, fov}, kWidth);
+    return int32_t(std::lround(f * std::hypot(36.0, 24.0) / std::hypot(double(kWidth), double(kHeight))));
+}
+
+// The horizontal field of view of a 35 mm equivalent focal length.
+double fovOf(double millimetres)
+{
+    const double pixels = millimetres * std::hypot(double(kWidth), double(kHeight)) / std::hypot(36.0, 24.0);
+    return 2.0 * std::atan(kWidth / 2.0 / pixels) / kDegree;
+}
+
+// Each shot as a JPEG file with the lens's 35 mm focal length in its Exif
+// block: the scene through the lens, darkened by r^2 towards the corners,
+// times 2^ev and clipped at white.
+std::vector<std::wstring> writeShots(const std::vector<Shot>& shots, const Lens& lens, const std::wstring& prefix)
+{
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    vdr::ExifData exif;
+    const int32_t focal35 = focal35Of(lens.fov);
+    exif.setTag(vdr::ExifData::tagFocalLength35mm, "FocalLengthIn35mmFilm", std::to_string(focal35),
+                {uint32_t(focal35), 1});
+    const double halfDiagonal = std::hypot(kWidth / 2.0, kHeight / 2.0);
+    std::vector<std::wstring> files;
+    for (size_t k = 0; k < shots.size(); ++k) {
+        vdr::StreamImage image(kWidth, kHeight, vdr::kPixelRgba8, true, 0);
+        double r[9];
+        korvane::test::rotation(shots[k].view, r);
+        const double f = korvane::test::focalOf(shots[k].view, kWidth);
+        const double gain = std::exp2(shots[k].ev);
+        for (int32_t y = 0; y < kHeight; ++y) {
+            uint8_t* row = image.lockRow(y, false, 0);
+            for (int32_t x = 0; x < kWidth; ++x) {
+                const double dx = x - (kWidth - 1) / 2.0, dy = y - (kHeight - 1) / 2.0;
+                const double rd = std::hypot(dx, dy);
+                const double scale = rd > 0.0 && lens.k1 != 0.0 ? idealRadius(rd, lens.k1, halfDiagonal) / rd : 1.0;
+                double d[3];
+                korvane::test::pixelRay(r, f, kWidth, kHeight, (kWidth - 1) / 2.0 + dx * scale,
+                                        (kHeight - 1) / 2.0 + dy * scale, d);
+                const double q = rd / halfDiagonal;
+                const double light = gain * (1.0 - lens.vignetting * q * q);
+                const std::array<double, 3> c = sceneColour(d);
+                for (int ch = 0; ch < 3; ++ch)
+                    row[4 * x + ch] = uint8_t(std::lround(255.0 * toSrgb(c[size_t(ch)] * light)));
+                row[4 * x + 3] = 0;
+            }
+            image.unlockRow(y);
+        }
+        const std::wstring path = prefix + std::to_wstring(100 + k) + L".jpg";
+        EXPECT_TRUE(host.save(&image, &exif, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
+                              nullptr, true, false));
+        files.push_back(path);
+    }
+    return files;
+}
+
+std::vector<Shot> row(int32_t positions, double step, double pitch, double fov, const std::vector<double>& evs)
+{
+    std::vector<Shot> shots;
+    for (int32_t k = 0; k < positions; ++k)
+        for (double ev : evs)
+            shots.push_back({{k * step, pitch, 0.0, fov}, ev});
+    return shots;
+}
+
+// A result's B, G, R in 8-bit sRGB levels and its coverage.
+struct Picture {
+    int32_t w = 0, h = 0;
+    std::vector<float> bgr;
+    std::vector<uint8_t> covered;
+    const float* at(int32_t x, int32_t y) const { return &bgr[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
+};
+
+Picture readStrip(vdr::StreamImage& image)
+{
+    Picture p;
+    p.w = image.getWidth();
+    p.h = image.getHeight();
+    p.bgr.resize(size_t(p.w) * size_t(p.h) * 3);
+    p.covered.resize(size_t(p.w) * size_t(p.h));
+    const bool sixteen = image.bytesPerPixel == 8;
+    for (int32_t y = 0; y < p.h; ++y) {
+        KvRenderer::LockedRow line(&image, y, true);
+        for (int32_t x = 0; x < p.w; ++x) {
+            const size_t i = size_t(y) * size_t(p.w) + size_t(x);
+            float sum = 0.0f;
+            for (int c = 0; c < 3; ++c) {
+                const float v = sixteen ? float(reinterpret_cast<const uint16_t*>(line.get())[4 * x + c]) / 257.0f
+                                        : float(line.get()[4 * x + c]);
+                p.bgr[i * 3 + size_t(c)] = v;
+                sum += v;
+            }
+            p.covered[i] = sum > 0.0f;
+        }
+    }
+    return p;
+}
+
+void keep(const Picture& p, const char* png)
+{
+    QImage image(p.w, p.h, QImage::Format_RGB32);
+    for (int32_t y = 0; y < p.h; ++y)
+        for (int32_t x = 0; x < p.w; ++x) {
+            const float* v = p.at(x, y);
+            image.setPixel(x, y, qRgb(int(v[2] + 0.5f), int(v[1] + 0.5f), int(v[0] + 0.5f)));
+        }
+    korvane::test::keepPicture(image, png);
+}
+
+struct Sample {
+    double value[3], truth[3];
+};
+
+// PSNR (peak 255) of sRGB samples after one gain and offset per channel.
+double psnrOf(const std::vector<Sample>& samples)
+{
+    if (samples.size() < 100)
+        return 0.0;
+    double squared = 0.0;
+    for (int c = 0; c < 3; ++c)
+        squared += korvane::test::fitChannel(samples, c).squaredFitted;
+    return 10.0 * std::log10(255.0 * 255.0 / std::max(squared / (3.0 * double(samples.size())), 1e-9));
+}
+
+// The scene's sRGB levels seen from a level cylinder of radius F pixels:
+// column x at yaw x / F, row y at height y / F below the horizon.
+std::array<double, 3> cylinderTruth(double F, double x, double y)
+{
+    const double yaw = x / F;
+    double d[3] = {std::sin(yaw), y / F, std::cos(yaw)};
+    const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (double& c : d)
+        c /= n;
+    const std::array<double, 3> c = sceneColour(d);
+    return {255.0 * toSrgb(c[0]), 255.0 * toSrgb(c[1]), 255.0 * toSrgb(c[2])};
+}
+
+// The strip against the level cylinder of radius F: the horizon's row from
+// the strip's sharpest brightness step, the yaw of column 0 from the best
+// correlation of a meadow row (over a full turn when `circle`), both refined
+// by a small search; then the PSNR over the covered pixels `margin` pixels
+// inside the border.
+double stripPsnr(const Picture& s, double F, bool circle, int32_t margin, int32_t* horizonRow = nullptr)
+{
+    std::vector<double> rowMean(size_t(s.h), 0.0);
+    for (int32_t y = 0; y < s.h; ++y) {
+        double sum = 0.0, n = 0.0;
+        for (int32_t x = 0; x < s.w; ++x)
+            if (s.covered[size_t(y) * size_t(s.w) + size_t(x)]) {
+                const float* v = s.at(x, y);
+                sum += v[0] + v[1] + v[2];
+                n += 3.0;
+            }
+        rowMean[size_t(y)] = n > 0.0 ? sum / n : 0.0;
+    }
+    int32_t horizon = 1;
+    for (int32_t y = 1; y + 1 < s.h; ++y)
+        if (rowMean[size_t(y - 1)] - rowMean[size_t(y + 1)] > rowMean[size_t(horizon - 1)] - rowMean[size_t(horizon + 1)])
+            horizon = y;
+    if (horizonRow)
+        *horizonRow = horizon;
+    const double reach = 2.0 * kPi * F;
+    const int32_t probe = std::min(horizon + int32_t(F * 0.1), s.h - 1);
+    auto grey = [](const float* v) { return (double(v[0]) + v[1] + v[2]) / 3.0; };
+    auto correlation = [&](double x0, double y0, int32_t step, int32_t rowFrom, int32_t rowTo) {
+        double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, n = 0;
+        for (int32_t y = rowFrom; y <= rowTo; y += step)
+            for (int32_t x = margin; x < s.w - margin; x += step) {
+                if (!s.covered[size_t(y) * size_t(s.w) + size_t(x)])
+                    continue;
+                const std::array<double, 3> t = cylinderTruth(F, x + x0, y + y0);
+                const double a = grey(s.at(x, y)), b = (t[0] + t[1] + t[2]) / 3.0;
+                sa += a, sb += b, saa += a * a, sbb += b * b, sab += a * b, n += 1;
+            }
+        if (n < 10)
+            return -2.0;
+        const double cov = sab / n - sa / n * sb / n;
+        return cov / std::sqrt(std::max((saa / n - sa / n * sa / n) * (sbb / n - sb / n * sb / n), 1e-12));
+    };
+    double bestX = 0.0, best = -2.0;
+    const double y0 = -horizon - 0.5;
+    for (double x0 = 0.0; x0 < reach; x0 += 1.0)
+        if (const double c = correlation(x0, y0, 3, probe - 3, probe + 3); c > best)
+            best = c, bestX = x0;
+    double bestY = y0;
+    const double cx = bestX;
+    for (double dy = -3.0; dy <= 3.0; dy += 0.5)
+        for (double dx = -2.0; dx <= 2.0; dx += 0.5)
+            if (const double c = correlation(cx + dx, y0 + dy, 4, margin, s.h - margin - 1); c > best)
+                best = c, bestX = cx + dx, bestY = y0 + dy;
+    std::vector<Sample> samples;
+    for (int32_t y = margin; y < s.h - margin; ++y)
+        for (int32_t x = margin; x < s.w - margin; ++x) {
+            if (!s.covered[size_t(y) * size_t(s.w) + size_t(x)])
+                continue;
+            const std::array<double, 3> t = cylinderTruth(F, x + bestX, y + bestY);
+            const float* v = s.at(x, y);
+            samples.push_back({{v[0], v[1], v[2]}, {t[0], t[1], t[2]}});
+        }
+    return psnrOf(samples);
+}
+
+// The sky's brightness across the strip: the largest difference of the
+// mean grey levels of 9-column blocks over the rows from `top` to `bottom`
+// (the scene's sky depends on the height alone).
+double skyBands(const Picture& s, int32_t top, int32_t bottom)
+{
+    std::vector<double> block;
+    for (int32_t x0 = 0; x0 + 9 <= s.w; x0 += 9) {
+        double sum = 0.0, n = 0.0;
+        for (int32_t y = top; y <= bottom; ++y)
+            for (int32_t x = x0; x < x0 + 9; ++x)
+                if (s.covered[size_t(y) * size_t(s.w) + size_t(x)]) {
+                    const float* v = s.at(x, y);
+                    sum += (double(v[0]) + v[1] + v[2]) / 3.0;
+                    n += 1.0;
+                }
+        if (n > 0.0)
+            block.push_back(sum / n);
+    }
+    if (block.empty())
+        return 0.0;
+    const auto [low, high] = std::minmax_element(block.begin(), block.end());
+    return *high - *low;
+}
+
+// The multi-row stitch of the same files rendered spherically, against the
+// scene in sRGB levels as the strip is measured.
+double multiRowPsnr(const std::vector<std::wstring>& files, const std::vector<Shot>& shots, const char* png)
+{
+    vdr::PanoramaState state;
+    vdr::PanoramaOptions options;
+    vdr::PanoramaMetadata metadata;
+    options.pixelType = vdr::kPixelRgba8;
+    options.fillGaps = 0;
+    options.outputScale = 1.0;
+    vdr::PanoramaMultiRow p(L"rows", 1, &state, &options, &metadata, vdr::PanoramaMultiRow::PreviewCallback{});
+    std::vector<std::wstring> list = files;
+    EXPECT_TRUE(p.loadImages(list, true, nullptr, -1, true));
+    vdr::applyExifFocalLength(options, metadata, true);
+    p.alignImages(true, true, false, false, true, false, false);
+    EXPECT_EQ(state.stage, 10);
+    std::vector<PinholeView> fitted, truth;
+    for (size_t k = 0; k < shots.size(); ++k) {
+        const vdr::CameraGeometry& g = p.images[k]->geometry;
+        fitted.push_back({g.yaw, g.pitch, g.roll, g.fieldOfView});
+        truth.push_back(shots[k].view);
+    }
+    const korvane::test::OrientationError o = korvane::test::compareOrientations(fitted, truth);
+    p.updateBounds(0);
+    EXPECT_TRUE(p.renderToFile());
+    if (!p.result)
+        return 0.0;
+    vdr::StreamImage& result = *p.result;
+    const int32_t w = result.getWidth(), h = result.getHeight();
+    const double e[4] = {p.angleRange.extent[0], p.angleRange.extent[1], p.angleRange.extent[2],
+                         p.angleRange.extent[3]};
+    Picture pic;
+    pic.w = w;
+    pic.h = h;
+    pic.bgr.resize(size_t(w) * size_t(h) * 3);
+    pic.covered.resize(size_t(w) * size_t(h));
+    std::vector<Sample> samples;
+    for (int32_t y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const vdr::half*>(result.lockRow(y, true, 0));
+        for (int32_t x = 0; x < w; ++x) {
+            float v[4];
+            for (int c = 0; c < 4; ++c)
+                v[c] = vdr::halfToFloatTable(line[4 * x + c].bits);
+            float* out = &pic.bgr[(size_t(y) * size_t(w) + size_t(x)) * 3];
+            for (int c = 0; c < 3; ++c)
+                out[c] = float(255.0 * toSrgb(v[c]));
+            if (!(v[3] > 0.99f))
+                continue;
+            const korvane::test::Vec3 d = korvane::test::sceneDirection(e, w, h, x, y, o.global);
+            const std::array<double, 3> t = sceneColour(d.data());
+            samples.push_back(
+                {{out[0], out[1], out[2]}, {255.0 * toSrgb(t[0]), 255.0 * toSrgb(t[1]), 255.0 * toSrgb(t[2])}});
+        }
+        result.unlockRow(y);
+    }
+    keep(pic, png);
+    std::printf("multi-row: %d x %d, orientations %.3f degrees RMS\n", w, h, o.rmsDegrees);
+    return psnrOf(samples);
+}
+
+class SingleRowScene : public korvane::test::JpegPluginSuite {
+protected:
+    static void SetUpTestSuite() { setUpHost(L"sr-scene/", folder); }
+
+    std::unique_ptr<PanoramaSingleRow> load(const std::vector<std::wstring>& files)
+    {
+        auto p = std::make_unique<PanoramaSingleRow>(L"row", 1, &state, &options, &metadata);
+        std::vector<std::wstring> list = files;
+        EXPECT_TRUE(p->loadImages(list, true, nullptr, 3, true));
+        return p;
+    }
+
+    // The strip rendered and read, kept as png.
+    Picture render(PanoramaSingleRow& p, const char* png)
+    {
+        p.updateBounds(options.layout.fullCircle);
+        EXPECT_TRUE(p.renderToFile(L""));
+        if (!p.result)
+            return {};
+        p.updateAngleRange(5);
+        Picture s = readStrip(*p.result);
+        keep(s, png);
+        return s;
+    }
+
+    double outputFocal(PanoramaSingleRow& p) const
+    {
+        return p.workFocalPixels() * options.outputScale / std::max(options.workScale, 1e-9);
+    }
+
+    static std::wstring folder;
+    vdr::PanoramaState state;
+    vdr::PanoramaOptions options;
+    vdr::PanoramaMetadata metadata;
+};
+
+std::wstring SingleRowScene::folder;
+
+// Twelve views 30 degrees apart, tilted 15 degrees down, with 40 % of the
+// light lost at the corners: the strip's render undoes the vignetting that
+// the lens estimate fitted, so that the sky shows no bands at the views'
+// spacing (its brightness varies by 1.1 levels across a strip of views
+// without vignetting, 6.5 when the render leaves it), and the strip shows
+// the scene as faithfully as the multi-row stitch of the same files
+// (within 3 dB).
+TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
+{
+    const Lens lens{60.0, 0.0, 0.4};
+    const std::vector<Shot> shots = row(12, 30.0, -15.0, lens.fov, {0.0});
+    const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"tilted-");
+    auto p = load(files);
+    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    std::printf("tilted row: %s of %.2f degrees, tilt %.2f\n", r.fullCircle ? "full circle" : "partial", r.angle,
+                r.tilt);
+    const Picture strip = render(*p, "singlerow-scene-tilted.png");
+    int32_t horizon = 0;
+    const double stripDb = stripPsnr(strip, outputFocal(*p), r.fullCircle, 6, &horizon);
+    const double bands = skyBands(strip, 6, horizon - 4);
+    std::printf("tilted row: the sky's brightness varies by %.2f levels across the strip\n", bands);
+    const double multiDb = multiRowPsnr(files, shots, "singlerow-scene-tilted-multirow.png");
+    std::printf("tilted row: strip %d x %d at %.2f dB, multi-row %.2f dB\n", strip.w, strip.h, stripDb, multiDb);
+    RecordProperty("stripDb", std::to_string(stripDb));
+    RecordProperty("multiRowDb", std::to_string(multiDb));
+    EXPECT_GT(multiDb, 30.0);
+    EXPECT_GT(stripDb, multiDb - 3.0);
+    // The release run holds 3 levels on its 320-pixel views; the sanitizer
+    // runs' 240-pixel views leave a sky of a few rows that varies by 3.3
+    // levels, and their limit keeps a margin above that: they look for
+    // memory and thread errors, not for the strip's figures.
+    EXPECT_LT(bands, korvane::test::kSanitized ? 4.5 : 3.0);
+}
+
+// Ten views 36 degrees apart through a barrel lens (k1 -0.08), 640 x 480
+// (320 x 240 under the sanitizers): the lens estimate of the middle views
+// is a few percent long and measures the row at 366 degrees, short of the
+// turn past a full circle; the last view overlaps the first, so the row
+// closes to a full circle all the same, at 360 degrees, and the strip's
+// extent is a full turn.
+TEST_F(SingleRowScene, DistortedFullCircleClosesWithTheContentsExtent)
+{
+    struct Size {
+        Size(int32_t w)
+        {
+            kWidth = w;
+            kHeight = w * 3 / 4;
+        }
+        ~Size()
+        {
+            kWidth = kViewW;
+            kHeight = kViewW * 3 / 4;
+        }
+    } size(kViewW * 2);
+    const Lens lens{fovOf(28.0), -0.08, 0.2};
+    const std::vector<Shot> shots = row(10, 36.0, 0.0, lens.fov, {0.0});
+    auto p = load(writeShots(shots, lens, folder + L"barrel-"));
+    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    std::printf("barrel row: %s of %.2f degrees, tilt %.2f, focal %.2f mm\n", r.fullCircle ? "full circle" : "partial",
+                r.angle, r.tilt, vdr::singlerow::focalLengthOf(options));
+    EXPECT_TRUE(r.fullCircle);
+    EXPECT_NEAR(r.angle, 360.0, 0.5);
+    // Rendered at half size: the strip is a full turn of its focal length
+    // wide, and its angle range says so.
+    options.outputScale = 0.5;
+    const Picture strip = render(*p, "singlerow-scene-barrel.png");
+    const double extent = p->angleRange.extent[1] - p->angleRange.extent[0];
+    const double turn = 2.0 * kPi * outputFocal(*p);
+    std::printf("barrel row: %d x %d (a turn %.1f), pan extent %.2f\n", strip.w, strip.h, turn, extent);
+    EXPECT_NEAR(strip.w, turn, turn * 0.005);
+    EXPECT_NEAR(extent, 360.0, 0.5);
+}
+
+// Eight positions of three frames (-2, 0, +2 EV) tilted 5 degrees down:
+// the estimate tells the camera's tilt.
+TEST_F(SingleRowScene, BracketedRowTellsTheCamerasTilt)
+{
+    const Lens lens{60.0, 0.0, 0.1};
+    const std::vector<Shot> shots = row(8, 45.0, -5.0, lens.fov, {-2.0, 0.0, 2.0});
+    auto p = load(writeShots(shots, lens, folder + L"brackets-"));
+    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    std::printf("bracketed row: %s, %s of %.2f degrees, tilt %.2f: %ls\n", r.ok ? "stitched" : "failed",
+                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, r.message.c_str());
+    EXPECT_NEAR(r.tilt, 5.0, 1.0);
+}
+
+} // namespace
