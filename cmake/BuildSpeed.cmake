@@ -96,14 +96,16 @@ endfunction()
 # keeps their cold build short. A few units of the core hold the inner loops
 # that the tests of whole alignments spend most of their time in under
 # AddressSanitizer: the feature detector's response maps (two fifths of the
-# processor time of an alignment of eight photographs there) and the
-# consensus search of the matches. In that tree these units compile at -O2,
+# processor time of an alignment of eight photographs there), the consensus
+# search of the matches, the single-row overlap and tile comparisons and the
+# photometric fit's residuals. In that tree these units compile at -O2,
 # still fully instrumented, which takes a third off such an alignment; their
 # results do not depend on the level (no contraction, no fast-math). The
 # ThreadSanitizer tree's cases detect on small images and gain nothing. The
 # kernel units of a processor level keep their own flags and are not among
 # them.
-set(KORVANE_SANITIZER_HOT_UNITS matching/FeatureDetector.cpp matching/Ransac.cpp CACHE STRING
+set(KORVANE_SANITIZER_HOT_UNITS matching/FeatureDetector.cpp matching/Ransac.cpp panorama/SingleRowAlign.cpp
+    panorama/PairDetailsSearch.cpp panorama/TileDifference.cpp registration/PhotometricFit.cpp CACHE STRING
     "Core units (below src/) compiled at -O2 in the AddressSanitizer tree (empty: none)")
 
 # Applies KORVANE_SANITIZER_HOT_UNITS to the core's sources below <folder>.
