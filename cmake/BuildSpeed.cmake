@@ -91,3 +91,31 @@ function(korvane_precompile target how)
     target_precompile_headers(${target} PRIVATE ${KORVANE_PCH_${how}})
   endif()
 endfunction()
+
+# The sanitizer trees compile at -O1 (their presets and tools/test.sh), which
+# keeps their cold build short. A few units of the core hold the inner loops
+# that the tests of whole alignments spend most of their time in under
+# AddressSanitizer: the feature detector's response maps (two fifths of the
+# processor time of an alignment of eight photographs there), the consensus
+# search of the matches, the single-row overlap and tile comparisons and the
+# photometric fit's residuals. In that tree these units compile at -O2,
+# still fully instrumented, which takes a third off such an alignment; their
+# results do not depend on the level (no contraction, no fast-math). The
+# ThreadSanitizer tree's cases detect on small images and gain nothing. The
+# kernel units of a processor level keep their own flags and are not among
+# them.
+set(KORVANE_SANITIZER_HOT_UNITS matching/FeatureDetector.cpp matching/Ransac.cpp panorama/SingleRowAlign.cpp
+    panorama/PairDetailsSearch.cpp panorama/TileDifference.cpp registration/PhotometricFit.cpp CACHE STRING
+    "Core units (below src/) compiled at -O2 in the AddressSanitizer tree (empty: none)")
+
+# Applies KORVANE_SANITIZER_HOT_UNITS to the core's sources below <folder>.
+function(korvane_sanitizer_hot_units folder)
+  if(NOT KORVANE_SANITIZER MATCHES "address")
+    return()
+  endif()
+  foreach(unit IN LISTS KORVANE_SANITIZER_HOT_UNITS)
+    set_property(SOURCE ${folder}/${unit} APPEND PROPERTY COMPILE_OPTIONS -O2)
+    # A precompiled header made at the tree's own level does not fit.
+    set_property(SOURCE ${folder}/${unit} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+  endforeach()
+endfunction()

@@ -93,7 +93,9 @@ inline int waitChild(pid_t pid)
 
 // "python3 -m http.server --bind 127.0.0.1 0" over a folder: it chooses a
 // free port and names it in its first line. It ends itself after
-// `lifetimeSeconds` and is stopped by its id when the object goes.
+// `lifetimeSeconds` and is stopped by its id when the object goes: the
+// lifetime must outlast the browsers it serves (runBrowsers' bound), or a
+// page still loading its tiles when it ends never gets through.
 class LoopbackServer {
 public:
     explicit LoopbackServer(const std::string& folder, int lifetimeSeconds = 120)
@@ -146,12 +148,19 @@ private:
 
 // One headless Chromium run: "dump" writes the page's DOM after its scripts
 // ran into `output`; "screenshot" writes a PNG of a 1280 x 800 window
-// there. Scripts get `virtualMs` of virtual time.
+// there. Scripts get `virtualMs` of virtual time. `pixelRatio` is the
+// window's device pixels per CSS pixel: a page that is checked by the marks
+// its scripts leave rather than by its pixels may be drawn at a fraction of
+// them. Software WebGL draws every frame of a 1280 x 800 canvas on the
+// processor: at the full ratio a page of several viewers can cost a minute
+// of processor time, more on a loaded machine, where the page's animations
+// last longer and take more frames.
 struct BrowserRun {
     std::string url;
     std::string output;
     bool screenshot = false;
     int virtualMs = 8000;
+    double pixelRatio = 1.0;
 };
 
 // Runs every browser run at once, each in a profile folder of its own below
@@ -166,6 +175,8 @@ inline bool runBrowsers(const std::vector<BrowserRun>& runs, const std::string& 
                                          "--no-first-run", "--user-data-dir=" + scratch + "profile" + std::to_string(i),
                                          "--virtual-time-budget=" + std::to_string(r.virtualMs)};
         int out = -1;
+        if (r.pixelRatio != 1.0)
+            args.push_back("--force-device-scale-factor=" + std::to_string(r.pixelRatio));
         if (r.screenshot) {
             args.push_back("--window-size=1280,800");
             args.push_back("--screenshot=" + r.output);

@@ -867,10 +867,16 @@ protected:
         vdr::setPromptHandler({});
     }
 
-    // The screenshots and the dumped pages, all at once.
+    // The screenshots and the dumped pages, all at once. The driven pages
+    // are checked by their marks alone: their browsers draw a sixteenth of
+    // the pixels (the marks are the same), and their software WebGL takes a
+    // fraction of the processor time it takes at full size.
     static void runAll()
     {
-        korvane::test::LoopbackServer server(served_);
+        // Generous: a loaded machine draws software WebGL slowly. The server
+        // outlasts the browsers.
+        constexpr int kBrowserSeconds = 150;
+        korvane::test::LoopbackServer server(served_, kBrowserSeconds + 30);
         ASSERT_GT(server.port(), 0) << "the server named no port";
         // Five browsers share the driven pages, each loading its part
         // side by side in a suite page.
@@ -887,12 +893,11 @@ protected:
             writeBytes(served_ + name + ".html",
                        "<!DOCTYPE HTML><html><body><script src=\"" + name + ".js\"></script></body></html>");
             writeBytes(served_ + name + ".js", "var frames = [" + lists[k] + "];\n" + kSuite);
-            runs.push_back({server.url(name + ".html"), served_ + name + "-dom.html", false, 25000});
+            runs.push_back({server.url(name + ".html"), served_ + name + "-dom.html", false, 25000, 0.25});
         }
         for (const auto& [page, shot] : shots())
             runs.push_back({server.url(page), served_ + shot, true});
-        // Generous: a loaded machine draws software WebGL slowly.
-        EXPECT_TRUE(korvane::test::runBrowsers(runs, served_, 300));
+        EXPECT_TRUE(korvane::test::runBrowsers(runs, served_, kBrowserSeconds));
         for (int k = 0; k < kSuites; ++k)
             suiteDom_ += readWholeFile(served_ + "suite" + std::to_string(k) + "-dom.html");
     }
