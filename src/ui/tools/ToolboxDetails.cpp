@@ -175,7 +175,7 @@ void ToolboxDetails::buildForm()
 
     detailsContentWidget = new QGroupBox(widget);
     detailsContentWidget->setObjectName(QStringLiteral("detailsContentWidget"));
-    setOpenHeight(detailsContentWidget, 203);
+    setOpenHeight(detailsContentWidget, 231);
     panelLayout(widget)->addWidget(detailsContentWidget);
     auto* grid = new QGridLayout(detailsContentWidget);
     grid->setVerticalSpacing(4);
@@ -234,7 +234,10 @@ void ToolboxDetails::buildForm()
     steps->addWidget(tileNextButton);
     grid->addLayout(steps, 4, 0, 1, 2);
     grid->addWidget(tileLabel, 5, 0, 1, 2);
-    auto* resets = new QHBoxLayout;
+    // One over the other: side by side their texts need more than the
+    // panel's width.
+    auto* resets = new QVBoxLayout;
+    resets->setSpacing(2);
     resets->addWidget(tilesNullButton);
     resets->addWidget(tilesResetButton);
     grid->addLayout(resets, 6, 0, 1, 2);
