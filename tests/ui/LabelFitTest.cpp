@@ -160,7 +160,8 @@ std::vector<CutText> cutTexts(QWidget* root)
         // What the user cannot see (a folded section) shows no text.
         if (!w->isVisible() || w->width() <= 0 || w->visibleRegion().isEmpty())
             continue;
-        const QFontMetrics metrics(w->font());
+        // The widget's own metrics, as it paints its text.
+        const QFontMetrics metrics = w->fontMetrics();
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const QString text = label->text();
             const bool rich = label->textFormat() == Qt::RichText ||
@@ -213,11 +214,14 @@ std::vector<CutText> cutTexts(QWidget* root)
             option.iconSize = push->iconSize();
             option.features = push->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
             const QRect room = seen(push, push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push));
-            int needed = metrics.horizontalAdvance(plain(push->text()));
+            int needed = widestLine(metrics, plain(push->text()));
             if (!push->icon().isNull())
                 needed += push->iconSize().width() + 4;
+            const int lines = int(push->text().count(QLatin1Char('\n'))) + 1;
             if (needed > room.width())
                 cut.push_back({nameOf(push), plain(push->text()), needed, room.width()});
+            else if (lines > 1 && lines * metrics.height() > room.height())
+                cut.push_back({nameOf(push), plain(push->text()), lines * metrics.height(), room.height()});
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             // Every item, as each shows once chosen; a box with no current
             // item is a chooser whose items show only in its list.
