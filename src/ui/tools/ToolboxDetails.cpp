@@ -1,6 +1,7 @@
 #include "ui/tools/ToolboxDetails.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -242,6 +243,11 @@ void ToolboxDetails::buildForm()
     resets->addWidget(tilesResetButton);
     grid->addLayout(resets, 6, 0, 1, 2);
     grid->addWidget(tileDiffBox, 7, 0, 1, 2);
+    // The form's height, or what the rows need in a larger font; in 96-dpi
+    // pixels, as the section heights are scaled to the screen.
+    const double scale = dpiScaleFactor(detailsContentWidget);
+    grid->invalidate();
+    setOpenHeight(detailsContentWidget, std::max(231, int(std::ceil(grid->minimumSize().height() / scale))));
 
     const QWidget* order[] = {detailsAccordion, tilePrevButton,  tileNextButton,  tileUpButton,
                               tileRightButton,  tileDownButton,  tileLeftButton,  tileResetButton,
