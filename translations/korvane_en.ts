@@ -638,7 +638,7 @@ Latitude and longitude can be entered in decimal notation (e.g. -74.0445) or in 
     </message>
     <message>
         <source>Richtung Bildmitte (°):</source>
-        <translation>Heading of image center (°):</translation>
+        <translation>Center heading (°):</translation>
     </message>
     <message>
         <source>Höhe (m):</source>
@@ -6564,7 +6564,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>% Bildhöhe</source>
-        <translation>% of image height</translation>
+        <translation>% of height</translation>
     </message>
     <message>
         <source>Erweiterte Einstellungen</source>

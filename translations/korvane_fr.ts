@@ -638,7 +638,7 @@ La latitude et la longitude peuvent être saisies en notation décimale (par ex.
     </message>
     <message>
         <source>Richtung Bildmitte (°):</source>
-        <translation>Direction du centre de l&apos;image (°)&#xa0;:</translation>
+        <translation>Cap du centre (°)&#xa0;:</translation>
     </message>
     <message>
         <source>Höhe (m):</source>
@@ -2864,7 +2864,7 @@ Modifiez la taille du pinceau avec [Alt]+[bouton gauche de la souris vers la gau
     </message>
     <message>
         <source>Qualität der Bilderkennung:</source>
-        <translation>Qualité de la détection d&apos;images&#xa0;:</translation>
+        <translation>Qualité de détection&#xa0;:</translation>
     </message>
     <message>
         <source>Qualität und Aufwand bei der automatischen Bildausrichtung für mehrreihige Panoramen.</source>
@@ -5672,7 +5672,7 @@ Afficher maintenant dans le navigateur&#xa0;?</translation>
     </message>
     <message>
         <source>Belichtungsfusion (Exposure Fusion)</source>
-        <translation>Fusion d&apos;expositions (Exposure Fusion)</translation>
+        <translation>Fusion d&apos;expositions</translation>
     </message>
     <message>
         <source>Nachbearbeitung</source>
@@ -5704,7 +5704,7 @@ Afficher maintenant dans le navigateur&#xa0;?</translation>
     </message>
     <message>
         <source>Keine auswählen</source>
-        <translation>Ne rien sélectionner</translation>
+        <translation>Tout désélectionner</translation>
     </message>
 </context>
 <context>
@@ -6110,7 +6110,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>&lt;a href=&quot;download&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;Zur Download-Seite...&lt;/span&gt;&lt;/a&gt;</source>
-        <translation>&lt;a href=&quot;download&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;Aller à la page de téléchargement...&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href=&quot;download&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;Page de téléchargement...&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
 </context>
 <context>
@@ -6564,7 +6564,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>% Bildhöhe</source>
-        <translation>% hauteur d&apos;image</translation>
+        <translation>% hauteur</translation>
     </message>
     <message>
         <source>Erweiterte Einstellungen</source>
@@ -6572,7 +6572,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Qualität der Bilderkennung:</source>
-        <translation>Qualité de la détection d&apos;images&#xa0;:</translation>
+        <translation>Qualité de détection&#xa0;:</translation>
     </message>
     <message>
         <source>Qualität und Aufwand bei der automatischen Bildausrichtung für mehrreihige Panoramen.</source>
@@ -6625,7 +6625,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>Exposure Fusion aktivieren</source>
-        <translation>Activer la fusion d&apos;expositions</translation>
+        <translation>Fusion d&apos;expositions</translation>
     </message>
     <message>
         <source>kein HDR</source>
@@ -6692,7 +6692,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>Trennung Lichter:</source>
-        <translation>Séparation des hautes lumières :</translation>
+        <translation>Séparer les lumières&#xa0;:</translation>
     </message>
     <message>
         <source>Helle Bereiche trennen oder angleichen. Kleinere Werte mitteln die hellen Bereiche aus allen Bildern.</source>
@@ -6700,7 +6700,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>Trennung Schatten:</source>
-        <translation>Séparation des ombres :</translation>
+        <translation>Séparer les ombres&#xa0;:</translation>
     </message>
     <message>
         <source>Dunkle Bereiche trennen oder angleichen. Kleinere Werte mitteln die dunklen Bereiche aus allen Bildern.</source>
@@ -6756,7 +6756,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>Farbtemperatur:</source>
-        <translation>Température de couleur :</translation>
+        <translation>Température&#xa0;:</translation>
     </message>
     <message>
         <source>Tönung:</source>
@@ -6771,7 +6771,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>Beschränke auf horizontales Verschieben</source>
-        <translation>Limiter au déplacement horizontal</translation>
+        <translation>Déplacement horizontal seul</translation>
     </message>
     <message>
         <source>90° nach Rechts Drehen</source>
@@ -7283,7 +7283,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>Bildqualität/Dateigröße (JPEG):</source>
-        <translation>Qualité d&apos;image/taille de fichier (JPEG)&#xa0;:</translation>
+        <translation>Qualité/taille de fichier (JPEG)&#xa0;:</translation>
     </message>
     <message>
         <source>geringe Qualität / kleine Dateien</source>
@@ -7551,7 +7551,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>Bedienelemente während Auto-Play automatisch ausblenden</source>
-        <translation>Masquer automatiquement les commandes pendant la lecture automatique</translation>
+        <translation>Masquer les commandes pendant la lecture automatique</translation>
     </message>
     <message>
         <source>Bei Inaktivität die Bedienelemente bis zur nächsten Nutzerinteraktion ausblenden.</source>
@@ -7998,7 +7998,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>Farbtemperatur:</source>
-        <translation>Température de couleur :</translation>
+        <translation>Température&#xa0;:</translation>
     </message>
     <message>
         <source>Tönung:</source>
@@ -8161,7 +8161,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>Adaptives Multiband (Anti-Ghost)</source>
-        <translation>Multibande adaptative (anti-fantômes)</translation>
+        <translation>Multibande anti-fantômes</translation>
     </message>
     <message>
         <source>Projektion:</source>
@@ -8707,7 +8707,7 @@ Si le panorama n&apos;est destiné qu&apos;à être traité comme image ou impri
     </message>
     <message>
         <source>Adaptives Multiband (Anti-Ghost)</source>
-        <translation>Multibande adaptative (anti-fantômes)</translation>
+        <translation>Multibande anti-fantômes</translation>
     </message>
     <message>
         <source>Bild %d und %d:</source>

@@ -1,12 +1,16 @@
 // Texts that fit: every label, check box, radio button, push button and
 // combo box of the program's dialogs and tool panels shows its whole text,
-// at 96 and at 144 dpi. The cases take the language as their parameter:
-// German, the source texts, now; the other languages when their
-// translation files are there.
+// at 96 and at 144 dpi, in German (the source texts), English and French,
+// with the translation files the build puts beside the program. Every page
+// of a tab widget is looked at, and every item of a combo box, as the user
+// may choose it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +23,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,16 +34,21 @@
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolButton>
-#include <QTranslator>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "app/AppSettings.h"
+#include "app/Language.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaBase.h"
 #include "support/DocumentFixtures.h"
+#include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
@@ -56,6 +67,7 @@
 #include "ui/dialogs/SavePostProcessingDialog.h"
 #include "ui/dialogs/SizeDialog.h"
 #include "ui/dialogs/UpdateCheckDialog.h"
+#include "ui/export/WebExport.h"
 #include "ui/extraction/RectilinearDialog.h"
 #include "ui/poster/PrintPosterDialog.h"
 #include "ui/tools/ToolboxDialog.h"
@@ -101,28 +113,41 @@ QString nameOf(const QWidget* w)
     return (top && top != w ? top->objectName() + QLatin1Char('/') : QString()) + own;
 }
 
-// Texts the windows still cut, by window and widget name: their forms
-// have fixed widths that fit a narrower font than the ones many systems
-// have. Each is a fault still to mend; the list only keeps the test
-// watching for new ones. A name mended goes from the list.
-const char* const kStillCut[] = {
-    "GeotaggingDialog/label_4", "PanoImportDialog/horizonButton", "PanoImportDialog/label_4",
-    "PanoImportDialog/label_5", "PanoImportDialog/label_6", "PanoImportDialog/typeButton2",
-    "ProjectTypeDialog/singleRowButton", "RotateDialog/cropBox", "SavePostProcessingDialog/fusionBox",
-    "SizeDialog/label_3", "SizeDialog/label_4", "SizeDialog/label_5", "SizeDialog/label_6", "SizeDialog/label_7",
-    "SizeDialog/ratioBox", "ToolboxDialog/Label2", "ToolboxDialog/ResetButton", "ToolboxDialog/blendMultibandBox",
-    "ToolboxDialog/detectionLabel", "ToolboxDialog/focLabel1", "ToolboxDialog/hfovLabel1",
-    "ToolboxDialog/horMoveHorizontallyBox", "ToolboxDialog/hsEffectLabel", "ToolboxDialog/hsTargetLabel",
-    "ToolboxDialog/label10", "ToolboxDialog/lensCombo", "ToolboxDialog/lensLabel", "ToolboxDialog/metaDataAlignBox",
-    "ToolboxDialog/newLFButton", "ToolboxDialog/tilesNullButton", "ToolboxDialog/tilesResetButton",
-};
+// The folder the build puts the program and its translation files in.
+#ifndef KORVANE_PROGRAM_FOLDER
+#define KORVANE_PROGRAM_FOLDER ".."
+#endif
 
-bool stillCut(const QString& name)
+QString programFolder()
 {
-    for (const char* known : kStillCut)
-        if (name == QLatin1String(known))
-            return true;
-    return false;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" KORVANE_PROGRAM_FOLDER));
+}
+
+// The width a rich text takes on one line in the label's font, as the
+// label lays it out (no document margin).
+int richTextWidth(const QLabel& label)
+{
+    QTextDocument document;
+    document.setDefaultFont(label.font());
+    document.setDocumentMargin(0);
+    document.setHtml(label.text());
+    return int(std::ceil(document.idealWidth()));
+}
+
+// The part of a widget's text room the user sees: what its parents (a
+// panel narrower than its contents) leave. In a window the screen holds
+// below its own minimum size (the small screen of the offscreen platform
+// at 144 dpi) every layout is squeezed as no user's screen squeezes it:
+// there only the widget's own room counts.
+QRect seen(const QWidget* w, const QRect& room)
+{
+    const QWidget* top = w->window();
+    if (top->width() < top->minimumWidth() || top->height() < top->minimumHeight())
+        return room;
+    QRect clip = room;
+    for (const QWidget* a = w->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget())
+        clip &= QRect(w->mapFrom(a, QPoint(0, 0)), a->size());
+    return clip;
 }
 
 // The texts under `root` (shown, laid out) that do not fit their widgets.
@@ -132,25 +157,31 @@ std::vector<CutText> cutTexts(QWidget* root)
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* w : widgets) {
-        if (!w->isVisible() || w->width() <= 0 || stillCut(nameOf(w)))
+        // What the user cannot see (a folded section) shows no text.
+        if (!w->isVisible() || w->width() <= 0 || w->visibleRegion().isEmpty())
             continue;
-        const QFontMetrics metrics(w->font());
+        // The widget's own metrics, as it paints its text.
+        const QFontMetrics metrics = w->fontMetrics();
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const QString text = label->text();
             const bool rich = label->textFormat() == Qt::RichText ||
                               (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
-            if (text.isEmpty() || rich || label->pixmap() || label->movie())
+            if (text.isEmpty() || label->pixmap() || label->movie())
                 continue;
-            const QString shown = label->buddy() ? plain(text) : text;
-            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                              -label->margin());
+            const QString shown = rich ? QTextDocumentFragment::fromHtml(text).toPlainText()
+                                       : label->buddy() ? plain(text) : text;
+            const QRect room = seen(label, label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                                          -label->margin(), -label->margin()));
             if (label->wordWrap()) {
                 // A pixel or two of a line's descent is no cut text.
                 const int needed = label->heightForWidth(label->width());
-                if (needed > label->height() + 2)
-                    cut.push_back({nameOf(label), shown, needed, label->height()});
-            } else if (widestLine(metrics, shown) > room.width()) {
-                cut.push_back({nameOf(label), shown, widestLine(metrics, shown), room.width()});
+                const int shownHeight = seen(label, label->rect()).height();
+                if (needed > shownHeight + 2)
+                    cut.push_back({nameOf(label), shown, needed, shownHeight});
+            } else {
+                const int needed = rich ? richTextWidth(*label) : widestLine(metrics, shown);
+                if (needed > room.width())
+                    cut.push_back({nameOf(label), shown, needed, room.width()});
             }
         } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
             auto* button = static_cast<QAbstractButton*>(w);
@@ -163,12 +194,16 @@ std::vector<CutText> cutTexts(QWidget* root)
             option.iconSize = button->iconSize();
             const QStyle::SubElement element = qobject_cast<QCheckBox*>(w) ? QStyle::SE_CheckBoxContents
                                                                               : QStyle::SE_RadioButtonContents;
-            const QRect room = button->style()->subElementRect(element, &option, button);
-            int needed = metrics.horizontalAdvance(plain(button->text()));
+            const QRect room = seen(button, button->style()->subElementRect(element, &option, button));
+            int needed = widestLine(metrics, plain(button->text()));
             if (!button->icon().isNull())
                 needed += button->iconSize().width() + 4;
+            const int lines = int(button->text().count(QLatin1Char('\n'))) + 1;
             if (needed > room.width())
                 cut.push_back({nameOf(button), plain(button->text()), needed, room.width()});
+            else if (lines > 1 && lines * metrics.height() > seen(button, button->rect()).height())
+                cut.push_back({nameOf(button), plain(button->text()), lines * metrics.height(),
+                               seen(button, button->rect()).height()});
         } else if (auto* push = qobject_cast<QPushButton*>(w)) {
             if (push->text().isEmpty())
                 continue;
@@ -178,26 +213,36 @@ std::vector<CutText> cutTexts(QWidget* root)
             option.icon = push->icon();
             option.iconSize = push->iconSize();
             option.features = push->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
-            const QRect room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
-            int needed = metrics.horizontalAdvance(plain(push->text()));
+            const QRect room = seen(push, push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push));
+            int needed = widestLine(metrics, plain(push->text()));
             if (!push->icon().isNull())
                 needed += push->iconSize().width() + 4;
+            const int lines = int(push->text().count(QLatin1Char('\n'))) + 1;
             if (needed > room.width())
                 cut.push_back({nameOf(push), plain(push->text()), needed, room.width()});
+            else if (lines > 1 && lines * metrics.height() > room.height())
+                cut.push_back({nameOf(push), plain(push->text()), lines * metrics.height(), room.height()});
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            if (combo->isEditable() || combo->currentText().isEmpty())
+            // Every item, as each shows once chosen; a box with no current
+            // item is a chooser whose items show only in its list.
+            if (combo->isEditable() || combo->currentIndex() < 0)
                 continue;
             QStyleOptionComboBox option;
             option.initFrom(combo);
             option.editable = false;
             option.currentText = combo->currentText();
-            const QRect room =
-                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-            int needed = metrics.horizontalAdvance(combo->currentText());
-            if (!combo->itemIcon(combo->currentIndex()).isNull())
-                needed += combo->iconSize().width() + 4;
-            if (needed > room.width())
-                cut.push_back({nameOf(combo), combo->currentText(), needed, room.width()});
+            const QRect room = seen(combo, combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                          QStyle::SC_ComboBoxEditField, combo));
+            for (int item = 0; item < combo->count(); ++item) {
+                const QString text = combo->itemText(item);
+                if (text.isEmpty())
+                    continue;
+                int needed = metrics.horizontalAdvance(text);
+                if (!combo->itemIcon(item).isNull())
+                    needed += combo->iconSize().width() + 4;
+                if (needed > room.width())
+                    cut.push_back({nameOf(combo), text, needed, room.width()});
+            }
         }
     }
     return cut;
@@ -212,22 +257,112 @@ std::string report(const std::vector<CutText>& cut)
     return text;
 }
 
+// The language and resolution of the running case, for the pictures.
+std::string& runName()
+{
+    static std::string name;
+    return name;
+}
+
+// The cut texts of `root` on each page of each of its tab widgets in turn
+// (the other tab widgets on their pages), added to `found` once each. The
+// first page and pages with a cut text are kept as pictures for a person
+// to look at, the cut widgets framed in red.
+void collectOnEveryTab(QWidget& root, const std::string& name, std::map<QString, CutText>& found, int& pictures)
+{
+    const auto keep = [&] {
+        QApplication::processEvents();
+        const std::vector<CutText> cut = cutTexts(&root);
+        for (const CutText& c : cut)
+            found.emplace(c.widget + QLatin1Char('\x02') + c.text, c);
+        if ((cut.empty() && pictures > 0) || pictures >= 4)
+            return;
+        QImage picture = root.grab().toImage();
+        QPainter painter(&picture);
+        painter.setPen(QPen(Qt::red, 2));
+        for (QWidget* w : root.findChildren<QWidget*>())
+            for (const CutText& c : cut)
+                if (c.widget == nameOf(w) && w->isVisible())
+                    painter.drawRect(QRect(w->mapTo(&root, QPoint(0, 0)), w->size()).adjusted(1, 1, -1, -1));
+        painter.end();
+        std::string file = "labelfit-" + runName() + "-" + name + "-" + std::to_string(pictures++) + ".png";
+        std::replace(file.begin(), file.end(), ' ', '_');
+        korvane::test::saveTestScreen(picture, file.c_str());
+    };
+    keep();
+    // Every folded section of a tool panel, unfolded in turn.
+    for (QToolButton* section : root.findChildren<QToolButton*>()) {
+        if (!section->isVisible() || !section->isCheckable() || section->isChecked() ||
+            !section->inherits("AccordionButton"))
+            continue;
+        section->click();
+        QTest::qWait(350);
+        keep();
+        section->click();
+        QTest::qWait(350);
+    }
+    for (QTabWidget* tabs : root.findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tab == shown || !tabs->isTabEnabled(tab))
+                continue;
+            tabs->setCurrentIndex(tab);
+            keep();
+        }
+        tabs->setCurrentIndex(shown);
+    }
+}
+
 // Shows the widget as a user meets it, laid out, then looks at its texts;
 // `pages` turns it to each of its pages in turn (none: the one shown).
 void expectTextsFit(QWidget& root, const std::string& name, const std::function<int(int)>& pages = {})
 {
+    // A dialog another library shows in a loop of its own stays shown.
+    const bool shownHere = !root.isVisible();
     root.show();
     QApplication::processEvents();
+    std::map<QString, CutText> found;
+    int pictures = 0;
     const int count = pages ? pages(-1) : 1;
     for (int page = 0; page < count; ++page) {
         if (pages)
             pages(page);
-        QApplication::processEvents();
-        const std::vector<CutText> cut = cutTexts(&root);
-        EXPECT_TRUE(cut.empty()) << name << (pages ? ", page " + std::to_string(page) : std::string()) << ":"
-                                 << report(cut);
+        collectOnEveryTab(root, name, found, pictures);
     }
-    root.hide();
+    std::vector<CutText> cut;
+    for (const auto& entry : found)
+        cut.push_back(entry.second);
+    EXPECT_TRUE(cut.empty()) << name << ":" << report(cut);
+    if (shownHere)
+        root.hide();
+}
+
+// Runs `act` on the modal window of the class once it shows in a loop of
+// its own (a dialog another library runs), then closes it; gives up after
+// a minute.
+void whenModal(const char* className, std::function<void(QWidget&)> act)
+{
+    auto* timer = new QTimer;
+    auto* waited = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, className, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool found = modal && QByteArray(modal->metaObject()->className()).endsWith(className);
+        if (!found && ++*waited < 1200)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete waited;
+        if (!found) {
+            ADD_FAILURE() << className << " never showed";
+            return;
+        }
+        act(*modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    });
+    timer->start(50);
 }
 
 // The language of a run: its code ("de" the source texts) and, for the
@@ -237,21 +372,35 @@ protected:
     void SetUp() override
     {
         saved_ = vdr::appSettings;
+        savedList_ = vdr::languageList;
+        savedSelected_ = vdr::selectedLanguage;
+        // The program's translators, Qt's own included, as the program
+        // installs them at its start; a file the build should have put
+        // there and did not fails the case rather than passing it in German.
         const QString code = QString::fromLatin1(GetParam());
-        if (code != QLatin1String("de")) {
-            const QString file = QDir(QCoreApplication::applicationDirPath())
-                                     .filePath(QStringLiteral("../translations/korvane_") + code +
-                                               QStringLiteral(".qm"));
-            if (!QFileInfo::exists(file) || !translator_.load(file))
-                GTEST_SKIP() << "no translation file for " << code.toStdString();
-            QCoreApplication::installTranslator(&translator_);
-            installed_ = true;
-        }
+        runName() = GetParam() + std::string("-") + std::to_string(int(96 * vdr::dpiScaleFactor(&guiMainWindow())));
+        const QString locale = code + QLatin1Char('-') +
+                               (code == QLatin1String("en") ? QStringLiteral("US") : code.toUpper());
+        const QString file = QDir(programFolder()).filePath(QStringLiteral("korvane_") + code + QStringLiteral(".qm"));
+        ASSERT_TRUE(QFileInfo::exists(file))
+            << "the translation file " << file.toStdString()
+            << " is missing from the build tree (built by the target korvane_translations)";
+        vdr::loadAvailableTranslations(programFolder(), QLocale::c());
+        vdr::installTranslators(locale, programFolder());
+        installed_ = true;
+        ASSERT_EQ(vdr::selectedLanguageCode().toStdString(), locale.toStdString())
+            << "the translation file " << file.toStdString() << " does not load";
     }
     void TearDown() override
     {
-        if (installed_)
-            QCoreApplication::removeTranslator(&translator_);
+        if (installed_) {
+            // Back to the German source texts for the tests that follow.
+            QTemporaryDir empty;
+            vdr::loadAvailableTranslations(empty.path(), QLocale::c());
+            vdr::installTranslators(QStringLiteral("system"), empty.path());
+        }
+        vdr::languageList = savedList_;
+        vdr::selectedLanguage = savedSelected_;
         vdr::appSettings = saved_;
         deliverPostedEvents();
     }
@@ -308,6 +457,45 @@ protected:
             vdr::PrintPosterDialog poster(nullptr, &image, nullptr, 2, nullptr, nullptr);
             expectTextsFit(poster, "PrintPosterDialog");
         }
+        webExportDialog();
+    }
+
+    // The web export's dialog, which its library runs in a loop of its own
+    // for the window's "interactive panorama" command: each kind of page,
+    // each of its settings categories.
+    void webExportDialog()
+    {
+        const QTemporaryDir folder;
+        vdr::appSettings.recentFiles.appletSaveDir = folder.path().toStdWString() + L"/";
+        vdr::appSettings.useImportAsExportDirInteractive = false;
+        vdr::ProjectDocument document(L"Reise", 0, vdr::kPanoramaMultiRow, nullptr);
+        vdr::PanoramaBase& panorama = *document.panorama;
+        panorama.result = std::make_unique<KvRenderer::StreamImage>(720, 360, vdr::kPixelRgba8, false, 0);
+        panorama.angleRange.extent[0] = 0;
+        panorama.angleRange.extent[1] = 360;
+        panorama.angleRange.extent[2] = -90;
+        panorama.angleRange.extent[3] = 90;
+        bool shown = false;
+        whenModal("MainDlg", [&shown](QWidget& dialog) {
+            shown = true;
+            auto* type = dialog.findChild<QComboBox*>(QStringLiteral("typeBox"));
+            auto* categories = dialog.findChild<QListWidget*>(QStringLiteral("catList"));
+            ASSERT_NE(type, nullptr);
+            ASSERT_NE(categories, nullptr);
+            const int rows = categories->count();
+            expectTextsFit(dialog, "MainDlg", [type, categories, rows](int page) {
+                if (page < 0)
+                    return type->count() * rows;
+                type->setCurrentIndex(page / rows);
+                QListWidgetItem* row = categories->item(page % rows);
+                if (!row->isHidden() && (row->flags() & Qt::ItemIsEnabled))
+                    categories->setCurrentItem(row);
+                return 0;
+            });
+        });
+        vdr::saveInteractivePanorama(document);
+        EXPECT_TRUE(shown) << "the web export's dialog never showed";
+        deliverPostedEvents();
     }
 
     // Every tool panel in the tool window, for a document of each kind.
@@ -341,9 +529,10 @@ protected:
         vdr::toolWindow = saved;
     }
 
-    QTranslator translator_;
     bool installed_ = false;
     vdr::AppSettings saved_;
+    QList<vdr::LanguageEntry> savedList_;
+    int savedSelected_ = 0;
 };
 
 TEST_P(LabelFit, EveryDialogShowsItsWholeTexts)
@@ -358,7 +547,7 @@ TEST_P(LabelFit, EveryToolPanelShowsItsWholeTexts)
     toolPanels();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LabelFit, ::testing::Values("de"));
+INSTANTIATE_TEST_SUITE_P(Languages, LabelFit, ::testing::Values("de", "en", "fr"));
 
 // The same at 144 dpi, in a process of its own.
 class LabelFitAt144Dpi : public LabelFit {};
@@ -375,6 +564,6 @@ TEST_P(LabelFitAt144Dpi, EveryToolPanelShowsItsWholeTexts)
     toolPanels();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LabelFitAt144Dpi, ::testing::Values("de"));
+INSTANTIATE_TEST_SUITE_P(Languages, LabelFitAt144Dpi, ::testing::Values("de", "en", "fr"));
 
 } // namespace

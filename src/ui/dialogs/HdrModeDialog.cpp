@@ -12,6 +12,21 @@ namespace vdr {
 HdrModeDialog::HdrModeDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
+    infoLabel->setStyleSheet(QStringLiteral(
+        "QLabel { border-radius: 3px; border-width: 2px; border-style: solid; border-color: #96c8fd; margin: 4px; "
+        "padding: 4px; background-color: #c1dfff; color: #244b73;  }"));
+}
+
+void HdrModeDialog::showEvent(QShowEvent* event)
+{
+    // With a larger font than the form was drawn for its height would clip
+    // the information text: the dialog grows instead, at its own width.
+    ensurePolished();
+    infoLabel->ensurePolished();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+    QDialog::showEvent(event);
 }
 
 int32_t HdrModeDialog::chosenMode() const
@@ -29,16 +44,6 @@ int32_t askHdrMode()
         vdr::mainWindow,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     vdr::scaleWidgetForDpi(dialog.get(), false);
-    dialog->infoLabel->setStyleSheet(QStringLiteral(
-        "QLabel { border-radius: 3px; border-width: 2px; border-style: solid; border-color: #96c8fd; margin: 4px; "
-        "padding: 4px; background-color: #c1dfff; color: #244b73;  }"));
-    // With a larger font than the form was drawn for its height would clip
-    // the information text: the dialog grows instead, at its own width.
-    dialog->ensurePolished();
-    dialog->infoLabel->ensurePolished();
-    const int needed = dialog->layout()->totalHeightForWidth(dialog->width());
-    if (needed > dialog->height())
-        dialog->resize(dialog->width(), needed);
     vdr::runModal(*dialog);
     const int32_t answer = dialog->chosenMode();
     if (dialog->alwaysBox->isChecked())

@@ -19,6 +19,9 @@ public:
 
     // 2 tone mapping, 1 exposure fusion, 0 no HDR, by the radio buttons.
     int32_t chosenMode() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace vdr

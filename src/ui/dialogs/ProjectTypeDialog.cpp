@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include "app/AppSettings.h"
@@ -9,6 +13,7 @@
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/Prompt.h"
+#include "ui/widgets/ButtonTextWrap.h"
 #include "ui/widgets/DpiScale.h"
 
 namespace vdr {
@@ -78,8 +83,41 @@ ProjectTypeDialog::ProjectTypeDialog(QWidget* parent) : QDialog(parent)
         button->installEventFilter(this);
 }
 
+void ProjectTypeDialog::fitButtonTexts()
+{
+    layout()->activate();
+    // With a larger font than the form was drawn for a button's text may be
+    // wider than the fixed width leaves: it takes a second line, and the
+    // dialog grows in height instead.
+    bool wrapped = false;
+    for (QPushButton* button : {form.panoramaButton, form.importPanoImageButton, form.projectButton,
+                                form.singleRowButton, form.documentButton}) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        // Beside the icon, and a character's width short of the edge, where
+        // the left-aligned text's own margin lies.
+        const int iconRoom = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        const QString before = button->text();
+        wrapButtonText(button, room.width() - iconRoom - QFontMetrics(button->font()).averageCharWidth());
+        if (button->text() != before) {
+            wrapped = true;
+            if (button->minimumHeight() < button->sizeHint().height() && button->maximumHeight() >= QWIDGETSIZE_MAX)
+                button->setMinimumHeight(button->sizeHint().height());
+        }
+    }
+    if (wrapped) {
+        form.selectionBox->adjustSize();
+        form.containerWidget->adjustSize();
+        adjustSize();
+    }
+}
+
 void ProjectTypeDialog::showEvent(QShowEvent* event)
 {
+    // Once shown and polished, as the user sees it.
+    QTimer::singleShot(0, this, &ProjectTypeDialog::fitButtonTexts);
     // A fresh delay at every show: the buttons stay disabled until it fires.
     delete timer;
     timer = new QTimer(this);

@@ -36,6 +36,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A button text wider than the fixed width leaves takes a second line;
+    // the dialog grows in height.
+    void fitButtonTexts();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -119,7 +119,8 @@ void ToolboxBlend::buildForm()
 
     blendContentWidget = new QWidget(widget);
     blendContentWidget->setObjectName(QStringLiteral("blendContentWidget"));
-    setOpenHeight(blendContentWidget, 202);
+    // The current overlap's box and the method row below it.
+    setOpenHeight(blendContentWidget, 219);
     auto* content = new QVBoxLayout(blendContentWidget);
     content->setSpacing(4);
     content->setContentsMargins(4, 4, 4, 4);
@@ -154,12 +155,16 @@ void ToolboxBlend::buildForm()
 
     methodWidget = new QWidget(blendContentWidget);
     methodWidget->setObjectName(QStringLiteral("widget"));
-    methodWidget->setFixedSize(297, 39);
+    // The method's caption over its box: the methods' names need the
+    // row's whole width.
+    methodWidget->setFixedSize(297, 56);
     content->addWidget(methodWidget);
-    auto* method = new QHBoxLayout(methodWidget);
+    auto* method = new QVBoxLayout(methodWidget);
+    method->setContentsMargins(0, 0, 0, 0);
+    method->setSpacing(4);
     blendMethodLabel = new QLabel(formText(QT_TRANSLATE_NOOP("blendWidget", "Überblenden:")), methodWidget);
     blendMethodLabel->setObjectName(QStringLiteral("blendMethodLabel"));
-    blendMethodLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    blendMethodLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const QString labelTip = formText(QT_TRANSLATE_NOOP(
         "blendWidget",
         "Das Standardvefahren bietet ein hochwertiges und sehr schnelles Überblenden, das adaptive Verfahren "
@@ -168,7 +173,6 @@ void ToolboxBlend::buildForm()
     blendMethodLabel->setStatusTip(labelTip);
     blendMultibandBox = new QComboBox(methodWidget);
     blendMultibandBox->setObjectName(QStringLiteral("blendMultibandBox"));
-    blendMultibandBox->setFixedWidth(189);
     const QString boxTip = formText(QT_TRANSLATE_NOOP(
         "blendWidget",
         "Das Standardverfahren bietet ein hochwertiges und schnelles Überblenden, das adaptive Verfahren "

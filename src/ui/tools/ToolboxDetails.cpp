@@ -1,6 +1,7 @@
 #include "ui/tools/ToolboxDetails.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -175,7 +176,7 @@ void ToolboxDetails::buildForm()
 
     detailsContentWidget = new QGroupBox(widget);
     detailsContentWidget->setObjectName(QStringLiteral("detailsContentWidget"));
-    setOpenHeight(detailsContentWidget, 203);
+    setOpenHeight(detailsContentWidget, 231);
     panelLayout(widget)->addWidget(detailsContentWidget);
     auto* grid = new QGridLayout(detailsContentWidget);
     grid->setVerticalSpacing(4);
@@ -234,11 +235,19 @@ void ToolboxDetails::buildForm()
     steps->addWidget(tileNextButton);
     grid->addLayout(steps, 4, 0, 1, 2);
     grid->addWidget(tileLabel, 5, 0, 1, 2);
-    auto* resets = new QHBoxLayout;
+    // One over the other: side by side their texts need more than the
+    // panel's width.
+    auto* resets = new QVBoxLayout;
+    resets->setSpacing(2);
     resets->addWidget(tilesNullButton);
     resets->addWidget(tilesResetButton);
     grid->addLayout(resets, 6, 0, 1, 2);
     grid->addWidget(tileDiffBox, 7, 0, 1, 2);
+    // The form's height, or what the rows need in a larger font; in 96-dpi
+    // pixels, as the section heights are scaled to the screen.
+    const double scale = dpiScaleFactor(detailsContentWidget);
+    grid->invalidate();
+    setOpenHeight(detailsContentWidget, std::max(231, int(std::ceil(grid->minimumSize().height() / scale))));
 
     const QWidget* order[] = {detailsAccordion, tilePrevButton,  tileNextButton,  tileUpButton,
                               tileRightButton,  tileDownButton,  tileLeftButton,  tileResetButton,

@@ -1,5 +1,6 @@
 #include "ui/tools/ToolboxDialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -338,10 +339,24 @@ void ToolboxDialog::setPanel(ToolboxBase* panel)
 
     const int top = int(10 * s);
     const int bottom = int(40 * s);
-    ResetButton->move(d, top);
-    ReadyButton->move(int(e), top);
-    CancelButton->move(d, bottom);
-    OkButton->move(int(e), bottom);
+    // The form's button width fits short texts; a column whose text needs
+    // more grows to its left, the right edge where the form puts it.
+    const int form = int(89 * s);
+    const auto needed = [form](QPushButton* a, QPushButton* b) {
+        return std::max({form, a->sizeHint().width(), b->sizeHint().width()});
+    };
+    const int rightWidth = needed(ReadyButton, OkButton);
+    const int leftWidth = needed(ResetButton, CancelButton);
+    const int right = int(e) - (rightWidth - form);
+    const int left = d - (rightWidth - form) - (leftWidth - form);
+    for (QPushButton* button : {ReadyButton, OkButton})
+        button->resize(rightWidth, button->height());
+    for (QPushButton* button : {ResetButton, CancelButton})
+        button->resize(leftWidth, button->height());
+    ResetButton->move(left, top);
+    ReadyButton->move(right, top);
+    CancelButton->move(left, bottom);
+    OkButton->move(right, bottom);
 
     Desc->adjustSize();
     bannerWidget->adjustSize();

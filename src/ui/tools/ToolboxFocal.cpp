@@ -5,8 +5,10 @@
 #include <initializer_list>
 
 #include <QByteArray>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QPointer>
 
 #include "app/AppSettings.h"
@@ -31,12 +33,17 @@
 #include "ui/tools/ToolboxGridAlign.h"
 #include "ui/widgets/AccordionButton.h"
 #include "ui/widgets/Base64SvgIconEngine.h"
+#include "ui/widgets/ButtonTextWrap.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/widgets/SvgIconTable.h"
 
 namespace vdr {
 
 namespace {
+
+// The text room of the advanced settings' check boxes in the panel's
+// width at 96 dpi.
+constexpr int kAdvancedTextRoom = 338;
 
 constexpr int kCircleCropIcon = 47;
 // The accordion's green and red dot drawings are the Exif button's states.
@@ -169,6 +176,19 @@ ToolboxFocal::ToolboxFocal(ToolboxDialog* hostWindow) : ToolboxBase(hostWindow)
     hideToolButtonArrow(cameraAccordion);
     hideToolButtonArrow(advancedAccordion);
     hideToolButtonArrow(gridAccordion);
+    // The advanced settings' two long check boxes take a second line where
+    // the panel is narrower than their texts, and the section grows by
+    // what that needs; in 96-dpi pixels, as the section heights are scaled
+    // to the screen.
+    const double scale = dpiScaleFactor(advancedWidget);
+    for (QCheckBox* box : {badCPRemovalBox, metaDataAlignBox})
+        wrapButtonText(box, int(kAdvancedTextRoom * scale));
+    advancedWidget->layout()->invalidate();
+    const int advancedHeight =
+        std::max(advancedWidget->maximumHeight(),
+                 int(std::ceil(advancedWidget->layout()->minimumSize().height() / scale)));
+    advancedWidget->setMinimumHeight(advancedHeight);
+    advancedWidget->setMaximumHeight(advancedHeight);
     cameraAccordion->setContentWidget(cameraWidget, false, true, adjust);
     advancedAccordion->setContentWidget(advancedWidget, true, true, adjust);
 
@@ -262,7 +282,10 @@ void ToolboxFocal::loadFromCurrent(ProjectDocument* document)
     projectionBox->setVisible(regularSingleRow);
     projHorWidget->setVisible(regularSingleRow);
     const double scale = host ? dpiScaleFactor(host) : 1.0;
-    const int cameraHeight = int((regularSingleRow ? 425 : 340) * scale);
+    // The form's height, or what the texts need when they take more rows.
+    QLayout* cameraRows = cameraWidget->layout();
+    cameraRows->invalidate();
+    const int cameraHeight = std::max(int((regularSingleRow ? 425 : 340) * scale), cameraRows->minimumSize().height());
     cameraAccordion->setContentHeight(cameraHeight, cameraHeight);
     advancedAccordion->setVisible(!regularSingleRow);
     advancedWidget->setVisible(!regularSingleRow);

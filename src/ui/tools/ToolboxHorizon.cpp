@@ -21,6 +21,8 @@
 #include "ui/tools/PanelForm.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/widgets/AccordionButton.h"
+#include "ui/widgets/ButtonTextWrap.h"
+#include "ui/widgets/DpiScale.h"
 #include "ui/widgets/SvgIconTable.h"
 #include "view/PreviewRenderer.h"
 
@@ -66,7 +68,7 @@ ToolboxHorizon::ToolboxHorizon(ToolboxDialog* host) : ToolboxBase(host)
 
     horizonContentWidget = new QGroupBox(widget);
     horizonContentWidget->setObjectName(QStringLiteral("horizonContentWidget"));
-    setOpenHeight(horizonContentWidget, 256);
+    setOpenHeight(horizonContentWidget, 260);
     top->addWidget(horizonContentWidget);
     auto* content = new QVBoxLayout(horizonContentWidget);
     content->setSpacing(4);
@@ -123,13 +125,16 @@ ToolboxHorizon::ToolboxHorizon(ToolboxDialog* host) : ToolboxBase(host)
 
     auto* strip = new QWidget(horizonContentWidget);
     strip->setObjectName(QStringLiteral("widget"));
-    strip->setFixedHeight(36);
+    strip->setFixedHeight(40);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     horMoveHorizontallyBox =
         new QCheckBox(formText(QT_TRANSLATE_NOOP("horizonWidget", "Beschränke auf horizontales Verschieben")), strip);
     horMoveHorizontallyBox->setObjectName(QStringLiteral("horMoveHorizontallyBox"));
-    horMoveHorizontallyBox->setFixedHeight(36);
+    horMoveHorizontallyBox->setFixedHeight(40);
+    // A second line where the panel is narrower than the text: the text
+    // room of the strip at 96 dpi, scaled to the screen.
+    wrapButtonText(horMoveHorizontallyBox, int(264 * dpiScaleFactor(horMoveHorizontallyBox)));
     stripLayout->addWidget(horMoveHorizontallyBox);
     content->addWidget(strip);
 

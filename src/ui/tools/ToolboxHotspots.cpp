@@ -25,6 +25,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QToolTip>
@@ -341,7 +342,7 @@ void ToolboxHotspots::buildForm()
 
     hotspotsContentWidget = new QWidget(widget);
     hotspotsContentWidget->setObjectName(QStringLiteral("hotspotsContentWidget"));
-    setOpenHeight(hotspotsContentWidget, 486);
+    setOpenHeight(hotspotsContentWidget, 522);
     auto* content = new QVBoxLayout(hotspotsContentWidget);
     content->setSpacing(4);
     content->setContentsMargins(4, 4, 4, 4);
@@ -363,8 +364,15 @@ void ToolboxHotspots::buildForm()
     lfFormButton = makeButton(hotspotsBox, "lfFormButton", QString(), tr("Lens-Flare-Typ ändern"), false);
     delHSButton = makeButton(hotspotsBox, "delHSButton", tr("Entfernen"), QString(), false);
     for (QPushButton* wide : {newHSButton, newLFButton, delHSButton}) {
-        wide->setFixedSize(161, 41);
         wide->setIconSize(QSize(20, 20));
+        // The form's width, or what the text, the icon it gets next and
+        // the menu arrow of the two that get a menu need; in 96-dpi
+        // pixels, as the panel is scaled to the screen afterwards.
+        const double scale = dpiScaleFactor(wide);
+        int needed = wide->sizeHint().width() + int(std::ceil((20 + 4) * scale));
+        if (wide != delHSButton)
+            needed += wide->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, wide);
+        wide->setFixedSize(std::max(161, int(std::ceil(needed / scale))), 41);
     }
     for (QPushButton* square : {hsFormButton, hsConfigButton, lfFormButton})
         square->setFixedSize(41, 41);
@@ -416,6 +424,9 @@ void ToolboxHotspots::buildForm()
                                  "Ziel ein anderes Panorama 'myself' eintragen.");
     setTips(hsTargetEdit, targetTip, targetTip);
     hsEffectLabel = makeLabel(page, "hsEffectLabel", tr("Effekt beim Öffnen eines Panoramas:"));
+    // Both take a second line where the page is narrower than the text.
+    hsTargetLabel->setWordWrap(true);
+    hsEffectLabel->setWordWrap(true);
     hsEffectBox = new QComboBox(page);
     hsEffectBox->setObjectName(QStringLiteral("hsEffectBox"));
     for (QWidget* w : std::initializer_list<QWidget*>{hsUrlLabel, hsUrlEdit, hsTargetLabel, hsTargetEdit,

@@ -176,6 +176,24 @@ protected:
         return out;
     }
 
+    // The dialog buttons in their two columns at the form's places (Reset
+    // over Cancel at `left`, Ready over OK at `right`, the lower row at
+    // `lowerY`), each `width` wide; a column whose text needs more grows
+    // to its left, its right edge kept.
+    void expectDialogButtons(QPoint left, QPoint right, int lowerY, int width)
+    {
+        const int rightGrowth = std::max({width, tool->ReadyButton->sizeHint().width(),
+                                          tool->OkButton->sizeHint().width()}) - width;
+        const int leftGrowth = std::max({width, tool->ResetButton->sizeHint().width(),
+                                         tool->CancelButton->sizeHint().width()}) - width;
+        EXPECT_EQ(tool->ReadyButton->pos(), right - QPoint(rightGrowth, 0));
+        EXPECT_EQ(tool->OkButton->pos(), QPoint(right.x() - rightGrowth, lowerY));
+        EXPECT_EQ(tool->ResetButton->pos(), left - QPoint(rightGrowth + leftGrowth, 0));
+        EXPECT_EQ(tool->CancelButton->pos(), QPoint(left.x() - rightGrowth - leftGrowth, lowerY));
+        EXPECT_EQ(tool->ReadyButton->width(), width + rightGrowth);
+        EXPECT_EQ(tool->ResetButton->width(), width + leftGrowth);
+    }
+
     ToolboxDialog* tool = nullptr;
     std::vector<QPointer<MDIChildWin>> windows_;
     ToolboxDialog* saved_ = nullptr;
@@ -192,10 +210,7 @@ TEST_F(ToolWindow, TheNarrowValueSetAtScaleOne)
     EXPECT_EQ(tool->maximumWidth(), 306);
     EXPECT_EQ(tool->Desc->minimumWidth(), 297);
     EXPECT_EQ(tool->Desc->maximumWidth(), 297);
-    EXPECT_EQ(tool->ResetButton->pos(), QPoint(118, 10));
-    EXPECT_EQ(tool->ReadyButton->pos(), QPoint(212, 10));
-    EXPECT_EQ(tool->CancelButton->pos(), QPoint(118, 40));
-    EXPECT_EQ(tool->OkButton->pos(), QPoint(212, 40));
+    expectDialogButtons(QPoint(118, 10), QPoint(212, 10), 40, 89);
     EXPECT_EQ(tool->windowTitle(), QStringLiteral("Werkzeuge"));
     EXPECT_EQ(tool->windowFlags() & Qt::WindowCloseButtonHint, Qt::WindowFlags());
 }
@@ -780,10 +795,7 @@ TEST_F(ToolWindowAt144Dpi, TheWideValueSetAndTheDialogButtons)
     EXPECT_EQ(tool->maximumWidth(), 576);
     EXPECT_EQ(tool->Desc->minimumWidth(), 562);
     EXPECT_EQ(tool->Desc->maximumWidth(), 562);
-    EXPECT_EQ(tool->ResetButton->pos(), QPoint(294, 15));
-    EXPECT_EQ(tool->ReadyButton->pos(), QPoint(435, 15));
-    EXPECT_EQ(tool->CancelButton->pos(), QPoint(294, 60));
-    EXPECT_EQ(tool->OkButton->pos(), QPoint(435, 60));
+    expectDialogButtons(QPoint(294, 15), QPoint(435, 15), 60, 133);
     open(0, 2, 11);
     tool->showTool(5, 2);
     ASSERT_EQ(tool->currentPanel, tool->renderPanel);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -185,7 +187,9 @@ TEST_F(FocalPanel, TheLayoutFollowsLensKindAndPanoramaKind)
         EXPECT_EQ(!focal->projectionBox->isHidden(), c.regularSingleRow);
         EXPECT_EQ(!focal->advancedAccordion->isHidden(), !c.regularSingleRow);
         EXPECT_EQ(!focal->gridAccordion->isHidden(), c.kind == vdr::kPanoramaMultiRow);
-        const int height = int((c.regularSingleRow ? 425 : 340) * vdr::dpiScaleFactor(tool));
+        // The form's height, or more where the texts take more rows.
+        const int height = std::max(int((c.regularSingleRow ? 425 : 340) * vdr::dpiScaleFactor(tool)),
+                                    focal->cameraWidget->layout()->minimumSize().height());
         EXPECT_EQ(focal->cameraWidget->minimumHeight(), height);
         EXPECT_EQ(focal->cameraWidget->maximumHeight(), height);
         EXPECT_TRUE(options(window).layout.layoutValid);
