@@ -16,6 +16,12 @@ before=$(mktemp)
 trap 'rm -f "$before"' EXIT
 cp "$dir/.ninja_log" "$before" 2>/dev/null || true
 CCACHE_STATSLOG=$stats cmake --build "$dir" -j"$(nproc)"
+# A form header the Qt generators rewrite during the build is newer than the
+# units that include it only after ninja has chosen what to compile, so those
+# units would stay compiled against the old form (a crash at the first use of
+# its widgets). The second pass compiles them; when nothing changed it costs
+# a tenth of a second.
+CCACHE_STATSLOG=$stats cmake --build "$dir" -j"$(nproc)"
 # The five slowest compiles of this build, in seconds, into
 # slowest-compiles.txt of the tree (empty when nothing was compiled).
 grep -vxFf "$before" "$dir/.ninja_log" 2>/dev/null | awk -F'\t' '
