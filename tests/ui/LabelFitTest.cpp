@@ -56,16 +56,23 @@
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BatchRenderDialog.h"
 #include "ui/dialogs/CamEditDialog.h"
+#include "ui/dialogs/CropDialog.h"
+#include "ui/dialogs/DConsoleDialog.h"
 #include "ui/dialogs/HdrModeDialog.h"
+#include "ui/dialogs/LensDatabaseDialog.h"
+#include "ui/dialogs/LicensesDialog.h"
 #include "ui/dialogs/LocationDialog.h"
+#include "ui/dialogs/MaskDialog.h"
 #include "ui/dialogs/PanoImportDialog.h"
 #include "ui/dialogs/PanoInfoDialog.h"
+#include "ui/dialogs/PicInfoDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/dialogs/ProjectTypeDialog.h"
 #include "ui/dialogs/RotateDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
 #include "ui/dialogs/SavePostProcessingDialog.h"
 #include "ui/dialogs/SizeDialog.h"
+#include "ui/dialogs/ToolSettingsDialog.h"
 #include "ui/dialogs/UpdateCheckDialog.h"
 #include "ui/export/WebExport.h"
 #include "ui/extraction/RectilinearDialog.h"
@@ -458,6 +465,31 @@ protected:
             expectTextsFit(poster, "PrintPosterDialog");
         }
         webExportDialog();
+        documentDialogs();
+    }
+
+    // The dialogs about a document's photographs, on a document of two.
+    void documentDialogs()
+    {
+        vdr::ProjectDocument document(L"Texte", 1, vdr::kPanoramaMultiRow, nullptr);
+        vdr::PanoramaBase& panorama = *document.panorama;
+        korvane::test::addTestImages(panorama, 2, 64, 48);
+        const struct {
+            const char* name;
+            std::function<QWidget*()> make;
+        } cases[] = {
+            {"CropDialog", [&panorama] { return new vdr::CropDialog(nullptr, &panorama); }},
+            {"DConsoleDialog", [] { return new vdr::DConsoleDialog(&guiMainWindow()); }},
+            {"LensDatabaseDialog", [] { return new vdr::LensDatabaseDialog(nullptr, vdr::LensEntry{}); }},
+            {"LicensesDialog", [] { return new vdr::LicensesDialog(nullptr); }},
+            {"MaskDialog", [&panorama] { return new vdr::MaskDialog(nullptr, &panorama, 0); }},
+            {"PicInfoDialog", [&panorama] { return new vdr::PicInfoDialog(guiMainWindow().mdiArea, &panorama, 0); }},
+            {"ToolSettingsDialog", [] { return new vdr::ToolSettingsDialog(nullptr, L""); }},
+        };
+        for (const auto& c : cases) {
+            std::unique_ptr<QWidget> dialog(c.make());
+            expectTextsFit(*dialog, c.name);
+        }
     }
 
     // The web export's dialog, which its library runs in a loop of its own
