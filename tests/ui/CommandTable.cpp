@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QWidgetAction>
 #include <QToolBar>
 #include <QDockWidget>
 #include <QTabBar>
@@ -52,7 +53,9 @@ int toolkitReceivers(const QAction* action)
 bool hasCommand(const QObject* object)
 {
     if (const auto* action = qobject_cast<const QAction*>(object)) {
-        if (action->isSeparator() || action->menu())
+        // A widget action holds a control, whose own signals are its
+        // commands.
+        if (action->isSeparator() || action->menu() || qobject_cast<const QWidgetAction*>(action))
             return false;
         // The toolkit's own: the show/hide entry of a tool bar or dock.
         if (const auto* bar = qobject_cast<const QToolBar*>(action->parent()); bar && bar->toggleViewAction() == action)
@@ -137,8 +140,10 @@ QString commandName(QObject* command)
         return command->objectName();
     if (auto* action = qobject_cast<QAction*>(command))
         return action->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(command))
+    if (auto* button = qobject_cast<QAbstractButton*>(command); button && !button->text().isEmpty())
         return button->text();
+    if (auto* widget = qobject_cast<QWidget*>(command))
+        return widget->toolTip();
     return QString();
 }
 
