@@ -83,12 +83,22 @@ bool hasCommand(const QObject* object)
     return false;
 }
 
-void collectActions(QWidget* widget, std::vector<QObject*>& found, std::set<QObject*>& seen)
+// An action of a window that holds root (the main window's, shown in a
+// panel's menu or tool bar) belongs to that window's table.
+bool ownedAbove(const QObject* action, const QWidget& root)
+{
+    for (const QObject* up = root.parent(); up; up = up->parent())
+        if (action->parent() == up)
+            return true;
+    return false;
+}
+
+void collectActions(QWidget* widget, std::vector<QObject*>& found, std::set<QObject*>& seen, const QWidget* root)
 {
     for (QAction* action : widget->actions()) {
         if (QMenu* menu = action->menu())
-            collectActions(menu, found, seen);
-        if (seen.insert(action).second && hasCommand(action))
+            collectActions(menu, found, seen, root);
+        if (seen.insert(action).second && hasCommand(action) && !ownedAbove(action, *root))
             found.push_back(action);
     }
 }
@@ -98,7 +108,10 @@ void collectActions(QWidget* widget, std::vector<QObject*>& found, std::set<QObj
 ModalCloser::ModalCloser()
 {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            seen << QString::fromLatin1(menu->metaObject()->className());
+            menu->close();
+        } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             seen << QString::fromLatin1(dialog->metaObject()->className());
             dialog->reject();
         }
@@ -123,13 +136,13 @@ std::vector<QObject*> commandsOf(QWidget& root)
             found.push_back(action);
     // Actions of the menus the window's buttons and widgets carry, which
     // need not be the window's children.
-    collectActions(&root, found, seen);
+    collectActions(&root, found, seen, &root);
     for (QWidget* widget : root.findChildren<QWidget*>()) {
-        collectActions(widget, found, seen);
+        collectActions(widget, found, seen, &root);
         if (auto* tool = qobject_cast<QToolButton*>(widget); tool && tool->menu())
-            collectActions(tool->menu(), found, seen);
+            collectActions(tool->menu(), found, seen, &root);
         if (auto* push = qobject_cast<QPushButton*>(widget); push && push->menu())
-            collectActions(push->menu(), found, seen);
+            collectActions(push->menu(), found, seen, &root);
     }
     return found;
 }

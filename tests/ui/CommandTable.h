@@ -53,7 +53,7 @@ void fireCommand(QWidget& window, QObject* command, Fire how);
 
 // Rejects the dialogs that show in a modal loop of their own while it
 // lives (those past the modal runner: the toolkit's and the plug-ins'
-// own), and keeps their class names.
+// own) and closes the menus that pop up, and keeps their class names.
 class ModalCloser {
 public:
     ModalCloser();
