@@ -68,9 +68,10 @@ bool hasCommand(const QObject* object)
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(object)) {
         // The toolkit's own buttons: a tab bar's scroll arrows, a tool
-        // bar's extension.
+        // bar's extension, a table's corner.
         if (qobject_cast<const QTabBar*>(button->parent()) ||
             QByteArray(button->metaObject()->className()) == "QToolBarExtension" ||
+            QByteArray(button->metaObject()->className()) == "QTableCornerButton" ||
             button->objectName().startsWith(QLatin1String("qt_")))
             return false;
         // A tool button of an action fires the action: the action is the row.
