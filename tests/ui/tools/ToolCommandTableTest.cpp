@@ -1,0 +1,254 @@
+// The tool window's panels and its own buttons fired as a user fires them,
+// each checked by the state its command leaves; a command without a row
+// fails its table.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+
+#include "app/AppSettings.h"
+#include "io/DocumentModeController.h"
+#include "io/ProjectDocument.h"
+#include "panorama/PanoramaMultiRow.h"
+#include "support/DocumentFixtures.h"
+#include "ui/CommandTable.h"
+#include "ui/GuiTestSupport.h"
+#include "ui/KorvaneQT.h"
+#include "ui/MDIChildWin.h"
+#include "ui/MyMDIArea.h"
+#include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/ToolboxBase.h"
+#include "ui/tools/ToolboxRender.h"
+#include "ui/widgets/AccordionButton.h"
+
+namespace {
+
+using korvane::test::CommandRow;
+using korvane::test::Fire;
+using korvane::test::guiMainWindow;
+using korvane::test::guiRecorder;
+using vdr::MDIChildWin;
+using vdr::ToolboxDialog;
+using vdr::ToolboxRender;
+
+// What the render panel's neighbours were asked, in place of doing it.
+std::vector<std::string> neighbourCalls;
+
+class ToolCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        guiRecorder().clear();
+        settings_ = vdr::appSettings;
+        saved_ = vdr::toolWindow;
+        ToolboxRender::Neighbours& n = ToolboxRender::neighbours;
+        n.prepareOutputs = [](vdr::PanoramaBase&, int&, int&, const vdr::RenderOutputSettings&,
+                              const vdr::BatchRenderer::FormatCheck&) {
+            neighbourCalls.push_back("prepareOutputs");
+            return true;
+        };
+        n.saveOutputs = [](vdr::ProjectDocument&, int, int, const vdr::BatchRenderer::FormatCheck&,
+                           const vdr::BatchRenderer::RenderStateReport&, bool, bool) {
+            neighbourCalls.push_back("saveOutputs");
+            return vdr::tRenderError::noError;
+        };
+        n.openBatchRenderer = [](QWidget*, const std::wstring&) { neighbourCalls.push_back("openBatchRenderer"); };
+        n.fillExportParams = [](vdr::PanoramaBase&, int32_t, int32_t, int32_t, const std::wstring& page) {
+            neighbourCalls.push_back("fillExportParams");
+            return page;
+        };
+    }
+    void TearDown() override
+    {
+        drop();
+        guiMainWindow().alignmentProbe = nullptr;
+        vdr::toolWindow = saved_;
+        ToolboxRender::neighbours = ToolboxRender::defaultNeighbours();
+        vdr::appSettings = settings_;
+        guiMainWindow().endBusy();
+        guiRecorder().clear();
+        neighbourCalls.clear();
+    }
+    void drop()
+    {
+        if (tool_)
+            tool_->hide();
+        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
+        delete window_.data();
+        korvane::test::deliverPostedEvents();
+        delete tool_.data();
+    }
+
+    // A fresh tool window over an aligned multi-row document of two
+    // spherical views in the render tool.
+    ToolboxDialog& renderTool()
+    {
+        drop();
+        guiRecorder().clear();
+        neighbourCalls.clear();
+        tool_ = vdr::toolWindow = new ToolboxDialog(&guiMainWindow());
+        window_ = new MDIChildWin(guiMainWindow().mdiArea, L"Mehrreihig", vdr::kPanoramaMultiRow);
+        window_->document()->state.stage = 10;
+        window_->document()->options.layout.layoutValid = 1;
+        window_->document()->options.outputScale = 1.0;
+        auto& pano = static_cast<vdr::PanoramaMultiRow&>(*window_->panorama());
+        for (vdr::InputImage* image : korvane::test::addTestImages(pano, 2, 100, 16)) {
+            image->geometry.kind = vdr::imageKindSpherical;
+            image->geometry.fieldOfView = 10.0;
+            image->selected = true;
+            pano.selectedImages.append(image);
+        }
+        pano.panoramaRange.kind = vdr::kProjectionSpherical;
+        pano.panoramaRange.extent[0] = 0.0;
+        pano.panoramaRange.extent[1] = 120.0;
+        pano.panoramaRange.extent[2] = -20.0;
+        pano.panoramaRange.extent[3] = 20.0;
+        window_->show();
+        guiMainWindow().setCurrentDocumentWindowForTest(window_);
+        QApplication::processEvents();
+        window_->modeController()->mode = vdr::ToolMode::Render;
+        tool_->showTool(5, ToolboxDialog::KindRender);
+        tool_->show();
+        QApplication::processEvents();
+        return *tool_;
+    }
+    Ui::renderWidget& renderForm() { return *tool_->renderPanel->form; }
+    bool called(const char* name) const
+    {
+        return std::find(neighbourCalls.begin(), neighbourCalls.end(), std::string(name)) != neighbourCalls.end();
+    }
+
+    QPointer<ToolboxDialog> tool_;
+    QPointer<MDIChildWin> window_;
+    ToolboxDialog* saved_ = nullptr;
+    vdr::AppSettings settings_;
+};
+
+// A section heading opens or closes its section.
+CommandRow headingRow(const char* name, bool& wasOpen, const std::function<QWidget&()>& root)
+{
+    const auto heading = [name, root] { return root().findChild<vdr::AccordionButton*>(QLatin1String(name)); };
+    return {name, Fire::click, [heading, &wasOpen] { return heading()->open != wasOpen; },
+            "its section opens or closes", [heading, &wasOpen] { wasOpen = heading()->open; }};
+}
+
+bool modalRan(const char* name)
+{
+    const auto& runs = guiRecorder().modalRuns;
+    return std::find(runs.begin(), runs.end(), QLatin1String(name)) != runs.end();
+}
+
+TEST_F(ToolCommands, EveryCommandOfTheRenderPanelReachesIt)
+{
+    bool wasOpen = false;
+    const auto panel = [this]() -> QWidget& { return *tool_->renderPanel->panelWidget(); };
+    std::unique_ptr<korvane::test::ModalCloser> closer;
+    const std::vector<CommandRow> rows = {
+        headingRow("renderOptionsAccordion", wasOpen, panel),
+        {"equirectangularButton", Fire::click,
+         [this] {
+             const auto& range = static_cast<vdr::PanoramaMultiRow&>(*window_->panorama()).panoramaRange;
+             return range.extent[0] == 0.0 && range.extent[1] == 360.0 && range.extent[2] == -90.0 &&
+                    range.extent[3] == 90.0;
+         },
+         "the whole sphere"},
+        {"resetFOVButton", Fire::click, [this] { return window_->document()->options.cylindricalOutput == 0; },
+         "the spherical output back", [this] { window_->document()->options.cylindricalOutput = 1; }},
+        {"completionColorButton", Fire::click,
+         [&closer] { return closer && closer->seen.contains(QStringLiteral("QColorDialog")); }, "the colour chooser",
+         [this, &closer] {
+             // The colour fills the gaps.
+             renderForm().completionBox->setCurrentIndex(0);
+             closer = std::make_unique<korvane::test::ModalCloser>();
+         }},
+        {"batchRenderButton", Fire::click, [this] { return window_->document()->batchRender; },
+         "the hand-over to the batch window"},
+        {"renderSaveImgButton", Fire::click, [] { return modalRan("vdr::SaveAsImageDialog"); }, "the save dialog"},
+        {"renderSaveHdrImgButton", Fire::click, [] { return modalRan("vdr::SaveAsImageDialog"); },
+         "the save dialog"},
+        {"renderSaveFlashButton", Fire::click, [this] { return called("fillExportParams"); }, "the web page's export"},
+        {"actionHDR", Fire::trigger, [this] { return window_->toolMode == vdr::ToolMode::HdrToneMapping; },
+         "the HDR tool"},
+    };
+    // The size and output headings are static ones, always open (the
+    // output section shows for a hand-over to the batch window).
+    korvane::test::runCommandTable([this]() -> QWidget& { return *renderTool().renderPanel->panelWidget(); }, rows,
+                                   {"renderSizeAccordion", "renderSaveAccordion"});
+}
+
+TEST_F(ToolCommands, TheToolWindowsOwnButtonsReachTheirCommands)
+{
+    // Another tool in the same window: its panel and its buttons.
+    const auto toolOf = [this](int32_t mode, int kind) {
+        return [this, mode, kind] {
+            tool_->hide();
+            window_->document()->state.stage = 12;
+            window_->modeController()->mode = mode;
+            window_->modeController()->currentIndex = 0;
+            tool_->showTool(mode, kind);
+            tool_->show();
+            QApplication::processEvents();
+        };
+    };
+    bool aligned = false;
+    const std::vector<CommandRow> rows = {
+        // The test images have no files: the render gets as far as loading
+        // them and says so (the main road's journey renders real photos).
+        {"OkButton", Fire::click,
+         [this] {
+             return !tool_->isVisible() && !guiRecorder().prompts.empty() &&
+                    guiRecorder().prompts[0].text.startsWith(QStringLiteral("Fehler beim Laden"));
+         },
+         "the render started, the tool closed"},
+        {"CancelButton", Fire::click,
+         [this] { return !tool_->isVisible() && window_->modeController()->mode == vdr::ToolMode::None; },
+         "the tool left"},
+        {"ResetButton", Fire::click, [this] { return window_->document()->outputSettings.imagePath.empty(); },
+         "the outputs emptied", [this] {
+             window_->document()->outputSettings.imagePath = L"/tmp/ausgabe.tif";
+         }},
+        {"LoadButton", Fire::click, [] { return modalRan("vdr::ToolSettingsDialog"); }, "the presets to load",
+         toolOf(vdr::ToolMode::PostProcessing, ToolboxDialog::KindPlain)},
+        {"SaveButton", Fire::click, [] { return !guiRecorder().modalRuns.empty(); }, "the preset's name asked for",
+         toolOf(vdr::ToolMode::PostProcessing, ToolboxDialog::KindPlain)},
+        {"nextButton", Fire::click, [this] { return window_->modeController()->currentIndex == 1; },
+         "the next image", toolOf(vdr::ToolMode::Exposure, ToolboxDialog::KindStandard)},
+        {"prevButton", Fire::click, [this] { return window_->modeController()->currentIndex == 0; },
+         "the previous image", [this, toolOf] {
+             toolOf(vdr::ToolMode::Exposure, ToolboxDialog::KindStandard)();
+             // On the second of the selected images.
+             for (vdr::InputImage* image : window_->panorama()->images)
+                 image->selected = true;
+             window_->modeController()->currentIndex = 1;
+             tool_->updateNavigation();
+         }},
+        {"ReadyButton", Fire::click, [&aligned] { return aligned; }, "the panorama aligned anew",
+         [this, toolOf, &aligned] {
+             toolOf(vdr::ToolMode::Exposure, ToolboxDialog::KindStandard)();
+             window_->document()->state.stage = 9;
+             aligned = false;
+             guiMainWindow().alignmentProbe = [&aligned](vdr::PanoramaMultiRow&, bool) { aligned = true; };
+         }},
+    };
+    // The window's own buttons sit in its top and bottom strips; every
+    // other command is a panel's and belongs to the panel's table.
+    std::vector<QString> panels;
+    ToolboxDialog& shown = renderTool();
+    for (QObject* command : korvane::test::commandsOf(shown)) {
+        auto* widget = qobject_cast<QWidget*>(command);
+        if (!widget || (!shown.bottomWidget->isAncestorOf(widget) && !shown.topWidget->isAncestorOf(widget)))
+            panels.push_back(korvane::test::commandName(command));
+    }
+    korvane::test::runCommandTable([this]() -> QWidget& { return renderTool(); }, rows, panels);
+}
+
+} // namespace
