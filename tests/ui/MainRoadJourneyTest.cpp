@@ -45,6 +45,7 @@
 
 #include "GuiTestSupport.h"
 #include "support/BrowserCheck.h"
+#include "support/TestScreens.h"
 #include "SampleSet.h"
 #include "app/AppSettings.h"
 #include "io/ImagePluginHost.h"
@@ -596,6 +597,8 @@ int printToPdfFile(QDialog& d, const QString& path)
         return int(QDialog::Rejected);
     printers->setCurrentIndex(pdf);
     name->setText(path);
+    QApplication::processEvents();
+    korvane::test::saveTestScreen(dialog->grab().toImage(), "journey-print-dialog.png");
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     EXPECT_NE(buttons, nullptr);
     if (!buttons || !buttons->button(QDialogButtonBox::Ok))
@@ -671,6 +674,7 @@ TEST_F(MainRoad, PrintingToAPdfFileGivesPagesWithThePanorama)
         setup->click();
         QApplication::processEvents();
         EXPECT_TRUE(print->isEnabled()) << "the PDF file was chosen";
+        korvane::test::saveTestScreen(poster->grab().toImage(), "journey-poster-dialog.png");
         pagesChecked = poster->checkedPageCount();
         print->click();
         printed = true;
@@ -697,6 +701,7 @@ TEST_F(MainRoad, PrintingToAPdfFileGivesPagesWithThePanorama)
         SCOPED_TRACE(page);
         const QImage sheet = pdfPage(pdf, page, 30).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(sheet.isNull()) << "pdftoppm reads the page";
+        korvane::test::saveTestScreen(sheet, QStringLiteral("journey-printed-page-%1.png").arg(page).toUtf8().constData());
         // The panorama's pixels: many colours and much of the sheet not
         // paper white, where an empty page is white all over.
         QSet<QRgb> colours;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,19 +15,25 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/AppSettings.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
+#include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "support/DocumentFixtures.h"
+#include "io/PanoramaOptions.h"
 #include "ui/CommandTable.h"
+#include "view/PreviewRenderer.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxBase.h"
+#include "ui/tools/ToolboxExposure.h"
+#include "ui/tools/ToolboxHorizon.h"
 #include "ui/tools/ToolboxRender.h"
 #include "ui/widgets/AccordionButton.h"
 
@@ -249,6 +256,98 @@ TEST_F(ToolCommands, TheToolWindowsOwnButtonsReachTheirCommands)
             panels.push_back(korvane::test::commandName(command));
     }
     korvane::test::runCommandTable([this]() -> QWidget& { return renderTool(); }, rows, panels);
+}
+
+TEST_F(ToolCommands, EveryCommandOfTheExposurePanelReachesIt)
+{
+    // The exposure tool of the aligned document, as its menu entry opens it.
+    const auto exposureTool = [this]() -> QWidget& {
+        ToolboxDialog& shown = renderTool();
+        shown.hide();
+        window_->modeController()->mode = vdr::ToolMode::Exposure;
+        shown.showTool(vdr::ToolMode::Exposure, ToolboxDialog::KindStandard);
+        shown.show();
+        QApplication::processEvents();
+        return *shown.exposurePanel->panelWidget();
+    };
+    const auto panel = [this]() -> QWidget& { return *tool_->exposurePanel->panelWidget(); };
+    bool wasOpen = false;
+    int before = 0;
+    const auto layout = [this]() -> vdr::LayoutGroup& { return window_->document()->options.layout; };
+    const std::vector<CommandRow> rows = {
+        headingRow("exposureAccordion", wasOpen, panel),
+        headingRow("whiteBalanceAccordion", wasOpen, panel),
+        {"expCorrCheck", Fire::click, [layout, &before] { return layout().autoCorrectExposure != before; },
+         "the exposure correction switched", [layout, &before] { before = layout().autoCorrectExposure; }},
+        {"expMatchCheck", Fire::click, [layout, &before] { return layout().autoMatchExposure != before; },
+         "the exposure matching switched", [layout, &before] { before = layout().autoMatchExposure; }},
+        {"wbMatchCheck", Fire::click,
+         [this, &before] { return window_->document()->options.autoWhiteBalance != before; },
+         "the white balance matching switched", [this, &before] {
+             // The user opens the white balance's section first.
+             auto* heading = tool_->exposurePanel->panelWidget()->findChild<vdr::AccordionButton*>(
+                 QStringLiteral("whiteBalanceAccordion"));
+             if (!heading->open)
+                 heading->click();
+             // Its controls wake when the section has opened.
+             QWidget* check = tool_->exposurePanel->panelWidget()->findChild<QWidget*>(QStringLiteral("wbMatchCheck"));
+             (void)QTest::qWaitFor([check] { return check->isEnabled(); }, 3000);
+             before = window_->document()->options.autoWhiteBalance;
+         }},
+        {"exposureNoBandBox", Fire::click, [&before] { return vdr::hideImageFrames != before; },
+         "the image frames shown or hidden", [&before] { before = vdr::hideImageFrames; }},
+    };
+    const int frames = vdr::hideImageFrames;
+    korvane::test::runCommandTable(exposureTool, rows);
+    vdr::hideImageFrames = frames;
+}
+
+TEST_F(ToolCommands, EveryCommandOfTheHorizonPanelReachesIt)
+{
+    const auto horizonTool = [this]() -> QWidget& {
+        ToolboxDialog& shown = renderTool();
+        shown.hide();
+        window_->modeController()->mode = vdr::ToolMode::Horizon3D;
+        shown.showTool(vdr::ToolMode::Horizon3D, ToolboxDialog::KindStandard);
+        shown.show();
+        QApplication::processEvents();
+        return *shown.horizonPanel->panelWidget();
+    };
+    const auto panel = [this]() -> QWidget& { return *tool_->horizonPanel->panelWidget(); };
+    // The orientation of every image, as one list.
+    const auto poses = [this] {
+        std::vector<double> all;
+        for (const vdr::InputImage* image : window_->panorama()->images)
+            for (double v : {image->geometry.yaw, image->geometry.pitch, image->geometry.roll})
+                all.push_back(std::round(v * 1000.0));
+        return all;
+    };
+    std::vector<double> posesBefore;
+    const auto remember = [&posesBefore, poses] {
+        posesBefore = poses();
+    };
+    const auto turned = [&posesBefore, poses] { return poses() != posesBefore; };
+    bool wasOpen = false;
+    int before = 0;
+    const int horizontalOnly = vdr::horizonHorizontalOnly;
+    vdr::horizonHorizontalOnly = 0;
+    const std::vector<CommandRow> rows = {
+        headingRow("horizonAccordion", wasOpen, panel),
+        {"horRot90Item", Fire::click, turned, "the panorama turned by 90 degrees", remember},
+        {"horRot180Item", Fire::click, turned, "the panorama turned by 180 degrees", remember},
+        {"horRot270Item", Fire::click, turned, "the panorama turned by 270 degrees", remember},
+        {"horRotAutoItem", Fire::click, turned, "the horizon levelled", [this, remember] {
+             // A tilted first image, for the levelling to undo.
+             window_->panorama()->images[0]->geometry.roll = 20.0;
+             remember();
+         }},
+        {"horMoveHorizontallyBox", Fire::click, [&before] { return vdr::horizonHorizontalOnly != before; },
+         "the horizontal-only move switched", [&before] { before = vdr::horizonHorizontalOnly; }},
+    };
+    // The metadata button shows only for an imported panorama whose photo
+    // carries its pose.
+    korvane::test::runCommandTable(horizonTool, rows, {"horMetadataItem"});
+    vdr::horizonHorizontalOnly = horizontalOnly;
 }
 
 } // namespace
