@@ -169,6 +169,11 @@ ToolboxFocal::ToolboxFocal(ToolboxDialog* hostWindow) : ToolboxBase(hostWindow)
     hideToolButtonArrow(cameraAccordion);
     hideToolButtonArrow(advancedAccordion);
     hideToolButtonArrow(gridAccordion);
+    // The grid heading has no section of its own: it works as a push button
+    // (a heading starts disabled until a section is bound to it).
+    gridAccordion->setEnabled(true);
+    gridAccordion->setCheckable(false);
+    gridAccordion->setCursor(Qt::PointingHandCursor);
     cameraAccordion->setContentWidget(cameraWidget, false, true, adjust);
     advancedAccordion->setContentWidget(advancedWidget, true, true, adjust);
 

@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
@@ -33,6 +35,8 @@
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxBase.h"
 #include "ui/tools/ToolboxExposure.h"
+#include "ui/tools/ToolboxFocal.h"
+#include "ui/tools/ToolboxGridAlign.h"
 #include "ui/tools/ToolboxHorizon.h"
 #include "ui/tools/ToolboxRender.h"
 #include "ui/widgets/AccordionButton.h"
@@ -348,6 +352,79 @@ TEST_F(ToolCommands, EveryCommandOfTheHorizonPanelReachesIt)
     // carries its pose.
     korvane::test::runCommandTable(horizonTool, rows, {"horMetadataItem"});
     vdr::horizonHorizontalOnly = horizontalOnly;
+}
+
+TEST_F(ToolCommands, EveryCommandOfTheFocalPanelReachesIt)
+{
+    // The focal-length tool of the loaded multi-row document, as "Vorgaben"
+    // opens it before the first alignment.
+    const auto focalTool = [this]() -> QWidget& {
+        ToolboxDialog& shown = renderTool();
+        shown.hide();
+        window_->document()->state.stage = 1;
+        // Photos of a camera the camera list does not know, with their
+        // focal length.
+        vdr::PanoramaMetadata& m = window_->document()->metadata;
+        m.exifMake = "Unbekannt";
+        m.exifModel = "Kamera 1";
+        m.focalLengthMm = 10.0;
+        m.focalLength35mm = 28.0;
+        window_->modeController()->mode = vdr::ToolMode::FocalLength;
+        shown.showTool(vdr::ToolMode::FocalLength, ToolboxDialog::KindStandard);
+        shown.show();
+        QApplication::processEvents();
+        return *shown.focalPanel->panelWidget();
+    };
+    const auto panel = [this]() -> QWidget& { return *tool_->focalPanel->panelWidget(); };
+    bool wasOpen = false;
+    int before = 0;
+    const auto options = [this]() -> vdr::PanoramaOptions& { return window_->document()->options; };
+    // A value before the command, and the row's check that it changed.
+    const auto switched = [&before](std::function<int()> value) {
+        return std::pair<std::function<void()>, std::function<bool()>>{[&before, value] { before = value(); },
+                                                                      [&before, value] { return value() != before; }};
+    };
+    const auto converter = switched([options] { return int(options().layout.useConverter); });
+    const auto badPoints = switched([options] { return int(options().cpOptimize); });
+    const auto falloff = switched([options] { return int(options().mrFalloffMode); });
+    // The user opens the section of a control first; its controls wake
+    // when it has opened.
+    const auto inSection = [this](const char* heading, const char* control, std::function<void()> then) {
+        return [this, heading, control, then] {
+            QWidget& root = *tool_->focalPanel->panelWidget();
+            auto* section = root.findChild<vdr::AccordionButton*>(QLatin1String(heading));
+            if (!section->open)
+                section->click();
+            QWidget* target = root.findChild<QWidget*>(QLatin1String(control));
+            (void)QTest::qWaitFor([target] { return target->isEnabled(); }, 3000);
+            then();
+        };
+    };
+    const auto useExif = switched([options] { return int(options().layout.useExif); });
+    const std::vector<CommandRow> rows = {
+        headingRow("advancedAccordion", wasOpen, panel),
+        // The grid heading works as a push button: the grid assistant.
+        {"gridAccordion", Fire::click, [this] { return tool_->currentPanel == tool_->gridAlignPanel; },
+         "the grid assistant's panel"},
+        {"exifButton", Fire::click, useExif.second, "the Exif focal length taken or left", useExif.first},
+        {"defineButton", Fire::click, [] { return modalRan("vdr::CamEditDialog"); }, "the camera dialog"},
+        // The converter counts for the Exif focal length: the user takes it first.
+        {"converterBox", Fire::click, converter.second, "the converter switched", [this, converter, options] {
+             QWidget& root = *tool_->focalPanel->panelWidget();
+             if (!options().layout.useExif)
+                 root.findChild<QAbstractButton*>(QStringLiteral("exifButton"))->click();
+             QWidget* box = root.findChild<QWidget*>(QStringLiteral("converterBox"));
+             (void)QTest::qWaitFor([box] { return box->isEnabled(); }, 3000);
+             converter.first();
+         }},
+        {"badCPRemovalBox", Fire::click, badPoints.second, "the bad points' removal switched",
+         inSection("advancedAccordion", "badCPRemovalBox", badPoints.first)},
+        {"vignettingBox", Fire::click, falloff.second, "the vignetting correction switched", falloff.first},
+        {"cropImgButton", Fire::click, [] { return modalRan("vdr::CropDialog"); }, "the crop dialog"},
+    };
+    // The camera's heading is a static one, always open; the orientation
+    // metadata box wakes only for photos that carry their orientation.
+    korvane::test::runCommandTable(focalTool, rows, {"cameraAccordion", "metaDataAlignBox"});
 }
 
 } // namespace
