@@ -40,6 +40,7 @@
 #include "ui/tools/ToolboxHorizon.h"
 #include "ui/tools/ToolboxRender.h"
 #include "ui/widgets/AccordionButton.h"
+#include "ui/widgets/TCurveEdit.h"
 
 namespace {
 
@@ -425,6 +426,75 @@ TEST_F(ToolCommands, EveryCommandOfTheFocalPanelReachesIt)
     // The camera's heading is a static one, always open; the orientation
     // metadata box wakes only for photos that carry their orientation.
     korvane::test::runCommandTable(focalTool, rows, {"cameraAccordion", "metaDataAlignBox"});
+}
+
+// The tools whose panels hold section headings and the curve's channel
+// buttons: blend, alignment, HDR and post-processing.
+TEST_F(ToolCommands, TheHeadingsAndChannelsOfTheBlendAlignHdrAndPostProcessingPanelsReachTheirCommands)
+{
+    struct Tool {
+        const char* name;
+        int32_t kind;
+        int32_t mode;
+        int32_t stage;
+        int toolKind;
+        vdr::ToolboxBase* ToolboxDialog::*panel;
+        std::vector<const char*> headings;
+        std::vector<const char*> channels;
+        std::vector<QString> without;
+    };
+    const Tool tools[] = {
+        {"blend", vdr::kPanoramaMultiRow, vdr::ToolMode::Blending, 10, ToolboxDialog::KindStandard, nullptr,
+         {"blendAccordion"}, {}, {}},
+        {"alignment", vdr::kPanoramaMultiRow, vdr::ToolMode::Alignment, 10, ToolboxDialog::KindStandard, nullptr,
+         {"alignMrAccordion"}, {}, {}},
+        {"HDR", vdr::kPanoramaMultiRow, vdr::ToolMode::HdrToneMapping, 10, ToolboxDialog::KindPlain, nullptr,
+         {"hdrTonemappingAccordion", "exposureFusionAccordion", "postProcessingAccordion"}, {}, {}},
+        {"post-processing", vdr::kPanoramaMultiRow, vdr::ToolMode::PostProcessing, 12, ToolboxDialog::KindPlain,
+         nullptr, {"hdrTonemappingAccordion", "postProcessingAccordion", "curvesAccordion", "colorsAccordion"},
+         {"curveChannelRGB", "curveChannelRed", "curveChannelGreen", "curveChannelBlue"}, {}},
+    };
+    for (const Tool& tool : tools) {
+        SCOPED_TRACE(tool.name);
+        const auto open = [this, &tool]() -> QWidget& {
+            ToolboxDialog& shown = renderTool();
+            shown.hide();
+            window_->document()->state.stage = tool.stage;
+            // An HDR panorama, whose tone mapping the post-processing offers.
+            window_->document()->options.hdrMode = 2;
+            window_->modeController()->mode = tool.mode;
+            window_->modeController()->currentIndex = 0;
+            shown.showTool(tool.mode, tool.toolKind);
+            shown.show();
+            QApplication::processEvents();
+            return *shown.currentPanel->panelWidget();
+        };
+        const auto panel = [this]() -> QWidget& { return *tool_->currentPanel->panelWidget(); };
+        bool wasOpen = false;
+        std::vector<CommandRow> rows;
+        for (const char* heading : tool.headings)
+            rows.push_back(headingRow(heading, wasOpen, panel));
+        for (size_t i = 0; i < tool.channels.size(); ++i) {
+            const int channel = int(i);
+            rows.push_back({tool.channels[i], Fire::click,
+                            [this, channel] {
+                                auto* edit = tool_->currentPanel->panelWidget()->findChild<vdr::TCurveEdit*>();
+                                return edit && edit->channel == channel;
+                            },
+                            "the curve of its channel in the editor", [this, channel] {
+                                // Another channel first, and the curves' section open.
+                                QWidget& root = *tool_->currentPanel->panelWidget();
+                                auto* section = root.findChild<vdr::AccordionButton*>(QStringLiteral("curvesAccordion"));
+                                if (!section->open)
+                                    section->click();
+                                auto* other = root.findChild<QAbstractButton*>(
+                                    channel == 0 ? QStringLiteral("curveChannelRed") : QStringLiteral("curveChannelRGB"));
+                                (void)QTest::qWaitFor([other] { return other->isEnabled(); }, 3000);
+                                other->click();
+                            }});
+        }
+        korvane::test::runCommandTable(open, rows, tool.without);
+    }
 }
 
 } // namespace
