@@ -23,7 +23,9 @@
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
 #include "panorama/InputImage.h"
+#include "panorama/PairDetails.h"
 #include "panorama/PanoramaMultiRow.h"
+#include "panorama/PanoramaSingleRow.h"
 #include "support/DocumentFixtures.h"
 #include "io/PanoramaOptions.h"
 #include "ui/CommandTable.h"
@@ -34,6 +36,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxBase.h"
+#include "ui/tools/ToolboxDetails.h"
 #include "ui/tools/ToolboxExposure.h"
 #include "ui/tools/ToolboxFocal.h"
 #include "ui/tools/ToolboxGridAlign.h"
@@ -495,6 +498,77 @@ TEST_F(ToolCommands, TheHeadingsAndChannelsOfTheBlendAlignHdrAndPostProcessingPa
         }
         korvane::test::runCommandTable(open, rows, tool.without);
     }
+}
+
+TEST_F(ToolCommands, EveryCommandOfTheDetailsPanelReachesIt)
+{
+    // The details tool of an aligned single-row document of three images
+    // whose first overlap holds a 2 x 2 grid of tiles (stored out of
+    // reading order: 0 bottom left, 1 top right, 2 top left, 3 bottom
+    // right), the top right one selected.
+    const auto detailsTool = [this]() -> QWidget& {
+        ToolboxDialog& shown = renderTool();
+        shown.hide();
+        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
+        delete window_.data();
+        window_ = new MDIChildWin(guiMainWindow().mdiArea, L"Reise", vdr::kPanoramaSingleRow);
+        auto& single = static_cast<vdr::singlerow::PanoramaSingleRow&>(*window_->panorama());
+        korvane::test::addTestImages(single, 3, 32, 16);
+        korvane::test::addTestPairs(single, 16);
+        window_->document()->state.stage = 10;
+        vdr::singlerow::PairDetails& pair = *single.pairs[0];
+        pair.tiles = {{0, 8, 8, 16, 0, 0}, {8, 0, 16, 8, 0, 0}, {0, 0, 8, 8, 0, 0}, {8, 8, 16, 16, 0, 0}};
+        pair.savedTiles = pair.tiles;
+        pair.savedTiles[1].dx = 5;
+        pair.selectedTiles = {1};
+        window_->show();
+        guiMainWindow().setCurrentDocumentWindowForTest(window_);
+        QApplication::processEvents();
+        window_->modeController()->mode = vdr::ToolMode::Details;
+        window_->modeController()->currentIndex = 0;
+        shown.showTool(vdr::ToolMode::Details, ToolboxDialog::KindStandard);
+        shown.show();
+        shown.updateNavigation();
+        QApplication::processEvents();
+        return *shown.detailsPanel->panelWidget();
+    };
+    const auto pair = [this]() -> vdr::singlerow::PairDetails& {
+        return *static_cast<vdr::singlerow::PanoramaSingleRow&>(*window_->panorama()).pairs[0];
+    };
+    const auto panel = [this]() -> QWidget& { return *tool_->detailsPanel->panelWidget(); };
+    const auto offset = [pair] { return std::pair<int, int>{pair().tiles[1].dx, pair().tiles[1].dy}; };
+    std::pair<int, int> before;
+    const auto remember = [&before, offset] { before = offset(); };
+    const auto moved = [&before, offset](int dx, int dy) {
+        return [&before, offset, dx, dy] {
+            return offset() == std::pair<int, int>{before.first + dx, before.second + dy};
+        };
+    };
+    const auto shifted = [pair] { pair().tiles[1].dx = 3; };
+    bool wasOpen = false;
+    bool difference = vdr::detailDifferenceMode;
+    const std::vector<CommandRow> rows = {
+        headingRow("detailsAccordion", wasOpen, panel),
+        {"tileUpButton", Fire::click, moved(0, 1), "the tile a pixel up", remember},
+        {"tileDownButton", Fire::click, moved(0, -1), "the tile a pixel down", remember},
+        {"tileLeftButton", Fire::click, moved(1, 0), "the tile a pixel left", remember},
+        {"tileRightButton", Fire::click, moved(-1, 0), "the tile a pixel right", remember},
+        {"tileResetButton", Fire::click, [pair] { return pair().tiles[1].dx == 5; },
+         "the selected tile back to the alignment's", shifted},
+        {"tilesResetButton", Fire::click, [pair] { return pair().tiles[1].dx == 5; },
+         "every tile back to the alignment's", shifted},
+        {"tilesNullButton", Fire::click, [pair] { return pair().tiles[1].dx == 0; }, "every tile at no offset",
+         shifted},
+        {"tileNextButton", Fire::click, [pair] { return pair().selectedTiles == std::vector<int32_t>{0}; },
+         "the next tile in reading order"},
+        {"tilePrevButton", Fire::click, [pair] { return pair().selectedTiles == std::vector<int32_t>{2}; },
+         "the previous tile in reading order"},
+        {"tileDiffBox", Fire::click, [&difference] { return vdr::detailDifferenceMode != difference; },
+         "the difference view switched", [&difference] { difference = vdr::detailDifferenceMode; }},
+    };
+    const bool savedDifference = vdr::detailDifferenceMode;
+    korvane::test::runCommandTable(detailsTool, rows);
+    vdr::detailDifferenceMode = savedDifference;
 }
 
 } // namespace
