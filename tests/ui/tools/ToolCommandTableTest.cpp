@@ -20,6 +20,8 @@
 #include <QTest>
 
 #include "app/AppSettings.h"
+#include "app/CoreUiCallbacks.h"
+#include "render/blend/InsertedGraphics.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
 #include "panorama/InputImage.h"
@@ -39,6 +41,7 @@
 #include "ui/tools/ToolboxDetails.h"
 #include "ui/tools/ToolboxExposure.h"
 #include "ui/tools/ToolboxFocal.h"
+#include "ui/tools/ToolboxGraphics.h"
 #include "ui/tools/ToolboxGridAlign.h"
 #include "ui/tools/ToolboxHorizon.h"
 #include "ui/tools/ToolboxRender.h"
@@ -569,6 +572,82 @@ TEST_F(ToolCommands, EveryCommandOfTheDetailsPanelReachesIt)
     const bool savedDifference = vdr::detailDifferenceMode;
     korvane::test::runCommandTable(detailsTool, rows);
     vdr::detailDifferenceMode = savedDifference;
+}
+
+// Whether the graphic chooser was asked; it answers with a cancel.
+bool graphicChooserAsked = false;
+int32_t cancellingGraphicChooser(std::wstring& path)
+{
+    graphicChooserAsked = true;
+    path.clear();
+    return 0;
+}
+
+TEST_F(ToolCommands, EveryCommandOfTheGraphicsPanelReachesIt)
+{
+    const auto savedChooser = vdr::uiCallbacks->ui.chooseGraphicFile;
+    vdr::uiCallbacks->ui.chooseGraphicFile = &cancellingGraphicChooser;
+    const auto savedLastUsed = vdr::graphicsLastUsed;
+    // The graphics tool of the aligned document.
+    const auto graphicsTool = [this]() -> QWidget& {
+        ToolboxDialog& shown = renderTool();
+        shown.hide();
+        graphicChooserAsked = false;
+        window_->setCurrentItem(-1);
+        window_->modeController()->mode = vdr::ToolMode::Graphics;
+        shown.showTool(vdr::ToolMode::Graphics, ToolboxDialog::KindStandard);
+        shown.show();
+        QApplication::processEvents();
+        return *shown.graphicsPanel->panelWidget();
+    };
+    const auto items = [this]() -> auto& { return window_->panorama()->graphics->items; };
+    // One grey graphic placed in the panorama, the current item.
+    const auto oneGraphic = [this, items] {
+        auto item = std::make_unique<vdr::InsertedGraphic>();
+        item->image = new vdr::InputImage(korvane::test::greyImage(20, 10, 200));
+        item->image->addReference();
+        item->position[0] = 0.25;
+        item->position[1] = 0.5;
+        item->size[0] = 0.1;
+        items().push_back(std::move(item));
+        window_->setCurrentItem(0);
+        tool_->updateNavigation();
+    };
+    const auto pitchIs = [items](double pitch) {
+        return [items, pitch] { return !items().empty() && items()[0]->image->geometry.pitch == pitch; };
+    };
+    const auto panel = [this]() -> QWidget& { return *tool_->graphicsPanel->panelWidget(); };
+    bool wasOpen = false;
+    const std::vector<CommandRow> rows = {
+        headingRow("insertGraphicsAccordion", wasOpen, panel),
+        {"addLayerButton", Fire::click, [] { return graphicChooserAsked; }, "the graphic's file chooser"},
+        {"delLayerButton", Fire::click, [items] { return items().empty(); }, "the current graphic removed",
+         oneGraphic},
+        {"zenithButton", Fire::click, pitchIs(90.0), "the graphic at the zenith", oneGraphic},
+        {"nadirButton", Fire::click, pitchIs(-90.0), "the graphic at the nadir", oneGraphic},
+    };
+    // The add button's menu of the files used last: each entry inserts its
+    // file, and one that is gone is reported and leaves the list.
+    std::vector<CommandRow> all = rows;
+    for (int k = 1; k <= 4; ++k) {
+        const QString missing = QStringLiteral("/nonexistent/grafik-%1.png").arg(k);
+        all.push_back({QStringLiteral("lastUsedEntry%1").arg(k), Fire::trigger,
+                       [missing] {
+                           return !guiRecorder().prompts.empty() &&
+                                  guiRecorder().prompts[0].text.startsWith(QStringLiteral("Fehler beim Laden als Bild von")) &&
+                                  std::find(vdr::graphicsLastUsed.begin(), vdr::graphicsLastUsed.end(),
+                                            missing.toStdWString()) == vdr::graphicsLastUsed.end();
+                       },
+                       "the file inserted, or reported and dropped", [this, k, missing] {
+                           vdr::graphicsLastUsed = {L"", L"", L"", L""};
+                           vdr::graphicsLastUsed[size_t(k - 1)] = missing.toStdWString();
+                           QMetaObject::invokeMethod(tool_->graphicsPanel->addLayerButton->menu(), "aboutToShow");
+                       }});
+    }
+    // The menu's heading is a disabled title.
+    korvane::test::runCommandTable(graphicsTool, all, {"lastUsedHeading"});
+    vdr::uiCallbacks->ui.chooseGraphicFile = savedChooser;
+    vdr::graphicsLastUsed = savedLastUsed;
 }
 
 } // namespace
