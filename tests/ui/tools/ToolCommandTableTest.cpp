@@ -14,6 +14,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
+#include <QMenu>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include "io/ProjectDocument.h"
 #include "panorama/InputImage.h"
 #include "panorama/PairDetails.h"
+#include "registration/GridAlign.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "support/DocumentFixtures.h"
@@ -648,6 +651,67 @@ TEST_F(ToolCommands, EveryCommandOfTheGraphicsPanelReachesIt)
     korvane::test::runCommandTable(graphicsTool, all, {"lastUsedHeading"});
     vdr::uiCallbacks->ui.chooseGraphicFile = savedChooser;
     vdr::graphicsLastUsed = savedLastUsed;
+}
+
+TEST_F(ToolCommands, EveryCommandOfTheGridAssistantReachesIt)
+{
+    // The grid assistant, as the focal tool's grid heading opens it.
+    const auto gridTool = [this]() -> QWidget& {
+        ToolboxDialog& shown = renderTool();
+        shown.hide();
+        window_->document()->state.stage = 1;
+        window_->modeController()->mode = vdr::ToolMode::FocalLength;
+        shown.focalPanel->gridRequested = true;
+        shown.showTool(vdr::ToolMode::FocalLength, ToolboxDialog::KindStandard);
+        shown.show();
+        QApplication::processEvents();
+        // The user switches the grid on first; its controls wake with it.
+        auto* enable = shown.gridAlignPanel->panelWidget()->findChild<QGroupBox*>(QStringLiteral("gridEnableBox"));
+        if (enable && !enable->isChecked())
+            enable->setChecked(true);
+        QApplication::processEvents();
+        return *shown.gridAlignPanel->panelWidget();
+    };
+    const auto grid = [this]() -> vdr::GridAlign& { return window_->panorama()->gridAlign; };
+    int before = 0;
+    double roll = 0.0;
+    const auto rememberRoll = [grid, &roll] { roll = grid().rollAngle; };
+    const auto turned = [grid, &roll] { return grid().rollAngle != roll; };
+    std::vector<CommandRow> rows = {
+        {"presetsAccordion", Fire::click, [this] { return tool_->currentPanel == tool_->focalPanel; },
+         "back to the focal-length settings"},
+        {"layoutButton", Fire::click,
+         [this] {
+             auto* menu = tool_->gridAlignPanel->panelWidget()->findChild<QMenu*>(QStringLiteral("layoutMenu"));
+             const bool shown = menu && menu->isVisible();
+             if (menu)
+                 menu->close();
+             return shown;
+         },
+         "the layouts' menu"},
+        {"bracketedHDRBox", Fire::click, [grid, &before] { return grid().bracketed != before; },
+         "the bracketed cells switched", [grid, &before] { before = grid().bracketed; }},
+        {"controlPointsCheck", Fire::click, [grid, &before] { return grid().strictOverlaps != before; },
+         "the control points' use switched", [grid, &before] { before = grid().strictOverlaps; }},
+        {"rotateLeftButton", Fire::click, turned, "the grid turned left", rememberRoll},
+        {"rotateRightButton", Fire::click, turned, "the grid turned right", rememberRoll},
+    };
+    // Each layout entry sets the order, the serpentine and the start corner.
+    for (int i = 0; i < 16; ++i) {
+        const int order = (i >> 3) & 1, serpentine = (i >> 2) & 1, corner = i & 3;
+        rows.push_back({QStringLiteral("layoutAction%1").arg(i + 1), Fire::trigger,
+                        [grid, order, serpentine, corner] {
+                            return grid().order == order && grid().serpentine == serpentine &&
+                                   grid().startCorner == corner;
+                        },
+                        "its layout taken", [grid, order, serpentine, corner] {
+                            grid().order = 1 - order;
+                            grid().serpentine = 1 - serpentine;
+                            grid().startCorner = (corner + 1) & 3;
+                        }});
+    }
+    // The assistant's own heading is a fixed one.
+    korvane::test::runCommandTable(gridTool, rows, {"gridAccordion"});
 }
 
 } // namespace
