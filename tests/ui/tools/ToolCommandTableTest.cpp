@@ -577,6 +577,34 @@ TEST_F(ToolCommands, EveryCommandOfTheDetailsPanelReachesIt)
     vdr::detailDifferenceMode = savedDifference;
 }
 
+TEST_F(ToolCommands, TheHeadingOfTheSingleRowAlignmentPanelReachesItsCommand)
+{
+    // The alignment tool of an aligned single-row document of three images.
+    const auto alignTool = [this]() -> QWidget& {
+        ToolboxDialog& shown = renderTool();
+        shown.hide();
+        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
+        delete window_.data();
+        window_ = new MDIChildWin(guiMainWindow().mdiArea, L"Reise", vdr::kPanoramaSingleRow);
+        auto& single = static_cast<vdr::singlerow::PanoramaSingleRow&>(*window_->panorama());
+        korvane::test::addTestImages(single, 3, 32, 16);
+        korvane::test::addTestPairs(single, 16);
+        window_->document()->state.stage = 10;
+        window_->show();
+        guiMainWindow().setCurrentDocumentWindowForTest(window_);
+        QApplication::processEvents();
+        window_->modeController()->mode = vdr::ToolMode::Alignment;
+        window_->modeController()->currentIndex = 0;
+        shown.showTool(vdr::ToolMode::Alignment, ToolboxDialog::KindStandard);
+        shown.show();
+        QApplication::processEvents();
+        return *shown.currentPanel->panelWidget();
+    };
+    const auto panel = [this]() -> QWidget& { return *tool_->currentPanel->panelWidget(); };
+    bool wasOpen = false;
+    korvane::test::runCommandTable(alignTool, {headingRow("alignAccordion", wasOpen, panel)});
+}
+
 // Whether the graphic chooser was asked; it answers with a cancel.
 bool graphicChooserAsked = false;
 int32_t cancellingGraphicChooser(std::wstring& path)
