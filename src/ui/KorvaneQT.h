@@ -506,9 +506,6 @@ QString formText(const char* text);
 // The first input image holds half or float pixels.
 bool firstImageIsFloat(const PanoramaBase& panorama);
 
-// At least one printer is installed.
-bool hasPrinters();
-
 // Sets an action's icon from the program's icon table and remembers the id
 // in the action's "iconId" property.
 void setTableIcon(QAction* action, int id);

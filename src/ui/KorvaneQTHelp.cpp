@@ -11,7 +11,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QUrl>
 
 #include "app/ProgramFolders.h"
@@ -59,11 +58,6 @@ void openDocument(QWidget* parent, const QString& path, const char* missingText)
 }
 
 } // namespace
-
-bool hasPrinters()
-{
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
-}
 
 void KorvaneQT::on_actionOpenManual_triggered()
 {

@@ -13,6 +13,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
 #include "ui/ProgressDialog.h"
+#include "ui/poster/PrinterChoice.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "view/ViewState.h"
 
@@ -91,7 +92,7 @@ void KorvaneQT::on_menuFile_aboutToShow()
     ui->actionSaveProject->setEnabled(f.stage >= 1 && f.images >= 1);
     ui->actionSaveProjectAs->setEnabled(f.stage >= 1 && f.images >= 1);
     ui->actionCloseProject->setEnabled(true);
-    ui->actionPrintPanorama->setEnabled(f.stage >= 12 && hasPrinters());
+    ui->actionPrintPanorama->setEnabled(f.stage >= 12 && printingAvailable());
     ui->actionImportPanoImage->setEnabled(f.stage < 2 && f.images == 0 &&
                                           (f.kind == kPanoramaSingleRow || f.kind == kPanoramaMultiRow));
 }

@@ -24,6 +24,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"
+#include "ui/poster/PrinterChoice.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "view/PreviewRenderer.h"
 
@@ -240,7 +241,7 @@ void KorvaneQT::updateWorkflowPanel(int level)
         ui->menuOptimize->setEnabled(stage > 11);
         ui->actionHotspots->setEnabled(stage > 11);
         ui->actionPerspectiveProjection->setEnabled(stage > 11 && kind != kPanoramaPlanar);
-        ui->actionPrintPanorama->setEnabled(stage > 11 && hasPrinters());
+        ui->actionPrintPanorama->setEnabled(stage > 11 && printingAvailable());
         ui->actionImgManage2->setEnabled(!p->isPanoramaAngleSet());
     } else {
         viewLabel->setEnabled(p != nullptr);

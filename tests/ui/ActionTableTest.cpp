@@ -168,7 +168,8 @@ const ActionRow kRows[] = {
     {"actionPostProcessingTonemap", kRendered, "mode 0 -> 13", hdrDocument},
     {"actionPreferences", kLoaded, "modal vdr::PrefsDialog"},
     {"actionPresets", kLoaded, "shows vdr::ToolboxDialog; mode 0 -> 2"},
-    {"actionPrintPanorama", kRendered, "disabled"} /* the test user has no printer */,
+    // The test user has no printer: printing to a PDF file stays open.
+    {"actionPrintPanorama", kRendered, ""},
     {"actionQuit", kLoaded, "close"},
     {"actionRemoveSelectedImages", kSelecting, "order changed"},
     {"actionRender", kAligned, "shows vdr::ToolboxDialog; tab 0 -> 1; mode 0 -> 5"},

@@ -214,12 +214,10 @@ TEST_F(HelpCommands, TheDocumentsOpenAsFileUrlsOfTheProgramFolder)
     EXPECT_TRUE(guiRecorder().prompts.empty());
 }
 
-TEST_F(HelpCommands, TheAboutBoxRunsModallyAndNoPrinterIsFound)
+TEST_F(HelpCommands, TheAboutBoxRunsModally)
 {
     form().actionAbout->trigger();
     EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString> {QStringLiteral("vdr::AboutDialog")});
-    // The test process's print system has no server, so no printers.
-    EXPECT_FALSE(vdr::hasPrinters());
 }
 
 // --- The update check ---

@@ -4,7 +4,8 @@
 // with F5 and the render panel's "Berechnen" as the command line renders
 // them, saved as images and as a project, closed, opened and rendered
 // again, exported as a web page that runs in headless Chromium, rendered
-// by the batch window, and seen through "Projektionen". No member of the
+// by the batch window, printed to a PDF file, and seen through
+// "Projektionen". No member of the
 // window is called: every step is a click, a key, a menu opened or an
 // answer to a dialog the step opens.
 
@@ -29,9 +30,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -41,6 +45,7 @@
 
 #include "GuiTestSupport.h"
 #include "support/BrowserCheck.h"
+#include "support/TestScreens.h"
 #include "SampleSet.h"
 #include "app/AppSettings.h"
 #include "io/ImagePluginHost.h"
@@ -55,6 +60,8 @@
 #include "ui/dialogs/BatchRenderDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
 #include "ui/extraction/RectilinearDialog.h"
+#include "ui/poster/PrintPosterDialog.h"
+#include "ui/poster/PrinterChoice.h"
 #include "ui/platform/FileDialogHost.h"
 #include "ui/tools/ToolboxDialog.h"
 
@@ -555,6 +562,160 @@ TEST_F(MainRoad, ARenderedProjectIsSavedClosedOpenedAndRenderedAgain)
     const QImage saved(view);
     EXPECT_FALSE(saved.isNull()) << "the perspective view was saved";
     EXPECT_GT(saved.width(), 0);
+}
+
+// The tool button of an action in a window's tool bars, or null.
+QToolButton* toolButtonIn(QWidget& window, QAction* action)
+{
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            return button;
+    return nullptr;
+}
+
+// The print dialog answered as a user without a printer answers it: the
+// PDF file among the printers, its name typed, then the dialog's OK.
+int printToPdfFile(QDialog& d, const QString& path)
+{
+    auto* dialog = qobject_cast<QPrintDialog*>(&d);
+    EXPECT_NE(dialog, nullptr) << d.metaObject()->className();
+    if (!dialog)
+        return int(QDialog::Rejected);
+    dialog->show();
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    EXPECT_NE(printers, nullptr);
+    EXPECT_NE(name, nullptr);
+    if (!printers || !name)
+        return int(QDialog::Rejected);
+    int pdf = -1;
+    for (int i = 0; i < printers->count(); ++i)
+        if (printers->itemText(i).contains(QStringLiteral("PDF")))
+            pdf = i;
+    EXPECT_GE(pdf, 0) << "the print dialog offers a PDF file";
+    if (pdf < 0)
+        return int(QDialog::Rejected);
+    printers->setCurrentIndex(pdf);
+    name->setText(path);
+    QApplication::processEvents();
+    korvane::test::saveTestScreen(dialog->grab().toImage(), "journey-print-dialog.png");
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    EXPECT_NE(buttons, nullptr);
+    if (!buttons || !buttons->button(QDialogButtonBox::Ok))
+        return int(QDialog::Rejected);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    dialog->hide();
+    return dialog->result();
+}
+
+// A page of a PDF file as an image at the resolution, through pdftoppm.
+QImage pdfPage(const QString& pdf, int page, int dpi)
+{
+    QTemporaryDir folder;
+    const QString prefix = QDir(folder.path()).filePath(QStringLiteral("page"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                              QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                              QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
+    if (!render.waitForFinished(120000) || render.exitCode() != 0)
+        return {};
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// The number of pages pdfinfo counts in the file (0: none or no PDF).
+int pdfPageCount(const QString& pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(60000) || info.exitCode() != 0)
+        return 0;
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+// Step 6: "Panorama drucken..." from the File menu on a machine without a
+// printer: in the poster dialog "Einrichten..." chooses a PDF file in the
+// print dialog, "Drucken" prints the checked pages into it and "Schließen"
+// closes the dialog. Every page carries its part of the panorama.
+TEST_F(MainRoad, PrintingToAPdfFileGivesPagesWithThePanorama)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed (tools/install-deps.sh)";
+    vdr::testing::forgetChosenPrinter();
+    newAlignedProject(false);
+    if (HasFatalFailure())
+        return;
+    renderWithF5();
+    if (HasFatalFailure())
+        return;
+    vdr::KorvaneQT& w = guiMainWindow();
+    const QTemporaryDir folder;
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("panorama.pdf"));
+
+    int pagesChecked = 0;
+    bool printed = false;
+    guiRecorder().modalAnswers.push_back([&](QDialog& d) {
+        auto* poster = qobject_cast<vdr::PrintPosterDialog*>(&d);
+        EXPECT_NE(poster, nullptr) << d.metaObject()->className();
+        if (!poster)
+            return int(QDialog::Rejected);
+        poster->show();
+        QApplication::processEvents();
+        QToolButton* setup = toolButtonIn(*poster, poster->printerSetupAction);
+        QToolButton* print = toolButtonIn(*poster, poster->printAction);
+        QToolButton* close = toolButtonIn(*poster, poster->cancelAction);
+        EXPECT_TRUE(setup && print && close) << "the poster dialog's tool bar";
+        if (!setup || !print || !close)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(setup->isEnabled()) << "the printer setup is open without a printer";
+        setup->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(print->isEnabled()) << "the PDF file was chosen";
+        korvane::test::saveTestScreen(poster->grab().toImage(), "journey-poster-dialog.png");
+        pagesChecked = poster->checkedPageCount();
+        print->click();
+        printed = true;
+        QApplication::processEvents();
+        close->click();
+        return poster->result();
+    });
+    guiRecorder().modalAnswers.push_back([pdf](QDialog& d) { return printToPdfFile(d, pdf); });
+    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
+    ASSERT_TRUE(w.ui->actionPrintPanorama->isEnabled()) << "a user without a printer prints to a PDF file";
+    w.ui->actionPrintPanorama->trigger();
+    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
+    deliverPostedEvents();
+    vdr::testing::forgetChosenPrinter();
+    EXPECT_TRUE(guiRecorder().modalAnswers.empty()) << "the poster dialog and the print dialog ran";
+    EXPECT_TRUE(guiRecorder().prompts.empty()) << guiRecorder().prompts.front().text.toStdString();
+    ASSERT_TRUE(printed);
+    ASSERT_TRUE(QFile::exists(pdf)) << "the PDF file was written";
+
+    const int pages = pdfPageCount(pdf);
+    EXPECT_GE(pages, 1);
+    EXPECT_EQ(pages, pagesChecked) << "one page a checked page";
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const QImage sheet = pdfPage(pdf, page, 30).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(sheet.isNull()) << "pdftoppm reads the page";
+        korvane::test::saveTestScreen(sheet, QStringLiteral("journey-printed-page-%1.png").arg(page).toUtf8().constData());
+        // The panorama's pixels: many colours and much of the sheet not
+        // paper white, where an empty page is white all over.
+        QSet<QRgb> colours;
+        int inked = 0;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x) {
+                const QRgb p = sheet.pixel(x, y);
+                colours.insert(p & 0xf0f0f0);
+                if (qRed(p) < 235 || qGreen(p) < 235 || qBlue(p) < 235)
+                    ++inked;
+            }
+        EXPECT_GT(colours.size(), 50) << "the page shows a picture";
+        EXPECT_GT(inked, sheet.width() * sheet.height() / 10) << "the page is not blank";
+    }
 }
 
 // Step 5: the batch window, opened from the Extras menu, takes the saved

@@ -326,6 +326,13 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
     nextButton = createRoundButton(
         ui->previewCanvas, nextIcon, [this] { stepProjection(1); },
         dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "<p>Nächste Projektion</p>")), 40, nextButtonPlacement);
+    // Named like the form's own controls, so that they can be found.
+    viewResetButton->setObjectName(QStringLiteral("viewResetButton"));
+    transformResetButton->setObjectName(QStringLiteral("transformResetButton"));
+    outputResetButton->setObjectName(QStringLiteral("outputResetButton"));
+    overviewButton->setObjectName(QStringLiteral("overviewButton"));
+    previousButton->setObjectName(QStringLiteral("previousButton"));
+    nextButton->setObjectName(QStringLiteral("nextButton"));
 
     ui->okCancelBox->hide();
     ui->vertFOVLabel->hide();

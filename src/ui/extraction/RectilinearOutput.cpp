@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -40,6 +39,7 @@
 #include "ui/extraction/RectilinearDialog.h"
 #include "ui/extraction/RectilinearDialogDetail.h"
 #include "ui/poster/PrintPosterDialog.h"
+#include "ui/poster/PrinterChoice.h"
 
 namespace vdr {
 
@@ -419,7 +419,7 @@ void RectilinearDialog::on_renderButton_clicked()
     addLastUsed(viewSettings);
     if (ui->tabWidget->indexOf(ui->resultSheet) != 1)
         ui->tabWidget->insertTab(1, ui->resultSheet, dialogText(QT_TRANSLATE_NOOP("RectilinearDialog", "Ergebnis")));
-    ui->printButton->setEnabled(!QPrinterInfo::availablePrinters().isEmpty());
+    ui->printButton->setEnabled(printingAvailable());
     ui->saveButton->setEnabled(true);
     ui->tabWidget->setCurrentWidget(ui->resultSheet);
     if (resultImage) {

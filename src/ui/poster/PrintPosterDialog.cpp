@@ -759,6 +759,9 @@ void PrintPosterDialog::on_printerSetupAction_triggered()
         previewArea->viewport()->update();
         return;
     }
+    // Without a device the poster had no size to keep: the first printer
+    // chosen lays it out as the first show lays it out on one.
+    const bool firstDevice = !printerDC;
     // One device at a time: the new printer replaces the old one.
     printerDC.reset();
     printerDC = getPrinterDC();
@@ -770,6 +773,11 @@ void PrintPosterDialog::on_printerSetupAction_triggered()
         return;
     }
     updatePageSize();
+    if (firstDevice && printerDC) {
+        setPosterSizeInPages(initialColumns, true);
+        if (rows > 1)
+            setPosterSizeInPages(1, false);
+    }
     createPageButtons();
     updateScrollRanges();
     refreshSizeFields();

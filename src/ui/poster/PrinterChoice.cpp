@@ -42,6 +42,11 @@ std::unique_ptr<QPrinter> defaultPrinter()
 
 } // namespace
 
+bool printingAvailable()
+{
+    return true;
+}
+
 std::unique_ptr<platform::PrintDevice> getPrinterDC()
 {
     if (deviceSource())

@@ -15,6 +15,12 @@ class QWidget;
 
 namespace vdr {
 
+// Whether printing is open to the user. The print setup always offers a
+// PDF file besides the installed printers, so a user without a printer
+// prints too; the printer list is not asked here (the default printer is
+// looked up only when a poster dialog needs its device).
+bool printingAvailable();
+
 // A device for the chosen printer, else for the default printer; none when
 // there is neither.
 std::unique_ptr<platform::PrintDevice> getPrinterDC();

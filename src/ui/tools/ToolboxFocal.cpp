@@ -189,6 +189,11 @@ ToolboxFocal::ToolboxFocal(ToolboxDialog* hostWindow) : ToolboxBase(hostWindow)
                  int(std::ceil(advancedWidget->layout()->minimumSize().height() / scale)));
     advancedWidget->setMinimumHeight(advancedHeight);
     advancedWidget->setMaximumHeight(advancedHeight);
+    // The grid heading has no section of its own: it works as a push button
+    // (a heading starts disabled until a section is bound to it).
+    gridAccordion->setEnabled(true);
+    gridAccordion->setCheckable(false);
+    gridAccordion->setCursor(Qt::PointingHandCursor);
     cameraAccordion->setContentWidget(cameraWidget, false, true, adjust);
     advancedAccordion->setContentWidget(advancedWidget, true, true, adjust);
 

@@ -130,8 +130,13 @@ ToolboxGraphics::ToolboxGraphics(ToolboxDialog* hostWindow) : ToolboxBase(hostWi
     italic.setItalic(true);
     heading->setFont(italic);
     heading->setEnabled(false);
-    for (QAction*& entry : lastUsedEntries) {
+    heading->setObjectName(QStringLiteral("lastUsedHeading"));
+    for (size_t k = 0; k < lastUsedEntries.size(); ++k) {
+        QAction*& entry = lastUsedEntries[k];
         entry = lastUsedMenu->addAction(QString());
+        // Named, so that the entries can be told apart before they get
+        // their file names.
+        entry->setObjectName(QStringLiteral("lastUsedEntry%1").arg(k + 1));
         connect(entry, &QAction::triggered, this, &ToolboxGraphics::lastUsedClicked);
     }
     connect(lastUsedMenu, &QMenu::aboutToShow, this, &ToolboxGraphics::lastUsedMenu_aboutToShow);

@@ -293,6 +293,9 @@ ToolboxGridAlign::ToolboxGridAlign(ToolboxDialog* host) : ToolboxBase(host)
     presetsAccordion->setCheckable(false);
     presetsAccordion->setChecked(false);
     presetsAccordion->setStateIcon(5);
+    // A heading used as a plain button: it has no section to enable it.
+    presetsAccordion->setEnabled(true);
+    presetsAccordion->setCursor(Qt::PointingHandCursor);
     presetsAccordion->setToolTip(tr("Einstellungen für Brennweite und Kamera ändern."));
     top->addWidget(presetsAccordion);
 
@@ -353,6 +356,8 @@ ToolboxGridAlign::ToolboxGridAlign(ToolboxDialog* host) : ToolboxBase(host)
     layoutMenu->setObjectName(QStringLiteral("layoutMenu"));
     for (int i = 0; i < 16; ++i) {
         layoutActions[size_t(i)] = new QAction(layoutIcon(i), QString(), this);
+        // Named, as the entries show only their pictures.
+        layoutActions[size_t(i)]->setObjectName(QStringLiteral("layoutAction%1").arg(i + 1));
         connect(layoutActions[size_t(i)], &QAction::triggered, this, &ToolboxGridAlign::layoutActionClicked);
         layoutMenu->addAction(layoutActions[size_t(i)]);
     }

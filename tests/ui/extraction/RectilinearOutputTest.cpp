@@ -462,6 +462,8 @@ TEST_F(ExtractionOutputTest, ARenderShowsTheResultAndAFailedOneIsReported)
     EXPECT_EQ(d->ui->tabWidget->indexOf(d->ui->resultSheet), 1);
     EXPECT_EQ(d->ui->tabWidget->currentWidget(), d->ui->resultSheet);
     EXPECT_TRUE(d->ui->saveButton->isEnabled());
+    // The test user has no printer: the print setup offers a PDF file.
+    EXPECT_TRUE(d->ui->printButton->isEnabled());
     EXPECT_TRUE(lastUsedViewSettings[0].isSet);
     EXPECT_EQ(d->resultZoom, 1) << "300 x 200 fits 150 x 100 at 1:2";
     EXPECT_EQ(d->ui->zoomLabel->text(), QStringLiteral("Ansicht: 1:2"));

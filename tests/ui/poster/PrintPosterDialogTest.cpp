@@ -509,6 +509,12 @@ TEST_F(PosterDialog, WithoutPrinterOnlySetupAndCloseAreOffered)
     EXPECT_TRUE(d.printAction->isEnabled());
     EXPECT_TRUE(d.sizeBox->isEnabled());
     EXPECT_EQ(d.pageWidthPx, 4800);
+    // The poster had no size without a printer: the first printer lays it
+    // out as a first show does, its pages checked for printing.
+    EXPECT_EQ(d.columns, 2);
+    EXPECT_EQ(d.rows, 1);
+    EXPECT_EQ(d.checkedPageCount(), 2);
+    EXPECT_GT(d.widthEdit->value(), 0.0);
 }
 
 TEST_F(PosterDialog, CloseRejects)
