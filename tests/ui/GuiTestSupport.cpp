@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaState.h"
@@ -223,6 +224,26 @@ bool ProgressCounter::eventFilter(QObject* object, QEvent* event)
     if (event->type() == QEvent::Show && qobject_cast<vdr::ProgressDialog*>(object))
         ++shows;
     return false;
+}
+
+void whenModal(const char* className, std::function<void(QWidget&)> act)
+{
+    auto* timer = new QTimer;
+    auto* waited = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, className, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool found = modal && QByteArray(modal->metaObject()->className()).endsWith(className);
+        if (!found && ++*waited < 1200)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete waited;
+        if (found)
+            act(*modal);
+        else
+            ADD_FAILURE() << className << " never showed";
+    });
+    timer->start(50);
 }
 
 } // namespace korvane::test

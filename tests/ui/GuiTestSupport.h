@@ -15,6 +15,8 @@
 
 #include "ui/Prompt.h"
 
+class QWidget;
+
 class QDialog;
 
 namespace vdr {
@@ -81,6 +83,11 @@ std::vector<QString> callsWithout(const std::vector<QString>& calls, const char*
 
 // Delivers posted events, deferred deletes included.
 void deliverPostedEvents();
+
+// Once a modal window of the class shows in a loop of its own, acts on it
+// as the user would (for dialogs another library runs, past the modal
+// runner's answers). Gives up after a minute with a failure.
+void whenModal(const char* className, std::function<void(QWidget&)> act);
 
 // Document windows a test opens in the main window.
 class TestDocuments {

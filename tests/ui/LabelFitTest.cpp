@@ -85,6 +85,7 @@ namespace {
 
 using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
+using korvane::test::whenModal;
 using vdr::MDIChildWin;
 
 // One text the window cuts: where, what, and the widths it needs and gets.
@@ -346,32 +347,6 @@ void expectTextsFit(QWidget& root, const std::string& name, const std::function<
         root.hide();
 }
 
-// Runs `act` on the modal window of the class once it shows in a loop of
-// its own (a dialog another library runs), then closes it; gives up after
-// a minute.
-void whenModal(const char* className, std::function<void(QWidget&)> act)
-{
-    auto* timer = new QTimer;
-    auto* waited = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, className, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool found = modal && QByteArray(modal->metaObject()->className()).endsWith(className);
-        if (!found && ++*waited < 1200)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete waited;
-        if (!found) {
-            ADD_FAILURE() << className << " never showed";
-            return;
-        }
-        act(*modal);
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-    });
-    timer->start(50);
-}
-
 // The language of a run: its code ("de" the source texts) and, for the
 // others, the program's translation file.
 class LabelFit : public ::testing::TestWithParam<const char*> {
@@ -508,7 +483,7 @@ protected:
         panorama.angleRange.extent[2] = -90;
         panorama.angleRange.extent[3] = 90;
         bool shown = false;
-        whenModal("MainDlg", [&shown](QWidget& dialog) {
+        const auto look = [&shown](QWidget& dialog) {
             shown = true;
             auto* type = dialog.findChild<QComboBox*>(QStringLiteral("typeBox"));
             auto* categories = dialog.findChild<QListWidget*>(QStringLiteral("catList"));
@@ -524,6 +499,11 @@ protected:
                     categories->setCurrentItem(row);
                 return 0;
             });
+        };
+        whenModal("MainDlg", [&look](QWidget& dialog) {
+            look(dialog);
+            if (auto* shownDialog = qobject_cast<QDialog*>(&dialog))
+                shownDialog->reject();
         });
         vdr::saveInteractivePanorama(document);
         EXPECT_TRUE(shown) << "the web export's dialog never showed";

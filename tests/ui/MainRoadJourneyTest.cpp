@@ -69,6 +69,7 @@ namespace {
 
 using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
+using korvane::test::whenModal;
 using korvane::test::guiRecorder;
 namespace samples = korvane::samples;
 
@@ -147,29 +148,6 @@ QToolButton* toolButton(vdr::KorvaneQT& window, QAction* action)
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
             return button;
     return nullptr;
-}
-
-// Once a modal window of the class shows in a loop of its own, acts on it
-// as the user would (for dialogs another library runs, past the modal
-// runner's answers). Gives up after a minute.
-void whenModal(const char* className, std::function<void(QWidget&)> act)
-{
-    auto* timer = new QTimer;
-    auto* waited = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, className, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool found = modal && QByteArray(modal->metaObject()->className()).endsWith(className);
-        if (!found && ++*waited < 1200)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete waited;
-        if (found)
-            act(*modal);
-        else
-            ADD_FAILURE() << className << " never showed";
-    });
-    timer->start(50);
 }
 
 // A key on the focused main window, as the user presses it.
