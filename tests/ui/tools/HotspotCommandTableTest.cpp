@@ -41,6 +41,7 @@
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxHotspots.h"
 #include "ui/widgets/AccordionButton.h"
+#include "ui/widgets/PopupMenu.h"
 #include "view/tools/HotspotsMouseHandler.h"
 
 namespace {
@@ -172,6 +173,7 @@ TEST_F(HotspotCommands, EveryButtonAndMenuEntryReachesItsCommand)
                           closer->seen.contains(QStringLiteral("QMenu")));
     };
     HotspotEntry* item = nullptr;
+    HotspotEntry* configShownFor = nullptr;
     bool wasOpen = false;
     std::vector<CommandRow> rows = {
         {"hotspotsAccordion", Fire::click, [this, &wasOpen] {
@@ -196,8 +198,16 @@ TEST_F(HotspotCommands, EveryButtonAndMenuEntryReachesItsCommand)
              item = current(7);
              closing();
          }},
-        {"hsConfigButton", Fire::click, [this] { return panel()->configPopup->isVisible(); }, "the item's settings",
-         [this, &item] { item = current(6, iconPath()); }},
+        // The settings pop up bound to the item; a popup may close again at
+        // once on a busy machine, so its showing is what counts.
+        {"hsConfigButton", Fire::click, [&configShownFor, &item] { return item && configShownFor == item; },
+         "the item's settings",
+         [this, &item, &configShownFor] {
+             item = current(6, iconPath());
+             configShownFor = nullptr;
+             QObject::connect(panel()->configMenu, &QMenu::aboutToShow, panel()->configMenu,
+                              [this, &configShownFor] { configShownFor = panel()->configPopup->hotspot; });
+         }},
         {"hsColorButton", Fire::click, [&item] { return item && item->lineColour == 0x123456; },
          "the outline's colour chosen", [this, &item] { item = current(0); }},
         {"hsBorderButton", Fire::click, [&item] { return item && item->hoverColour == 0x123456; },
