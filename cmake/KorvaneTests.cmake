@@ -20,8 +20,8 @@ set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
 # overlapping views. The image-fidelity scenes (fused brackets, the ring of
 # ninety views, the vignetted sky, the single-row scenes) measure pixels on
 # the same stitch, whose threads the kept cases already run. The release and
-# AddressSanitizer runs keep every case. The hotspot cases with a 1024 x 1024 bitmap and sheet run on one thread
-# and are left to those runs as well.
+# AddressSanitizer runs keep every case. The hotspot cases with a 1024 x 1024
+# bitmap and sheet run on one thread and are left to those runs as well.
 set(KORVANE_TSAN_SKIP_panorama
     "*/TwoRows:*/twoRows:*/oneRow:*/oneRowHalfScale:Views/MultiRowAlignment.Reoptimisation*:Views/MultiRowAlignment.RepeatedStages*:Views/MultiRowAlignment.Links*:Views/MultiRowAlignment.ASourceThatCannotBeRead*:MultiRowModel.LinkingNever*:SingleRowViews.FeatureRoute*:SingleRowViews.OverlapSearch*:SingleRowViews.Vignetting*:SingleRowViews.FocalSearchWithout*:SingleRowViews.SmallOverlap*:SingleRowFeatureAlign.LargeWorkImages*:SingleRowStitch.ACancelAtEveryStep*:SingleRowStitch.StoredTiles*:SingleRowStitch.AProjectReload*:SingleRowStitch.AFullCircleClosesWithAnOverlap*:SingleRowStitch.AFailedPairStep*:SingleRowStitch.RollBacksAboveStageSeven*:SingleRowStitch.SixteenBit*:SingleRowStitch.TheDetailTool*:SingleRowStitch.ACancelDuringTheExposure*:SingleRowEndToEnd.*:SingleRowProject.*:MultiRowProject.*:*SingleRowUnattended.*/Level*:*SingleRowUnattended.*/Down*:*SingleRowUnattended.*/TwoApart:MultiRowHardSets.Bracketed*:*/MultiRowCollapse.*/wrongExifFocal:*/MultiRowStitchTone.*/vignetted:HotspotSetTest.BitmapsUpToTheLimit*:HotspotSetTest.DamagedAnimationRecords*:FusedBrackets.*:MultiRowHorizon.*:MultiRowVignetting.*:SingleRowScene.*")
 
