@@ -50,8 +50,17 @@ private:
     std::mutex mutex;
     std::condition_variable released;
     bool release = false;
+    // What an earlier case left queued ends first: a loop asked of a busy
+    // pool may run on its caller alone, which here would hold the holder
+    // itself and no worker.
+    static int idleWorkers()
+    {
+        vdr::mainPool.waitAll();
+        return vdr::mainPool.threadCount();
+    }
+
     std::atomic<int> held{0};
-    const int workers = vdr::mainPool.threadCount();
+    const int workers = idleWorkers();
     std::thread holder;
 };
 
