@@ -111,6 +111,13 @@ done
 if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then
   failed=1
 fi
+# The failed cases by name, where the log's last lines show them.
+for run in release tsan asan; do
+  set -- build/$run/test-results/*.xml
+  if [ -f "$1" ]; then
+    python3 tools/failed-cases.py "$run" "$@"
+  fi
+done
 printf '%s\n' "${budget[@]}"
 # The whole command: its wall time and the CPU time of all it ran (the
 # shell's own "times", taken here rather than in a subshell).
