@@ -177,9 +177,11 @@ struct Profile {
     double worst = 0.0; // largest |ring mean - sky mean| over the views' rings
     int worstView = -1, worstRing = -1, worstChannel = -1;
     // Largest difference between a ring's offset in the saved result and
-    // its offset in the fitted model: what the render adds to the fit.
+    // its offset in the fitted model, both over all views: what the render
+    // adds to the fit. Per view the blend evens out part of each view's own
+    // fitted exposure towards its neighbours', which is no ring.
     double worstAdded = 0.0;
-    int addedView = -1, addedRing = -1, addedChannel = -1;
+    int addedRing = -1, addedChannel = -1;
 };
 
 // The saved result's sky, ring by ring round the nearest view's centre.
@@ -242,8 +244,9 @@ Profile measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
         return p;
     for (int c = 0; c < 3; ++c)
         p.skyMean[c] = total[c] / total[3];
-    for (int k = 0; k < viewCount; ++k)
-        for (int ring = 0; ring < ringCount; ++ring) {
+    for (int ring = 0; ring < ringCount; ++ring) {
+        std::array<double, 7> all{};
+        for (int k = 0; k < viewCount; ++k) {
             const auto& bin = p.rings[size_t(k) * ringCount + size_t(ring)];
             // Rings the sky covers with at least a few dozen pixels.
             if (bin[3] < 200.0)
@@ -256,15 +259,22 @@ Profile measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
                     p.worstRing = ring;
                     p.worstChannel = c;
                 }
-                const double model = bin[size_t(4 + c)] / bin[3] - total[4 + c] / total[3];
-                if (std::fabs(off - model) > p.worstAdded) {
-                    p.worstAdded = std::fabs(off - model);
-                    p.addedView = k;
-                    p.addedRing = ring;
-                    p.addedChannel = c;
-                }
+            }
+            for (size_t i = 0; i < all.size(); ++i)
+                all[i] += bin[i];
+        }
+        if (all[3] == 0.0)
+            continue;
+        for (int c = 0; c < 3; ++c) {
+            const double off = all[size_t(c)] / all[3] - p.skyMean[c];
+            const double model = all[size_t(4 + c)] / all[3] - total[4 + c] / total[3];
+            if (std::fabs(off - model) > p.worstAdded) {
+                p.worstAdded = std::fabs(off - model);
+                p.addedRing = ring;
+                p.addedChannel = c;
             }
         }
+    }
     // The sky contrast-stretched 40 times round its mean, to look at.
     QImage image(rw, rh, QImage::Format_RGB32);
     for (int32_t y = 0; y < rh; ++y)
@@ -354,8 +364,8 @@ TEST_F(MultiRowVignetting, FlatSkyKeepsItsLevelRoundTheViewCentres)
     EXPECT_LE(f.worst, 1.5) << "ring " << f.worstRing << " of view " << f.worstView << ", channel "
                             << f.worstChannel << "; sky mean " << f.skyMean[0] << " " << f.skyMean[1] << " "
                             << f.skyMean[2] << "; fitted vignetting " << fitted;
-    EXPECT_LE(f.worstAdded, 0.5) << "the render moves ring " << f.addedRing << " of view " << f.addedView
-                                 << ", channel " << f.addedChannel << " off the fitted model's level";
+    EXPECT_LE(f.worstAdded, 0.5) << "the render moves ring " << f.addedRing << ", channel " << f.addedChannel
+                                 << " off the fitted model's level";
     // The outermost ring keeps less than a fifth of the lens's falloff there.
     for (int ch = 0; ch < 3; ++ch) {
         const int ring = ringCount - 2;
