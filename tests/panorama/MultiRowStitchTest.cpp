@@ -45,15 +45,11 @@
 namespace {
 
 using korvane::test::linearToSrgb;
+using korvane::test::srgbToLinear;
 using korvane::test::Mat3;
 using korvane::test::PinholeView;
 using korvane::test::Vec3;
 namespace fs = std::filesystem;
-
-double srgbToLinear(double v)
-{
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
 
 // The colour of the truth sphere in a direction, linear B, G, R.
 std::array<double, 3> truthColour(const korvane::test::SphereTexture& texture, const Vec3& d)

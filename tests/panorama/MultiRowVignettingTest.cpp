@@ -3,14 +3,19 @@
 // and saved. Around every view's centre the sky comes out flat: the mean
 // level of each ring of the view's normalised radius against the sky's mean.
 //
-// What is left is the fitted model's, not the correction's: with every view
-// at one exposure only the vignetting itself ties the response curve down,
-// and one response and one vignetting for the three channels leave the
-// bright blue of the sky over-corrected outwards (1.2 levels at six tenths
-// of the half diagonal, against a falloff of 8.7 levels there; green 0.5,
-// red 0.2). Finer rings add the views' and the result's 8-bit steps: where
-// the sky darkens by less than a level across a ring, that ring is one level
-// above or below its neighbours whatever the correction does.
+// What is left is the fitted model's, not the render's. The fitted response
+// and vignetting, applied exactly to the views, already leave the blue of
+// the sky 0.4 levels dark at the centre and 0.7 bright at six tenths of the
+// half diagonal (against a falloff of 8.7 levels there; red 0.3 and 0.65,
+// green 0.2 and 0.2): with every view at one exposure a steeper response
+// with a stronger falloff fits the overlaps as well as the true pair, the
+// five response curves reach the views' curve only to about 0.004 in linear
+// light, and the ground's samples, which an alignment to 0.4 degrees leaves
+// mismatched, carry most of the fit's cost and so choose where along that
+// trade it ends (the sky's samples alone still leave 0.6 levels). The views'
+// JPEG steps add 0.4 in the outermost ring. So the rings' bound follows the
+// fit, and a second bound holds the render to the fitted model itself: its
+// tables, sampling, blend and rounding move no ring by half a level.
 
 #include <gtest/gtest.h>
 
@@ -23,11 +28,13 @@
 #include <vector>
 
 #include "app/CoreUiCallbacks.h"
+#include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ImagePluginHost.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
+#include "panorama/ImageFileSource.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "platform/FileSystem.h"
@@ -45,14 +52,10 @@
 namespace {
 
 using korvane::test::linearToSrgb;
+using korvane::test::srgbToLinear;
 using korvane::test::PinholeView;
 using korvane::test::Vec3;
 namespace fs = std::filesystem;
-
-double srgbToLinear(double v)
-{
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
 
 // Twelve views round the horizon, tilted up so that their centres lie in
 // the sky; a textured ground below 6 degrees of elevation to align on.
@@ -133,22 +136,62 @@ double ringCentre(int ring)
     return ring == 0 ? 0.125 : 0.25 + 0.05 * (ring - 0.5);
 }
 
+// One view as the stitch decoded it, with its fitted photometric model.
+struct FittedView {
+    const vdr::KvRegistration::ExposureCorrection* correction = nullptr;
+    std::unique_ptr<vdr::PanoImage> decoded;
+};
+
+// The level the fitted model itself gives channel c of a view at (px, py):
+// the decoded pixels interpolated, linearised, freed of the exposure and
+// of the fitted vignetting in double precision and mapped back, without
+// the render's byte tables, sampling, blend or rounding.
+double fittedLevel(const FittedView& v, double px, double py, double radius, int c)
+{
+    const vdr::KvRegistration::ExposureCorrection& e = *v.correction;
+    const int32_t x0 = std::clamp(int32_t(std::floor(px)), 0, w - 2);
+    const int32_t y0 = std::clamp(int32_t(std::floor(py)), 0, h - 2);
+    const double fx = std::clamp(px - x0, 0.0, 1.0), fy = std::clamp(py - y0, 0.0, 1.0);
+    const uint8_t* top = v.decoded->getRow(y0) + 4 * size_t(x0) + size_t(c);
+    const uint8_t* bottom = v.decoded->getRow(y0 + 1) + 4 * size_t(x0) + size_t(c);
+    const double level =
+        (top[0] * (1.0 - fx) + top[4] * fx) * (1.0 - fy) + (bottom[0] * (1.0 - fx) + bottom[4] * fx) * fy;
+    auto curve = [](const auto& table, double x) {
+        const double q = std::clamp(x, 0.0, 1.0) * (vdr::KvRegistration::responseSamples - 1);
+        const size_t i = std::min(size_t(q), size_t(vdr::KvRegistration::responseSamples - 2));
+        return table[i] + (table[i + 1] - table[i]) * (q - double(i));
+    };
+    const double t = radius * radius;
+    const double falloff = ((e.vignetting[0] * t + e.vignetting[1]) * t + e.vignetting[2]) * t + 1.0;
+    const double strength = e.correctionStrength;
+    const double vignetting = std::max(falloff, 0.01) * strength + (1.0 - strength);
+    const double linear = curve(e.linearizeCurve, level / 255.0) / (double(e.exposureGain) * vignetting);
+    return 255.0 * curve(e.outputCurveUnit, linear);
+}
+
 struct Profile {
     double skyMean[3] = {};
-    // Per view and ring: the sum of each channel's levels and the count.
-    std::vector<std::array<double, 4>> rings = std::vector<std::array<double, 4>>(size_t(viewCount) * ringCount);
+    // Per view and ring: the sum of each channel's saved levels, the count,
+    // and the sum of each channel's fitted levels (fittedLevel).
+    std::vector<std::array<double, 7>> rings = std::vector<std::array<double, 7>>(size_t(viewCount) * ringCount);
     double worst = 0.0; // largest |ring mean - sky mean| over the views' rings
     int worstView = -1, worstRing = -1, worstChannel = -1;
+    // Largest difference between a ring's offset in the saved result and
+    // its offset in the fitted model, both over all views: what the render
+    // adds to the fit. Per view the blend evens out part of each view's own
+    // fitted exposure towards its neighbours', which is no ring.
+    double worstAdded = 0.0;
+    int addedRing = -1, addedChannel = -1;
 };
 
 // The saved result's sky, ring by ring round the nearest view's centre.
 Profile measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSection& range,
-                const korvane::test::Mat3& global, const char* png)
+                const korvane::test::Mat3& global, const std::vector<FittedView>& fitted, const char* png)
 {
     const int32_t rw = result.getWidth(), rh = result.getHeight();
     const double e[4] = {range.extent[0], range.extent[1], range.extent[2], range.extent[3]};
     Profile p;
-    double total[4] = {};
+    double total[7] = {};
     std::vector<Vec3> centres;
     for (int k = 0; k < viewCount; ++k) {
         double r[9];
@@ -185,8 +228,11 @@ Profile measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
             const double level[3] = {double(qBlue(out)), double(qGreen(out)), double(qRed(out))};
             auto& bin = p.rings[size_t(nearest) * ringCount + size_t(ring)];
             for (int c = 0; c < 3; ++c) {
+                const double model = fittedLevel(fitted[size_t(nearest)], px, py, radius, c);
                 bin[size_t(c)] += level[c];
                 total[c] += level[c];
+                bin[size_t(4 + c)] += model;
+                total[4 + c] += model;
             }
             bin[3] += 1.0;
             total[3] += 1.0;
@@ -198,22 +244,37 @@ Profile measure(vdr::StreamImage& result, const QImage& saved, const vdr::tFOVSe
         return p;
     for (int c = 0; c < 3; ++c)
         p.skyMean[c] = total[c] / total[3];
-    for (int k = 0; k < viewCount; ++k)
-        for (int ring = 0; ring < ringCount; ++ring) {
+    for (int ring = 0; ring < ringCount; ++ring) {
+        std::array<double, 7> all{};
+        for (int k = 0; k < viewCount; ++k) {
             const auto& bin = p.rings[size_t(k) * ringCount + size_t(ring)];
             // Rings the sky covers with at least a few dozen pixels.
             if (bin[3] < 200.0)
                 continue;
             for (int c = 0; c < 3; ++c) {
-                const double off = std::fabs(bin[size_t(c)] / bin[3] - p.skyMean[c]);
-                if (off > p.worst) {
-                    p.worst = off;
+                const double off = bin[size_t(c)] / bin[3] - p.skyMean[c];
+                if (std::fabs(off) > p.worst) {
+                    p.worst = std::fabs(off);
                     p.worstView = k;
                     p.worstRing = ring;
                     p.worstChannel = c;
                 }
             }
+            for (size_t i = 0; i < all.size(); ++i)
+                all[i] += bin[i];
         }
+        if (all[3] == 0.0)
+            continue;
+        for (int c = 0; c < 3; ++c) {
+            const double off = all[size_t(c)] / all[3] - p.skyMean[c];
+            const double model = all[size_t(4 + c)] / all[3] - total[4 + c] / total[3];
+            if (std::fabs(off - model) > p.worstAdded) {
+                p.worstAdded = std::fabs(off - model);
+                p.addedRing = ring;
+                p.addedChannel = c;
+            }
+        }
+    }
     // The sky contrast-stretched 40 times round its mean, to look at.
     QImage image(rw, rh, QImage::Format_RGB32);
     for (int32_t y = 0; y < rh; ++y)
@@ -286,11 +347,25 @@ TEST_F(MultiRowVignetting, FlatSkyKeepsItsLevelRoundTheViewCentres)
                           p->colorManagement.get(), &p->tonemap, true, false));
     const QImage saved(QString::fromStdWString(savedPath));
     ASSERT_EQ(saved.width(), p->result->getWidth());
-    const Profile f = measure(*p->result, saved, p->panoramaRange, o.global, "vignetted-sky.png");
+    std::vector<FittedView> fittedViews(static_cast<size_t>(viewCount));
+    for (int k = 0; k < viewCount; ++k) {
+        FittedView& v = fittedViews[size_t(k)];
+        v.correction = p->images[size_t(k)]->geometry.correction();
+        ASSERT_NE(v.correction, nullptr);
+        vdr::ImageFileSource source(files[size_t(k)], nullptr, false, false, 0);
+        ASSERT_TRUE(source.readHeader());
+        v.decoded = std::make_unique<vdr::PanoImage>(source);
+        ASSERT_TRUE(v.decoded->loadFromFile(nullptr, nullptr, nullptr, nullptr, false));
+        ASSERT_EQ(v.decoded->pixelType, vdr::kPixelRgba8);
+        ASSERT_EQ(v.decoded->getWidth(), w);
+    }
+    const Profile f = measure(*p->result, saved, p->panoramaRange, o.global, fittedViews, "vignetted-sky.png");
     ASSERT_GT(f.skyMean[1], 0.0) << "no sky measured";
     EXPECT_LE(f.worst, 1.5) << "ring " << f.worstRing << " of view " << f.worstView << ", channel "
                             << f.worstChannel << "; sky mean " << f.skyMean[0] << " " << f.skyMean[1] << " "
                             << f.skyMean[2] << "; fitted vignetting " << fitted;
+    EXPECT_LE(f.worstAdded, 0.5) << "the render moves ring " << f.addedRing << ", channel " << f.addedChannel
+                                 << " off the fitted model's level";
     // The outermost ring keeps less than a fifth of the lens's falloff there.
     for (int ch = 0; ch < 3; ++ch) {
         const int ring = ringCount - 2;

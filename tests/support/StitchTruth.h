@@ -76,6 +76,11 @@ inline OrientationError compareOrientations(const std::vector<PinholeView>& esti
     return o;
 }
 
+inline double srgbToLinear(double v)
+{
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
 inline double linearToSrgb(double v)
 {
     v = std::clamp(v, 0.0, 1.0);
