@@ -1966,7 +1966,7 @@ var korvaViewer = (function () {
     // The largest face edge held, against the memory of six faces.
     var GL_MAX_EDGE = 4096;
 
-    function compileProgram(gl) {
+    function compileProgram(gl, vertex, fragment) {
         function shader(type, text) {
             var s = gl.createShader(type);
             gl.shaderSource(s, text);
@@ -1976,12 +1976,20 @@ var korvaViewer = (function () {
             return s;
         }
         var p = gl.createProgram();
-        gl.attachShader(p, shader(gl.VERTEX_SHADER, GL_VERTEX));
-        gl.attachShader(p, shader(gl.FRAGMENT_SHADER, GL_FRAGMENT));
+        gl.attachShader(p, shader(gl.VERTEX_SHADER, vertex));
+        gl.attachShader(p, shader(gl.FRAGMENT_SHADER, fragment));
         gl.linkProgram(p);
         if (!gl.getProgramParameter(p, gl.LINK_STATUS))
             throw new Error('program: ' + gl.getProgramInfoLog(p));
         return p;
+    }
+
+    // Linear filtering without wrapping for the texture bound at `target`.
+    function filterLinearClamped(gl, target) {
+        gl.texParameteri(target, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+        gl.texParameteri(target, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+        gl.texParameteri(target, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+        gl.texParameteri(target, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     }
 
     // The colour of the page's background as three fractions.
@@ -2013,7 +2021,7 @@ var korvaViewer = (function () {
         this.canvas = canvas;
         canvas.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;display:block;';
         canvas.setAttribute('data-korva-renderer', 'webgl');
-        this.program = compileProgram(gl);
+        this.program = compileProgram(gl, GL_VERTEX, GL_FRAGMENT);
         this.maxEdge = Math.min(GL_MAX_EDGE, gl.getParameter(gl.MAX_CUBE_MAP_TEXTURE_SIZE) || 1024);
         var quad = this.buffer = gl.createBuffer();
         gl.bindBuffer(gl.ARRAY_BUFFER, quad);
@@ -2042,10 +2050,7 @@ var korvaViewer = (function () {
         for (var i = 0; i < 6; ++i)
             gl.texImage2D(gl.TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, gl.RGBA, edge, edge, 0, gl.RGBA, gl.UNSIGNED_BYTE,
                           null);
-        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
-        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
-        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        filterLinearClamped(gl, gl.TEXTURE_CUBE_MAP);
         return tex;
     };
 
@@ -2077,25 +2082,14 @@ var korvaViewer = (function () {
 
     // A new scene: its preview strip at once, its levels as the view needs them.
     G.setImage = function (image) {
-        var gl = this.gl, self = this;
+        var self = this;
         this.dropFlat();
+        this.dropCube();
         if (image && image.projection === 'planar') {
-            Object.keys(this.levels).forEach(function (k) { self.dropLevel(self.levels[k]); });
-            this.levels = {};
-            this.fine = this.coarse = null;
-            if (this.preview)
-                gl.deleteTexture(this.preview.tex);
-            this.preview = null;
             this.image = image;
             this.setFlatImage(image);
             return;
         }
-        Object.keys(this.levels).forEach(function (k) { self.dropLevel(self.levels[k]); });
-        this.levels = {};
-        this.fine = this.coarse = null;
-        if (this.preview)
-            gl.deleteTexture(this.preview.tex);
-        this.preview = null;
         this.image = image || {};
         var src = this.image.preview && this.image.preview.src;
         if (!src)
@@ -2124,6 +2118,17 @@ var korvaViewer = (function () {
             return;
         level.dropped = true;
         this.gl.deleteTexture(level.tex);
+    };
+
+    // Every level and the preview strip of the cube given up.
+    G.dropCube = function () {
+        var self = this;
+        Object.keys(this.levels).forEach(function (k) { self.dropLevel(self.levels[k]); });
+        this.levels = {};
+        this.fine = this.coarse = null;
+        if (this.preview)
+            this.gl.deleteTexture(this.preview.tex);
+        this.preview = null;
     };
 
     // Loads every tile of a level into a cube texture of its own; the level
@@ -2302,21 +2307,7 @@ var korvaViewer = (function () {
     G.flatProgram = function () {
         if (this.flatProg)
             return this.flatProg;
-        var gl = this.gl;
-        function shader(type, text) {
-            var sh = gl.createShader(type);
-            gl.shaderSource(sh, text);
-            gl.compileShader(sh);
-            if (!gl.getShaderParameter(sh, gl.COMPILE_STATUS))
-                throw new Error('shader: ' + gl.getShaderInfoLog(sh));
-            return sh;
-        }
-        var p = gl.createProgram();
-        gl.attachShader(p, shader(gl.VERTEX_SHADER, FLAT_VERTEX));
-        gl.attachShader(p, shader(gl.FRAGMENT_SHADER, FLAT_FRAGMENT));
-        gl.linkProgram(p);
-        if (!gl.getProgramParameter(p, gl.LINK_STATUS))
-            throw new Error('program: ' + gl.getProgramInfoLog(p));
+        var gl = this.gl, p = compileProgram(gl, FLAT_VERTEX, FLAT_FRAGMENT);
         this.flatProg = {program: p, aPos: gl.getAttribLocation(p, 'aPos'), uRect: gl.getUniformLocation(p, 'uRect'),
                          uTile: gl.getUniformLocation(p, 'uTile')};
         return this.flatProg;
@@ -2327,10 +2318,7 @@ var korvaViewer = (function () {
         gl.bindTexture(gl.TEXTURE_2D, tex);
         gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
         gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
-        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
-        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
-        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        filterLinearClamped(gl, gl.TEXTURE_2D);
         return tex;
     };
 
