@@ -1984,6 +1984,35 @@ var korvaViewer = (function () {
         return p;
     }
 
+    // The levels of a scene's image held as textures: `fine` the one the view
+    // asks for, `coarse` the one drawn under it while its tiles come.
+    function levelSet() {
+        return {byIndex: {}, fine: null, coarse: null};
+    }
+
+    // Makes level `index` the set's fine one, loading it unless it is held:
+    // while it comes the last level that came whole (else the one under the
+    // level asked for before) stays under it; every other is given up.
+    function askForLevel(set, index, drop, load) {
+        if (set.fine && set.fine.index === index)
+            return;
+        var keep = set.fine && set.fine.done ? set.fine : set.coarse;
+        Object.keys(set.byIndex).forEach(function (k) {
+            var l = set.byIndex[k];
+            if (l !== keep && l.index !== index) {
+                drop(l);
+                delete set.byIndex[k];
+            }
+        });
+        set.coarse = keep;
+        set.fine = set.byIndex[index] || (set.byIndex[index] = load(index));
+    }
+
+    // Gives up every level of the set (the set is for the caller to renew).
+    function dropLevels(set, drop) {
+        Object.keys(set.byIndex).forEach(function (k) { drop(set.byIndex[k]); });
+    }
+
     // Linear filtering without wrapping for the texture bound at `target`.
     function filterLinearClamped(gl, target) {
         gl.texParameteri(target, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
@@ -2034,7 +2063,7 @@ var korvaViewer = (function () {
         this.aPos = gl.getAttribLocation(this.program, 'aPos');
         this.empty = this.cubeTexture(1);
         this.background = backgroundColour((viewer.config.settings || {}).backgroundcolor);
-        this.levels = {};
+        this.cubeLevels = levelSet();
         this.preview = null;
         canvas.addEventListener('webglcontextlost', function (e) {
             e.preventDefault();
@@ -2122,10 +2151,8 @@ var korvaViewer = (function () {
 
     // Every level and the preview strip of the cube given up.
     G.dropCube = function () {
-        var self = this;
-        Object.keys(this.levels).forEach(function (k) { self.dropLevel(self.levels[k]); });
-        this.levels = {};
-        this.fine = this.coarse = null;
+        dropLevels(this.cubeLevels, this.dropLevel.bind(this));
+        this.cubeLevels = levelSet();
         if (this.preview)
             this.gl.deleteTexture(this.preview.tex);
         this.preview = null;
@@ -2190,24 +2217,13 @@ var korvaViewer = (function () {
             ++i;
         if (num(levels[i].width, 0) > max || num(levels[i].width, 0) <= 0)
             return;
-        if (this.fine && this.fine.index === i)
-            return;
-        var self = this, keep = this.fine && this.fine.done ? this.fine : this.coarse;
-        Object.keys(this.levels).forEach(function (k) {
-            var l = self.levels[k];
-            if (l !== keep && l.index !== i) {
-                self.dropLevel(l);
-                delete self.levels[k];
-            }
-        });
-        this.coarse = keep;
-        this.fine = this.levels[i] || (this.levels[i] = this.loadLevel(i));
+        askForLevel(this.cubeLevels, i, this.dropLevel.bind(this), this.loadLevel.bind(this));
     };
 
     // Whether every tile of the level the view asks for has come.
     G.complete = function (flat) {
-        var f = flat ? this.flatFine : this.fine;
-        return !!(f && f.done);
+        var set = flat ? this.flatLevels : this.cubeLevels;
+        return !!(set && set.fine && set.fine.done);
     };
     G.previewShown = function (flat) {
         var p = flat ? this.flatPreview : this.preview;
@@ -2264,8 +2280,9 @@ var korvaViewer = (function () {
         gl.uniform2f(this.uniforms.uShift, shift[0], shift[1]);
         gl.uniform1f(this.uniforms.uD, d);
         gl.uniform3fv(this.uniforms.uBackground, this.background);
-        var textures = [this.preview ? this.preview.tex : this.empty, this.coarse ? this.coarse.tex : this.empty,
-                        this.fine ? this.fine.tex : this.empty];
+        var cube = this.cubeLevels;
+        var textures = [this.preview ? this.preview.tex : this.empty, cube.coarse ? cube.coarse.tex : this.empty,
+                        cube.fine ? cube.fine.tex : this.empty];
         ['uPreview', 'uCoarse', 'uFine'].forEach(function (name, i) {
             gl.activeTexture(gl.TEXTURE0 + i);
             gl.bindTexture(gl.TEXTURE_CUBE_MAP, textures[i]);
@@ -2345,8 +2362,7 @@ var korvaViewer = (function () {
 
     G.setFlatImage = function (image) {
         var self = this, src = image.preview && image.preview.src;
-        this.flatLevels = {};
-        this.flatFine = this.flatCoarse = null;
+        this.flatLevels = levelSet();
         this.flatPreview = {tex: null, loaded: false};
         if (src) {
             var preview = this.flatPreview;
@@ -2371,10 +2387,9 @@ var korvaViewer = (function () {
     };
 
     G.dropFlat = function () {
-        var self = this;
-        Object.keys(this.flatLevels || {}).forEach(function (k) { self.dropFlatLevel(self.flatLevels[k]); });
-        this.flatLevels = {};
-        this.flatFine = this.flatCoarse = null;
+        if (this.flatLevels)
+            dropLevels(this.flatLevels, this.dropFlatLevel.bind(this));
+        this.flatLevels = levelSet();
         if (this.flatPreview && this.flatPreview.tex)
             this.gl.deleteTexture(this.flatPreview.tex);
         this.flatPreview = null;
@@ -2411,22 +2426,11 @@ var korvaViewer = (function () {
 
     // The image's whole is shown w x h pixels at left, top of the box.
     G.renderFlat = function (box, index, left, top, w, h) {
-        var gl = this.gl, self = this;
+        var gl = this.gl;
         this.fit(box);
         if (!this.flatLevels)
             this.setFlatImage(this.image);
-        if (!this.flatFine || this.flatFine.index !== index) {
-            var keep = this.flatFine && this.flatFine.done ? this.flatFine : this.flatCoarse;
-            Object.keys(this.flatLevels).forEach(function (k) {
-                var l = self.flatLevels[k];
-                if (l !== keep && l.index !== index) {
-                    self.dropFlatLevel(l);
-                    delete self.flatLevels[k];
-                }
-            });
-            this.flatCoarse = keep;
-            this.flatFine = this.flatLevels[index] || (this.flatLevels[index] = this.loadFlatLevel(index));
-        }
+        askForLevel(this.flatLevels, index, this.dropFlatLevel.bind(this), this.loadFlatLevel.bind(this));
         gl.bindFramebuffer(gl.FRAMEBUFFER, null);
         gl.viewport(0, 0, this.canvas.width, this.canvas.height);
         var bg = this.background;
@@ -2448,7 +2452,7 @@ var korvaViewer = (function () {
         }
         if (this.flatPreview)
             quad(this.flatPreview.tex, left, top, w, h);
-        [this.flatCoarse, this.flatFine].forEach(function (level) {
+        [this.flatLevels.coarse, this.flatLevels.fine].forEach(function (level) {
             if (!level || !level.width)
                 return;
             var s = w / level.width;
