@@ -3,17 +3,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
+#include "platform/LockedFolder.h"
 
 namespace vdr::platform {
 
@@ -39,29 +36,9 @@ int ownerOf(const std::string& name, const std::string& prefix)
     return name.compare(0, prefix.size(), prefix) == 0 ? processIdInName(name.substr(prefix.size())) : 0;
 }
 
-bool lockFree(const std::string& folder)
-{
-    const int fd = ::open((folder + kLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT;
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return free;
-}
-
-void removeTree(const std::string& folder)
-{
-    std::error_code ignored;
-    // Links inside are removed, never followed.
-    std::filesystem::remove_all(folder, ignored);
-}
-
 } // namespace
 
-ProcessWorkFolder::~ProcessWorkFolder()
-{
-    close();
-}
+ProcessWorkFolder::~ProcessWorkFolder() = default;
 
 bool ProcessWorkFolder::open(const std::wstring& parent)
 {
@@ -79,10 +56,9 @@ bool ProcessWorkFolder::open(const std::wstring& parent)
                 continue;
             return false;
         }
-        const int fd = ::open((made + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              0600);
+        const int fd = createFolderLock(made + "/" + kLockName);
         // The lock belongs to the open file, so it moves with the folder.
-        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(made.c_str(), folder.c_str()) != 0) {
+        if (fd < 0 || ::rename(made.c_str(), folder.c_str()) != 0) {
             const int error = errno;
             if (fd >= 0)
                 ::close(fd);
@@ -91,8 +67,7 @@ bool ProcessWorkFolder::open(const std::wstring& parent)
                 continue;
             return false;
         }
-        lockFd_ = fd;
-        path_ = fromNativePath(folder + "/");
+        folder_.hold(fromNativePath(folder + "/"), fd);
         return true;
     }
     return false;
@@ -100,13 +75,7 @@ bool ProcessWorkFolder::open(const std::wstring& parent)
 
 void ProcessWorkFolder::close()
 {
-    if (!path_.empty())
-        removeTree(toNativePath(path_));
-    path_.clear();
-    // Dropped last: until the folder is gone no other process may take it.
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
-    lockFd_ = -1;
+    folder_.remove();
 }
 
 int removeAbandonedWorkFolders(const std::wstring& parent)
@@ -121,7 +90,7 @@ int removeAbandonedWorkFolders(const std::wstring& parent)
         // A folder still being made is its maker's until that process is
         // gone; a made one is live while its lock is held.
         const int maker = ownerOf(name, kNewPrefix);
-        if ((maker != 0 && processGone(maker)) || (ownerOf(name, kPrefix) != 0 && lockFree(base + name + "/")))
+        if ((maker != 0 && processGone(maker)) || (ownerOf(name, kPrefix) != 0 && folderLockFree(base + name + "/" + kLockName)))
             folders.push_back(base + name);
     }
     ::closedir(dir);

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/LockedFolder.h"
+
 namespace vdr::platform {
 
 class ProcessWorkFolder {
@@ -26,11 +28,10 @@ public:
     void close();
 
     // The folder, ending with "/"; empty when none is open.
-    const std::wstring& path() const { return path_; }
+    const std::wstring& path() const { return folder_.path(); }
 
 private:
-    std::wstring path_;
-    int lockFd_ = -1;
+    LockedFolder folder_;
 };
 
 // Removes the work folders inside `parent` that no live process holds (their

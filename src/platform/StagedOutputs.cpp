@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
+#include "platform/LockedFolder.h"
 
 namespace vdr::platform {
 
@@ -48,13 +47,6 @@ int ownerOf(const std::string& name)
     if (mark == std::string::npos || mark == 0)
         return 0;
     return processIdInName(name.substr(mark + std::char_traits<char>::length(kMark)));
-}
-
-void removeTree(const std::string& path)
-{
-    std::error_code ignored;
-    // Links inside are removed, never followed.
-    std::filesystem::remove_all(path, ignored);
 }
 
 bool endsWithIgnoringCase(const std::string& name, const std::string& suffix)
@@ -250,18 +242,14 @@ bool StagedOutputs::open(const std::wstring& folder, const std::wstring& label)
             error_ = errno;
             return false;
         }
-        const int fd = ::open((staging + "/" + kLockName).c_str(),
-                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int fd = createFolderLock(staging + "/" + kLockName);
+        if (fd < 0) {
             error_ = errno;
-            if (fd >= 0)
-                ::close(fd);
             removeTree(staging);
             return false;
         }
-        lockFd_ = fd;
         target_ = fromNativePath(target);
-        path_ = fromNativePath(staging + "/");
+        staging_.hold(fromNativePath(staging + "/"), fd);
         return true;
     }
     error_ = EEXIST;
@@ -271,9 +259,9 @@ bool StagedOutputs::open(const std::wstring& folder, const std::wstring& label)
 std::vector<std::wstring> StagedOutputs::stagedNames() const
 {
     std::vector<std::wstring> names;
-    if (path_.empty())
+    if (path().empty())
         return names;
-    for (const std::string& name : namesIn(toNativePath(path_)))
+    for (const std::string& name : namesIn(toNativePath(path())))
         if (!isOwnEntry(name))
             names.push_back(fromNativePath(name));
     return names;
@@ -281,10 +269,10 @@ std::vector<std::wstring> StagedOutputs::stagedNames() const
 
 bool StagedOutputs::commit(const std::vector<StagedEntry>& entries)
 {
-    if (path_.empty())
+    if (path().empty())
         return false;
     error_ = 0;
-    const std::string staging = toNativePath(path_);
+    const std::string staging = toNativePath(path());
     const std::string target = toNativePath(target_);
     std::vector<Move> moves;
     const auto fail = [this](int error) {
@@ -328,29 +316,19 @@ bool StagedOutputs::commit(const std::vector<StagedEntry>& entries)
         // folder for want of space, so this is rare): the list stays, and the
         // next run into the folder finishes what this one began.
         error_ = error;
-        ::close(lockFd_);
-        lockFd_ = -1;
-        path_.clear();
+        staging_.release();
         return false;
     }
-    if (whole) {
-        removeTree(staging);
-    }
-    ::close(lockFd_);
-    lockFd_ = -1;
-    path_.clear();
+    if (whole)
+        staging_.remove();
+    else
+        staging_.release();
     return true;
 }
 
 void StagedOutputs::discard()
 {
-    if (!path_.empty())
-        removeTree(toNativePath(path_));
-    path_.clear();
-    // Dropped last: until the folder is gone no other process may take it.
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
-    lockFd_ = -1;
+    staging_.remove();
 }
 
 int reclaimStagedOutputs(const std::wstring& folder)

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/LockedFolder.h"
+
 namespace vdr::platform {
 
 struct StagedEntry {
@@ -40,7 +42,7 @@ public:
     // when it cannot be made.
     bool open(const std::wstring& folder, const std::wstring& label);
     // The staging folder, ending with "/"; empty when none is open.
-    const std::wstring& path() const { return path_; }
+    const std::wstring& path() const { return staging_.path(); }
     // The names of the entries made in the staging folder so far, sorted.
     std::vector<std::wstring> stagedNames() const;
 
@@ -59,8 +61,7 @@ public:
 
 private:
     std::wstring target_;
-    std::wstring path_;
-    int lockFd_ = -1;
+    LockedFolder staging_;
     int error_ = 0;
 };
 

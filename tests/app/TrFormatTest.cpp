@@ -1,30 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include <QCoreApplication>
-#include <QTranslator>
 
 #include "app/GuiApplication.h"
 #include "app/TrFormat.h"
+#include "support/TableTranslator.h"
 
 namespace {
 
-// A translation table in place of a translation file.
-class TableTranslator : public QTranslator {
-public:
-    std::map<std::string, QString> table;
-
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (std::string(context) != "QObject")
-            return {};
-        const auto it = table.find(source);
-        return it == table.end() ? QString() : it->second;
-    }
-    bool isEmpty() const override { return false; }
-};
+using korvane::test::TableTranslator;
 
 TEST(TrFormat, ConversionsCountLengthAndLetterOnly)
 {
@@ -38,14 +24,13 @@ TEST(TrFormat, ConversionsCountLengthAndLetterOnly)
 TEST(TrFormat, ATranslationIsUsedOnlyWhenItsConversionsMatch)
 {
     korvane::test::ensureGuiApplication();
-    TableTranslator translator;
-    translator.table = {
+    TableTranslator translator("QObject", {
         {"Datei %ls nicht gefunden!", QStringLiteral("File %ls not found!")},
         {"%d von %d Bildern", QStringLiteral("%d images of %d")},
         {"Bild %d: %ls", QStringLiteral("Image %ls: %d")},       // swapped
         {"%ls gespeichert", QStringLiteral("saved")},             // one missing
         {"%d%% fertig", QStringLiteral("%d%% done, %d left")},    // one too many
-    };
+    });
     QCoreApplication::installTranslator(&translator);
     struct Case {
         const char* source;

@@ -75,42 +75,6 @@ double toSrgb(double linear)
     return 255.0 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055);
 }
 
-// The APP1 payload of a little-endian Exif block with the exposure time,
-// the capture time and the 35 mm focal length: what the bracket detection
-// and the Exif focal length read.
-std::vector<uint8_t> exifPayload(uint32_t exposureNumerator, uint32_t exposureDenominator, int32_t second,
-                                 uint32_t focal35)
-{
-    std::vector<uint8_t> t = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0};
-    const auto u16 = [&](uint32_t v) {
-        t.push_back(uint8_t(v));
-        t.push_back(uint8_t(v >> 8));
-    };
-    const auto u32 = [&](uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    const uint32_t tiff = 6;
-    u16(1);
-    u16(34665), u16(4), u32(1), u32(8 + 2 + 12 + 4);
-    u32(0);
-    const uint32_t entries = 5;
-    const uint32_t values = uint32_t(t.size() - tiff) + 2 + entries * 12 + 4;
-    u16(entries);
-    u16(33434), u16(5), u32(1), u32(values);       // ExposureTime
-    u16(34855), u16(3), u32(1), u32(100);          // ISO
-    u16(36867), u16(2), u32(20), u32(values + 8);  // DateTimeOriginal
-    u16(37386), u16(5), u32(1), u32(values + 28);  // FocalLength
-    u16(41989), u16(3), u32(1), u32(focal35);      // FocalLengthIn35mmFilm
-    u32(0);
-    u32(exposureNumerator), u32(exposureDenominator);
-    char when[32];
-    std::snprintf(when, sizeof when, "2026:05:04 10:%02d:%02d", second / 60 % 60, second % 60);
-    t.insert(t.end(), when, when + 20);
-    u32(focal35), u32(1);
-    return t;
-}
-
 // The 35 mm focal length whose diagonal gives the views this horizontal
 // field of view.
 uint32_t focal35Of(double horizontalFov)
@@ -204,8 +168,12 @@ protected:
                     for (int c = 0; c < 3; ++c) // R, G, B from blue, green, red
                         jpeg.pixels[3 * i + size_t(c)] = uint8_t(std::lround(toSrgb(linear[i][size_t(2 - c)] * gain)));
                 // 1/400, 1/100 and 1/25 s for -2, 0 and +2 EV.
-                jpeg.app1.push_back(
-                    exifPayload(uint32_t(std::lround(std::exp2(ev + 4.0))), 1600, second++, focal35Of(fieldOfView)));
+                korvane::test::ExifFields exif;
+                exif.exposureNumerator = uint32_t(std::lround(std::exp2(ev + 4.0)));
+                exif.exposureDenominator = 1600;
+                exif.second = second++;
+                exif.focal35 = focal35Of(fieldOfView);
+                jpeg.app1.push_back(korvane::test::exifPayload(exif));
                 wchar_t name[32];
                 std::swprintf(name, 32, L"view%03zu.jpg", files.size());
                 files.push_back(folder + name);

@@ -70,49 +70,7 @@ struct Shot {
     double k1 = 0.0;        // radial distortion at half the diagonal
 };
 
-struct ExifFields {
-    uint32_t exposureNumerator = 1, exposureDenominator = 100;
-    int32_t second = 0;
-    uint32_t focal35 = 28;
-};
-
-// The APP1 payload of a little-endian Exif block: exposure time, f-number,
-// ISO, the capture time, the focal length and its 35 mm equivalent.
-std::vector<uint8_t> exifPayload(const ExifFields& f)
-{
-    std::vector<uint8_t> t = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0};
-    const auto u16 = [&](uint32_t v) {
-        t.push_back(uint8_t(v));
-        t.push_back(uint8_t(v >> 8));
-    };
-    const auto u32 = [&](uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    const uint32_t tiff = 6; // offsets count from the TIFF header
-    // IFD0: the Exif pointer alone.
-    u16(1);
-    u16(34665), u16(4), u32(1), u32(8 + 2 + 12 + 4);
-    u32(0);
-    // The Exif IFD: six entries, then their values.
-    const uint32_t entries = 6;
-    const uint32_t values = uint32_t(t.size() - tiff) + 2 + entries * 12 + 4;
-    u16(entries);
-    u16(33434), u16(5), u32(1), u32(values);      // ExposureTime
-    u16(33437), u16(5), u32(1), u32(values + 8);  // FNumber
-    u16(34855), u16(3), u32(1), u32(100);         // ISO
-    u16(36867), u16(2), u32(20), u32(values + 16); // DateTimeOriginal
-    u16(37386), u16(5), u32(1), u32(values + 36); // FocalLength
-    u16(41989), u16(3), u32(1), u32(f.focal35);   // FocalLengthIn35mmFilm
-    u32(0);
-    u32(f.exposureNumerator), u32(f.exposureDenominator);
-    u32(8), u32(1);
-    char when[21];
-    std::snprintf(when, sizeof when, "2026:05:04 10:%02d:%02d", f.second / 60 % 60, f.second % 60);
-    t.insert(t.end(), when, when + 20);
-    u32(f.focal35), u32(1);
-    return t;
-}
+using korvane::test::ExifFields;
 
 // Puts the Exif block right after the start marker of a JPEG file.
 void addExif(const std::wstring& path, const ExifFields& fields)
@@ -122,7 +80,7 @@ void addExif(const std::wstring& path, const ExifFields& fields)
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
     ASSERT_GE(bytes.size(), 2u);
-    const std::vector<uint8_t> payload = exifPayload(fields);
+    const std::vector<uint8_t> payload = korvane::test::exifPayload(fields);
     const size_t length = payload.size() + 2;
     std::vector<uint8_t> segment = {0xFF, 0xE1, uint8_t(length >> 8), uint8_t(length)};
     segment.insert(segment.end(), payload.begin(), payload.end());

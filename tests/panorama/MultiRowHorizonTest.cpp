@@ -23,10 +23,9 @@
 #include "io/PanoramaOptions.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
-#include "panorama/TemporaryFiles.h"
 #include "render/RenderTestSupport.h"
 #include "render/blend/Blender.h"
-#include "support/TestEnvironment.h"
+#include "support/CachedViews.h"
 
 namespace {
 
@@ -62,23 +61,6 @@ std::vector<PinholeView> ringViews()
     return views;
 }
 
-void paintScene(vdr::PanoImage& image, const PinholeView& v)
-{
-    double r[9];
-    korvane::test::rotation(v, r);
-    const double f = korvane::test::focalOf(v, image.width);
-    for (int32_t y = 0; y < image.height; ++y) {
-        uint8_t* row = image.getRow(y);
-        for (int32_t x = 0; x < image.width; ++x) {
-            double d[3];
-            korvane::test::pixelRay(r, f, image.width, image.height, x, y, d);
-            const auto level = uint8_t(std::lround(std::clamp(sceneLevel(d), 0.0, 255.0)));
-            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = level;
-            row[4 * x + 3] = 0;
-        }
-    }
-}
-
 // How far the band from 3 to 12 degrees on either side of the horizon lies
 // from the scene. The 3 degrees round the horizon are left out: there the
 // pyramid's lowpass lawfully mixes sky and ground.
@@ -97,21 +79,8 @@ protected:
         const std::vector<PinholeView> views = ringViews();
         for (size_t i = 0; i < views.size(); ++i) {
             auto view = rendertest::makeView(views[i], viewWidth, viewHeight, int(i));
-            paintScene(*view->image, views[i]);
-            view->workImage = std::make_unique<vdr::PanoImage>(*view->image);
-            // The render frees the full pixels and reads them back from
-            // this cache file.
-            const std::wstring path = korvane::test::testTempFolder() + L"horizon-" + std::to_wstring(i) + L".bmp";
-            ASSERT_TRUE(vdr::saveTemporaryBmp(*view->image, path, true));
-            vdr::LinkedFileRef& ref = view->image->sourceInfo.workFile;
-            ref.path = path;
-            ref.keepFile = false;
-            ref.width = viewWidth;
-            ref.height = viewHeight;
-            view->selected = true;
-            vdr::InputImage* raw = view.release();
-            p->images.append(raw);
-            p->selectedImages.append(raw);
+            rendertest::paintGreyScene(*view->image, views[i], sceneLevel);
+            ASSERT_TRUE(korvane::test::addSelectedView(*p, std::move(view)));
         }
         p->panoramaRange.kind = vdr::kProjectionSpherical;
         p->panoramaRange.extent[0] = 0.0;

@@ -32,6 +32,7 @@
 #include "registration/ExposureCorrection.h"
 #include "render/CaptionLineHeight.h"
 #include "render/RenderTestSupport.h"
+#include "support/CachedViews.h"
 #include "support/RecordingWriter.h"
 #include "support/FaultyFileSystem.h"
 #include "support/StreamImageTestSupport.h"
@@ -96,22 +97,7 @@ protected:
             auto view = rendertest::makeView(views[i], w, h, int(i));
             if (paint)
                 paint(*view->image, views[i]);
-            view->workImage = std::make_unique<vdr::PanoImage>(*view->image);
-            // The render frees the full pixels and reads them back from
-            // this cache file.
-            static int fileNumber = 0;
-            const std::wstring path =
-                korvane::test::testTempFolder() + L"mrr-" + std::to_wstring(++fileNumber) + L".bmp";
-            EXPECT_TRUE(vdr::saveTemporaryBmp(*view->image, path, true));
-            vdr::LinkedFileRef& ref = view->image->sourceInfo.workFile;
-            ref.path = path;
-            ref.keepFile = false;
-            ref.width = w;
-            ref.height = h;
-            view->selected = true;
-            vdr::InputImage* raw = view.release();
-            p->images.append(raw);
-            p->selectedImages.append(raw);
+            EXPECT_TRUE(korvane::test::addSelectedView(*p, std::move(view)));
         }
         p->panoramaRange.kind = vdr::kProjectionSpherical;
         p->panoramaRange.extent[0] = 0.0;
@@ -197,21 +183,10 @@ double placementScene(const double* d)
 // The sRGB-coded scene as each view sees it through its own pinhole.
 void paintPlacementScene(vdr::PanoImage& image, const PinholeView& v)
 {
-    double r[9];
-    korvane::test::rotation(v, r);
-    const double f = korvane::test::focalOf(v, image.width);
-    for (int32_t y = 0; y < image.height; ++y) {
-        uint8_t* row = image.getRow(y);
-        for (int32_t x = 0; x < image.width; ++x) {
-            double d[3];
-            korvane::test::pixelRay(r, f, image.width, image.height, x, y, d);
-            const double linear = placementScene(d);
-            const double coded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
-            const uint8_t level = uint8_t(std::lround(255.0 * coded));
-            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = level;
-            row[4 * x + 3] = 0;
-        }
-    }
+    rendertest::paintGreyScene(image, v, [](const double* d) {
+        const double linear = placementScene(d);
+        return 255.0 * (linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055);
+    });
 }
 
 // How far the result's content sits from the scene placed by pixel centres

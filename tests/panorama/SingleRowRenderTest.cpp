@@ -29,11 +29,11 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
-#include "panorama/TemporaryFiles.h"
 #include "panorama/WarpContext.h"
 #include "platform/FileSystem.h"
 #include "render/blend/InsertedGraphics.h"
 #include "render/blend/LevelAccess.h"
+#include "support/CachedViews.h"
 #include "support/RecordingWriter.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestEnvironment.h"
@@ -171,14 +171,7 @@ protected:
     InputImage& add(int32_t w, int32_t h, Colour c, int32_t cutLeft, int32_t cutRight, int32_t overlap)
     {
         auto full = solid(w, h, c);
-        static int number = 0;
-        const std::wstring path = korvane::test::testTempFolder() + L"srr-" + std::to_wstring(++number) + L".bmp";
-        EXPECT_TRUE(vdr::saveTemporaryBmp(*full, path, true));
-        vdr::LinkedFileRef& ref = full->sourceInfo.workFile;
-        ref.path = path;
-        ref.keepFile = false;
-        ref.width = w;
-        ref.height = h;
+        EXPECT_TRUE(korvane::test::cacheAsWorkFile(*full));
         auto* input = new InputImage(std::move(full));
         input->workImage = solid(w - cutLeft - cutRight, h, c);
         PanoImage& work = *input->workImage;
@@ -743,7 +736,8 @@ TEST_F(SingleRowRender, LayersRenderOneImageEachAndAnUnreadableOneStaysCleared)
         EXPECT_EQ(v[3], 65535);
     }
     ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_NE(logLines[0].find("srr-"), std::string::npos);
+    const std::string name = vdr::platform::toNativePath(path.substr(path.rfind(L'/') + 1));
+    EXPECT_NE(logLines[0].find(name), std::string::npos) << "the log names the file it could not read";
     EXPECT_TRUE(p->endLayerRender());
     EXPECT_FALSE(p->renderLayer(1, nullptr));
 }

@@ -32,10 +32,10 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
-#include "panorama/TemporaryFiles.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
 #include "render/RenderTestSupport.h"
+#include "support/CachedViews.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TestEnvironment.h"
 #include "support/TestPanorama.h"
@@ -192,21 +192,7 @@ protected:
         const std::vector<PinholeView> views = {{20, 0, 0, 50}, {55, 3, 0, 50}, {90, -3, 0, 50}};
         for (size_t i = 0; i < views.size(); ++i) {
             const uint32_t type = i == 0 ? firstType : uint32_t(vdr::kPixelRgba16);
-            auto view = rendertest::makeView(views[i], 64, 48, int(i), type);
-            view->workImage = std::make_unique<vdr::PanoImage>(*view->image);
-            static int fileNumber = 0;
-            const std::wstring path =
-                korvane::test::testTempFolder() + L"lex-" + std::to_wstring(++fileNumber) + L".bmp";
-            EXPECT_TRUE(vdr::saveTemporaryBmp(*view->image, path, true));
-            vdr::LinkedFileRef& ref = view->image->sourceInfo.workFile;
-            ref.path = path;
-            ref.keepFile = false;
-            ref.width = 64;
-            ref.height = 48;
-            view->selected = true;
-            vdr::InputImage* raw = view.release();
-            p->images.append(raw);
-            p->selectedImages.append(raw);
+            EXPECT_TRUE(korvane::test::addSelectedView(*p, rendertest::makeView(views[i], 64, 48, int(i), type)));
         }
         p->panoramaRange.kind = vdr::kProjectionSpherical;
         p->panoramaRange.extent[0] = 0.0;
@@ -494,14 +480,7 @@ std::unique_ptr<vdr::singlerow::PanoramaSingleRow> renderedSingleRow(Records& re
         auto full = std::make_unique<vdr::PanoImage>(60, 40, vdr::kPixelRgba8);
         for (int32_t y = 0; y < 40; ++y)
             std::fill_n(full->getRow(y), 60 * 4, uint8_t(40 + 30 * i));
-        static int fileNumber = 0;
-        const std::wstring path = korvane::test::testTempFolder() + L"lsr-" + std::to_wstring(++fileNumber) + L".bmp";
-        EXPECT_TRUE(vdr::saveTemporaryBmp(*full, path, true));
-        vdr::LinkedFileRef& ref = full->sourceInfo.workFile;
-        ref.path = path;
-        ref.keepFile = false;
-        ref.width = 60;
-        ref.height = 40;
+        EXPECT_TRUE(korvane::test::cacheAsWorkFile(*full));
         const int32_t cutLeft = i == 0 ? 0 : 5, cutRight = i == 4 ? 0 : 5;
         auto work = std::make_unique<vdr::PanoImage>(60 - cutLeft - cutRight, 40, vdr::kPixelRgba8);
         work->cutLeft = cutLeft;

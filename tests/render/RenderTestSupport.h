@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -95,6 +96,27 @@ inline std::unique_ptr<vdr::InputImage> makeView(const korvane::test::PinholeVie
     input->geometry.fieldOfView = v.fov;
     input->geometry.correction()->updateLUTs();
     return input;
+}
+
+// The view's pixels of a grey scene: `level` (sRGB levels 0 to 255) over
+// the unit panorama direction of each pixel, rounded; the fourth byte
+// opaque.
+template <class Level>
+void paintGreyScene(vdr::tbaseImageData& image, const korvane::test::PinholeView& v, const Level& level)
+{
+    double r[9];
+    korvane::test::rotation(v, r);
+    const double f = korvane::test::focalOf(v, image.width);
+    for (int32_t y = 0; y < image.height; ++y) {
+        uint8_t* row = image.getRow(y);
+        for (int32_t x = 0; x < image.width; ++x) {
+            double d[3];
+            korvane::test::pixelRay(r, f, image.width, image.height, x, y, d);
+            const auto grey = uint8_t(std::lround(std::clamp(double(level(d)), 0.0, 255.0)));
+            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = grey;
+            row[4 * x + 3] = 0;
+        }
+    }
 }
 
 // The panorama direction of image point (px, py) of a view: the inverse of

@@ -18,6 +18,12 @@ public:
         vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(&save_, &import_, &formats_));
     }
     ~InstalledPluginHost() { vdr::setImagePluginHost(nullptr); }
+    // A suite's own host where none is installed (the GUI tests' main
+    // installs the program's); null where one is.
+    static std::unique_ptr<InstalledPluginHost> unlessInstalled()
+    {
+        return vdr::imagePluginHost() ? nullptr : std::make_unique<InstalledPluginHost>();
+    }
     InstalledPluginHost(const InstalledPluginHost&) = delete;
     InstalledPluginHost& operator=(const InstalledPluginHost&) = delete;
 

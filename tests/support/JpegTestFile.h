@@ -27,6 +27,20 @@ std::vector<uint8_t> encodeJpeg(const JpegContent& content);
 // "ICC_PROFILE\0", sequence number, chunk count, then the bytes.
 std::vector<std::vector<uint8_t>> iccChunks(const uint8_t* profile, size_t size, size_t chunk);
 
+// What a camera's Exif block tells the bracket detection and the Exif
+// focal length: the exposure time as a fraction of seconds, the capture
+// time (seconds into 10:00 of a fixed day) and the 35 mm focal length.
+struct ExifFields {
+    uint32_t exposureNumerator = 1, exposureDenominator = 100;
+    int32_t second = 0;
+    uint32_t focal35 = 28;
+};
+
+// The APP1 payload of a little-endian Exif block: the exposure time,
+// f/8, ISO 100, the capture time, the focal length and its 35 mm
+// equivalent (both the same number of millimetres).
+std::vector<uint8_t> exifPayload(const ExifFields& fields);
+
 // Creates or replaces the file; false when it cannot be written.
 bool writeBytes(const std::wstring& path, const std::vector<uint8_t>& bytes);
 

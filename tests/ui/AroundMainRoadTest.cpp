@@ -57,13 +57,7 @@ class AroundMainRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        vdr::KorvaneQT& w = guiMainWindow();
-        probe_ = std::exchange(w.projectCommandProbe, nullptr);
-        saved_ = vdr::appSettings;
-        guiRecorder().clear();
-        deliverPostedEvents();
-        for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
-            before_.push_back(sub);
+        main_.keep();
         ASSERT_TRUE(dir_.isValid());
         ASSERT_NE(vdr::imagePluginHost(), nullptr);
         folder_ = dir_.path().toStdWString() + L"/";
@@ -72,42 +66,10 @@ protected:
             {{0.0, 0.0, 0.0, 60.0}, {40.0, 0.0, 0.0, 60.0}, {80.0, 0.0, 0.0, 60.0}}, 64, 48, 2,
             folder_ + L"Fotos/");
     }
-    void TearDown() override
-    {
-        vdr::KorvaneQT& w = guiMainWindow();
-        w.setCurrentDocumentWindowForTest(nullptr);
-        w.closing = true;
-        for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
-            if (std::find(before_.begin(), before_.end(), sub) == before_.end())
-                delete sub;
-        w.closing = false;
-        deliverPostedEvents();
-        if (w.mdiArea->subWindowList().isEmpty()) {
-            const bool pending = std::exchange(w.startPending, true);
-            w.newDocument(w.nextDocumentTitle().toStdWString());
-            w.startPending = pending;
-        }
-        w.endBusy();
-        w.projectCommandProbe = probe_;
-        vdr::appSettings = saved_;
-        guiRecorder().clear();
-    }
+    void TearDown() override { main_.restore(); }
 
     // A shown window with the photos loaded, current for the main window.
-    MDIChildWin& open()
-    {
-        vdr::KorvaneQT& w = guiMainWindow();
-        auto* window = new MDIChildWin(w.mdiArea, L"Reise", 0);
-        window->show();
-        window->createViews();
-        std::vector<std::wstring> files = views_;
-        EXPECT_TRUE(window->panorama()->loadImages(files, false, nullptr, -1, true));
-        w.mdiArea->setActiveSubWindow(window);
-        w.setCurrentDocumentWindowForTest(window);
-        QApplication::processEvents();
-        guiRecorder().clear();
-        return *window;
-    }
+    MDIChildWin& open() { return main_.open(views_); }
 
     // The visible document windows and their titles.
     std::vector<QString> visibleTitles() const
@@ -122,9 +84,7 @@ protected:
     QTemporaryDir dir_;
     std::wstring folder_;
     std::vector<std::wstring> views_;
-    std::vector<QMdiSubWindow*> before_;
-    std::function<bool(const QString&)> probe_;
-    vdr::AppSettings saved_;
+    korvane::test::KeptMainWindow main_;
 };
 
 // A fresh account: the remembered image folder is the documents folder,

@@ -4,35 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include <QCoreApplication>
-#include <QTranslator>
 
+#include "support/TableTranslator.h"
 #include "ui/CoreTexts.h"
 
 namespace {
 
-// A translation table in place of a translation file.
-class TableTranslator : public QTranslator {
-public:
-    std::map<std::string, QString> table;
-
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (std::string(context) != "QObject")
-            return {};
-        const auto it = table.find(source);
-        return it == table.end() ? QString() : it->second;
-    }
-    bool isEmpty() const override { return false; }
-};
+using korvane::test::TableTranslator;
 
 TEST(CoreTexts, TheCoresTextsAreShownTranslatedWithTheirJoinedParts)
 {
-    TableTranslator translator;
-    translator.table = {
+    TableTranslator translator("QObject", {
         {"Brennweite abschätzen...", QStringLiteral("Estimating the focal length...")},
         {"Bild %ls laden...", QStringLiteral("Loading image %ls...")},
         {"Überlappung Bild %d und %d suchen...", QStringLiteral("Searching the overlap of images %d and %d...")},
@@ -40,7 +25,7 @@ TEST(CoreTexts, TheCoresTextsAreShownTranslatedWithTheirJoinedParts)
         {"Fehler", QStringLiteral("Error")},
         // A translation that lost its placeholder is not used.
         {"Bild %d verformen...", QStringLiteral("Warping the image...")},
-    };
+    });
     QCoreApplication::installTranslator(&translator);
     const struct {
         const wchar_t* sent;

@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -12,11 +13,13 @@
 #include <QDialog>
 #include <QEvent>
 #include <QMdiSubWindow>
-#include <QTimer>
 
+#include "app/AppSettings.h"
 #include "io/ProjectDocument.h"
+#include "panorama/PanoramaBase.h"
 #include "panorama/PanoramaState.h"
 #include "support/DocumentFixtures.h"
+#include "support/WhenModal.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
@@ -201,6 +204,72 @@ void TestDocuments::closeAll()
     deliverPostedEvents();
 }
 
+KeptMainWindow::KeptMainWindow() = default;
+KeptMainWindow::~KeptMainWindow() = default;
+
+void KeptMainWindow::keep()
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    probe_ = std::exchange(w.projectCommandProbe, nullptr);
+    settings_ = std::make_unique<vdr::AppSettings>(vdr::appSettings);
+    guiRecorder().clear();
+    deliverPostedEvents();
+    before_.clear();
+    for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
+        before_.push_back(sub);
+}
+
+void KeptMainWindow::restore()
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    w.setCurrentDocumentWindowForTest(nullptr);
+    w.closing = true; // the last window's going opens nothing
+    for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
+        if (std::find(before_.begin(), before_.end(), sub) == before_.end())
+            delete sub;
+    w.closing = false;
+    deliverPostedEvents();
+    if (w.mdiArea->subWindowList().isEmpty()) {
+        // An empty one again, without the project-type question.
+        const bool pending = std::exchange(w.startPending, true);
+        w.newDocument(w.nextDocumentTitle().toStdWString());
+        w.startPending = pending;
+    }
+    w.endBusy();
+    w.projectCommandProbe = std::move(probe_);
+    if (settings_)
+        vdr::appSettings = *settings_;
+    settings_.reset();
+    guiRecorder().clear();
+}
+
+vdr::MDIChildWin& KeptMainWindow::open(const std::vector<std::wstring>& files, int32_t kind, const wchar_t* title)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    auto* window = new vdr::MDIChildWin(w.mdiArea, title, kind);
+    window->show();
+    window->createViews();
+    if (!files.empty()) {
+        std::vector<std::wstring> loaded = files;
+        EXPECT_TRUE(window->panorama()->loadImages(loaded, false, nullptr, -1, true));
+    }
+    w.mdiArea->setActiveSubWindow(window);
+    w.setCurrentDocumentWindowForTest(window);
+    QApplication::processEvents();
+    guiRecorder().clear();
+    return *window;
+}
+
+std::vector<vdr::MDIChildWin*> KeptMainWindow::newWindows() const
+{
+    std::vector<vdr::MDIChildWin*> windows;
+    for (QMdiSubWindow* sub : guiMainWindow().mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (std::find(before_.begin(), before_.end(), sub) == before_.end() && sub->isVisible())
+            if (auto* w = qobject_cast<vdr::MDIChildWin*>(sub))
+                windows.push_back(w);
+    return windows;
+}
+
 void closeDocumentWindows(const std::vector<QPointer<vdr::MDIChildWin>>& windows)
 {
     guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
@@ -228,22 +297,7 @@ bool ProgressCounter::eventFilter(QObject* object, QEvent* event)
 
 void whenModal(const char* className, std::function<void(QWidget&)> act)
 {
-    auto* timer = new QTimer;
-    auto* waited = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, className, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool found = modal && QByteArray(modal->metaObject()->className()).endsWith(className);
-        if (!found && ++*waited < 1200)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete waited;
-        if (found)
-            act(*modal);
-        else
-            ADD_FAILURE() << className << " never showed";
-    });
-    timer->start(50);
+    whenModalShows(className, std::move(act), [className] { ADD_FAILURE() << className << " never showed"; });
 }
 
 } // namespace korvane::test

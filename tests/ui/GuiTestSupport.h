@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <QObject>
@@ -18,8 +20,10 @@
 class QWidget;
 
 class QDialog;
+class QMdiSubWindow;
 
 namespace vdr {
+struct AppSettings;
 class KorvaneQT;
 class MDIChildWin;
 } // namespace vdr
@@ -101,6 +105,32 @@ public:
     void closeAll();
 
     std::vector<QPointer<vdr::MDIChildWin>> windows;
+};
+
+// The main window round a case that opens, loads and saves document windows
+// through the real commands: keep() sets the project commands' probe aside
+// and keeps the settings and the windows there; restore() deletes the
+// windows made since, as while the main window closes, opens an empty
+// document again when none is left (a project load closes the start-up
+// document the other cases use) and puts the probe and the settings back.
+class KeptMainWindow {
+public:
+    KeptMainWindow();
+    ~KeptMainWindow();
+    void keep();
+    void restore();
+
+    // A shown window titled `title` of the kind with `files` loaded (none:
+    // an empty one), active and current for the main window; the recorders
+    // are cleared after.
+    vdr::MDIChildWin& open(const std::vector<std::wstring>& files, int32_t kind = 0, const wchar_t* title = L"Reise");
+    // The visible document windows made since keep(), in creation order.
+    std::vector<vdr::MDIChildWin*> newWindows() const;
+
+private:
+    std::vector<QMdiSubWindow*> before_;
+    std::function<bool(const QString&)> probe_;
+    std::unique_ptr<vdr::AppSettings> settings_;
 };
 
 // No current document window any more, the windows deleted (those still

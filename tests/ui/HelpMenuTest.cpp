@@ -26,10 +26,10 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTranslator>
 
 #include "GuiTestSupport.h"
 #include "support/ScopedVariable.h"
+#include "support/TableTranslator.h"
 #include "app/ProgramFolders.h"
 #include "app/UpdateCheck.h"
 #include "platform/UpdateServer.h"
@@ -290,15 +290,9 @@ const QByteArray kChanges = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<korvan
                             "<en><b>New:</b> English changes of the version</en></korvaneChanges>\n";
 
 // Answers "Abbrechen" as a French interface does.
-class FrenchCancel : public QTranslator {
+class FrenchCancel : public korvane::test::TableTranslator {
 public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (qstrcmp(context, "QObject") == 0 && qstrcmp(source, "Abbrechen") == 0)
-            return QStringLiteral("Annuler");
-        return {};
-    }
+    FrenchCancel() : TableTranslator("QObject", {{"Abbrechen", QStringLiteral("Annuler")}}) {}
 };
 
 struct DialogSeen {

@@ -668,8 +668,7 @@ class DroppedFiles : public DocumentWindow {
 protected:
     static void SetUpTestSuite()
     {
-        if (!vdr::imagePluginHost())
-            host_ = std::make_unique<korvane::test::InstalledPluginHost>();
+        host_ = korvane::test::InstalledPluginHost::unlessInstalled();
     }
     static void TearDownTestSuite() { host_.reset(); }
 

@@ -26,6 +26,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/ProgramFolders.h"
+#include "support/TableTranslator.h"
 #include "ui/KorvaneQT.h"
 
 namespace {
@@ -53,7 +54,7 @@ public slots:
 };
 
 // The texts one language gives the names the tests look for.
-using Texts = std::map<std::pair<std::string, std::string>, QString>;
+using Texts = korvane::test::TableTranslator::Texts;
 
 // What the documents are built under (doc/CMakeLists.txt) and what the menus
 // read, for a build without the language's translation file.
@@ -110,21 +111,6 @@ const std::map<std::string, Texts> kBuiltNames = {
       {{"PrefsDialog", "Einstellungen"}, "Préférences"}}},
 };
 
-// Answers from a table, as a language's translation file would.
-class TableTranslator : public QTranslator {
-public:
-    explicit TableTranslator(Texts texts) : texts_(std::move(texts)) {}
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        const auto it = texts_.find({context, source});
-        return it != texts_.end() ? it->second : QString();
-    }
-
-private:
-    Texts texts_;
-};
-
 // The language's translator: its file from the build tree when there is
 // one, else the built names. German needs none.
 std::unique_ptr<QTranslator> translatorFor(const std::string& language)
@@ -134,7 +120,7 @@ std::unique_ptr<QTranslator> translatorFor(const std::string& language)
     auto file = std::make_unique<QTranslator>();
     if (file->load(buildTop() + QStringLiteral("korvane_%1.qm").arg(QString::fromStdString(language))))
         return file;
-    return std::make_unique<TableTranslator>(kBuiltNames.at(language));
+    return std::make_unique<korvane::test::TableTranslator>(kBuiltNames.at(language));
 }
 
 QString translated(const QTranslator* translator, const char* context, const char* source)

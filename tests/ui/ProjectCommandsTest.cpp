@@ -114,13 +114,7 @@ class ProjectCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        vdr::KorvaneQT& w = guiMainWindow();
-        probe_ = std::exchange(w.projectCommandProbe, nullptr);
-        saved_ = vdr::appSettings;
-        guiRecorder().clear();
-        deliverPostedEvents();
-        for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
-            before_.push_back(sub);
+        main_.keep();
         ASSERT_TRUE(dir_.isValid());
         ASSERT_NE(vdr::imagePluginHost(), nullptr);
         ASSERT_GE(vdr::imagePluginHost()->jpegIndex, 0) << "the JPEG plug-in is staged beside the test binary";
@@ -145,44 +139,14 @@ protected:
     {
         vdr::setFileDialogTestHook({});
         EXPECT_EQ(vdr::openFileDialogCount, 0);
-        vdr::KorvaneQT& w = guiMainWindow();
-        w.setCurrentDocumentWindowForTest(nullptr);
-        w.closing = true; // the last window's going opens nothing
-        for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
-            if (std::find(before_.begin(), before_.end(), sub) == before_.end())
-                delete sub;
-        w.closing = false;
-        deliverPostedEvents();
-        // A load closes the empty start-up document the other cases use:
-        // an empty one again, without the project-type question.
-        if (w.mdiArea->subWindowList().isEmpty()) {
-            const bool pending = std::exchange(w.startPending, true);
-            w.newDocument(w.nextDocumentTitle().toStdWString());
-            w.startPending = pending;
-        }
-        w.endBusy();
-        w.projectCommandProbe = probe_;
-        vdr::appSettings = saved_;
-        guiRecorder().clear();
+        main_.restore();
     }
 
     // A shown window of the kind, with the views loaded when asked (stage
     // 1), current for the main window.
     MDIChildWin& open(bool withViews, int32_t kind = 0, const wchar_t* title = L"Reise")
     {
-        vdr::KorvaneQT& w = guiMainWindow();
-        auto* window = new MDIChildWin(w.mdiArea, title, kind);
-        window->show();
-        window->createViews();
-        if (withViews) {
-            std::vector<std::wstring> files = views_;
-            EXPECT_TRUE(window->panorama()->loadImages(files, false, nullptr, -1, true));
-        }
-        w.mdiArea->setActiveSubWindow(window);
-        w.setCurrentDocumentWindowForTest(window);
-        QApplication::processEvents();
-        guiRecorder().clear();
-        return *window;
+        return main_.open(withViews ? views_ : std::vector<std::wstring>(), kind, title);
     }
 
     // A project of the views at `path`, written from a window that is gone.
@@ -209,24 +173,14 @@ protected:
     }
 
     // The document windows made since the test began.
-    std::vector<MDIChildWin*> newWindows() const
-    {
-        std::vector<MDIChildWin*> windows;
-        for (QMdiSubWindow* sub : guiMainWindow().mdiArea->subWindowList(QMdiArea::CreationOrder))
-            if (std::find(before_.begin(), before_.end(), sub) == before_.end() && sub->isVisible())
-                if (auto* w = qobject_cast<MDIChildWin*>(sub))
-                    windows.push_back(w);
-        return windows;
-    }
+    std::vector<MDIChildWin*> newWindows() const { return main_.newWindows(); }
 
     std::deque<FileDialogAnswer> fileDialogAnswers_;
     int fileDialogsShown_ = 0;
     QTemporaryDir dir_;
     std::wstring folder_;
     std::vector<std::wstring> views_;
-    std::vector<QMdiSubWindow*> before_;
-    std::function<bool(const QString&)> probe_;
-    vdr::AppSettings saved_;
+    korvane::test::KeptMainWindow main_;
 };
 
 // ---- Opening.

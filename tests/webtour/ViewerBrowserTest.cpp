@@ -22,32 +22,24 @@
 #include <QImage>
 #include <QJsonObject>
 
+#include "BrowserExport.h"
 #include "ExportCallbacks.h"
 #include "WebtourTestFiles.h"
-#include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/HotspotEntry.h"
-#include "io/TiledExport.h"
 #include "support/BrowserCheck.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestScreens.h"
-#include "threading/ThreadPool.h"
 #include "ui/Prompt.h"
 #include "webtour/Entry.h"
 #include "webtour/ExportParams.h"
 
 namespace {
 
-using webtour::testing::programFolder;
-using webtour::testing::realTiles;
-using webtour::testing::convertWithQt;
-
 using namespace webtour;
+using namespace webtour::testing;
 using korvane::test::BrowserRun;
 using korvane::test::readWholeFile;
-using webtour::testing::readBytes;
-using webtour::testing::wide;
-using webtour::testing::writeBytes;
 
 // Colours of the synthetic images (R, G, B).
 const QColor kRightOfFront(220, 40, 40); // pan 0 to 30, right of the front face's middle
@@ -57,31 +49,11 @@ const QColor kSky(250, 250, 130); // above tilt -25
 const QColor kFlatLeft(240, 150, 20);
 const QColor kFlatRight(20, 160, 170);
 
-void put(uint8_t* p, const QColor& c)
-{
-    p[0] = uint8_t(c.blue());
-    p[1] = uint8_t(c.green());
-    p[2] = uint8_t(c.red());
-    p[3] = 0;
-}
-
-std::unique_ptr<KvRenderer::StreamImage> image(int w, int h, const std::function<QColor(int, int)>& colour)
-{
-    auto result = std::make_unique<KvRenderer::StreamImage>(w, h, vdr::kPixelRgba8, false, 0);
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = result->lockRow(y, false, vdr::ThreadPool::currentWorkerSlot());
-        for (int x = 0; x < w; ++x)
-            put(row + size_t(x) * size_t(result->bytesPerPixel), colour(x, y));
-        result->unlockRow(y);
-    }
-    return result;
-}
-
 // The test sphere, width w: sky above tilt -25, pan 0 to 30 and 330 to 360
 // coloured, the rest uniform.
 std::unique_ptr<KvRenderer::StreamImage> sphereOf(int w)
 {
-    return image(w, w / 2, [w](int x, int y) {
+    return colourImage(w, w / 2, [w](int x, int y) {
         const double pan = (x + 0.5) * 360.0 / w, tilt = (y + 0.5) * 360.0 / w - 90;
         if (tilt < -25)
             return kSky;
@@ -211,34 +183,16 @@ struct EdgeView {
 };
 constexpr EdgeView kEdgeView{62, 118};
 
-class ViewerBrowser : public ::testing::Test {
+class ViewerBrowser : public BrowserSuite<ViewerBrowser> {
 public:
-    static void SetUpTestSuite()
+    static constexpr const char* kFolderName = "browser";
+    static void exportAndLoad()
     {
-        korvane::test::ensureImageSystem();
-        std::string tmpl = vdr::platform::toNativePath(vdr::platform::userTempFolder()) + "webtour-browser-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        served_ = tmpl + "/";
-        if (!korvane::test::programOnPath("chromium") || !korvane::test::programOnPath("python3") ||
-            !korvane::test::programOnPath("timeout"))
-            return; // each case skips
-        available_ = true;
         writePages();
         runAll();
     }
-    static void TearDownTestSuite()
-    {
-        if (!served_.empty())
-            std::system(("rm -rf '" + served_ + "'").c_str());
-        served_.clear();
-    }
 
 protected:
-    void SetUp() override
-    {
-        if (!available_)
-            GTEST_SKIP() << "chromium, python3 or timeout is not installed";
-    }
 
     static std::vector<Page> pages()
     {
@@ -280,28 +234,7 @@ protected:
         exportApplet(5, &params_, nullptr);
         entryState() = EntryState{};
         params_ = vdr::ExportParams{};
-        static wchar_t pageIn[vdr::kExportPathCapacity], pageOut[vdr::kExportPathCapacity];
-        static std::wstring program;
-        program = wide(programFolder());
-        params_.pagePathInOut = pageIn;
-        params_.pagePathOut = pageOut;
-        params_.programFolder = program.c_str();
-        params_.noDialog = 1;
-        params_.winAdjust = 1;
-        params_.image = &pixels;
-        params_.imageKind = 1;
-        params_.width = pixels.getWidth();
-        params_.height = pixels.getHeight();
-        params_.flatImage = flat ? 1 : 0;
-        params_.minPan = 0;
-        params_.maxPan = flat ? 0 : 360;
-        params_.minTilt = flat ? 0 : -90;
-        params_.maxTilt = flat ? 0 : 90;
-        params_.full360 = flat ? 0 : 1;
-        params_.projectFlag = 1;
-        params_.jpegQuality = 90;
-        params_.exportTiles = realTiles;
-        params_.convertImageFile = convertWithQt;
+        wholeImageParams(params_, pixels, flat);
         hotspots_.clear();
         if (everything && !flat) {
             hotspots_.push_back(std::make_unique<vdr::HotspotEntry>());
@@ -315,7 +248,7 @@ protected:
             h.title = "Hinweis";
         }
         params_.hotspots = &hotspots_;
-        ASSERT_TRUE(vdr::copyExportPath(pageIn, wide(folder + page)));
+        ASSERT_TRUE(vdr::copyExportPath(params_.pagePathInOut, wide(folder + page)));
         intptr_t slot = 0;
         exportApplet(0, &params_, &slot);
         AppletSettings& s = entryState().settings;
@@ -353,7 +286,7 @@ protected:
         writeBytes(served_ + "ton.mp3", "ID3" + std::string(61, '\0')); // a sound file by its head only
         vdr::setPromptHandler([](const vdr::PromptRequest&) { return vdr::PromptAnswer{QMessageBox::Ok}; });
         auto sphere = sphereOf(1024);
-        auto zoom = image(800, 600, [](int x, int) { return x < 400 ? kFlatLeft : kFlatRight; });
+        auto zoom = colourImage(800, 600, [](int x, int) { return x < 400 ? kFlatLeft : kFlatRight; });
         for (const Page& p : pages()) {
             const std::string folder = served_ + p.folder;
             ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
@@ -361,10 +294,8 @@ protected:
             if (!p.flat)
                 exportPage(folder, "north.html", *sphere, false, p.json, false);
             exportPage(folder, p.name, p.flat ? *zoom : *sphere, p.flat, p.json, true, &p);
-            std::string html = readBytes(folder + p.name);
-            const size_t end = html.rfind("</body>");
-            ASSERT_NE(end, std::string::npos);
-            html.insert(end, "<script src=\"drive.js\"></script>");
+            const std::string html = withScript(readBytes(folder + p.name), "drive.js");
+            ASSERT_FALSE(html.empty()) << "the page has no body's end";
             writeBytes(folder + "drive.html", html);
             writeBytes(folder + "drive.js", kDriver);
         }
@@ -428,9 +359,7 @@ protected:
         return dom.substr(at + key.size(), dom.find('"', at + key.size()) - at - key.size());
     }
 
-    static inline std::string served_;
     static inline std::string suiteDom_;
-    static inline bool available_ = false;
     static inline vdr::ExportParams params_;
     static inline std::vector<std::unique_ptr<vdr::HotspotEntry>> hotspots_;
 };

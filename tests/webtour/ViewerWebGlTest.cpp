@@ -22,32 +22,23 @@
 #include <QImage>
 #include <QJsonObject>
 
-#include "ExportCallbacks.h"
+#include "BrowserExport.h"
 #include "WebtourTestFiles.h"
-#include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/HotspotEntry.h"
-#include "io/TiledExport.h"
 #include "support/BrowserCheck.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestScreens.h"
-#include "threading/ThreadPool.h"
 #include "ui/Prompt.h"
 #include "webtour/Entry.h"
 #include "webtour/ExportParams.h"
 
 namespace {
 
-using webtour::testing::programFolder;
-using webtour::testing::realTiles;
-using webtour::testing::convertWithQt;
-
 using namespace webtour;
+using namespace webtour::testing;
 using korvane::test::BrowserRun;
 using korvane::test::readWholeFile;
-using webtour::testing::readBytes;
-using webtour::testing::wide;
-using webtour::testing::writeBytes;
 
 // The test sphere: sky above tilt -25 (25 degrees over the horizon), below
 // it pan 0 to 30 red, 330 to 360 green, the rest blue; a second scene all
@@ -63,39 +54,15 @@ const QColor kFlatRight(20, 160, 170);
 
 std::unique_ptr<KvRenderer::StreamImage> zoomImage()
 {
-    auto result = std::make_unique<KvRenderer::StreamImage>(800, 600, vdr::kPixelRgba8, false, 0);
-    for (int y = 0; y < 600; ++y) {
-        uint8_t* row = result->lockRow(y, false, vdr::ThreadPool::currentWorkerSlot());
-        for (int x = 0; x < 800; ++x) {
-            const QColor c = y < 150 ? kSky : x < 400 ? kFlatLeft : kFlatRight;
-            uint8_t* p = row + size_t(x) * size_t(result->bytesPerPixel);
-            p[0] = uint8_t(c.blue());
-            p[1] = uint8_t(c.green());
-            p[2] = uint8_t(c.red());
-            p[3] = 0;
-        }
-        result->unlockRow(y);
-    }
-    return result;
+    return colourImage(800, 600, [](int x, int y) { return y < 150 ? kSky : x < 400 ? kFlatLeft : kFlatRight; });
 }
 
+// A full sphere w pixels wide of colour(pan, tilt).
 std::unique_ptr<KvRenderer::StreamImage> sphere(int w, const std::function<QColor(double, double)>& colour)
 {
-    const int h = w / 2;
-    auto result = std::make_unique<KvRenderer::StreamImage>(w, h, vdr::kPixelRgba8, false, 0);
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = result->lockRow(y, false, vdr::ThreadPool::currentWorkerSlot());
-        for (int x = 0; x < w; ++x) {
-            const QColor c = colour((x + 0.5) * 360.0 / w, (y + 0.5) * 360.0 / w - 90);
-            uint8_t* p = row + size_t(x) * size_t(result->bytesPerPixel);
-            p[0] = uint8_t(c.blue());
-            p[1] = uint8_t(c.green());
-            p[2] = uint8_t(c.red());
-            p[3] = 0;
-        }
-        result->unlockRow(y);
-    }
-    return result;
+    return colourImage(w, w / 2, [w, &colour](int x, int y) {
+        return colour((x + 0.5) * 360.0 / w, (y + 0.5) * 360.0 / w - 90);
+    });
 }
 
 QColor testSphere(double pan, double tilt)
@@ -680,34 +647,16 @@ void linkHotspots(Hotspots& list)
     embedded.embeddedWidth = 20.0f / 360.0f;
 }
 
-class ViewerWebGl : public ::testing::Test {
+class ViewerWebGl : public BrowserSuite<ViewerWebGl> {
 public:
-    static void SetUpTestSuite()
+    static constexpr const char* kFolderName = "webgl";
+    static void exportAndLoad()
     {
-        korvane::test::ensureImageSystem();
-        std::string tmpl = vdr::platform::toNativePath(vdr::platform::userTempFolder()) + "webtour-webgl-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        served_ = tmpl + "/";
-        if (!korvane::test::programOnPath("chromium") || !korvane::test::programOnPath("python3") ||
-            !korvane::test::programOnPath("timeout"))
-            return;
-        available_ = true;
         writePages();
         runAll();
     }
-    static void TearDownTestSuite()
-    {
-        if (!served_.empty() && !std::getenv("KORVANE_KEEP_VIEWER_PAGES"))
-            std::system(("rm -rf '" + served_ + "'").c_str());
-        served_.clear();
-    }
 
 protected:
-    void SetUp() override
-    {
-        if (!available_)
-            GTEST_SKIP() << "chromium, python3 or timeout is not installed";
-    }
 
     static std::vector<Export> exports()
     {
@@ -795,37 +744,16 @@ protected:
         auto pixels = e.flat ? zoomImage() : sphere(1024, e.colour);
         entryState() = EntryState{};
         vdr::ExportParams params{};
-        static wchar_t pageIn[vdr::kExportPathCapacity], pageOut[vdr::kExportPathCapacity];
-        static std::wstring program;
-        program = wide(programFolder());
-        params.pagePathInOut = pageIn;
-        params.pagePathOut = pageOut;
-        params.programFolder = program.c_str();
-        params.noDialog = 1;
-        params.winAdjust = 1;
-        params.image = pixels.get();
-        params.imageKind = 1;
-        params.width = pixels->getWidth();
-        params.height = pixels->getHeight();
-        params.flatImage = e.flat ? 1 : 0;
-        params.minPan = 0;
-        params.maxPan = e.flat ? 0 : 360;
-        params.minTilt = e.flat ? 0 : -90;
-        params.maxTilt = e.flat ? 0 : 90;
-        params.full360 = e.flat ? 0 : 1;
-        params.projectFlag = 1;
-        params.jpegQuality = 90;
-        params.exportTiles = realTiles;
+        wholeImageParams(params, *pixels, e.flat);
         exportLocation = e.location;
         params.locationJson = locationOf;
-        params.convertImageFile = convertWithQt;
         Hotspots hotspots;
         if (e.hotspots)
             e.hotspots(hotspots);
         for (auto& h : hotspots)
             h->bitmapPath = wide(served_) + h->bitmapPath;
         params.hotspots = &hotspots;
-        ASSERT_TRUE(vdr::copyExportPath(pageIn, wide(folder + e.page)));
+        ASSERT_TRUE(vdr::copyExportPath(params.pagePathInOut, wide(folder + e.page)));
         intptr_t slot = 0;
         exportApplet(0, &params, &slot);
         AppletSettings& s = entryState().settings;
@@ -839,13 +767,11 @@ protected:
         exportApplet(3, &params, nullptr);
         exportApplet(5, &params, nullptr);
         const std::string html = readBytes(folder + e.page);
-        const size_t end = html.rfind("</body>");
-        ASSERT_NE(end, std::string::npos);
         for (const auto& [name, script] : e.copies) {
             const std::string js = name.substr(0, name.rfind('.')) + ".js";
             writeBytes(folder + js, std::string(kWaitForViewer) + script);
-            std::string copy = html;
-            copy.insert(end, "<script src=\"" + js + "\"></script>");
+            const std::string copy = withScript(html, js);
+            ASSERT_FALSE(copy.empty()) << "the page has no body's end";
             writeBytes(folder + name, copy);
         }
     }
@@ -982,9 +908,7 @@ protected:
         return text;
     }
 
-    static inline std::string served_;
     static inline std::string suiteDom_;
-    static inline bool available_ = false;
 };
 
 TEST_F(ViewerWebGl, DrawsTheCubeWithWebGlAndLoadsItsTilesWithoutErrors)

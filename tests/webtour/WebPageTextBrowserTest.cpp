@@ -18,32 +18,21 @@
 #include <QImage>
 #include <QJsonObject>
 
-#include <unistd.h>
-
-#include "ExportCallbacks.h"
+#include "BrowserExport.h"
 #include "WebtourTestFiles.h"
-#include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/HotspotEntry.h"
-#include "io/TiledExport.h"
 #include "support/BrowserCheck.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestScreens.h"
-#include "threading/ThreadPool.h"
 #include "ui/Prompt.h"
 #include "webtour/Entry.h"
 #include "webtour/ExportParams.h"
 
 namespace {
 
-using webtour::testing::programFolder;
-using webtour::testing::realTiles;
-using webtour::testing::convertWithQt;
-
 using namespace webtour;
-using webtour::testing::readBytes;
-using webtour::testing::wide;
-using webtour::testing::writeBytes;
+using namespace webtour::testing;
 
 // Every handler marks the body with where it came from.
 std::string ran(const char* where) { return "document.body.dataset.korvaRan='" + std::string(where) + "'"; }
@@ -86,18 +75,11 @@ const char* const kDriver = R"(
 })();
 )";
 
-class ViewerTextBrowser : public ::testing::Test {
+class ViewerTextBrowser : public BrowserSuite<ViewerTextBrowser> {
 public:
-    static void SetUpTestSuite()
+    static constexpr const char* kFolderName = "text";
+    static void exportAndLoad()
     {
-        korvane::test::ensureImageSystem();
-        std::string tmpl = vdr::platform::toNativePath(vdr::platform::userTempFolder()) + "webtour-text-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        served_ = tmpl + "/";
-        if (!korvane::test::programOnPath("chromium") || !korvane::test::programOnPath("python3") ||
-            !korvane::test::programOnPath("timeout"))
-            return;
-        available_ = true;
         QImage spot(24, 24, QImage::Format_ARGB32);
         spot.fill(QColor(255, 230, 0));
         ASSERT_TRUE(spot.save(QString::fromStdString(served_ + "spot.png"), "PNG"));
@@ -113,19 +95,8 @@ public:
         runs.push_back({server.url(folderOf(false) + "drive.html"), served_ + "shot.png", true});
         EXPECT_TRUE(korvane::test::runBrowsers(runs, served_));
     }
-    static void TearDownTestSuite()
-    {
-        if (!served_.empty())
-            std::system(("rm -rf '" + served_ + "'").c_str());
-        served_.clear();
-    }
 
 protected:
-    void SetUp() override
-    {
-        if (!available_)
-            GTEST_SKIP() << "chromium, python3 or timeout is not installed";
-    }
 
     static std::string folderOf(bool json) { return json ? "json/" : "js/"; }
 
@@ -137,30 +108,12 @@ protected:
         exportApplet(5, &params_, nullptr);
         entryState() = EntryState{};
         params_ = vdr::ExportParams{};
-        static wchar_t pageIn[vdr::kExportPathCapacity], pageOut[vdr::kExportPathCapacity];
-        static std::wstring program;
-        program = wide(programFolder());
-        auto pixels = std::make_unique<KvRenderer::StreamImage>(800, 600, vdr::kPixelRgba8, false, 0);
-        for (int y = 0; y < 600; ++y) {
-            uint8_t* row = pixels->lockRow(y, false, vdr::ThreadPool::currentWorkerSlot());
-            for (int x = 0; x < 800 * 4; ++x)
-                row[x] = uint8_t(x % 4 == 3 ? 0 : 90 + (x / 4) % 60);
-            pixels->unlockRow(y);
-        }
-        params_.pagePathInOut = pageIn;
-        params_.pagePathOut = pageOut;
-        params_.programFolder = program.c_str();
-        params_.noDialog = 1;
-        params_.winAdjust = 1;
-        params_.image = pixels.get();
-        params_.imageKind = 1;
-        params_.width = 800;
-        params_.height = 600;
-        params_.flatImage = 1;
-        params_.projectFlag = 1;
-        params_.jpegQuality = 90;
-        params_.exportTiles = realTiles;
-        params_.convertImageFile = convertWithQt;
+        // Grey stripes a few pixels wide.
+        auto pixels = colourImage(800, 600, [](int x, int) {
+            const int level = 90 + x % 60;
+            return QColor(level, level, level);
+        });
+        wholeImageParams(params_, *pixels, true);
         hotspots_.clear();
         const auto spot = [&](double x, int action) -> vdr::HotspotEntry& {
             hotspots_.push_back(std::make_unique<vdr::HotspotEntry>());
@@ -180,7 +133,7 @@ protected:
         link.title = "function(){ " + ran("function") + "; }";
         link.href = "javascript:" + ran("hotspotlink");
         params_.hotspots = &hotspots_;
-        ASSERT_TRUE(vdr::copyExportPath(pageIn, wide(folder + "page.html")));
+        ASSERT_TRUE(vdr::copyExportPath(params_.pagePathInOut, wide(folder + "page.html")));
         intptr_t slot = 0;
         exportApplet(0, &params_, &slot);
         AppletSettings& s = entryState().settings;
@@ -200,18 +153,14 @@ protected:
         EXPECT_EQ(slot, 0) << folder;
         exportApplet(3, &params_, nullptr);
         exportApplet(5, &params_, nullptr);
-        std::string html = readBytes(folder + "page.html");
-        const size_t end = html.rfind("</body>");
-        ASSERT_NE(end, std::string::npos);
-        html.insert(end, "<script src=\"drive.js\"></script>");
+        const std::string html = withScript(readBytes(folder + "page.html"), "drive.js");
+        ASSERT_FALSE(html.empty()) << "the page has no body's end";
         writeBytes(folder + "drive.html", html);
         writeBytes(folder + "drive.js", kDriver);
     }
 
     static std::string dom(bool json) { return readBytes(served_ + folderOf(json) + "dom.html"); }
 
-    static inline std::string served_;
-    static inline bool available_ = false;
     static inline vdr::ExportParams params_;
     static inline std::vector<std::unique_ptr<vdr::HotspotEntry>> hotspots_;
 };

@@ -53,6 +53,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
 #include "ui/Prompt.h"
+#include "support/WhenModal.h"
 #include "ui/tools/ToolboxDialog.h"
 
 namespace {
@@ -290,24 +291,10 @@ const WebExportPage kWebExportPages[] = {
 // gets it.
 void whenModal(const char* className, std::function<void(QWidget&)> act)
 {
-    auto* timer = new QTimer;
-    auto* waited = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, className, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool found = modal && QByteArray(modal->metaObject()->className()).endsWith(className);
-        if (!found && ++*waited < 600)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete waited;
-        if (found)
-            act(*modal);
-        else {
-            std::fprintf(stderr, "korvane_screenshots: no %s showed\n", className);
-            ++failures;
-        }
+    korvane::test::whenModalShows(className, std::move(act), [className] {
+        std::fprintf(stderr, "korvane_screenshots: no %s showed\n", className);
+        ++failures;
     });
-    timer->start(100);
 }
 
 // "Als interaktives Panorama/Zoom Bild speichern unter..." from the File

@@ -1966,7 +1966,7 @@ var korvaViewer = (function () {
     // The largest face edge held, against the memory of six faces.
     var GL_MAX_EDGE = 4096;
 
-    function compileProgram(gl) {
+    function compileProgram(gl, vertex, fragment) {
         function shader(type, text) {
             var s = gl.createShader(type);
             gl.shaderSource(s, text);
@@ -1976,12 +1976,49 @@ var korvaViewer = (function () {
             return s;
         }
         var p = gl.createProgram();
-        gl.attachShader(p, shader(gl.VERTEX_SHADER, GL_VERTEX));
-        gl.attachShader(p, shader(gl.FRAGMENT_SHADER, GL_FRAGMENT));
+        gl.attachShader(p, shader(gl.VERTEX_SHADER, vertex));
+        gl.attachShader(p, shader(gl.FRAGMENT_SHADER, fragment));
         gl.linkProgram(p);
         if (!gl.getProgramParameter(p, gl.LINK_STATUS))
             throw new Error('program: ' + gl.getProgramInfoLog(p));
         return p;
+    }
+
+    // The levels of a scene's image held as textures: `fine` the one the view
+    // asks for, `coarse` the one drawn under it while its tiles come.
+    function levelSet() {
+        return {byIndex: {}, fine: null, coarse: null};
+    }
+
+    // Makes level `index` the set's fine one, loading it unless it is held:
+    // while it comes the last level that came whole (else the one under the
+    // level asked for before) stays under it; every other is given up.
+    function askForLevel(set, index, drop, load) {
+        if (set.fine && set.fine.index === index)
+            return;
+        var keep = set.fine && set.fine.done ? set.fine : set.coarse;
+        Object.keys(set.byIndex).forEach(function (k) {
+            var l = set.byIndex[k];
+            if (l !== keep && l.index !== index) {
+                drop(l);
+                delete set.byIndex[k];
+            }
+        });
+        set.coarse = keep;
+        set.fine = set.byIndex[index] || (set.byIndex[index] = load(index));
+    }
+
+    // Gives up every level of the set (the set is for the caller to renew).
+    function dropLevels(set, drop) {
+        Object.keys(set.byIndex).forEach(function (k) { drop(set.byIndex[k]); });
+    }
+
+    // Linear filtering without wrapping for the texture bound at `target`.
+    function filterLinearClamped(gl, target) {
+        gl.texParameteri(target, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+        gl.texParameteri(target, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+        gl.texParameteri(target, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+        gl.texParameteri(target, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     }
 
     // The colour of the page's background as three fractions.
@@ -2013,7 +2050,7 @@ var korvaViewer = (function () {
         this.canvas = canvas;
         canvas.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;display:block;';
         canvas.setAttribute('data-korva-renderer', 'webgl');
-        this.program = compileProgram(gl);
+        this.program = compileProgram(gl, GL_VERTEX, GL_FRAGMENT);
         this.maxEdge = Math.min(GL_MAX_EDGE, gl.getParameter(gl.MAX_CUBE_MAP_TEXTURE_SIZE) || 1024);
         var quad = this.buffer = gl.createBuffer();
         gl.bindBuffer(gl.ARRAY_BUFFER, quad);
@@ -2026,7 +2063,7 @@ var korvaViewer = (function () {
         this.aPos = gl.getAttribLocation(this.program, 'aPos');
         this.empty = this.cubeTexture(1);
         this.background = backgroundColour((viewer.config.settings || {}).backgroundcolor);
-        this.levels = {};
+        this.cubeLevels = levelSet();
         this.preview = null;
         canvas.addEventListener('webglcontextlost', function (e) {
             e.preventDefault();
@@ -2042,10 +2079,7 @@ var korvaViewer = (function () {
         for (var i = 0; i < 6; ++i)
             gl.texImage2D(gl.TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, gl.RGBA, edge, edge, 0, gl.RGBA, gl.UNSIGNED_BYTE,
                           null);
-        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
-        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
-        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-        gl.texParameteri(gl.TEXTURE_CUBE_MAP, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        filterLinearClamped(gl, gl.TEXTURE_CUBE_MAP);
         return tex;
     };
 
@@ -2077,25 +2111,14 @@ var korvaViewer = (function () {
 
     // A new scene: its preview strip at once, its levels as the view needs them.
     G.setImage = function (image) {
-        var gl = this.gl, self = this;
+        var self = this;
         this.dropFlat();
+        this.dropCube();
         if (image && image.projection === 'planar') {
-            Object.keys(this.levels).forEach(function (k) { self.dropLevel(self.levels[k]); });
-            this.levels = {};
-            this.fine = this.coarse = null;
-            if (this.preview)
-                gl.deleteTexture(this.preview.tex);
-            this.preview = null;
             this.image = image;
             this.setFlatImage(image);
             return;
         }
-        Object.keys(this.levels).forEach(function (k) { self.dropLevel(self.levels[k]); });
-        this.levels = {};
-        this.fine = this.coarse = null;
-        if (this.preview)
-            gl.deleteTexture(this.preview.tex);
-        this.preview = null;
         this.image = image || {};
         var src = this.image.preview && this.image.preview.src;
         if (!src)
@@ -2124,6 +2147,15 @@ var korvaViewer = (function () {
             return;
         level.dropped = true;
         this.gl.deleteTexture(level.tex);
+    };
+
+    // Every level and the preview strip of the cube given up.
+    G.dropCube = function () {
+        dropLevels(this.cubeLevels, this.dropLevel.bind(this));
+        this.cubeLevels = levelSet();
+        if (this.preview)
+            this.gl.deleteTexture(this.preview.tex);
+        this.preview = null;
     };
 
     // Loads every tile of a level into a cube texture of its own; the level
@@ -2185,24 +2217,13 @@ var korvaViewer = (function () {
             ++i;
         if (num(levels[i].width, 0) > max || num(levels[i].width, 0) <= 0)
             return;
-        if (this.fine && this.fine.index === i)
-            return;
-        var self = this, keep = this.fine && this.fine.done ? this.fine : this.coarse;
-        Object.keys(this.levels).forEach(function (k) {
-            var l = self.levels[k];
-            if (l !== keep && l.index !== i) {
-                self.dropLevel(l);
-                delete self.levels[k];
-            }
-        });
-        this.coarse = keep;
-        this.fine = this.levels[i] || (this.levels[i] = this.loadLevel(i));
+        askForLevel(this.cubeLevels, i, this.dropLevel.bind(this), this.loadLevel.bind(this));
     };
 
     // Whether every tile of the level the view asks for has come.
     G.complete = function (flat) {
-        var f = flat ? this.flatFine : this.fine;
-        return !!(f && f.done);
+        var set = flat ? this.flatLevels : this.cubeLevels;
+        return !!(set && set.fine && set.fine.done);
     };
     G.previewShown = function (flat) {
         var p = flat ? this.flatPreview : this.preview;
@@ -2259,8 +2280,9 @@ var korvaViewer = (function () {
         gl.uniform2f(this.uniforms.uShift, shift[0], shift[1]);
         gl.uniform1f(this.uniforms.uD, d);
         gl.uniform3fv(this.uniforms.uBackground, this.background);
-        var textures = [this.preview ? this.preview.tex : this.empty, this.coarse ? this.coarse.tex : this.empty,
-                        this.fine ? this.fine.tex : this.empty];
+        var cube = this.cubeLevels;
+        var textures = [this.preview ? this.preview.tex : this.empty, cube.coarse ? cube.coarse.tex : this.empty,
+                        cube.fine ? cube.fine.tex : this.empty];
         ['uPreview', 'uCoarse', 'uFine'].forEach(function (name, i) {
             gl.activeTexture(gl.TEXTURE0 + i);
             gl.bindTexture(gl.TEXTURE_CUBE_MAP, textures[i]);
@@ -2302,21 +2324,7 @@ var korvaViewer = (function () {
     G.flatProgram = function () {
         if (this.flatProg)
             return this.flatProg;
-        var gl = this.gl;
-        function shader(type, text) {
-            var sh = gl.createShader(type);
-            gl.shaderSource(sh, text);
-            gl.compileShader(sh);
-            if (!gl.getShaderParameter(sh, gl.COMPILE_STATUS))
-                throw new Error('shader: ' + gl.getShaderInfoLog(sh));
-            return sh;
-        }
-        var p = gl.createProgram();
-        gl.attachShader(p, shader(gl.VERTEX_SHADER, FLAT_VERTEX));
-        gl.attachShader(p, shader(gl.FRAGMENT_SHADER, FLAT_FRAGMENT));
-        gl.linkProgram(p);
-        if (!gl.getProgramParameter(p, gl.LINK_STATUS))
-            throw new Error('program: ' + gl.getProgramInfoLog(p));
+        var gl = this.gl, p = compileProgram(gl, FLAT_VERTEX, FLAT_FRAGMENT);
         this.flatProg = {program: p, aPos: gl.getAttribLocation(p, 'aPos'), uRect: gl.getUniformLocation(p, 'uRect'),
                          uTile: gl.getUniformLocation(p, 'uTile')};
         return this.flatProg;
@@ -2327,10 +2335,7 @@ var korvaViewer = (function () {
         gl.bindTexture(gl.TEXTURE_2D, tex);
         gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
         gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
-        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
-        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
-        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        filterLinearClamped(gl, gl.TEXTURE_2D);
         return tex;
     };
 
@@ -2357,8 +2362,7 @@ var korvaViewer = (function () {
 
     G.setFlatImage = function (image) {
         var self = this, src = image.preview && image.preview.src;
-        this.flatLevels = {};
-        this.flatFine = this.flatCoarse = null;
+        this.flatLevels = levelSet();
         this.flatPreview = {tex: null, loaded: false};
         if (src) {
             var preview = this.flatPreview;
@@ -2383,10 +2387,9 @@ var korvaViewer = (function () {
     };
 
     G.dropFlat = function () {
-        var self = this;
-        Object.keys(this.flatLevels || {}).forEach(function (k) { self.dropFlatLevel(self.flatLevels[k]); });
-        this.flatLevels = {};
-        this.flatFine = this.flatCoarse = null;
+        if (this.flatLevels)
+            dropLevels(this.flatLevels, this.dropFlatLevel.bind(this));
+        this.flatLevels = levelSet();
         if (this.flatPreview && this.flatPreview.tex)
             this.gl.deleteTexture(this.flatPreview.tex);
         this.flatPreview = null;
@@ -2423,22 +2426,11 @@ var korvaViewer = (function () {
 
     // The image's whole is shown w x h pixels at left, top of the box.
     G.renderFlat = function (box, index, left, top, w, h) {
-        var gl = this.gl, self = this;
+        var gl = this.gl;
         this.fit(box);
         if (!this.flatLevels)
             this.setFlatImage(this.image);
-        if (!this.flatFine || this.flatFine.index !== index) {
-            var keep = this.flatFine && this.flatFine.done ? this.flatFine : this.flatCoarse;
-            Object.keys(this.flatLevels).forEach(function (k) {
-                var l = self.flatLevels[k];
-                if (l !== keep && l.index !== index) {
-                    self.dropFlatLevel(l);
-                    delete self.flatLevels[k];
-                }
-            });
-            this.flatCoarse = keep;
-            this.flatFine = this.flatLevels[index] || (this.flatLevels[index] = this.loadFlatLevel(index));
-        }
+        askForLevel(this.flatLevels, index, this.dropFlatLevel.bind(this), this.loadFlatLevel.bind(this));
         gl.bindFramebuffer(gl.FRAMEBUFFER, null);
         gl.viewport(0, 0, this.canvas.width, this.canvas.height);
         var bg = this.background;
@@ -2460,7 +2452,7 @@ var korvaViewer = (function () {
         }
         if (this.flatPreview)
             quad(this.flatPreview.tex, left, top, w, h);
-        [this.flatCoarse, this.flatFine].forEach(function (level) {
+        [this.flatLevels.coarse, this.flatLevels.fine].forEach(function (level) {
             if (!level || !level.width)
                 return;
             var s = w / level.width;

@@ -23,7 +23,6 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <QTranslator>
 
 #include "ui/GuiTestSupport.h"
 #include "app/ProgramFolders.h"
@@ -34,6 +33,7 @@
 #include "render/blend/LevelMerge.h"
 #include "render/blend/StreamImageDump.h"
 #include "render/seams/SeamCreator.h"
+#include "support/TableTranslator.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/dialogs/AboutDialog.h"
@@ -198,21 +198,6 @@ TEST(AboutBoxAt120Dpi, TheDoubleLogoScaledDown) { checkLogo(120, true, 120); }
 TEST(AboutBoxAt192Dpi, TheDoubleLogoAtItsOwnSize) { checkLogo(192, true, 192); }
 TEST(AboutBoxAt72Dpi, TheNormalLogoScaledDown) { checkLogo(72, false, 72); }
 
-// Translates "Abbrechen" of the plain context, as a language's file would.
-class CancelTranslator : public QTranslator {
-public:
-    explicit CancelTranslator(const char* cancel) : cancel_(cancel) {}
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (qstrcmp(context, "QObject") == 0 && qstrcmp(source, "Abbrechen") == 0)
-            return QString::fromLatin1(cancel_);
-        return {};
-    }
-
-private:
-    const char* cancel_;
-};
 
 class PageRecorder : public QObject {
     Q_OBJECT
@@ -250,7 +235,8 @@ TEST_F(AboutLinks, GermanOpensTheGermanPageAndOtherLanguagesTheInternationalOne)
                           {"Annuler", "https://int.example/"},
                           {"Cancel", "https://int.example/"}};
     for (const Case& c : cases) {
-        CancelTranslator translator(c.cancel);
+        // "Abbrechen" of the plain context, as a language's file translates it.
+        korvane::test::TableTranslator translator("QObject", {{"Abbrechen", QString::fromLatin1(c.cancel)}});
         if (c.cancel)
             QCoreApplication::installTranslator(&translator);
         PageRecorder pages;

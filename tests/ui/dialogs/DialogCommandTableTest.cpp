@@ -40,8 +40,7 @@ class SaveAsImageCommands : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!vdr::imagePluginHost())
-            host_ = std::make_unique<korvane::test::InstalledPluginHost>();
+        host_ = korvane::test::InstalledPluginHost::unlessInstalled();
     }
     static void TearDownTestSuite() { host_.reset(); }
     void SetUp() override

@@ -50,8 +50,7 @@ class FileDialogs : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!vdr::imagePluginHost())
-            host_ = std::make_unique<korvane::test::InstalledPluginHost>();
+        host_ = korvane::test::InstalledPluginHost::unlessInstalled();
         folder_ = korvane::test::testTempPath("file-dialogs");
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "sub");

@@ -52,8 +52,7 @@ class RawSettings : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!vdr::imagePluginHost())
-            host_ = std::make_unique<korvane::test::InstalledPluginHost>();
+        host_ = korvane::test::InstalledPluginHost::unlessInstalled();
         folder_ = korvane::test::testTempPath("raw-settings-dialog");
         fs::remove_all(folder_);
         fs::create_directories(folder_);

@@ -48,8 +48,7 @@ class SaveAsImage : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!vdr::imagePluginHost())
-            host_ = std::make_unique<korvane::test::InstalledPluginHost>();
+        host_ = korvane::test::InstalledPluginHost::unlessInstalled();
     }
     static void TearDownTestSuite() { host_.reset(); }
 

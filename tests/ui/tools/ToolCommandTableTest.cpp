@@ -142,6 +142,45 @@ protected:
         QApplication::processEvents();
         return *tool_;
     }
+    // The tool window switched to the tool of `mode` over the same
+    // document, as the tool's menu entry switches it.
+    ToolboxDialog& switchTool(int32_t mode, int kind)
+    {
+        tool_->hide();
+        window_->modeController()->mode = mode;
+        tool_->showTool(mode, kind);
+        tool_->show();
+        QApplication::processEvents();
+        return *tool_;
+    }
+    // A fresh render tool switched to the tool of `mode`, the document
+    // arranged first.
+    ToolboxDialog& freshTool(int32_t mode, int kind = ToolboxDialog::KindStandard,
+                             const std::function<void()>& arrange = {})
+    {
+        renderTool().hide();
+        if (arrange)
+            arrange();
+        return switchTool(mode, kind);
+    }
+    // In place of the document: an aligned single-row one of three images
+    // whose neighbours overlap by 16 columns, shown and current.
+    void singleRowWindow(const std::function<void(vdr::singlerow::PanoramaSingleRow&)>& arrange = {})
+    {
+        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
+        delete window_.data();
+        window_ = new MDIChildWin(guiMainWindow().mdiArea, L"Reise", vdr::kPanoramaSingleRow);
+        auto& single = static_cast<vdr::singlerow::PanoramaSingleRow&>(*window_->panorama());
+        korvane::test::addTestImages(single, 3, 32, 16);
+        korvane::test::addTestPairs(single, 16);
+        window_->document()->state.stage = 10;
+        if (arrange)
+            arrange(single);
+        window_->show();
+        guiMainWindow().setCurrentDocumentWindowForTest(window_);
+        QApplication::processEvents();
+        window_->modeController()->currentIndex = 0;
+    }
     Ui::renderWidget& renderForm() { return *tool_->renderPanel->form; }
     bool called(const char* name) const
     {
@@ -213,11 +252,8 @@ TEST_F(ToolCommands, TheToolWindowsOwnButtonsReachTheirCommands)
         return [this, mode, kind] {
             tool_->hide();
             window_->document()->state.stage = 12;
-            window_->modeController()->mode = mode;
             window_->modeController()->currentIndex = 0;
-            tool_->showTool(mode, kind);
-            tool_->show();
-            QApplication::processEvents();
+            switchTool(mode, kind);
         };
     };
     bool aligned = false;
@@ -276,13 +312,7 @@ TEST_F(ToolCommands, EveryCommandOfTheExposurePanelReachesIt)
 {
     // The exposure tool of the aligned document, as its menu entry opens it.
     const auto exposureTool = [this]() -> QWidget& {
-        ToolboxDialog& shown = renderTool();
-        shown.hide();
-        window_->modeController()->mode = vdr::ToolMode::Exposure;
-        shown.showTool(vdr::ToolMode::Exposure, ToolboxDialog::KindStandard);
-        shown.show();
-        QApplication::processEvents();
-        return *shown.exposurePanel->panelWidget();
+        return *freshTool(vdr::ToolMode::Exposure).exposurePanel->panelWidget();
     };
     const auto panel = [this]() -> QWidget& { return *tool_->exposurePanel->panelWidget(); };
     bool wasOpen = false;
@@ -319,13 +349,7 @@ TEST_F(ToolCommands, EveryCommandOfTheExposurePanelReachesIt)
 TEST_F(ToolCommands, EveryCommandOfTheHorizonPanelReachesIt)
 {
     const auto horizonTool = [this]() -> QWidget& {
-        ToolboxDialog& shown = renderTool();
-        shown.hide();
-        window_->modeController()->mode = vdr::ToolMode::Horizon3D;
-        shown.showTool(vdr::ToolMode::Horizon3D, ToolboxDialog::KindStandard);
-        shown.show();
-        QApplication::processEvents();
-        return *shown.horizonPanel->panelWidget();
+        return *freshTool(vdr::ToolMode::Horizon3D).horizonPanel->panelWidget();
     };
     const auto panel = [this]() -> QWidget& { return *tool_->horizonPanel->panelWidget(); };
     // The orientation of every image, as one list.
@@ -369,21 +393,16 @@ TEST_F(ToolCommands, EveryCommandOfTheFocalPanelReachesIt)
     // The focal-length tool of the loaded multi-row document, as "Vorgaben"
     // opens it before the first alignment.
     const auto focalTool = [this]() -> QWidget& {
-        ToolboxDialog& shown = renderTool();
-        shown.hide();
-        window_->document()->state.stage = 1;
-        // Photos of a camera the camera list does not know, with their
-        // focal length.
-        vdr::PanoramaMetadata& m = window_->document()->metadata;
-        m.exifMake = "Unbekannt";
-        m.exifModel = "Kamera 1";
-        m.focalLengthMm = 10.0;
-        m.focalLength35mm = 28.0;
-        window_->modeController()->mode = vdr::ToolMode::FocalLength;
-        shown.showTool(vdr::ToolMode::FocalLength, ToolboxDialog::KindStandard);
-        shown.show();
-        QApplication::processEvents();
-        return *shown.focalPanel->panelWidget();
+        return *freshTool(vdr::ToolMode::FocalLength, ToolboxDialog::KindStandard, [this] {
+                    window_->document()->state.stage = 1;
+                    // Photos of a camera the camera list does not know, with
+                    // their focal length.
+                    vdr::PanoramaMetadata& m = window_->document()->metadata;
+                    m.exifMake = "Unbekannt";
+                    m.exifModel = "Kamera 1";
+                    m.focalLengthMm = 10.0;
+                    m.focalLength35mm = 28.0;
+                }).focalPanel->panelWidget();
     };
     const auto panel = [this]() -> QWidget& { return *tool_->focalPanel->panelWidget(); };
     bool wasOpen = false;
@@ -466,17 +485,13 @@ TEST_F(ToolCommands, TheHeadingsAndChannelsOfTheBlendAlignHdrAndPostProcessingPa
     for (const Tool& tool : tools) {
         SCOPED_TRACE(tool.name);
         const auto open = [this, &tool]() -> QWidget& {
-            ToolboxDialog& shown = renderTool();
-            shown.hide();
-            window_->document()->state.stage = tool.stage;
-            // An HDR panorama, whose tone mapping the post-processing offers.
-            window_->document()->options.hdrMode = 2;
-            window_->modeController()->mode = tool.mode;
-            window_->modeController()->currentIndex = 0;
-            shown.showTool(tool.mode, tool.toolKind);
-            shown.show();
-            QApplication::processEvents();
-            return *shown.currentPanel->panelWidget();
+            return *freshTool(tool.mode, tool.toolKind, [this, &tool] {
+                        window_->document()->state.stage = tool.stage;
+                        // An HDR panorama, whose tone mapping the
+                        // post-processing offers.
+                        window_->document()->options.hdrMode = 2;
+                        window_->modeController()->currentIndex = 0;
+                    }).currentPanel->panelWidget();
         };
         const auto panel = [this]() -> QWidget& { return *tool_->currentPanel->panelWidget(); };
         bool wasOpen = false;
@@ -513,27 +528,15 @@ TEST_F(ToolCommands, EveryCommandOfTheDetailsPanelReachesIt)
     // reading order: 0 bottom left, 1 top right, 2 top left, 3 bottom
     // right), the top right one selected.
     const auto detailsTool = [this]() -> QWidget& {
-        ToolboxDialog& shown = renderTool();
-        shown.hide();
-        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
-        delete window_.data();
-        window_ = new MDIChildWin(guiMainWindow().mdiArea, L"Reise", vdr::kPanoramaSingleRow);
-        auto& single = static_cast<vdr::singlerow::PanoramaSingleRow&>(*window_->panorama());
-        korvane::test::addTestImages(single, 3, 32, 16);
-        korvane::test::addTestPairs(single, 16);
-        window_->document()->state.stage = 10;
-        vdr::singlerow::PairDetails& pair = *single.pairs[0];
-        pair.tiles = {{0, 8, 8, 16, 0, 0}, {8, 0, 16, 8, 0, 0}, {0, 0, 8, 8, 0, 0}, {8, 8, 16, 16, 0, 0}};
-        pair.savedTiles = pair.tiles;
-        pair.savedTiles[1].dx = 5;
-        pair.selectedTiles = {1};
-        window_->show();
-        guiMainWindow().setCurrentDocumentWindowForTest(window_);
-        QApplication::processEvents();
-        window_->modeController()->mode = vdr::ToolMode::Details;
-        window_->modeController()->currentIndex = 0;
-        shown.showTool(vdr::ToolMode::Details, ToolboxDialog::KindStandard);
-        shown.show();
+        ToolboxDialog& shown = freshTool(vdr::ToolMode::Details, ToolboxDialog::KindStandard, [this] {
+            singleRowWindow([](vdr::singlerow::PanoramaSingleRow& single) {
+                vdr::singlerow::PairDetails& pair = *single.pairs[0];
+                pair.tiles = {{0, 8, 8, 16, 0, 0}, {8, 0, 16, 8, 0, 0}, {0, 0, 8, 8, 0, 0}, {8, 8, 16, 16, 0, 0}};
+                pair.savedTiles = pair.tiles;
+                pair.savedTiles[1].dx = 5;
+                pair.selectedTiles = {1};
+            });
+        });
         shown.updateNavigation();
         QApplication::processEvents();
         return *shown.detailsPanel->panelWidget();
@@ -581,24 +584,8 @@ TEST_F(ToolCommands, TheHeadingOfTheSingleRowAlignmentPanelReachesItsCommand)
 {
     // The alignment tool of an aligned single-row document of three images.
     const auto alignTool = [this]() -> QWidget& {
-        ToolboxDialog& shown = renderTool();
-        shown.hide();
-        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
-        delete window_.data();
-        window_ = new MDIChildWin(guiMainWindow().mdiArea, L"Reise", vdr::kPanoramaSingleRow);
-        auto& single = static_cast<vdr::singlerow::PanoramaSingleRow&>(*window_->panorama());
-        korvane::test::addTestImages(single, 3, 32, 16);
-        korvane::test::addTestPairs(single, 16);
-        window_->document()->state.stage = 10;
-        window_->show();
-        guiMainWindow().setCurrentDocumentWindowForTest(window_);
-        QApplication::processEvents();
-        window_->modeController()->mode = vdr::ToolMode::Alignment;
-        window_->modeController()->currentIndex = 0;
-        shown.showTool(vdr::ToolMode::Alignment, ToolboxDialog::KindStandard);
-        shown.show();
-        QApplication::processEvents();
-        return *shown.currentPanel->panelWidget();
+        return *freshTool(vdr::ToolMode::Alignment, ToolboxDialog::KindStandard, [this] { singleRowWindow(); })
+                    .currentPanel->panelWidget();
     };
     const auto panel = [this]() -> QWidget& { return *tool_->currentPanel->panelWidget(); };
     bool wasOpen = false;
@@ -621,15 +608,10 @@ TEST_F(ToolCommands, EveryCommandOfTheGraphicsPanelReachesIt)
     const auto savedLastUsed = vdr::graphicsLastUsed;
     // The graphics tool of the aligned document.
     const auto graphicsTool = [this]() -> QWidget& {
-        ToolboxDialog& shown = renderTool();
-        shown.hide();
-        graphicChooserAsked = false;
-        window_->setCurrentItem(-1);
-        window_->modeController()->mode = vdr::ToolMode::Graphics;
-        shown.showTool(vdr::ToolMode::Graphics, ToolboxDialog::KindStandard);
-        shown.show();
-        QApplication::processEvents();
-        return *shown.graphicsPanel->panelWidget();
+        return *freshTool(vdr::ToolMode::Graphics, ToolboxDialog::KindStandard, [this] {
+                    graphicChooserAsked = false;
+                    window_->setCurrentItem(-1);
+                }).graphicsPanel->panelWidget();
     };
     const auto items = [this]() -> auto& { return window_->panorama()->graphics->items; };
     // One grey graphic placed in the panorama, the current item.
@@ -685,14 +667,10 @@ TEST_F(ToolCommands, EveryCommandOfTheGridAssistantReachesIt)
 {
     // The grid assistant, as the focal tool's grid heading opens it.
     const auto gridTool = [this]() -> QWidget& {
-        ToolboxDialog& shown = renderTool();
-        shown.hide();
-        window_->document()->state.stage = 1;
-        window_->modeController()->mode = vdr::ToolMode::FocalLength;
-        shown.focalPanel->gridRequested = true;
-        shown.showTool(vdr::ToolMode::FocalLength, ToolboxDialog::KindStandard);
-        shown.show();
-        QApplication::processEvents();
+        ToolboxDialog& shown = freshTool(vdr::ToolMode::FocalLength, ToolboxDialog::KindStandard, [this] {
+            window_->document()->state.stage = 1;
+            tool_->focalPanel->gridRequested = true;
+        });
         // The user switches the grid on first; its controls wake with it.
         auto* enable = shown.gridAlignPanel->panelWidget()->findChild<QGroupBox*>(QStringLiteral("gridEnableBox"));
         if (enable && !enable->isChecked())
