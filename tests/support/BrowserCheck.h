@@ -6,6 +6,7 @@
 // none outlives a failed test, and each is stopped or waited for by its
 // process id.
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,12 +165,16 @@ struct BrowserRun {
     double pixelRatio = 1.0;
 };
 
-// Runs every browser run at once, each in a profile folder of its own below
-// `scratch`, and waits for all; true when every one exited normally.
-inline bool runBrowsers(const std::vector<BrowserRun>& runs, const std::string& scratch, int timeoutSeconds = 60)
+// Starts the given runs (all when `only` is empty) at once, each in a
+// profile folder of its own below `scratch`, and waits for them; true when
+// every one exited normally.
+inline bool startBrowsers(const std::vector<BrowserRun>& runs, const std::vector<size_t>& only,
+                          const std::string& scratch, int timeoutSeconds)
 {
     std::vector<pid_t> children;
     for (size_t i = 0; i < runs.size(); ++i) {
+        if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end())
+            continue;
         const BrowserRun& r = runs[i];
         std::vector<std::string> args = {"timeout", "-k", "5", std::to_string(timeoutSeconds), "chromium", "--headless",
                                          "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--mute-audio",
@@ -192,6 +198,25 @@ inline bool runBrowsers(const std::vector<BrowserRun>& runs, const std::string& 
     bool ok = true;
     for (pid_t pid : children)
         ok = pid > 0 && waitChild(pid) == 0 && ok;
+    return ok;
+}
+
+// Runs every browser run at once and waits for all; true when every one
+// exited normally. On a loaded machine a browser now and then ends normally
+// without having written the page at all: such a dump runs once more. A page
+// whose scripts fail still writes its DOM (its marks tell the failure), so an
+// empty dump is the browser's fault, never the page's.
+inline bool runBrowsers(const std::vector<BrowserRun>& runs, const std::string& scratch, int timeoutSeconds = 60)
+{
+    bool ok = startBrowsers(runs, {}, scratch, timeoutSeconds);
+    std::vector<size_t> empty;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        struct stat s {};
+        if (!runs[i].screenshot && (::stat(runs[i].output.c_str(), &s) != 0 || s.st_size == 0))
+            empty.push_back(i);
+    }
+    if (!empty.empty())
+        ok = startBrowsers(runs, empty, scratch, timeoutSeconds) && ok;
     return ok;
 }
 
