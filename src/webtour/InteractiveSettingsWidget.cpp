@@ -117,13 +117,17 @@ void InteractiveSettingsWidget::completeForm()
         font.setPointSize(8);
         label->setFont(font);
     }
-    // The fold-out boxes show a tree branch instead of a check box.
-    const QString branch = QStringLiteral(
-        "QGroupBox::indicator { width: 16px; height: 16px; } "
-        "QGroupBox::indicator:unchecked { image: url(:/treeBranch/BMPS/png/branchClosed.png); } "
-        "QGroupBox::indicator:unchecked:hover { image: url(:/treeBranch/BMPS/png/branchClosedHover.png); } "
-        "QGroupBox::indicator:checked { image: url(:/treeBranch/BMPS/png/branchOpen.png); } "
-        "QGroupBox::indicator:checked:hover { image: url(:/treeBranch/BMPS/png/branchOpenHover.png); }");
+    // The fold-out boxes show a tree branch instead of a check box, as
+    // large as the interface scale makes the text beside it (a style sheet's
+    // sizes are not scaled with the dialog's).
+    const QString branch =
+        QStringLiteral(
+            "QGroupBox::indicator { width: %1px; height: %1px; } "
+            "QGroupBox::indicator:unchecked { image: url(:/treeBranch/BMPS/png/branchClosed.png); } "
+            "QGroupBox::indicator:unchecked:hover { image: url(:/treeBranch/BMPS/png/branchClosedHover.png); } "
+            "QGroupBox::indicator:checked { image: url(:/treeBranch/BMPS/png/branchOpen.png); } "
+            "QGroupBox::indicator:checked:hover { image: url(:/treeBranch/BMPS/png/branchOpenHover.png); }")
+            .arg(static_cast<int>(16 * uiScale()));
     ui.miCustomItemBox->setStyleSheet(branch);
     ui.advancedBox->setStyleSheet(branch);
     ui.advancedBox->setChecked(false);

@@ -1,9 +1,13 @@
 #include "webtour/MainDlg.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QWindow>
 
 #include "ui/ModalRun.h"
@@ -219,16 +223,34 @@ void MainDlg::showEvent(QShowEvent* event)
     // through its buttons.
     const Qt::WindowFlags frame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     overrideWindowFlags(frame);
-    if (QWindow* window = windowHandle())
+    QWindow* window = windowHandle();
+    if (window)
         window->setFlags(frame);
+    // As large as the pages ask, within the screen's free area less the
+    // window frame (before the first show only the title bar is known);
+    // on a smaller screen the pages scroll.
+    const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        QMargins margins = window ? window->frameMargins() : QMargins();
+        if (margins.isNull())
+            margins.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+        const QSize room = screen->availableSize() - QSize(margins.left() + margins.right(),
+                                                           margins.top() + margins.bottom());
+        resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
+    }
     if (QWidget* parent = parentWidget()) {
         const QRect covered(parent->mapToGlobal(QPoint(0, 0)), parent->size());
         QRect placed = frameGeometry();
         placed.moveCenter(covered.center());
+        // A dialog taller or wider than its parent keeps its title bar on
+        // the screen.
+        if (screen) {
+            const QPoint free = screen->availableGeometry().topLeft();
+            placed.moveTopLeft(QPoint(std::max(placed.left(), free.x()), std::max(placed.top(), free.y())));
+        }
         move(placed.topLeft());
     }
     QDialog::showEvent(event);
-    adjustSize();
 }
 
 } // namespace webtour

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -140,8 +141,6 @@ TEST_F(WebtourExportDialog, TheProposedNameIsShownWithItsExtension)
     EXPECT_EQ(dialog.ui.filenameEdit->text().toStdWString(), page("tour.html"));
     EXPECT_TRUE(dialog.fileName.empty());
     EXPECT_EQ(dialog.objectName(), "MainDlg");
-    EXPECT_EQ(dialog.size(), QSize(812, 626));
-    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_TRUE(dialog.isModal());
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(dialog.ui.filenameEdit->isReadOnly());
@@ -358,7 +357,12 @@ TEST_F(WebtourExportDialog, ShownWithoutCloseButtonAndCentredOnItsParent)
     EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
     const QPoint parentCentre = QRect(parent.mapToGlobal(QPoint(0, 0)), parent.size()).center();
     EXPECT_LE((dialog.frameGeometry().center() - parentCentre).manhattanLength(), 2);
-    EXPECT_EQ(dialog.size(), QSize(812, 626));
+    // The offscreen screen is smaller than the pages ask for: the dialog
+    // and its frame keep within its free area.
+    const QSize room = dialog.screen()->availableSize();
+    EXPECT_LE(dialog.frameGeometry().width(), room.width());
+    EXPECT_LE(dialog.frameGeometry().height(), room.height());
+    EXPECT_GT(dialog.sizeHint().height(), room.height());
 }
 
 TEST_F(WebtourExportDialog, OperationZeroRunsTheDialog)
