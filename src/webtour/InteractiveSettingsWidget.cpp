@@ -12,6 +12,7 @@
 #include "webtour/AppletSettings.h"
 #include "webtour/Entry.h"
 #include "webtour/IniFunctions.h"
+#include "webtour/PageScrollArea.h"
 #include "webtour/Resources.h"
 #include "webtour/SvgIcons.h"
 
@@ -97,6 +98,17 @@ InteractiveSettingsWidget::InteractiveSettingsWidget(QWidget* exportDialog, QWid
     ui.tabWidget->setCurrentIndex(0);
     for (int row : {2, 10, 13})
         setCategoryAvailable(row, !isFlat());
+    // The pages' stack goes into its area once the pages hold their texts,
+    // fonts, settings and list sizes: the area asks every page for its
+    // size, and a combo box keeps the first size it gives.
+    ensurePolished();
+    fitLists();
+    pageScrollArea = new PageScrollArea(ui.groupBox);
+    pageScrollArea->setObjectName(QStringLiteral("pageScrollArea"));
+    pageScrollArea->setFrameShape(QFrame::NoFrame);
+    pageScrollArea->setWidgetResizable(true);
+    delete ui.layout_5->replaceWidget(ui.tabWidget, pageScrollArea);
+    pageScrollArea->setWidget(ui.tabWidget);
     updating = false;
 }
 

@@ -21,6 +21,8 @@ class QAbstractButton;
 
 namespace webtour {
 
+class PageScrollArea;
+
 struct AppletSettings;
 struct ExportState;
 struct StartView;
@@ -89,8 +91,16 @@ public:
     // Set while the program fills controls: the edit slots then do nothing.
     bool updating = false;
 
+    // Fits the category list and the toolbar's button list to their rows
+    // in the widget's fonts: each as wide as its longest text, the
+    // categories at least and the buttons exactly as tall as their rows.
+    // Again after the dialog's sizes were scaled for the screen.
+    void fitLists();
+
     // The controls, by their object names.
     Ui::interactivesettingswidget& ui = *this;
+    // The area the pages' stack lies in.
+    PageScrollArea* pageScrollArea = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -146,11 +156,6 @@ private:
     void chooseFile(QLineEdit* target, const QString& caption, const QString& filter);
     void editLocation();
     double uiScale() const;
-    // Fits the category list and the toolbar's button list to their rows
-    // in the fonts the widget is shown in: each as wide as its longest
-    // text, the categories at least and the buttons exactly as tall as
-    // their rows.
-    void fitLists();
     // The size that shows every row of the list whole.
     static QSize rowsSize(const QListWidget* list);
     // Opens or closes a fold-out box: closed, only its title line shows.

@@ -198,7 +198,6 @@ void InteractiveSettingsWidget::updateLabelColours()
 void InteractiveSettingsWidget::showEvent(QShowEvent* event)
 {
     // Again after the dialog's sizes were scaled for the screen.
-    fitLists();
     on_advancedBox_toggled(ui.advancedBox->isChecked());
     on_miCustomItemBox_toggled(ui.miCustomItemBox->isChecked());
     QWidget::showEvent(event);

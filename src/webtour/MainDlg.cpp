@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QStyle>
 #include <QWindow>
 
 #include "ui/ModalRun.h"
@@ -86,8 +85,11 @@ MainDlg::MainDlg(QWidget* parent, const std::wstring& initialFileName, AppletSet
 
     ui.filenameEdit->installEventFilter(this);
     fileNameFromDialog = false;
-    if (p && p->scaleDialog)
+    if (p && p->scaleDialog) {
         p->scaleDialog(this, 0);
+        // The lists' sizes come from their fonts, which need no scaling.
+        settingsWidget_->fitLists();
+    }
 }
 
 MainDlg::~MainDlg()
@@ -226,18 +228,9 @@ void MainDlg::showEvent(QShowEvent* event)
     QWindow* window = windowHandle();
     if (window)
         window->setFlags(frame);
-    // As large as the pages ask, within the screen's free area less the
-    // window frame (before the first show only the title bar is known);
-    // on a smaller screen the pages scroll.
+    // As large as the pages ask in this language and at this scale.
+    resize(sizeHint());
     const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QMargins margins = window ? window->frameMargins() : QMargins();
-        if (margins.isNull())
-            margins.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-        const QSize room = screen->availableSize() - QSize(margins.left() + margins.right(),
-                                                           margins.top() + margins.bottom());
-        resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
-    }
     if (QWidget* parent = parentWidget()) {
         const QRect covered(parent->mapToGlobal(QPoint(0, 0)), parent->size());
         QRect placed = frameGeometry();

@@ -1,8 +1,10 @@
 #pragma once
 
-// The settings pages' scroll area. It asks its layout for the room that
-// shows its pages whole, so the export dialog opens as large as its tallest
-// page needs; only a dialog the screen keeps smaller scrolls its pages.
+// The settings pages' area. It asks its layout for the room that shows its
+// tallest page whole at the width the pages ask for (a page's wrapped texts
+// make its height depend on its width): the export dialog opens as large as
+// its pages need in each language and at each interface scale. A dialog the
+// user makes smaller scrolls its pages instead of squeezing them.
 
 #include <QScrollArea>
 

@@ -14,7 +14,6 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -357,12 +356,10 @@ TEST_F(WebtourExportDialog, ShownWithoutCloseButtonAndCentredOnItsParent)
     EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
     const QPoint parentCentre = QRect(parent.mapToGlobal(QPoint(0, 0)), parent.size()).center();
     EXPECT_LE((dialog.frameGeometry().center() - parentCentre).manhattanLength(), 2);
-    // The offscreen screen is smaller than the pages ask for: the dialog
-    // and its frame keep within its free area.
-    const QSize room = dialog.screen()->availableSize();
-    EXPECT_LE(dialog.frameGeometry().width(), room.width());
-    EXPECT_LE(dialog.frameGeometry().height(), room.height());
-    EXPECT_GT(dialog.sizeHint().height(), room.height());
+    // At least as large as its pages ask, once laid out.
+    QGuiApplication::processEvents();
+    EXPECT_GE(dialog.width(), dialog.sizeHint().width());
+    EXPECT_GE(dialog.height(), dialog.sizeHint().height());
 }
 
 TEST_F(WebtourExportDialog, OperationZeroRunsTheDialog)

@@ -206,11 +206,7 @@ protected:
         bool shown = false;
         whenModal("MainDlg", [&](QWidget& dialog) {
             shown = true;
-            // As it opens on the test's small screen, and as it opens on a
-            // screen with room for the size it asks for.
-            lookAt(dialog, run + "-opened");
             dialogSize = dialog.sizeHint();
-            dialog.resize(dialogSize);
             lookAt(dialog, run);
             if (auto* modal = qobject_cast<QDialog*>(&dialog))
                 modal->reject();
@@ -252,7 +248,7 @@ protected:
                     if (seen.insert(f.text).second)
                         report += "\n  " + type->currentText().toStdString() + " / " +
                                   item->text().toStdString() + ": " + f.text;
-                if ((kind == 0 && run.find("-opened") == std::string::npos) || !faults.empty())
+                if (kind == 0 || !faults.empty())
                     keepPicture(dialog, faults, run + "-" + std::to_string(kind) + "-" + std::to_string(row));
             }
         }
@@ -288,8 +284,7 @@ TEST_P(WebExportLayout, EveryPageShowsItsWidgetsWholeAndTheDialogFitsASmallScree
 
 INSTANTIATE_TEST_SUITE_P(Languages, WebExportLayout, ::testing::Values("de", "en", "fr"));
 
-// The same at 144 dpi, in a process of its own; the screen may be too
-// small there, and the pages scroll.
+// The same at 144 dpi, in a process of its own.
 class WebExportLayoutAt144Dpi : public WebExportLayout {};
 
 TEST_P(WebExportLayoutAt144Dpi, EveryPageShowsItsWidgetsWhole)
