@@ -103,12 +103,12 @@ InteractiveSettingsWidget::InteractiveSettingsWidget(QWidget* exportDialog, QWid
     // size, and a combo box keeps the first size it gives.
     ensurePolished();
     fitLists();
-    pageScrollArea = new PageScrollArea(ui.groupBox);
-    pageScrollArea->setObjectName(QStringLiteral("pageScrollArea"));
-    pageScrollArea->setFrameShape(QFrame::NoFrame);
-    pageScrollArea->setWidgetResizable(true);
-    delete ui.layout_5->replaceWidget(ui.tabWidget, pageScrollArea);
-    pageScrollArea->setWidget(ui.tabWidget);
+    auto* pages = new PageScrollArea(ui.groupBox);
+    pages->setObjectName(QStringLiteral("pageScrollArea"));
+    pages->setFrameShape(QFrame::NoFrame);
+    pages->setWidgetResizable(true);
+    delete ui.layout_5->replaceWidget(ui.tabWidget, pages);
+    pages->setWidget(ui.tabWidget);
     updating = false;
 }
 

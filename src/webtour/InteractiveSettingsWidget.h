@@ -21,8 +21,6 @@ class QAbstractButton;
 
 namespace webtour {
 
-class PageScrollArea;
-
 struct AppletSettings;
 struct ExportState;
 struct StartView;
@@ -99,8 +97,6 @@ public:
 
     // The controls, by their object names.
     Ui::interactivesettingswidget& ui = *this;
-    // The area the pages' stack lies in.
-    PageScrollArea* pageScrollArea = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

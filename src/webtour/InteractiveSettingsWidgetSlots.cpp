@@ -302,7 +302,6 @@ void InteractiveSettingsWidget::fold(QGroupBox* box, QWidget* contents, bool ope
     // The box's top margin is its title line, which the style sizes for the
     // font; an open box is as tall as its contents in this language need.
     contents->setVisible(open);
-    box->setMinimumHeight(0);
     box->setMaximumHeight(open ? QWIDGETSIZE_MAX : box->contentsMargins().top());
 }
 
