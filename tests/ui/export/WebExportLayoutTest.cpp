@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QFileInfo>
 #include <QLayout>
 #include <QListView>
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/AppSettings.h"
 #include "app/Language.h"
@@ -216,24 +218,39 @@ protected:
         deliverPostedEvents();
     }
 
-    // Lays out what the page change left. A check box takes the style
-    // sheet of its box only when it first shows, a size its layout may not
-    // hear of: every layout is asked again, as a later change would.
+    // Lays out what the change left: a box's new needs climb the nested
+    // layouts one posted layout request after another, as the event loop
+    // runs. A check box takes the style sheet of its box only when it first
+    // shows, a size its layout may not hear of: every layout is asked again,
+    // as a later change would.
     static void settle(QWidget& dialog)
     {
         QApplication::processEvents();
         for (QLayout* layout : dialog.findChildren<QLayout*>())
             layout->invalidate();
-        QApplication::processEvents();
+        for (int round = 0; round < 12; ++round)
+            QApplication::processEvents();
     }
 
     static void lookAt(QWidget& dialog, const std::string& run)
     {
         auto* type = dialog.findChild<QComboBox*>(QStringLiteral("typeBox"));
         auto* categories = dialog.findChild<QListWidget*>(QStringLiteral("catList"));
+        auto* pages = dialog.findChild<QStackedWidget*>(QStringLiteral("tabWidget"));
         ASSERT_NE(type, nullptr);
         ASSERT_NE(categories, nullptr);
+        ASSERT_NE(pages, nullptr);
         std::string report;
+        std::set<std::string> seen;
+        const auto look = [&](const std::string& where, const std::string& picture) {
+            settle(dialog);
+            const std::vector<Fault> faults = layoutFaults(dialog);
+            for (const Fault& f : faults)
+                if (seen.insert(where + f.text).second)
+                    report += "\n  " + where + ": " + f.text;
+            if (!picture.empty() || !faults.empty())
+                keepPicture(dialog, faults, run + "-" + (picture.empty() ? where : picture));
+        };
         for (int kind = 0; kind < type->count(); ++kind) {
             type->setCurrentIndex(kind);
             for (int row = 0; row < categories->count(); ++row) {
@@ -241,15 +258,20 @@ protected:
                 if (item->isHidden() || !(item->flags() & Qt::ItemIsEnabled))
                     continue;
                 categories->setCurrentItem(item);
-                settle(dialog);
-                const std::vector<Fault> faults = layoutFaults(dialog);
-                std::set<std::string> seen;
-                for (const Fault& f : faults)
-                    if (seen.insert(f.text).second)
-                        report += "\n  " + type->currentText().toStdString() + " / " +
-                                  item->text().toStdString() + ": " + f.text;
-                if (kind == 0 || !faults.empty())
-                    keepPicture(dialog, faults, run + "-" + std::to_string(kind) + "-" + std::to_string(row));
+                const std::string where = type->currentText().toStdString() + " / " + item->text().toStdString();
+                look(where, kind == 0 ? std::to_string(kind) + "-" + std::to_string(row) : std::string());
+                // Every closed box the user can open (the fold-out boxes
+                // and the options whose controls then become usable),
+                // opened from the keyboard and closed again.
+                for (QGroupBox* box : pages->currentWidget()->findChildren<QGroupBox*>()) {
+                    if (!box->isVisible() || !box->isEnabled() || !box->isCheckable() || box->isChecked())
+                        continue;
+                    QTest::keyClick(box, Qt::Key_Space);
+                    if (!box->isChecked())
+                        continue;
+                    look(where + " / " + box->title().toStdString(), std::string());
+                    QTest::keyClick(box, Qt::Key_Space);
+                }
             }
         }
         EXPECT_TRUE(report.empty()) << run << ":" << report;
@@ -263,7 +285,9 @@ protected:
         for (const Fault& f : faults)
             painter.drawRect(QRect(f.widget->mapTo(&dialog, QPoint(0, 0)), f.widget->size()).adjusted(1, 1, -1, -1));
         painter.end();
-        korvane::test::saveTestScreen(picture, ("webexport-layout-" + page + ".png").c_str());
+        std::string file = "webexport-layout-" + page + ".png";
+        std::replace_if(file.begin(), file.end(), [](char c) { return c == ' ' || c == '/'; }, '_');
+        korvane::test::saveTestScreen(picture, file.c_str());
     }
 
     bool installed_ = false;
