@@ -679,7 +679,8 @@ TEST_F(SettingsBehaviour, AClosedFoldOutBoxShowsOnlyItsTitleLineAndAnOpenOneItsW
         c.box->setChecked(true);
         EXPECT_FALSE(c.contents->isHidden()) << name;
         EXPECT_GE(c.box->maximumHeight(), c.box->minimumSizeHint().height()) << name;
-        EXPECT_GT(c.box->minimumSizeHint().height(), c.box->contentsMargins().top() + c.contents->minimumSizeHint().height() - 1)
+        EXPECT_GE(c.box->minimumSizeHint().height(),
+                  c.box->contentsMargins().top() + c.contents->minimumSizeHint().height())
             << name;
         c.box->setChecked(false);
         EXPECT_TRUE(c.contents->isHidden()) << name;

@@ -1,6 +1,7 @@
 // The web export's dialog lays its settings out whole: in German, English
 // and French, at 96 and at 144 dpi, on every settings category of each
-// export type, no two visible neighbours overlap, no widget is smaller than
+// export type and with each closed box of a page opened, no two visible
+// neighbours overlap, no widget is smaller than
 // what its layout owes it, and every row of a list shows its whole text. At
 // 96 dpi the size the dialog asks for fits a 1366 x 768 screen. Each page
 // of the interactive panorama is kept as a picture for a person to look at,
@@ -95,10 +96,10 @@ QSize owedSize(const QWidget* w)
 // (a scroll area's viewport and bars), the edit of a combo or spin box.
 bool isInternal(const QWidget* w)
 {
+    const auto qtOwn = [](const QWidget* v) { return v->objectName().startsWith(QLatin1String("qt_")); };
     const QWidget* parent = w->parentWidget();
-    return w->objectName().startsWith(QLatin1String("qt_")) ||
-           (parent && (parent->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QComboBox*>(parent) ||
-                       qobject_cast<const QAbstractSpinBox*>(parent)));
+    return qtOwn(w) || (parent && (qtOwn(parent) || qobject_cast<const QComboBox*>(parent) ||
+                                   qobject_cast<const QAbstractSpinBox*>(parent)));
 }
 
 struct Fault {
