@@ -12,6 +12,7 @@
 #include "webtour/AppletSettings.h"
 #include "webtour/Entry.h"
 #include "webtour/IniFunctions.h"
+#include "webtour/PageScrollArea.h"
 #include "webtour/Resources.h"
 #include "webtour/SvgIcons.h"
 
@@ -97,6 +98,17 @@ InteractiveSettingsWidget::InteractiveSettingsWidget(QWidget* exportDialog, QWid
     ui.tabWidget->setCurrentIndex(0);
     for (int row : {2, 10, 13})
         setCategoryAvailable(row, !isFlat());
+    // The pages' stack goes into its area once the pages hold their texts,
+    // fonts, settings and list sizes: the area asks every page for its
+    // size, and a combo box keeps the first size it gives.
+    ensurePolished();
+    fitLists();
+    auto* pages = new PageScrollArea(ui.groupBox);
+    pages->setObjectName(QStringLiteral("pageScrollArea"));
+    pages->setFrameShape(QFrame::NoFrame);
+    pages->setWidgetResizable(true);
+    delete ui.layout_5->replaceWidget(ui.tabWidget, pages);
+    pages->setWidget(ui.tabWidget);
     updating = false;
 }
 
@@ -117,13 +129,17 @@ void InteractiveSettingsWidget::completeForm()
         font.setPointSize(8);
         label->setFont(font);
     }
-    // The fold-out boxes show a tree branch instead of a check box.
-    const QString branch = QStringLiteral(
-        "QGroupBox::indicator { width: 16px; height: 16px; } "
-        "QGroupBox::indicator:unchecked { image: url(:/treeBranch/BMPS/png/branchClosed.png); } "
-        "QGroupBox::indicator:unchecked:hover { image: url(:/treeBranch/BMPS/png/branchClosedHover.png); } "
-        "QGroupBox::indicator:checked { image: url(:/treeBranch/BMPS/png/branchOpen.png); } "
-        "QGroupBox::indicator:checked:hover { image: url(:/treeBranch/BMPS/png/branchOpenHover.png); }");
+    // The fold-out boxes show a tree branch instead of a check box, as
+    // large as the interface scale makes the text beside it (a style sheet's
+    // sizes are not scaled with the dialog's).
+    const QString branch =
+        QStringLiteral(
+            "QGroupBox::indicator { width: %1px; height: %1px; } "
+            "QGroupBox::indicator:unchecked { image: url(:/treeBranch/BMPS/png/branchClosed.png); } "
+            "QGroupBox::indicator:unchecked:hover { image: url(:/treeBranch/BMPS/png/branchClosedHover.png); } "
+            "QGroupBox::indicator:checked { image: url(:/treeBranch/BMPS/png/branchOpen.png); } "
+            "QGroupBox::indicator:checked:hover { image: url(:/treeBranch/BMPS/png/branchOpenHover.png); }")
+            .arg(static_cast<int>(16 * uiScale()));
     ui.miCustomItemBox->setStyleSheet(branch);
     ui.advancedBox->setStyleSheet(branch);
     ui.advancedBox->setChecked(false);

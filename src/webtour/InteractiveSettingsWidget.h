@@ -89,6 +89,12 @@ public:
     // Set while the program fills controls: the edit slots then do nothing.
     bool updating = false;
 
+    // Fits the category list and the toolbar's button list to their rows
+    // in the widget's fonts: each as wide as its longest text, the
+    // categories at least and the buttons exactly as tall as their rows.
+    // Again after the dialog's sizes were scaled for the screen.
+    void fitLists();
+
     // The controls, by their object names.
     Ui::interactivesettingswidget& ui = *this;
 
@@ -146,6 +152,10 @@ private:
     void chooseFile(QLineEdit* target, const QString& caption, const QString& filter);
     void editLocation();
     double uiScale() const;
+    // The size that shows every row of the list whole.
+    static QSize rowsSize(const QListWidget* list);
+    // Opens or closes a fold-out box: closed, only its title line shows.
+    static void fold(QGroupBox* box, QWidget* contents, bool open);
     // Shows whether the project has a location and a heading.
     void locationFlags(bool& hasLocation, bool& hasHeading) const;
     // Offers a group box's option when the project has its data.

@@ -197,6 +197,7 @@ void InteractiveSettingsWidget::updateLabelColours()
 
 void InteractiveSettingsWidget::showEvent(QShowEvent* event)
 {
+    // Again after the dialog's sizes were scaled for the screen.
     on_advancedBox_toggled(ui.advancedBox->isChecked());
     on_miCustomItemBox_toggled(ui.miCustomItemBox->isChecked());
     QWidget::showEvent(event);
@@ -276,15 +277,42 @@ void InteractiveSettingsWidget::on_titleEdit_textChanged(const QString&)
         ui.settingsBox->setCurrentIndex(-1);
 }
 
+QSize InteractiveSettingsWidget::rowsSize(const QListWidget* list)
+{
+    int height = 0;
+    for (int row = 0; row < list->count(); ++row)
+        if (!list->isRowHidden(row))
+            height += list->sizeHintForRow(row) + 2 * list->spacing();
+    const int frame = 2 * list->frameWidth();
+    return QSize(list->sizeHintForColumn(0) + 2 * list->spacing() + frame, height + frame);
+}
+
+void InteractiveSettingsWidget::fitLists()
+{
+    const QSize categories = rowsSize(ui.catList);
+    ui.catList->setFixedWidth(categories.width());
+    ui.catList->setMinimumHeight(categories.height());
+    const QSize buttons = rowsSize(ui.tbButtonsList);
+    ui.tbButtonsList->setMinimumWidth(buttons.width());
+    ui.tbButtonsList->setFixedHeight(buttons.height());
+}
+
+void InteractiveSettingsWidget::fold(QGroupBox* box, QWidget* contents, bool open)
+{
+    // The box's top margin is its title line, which the style sizes for the
+    // font; an open box is as tall as its contents in this language need.
+    contents->setVisible(open);
+    box->setMaximumHeight(open ? QWIDGETSIZE_MAX : box->contentsMargins().top());
+}
+
 void InteractiveSettingsWidget::on_advancedBox_toggled(bool checked)
 {
-    ui.advancedBox->setFixedHeight(static_cast<int>((checked ? 78 : 18) * uiScale()));
-    ui.advancedBox->adjustSize();
+    fold(ui.advancedBox, ui.advancedContents, checked);
 }
 
 void InteractiveSettingsWidget::on_miCustomItemBox_toggled(bool checked)
 {
-    ui.miCustomItemBox->setFixedHeight(static_cast<int>((checked ? 116 : 24) * uiScale()));
+    fold(ui.miCustomItemBox, ui.miCustomItemContents, checked);
 }
 
 void InteractiveSettingsWidget::chooseFile(QLineEdit* target, const QString& caption, const QString& filter)

@@ -1,9 +1,12 @@
 #include "webtour/MainDlg.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include "ui/ModalRun.h"
@@ -82,8 +85,11 @@ MainDlg::MainDlg(QWidget* parent, const std::wstring& initialFileName, AppletSet
 
     ui.filenameEdit->installEventFilter(this);
     fileNameFromDialog = false;
-    if (p && p->scaleDialog)
+    if (p && p->scaleDialog) {
         p->scaleDialog(this, 0);
+        // The lists' sizes come from their fonts, which need no scaling.
+        settingsWidget_->fitLists();
+    }
 }
 
 MainDlg::~MainDlg()
@@ -219,16 +225,25 @@ void MainDlg::showEvent(QShowEvent* event)
     // through its buttons.
     const Qt::WindowFlags frame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     overrideWindowFlags(frame);
-    if (QWindow* window = windowHandle())
+    QWindow* window = windowHandle();
+    if (window)
         window->setFlags(frame);
+    // As large as the pages ask in this language and at this scale.
+    resize(sizeHint());
+    const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (QWidget* parent = parentWidget()) {
         const QRect covered(parent->mapToGlobal(QPoint(0, 0)), parent->size());
         QRect placed = frameGeometry();
         placed.moveCenter(covered.center());
+        // A dialog taller or wider than its parent keeps its title bar on
+        // the screen.
+        if (screen) {
+            const QPoint free = screen->availableGeometry().topLeft();
+            placed.moveTopLeft(QPoint(std::max(placed.left(), free.x()), std::max(placed.top(), free.y())));
+        }
         move(placed.topLeft());
     }
     QDialog::showEvent(event);
-    adjustSize();
 }
 
 } // namespace webtour

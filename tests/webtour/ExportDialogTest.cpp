@@ -140,8 +140,6 @@ TEST_F(WebtourExportDialog, TheProposedNameIsShownWithItsExtension)
     EXPECT_EQ(dialog.ui.filenameEdit->text().toStdWString(), page("tour.html"));
     EXPECT_TRUE(dialog.fileName.empty());
     EXPECT_EQ(dialog.objectName(), "MainDlg");
-    EXPECT_EQ(dialog.size(), QSize(812, 626));
-    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_TRUE(dialog.isModal());
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(dialog.ui.filenameEdit->isReadOnly());
@@ -358,7 +356,10 @@ TEST_F(WebtourExportDialog, ShownWithoutCloseButtonAndCentredOnItsParent)
     EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
     const QPoint parentCentre = QRect(parent.mapToGlobal(QPoint(0, 0)), parent.size()).center();
     EXPECT_LE((dialog.frameGeometry().center() - parentCentre).manhattanLength(), 2);
-    EXPECT_EQ(dialog.size(), QSize(812, 626));
+    // At least as large as its pages ask, once laid out.
+    QGuiApplication::processEvents();
+    EXPECT_GE(dialog.width(), dialog.sizeHint().width());
+    EXPECT_GE(dialog.height(), dialog.sizeHint().height());
 }
 
 TEST_F(WebtourExportDialog, OperationZeroRunsTheDialog)

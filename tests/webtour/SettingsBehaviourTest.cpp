@@ -661,17 +661,32 @@ double uiScaleOneAndAHalf()
     return 1.5;
 }
 
-TEST_F(SettingsBehaviour, FoldOutBoxesTakeTheirScaledHeights)
+TEST_F(SettingsBehaviour, AClosedFoldOutBoxShowsOnlyItsTitleLineAndAnOpenOneItsWholeContents)
 {
     context.params.uiScale = uiScaleOneAndAHalf;
     InteractiveSettingsWidget widget(&record);
     widget.show();
-    EXPECT_EQ(widget.ui.advancedBox->height(), 27);
-    EXPECT_EQ(widget.ui.miCustomItemBox->maximumHeight(), 36);
-    widget.ui.advancedBox->setChecked(true);
-    EXPECT_EQ(widget.ui.advancedBox->maximumHeight(), 117);
-    widget.ui.miCustomItemBox->setChecked(true);
-    EXPECT_EQ(widget.ui.miCustomItemBox->maximumHeight(), 174);
+    const struct {
+        QGroupBox* box;
+        QWidget* contents;
+    } cases[] = {{widget.ui.advancedBox, widget.ui.advancedContents},
+                 {widget.ui.miCustomItemBox, widget.ui.miCustomItemContents}};
+    for (const auto& c : cases) {
+        const std::string name = c.box->objectName().toStdString();
+        ASSERT_FALSE(c.box->isChecked()) << name;
+        EXPECT_TRUE(c.contents->isHidden()) << name;
+        EXPECT_EQ(c.box->maximumHeight(), c.box->contentsMargins().top()) << name;
+        c.box->setChecked(true);
+        EXPECT_FALSE(c.contents->isHidden()) << name;
+        EXPECT_GE(c.box->maximumHeight(), c.box->minimumSizeHint().height()) << name;
+        EXPECT_GE(c.box->minimumSizeHint().height(),
+                  c.box->contentsMargins().top() + c.contents->minimumSizeHint().height())
+            << name;
+        c.box->setChecked(false);
+        EXPECT_TRUE(c.contents->isHidden()) << name;
+        // The branch sign is as large as the interface scale makes the text.
+        EXPECT_TRUE(c.box->styleSheet().contains("width: 24px; height: 24px;")) << name;
+    }
 }
 
 TEST_F(SettingsBehaviour, HeaderLabelsFollowThePalette)

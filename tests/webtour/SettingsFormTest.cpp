@@ -53,7 +53,6 @@ TEST_F(FormFixture, TheRootIsNamedUnlessItHasAName)
     ui.setupUi(&root);
     EXPECT_EQ(root.objectName(), "interactivesettingswidget");
     EXPECT_EQ(root.size(), QSize(800, 524));
-    EXPECT_EQ(root.minimumSize(), QSize(800, 524));
     QWidget named;
     named.setObjectName("mine");
     Ui_interactivesettingswidget other;
