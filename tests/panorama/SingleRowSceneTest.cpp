@@ -20,7 +20,6 @@
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ExifData.h"
-#include "io/ImagePluginHost.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "panorama/InputImage.h"
@@ -30,8 +29,9 @@
 #include "panorama/SingleRowSettings.h"
 #include "panorama/SingleRowUnattended.h"
 #include "platform/FileSystem.h"
-#include "render/blend/LevelAccess.h"
+#include "support/HeadlessMultiRow.h"
 #include "support/PinholeViews.h"
+#include "support/ResultPixels.h"
 #include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "support/SphereTexture.h"
@@ -121,7 +121,6 @@ double fovOf(double millimetres)
 // times 2^ev and clipped at white.
 std::vector<std::wstring> writeShots(const std::vector<Shot>& shots, const Lens& lens, const std::wstring& prefix)
 {
-    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
     vdr::ExifData exif;
     const int32_t focal35 = focal35Of(lens.fov);
     exif.setTag(vdr::ExifData::tagFocalLength35mm, "FocalLengthIn35mmFilm", std::to_string(focal35),
@@ -129,14 +128,14 @@ std::vector<std::wstring> writeShots(const std::vector<Shot>& shots, const Lens&
     const double halfDiagonal = std::hypot(kWidth / 2.0, kHeight / 2.0);
     std::vector<std::wstring> files;
     for (size_t k = 0; k < shots.size(); ++k) {
-        vdr::StreamImage image(kWidth, kHeight, vdr::kPixelRgba8, true, 0);
         double r[9];
         korvane::test::rotation(shots[k].view, r);
         const double f = korvane::test::focalOf(shots[k].view, kWidth);
         const double gain = std::exp2(shots[k].ev);
-        for (int32_t y = 0; y < kHeight; ++y) {
-            uint8_t* row = image.lockRow(y, false, 0);
-            for (int32_t x = 0; x < kWidth; ++x) {
+        const std::wstring path = prefix + std::to_wstring(100 + k) + L".jpg";
+        korvane::test::saveJpegView(
+            kWidth, kHeight,
+            [&](int32_t x, int32_t y, uint8_t* bgr) {
                 const double dx = x - (kWidth - 1) / 2.0, dy = y - (kHeight - 1) / 2.0;
                 const double rd = std::hypot(dx, dy);
                 const double scale = rd > 0.0 && lens.k1 != 0.0 ? idealRadius(rd, lens.k1, halfDiagonal) / rd : 1.0;
@@ -147,14 +146,9 @@ std::vector<std::wstring> writeShots(const std::vector<Shot>& shots, const Lens&
                 const double light = gain * (1.0 - lens.vignetting * q * q);
                 const std::array<double, 3> c = sceneColour(d);
                 for (int ch = 0; ch < 3; ++ch)
-                    row[4 * x + ch] = uint8_t(std::lround(255.0 * toSrgb(c[size_t(ch)] * light)));
-                row[4 * x + 3] = 0;
-            }
-            image.unlockRow(y);
-        }
-        const std::wstring path = prefix + std::to_wstring(100 + k) + L".jpg";
-        EXPECT_TRUE(host.save(&image, &exif, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
-                              nullptr, true, false));
+                    bgr[ch] = uint8_t(std::lround(255.0 * toSrgb(c[size_t(ch)] * light)));
+            },
+            path, &exif);
         files.push_back(path);
     }
     return files;
@@ -170,37 +164,7 @@ std::vector<Shot> row(int32_t positions, double step, double pitch, double fov, 
 }
 
 // A result's B, G, R in 8-bit sRGB levels and its coverage.
-struct Picture {
-    int32_t w = 0, h = 0;
-    std::vector<float> bgr;
-    std::vector<uint8_t> covered;
-    const float* at(int32_t x, int32_t y) const { return &bgr[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
-};
-
-Picture readStrip(vdr::StreamImage& image)
-{
-    Picture p;
-    p.w = image.getWidth();
-    p.h = image.getHeight();
-    p.bgr.resize(size_t(p.w) * size_t(p.h) * 3);
-    p.covered.resize(size_t(p.w) * size_t(p.h));
-    const bool sixteen = image.bytesPerPixel == 8;
-    for (int32_t y = 0; y < p.h; ++y) {
-        KvRenderer::LockedRow line(&image, y, true);
-        for (int32_t x = 0; x < p.w; ++x) {
-            const size_t i = size_t(y) * size_t(p.w) + size_t(x);
-            float sum = 0.0f;
-            for (int c = 0; c < 3; ++c) {
-                const float v = sixteen ? float(reinterpret_cast<const uint16_t*>(line.get())[4 * x + c]) / 257.0f
-                                        : float(line.get()[4 * x + c]);
-                p.bgr[i * 3 + size_t(c)] = v;
-                sum += v;
-            }
-            p.covered[i] = sum > 0.0f;
-        }
-    }
-    return p;
-}
+using Picture = korvane::test::ResultPixels;
 
 void keep(const Picture& p, const char* png)
 {
@@ -358,18 +322,10 @@ double skyBands(const Picture& s, int32_t top, int32_t bottom)
 // scene in sRGB levels as the strip is measured.
 double multiRowPsnr(const std::vector<std::wstring>& files, const std::vector<Shot>& shots, const char* png)
 {
-    vdr::PanoramaState state;
-    vdr::PanoramaOptions options;
-    vdr::PanoramaMetadata metadata;
-    options.pixelType = vdr::kPixelRgba8;
-    options.fillGaps = 0;
-    options.outputScale = 1.0;
-    vdr::PanoramaMultiRow p(L"rows", 1, &state, &options, &metadata, vdr::PanoramaMultiRow::PreviewCallback{});
-    std::vector<std::wstring> list = files;
-    EXPECT_TRUE(p.loadImages(list, true, nullptr, -1, true));
-    vdr::applyExifFocalLength(options, metadata, true);
-    p.alignImages(true, true, false, false, true, false, false);
-    EXPECT_EQ(state.stage, 10);
+    korvane::test::HeadlessMultiRow m(L"rows");
+    vdr::PanoramaMultiRow& p = m.panorama;
+    EXPECT_TRUE(m.loadAndAlign(files));
+    EXPECT_EQ(m.state.stage, 10);
     std::vector<PinholeView> fitted, truth;
     for (size_t k = 0; k < shots.size(); ++k) {
         const vdr::CameraGeometry& g = p.images[k]->geometry;
@@ -434,7 +390,7 @@ protected:
         if (!p.result)
             return {};
         p.updateAngleRange(5);
-        Picture s = readStrip(*p.result);
+        Picture s = korvane::test::readResultPixels(*p.result);
         keep(s, png);
         return s;
     }
