@@ -260,7 +260,6 @@ int32_t reductionStep(const PanoImage& a, const PanoImage& b, int32_t minSize)
     return g;
 }
 
-
 // ---- In-place warps --------------------------------------------------------------
 
 bool GlobalAlign::focal_correction(PanoImage* image, PanoramaOptions* config, double focal, double k,

@@ -47,8 +47,9 @@ struct UnattendedStitch {
 // horizon from the estimate's camera tilt, and a row that turns past 360
 // degrees or whose last image overlaps its first stitched again as a full
 // circle, closed at 360 degrees. A bracketed row keeps only the middle
-// exposure of each view (the strip of neighbouring views cannot place two
-// frames of one view). On failure the panorama is reset.
+// exposure of each view, the other frames leave the panorama (a strip of
+// neighbouring views cannot place two frames of one view). On failure the
+// panorama is reset.
 UnattendedStitch stitchUnattended(PanoramaSingleRow& panorama, const PanoramaMetadata& metadata);
 
 // The frames to keep of a loaded row, in order: of every run of
