@@ -75,11 +75,7 @@ std::array<double, 3> sceneColour(const double* d)
     return c;
 }
 
-double toSrgb(double v)
-{
-    v = std::clamp(v, 0.0, 1.0);
-    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
-}
+using korvane::test::linearToSrgb;
 
 struct Shot {
     PinholeView view;
@@ -146,7 +142,7 @@ std::vector<std::wstring> writeShots(const std::vector<Shot>& shots, const Lens&
                 const double light = gain * (1.0 - lens.vignetting * q * q);
                 const std::array<double, 3> c = sceneColour(d);
                 for (int ch = 0; ch < 3; ++ch)
-                    bgr[ch] = uint8_t(std::lround(255.0 * toSrgb(c[size_t(ch)] * light)));
+                    bgr[ch] = uint8_t(std::lround(255.0 * linearToSrgb(c[size_t(ch)] * light)));
             },
             path, &exif);
         files.push_back(path);
@@ -202,7 +198,7 @@ std::array<double, 3> cylinderTruth(double F, double x, double y)
     for (double& c : d)
         c /= n;
     const std::array<double, 3> c = sceneColour(d);
-    return {255.0 * toSrgb(c[0]), 255.0 * toSrgb(c[1]), 255.0 * toSrgb(c[2])};
+    return {255.0 * linearToSrgb(c[0]), 255.0 * linearToSrgb(c[1]), 255.0 * linearToSrgb(c[2])};
 }
 
 // The correlation of the strip's grey levels over the rows from rowFrom to
@@ -355,13 +351,13 @@ double multiRowPsnr(const std::vector<std::wstring>& files, const std::vector<Sh
                 v[c] = vdr::halfToFloatTable(line[4 * x + c].bits);
             float* out = &pic.bgr[(size_t(y) * size_t(w) + size_t(x)) * 3];
             for (int c = 0; c < 3; ++c)
-                out[c] = float(255.0 * toSrgb(v[c]));
+                out[c] = float(255.0 * linearToSrgb(v[c]));
             if (!(v[3] > 0.99f))
                 continue;
             const korvane::test::Vec3 d = korvane::test::sceneDirection(e, w, h, x, y, o.global);
             const std::array<double, 3> t = sceneColour(d.data());
-            samples.push_back(
-                {{out[0], out[1], out[2]}, {255.0 * toSrgb(t[0]), 255.0 * toSrgb(t[1]), 255.0 * toSrgb(t[2])}});
+            samples.push_back({{out[0], out[1], out[2]},
+                               {255.0 * linearToSrgb(t[0]), 255.0 * linearToSrgb(t[1]), 255.0 * linearToSrgb(t[2])}});
         }
         result.unlockRow(y);
     }
