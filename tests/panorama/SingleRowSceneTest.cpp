@@ -416,8 +416,9 @@ std::wstring SingleRowScene::folder;
 // multi-row stitch). The strip's render undoes the vignetting that the lens
 // estimate fitted, so that the sky shows no bands at the views' spacing
 // (its brightness varies by 1.1 levels across a strip of views without
-// vignetting, 6.5 when the render leaves it), and the strip shows the scene
-// as faithfully as the multi-row stitch of the same files (within 3 dB).
+// vignetting, by 6.5 with 40 % lost when the render leaves it), and the
+// strip shows the scene as faithfully as the multi-row stitch of the same
+// files (within 3 dB).
 TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
 {
     const Lens lens{60.0, 0.0, 0.5};
