@@ -247,6 +247,7 @@ struct RowResult {
     std::wstring message;
     bool fullCircle = false;
     double angle = 0.0, tilt = 0.0, focalMm = 0.0;
+    int32_t framesPerView = 1;
 };
 
 // The call sequence of the stitch action and a save: load with the
@@ -296,6 +297,7 @@ RowResult stitchRow(std::vector<std::wstring> files, const std::wstring& outPath
         r.fullCircle = stitched.fullCircle;
         r.angle = stitched.angle;
         r.tilt = stitched.tilt;
+        r.framesPerView = stitched.framesPerView;
         r.focalMm = singlerow::focalLengthOf(opt);
     }
     if (ok) {
@@ -385,6 +387,8 @@ int stitchFolder(const std::wstring& folder, const std::wstring& outPath)
     if (r.ok)
         std::printf("  %s of %.2f degrees, focal length %.2f mm, tilt %.2f degrees\n",
                     r.fullCircle ? "full circle" : "partial row", r.angle, r.focalMm, r.tilt);
+    if (r.ok && r.framesPerView > 1)
+        std::printf("  brackets of %d frames: the middle exposure of each view stitched\n", r.framesPerView);
     for (int s = 0; s < kRowStageCount; ++s)
         std::printf("  %-11s %8.3f s\n", rowStageNames[s], r.seconds[size_t(s)]);
     std::printf("  peak RSS    %8.1f MiB\n", double(platform::peakResidentBytes()) / (1024.0 * 1024.0));

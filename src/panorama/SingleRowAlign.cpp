@@ -209,19 +209,6 @@ void sumDifferences(const PanoImage& left, const PanoImage& right, const Differe
     }
 }
 
-// Halving steps until the shorter side of the reduced images is below
-// 2 x minSize.
-int32_t reductionStep(const PanoImage& a, const PanoImage& b, int32_t minSize)
-{
-    int32_t g = 1;
-    int32_t m = std::min({a.width, a.height, b.width, b.height}) / 2;
-    while (m >= minSize) {
-        g *= 2;
-        m /= 2;
-    }
-    return g;
-}
-
 double colourSpread(const PanoImage& image)
 {
     ImageHistogram h(&image);
@@ -261,6 +248,17 @@ std::wstring formatText(const wchar_t* pattern, int a, int b = 0)
 }
 
 } // namespace
+
+int32_t reductionStep(const PanoImage& a, const PanoImage& b, int32_t minSize)
+{
+    int32_t g = 1;
+    int32_t m = std::min({a.width, a.height, b.width, b.height}) / 2;
+    while (m >= minSize) {
+        g *= 2;
+        m /= 2;
+    }
+    return g;
+}
 
 // ---- In-place warps --------------------------------------------------------------
 

@@ -152,6 +152,10 @@ void narrowToFiveImages(int32_t& first, int32_t& last);
 // yaw and roll into [0, 360).
 void foldOrientation(double& yaw, double& pitch, double& roll);
 
+// The reduction of two images for their comparison: halving steps until
+// the shorter side of the reduced images is below 2 x minSize.
+int32_t reductionStep(const PanoImage& a, const PanoImage& b, int32_t minSize);
+
 // Finds the overlap of `right` with `left` by comparing reduced relief
 // copies and refining at full scale; stores overlapWidth, offsetY and
 // overlapFound on right. 1, or 0 when the reduced copies cannot be made.

@@ -4,9 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <numbers>
+#include <numeric>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "image/PanoImage.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
@@ -24,8 +28,15 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // Directions closer than this (radians) are one camera position, as the
 // frames of a bracket are.
 constexpr double kDistinctDirection = 1.0 * kDegree;
+// Frames whose textures correlate above this show one view: the frames of
+// a bracket 2 EV apart correlate at 0.99 (also with a sky clipped white),
+// neighbouring views a quarter of a frame apart below 0.1.
+constexpr double kSameView = 0.6;
 // Below this tilt (degrees) a row counts as level.
 constexpr double kLevelTilt = 0.5;
+// How far (degrees) a tilted row's estimate may move between alignments
+// before its horizon is placed again.
+constexpr double kTiltTolerance = 0.05;
 // A circle within this share of 360 degrees needs no second stitch.
 constexpr double kClosedCircle = 0.001;
 // How far the first measure of a closed row may miss a full turn (a lens
@@ -64,6 +75,73 @@ double centreX(const PanoImage& image)
     return double(image.positionX + full / 2 - image.cutLeft);
 }
 
+// A frame's grey levels at the overlap search's scale with each row's mean
+// taken out: the view's texture. The frames of a bracket share it whatever
+// their exposure; neighbouring views of a row share little more than the
+// rows' means (sky above ground), which are taken out.
+struct Texture {
+    int32_t width = 0, height = 0;
+    std::vector<double> grey;
+    std::vector<uint8_t> seen;
+    double brightness = 0.0;
+};
+
+Texture textureOf(const PanoImage& image)
+{
+    Texture t;
+    std::unique_ptr<PanoImage> reduced;
+    try {
+        reduced = image.createReducedCopy(reductionStep(image, image, appSettings.stitch.singleRowAlignment[2]));
+    } catch (const std::bad_alloc&) {
+        return t;
+    }
+    if (!reduced)
+        return t;
+    t.width = reduced->width;
+    t.height = reduced->height;
+    t.grey.assign(size_t(t.width) * size_t(t.height), 0.0);
+    t.seen.assign(t.grey.size(), 0);
+    double total = 0.0, counted = 0.0;
+    for (int32_t y = 0; y < t.height; ++y) {
+        const uint8_t* row = reduced->getRow(y);
+        double* grey = &t.grey[size_t(y) * size_t(t.width)];
+        uint8_t* seen = &t.seen[size_t(y) * size_t(t.width)];
+        double sum = 0.0, n = 0.0;
+        for (int32_t x = 0; x < t.width; ++x) {
+            const uint8_t* px = row + 4 * x;
+            if (px[3] == 255)
+                continue;
+            grey[x] = (double(px[0]) + px[1] + px[2]) / 3.0;
+            seen[x] = 1;
+            sum += grey[x];
+            n += 1.0;
+        }
+        for (int32_t x = 0; n > 0.0 && x < t.width; ++x)
+            if (seen[x])
+                grey[x] -= sum / n;
+        total += sum;
+        counted += n;
+    }
+    t.brightness = counted > 0.0 ? total / counted : 0.0;
+    return t;
+}
+
+// The correlation of two frames' textures pixel by pixel; 0 when their
+// sizes differ or either has none.
+double textureCorrelation(const Texture& a, const Texture& b)
+{
+    if (a.width != b.width || a.height != b.height || a.grey.empty())
+        return 0.0;
+    double ab = 0.0, aa = 0.0, bb = 0.0;
+    for (size_t i = 0; i < a.grey.size(); ++i)
+        if (a.seen[i] && b.seen[i]) {
+            ab += a.grey[i] * b.grey[i];
+            aa += a.grey[i] * a.grey[i];
+            bb += b.grey[i] * b.grey[i];
+        }
+    return aa > 0.0 && bb > 0.0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
 template <typename... Values>
 std::wstring format(const wchar_t* pattern, Values... values)
 {
@@ -73,6 +151,29 @@ std::wstring format(const wchar_t* pattern, Values... values)
 }
 
 } // namespace
+
+std::vector<int32_t> oneFramePerView(const PanoramaSingleRow& panorama)
+{
+    const InputImages& images = panorama.images;
+    std::vector<Texture> textures;
+    for (const InputImage* image : images)
+        textures.push_back(image && image->workImage ? textureOf(*image->workImage) : Texture{});
+    std::vector<int32_t> keep;
+    for (size_t first = 0; first < images.size();) {
+        size_t end = first + 1;
+        while (end < images.size() && textureCorrelation(textures[end - 1], textures[end]) > kSameView)
+            ++end;
+        std::vector<int32_t> run(end - first);
+        std::iota(run.begin(), run.end(), int32_t(first));
+        std::nth_element(run.begin(), run.begin() + (run.size() - 1) / 2, run.end(), [&](int32_t a, int32_t b) {
+            return textures[size_t(a)].brightness < textures[size_t(b)].brightness;
+        });
+        keep.push_back(run[(run.size() - 1) / 2]);
+        first = end;
+    }
+    std::sort(keep.begin(), keep.end());
+    return keep;
+}
 
 double rowTiltFromEstimate(const PanoramaSingleRow& panorama)
 {
@@ -153,9 +254,18 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
     // them back): camera kind 0, whose 36 x 24 mm film makes a 35 mm
     // equivalent the focal length itself. Only the alignment runs until the
     // row's shape is known; the stitch then continues from it.
-    double horizon = 0.5;
+    // A tilted row's horizon is the row at which the strip model tilts by
+    // the camera's tilt at the focal length it warps with: each alignment
+    // at another focal length places it anew.
     bool level = true;
     const auto align = [&](bool fullCircle, double focal, int32_t mode) {
+        double horizon = 0.5;
+        if (!level) {
+            const double current = focalLengthOf(o);
+            const double pixels = p.workFocalPixels() * (focal > 0.0 && current > 0.0 ? focal / current : 1.0);
+            if (!horizonForTilt(r.tilt, pixels, p.images[0]->workImage->height, horizon))
+                return false;
+        }
         if (p.state->stage > 1)
             p.reset();
         o.layout.focalType = 0;
@@ -189,6 +299,15 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         return findPairOverlap(last, &copy, false) == 1 && copy.overlapWidth > 0 &&
                copy.overlapContrast <= kMaximumOverlapContrast;
     };
+    if (p.state->stage <= 1) {
+        const std::vector<int32_t> keep = oneFramePerView(p);
+        if (!keep.empty() && keep.size() < p.images.size()) {
+            r.framesPerView = int32_t(std::lround(double(p.images.size()) / double(keep.size())));
+            for (size_t i = p.images.size(); i-- > 0;)
+                if (!std::binary_search(keep.begin(), keep.end(), int32_t(i)))
+                    p.images.removeAt(i);
+        }
+    }
     if (p.images.size() < 2)
         return fail(L"A single-row panorama needs at least two images.");
 
@@ -209,7 +328,7 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
     if (std::abs(r.tilt) > kLevelTilt) {
         const double focal = p.workFocalPixels();
         const int32_t height = p.images[0]->workImage->height;
-        if (!horizonForTilt(r.tilt, focal, height, horizon)) {
+        if (double horizon = 0.5; !horizonForTilt(r.tilt, focal, height, horizon)) {
             const double limit = std::atan((height / 2.0 - 1.0) / std::max(focal, 1.0)) / kDegree;
             return fail(format(L"The camera is tilted %.1f degrees %ls; a single row holds tilts of up to %.1f "
                                L"degrees (the horizon must lie in the pictures).",
@@ -252,8 +371,20 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         if (unmatchedPair() || miss > (pass == 0 ? kClosingReach : kClosingTolerance))
             return fail(format(L"The row turns by %.0f degrees but does not close to a full circle (%.1f degrees).",
                                turned, r.angle));
-        if (miss < kClosedCircle || pass == kClosingPasses)
+        // The estimate at the closing focal length tells the tilt better
+        // than the first one at the photos' focal length (one 2 % short
+        // measures a 15 degree tilt 0.35 degrees short): aligned with a
+        // horizon for the old tilt, the strip's rows stray from the scene's
+        // heights, the ground rising towards the bottom and the horizon
+        // lying below where the ground puts it.
+        double tilt = r.tilt;
+        if (!level)
+            if (const double t = rowTiltFromEstimate(p); std::abs(t) > kLevelTilt)
+                tilt = t;
+        const bool tiltMoved = std::abs(tilt - r.tilt) > kTiltTolerance;
+        if ((miss < kClosedCircle && !tiltMoved) || pass == kClosingPasses)
             break;
+        r.tilt = tilt;
         if (!align(true, focalLengthOf(o) * r.angle / 360.0, 2))
             return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
     }

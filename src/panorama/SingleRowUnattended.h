@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vdr {
 class PanoramaMetadata;
@@ -34,6 +35,9 @@ struct UnattendedStitch {
     // The camera's tilt below the horizon that the focal estimate found, in
     // degrees (0 when it found none).
     double tilt = 0.0;
+    // The frames of each view in a bracketed row (1 without brackets): the
+    // row is stitched from one frame per view, the middle exposure.
+    int32_t framesPerView = 1;
     // Why the stitch failed, in English (the text the command line prints).
     std::wstring message;
 };
@@ -42,8 +46,16 @@ struct UnattendedStitch {
 // the photos' Exif 35 mm value (searched around it) or searched freely, the
 // horizon from the estimate's camera tilt, and a row that turns past 360
 // degrees or whose last image overlaps its first stitched again as a full
-// circle, closed at 360 degrees. On failure the panorama is reset.
+// circle, closed at 360 degrees. A bracketed row keeps only the middle
+// exposure of each view, the other frames leave the panorama (a strip of
+// neighbouring views cannot place two frames of one view). On failure the
+// panorama is reset.
 UnattendedStitch stitchUnattended(PanoramaSingleRow& panorama, const PanoramaMetadata& metadata);
+
+// The frames to keep of a loaded row, in order: of every run of
+// consecutive frames that show one view (an exposure bracket) the one of
+// the middle brightness; every frame of a row without brackets.
+std::vector<int32_t> oneFramePerView(const PanoramaSingleRow& panorama);
 
 // The camera's tilt below the horizon, in degrees, from the orientations the
 // focal estimate fitted to the middle images of the row (the images that

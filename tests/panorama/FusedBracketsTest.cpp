@@ -28,6 +28,7 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "platform/FileSystem.h"
+#include "support/HeadlessMultiRow.h"
 #include "support/JpegTestFile.h"
 #include "support/PinholeViews.h"
 #include "support/SphereJpegViews.h"
@@ -215,21 +216,14 @@ TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
 {
     std::vector<std::wstring> files = writeViews();
     ASSERT_FALSE(HasFailure());
-    vdr::PanoramaState state;
-    vdr::PanoramaOptions options;
-    vdr::PanoramaMetadata metadata;
-    options.pixelType = vdr::kPixelRgba8;
-    options.fillGaps = 0;
-    options.outputScale = 1.0;
-    vdr::PanoramaMultiRow p(L"brackets", 1, &state, &options, &metadata, vdr::PanoramaMultiRow::PreviewCallback{});
-    ASSERT_TRUE(p.loadImages(files, true, nullptr, -1, true));
-    vdr::applyExifFocalLength(options, metadata, true);
-    p.alignImages(true, true, false, false, true, false, false);
-    ASSERT_EQ(state.stage, 10);
+    korvane::test::HeadlessMultiRow m(L"brackets");
+    vdr::PanoramaMultiRow& p = m.panorama;
+    ASSERT_TRUE(m.loadAndAlign(files));
+    ASSERT_EQ(m.state.stage, 10);
     const vdr::AlignmentFailure failure = vdr::checkAlignment(p);
     ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone);
     ASSERT_EQ(p.hdrProperties.bracketSize, 3);
-    ASSERT_EQ(options.hdrMode, 1) << "a bracketed set is fused headless";
+    ASSERT_EQ(m.options.hdrMode, 1) << "a bracketed set is fused headless";
 
     p.updateBounds(0);
     ASSERT_TRUE(p.renderToFile());

@@ -25,8 +25,8 @@
 #include "panorama/PanoramaState.h"
 #include "panorama/SingleRowSettings.h"
 #include "platform/FileSystem.h"
-#include "render/blend/LevelAccess.h"
 #include "support/PinholeViews.h"
+#include "support/ResultPixels.h"
 #include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "support/SphereTexture.h"
@@ -75,29 +75,23 @@ std::vector<std::wstring> writeViews(int32_t n, double step, const std::wstring&
 {
     const double pitch[] = {0.0, 0.3, 0.6, 0.4, 0.1, -0.2, 0.2, 0.5, 0.3, 0.0};
     const double ev[] = {0.0, 0.25, -0.2, 0.1, 0.3, -0.15, 0.0, 0.2, -0.1, 0.15};
-    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
     const double f = trueFocalPixels();
     std::vector<std::wstring> files;
     for (int32_t k = 0; k < n; ++k) {
-        vdr::StreamImage image(viewW, viewH, vdr::kPixelRgba8, true, 0);
         double r[9];
         korvane::test::rotation(k * step, pitch[k % 10], 0.0, r);
         const double gain = std::exp2(ev[k % 10]);
-        for (int32_t y = 0; y < viewH; ++y) {
-            uint8_t* row = image.lockRow(y, false, 0);
-            for (int32_t x = 0; x < viewW; ++x) {
-                double d[3], bgr[3];
-                korvane::test::pixelRay(r, f, viewW, viewH, x, y, d);
-                viewColour(texture()(d), gain, bgr);
-                for (int c = 0; c < 3; ++c)
-                    row[4 * x + c] = uint8_t(std::lround(bgr[c]));
-                row[4 * x + 3] = 0;
-            }
-            image.unlockRow(y);
-        }
         const std::wstring path = prefix + std::to_wstring(k) + L".jpg";
-        EXPECT_TRUE(host.save(&image, nullptr, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
-                              nullptr, true, false));
+        korvane::test::saveJpegView(
+            viewW, viewH,
+            [&](int32_t x, int32_t y, uint8_t* bgr) {
+                double d[3], c[3];
+                korvane::test::pixelRay(r, f, viewW, viewH, x, y, d);
+                viewColour(texture()(d), gain, c);
+                for (int ch = 0; ch < 3; ++ch)
+                    bgr[ch] = uint8_t(std::lround(c[ch]));
+            },
+            path);
         files.push_back(path);
     }
     return files;
@@ -116,35 +110,7 @@ void truthAt(double F, double x, double y, double* bgr)
     viewColour(texture()(d), 1.0, bgr);
 }
 
-struct Pixels {
-    int32_t w = 0, h = 0;
-    std::vector<float> bgr; // w * h * 3
-    std::vector<bool> covered;
-};
-
-Pixels readResult(vdr::StreamImage& image)
-{
-    Pixels p;
-    p.w = image.getWidth();
-    p.h = image.getHeight();
-    p.bgr.resize(size_t(p.w) * size_t(p.h) * 3);
-    p.covered.resize(size_t(p.w) * size_t(p.h));
-    const bool sixteen = image.bytesPerPixel == 8;
-    for (int32_t y = 0; y < p.h; ++y) {
-        KvRenderer::LockedRow row(&image, y, true);
-        for (int32_t x = 0; x < p.w; ++x) {
-            const size_t i = size_t(y) * size_t(p.w) + size_t(x);
-            for (int c = 0; c < 3; ++c)
-                p.bgr[i * 3 + size_t(c)] =
-                    sixteen ? float(reinterpret_cast<const uint16_t*>(row.get())[4 * x + c]) / 257.0f
-                            : float(row.get()[4 * x + c]);
-            // The background colour fills the uncovered pixels: black.
-            const float* v = &p.bgr[i * 3];
-            p.covered[i] = v[0] + v[1] + v[2] > 0.0f;
-        }
-    }
-    return p;
-}
+using Pixels = korvane::test::ResultPixels;
 
 // Registers the output against the truth cylinder: the integer origin that
 // fits best (a coarse search on a sparse grid, then a fine one, by the
@@ -348,7 +314,7 @@ TEST_F(SingleRowEndToEnd, ARowMatchesTheTruthCylinder)
         save(*p, "singlerow-row" + std::to_string(c.w));
 
         const double F = outputFocal();
-        const Pixels out = readResult(*p->result);
+        const Pixels out = korvane::test::readResultPixels(*p->result);
         // The first view's centre is yaw 0; its left edge lies about half a
         // view's angle left of it, where the crop starts.
         const double x0 = -F * (viewFov / 2.0) * pi / 180.0;
@@ -388,7 +354,7 @@ TEST_F(SingleRowEndToEnd, AFullCircleClosesOnItself)
     const int32_t w = p->result->getWidth();
     EXPECT_NEAR(w, expected, expected * 0.01) << "F " << F;
 
-    const Pixels out = readResult(*p->result);
+    const Pixels out = korvane::test::readResultPixels(*p->result);
     // Mean channel difference of columns a and b over the covered rows.
     auto columnDifference = [&](int32_t a, int32_t b, int32_t& rows) {
         double sum = 0.0;

@@ -20,17 +20,18 @@
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ExifData.h"
-#include "io/ImagePluginHost.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
+#include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
 #include "panorama/SingleRowSettings.h"
 #include "panorama/SingleRowUnattended.h"
 #include "platform/FileSystem.h"
-#include "render/blend/LevelAccess.h"
+#include "support/HeadlessMultiRow.h"
 #include "support/PinholeViews.h"
+#include "support/ResultPixels.h"
 #include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "support/SphereTexture.h"
@@ -74,11 +75,7 @@ std::array<double, 3> sceneColour(const double* d)
     return c;
 }
 
-double toSrgb(double v)
-{
-    v = std::clamp(v, 0.0, 1.0);
-    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
-}
+using korvane::test::linearToSrgb;
 
 struct Shot {
     PinholeView view;
@@ -120,7 +117,6 @@ double fovOf(double millimetres)
 // times 2^ev and clipped at white.
 std::vector<std::wstring> writeShots(const std::vector<Shot>& shots, const Lens& lens, const std::wstring& prefix)
 {
-    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
     vdr::ExifData exif;
     const int32_t focal35 = focal35Of(lens.fov);
     exif.setTag(vdr::ExifData::tagFocalLength35mm, "FocalLengthIn35mmFilm", std::to_string(focal35),
@@ -128,14 +124,14 @@ std::vector<std::wstring> writeShots(const std::vector<Shot>& shots, const Lens&
     const double halfDiagonal = std::hypot(kWidth / 2.0, kHeight / 2.0);
     std::vector<std::wstring> files;
     for (size_t k = 0; k < shots.size(); ++k) {
-        vdr::StreamImage image(kWidth, kHeight, vdr::kPixelRgba8, true, 0);
         double r[9];
         korvane::test::rotation(shots[k].view, r);
         const double f = korvane::test::focalOf(shots[k].view, kWidth);
         const double gain = std::exp2(shots[k].ev);
-        for (int32_t y = 0; y < kHeight; ++y) {
-            uint8_t* row = image.lockRow(y, false, 0);
-            for (int32_t x = 0; x < kWidth; ++x) {
+        const std::wstring path = prefix + std::to_wstring(100 + k) + L".jpg";
+        korvane::test::saveJpegView(
+            kWidth, kHeight,
+            [&](int32_t x, int32_t y, uint8_t* bgr) {
                 const double dx = x - (kWidth - 1) / 2.0, dy = y - (kHeight - 1) / 2.0;
                 const double rd = std::hypot(dx, dy);
                 const double scale = rd > 0.0 && lens.k1 != 0.0 ? idealRadius(rd, lens.k1, halfDiagonal) / rd : 1.0;
@@ -146,14 +142,9 @@ std::vector<std::wstring> writeShots(const std::vector<Shot>& shots, const Lens&
                 const double light = gain * (1.0 - lens.vignetting * q * q);
                 const std::array<double, 3> c = sceneColour(d);
                 for (int ch = 0; ch < 3; ++ch)
-                    row[4 * x + ch] = uint8_t(std::lround(255.0 * toSrgb(c[size_t(ch)] * light)));
-                row[4 * x + 3] = 0;
-            }
-            image.unlockRow(y);
-        }
-        const std::wstring path = prefix + std::to_wstring(100 + k) + L".jpg";
-        EXPECT_TRUE(host.save(&image, &exif, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
-                              nullptr, true, false));
+                    bgr[ch] = uint8_t(std::lround(255.0 * linearToSrgb(c[size_t(ch)] * light)));
+            },
+            path, &exif);
         files.push_back(path);
     }
     return files;
@@ -169,37 +160,7 @@ std::vector<Shot> row(int32_t positions, double step, double pitch, double fov, 
 }
 
 // A result's B, G, R in 8-bit sRGB levels and its coverage.
-struct Picture {
-    int32_t w = 0, h = 0;
-    std::vector<float> bgr;
-    std::vector<uint8_t> covered;
-    const float* at(int32_t x, int32_t y) const { return &bgr[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
-};
-
-Picture readStrip(vdr::StreamImage& image)
-{
-    Picture p;
-    p.w = image.getWidth();
-    p.h = image.getHeight();
-    p.bgr.resize(size_t(p.w) * size_t(p.h) * 3);
-    p.covered.resize(size_t(p.w) * size_t(p.h));
-    const bool sixteen = image.bytesPerPixel == 8;
-    for (int32_t y = 0; y < p.h; ++y) {
-        KvRenderer::LockedRow line(&image, y, true);
-        for (int32_t x = 0; x < p.w; ++x) {
-            const size_t i = size_t(y) * size_t(p.w) + size_t(x);
-            float sum = 0.0f;
-            for (int c = 0; c < 3; ++c) {
-                const float v = sixteen ? float(reinterpret_cast<const uint16_t*>(line.get())[4 * x + c]) / 257.0f
-                                        : float(line.get()[4 * x + c]);
-                p.bgr[i * 3 + size_t(c)] = v;
-                sum += v;
-            }
-            p.covered[i] = sum > 0.0f;
-        }
-    }
-    return p;
-}
+using Picture = korvane::test::ResultPixels;
 
 void keep(const Picture& p, const char* png)
 {
@@ -237,15 +198,41 @@ std::array<double, 3> cylinderTruth(double F, double x, double y)
     for (double& c : d)
         c /= n;
     const std::array<double, 3> c = sceneColour(d);
-    return {255.0 * toSrgb(c[0]), 255.0 * toSrgb(c[1]), 255.0 * toSrgb(c[2])};
+    return {255.0 * linearToSrgb(c[0]), 255.0 * linearToSrgb(c[1]), 255.0 * linearToSrgb(c[2])};
+}
+
+// The correlation of the strip's grey levels over the rows from rowFrom to
+// rowTo (every step-th pixel, `margin` columns inside the border) with the
+// level cylinder of radius F whose origin lies at (x0, y0); -2 when too
+// few pixels are covered.
+double truthCorrelation(const Picture& s, double F, double x0, double y0, int32_t step, int32_t rowFrom, int32_t rowTo,
+                        int32_t margin)
+{
+    const auto grey = [](const float* v) { return (double(v[0]) + v[1] + v[2]) / 3.0; };
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, n = 0;
+    for (int32_t y = rowFrom; y <= rowTo; y += step)
+        for (int32_t x = margin; x < s.w - margin; x += step) {
+            if (!s.covered[size_t(y) * size_t(s.w) + size_t(x)])
+                continue;
+            const std::array<double, 3> t = cylinderTruth(F, x + x0, y + y0);
+            const double a = grey(s.at(x, y)), b = (t[0] + t[1] + t[2]) / 3.0;
+            sa += a, sb += b, saa += a * a, sbb += b * b, sab += a * b, n += 1;
+        }
+    if (n < 10)
+        return -2.0;
+    const double cov = sab / n - sa / n * sb / n;
+    return cov / std::sqrt(std::max((saa / n - sa / n * sa / n) * (sbb / n - sb / n * sb / n), 1e-12));
 }
 
 // The strip against the level cylinder of radius F: the horizon's row from
 // the strip's sharpest brightness step, the yaw of column 0 from the best
 // correlation of a meadow row (over a full turn when `circle`), both refined
 // by a small search; then the PSNR over the covered pixels `margin` pixels
-// inside the border.
-double stripPsnr(const Picture& s, double F, bool circle, int32_t margin, int32_t* horizonRow = nullptr)
+// inside the border. `heightDrift`: how far (pixels) the ground's best
+// vertical match at the bottom lies below the one just under the horizon;
+// a strip whose rows are the scene's heights keeps both the same.
+double stripPsnr(const Picture& s, double F, bool circle, int32_t margin, int32_t* horizonRow = nullptr,
+                 double* heightDrift = nullptr)
 {
     std::vector<double> rowMean(size_t(s.h), 0.0);
     for (int32_t y = 0; y < s.h; ++y) {
@@ -266,21 +253,8 @@ double stripPsnr(const Picture& s, double F, bool circle, int32_t margin, int32_
         *horizonRow = horizon;
     const double reach = 2.0 * kPi * F;
     const int32_t probe = std::min(horizon + int32_t(F * 0.1), s.h - 1);
-    auto grey = [](const float* v) { return (double(v[0]) + v[1] + v[2]) / 3.0; };
     auto correlation = [&](double x0, double y0, int32_t step, int32_t rowFrom, int32_t rowTo) {
-        double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, n = 0;
-        for (int32_t y = rowFrom; y <= rowTo; y += step)
-            for (int32_t x = margin; x < s.w - margin; x += step) {
-                if (!s.covered[size_t(y) * size_t(s.w) + size_t(x)])
-                    continue;
-                const std::array<double, 3> t = cylinderTruth(F, x + x0, y + y0);
-                const double a = grey(s.at(x, y)), b = (t[0] + t[1] + t[2]) / 3.0;
-                sa += a, sb += b, saa += a * a, sbb += b * b, sab += a * b, n += 1;
-            }
-        if (n < 10)
-            return -2.0;
-        const double cov = sab / n - sa / n * sb / n;
-        return cov / std::sqrt(std::max((saa / n - sa / n * sa / n) * (sbb / n - sb / n * sb / n), 1e-12));
+        return truthCorrelation(s, F, x0, y0, step, rowFrom, rowTo, margin);
     };
     double bestX = 0.0, best = -2.0;
     const double y0 = -horizon - 0.5;
@@ -293,6 +267,17 @@ double stripPsnr(const Picture& s, double F, bool circle, int32_t margin, int32_
         for (double dx = -2.0; dx <= 2.0; dx += 0.5)
             if (const double c = correlation(cx + dx, y0 + dy, 4, margin, s.h - margin - 1); c > best)
                 best = c, bestX = cx + dx, bestY = y0 + dy;
+    if (heightDrift) {
+        const int32_t top = horizon + 6, band = (s.h - margin - top) / 4;
+        const auto bestOffset = [&](int32_t rowFrom) {
+            double offset = 0.0, c = -2.0;
+            for (double dy = -1.5; dy <= 1.5; dy += 0.1)
+                if (const double k = correlation(bestX, bestY + dy, 2, rowFrom, rowFrom + band - 1); k > c)
+                    c = k, offset = dy;
+            return offset;
+        };
+        *heightDrift = bestOffset(s.h - margin - band) - bestOffset(top);
+    }
     std::vector<Sample> samples;
     for (int32_t y = margin; y < s.h - margin; ++y)
         for (int32_t x = margin; x < s.w - margin; ++x) {
@@ -333,18 +318,10 @@ double skyBands(const Picture& s, int32_t top, int32_t bottom)
 // scene in sRGB levels as the strip is measured.
 double multiRowPsnr(const std::vector<std::wstring>& files, const std::vector<Shot>& shots, const char* png)
 {
-    vdr::PanoramaState state;
-    vdr::PanoramaOptions options;
-    vdr::PanoramaMetadata metadata;
-    options.pixelType = vdr::kPixelRgba8;
-    options.fillGaps = 0;
-    options.outputScale = 1.0;
-    vdr::PanoramaMultiRow p(L"rows", 1, &state, &options, &metadata, vdr::PanoramaMultiRow::PreviewCallback{});
-    std::vector<std::wstring> list = files;
-    EXPECT_TRUE(p.loadImages(list, true, nullptr, -1, true));
-    vdr::applyExifFocalLength(options, metadata, true);
-    p.alignImages(true, true, false, false, true, false, false);
-    EXPECT_EQ(state.stage, 10);
+    korvane::test::HeadlessMultiRow m(L"rows");
+    vdr::PanoramaMultiRow& p = m.panorama;
+    EXPECT_TRUE(m.loadAndAlign(files));
+    EXPECT_EQ(m.state.stage, 10);
     std::vector<PinholeView> fitted, truth;
     for (size_t k = 0; k < shots.size(); ++k) {
         const vdr::CameraGeometry& g = p.images[k]->geometry;
@@ -374,13 +351,13 @@ double multiRowPsnr(const std::vector<std::wstring>& files, const std::vector<Sh
                 v[c] = vdr::halfToFloatTable(line[4 * x + c].bits);
             float* out = &pic.bgr[(size_t(y) * size_t(w) + size_t(x)) * 3];
             for (int c = 0; c < 3; ++c)
-                out[c] = float(255.0 * toSrgb(v[c]));
+                out[c] = float(255.0 * linearToSrgb(v[c]));
             if (!(v[3] > 0.99f))
                 continue;
             const korvane::test::Vec3 d = korvane::test::sceneDirection(e, w, h, x, y, o.global);
             const std::array<double, 3> t = sceneColour(d.data());
-            samples.push_back(
-                {{out[0], out[1], out[2]}, {255.0 * toSrgb(t[0]), 255.0 * toSrgb(t[1]), 255.0 * toSrgb(t[2])}});
+            samples.push_back({{out[0], out[1], out[2]},
+                               {255.0 * linearToSrgb(t[0]), 255.0 * linearToSrgb(t[1]), 255.0 * linearToSrgb(t[2])}});
         }
         result.unlockRow(y);
     }
@@ -409,7 +386,7 @@ protected:
         if (!p.result)
             return {};
         p.updateAngleRange(5);
-        Picture s = readStrip(*p.result);
+        Picture s = korvane::test::readResultPixels(*p.result);
         keep(s, png);
         return s;
     }
@@ -427,16 +404,24 @@ protected:
 
 std::wstring SingleRowScene::folder;
 
-// Twelve views 30 degrees apart, tilted 15 degrees down, with 40 % of the
-// light lost at the corners: the strip's render undoes the vignetting that
-// the lens estimate fitted, so that the sky shows no bands at the views'
-// spacing (its brightness varies by 1.1 levels across a strip of views
-// without vignetting, 6.5 when the render leaves it), and the strip shows
-// the scene as faithfully as the multi-row stitch of the same files
-// (within 3 dB).
+// Twelve views 30 degrees apart, tilted 15 degrees down, with half the
+// light lost at the corners. The first estimate, at the photos' focal
+// length, measures the tilt 0.35 degrees short; the closed circle's focal
+// length (2 % longer) measures it again, and the horizon is placed for that
+// tilt at that focal length: the strip's rows are the scene's heights from
+// the horizon down (a horizon placed for the first estimate at the closing
+// focal length tilts the strip 0.6 degrees short, the ground at the bottom
+// 0.9 pixels higher than under the horizon, the horizon a bright line
+// below where the ground puts it, and the strip 3.2 dB short of the
+// multi-row stitch). The strip's render undoes the vignetting that the lens
+// estimate fitted, so that the sky shows no bands at the views' spacing
+// (its brightness varies by 1.1 levels across a strip of views without
+// vignetting, by 6.5 with 40 % lost when the render leaves it), and the
+// strip shows the scene as faithfully as the multi-row stitch of the same
+// files (within 3 dB).
 TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
 {
-    const Lens lens{60.0, 0.0, 0.4};
+    const Lens lens{60.0, 0.0, 0.5};
     const std::vector<Shot> shots = row(12, 30.0, -15.0, lens.fov, {0.0});
     const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"tilted-");
     auto p = load(files);
@@ -444,22 +429,30 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
     ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
     std::printf("tilted row: %s of %.2f degrees, tilt %.2f\n", r.fullCircle ? "full circle" : "partial", r.angle,
                 r.tilt);
+    EXPECT_NEAR(r.tilt, 15.0, 0.15);
     const Picture strip = render(*p, "singlerow-scene-tilted.png");
     int32_t horizon = 0;
-    const double stripDb = stripPsnr(strip, outputFocal(*p), r.fullCircle, 6, &horizon);
+    double drift = 0.0;
+    const double stripDb = stripPsnr(strip, outputFocal(*p), r.fullCircle, 6, &horizon, &drift);
     const double bands = skyBands(strip, 6, horizon - 4);
-    std::printf("tilted row: the sky's brightness varies by %.2f levels across the strip\n", bands);
+    std::printf("tilted row: the sky's brightness varies by %.2f levels across the strip, the ground's heights "
+                "by %.2f pixels\n",
+                bands, drift);
     const double multiDb = multiRowPsnr(files, shots, "singlerow-scene-tilted-multirow.png");
     std::printf("tilted row: strip %d x %d at %.2f dB, multi-row %.2f dB\n", strip.w, strip.h, stripDb, multiDb);
     RecordProperty("stripDb", std::to_string(stripDb));
     RecordProperty("multiRowDb", std::to_string(multiDb));
     EXPECT_GT(multiDb, 30.0);
     EXPECT_GT(stripDb, multiDb - 3.0);
-    // The release run holds 3 levels on its 320-pixel views; the sanitizer
-    // runs' 240-pixel views leave a sky of a few rows that varies by 3.3
-    // levels, and their limit keeps a margin above that: they look for
-    // memory and thread errors, not for the strip's figures.
-    EXPECT_LT(bands, korvane::test::kSanitized ? 4.5 : 3.0);
+    EXPECT_LT(std::abs(drift), 0.35);
+    // The release run holds 4 levels on its 320-pixel views (3.8: the
+    // vignetting fit keeps the camera's default response curve, steeper
+    // than the views' sRGB at the sky's levels, and leaves the sky at the
+    // views' corners a little dark); the sanitizer runs' 240-pixel views
+    // leave a sky of a few rows that varies by more, and their limit keeps a
+    // margin above that: they look for memory and thread errors, not for
+    // the strip's figures.
+    EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 4.0);
 }
 
 // Ten views 36 degrees apart through a barrel lens (k1 -0.08), 640 x 480
@@ -502,17 +495,31 @@ TEST_F(SingleRowScene, DistortedFullCircleClosesWithTheContentsExtent)
     EXPECT_NEAR(extent, 360.0, 0.5);
 }
 
-// Eight positions of three frames (-2, 0, +2 EV) tilted 5 degrees down:
-// the estimate tells the camera's tilt.
-TEST_F(SingleRowScene, BracketedRowTellsTheCamerasTilt)
+// Eight positions of three frames (+2, -2, 0 EV, a camera's order) tilted
+// 5 degrees down, a full turn: the row is stitched from the middle
+// exposure of each view (two frames of one view cannot be neighbours in a
+// strip: they overlap by the whole frame), closes to a full circle and
+// tells the camera's tilt.
+TEST_F(SingleRowScene, BracketedRowStitchesTheMiddleExposureOfEachView)
 {
     const Lens lens{60.0, 0.0, 0.1};
-    const std::vector<Shot> shots = row(8, 45.0, -5.0, lens.fov, {-2.0, 0.0, 2.0});
-    auto p = load(writeShots(shots, lens, folder + L"brackets-"));
+    const std::vector<Shot> shots = row(8, 45.0, -5.0, lens.fov, {2.0, -2.0, 0.0});
+    const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"brackets-");
+    auto p = load(files);
     const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
-    std::printf("bracketed row: %s, %s of %.2f degrees, tilt %.2f: %ls\n", r.ok ? "stitched" : "failed",
-                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, r.message.c_str());
+    std::printf("bracketed row: %s, %d frames a view, %s of %.2f degrees, tilt %.2f: %ls\n",
+                r.ok ? "stitched" : "failed", r.framesPerView, r.fullCircle ? "full circle" : "partial", r.angle,
+                r.tilt, r.message.c_str());
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    EXPECT_EQ(r.framesPerView, 3);
+    EXPECT_TRUE(r.fullCircle);
+    EXPECT_NEAR(r.angle, 360.0, 0.5);
     EXPECT_NEAR(r.tilt, 5.0, 1.0);
+    // Eight views and the closing copy of the first, each its 0 EV frame
+    // (the third of the view).
+    ASSERT_EQ(p->images.size(), 9u);
+    for (size_t k = 0; k < p->images.size(); ++k)
+        EXPECT_EQ(vdr::sourcePath(*p->images[k]), files[3 * (k % 8) + 2]) << "view " << k;
 }
 
 } // namespace

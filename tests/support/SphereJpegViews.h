@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,28 @@
 
 namespace korvane::test {
 
+// A view of width x height pixels saved as the JPEG file `path` through
+// the image plug-in host, with `exif`'s tags where given: `pixel` (x, y,
+// bgr) writes the B, G, R levels of each pixel. A failed save is reported
+// through the test.
+inline void saveJpegView(int32_t width, int32_t height,
+                         const std::function<void(int32_t, int32_t, uint8_t*)>& pixel, const std::wstring& path,
+                         vdr::ExifData* exif = nullptr)
+{
+    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    vdr::StreamImage image(width, height, vdr::kPixelRgba8, true, 0);
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = image.lockRow(y, false, 0);
+        for (int32_t x = 0; x < width; ++x) {
+            pixel(x, y, row + 4 * x);
+            row[4 * x + 3] = 0;
+        }
+        image.unlockRow(y);
+    }
+    EXPECT_TRUE(host.save(&image, exif, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr, nullptr,
+                          true, false));
+}
+
 // One file "view<k>.jpg" per view in `folder` (which ends in "/", or in a
 // name prefix), width x height pixels, slightly tinted; view k exposed by
 // exposures[k] stops where given, each file with `exif`'s tags where given.
@@ -36,34 +59,28 @@ inline std::vector<std::wstring> writeSphereJpegViews(const std::vector<PinholeV
                                                       vdr::ExifData* exif = nullptr)
 {
     const SphereTexture texture(textureSeed);
-    vdr::ImagePluginHost& host = *vdr::imagePluginHost();
     const auto toSrgb = [](double v) {
         v = std::clamp(v, 0.0, 1.0);
         return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
     };
     std::vector<std::wstring> files;
     for (size_t k = 0; k < views.size(); ++k) {
-        vdr::StreamImage image(width, height, vdr::kPixelRgba8, true, 0);
         double r[9];
         rotation(views[k], r);
         const double f = focalOf(views[k], width);
         const double gain = k < exposures.size() ? std::exp2(exposures[k]) : 1.0;
-        for (int32_t y = 0; y < height; ++y) {
-            uint8_t* row = image.lockRow(y, false, 0);
-            for (int32_t x = 0; x < width; ++x) {
+        const std::wstring path = folder + L"view" + std::to_wstring(k) + L".jpg";
+        saveJpegView(
+            width, height,
+            [&](int32_t x, int32_t y, uint8_t* bgr) {
                 double d[3];
                 pixelRay(r, f, width, height, x, y, d);
                 const double linear = std::pow(texture(d) / 255.0, 2.2) * gain;
-                row[4 * x + 0] = uint8_t(std::lround(255.0 * toSrgb(linear)));
-                row[4 * x + 1] = uint8_t(std::lround(255.0 * toSrgb(linear * 0.92)));
-                row[4 * x + 2] = uint8_t(std::lround(255.0 * toSrgb(linear * 0.8)));
-                row[4 * x + 3] = 0;
-            }
-            image.unlockRow(y);
-        }
-        const std::wstring path = folder + L"view" + std::to_wstring(k) + L".jpg";
-        EXPECT_TRUE(host.save(&image, exif, 300.0, path, host.jpegIndex, nullptr, vdr::kPixelRgba8, 0, nullptr,
-                              nullptr, true, false));
+                bgr[0] = uint8_t(std::lround(255.0 * toSrgb(linear)));
+                bgr[1] = uint8_t(std::lround(255.0 * toSrgb(linear * 0.92)));
+                bgr[2] = uint8_t(std::lround(255.0 * toSrgb(linear * 0.8)));
+            },
+            path, exif);
         files.push_back(path);
     }
     return files;
