@@ -60,6 +60,7 @@
 #include "ui/dialogs/DConsoleDialog.h"
 #include "ui/dialogs/HdrModeDialog.h"
 #include "ui/dialogs/LensDatabaseDialog.h"
+#include "ui/dialogs/LensParametersDialog.h"
 #include "ui/dialogs/LicensesDialog.h"
 #include "ui/dialogs/LocationDialog.h"
 #include "ui/dialogs/MaskDialog.h"
@@ -79,6 +80,7 @@
 #include "ui/poster/PrintPosterDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
+#include "ui/widgets/AccordionButton.h"
 #include "ui/widgets/DpiScale.h"
 
 namespace {
@@ -272,6 +274,31 @@ std::string& runName()
     return name;
 }
 
+// Every folding section under `root` run to the end of its animation in
+// the steps the animation timer takes, the layouts of each step settled
+// before the next, as the user sees it: only without waiting for the timer.
+void finishFolding(QWidget& root)
+{
+    constexpr int kTimerStepMs = 16;
+    const QList<AccordionButton*> sections = root.findChildren<AccordionButton*>();
+    for (int step = 0; step < 1000; ++step) {
+        bool running = false;
+        for (AccordionButton* section : sections) {
+            QParallelAnimationGroup& folding = section->animationGroup;
+            if (folding.state() != QAbstractAnimation::Running)
+                continue;
+            running = true;
+            const int time = folding.currentTime();
+            folding.setCurrentTime(folding.direction() == QAbstractAnimation::Forward
+                                       ? std::min(time + kTimerStepMs, folding.totalDuration())
+                                       : std::max(time - kTimerStepMs, 0));
+        }
+        if (!running)
+            return;
+        QApplication::processEvents();
+    }
+}
+
 // The cut texts of `root` on each page of each of its tab widgets in turn
 // (the other tab widgets on their pages), added to `found` once each. The
 // first page and pages with a cut text are kept as pictures for a person
@@ -299,15 +326,14 @@ void collectOnEveryTab(QWidget& root, const std::string& name, std::map<QString,
     };
     keep();
     // Every folded section of a tool panel, unfolded in turn.
-    for (QToolButton* section : root.findChildren<QToolButton*>()) {
-        if (!section->isVisible() || !section->isCheckable() || section->isChecked() ||
-            !section->inherits("AccordionButton"))
+    for (AccordionButton* section : root.findChildren<AccordionButton*>()) {
+        if (!section->isVisible() || !section->isCheckable() || section->isChecked())
             continue;
         section->click();
-        QTest::qWait(350);
+        finishFolding(root);
         keep();
         section->click();
-        QTest::qWait(350);
+        finishFolding(root);
     }
     for (QTabWidget* tabs : root.findChildren<QTabWidget*>()) {
         if (!tabs->isVisible())
@@ -464,6 +490,17 @@ protected:
         for (const auto& c : cases) {
             std::unique_ptr<QWidget> dialog(c.make());
             expectTextsFit(*dialog, c.name);
+        }
+        {
+            // Its sections folded, then both open.
+            vdr::LensParametersDialog lens(nullptr, &panorama);
+            expectTextsFit(lens, "LensParametersDialog", [&lens](int page) {
+                if (page < 0)
+                    return 2;
+                lens.distortionBox->setChecked(page == 1);
+                lens.vignettingParametersBox->setChecked(page == 1);
+                return 0;
+            });
         }
     }
 
