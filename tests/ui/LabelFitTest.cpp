@@ -16,18 +16,22 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -81,6 +85,7 @@
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
 #include "ui/widgets/AccordionButton.h"
+#include "ui/widgets/DeltaDoubleSpinBox.h"
 #include "ui/widgets/DpiScale.h"
 
 namespace {
@@ -160,6 +165,50 @@ QRect seen(const QWidget* w, const QRect& room)
     return clip;
 }
 
+// The room a line edit keeps free on either side of its text.
+constexpr int kLineEditMargin = 2;
+
+// A number as the spin box writes it, with its prefix and suffix, or its
+// special text at its minimum.
+QString spinBoxText(const QAbstractSpinBox& spin, double value, double minimum, const QString& number)
+{
+    if (value == minimum && !spin.specialValueText().isEmpty())
+        return spin.specialValueText();
+    const auto* own = qobject_cast<const QSpinBox*>(&spin);
+    const auto* real = qobject_cast<const QDoubleSpinBox*>(&spin);
+    const QString prefix = own ? own->prefix() : real ? real->prefix() : QString();
+    const QString suffix = own ? own->suffix() : real ? real->suffix() : QString();
+    return prefix + number + suffix;
+}
+
+// The texts a spin box may show: its current one, and those of its minimum
+// and maximum (for a number box), each cut to the 18 characters the box's
+// own size hint reckons with.
+QStringList spinBoxTexts(const QAbstractSpinBox& spin)
+{
+    constexpr int kCountedCharacters = 18;
+    QStringList texts{spin.text()};
+    const QLocale locale = spin.locale();
+    const auto number = [&spin, &locale](QString text, double value) {
+        if (!spin.isGroupSeparatorShown() && std::abs(value) >= 1000.0)
+            text.remove(locale.groupSeparator());
+        text.truncate(kCountedCharacters);
+        return text;
+    };
+    if (const auto* delta = dynamic_cast<const vdr::DeltaDoubleSpinBox*>(&spin)) {
+        for (const double value : {delta->minimum(), delta->maximum()})
+            texts << spinBoxText(spin, value, delta->minimum(), number(delta->textFromValue(value), value));
+    } else if (const auto* real = qobject_cast<const QDoubleSpinBox*>(&spin)) {
+        for (const double value : {real->minimum(), real->maximum()})
+            texts << spinBoxText(spin, value, real->minimum(),
+                                 number(locale.toString(value, 'f', real->decimals()), value));
+    } else if (const auto* whole = qobject_cast<const QSpinBox*>(&spin); whole && whole->displayIntegerBase() == 10) {
+        for (const int value : {whole->minimum(), whole->maximum()})
+            texts << spinBoxText(spin, value, whole->minimum(), number(locale.toString(value), value));
+    }
+    return texts;
+}
+
 // The texts under `root` (shown, laid out) that do not fit their widgets.
 std::vector<CutText> cutTexts(QWidget* root)
 {
@@ -232,6 +281,20 @@ std::vector<CutText> cutTexts(QWidget* root)
                 cut.push_back({nameOf(push), plain(push->text()), needed, room.width()});
             else if (lines > 1 && lines * metrics.height() > room.height())
                 cut.push_back({nameOf(push), plain(push->text()), lines * metrics.height(), room.height()});
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+            // What its edit shows at the current value, and what it may
+            // come to show at either end of its range.
+            auto* edit = spin->findChild<QLineEdit*>();
+            if (!edit)
+                continue;
+            const QMargins margins = edit->textMargins();
+            const QRect room = seen(edit, edit->contentsRect().adjusted(margins.left() + kLineEditMargin, 0,
+                                                                         -margins.right() - kLineEditMargin, 0));
+            for (const QString& text : spinBoxTexts(*spin)) {
+                const int needed = metrics.horizontalAdvance(text);
+                if (needed > room.width())
+                    cut.push_back({nameOf(spin), text, needed, room.width()});
+            }
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             // Every item, as each shows once chosen; a box with no current
             // item is a chooser whose items show only in its list.

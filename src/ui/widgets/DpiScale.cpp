@@ -1,6 +1,7 @@
 #include "ui/widgets/DpiScale.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -111,6 +112,21 @@ void scaleWidgetForDpi(QWidget* widget, bool withPosition)
     for (QObject* child : widget->children())
         if (child->isWidgetType())
             scaleWidgetForDpi(static_cast<QWidget*>(child), true);
+}
+
+void fitSpinBoxWidths(QWidget* root)
+{
+    QList<QAbstractSpinBox*> boxes = root->findChildren<QAbstractSpinBox*>();
+    if (auto* own = qobject_cast<QAbstractSpinBox*>(root))
+        boxes.prepend(own);
+    for (QAbstractSpinBox* box : boxes) {
+        box->ensurePolished();
+        const int needed = box->sizeHint().width();
+        if (box->maximumWidth() < needed)
+            box->setMaximumWidth(needed);
+        if (box->minimumWidth() < needed)
+            box->setMinimumWidth(needed);
+    }
 }
 
 void scaleActionIcon(QAction* action, double factor)

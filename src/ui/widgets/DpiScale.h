@@ -27,6 +27,13 @@ double dpiScaleFactor(const QWidget* widget);
 // factor 1. Every product of an integer size and the factor is truncated.
 void scaleWidgetForDpi(QWidget* widget, bool withPosition);
 
+// Raises the width limits of every spin box of the tree (root included) to
+// the width its own size hint asks for: its longest number with prefix and
+// suffix in its font. Forms limit spin boxes to widths drawn for 96 dpi and
+// their own font; at a larger font those cut the numbers. Meant for boxes
+// in layouts, which then give them the room.
+void fitSpinBoxWidths(QWidget* root);
+
 // Gives an action's icon a pixmap scaled to the factor: one available size
 // gains its scaled twin; the pair 16×16 and 32×32 (either order) becomes a
 // new icon led by the first size at half the factor. Anything else is left.
