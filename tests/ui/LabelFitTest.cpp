@@ -49,14 +49,18 @@
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/DocumentModeController.h"
+#include "io/ImagePluginHost.h"
+#include "io/RawImportSettings.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaBase.h"
 #include "support/DocumentFixtures.h"
+#include "support/InstalledPluginHost.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
+#include "ui/ProgressDialog.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BatchRenderDialog.h"
 #include "ui/dialogs/CamEditDialog.h"
@@ -73,6 +77,7 @@
 #include "ui/dialogs/PicInfoDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/dialogs/ProjectTypeDialog.h"
+#include "ui/dialogs/RawSettingsDialog.h"
 #include "ui/dialogs/RotateDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
 #include "ui/dialogs/SavePostProcessingDialog.h"
@@ -81,6 +86,7 @@
 #include "ui/dialogs/UpdateCheckDialog.h"
 #include "ui/export/WebExport.h"
 #include "ui/extraction/RectilinearDialog.h"
+#include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/poster/PrintPosterDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
@@ -419,6 +425,9 @@ void expectTextsFit(QWidget& root, const std::string& name, const std::function<
     // A dialog another library shows in a loop of its own stays shown.
     const bool shownHere = !root.isVisible();
     root.show();
+    // Nested layouts pass a changed size on one level per pass of the event
+    // loop; the user sees them settled.
+    QApplication::processEvents();
     QApplication::processEvents();
     std::map<QString, CutText> found;
     int pictures = 0;
@@ -530,6 +539,48 @@ protected:
         }
         webExportDialog();
         documentDialogs();
+        rawSettingsDialogs();
+        progressWindow();
+    }
+
+    // The RAW settings dialog in either mode, over a small DNG file written
+    // through the real plug-ins.
+    void rawSettingsDialogs()
+    {
+        std::unique_ptr<korvane::test::InstalledPluginHost> host;
+        if (!vdr::imagePluginHost())
+            host = std::make_unique<korvane::test::InstalledPluginHost>();
+        const vdr::RawImportSettings saved = vdr::rawSettings;
+        const QTemporaryDir folder;
+        const std::wstring file = folder.filePath(QStringLiteral("small.dng")).toStdWString();
+        KvRenderer::StreamImage image(120, 80, vdr::kPixelRgba8, true, 0);
+        ASSERT_TRUE(vdr::imagePluginHost()->save(&image, nullptr, 72.0, file, vdr::imagePluginHost()->dngIndex,
+                                                 nullptr, vdr::kPixelRgba8, 0, nullptr, nullptr, true, false));
+        for (const int32_t entry : {vdr::imagePluginHost()->rawIndex, vdr::imagePluginHost()->dngIndex}) {
+            vdr::RawSettingsDialog dialog(nullptr, file, entry);
+            expectTextsFit(dialog, entry == vdr::imagePluginHost()->dngIndex ? "RawSettingsDialog DNG"
+                                                                              : "RawSettingsDialog RAW");
+        }
+        vdr::rawSettings = saved;
+    }
+
+    // The progress window with the longest steps the core reports.
+    void progressWindow()
+    {
+        const wchar_t* const steps[] = {L"Speichern als interaktives Panorama...",
+                                        L"Überlappung Bild 12 und 13 suchen...", L"Bild IMG_0001.JPG laden...",
+                                        L"Überblenden/Rendern (1/2)..."};
+        beginProgress(1, nullptr);
+        vdr::ProgressDialog* window = vdr::progressWindow();
+        ASSERT_NE(window, nullptr);
+        expectTextsFit(*window, "ProgressDialog", [&steps](int page) {
+            if (page < 0)
+                return int(std::size(steps));
+            setProgressStatus(steps[page]);
+            return 0;
+        });
+        endProgress();
+        deliverPostedEvents();
     }
 
     // The dialogs about a document's photographs, on a document of two.
@@ -623,6 +674,13 @@ protected:
             window->show();
             guiMainWindow().setCurrentDocumentWindowForTest(window);
             QApplication::processEvents();
+            vdr::appSettings.imageManager.dockArea = 2;
+            window->showImageManager();
+            QApplication::processEvents();
+            if (window->imageManager)
+                expectTextsFit(*window->imageManager, "image manager of kind " + std::to_string(kind));
+            else
+                ADD_FAILURE() << "no image manager for kind " << kind;
             for (int32_t mode = vdr::ToolMode::FocalLength; mode <= vdr::ToolMode::PostProcessing; ++mode) {
                 if (mode == vdr::ToolMode::ImageCrop)
                     continue;
