@@ -46,13 +46,18 @@
 
 #include "app/AppSettings.h"
 #include "app/Language.h"
+#include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/DocumentModeController.h"
+#include "io/HotspotEntry.h"
 #include "io/ImagePluginHost.h"
 #include "io/RawImportSettings.h"
 #include "io/ProjectDocument.h"
+#include "panorama/HotspotSet.h"
+#include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
+#include "panorama/PanoramaMultiRow.h"
 #include "support/DocumentFixtures.h"
 #include "support/InstalledPluginHost.h"
 #include "support/TestScreens.h"
@@ -61,6 +66,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/ProgressDialog.h"
+#include "ui/cpeditor/KeypointEditorDialog.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BatchRenderDialog.h"
 #include "ui/dialogs/CamEditDialog.h"
@@ -88,6 +94,7 @@
 #include "ui/extraction/RectilinearDialog.h"
 #include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/poster/PrintPosterDialog.h"
+#include "ui/tools/HsConfigWidget.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
 #include "ui/widgets/AccordionButton.h"
@@ -606,6 +613,17 @@ protected:
             expectTextsFit(*dialog, c.name);
         }
         {
+            // The control-point editor on the document's two photographs.
+            auto* multiRow = dynamic_cast<vdr::PanoramaMultiRow*>(&panorama);
+            ASSERT_NE(multiRow, nullptr);
+            for (vdr::InputImage* image : multiRow->images) {
+                image->thumbnail = std::make_unique<vdr::PanoImage>(*image->workImage);
+                image->keypoints.valid = true;
+            }
+            vdr::KeypointEditorDialog editor(nullptr, multiRow, 0, 1);
+            expectTextsFit(editor, "KeypointEditorDialog");
+        }
+        {
             // Its sections folded, then both open.
             vdr::LensParametersDialog lens(nullptr, &panorama);
             expectTextsFit(lens, "LensParametersDialog", [&lens](int page) {
@@ -681,6 +699,19 @@ protected:
                 expectTextsFit(*window->imageManager, "image manager of kind " + std::to_string(kind));
             else
                 ADD_FAILURE() << "no image manager for kind " << kind;
+            {
+                // The popup that edits a hotspot, bound to an animated one.
+                auto entry = std::make_unique<vdr::HotspotEntry>();
+                entry->kind = 14;
+                entry->frameCount = 10;
+                window->panorama()->hotspots->current = entry.get();
+                window->panorama()->hotspots->add(std::move(entry));
+                vdr::HsConfigWidget popup;
+                if (popup.bind(window))
+                    expectTextsFit(popup, "hotspot popup of kind " + std::to_string(kind));
+                else
+                    ADD_FAILURE() << "the hotspot popup did not bind for kind " << kind;
+            }
             for (int32_t mode = vdr::ToolMode::FocalLength; mode <= vdr::ToolMode::PostProcessing; ++mode) {
                 if (mode == vdr::ToolMode::ImageCrop)
                     continue;
