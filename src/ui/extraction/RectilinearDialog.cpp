@@ -1306,6 +1306,17 @@ void RectilinearDialog::fitSettingsColumn()
     const QMargins margins =
         ui->accordionContainer->layout() ? ui->accordionContainer->layout()->contentsMargins() : QMargins();
     fitSpinBoxWidths(ui->accordionContainer);
+    // The projection box shows the name of whichever projection is chosen.
+    ui->projectionBox->ensurePolished();
+    ui->projectionBox->setMinimumWidth(ui->projectionBox->sizeHint().width());
+    // The minimum sizes below are the layouts'. A box or caption changed
+    // just now reaches the layouts around its own only one level a pass of
+    // the event loop: every layout of the column is brought up to date here,
+    // innermost first.
+    const QList<QWidget*> inner = ui->accordionContainer->findChildren<QWidget*>();
+    for (auto w = inner.rbegin(); w != inner.rend(); ++w)
+        if (QLayout* layout = (*w)->layout())
+            layout->activate();
     ui->interpolationBox->ensurePolished();
     ui->interpolationBox->setMinimumWidth(ui->interpolationBox->minimumSizeHint().width() +
                                           ui->interpolationBox->fontMetrics().horizontalAdvance(
