@@ -1,9 +1,10 @@
-// Texts that fit: every label, check box, radio button, push button and
-// combo box of the program's dialogs and tool panels shows its whole text,
-// at 96 and at 144 dpi, in German (the source texts), English and French,
-// with the translation files the build puts beside the program. Every page
-// of a tab widget is looked at, and every item of a combo box, as the user
-// may choose it.
+// Texts that fit: every label, check box, radio button, push button, combo
+// box and spin box of the program's dialogs, panels and tool panels shows
+// its whole text, at 96 and at 144 dpi, in German (the source texts),
+// English and French, with the translation files the build puts beside the
+// program. Every page of a tab widget is looked at, every folding section
+// unfolded, every item of a combo box and both ends of a spin box's range,
+// as the user may choose them.
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTimer>
-#include <QToolButton>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "app/AppSettings.h"
 #include "app/Language.h"

@@ -121,7 +121,7 @@ void RawSettingsDialog::fitSettingsColumn()
     for (QCheckBox* box : {cameraWBBox, autoWBBox, reconstructHighlightsBox})
         box->setSizePolicy(QSizePolicy::Ignored, box->sizePolicy().verticalPolicy());
     for (QComboBox* box : {depthBox, colorModeBox, preprocessingBox})
-        box->setMinimumWidth(box->sizeHint().width());
+        fitWidthToSizeHint(box);
     widget->setFixedWidth(std::max(widget->minimumWidth(), widget->minimumSizeHint().width()));
 }
 

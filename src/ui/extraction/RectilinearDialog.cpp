@@ -1307,8 +1307,7 @@ void RectilinearDialog::fitSettingsColumn()
         ui->accordionContainer->layout() ? ui->accordionContainer->layout()->contentsMargins() : QMargins();
     fitSpinBoxWidths(ui->accordionContainer);
     // The projection box shows the name of whichever projection is chosen.
-    ui->projectionBox->ensurePolished();
-    ui->projectionBox->setMinimumWidth(ui->projectionBox->sizeHint().width());
+    fitWidthToSizeHint(ui->projectionBox);
     // The minimum sizes below are the layouts'. A box or caption changed
     // just now reaches the layouts around its own only one level a pass of
     // the event loop: every layout of the column is brought up to date here,

@@ -114,19 +114,22 @@ void scaleWidgetForDpi(QWidget* widget, bool withPosition)
             scaleWidgetForDpi(static_cast<QWidget*>(child), true);
 }
 
+void fitWidthToSizeHint(QWidget* widget)
+{
+    widget->ensurePolished();
+    const int needed = widget->sizeHint().width();
+    if (widget->maximumWidth() < needed)
+        widget->setMaximumWidth(needed);
+    if (widget->minimumWidth() < needed)
+        widget->setMinimumWidth(needed);
+}
+
 void fitSpinBoxWidths(QWidget* root)
 {
-    QList<QAbstractSpinBox*> boxes = root->findChildren<QAbstractSpinBox*>();
     if (auto* own = qobject_cast<QAbstractSpinBox*>(root))
-        boxes.prepend(own);
-    for (QAbstractSpinBox* box : boxes) {
-        box->ensurePolished();
-        const int needed = box->sizeHint().width();
-        if (box->maximumWidth() < needed)
-            box->setMaximumWidth(needed);
-        if (box->minimumWidth() < needed)
-            box->setMinimumWidth(needed);
-    }
+        fitWidthToSizeHint(own);
+    for (QAbstractSpinBox* box : root->findChildren<QAbstractSpinBox*>())
+        fitWidthToSizeHint(box);
 }
 
 void scaleActionIcon(QAction* action, double factor)
