@@ -4585,7 +4585,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>Überlappung Bild %d und %d suchen...</source>
-        <translation>Searching the overlap of images %d and %d...</translation>
+        <translation>Finding overlap of images %d and %d...</translation>
     </message>
     <message>
         <source>Panoramabild berechnen</source>

@@ -4569,7 +4569,7 @@ Voulez-vous le remplacer&#xa0;?</translation>
     </message>
     <message>
         <source>Speichern als interaktives Panorama...</source>
-        <translation>Enregistrement en tant que panorama interactif...</translation>
+        <translation>Enregistrement du panorama interactif...</translation>
     </message>
     <message>
         <source>Bilder verformen...</source>
@@ -4585,7 +4585,7 @@ Voulez-vous le remplacer&#xa0;?</translation>
     </message>
     <message>
         <source>Überlappung Bild %d und %d suchen...</source>
-        <translation>Recherche du chevauchement des images %d et %d...</translation>
+        <translation>Chevauchement des images %d et %d...</translation>
     </message>
     <message>
         <source>Panoramabild berechnen</source>

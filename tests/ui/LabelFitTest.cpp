@@ -1,9 +1,10 @@
-// Texts that fit: every label, check box, radio button, push button and
-// combo box of the program's dialogs and tool panels shows its whole text,
-// at 96 and at 144 dpi, in German (the source texts), English and French,
-// with the translation files the build puts beside the program. Every page
-// of a tab widget is looked at, and every item of a combo box, as the user
-// may choose it.
+// Texts that fit: every label, check box, radio button, push button, combo
+// box and spin box of the program's dialogs, panels and tool panels shows
+// its whole text, at 96 and at 144 dpi, in German (the source texts),
+// English and French, with the translation files the build puts beside the
+// program. Every page of a tab widget is looked at, every folding section
+// unfolded, every item of a combo box and both ends of a spin box's range,
+// as the user may choose them.
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,22 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -36,23 +41,31 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTimer>
-#include <QToolButton>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "app/AppSettings.h"
 #include "app/Language.h"
+#include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/DocumentModeController.h"
+#include "io/HotspotEntry.h"
+#include "io/ImagePluginHost.h"
+#include "io/RawImportSettings.h"
 #include "io/ProjectDocument.h"
+#include "panorama/HotspotSet.h"
+#include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
+#include "panorama/PanoramaMultiRow.h"
 #include "support/DocumentFixtures.h"
+#include "support/InstalledPluginHost.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
+#include "ui/ProgressDialog.h"
+#include "ui/cpeditor/KeypointEditorDialog.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BatchRenderDialog.h"
 #include "ui/dialogs/CamEditDialog.h"
@@ -60,6 +73,7 @@
 #include "ui/dialogs/DConsoleDialog.h"
 #include "ui/dialogs/HdrModeDialog.h"
 #include "ui/dialogs/LensDatabaseDialog.h"
+#include "ui/dialogs/LensParametersDialog.h"
 #include "ui/dialogs/LicensesDialog.h"
 #include "ui/dialogs/LocationDialog.h"
 #include "ui/dialogs/MaskDialog.h"
@@ -68,6 +82,7 @@
 #include "ui/dialogs/PicInfoDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/dialogs/ProjectTypeDialog.h"
+#include "ui/dialogs/RawSettingsDialog.h"
 #include "ui/dialogs/RotateDialog.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
 #include "ui/dialogs/SavePostProcessingDialog.h"
@@ -76,9 +91,13 @@
 #include "ui/dialogs/UpdateCheckDialog.h"
 #include "ui/export/WebExport.h"
 #include "ui/extraction/RectilinearDialog.h"
+#include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/poster/PrintPosterDialog.h"
+#include "ui/tools/HsConfigWidget.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
+#include "ui/widgets/AccordionButton.h"
+#include "ui/widgets/DeltaDoubleSpinBox.h"
 #include "ui/widgets/DpiScale.h"
 
 namespace {
@@ -158,6 +177,50 @@ QRect seen(const QWidget* w, const QRect& room)
     return clip;
 }
 
+// The room a line edit keeps free on either side of its text.
+constexpr int kLineEditMargin = 2;
+
+// A number as the spin box writes it, with its prefix and suffix, or its
+// special text at its minimum.
+QString spinBoxText(const QAbstractSpinBox& spin, double value, double minimum, const QString& number)
+{
+    if (value == minimum && !spin.specialValueText().isEmpty())
+        return spin.specialValueText();
+    const auto* own = qobject_cast<const QSpinBox*>(&spin);
+    const auto* real = qobject_cast<const QDoubleSpinBox*>(&spin);
+    const QString prefix = own ? own->prefix() : real ? real->prefix() : QString();
+    const QString suffix = own ? own->suffix() : real ? real->suffix() : QString();
+    return prefix + number + suffix;
+}
+
+// The texts a spin box may show: its current one, and those of its minimum
+// and maximum (for a number box), each cut to the 18 characters the box's
+// own size hint reckons with.
+QStringList spinBoxTexts(const QAbstractSpinBox& spin)
+{
+    constexpr int kCountedCharacters = 18;
+    QStringList texts{spin.text()};
+    const QLocale locale = spin.locale();
+    const auto number = [&spin, &locale](QString text, double value) {
+        if (!spin.isGroupSeparatorShown() && std::abs(value) >= 1000.0)
+            text.remove(locale.groupSeparator());
+        text.truncate(kCountedCharacters);
+        return text;
+    };
+    if (const auto* delta = dynamic_cast<const vdr::DeltaDoubleSpinBox*>(&spin)) {
+        for (const double value : {delta->minimum(), delta->maximum()})
+            texts << spinBoxText(spin, value, delta->minimum(), number(delta->textFromValue(value), value));
+    } else if (const auto* real = qobject_cast<const QDoubleSpinBox*>(&spin)) {
+        for (const double value : {real->minimum(), real->maximum()})
+            texts << spinBoxText(spin, value, real->minimum(),
+                                 number(locale.toString(value, 'f', real->decimals()), value));
+    } else if (const auto* whole = qobject_cast<const QSpinBox*>(&spin); whole && whole->displayIntegerBase() == 10) {
+        for (const int value : {whole->minimum(), whole->maximum()})
+            texts << spinBoxText(spin, value, whole->minimum(), number(locale.toString(value), value));
+    }
+    return texts;
+}
+
 // The texts under `root` (shown, laid out) that do not fit their widgets.
 std::vector<CutText> cutTexts(QWidget* root)
 {
@@ -230,6 +293,20 @@ std::vector<CutText> cutTexts(QWidget* root)
                 cut.push_back({nameOf(push), plain(push->text()), needed, room.width()});
             else if (lines > 1 && lines * metrics.height() > room.height())
                 cut.push_back({nameOf(push), plain(push->text()), lines * metrics.height(), room.height()});
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+            // What its edit shows at the current value, and what it may
+            // come to show at either end of its range.
+            auto* edit = spin->findChild<QLineEdit*>();
+            if (!edit)
+                continue;
+            const QMargins margins = edit->textMargins();
+            const QRect room = seen(edit, edit->contentsRect().adjusted(margins.left() + kLineEditMargin, 0,
+                                                                         -margins.right() - kLineEditMargin, 0));
+            for (const QString& text : spinBoxTexts(*spin)) {
+                const int needed = metrics.horizontalAdvance(text);
+                if (needed > room.width())
+                    cut.push_back({nameOf(spin), text, needed, room.width()});
+            }
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             // Every item, as each shows once chosen; a box with no current
             // item is a chooser whose items show only in its list.
@@ -272,6 +349,31 @@ std::string& runName()
     return name;
 }
 
+// Every folding section under `root` run to the end of its animation in
+// the steps the animation timer takes, the layouts of each step settled
+// before the next, as the user sees it: only without waiting for the timer.
+void finishFolding(QWidget& root)
+{
+    constexpr int kTimerStepMs = 16;
+    const QList<AccordionButton*> sections = root.findChildren<AccordionButton*>();
+    for (int step = 0; step < 1000; ++step) {
+        bool running = false;
+        for (AccordionButton* section : sections) {
+            QParallelAnimationGroup& folding = section->animationGroup;
+            if (folding.state() != QAbstractAnimation::Running)
+                continue;
+            running = true;
+            const int time = folding.currentTime();
+            folding.setCurrentTime(folding.direction() == QAbstractAnimation::Forward
+                                       ? std::min(time + kTimerStepMs, folding.totalDuration())
+                                       : std::max(time - kTimerStepMs, 0));
+        }
+        if (!running)
+            return;
+        QApplication::processEvents();
+    }
+}
+
 // The cut texts of `root` on each page of each of its tab widgets in turn
 // (the other tab widgets on their pages), added to `found` once each. The
 // first page and pages with a cut text are kept as pictures for a person
@@ -299,15 +401,14 @@ void collectOnEveryTab(QWidget& root, const std::string& name, std::map<QString,
     };
     keep();
     // Every folded section of a tool panel, unfolded in turn.
-    for (QToolButton* section : root.findChildren<QToolButton*>()) {
-        if (!section->isVisible() || !section->isCheckable() || section->isChecked() ||
-            !section->inherits("AccordionButton"))
+    for (AccordionButton* section : root.findChildren<AccordionButton*>()) {
+        if (!section->isVisible() || !section->isCheckable() || section->isChecked())
             continue;
         section->click();
-        QTest::qWait(350);
+        finishFolding(root);
         keep();
         section->click();
-        QTest::qWait(350);
+        finishFolding(root);
     }
     for (QTabWidget* tabs : root.findChildren<QTabWidget*>()) {
         if (!tabs->isVisible())
@@ -330,6 +431,9 @@ void expectTextsFit(QWidget& root, const std::string& name, const std::function<
     // A dialog another library shows in a loop of its own stays shown.
     const bool shownHere = !root.isVisible();
     root.show();
+    // Nested layouts pass a changed size on one level per pass of the event
+    // loop; the user sees them settled.
+    QApplication::processEvents();
     QApplication::processEvents();
     std::map<QString, CutText> found;
     int pictures = 0;
@@ -441,6 +545,48 @@ protected:
         }
         webExportDialog();
         documentDialogs();
+        rawSettingsDialogs();
+        progressWindow();
+    }
+
+    // The RAW settings dialog in either mode, over a small DNG file written
+    // through the real plug-ins.
+    void rawSettingsDialogs()
+    {
+        std::unique_ptr<korvane::test::InstalledPluginHost> host;
+        if (!vdr::imagePluginHost())
+            host = std::make_unique<korvane::test::InstalledPluginHost>();
+        const vdr::RawImportSettings saved = vdr::rawSettings;
+        const QTemporaryDir folder;
+        const std::wstring file = folder.filePath(QStringLiteral("small.dng")).toStdWString();
+        KvRenderer::StreamImage image(120, 80, vdr::kPixelRgba8, true, 0);
+        ASSERT_TRUE(vdr::imagePluginHost()->save(&image, nullptr, 72.0, file, vdr::imagePluginHost()->dngIndex,
+                                                 nullptr, vdr::kPixelRgba8, 0, nullptr, nullptr, true, false));
+        for (const int32_t entry : {vdr::imagePluginHost()->rawIndex, vdr::imagePluginHost()->dngIndex}) {
+            vdr::RawSettingsDialog dialog(nullptr, file, entry);
+            expectTextsFit(dialog, entry == vdr::imagePluginHost()->dngIndex ? "RawSettingsDialog DNG"
+                                                                              : "RawSettingsDialog RAW");
+        }
+        vdr::rawSettings = saved;
+    }
+
+    // The progress window with the longest steps the core reports.
+    void progressWindow()
+    {
+        const wchar_t* const steps[] = {L"Speichern als interaktives Panorama...",
+                                        L"Überlappung Bild 12 und 13 suchen...", L"Bild IMG_0001.JPG laden...",
+                                        L"Überblenden/Rendern (1/2)..."};
+        beginProgress(1, nullptr);
+        vdr::ProgressDialog* window = vdr::progressWindow();
+        ASSERT_NE(window, nullptr);
+        expectTextsFit(*window, "ProgressDialog", [&steps](int page) {
+            if (page < 0)
+                return int(std::size(steps));
+            setProgressStatus(steps[page]);
+            return 0;
+        });
+        endProgress();
+        deliverPostedEvents();
     }
 
     // The dialogs about a document's photographs, on a document of two.
@@ -464,6 +610,28 @@ protected:
         for (const auto& c : cases) {
             std::unique_ptr<QWidget> dialog(c.make());
             expectTextsFit(*dialog, c.name);
+        }
+        {
+            // The control-point editor on the document's two photographs.
+            auto* multiRow = dynamic_cast<vdr::PanoramaMultiRow*>(&panorama);
+            ASSERT_NE(multiRow, nullptr);
+            for (vdr::InputImage* image : multiRow->images) {
+                image->thumbnail = std::make_unique<vdr::PanoImage>(*image->workImage);
+                image->keypoints.valid = true;
+            }
+            vdr::KeypointEditorDialog editor(nullptr, multiRow, 0, 1);
+            expectTextsFit(editor, "KeypointEditorDialog");
+        }
+        {
+            // Its sections folded, then both open.
+            vdr::LensParametersDialog lens(nullptr, &panorama);
+            expectTextsFit(lens, "LensParametersDialog", [&lens](int page) {
+                if (page < 0)
+                    return 2;
+                lens.distortionBox->setChecked(page == 1);
+                lens.vignettingParametersBox->setChecked(page == 1);
+                return 0;
+            });
         }
     }
 
@@ -523,6 +691,26 @@ protected:
             window->show();
             guiMainWindow().setCurrentDocumentWindowForTest(window);
             QApplication::processEvents();
+            vdr::appSettings.imageManager.dockArea = 2;
+            window->showImageManager();
+            QApplication::processEvents();
+            if (window->imageManager)
+                expectTextsFit(*window->imageManager, "image manager of kind " + std::to_string(kind));
+            else
+                ADD_FAILURE() << "no image manager for kind " << kind;
+            {
+                // The popup that edits a hotspot, bound to an animated one.
+                auto entry = std::make_unique<vdr::HotspotEntry>();
+                entry->kind = 14;
+                entry->frameCount = 10;
+                window->panorama()->hotspots->current = entry.get();
+                window->panorama()->hotspots->add(std::move(entry));
+                vdr::HsConfigWidget popup;
+                if (popup.bind(window))
+                    expectTextsFit(popup, "hotspot popup of kind " + std::to_string(kind));
+                else
+                    ADD_FAILURE() << "the hotspot popup did not bind for kind " << kind;
+            }
             for (int32_t mode = vdr::ToolMode::FocalLength; mode <= vdr::ToolMode::PostProcessing; ++mode) {
                 if (mode == vdr::ToolMode::ImageCrop)
                     continue;

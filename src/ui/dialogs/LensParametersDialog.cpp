@@ -143,6 +143,11 @@ LensParametersDialog::LensParametersDialog(QWidget* parent, PanoramaBase* panora
     imageGroup = 0;
     takeSnapshot();
     scaleWidgetForDpi(this, false);
+    // Inner widgets first: a box's need includes its contents' minimums.
+    // The dialog's own follows its layout's, which holds those of the boxes.
+    for (QWidget* widget : std::initializer_list<QWidget*>{distortionLabel, vignettingLabel, distortionBox,
+                                                         vignettingParametersBox, focalLengthBox, vignettingBox})
+        formMinimumWidths.emplace_back(widget, widget->minimumWidth());
     distortionBox->setStyleSheet(QLatin1String(kCollapsibleStyle));
     vignettingParametersBox->setStyleSheet(QLatin1String(kCollapsibleStyle));
     connect(distortionBox, &QGroupBox::toggled, this, &LensParametersDialog::distortionBox_toggled);
@@ -409,6 +414,8 @@ void LensParametersDialog::on_databaseButton_clicked()
     updating = true;
     showValues();
     updating = false;
+    // Its summaries may need more room than the ones they replace.
+    adjustSizes(focalLengthBox, distortionBox);
     // The loaded lens reaches the images with the next edit or OK, and the
     // options' fixed flags follow these switches then.
     distortionCheck->setChecked(false);
@@ -551,8 +558,15 @@ void LensParametersDialog::restoreSnapshot()
     finishLensChange(currentWindow());
 }
 
+void LensParametersDialog::fitMinimumWidths()
+{
+    for (const auto& [widget, formWidth] : formMinimumWidths)
+        widget->setMinimumWidth(std::max(formWidth, widget->minimumSizeHint().width()));
+}
+
 void LensParametersDialog::adjustSizes(QWidget* box, QWidget* inner)
 {
+    fitMinimumWidths();
     adjustSize();
     mainWidget->adjustSize();
     box->adjustSize();

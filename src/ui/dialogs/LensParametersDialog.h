@@ -11,6 +11,7 @@
 // restoreSnapshot after any other, and deletes it.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <QDialog>
@@ -110,6 +111,15 @@ private:
     // view refresh with `window`.
     void finishLensChange(MDIChildWin* window);
     void adjustSizes(QWidget* box, QWidget* inner);
+    // The form's minimum widths are made for its German texts at 96 dpi; a
+    // longer translation or a larger font needs more, and a minimum below
+    // what the contents need lets the layout cut their texts. Each widget's
+    // minimum becomes the larger of the form's and its contents'.
+    void fitMinimumWidths();
+
+    // The widgets with a minimum width in the form, inner ones first, and
+    // that width scaled for the screen.
+    std::vector<std::pair<QWidget*, int>> formMinimumWidths;
 };
 
 } // namespace vdr

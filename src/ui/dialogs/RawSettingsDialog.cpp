@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +14,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -34,6 +38,7 @@
 #include "ui/ProgressDialog.h"
 #include "ui/Prompt.h"
 #include "ui/dialogs/FileDialogs.h"
+#include "ui/widgets/ButtonTextWrap.h"
 #include "ui/widgets/DoubleClickSlider.h"
 #include "ui/widgets/DoubleSliderSpinBox.h"
 #include "ui/widgets/DpiScale.h"
@@ -105,6 +110,29 @@ RawSettingsDialog::RawSettingsDialog(QWidget* parent, const std::wstring& path, 
     preview->renderHost = this;
     preview->viewport()->installEventFilter(this);
     scaleWidgetForDpi(this, false);
+    fitSettingsColumn();
+}
+
+void RawSettingsDialog::fitSettingsColumn()
+{
+    // The column keeps the form's width unless a chooser's longest item
+    // needs more (a longer translation, a larger font); the check boxes'
+    // texts take further lines when shown instead of widening it.
+    for (QCheckBox* box : {cameraWBBox, autoWBBox, reconstructHighlightsBox})
+        box->setSizePolicy(QSizePolicy::Ignored, box->sizePolicy().verticalPolicy());
+    for (QComboBox* box : {depthBox, colorModeBox, preprocessingBox})
+        fitWidthToSizeHint(box);
+    widget->setFixedWidth(std::max(widget->minimumWidth(), widget->minimumSizeHint().width()));
+}
+
+void RawSettingsDialog::wrapCheckBoxTexts()
+{
+    for (QCheckBox* box : {cameraWBBox, autoWBBox, reconstructHighlightsBox}) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        wrapButtonText(box, box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width());
+    }
 }
 
 RawSettingsDialog::~RawSettingsDialog()
@@ -240,6 +268,8 @@ void RawSettingsDialog::showEvent(QShowEvent* event)
     const bool loaded = previewImages[size_t(loadSlot)] != nullptr;
     if (loaded)
         showSettings();
+    // The column is laid out by now: its check boxes' room is known.
+    wrapCheckBoxTexts();
     QDialog::showEvent(event);
     if (!loaded) {
         QString text = tr("Nicht unterstütztes Format in Datei %ls !");

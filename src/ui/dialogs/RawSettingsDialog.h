@@ -103,6 +103,10 @@ protected:
 private:
     void buildToolBar();
     void repaintPreview();
+    // The settings column's width: the form's, or what its choosers need.
+    void fitSettingsColumn();
+    // The check boxes' texts broken onto lines as wide as their room.
+    void wrapCheckBoxTexts();
 };
 
 // Makes the import dialog's RAW button open this dialog.

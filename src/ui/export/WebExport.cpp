@@ -421,8 +421,10 @@ double uiScaleCallback()
 
 void scaleDialogCallback(QWidget* dialog, int32_t keepPosition)
 {
-    if (dialog)
-        scaleWidgetForDpi(dialog, keepPosition != 0);
+    if (!dialog)
+        return;
+    scaleWidgetForDpi(dialog, keepPosition != 0);
+    fitSpinBoxWidths(dialog);
 }
 
 void locationJsonCallback(PanoramaBase* project, QJsonObject* json, bool includePosition, bool includeHeading)

@@ -29,6 +29,7 @@
 #include "platform/ImmediateLayout.h"
 #include "render/ProjectionWrap360.h"
 #include "ui/widgets/AccordionButton.h"
+#include "ui/widgets/DpiScale.h"
 #include "ui/widgets/SliderPopupLabel.h"
 #include "ui/widgets/SliderPopupLabelDescription.h"
 #include "webtour/ExportParams.h"
@@ -1304,6 +1305,17 @@ void RectilinearDialog::fitSettingsColumn()
     int width = settingsColumnWidth;
     const QMargins margins =
         ui->accordionContainer->layout() ? ui->accordionContainer->layout()->contentsMargins() : QMargins();
+    fitSpinBoxWidths(ui->accordionContainer);
+    // The projection box shows the name of whichever projection is chosen.
+    fitWidthToSizeHint(ui->projectionBox);
+    // The minimum sizes below are the layouts'. A box or caption changed
+    // just now reaches the layouts around its own only one level a pass of
+    // the event loop: every layout of the column is brought up to date here,
+    // innermost first.
+    const QList<QWidget*> inner = ui->accordionContainer->findChildren<QWidget*>();
+    for (auto w = inner.rbegin(); w != inner.rend(); ++w)
+        if (QLayout* layout = (*w)->layout())
+            layout->activate();
     ui->interpolationBox->ensurePolished();
     ui->interpolationBox->setMinimumWidth(ui->interpolationBox->minimumSizeHint().width() +
                                           ui->interpolationBox->fontMetrics().horizontalAdvance(
@@ -1312,6 +1324,8 @@ void RectilinearDialog::fitSettingsColumn()
         content->ensurePolished();
         width = std::max(width, content->minimumSizeHint().width() + margins.left() + margins.right());
     }
+    // The shown sections with what lies around their contents.
+    width = std::max(width, ui->accordionContainer->minimumSizeHint().width());
     ui->accordionContainer->setMinimumWidth(width);
     ui->accordionContainer->setMaximumWidth(width);
 }

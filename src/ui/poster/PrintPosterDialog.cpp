@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -66,44 +67,47 @@ namespace {
 
 // The boxes under the preview place their widgets by hand, for a narrower
 // font than many systems have: a widget whose text needs more room grows,
-// the widgets after it in its row move on by as much, and the box grows
-// with its widest row. Widgets that fit stay where they are.
+// the widgets to its right that stand beside it (a unit box beside two
+// rows as well) move on by as much, and the box grows with its widest row.
+// Widgets that fit stay where they are.
 void fitPlacedRows(QWidget* box)
 {
-    std::vector<QWidget*> placed;
+    struct Placed {
+        QWidget* widget = nullptr;
+        QRect original;
+        int shift = 0;
+        int growth = 0;
+    };
+    std::vector<Placed> placed;
     for (QObject* child : box->children())
         if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
-            placed.push_back(w);
-    std::sort(placed.begin(), placed.end(), [](const QWidget* a, const QWidget* b) {
-        return a->geometry().center().y() != b->geometry().center().y()
-                   ? a->geometry().center().y() < b->geometry().center().y()
-                   : a->x() < b->x();
-    });
+            placed.push_back({w, w->geometry()});
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.original.x() < b.original.x(); });
+    // Beside: sharing more than a quarter of the lower one's height, so that
+    // rows a pixel apart stay apart.
+    const auto beside = [](const QRect& a, const QRect& b) {
+        const int shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
+        return shared * 4 > std::min(a.height(), b.height());
+    };
     int right = 0;
-    for (size_t first = 0; first < placed.size();) {
-        // One row: the widgets whose middles lie within half the first one's height.
-        const QRect lead = placed[first]->geometry();
-        size_t end = first;
-        while (end < placed.size() &&
-               std::abs(placed[end]->geometry().center().y() - lead.center().y()) <= lead.height() / 2)
-            ++end;
-        std::sort(placed.begin() + std::ptrdiff_t(first), placed.begin() + std::ptrdiff_t(end),
-                  [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        int shift = 0;
-        for (size_t k = first; k < end; ++k) {
-            QWidget* w = placed[k];
-            QRect g = w->geometry().translated(shift, 0);
-            const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
-                              qobject_cast<QComboBox*>(w);
-            const int needed = text ? w->sizeHint().width() : g.width();
-            if (needed > g.width()) {
-                shift += needed - g.width();
-                g.setWidth(needed);
-            }
-            w->setGeometry(g);
-            right = std::max(right, g.right() + 1);
+    for (size_t k = 0; k < placed.size(); ++k) {
+        Placed& p = placed[k];
+        for (size_t j = 0; j < k; ++j)
+            if (placed[j].original.right() < p.original.left() && beside(placed[j].original, p.original))
+                p.shift = std::max(p.shift, placed[j].shift + placed[j].growth);
+        QWidget* w = p.widget;
+        QRect g = p.original.translated(p.shift, 0);
+        const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                          qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+        const int needed = text ? w->sizeHint().width() : g.width();
+        if (needed > g.width()) {
+            p.growth = needed - g.width();
+            g.setWidth(needed);
+            w->setMaximumWidth(std::max(w->maximumWidth(), needed));
         }
-        first = end;
+        w->setGeometry(g);
+        right = std::max(right, g.right() + 1);
     }
     if (right + 4 > box->minimumWidth())
         box->setMinimumWidth(right + 4);
@@ -231,6 +235,8 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
     for (QGroupBox* box : findChildren<QGroupBox*>())
         if (!box->layout())
             fitPlacedRows(box);
+    // The form's minimum is narrower than the rows of a larger font.
+    setMinimumWidth(std::max(minimumWidth(), minimumSizeHint().width()));
 }
 
 PrintPosterDialog::~PrintPosterDialog()

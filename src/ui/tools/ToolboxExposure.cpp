@@ -1,6 +1,7 @@
 #include "ui/tools/ToolboxExposure.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -107,6 +108,26 @@ QSpinBox* makePercentBox(QWidget* parent, const char* name, int y)
     box->setSuffix(QStringLiteral("%"));
     box->setValue(100);
     return box;
+}
+
+// The rows of slider and number box are placed for a narrower font than
+// many systems have: a box whose widest number (an EV box's with its plus
+// sign) needs more room grows to the left, and its slider gives way.
+void fitBoxBesideBar(QSlider* bar, QAbstractSpinBox* box)
+{
+    box->ensurePolished();
+    int needed = box->sizeHint().width();
+    if (auto* ev = qobject_cast<QDoubleSpinBox*>(box)) {
+        const QString prefix = ev->prefix();
+        ev->setPrefix(QStringLiteral("+"));
+        needed = ev->sizeHint().width();
+        ev->setPrefix(prefix);
+    }
+    const int grow = needed - box->width();
+    if (grow <= 0)
+        return;
+    box->setGeometry(box->x() - grow, box->y(), needed, box->height());
+    bar->resize(bar->width() - grow, bar->height());
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int width,
@@ -300,6 +321,14 @@ void ToolboxExposure::buildForm()
                               wbImgBlueBox,      exposureNoBandBox};
     for (size_t k = 1; k < std::size(order); ++k)
         QWidget::setTabOrder(const_cast<QWidget*>(order[k - 1]), const_cast<QWidget*>(order[k]));
+
+    const std::pair<QSlider*, QAbstractSpinBox*> rows[] = {
+        {expCorrAmBar, expCorrAmBox},           {manualOverallEVBar, manualOverallEVBox},
+        {expMatchAmBar, expMatchAmBox},         {expMatchBrightBar, expMatchBrightBox},
+        {wbGlobalRedBar, wbGlobalRedBox},       {wbGlobalBlueBar, wbGlobalBlueBox},
+        {wbImgRedBar, wbImgRedBox},             {wbImgBlueBar, wbImgBlueBox}};
+    for (const auto& [bar, box] : rows)
+        fitBoxBesideBar(bar, box);
 }
 
 QWidget* ToolboxExposure::panelWidget()

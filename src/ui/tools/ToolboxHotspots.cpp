@@ -308,6 +308,7 @@ ToolboxHotspots::ToolboxHotspots(ToolboxDialog* hostWindow) : ToolboxBase(hostWi
         hsEffectBox->addItem(tr(effect));
     connectForm();
     newHSButton->installEventFilter(this);
+    page->installEventFilter(this);
     buildMenus();
 
     animationTimer = new QTimer(this);
@@ -811,7 +812,25 @@ bool ToolboxHotspots::eventFilter(QObject* watched, QEvent* event)
     if (watched == newHSButton && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
         if (HotspotsMouseHandler* tool = hotspotTool())
             armNewItem(tool);
+    if (watched == page && event->type() == QEvent::Resize)
+        fitLinkPage();
     return ToolboxBase::eventFilter(watched, event);
+}
+
+void ToolboxHotspots::fitLinkPage()
+{
+    QLayout* column = page->layout();
+    if (!column || !column->hasHeightForWidth() || page->width() <= 0)
+        return;
+    // Measured against the minimum, which only grows: the page's own height
+    // follows a pass of the layouts later.
+    const int grow = column->totalHeightForWidth(page->width()) - stackedHsTypes->minimumHeight();
+    if (grow <= 0)
+        return;
+    stackedHsTypes->setMinimumHeight(stackedHsTypes->minimumHeight() + grow);
+    hotspotPropBox->setMinimumHeight(hotspotPropBox->minimumHeight() + grow);
+    hotspotsAccordion->setContentHeight(hotspotsAccordion->openMinHeight + grow,
+                                        hotspotsAccordion->openMaxHeight + grow);
 }
 
 void ToolboxHotspots::hsEffectBoxIndexChanged(int index)

@@ -202,11 +202,16 @@ public slots:
 
 protected:
     // On newHSButton: a press arms the hotspot tool for a new item before
-    // the button opens its menu. Never consumes the event.
+    // the button opens its menu. On the link page: its size, see
+    // fitLinkPage. Never consumes the event.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
+    // The link page's captions take a second line where the panel is
+    // narrower than their texts: the stack, its box and the section grow by
+    // what the page then needs beyond their heights, so that no line is cut.
+    void fitLinkPage();
     void buildMenus();
     void connectForm();
     // The current item of the current document, or null.

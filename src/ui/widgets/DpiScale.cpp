@@ -1,6 +1,7 @@
 #include "ui/widgets/DpiScale.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -111,6 +112,24 @@ void scaleWidgetForDpi(QWidget* widget, bool withPosition)
     for (QObject* child : widget->children())
         if (child->isWidgetType())
             scaleWidgetForDpi(static_cast<QWidget*>(child), true);
+}
+
+void fitWidthToSizeHint(QWidget* widget)
+{
+    widget->ensurePolished();
+    const int needed = widget->sizeHint().width();
+    if (widget->maximumWidth() < needed)
+        widget->setMaximumWidth(needed);
+    if (widget->minimumWidth() < needed)
+        widget->setMinimumWidth(needed);
+}
+
+void fitSpinBoxWidths(QWidget* root)
+{
+    if (auto* own = qobject_cast<QAbstractSpinBox*>(root))
+        fitWidthToSizeHint(own);
+    for (QAbstractSpinBox* box : root->findChildren<QAbstractSpinBox*>())
+        fitWidthToSizeHint(box);
 }
 
 void scaleActionIcon(QAction* action, double factor)

@@ -27,6 +27,15 @@ double dpiScaleFactor(const QWidget* widget);
 // factor 1. Every product of an integer size and the factor is truncated.
 void scaleWidgetForDpi(QWidget* widget, bool withPosition);
 
+// Raises a widget's width limits to the width its own size hint asks for
+// (a spin box's longest number with prefix and suffix, a combo box's longest
+// item, in its font). Forms limit widgets to widths drawn for 96 dpi and
+// their own font; at a larger font or in a longer translation those cut the
+// texts. Meant for widgets in layouts, which then give them the room.
+void fitWidthToSizeHint(QWidget* widget);
+// The same for every spin box of the tree, root included.
+void fitSpinBoxWidths(QWidget* root);
+
 // Gives an action's icon a pixmap scaled to the factor: one available size
 // gains its scaled twin; the pair 16×16 and 32×32 (either order) becomes a
 // new icon led by the first size at half the factor. Anything else is left.
