@@ -19,7 +19,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +162,9 @@ struct BrowserRun {
     bool screenshot = false;
     int virtualMs = 8000;
     double pixelRatio = 1.0;
+    // A dump that lacks this text (a page's own mark that it got through)
+    // was cut short; empty: any DOM at all will do.
+    std::string doneMark = {};
 };
 
 // Starts the given runs (all when `only` is empty) at once, each in a
@@ -202,21 +204,26 @@ inline bool startBrowsers(const std::vector<BrowserRun>& runs, const std::vector
 }
 
 // Runs every browser run at once and waits for all; true when every one
-// exited normally. On a loaded machine a browser now and then ends normally
-// without having written the page at all: such a dump runs once more. A page
-// whose scripts fail still writes its DOM (its marks tell the failure), so an
-// empty dump is the browser's fault, never the page's.
+// exited normally. On a loaded machine a browser now and then ends without
+// having written the page, or with a page its time ran out on before it got
+// through (its `doneMark` missing): such a dump runs once more, with fewer
+// browsers beside it. A page whose scripts fail still gets through and
+// writes its DOM (its marks tell the failure), so only the browser's lack of
+// time is given a second chance, never the page's errors.
 inline bool runBrowsers(const std::vector<BrowserRun>& runs, const std::string& scratch, int timeoutSeconds = 60)
 {
     bool ok = startBrowsers(runs, {}, scratch, timeoutSeconds);
-    std::vector<size_t> empty;
+    std::vector<size_t> cut;
     for (size_t i = 0; i < runs.size(); ++i) {
-        struct stat s {};
-        if (!runs[i].screenshot && (::stat(runs[i].output.c_str(), &s) != 0 || s.st_size == 0))
-            empty.push_back(i);
+        if (runs[i].screenshot)
+            continue;
+        std::ifstream in(runs[i].output, std::ios::binary);
+        const std::string dom((std::istreambuf_iterator<char>(in)), {});
+        if (dom.empty() || dom.find(runs[i].doneMark) == std::string::npos)
+            cut.push_back(i);
     }
-    if (!empty.empty())
-        ok = startBrowsers(runs, empty, scratch, timeoutSeconds) && ok;
+    if (!cut.empty())
+        ok = startBrowsers(runs, cut, scratch, timeoutSeconds) && ok;
     return ok;
 }
 

@@ -146,7 +146,8 @@ function through(f, i) {
     return false;
   return /drive\.html$/.test(frames[i]) ? b.dataset.korvaDriven === 'done' : b.dataset.korvaViewerState === 'ready';
 }
-function collect() {
+function collect(all) {
+  document.body.setAttribute('data-suite', all ? 'through' : 'cut short');
   document.querySelectorAll('iframe').forEach(function(f, i){
     var b = bodyOf(f), s = document.createElement('section');
     s.setAttribute('data-frame', frames[i]);
@@ -160,7 +161,7 @@ function collect() {
 }
 (function poll(){
   var all = Array.prototype.every.call(document.querySelectorAll('iframe'), through);
-  if (all || Date.now() - start > 12000) collect(); else setTimeout(poll, 100);
+  if (all || Date.now() - start > 12000) collect(all); else setTimeout(poll, 100);
 })();
 )";
 
@@ -330,7 +331,8 @@ protected:
         writeBytes(served_ + "suite.js", "var frames = [" + list + "];\n" + kSuite);
         korvane::test::LoopbackServer server(served_);
         ASSERT_GT(server.port(), 0) << "the server named no port";
-        std::vector<BrowserRun> runs = {{server.url("suite.html"), served_ + "suite-dom.html", false, 15000}};
+        std::vector<BrowserRun> runs = {
+            {server.url("suite.html"), served_ + "suite-dom.html", false, 15000, 1.0, "data-suite=\"through\""}};
         for (const Page& p : pages())
             if (!p.json)
                 runs.push_back({server.url(p.folder + p.name + kCss), served_ + p.folder + "shot.png", true});

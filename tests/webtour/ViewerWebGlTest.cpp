@@ -294,7 +294,8 @@ function through(e, i) {
   return b.dataset.korvaViewerState === 'ready' &&
          (b.dataset.korvaTiles === 'loaded' || b.dataset.korvaRenderer === 'css');
 }
-function collect() {
+function collect(all) {
+  document.body.setAttribute('data-suite', all ? 'through' : 'cut short');
   document.querySelectorAll('iframe').forEach(function(e, i){
     var b = bodyOf(e), s = document.createElement('section');
     s.setAttribute('data-frame', frames[i][1]);
@@ -310,7 +311,7 @@ function collect() {
 }
 (function poll(){
   var all = Array.prototype.every.call(document.querySelectorAll('iframe'), through);
-  if (all || Date.now() - start > 24000) collect(); else setTimeout(poll, 100);
+  if (all || Date.now() - start > 24000) collect(all); else setTimeout(poll, 100);
 })();
 )";
 
@@ -819,7 +820,8 @@ protected:
             writeBytes(served_ + name + ".html",
                        "<!DOCTYPE HTML><html><body><script src=\"" + name + ".js\"></script></body></html>");
             writeBytes(served_ + name + ".js", "var frames = [" + lists[k] + "];\n" + kSuite);
-            runs.push_back({server.url(name + ".html"), served_ + name + "-dom.html", false, 25000, 0.25});
+            runs.push_back({server.url(name + ".html"), served_ + name + "-dom.html", false, 25000, 0.25,
+                            "data-suite=\"through\""});
         }
         for (const auto& [page, shot] : shots())
             runs.push_back({server.url(page), served_ + shot, true});
