@@ -161,6 +161,10 @@ class WebExportLayout : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
+        // The light design as the program's window applies it at its start,
+        // whatever style an earlier case left.
+        vdr::appSettings.form.winDarkMode4 = false;
+        guiMainWindow().applyDesign(&vdr::appSettings.form.winDarkMode4);
         saved_ = vdr::appSettings;
         savedList_ = vdr::languageList;
         savedSelected_ = vdr::selectedLanguage;
