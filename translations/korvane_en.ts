@@ -4757,6 +4757,14 @@ Show it in the browser now?</translation>
         <source>%1 besteht bereits und ist kein früher ausgegebenes Bild dieses Formats: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
         <translation>%1 already exists and is not an image of this format output earlier: the output stored in the project does not overwrite it.</translation>
     </message>
+    <message>
+        <source>Es ist kein Drucker eingerichtet.
+
+Mit &apos;Einrichten...&apos; können Sie einen Drucker oder die Ausgabe in eine PDF-Datei wählen; das Poster wird dann auf dessen Seiten verteilt.</source>
+        <translation>No printer is set up.
+
+Use &apos;Setup...&apos; to choose a printer or output to a PDF file; the poster is then laid out on its pages.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -4757,6 +4757,14 @@ Afficher maintenant dans le navigateur&#xa0;?</translation>
         <source>%1 besteht bereits und ist kein früher ausgegebenes Bild dieses Formats: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
         <translation>%1 existe déjà et n&apos;est pas une image de ce format produite auparavant&#xa0;: la sortie enregistrée dans le projet ne l&apos;écrase pas.</translation>
     </message>
+    <message>
+        <source>Es ist kein Drucker eingerichtet.
+
+Mit &apos;Einrichten...&apos; können Sie einen Drucker oder die Ausgabe in eine PDF-Datei wählen; das Poster wird dann auf dessen Seiten verteilt.</source>
+        <translation>Aucune imprimante n&apos;est configurée.
+
+Utilisez «&#xa0;Configurer...&#xa0;» pour choisir une imprimante ou la sortie dans un fichier PDF&#xa0;; l&apos;affiche est alors répartie sur ses pages.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

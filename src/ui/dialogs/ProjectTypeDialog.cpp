@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -77,6 +78,10 @@ ProjectTypeDialog::ProjectTypeDialog(QWidget* parent) : QDialog(parent)
 
     setWindowTitle(QStringLiteral("Korvane ") + QLatin1String(versionText()));
     scaleWidgetForDpi(this, false);
+    // The size follows the contents and nothing else. Told so, the window
+    // manager offers no resizing, so its frame draws no resize handle along
+    // the bottom edge.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     applyDropShadow(form.headLabel2);
     applyDropShadow(form.Desc);
     for (QPushButton* button : all)

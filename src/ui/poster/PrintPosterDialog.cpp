@@ -17,6 +17,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include "app/ProgramFolders.h"
 #include "app/TrFormat.h"
@@ -210,6 +211,21 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
     updateControls();
 
     previewArea->renderHost = this;
+    // Without a printer there are no pages to show: the preview tells where
+    // a printer or a PDF file is chosen instead of staying empty.
+    noPrinterHint = new QLabel(
+        trObject(QT_TRANSLATE_NOOP("QObject", "Es ist kein Drucker eingerichtet.\n\nMit 'Einrichten...' können Sie "
+                                              "einen Drucker oder die Ausgabe in eine PDF-Datei wählen; das Poster "
+                                              "wird dann auf dessen Seiten verteilt.")),
+        previewArea->viewport());
+    noPrinterHint->setObjectName(QStringLiteral("noPrinterHint"));
+    noPrinterHint->setAlignment(Qt::AlignCenter);
+    noPrinterHint->setWordWrap(true);
+    noPrinterHint->setMargin(24);
+    noPrinterHint->setAutoFillBackground(true);
+    auto* hintLayout = new QVBoxLayout(previewArea->viewport());
+    hintLayout->setContentsMargins(0, 0, 0, 0);
+    hintLayout->addWidget(noPrinterHint);
     scaleWidgetForDpi(this, false);
     showDeviceState();
     for (QGroupBox* box : findChildren<QGroupBox*>())
@@ -276,6 +292,7 @@ void PrintPosterDialog::showDeviceState()
         a->setEnabled(device);
     for (QCheckBox* box : pageCheckBoxes)
         box->setEnabled(device);
+    noPrinterHint->setVisible(!device);
 }
 
 // ---- Units -------------------------------------------------------------------
@@ -449,6 +466,9 @@ void PrintPosterDialog::createPageButtons()
                 pageCheckBoxes.append(box);
             }
         }
+        // The hint covers the boxes of pages that have no printer yet.
+        if (noPrinterHint)
+            noPrinterHint->raise();
     }
     checkBox_stateChanged(0);
 }

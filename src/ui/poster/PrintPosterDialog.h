@@ -162,6 +162,8 @@ public:
     QMenu* contextMenu = nullptr;
     QMainWindow* toolbarHost = nullptr;
     QToolBar* toolBar = nullptr;
+    // Over the preview while there is no printer: where to choose one.
+    QLabel* noPrinterHint = nullptr;
     std::wstring settingsFile;
     // The progress window of the page being printed; none between pages.
     ProgressDialog* progressDialog = nullptr;

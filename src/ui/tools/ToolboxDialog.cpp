@@ -71,6 +71,19 @@ PanoramaMultiRow* multiRow(PanoramaBase* panorama)
     return isMultiRow(panorama) ? static_cast<PanoramaMultiRow*>(panorama) : nullptr;
 }
 
+// The image before (step -1) or after (step 1) image i in the input list
+// that takes part in the panorama; -1 when there is none. A step makes the
+// image it reaches the only selected one, so the way on and back is found
+// among the panorama's own images, not in the user's selection.
+int steppedImage(const PanoramaMultiRow& multi, int i, int step)
+{
+    const int n = int(multi.images.size());
+    for (int k = i + step; k >= 0 && k < n; k += step)
+        if (multi.selectedImages.indexOf(multi.images[size_t(k)]) >= 0)
+            return k;
+    return -1;
+}
+
 // A panel pointer may be null (a test took the panel out): the calls
 // below skip it.
 QWidget* widgetOf(ToolboxBase* panel)
@@ -445,8 +458,8 @@ void ToolboxDialog::updateNavigation()
     const int i = current.controller->currentIndex;
     const int n = int(current.panorama->images.size());
     if (PanoramaMultiRow* multi = multiRow(current.panorama)) {
-        prevButton->setEnabled(multi->previousSelectedImage(i) != nullptr);
-        nextButton->setEnabled(multi->nextSelectedImage(i) != nullptr);
+        prevButton->setEnabled(steppedImage(*multi, i, -1) >= 0);
+        nextButton->setEnabled(steppedImage(*multi, i, 1) >= 0);
     } else {
         prevButton->setEnabled(i > 0);
         // The exposure tool steps through images, the others through the
@@ -983,12 +996,8 @@ void ToolboxDialog::on_prevButton_clicked()
     if (!current)
         return;
     const int i = current.controller->currentIndex;
-    int target = i - 1;
-    if (PanoramaMultiRow* multi = multiRow(current.panorama)) {
-        const InputImage* image = multi->previousSelectedImage(i);
-        target = image ? multi->images.indexOf(image) : -1;
-    }
-    selectItem(target, true, 0);
+    const PanoramaMultiRow* multi = multiRow(current.panorama);
+    selectItem(multi ? steppedImage(*multi, i, -1) : i - 1, true, 0);
 }
 
 void ToolboxDialog::on_nextButton_clicked()
@@ -997,12 +1006,8 @@ void ToolboxDialog::on_nextButton_clicked()
     if (!current)
         return;
     const int i = current.controller->currentIndex;
-    int target = i + 1;
-    if (PanoramaMultiRow* multi = multiRow(current.panorama)) {
-        const InputImage* image = multi->nextSelectedImage(i);
-        target = image ? multi->images.indexOf(image) : -1;
-    }
-    selectItem(target, true, 0);
+    const PanoramaMultiRow* multi = multiRow(current.panorama);
+    selectItem(multi ? steppedImage(*multi, i, 1) : i + 1, true, 0);
 }
 
 void ToolboxDialog::reject()

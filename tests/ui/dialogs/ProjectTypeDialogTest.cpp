@@ -165,4 +165,24 @@ TEST_F(ProjectChooser, HoveringShowsADescriptionUntilAChoiceIsMade)
     EXPECT_TRUE(d.form.Desc->text().startsWith(QStringLiteral("Klassischer Modus"))) << "after a choice it stays";
 }
 
+TEST_F(ProjectChooser, ItsSizeIsFixedAlsoAfterAButtonTextWrapped)
+{
+    // A window whose size may change gets a resize handle from the window
+    // manager, drawn as a light strip along the bottom edge.
+    for (const bool longText : {false, true}) {
+        SCOPED_TRACE(longText ? "a wrapped button text" : "the form's texts");
+        vdr::ProjectTypeDialog d(&sink);
+        if (longText)
+            d.form.documentButton->setText(
+                QStringLiteral("Die Teilbilder eines gescannten Dokuments oder einer Karte zu einem Bild zusammenfügen"));
+        const int formHeight = d.sizeHint().height();
+        show(d);
+        QCoreApplication::processEvents();
+        if (longText)
+            EXPECT_GT(d.height(), formHeight);
+        EXPECT_EQ(d.minimumSize(), d.size());
+        EXPECT_EQ(d.maximumSize(), d.size());
+    }
+}
+
 } // namespace

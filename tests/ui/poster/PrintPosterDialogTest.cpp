@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -482,8 +483,20 @@ TEST_F(PosterDialog, WithoutPrinterOnlySetupAndCloseAreOffered)
 {
     shape.present = false;
     PrintPosterDialog& d = open(200, 100);
+    d.resize(800, 560);
     d.show();
+    korvane::test::saveTestScreen(d.grab().toImage(), "poster-dialog-without-printer.png");
     EXPECT_FALSE(d.printerDC);
+    // The preview, which has no page to show, says where to choose a
+    // printer, over all of it and over the page's check box.
+    const auto* hint = d.previewArea->viewport()->findChild<QLabel*>(QStringLiteral("noPrinterHint"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("'Einrichten...'")));
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("PDF-Datei")));
+    EXPECT_EQ(hint->geometry(), d.previewArea->viewport()->rect());
+    ASSERT_EQ(d.pageCheckBoxes.size(), 1);
+    EXPECT_EQ(d.previewArea->viewport()->childAt(d.pageCheckBoxes[0]->geometry().center()), hint);
     EXPECT_EQ(d.pageWidthPx, 0);
     EXPECT_EQ(d.columns, 1);
     EXPECT_EQ(d.rows, 1);
@@ -506,6 +519,7 @@ TEST_F(PosterDialog, WithoutPrinterOnlySetupAndCloseAreOffered)
     korvane::test::guiRecorder().modalAnswers.push_back([](QDialog&) { return int(QDialog::Accepted); });
     d.printerSetupAction->trigger();
     ASSERT_TRUE(d.printerDC);
+    EXPECT_FALSE(hint->isVisible());
     EXPECT_TRUE(d.printAction->isEnabled());
     EXPECT_TRUE(d.sizeBox->isEnabled());
     EXPECT_EQ(d.pageWidthPx, 4800);
@@ -515,6 +529,7 @@ TEST_F(PosterDialog, WithoutPrinterOnlySetupAndCloseAreOffered)
     EXPECT_EQ(d.rows, 1);
     EXPECT_EQ(d.checkedPageCount(), 2);
     EXPECT_GT(d.widthEdit->value(), 0.0);
+    korvane::test::saveTestScreen(d.grab().toImage(), "poster-dialog-first-printer.png");
 }
 
 TEST_F(PosterDialog, CloseRejects)

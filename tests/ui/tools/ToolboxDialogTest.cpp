@@ -344,6 +344,44 @@ TEST_F(ToolWindow, PreviousFromTheFirstSelectedImageOfAMultiRowPanoramaSelectsNo
     EXPECT_EQ(window.modeController()->currentIndex, -1);
 }
 
+TEST_F(ToolWindow, AMultiRowPanoramaStepsForwardAndBackOverTheImagesItIsMadeOf)
+{
+    replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
+    MDIChildWin& window = open(2, 4, 10);
+    auto& multi = static_cast<vdr::PanoramaMultiRow&>(*window.panorama());
+    // Image 2 was not matched: the panorama is made of the others.
+    for (int k : {0, 1, 3})
+        multi.selectedImages.append(multi.images[size_t(k)]);
+    for (vdr::InputImage* image : multi.images)
+        image->selected = true;
+    ASSERT_TRUE(window.modeController()->enterMode(vdr::ToolMode::Exposure, 0));
+    window.setToolMode(vdr::ToolMode::Exposure);
+    ASSERT_TRUE(tool->isVisible());
+    // The tool opens on no image; the first step reaches the first one.
+    EXPECT_EQ(window.modeController()->currentIndex, -1);
+    EXPECT_FALSE(tool->prevButton->isEnabled());
+    struct Step {
+        QPushButton* button;
+        int current;
+        bool previous;
+        bool next;
+    };
+    const Step steps[] = {
+        {tool->nextButton, 0, false, true}, {tool->nextButton, 1, true, true}, {tool->nextButton, 3, true, false},
+        {tool->prevButton, 1, true, true},  {tool->prevButton, 0, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.button == tool->nextButton ? ">>" : "<<") + " to " +
+                     std::to_string(step.current));
+        ASSERT_TRUE(step.button->isEnabled());
+        QTest::mouseClick(step.button, Qt::LeftButton);
+        EXPECT_EQ(window.modeController()->currentIndex, step.current);
+        EXPECT_TRUE(multi.images[size_t(step.current)]->selected);
+        EXPECT_EQ(tool->prevButton->isEnabled(), step.previous);
+        EXPECT_EQ(tool->nextButton->isEnabled(), step.next);
+    }
+}
+
 TEST_F(ToolWindow, SeenWorkingTheExposureToolStepsThroughTheImages)
 {
     replacePanel(tool->exposurePanel, new Recording<vdr::ToolboxExposure>(tool, "exposure"));
