@@ -75,13 +75,7 @@ protected:
     void TearDown() override
     {
         vdr::KorvaneQT& w = guiMainWindow();
-        w.setCurrentDocumentWindowForTest(nullptr);
-        w.closing = true;
-        for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
-            if (std::find(before_.begin(), before_.end(), sub) == before_.end())
-                delete sub;
-        w.closing = false;
-        deliverPostedEvents();
+        korvane::test::closeDocumentWindowsBut(before_);
         if (w.mdiArea->subWindowList().isEmpty()) {
             const bool pending = std::exchange(w.startPending, true);
             w.newDocument(w.nextDocumentTitle().toStdWString());
