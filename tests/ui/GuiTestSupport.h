@@ -114,14 +114,14 @@ void closeDocumentWindows(const std::vector<QPointer<vdr::MDIChildWin>>& windows
 // document window is set any more, and what they posted delivered.
 void closeDocumentWindowsBut(const std::vector<QMdiSubWindow*>& kept);
 
-// A tool window put in as the program's over a document window of its own,
-// both made afresh for each row of a command table.
-// Drops the pair: the tool window hidden, no current document window, the
-// document deleted and what it posted delivered, then the tool deleted.
+// A command table's rows fire on a tool window put in as the program's over
+// a document window of its own, both made afresh for each row.
+// dropToolAndDocument: the tool window hidden, no current document window,
+// the document deleted and what it posted delivered, then the tool deleted.
 void dropToolAndDocument(QPointer<vdr::ToolboxDialog>& tool, QPointer<vdr::MDIChildWin>& window);
-// The previous pair dropped and the recorders cleared, then a new tool
-// window as the program's and a new, not yet shown document window of the
-// kind in the main window's area.
+// freshToolAndDocument: the pair before dropped and the recorders cleared,
+// then a new tool window as the program's and a new document window of the
+// kind, not shown yet, in the main window's area.
 vdr::MDIChildWin& freshToolAndDocument(QPointer<vdr::ToolboxDialog>& tool, QPointer<vdr::MDIChildWin>& window,
                                        const wchar_t* title, int32_t kind);
 

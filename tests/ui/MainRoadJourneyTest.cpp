@@ -281,11 +281,11 @@ protected:
         EXPECT_TRUE(w.ui->actionRender->isEnabled());
     }
 
-    // The suite's project: made once from the tool bar and carried from
-    // step to step as a user carries one project, since importing and
-    // aligning the photographs again for each step only repeats the first.
-    // A step that wants it aligned and unrendered after another rendered it
-    // starts a new one.
+    // The suite's project (the road): made once from the tool bar and
+    // carried from step to step as a user carries one project, since
+    // importing and aligning the photographs again for each step only
+    // repeats the first. A step that wants it aligned and unrendered after
+    // another rendered it starts a new one.
     static void dropRoad()
     {
         if (!road_)
@@ -296,33 +296,34 @@ protected:
                 others.push_back(sub);
         korvane::test::closeDocumentWindowsBut(others);
     }
+    // The current project becomes the road.
     static void keepAsRoad()
     {
         if (road_ != current())
             dropRoad();
         road_ = current();
     }
+    // The road's window made the active one, as a click on it makes it.
+    static void activateRoad()
+    {
+        guiMainWindow().mdiArea->setActiveSubWindow(road_);
+        QApplication::processEvents();
+        ASSERT_EQ(current(), road_.data());
+    }
+    // The road aligned and not rendered, current.
     void alignedRoad()
     {
-        if (road_ && road_->document()->state.stage < 12) {
-            // The user clicks on the project's window.
-            guiMainWindow().mdiArea->setActiveSubWindow(road_);
-            QApplication::processEvents();
-            ASSERT_EQ(current(), road_.data());
-            return;
-        }
+        if (road_ && road_->document()->state.stage < 12)
+            return activateRoad();
         newAlignedProject(false);
         if (!HasFatalFailure())
             keepAsRoad();
     }
+    // The road rendered, current: with F5 where it is only aligned.
     void renderedRoad()
     {
-        if (road_ && road_->document()->state.stage >= 12 && road_->panorama()->result) {
-            guiMainWindow().mdiArea->setActiveSubWindow(road_);
-            QApplication::processEvents();
-            ASSERT_EQ(current(), road_.data());
-            return;
-        }
+        if (road_ && road_->document()->state.stage >= 12 && road_->panorama()->result)
+            return activateRoad();
         alignedRoad();
         if (!HasFatalFailure())
             renderWithF5();
