@@ -303,10 +303,19 @@ protected:
             dropRoad();
         road_ = current();
     }
-    // The road's window made the active one, as a click on it makes it.
+    // The road's window brought to the front from the window menu.
     static void activateRoad()
     {
-        guiMainWindow().mdiArea->setActiveSubWindow(road_);
+        vdr::KorvaneQT& w = guiMainWindow();
+        const QString name = QString::fromStdWString(road_->panorama()->name);
+        QMetaObject::invokeMethod(w.ui->menuWindow, "aboutToShow");
+        QAction* entry = nullptr;
+        for (QAction* action : w.ui->menuWindow->actions())
+            if (action->isCheckable() && action->text().endsWith(QLatin1Char(' ') + name))
+                entry = action;
+        QMetaObject::invokeMethod(w.ui->menuWindow, "aboutToHide");
+        ASSERT_NE(entry, nullptr) << "the window menu lists " << name.toStdString();
+        entry->trigger();
         QApplication::processEvents();
         ASSERT_EQ(current(), road_.data());
     }
