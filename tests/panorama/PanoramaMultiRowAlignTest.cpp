@@ -296,6 +296,10 @@ TEST_P(MultiRowAlignment, FindsTheTrueOrientationsAndFieldOfViewThatReoptimisati
         }
     }
     EXPECT_FALSE(p.busy);
+    // The ThreadSanitizer run keeps one alignment of each kind; the
+    // reoptimisations only run its threads again.
+    if (korvane::test::kThreadSanitized)
+        return;
 
     // 0 refines, 1 links, re-estimates and refines, 2 aligns again from the
     // matching with the control points re-estimated.
