@@ -574,12 +574,7 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
         {t + QStringLiteral("/none/out.jpg"), QStringLiteral("No such file or directory")},
         {t, QStringLiteral("Is a directory")},
     };
-    // The start and end alone, on this machine now: a run that opens the
-    // main window and ends at once.
-    QElapsedTimer start;
-    start.start();
-    run({QStringLiteral("-x")});
-    const qint64 startAndEnd = start.elapsed();
+    const qint64 startAndEnd = startAndEndMs();
     for (const auto& o : outputs) {
         SCOPED_TRACE(o.path.toStdString());
         QElapsedTimer clock;
@@ -642,18 +637,10 @@ TEST_F(CommandLineProgram, RendersAStoredProjectAndKeepsItsPhotographs)
     const std::wstring folder = t.toStdWString() + L"/";
     const std::wstring projectPath = folder + L"p.krv";
     {
-        vdr::ProjectDocument document(L"p", 0, vdr::kPanoramaMultiRow, nullptr);
-        auto& p = dynamic_cast<vdr::PanoramaMultiRow&>(*document.panorama);
-        std::vector<std::wstring> images;
-        for (const QString& name : viewNames())
-            images.push_back(folder + name.toStdWString());
-        ASSERT_TRUE(p.loadImages(images, false, nullptr, -1, true));
-        vdr::applyCommandLineFocalOptions(vdr::CommandLineOptions{}, document.options, document.metadata);
-        p.alignImages(true, true, false, false, true, false, false);
-        ASSERT_GE(document.state.stage, 10);
-        document.outputSettings.imagePath = folder + L"stored.jpg";
-        document.outputSettings.ldrFormat = vdr::imagePluginHost()->jpegIndex;
-        ASSERT_TRUE(vdr::saveProject(projectPath, &document));
+        std::unique_ptr<vdr::ProjectDocument> document = alignedRing();
+        ASSERT_GE(document->state.stage, 10);
+        document->outputSettings.imagePath = folder + L"stored.jpg";
+        ASSERT_TRUE(vdr::saveProject(projectPath, document.get()));
     }
     const QString project = QString::fromStdWString(projectPath);
     const ProgramAnswer r = run({project, QStringLiteral("-pR"), QStringLiteral("-o"), t + QStringLiteral("/x.jpg"),
