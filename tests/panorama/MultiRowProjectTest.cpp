@@ -98,6 +98,26 @@ protected:
         return doc;
     }
 
+    // The views loaded with a valid layout and aligned (stage 10).
+    static std::unique_ptr<vdr::ProjectDocument> alignedViews()
+    {
+        auto doc = loadedViews();
+        auto& p = dynamic_cast<PanoramaMultiRow&>(*doc->panorama);
+        doc->options.layout.layoutValid = 1;
+        p.alignImages(true, true, false, false, true, false, false);
+        EXPECT_EQ(doc->state.stage, 10) << "the alignment did not finish";
+        EXPECT_GT(p.imageMatch.pairs.size(), 0u);
+        p.updateBounds(0);
+        // With the render angles of those bounds, which a load of the
+        // aligned state derives too.
+        p.takeRenderAngles();
+        // The loader fixes the focal length of an aligned project (search
+        // mode 2), so an aligned panorama saves the same after a load only
+        // with that mode.
+        doc->options.layout.focalSearch = 2;
+        return doc;
+    }
+
     static std::wstring folder;
     static std::vector<std::wstring> views;
 };
@@ -107,26 +127,25 @@ std::vector<std::wstring> MultiRowProject::views;
 
 TEST_F(MultiRowProject, EverySaveLevelLoadsBackAndSavesTheSameBytes)
 {
+    // The alignment is what a case costs: one aligned document goes from the
+    // plain save on to the saves that only add to it (a hotspot, then a
+    // render); the "rendered" case, an alignment left as a load without a
+    // render leaves it, has one of its own.
+    std::unique_ptr<vdr::ProjectDocument> carried;
     for (const LevelCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        auto doc = loadedViews();
+        std::unique_ptr<vdr::ProjectDocument> own;
+        if (!c.align)
+            own = loadedViews();
+        else if (c.rendered)
+            own = alignedViews();
+        else if (!carried)
+            carried = alignedViews();
+        vdr::ProjectDocument* doc = own ? own.get() : carried.get();
         auto& p = dynamic_cast<PanoramaMultiRow&>(*doc->panorama);
         ASSERT_EQ(p.images.size(), views.size());
-        ASSERT_EQ(doc->state.stage, 1);
+        ASSERT_EQ(doc->state.stage, c.align ? 10 : 1);
         doc->options.layout.layoutValid = c.layoutValid ? 1 : 0;
-        if (c.align) {
-            p.alignImages(true, true, false, false, true, false, false);
-            ASSERT_EQ(doc->state.stage, 10) << "the alignment did not finish";
-            ASSERT_GT(p.imageMatch.pairs.size(), 0u);
-            p.updateBounds(0);
-            // With the render angles of those bounds, which a load of the
-            // aligned state derives too.
-            p.takeRenderAngles();
-            // The loader fixes the focal length of an aligned project (search
-            // mode 2), so an aligned panorama saves the same after a load
-            // only with that mode.
-            doc->options.layout.focalSearch = 2;
-        }
         if (c.rendered) {
             // What a render leaves besides its image.
             p.renderedRange = p.panoramaRange;
@@ -137,7 +156,7 @@ TEST_F(MultiRowProject, EverySaveLevelLoadsBackAndSavesTheSameBytes)
             ASSERT_TRUE(p.renderToFile());
             ASSERT_EQ(doc->state.stage, 12);
         }
-        if (c.hotspot) {
+        if (c.hotspot && p.hotspots->items.empty()) {
             auto spot = std::make_unique<vdr::HotspotEntry>();
             spot->kind = 1;
             spot->x = 0.4;
@@ -148,7 +167,7 @@ TEST_F(MultiRowProject, EverySaveLevelLoadsBackAndSavesTheSameBytes)
         }
 
         const std::wstring first = folder + L"first.krv";
-        ASSERT_TRUE(vdr::saveProject(first, doc.get()));
+        ASSERT_TRUE(vdr::saveProject(first, doc));
         EXPECT_EQ(uint8_t(fileBytes(first)[5]), c.level);
         ASSERT_TRUE(vdr::projectIsMultiRow(first));
 

@@ -263,7 +263,10 @@ protected:
 
 std::unique_ptr<korvane::test::InstalledPluginHost> MultiRowAlignment::host;
 
-TEST_P(MultiRowAlignment, FindsTheTrueOrientationsAndFieldOfView)
+// The alignment finds the true orientations and lens, and every kind of
+// reoptimisation of that alignment keeps them (one alignment for both: it
+// is what the test pays for).
+TEST_P(MultiRowAlignment, FindsTheTrueOrientationsAndFieldOfViewThatReoptimisationKeeps)
 {
     vdr::PanoramaMultiRow& p = *panorama;
     ASSERT_TRUE(p.loadImages(files, true, nullptr, -1, true));
@@ -293,6 +296,25 @@ TEST_P(MultiRowAlignment, FindsTheTrueOrientationsAndFieldOfView)
         }
     }
     EXPECT_FALSE(p.busy);
+    // The ThreadSanitizer run keeps one alignment of each kind; the
+    // reoptimisations only run its threads again.
+    if (korvane::test::kThreadSanitized)
+        return;
+
+    // 0 refines, 1 links, re-estimates and refines, 2 aligns again from the
+    // matching with the control points re-estimated.
+    for (int32_t type : {0, 1, 2}) {
+        SCOPED_TRACE("reoptimisation " + std::to_string(type));
+        state.stage = 4;
+        EXPECT_EQ(p.optimizeAlignment(type), 1);
+        EXPECT_EQ(state.stage, 10);
+        EXPECT_EQ(p.selectedImages.size(), files.size());
+        const std::vector<double> again = orientationErrors();
+        EXPECT_LE(*std::max_element(again.begin(), again.end()), 0.1);
+        EXPECT_FALSE(p.busy);
+    }
+    for (size_t i = 0; i < p.imageMatch.pairs.size(); ++i)
+        EXPECT_GT(p.imageMatch.pairs[i]->controlPoints.size(), 3u);
 }
 
 TEST_P(MultiRowAlignment, RepeatedStagesRedoOnlyWhatIsStale)
@@ -402,31 +424,6 @@ TEST_P(MultiRowAlignment, ASourceThatCannotBeReadGivesNoKeypoints)
     EXPECT_GT(kept.keypoints.keypoints.size(), 50u);
     EXPECT_FALSE(kept.image->hasStorage());
     EXPECT_GT(p.images[0]->keypoints.keypoints.size(), 50u);
-}
-
-TEST_P(MultiRowAlignment, ReoptimisationKeepsTheTrueOrientations)
-{
-    vdr::PanoramaMultiRow& p = *panorama;
-    ASSERT_TRUE(p.loadImages(files, true, nullptr, -1, true));
-    p.alignImages(true, true, false, false, true, false, false);
-    auto worstError = [&] {
-        double worst = 0.0;
-        for (double e : orientationErrors())
-            worst = std::max(worst, e);
-        return worst;
-    };
-    // 0 refines, 1 links, re-estimates and refines, 2 aligns again from the
-    // matching with the control points re-estimated.
-    for (int32_t type : {0, 1, 2}) {
-        state.stage = 4;
-        EXPECT_EQ(p.optimizeAlignment(type), 1);
-        EXPECT_EQ(state.stage, 10) << type;
-        EXPECT_EQ(p.selectedImages.size(), files.size()) << type;
-        EXPECT_LE(worstError(), 0.1) << type;
-        EXPECT_FALSE(p.busy);
-    }
-    for (size_t i = 0; i < p.imageMatch.pairs.size(); ++i)
-        EXPECT_GT(p.imageMatch.pairs[i]->controlPoints.size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, MultiRowAlignment, ::testing::ValuesIn(layouts()),

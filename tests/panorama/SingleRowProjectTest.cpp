@@ -103,11 +103,22 @@ TEST_F(SingleRowProject, EverySaveLevelLoadsBackWithItsPairData)
         // unrendered at stage 11.
         bool render;
     };
+    // The stitch is what a case costs: one stitched row goes from the plain
+    // save on to the saves that only add to it (a hotspot, then a render);
+    // the level-3 case, a stitch left as a render leaves it, has its own.
+    std::unique_ptr<vdr::ProjectDocument> carried;
     for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{2, false, false}, Case{3, false, false},
                          Case{4, true, false}, Case{4, true, true}}) {
         SCOPED_TRACE("save level " + std::to_string(c.level) + (c.render ? " rendered" : ""));
         const bool stitch = c.level >= 2;
-        auto doc = stitch ? stitched() : loadedViews();
+        std::unique_ptr<vdr::ProjectDocument> own;
+        if (!stitch)
+            own = loadedViews();
+        else if (c.level == 3)
+            own = stitched();
+        else if (!carried)
+            carried = stitched();
+        vdr::ProjectDocument* doc = own ? own.get() : carried.get();
         auto& p = dynamic_cast<PanoramaSingleRow&>(*doc->panorama);
         if (!stitch)
             doc->options.layout.layoutValid = c.level == 1 ? 1 : 0;
@@ -131,14 +142,14 @@ TEST_F(SingleRowProject, EverySaveLevelLoadsBackWithItsPairData)
             ASSERT_TRUE(p.renderToFile({}));
             ASSERT_EQ(doc->state.stage, 12);
         }
-        if (c.hotspot) {
+        if (c.hotspot && p.hotspots->items.empty()) {
             auto spot = std::make_unique<vdr::HotspotEntry>();
             spot->kind = 1;
             spot->x = 0.5;
             p.hotspots->add(std::move(spot));
         }
         const std::wstring first = folder + L"first.krv";
-        ASSERT_TRUE(vdr::saveProject(first, doc.get()));
+        ASSERT_TRUE(vdr::saveProject(first, doc));
         EXPECT_EQ(uint8_t(fileBytes(first)[5]), c.level);
 
         vdr::ProjectDocument loaded(L"loaded", 1, 0, nullptr);

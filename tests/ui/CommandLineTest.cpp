@@ -489,31 +489,39 @@ TEST_F(CommandLineProgram, HelpWritesTheUsageAndEndsWithoutAnEventLoop)
     EXPECT_EQ(run({QStringLiteral("-help")}, false, true).exitCode, 0) << "no display";
 }
 
+// One stitch, its outputs checked each for what it shows: a view that
+// connects to none of the others is named and left out and the ring is
+// stitched; the image and the page with its files are written relative to
+// the -i folder, the page with the viewer script the build staged beside the
+// program; an image named for another format is written as JPEG with a
+// note; and the temporary a killed write left in the output folder goes,
+// while a live process's stays.
 TEST_F(CommandLineProgram, StitchesTheViewsIntoAFullCircle)
 {
-    // With a view that connects to none of the others: it is named and left
-    // out, the ring is stitched.
+    const QString dead = t + QStringLiteral("/.old.jpg.tmp-%1-0");
+    QProcess gone;
+    gone.start(QStringLiteral("/bin/true"), QStringList());
+    ASSERT_TRUE(gone.waitForFinished());
+    const QString left = dead.arg(gone.processId() > 0 ? gone.processId() : 999999);
+    const QString live = t + QStringLiteral("/.other.jpg.tmp-%1-3").arg(QCoreApplication::applicationPid());
+    writeBytes(left, "partial");
+    writeBytes(live, "in progress");
+
     const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
-                                  QStringLiteral("-o"), t + QStringLiteral("/out.jpg"), QStringLiteral("-x")} +
-                      viewNames() + QStringList{QStringLiteral("stray.jpg")});
+                                            QStringLiteral("-o"), QStringLiteral("out.tif"), QStringLiteral("-oi"),
+                                            QStringLiteral("out.html"), QStringLiteral("-x")} +
+                                viewNames() + QStringList{QStringLiteral("stray.jpg")});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    expectRingPanorama(t + QStringLiteral("/out.jpg"));
+    expectRingPanorama(t + QStringLiteral("/out.tif"));
     EXPECT_GE(progressLines(r.err), 5) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("not connected: ") + t + QStringLiteral("/stray.jpg\n")))
         << r.err.toStdString();
     EXPECT_EQ(r.err.count(QStringLiteral("not connected: ")), 1) << r.err.toStdString();
-
-    // The page and its files are written beside the image, relative to the
-    // -i folder, with the viewer script the build staged beside the program.
-    QFile::remove(t + QStringLiteral("/out.jpg"));
-    const ProgramAnswer page = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
-                                     QStringLiteral("-o"), QStringLiteral("out.jpg"), QStringLiteral("-oi"),
-                                     QStringLiteral("out.html"), QStringLiteral("-x")} +
-                         viewNames());
-    EXPECT_EQ(page.exitCode, 0) << page.out.toStdString() << page.err.toStdString();
-    for (const char* name : {"/out.jpg", "/out.html", "/out.js", "/out_controls.js", "/korvaViewer.js",
-                             "/out_tiles/out_thumb.jpg"})
+    for (const char* name : {"/out.html", "/out.js", "/out_controls.js", "/korvaViewer.js", "/out_tiles/out_thumb.jpg"})
         EXPECT_TRUE(QFile::exists(t + QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(r.err.contains(t + QStringLiteral("/out.tif: written as JPEG Image"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_TRUE(QFile::exists(live));
 }
 
 TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
@@ -566,12 +574,7 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
         {t + QStringLiteral("/none/out.jpg"), QStringLiteral("No such file or directory")},
         {t, QStringLiteral("Is a directory")},
     };
-    // The start and end alone, on this machine now: a run that opens the
-    // main window and ends at once.
-    QElapsedTimer start;
-    start.start();
-    run({QStringLiteral("-x")});
-    const qint64 startAndEnd = start.elapsed();
+    const qint64 startAndEnd = startAndEndMs();
     for (const auto& o : outputs) {
         SCOPED_TRACE(o.path.toStdString());
         QElapsedTimer clock;
@@ -634,18 +637,10 @@ TEST_F(CommandLineProgram, RendersAStoredProjectAndKeepsItsPhotographs)
     const std::wstring folder = t.toStdWString() + L"/";
     const std::wstring projectPath = folder + L"p.krv";
     {
-        vdr::ProjectDocument document(L"p", 0, vdr::kPanoramaMultiRow, nullptr);
-        auto& p = dynamic_cast<vdr::PanoramaMultiRow&>(*document.panorama);
-        std::vector<std::wstring> images;
-        for (const QString& name : viewNames())
-            images.push_back(folder + name.toStdWString());
-        ASSERT_TRUE(p.loadImages(images, false, nullptr, -1, true));
-        vdr::applyCommandLineFocalOptions(vdr::CommandLineOptions{}, document.options, document.metadata);
-        p.alignImages(true, true, false, false, true, false, false);
-        ASSERT_GE(document.state.stage, 10);
-        document.outputSettings.imagePath = folder + L"stored.jpg";
-        document.outputSettings.ldrFormat = vdr::imagePluginHost()->jpegIndex;
-        ASSERT_TRUE(vdr::saveProject(projectPath, &document));
+        std::unique_ptr<vdr::ProjectDocument> document = alignedRing();
+        ASSERT_GE(document->state.stage, 10);
+        document->outputSettings.imagePath = folder + L"stored.jpg";
+        ASSERT_TRUE(vdr::saveProject(projectPath, document.get()));
     }
     const QString project = QString::fromStdWString(projectPath);
     const ProgramAnswer r = run({project, QStringLiteral("-pR"), QStringLiteral("-o"), t + QStringLiteral("/x.jpg"),
@@ -873,24 +868,6 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
         << noTemp.out.toStdString();
     EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
     EXPECT_FALSE(QFileInfo::exists(missing));
-
-    // -o with another format's name writes JPEG and says so; the temporary
-    // a killed write left in that folder goes, a live process's stays.
-    const QString dead = t + QStringLiteral("/.old.jpg.tmp-%1-0");
-    QProcess gone;
-    gone.start(QStringLiteral("/bin/true"), QStringList());
-    ASSERT_TRUE(gone.waitForFinished());
-    const QString left = dead.arg(gone.processId() > 0 ? gone.processId() : 999999);
-    const QString live = t + QStringLiteral("/.other.jpg.tmp-%1-3").arg(QCoreApplication::applicationPid());
-    writeBytes(left, "partial");
-    writeBytes(live, "in progress");
-    const ProgramAnswer tif =
-        run(ring + QStringList{QStringLiteral("-o"), QStringLiteral("out.tif"), QStringLiteral("-x")} + viewNames());
-    EXPECT_EQ(tif.exitCode, 0) << tif.out.toStdString() << tif.err.toStdString();
-    EXPECT_TRUE(tif.err.contains(t + QStringLiteral("/out.tif: written as JPEG Image"))) << tif.err.toStdString();
-    expectRingPanorama(t + QStringLiteral("/out.tif"));
-    EXPECT_FALSE(QFile::exists(left));
-    EXPECT_TRUE(QFile::exists(live));
 
     // A full temp folder: the folder and the system's reason. Needs a small
     // file system of its own.

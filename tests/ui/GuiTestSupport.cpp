@@ -26,6 +26,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/ProgressDialog.h"
 #include "ui/ProbeCalls.h"
+#include "ui/tools/ToolboxDialog.h"
 
 namespace korvane::test {
 
@@ -222,13 +223,7 @@ void KeptMainWindow::keep()
 void KeptMainWindow::restore()
 {
     vdr::KorvaneQT& w = guiMainWindow();
-    w.setCurrentDocumentWindowForTest(nullptr);
-    w.closing = true; // the last window's going opens nothing
-    for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
-        if (std::find(before_.begin(), before_.end(), sub) == before_.end())
-            delete sub;
-    w.closing = false;
-    deliverPostedEvents();
+    closeDocumentWindowsBut(before_);
     if (w.mdiArea->subWindowList().isEmpty()) {
         // An empty one again, without the project-type question.
         const bool pending = std::exchange(w.startPending, true);
@@ -276,6 +271,53 @@ void closeDocumentWindows(const std::vector<QPointer<vdr::MDIChildWin>>& windows
     for (const QPointer<vdr::MDIChildWin>& window : windows)
         delete window.data();
     deliverPostedEvents();
+}
+
+void closeDocumentWindowsBut(const std::vector<QMdiSubWindow*>& kept)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    w.setCurrentDocumentWindowForTest(nullptr);
+    // The last window's going opens nothing.
+    w.closing = true;
+    for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
+        if (std::find(kept.begin(), kept.end(), sub) == kept.end())
+            delete sub;
+    w.closing = false;
+    deliverPostedEvents();
+}
+
+void dropToolAndDocument(QPointer<vdr::ToolboxDialog>& tool, QPointer<vdr::MDIChildWin>& window)
+{
+    if (tool)
+        tool->hide();
+    guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
+    delete window.data();
+    deliverPostedEvents();
+    delete tool.data();
+}
+
+vdr::MDIChildWin& freshToolAndDocument(QPointer<vdr::ToolboxDialog>& tool, QPointer<vdr::MDIChildWin>& window,
+                                       const wchar_t* title, int32_t kind)
+{
+    dropToolAndDocument(tool, window);
+    guiRecorder().clear();
+    tool = vdr::toolWindow = new vdr::ToolboxDialog(&guiMainWindow());
+    window = new vdr::MDIChildWin(guiMainWindow().mdiArea, title, kind);
+    return *window;
+}
+
+void showThreeImagesSideBySide(vdr::MDIChildWin& window)
+{
+    auto images = addTestImages(*window.panorama(), 3, 160, 120);
+    for (int32_t i = 0; i < 3; ++i)
+        images[size_t(i)]->workImage->positionX = i * 160;
+    window.document()->state.stage = 10;
+    window.document()->options.layout.layoutValid = 1;
+    window.resize(700, 400);
+    window.show();
+    window.createViews();
+    guiMainWindow().setCurrentDocumentWindowForTest(&window);
+    QApplication::processEvents();
 }
 
 ProgressCounter::ProgressCounter()

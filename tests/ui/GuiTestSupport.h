@@ -26,6 +26,7 @@ namespace vdr {
 struct AppSettings;
 class KorvaneQT;
 class MDIChildWin;
+class ToolboxDialog;
 } // namespace vdr
 
 namespace korvane::test {
@@ -136,6 +137,27 @@ private:
 // No current document window any more, the windows deleted (those still
 // there) and their deferred deletes delivered.
 void closeDocumentWindows(const std::vector<QPointer<vdr::MDIChildWin>>& windows);
+
+// The main window's document windows but the kept ones (those a case found
+// open, say) deleted as while the main window closes, after no current
+// document window is set any more, and what they posted delivered.
+void closeDocumentWindowsBut(const std::vector<QMdiSubWindow*>& kept);
+
+// A command table's rows fire on a tool window put in as the program's over
+// a document window of its own, both made afresh for each row.
+// dropToolAndDocument: the tool window hidden, no current document window,
+// the document deleted and what it posted delivered, then the tool deleted.
+void dropToolAndDocument(QPointer<vdr::ToolboxDialog>& tool, QPointer<vdr::MDIChildWin>& window);
+// freshToolAndDocument: the pair before dropped and the recorders cleared,
+// then a new tool window as the program's and a new document window of the
+// kind, not shown yet, in the main window's area.
+vdr::MDIChildWin& freshToolAndDocument(QPointer<vdr::ToolboxDialog>& tool, QPointer<vdr::MDIChildWin>& window,
+                                       const wchar_t* title, int32_t kind);
+
+// Three 160 x 120 test images side by side in the window's panorama, at the
+// aligned stage with a valid layout; the window shown at 700 x 400 with its
+// views, current for the main window.
+void showThreeImagesSideBySide(vdr::MDIChildWin& window);
 
 // Counts the shared progress window's openings while it lives.
 class ProgressCounter : public QObject {

@@ -175,6 +175,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        dropRoad();
         delete folder_;
         delete photo_;
         folder_ = nullptr;
@@ -200,13 +201,9 @@ protected:
         vdr::setFileDialogTestHook({});
         if (vdr::toolWindow)
             vdr::toolWindow->hide();
-        w.setCurrentDocumentWindowForTest(nullptr);
-        w.closing = true;
-        for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
-            if (std::find(before_.begin(), before_.end(), sub) == before_.end())
-                delete sub;
-        w.closing = false;
-        deliverPostedEvents();
+        std::vector<QMdiSubWindow*> kept = before_;
+        kept.push_back(road_);
+        korvane::test::closeDocumentWindowsBut(kept);
         w.endBusy(true);
         w.workflowPanelProbe = panelProbe_;
         w.projectCommandProbe = projectProbe_;
@@ -284,6 +281,81 @@ protected:
         EXPECT_TRUE(w.ui->actionRender->isEnabled());
     }
 
+    // The suite's project (the road): made once from the tool bar and
+    // carried from step to step as a user carries one project, since
+    // importing and aligning the photographs again for each step only
+    // repeats the first. A step that wants it aligned and unrendered after
+    // another rendered it starts a new one.
+    static void dropRoad()
+    {
+        if (!road_)
+            return;
+        std::vector<QMdiSubWindow*> others;
+        for (QMdiSubWindow* sub : guiMainWindow().mdiArea->subWindowList())
+            if (sub != road_)
+                others.push_back(sub);
+        korvane::test::closeDocumentWindowsBut(others);
+    }
+    // The current project becomes the road.
+    static void keepAsRoad()
+    {
+        if (road_ != current())
+            dropRoad();
+        road_ = current();
+    }
+    // The road's window brought to the front from the window menu.
+    static void activateRoad()
+    {
+        vdr::KorvaneQT& w = guiMainWindow();
+        const QString name = QString::fromStdWString(road_->panorama()->name);
+        QMetaObject::invokeMethod(w.ui->menuWindow, "aboutToShow");
+        QAction* entry = nullptr;
+        for (QAction* action : w.ui->menuWindow->actions())
+            if (action->isCheckable() && action->text().endsWith(QLatin1Char(' ') + name))
+                entry = action;
+        QMetaObject::invokeMethod(w.ui->menuWindow, "aboutToHide");
+        ASSERT_NE(entry, nullptr) << "the window menu lists " << name.toStdString();
+        entry->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(current(), road_.data());
+    }
+    // The road aligned and not rendered, current.
+    void alignedRoad()
+    {
+        if (road_ && road_->document()->state.stage < 12)
+            return activateRoad();
+        newAlignedProject(false);
+        if (!HasFatalFailure())
+            keepAsRoad();
+    }
+    // The road rendered, current: with F5 where it is only aligned.
+    void renderedRoad()
+    {
+        if (road_ && road_->document()->state.stage >= 12 && road_->panorama()->result)
+            return activateRoad();
+        alignedRoad();
+        if (!HasFatalFailure())
+            renderWithF5();
+    }
+
+    // The commands a rendered panorama opens, by the menus' rules.
+    static void expectRenderedCommandsOpen()
+    {
+        vdr::KorvaneQT& w = guiMainWindow();
+        QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
+        EXPECT_TRUE(w.ui->actionSaveAsImage->isEnabled());
+        EXPECT_TRUE(w.ui->actionSaveAsFlash->isEnabled());
+        QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
+        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToShow");
+        EXPECT_TRUE(w.ui->actionPerspectiveProjection->isEnabled());
+        EXPECT_TRUE(w.ui->actionScalePano->isEnabled());
+        EXPECT_TRUE(w.ui->actionHotspots->isEnabled());
+        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToHide");
+        QMetaObject::invokeMethod(w.ui->menuExtras, "aboutToShow");
+        EXPECT_TRUE(w.ui->actionPostProcessingBasics->isEnabled());
+        QMetaObject::invokeMethod(w.ui->menuExtras, "aboutToHide");
+    }
+
     // Step 2: F5 opens the render panel, whose "Berechnen" renders.
     void renderWithF5()
     {
@@ -333,6 +405,7 @@ protected:
     static inline samples::CylinderPhoto* photo_ = nullptr;
     static inline QTemporaryDir* folder_ = nullptr;
     static inline QStringList photos_;
+    static inline QPointer<vdr::MDIChildWin> road_;
 
     vdr::AppSettings saved_;
     std::function<bool(int)> panelProbe_;
@@ -345,6 +418,7 @@ TEST_F(MainRoad, PhotosBecomeAnAlignedPanoramaFromTheToolBarAndWithF3)
     newAlignedProject(false);
     if (HasFatalFailure())
         return;
+    keepAsRoad();
     const size_t images = current()->panorama()->images.size();
     newAlignedProject(true);
     EXPECT_EQ(current()->panorama()->images.size(), images);
@@ -352,7 +426,7 @@ TEST_F(MainRoad, PhotosBecomeAnAlignedPanoramaFromTheToolBarAndWithF3)
 
 TEST_F(MainRoad, F5AndBerechnenRenderWhatTheCommandLineRendersAndEnableTheExports)
 {
-    newAlignedProject(false);
+    alignedRoad();
     if (HasFatalFailure())
         return;
     vdr::KorvaneQT& w = guiMainWindow();
@@ -365,19 +439,7 @@ TEST_F(MainRoad, F5AndBerechnenRenderWhatTheCommandLineRendersAndEnableTheExport
     if (HasFatalFailure())
         return;
 
-    // The menus' rules open the rendered panorama's commands.
-    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
-    EXPECT_TRUE(w.ui->actionSaveAsImage->isEnabled());
-    EXPECT_TRUE(w.ui->actionSaveAsFlash->isEnabled());
-    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
-    QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToShow");
-    EXPECT_TRUE(w.ui->actionPerspectiveProjection->isEnabled());
-    EXPECT_TRUE(w.ui->actionScalePano->isEnabled());
-    EXPECT_TRUE(w.ui->actionHotspots->isEnabled());
-    QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToHide");
-    QMetaObject::invokeMethod(w.ui->menuExtras, "aboutToShow");
-    EXPECT_TRUE(w.ui->actionPostProcessingBasics->isEnabled());
-    QMetaObject::invokeMethod(w.ui->menuExtras, "aboutToHide");
+    expectRenderedCommandsOpen();
 
     // The command line's render of the same photographs, in a program of
     // its own with a fresh user.
@@ -443,10 +505,7 @@ TEST_F(MainRoad, F5AndBerechnenRenderWhatTheCommandLineRendersAndEnableTheExport
 // of it from "Projektionen" saved as an image.
 TEST_F(MainRoad, ARenderedProjectIsSavedClosedOpenedAndRenderedAgain)
 {
-    newAlignedProject(false);
-    if (HasFatalFailure())
-        return;
-    renderWithF5();
+    renderedRoad();
     if (HasFatalFailure())
         return;
     vdr::KorvaneQT& w = guiMainWindow();
@@ -488,6 +547,7 @@ TEST_F(MainRoad, ARenderedProjectIsSavedClosedOpenedAndRenderedAgain)
     vdr::setFileDialogTestHook({});
     ASSERT_NE(current(), nullptr);
     ASSERT_EQ(current()->panorama()->images.size(), size_t(photos_.size())) << "the project returned";
+    keepAsRoad();
     EXPECT_GE(stage(), 12) << "the project returns in its rendered state";
     QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
     EXPECT_TRUE(w.ui->actionSaveAsImage->isEnabled());
@@ -623,10 +683,7 @@ TEST_F(MainRoad, PrintingToAPdfFileGivesPagesWithThePanorama)
         QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         GTEST_SKIP() << "poppler-utils is not installed (tools/install-deps.sh)";
     vdr::testing::forgetChosenPrinter();
-    newAlignedProject(false);
-    if (HasFatalFailure())
-        return;
-    renderWithF5();
+    renderedRoad();
     if (HasFatalFailure())
         return;
     vdr::KorvaneQT& w = guiMainWindow();
@@ -701,10 +758,7 @@ TEST_F(MainRoad, PrintingToAPdfFileGivesPagesWithThePanorama)
 // shows what it wrote.
 TEST_F(MainRoad, TheBatchWindowRendersTheSavedProjectAndShowsItsOutput)
 {
-    newAlignedProject(false);
-    if (HasFatalFailure())
-        return;
-    renderWithF5();
+    renderedRoad();
     if (HasFatalFailure())
         return;
     vdr::KorvaneQT& w = guiMainWindow();
@@ -779,10 +833,7 @@ TEST_F(MainRoad, TheWebExportFromTheWindowWritesAPageThatRunsInChromium)
     if (!korvane::test::programOnPath("chromium") || !korvane::test::programOnPath("python3") ||
         !korvane::test::programOnPath("timeout"))
         GTEST_SKIP() << "chromium, python3 or timeout is not installed";
-    newAlignedProject(false);
-    if (HasFatalFailure())
-        return;
-    renderWithF5();
+    renderedRoad();
     if (HasFatalFailure())
         return;
     vdr::KorvaneQT& w = guiMainWindow();
@@ -849,7 +900,6 @@ TEST_F(MainRoad, TheWebExportFromTheWindowWritesAPageThatRunsInChromium)
 // no tool left showing.
 TEST_F(MainRoad, TheCommandLineWithoutXLeavesTheWindowInTheRenderedState)
 {
-    vdr::KorvaneQT& w = guiMainWindow();
     const QTemporaryDir out;
     for (const bool withOutput : {false, true}) {
         SCOPED_TRACE(withOutput ? "with -o" : "without -o");
@@ -869,13 +919,7 @@ TEST_F(MainRoad, TheCommandLineWithoutXLeavesTheWindowInTheRenderedState)
         EXPECT_GE(stage(), 12) << "the window shows the render";
         EXPECT_NE(current()->panorama()->result, nullptr);
         EXPECT_FALSE(vdr::toolWindow && vdr::toolWindow->isVisible());
-        QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
-        EXPECT_TRUE(w.ui->actionSaveAsImage->isEnabled());
-        EXPECT_TRUE(w.ui->actionSaveAsFlash->isEnabled());
-        QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
-        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToShow");
-        EXPECT_TRUE(w.ui->actionPerspectiveProjection->isEnabled());
-        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToHide");
+        expectRenderedCommandsOpen();
     }
 }
 

@@ -82,17 +82,29 @@ struct ProgramRun {
         }
     } restore;
 
-    // An empty string when it runs, else why not.
-    QString start(const QStringList& arguments)
+    static QString binary()
+    {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KORVANE_PROGRAM));
+    }
+
+    // An empty string when the program can run here, else why not.
+    static QString unavailable()
     {
         if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
             return QStringLiteral("needs an X server: the ui_xvfb case runs it");
         for (const char* tool : {"xwininfo", "import"})
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 return QLatin1String(tool) + QStringLiteral(" is missing (tools/install-deps.sh)");
-        const QString binary = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KORVANE_PROGRAM));
-        if (QStringLiteral(KORVANE_PROGRAM).isEmpty() || !QFile::exists(binary))
+        if (QStringLiteral(KORVANE_PROGRAM).isEmpty() || !QFile::exists(binary()))
             return QStringLiteral("the program binary was not built");
+        return {};
+    }
+
+    // An empty string when it runs, else why not.
+    QString start(const QStringList& arguments)
+    {
+        if (const QString why = unavailable(); !why.isEmpty())
+            return why;
         QWidget& own = korvane::test::guiMainWindow();
         own.hide();
         restore.window = &own;
@@ -121,7 +133,7 @@ struct ProgramRun {
         environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(binary, arguments);
+        program.start(binary(), arguments);
         return program.waitForStarted(5000) ? QString() : QStringLiteral("the program did not start");
     }
 
@@ -170,6 +182,11 @@ TEST(ProgramOnX, MapsTheMainWindowAtTheDefaultGeometryWithTheProjectTypeDialog)
 
 TEST(ProgramOnX, OpensTheProjectItIsGivenOnItsTwoDView)
 {
+    // Where the program cannot run the case ends before the demo project is
+    // written: its writer aligns and renders, a long wait under the
+    // sanitizers.
+    if (const QString skip = ProgramRun::unavailable(); !skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
     // The demo project, written by its fixture program beside this one.
     QTemporaryDir demo;
     ASSERT_TRUE(demo.isValid());

@@ -91,36 +91,16 @@ protected:
         vdr::appSettings.form = savedForm_;
         guiRecorder().clear();
     }
-    void drop()
-    {
-        if (tool_)
-            tool_->hide();
-        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
-        delete window_.data();
-        korvane::test::deliverPostedEvents();
-        delete tool_.data();
-    }
+    void drop() { korvane::test::dropToolAndDocument(tool_, window_); }
 
     // A fresh tool window over a shown single-row document of three
     // 160 x 120 images in the hotspot tool.
     QWidget& make()
     {
-        drop();
-        guiRecorder().clear();
         pictureChooserAsked = false;
         vdr::appSettings.form.showPolygonHotspotsNotice = false;
-        tool_ = vdr::toolWindow = new vdr::ToolboxDialog(&guiMainWindow());
-        window_ = new MDIChildWin(guiMainWindow().mdiArea, L"Hotspots", vdr::kPanoramaSingleRow);
-        auto images = korvane::test::addTestImages(*window_->panorama(), 3, 160, 120);
-        for (int32_t i = 0; i < 3; ++i)
-            images[size_t(i)]->workImage->positionX = i * 160;
-        window_->document()->state.stage = 10;
-        window_->document()->options.layout.layoutValid = 1;
-        window_->resize(700, 400);
-        window_->show();
-        window_->createViews();
-        guiMainWindow().setCurrentDocumentWindowForTest(window_);
-        QApplication::processEvents();
+        korvane::test::showThreeImagesSideBySide(
+            korvane::test::freshToolAndDocument(tool_, window_, L"Hotspots", vdr::kPanoramaSingleRow));
         EXPECT_TRUE(window_->modeController()->enterMode(vdr::ToolMode::Hotspots, 0));
         window_->setToolMode(vdr::ToolMode::Hotspots);
         QApplication::processEvents();

@@ -99,25 +99,14 @@ protected:
         guiRecorder().clear();
         neighbourCalls.clear();
     }
-    void drop()
-    {
-        if (tool_)
-            tool_->hide();
-        guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
-        delete window_.data();
-        korvane::test::deliverPostedEvents();
-        delete tool_.data();
-    }
+    void drop() { korvane::test::dropToolAndDocument(tool_, window_); }
 
     // A fresh tool window over an aligned multi-row document of two
     // spherical views in the render tool.
     ToolboxDialog& renderTool()
     {
-        drop();
-        guiRecorder().clear();
+        korvane::test::freshToolAndDocument(tool_, window_, L"Mehrreihig", vdr::kPanoramaMultiRow);
         neighbourCalls.clear();
-        tool_ = vdr::toolWindow = new ToolboxDialog(&guiMainWindow());
-        window_ = new MDIChildWin(guiMainWindow().mdiArea, L"Mehrreihig", vdr::kPanoramaMultiRow);
         window_->document()->state.stage = 10;
         window_->document()->options.layout.layoutValid = 1;
         window_->document()->options.outputScale = 1.0;

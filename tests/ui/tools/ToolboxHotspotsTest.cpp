@@ -119,16 +119,7 @@ protected:
     {
         auto* window = new MDIChildWin(guiMainWindow().mdiArea, L"Hotspots", kind);
         windows_.push_back(window);
-        auto images = korvane::test::addTestImages(*window->panorama(), 3, 160, 120);
-        for (int32_t i = 0; i < 3; ++i)
-            images[size_t(i)]->workImage->positionX = i * 160;
-        window->document()->state.stage = 10;
-        window->document()->options.layout.layoutValid = 1;
-        window->resize(700, 400);
-        window->show();
-        window->createViews();
-        guiMainWindow().setCurrentDocumentWindowForTest(window);
-        QApplication::processEvents();
+        korvane::test::showThreeImagesSideBySide(*window);
         return *window;
     }
 
