@@ -2,8 +2,10 @@
 // process, and the program itself run as a child on a fresh user, as a
 // script runs it.
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -269,14 +270,34 @@ const std::vector<korvane::test::PinholeView> kRing = {
 // take the same steps (the panorama's size follows the views').
 constexpr int32_t kRingW = korvane::test::kSanitized ? 240 : 400, kRingH = kRingW * 3 / 4;
 
-// How much longer than the program's own start and end a run that fails
-// before any work may take.
-constexpr qint64 kQuickAnswerMs = korvane::test::kSanitized ? 20000 : 2000;
-
 struct ProgramAnswer {
     int exitCode = -1;
     QString out, err;
 };
+
+// Whether a run stopped before any work: the only progress it showed is the
+// loading of images (a project's run loads its images before it can check
+// its outputs). Its time would tell nothing on a loaded machine.
+// What the system tells this user who makes a file at the path: in /proc,
+// root hears that there is no such file, anyone else that it is not theirs.
+QString creationFailure(const char* path)
+{
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(path);
+        return {};
+    }
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool stoppedBeforeWork(const ProgramAnswer& r)
+{
+    for (const QString& line : r.err.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("%] ")) && !line.endsWith(QStringLiteral(" laden...")))
+            return false;
+    return true;
+}
 
 class CommandLineProgram : public ::testing::Test {
 protected:
@@ -333,6 +354,9 @@ protected:
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The program's texts in the source language, whatever the caller's.
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.remove(QStringLiteral("LANGUAGE"));
         for (const auto& [name, value] : extra)
             env.insert(name, value);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -451,14 +475,6 @@ protected:
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return folder;
     }
-    // How long the program takes to start and end on this machine now.
-    qint64 startAndEndMs()
-    {
-        QElapsedTimer start;
-        start.start();
-        run({QStringLiteral("-x")});
-        return start.elapsed();
-    }
 
     static std::unique_ptr<korvane::test::InstalledPluginHost> host;
     static std::unique_ptr<QTemporaryDir> views;
@@ -574,11 +590,8 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
         {t + QStringLiteral("/none/out.jpg"), QStringLiteral("No such file or directory")},
         {t, QStringLiteral("Is a directory")},
     };
-    const qint64 startAndEnd = startAndEndMs();
     for (const auto& o : outputs) {
         SCOPED_TRACE(o.path.toStdString());
-        QElapsedTimer clock;
-        clock.start();
         const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
                                                 QStringLiteral("-o"), o.path, QStringLiteral("-x")} +
                                     viewNames());
@@ -587,15 +600,13 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
                                      o.reason))
             << r.out.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("view0.jpg"))) << "nothing loaded: " << r.err.toStdString();
-        EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+        EXPECT_TRUE(stoppedBeforeWork(r)) << "before any work: " << r.err.toStdString();
     }
 
     // The single-row and document modes stitch nothing from the command
     // line: asked to, the run says so before loading anything.
     for (const QString& mode : {QStringLiteral("-ms"), QStringLiteral("-md")}) {
         SCOPED_TRACE(mode.toStdString());
-        QElapsedTimer clock;
-        clock.start();
         const ProgramAnswer r = run(QStringList{mode, QStringLiteral("-i"), t, QStringLiteral("-pA"),
                                                 QStringLiteral("-pR"), QStringLiteral("-o"),
                                                 t + QStringLiteral("/out.jpg"), QStringLiteral("-x")} +
@@ -606,7 +617,7 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
             << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("could not be aligned"))) << r.out.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("view0.jpg"))) << "nothing loaded: " << r.err.toStdString();
-        EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+        EXPECT_TRUE(stoppedBeforeWork(r)) << "before any work: " << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
     }
 
@@ -695,7 +706,6 @@ TEST_F(CommandLineProgram, NoOutputReplacesAPhotographOrTheProject)
     }
     ASSERT_TRUE(QFile::link(project, t + QStringLiteral("/project-link.jpg")));
     const QByteArray photoBytes = bytesOf(photo), projectBytes = bytesOf(project);
-    const qint64 startAndEnd = startAndEndMs();
     struct Case {
         const char* name;
         QStringList arguments;
@@ -726,8 +736,6 @@ TEST_F(CommandLineProgram, NoOutputReplacesAPhotographOrTheProject)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QElapsedTimer clock;
-        clock.start();
         // The project first, so that its cases are in project mode.
         const ProgramAnswer r =
             run(c.arguments + QStringList{QStringLiteral("-pA"), QStringLiteral("-pR"), QStringLiteral("-x")});
@@ -740,7 +748,7 @@ TEST_F(CommandLineProgram, NoOutputReplacesAPhotographOrTheProject)
         if (c.arguments[0] != project) {
             EXPECT_FALSE(r.err.contains(QStringLiteral("%] "))) << "nothing loaded: " << r.err.toStdString();
         }
-        EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+        EXPECT_TRUE(stoppedBeforeWork(r)) << "before any work: " << r.err.toStdString();
     }
 }
 
@@ -768,7 +776,6 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
         EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
     };
 
-    const qint64 startAndEnd = startAndEndMs();
     // Outputs named: only they are written.
     store(notes, page);
     const ProgramAnswer named = run({project, QStringLiteral("-pR"), QStringLiteral("-oi"),
@@ -797,13 +804,11 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.name);
         store(c.image, c.html);
-        QElapsedTimer clock;
-        clock.start();
         const ProgramAnswer r = run({project, QStringLiteral("-pR"), QStringLiteral("-x"), QStringLiteral("-o")});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + c.refused + QStringLiteral(": ")))
             << r.out.toStdString();
-        EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+        EXPECT_TRUE(stoppedBeforeWork(r)) << "before any work: " << r.err.toStdString();
         untouched();
     }
     // Over an earlier output of the same kind, and where no file is: written.
@@ -820,7 +825,6 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
 TEST_F(CommandLineProgram, ReasonsAreTrue)
 {
     const QStringList ring = QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR")};
-    const qint64 startAndEnd = startAndEndMs();
 
     // A folder as an image, an output folder that takes no file, load
     // errors in English.
@@ -837,7 +841,9 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
                      QStringLiteral("folder.jpg")},
          QStringLiteral("Error loading images\n") + t + QStringLiteral("/folder.jpg: a folder, not an image\n"), true},
         {"an output in /proc", QStringList{QStringLiteral("-o"), QStringLiteral("/proc/o.jpg")} + viewNames(),
-         QStringLiteral("Error saving panorama!\n/proc/o.jpg: No such file or directory\n"), true},
+         QStringLiteral("Error saving panorama!\n/proc/o.jpg: ") + creationFailure("/proc/o.jpg") +
+             QStringLiteral("\n"),
+         true},
         {"a text as an image",
          QStringList{QStringLiteral("-o"), QStringLiteral("out.jpg"), QStringLiteral("view0.jpg"),
                      QStringLiteral("text.jpg")},
@@ -847,13 +853,11 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
     };
     for (const auto& c : failures) {
         SCOPED_TRACE(c.name);
-        QElapsedTimer clock;
-        clock.start();
         const ProgramAnswer r = run(ring + c.arguments + QStringList{QStringLiteral("-x")});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.startsWith(c.expected)) << r.out.toStdString();
         if (c.quick) {
-            EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+            EXPECT_TRUE(stoppedBeforeWork(r)) << "before any work: " << r.err.toStdString();
             EXPECT_FALSE(r.err.contains(QStringLiteral("%] "))) << "nothing loaded: " << r.err.toStdString();
         }
     }
