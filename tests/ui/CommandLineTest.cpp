@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -269,10 +268,6 @@ const std::vector<korvane::test::PinholeView> kRing = {
 // take the same steps (the panorama's size follows the views').
 constexpr int32_t kRingW = korvane::test::kSanitized ? 240 : 400, kRingH = kRingW * 3 / 4;
 
-// How much longer than the program's own start and end a run that fails
-// before any work may take.
-constexpr qint64 kQuickAnswerMs = korvane::test::kSanitized ? 20000 : 2000;
-
 struct ProgramAnswer {
     int exitCode = -1;
     QString out, err;
@@ -451,13 +446,11 @@ protected:
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return folder;
     }
-    // How long the program takes to start and end on this machine now.
-    qint64 startAndEndMs()
+    // A run that fails before any work shows no step of it: loading the
+    // images, aligning and rendering each write their progress lines.
+    static void expectNoWork(const ProgramAnswer& r)
     {
-        QElapsedTimer start;
-        start.start();
-        run({QStringLiteral("-x")});
-        return start.elapsed();
+        EXPECT_EQ(progressLines(r.err), 0) << "before any work: " << r.err.toStdString();
     }
 
     static std::unique_ptr<korvane::test::InstalledPluginHost> host;
@@ -566,16 +559,8 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
         {t + QStringLiteral("/none/out.jpg"), QStringLiteral("No such file or directory")},
         {t, QStringLiteral("Is a directory")},
     };
-    // The start and end alone, on this machine now: a run that opens the
-    // main window and ends at once.
-    QElapsedTimer start;
-    start.start();
-    run({QStringLiteral("-x")});
-    const qint64 startAndEnd = start.elapsed();
     for (const auto& o : outputs) {
         SCOPED_TRACE(o.path.toStdString());
-        QElapsedTimer clock;
-        clock.start();
         const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
                                                 QStringLiteral("-o"), o.path, QStringLiteral("-x")} +
                                     viewNames());
@@ -584,15 +569,13 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
                                      o.reason))
             << r.out.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("view0.jpg"))) << "nothing loaded: " << r.err.toStdString();
-        EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+        expectNoWork(r);
     }
 
     // The single-row and document modes stitch nothing from the command
     // line: asked to, the run says so before loading anything.
     for (const QString& mode : {QStringLiteral("-ms"), QStringLiteral("-md")}) {
         SCOPED_TRACE(mode.toStdString());
-        QElapsedTimer clock;
-        clock.start();
         const ProgramAnswer r = run(QStringList{mode, QStringLiteral("-i"), t, QStringLiteral("-pA"),
                                                 QStringLiteral("-pR"), QStringLiteral("-o"),
                                                 t + QStringLiteral("/out.jpg"), QStringLiteral("-x")} +
@@ -603,7 +586,7 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
             << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("could not be aligned"))) << r.out.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("view0.jpg"))) << "nothing loaded: " << r.err.toStdString();
-        EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+        expectNoWork(r);
         EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
     }
 
@@ -700,7 +683,6 @@ TEST_F(CommandLineProgram, NoOutputReplacesAPhotographOrTheProject)
     }
     ASSERT_TRUE(QFile::link(project, t + QStringLiteral("/project-link.jpg")));
     const QByteArray photoBytes = bytesOf(photo), projectBytes = bytesOf(project);
-    const qint64 startAndEnd = startAndEndMs();
     struct Case {
         const char* name;
         QStringList arguments;
@@ -731,8 +713,6 @@ TEST_F(CommandLineProgram, NoOutputReplacesAPhotographOrTheProject)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QElapsedTimer clock;
-        clock.start();
         // The project first, so that its cases are in project mode.
         const ProgramAnswer r =
             run(c.arguments + QStringList{QStringLiteral("-pA"), QStringLiteral("-pR"), QStringLiteral("-x")});
@@ -742,10 +722,7 @@ TEST_F(CommandLineProgram, NoOutputReplacesAPhotographOrTheProject)
         EXPECT_EQ(bytesOf(photo), photoBytes);
         EXPECT_EQ(bytesOf(project), projectBytes);
         // Image mode loads nothing; project mode only the project.
-        if (c.arguments[0] != project) {
-            EXPECT_FALSE(r.err.contains(QStringLiteral("%] "))) << "nothing loaded: " << r.err.toStdString();
-        }
-        EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+        expectNoWork(r);
     }
 }
 
@@ -773,7 +750,6 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
         EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
     };
 
-    const qint64 startAndEnd = startAndEndMs();
     // Outputs named: only they are written.
     store(notes, page);
     const ProgramAnswer named = run({project, QStringLiteral("-pR"), QStringLiteral("-oi"),
@@ -802,13 +778,11 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.name);
         store(c.image, c.html);
-        QElapsedTimer clock;
-        clock.start();
         const ProgramAnswer r = run({project, QStringLiteral("-pR"), QStringLiteral("-x"), QStringLiteral("-o")});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + c.refused + QStringLiteral(": ")))
             << r.out.toStdString();
-        EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
+        expectNoWork(r);
         untouched();
     }
     // Over an earlier output of the same kind, and where no file is: written.
@@ -825,7 +799,6 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
 TEST_F(CommandLineProgram, ReasonsAreTrue)
 {
     const QStringList ring = QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR")};
-    const qint64 startAndEnd = startAndEndMs();
 
     // A folder as an image, an output folder that takes no file, load
     // errors in English.
@@ -852,14 +825,11 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
     };
     for (const auto& c : failures) {
         SCOPED_TRACE(c.name);
-        QElapsedTimer clock;
-        clock.start();
         const ProgramAnswer r = run(ring + c.arguments + QStringList{QStringLiteral("-x")});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.startsWith(c.expected)) << r.out.toStdString();
         if (c.quick) {
-            EXPECT_LT(clock.elapsed(), startAndEnd + kQuickAnswerMs) << "before any work";
-            EXPECT_FALSE(r.err.contains(QStringLiteral("%] "))) << "nothing loaded: " << r.err.toStdString();
+            expectNoWork(r);
         }
     }
 
