@@ -79,6 +79,7 @@
 #include "ui/poster/PrintPosterDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxPanels.h"
+#include "ui/widgets/AccordionButton.h"
 #include "ui/widgets/DpiScale.h"
 
 namespace {
@@ -272,6 +273,21 @@ std::string& runName()
     return name;
 }
 
+// Waits until no section of `root` is folding or unfolding (a click also
+// folds the other sections of its group), however long a loaded machine
+// takes to run the animations; false after a minute.
+bool sectionsSettled(QWidget& root)
+{
+    return QTest::qWaitFor(
+        [&root] {
+            for (const vdr::AccordionButton* section : root.findChildren<vdr::AccordionButton*>())
+                if (section->animationGroup.state() != QAbstractAnimation::Stopped)
+                    return false;
+            return true;
+        },
+        60000);
+}
+
 // The cut texts of `root` on each page of each of its tab widgets in turn
 // (the other tab widgets on their pages), added to `found` once each. The
 // first page and pages with a cut text are kept as pictures for a person
@@ -304,10 +320,10 @@ void collectOnEveryTab(QWidget& root, const std::string& name, std::map<QString,
             !section->inherits("AccordionButton"))
             continue;
         section->click();
-        QTest::qWait(350);
+        EXPECT_TRUE(sectionsSettled(root)) << nameOf(section).toStdString();
         keep();
         section->click();
-        QTest::qWait(350);
+        EXPECT_TRUE(sectionsSettled(root)) << nameOf(section).toStdString();
     }
     for (QTabWidget* tabs : root.findChildren<QTabWidget*>()) {
         if (!tabs->isVisible())
