@@ -447,10 +447,17 @@ protected:
         return folder;
     }
     // A run that fails before any work shows no step of it: loading the
-    // images, aligning and rendering each write their progress lines.
-    static void expectNoWork(const ProgramAnswer& r)
+    // images, aligning and rendering each write their progress lines. A
+    // project opens with its photographs, which an output over one of them
+    // needs known before it is refused: in project mode their loading lines
+    // are the project's, not work.
+    static void expectNoWork(const ProgramAnswer& r, bool projectMode = false)
     {
-        EXPECT_EQ(progressLines(r.err), 0) << "before any work: " << r.err.toStdString();
+        QString steps = r.err;
+        if (projectMode)
+            steps.remove(QRegularExpression(QStringLiteral("^\\[ *\\d+%\\] Bild [^\\n]* laden\\.\\.\\.\\n"),
+                                            QRegularExpression::MultilineOption));
+        EXPECT_EQ(progressLines(steps), 0) << "before any work: " << r.err.toStdString();
     }
 
     static std::unique_ptr<korvane::test::InstalledPluginHost> host;
@@ -722,7 +729,7 @@ TEST_F(CommandLineProgram, NoOutputReplacesAPhotographOrTheProject)
         EXPECT_EQ(bytesOf(photo), photoBytes);
         EXPECT_EQ(bytesOf(project), projectBytes);
         // Image mode loads nothing; project mode only the project.
-        expectNoWork(r);
+        expectNoWork(r, c.arguments[0] == project);
     }
 }
 
@@ -782,7 +789,7 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + c.refused + QStringLiteral(": ")))
             << r.out.toStdString();
-        expectNoWork(r);
+        expectNoWork(r, true);
         untouched();
     }
     // Over an earlier output of the same kind, and where no file is: written.
