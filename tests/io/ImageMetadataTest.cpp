@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "io/ImageMetadata.h"
+#include "support/CpuTime.h"
 
 namespace {
 
@@ -41,21 +41,12 @@ TEST(ImageMetadata, CaptureTimes)
         EXPECT_EQ(parseExifDateTime(c.text), c.expected) << "'" << c.text << "'";
 }
 
-// The processor time this thread has used: unlike the wall clock it does
-// not grow while a busy machine runs other work.
-std::chrono::nanoseconds threadCpuTime()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
 TEST(ImageMetadata, HugeYearAnswersAtOnce)
 {
     // A count over the years would take seconds of processor time.
-    const auto start = threadCpuTime();
+    const auto start = korvane::test::threadCpuTime();
     const int64_t t = parseExifDateTime("2147483647:01:01 00:00:00");
-    EXPECT_LT(threadCpuTime() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(korvane::test::threadCpuTime() - start, std::chrono::milliseconds(100));
     // 2147481677 years of 365 days plus the leap days among 1970 ... year - 1.
     const int64_t years = 2147483647LL - 1970;
     const auto leaps = [](int64_t y) { return y / 4 - y / 100 + y / 400; };

@@ -268,10 +268,18 @@ TEST_F(PanoramaLoading, ReloadReadsTheSameFilesAtStageOneOnly)
     TestPanorama panorama;
     std::vector<std::wstring> files{file(L"r1.tif", 5, 4), file(L"r2.tif", 7, 4)};
     ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
-    const vdr::InputImage* before = panorama.images[0];
-    ASSERT_TRUE(panorama.reloadImages());
+    // Held, so that the reload's new image cannot be made in the memory the
+    // old one freed: the allocator may hand it out again, depending on
+    // which thread makes the new one.
+    vdr::InputImage* before = panorama.images[0];
+    before->addReference();
+    const bool reloaded = panorama.reloadImages();
+    const bool fresh = panorama.images.size() == 2u && panorama.images[0] != before;
+    const bool oldOneFreed = vdr::InputImage::releaseReference(before);
+    ASSERT_TRUE(reloaded);
+    EXPECT_TRUE(oldOneFreed) << "the reload lets the old image go";
     ASSERT_EQ(panorama.images.size(), 2u);
-    EXPECT_NE(panorama.images[0], before);
+    EXPECT_TRUE(fresh) << "the first file is read into a new image";
     EXPECT_EQ(panorama.images[0]->workImage->width, 5);
     EXPECT_EQ(panorama.images[1]->workImage->width, 7);
     EXPECT_EQ(panorama.state->stage, 1);

@@ -2,6 +2,7 @@
 // their probes report, and failures that must come back as status 0.
 
 #include "PluginDriver.h"
+#include "support/CpuTime.h"
 
 #include <gtest/gtest.h>
 
@@ -190,9 +191,9 @@ TEST(PluginFailures, PsdRowCountsBeyondTheFileFailAtOnce)
     const ReadResult good = readFile(plugins.common(Psd), path, 4);
     ASSERT_TRUE(good.ok);
     std::ofstream(narrow(path), std::ios::binary) << file(0xC0000000u);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = korvane::test::processCpuTime();
     EXPECT_FALSE(readFile(plugins.common(Psd), path, 4).ok);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(korvane::test::processCpuTime() - start, std::chrono::seconds(1));
 }
 
 // A length field that states far more than the file holds: the libraries
@@ -224,10 +225,10 @@ TEST(PluginFailures, LengthsBeyondTheFileFailAtOnce)
         }
         bytes.insert(c.at, c.inserted);
         std::ofstream(narrow(path), std::ios::binary) << bytes;
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = korvane::test::processCpuTime();
         PluginParamBlock probe = readBlock(path, nullptr, 1);
         EXPECT_FALSE(vdr::pluginStatusSucceeded(call(plugins.common(c.entry), command::kRead, &probe)));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(korvane::test::processCpuTime() - start, std::chrono::seconds(1));
     }
 }
 
@@ -264,10 +265,10 @@ TEST(PluginFailures, ExrHeadersThatMisstateTheirSizesFailAtOnce)
         SCOPED_TRACE(c.name);
         const std::u16string path = tempPath("misstated.exr");
         std::ofstream(narrow(path), std::ios::binary) << c.bytes;
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = korvane::test::processCpuTime();
         PluginParamBlock probe = readBlock(path, nullptr, 1);
         EXPECT_FALSE(vdr::pluginStatusSucceeded(call(plugins.common(Exr), command::kRead, &probe)));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(korvane::test::processCpuTime() - start, std::chrono::seconds(1));
     }
 }
 
@@ -329,10 +330,10 @@ TEST(PluginFailures, ExrLinesLargerThanTheFileCanBackFailAtOnce)
         ASSERT_EQ(bytes.size(), 301u);
         const std::u16string path = tempPath("wide-line.exr");
         std::ofstream(narrow(path), std::ios::binary) << bytes;
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = korvane::test::processCpuTime();
         PluginParamBlock probe = readBlock(path, nullptr, 1);
         EXPECT_EQ(vdr::pluginStatusSucceeded(call(plugins.common(Exr), command::kRead, &probe)), c.probes);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(korvane::test::processCpuTime() - start, std::chrono::seconds(1));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "io/ImagePluginHost.h"
 #include "io/PluginProtocol.h"
+#include "support/CpuTime.h"
 #include "support/JpegTestFile.h"
 
 #include <gtest/gtest.h>
@@ -138,16 +139,16 @@ TEST_P(JpegClaims, ReadOrRefusedWithTheReason)
     const JpegCase& c = GetParam();
     const std::u16string path = tempPath(std::string(c.name) + ".jpg");
     ASSERT_TRUE(writeAll(path, c.make()));
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = korvane::test::processCpuTime();
     const ReadResult read = readFile(plugins.common(Jpeg), path, 4);
     EXPECT_EQ(read.ok, c.reads);
     if (!c.reads) {
         const std::string why = plugins.commonReadFailure();
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
-    // A refused claim costs no decode: well under a second even under the
-    // sanitizers on a loaded machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // A refused claim costs no decode: well under a second of processor
+    // time even under the sanitizers.
+    EXPECT_LT(korvane::test::processCpuTime() - start, std::chrono::seconds(5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JpegClaims, testing::ValuesIn(kJpegCases),

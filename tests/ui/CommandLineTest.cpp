@@ -275,9 +275,6 @@ struct ProgramAnswer {
     QString out, err;
 };
 
-// Whether a run stopped before any work: the only progress it showed is the
-// loading of images (a project's run loads its images before it can check
-// its outputs). Its time would tell nothing on a loaded machine.
 // What the system tells this user who makes a file at the path: in /proc,
 // root hears that there is no such file, anyone else that it is not theirs.
 QString creationFailure(const char* path)
@@ -289,14 +286,6 @@ QString creationFailure(const char* path)
         return {};
     }
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-bool stoppedBeforeWork(const ProgramAnswer& r)
-{
-    for (const QString& line : r.err.split(QLatin1Char('\n')))
-        if (line.contains(QStringLiteral("%] ")) && !line.endsWith(QStringLiteral(" laden...")))
-            return false;
-    return true;
 }
 
 class CommandLineProgram : public ::testing::Test {
@@ -475,6 +464,19 @@ protected:
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return folder;
     }
+    // A run that fails before any work shows no step of it: loading the
+    // images, aligning and rendering each write their progress lines. A
+    // project opens with its photographs, which an output over one of them
+    // needs known before it is refused: in project mode their loading lines
+    // are the project's, not work.
+    static void expectNoWork(const ProgramAnswer& r, bool projectMode = false)
+    {
+        QString steps = r.err;
+        if (projectMode)
+            steps.remove(QRegularExpression(QStringLiteral("^\\[ *\\d+%\\] Bild [^\\n]* laden\\.\\.\\.\\n"),
+                                            QRegularExpression::MultilineOption));
+        EXPECT_EQ(progressLines(steps), 0) << "before any work: " << r.err.toStdString();
+    }
 
     static std::unique_ptr<korvane::test::InstalledPluginHost> host;
     static std::unique_ptr<QTemporaryDir> views;
@@ -600,7 +602,7 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
                                      o.reason))
             << r.out.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("view0.jpg"))) << "nothing loaded: " << r.err.toStdString();
-        EXPECT_TRUE(stoppedBeforeWork(r)) << "before any work: " << r.err.toStdString();
+        expectNoWork(r);
     }
 
     // The single-row and document modes stitch nothing from the command
@@ -617,7 +619,7 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
             << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("could not be aligned"))) << r.out.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("view0.jpg"))) << "nothing loaded: " << r.err.toStdString();
-        EXPECT_TRUE(stoppedBeforeWork(r)) << "before any work: " << r.err.toStdString();
+        expectNoWork(r);
         EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
     }
 
@@ -745,10 +747,7 @@ TEST_F(CommandLineProgram, NoOutputReplacesAPhotographOrTheProject)
         EXPECT_EQ(bytesOf(photo), photoBytes);
         EXPECT_EQ(bytesOf(project), projectBytes);
         // Image mode loads nothing; project mode only the project.
-        if (c.arguments[0] != project) {
-            EXPECT_FALSE(r.err.contains(QStringLiteral("%] "))) << "nothing loaded: " << r.err.toStdString();
-        }
-        EXPECT_TRUE(stoppedBeforeWork(r)) << "before any work: " << r.err.toStdString();
+        expectNoWork(r, c.arguments[0] == project);
     }
 }
 
@@ -808,7 +807,7 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + c.refused + QStringLiteral(": ")))
             << r.out.toStdString();
-        EXPECT_TRUE(stoppedBeforeWork(r)) << "before any work: " << r.err.toStdString();
+        expectNoWork(r, true);
         untouched();
     }
     // Over an earlier output of the same kind, and where no file is: written.
@@ -857,8 +856,7 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.startsWith(c.expected)) << r.out.toStdString();
         if (c.quick) {
-            EXPECT_TRUE(stoppedBeforeWork(r)) << "before any work: " << r.err.toStdString();
-            EXPECT_FALSE(r.err.contains(QStringLiteral("%] "))) << "nothing loaded: " << r.err.toStdString();
+            expectNoWork(r);
         }
     }
 

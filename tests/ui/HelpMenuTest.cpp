@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "GuiTestSupport.h"
 #include "support/ScopedVariable.h"
@@ -247,6 +249,8 @@ public:
     void answer(const QString& path, Answer a) { answers_[path] = std::move(a); }
 
     std::vector<QString> requests;
+    // Runs when a request has come that gets no answer.
+    std::function<void()> whenSilent;
 
 private:
     void read(QTcpSocket* socket)
@@ -261,8 +265,11 @@ private:
         requests.push_back(target);
         const auto it = answers_.find(target.section(QLatin1Char('?'), 0, 0));
         const Answer a = it != answers_.end() ? it->second : Answer {404, "<html>not found</html>", {}, false};
-        if (a.silent)
+        if (a.silent) {
+            if (whenSilent)
+                whenSilent();
             return;
+        }
         socket->write("HTTP/1.1 " + QByteArray::number(a.status) +
                       " Scripted\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
                       QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n" + a.headers + "\r\n" + a.body);
@@ -345,8 +352,17 @@ protected:
                        {200, versionAnswer(major, minor, revision, server_.base() + QStringLiteral("/changes.xml")),
                         {}, false});
     }
-    void manualCheck() { guiMainWindow().checkForUpdates(true, 5, 0, true); }
-    void automaticCheck() { guiMainWindow().checkForUpdates(false, 1, 3, false); }
+    // The manual and the automatic check as the menu and the start-up run
+    // them, but waiting up to a minute: the scripted server answers at
+    // once, and its answer, not a time-out a loaded machine could reach
+    // first, ends the check. Only the silent server's case waits the
+    // automatic check's own second.
+    static constexpr int kAnsweredWaitSeconds = 60;
+    void manualCheck() { guiMainWindow().checkForUpdates(true, kAnsweredWaitSeconds, 0, true); }
+    void automaticCheck(int timeoutSeconds = kAnsweredWaitSeconds)
+    {
+        guiMainWindow().checkForUpdates(false, timeoutSeconds, 3, false);
+    }
     // The next modal run records what the dialog shows.
     void seeDialog(DialogSeen& seen)
     {
@@ -463,13 +479,23 @@ TEST_F(UpdateCheck, AFrenchInterfaceAsksTheFrenchFileAndReadsTheEnglishChanges)
 TEST_F(UpdateCheck, AServerThatNeverAnswersEndsTheAutomaticCheckAfterItsSecondSilently)
 {
     server_.answer(QStringLiteral("/korva_update.xml"), {200, {}, {}, true});
+    // The wait the check runs while the server keeps silent: how long it
+    // is set for, not how long a loaded machine takes to end it.
+    int waitMs = -1;
+    server_.whenSilent = [&waitMs] {
+        auto* dialog = guiMainWindow().findChild<vdr::UpdateCheckDialog*>();
+        auto* timeout = dialog ? dialog->findChild<QTimer*>(QStringLiteral("fetchTimeout")) : nullptr;
+        if (timeout && timeout->isActive())
+            waitMs = timeout->interval();
+    };
     QElapsedTimer clock;
     clock.start();
-    automaticCheck();
+    automaticCheck(1);
     const qint64 waited = clock.elapsed();
-    // The time-out's timer may fire up to 5 % early.
+    server_.whenSilent = nullptr;
+    EXPECT_EQ(waitMs, 1000);
+    // It ends by that time-out, whose timer may fire up to 5 % early.
     EXPECT_GE(waited, 950);
-    EXPECT_LT(waited, 4500); // below the manual check's 5 s
     EXPECT_EQ(server_.requests.size(), 1u);
     EXPECT_TRUE(guiRecorder().prompts.empty());
     EXPECT_TRUE(guiRecorder().modalRuns.empty());

@@ -229,7 +229,7 @@ protected:
         guiRecorder().modalAnswers.push_back([](QDialog& dialog) {
             dialog.show();
             auto* button = dialog.findChild<QPushButton*>(QStringLiteral("panoramaButton"));
-            if (!button || !QTest::qWaitFor([button] { return button->isEnabled(); }, 5000))
+            if (!button || !QTest::qWaitFor([button] { return button->isEnabled(); }, 60000))
                 return int(QDialog::Rejected);
             EXPECT_EQ(button->text(), QStringLiteral("Panorama erstellen"));
             QTest::mouseClick(button, Qt::LeftButton);

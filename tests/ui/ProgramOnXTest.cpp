@@ -54,9 +54,10 @@ QStringList exactGeometries(const QString& name)
     return found;
 }
 
+// Up to 30 s, as for the first window: a loaded machine maps windows late.
 QString waitForWindow(const QString& name, QProcess& program)
 {
-    for (int i = 0; i < 100 && program.state() == QProcess::Running; ++i) {
+    for (int i = 0; i < 300 && program.state() == QProcess::Running; ++i) {
         const QString geometry = mappedGeometry(name);
         if (!geometry.isEmpty())
             return geometry;

@@ -44,7 +44,10 @@ bool UpdateCheckDialog::fetchUrlBlocking(const QUrl& address, int timeoutSeconds
     if (!platform::isPermittedTransport(address))
         return false;
 
-    QTimer timer;
+    // The dialog's own child while it waits, named, so that the wait a
+    // check asked for can be seen.
+    QTimer timer(this);
+    timer.setObjectName(QStringLiteral("fetchTimeout"));
     timer.setSingleShot(true);
     QEventLoop loop;
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);

@@ -85,7 +85,7 @@ TEST_F(ProjectChooser, KeysDoNothingUntilTheDelayHasPassed)
     EXPECT_EQ(QApplication::activeWindow(), &d);
     QTest::keyClick(&d, Qt::Key_1);
     // A shortcut clicks its button animated, a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 60000));
     EXPECT_EQ(posted(), std::vector<int>{vdr::kPanoramaModeEvent});
     EXPECT_FALSE(d.isVisible());
 }

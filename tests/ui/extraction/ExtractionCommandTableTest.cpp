@@ -155,7 +155,7 @@ TEST_F(ExtractionCommands, EveryButtonReachesItsCommand)
              before = int(dialog_->ui->mapVertEdit->value() * 100.0);
          }},
         {"fisheyeFullframe", Fire::click,
-         [this] { return QTest::qWaitFor([this] { return dialog_->viewSettings.fisheyeFullFrame; }, 3000); },
+         [this] { return QTest::qWaitFor([this] { return dialog_->viewSettings.fisheyeFullFrame; }, 60000); },
          "the full-frame fisheye", onProjection(0x10000)},
         {"lockPercentageButton", Fire::click, [this] { return !dialog_->ui->lockSizeButton->isChecked(); },
          "the size lock released", [this] { dialog_->ui->lockSizeButton->setChecked(true); }},

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -342,6 +343,17 @@ protected:
         panel.blendPosBar->setValue(position);
     }
 
+    // The pending re-blend runs when the panel's timer fires, however late
+    // a loaded machine lets the event loop see it: false when none is
+    // pending or the timer stays silent for a minute.
+    static bool reblendTimerFires(vdr::ToolboxBlend& panel)
+    {
+        if (!panel.blendTimer->isActive())
+            return false;
+        QSignalSpy fired(panel.blendTimer, &QTimer::timeout);
+        return fired.wait(60000);
+    }
+
     int restores = 0;
 };
 
@@ -444,7 +456,7 @@ TEST_F(BlendPanel, MovesWithinTheIntervalReblendOnceAndLeavingFlushes)
         panel.blendWidthBar->setValue(width);
     EXPECT_EQ(restores, 0);
     EXPECT_EQ(pair.blendEnd - pair.blendStart, 80);
-    QTest::qWait(450);
+    ASSERT_TRUE(reblendTimerFires(panel));
     EXPECT_EQ(restores, 1);
     // Stopped once it fired: no second re-blend follows.
     EXPECT_FALSE(panel.blendTimer->isActive());
@@ -663,7 +675,7 @@ TEST_F(PanelsSeenWorking, TheBlendToolReblendsAfterTheKeysAndTheDetailsToolMoves
     for (int k = 0; k < 7; ++k)
         QTest::keyClick(panel.blendWidthBar, Qt::Key_PageDown);
     EXPECT_EQ(panel.blendWidthBar->value(), 30);
-    QTest::qWait(450);
+    ASSERT_TRUE(reblendTimerFires(panel));
     EXPECT_EQ(restores, 1);
     const PairDetails& pair = *panorama.pairs[0];
     EXPECT_EQ(pair.blendStart, 0);

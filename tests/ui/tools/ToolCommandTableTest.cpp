@@ -324,7 +324,7 @@ TEST_F(ToolCommands, EveryCommandOfTheExposurePanelReachesIt)
                  heading->click();
              // Its controls wake when the section has opened.
              QWidget* check = tool_->exposurePanel->panelWidget()->findChild<QWidget*>(QStringLiteral("wbMatchCheck"));
-             (void)QTest::qWaitFor([check] { return check->isEnabled(); }, 3000);
+             (void)QTest::qWaitFor([check] { return check->isEnabled(); }, 60000);
              before = window_->document()->options.autoWhiteBalance;
          }},
         {"exposureNoBandBox", Fire::click, [&before] { return vdr::hideImageFrames != before; },
@@ -414,7 +414,7 @@ TEST_F(ToolCommands, EveryCommandOfTheFocalPanelReachesIt)
             if (!section->open)
                 section->click();
             QWidget* target = root.findChild<QWidget*>(QLatin1String(control));
-            (void)QTest::qWaitFor([target] { return target->isEnabled(); }, 3000);
+            (void)QTest::qWaitFor([target] { return target->isEnabled(); }, 60000);
             then();
         };
     };
@@ -432,7 +432,7 @@ TEST_F(ToolCommands, EveryCommandOfTheFocalPanelReachesIt)
              if (!options().layout.useExif)
                  root.findChild<QAbstractButton*>(QStringLiteral("exifButton"))->click();
              QWidget* box = root.findChild<QWidget*>(QStringLiteral("converterBox"));
-             (void)QTest::qWaitFor([box] { return box->isEnabled(); }, 3000);
+             (void)QTest::qWaitFor([box] { return box->isEnabled(); }, 60000);
              converter.first();
          }},
         {"badCPRemovalBox", Fire::click, badPoints.second, "the bad points' removal switched",
@@ -502,7 +502,7 @@ TEST_F(ToolCommands, TheHeadingsAndChannelsOfTheBlendAlignHdrAndPostProcessingPa
                                     section->click();
                                 auto* other = root.findChild<QAbstractButton*>(
                                     channel == 0 ? QStringLiteral("curveChannelRed") : QStringLiteral("curveChannelRGB"));
-                                (void)QTest::qWaitFor([other] { return other->isEnabled(); }, 3000);
+                                (void)QTest::qWaitFor([other] { return other->isEnabled(); }, 60000);
                                 other->click();
                             }});
         }

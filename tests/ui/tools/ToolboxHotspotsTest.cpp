@@ -40,6 +40,7 @@
 #include "panorama/PanoramaBase.h"
 #include "platform/IniFile.h"
 #include "support/DocumentFixtures.h"
+#include "support/StillClock.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/KorvaneQT.h"
@@ -602,6 +603,9 @@ TEST_F(HotspotsPanel, TheAnimationTimerRunsWhileShownAndHidingDropsAPendingItem)
 
 TEST_F(HotspotsPanel, TheAnimationTimerRepaintsOnlyWhenAFrameChanges)
 {
+    // The frames follow the clock: between two steps only the time the
+    // case gives passes, or a slow moment would wrap the frame round.
+    korvane::test::StillClock clock;
     MDIChildWin& window = openInTool();
     add(window, 7);
     window.lastInvalidateLevel = -1;
@@ -620,7 +624,7 @@ TEST_F(HotspotsPanel, TheAnimationTimerRepaintsOnlyWhenAFrameChanges)
     panel->animationTimerTimer();
     EXPECT_EQ(window.lastInvalidateLevel, -1);
     // Five frame periods later.
-    set(window).lastTick -= 50.0;
+    clock.advanceMs(50);
     panel->animationTimerTimer();
     EXPECT_EQ(window.lastInvalidateLevel, 6);
     EXPECT_GE(animated->frame, 5);

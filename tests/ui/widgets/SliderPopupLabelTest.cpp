@@ -1,7 +1,7 @@
 // The popup value labels: read-out and spin box from the slider, the
 // logarithmic mapping, the signals of an opening, the right-click reset,
-// the reopen guard (waited for real), the forwarding targets, the integer
-// label's special text, the captions and webtour's form.
+// the reopen guard (on a clock the case moves), the forwarding targets,
+// the integer label's special text, the captions and webtour's form.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/StillClock.h"
 #include "ui/DocumentViewLookup.h"
 #include "ui/widgets/PopupMenu.h"
 #include "ui/widgets/SliderPopupLabel.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+using korvane::test::StillClock;
 using vdr::SliderPopupLabel;
 
 const QString kLink = QStringLiteral("<a style=\"color: #000;\" href=\"#\">Horizontal</a>");
@@ -112,6 +114,7 @@ TEST(SliderPopupLabel, ALogarithmicSliderCountsThousandthsOfADecade)
 
 TEST(SliderPopupLabel, OpeningEmitsOnceOrTwiceAndARightClickResetsWithoutTheSlider)
 {
+    StillClock clock;
     DoubleForm form(0, 180, 10, 3, false);
     QSignalSpy changed(form.label, &SliderPopupLabel::valueChanged);
     form.spinBox->setValue(10);
@@ -122,7 +125,7 @@ TEST(SliderPopupLabel, OpeningEmitsOnceOrTwiceAndARightClickResetsWithoutTheSlid
 
     changed.clear();
     form.spinBox->setValue(20);
-    QTest::qWait(150);
+    clock.advanceMs(150);
     clickCaption(form.label);
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(form.label->slider->value(), 20000);
@@ -138,6 +141,7 @@ TEST(SliderPopupLabel, OpeningEmitsOnceOrTwiceAndARightClickResetsWithoutTheSlid
 
 TEST(SliderPopupLabel, AClickThatClosesThePopupDoesNotReopenIt)
 {
+    StillClock clock;
     DoubleForm form(0, 180, 0, 3, false);
     clickCaption(form.label);
     ASSERT_TRUE(form.label->popup->isVisible());
@@ -146,7 +150,12 @@ TEST(SliderPopupLabel, AClickThatClosesThePopupDoesNotReopenIt)
     clickCaption(form.label);
     EXPECT_FALSE(form.label->popup->isVisible());
 
-    QTest::qWait(150);
+    // 99 ms after the close a click still belongs to the closing one; 249 ms
+    // after it opens the popup again.
+    clock.advanceMs(99);
+    clickCaption(form.label);
+    EXPECT_FALSE(form.label->popup->isVisible());
+    clock.advanceMs(150);
     clickCaption(form.label);
     EXPECT_TRUE(form.label->popup->isVisible());
 }
