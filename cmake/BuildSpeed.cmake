@@ -62,6 +62,44 @@ function(korvane_test_code_flags)
   endif()
 endfunction()
 
+# Unity builds of the test programs. A test unit's own code is small next to
+# what every unit of a program repeats: the parse of the Qt, GoogleTest and
+# core headers, and the code of their inline functions and templates, which
+# each unit emits and, in the sanitizer trees, instruments again. Compiled
+# in batches of a few files, a program does that once per batch. A batch
+# keeps the files' order and compiles each as it would alone; a helper name
+# that two files of a batch share is renamed. A file with compile options,
+# definitions or include folders of its own compiles alone. 0 compiles
+# every file alone (an incremental rebuild of one test file then costs one
+# file instead of its batch).
+if(KORVANE_SANITIZER)
+  set(korvane_unity_default 8)
+else()
+  set(korvane_unity_default 0)
+endif()
+set(KORVANE_TEST_UNITY_BATCH "${korvane_unity_default}" CACHE STRING
+    "Test source files compiled together in one unit (0: each file alone)")
+# The folders whose programs build so: the GUI folders, which spend most of
+# their compile on the Qt and GUI headers they all include, and the io
+# folder. The other folders' files still share helper names.
+set(KORVANE_TEST_UNITY_FOLDERS io ui view webtour CACHE STRING
+    "Test folders whose program compiles in batches (KORVANE_TEST_UNITY_BATCH)")
+
+# Compiles the given test programs in batches of KORVANE_TEST_UNITY_BATCH
+# files. The file names a batch expands (__FILE__ in the test macros) are
+# written from the source root, as the compiler cache sees a single file's,
+# so that a batch compiled in another clone still answers from the cache.
+function(korvane_test_unity)
+  if(NOT KORVANE_TEST_UNITY_BATCH GREATER 1)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                          UNITY_BUILD_BATCH_SIZE ${KORVANE_TEST_UNITY_BATCH})
+    target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}=.)
+  endforeach()
+endfunction()
+
 # Precompiled headers. Most of a unit's parse is the standard library (and
 # GoogleTest in the tests): the core, the test programs and the fuzz programs
 # each parse it once. The kernel units of a processor level keep their own

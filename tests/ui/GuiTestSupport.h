@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include <QObject>
@@ -18,6 +19,12 @@
 class QWidget;
 
 class QDialog;
+
+// Readable failure messages of the cases that compare texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace vdr {
 class KorvaneQT;

@@ -51,7 +51,7 @@ using korvane::test::guiRecorder;
 using vdr::LensEntry;
 using vdr::LensParametersDialog;
 
-std::string readBytes(const std::wstring& path)
+std::string readLensBytes(const std::wstring& path)
 {
     std::ifstream in(vdr::platform::toNativePath(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -524,7 +524,7 @@ TEST_F(LensDialogs, SeenWorkingOnAMultiRowDocumentWindow)
     ASSERT_EQ(d.result(), QDialog::Accepted);
     d.applyToImages();
 
-    const std::string file = readBytes(vdr::lensDatabasePath());
+    const std::string file = readLensBytes(vdr::lensDatabasePath());
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 1);
     EXPECT_EQ(file.rfind("\"Tele\"\t0\t50.000000000000\t0\t", 0), 0u) << file;
     EXPECT_DOUBLE_EQ(pano.images[0]->geometry.fieldOfView, expected);
@@ -593,13 +593,13 @@ TEST_F(LensDatabaseWindow, SavingAddsSortsOverwritesInPlaceAndAsksFirst)
     ASSERT_EQ(vdr::readLensDatabase(vdr::lensDatabasePath(), stored), vdr::LensDatabaseRead::Ok);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[1].name, L"Portrait");
-    const std::string saved = readBytes(vdr::lensDatabasePath());
+    const std::string saved = readLensBytes(vdr::lensDatabasePath());
     EXPECT_EQ(saved.find("kurz"), std::string::npos);
     EXPECT_EQ(saved.find("Apo"), std::string::npos);
     EXPECT_EQ(stored[1].focalLength, 85.0);
 
     // The exact name asks; No writes nothing.
-    const std::string before = readBytes(vdr::lensDatabasePath());
+    const std::string before = readLensBytes(vdr::lensDatabasePath());
     database->workingEntry.focalLength = 105.0;
     type(QStringLiteral("zoom"));
     guiRecorder().promptAnswers.push_back(answer(QMessageBox::No));
@@ -607,7 +607,7 @@ TEST_F(LensDatabaseWindow, SavingAddsSortsOverwritesInPlaceAndAsksFirst)
     EXPECT_EQ(promptTexts(),
               std::vector<QString> {QStringLiteral("Eintrag vorhanden: Ein gleichnamiger Eintrag ist bereits "
                                                    "vorhanden. Überschreiben?")});
-    EXPECT_EQ(readBytes(vdr::lensDatabasePath()), before);
+    EXPECT_EQ(readLensBytes(vdr::lensDatabasePath()), before);
     // Yes overwrites in place.
     QTest::mouseClick(database->saveButton, Qt::LeftButton);
     EXPECT_EQ(database->entries[2].focalLength, 105.0);
