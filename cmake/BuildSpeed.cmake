@@ -62,6 +62,108 @@ function(korvane_test_code_flags)
   endif()
 endfunction()
 
+# Unity builds of the test programs. A test unit's own code is small next to
+# what every unit of a program repeats: the parse of the Qt, GoogleTest and
+# core headers, and the code of their inline functions and templates, which
+# each unit emits and, in the sanitizer trees, instruments again. Compiled
+# in batches of a few files, a program does that once per batch: the GUI
+# programs compile in about half the processor time, in every tree. A
+# batch compiles each of its files as it would alone: a helper name that
+# two files of a batch share is renamed. A change to one test file
+# recompiles its batch; 0 compiles every file alone.
+set(KORVANE_TEST_UNITY_BATCH 8 CACHE STRING "Test source files compiled together in one unit (0: each file alone)")
+# The folders whose programs build so: the GUI folders, which spend most of
+# their compile on the Qt and GUI headers they all include, and the io
+# folder. The other folders' files still share helper names.
+set(KORVANE_TEST_UNITY_FOLDERS io ui view webtour CACHE STRING
+    "Test folders whose program compiles in batches (KORVANE_TEST_UNITY_BATCH)")
+
+# korvane_test_unity(<target> <folder>): compiles the test program of a
+# folder below tests/ in batches of KORVANE_TEST_UNITY_BATCH of its files,
+# once all of the folder's sources and their properties are known.
+# A batch is a generated unit that includes its files by paths relative to
+# itself: the file names the test macros expand (__FILE__) are then the
+# same in every clone, and a batch compiled in another clone still answers
+# from the compiler cache. The units keep the files' order, and a file that
+# compiles alone keeps its place between them: the program registers its
+# cases in the same order as file by file, which the GUI folders'
+# consecutive stretches rely on.
+# Only the folder's own files join a batch. A file that other programs
+# compile too (the mains, the GUI test support, KORVANE_TEST_SOURCES_<folder>)
+# compiles alone, since a batched file is marked as not compiled for every
+# program of the directory; so does a file outside the folder (the core
+# headers after Qt's macros, whose check a batch would weaken), a generated
+# one, one with compile options, definitions, include folders or header
+# handling of its own, and one that says so (SKIP_UNITY_BUILD_INCLUSION).
+function(korvane_test_unity target folder)
+  if(KORVANE_TEST_UNITY_BATCH GREATER 1)
+    # A deferred call reads its arguments when it runs: they go in now.
+    cmake_language(EVAL CODE
+                   "cmake_language(DEFER CALL korvane_test_unity_batches [[${target}]] [[${folder}]])")
+  endif()
+endfunction()
+
+function(korvane_test_unity_batches target folder)
+  get_target_property(sources ${target} SOURCES)
+  set(shared "")
+  get_cmake_property(variables VARIABLES)
+  list(FILTER variables INCLUDE REGEX "^KORVANE_TEST_SOURCES_")
+  foreach(variable IN LISTS variables)
+    list(APPEND shared ${${variable}})
+  endforeach()
+  set(batches ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+  set(ordered "")
+  set(joined "")
+  set(batch "")
+  set(count 0)
+  # Writes the files gathered so far as the next batch, in their place.
+  macro(korvane_flush_batch)
+    if(batch)
+      set(content "")
+      foreach(file IN LISTS batch)
+        file(RELATIVE_PATH relative ${batches} ${file})
+        string(APPEND content "#include \"${relative}\"\n")
+      endforeach()
+      set(unit ${batches}/batch_${count}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${content}")
+      list(APPEND ordered ${unit})
+      math(EXPR count "${count} + 1")
+      set(batch "")
+    endif()
+  endmacro()
+  foreach(source IN LISTS sources)
+    set(alone ON)
+    string(FIND "${source}" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/" at)
+    if(source MATCHES "\\.cpp$" AND at EQUAL 0 AND NOT source MATCHES "Main\\.cpp$"
+       AND NOT source IN_LIST shared)
+      set(alone OFF)
+      foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
+                       SKIP_PRECOMPILE_HEADERS SKIP_UNITY_BUILD_INCLUSION GENERATED HEADER_FILE_ONLY)
+        get_source_file_property(value ${source} ${property})
+        if(value)
+          set(alone ON)
+        endif()
+      endforeach()
+    endif()
+    if(alone)
+      korvane_flush_batch()
+      list(APPEND ordered ${source})
+    else()
+      list(APPEND batch ${source})
+      list(APPEND joined ${source})
+      list(LENGTH batch size)
+      if(size EQUAL KORVANE_TEST_UNITY_BATCH)
+        korvane_flush_batch()
+      endif()
+    endif()
+  endforeach()
+  korvane_flush_batch()
+  # The batched files stay sources of the program (the Qt generators scan
+  # them), compiled through their batch only.
+  set_source_files_properties(${joined} PROPERTIES HEADER_FILE_ONLY ON)
+  set_property(TARGET ${target} PROPERTY SOURCES ${ordered} ${joined})
+endfunction()
+
 # Precompiled headers. Most of a unit's parse is the standard library (and
 # GoogleTest in the tests): the core, the test programs and the fuzz programs
 # each parse it once. The kernel units of a processor level keep their own

@@ -17,12 +17,12 @@ namespace {
 
 using vdr::platform::fileSystem;
 
-std::wstring tempPath(const wchar_t* stem)
+std::wstring bmpTempPath(const wchar_t* stem)
 {
     return vdr::platform::userTempFolder() + stem + std::to_wstring(vdr::platform::processId());
 }
 
-std::vector<uint8_t> readAll(const std::wstring& path)
+std::vector<uint8_t> readBmpFile(const std::wstring& path)
 {
     std::vector<uint8_t> bytes;
     const int fd = fileSystem().openRead(path);
@@ -53,7 +53,7 @@ uint32_t at32(const std::vector<uint8_t>& b, size_t i)
 
 TEST(BmpWriter, WritesTheHeadersAndRowsUnchanged)
 {
-    const std::wstring path = tempPath(L"bmp-test-layout");
+    const std::wstring path = bmpTempPath(L"bmp-test-layout");
     vdr::BmpWriter writer;
     ASSERT_TRUE(writer.open(3, 2, path, 1, 8, true));
     const uint16_t row0[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -61,7 +61,7 @@ TEST(BmpWriter, WritesTheHeadersAndRowsUnchanged)
     ASSERT_TRUE(writer.writeRows(row0, 3));
     ASSERT_TRUE(writer.writeRows(row1, 3));
     writer.close();
-    const std::vector<uint8_t> b = readAll(path);
+    const std::vector<uint8_t> b = readBmpFile(path);
     ASSERT_EQ(b.size(), 54u + 48u);
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
@@ -82,7 +82,7 @@ TEST(BmpWriter, WritesTheHeadersAndRowsUnchanged)
 
 TEST(BmpWriter, RefusesEmptySizesAndReplacesAStaleFileOrLink)
 {
-    const std::wstring path = tempPath(L"bmp-test-stale");
+    const std::wstring path = bmpTempPath(L"bmp-test-stale");
     vdr::BmpWriter writer;
     EXPECT_FALSE(writer.open(0, 2, path, 1, 4, false));
     EXPECT_FALSE(writer.open(2, 2, path, 1, 3, false));
@@ -91,16 +91,16 @@ TEST(BmpWriter, RefusesEmptySizesAndReplacesAStaleFileOrLink)
     const uint8_t px[4] = {9, 8, 7, 6};
     ASSERT_TRUE(writer.writeRows(px, 1));
     writer.close();
-    EXPECT_EQ(readAll(path).size(), 58u);
+    EXPECT_EQ(readBmpFile(path).size(), 58u);
 
     // A link planted at the path is replaced, never followed.
-    const std::wstring victim = tempPath(L"bmp-test-victim");
+    const std::wstring victim = bmpTempPath(L"bmp-test-victim");
     writeAll(victim, {5, 5, 5});
     fileSystem().remove(path);
     std::filesystem::create_symlink(vdr::platform::toNativePath(victim), vdr::platform::toNativePath(path));
     ASSERT_TRUE(writer.open(1, 1, path, 1, 4, false));
     writer.close();
-    EXPECT_EQ(readAll(victim), (std::vector<uint8_t>{5, 5, 5}));
+    EXPECT_EQ(readBmpFile(victim), (std::vector<uint8_t>{5, 5, 5}));
     EXPECT_FALSE(std::filesystem::is_symlink(vdr::platform::toNativePath(path)));
     fileSystem().remove(victim);
     fileSystem().remove(path);
@@ -108,7 +108,7 @@ TEST(BmpWriter, RefusesEmptySizesAndReplacesAStaleFileOrLink)
 
 TEST(BmpReader, ReadsTheFirstFileRowIntoTheLastImageRow)
 {
-    const std::wstring path = tempPath(L"bmp-test-read");
+    const std::wstring path = bmpTempPath(L"bmp-test-read");
     vdr::BmpWriter writer;
     ASSERT_TRUE(writer.open(2, 3, path, 1, 16, true));
     for (int r = 0; r < 3; ++r) {
@@ -131,7 +131,7 @@ TEST(BmpReader, ReadsTheFirstFileRowIntoTheLastImageRow)
     vdr::tbaseImageData wrongType(2, 3, vdr::kPixelRgba8);
     EXPECT_FALSE(vdr::readBmp(wrongType, path));
 
-    std::vector<uint8_t> bytes = readAll(path);
+    std::vector<uint8_t> bytes = readBmpFile(path);
     std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 5);
     writeAll(path, truncated);
     EXPECT_FALSE(vdr::readBmp(image, path));

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ class QWidget;
 
 class QDialog;
 class QMdiSubWindow;
+
+// Readable failure messages of the cases that compare texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace vdr {
 struct AppSettings;

@@ -88,7 +88,7 @@ void writeFile(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-Ui::KorvaneQTClass& form()
+Ui::KorvaneQTClass& helpForm()
 {
     return *guiMainWindow().ui;
 }
@@ -117,7 +117,7 @@ protected:
         };
         for (const auto& [name, value] : variables)
             variables_.push_back(std::make_unique<ScopedVariable>(name, value));
-        savedText_ = form().actionOpenManual->text();
+        savedText_ = helpForm().actionOpenManual->text();
         resetEntries();
     }
     void TearDown() override
@@ -133,9 +133,9 @@ protected:
 
     void resetEntries()
     {
-        form().actionOpenManual->setEnabled(true);
-        form().actionOpenManual->setText(savedText_);
-        form().actionOpenViewerDocu->setEnabled(true);
+        helpForm().actionOpenManual->setEnabled(true);
+        helpForm().actionOpenManual->setText(savedText_);
+        helpForm().actionOpenViewerDocu->setEnabled(true);
     }
     void configureReader()
     {
@@ -178,9 +178,9 @@ TEST_F(HelpCommands, TheManualsEntriesAreDisabledOnlyWithoutAPdfReader)
             writeFile(root_ / "prog/Korvane Handbuch.pdf", "%PDF-1.4\n%%EOF\n");
         resetEntries();
         guiMainWindow().updateManualAction();
-        EXPECT_EQ(form().actionOpenManual->isEnabled(), !c.disabled);
-        EXPECT_EQ(form().actionOpenViewerDocu->isEnabled(), !c.disabled);
-        EXPECT_EQ(form().actionOpenManual->text(),
+        EXPECT_EQ(helpForm().actionOpenManual->isEnabled(), !c.disabled);
+        EXPECT_EQ(helpForm().actionOpenViewerDocu->isEnabled(), !c.disabled);
+        EXPECT_EQ(helpForm().actionOpenManual->text(),
                   c.disabled ? QStringLiteral("Handbuch öffnen (PDF-Reader nötig)") : savedText_);
     }
 }
@@ -189,7 +189,7 @@ TEST_F(HelpCommands, TheDisabledManualStaysDisabledAfterABusySpell)
 {
     writeFile(root_ / "prog/Korvane Handbuch.pdf", "%PDF-1.4\n%%EOF\n");
     guiMainWindow().updateManualAction();
-    if (form().actionOpenManual->isEnabled())
+    if (helpForm().actionOpenManual->isEnabled())
         GTEST_SKIP() << "no shared MIME data to type the manual by";
     vdr::MDIChildWin* window = nullptr;
     for (QMdiSubWindow* sub : guiMainWindow().mdiArea->subWindowList())
@@ -199,8 +199,8 @@ TEST_F(HelpCommands, TheDisabledManualStaysDisabledAfterABusySpell)
     guiMainWindow().setCurrentDocumentWindowForTest(window);
     guiMainWindow().beginBusy();
     guiMainWindow().endBusy();
-    EXPECT_FALSE(form().actionOpenManual->isEnabled());
-    EXPECT_TRUE(form().actionNewProject->isEnabled());
+    EXPECT_FALSE(helpForm().actionOpenManual->isEnabled());
+    EXPECT_TRUE(helpForm().actionNewProject->isEnabled());
 }
 
 TEST_F(HelpCommands, TheDocumentsOpenAsFileUrlsOfTheProgramFolder)
@@ -208,8 +208,8 @@ TEST_F(HelpCommands, TheDocumentsOpenAsFileUrlsOfTheProgramFolder)
     writeFile(root_ / "prog/Korvane Handbuch.pdf", "%PDF-1.4\n%%EOF\n");
     writeFile(root_ / "prog/KorvaneViewer/Dokumentation.pdf", "%PDF-1.4\n%%EOF\n");
     UrlRecorder recorder {"file"};
-    form().actionOpenManual->trigger();
-    form().actionOpenViewerDocu->trigger();
+    helpForm().actionOpenManual->trigger();
+    helpForm().actionOpenViewerDocu->trigger();
     const QString folder = QUrl::fromLocalFile(QString::fromStdString((root_ / "prog").string())).toString();
     EXPECT_EQ(recorder.urls, (std::vector<QString> {folder + QStringLiteral("/Korvane%20Handbuch.pdf"),
                                                     folder + QStringLiteral("/KorvaneViewer/Dokumentation.pdf")}));
@@ -218,7 +218,7 @@ TEST_F(HelpCommands, TheDocumentsOpenAsFileUrlsOfTheProgramFolder)
 
 TEST_F(HelpCommands, TheAboutBoxRunsModally)
 {
-    form().actionAbout->trigger();
+    helpForm().actionAbout->trigger();
     EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString> {QStringLiteral("vdr::AboutDialog")});
 }
 

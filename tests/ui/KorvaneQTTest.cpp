@@ -29,7 +29,7 @@ using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
 using korvane::test::probeCalls;
 
-std::vector<QString> calls(std::initializer_list<const char*> texts)
+std::vector<QString> expectedCalls(std::initializer_list<const char*> texts)
 {
     std::vector<QString> out;
     for (const char* t : texts)
@@ -75,7 +75,7 @@ TEST(StartupContinuation, NewPanoramaOneThenTheUpdateCheckAndOneProjectTypeRun)
     EXPECT_FALSE(r.startPendingAfter);
     // The fresh settings hold the defaults: the update check is on.
     EXPECT_EQ(korvane::test::callsWithout(r.pendingCalls, "updateWorkflowPanel"),
-              calls({"checkForUpdates (false, 1, 3, false)"}));
+              expectedCalls({"checkForUpdates (false, 1, 3, false)"}));
     EXPECT_EQ(r.modalRuns, std::vector<QString>{QStringLiteral("vdr::ProjectTypeDialog")});
     // The first document scheduled the temp-folder check once.
     EXPECT_EQ(r.tempFolderChecks, 1);
@@ -129,20 +129,20 @@ TEST_F(MainWindowEvents, EachTypeCallsItsMembers)
     };
     const Case cases[] = {
         // The mode change refreshes the panel, and the event once more.
-        {vdr::kSingleRowModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
-        {vdr::kDocumentModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
-        {vdr::kPanoramaModeEvent, calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
+        {vdr::kSingleRowModeEvent, expectedCalls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
+        {vdr::kDocumentModeEvent, expectedCalls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
+        {vdr::kPanoramaModeEvent, expectedCalls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}), {}},
         // The import and open commands ask for their file (here: cancelled);
         // the import makes the document a single-row one and back.
         {vdr::kImportPanoImageEvent,
-         calls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}),
+         expectedCalls({"updateWorkflowPanel (0)", "updateWorkflowPanel (0)", "updateWorkflowPanel (0)"}),
          {QStringLiteral("QFileDialog")}},
-        {vdr::kOpenProjectDialogEvent, calls({"updateWorkflowPanel (0)"}), {QStringLiteral("QFileDialog")}},
+        {vdr::kOpenProjectDialogEvent, expectedCalls({"updateWorkflowPanel (0)"}), {QStringLiteral("QFileDialog")}},
         {1709, {}, {}},
         {vdr::kThumbnailViewEvent, {}, {}},
         {vdr::kThumbnailRenderEvent, {}, {}},
         {vdr::kProjectTypeEvent, {}, {QStringLiteral("vdr::ProjectTypeDialog")}},
-        {vdr::kCommandLineDoneEvent, calls({"checkForUpdates (false, 1, 3, false)"}), {}},
+        {vdr::kCommandLineDoneEvent, expectedCalls({"checkForUpdates (false, 1, 3, false)"}), {}},
         // The focal tool needs two images; the empty document opens nothing.
         {vdr::kGridAlignEvent, {}, {}},
         {1799, {}, {}},
@@ -268,7 +268,7 @@ TEST_F(MainWindowEvents, AShellRequestClearsTheStartFlagAndLoadsThroughTheEventL
     EXPECT_FALSE(window.startPending);
     EXPECT_TRUE(probeCalls.empty()); // nothing before the loop runs
     deliverPostedEvents();
-    EXPECT_EQ(probeCalls, calls({"loadProject (/data/Küste.krv, 0, false)"}));
+    EXPECT_EQ(probeCalls, expectedCalls({"loadProject (/data/Küste.krv, 0, false)"}));
 
     // Before the main window exists the request is dropped.
     probeCalls.clear();
@@ -304,7 +304,7 @@ TEST_F(MainWindowEvents, AShellRequestDuringTheProjectTypeDialogsNestedBoxLeaves
     ASSERT_FALSE(seen.isNull()); // its delete waits for the event loop
     deliverPostedEvents();
     EXPECT_TRUE(seen.isNull());
-    EXPECT_EQ(probeCalls, calls({"loadProject (/data/Insel.krv, 0, false)"}));
+    EXPECT_EQ(probeCalls, expectedCalls({"loadProject (/data/Insel.krv, 0, false)"}));
 }
 
 } // namespace

@@ -48,12 +48,6 @@
 #include "view/PreviewRenderer.h"
 #include "view/ViewState.h"
 
-// Readable failure messages.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // A window for a fresh form: the form connects its new-project action to

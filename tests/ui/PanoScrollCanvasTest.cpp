@@ -44,12 +44,6 @@
 #include "view/PreviewRenderer.h"
 #include "view/ViewState.h"
 
-// Readable failure messages.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 using korvane::test::deliverPostedEvents;

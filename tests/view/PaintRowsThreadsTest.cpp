@@ -36,7 +36,7 @@ using vdr::trect;
 
 constexpr int32_t kWidth = 320;
 constexpr int32_t kHeight = 240;
-constexpr uint32_t kBackground = 0xFF405060u;
+constexpr uint32_t kRowsBackground = 0xFF405060u;
 
 // The source pattern: every pixel differs from its neighbours in both
 // directions, so a row or column drawn from the wrong source shows.
@@ -171,10 +171,10 @@ TEST_F(PaintRowsThreads, RenderedResultRowsAndTheDisplayTransform)
         QImage view(kWidth, kHeight, QImage::Format_RGB32);
         view.fill(0u);
         const trect r{10, 5, 300, 230};
-        vdr::PreviewRows::resetBackground(kBackground, view, r);
+        vdr::PreviewRows::resetBackground(kRowsBackground, view, r);
         vdr::_renderUpdateInfo info;
         info.tonemap = &mapping.tonemap;
-        info.background = kBackground;
+        info.background = kRowsBackground;
         info.step = c.step;
         info.top = r.top;
         info.bottom = r.bottom;
@@ -193,11 +193,11 @@ TEST_F(PaintRowsThreads, RenderedResultRowsAndTheDisplayTransform)
                 const int32_t sx = int32_t((x - r.left) * c.step + 0.5);
                 const uint32_t shown = rgb(pixel(view, x, y));
                 if (sx >= W || sy >= H)
-                    ASSERT_EQ(shown, rgb(kBackground)) << c.type << " " << c.step << " at " << x << ", " << y;
+                    ASSERT_EQ(shown, rgb(kRowsBackground)) << c.type << " " << c.step << " at " << x << ", " << y;
                 else if (c.type == vdr::kPixelRgba8)
                     ASSERT_EQ(shown, patternRgb(sx, sy)) << c.step << " at " << x << ", " << y;
                 else
-                    ASSERT_NE(shown, rgb(kBackground)) << c.step << " at " << x << ", " << y;
+                    ASSERT_NE(shown, rgb(kRowsBackground)) << c.step << " at " << x << ", " << y;
             }
         }
         EXPECT_EQ(rgb(pixel(view, 5, 100)), 0u) << "outside the dirty rectangle";
@@ -234,7 +234,7 @@ TEST_F(PaintRowsThreads, WorkImageRowsAveragedAndKeptThenTheDisplayTransform)
             QImage view(kWidth, kHeight, QImage::Format_RGB32);
             view.fill(0u);
             const trect r{0, 0, kWidth, kHeight};
-            vdr::PreviewRows::resetBackground(kBackground, view, r);
+            vdr::PreviewRows::resetBackground(kRowsBackground, view, r);
             for (int32_t i = 0; i < 3; ++i) {
                 vdr::_srUpdateInfo info;
                 info.sourceWidth = w;
@@ -244,7 +244,7 @@ TEST_F(PaintRowsThreads, WorkImageRowsAveragedAndKeptThenTheDisplayTransform)
                 info.top = 10;
                 info.bottom = 10 + h;
                 info.view = &view;
-                info.background = kBackground;
+                info.background = kRowsBackground;
                 info.adjustColours = true;
                 info.image = images[size_t(i)].get();
                 info.next = images[size_t(std::min(i + 1, 2))].get();
@@ -255,7 +255,7 @@ TEST_F(PaintRowsThreads, WorkImageRowsAveragedAndKeptThenTheDisplayTransform)
             // Inside the first image alone, in an overlap, beyond the row.
             const uint32_t alone = rgb(pixel(view, 20, 50));
             const uint32_t shared = rgb(pixel(view, w - 10, 50));
-            EXPECT_NE(alone, rgb(kBackground)) << type;
+            EXPECT_NE(alone, rgb(kRowsBackground)) << type;
             if (type == vdr::kPixelRgba8) {
                 EXPECT_EQ(alone, 0xFFFFFFu - patternRgb(20, 40)) << "the tone table applies";
                 // Column w - 10 of the first image under column 30 of the
@@ -267,11 +267,11 @@ TEST_F(PaintRowsThreads, WorkImageRowsAveragedAndKeptThenTheDisplayTransform)
                     mean |= (((first >> (8 * c)) & 0xFF) + ((second >> (8 * c)) & 0xFF)) >> 1 << (8 * c);
                 EXPECT_EQ(shared, stageNine ? first : mean) << stageNine;
             }
-            EXPECT_NE(shared, rgb(kBackground)) << type;
-            EXPECT_EQ(rgb(pixel(view, 20, 5)), rgb(kBackground)) << type;
-            EXPECT_EQ(rgb(pixel(view, 2 * (w - overlap) + w + 5, 50)), rgb(kBackground)) << type;
+            EXPECT_NE(shared, rgb(kRowsBackground)) << type;
+            EXPECT_EQ(rgb(pixel(view, 20, 5)), rgb(kRowsBackground)) << type;
+            EXPECT_EQ(rgb(pixel(view, 2 * (w - overlap) + w + 5, 50)), rgb(kRowsBackground)) << type;
             for (int32_t y = 10; y < 10 + h; ++y)
-                ASSERT_NE(rgb(pixel(view, w - overlap + 5, y)), rgb(kBackground)) << type << " row " << y;
+                ASSERT_NE(rgb(pixel(view, w - overlap + 5, y)), rgb(kRowsBackground)) << type << " row " << y;
 
             const QImage before = view.copy();
             const QImage expected = transformedOnOneThread(view, display.colours, r);
@@ -298,7 +298,7 @@ TEST_F(PaintRowsThreads, OverviewThumbnailsAndTheTransferToTheScreen)
     vdr::RenderBuffer buffer(W, H);
     for (int32_t y = 0; y < H; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(buffer.lockRow(y, false));
-        std::fill(row, row + W, rgb(kBackground));
+        std::fill(row, row + W, rgb(kRowsBackground));
     }
     const auto rgba8 = patternImage(120, 90, vdr::kPixelRgba8);
     const auto half = patternImage(120, 90, vdr::kPixelRgbaHalf);
@@ -321,7 +321,7 @@ TEST_F(PaintRowsThreads, OverviewThumbnailsAndTheTransferToTheScreen)
     EXPECT_EQ(at(T + 4, 4), patternRgb(0, 89));
     EXPECT_EQ(at(3 * (T + 4), 4), patternRgb(119, 0));
     for (int32_t rotation = 0; rotation < 4; ++rotation)
-        EXPECT_NE(at(rotation * (T + 4) + 10, 8 + T + 10), rgb(kBackground)) << rotation;
+        EXPECT_NE(at(rotation * (T + 4) + 10, 8 + T + 10), rgb(kRowsBackground)) << rotation;
 
     QImage screen(W, H, QImage::Format_RGB32);
     screen.fill(0u);

@@ -25,7 +25,7 @@ vdr::ViewSettings preset(double w, double h)
     return settings;
 }
 
-uint32_t pixel(StreamImage& image, int32_t x, int32_t y)
+uint32_t gridPixel(StreamImage& image, int32_t x, int32_t y)
 {
     const uint8_t* row = StreamImage::lockRowForCurrentWorker(&image, y, true);
     uint32_t value = 0;
@@ -34,12 +34,12 @@ uint32_t pixel(StreamImage& image, int32_t x, int32_t y)
     return value & 0xFFFFFFu;
 }
 
-QImage toQImage(StreamImage& image)
+QImage gridImage(StreamImage& image)
 {
     QImage out(image.width, image.height, QImage::Format_RGB32);
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t x = 0; x < image.width; ++x)
-            out.setPixel(x, y, pixel(image, x, y));
+            out.setPixel(x, y, gridPixel(image, x, y));
     return out;
 }
 
@@ -70,18 +70,18 @@ TEST(ProjectionGrid, TransverseKindsDrawBorderLinesExceptMercatorAndCylindrical)
         ASSERT_TRUE(vdr::renderProjectionGrid(grid, c.kind, preset(160, 80))) << c.kind;
         int left = 0, right = 0;
         for (int32_t y = 0; y < 80; ++y) {
-            left += pixel(*grid, 0, y) != 0x444444u;
-            right += pixel(*grid, 159, y) != 0x444444u;
+            left += gridPixel(*grid, 0, y) != 0x444444u;
+            right += gridPixel(*grid, 159, y) != 0x444444u;
         }
         // The border runs from row 0 towards row 80, its end point left out.
         EXPECT_EQ(left >= 79 && right >= 79, c.borders) << c.kind << " " << left << " " << right;
         // Half grey over the dark background.
         if (c.borders)
-            EXPECT_EQ(pixel(*grid, 0, 7), 0x666666u) << c.kind;
+            EXPECT_EQ(gridPixel(*grid, 0, 7), 0x666666u) << c.kind;
         for (uint32_t b = 0; b < grid->getBlockCount(); ++b)
             EXPECT_EQ(grid->blockReferenceCount(b), 0) << c.kind;
         if (c.picture)
-            korvane::test::saveTestScreen(toQImage(*grid).scaled(480, 240), c.picture);
+            korvane::test::saveTestScreen(gridImage(*grid).scaled(480, 240), c.picture);
     }
 }
 
@@ -90,7 +90,7 @@ int drawnPixels(StreamImage& image)
     int drawn = 0;
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t x = 0; x < image.width; ++x)
-            drawn += pixel(image, x, y) != 0x444444u;
+            drawn += gridPixel(image, x, y) != 0x444444u;
     return drawn;
 }
 
@@ -117,7 +117,7 @@ TEST(ProjectionGrid, MappedKindsDrawTheGraticule)
         for (uint32_t b = 0; b < grid->getBlockCount(); ++b)
             EXPECT_EQ(grid->blockReferenceCount(b), 0) << c.kind;
         if (c.picture)
-            korvane::test::saveTestScreen(toQImage(*grid).scaled(480, 240), c.picture);
+            korvane::test::saveTestScreen(gridImage(*grid).scaled(480, 240), c.picture);
     }
 }
 
@@ -155,19 +155,19 @@ TEST(ProjectionGrid, APanniniViewDrawsItsCentreLinesAndNarrowsWithTheFieldOfView
     ASSERT_TRUE(vdr::renderProjectionGrid(wide, vdr::projectionPannini, settings));
     // The block is W - 1 x H - 1 wide, so the centre lines sit at 80 and 40.
     for (int32_t y = 5; y < 76; y += 10)
-        EXPECT_NE(pixel(*narrow, 80, y), 0x444444u) << y;
+        EXPECT_NE(gridPixel(*narrow, 80, y), 0x444444u) << y;
     for (int32_t x = 5; x < 156; x += 10)
-        EXPECT_NE(pixel(*narrow, x, 40), 0x444444u) << x;
+        EXPECT_NE(gridPixel(*narrow, x, 40), 0x444444u) << x;
     // Left and right mirror each other (up to the rounding of the lines).
     int left = 0, right = 0;
     for (int32_t y = 0; y < 81; ++y)
         for (int32_t x = 0; x < 80; ++x) {
-            left += pixel(*wide, x, y) != 0x444444u;
-            right += pixel(*wide, 160 - x, y) != 0x444444u;
+            left += gridPixel(*wide, x, y) != 0x444444u;
+            right += gridPixel(*wide, 160 - x, y) != 0x444444u;
         }
     EXPECT_NEAR(left, right, left / 20);
     EXPECT_GT(drawnPixels(*wide), drawnPixels(*narrow));
-    korvane::test::saveTestScreen(toQImage(*wide).scaled(483, 243), "grid-pannini-wide.png");
+    korvane::test::saveTestScreen(gridImage(*wide).scaled(483, 243), "grid-pannini-wide.png");
 }
 
 TEST(ProjectionGrid, NoSizeDrawsNothingAndThePanniniLimitFollowsTheDistance)

@@ -30,7 +30,7 @@ namespace {
 using vdr::RenderBuffer;
 using vdr::trect;
 
-constexpr uint32_t kSentinel = 0x7F123456u;
+constexpr uint32_t kDrawingSentinel = 0x7F123456u;
 
 uint32_t bufferPixel(RenderBuffer& buffer, int32_t x, int32_t y)
 {
@@ -165,7 +165,7 @@ TEST(RenderBufferTransfer, ClampsTheRectangleAndCopiesTheBytesUnchanged)
         for (vdr::ColorManagement* cm : {static_cast<vdr::ColorManagement*>(nullptr), &colours}) {
             colours.displayTransform = nullptr;
             QImage target(10, 8, QImage::Format_RGB32);
-            target.fill(kSentinel);
+            target.fill(kDrawingSentinel);
             const uint32_t filled = raw(target, 9, 7);
             trect rect{-3, -2, 20, 10};
             buffer.transferToScreen(&target, rect, cm);
@@ -215,13 +215,13 @@ TEST(ThumbnailDrawers, APartlyHiddenRectangleShowsOnlyItsVisiblePart)
 {
     const auto image = sourceImage(vdr::kPixelRgba8);
     RenderBuffer buffer(6, 4);
-    fillBuffer(buffer, kSentinel);
+    fillBuffer(buffer, kDrawingSentinel);
     vdr::drawThumbnailRgba8(*image, buffer, trect{-2, -1, 2, 1}, 0);
     // Target (0, 0) shows source (2, 1), (1, 0) source (3, 1), which is empty.
     EXPECT_EQ(bufferPixel(buffer, 0, 0), sourceColour(2, 1));
     EXPECT_EQ(bufferPixel(buffer, 1, 0), vdr::workAreaColour());
-    EXPECT_EQ(bufferPixel(buffer, 2, 0), kSentinel);
-    EXPECT_EQ(bufferPixel(buffer, 0, 1), kSentinel);
+    EXPECT_EQ(bufferPixel(buffer, 2, 0), kDrawingSentinel);
+    EXPECT_EQ(bufferPixel(buffer, 0, 1), kDrawingSentinel);
 }
 
 TEST(ThumbnailDrawers, TurnedThumbnailsCarryTheTopLeftPixelToTheirCorner)
@@ -236,13 +236,13 @@ TEST(ThumbnailDrawers, TurnedThumbnailsCarryTheTopLeftPixelToTheirCorner)
                           {3, {1, 1, 3, 5}, 1, 4}};
     for (const Case& c : cases) {
         RenderBuffer buffer(7, 7);
-        fillBuffer(buffer, kSentinel);
+        fillBuffer(buffer, kDrawingSentinel);
         vdr::drawThumbnailRgba8(*image, buffer, c.rect, c.r, 1);
         EXPECT_EQ(bufferPixel(buffer, c.x, c.y), sourceColour(0, 0)) << "r = " << c.r;
         int32_t written = 0;
         for (int32_t y = 0; y < 7; ++y)
             for (int32_t x = 0; x < 7; ++x)
-                written += bufferPixel(buffer, x, y) != kSentinel;
+                written += bufferPixel(buffer, x, y) != kDrawingSentinel;
         EXPECT_EQ(written, 8) << "r = " << c.r;
     }
 }
@@ -261,10 +261,10 @@ TEST(ThumbnailDrawers, EmptyPixelsShowTheWorkAreaInEveryRotationAndType)
         const auto rgba8 = sourceImage(vdr::kPixelRgba8);
         const auto half = sourceImage(vdr::kPixelRgbaHalf);
         RenderBuffer buffer(4, 4);
-        fillBuffer(buffer, kSentinel);
+        fillBuffer(buffer, kDrawingSentinel);
         vdr::drawThumbnailRgba8(*rgba8, buffer, turn.rect, turn.r);
         EXPECT_EQ(bufferPixel(buffer, turn.x, turn.y), empty) << "RGBA 8, r = " << turn.r;
-        fillBuffer(buffer, kSentinel);
+        fillBuffer(buffer, kDrawingSentinel);
         vdr::drawThumbnailHalf(*half, buffer, turn.rect, turn.r, vdr::globalCMS());
         EXPECT_EQ(bufferPixel(buffer, turn.x, turn.y), empty) << "half, r = " << turn.r;
         EXPECT_EQ(bufferPixel(buffer, (turn.x + 1) % 2, (turn.y + 1) % 2) >> 24, 0u) << "half, r = " << turn.r;
@@ -279,7 +279,7 @@ TEST(ThumbnailDrawers, EmptyPixelsShowTheWorkAreaInEveryRotationAndType)
         }
         for (int32_t index = 0; index < 4; ++index) {
             QImage target(4, 4, QImage::Format_RGB32);
-            target.fill(kSentinel);
+            target.fill(kDrawingSentinel);
             vdr::drawThumbnailToImage(document.panorama.get(), target, index, turn.rect);
             EXPECT_EQ(target.pixel(turn.x, turn.y), 0xFF000000u | empty) << "type " << index << ", r = " << turn.r;
             EXPECT_EQ(uint32_t(target.scanLine(turn.y)[turn.x * 4 + 3]), 0u);
@@ -293,20 +293,20 @@ TEST(ThumbnailDrawers, NothingForEmptyOrOutsideRectanglesAndOtherTypes)
 {
     const auto image = sourceImage(vdr::kPixelRgba8);
     RenderBuffer buffer(4, 4);
-    fillBuffer(buffer, kSentinel);
+    fillBuffer(buffer, kDrawingSentinel);
     for (const trect rect : {trect{2, 2, 2, 4}, trect{-5, 0, -1, 2}, trect{4, 0, 8, 2}, trect{0, 4, 2, 6}})
         vdr::drawThumbnailRgba8(*image, buffer, rect, 0);
     vdr::drawThumbnailHalf(*image, buffer, trect{0, 0, 4, 4}, 0, vdr::globalCMS()); // not a half image
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(bufferPixel(buffer, x, y), kSentinel);
+            EXPECT_EQ(bufferPixel(buffer, x, y), kDrawingSentinel);
 
     vdr::ProjectDocument document(L"Daumen", 1, 0, nullptr);
     auto* input = new vdr::InputImage(sourceImage(vdr::kPixelRgba8));
     input->workImage = std::make_unique<vdr::PanoImage>(4, 2, vdr::kPixelRgb8);
     document.panorama->images.append(input);
     QImage target(4, 4, QImage::Format_RGB32);
-    target.fill(kSentinel);
+    target.fill(kDrawingSentinel);
     const QImage before = target.copy();
     vdr::drawThumbnailToImage(document.panorama.get(), target, 0, trect{0, 0, 4, 4});
     EXPECT_EQ(target, before);

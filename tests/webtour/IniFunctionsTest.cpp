@@ -17,7 +17,7 @@ namespace {
 using webtour::testing::readBytes;
 using webtour::testing::writeBytes;
 
-std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+std::wstring asciiWide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 using WebtourIni = webtour::testing::FolderTest;
 
@@ -25,7 +25,7 @@ TEST_F(WebtourIni, DoublesReadInSectionAppletWithAPointWhateverTheLocale)
 {
     const std::string path = folder_ + "preset.ini";
     writeBytes(path, "[Applet]\nempty=\nbad=abc\nrate=1.5\n[Other]\nrate=7\n");
-    const std::wstring file = wide(path);
+    const std::wstring file = asciiWide(path);
     EXPECT_DOUBLE_EQ(webtour::readIniDouble(L"empty", 2.25, file), 2.25);
     EXPECT_DOUBLE_EQ(webtour::readIniDouble(L"bad", 2.25, file), 0.0);
     EXPECT_DOUBLE_EQ(webtour::readIniDouble(L"missing", 2.25, file), 2.25);
@@ -41,7 +41,7 @@ TEST_F(WebtourIni, StringsAreCutAt65535Characters)
 {
     const std::string path = folder_ + "long.ini";
     writeBytes(path, "[S]\nlong=" + std::string(70000, 'x') + "\nshort=" + std::string(2000, 'y') + "\n");
-    const std::wstring file = wide(path);
+    const std::wstring file = asciiWide(path);
     EXPECT_EQ(webtour::readIniString(L"S", L"long", L"", file).size(), 65535u);
     EXPECT_EQ(webtour::readIniString(L"S", L"short", L"", file).size(), 2000u);
     EXPECT_EQ(webtour::readIniString(L"S", L"none", L"dflt", file), L"dflt");
@@ -52,17 +52,17 @@ TEST_F(WebtourIni, WritingMakesTheFileUtf16AndKeepsEveryValue)
     // A UTF-8 file: converted with the mark, its text kept.
     const std::string utf8 = folder_ + "utf8.ini";
     writeBytes(utf8, "[Applet]\nname=Stra\xC3\x9F" "e\nother=1\n");
-    ASSERT_TRUE(webtour::writeIniString(L"Applet", L"Title", L"\u4E2D\u00E9", wide(utf8)));
+    ASSERT_TRUE(webtour::writeIniString(L"Applet", L"Title", L"\u4E2D\u00E9", asciiWide(utf8)));
     const std::string converted = readBytes(utf8);
     ASSERT_GE(converted.size(), 2u);
     EXPECT_EQ(converted.substr(0, 2), "\xFF\xFE");
-    EXPECT_EQ(webtour::readIniString(L"Applet", L"name", L"", wide(utf8)), L"Stra\u00DFe");
-    EXPECT_EQ(webtour::readIniString(L"Applet", L"other", L"", wide(utf8)), L"1");
-    EXPECT_EQ(webtour::readIniString(L"Applet", L"Title", L"", wide(utf8)), L"\u4E2D\u00E9");
+    EXPECT_EQ(webtour::readIniString(L"Applet", L"name", L"", asciiWide(utf8)), L"Stra\u00DFe");
+    EXPECT_EQ(webtour::readIniString(L"Applet", L"other", L"", asciiWide(utf8)), L"1");
+    EXPECT_EQ(webtour::readIniString(L"Applet", L"Title", L"", asciiWide(utf8)), L"\u4E2D\u00E9");
 
     // A UTF-16 file keeps its bytes but for the key's line.
     const std::string before = readBytes(utf8);
-    ASSERT_TRUE(webtour::writeIniString(L"Applet", L"Title", L"z", wide(utf8)));
+    ASSERT_TRUE(webtour::writeIniString(L"Applet", L"Title", L"z", asciiWide(utf8)));
     const std::string after = readBytes(utf8);
     const std::string title = std::string("T\0i\0t\0l\0e\0=\0", 12);
     const size_t at = before.find(title);
@@ -72,9 +72,9 @@ TEST_F(WebtourIni, WritingMakesTheFileUtf16AndKeepsEveryValue)
 
     // A missing file is created as UTF-16.
     const std::string created = folder_ + "new.ini";
-    ASSERT_TRUE(webtour::writeIniString(L"Maps", L"GAPIKey", L"k\u00E9y", wide(created)));
+    ASSERT_TRUE(webtour::writeIniString(L"Maps", L"GAPIKey", L"k\u00E9y", asciiWide(created)));
     EXPECT_EQ(readBytes(created).substr(0, 2), "\xFF\xFE");
-    EXPECT_EQ(webtour::readIniString(L"Maps", L"GAPIKey", L"", wide(created)), L"k\u00E9y");
+    EXPECT_EQ(webtour::readIniString(L"Maps", L"GAPIKey", L"", asciiWide(created)), L"k\u00E9y");
 }
 
 TEST_F(WebtourIni, AValueWithALineBreakIsRefusedAndTheFileStaysAsItWas)
@@ -84,11 +84,11 @@ TEST_F(WebtourIni, AValueWithALineBreakIsRefusedAndTheFileStaysAsItWas)
     writeBytes(path, content);
     for (const wchar_t* value : {L"a\nb", L"a\rb", L"a\0b"}) {
         const std::wstring text(value, 3);
-        EXPECT_FALSE(webtour::writeIniString(L"Applet", L"Title", text, wide(path)));
+        EXPECT_FALSE(webtour::writeIniString(L"Applet", L"Title", text, asciiWide(path)));
         EXPECT_EQ(readBytes(path), content);
     }
     const std::string missing = folder_ + "missing.ini";
-    EXPECT_FALSE(webtour::writeIniString(L"Applet", L"Title", L"a\nb", wide(missing)));
+    EXPECT_FALSE(webtour::writeIniString(L"Applet", L"Title", L"a\nb", asciiWide(missing)));
     EXPECT_NE(::access(missing.c_str(), F_OK), 0);
 }
 

@@ -31,9 +31,9 @@ using webtour::testing::convertWithQt;
 
 using webtour::testing::readBytes;
 
-const std::string kPrefix = "KorvaneViewerParams = {\n\"korvaneViewer\": {\n";
+const std::string kControlsPrefix = "KorvaneViewerParams = {\n\"korvaneViewer\": {\n";
 
-std::wstring wide(const std::string& s) { return QString::fromStdString(s).toStdWString(); }
+std::wstring qtWide(const std::string& s) { return QString::fromStdString(s).toStdWString(); }
 
 // The viewer object of a ".json" file (its text after the prefix is the
 // object once the assignment is cut off).
@@ -75,9 +75,9 @@ protected:
     QJsonObject write(bool flat = false, bool immersive = true, bool* allWritten = nullptr)
     {
         QJsonArray actions;
-        webtour::writeViewerControls(wide(folder_), L"c.json", flat, immersive, actions, params_, false, allWritten);
+        webtour::writeViewerControls(qtWide(folder_), L"c.json", flat, immersive, actions, params_, false, allWritten);
         const std::string text = readBytes(folder_ + "c.json");
-        EXPECT_EQ(text.substr(0, kPrefix.size()), kPrefix);
+        EXPECT_EQ(text.substr(0, kControlsPrefix.size()), kControlsPrefix);
         EXPECT_EQ(text.substr(text.size() - 3), "}\n}");
         std::string error;
         const QJsonObject controls = parseViewerFile(text, &error);
@@ -207,11 +207,11 @@ TEST_F(ViewerControls, IncludeEntryNamesTheFileEvenWhenItCannotBeWritten)
 {
     QJsonArray actions;
     bool allWritten = true;
-    const QJsonObject include = webtour::writeViewerControls(wide(folder_), L"100%_controls.js", false, true,
+    const QJsonObject include = webtour::writeViewerControls(qtWide(folder_), L"100%_controls.js", false, true,
                                                              actions, params_, true, &allWritten);
     EXPECT_EQ(include, (QJsonObject{{"src", "100%_controls.js"}}));
     EXPECT_TRUE(allWritten);
-    const QJsonObject missing = webtour::writeViewerControls(wide(folder_ + "no/such/"), L"x.js", false, true,
+    const QJsonObject missing = webtour::writeViewerControls(qtWide(folder_ + "no/such/"), L"x.js", false, true,
                                                              actions, params_, true, &allWritten);
     EXPECT_EQ(missing, (QJsonObject{{"src", "x.js"}}));
     EXPECT_FALSE(allWritten);
@@ -220,12 +220,12 @@ TEST_F(ViewerControls, IncludeEntryNamesTheFileEvenWhenItCannotBeWritten)
 TEST_F(ViewerControls, FunctionsAreScriptOnlyInTheJsForm)
 {
     QJsonArray actions;
-    webtour::writeViewerControls(wide(folder_), L"c.js", false, true, actions, params_, true);
+    webtour::writeViewerControls(qtWide(folder_), L"c.js", false, true, actions, params_, true);
     const std::string js = readBytes(folder_ + "c.js");
     EXPECT_NE(js.find("\"func\": function(a){ var id = this.viewer.currentMBId;"), std::string::npos);
     EXPECT_EQ(js.find("\"function("), std::string::npos);
     QJsonArray more;
-    webtour::writeViewerControls(wide(folder_), L"c.json", false, true, more, params_, false);
+    webtour::writeViewerControls(qtWide(folder_), L"c.json", false, true, more, params_, false);
     EXPECT_NE(readBytes(folder_ + "c.json").find("\"func\": \"function(a){"), std::string::npos);
 }
 
@@ -318,7 +318,7 @@ TEST_F(ViewerControls, SweepGivesValidScriptAndJson)
         h.x = 0.25 * static_cast<double>(hotspots.size());
         h.y = 0.5;
         if (kind != 9)
-            h.bitmapPath = wide(folder_ + "pfeil.png");
+            h.bitmapPath = qtWide(folder_ + "pfeil.png");
     }
     hotspots[0]->href = "function(){ alert('x'); }";
     hotspots[0]->title = "\"Turm\" </script>\u2028 'Nord'";
@@ -373,11 +373,11 @@ TEST_F(ViewerControls, SweepGivesValidScriptAndJson)
         const std::string extension = s.ExtensionJSON ? ".json" : ".js";
         const std::wstring galleryName = webtour::galleryFileName(s.ExtensionJSON);
         const webtour::ViewerParamsResult written = webtour::writeViewerParams(
-            wide(out), wide(out), L"", wide("tour" + extension), wide("tour_controls" + extension), galleryName, params);
+            qtWide(out), qtWide(out), L"", qtWide("tour" + extension), qtWide("tour_controls" + extension), galleryName, params);
         EXPECT_TRUE(written.paramsWritten) << out;
         EXPECT_TRUE(written.namedFilesWritten) << out;
         const std::string controls = readBytes(out + "tour_controls" + extension);
-        ASSERT_EQ(controls.substr(0, kPrefix.size()), kPrefix) << out;
+        ASSERT_EQ(controls.substr(0, kControlsPrefix.size()), kControlsPrefix) << out;
         std::vector<std::string> files{"tour" + extension, "tour_controls" + extension};
         if (s.AddGallery || s.AddMap)
             files.push_back(vdr::platform::toNativePath(galleryName));
@@ -394,7 +394,7 @@ TEST_F(ViewerControls, SweepGivesValidScriptAndJson)
     // description that holds the characters a script cares about.
     settings().ShortDescription = L"\"Zwei\" 'Türme' </script>\u2028\\";
     for (const char* gallery : {"g.js", "g.json"}) {
-        webtour::writeGalleryFile(wide(folder_ + "g/"), wide(gallery), L"c0.js", QJsonObject{{"lat", 48.1}});
+        webtour::writeGalleryFile(qtWide(folder_ + "g/"), qtWide(gallery), L"c0.js", QJsonObject{{"lat", 48.1}});
         jsFiles += " '" + folder_ + "g/" + gallery + "'";
     }
     std::string error;

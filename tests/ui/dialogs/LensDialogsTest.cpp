@@ -51,13 +51,13 @@ using korvane::test::guiRecorder;
 using vdr::LensEntry;
 using vdr::LensParametersDialog;
 
-std::string readBytes(const std::wstring& path)
+std::string readLensBytes(const std::wstring& path)
 {
     std::ifstream in(vdr::platform::toNativePath(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-vdr::PromptAnswer answer(QMessageBox::StandardButton button)
+vdr::PromptAnswer lensAnswer(QMessageBox::StandardButton button)
 {
     vdr::PromptAnswer a;
     a.button = button;
@@ -524,7 +524,7 @@ TEST_F(LensDialogs, SeenWorkingOnAMultiRowDocumentWindow)
     ASSERT_EQ(d.result(), QDialog::Accepted);
     d.applyToImages();
 
-    const std::string file = readBytes(vdr::lensDatabasePath());
+    const std::string file = readLensBytes(vdr::lensDatabasePath());
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 1);
     EXPECT_EQ(file.rfind("\"Tele\"\t0\t50.000000000000\t0\t", 0), 0u) << file;
     EXPECT_DOUBLE_EQ(pano.images[0]->geometry.fieldOfView, expected);
@@ -593,21 +593,21 @@ TEST_F(LensDatabaseWindow, SavingAddsSortsOverwritesInPlaceAndAsksFirst)
     ASSERT_EQ(vdr::readLensDatabase(vdr::lensDatabasePath(), stored), vdr::LensDatabaseRead::Ok);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[1].name, L"Portrait");
-    const std::string saved = readBytes(vdr::lensDatabasePath());
+    const std::string saved = readLensBytes(vdr::lensDatabasePath());
     EXPECT_EQ(saved.find("kurz"), std::string::npos);
     EXPECT_EQ(saved.find("Apo"), std::string::npos);
     EXPECT_EQ(stored[1].focalLength, 85.0);
 
     // The exact name asks; No writes nothing.
-    const std::string before = readBytes(vdr::lensDatabasePath());
+    const std::string before = readLensBytes(vdr::lensDatabasePath());
     database->workingEntry.focalLength = 105.0;
     type(QStringLiteral("zoom"));
-    guiRecorder().promptAnswers.push_back(answer(QMessageBox::No));
+    guiRecorder().promptAnswers.push_back(lensAnswer(QMessageBox::No));
     QTest::mouseClick(database->saveButton, Qt::LeftButton);
     EXPECT_EQ(promptTexts(),
               std::vector<QString> {QStringLiteral("Eintrag vorhanden: Ein gleichnamiger Eintrag ist bereits "
                                                    "vorhanden. Überschreiben?")});
-    EXPECT_EQ(readBytes(vdr::lensDatabasePath()), before);
+    EXPECT_EQ(readLensBytes(vdr::lensDatabasePath()), before);
     // Yes overwrites in place.
     QTest::mouseClick(database->saveButton, Qt::LeftButton);
     EXPECT_EQ(database->entries[2].focalLength, 105.0);
@@ -636,7 +636,7 @@ TEST_F(LensDatabaseWindow, DeletingAsksAndLeavesNothingSelected)
 
     select(0);
     EXPECT_TRUE(database->deleteButton->isEnabled());
-    guiRecorder().promptAnswers.push_back(answer(QMessageBox::No));
+    guiRecorder().promptAnswers.push_back(lensAnswer(QMessageBox::No));
     QTest::mouseClick(database->deleteButton, Qt::LeftButton);
     EXPECT_EQ(listed().size(), 2u);
     QTest::mouseClick(database->deleteButton, Qt::LeftButton);
@@ -696,7 +696,7 @@ TEST_F(LensDatabaseWindow, TheDescriptionNamesTheLensInTheDesignsColours)
 
 // ---- Camera data.
 
-vdr::CameraDatabaseEntry camera()
+vdr::CameraDatabaseEntry lensCamera()
 {
     vdr::CameraDatabaseEntry e;
     e.maker = "Hersteller";
@@ -741,7 +741,7 @@ TEST_F(LensDialogs, CameraChecksShowTheirTextAndFocusTheirField)
         SCOPED_TRACE(c.what);
         guiRecorder().clear();
         vdr::CamEditDialog d(nullptr);
-        d.entry = camera();
+        d.entry = lensCamera();
         d.entry.exifMake.clear();
         d.entry.exifModel.clear();
         d.show();
@@ -766,7 +766,7 @@ TEST_F(LensDialogs, CameraFocalLimitsHoldOnlyForTheEquivalentFocalLengths)
         SCOPED_TRACE(mode);
         guiRecorder().clear();
         vdr::CamEditDialog d(nullptr);
-        d.entry = camera();
+        d.entry = lensCamera();
         d.show();
         d.inputBox->setCurrentIndex(mode);
         d.min35Edit->setValue(5.0);
@@ -786,7 +786,7 @@ TEST_F(LensDialogs, CameraFocalLimitsHoldOnlyForTheEquivalentFocalLengths)
 TEST_F(LensDialogs, CameraTextsAreStoredWithTabsAsSpaces)
 {
     vdr::CamEditDialog d(nullptr);
-    d.entry = camera();
+    d.entry = lensCamera();
     d.entry.exifMake.clear();
     d.show();
     EXPECT_TRUE(d.eMakeEdit->isEnabled());
@@ -811,7 +811,7 @@ TEST_F(LensDialogs, TheCropFactorPageProposesTheRatioOfUsableFocalLengths)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min35 << " / " << c.min);
         vdr::CamEditDialog d(nullptr);
-        d.entry = camera();
+        d.entry = lensCamera();
         d.entry.minFocal35 = c.min35;
         d.entry.minFocal = c.min;
         d.show();
@@ -822,7 +822,7 @@ TEST_F(LensDialogs, TheCropFactorPageProposesTheRatioOfUsableFocalLengths)
     }
     // Opened with mode 1, the proposal replaces the stored factor.
     vdr::CamEditDialog d(nullptr);
-    d.entry = camera();
+    d.entry = lensCamera();
     d.entry.inputType = 1;
     d.show();
     EXPECT_EQ(d.stackedWidget->currentIndex(), 1);
@@ -860,7 +860,7 @@ TEST_F(LensDialogs, TheThreeDialogsAreGrabbedForALook)
     korvane::test::saveTestScreen(database.grab().toImage(), "lens-database.png");
 
     vdr::CamEditDialog cameraDialog(nullptr);
-    cameraDialog.entry = camera();
+    cameraDialog.entry = lensCamera();
     cameraDialog.show();
     QApplication::processEvents();
     korvane::test::saveTestScreen(cameraDialog.grab().toImage(), "camera-data.png");

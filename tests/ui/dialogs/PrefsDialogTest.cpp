@@ -46,13 +46,13 @@ using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
 using vdr::appSettings;
 
-std::string readBytes(const fs::path& path)
+std::string readPrefsBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::wstring wide(const fs::path& path)
+std::wstring prefsWide(const fs::path& path)
 {
     return vdr::platform::fromNativePath(path.string());
 }
@@ -123,8 +123,8 @@ protected:
         writeCameras(root / "program" / "camdb.dat", {camera("Maker A", "Model A", "MAKEA", "MODA"),
                                                       camera("Maker B", "Model B", "DUP", "X")});
         writeCameras(root / "settings" / "camdb.dat", {camera("Maker D", "Model D", "MAKED", "MODD")});
-        auto cameras = std::make_unique<vdr::CameraDatabase>(wide(root / "program" / "camdb.dat"),
-                                                             wide(root / "settings" / "camdb.dat"));
+        auto cameras = std::make_unique<vdr::CameraDatabase>(prefsWide(root / "program" / "camdb.dat"),
+                                                             prefsWide(root / "settings" / "camdb.dat"));
         // A second entry of one EXIF identity, which a list edited before can
         // hold (loading a file keeps only the first).
         cameras->entries.push_back(camera("Maker C", "Model C", "DUP", "X"));
@@ -424,9 +424,9 @@ TEST_F(Preferences, RestoreDefaultsSetsTheFactoryValuesAtOnceAndCancelKeepsThem)
     appSettings.exposure.autoCorrect = 0;
     appSettings.hdr.tonemapperOnImportedHDR = false;
     appSettings.temp.useWinTemp = 0;
-    appSettings.temp.tempDir = wide(root / "own");
+    appSettings.temp.tempDir = prefsWide(root / "own");
     vdr::selectedLanguage = 1;
-    const std::string userFile = readBytes(root / "settings" / "camdb.dat");
+    const std::string userFile = readPrefsBytes(root / "settings" / "camdb.dat");
     vdr::PrefsDialog& d = open();
 
     // A camera edit that the reset drops.
@@ -469,7 +469,7 @@ TEST_F(Preferences, RestoreDefaultsSetsTheFactoryValuesAtOnceAndCancelKeepsThem)
     EXPECT_EQ(appSettings.hdr.hdrStrategy, 1);
     EXPECT_EQ(makers(vdr::globalCameraDatabase()->entries),
               (std::vector<std::string>{"Maker A", "Maker B", "Maker D", "Maker C"}));
-    EXPECT_EQ(readBytes(root / "settings" / "camdb.dat"), userFile);
+    EXPECT_EQ(readPrefsBytes(root / "settings" / "camdb.dat"), userFile);
 }
 
 TEST_F(Preferences, AfterRestoreDefaultsOkWithTheAutomaticLanguageShowsNoNotice)
@@ -506,7 +506,7 @@ TEST_F(Preferences, OkMovesTheWorkFolderIntoTheChosenFolder)
 {
     const fs::path chosen = root / "chosen";
     appSettings.temp.useWinTemp = 0;
-    appSettings.temp.tempDir = wide(chosen);
+    appSettings.temp.tempDir = prefsWide(chosen);
     const int checks = guiMainWindow().tempFolderChecks;
     const std::wstring before = vdr::coreWorkFolder();
     open();
@@ -514,8 +514,8 @@ TEST_F(Preferences, OkMovesTheWorkFolderIntoTheChosenFolder)
 
     EXPECT_EQ(promptTexts(), std::vector<QString>{});
     EXPECT_EQ(guiMainWindow().tempFolderChecks, checks + 1);
-    EXPECT_EQ(vdr::tempFolders.tempBase, wide(chosen) + L"/");
-    EXPECT_EQ(vdr::tempFolders.workFolder, wide(chosen) + L"/pano_temp/");
+    EXPECT_EQ(vdr::tempFolders.tempBase, prefsWide(chosen) + L"/");
+    EXPECT_EQ(vdr::tempFolders.workFolder, prefsWide(chosen) + L"/pano_temp/");
     // A work folder of this process inside it takes the swap and temp files.
     const std::wstring work = vdr::coreWorkFolder();
     EXPECT_NE(work, before);
@@ -535,7 +535,7 @@ TEST_F(Preferences, AFailedSetUpShowsTheErrorAndPutsBothFoldersBack)
     const fs::path plain = root / "plain";
     std::ofstream(plain).put('x');
     const fs::path previousDir = root / "previous";
-    appSettings.temp.tempDir = wide(previousDir);
+    appSettings.temp.tempDir = prefsWide(previousDir);
     const vdr::TempFolders before = vdr::tempFolders;
     const std::wstring work = vdr::coreWorkFolder();
     const int checks = guiMainWindow().tempFolderChecks;
@@ -551,7 +551,7 @@ TEST_F(Preferences, AFailedSetUpShowsTheErrorAndPutsBothFoldersBack)
     EXPECT_EQ(error.text, QStringLiteral("Wechsel auf den eingestellten temporären Ordner fehlgeschlagen"));
     EXPECT_EQ(vdr::tempFolders.tempBase, before.tempBase);
     EXPECT_EQ(vdr::tempFolders.workFolder, before.workFolder);
-    EXPECT_EQ(appSettings.temp.tempDir, wide(previousDir));
+    EXPECT_EQ(appSettings.temp.tempDir, prefsWide(previousDir));
     EXPECT_EQ(appSettings.temp.useWinTemp, 0); // the radio button's choice stays
     EXPECT_EQ(vdr::coreWorkFolder(), work);
     EXPECT_EQ(vdr::swapFolder(), work);
@@ -574,7 +574,7 @@ TEST_F(Preferences, TheFolderCheckCreatesATypedFolderAndShowsItsFreeSpace)
     ASSERT_TRUE(match.hasMatch()) << qPrintable(d.memLabel->text());
     EXPECT_EQ(match.captured(1), QString::fromStdString(typed.string()) + QLatin1Char('/'));
     // Other builds write to the same disk meanwhile.
-    const int64_t freeMb = vdr::platform::freeDiskBytes(wide(typed)) / 1048576;
+    const int64_t freeMb = vdr::platform::freeDiskBytes(prefsWide(typed)) / 1048576;
     EXPECT_NEAR(double(match.captured(2).toLongLong()), double(freeMb), 2048.0);
 
     const std::ofstream plain(root / "plain");
@@ -589,7 +589,7 @@ TEST_F(Preferences, TheFolderCheckCreatesATypedFolderAndShowsItsFreeSpace)
 
 TEST_F(Preferences, CamerasAreAddedReplacedEditedAndDeletedOnTheWorkingCopy)
 {
-    const std::string programFile = readBytes(root / "program" / "camdb.dat");
+    const std::string programFile = readPrefsBytes(root / "program" / "camdb.dat");
     vdr::PrefsDialog& d = open();
     showCategory(4);
     ASSERT_EQ(cameraRows(), 4);
@@ -663,9 +663,9 @@ TEST_F(Preferences, CamerasAreAddedReplacedEditedAndDeletedOnTheWorkingCopy)
     // (which loading sorts), and the global list is the edited one.
     click(QDialogButtonBox::Ok);
     EXPECT_EQ(d.workingCameras, nullptr);
-    EXPECT_EQ(readBytes(root / "program" / "camdb.dat"), programFile);
+    EXPECT_EQ(readPrefsBytes(root / "program" / "camdb.dat"), programFile);
     vdr::CameraDatabase saved;
-    ASSERT_TRUE(saved.load(wide(root / "settings" / "camdb.dat")));
+    ASSERT_TRUE(saved.load(prefsWide(root / "settings" / "camdb.dat")));
     EXPECT_EQ(makers(saved.entries), (std::vector<std::string>{"Fresh", "Maker A", "Maker D", "New"}));
     EXPECT_EQ(makers(vdr::globalCameraDatabase()->entries),
               (std::vector<std::string>{"Maker A", "Maker D", "New", "Fresh"}));

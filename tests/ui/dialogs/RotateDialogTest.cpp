@@ -37,7 +37,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kWidth = 400, kHeight = 360;
 
 // Receives the crop events the row function posts.
-class EventSink : public QObject {
+class RotateEventSink : public QObject {
 public:
     void customEvent(QEvent* e) override { types.push_back(int(e->type())); }
     std::vector<int> types;
@@ -159,7 +159,7 @@ TEST_F(RotatePreview, AutoCropIsOfferedOnlyWhileItKeepsEnoughOfTheOutline)
     EXPECT_FALSE(geometry(225));
 
     // The row function posts the answer after row 0 of each pass.
-    EventSink sink;
+    RotateEventSink sink;
     vdr::RotatePreviewState& shared = vdr::rotatePreviewState;
     ASSERT_EQ(shared.target, nullptr) << "no dialog open";
     shared.image = image.get();

@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int32_t kWidth = 400;
-constexpr int32_t kHeight = 360;
+constexpr double kRowsPi = 3.14159265358979323846;
+constexpr int32_t kRowsWidth = 400;
+constexpr int32_t kRowsHeight = 360;
 
 // Counts the crop events the passes post.
 class CropEvents : public QObject {
@@ -116,7 +116,7 @@ TEST(RotatePreviewThreads, TurningTheAngleWhilePassesDrawIsSafe)
     state.image = &image;
     state.cms = nullptr;
     state.displayTransform = nullptr;
-    state.previewHeight = kHeight;
+    state.previewHeight = kRowsHeight;
     state.target = &target;
     state.angle = 0.0;
     state.grid = false;
@@ -127,10 +127,10 @@ TEST(RotatePreviewThreads, TurningTheAngleWhilePassesDrawIsSafe)
     std::atomic<int64_t> rows{0};
     std::vector<double> passAngles;
     std::thread drawer([&] {
-        std::vector<uint8_t> pixels(size_t(kWidth) * 4);
+        std::vector<uint8_t> pixels(size_t(kRowsWidth) * 4);
         while (!stop.load()) {
-            for (int32_t y = 0; y < kHeight; ++y) {
-                vdr::previewRow(y, pixels.data(), kWidth);
+            for (int32_t y = 0; y < kRowsHeight; ++y) {
+                vdr::previewRow(y, pixels.data(), kRowsWidth);
                 rows.fetch_add(1);
             }
             passAngles.push_back(state.passAngle);
@@ -144,7 +144,7 @@ TEST(RotatePreviewThreads, TurningTheAngleWhilePassesDrawIsSafe)
             ADD_FAILURE() << "the drawing thread stopped drawing";
             break;
         }
-        last = ((i * 3701) % 36000) * 0.01 * kPi / 180.0;
+        last = ((i * 3701) % 36000) * 0.01 * kRowsPi / 180.0;
         written.insert(last);
         state.angle = last;
         state.grid = (i & 1) != 0;
@@ -155,13 +155,13 @@ TEST(RotatePreviewThreads, TurningTheAngleWhilePassesDrawIsSafe)
     }
     // Two more passes begin: the second wholly after the last write.
     const int64_t afterWrites = rows.load();
-    EXPECT_TRUE(drawnBeyond(rows, afterWrites + 2 * kHeight - 1)) << "the drawing thread stopped drawing";
+    EXPECT_TRUE(drawnBeyond(rows, afterWrites + 2 * kRowsHeight - 1)) << "the drawing thread stopped drawing";
     stop = true;
     drawer.join();
     QCoreApplication::sendPostedEvents(&target);
 
     ASSERT_GE(passAngles.size(), 2u);
-    const int64_t started = (rows.load() + kHeight - 1) / kHeight;
+    const int64_t started = (rows.load() + kRowsHeight - 1) / kRowsHeight;
     EXPECT_EQ(target.received, started) << "one crop event per pass";
     for (double angle : passAngles)
         EXPECT_EQ(written.count(angle), 1u) << angle;

@@ -38,7 +38,7 @@ namespace layout = platform::layout;
 
 // An equirectangular chart: longitude runs red to blue, latitude dark to
 // light, with white lines every 30 degrees.
-std::unique_ptr<KvRenderer::StreamImage> chart(int width, int height)
+std::unique_ptr<KvRenderer::StreamImage> overviewChart(int width, int height)
 {
     auto image = std::make_unique<KvRenderer::StreamImage>(width, height, kPixelRgba8, true, 0);
     for (int y = 0; y < height; ++y) {
@@ -72,7 +72,7 @@ QPoint centreOf(const layout::Box& b) { return {int(b.x + b.width / 2), int(b.y 
 
 class RectilinearOverviewTest : public ::testing::Test {
 protected:
-    void SetUp() override { panorama = chart(360, 180); }
+    void SetUp() override { panorama = overviewChart(360, 180); }
 
     // A shown dialog on the chart with a canvas of the given size, the strip
     // rendered.
@@ -413,7 +413,7 @@ TEST(ExtractionOverviewOnX, TheStripIsGrabbedAt800And1100PixelsWide)
 {
     if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
-    auto panorama = chart(2000, 1000);
+    auto panorama = overviewChart(2000, 1000);
     for (const int width : {800, 1100}) {
         RectilinearDialog d(nullptr);
         d.setSourcePanorama(panorama.get(), 360.0, -90.0, 90.0, true, true, nullptr, nullptr, nullptr,

@@ -45,7 +45,7 @@ QIcon iconOfSizes(std::initializer_list<int> sides)
 
 // A 96-dpi form: a 400 × 300 dialog (minimum width 0, unlimited height) with
 // a child of each kind the scaling treats in its own way.
-struct Form {
+struct DpiForm {
     std::unique_ptr<QDialog> dialog = std::make_unique<QDialog>();
     QWidget* panel = new QWidget(dialog.get());
     QLabel* limited = new QLabel(panel);
@@ -56,7 +56,7 @@ struct Form {
     QComboBox* combo = new QComboBox(dialog.get());
     vdr::QLabelButton* labelButton = new vdr::QLabelButton(dialog.get());
 
-    Form()
+    DpiForm()
     {
         dialog->resize(400, 300);
         dialog->setMinimumWidth(0);
@@ -78,7 +78,7 @@ struct Form {
 
 TEST(DpiScale, AtFactorOneNothingChangesAnywhereInTheTree)
 {
-    Form form;
+    DpiForm form;
     ASSERT_EQ(dpiScaleFactor(form.dialog.get()), 1.0);
     scaleWidgetForDpi(form.dialog.get(), false);
     EXPECT_EQ(form.dialog->size(), QSize(400, 300));
@@ -94,7 +94,7 @@ TEST(DpiScale, AtFactorOneNothingChangesAnywhereInTheTree)
 
 TEST(DpiScaleAt144Dpi, ADialogGrowsByOneAndAHalfAndKeepsItsOpenLimits)
 {
-    Form form;
+    DpiForm form;
     ASSERT_EQ(dpiScaleFactor(form.dialog.get()), 1.5);
     scaleWidgetForDpi(form.dialog.get(), false);
     EXPECT_EQ(form.dialog->size(), QSize(600, 450));

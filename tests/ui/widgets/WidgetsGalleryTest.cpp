@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kDesignWidth = 420;
-constexpr int kDesignHeight = 300;
+constexpr int kGalleryWidth = 420;
+constexpr int kGalleryHeight = 300;
 
 struct Gallery {
     QWidget window;
@@ -36,7 +36,7 @@ struct Gallery {
     Gallery()
     {
         window.setWindowTitle(QStringLiteral("Widgets"));
-        window.resize(kDesignWidth, kDesignHeight);
+        window.resize(kGalleryWidth, kGalleryHeight);
         auto* layout = new QVBoxLayout(&window);
         bar->setIconSize(QSize(16, 16));
         for (int id = 0; id < 10; ++id)
@@ -93,7 +93,7 @@ TEST(WidgetsGallery, TheDarkDesignDrawsTheGalleryWithADimmerDisabledIcon)
     const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
     const double f = vdr::dpiScaleFactor(&gallery.window);
     EXPECT_EQ(f, dpi / 96.0);
-    EXPECT_EQ(gallery.window.size(), QSize(int(kDesignWidth * f), int(kDesignHeight * f)));
+    EXPECT_EQ(gallery.window.size(), QSize(int(kGalleryWidth * f), int(kGalleryHeight * f)));
     EXPECT_EQ(gallery.bar->iconSize(), QSize(int(16 * f), int(16 * f)));
 
     // The design toggled twice ends where it started.
