@@ -56,7 +56,6 @@ TEST(JsTextScanner, CommentsGoFunctionsBecomeNullStringsStay)
 using webtour::testing::readBytes;
 using webtour::testing::writeBytes;
 
-std::wstring qtWide(const std::string& s) { return QString::fromStdString(s).toStdWString(); }
 
 // A parameter file as the writer lays it out, with the viewer object.
 std::string paramsFile(const std::string& version, const std::string& description, bool inNode = true)
@@ -97,7 +96,7 @@ protected:
 
 TEST_F(WebtourGallery, AnEmptyFolderGivesTheCurrentPanoramaAlone)
 {
-    const QJsonObject include = webtour::writeGalleryFile(qtWide(folder_), L"korvaViewerGallery.json", L"tour.json", {});
+    const QJsonObject include = webtour::writeGalleryFile(webtour::testing::wide(folder_), L"korvaViewerGallery.json", L"tour.json", {});
     EXPECT_EQ(include, (QJsonObject{{"src", "korvaViewerGallery.json"}}));
     const QJsonArray entries = gallery();
     ASSERT_EQ(entries.size(), 1);
@@ -129,7 +128,7 @@ TEST_F(WebtourGallery, OtherParameterFilesOfTheFolderAreReadBack)
     char before[4096];
     ASSERT_NE(::getcwd(before, sizeof before), nullptr);
     webtour::entryState().settings.ShortDescription = L"Current";
-    webtour::writeGalleryFile(qtWide(folder_), L"korvaViewerGallery.json", L"tour.json", {{"lat", 1.0}});
+    webtour::writeGalleryFile(webtour::testing::wide(folder_), L"korvaViewerGallery.json", L"tour.json", {{"lat", 1.0}});
     char after[4096];
     ASSERT_NE(::getcwd(after, sizeof after), nullptr);
     EXPECT_STREQ(before, after);
@@ -201,7 +200,7 @@ TEST_F(WebtourGallery, AnUnwritableFolderGivesTheIncludeEntryOnly)
         if (c.olderFile)
             writeBytes(gallery, older);
         vdr::platform::testing::setFileSystem(c.layer);
-        const QJsonObject include = webtour::writeGalleryFile(qtWide(c.folder), L"korvaViewerGallery.js", L"t.js", {});
+        const QJsonObject include = webtour::writeGalleryFile(webtour::testing::wide(c.folder), L"korvaViewerGallery.js", L"t.js", {});
         vdr::platform::testing::setFileSystem(nullptr);
         EXPECT_EQ(include, (QJsonObject{{"src", "korvaViewerGallery.js"}})) << c.what;
         if (c.olderFile)
@@ -221,7 +220,7 @@ TEST_F(WebtourGallery, AHugeCandidateIsSkipped)
     writeBytes(big, paramsFile("4", "Big"));
     ASSERT_EQ(::truncate(big.c_str(), (int64_t{16} << 20) + 1), 0);
     QJsonArray entries;
-    webtour::readViewerParamsFile(entries, qtWide(folder_), "big.js");
+    webtour::readViewerParamsFile(entries, webtour::testing::wide(folder_), "big.js");
     EXPECT_TRUE(entries.isEmpty());
 }
 

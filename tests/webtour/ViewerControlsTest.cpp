@@ -33,7 +33,6 @@ using webtour::testing::readBytes;
 
 const std::string kControlsPrefix = "KorvaneViewerParams = {\n\"korvaneViewer\": {\n";
 
-std::wstring qtWide(const std::string& s) { return QString::fromStdString(s).toStdWString(); }
 
 // The viewer object of a ".json" file (its text after the prefix is the
 // object once the assignment is cut off).
@@ -75,7 +74,7 @@ protected:
     QJsonObject write(bool flat = false, bool immersive = true, bool* allWritten = nullptr)
     {
         QJsonArray actions;
-        webtour::writeViewerControls(qtWide(folder_), L"c.json", flat, immersive, actions, params_, false, allWritten);
+        webtour::writeViewerControls(webtour::testing::wide(folder_), L"c.json", flat, immersive, actions, params_, false, allWritten);
         const std::string text = readBytes(folder_ + "c.json");
         EXPECT_EQ(text.substr(0, kControlsPrefix.size()), kControlsPrefix);
         EXPECT_EQ(text.substr(text.size() - 3), "}\n}");
@@ -207,11 +206,11 @@ TEST_F(ViewerControls, IncludeEntryNamesTheFileEvenWhenItCannotBeWritten)
 {
     QJsonArray actions;
     bool allWritten = true;
-    const QJsonObject include = webtour::writeViewerControls(qtWide(folder_), L"100%_controls.js", false, true,
+    const QJsonObject include = webtour::writeViewerControls(webtour::testing::wide(folder_), L"100%_controls.js", false, true,
                                                              actions, params_, true, &allWritten);
     EXPECT_EQ(include, (QJsonObject{{"src", "100%_controls.js"}}));
     EXPECT_TRUE(allWritten);
-    const QJsonObject missing = webtour::writeViewerControls(qtWide(folder_ + "no/such/"), L"x.js", false, true,
+    const QJsonObject missing = webtour::writeViewerControls(webtour::testing::wide(folder_ + "no/such/"), L"x.js", false, true,
                                                              actions, params_, true, &allWritten);
     EXPECT_EQ(missing, (QJsonObject{{"src", "x.js"}}));
     EXPECT_FALSE(allWritten);
@@ -220,12 +219,12 @@ TEST_F(ViewerControls, IncludeEntryNamesTheFileEvenWhenItCannotBeWritten)
 TEST_F(ViewerControls, FunctionsAreScriptOnlyInTheJsForm)
 {
     QJsonArray actions;
-    webtour::writeViewerControls(qtWide(folder_), L"c.js", false, true, actions, params_, true);
+    webtour::writeViewerControls(webtour::testing::wide(folder_), L"c.js", false, true, actions, params_, true);
     const std::string js = readBytes(folder_ + "c.js");
     EXPECT_NE(js.find("\"func\": function(a){ var id = this.viewer.currentMBId;"), std::string::npos);
     EXPECT_EQ(js.find("\"function("), std::string::npos);
     QJsonArray more;
-    webtour::writeViewerControls(qtWide(folder_), L"c.json", false, true, more, params_, false);
+    webtour::writeViewerControls(webtour::testing::wide(folder_), L"c.json", false, true, more, params_, false);
     EXPECT_NE(readBytes(folder_ + "c.json").find("\"func\": \"function(a){"), std::string::npos);
 }
 
@@ -318,7 +317,7 @@ TEST_F(ViewerControls, SweepGivesValidScriptAndJson)
         h.x = 0.25 * static_cast<double>(hotspots.size());
         h.y = 0.5;
         if (kind != 9)
-            h.bitmapPath = qtWide(folder_ + "pfeil.png");
+            h.bitmapPath = webtour::testing::wide(folder_ + "pfeil.png");
     }
     hotspots[0]->href = "function(){ alert('x'); }";
     hotspots[0]->title = "\"Turm\" </script>\u2028 'Nord'";
@@ -373,7 +372,7 @@ TEST_F(ViewerControls, SweepGivesValidScriptAndJson)
         const std::string extension = s.ExtensionJSON ? ".json" : ".js";
         const std::wstring galleryName = webtour::galleryFileName(s.ExtensionJSON);
         const webtour::ViewerParamsResult written = webtour::writeViewerParams(
-            qtWide(out), qtWide(out), L"", qtWide("tour" + extension), qtWide("tour_controls" + extension), galleryName, params);
+            webtour::testing::wide(out), webtour::testing::wide(out), L"", webtour::testing::wide("tour" + extension), webtour::testing::wide("tour_controls" + extension), galleryName, params);
         EXPECT_TRUE(written.paramsWritten) << out;
         EXPECT_TRUE(written.namedFilesWritten) << out;
         const std::string controls = readBytes(out + "tour_controls" + extension);
@@ -394,7 +393,7 @@ TEST_F(ViewerControls, SweepGivesValidScriptAndJson)
     // description that holds the characters a script cares about.
     settings().ShortDescription = L"\"Zwei\" 'Türme' </script>\u2028\\";
     for (const char* gallery : {"g.js", "g.json"}) {
-        webtour::writeGalleryFile(qtWide(folder_ + "g/"), qtWide(gallery), L"c0.js", QJsonObject{{"lat", 48.1}});
+        webtour::writeGalleryFile(webtour::testing::wide(folder_ + "g/"), webtour::testing::wide(gallery), L"c0.js", QJsonObject{{"lat", 48.1}});
         jsFiles += " '" + folder_ + "g/" + gallery + "'";
     }
     std::string error;

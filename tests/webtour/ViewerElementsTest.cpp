@@ -20,7 +20,6 @@ namespace {
 
 using webtour::testing::convertWithQt;
 
-std::wstring qtWide(const std::string& s) { return QString::fromStdString(s).toStdWString(); }
 
 int count(const QString& text, const char* what) { return text.count(QLatin1String(what)); }
 
@@ -46,7 +45,7 @@ protected:
         QJsonObject controls;
         QJsonArray actions;
         const int reserved =
-            webtour::buildToolbar(controls, actions, design, position, flat, vr, params_, qtWide(folder_));
+            webtour::buildToolbar(controls, actions, design, position, flat, vr, params_, webtour::testing::wide(folder_));
         if (height)
             *height = reserved;
         const QJsonArray box = controls["buttonBox"].toArray();
@@ -478,7 +477,7 @@ TEST_F(ViewerMapElement, NeedsAKeyAndWritesItsMarkers)
     const auto build = [this](QJsonArray* actions = nullptr) {
         QJsonObject map;
         QJsonArray own;
-        EXPECT_TRUE(webtour::buildMapElement(map, actions ? *actions : own, 3, params_, qtWide(folder_)));
+        EXPECT_TRUE(webtour::buildMapElement(map, actions ? *actions : own, 3, params_, webtour::testing::wide(folder_)));
         return map;
     };
     s().MapType = 3;
@@ -513,7 +512,7 @@ TEST_F(ViewerMapElement, NeedsAKeyAndWritesItsMarkers)
 
     params_.convertImageFile = nullptr;
     QJsonObject failed;
-    EXPECT_FALSE(webtour::buildMapElement(failed, actions, 3, params_, qtWide(folder_)));
+    EXPECT_FALSE(webtour::buildMapElement(failed, actions, 3, params_, webtour::testing::wide(folder_)));
     EXPECT_TRUE(failed.contains("gmarkeradvanced"));
 }
 
