@@ -61,6 +61,7 @@
 #include "support/InstalledPluginHost.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
+#include "ui/ProgramLanguage.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
@@ -138,16 +139,6 @@ QString nameOf(const QWidget* w)
                                                   : w->objectName();
     const QWidget* top = w->window();
     return (top && top != w ? top->objectName() + QLatin1Char('/') : QString()) + own;
-}
-
-// The folder the build puts the program and its translation files in.
-#ifndef KORVANE_PROGRAM_FOLDER
-#define KORVANE_PROGRAM_FOLDER ".."
-#endif
-
-QString programFolder()
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" KORVANE_PROGRAM_FOLDER));
 }
 
 // The width a rich text takes on one line in the label's font, as the
@@ -457,39 +448,10 @@ class LabelFit : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        saved_ = vdr::appSettings;
-        savedList_ = vdr::languageList;
-        savedSelected_ = vdr::selectedLanguage;
-        // The program's translators, Qt's own included, as the program
-        // installs them at its start; a file the build should have put
-        // there and did not fails the case rather than passing it in German.
-        const QString code = QString::fromLatin1(GetParam());
         runName() = GetParam() + std::string("-") + std::to_string(int(96 * vdr::dpiScaleFactor(&guiMainWindow())));
-        const QString locale = code + QLatin1Char('-') +
-                               (code == QLatin1String("en") ? QStringLiteral("US") : code.toUpper());
-        const QString file = QDir(programFolder()).filePath(QStringLiteral("korvane_") + code + QStringLiteral(".qm"));
-        ASSERT_TRUE(QFileInfo::exists(file))
-            << "the translation file " << file.toStdString()
-            << " is missing from the build tree (built by the target korvane_translations)";
-        vdr::loadAvailableTranslations(programFolder(), QLocale::c());
-        vdr::installTranslators(locale, programFolder());
-        installed_ = true;
-        ASSERT_EQ(vdr::selectedLanguageCode().toStdString(), locale.toStdString())
-            << "the translation file " << file.toStdString() << " does not load";
+        language_.install(GetParam());
     }
-    void TearDown() override
-    {
-        if (installed_) {
-            // Back to the German source texts for the tests that follow.
-            QTemporaryDir empty;
-            vdr::loadAvailableTranslations(empty.path(), QLocale::c());
-            vdr::installTranslators(QStringLiteral("system"), empty.path());
-        }
-        vdr::languageList = savedList_;
-        vdr::selectedLanguage = savedSelected_;
-        vdr::appSettings = saved_;
-        deliverPostedEvents();
-    }
+    void TearDown() override { language_.restore(); }
 
     // The dialogs that open on their own, and the extraction and poster
     // dialogs on a small panorama.
@@ -729,10 +691,7 @@ protected:
         vdr::toolWindow = saved;
     }
 
-    bool installed_ = false;
-    vdr::AppSettings saved_;
-    QList<vdr::LanguageEntry> savedList_;
-    int savedSelected_ = 0;
+    korvane::test::ProgramLanguage language_;
 };
 
 TEST_P(LabelFit, EveryDialogShowsItsWholeTexts)

@@ -39,6 +39,7 @@
 #include "panorama/PanoramaBase.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
+#include "ui/ProgramLanguage.h"
 #include "ui/KorvaneQT.h"
 #include "ui/export/WebExport.h"
 #include "ui/widgets/DpiScale.h"
@@ -48,16 +49,6 @@ namespace {
 using korvane::test::deliverPostedEvents;
 using korvane::test::guiMainWindow;
 using korvane::test::whenModal;
-
-// The folder the build puts the program and its translation files in.
-#ifndef KORVANE_PROGRAM_FOLDER
-#define KORVANE_PROGRAM_FOLDER ".."
-#endif
-
-QString programFolder()
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" KORVANE_PROGRAM_FOLDER));
-}
 
 QString nameOf(const QWidget* w)
 {
@@ -161,37 +152,13 @@ class WebExportLayout : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
+        language_.install(GetParam());
         // The light design as the program's window applies it at its start,
         // whatever style an earlier case left.
         vdr::appSettings.form.winDarkMode4 = false;
         guiMainWindow().applyDesign(&vdr::appSettings.form.winDarkMode4);
-        saved_ = vdr::appSettings;
-        savedList_ = vdr::languageList;
-        savedSelected_ = vdr::selectedLanguage;
-        const QString code = QString::fromLatin1(GetParam());
-        const QString locale =
-            code + QLatin1Char('-') + (code == QLatin1String("en") ? QStringLiteral("US") : code.toUpper());
-        const QString file = QDir(programFolder()).filePath(QStringLiteral("korvane_") + code + QStringLiteral(".qm"));
-        ASSERT_TRUE(QFileInfo::exists(file)) << "the translation file " << file.toStdString()
-                                             << " is missing from the build tree (target korvane_translations)";
-        vdr::loadAvailableTranslations(programFolder(), QLocale::c());
-        vdr::installTranslators(locale, programFolder());
-        installed_ = true;
-        ASSERT_EQ(vdr::selectedLanguageCode().toStdString(), locale.toStdString());
     }
-    void TearDown() override
-    {
-        if (installed_) {
-            // Back to the German source texts for the tests that follow.
-            QTemporaryDir empty;
-            vdr::loadAvailableTranslations(empty.path(), QLocale::c());
-            vdr::installTranslators(QStringLiteral("system"), empty.path());
-        }
-        vdr::languageList = savedList_;
-        vdr::selectedLanguage = savedSelected_;
-        vdr::appSettings = saved_;
-        deliverPostedEvents();
-    }
+    void TearDown() override { language_.restore(); }
 
     // Opens the dialog as the window's command does and looks at each
     // category of each export type; `dialogSize` gets the size the dialog
@@ -295,10 +262,7 @@ protected:
         korvane::test::saveTestScreen(picture, file.c_str());
     }
 
-    bool installed_ = false;
-    vdr::AppSettings saved_;
-    QList<vdr::LanguageEntry> savedList_;
-    int savedSelected_ = 0;
+    korvane::test::ProgramLanguage language_;
 };
 
 TEST_P(WebExportLayout, EveryPageShowsItsWidgetsWholeAndTheDialogFitsASmallScreen)
