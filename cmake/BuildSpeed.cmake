@@ -70,8 +70,9 @@ endfunction()
 # programs compile in about half the processor time, in every tree. A
 # batch compiles each of its files as it would alone: a helper name that
 # two files of a batch share is renamed. A change to one test file
-# recompiles its batch; 0 compiles every file alone.
-set(KORVANE_TEST_UNITY_BATCH 8 CACHE STRING "Test source files compiled together in one unit (0: each file alone)")
+# recompiles its batch; 0 compiles every file alone. Six files keep the
+# largest GUI batch under a minute of compile in the AddressSanitizer tree.
+set(KORVANE_TEST_UNITY_BATCH 6 CACHE STRING "Test source files compiled together in one unit (0: each file alone)")
 # The folders whose programs build so: the GUI folders, which spend most of
 # their compile on the Qt and GUI headers they all include, and the io
 # folder. The other folders' files still share helper names.
