@@ -275,10 +275,14 @@ struct ProgramAnswer {
     QString out, err;
 };
 
-// What the system tells this user who makes a file at the path: in /proc,
-// root hears that there is no such file, anyone else that it is not theirs.
-QString creationFailure(const char* path)
+// What the system tells this user who makes a file in a folder: first
+// whether the folder takes new files from them at all, then the file's own
+// creation. In /proc root hears that there is no such file, anyone else that
+// the folder is not theirs.
+QString creationFailure(const char* folder, const char* path)
 {
+    if (::access(folder, W_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::close(fd);
@@ -840,7 +844,7 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
                      QStringLiteral("folder.jpg")},
          QStringLiteral("Error loading images\n") + t + QStringLiteral("/folder.jpg: a folder, not an image\n"), true},
         {"an output in /proc", QStringList{QStringLiteral("-o"), QStringLiteral("/proc/o.jpg")} + viewNames(),
-         QStringLiteral("Error saving panorama!\n/proc/o.jpg: ") + creationFailure("/proc/o.jpg") +
+         QStringLiteral("Error saving panorama!\n/proc/o.jpg: ") + creationFailure("/proc", "/proc/o.jpg") +
              QStringLiteral("\n"),
          true},
         {"a text as an image",
