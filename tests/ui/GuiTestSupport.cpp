@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 
 #include "app/AppSettings.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaBase.h"
 #include "panorama/PanoramaState.h"
@@ -203,6 +205,20 @@ void TestDocuments::closeAll()
     windows.clear();
     w.closing = false;
     deliverPostedEvents();
+}
+
+std::unique_ptr<vdr::ProjectDocument> renderedSphereDocument(const QString& folder)
+{
+    vdr::appSettings.recentFiles.appletSaveDir = folder.toStdWString() + L"/";
+    vdr::appSettings.useImportAsExportDirInteractive = false;
+    auto document = std::make_unique<vdr::ProjectDocument>(L"Reise", 0, vdr::kPanoramaMultiRow, nullptr);
+    vdr::PanoramaBase& panorama = *document->panorama;
+    panorama.result = std::make_unique<KvRenderer::StreamImage>(720, 360, vdr::kPixelRgba8, false, 0);
+    panorama.angleRange.extent[0] = 0;
+    panorama.angleRange.extent[1] = 360;
+    panorama.angleRange.extent[2] = -90;
+    panorama.angleRange.extent[3] = 90;
+    return document;
 }
 
 KeptMainWindow::KeptMainWindow() = default;

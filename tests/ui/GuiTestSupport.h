@@ -33,6 +33,7 @@ namespace vdr {
 struct AppSettings;
 class KorvaneQT;
 class MDIChildWin;
+class ProjectDocument;
 class ToolboxDialog;
 } // namespace vdr
 
@@ -100,6 +101,11 @@ void deliverPostedEvents();
 // as the user would (for dialogs another library runs, past the modal
 // runner's answers). Gives up after a minute with a failure.
 void whenModal(const char* className, std::function<void(QWidget&)> act);
+
+// A document whose panorama is rendered, a whole sphere of 720 x 360 as the
+// web export takes it, with the export's folder set to `folder` in the
+// settings.
+std::unique_ptr<vdr::ProjectDocument> renderedSphereDocument(const QString& folder);
 
 // Document windows a test opens in the main window.
 class TestDocuments {

@@ -603,15 +603,7 @@ protected:
     void webExportDialog()
     {
         const QTemporaryDir folder;
-        vdr::appSettings.recentFiles.appletSaveDir = folder.path().toStdWString() + L"/";
-        vdr::appSettings.useImportAsExportDirInteractive = false;
-        vdr::ProjectDocument document(L"Reise", 0, vdr::kPanoramaMultiRow, nullptr);
-        vdr::PanoramaBase& panorama = *document.panorama;
-        panorama.result = std::make_unique<KvRenderer::StreamImage>(720, 360, vdr::kPixelRgba8, false, 0);
-        panorama.angleRange.extent[0] = 0;
-        panorama.angleRange.extent[1] = 360;
-        panorama.angleRange.extent[2] = -90;
-        panorama.angleRange.extent[3] = 90;
+        const auto document = korvane::test::renderedSphereDocument(folder.path());
         bool shown = false;
         const auto look = [&shown](QWidget& dialog) {
             shown = true;
@@ -635,7 +627,7 @@ protected:
             if (auto* shownDialog = qobject_cast<QDialog*>(&dialog))
                 shownDialog->reject();
         });
-        vdr::saveInteractivePanorama(document);
+        vdr::saveInteractivePanorama(*document);
         EXPECT_TRUE(shown) << "the web export's dialog never showed";
         deliverPostedEvents();
     }

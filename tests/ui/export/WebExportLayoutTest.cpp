@@ -33,10 +33,7 @@
 
 #include "app/AppSettings.h"
 #include "app/Language.h"
-#include "image/PixelTypes.h"
-#include "image/StreamImage.h"
 #include "io/ProjectDocument.h"
-#include "panorama/PanoramaBase.h"
 #include "support/TestScreens.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ProgramLanguage.h"
@@ -166,15 +163,7 @@ protected:
     void lookAtEveryPage(QSize& dialogSize)
     {
         const QTemporaryDir folder;
-        vdr::appSettings.recentFiles.appletSaveDir = folder.path().toStdWString() + L"/";
-        vdr::appSettings.useImportAsExportDirInteractive = false;
-        vdr::ProjectDocument document(L"Reise", 0, vdr::kPanoramaMultiRow, nullptr);
-        vdr::PanoramaBase& panorama = *document.panorama;
-        panorama.result = std::make_unique<KvRenderer::StreamImage>(720, 360, vdr::kPixelRgba8, false, 0);
-        panorama.angleRange.extent[0] = 0;
-        panorama.angleRange.extent[1] = 360;
-        panorama.angleRange.extent[2] = -90;
-        panorama.angleRange.extent[3] = 90;
+        const auto document = korvane::test::renderedSphereDocument(folder.path());
         const std::string run =
             std::string(GetParam()) + "-" + std::to_string(int(96 * vdr::dpiScaleFactor(&guiMainWindow())));
         bool shown = false;
@@ -185,7 +174,7 @@ protected:
             if (auto* modal = qobject_cast<QDialog*>(&dialog))
                 modal->reject();
         });
-        vdr::saveInteractivePanorama(document);
+        vdr::saveInteractivePanorama(*document);
         EXPECT_TRUE(shown) << "the web export's dialog never showed";
         deliverPostedEvents();
     }
