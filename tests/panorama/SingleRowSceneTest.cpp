@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CoreUiCallbacks.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ExifData.h"
@@ -366,6 +367,26 @@ double multiRowPsnr(const std::vector<std::wstring>& files, const std::vector<Sh
     return psnrOf(samples);
 }
 
+// How often the row is aligned while it lives: each alignment shows
+// "Bilder verformen..." once, when it warps the images into strips.
+struct AlignmentCount {
+    vdr::UiProgressCallbacks saved = vdr::uiCallbacks->progress;
+    int count = 0;
+
+    AlignmentCount()
+    {
+        vdr::uiCallbacks->progress.setProgressStatus = [this](const wchar_t* text) {
+            if (text && std::wstring(text) == L"Bilder verformen...")
+                ++count;
+            if (saved.setProgressStatus)
+                saved.setProgressStatus(text);
+        };
+    }
+    ~AlignmentCount() { vdr::uiCallbacks->progress = saved; }
+    AlignmentCount(const AlignmentCount&) = delete;
+    AlignmentCount& operator=(const AlignmentCount&) = delete;
+};
+
 class SingleRowScene : public korvane::test::JpegPluginSuite {
 protected:
     static void SetUpTestSuite() { setUpHost(L"sr-scene/", folder); }
@@ -418,18 +439,28 @@ std::wstring SingleRowScene::folder;
 // (its brightness varies by 1.1 levels across a strip of views without
 // vignetting, by 6.5 with 40 % lost when the render leaves it), and the
 // strip shows the scene as faithfully as the multi-row stitch of the same
-// files (within 3 dB).
+// files (within 3 dB). Each alignment measures the tilt and places the
+// horizon for it before it warps, so that the tilt costs no alignment of
+// its own: the row is aligned at the photos' lens, as a full circle with
+// its horizon, and once more to close it, as a level circle is.
 TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
 {
     const Lens lens{60.0, 0.0, 0.5};
     const std::vector<Shot> shots = row(12, 30.0, -15.0, lens.fov, {0.0});
     const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"tilted-");
     auto p = load(files);
-    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    vdr::singlerow::UnattendedStitch r;
+    int alignments = 0;
+    {
+        const AlignmentCount counted;
+        r = vdr::singlerow::stitchUnattended(*p, metadata);
+        alignments = counted.count;
+    }
     ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
-    std::printf("tilted row: %s of %.2f degrees, tilt %.2f\n", r.fullCircle ? "full circle" : "partial", r.angle,
-                r.tilt);
+    std::printf("tilted row: %s of %.2f degrees, tilt %.2f, %d alignments\n",
+                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, alignments);
     EXPECT_NEAR(r.tilt, 15.0, 0.15);
+    EXPECT_LE(alignments, 3);
     const Picture strip = render(*p, "singlerow-scene-tilted.png");
     int32_t horizon = 0;
     double drift = 0.0;
