@@ -34,6 +34,13 @@ constexpr double kDistinctDirection = 1.0 * kDegree;
 constexpr double kSameView = 0.6;
 // Below this tilt (degrees) a row counts as level.
 constexpr double kLevelTilt = 0.5;
+// A tilted row's horizon stays on the row where the alignment before placed
+// it unless it moves by this many pixels or more: a smaller move changes
+// the strips by no more than their resampling, yet shifts the placements
+// by which the closing measures the turn, which then misses the full
+// circle by more than the focal length it corrects (a bracketed row's
+// closing took two alignments more for 0.3 pixels of horizon).
+constexpr double kHorizonStep = 0.5;
 // A circle within this share of 360 degrees needs no second stitch.
 constexpr double kClosedCircle = 0.001;
 // How far the first measure of a closed row may miss a full turn (a lens
@@ -261,6 +268,8 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
     // its horizon between its own lens estimate and its warps, for the tilt
     // that estimate measured: one alignment both measures and uses it.
     bool level = true;
+    // The horizon of the last tilted alignment (negative before the first).
+    double placed = -1.0;
     const auto align = [&](bool fullCircle, double focal, int32_t mode) {
         if (p.state->stage > 1)
             p.reset();
@@ -275,9 +284,13 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
             // fallback) keeps the tilt measured before.
             if (const double t = rowTiltFromEstimate(p); std::abs(t) > kLevelTilt)
                 r.tilt = t;
+            const int32_t height = p.images[0]->workImage->height;
             double horizon = 0.5;
-            if (!horizonForTilt(r.tilt, p.workFocalPixels(), p.images[0]->workImage->height, horizon))
+            if (!horizonForTilt(r.tilt, p.workFocalPixels(), height, horizon))
                 return false;
+            if (placed >= 0.0 && std::abs(horizon - placed) * height < kHorizonStep)
+                horizon = placed;
+            placed = horizon;
             setHorizon(o, horizon);
             return true;
         });

@@ -530,22 +530,33 @@ TEST_F(SingleRowScene, DistortedFullCircleClosesWithTheContentsExtent)
 // 5 degrees down, a full turn: the row is stitched from the middle
 // exposure of each view (two frames of one view cannot be neighbours in a
 // strip: they overlap by the whole frame), closes to a full circle and
-// tells the camera's tilt.
+// tells the camera's tilt. The closing focal length moves the horizon by
+// less than half a pixel, which keeps it where it was placed: the
+// placements then measure the turn at the new focal length alone, and one
+// closing alignment closes the circle (with the horizon moved, each
+// closing alignment missed by half of the one before).
 TEST_F(SingleRowScene, BracketedRowStitchesTheMiddleExposureOfEachView)
 {
     const Lens lens{60.0, 0.0, 0.1};
     const std::vector<Shot> shots = row(8, 45.0, -5.0, lens.fov, {2.0, -2.0, 0.0});
     const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"brackets-");
     auto p = load(files);
-    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
-    std::printf("bracketed row: %s, %d frames a view, %s of %.2f degrees, tilt %.2f: %ls\n",
+    vdr::singlerow::UnattendedStitch r;
+    int alignments = 0;
+    {
+        const AlignmentCount counted;
+        r = vdr::singlerow::stitchUnattended(*p, metadata);
+        alignments = counted.count;
+    }
+    std::printf("bracketed row: %s, %d frames a view, %s of %.2f degrees, tilt %.2f, %d alignments: %ls\n",
                 r.ok ? "stitched" : "failed", r.framesPerView, r.fullCircle ? "full circle" : "partial", r.angle,
-                r.tilt, r.message.c_str());
+                r.tilt, alignments, r.message.c_str());
     ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
     EXPECT_EQ(r.framesPerView, 3);
     EXPECT_TRUE(r.fullCircle);
     EXPECT_NEAR(r.angle, 360.0, 0.5);
     EXPECT_NEAR(r.tilt, 5.0, 1.0);
+    EXPECT_LE(alignments, 3);
     // Eight views and the closing copy of the first, each its 0 EV frame
     // (the third of the view).
     ASSERT_EQ(p->images.size(), 9u);
