@@ -37,9 +37,9 @@ constexpr double kLevelTilt = 0.5;
 // A tilted row's horizon stays on the row where the alignment before placed
 // it unless it moves by this many pixels or more: a smaller move changes
 // the strips by no more than their resampling, yet shifts the placements
-// by which the closing measures the turn, which then misses the full
-// circle by more than the focal length it corrects (a bracketed row's
-// closing took two alignments more for 0.3 pixels of horizon).
+// by which the closing measures the turn, so that the turn no longer
+// follows the focal length alone and the closing misses again (0.3 pixels
+// of horizon a pass cost a bracketed row two closing alignments).
 constexpr double kHorizonStep = 0.5;
 // A circle within this share of 360 degrees needs no second stitch.
 constexpr double kClosedCircle = 0.001;
