@@ -460,7 +460,9 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
     std::printf("tilted row: %s of %.2f degrees, tilt %.2f, %d alignments\n",
                 r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, alignments);
     EXPECT_NEAR(r.tilt, 15.0, 0.15);
-    EXPECT_LE(alignments, 3);
+    // The sanitizer runs' 240-pixel views miss the closed circle after the
+    // first closing alignment (by more than 0.1 %) and close after a second.
+    EXPECT_LE(alignments, korvane::test::kSanitized ? 4 : 3);
     const Picture strip = render(*p, "singlerow-scene-tilted.png");
     int32_t horizon = 0;
     double drift = 0.0;
