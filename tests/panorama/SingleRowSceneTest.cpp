@@ -412,6 +412,15 @@ protected:
         return s;
     }
 
+    // The unattended stitch, and how often it aligned the row.
+    vdr::singlerow::UnattendedStitch stitchCounted(PanoramaSingleRow& p, int& alignments)
+    {
+        const AlignmentCount counted;
+        vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(p, metadata);
+        alignments = counted.count;
+        return r;
+    }
+
     double outputFocal(PanoramaSingleRow& p) const
     {
         return p.workFocalPixels() * options.outputScale / std::max(options.workScale, 1e-9);
@@ -442,20 +451,15 @@ std::wstring SingleRowScene::folder;
 // files (within 3 dB). Each alignment measures the tilt and places the
 // horizon for it before it warps, so that the tilt costs no alignment of
 // its own: the row is aligned at the photos' lens, as a full circle with
-// its horizon, and once more to close it, as a level circle is.
+// its horizon, and once more to close it.
 TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
 {
     const Lens lens{60.0, 0.0, 0.5};
     const std::vector<Shot> shots = row(12, 30.0, -15.0, lens.fov, {0.0});
     const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"tilted-");
     auto p = load(files);
-    vdr::singlerow::UnattendedStitch r;
     int alignments = 0;
-    {
-        const AlignmentCount counted;
-        r = vdr::singlerow::stitchUnattended(*p, metadata);
-        alignments = counted.count;
-    }
+    const vdr::singlerow::UnattendedStitch r = stitchCounted(*p, alignments);
     ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
     std::printf("tilted row: %s of %.2f degrees, tilt %.2f, %d alignments\n",
                 r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, alignments);
@@ -543,13 +547,8 @@ TEST_F(SingleRowScene, BracketedRowStitchesTheMiddleExposureOfEachView)
     const std::vector<Shot> shots = row(8, 45.0, -5.0, lens.fov, {2.0, -2.0, 0.0});
     const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"brackets-");
     auto p = load(files);
-    vdr::singlerow::UnattendedStitch r;
     int alignments = 0;
-    {
-        const AlignmentCount counted;
-        r = vdr::singlerow::stitchUnattended(*p, metadata);
-        alignments = counted.count;
-    }
+    const vdr::singlerow::UnattendedStitch r = stitchCounted(*p, alignments);
     std::printf("bracketed row: %s, %d frames a view, %s of %.2f degrees, tilt %.2f, %d alignments: %ls\n",
                 r.ok ? "stitched" : "failed", r.framesPerView, r.fullCircle ? "full circle" : "partial", r.angle,
                 r.tilt, alignments, r.message.c_str());
