@@ -85,8 +85,10 @@ public:
     // a full circle, the work images brought to the working type and saved,
     // the alignment. A later stitch continues from there. False after a
     // failure or a cancel, the panorama then being reset (at stage 0 it only
-    // returns false).
-    bool stitchToAlignment(bool fullCircle, bool fromProject, bool userAction);
+    // returns false). lensEstimated, when given, runs between the aligner's
+    // lens estimate and its warps (see OldSingleRowAlign::lensEstimated).
+    bool stitchToAlignment(bool fullCircle, bool fromProject, bool userAction,
+                           const std::function<bool()>& lensEstimated = {});
     // Stages 6 to 9 in one run: the overlaps cut, the pair records made or
     // refreshed, the details aligned, the pairs warped and blended. One
     // image only sets stage 9. False (the panorama reset) after a cancel or
@@ -244,7 +246,7 @@ private:
     // Every work image in the working pixel type (RGBA 16-bit or 8-bit).
     bool convertWorkImages();
     // The aligner's run and the saved aligned images; stage 5 after it.
-    bool runAlignment(bool fromProject);
+    bool runAlignment(bool fromProject, const std::function<bool()>& lensEstimated);
     // Stage 10: gains back to 1, the neighbours' exposures matched and the
     // levels set. False after a cancel.
     bool matchExposures();

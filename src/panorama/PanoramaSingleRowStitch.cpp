@@ -122,7 +122,7 @@ bool PanoramaSingleRow::convertWorkImages()
     return true;
 }
 
-bool PanoramaSingleRow::runAlignment(bool fromProject)
+bool PanoramaSingleRow::runAlignment(bool fromProject, const std::function<bool()>& lensEstimated)
 {
     for (InputImage* image : images)
         if (PanoImage* work = workOf(image))
@@ -138,12 +138,13 @@ bool PanoramaSingleRow::runAlignment(bool fromProject)
                 std::copy(&corners[0][0], &corners[0][0] + 8, &work->savedOutline[0][0]);
             }
     } else {
-        std::unique_ptr<GlobalAlign> aligner;
+        std::unique_ptr<OldSingleRowAlign> aligner;
         if (state->classicAlignment)
             aligner = std::make_unique<OldSingleRowAlign>();
         else
             aligner = std::make_unique<SingleRowAlign>();
         aligner->setup(state->stage < 3 && !document, options, state->classicAlignment, fromProject);
+        aligner->lensEstimated = lensEstimated;
         state->stage = 3;
         for (InputImage* image : images)
             if (!image->geometry.correction())
@@ -217,7 +218,8 @@ bool PanoramaSingleRow::matchExposures()
     return !uiIsCancelled();
 }
 
-bool PanoramaSingleRow::stitchToAlignment(bool fullCircle, bool fromProject, bool userAction)
+bool PanoramaSingleRow::stitchToAlignment(bool fullCircle, bool fromProject, bool userAction,
+                                          const std::function<bool()>& lensEstimated)
 {
     const bool document = kind == kPanoramaPlanar;
     options->documentArrangement = document ? 1 : 0;
@@ -239,7 +241,7 @@ bool PanoramaSingleRow::stitchToAlignment(bool fullCircle, bool fromProject, boo
     if (uiIsCancelled())
         return failStitch();
     if (state->stage < 5)
-        if (!runAlignment(fromProject))
+        if (!runAlignment(fromProject, lensEstimated))
             return failStitch();
     if (uiIsCancelled())
         return failStitch();

@@ -464,6 +464,8 @@ int32_t OldSingleRowAlign::align(InputImages& images, bool warpSingle, bool dete
     const auto count = static_cast<int32_t>(images.size());
     if (estimateFocal && !estimateFocalLength(images, 0, count - 1, determineLens, keepVignetting, cms))
         return 0;
+    if (estimateFocal && lensEstimated && !lensEstimated())
+        return 0;
     if (uiIsCancelled())
         return 0;
     if (count == 0)

@@ -107,6 +107,11 @@ public:
     bool estimateFocal = false;
     bool legacy = false;
     bool skipOverlapSearch = false;
+    // Runs after the focal estimate and before the warps, when there was an
+    // estimate: what the strip model takes from the fitted cameras (a tilted
+    // row's horizon) is set here, so that one alignment measures and uses
+    // it. False ends the alignment with 0.
+    std::function<bool()> lensEstimated;
 };
 
 // The factor by which work images are reduced for the feature detection of

@@ -34,9 +34,13 @@ constexpr double kDistinctDirection = 1.0 * kDegree;
 constexpr double kSameView = 0.6;
 // Below this tilt (degrees) a row counts as level.
 constexpr double kLevelTilt = 0.5;
-// How far (degrees) a tilted row's estimate may move between alignments
-// before its horizon is placed again.
-constexpr double kTiltTolerance = 0.05;
+// A tilted row's horizon stays on the row where the alignment before placed
+// it unless it moves by this many pixels or more: a smaller move changes
+// the strips by no more than their resampling, yet shifts the placements
+// by which the closing measures the turn, so that the turn no longer
+// follows the focal length alone and the closing misses again (0.3 pixels
+// of horizon a pass cost a bracketed row two closing alignments).
+constexpr double kHorizonStep = 0.5;
 // A circle within this share of 360 degrees needs no second stitch.
 constexpr double kClosedCircle = 0.001;
 // How far the first measure of a closed row may miss a full turn (a lens
@@ -255,26 +259,41 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
     // equivalent the focal length itself. Only the alignment runs until the
     // row's shape is known; the stitch then continues from it.
     // A tilted row's horizon is the row at which the strip model tilts by
-    // the camera's tilt at the focal length it warps with: each alignment
-    // at another focal length places it anew.
+    // the camera's tilt at the focal length it warps with, and the tilt
+    // must be measured at that focal length too: an estimate 2 % short
+    // measures a 15 degree tilt 0.35 degrees short, and a strip warped for
+    // another focal length's tilt strays from the scene's heights (the
+    // ground rising towards the bottom, the horizon a bright line below
+    // where the ground puts it). Every tilted alignment therefore places
+    // its horizon between its own lens estimate and its warps, for the tilt
+    // that estimate measured: one alignment both measures and uses it.
     bool level = true;
+    // The horizon of the last tilted alignment (negative before the first).
+    double placed = -1.0;
     const auto align = [&](bool fullCircle, double focal, int32_t mode) {
-        double horizon = 0.5;
-        if (!level) {
-            const double current = focalLengthOf(o);
-            const double pixels = p.workFocalPixels() * (focal > 0.0 && current > 0.0 ? focal / current : 1.0);
-            if (!horizonForTilt(r.tilt, pixels, p.images[0]->workImage->height, horizon))
-                return false;
-        }
         if (p.state->stage > 1)
             p.reset();
         o.layout.focalType = 0;
         userFocalOf(o) = focal > 0.0 ? focal : userFocalOf(o);
         focalModeOf(o) = focal > 0.0 ? mode : 0;
-        if (!level)
-            setHorizon(o, horizon);
         p.sixteenBit = p.countUsableImages() > 0;
-        return p.stitchToAlignment(fullCircle, false, true);
+        if (level)
+            return p.stitchToAlignment(fullCircle, false, true);
+        return p.stitchToAlignment(fullCircle, false, true, [&] {
+            // An estimate that fitted no cameras (the overlap comparison's
+            // fallback) keeps the tilt measured before.
+            if (const double t = rowTiltFromEstimate(p); std::abs(t) > kLevelTilt)
+                r.tilt = t;
+            const int32_t height = p.images[0]->workImage->height;
+            double horizon = 0.5;
+            if (!horizonForTilt(r.tilt, p.workFocalPixels(), height, horizon))
+                return false;
+            if (placed >= 0.0 && std::abs(horizon - placed) * height < kHorizonStep)
+                horizon = placed;
+            placed = horizon;
+            setHorizon(o, horizon);
+            return true;
+        });
     };
     const auto unmatchedPair = [&]() -> int32_t {
         for (size_t i = 1; i < p.images.size(); ++i) {
@@ -371,20 +390,8 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         if (unmatchedPair() || miss > (pass == 0 ? kClosingReach : kClosingTolerance))
             return fail(format(L"The row turns by %.0f degrees but does not close to a full circle (%.1f degrees).",
                                turned, r.angle));
-        // The estimate at the closing focal length tells the tilt better
-        // than the first one at the photos' focal length (one 2 % short
-        // measures a 15 degree tilt 0.35 degrees short): aligned with a
-        // horizon for the old tilt, the strip's rows stray from the scene's
-        // heights, the ground rising towards the bottom and the horizon
-        // lying below where the ground puts it.
-        double tilt = r.tilt;
-        if (!level)
-            if (const double t = rowTiltFromEstimate(p); std::abs(t) > kLevelTilt)
-                tilt = t;
-        const bool tiltMoved = std::abs(tilt - r.tilt) > kTiltTolerance;
-        if ((miss < kClosedCircle && !tiltMoved) || pass == kClosingPasses)
+        if (miss < kClosedCircle || pass == kClosingPasses)
             break;
-        r.tilt = tilt;
         if (!align(true, focalLengthOf(o) * r.angle / 360.0, 2))
             return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
     }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CoreUiCallbacks.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/ExifData.h"
@@ -366,6 +367,26 @@ double multiRowPsnr(const std::vector<std::wstring>& files, const std::vector<Sh
     return psnrOf(samples);
 }
 
+// How often the row is aligned while it lives: each alignment shows
+// "Bilder verformen..." once, when it warps the images into strips.
+struct AlignmentCount {
+    vdr::UiProgressCallbacks saved = vdr::uiCallbacks->progress;
+    int count = 0;
+
+    AlignmentCount()
+    {
+        vdr::uiCallbacks->progress.setProgressStatus = [this](const wchar_t* text) {
+            if (text && std::wstring(text) == L"Bilder verformen...")
+                ++count;
+            if (saved.setProgressStatus)
+                saved.setProgressStatus(text);
+        };
+    }
+    ~AlignmentCount() { vdr::uiCallbacks->progress = saved; }
+    AlignmentCount(const AlignmentCount&) = delete;
+    AlignmentCount& operator=(const AlignmentCount&) = delete;
+};
+
 class SingleRowScene : public korvane::test::JpegPluginSuite {
 protected:
     static void SetUpTestSuite() { setUpHost(L"sr-scene/", folder); }
@@ -389,6 +410,15 @@ protected:
         Picture s = korvane::test::readResultPixels(*p.result);
         keep(s, png);
         return s;
+    }
+
+    // The unattended stitch, and how often it aligned the row.
+    vdr::singlerow::UnattendedStitch stitchCounted(PanoramaSingleRow& p, int& alignments)
+    {
+        const AlignmentCount counted;
+        vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(p, metadata);
+        alignments = counted.count;
+        return r;
     }
 
     double outputFocal(PanoramaSingleRow& p) const
@@ -418,18 +448,25 @@ std::wstring SingleRowScene::folder;
 // (its brightness varies by 1.1 levels across a strip of views without
 // vignetting, by 6.5 with 40 % lost when the render leaves it), and the
 // strip shows the scene as faithfully as the multi-row stitch of the same
-// files (within 3 dB).
+// files (within 3 dB). Each alignment measures the tilt and places the
+// horizon for it before it warps, so that the tilt costs no alignment of
+// its own: the row is aligned at the photos' lens, as a full circle with
+// its horizon, and once more to close it.
 TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
 {
     const Lens lens{60.0, 0.0, 0.5};
     const std::vector<Shot> shots = row(12, 30.0, -15.0, lens.fov, {0.0});
     const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"tilted-");
     auto p = load(files);
-    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    int alignments = 0;
+    const vdr::singlerow::UnattendedStitch r = stitchCounted(*p, alignments);
     ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
-    std::printf("tilted row: %s of %.2f degrees, tilt %.2f\n", r.fullCircle ? "full circle" : "partial", r.angle,
-                r.tilt);
+    std::printf("tilted row: %s of %.2f degrees, tilt %.2f, %d alignments\n",
+                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, alignments);
     EXPECT_NEAR(r.tilt, 15.0, 0.15);
+    // The sanitizer runs' 240-pixel views miss the closed circle after the
+    // first closing alignment (by more than 0.1 %) and close after a second.
+    EXPECT_LE(alignments, korvane::test::kSanitized ? 4 : 3);
     const Picture strip = render(*p, "singlerow-scene-tilted.png");
     int32_t horizon = 0;
     double drift = 0.0;
@@ -499,22 +536,28 @@ TEST_F(SingleRowScene, DistortedFullCircleClosesWithTheContentsExtent)
 // 5 degrees down, a full turn: the row is stitched from the middle
 // exposure of each view (two frames of one view cannot be neighbours in a
 // strip: they overlap by the whole frame), closes to a full circle and
-// tells the camera's tilt.
+// tells the camera's tilt. The closing focal length moves the horizon by
+// less than half a pixel, which keeps it where it was placed: the
+// placements then measure the turn at the new focal length alone, and one
+// closing alignment closes the circle (with the horizon moved, each
+// closing alignment missed by half of the one before).
 TEST_F(SingleRowScene, BracketedRowStitchesTheMiddleExposureOfEachView)
 {
     const Lens lens{60.0, 0.0, 0.1};
     const std::vector<Shot> shots = row(8, 45.0, -5.0, lens.fov, {2.0, -2.0, 0.0});
     const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"brackets-");
     auto p = load(files);
-    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
-    std::printf("bracketed row: %s, %d frames a view, %s of %.2f degrees, tilt %.2f: %ls\n",
+    int alignments = 0;
+    const vdr::singlerow::UnattendedStitch r = stitchCounted(*p, alignments);
+    std::printf("bracketed row: %s, %d frames a view, %s of %.2f degrees, tilt %.2f, %d alignments: %ls\n",
                 r.ok ? "stitched" : "failed", r.framesPerView, r.fullCircle ? "full circle" : "partial", r.angle,
-                r.tilt, r.message.c_str());
+                r.tilt, alignments, r.message.c_str());
     ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
     EXPECT_EQ(r.framesPerView, 3);
     EXPECT_TRUE(r.fullCircle);
     EXPECT_NEAR(r.angle, 360.0, 0.5);
     EXPECT_NEAR(r.tilt, 5.0, 1.0);
+    EXPECT_LE(alignments, 3);
     // Eight views and the closing copy of the first, each its 0 EV frame
     // (the third of the view).
     ASSERT_EQ(p->images.size(), 9u);
