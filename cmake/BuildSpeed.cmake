@@ -129,7 +129,11 @@ function(korvane_test_unity_batches target folder)
       list(REMOVE_ITEM joined ${batch})
       set(batch "")
     elseif(batch)
-      set(content "")
+      # gcc warns of a class with a base or member from an anonymous
+      # namespace (a gtest case on a fixture of the file's own) only outside
+      # the main file, which the files of a batch are no longer.
+      string(CONCAT content "#if defined(__GNUC__) && !defined(__clang__)\n"
+                            "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n#endif\n")
       foreach(file IN LISTS batch)
         file(RELATIVE_PATH relative ${batches} ${file})
         string(APPEND content "#include \"${relative}\"\n")
