@@ -67,17 +67,19 @@ endfunction()
 # core headers, and the code of their inline functions and templates, which
 # each unit emits and, in the sanitizer trees, instruments again. Compiled
 # in batches of a few files, a program does that once per batch: the GUI
-# programs compile in about half the processor time, in every tree. A
-# batch compiles each of its files as it would alone: a helper name that
-# two files of a batch share is renamed. A change to one test file
-# recompiles its batch; 0 compiles every file alone. Six files keep the
-# largest GUI batch under a minute of compile in the AddressSanitizer tree.
+# programs compile in about half the processor time, the others in about
+# two thirds, in every tree. A batch compiles each of its files as it would
+# alone: a helper name that two files of a batch share is renamed, and a
+# file with using-directives encloses its code in a namespace of its own.
+# The check of each folder's batches (tools/check-test-batches.py, the test
+# <folder>_batches) finds what a file would see of the files before it. A
+# change to one test file recompiles its batch; 0 compiles every file
+# alone. Six files keep the largest batch under a minute of compile in the
+# AddressSanitizer tree.
 set(KORVANE_TEST_UNITY_BATCH 6 CACHE STRING "Test source files compiled together in one unit (0: each file alone)")
-# The folders whose programs build so: the GUI folders, which spend most of
-# their compile on the Qt and GUI headers they all include, and the io
-# folder. The other folders' files still share helper names.
-set(KORVANE_TEST_UNITY_FOLDERS io ui view webtour CACHE STRING
-    "Test folders whose program compiles in batches (KORVANE_TEST_UNITY_BATCH)")
+# Every test folder's program builds so, but those of the folders named here.
+set(KORVANE_TEST_UNITY_ALONE "" CACHE STRING
+    "Test folders whose program compiles file by file (the others' compile in batches of KORVANE_TEST_UNITY_BATCH)")
 
 # korvane_test_unity(<target> <folder>): compiles the test program of a
 # folder below tests/ in batches of KORVANE_TEST_UNITY_BATCH of its files,
@@ -115,12 +117,23 @@ function(korvane_test_unity_batches target folder)
   set(batches ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
   set(ordered "")
   set(joined "")
+  set(units "")
   set(batch "")
   set(count 0)
-  # Writes the files gathered so far as the next batch, in their place.
+  # Writes the files gathered so far as the next batch, in their place; a
+  # single file compiles as itself.
   macro(korvane_flush_batch)
-    if(batch)
-      set(content "")
+    list(LENGTH batch size)
+    if(size EQUAL 1)
+      list(APPEND ordered ${batch})
+      list(REMOVE_ITEM joined ${batch})
+      set(batch "")
+    elseif(batch)
+      # gcc warns of a class with a base or member from an anonymous
+      # namespace (a gtest case on a fixture of the file's own) only outside
+      # the main file, which the files of a batch are no longer.
+      string(CONCAT content "#if defined(__GNUC__) && !defined(__clang__)\n"
+                            "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n#endif\n")
       foreach(file IN LISTS batch)
         file(RELATIVE_PATH relative ${batches} ${file})
         string(APPEND content "#include \"${relative}\"\n")
@@ -128,6 +141,7 @@ function(korvane_test_unity_batches target folder)
       set(unit ${batches}/batch_${count}.cpp)
       file(CONFIGURE OUTPUT ${unit} CONTENT "${content}")
       list(APPEND ordered ${unit})
+      list(APPEND units ${unit})
       math(EXPR count "${count} + 1")
       set(batch "")
     endif()
@@ -159,10 +173,19 @@ function(korvane_test_unity_batches target folder)
     endif()
   endforeach()
   korvane_flush_batch()
+  if(NOT units)
+    return()
+  endif()
   # The batched files stay sources of the program (the Qt generators scan
   # them), compiled through their batch only.
   set_source_files_properties(${joined} PROPERTIES HEADER_FILE_ONLY ON)
   set_property(TARGET ${target} PROPERTY SOURCES ${ordered} ${joined})
+  # What the files of each batch would see of each other, checked from the
+  # sources on every test run (python3 is among tools/install-deps.sh).
+  find_program(KORVANE_PYTHON3 python3 REQUIRED)
+  add_test(NAME ${folder}_batches
+           COMMAND ${KORVANE_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/check-test-batches.py ${units})
+  set_tests_properties(${folder}_batches PROPERTIES LABELS "${folder};batches")
 endfunction()
 
 # Precompiled headers. Most of a unit's parse is the standard library (and

@@ -14,6 +14,10 @@
 #include "app/Language.h"
 #include "platform/FileSystem.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace languagetest {
+
 namespace {
 
 using namespace vdr;
@@ -124,3 +128,5 @@ TEST_F(LanguageTest, SystemKeepsIndexZeroWithTheSystemFileLoaded)
 }
 
 } // namespace
+
+} // namespace languagetest

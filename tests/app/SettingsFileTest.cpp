@@ -18,6 +18,10 @@
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace settingsfiletest {
+
 namespace {
 
 using namespace vdr;
@@ -384,3 +388,5 @@ TEST_F(SettingsFileTest, LastUsedViewStoredForm)
 }
 
 } // namespace
+
+} // namespace settingsfiletest

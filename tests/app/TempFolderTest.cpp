@@ -14,6 +14,10 @@
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace tempfoldertest {
+
 namespace {
 
 using namespace vdr;
@@ -320,3 +324,5 @@ TEST_F(TempFolderTest, OnlyTheFirstInstanceCleansUp)
 }
 
 } // namespace
+
+} // namespace tempfoldertest

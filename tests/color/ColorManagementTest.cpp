@@ -16,6 +16,10 @@
 #include "image/PixelTypes.h"
 #include "image/RenderDestination.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace colormanagementtest {
+
 namespace {
 
 using vdr::ColorManagement;
@@ -628,3 +632,5 @@ TEST_F(ColorManagementTest, ProfileDescriptionOfNoProfileOrNoText)
 }
 
 } // namespace
+
+} // namespace colormanagementtest

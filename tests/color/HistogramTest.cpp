@@ -9,6 +9,10 @@
 #include <cstring>
 #include <limits>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace histogramtest {
+
 namespace {
 
 using namespace vdr;
@@ -190,3 +194,5 @@ TEST(ImageHistogram, StatisticsOfTwoBins)
 }
 
 } // namespace
+
+} // namespace histogramtest

@@ -9,6 +9,10 @@
 #include <limits>
 #include <memory>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace internalcmstest {
+
 namespace {
 
 using namespace vdr;
@@ -635,3 +639,5 @@ TEST_F(CmsConverters, ConvertRowSetOpaque)
 }
 
 } // namespace
+
+} // namespace internalcmstest

@@ -7,6 +7,10 @@
 #include <limits>
 #include <vector>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace tonecurvetest {
+
 namespace {
 
 using namespace vdr;
@@ -153,3 +157,5 @@ TEST(SampleCurveFromZero, GivesTheTableOfZerosSampledWhetherTheCurveWasSampledBe
 }
 
 } // namespace
+
+} // namespace tonecurvetest

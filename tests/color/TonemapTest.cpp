@@ -15,6 +15,10 @@
 #include "color/InternalCMS.h"
 #include "image/PixelTypes.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace tonemaptest {
+
 namespace {
 
 using vdr::CurvePoint;
@@ -677,3 +681,5 @@ TEST(TonemapStoredForm, CoordinatesAreClampedAndShortCurvesBecomeIdentity)
 }
 
 } // namespace
+
+} // namespace tonemaptest

@@ -11,6 +11,10 @@
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace gausssmallfiltertest {
+
 namespace {
 
 using korvane::test::channel;
@@ -172,3 +176,5 @@ TEST_F(GaussSmallFilter, GreyImagesAreSmoothed)
 }
 
 } // namespace
+
+} // namespace gausssmallfiltertest

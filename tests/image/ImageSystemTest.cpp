@@ -17,6 +17,10 @@
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace imagesystemtest {
+
 namespace {
 
 using KvRenderer::StreamImage;
@@ -633,3 +637,5 @@ TEST_F(ImageSystemSwapFiles, RowLongerThanTheBlockLimitRoundTripsThroughSwap)
 }
 
 } // namespace
+
+} // namespace imagesystemtest

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace pixeltypestest {
+
 namespace {
 
 using namespace vdr;
@@ -498,3 +502,5 @@ TEST(LookupTables, ProductAndRoundingDivision)
 }
 
 } // namespace
+
+} // namespace pixeltypestest

@@ -19,6 +19,10 @@
 #include "support/StreamImageTestSupport.h"
 #include "threading/ThreadPool.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace streamimagetest {
+
 namespace {
 
 using KvRenderer::StreamImage;
@@ -883,3 +887,5 @@ TEST_F(StreamImageTest, EvictsAndReloadsUnderSmallBudgetWithPoolWorkers)
 }
 
 } // namespace
+
+} // namespace streamimagetest

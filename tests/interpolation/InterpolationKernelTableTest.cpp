@@ -6,6 +6,10 @@
 
 #include "KernelTestSupport.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace interpolationkerneltabletest {
+
 using namespace kerneltest;
 using vdr::InterpolationKernel;
 
@@ -189,3 +193,5 @@ TEST(KernelTableFill, MemberSetsOfTheLevels)
 }
 
 } // namespace
+
+} // namespace interpolationkerneltabletest

@@ -10,6 +10,10 @@
 
 #include "KernelTestSupport.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace interpolationkernelstest {
+
 using namespace kerneltest;
 using vdr::InterpolationKernel;
 
@@ -502,3 +506,5 @@ INSTANTIATE_TEST_SUITE_P(Levels, KernelTwins, ::testing::ValuesIn(twinCases()),
                          });
 
 } // namespace
+
+} // namespace interpolationkernelstest

@@ -7,6 +7,10 @@
 
 #include "DisassemblySupport.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace kerneldisassemblytest {
+
 namespace {
 
 using namespace kernel_disassembly;
@@ -93,3 +97,5 @@ TEST(DisassemblyParser, FollowsTemplateInstancesWhateverTheirDemangledForm)
 }
 
 } // namespace
+
+} // namespace kerneldisassemblytest

@@ -21,6 +21,10 @@
 #include "panorama/InputImage.h"
 #include "threading/ThreadPool.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace renderimagetest {
+
 using namespace kerneltest;
 using vdr::InputImage;
 using vdr::PanoImage;
@@ -471,3 +475,5 @@ TEST_F(RenderImageTest, BuildInputSamplersBindsSecondVersions)
 }
 
 } // namespace
+
+} // namespace renderimagetest

@@ -9,6 +9,10 @@
 
 #include "DisassemblySupport.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace streamkerneldisassemblytest {
+
 namespace {
 
 using namespace kernel_disassembly;
@@ -36,3 +40,5 @@ TEST_F(StreamKernelDisassembly, DetectsF16cInTheF16cHalfMembers)
 }
 
 } // namespace
+
+} // namespace streamkerneldisassemblytest

@@ -14,6 +14,10 @@
 #include "interpolation/StreamKernels.h"
 #include "threading/ThreadPool.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace streamkernelstest {
+
 using namespace kerneltest;
 using KvRenderer::StreamImage;
 using vdr::InterpolationKernel;
@@ -289,3 +293,5 @@ TEST_F(StreamKernelSampling, PoolWorkersUnderSmallBudgetMatchUnlimitedAndRelease
 }
 
 } // namespace
+
+} // namespace streamkernelstest

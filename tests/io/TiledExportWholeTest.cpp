@@ -44,7 +44,7 @@ std::string native(const std::wstring& path) { return vdr::platform::toNativePat
 // 2600 x 1300: two levels of tiles of 650, 8 + 2 tiles.
 constexpr int kWidth = 2600, kHeight = 1300, kTiles = 10;
 
-int runExport(const std::wstring& folder, uint8_t shade, int width = kWidth, int height = kHeight)
+int runWholeExport(const std::wstring& folder, uint8_t shade, int width = kWidth, int height = kHeight)
 {
     auto image = makeStream(width, height, vdr::kPixelRgba8, [shade](int x, int y, uint8_t* p) {
         smoothPattern(x, y, p);
@@ -64,7 +64,7 @@ int runExport(const std::wstring& folder, uint8_t shade, int width = kWidth, int
 std::wstring earlierExport(const std::wstring& name)
 {
     const std::wstring folder = freshFolder(name);
-    EXPECT_EQ(runExport(folder, 0), 1);
+    EXPECT_EQ(runWholeExport(folder, 0), 1);
     std::ofstream(native(folder + L"/pano_tiles/notes.txt")) << "mine";
     std::ofstream(native(folder + L"/pano.txt")) << "mine too";
     return folder;
@@ -81,7 +81,7 @@ TEST_F(TiledExportWhole, AFailureAfterSomeTilesLeavesTheEarlierTilesAsTheyWere)
         int result = -1;
         {
             korvane::test::ScopedFileSystem scoped(&faults);
-            result = runExport(folder, 0x55);
+            result = runWholeExport(folder, 0x55);
         }
         EXPECT_EQ(result, 0);
         EXPECT_GT(faults.refused.load(), 0);
@@ -93,13 +93,13 @@ TEST_F(TiledExportWhole, ASuccessReplacesTheTilesAndKeepsTheUsersFiles)
 {
     const std::wstring folder = freshFolder(L"whole-replace");
     // A larger earlier export: three levels, whose third is no tile of the new one.
-    ASSERT_EQ(runExport(folder, 0, 5200, 2600), 1);
+    ASSERT_EQ(runWholeExport(folder, 0, 5200, 2600), 1);
     std::ofstream(native(folder + L"/pano_tiles/notes.txt")) << "mine";
     std::ofstream(native(folder + L"/pano.txt")) << "mine too";
     ASSERT_TRUE(korvane::test::exists(folder + L"/pano_tiles/pano_t_3_1_1.jpg"));
     const std::string earlierTile = korvane::test::fileBytes(folder + L"/pano_tiles/pano_t_1_1_1.jpg");
 
-    ASSERT_EQ(runExport(folder, 0x55), 1);
+    ASSERT_EQ(runWholeExport(folder, 0x55), 1);
     const auto after = snapshotOf(native(folder));
     EXPECT_FALSE(after.count("pano_tiles/pano_t_3_1_1.jpg")) << "an earlier tile the new export has not";
     EXPECT_NE(after.at("pano_tiles/pano_t_1_1_1.jpg"), earlierTile);
@@ -122,7 +122,7 @@ TEST_F(TiledExportWhole, ChildExport)
     ExportFaults faults(ExportFaults::Fault::Kill, std::atoi(std::getenv("KORVANE_KILLED_EXPORT_AFTER")),
                         std::getenv("KORVANE_KILLED_EXPORT_ANY") ? L"" : L".jpg");
     korvane::test::ScopedFileSystem scoped(&faults);
-    runExport(vdr::platform::fromNativePath(folder), 0x55);
+    runWholeExport(vdr::platform::fromNativePath(folder), 0x55);
     std::_Exit(3); // not killed: the parent sees the wrong end
 }
 
@@ -193,10 +193,10 @@ TEST_F(TiledExportWhole, AFullDiskLeavesTheDiskAsItWas)
         std::string path;
         ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
     } unmount{disk};
-    ASSERT_EQ(runExport(folder, 0, 1000, 600), 1) << "a small export fits";
+    ASSERT_EQ(runWholeExport(folder, 0, 1000, 600), 1) << "a small export fits";
     const auto before = snapshotOf(disk);
     const uint64_t freeBefore = korvane::test::freeBlocks(disk);
-    EXPECT_EQ(runExport(folder, 0x55, 6000, 3000), 0) << "a large one does not";
+    EXPECT_EQ(runWholeExport(folder, 0x55, 6000, 3000), 0) << "a large one does not";
     EXPECT_EQ(differences(before, snapshotOf(disk)), "");
     EXPECT_EQ(korvane::test::freeBlocks(disk), freeBefore);
 }

@@ -11,6 +11,10 @@
 #include "panorama/InputMask.h"
 #include "platform/FileSystem.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace inputmasktest {
+
 using vdr::BitMask;
 using vdr::InputMask;
 using vdr::tbaseImageData;
@@ -312,3 +316,5 @@ TEST(InputMask, AssignCopiesAndMoveEmpties)
     EXPECT_EQ(c.bits->width, 9);
     a.moveTo(nullptr);
 }
+
+} // namespace inputmasktest

@@ -44,6 +44,10 @@
 // Last: Qt's keyword macros must not reach the kernel headers.
 #include <QImage>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace multirowhardsetstest {
+
 namespace {
 
 using korvane::test::Mat3;
@@ -525,3 +529,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CollapseCase>& info) { return info.param.name; });
 
 } // namespace
+
+} // namespace multirowhardsetstest

@@ -33,6 +33,10 @@
 #include "support/SphereJpegViews.h"
 #include "support/TestScreens.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace multirowprojecttest {
+
 namespace {
 
 using korvane::test::fileBytes;
@@ -309,3 +313,5 @@ TEST_F(MultiRowProject, AGraphicFromAFileIsRenderedAndSavedWithTheProject)
 }
 
 } // namespace
+
+} // namespace multirowprojecttest

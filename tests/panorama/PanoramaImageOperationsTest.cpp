@@ -22,6 +22,10 @@
 #include "support/TestEnvironment.h"
 #include "support/TestPanorama.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace panoramaimageoperationstest {
+
 namespace {
 
 using korvane::test::TestPanorama;
@@ -361,3 +365,5 @@ TEST(PanoramaBase, TheToneMapperFollowsTheHdrMode)
 }
 
 } // namespace
+
+} // namespace panoramaimageoperationstest

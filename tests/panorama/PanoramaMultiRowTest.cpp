@@ -2,12 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <random>
 
+#include "color/InternalCMS.h"
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
+#include "matching/ControlPointModel.h"
+#include "matching/MatchingImgPair.h"
+#include "panorama/FieldOfView.h"
 #include "panorama/PanoramaState.h"
 #include "panorama/RegistrationConfig.h"
+#include "registration/ExposureCorrection.h"
+#include "registration/ImageDistortion.h"
+#include "render/ViewPointQueries.h"
+#include "support/Sanitizers.h"
+
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace panoramamultirowtest {
 
 namespace {
 
@@ -37,23 +56,6 @@ TEST(PanoramaMultiRowInterface, NewPanoramaIsMultiRowWithTheDetectionPresetAppli
 }
 
 } // namespace
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstring>
-#include <random>
-
-#include "color/InternalCMS.h"
-#include "image/PanoImage.h"
-#include "image/PixelTypes.h"
-#include "matching/ControlPointModel.h"
-#include "matching/MatchingImgPair.h"
-#include "panorama/FieldOfView.h"
-#include "registration/ExposureCorrection.h"
-#include "registration/ImageDistortion.h"
-#include "render/ViewPointQueries.h"
-#include "support/Sanitizers.h"
 
 namespace {
 
@@ -689,3 +691,5 @@ TEST_F(MultiRowModel, CopyingPairsBackKeepsOnlyTheLargestGroup)
 }
 
 } // namespace
+
+} // namespace panoramamultirowtest

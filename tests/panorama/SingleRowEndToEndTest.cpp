@@ -31,6 +31,10 @@
 #include "support/SphereJpegViews.h"
 #include "support/SphereTexture.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace singlerowendtoendtest {
+
 namespace {
 
 using vdr::singlerow::PanoramaSingleRow;
@@ -395,3 +399,5 @@ TEST_F(SingleRowEndToEnd, AFullCircleClosesOnItself)
 }
 
 } // namespace
+
+} // namespace singlerowendtoendtest

@@ -41,6 +41,10 @@
 // Last: Qt's keyword macros must not reach the kernel headers.
 #include <QImage>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace singlerowscenetest {
+
 namespace {
 
 using korvane::test::PinholeView;
@@ -566,3 +570,5 @@ TEST_F(SingleRowScene, BracketedRowStitchesTheMiddleExposureOfEachView)
 }
 
 } // namespace
+
+} // namespace singlerowscenetest

@@ -13,6 +13,10 @@
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace inifiletest {
+
 namespace {
 
 using namespace vdr::platform;
@@ -249,3 +253,5 @@ TEST_F(IniFileTest, BatchReadsOnceAndWritesOnce)
 }
 
 } // namespace
+
+} // namespace inifiletest

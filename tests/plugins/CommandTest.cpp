@@ -17,6 +17,10 @@
 #include <jpeglib.h>
 #include <tiffio.h>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace commandtest {
+
 using namespace pluginstest;
 using vdr::PluginPageRecord;
 using vdr::PluginParamBlock;
@@ -474,3 +478,5 @@ TEST(PluginCommands, OptionsDialogSetsJpegQualityAndJpegXlLossless)
 }
 
 } // namespace
+
+} // namespace commandtest

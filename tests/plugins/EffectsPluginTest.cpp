@@ -18,6 +18,10 @@
 #include <limits>
 #include <set>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace effectsplugintest {
+
 namespace {
 
 using effectstest::EffectsDriver;
@@ -406,3 +410,5 @@ TEST(EffectsPlugin, DialogPreviewsAndAppliesOrCancels)
 }
 
 } // namespace
+
+} // namespace effectsplugintest

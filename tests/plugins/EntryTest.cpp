@@ -18,6 +18,10 @@
 #include <fstream>
 #include <thread>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace entrytest {
+
 using namespace pluginstest;
 using vdr::PluginParamBlock;
 namespace command = vdr::plugin_command;
@@ -454,3 +458,5 @@ TEST(PluginFailures, WritesIntoAMissingFolderFail)
 }
 
 } // namespace
+
+} // namespace entrytest

@@ -18,6 +18,10 @@
 #include <string>
 #include <thread>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace hostbindingtest {
+
 using namespace pluginstest;
 
 namespace {
@@ -181,3 +185,5 @@ TEST(PluginHost, ExifOfAFileReachesTheRecordWithItsRawBlock)
 }
 
 } // namespace
+
+} // namespace hostbindingtest

@@ -14,6 +14,10 @@
 #include <fstream>
 #include <iterator>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace metadatatest {
+
 using namespace pluginstest;
 using vdr::PluginParamBlock;
 namespace command = vdr::plugin_command;
@@ -302,3 +306,5 @@ TEST(PluginMetadata, EmbeddedProfileReachesTheHolder)
 }
 
 } // namespace
+
+} // namespace metadatatest

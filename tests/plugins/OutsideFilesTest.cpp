@@ -18,6 +18,10 @@
 #include <fstream>
 #include <vector>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace outsidefilestest {
+
 using namespace pluginstest;
 
 namespace {
@@ -543,3 +547,5 @@ TEST(OutsideDng, IsDevelopedWithItsColourMatrix)
 }
 
 } // namespace
+
+} // namespace outsidefilestest

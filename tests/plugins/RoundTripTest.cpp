@@ -10,6 +10,10 @@
 #include <cstring>
 #include <fstream>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace roundtriptest {
+
 using namespace pluginstest;
 
 namespace {
@@ -157,3 +161,5 @@ TEST(RoundTripLimits, JpegXlHalvesKeepNonFiniteValuesNonFinite)
                 EXPECT_EQ(got, want) << "row " << y << " byte " << b;
         }
 }
+
+} // namespace roundtriptest

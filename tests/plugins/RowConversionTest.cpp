@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace rowconversiontest {
+
 using namespace pluginstest;
 
 namespace {
@@ -76,3 +80,5 @@ INSTANTIATE_TEST_SUITE_P(Writes, RowConversion,
                          });
 
 } // namespace
+
+} // namespace rowconversiontest

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace sizeclaimstest {
+
 using namespace pluginstest;
 
 namespace {
@@ -188,3 +192,5 @@ TEST(ImageSizeBound, AHostProbeRefusesAnImageLargerThanMemoryAndSwap)
 }
 
 } // namespace
+
+} // namespace sizeclaimstest

@@ -14,8 +14,13 @@
 #include "matching/MatchingImgPair.h"
 #include "panorama/InputImage.h"
 #include "registration/BundleAdjustment.h"
+#include "registration/GridAlign.h"
 #include "registration/MinimizePanoFeaturesTask.h"
 #include "support/PinholeViews.h"
+
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace bundleadjustmenttest {
 
 namespace {
 
@@ -509,8 +514,6 @@ TEST(BundleAdjustment, RefitAfterPointRemovalTakesTheGroupsRemainingImages)
 
 } // namespace
 
-#include "registration/GridAlign.h"
-
 namespace {
 
 TEST(BundleAdjustment, StrongestPairPrefersGridImages)
@@ -529,3 +532,5 @@ TEST(BundleAdjustment, StrongestPairPrefersGridImages)
 }
 
 } // namespace
+
+} // namespace bundleadjustmenttest

@@ -13,6 +13,10 @@
 #include "registration/GridLayout.h"
 #include "registration/InitialArrangement.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace gridlayouttest {
+
 namespace {
 
 using namespace vdr;
@@ -194,3 +198,5 @@ TEST(GridLayout, RotateImageAboutTurnsRightHanded)
 }
 
 } // namespace
+
+} // namespace gridlayouttest

@@ -13,6 +13,10 @@
 #include "render/MatrixOps.h"
 #include "render/ViewGeometry.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace initialarrangementtest {
+
 namespace {
 
 using namespace vdr;
@@ -219,3 +223,5 @@ TEST_F(InitialArrangementFixture, GridArrangementIsCentredByTheGrid)
 }
 
 } // namespace
+
+} // namespace initialarrangementtest

@@ -9,6 +9,10 @@
 #include "registration/Jacobi.h"
 #include "registration/NormalEquations.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace jacobitest {
+
 namespace {
 
 using namespace vdr::KvRegistration;
@@ -316,3 +320,5 @@ TEST(Jacobi, WithoutStorageOnlyEvaluates)
 }
 
 } // namespace
+
+} // namespace jacobitest

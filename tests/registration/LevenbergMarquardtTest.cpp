@@ -6,6 +6,10 @@
 #include "registration/LevenbergMarquardt.h"
 #include "registration/SparseMatrix.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace levenbergmarquardttest {
+
 namespace {
 
 using namespace vdr::KvRegistration;
@@ -291,3 +295,5 @@ TEST(SolveDense, SolvesAndReportsSingular)
 }
 
 } // namespace
+
+} // namespace levenbergmarquardttest

@@ -4,6 +4,10 @@
 
 #include "registration/LineSearch.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace linesearchtest {
+
 namespace {
 
 using namespace vdr::KvRegistration;
@@ -118,3 +122,5 @@ TEST(LineSearch, PolynomialMinimisation)
 }
 
 } // namespace
+
+} // namespace linesearchtest

@@ -13,6 +13,10 @@
 #include "registration/GridAlign.h"
 #include "registration/MetadataAlignment.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace metadataalignmenttest {
+
 namespace {
 
 using namespace vdr;
@@ -215,3 +219,5 @@ TEST(MetadataAlignment, DefaultReaderParsesStoredDronePackets)
 }
 
 } // namespace
+
+} // namespace metadataalignmenttest

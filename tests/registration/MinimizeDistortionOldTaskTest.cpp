@@ -7,6 +7,10 @@
 #include "registration/ImageDistortion.h"
 #include "registration/MinimizeDistortionOldTask.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace minimizedistortionoldtasktest {
+
 namespace {
 
 using namespace vdr::KvRegistration;
@@ -97,3 +101,5 @@ TEST(ImageDistortionOldModel, FitFillsTheInverseAndKeepsTheOldCoefficients)
 }
 
 } // namespace
+
+} // namespace minimizedistortionoldtasktest

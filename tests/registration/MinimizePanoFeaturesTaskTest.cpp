@@ -11,9 +11,14 @@
 #include "image/PixelTypes.h"
 #include "matching/MatchingImgPair.h"
 #include "panorama/InputImage.h"
+#include "registration/GridAlign.h"
 #include "registration/LevenbergMarquardt.h"
 #include "registration/MinimizePanoFeaturesTask.h"
 #include "support/PinholeViews.h"
+
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace minimizepanofeaturestasktest {
 
 namespace {
 
@@ -348,8 +353,6 @@ TEST(MinimizePanoFeaturesTask, LongLensColumnsGiveTheSameFitOnAnyTaskCount)
 
 } // namespace
 
-#include "registration/GridAlign.h"
-
 namespace {
 
 TEST(MinimizePanoFeaturesTask, GridBoundsAndConsistencyFactor)
@@ -389,3 +392,5 @@ TEST(MinimizePanoFeaturesTask, GridBoundsAndConsistencyFactor)
 }
 
 } // namespace
+
+} // namespace minimizepanofeaturestasktest

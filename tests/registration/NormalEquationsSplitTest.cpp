@@ -10,6 +10,10 @@
 
 #include "registration/NormalEquations.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace normalequationssplittest {
+
 namespace {
 
 using namespace vdr::KvRegistration;
@@ -174,3 +178,5 @@ TEST(NormalEquationsSplit, MismatchedPairListsStillFail)
 }
 
 } // namespace
+
+} // namespace normalequationssplittest

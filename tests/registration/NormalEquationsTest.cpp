@@ -5,6 +5,10 @@
 
 #include "registration/NormalEquations.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace normalequationstest {
+
 namespace {
 
 using namespace vdr::KvRegistration;
@@ -84,3 +88,5 @@ TEST(NormalEquations, DenseAndSparseProductsAgree)
 }
 
 } // namespace
+
+} // namespace normalequationstest

@@ -11,6 +11,10 @@
 #include "registration/ResponseCurve.h"
 #include "render/ImageOverlap.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace photometricfittest {
+
 namespace {
 
 using namespace vdr;
@@ -263,3 +267,5 @@ TEST(PhotometricFit, RowPassesGiveTheColumnPassBits)
 }
 
 } // namespace
+
+} // namespace photometricfittest

@@ -5,6 +5,10 @@
 
 #include "registration/ResponseCurve.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace responsecurvetest {
+
 using namespace vdr::KvRegistration;
 
 namespace {
@@ -169,3 +173,5 @@ TEST(ResponseCurve, SharedPairInverts)
     EXPECT_EQ(inverse[N - 1], 1.0);
     EXPECT_NEAR(inverse[static_cast<int>(curve[512] * 1023)], 512 / 1023.0, 2e-3);
 }
+
+} // namespace responsecurvetest

@@ -12,6 +12,10 @@
 #include "registration/ExposureCorrection.h"
 #include "registration/SingleRowExposure.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace singlerowexposuretest {
+
 namespace {
 
 using namespace vdr;
@@ -408,3 +412,5 @@ TEST_F(SingleRowTablesTest, LegacyBrighterPanoramaGivesASmallerFactor)
 }
 
 } // namespace
+
+} // namespace singlerowexposuretest

@@ -15,6 +15,10 @@
 #include "render/PanoramaProjection.h"
 #include "render/ViewPointQueries.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace imagequeriestest {
+
 using KvRenderer::Mapper;
 using vdr::CameraGeometry;
 using vdr::MappedPoint;
@@ -306,3 +310,5 @@ TEST(ImageQueries, InputImageMembersUseTheVersionOfTheirLevel)
     EXPECT_EQ(yaw, 15);
     EXPECT_EQ(pitch, 5);
 }
+
+} // namespace imagequeriestest

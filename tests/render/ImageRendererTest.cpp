@@ -20,6 +20,10 @@
 // Last: Qt's keyword macros must not reach the kernel headers.
 #include <QImage>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace imagerenderertest {
+
 using namespace rendertest;
 using korvane::test::PinholeView;
 using vdr::trect;
@@ -455,3 +459,5 @@ TEST(ImageRenderer, FillingEmptyPixelsGivesEveryPixelTheFirstImageThatCoversIt)
         EXPECT_GT(covered, mapW * mapH / 4);
     }
 }
+
+} // namespace imagerenderertest

@@ -13,6 +13,10 @@
 #include "render/RenderTestSupport.h"
 #include "support/StreamImageTestSupport.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace projectiontest {
+
 using KvRenderer::Projection;
 using vdr::trect;
 using namespace rendertest;
@@ -290,3 +294,5 @@ TEST(TileRenderer, CoveredRectIsTheBoxOfAllCoverage)
 }
 
 } // namespace
+
+} // namespace projectiontest

@@ -24,6 +24,10 @@
 // Last: Qt's keyword macros must not reach the kernel headers.
 #include <QImage>
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace projectionwrap360test {
+
 using KvRenderer::ProjectionWrap360;
 
 namespace {
@@ -476,3 +480,5 @@ TEST(ProjectionWrap360, InputPanoramaIsReprojectedIntoItsTiltRange)
 }
 
 } // namespace
+
+} // namespace projectionwrap360test

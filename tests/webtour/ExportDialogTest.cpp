@@ -28,6 +28,10 @@
 #include "webtour/MainDlg.h"
 #include "webtour/Text.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace exportdialogtest {
+
 namespace {
 
 using namespace webtour;
@@ -478,3 +482,5 @@ TEST_F(WebtourExportDialog, PagesAreGrabbedForLooking)
 #endif
 
 } // namespace
+
+} // namespace exportdialogtest

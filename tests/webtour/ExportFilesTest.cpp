@@ -20,6 +20,10 @@
 #include "webtour/ExportFiles.h"
 #include "webtour/Text.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace exportfilestest {
+
 namespace {
 
 using namespace webtour;
@@ -275,3 +279,5 @@ TEST_F(WebtourExportFiles, AHostileParameterFileNameStaysAStringOfThePage)
 }
 
 } // namespace
+
+} // namespace exportfilestest

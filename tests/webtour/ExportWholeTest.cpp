@@ -37,6 +37,10 @@
 #include "webtour/Entry.h"
 #include "webtour/ExportParams.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace exportwholetest {
+
 namespace {
 
 using webtour::testing::convertWithQt;
@@ -339,3 +343,5 @@ TEST_F(ExportWhole, AFullDiskFailsWithTheReasonAndLeavesTheDiskAsItWas)
 }
 
 } // namespace
+
+} // namespace exportwholetest

@@ -22,6 +22,10 @@
 #include "webtour/Presets.h"
 #include "webtour/Text.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace settingspresetstest {
+
 namespace {
 
 using namespace webtour;
@@ -474,3 +478,5 @@ TEST_F(WebtourPresets, APresetThatCannotBeRemovedIsReportedAndStaysChosen)
 }
 
 } // namespace
+
+} // namespace settingspresetstest

@@ -17,6 +17,10 @@
 #include "webtour/ExportFiles.h"
 #include "webtour/ViewerParams.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace startviewlimitstest {
+
 namespace {
 
 using namespace webtour;
@@ -98,3 +102,5 @@ TEST_F(WebtourStartView, TheStartViewLiesInsideTheCameraLimits)
 }
 
 } // namespace
+
+} // namespace startviewlimitstest

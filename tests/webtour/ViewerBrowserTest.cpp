@@ -34,6 +34,10 @@
 #include "webtour/Entry.h"
 #include "webtour/ExportParams.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace viewerbrowsertest {
+
 namespace {
 
 using namespace webtour;
@@ -502,3 +506,5 @@ TEST(ViewerScript, PassesNodeCheck)
 }
 
 } // namespace
+
+} // namespace viewerbrowsertest

@@ -27,6 +27,10 @@
 #include "webtour/Text.h"
 #include "webtour/ViewerParams.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace viewerparamstest {
+
 namespace {
 
 using namespace webtour;
@@ -953,3 +957,5 @@ TEST(WebtourViewerParamsText, FixedNumbersIgnoreTheLocale)
 }
 
 } // namespace
+
+} // namespace viewerparamstest

@@ -33,6 +33,10 @@
 #include "webtour/Entry.h"
 #include "webtour/ExportParams.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace viewerwebgltest {
+
 namespace {
 
 using namespace webtour;
@@ -1271,3 +1275,5 @@ TEST_F(ViewerWebGl, TheZoomImageIsDrawnWithWebGlFittedIntoTheWindow)
     EXPECT_LT(distance(s.pixel(40, 300), QColor(0, 0, 0)), 24) << "the background beside the image";
     EXPECT_LT(distance(s.pixel(1240, 300), QColor(0, 0, 0)), 24) << "the background beside the image";
 }
+
+} // namespace viewerwebgltest

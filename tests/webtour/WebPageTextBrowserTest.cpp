@@ -29,6 +29,10 @@
 #include "webtour/Entry.h"
 #include "webtour/ExportParams.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace webpagetextbrowsertest {
+
 namespace {
 
 using namespace webtour;
@@ -221,3 +225,5 @@ TEST_F(ViewerTextBrowser, InformationBoxesKeepOnlyTheirFormatting)
 }
 
 } // namespace
+
+} // namespace webpagetextbrowsertest

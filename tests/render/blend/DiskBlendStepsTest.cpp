@@ -149,7 +149,7 @@ TEST_F(DiskBlendStepsTest, CollapseSmoothsThePoleRowsOfAFullSphere)
 }
 
 // One disk blend of the three views, each its own group.
-struct Blend {
+struct ThreeViewBlend {
     KvRenderer::BlenderOptions options;
     KvRenderer::BlenderStatus status;
     KvRenderer::RenderPipeline pipeline;
@@ -176,7 +176,7 @@ struct Blend {
 TEST_F(DiskBlendStepsTest, InsertedGraphicsAreDrawnIntoTheResultOnly)
 {
     Views views({40, 220, 40}, {1, 1, 1});
-    Blend plain, drawn, placed;
+    ThreeViewBlend plain, drawn, placed;
     vdr::InsertedGraphics graphics;
     plain.run(views, false);
     drawn.run(views, false, &graphics);
@@ -222,7 +222,7 @@ TEST_F(DiskBlendStepsTest, InsertedGraphicsAreDrawnIntoTheResultOnly)
     EXPECT_EQ(readPixel(*placed.result, 130, 60), readPixel(*plain.result, 130, 60));
 
     // A cancelled blend stores no result, so nothing is drawn.
-    Blend cancelled;
+    ThreeViewBlend cancelled;
     cancelled.status.isCancelled = [] { return true; };
     cancelled.run(views, false, &graphics);
     EXPECT_FALSE(cancelled.ok);

@@ -263,11 +263,11 @@ TEST_F(FusionExpandTest, WrappingLevelsTakeCoarseColumnsFromTheOtherSide)
     }
 }
 
-struct CollapseScene : ExpandScene {
+struct KernelCollapseScene : ExpandScene {
     KvRenderer::BlenderOptions options;
     KvRenderer::BlenderStatus status;
     FmbBlendHDR blender{&options, &status, nullptr, nullptr, nullptr};
-    CollapseScene(uint32_t type, int32_t w, int32_t h) : ExpandScene(type, w, h, false, false)
+    KernelCollapseScene(uint32_t type, int32_t w, int32_t h) : ExpandScene(type, w, h, false, false)
     {
         level().resultImage = fine.get();
     }
@@ -298,7 +298,7 @@ TEST_F(FusionExpandTest, SixteenBitCollapseAddsClampsAndMarks)
         {"expand only writes the expansion", 2, {7, 7, 7, 65535}, 300, {300, 300, 300, 65535}},
     };
     for (const Case& c : cases) {
-        CollapseScene s(vdr::kPixelRgba15, 6, 6);
+        KernelCollapseScene s(vdr::kPixelRgba15, 6, 6);
         fillLevel(*s.coarse, [&](int32_t, int32_t) -> std::array<double, 4> {
             return {c.coarse, c.coarse, c.coarse, 0};
         });
@@ -308,7 +308,7 @@ TEST_F(FusionExpandTest, SixteenBitCollapseAddsClampsAndMarks)
     }
     // An empty pixel under an expansion of 1000.625 (the four edge neighbours
     // at 1000, 24 of 64, the rest 1001) rounds to 1001.
-    CollapseScene s(vdr::kPixelRgba15, 6, 6);
+    KernelCollapseScene s(vdr::kPixelRgba15, 6, 6);
     fillLevel(*s.coarse, [&](int32_t x, int32_t y) -> std::array<double, 4> {
         const double v = (x == 1) != (y == 1) ? 1000 : 1001;
         return {v, v, v, 0};
@@ -324,7 +324,7 @@ TEST_F(FusionExpandTest, HalfAndFloatCollapseUndoTheCompanding)
         for (uint32_t type : {vdr::kPixelRgbaHalf, vdr::kPixelRgbaFloat}) {
             const double slack = type == vdr::kPixelRgbaHalf ? std::ldexp(1.0, -10) : 1e-6;
             // A Laplacian of 0 gives the expansion back: C^-1(C(a)) = a.
-            CollapseScene s(type, 6, 6);
+            KernelCollapseScene s(type, 6, 6);
             fillLevel(*s.coarse, [](int32_t, int32_t) -> std::array<double, 4> { return {0.3, 0.3, 0.3, 1}; });
             fillLevel(*s.fine, [](int32_t x, int32_t) -> std::array<double, 4> {
                 return x == 0 ? std::array<double, 4>{0, 0, 0, 0} : std::array<double, 4>{0, 0, 0, 1};
@@ -341,7 +341,7 @@ TEST_F(FusionExpandTest, HalfAndFloatCollapseUndoTheCompanding)
             EXPECT_LT(readPixel(*s.fine, 0, 2)[3], 0.01);
 
             // Expand only: (a, 1.0) where the weight is not 0.
-            CollapseScene f(type, 6, 6);
+            KernelCollapseScene f(type, 6, 6);
             fillLevel(*f.coarse, [](int32_t, int32_t) -> std::array<double, 4> { return {0.3, 0.3, 0.3, 1}; });
             fillLevel(*f.fine, [](int32_t, int32_t) -> std::array<double, 4> { return {5, 5, 5, 0}; });
             f.collapse(2);

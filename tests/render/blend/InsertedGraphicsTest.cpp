@@ -356,7 +356,7 @@ struct ViewOfAGraphic {
     const vdr::InsertedGraphic& item() const { return *list.items[0]; }
 };
 
-vdr::ViewPoint2 pixelOf(const vdr::ViewCamera& camera, const vdr::Vec4& point)
+vdr::ViewPoint2 viewPixelOf(const vdr::ViewCamera& camera, const vdr::Vec4& point)
 {
     const vdr::Mat4 p = vdr::perspectiveMatrix(camera.fov * kPi / 180.0, double(camera.height) / camera.width);
     vdr::Vec4 out{};
@@ -374,7 +374,7 @@ TEST(InsertedGraphics, TheOutlineIsWhereTheHitTestFindsTheBorder)
         vdr::graphicOutline3D(v.camera, v.item(), outline, spherical);
         const double aspect = vdr::layoutAspect(spherical);
         for (size_t k = 0; k < outline.size(); k += 3) {
-            const vdr::ViewPoint2 p = pixelOf(v.camera, outline[k]);
+            const vdr::ViewPoint2 p = viewPixelOf(v.camera, outline[k]);
             // A little inside the border the graphic is hit, a little outside not.
             const double dx = v.viewX - p.x, dy = v.viewY - p.y;
             const double length = std::hypot(dx, dy);
@@ -437,7 +437,7 @@ TEST(InsertedGraphics, TheThreeDViewDrawsAGraphicWhereItIsHit)
         std::array<vdr::Vec4, 32> outline{};
         vdr::graphicOutline3D(v.camera, v.item(), outline, spherical);
         for (const vdr::Vec4& point : outline) {
-            const vdr::ViewPoint2 q = pixelOf(v.camera, point);
+            const vdr::ViewPoint2 q = viewPixelOf(v.camera, point);
             if (q.x >= 0 && q.x < 200 && q.y >= 0 && q.y < 150)
                 look.setPixel(int(q.x), int(q.y), qRgb(0, 255, 0));
         }

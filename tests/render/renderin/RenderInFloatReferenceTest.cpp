@@ -5,6 +5,10 @@
 
 #include "RenderInReference.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace renderinfloatreferencetest {
+
 using namespace renderintest;
 using vdr::floatToHalf;
 using vdr::halfToFloat;
@@ -346,3 +350,5 @@ INSTANTIATE_TEST_SUITE_P(AllHalfKernels, RenderInHalfReference, ::testing::Value
                          refParamName);
 
 } // namespace
+
+} // namespace renderinfloatreferencetest

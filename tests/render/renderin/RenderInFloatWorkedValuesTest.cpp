@@ -21,6 +21,10 @@
 #include "render/renderin/RenderInFramework.h"
 #include "render/renderin/RenderInSelectors.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace renderinfloatworkedvaluestest {
+
 using namespace renderintest;
 using vdr::floatToHalf;
 using vdr::halfToFloat;
@@ -82,7 +86,7 @@ struct Scene {
     ExposureCorrection& e() { return *geometry.correction(); }
     RenderInKernel pick(int32_t source, bool correct, FlagGroup group, int32_t weightMode) const
     {
-        return ::pick(source, Code, correct, group, weightMode);
+        return renderinfloatworkedvaluestest::pick(source, Code, correct, group, weightMode);
     }
     // Renders columns 0..n-1 of the board from the rows as they stand.
     void render(RenderInKernel k, int n, int32_t blendMode, std::vector<MappedPoint>* points = nullptr)
@@ -826,3 +830,5 @@ TEST(RenderInFloatSelection, BorrowedHdrKernelsAndWeightModes)
 }
 
 } // namespace
+
+} // namespace renderinfloatworkedvaluestest

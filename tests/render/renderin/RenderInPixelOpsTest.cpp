@@ -11,6 +11,10 @@
 #include "RenderInTestSupport.h"
 #include "render/renderin/RenderInPixelOps.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace renderinpixelopstest {
+
 using namespace renderintest;
 using vdr::floatToHalf;
 using vdr::halfToFloat;
@@ -376,3 +380,5 @@ TEST(RenderInPixelOps, BracketedOutputsDifferOnlyByGain)
 }
 
 } // namespace
+
+} // namespace renderinpixelopstest

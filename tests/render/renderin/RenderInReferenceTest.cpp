@@ -5,6 +5,10 @@
 
 #include "RenderInReference.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace renderinreferencetest {
+
 using namespace renderintest;
 
 namespace {
@@ -196,3 +200,5 @@ TEST_P(RenderInReference, KernelMatchesReferenceInEveryBlendMode)
 INSTANTIATE_TEST_SUITE_P(AllRgba8Kernels, RenderInReference, ::testing::ValuesIn(allRefCases()), refParamName);
 
 } // namespace
+
+} // namespace renderinreferencetest

@@ -11,6 +11,10 @@
 
 #include "RenderInReference.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace renderinrgba16referencetest {
+
 using namespace renderintest;
 
 namespace {
@@ -247,3 +251,5 @@ std::vector<Param> allEntries()
 INSTANTIATE_TEST_SUITE_P(AllRgba16Entries, RenderInRgba16Reference, ::testing::ValuesIn(allEntries()), paramName);
 
 } // namespace
+
+} // namespace renderinrgba16referencetest

@@ -16,6 +16,10 @@
 #include "render/renderin/RenderInSelectors.h"
 #include "threading/ThreadPool.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace renderinrgba16workedvaluestest {
+
 using namespace renderintest;
 using vdr::floatToHalf;
 using vdr::RenderInKernel;
@@ -649,3 +653,5 @@ TEST(RenderInRgba16WorkedValues, ManyWorkersRenderOneStripeWithLayers)
 }
 
 } // namespace
+
+} // namespace renderinrgba16workedvaluestest

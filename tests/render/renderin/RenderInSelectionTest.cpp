@@ -12,6 +12,10 @@
 #include "render/renderin/RenderInSelectors.h"
 #include "threading/ThreadPool.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace renderinselectiontest {
+
 using namespace renderintest;
 using vdr::RenderInKernel;
 using vdr::RenderPath;
@@ -365,3 +369,5 @@ TEST(RenderInPath, ManyWorkersRaiseOneHighestRow)
 }
 
 } // namespace
+
+} // namespace renderinselectiontest

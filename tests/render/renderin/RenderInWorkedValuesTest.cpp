@@ -13,6 +13,10 @@
 #include "color/PostProcessTonemap.h"
 #include "render/renderin/RenderInSelectors.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace renderinworkedvaluestest {
+
 using namespace renderintest;
 using vdr::floatToHalf;
 using vdr::RenderInKernel;
@@ -479,3 +483,5 @@ TEST(RenderInWorkedValues, PhotometricGainsInEveryCorrectingKernel)
 }
 
 } // namespace
+
+} // namespace renderinworkedvaluestest

@@ -58,8 +58,8 @@ void addThumbnails(vdr::PanoramaBase& panorama)
 }
 
 // A pair of images a and b holding the points, each (x1, y1, x2, y2, error).
-vdr::MatchingImgPair& addPair(vdr::PanoramaMultiRow& panorama, int a, int b, double rms,
-                              std::initializer_list<std::array<double, 5>> points)
+vdr::MatchingImgPair& addMatchedPair(vdr::PanoramaMultiRow& panorama, int a, int b, double rms,
+                                     std::initializer_list<std::array<double, 5>> points)
 {
     auto pair = std::make_unique<vdr::MatchingImgPair>();
     pair->index1 = a;
@@ -140,8 +140,8 @@ TEST(KeypointEditorColours, DeviationsRunFromGreenToRed)
 TEST_F(KeypointEditor, ALinkIsListedUnderBothImagesAndOpensFromEither)
 {
     vdr::PanoramaMultiRow& pano = panoramaOf(6);
-    addPair(pano, 1, 4, -1.0, {{1, 2, 3, 4, 0.0}, {5, 6, 7, 8, 1.2}, {9, 9, 9, 9, 3.0}});
-    addPair(pano, 0, 2, 0.0, {{1, 1, 1, 1, 0.5}});
+    addMatchedPair(pano, 1, 4, -1.0, {{1, 2, 3, 4, 0.0}, {5, 6, 7, 8, 1.2}, {9, 9, 9, 9, 3.0}});
+    addMatchedPair(pano, 0, 2, 0.0, {{1, 1, 1, 1, 0.5}});
     auto dialog = shown(-1, -1);
     const QAbstractItemModel* links = dialog->linkView->model();
     // Opened at first show: the first link, images 1 and 3.
@@ -198,7 +198,7 @@ TEST_F(KeypointEditor, TheTablesShowADecimalPointWhateverTheUsersLocale)
     if (!german)
         GTEST_SKIP() << "de_DE.UTF-8 is missing (locales-all)";
     vdr::PanoramaMultiRow& pano = panoramaOf(2);
-    addPair(pano, 0, 1, 1.25, {{1.4, 2.6, 3, 4, 0.75}});
+    addMatchedPair(pano, 0, 1, 1.25, {{1.4, 2.6, 3, 4, 0.75}});
     {
         const vdr::platform::ScopedThreadLocale user(vdr::platform::ScopedThreadLocale::Kind::User);
         char probe[16];
@@ -217,8 +217,8 @@ TEST_F(KeypointEditor, TheTablesShowADecimalPointWhateverTheUsersLocale)
 TEST_F(KeypointEditor, HeaderRowsNeverMoveOrSelect)
 {
     vdr::PanoramaMultiRow& pano = panoramaOf(3);
-    addPair(pano, 0, 1, 0.5, {{1, 1, 1, 1, 0}});
-    addPair(pano, 0, 2, 1.5, {{1, 1, 1, 1, 0}, {2, 2, 2, 2, 0}});
+    addMatchedPair(pano, 0, 1, 0.5, {{1, 1, 1, 1, 0}});
+    addMatchedPair(pano, 0, 2, 1.5, {{1, 1, 1, 1, 0}, {2, 2, 2, 2, 0}});
     auto dialog = shown(0, 1);
     const QAbstractItemModel* links = dialog->linkView->model();
     QItemSelectionModel* selection = dialog->linkView->selectionModel();
@@ -262,7 +262,7 @@ TEST_F(KeypointEditor, ASwappedPairShowsTheLeftImagesPositionsOnTheLeftAndSortsB
 {
     vdr::PanoramaMultiRow& pano = panoramaOf(3);
     // Stored as (image 3, image 1): the second positions belong to image 1.
-    addPair(pano, 2, 0, 0.8, {{30, 1, 7, 2, 0.5}, {10, 3, 9, 4, 0.6}, {20, 5, 8, 6, 0.7}});
+    addMatchedPair(pano, 2, 0, 0.8, {{30, 1, 7, 2, 0.5}, {10, 3, 9, 4, 0.6}, {20, 5, 8, 6, 0.7}});
     auto dialog = shown(0, 2);
     EXPECT_EQ(dialog->shownLeftImage, 0);
     EXPECT_EQ(dialog->shownRightImage, 2);
@@ -285,7 +285,7 @@ TEST_F(KeypointEditor, ASwappedPairShowsTheLeftImagesPositionsOnTheLeftAndSortsB
 TEST_F(KeypointEditor, APointRowMadeCurrentCentresItAndLeavesTheAreaTool)
 {
     vdr::PanoramaMultiRow& pano = panoramaOf(2);
-    addPair(pano, 0, 1, 0.8, {{3, 1, 7, 2, 0.5}, {1, 3, 9, 4, 0.6}, {2, 5, 8, 6, 0.7}});
+    addMatchedPair(pano, 0, 1, 0.8, {{3, 1, 7, 2, 0.5}, {1, 3, 9, 4, 0.6}, {2, 5, 8, 6, 0.7}});
     KeypointEditorDialog::rememberedAreaTool = true;
     auto dialog = shown(0, 1);
     EXPECT_TRUE(dialog->areaButton->isChecked());
@@ -311,7 +311,7 @@ TEST_F(KeypointEditor, APointRowMadeCurrentCentresItAndLeavesTheAreaTool)
 TEST_F(KeypointEditor, AnUnlinkedImageIsShownAloneWithTheWarning)
 {
     vdr::PanoramaMultiRow& pano = panoramaOf(3);
-    addPair(pano, 1, 2, 0.5, {{1, 1, 1, 1, 0}});
+    addMatchedPair(pano, 1, 2, 0.5, {{1, 1, 1, 1, 0}});
     auto dialog = shown(0, -1);
     EXPECT_EQ(dialog->leftImgRow->currentColumn(), 0);
     EXPECT_EQ(dialog->shownLeftImage, 0);
@@ -382,7 +382,7 @@ TEST_F(KeypointEditor, CancelAndTheCloseButtonDiscardTheCopyAndOkCommitsIt)
     for (End end : {End::Cancel, End::CloseButton, End::OkUnchanged, End::OkChanged}) {
         SCOPED_TRACE(int(end));
         vdr::PanoramaMultiRow& pano = panoramaOf(3);
-        addPair(pano, 0, 1, 0.5, {{1, 1, 1, 1, 0}});
+        addMatchedPair(pano, 0, 1, 0.5, {{1, 1, 1, 1, 0}});
         auto dialog = shown(0, 1);
         ASSERT_TRUE(dialog->copy);
         if (end != End::OkUnchanged) {
@@ -416,8 +416,8 @@ TEST_F(KeypointEditor, CancelAndTheCloseButtonDiscardTheCopyAndOkCommitsIt)
 TEST_F(KeypointEditor, EmptyPairsAreDroppedWhenOkCommits)
 {
     vdr::PanoramaMultiRow& pano = panoramaOf(3);
-    addPair(pano, 0, 1, 0.5, {{1, 1, 1, 1, 0}});
-    addPair(pano, 1, 2, 0.5, {});
+    addMatchedPair(pano, 0, 1, 0.5, {{1, 1, 1, 1, 0}});
+    addMatchedPair(pano, 1, 2, 0.5, {});
     auto dialog = shown(-1, -1);
     dialog->okButton->click();
     EXPECT_TRUE(dialog->changed) << "dropping the empty pair is a change";
@@ -445,8 +445,8 @@ TEST_F(KeypointEditorWindow, TheEditorOpensFromTheMainWindowAndIsDrivenWithTheMo
     window.document()->options.layout.layoutValid = 1;
     auto& pano = static_cast<vdr::PanoramaMultiRow&>(*window.panorama());
     addThumbnails(pano);
-    addPair(pano, 0, 1, 0.5, {{1, 1, 2, 2, 0.2}});
-    addPair(pano, 0, 2, 1.5, {{3, 3, 4, 4, 0.3}, {5, 5, 6, 6, 0.4}, {7, 7, 8, 8, 0.5}});
+    addMatchedPair(pano, 0, 1, 0.5, {{1, 1, 2, 2, 0.2}});
+    addMatchedPair(pano, 0, 2, 1.5, {{3, 3, 4, 4, 0.3}, {5, 5, 6, 6, 0.4}, {7, 7, 8, 8, 0.5}});
     guiMainWindow().alignmentProbe = [](vdr::PanoramaMultiRow&, bool) {};
 
     bool ran = false;
@@ -509,8 +509,8 @@ TEST_F(KeypointEditorOnX, TheEditorOnThreeImagesIsGrabbed)
     if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
     vdr::PanoramaMultiRow& pano = panoramaOf(3, 120, 80);
-    addPair(pano, 0, 1, 0.5, {{10, 10, 20, 20, 0.2}, {30, 40, 50, 60, 1.1}});
-    addPair(pano, 1, 2, -1.0, {{15, 15, 25, 25, 2.5}});
+    addMatchedPair(pano, 0, 1, 0.5, {{10, 10, 20, 20, 0.2}, {30, 40, 50, 60, 1.1}});
+    addMatchedPair(pano, 1, 2, -1.0, {{15, 15, 25, 25, 2.5}});
     auto dialog = shown(0, 1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     EXPECT_EQ(dialog->linkView->model()->rowCount(), 3 + 4);
