@@ -74,9 +74,12 @@ endfunction()
 # The check of each folder's batches (tools/check-test-batches.py, the test
 # <folder>_batches) finds what a file would see of the files before it. A
 # change to one test file recompiles its batch; 0 compiles every file
-# alone. Six files keep the largest batch under a minute of compile in the
+# alone. A batch holds at most six files and, since a unit's compile grows
+# with its source, at most 160 kB of them (a larger file forms a batch of
+# its own): the largest batch then compiles in well under a minute in the
 # AddressSanitizer tree.
 set(KORVANE_TEST_UNITY_BATCH 6 CACHE STRING "Test source files compiled together in one unit (0: each file alone)")
+set(KORVANE_TEST_UNITY_BYTES 160000 CACHE STRING "Source bytes a batch of test files holds at most")
 # Every test folder's program builds so, but those of the folders named here.
 set(KORVANE_TEST_UNITY_ALONE "" CACHE STRING
     "Test folders whose program compiles file by file (the others' compile in batches of KORVANE_TEST_UNITY_BATCH)")
@@ -119,6 +122,7 @@ function(korvane_test_unity_batches target folder)
   set(joined "")
   set(units "")
   set(batch "")
+  set(bytes 0)
   set(count 0)
   # Writes the files gathered so far as the next batch, in their place; a
   # single file compiles as itself.
@@ -128,6 +132,7 @@ function(korvane_test_unity_batches target folder)
       list(APPEND ordered ${batch})
       list(REMOVE_ITEM joined ${batch})
       set(batch "")
+      set(bytes 0)
     elseif(batch)
       # gcc warns of a class with a base or member from an anonymous
       # namespace (a gtest case on a fixture of the file's own) only outside
@@ -144,6 +149,7 @@ function(korvane_test_unity_batches target folder)
       list(APPEND units ${unit})
       math(EXPR count "${count} + 1")
       set(batch "")
+      set(bytes 0)
     endif()
   endmacro()
   foreach(source IN LISTS sources)
@@ -164,6 +170,12 @@ function(korvane_test_unity_batches target folder)
       korvane_flush_batch()
       list(APPEND ordered ${source})
     else()
+      file(SIZE ${source} size)
+      math(EXPR bytes "${bytes} + ${size}")
+      if(bytes GREATER KORVANE_TEST_UNITY_BYTES)
+        korvane_flush_batch()
+        set(bytes ${size})
+      endif()
       list(APPEND batch ${source})
       list(APPEND joined ${source})
       list(LENGTH batch size)
