@@ -334,6 +334,11 @@ std::vector<CutText> cutTexts(QWidget* root)
             int needed = widestLine(metrics, plain(push->text()));
             if (!push->icon().isNull())
                 needed += push->iconSize().width() + 4;
+            // A button with a menu draws its arrow inside the same room.
+            if (push->menu()) {
+                option.features |= QStyleOptionButton::HasMenu;
+                needed += push->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, push);
+            }
             const int lines = int(push->text().count(QLatin1Char('\n'))) + 1;
             if (needed > room.width())
                 cut.push_back({nameOf(push), plain(push->text()), needed, room.width()});
