@@ -6393,7 +6393,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Weißabgleich der Einzelbilder</source>
-        <translation>Balance des blancs des images sources</translation>
+        <translation>Balance des blancs des sources</translation>
     </message>
     <message>
         <source>Bildrahmen ausblenden</source>
