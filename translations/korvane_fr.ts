@@ -6393,7 +6393,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Weißabgleich der Einzelbilder</source>
-        <translation>Balance des blancs des images sources</translation>
+        <translation>Balance des blancs des sources</translation>
     </message>
     <message>
         <source>Bildrahmen ausblenden</source>
@@ -6952,7 +6952,7 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     </message>
     <message>
         <source>Grafikdatei laden...</source>
-        <translation>Charger un fichier graphique...</translation>
+        <translation>Charger un graphique...</translation>
     </message>
     <message>
         <source>Eine Grafikdatei (PNG, GIF, TIF, JPEG) laden und in das Panorama einfügen...</source>

@@ -103,6 +103,7 @@ InteractiveSettingsWidget::InteractiveSettingsWidget(QWidget* exportDialog, QWid
     // size, and a combo box keeps the first size it gives.
     ensurePolished();
     fitLists();
+    fitComboBoxes(1.0);
     auto* pages = new PageScrollArea(ui.groupBox);
     pages->setObjectName(QStringLiteral("pageScrollArea"));
     pages->setFrameShape(QFrame::NoFrame);

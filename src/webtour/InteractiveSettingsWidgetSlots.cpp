@@ -1,10 +1,12 @@
 // The settings widget's slots and the helpers that keep dependent controls
 // consistent.
 
+#include <algorithm>
 #include <optional>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QListWidgetItem>
@@ -201,6 +203,31 @@ void InteractiveSettingsWidget::showEvent(QShowEvent* event)
     on_advancedBox_toggled(ui.advancedBox->isChecked());
     on_miCustomItemBox_toggled(ui.miCustomItemBox->isChecked());
     QWidget::showEvent(event);
+}
+
+void InteractiveSettingsWidget::fitComboBoxes(double scale)
+{
+    for (QComboBox* box : findChildren<QComboBox*>()) {
+        if (box->isEditable())
+            continue;
+        box->ensurePolished();
+        const QFontMetrics metrics = box->fontMetrics();
+        int inked = 0;
+        int drawn = 0;
+        for (int item = 0; item < box->count(); ++item) {
+            const QString text = box->itemText(item);
+            const int icon = box->itemIcon(item).isNull() ? 0 : box->iconSize().width() + 4;
+            inked = std::max(inked, metrics.boundingRect(text).width() + icon);
+            drawn = std::max(drawn, metrics.horizontalAdvance(text) + icon);
+        }
+        // The form's own minimum, kept from the first fit, at the scale of
+        // the moment: the dialog's scaling multiplies what is set here.
+        static constexpr char kFormMinimum[] = "formMinimumWidth";
+        if (!box->property(kFormMinimum).isValid())
+            box->setProperty(kFormMinimum, box->minimumWidth() / scale);
+        const int own = int(box->property(kFormMinimum).toDouble() * scale);
+        box->setMinimumWidth(std::max(own, box->sizeHint().width() + std::max(0, drawn - inked)));
+    }
 }
 
 void InteractiveSettingsWidget::changeEvent(QEvent* event)

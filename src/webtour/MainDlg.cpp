@@ -89,6 +89,7 @@ MainDlg::MainDlg(QWidget* parent, const std::wstring& initialFileName, AppletSet
         p->scaleDialog(this, 0);
         // The lists' sizes come from their fonts, which need no scaling.
         settingsWidget_->fitLists();
+        settingsWidget_->fitComboBoxes(p->uiScale ? p->uiScale() : 1.0);
     }
 }
 

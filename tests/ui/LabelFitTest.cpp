@@ -1,10 +1,11 @@
-// Texts that fit: every label, check box, radio button, push button, combo
-// box and spin box of the program's dialogs, panels and tool panels shows
-// its whole text, at 96 and at 144 dpi, in German (the source texts),
-// English and French, with the translation files the build puts beside the
-// program. Every page of a tab widget is looked at, every folding section
-// unfolded, every item of a combo box and both ends of a spin box's range,
-// as the user may choose them.
+// Texts that fit: every label, check box, radio button, push button, tool
+// button, combo box, spin box and status message of the program's main
+// window (with a document open), its dialogs, panels, tool panels and
+// message boxes shows its whole text, at 96 and at 144 dpi, in German (the
+// source texts), English and French, with the translation files the build
+// puts beside the program. Every page of a tab widget is looked at, every
+// folding section unfolded, every item of a combo box and both ends of a
+// spin box's range, as the user may choose them.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,15 +28,19 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSizeGrip>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -42,6 +49,8 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "app/AppSettings.h"
 #include "app/Language.h"
@@ -66,6 +75,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/ProgressDialog.h"
+#include "ui/Prompt.h"
 #include "ui/cpeditor/KeypointEditorDialog.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BatchRenderDialog.h"
@@ -212,6 +222,51 @@ QStringList spinBoxTexts(const QAbstractSpinBox& spin)
     return texts;
 }
 
+// A tool button's text against the room its style leaves it. The button's
+// size hint is the style's own width round the icon and text (and the menu
+// arrow of a split button) as the button counts them; what it adds to them
+// (frame, padding, a style sheet's borders) the button keeps at any width.
+// The text's room is the rest less the icon beside it. A button without an
+// icon shows its text alone.
+std::vector<CutText> toolButtonCuts(const QToolButton& tool)
+{
+    std::vector<CutText> cut;
+    Qt::ToolButtonStyle style = tool.toolButtonStyle();
+    if (style == Qt::ToolButtonFollowStyle)
+        style = Qt::ToolButtonStyle(tool.style()->styleHint(QStyle::SH_ToolButtonStyle, nullptr, &tool));
+    const QString text = plain(tool.text());
+    if (text.isEmpty() || style == Qt::ToolButtonIconOnly)
+        return cut;
+    if (tool.icon().isNull() && tool.arrowType() == Qt::NoArrow)
+        style = Qt::ToolButtonTextOnly;
+    const QFontMetrics metrics = tool.fontMetrics();
+    const QSize textSize = metrics.size(Qt::TextShowMnemonic, tool.text());
+    const int slack = 2 * metrics.horizontalAdvance(QLatin1Char(' '));
+    // The contents as the size hint counts them, and the icon's share of
+    // the width.
+    const QSize icon = tool.iconSize();
+    int contents = textSize.width() + slack;
+    int iconPart = 0;
+    if (style == Qt::ToolButtonTextUnderIcon) {
+        contents = std::max(icon.width(), contents);
+    } else if (style == Qt::ToolButtonTextBesideIcon) {
+        contents += icon.width() + 4;
+        iconPart = icon.width() + 4;
+    }
+    const QRect shown = seen(&tool, tool.rect());
+    const int roomWidth = shown.width() - (tool.sizeHint().width() - contents) - iconPart;
+    // Upright, the style draws the text over the padding, and under an icon
+    // below the icon's own picture (often smaller than the icon size): only
+    // the button's height bounds it.
+    const int roomHeight = shown.height();
+    if (textSize.width() > roomWidth)
+        cut.push_back({nameOf(&tool), text, textSize.width(), roomWidth});
+    // A pixel or two of a line's descent is no cut text.
+    else if (textSize.height() > roomHeight + 2)
+        cut.push_back({nameOf(&tool), text, textSize.height(), roomHeight});
+    return cut;
+}
+
 // The texts under `root` (shown, laid out) that do not fit their widgets.
 std::vector<CutText> cutTexts(QWidget* root)
 {
@@ -279,11 +334,30 @@ std::vector<CutText> cutTexts(QWidget* root)
             int needed = widestLine(metrics, plain(push->text()));
             if (!push->icon().isNull())
                 needed += push->iconSize().width() + 4;
+            // A button with a menu draws its arrow inside the same room.
+            if (push->menu()) {
+                option.features |= QStyleOptionButton::HasMenu;
+                needed += push->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, push);
+            }
             const int lines = int(push->text().count(QLatin1Char('\n'))) + 1;
             if (needed > room.width())
                 cut.push_back({nameOf(push), plain(push->text()), needed, room.width()});
             else if (lines > 1 && lines * metrics.height() > room.height())
                 cut.push_back({nameOf(push), plain(push->text()), lines * metrics.height(), room.height()});
+        } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
+            for (const CutText& c : toolButtonCuts(*tool))
+                cut.push_back(c);
+        } else if (auto* bar = qobject_cast<QStatusBar*>(w)) {
+            // The message as the bar draws it: from 6 px in, short of the
+            // size grip.
+            const QString message = bar->currentMessage();
+            if (message.isEmpty())
+                continue;
+            const QWidget* grip = bar->findChild<QSizeGrip*>();
+            const int room = seen(bar, bar->rect()).width() - 12 - (grip && grip->isVisible() ? grip->width() : 0);
+            const int needed = metrics.horizontalAdvance(message);
+            if (needed > room)
+                cut.push_back({nameOf(bar), message, needed, room});
         } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
             // What its edit shows at the current value, and what it may
             // come to show at either end of its range.
@@ -441,6 +515,92 @@ void expectTextsFit(QWidget& root, const std::string& name, const std::function<
     if (shownHere)
         root.hide();
 }
+
+bool isUnder(const QObject* object, const QObject* ancestor)
+{
+    for (; object; object = object->parent())
+        if (object == ancestor)
+            return true;
+    return false;
+}
+
+// The main window's own texts (its form's and those its constructor adds)
+// in the language of the run, as the window would have set them had the
+// program started in it (the program translates them once, at its start):
+// each German text swapped for its translation while the object lives, and
+// back after. What lies below `made` (the document windows, made in the
+// language already) stays as it is.
+class SpokenTexts {
+public:
+    SpokenTexts(QWidget& window, const QObject* made)
+    {
+        for (QAction* action : window.findChildren<QAction*>()) {
+            if (isUnder(action, made))
+                continue;
+            swap(action, action->text(), [](QAction* a, const QString& t) { a->setText(t); });
+            swap(action, action->statusTip(), [](QAction* a, const QString& t) { a->setStatusTip(t); });
+            // An icon text of its own (not the text's).
+            if (action->iconText() != QString(action->text()).remove(QLatin1Char('&')).remove(QStringLiteral("...")))
+                swap(action, action->iconText(), [](QAction* a, const QString& t) { a->setIconText(t); });
+        }
+        for (QLabel* label : window.findChildren<QLabel*>())
+            if (!isUnder(label, made))
+                swap(label, label->text(), [](QLabel* l, const QString& t) { l->setText(t); });
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+            const auto* tool = qobject_cast<QToolButton*>(button);
+            if (!isUnder(button, made) && !(tool && tool->defaultAction()))
+                swap(button, button->text(), [](QAbstractButton* b, const QString& t) { b->setText(t); });
+        }
+        // A combo box sizes itself to the items it has when it first shows.
+        for (QComboBox* combo : window.findChildren<QComboBox*>())
+            for (int item = 0; !isUnder(combo, made) && item < combo->count(); ++item)
+                swap(combo, combo->itemText(item), [item](QComboBox* c, const QString& t) {
+                    c->setItemText(item, t);
+                    const QComboBox::SizeAdjustPolicy policy = c->sizeAdjustPolicy();
+                    c->setSizeAdjustPolicy(policy == QComboBox::AdjustToContents ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                                                                 : QComboBox::AdjustToContents);
+                    c->setSizeAdjustPolicy(policy);
+                });
+    }
+    ~SpokenTexts()
+    {
+        for (auto back = restore_.rbegin(); back != restore_.rend(); ++back)
+            (*back)();
+    }
+
+private:
+    // The translation of a German text in the contexts the window's texts
+    // come from; a text round its source (a colon's trailing space) keeps
+    // what is round it.
+    static QString spoken(const QString& text)
+    {
+        const QString core = text.trimmed();
+        if (core.isEmpty())
+            return text;
+        const QByteArray source = core.toUtf8();
+        for (const char* context : {"KorvaneQTClass", "KorvaneQT", "QObject"}) {
+            const QString translated = QCoreApplication::translate(context, source.constData());
+            if (translated != core)
+                return QString(text).replace(text.indexOf(core), core.size(), translated);
+        }
+        return text;
+    }
+
+    template <class T, class Set>
+    void swap(T* object, const QString& text, Set set)
+    {
+        const QString translated = spoken(text);
+        if (translated == text)
+            return;
+        set(object, translated);
+        restore_.push_back([object = QPointer<T>(object), text, set] {
+            if (object)
+                set(object.data(), text);
+        });
+    }
+
+    std::vector<std::function<void()>> restore_;
+};
 
 // The language of a run: its code ("de" the source texts) and, for the
 // others, the program's translation file.
@@ -683,8 +843,112 @@ protected:
         vdr::toolWindow = saved;
     }
 
+    // The main window as a user works in it, on a small screen (1366 x 768
+    // less a task bar, at the scale of the run): a document of three
+    // photographs maximised in it, the workflow panel run as in the
+    // program; the message shown as the pointer rests on each button of
+    // its tool bars. Then the message boxes of a few commands there.
+    void mainWindow()
+    {
+        vdr::KorvaneQT& main = guiMainWindow();
+        const auto panelProbe = std::exchange(main.workflowPanelProbe, nullptr);
+        const QRect geometry = main.geometry();
+        const double factor = vdr::dpiScaleFactor(&main);
+        main.resize(int(1366 * factor), int((768 - 40) * factor));
+        korvane::test::TestDocuments documents;
+        vdr::MDIChildWin& window = documents.open(vdr::kPanoramaMultiRow, 0, 0);
+        korvane::test::showThreeImagesSideBySide(window);
+        window.showMaximized();
+        main.mdiArea->setActiveSubWindow(&window);
+        main.updateWorkflowPanel(0);
+        QApplication::processEvents();
+        {
+            const SpokenTexts spoken(main, main.mdiArea);
+            expectTextsFit(main, "KorvaneQT");
+            std::vector<QAction*> tips;
+            for (QToolBar* bar : main.findChildren<QToolBar*>())
+                for (QAction* action : bar->actions())
+                    if (bar->widgetForAction(action) && bar->widgetForAction(action)->isVisible() &&
+                        !action->statusTip().isEmpty())
+                        tips.push_back(action);
+            expectTextsFit(*main.statusBar(), "KorvaneQT status bar", [&main, &tips](int page) {
+                if (page < 0)
+                    return int(tips.size());
+                tips[size_t(page)]->showStatusText(&main);
+                return 0;
+            });
+            main.statusBar()->clearMessage();
+        }
+        messageBoxes(main, window);
+        documents.closeAll();
+        main.workflowPanelProbe = panelProbe;
+        main.setGeometry(geometry);
+        deliverPostedEvents();
+    }
+
+    // The message boxes of a few commands, each as the program shows it,
+    // in the language of the run: the question before aligning a single
+    // photograph, before going back to the single photographs, on closing a
+    // changed document, and a notice with its "do not show again" box.
+    void messageBoxes(vdr::KorvaneQT& main, vdr::MDIChildWin& aligned)
+    {
+        korvane::test::GuiRecorder& recorder = korvane::test::guiRecorder();
+        std::vector<vdr::PromptRequest> requests;
+        // Each answered "No", as the user leaves things as they are.
+        const auto ask = [&recorder, &requests](const char* what, const std::function<void()>& command) {
+            recorder.clear();
+            recorder.promptAnswers = {vdr::PromptAnswer{QMessageBox::No}};
+            command();
+            EXPECT_EQ(recorder.prompts.size(), 1u) << what;
+            requests.insert(requests.end(), recorder.prompts.begin(), recorder.prompts.end());
+            recorder.clear();
+        };
+        ask("reset", [&main] { main.ui->actionResetPano->trigger(); });
+        ask("close", [&aligned] {
+            aligned.document()->state.modified = true;
+            aligned.close();
+            deliverPostedEvents();
+        });
+        {
+            korvane::test::TestDocuments single;
+            single.open(vdr::kPanoramaMultiRow, 1, 1);
+            main.alignmentProbe = [](vdr::PanoramaMultiRow&, bool) {};
+            ask("align", [&main] { main.stitchTBAction->trigger(); });
+            main.alignmentProbe = nullptr;
+            single.closeAll();
+        }
+        ask("notice", [] {
+            const int32_t formats = std::exchange(vdr::appSettings.stitch.formatsMessage, 1);
+            vdr::warnMaxImageSize(&guiMainWindow());
+            vdr::appSettings.stitch.formatsMessage = formats;
+        });
+
+        const vdr::PromptHandler recording = vdr::promptHandler();
+        vdr::setPromptHandler({});
+        for (size_t i = 0; i < requests.size(); ++i) {
+            vdr::PromptRequest request = requests[i];
+            request.parent = &main;
+            bool shown = false;
+            whenModal("QMessageBox", [&shown, i](QWidget& box) {
+                shown = true;
+                expectTextsFit(box, "QMessageBox " + std::to_string(i));
+                static_cast<QDialog&>(box).done(QDialog::Rejected);
+            });
+            vdr::prompt(request);
+            EXPECT_TRUE(shown) << request.text.toStdString();
+        }
+        vdr::setPromptHandler(recording);
+        deliverPostedEvents();
+    }
+
     korvane::test::ProgramLanguage language_;
 };
+
+TEST_P(LabelFit, TheMainWindowAndItsMessageBoxesShowTheirWholeTexts)
+{
+    ASSERT_DOUBLE_EQ(vdr::dpiScaleFactor(&guiMainWindow()), 1.0);
+    mainWindow();
+}
 
 TEST_P(LabelFit, EveryDialogShowsItsWholeTexts)
 {
@@ -703,6 +967,12 @@ INSTANTIATE_TEST_SUITE_P(Languages, LabelFit, ::testing::Values("de", "en", "fr"
 // The same at 144 dpi, in a process of its own.
 class LabelFitAt144Dpi : public LabelFit {};
 
+TEST_P(LabelFitAt144Dpi, TheMainWindowAndItsMessageBoxesShowTheirWholeTexts)
+{
+    ASSERT_DOUBLE_EQ(vdr::dpiScaleFactor(&guiMainWindow()), 1.5);
+    mainWindow();
+}
+
 TEST_P(LabelFitAt144Dpi, EveryDialogShowsItsWholeTexts)
 {
     ASSERT_DOUBLE_EQ(vdr::dpiScaleFactor(&guiMainWindow()), 1.5);
@@ -716,5 +986,20 @@ TEST_P(LabelFitAt144Dpi, EveryToolPanelShowsItsWholeTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelFitAt144Dpi, ::testing::Values("de", "en", "fr"));
+
+// The web export's dialog on an X server at 144 dpi (the ui_xvfb case): a
+// hinted font there draws some texts a few pixels wider than their ink,
+// which the offscreen platform's fonts do not.
+class LabelFitOnX : public LabelFit {};
+
+TEST_P(LabelFitOnX, TheWebExportDialogShowsItsWholeTexts)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
+    ASSERT_DOUBLE_EQ(vdr::dpiScaleFactor(&guiMainWindow()), 1.5);
+    webExportDialog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LabelFitOnX, ::testing::Values("de", "en", "fr"));
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -232,11 +233,36 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
     hintLayout->addWidget(noPrinterHint);
     scaleWidgetForDpi(this, false);
     showDeviceState();
-    for (QGroupBox* box : findChildren<QGroupBox*>())
-        if (!box->layout())
-            fitPlacedRows(box);
+    fitPlacedBoxes();
     // The form's minimum is narrower than the rows of a larger font.
     setMinimumWidth(std::max(minimumWidth(), minimumSizeHint().width()));
+}
+
+void PrintPosterDialog::fitPlacedBoxes()
+{
+    // Below its lowest row a box keeps the room the form gives it there.
+    const int below = int(10 * dpiScaleFactor(this));
+    int tallest = 0;
+    for (QGroupBox* box : findChildren<QGroupBox*>()) {
+        if (box->layout())
+            continue;
+        fitPlacedRows(box);
+        int bottom = 0;
+        for (QObject* child : box->children())
+            if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
+                bottom = std::max(bottom, w->geometry().bottom() + 1);
+        tallest = std::max(tallest, bottom + below);
+    }
+    // The tabs' fixed height is drawn for a narrower font, whose tab bar and
+    // box titles take less room: a taller font gets the height its boxes
+    // need under its tab bar.
+    int margins = 0;
+    for (int tab = 0; tab < pageControl1->count(); ++tab)
+        if (const QLayout* page = pageControl1->widget(tab)->layout())
+            margins = std::max(margins, page->contentsMargins().top() + page->contentsMargins().bottom());
+    const int needed = pageControl1->tabBar()->sizeHint().height() + margins + tallest;
+    if (needed > pageControl1->maximumHeight())
+        pageControl1->setFixedHeight(needed);
 }
 
 PrintPosterDialog::~PrintPosterDialog()

@@ -230,6 +230,10 @@ private:
     void refreshSizeFields();
     // Without a printer only the printer setup and closing are offered.
     void showDeviceState();
+    // The boxes under the preview, placed by hand, grown to the rows of the
+    // font (fitPlacedRows), and the tabs that hold them as tall as the
+    // boxes need.
+    void fitPlacedBoxes();
     void readSettings();
     void writeSettings() const;
     void closeProgress();

@@ -10,10 +10,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -144,6 +144,34 @@ ToolboxGraphics::ToolboxGraphics(ToolboxDialog* hostWindow) : ToolboxBase(hostWi
     loading = false;
 }
 
+bool ToolboxGraphics::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == graphicsBox && event->type() == QEvent::Resize)
+        placeLayerButtons();
+    return ToolboxBase::eventFilter(watched, event);
+}
+
+// The two buttons side by side where the box has the room for both whole,
+// else the delete button under the other: the panel's fixed width fits
+// their texts in a narrow font only.
+void ToolboxGraphics::placeLayerButtons()
+{
+    const QMargins margins = graphicsBox->layout()->contentsMargins();
+    const int room = graphicsBox->contentsRect().width() - margins.left() - margins.right();
+    const int needed = addLayerButton->sizeHint().width() + std::max(0, buttonRows->horizontalSpacing()) +
+                       delLayerButton->sizeHint().width();
+    const bool beside = needed <= room;
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    buttonRows->getItemPosition(buttonRows->indexOf(delLayerButton), &row, &column, &rowSpan, &columnSpan);
+    if (beside == (row == 0))
+        return;
+    buttonRows->removeWidget(delLayerButton);
+    buttonRows->addWidget(delLayerButton, beside ? 0 : 1, beside ? 1 : 0, Qt::AlignLeft);
+}
+
 ToolboxGraphics::~ToolboxGraphics()
 {
     delete lastUsedMenu;
@@ -172,7 +200,7 @@ void ToolboxGraphics::buildForm()
     auto* box = new QVBoxLayout(graphicsBox);
     box->setSpacing(6);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QGridLayout;
     addLayerButton = new QToolButton(graphicsBox);
     addLayerButton->setObjectName(QStringLiteral("addLayerButton"));
     addLayerButton->setText(graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Grafikdatei laden...")));
@@ -186,10 +214,12 @@ void ToolboxGraphics::buildForm()
     delLayerButton->setObjectName(QStringLiteral("delLayerButton"));
     delLayerButton->setText(graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Entfernen")));
     delLayerButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    buttons->addWidget(addLayerButton);
-    buttons->addWidget(delLayerButton);
-    buttons->addStretch(1);
+    buttons->addWidget(addLayerButton, 0, 0, Qt::AlignLeft);
+    buttons->addWidget(delLayerButton, 0, 1, Qt::AlignLeft);
+    buttons->setColumnStretch(2, 1);
     box->addLayout(buttons);
+    buttonRows = buttons;
+    graphicsBox->installEventFilter(this);
 
     grapicsNameLabel =
         new QLabel(graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Grafik x:")), graphicsBox);

@@ -18,6 +18,7 @@ class AccordionButton;
 class QAction;
 class QComboBox;
 class QDoubleSpinBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -89,8 +90,13 @@ public slots:
     void lastUsedMenu_aboutToShow();
     void lastUsedClicked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildForm();
+    void placeLayerButtons();
+    QGridLayout* buttonRows = nullptr;
     // Ranges, suffixes and labels for a projected (degrees) or flat
     // (percent) graphic; `planarSizeMaximum` bounds the flat size.
     void setUnits(bool projected, double planarSizeMaximum);

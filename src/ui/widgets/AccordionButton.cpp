@@ -1,11 +1,14 @@
 #include "ui/widgets/AccordionButton.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -343,7 +346,56 @@ void AccordionButton::setStateIcon(int number)
 
 void AccordionButton::setText(const QString& text)
 {
-    QToolButton::setText(QLatin1Char(' ') + text);
+    fullText = QLatin1Char(' ') + text;
+    QToolButton::setText(fullText);
+    fitText();
+}
+
+// The forms' fixed widths and heights fit a narrower font than many systems
+// have: a heading cut short would hide what its section holds. Only a shown
+// heading has its final width.
+void AccordionButton::fitText()
+{
+    if (fullText.isEmpty() || !isVisible())
+        return;
+    const QFontMetrics metrics(font());
+    const int slack = 2 * metrics.horizontalAdvance(QLatin1Char(' '));
+    const int iconPart =
+        toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !icon().isNull() ? iconSize().width() + 4 : 0;
+    // What the style adds round the icon and the text, at any width.
+    const int margins = sizeHint().width() - (iconPart + metrics.size(Qt::TextShowMnemonic, text()).width() + slack);
+    const int room = width() - margins - iconPart;
+    const QStringList words = fullText.mid(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList lines;
+    QString line = fullText.left(1) + words.value(0);
+    for (int k = 1; k < words.size(); ++k) {
+        const QString longer = line + QLatin1Char(' ') + words[k];
+        if (metrics.horizontalAdvance(longer) <= room) {
+            line = longer;
+        } else {
+            lines << line;
+            line = words[k];
+        }
+    }
+    lines << line;
+    const QString shown = lines.join(QLatin1Char('\n'));
+    if (shown != text())
+        QToolButton::setText(shown);
+    // A fixed height grows by the added lines, and to the text's own
+    // height where that is taller.
+    if (minimumHeight() != maximumHeight())
+        return;
+    const int base = maximumHeight() - addedHeight;
+    const int needed = std::max(base + int(lines.size() - 1) * metrics.lineSpacing(),
+                                metrics.size(Qt::TextShowMnemonic, shown).height() + 4);
+    if (needed != maximumHeight()) {
+        addedHeight = needed - base;
+        setFixedHeight(needed);
+        // The owner sizes its windows round the sections, as when one
+        // opens or closes.
+        if (heightCallback)
+            heightCallback(content ? double(content->minimumHeight()) : 0.0);
+    }
 }
 
 void AccordionButton::updateStyle()
@@ -405,6 +457,8 @@ void AccordionButton::changeEvent(QEvent* event)
 void AccordionButton::resizeEvent(QResizeEvent* event)
 {
     QToolButton::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        fitText();
     if (geometryCallback)
         geometryCallback();
 }
@@ -419,6 +473,7 @@ void AccordionButton::moveEvent(QMoveEvent* event)
 void AccordionButton::showEvent(QShowEvent* event)
 {
     QToolButton::showEvent(event);
+    fitText();
     if (!content)
         return;
     if (!locked)

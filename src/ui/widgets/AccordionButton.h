@@ -43,7 +43,9 @@ public:
     // 0 blank, 1 no change, 2 right, 3 down, 4 double right, 5 double
     // left, 6 green dot, 7 red dot; other numbers change nothing.
     void setStateIcon(int number);
-    // Shows the text after one space.
+    // Shows the text after one space; a text wider than the heading goes
+    // on as many lines as it needs, broken between words, and the heading
+    // grows by the lines it adds.
     void setText(const QString& text);
     void updateStyle();
 
@@ -74,6 +76,10 @@ public:
     // Right, down, double right, double left, green dot, red dot, left.
     std::array<QIcon, 7> stateIcons;
     QFont headingFont;
+    // The text as set, on one line, and what its further lines add to the
+    // heading's fixed height.
+    QString fullText;
+    int addedHeight = 0;
     bool iconsDark = false;
     bool iconsBuilt = false;
 
@@ -89,6 +95,7 @@ private:
     void toggled(bool checked);
     void animationStateChanged(QAbstractAnimation::State newState, QAbstractAnimation::State oldState);
     void buildStateIcons(bool dark);
+    void fitText();
     void closeImmediately();
     void runAnimation(QAbstractAnimation::Direction direction);
 };

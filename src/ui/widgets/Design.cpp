@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QPixmapCache>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
 
 #include "ui/widgets/DpiScale.h"
+#include "ui/widgets/TitleFitStyle.h"
 #include "ui/widgets/WinDarkModeProxyStyle.h"
 
 namespace vdr {
@@ -30,7 +32,11 @@ struct PaletteEntry {
 
 void captureSavedDesign()
 {
-    savedStyleName = QApplication::style()->objectName();
+    // Under a design's own style, the platform's style it wraps.
+    const QStyle* style = QApplication::style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+        style = proxy->baseStyle();
+    savedStyleName = style->objectName();
     savedPalette = QApplication::palette();
 }
 
@@ -71,7 +77,7 @@ void applyDesign(const bool& darkDesignSetting, QWidget* mainWindow, const std::
     if (!darkDesignSetting) {
         darkDesignApplied = false;
         QApplication::setPalette(savedPalette);
-        QApplication::setStyle(QStyleFactory::create(savedStyleName));
+        QApplication::setStyle(new TitleFitStyle(QStyleFactory::create(savedStyleName)));
         if (refreshWorkflowPanel)
             refreshWorkflowPanel();
     } else if (!darkDesignApplied) {

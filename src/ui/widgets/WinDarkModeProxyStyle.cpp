@@ -140,7 +140,7 @@ void drawRadioIndicator(const QStyleOption* option, QPainter* painter)
 } // namespace
 
 WinDarkModeProxyStyle::WinDarkModeProxyStyle(const bool* designSetting)
-    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), designSetting_(designSetting),
+    : TitleFitStyle(QStyleFactory::create(QStringLiteral("Fusion"))), designSetting_(designSetting),
       dpi_(styleDefaultDpi())
 {
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 // The style of the dark design: Fusion, with flat disabled text, its own
-// check-box and radio-button indicators and titled menu separators.
+// check-box and radio-button indicators and titled menu separators (and
+// group box titles with the room they draw in).
 
 #include <QColor>
-#include <QProxyStyle>
+
+#include "ui/widgets/TitleFitStyle.h"
 
 namespace vdr {
 
-class WinDarkModeProxyStyle : public QProxyStyle {
+class WinDarkModeProxyStyle : public TitleFitStyle {
     Q_OBJECT
 public:
     // Wraps a new "Fusion" style; designSetting is the user's dark-design

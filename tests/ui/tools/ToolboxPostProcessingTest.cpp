@@ -116,7 +116,7 @@ TEST_F(PostProcessing, TheToneMappingHeadingSaysWhatItNeeds)
         window.document()->state.stage = 12;
         openTool(window, vdr::ToolMode::PostProcessing);
         AccordionButton* heading = panel().ui.hdrTonemappingAccordion;
-        EXPECT_EQ(heading->text().trimmed(), c.heading);
+        EXPECT_EQ(heading->fullText.trimmed(), c.heading);
         EXPECT_EQ(heading->locked, c.locked);
         EXPECT_EQ(heading->isCheckable(), !c.locked);
         EXPECT_EQ(ToolboxPostProcessing::isTonemappingAvailable(window.panorama()), !c.locked);

@@ -275,7 +275,7 @@ TEST_F(RenderPanel, TheInMemoryLimitDecidesWhetherTheOutputSectionShows)
         EXPECT_EQ(!form().sizeInfoLabel->isHidden(), c.toDisk) << c.setting << " " << c.height;
         EXPECT_EQ(tool->OkButton->isEnabled(), !c.toDisk);
         if (c.toDisk) {
-            EXPECT_EQ(form().renderSaveAccordion->text(), QStringLiteral(" Ausgabe - auf Datenträger"));
+            EXPECT_EQ(form().renderSaveAccordion->fullText, QStringLiteral(" Ausgabe - auf Datenträger"));
             EXPECT_TRUE(form().sizeInfoLabel->text().contains(QString::number(std::max(1000, c.setting))));
         }
         tool->hide();
@@ -289,7 +289,7 @@ TEST_F(RenderPanel, TheBatchButtonTurnsOkIntoAHandOver)
     EXPECT_TRUE(form().renderSaveWidget->isHidden());
     form().batchRenderButton->click();
     EXPECT_TRUE(w.document()->batchRender);
-    EXPECT_EQ(form().renderSaveAccordion->text(), QStringLiteral(" Ausgabe - in Batch-Renderer"));
+    EXPECT_EQ(form().renderSaveAccordion->fullText, QStringLiteral(" Ausgabe - in Batch-Renderer"));
     EXPECT_FALSE(form().renderSaveWidget->isHidden());
     EXPECT_EQ(tool->OkButton->text(), QStringLiteral("Hinzufügen"));
     EXPECT_EQ(tool->OkButton->statusTip(), tool->OkButton->toolTip());
@@ -310,7 +310,7 @@ TEST_F(RenderPanel, TheHeadingAndTheRatioOfTheOutputSize)
     // 240 x 120 degrees at 25 pixels per degree: 6000 x 3000.
     MDIChildWin& w = multiRow(240.0, 120.0, 25.0);
     show(w);
-    EXPECT_EQ(form().renderSizeAccordion->text(), QStringLiteral(" Ausgabegröße: 18.00 Megapixel"));
+    EXPECT_EQ(form().renderSizeAccordion->fullText, QStringLiteral(" Ausgabegröße: 18.00 Megapixel"));
     EXPECT_EQ(form().aspectRatioBox->itemText(0), QStringLiteral("2.0:1.0"));
     EXPECT_EQ(form().aspectRatioBox->currentIndex(), 0);
     EXPECT_EQ(form().cropFovInfo->text(), QStringLiteral("Sichtfeld: 240.0° x 120.0°"));
@@ -746,7 +746,7 @@ TEST_F(RenderPanel, SeenWorkingAMultiRowPanoramaQueuedForTheBatchRenderer)
     ASSERT_TRUE(tool->isVisible()) << "Enter in a size field does not press OK";
     EXPECT_EQ(form().pixelYEdit->value(), 1000);
     EXPECT_EQ(form().cropSizeEdit->value(), 25);
-    EXPECT_EQ(form().renderSizeAccordion->text(), QStringLiteral(" Ausgabegröße: 2.00 Megapixel"));
+    EXPECT_EQ(form().renderSizeAccordion->fullText, QStringLiteral(" Ausgabegröße: 2.00 Megapixel"));
 
     QTest::mouseClick(form().batchRenderButton, Qt::LeftButton);
     EXPECT_TRUE(form().batchRenderButton->isChecked());
@@ -844,7 +844,7 @@ TEST_F(RenderPanelOnX, ThePanelInBatchModeGrabbedFromTheScreen)
     show(w);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
     QTest::qWait(50);
-    EXPECT_EQ(form().renderSaveAccordion->text(), QStringLiteral(" Ausgabe - in Batch-Renderer"));
+    EXPECT_EQ(form().renderSaveAccordion->fullText, QStringLiteral(" Ausgabe - in Batch-Renderer"));
     EXPECT_EQ(form().hdrImgFileName->text(), QStringLiteral("/tmp/berg.exr"));
     EXPECT_TRUE(tool->OkButton->isEnabled());
     EXPECT_GE(tool->geometry().top(), 0);

@@ -15,6 +15,7 @@
 #include <QStyleOptionMenuItem>
 
 #include "ui/widgets/Design.h"
+#include "ui/widgets/TitleFitStyle.h"
 #include "ui/widgets/WinDarkModeProxyStyle.h"
 
 namespace {
@@ -89,7 +90,11 @@ TEST_F(Design, DarkTwiceKeepsOneProxyStyleAndLightInstallsANewStyleEachTime)
     EXPECT_FALSE(vdr::darkDesignApplied);
     QStyle* light = QApplication::style();
     EXPECT_EQ(qobject_cast<vdr::WinDarkModeProxyStyle*>(light), nullptr);
-    EXPECT_EQ(light->objectName(), vdr::savedStyleName);
+    // The platform's style, under the style that gives group box titles
+    // their room.
+    const auto* fit = qobject_cast<vdr::TitleFitStyle*>(light);
+    ASSERT_NE(fit, nullptr);
+    EXPECT_EQ(fit->baseStyle()->objectName(), vdr::savedStyleName);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), vdr::savedPalette.color(QPalette::Window));
     apply(false);
     EXPECT_NE(QApplication::style(), light);

@@ -1,0 +1,46 @@
+#include "ui/widgets/TitleFitStyle.h"
+
+#include <algorithm>
+
+#include <QStyleOption>
+
+namespace vdr {
+
+TitleFitStyle::TitleFitStyle(QStyle* base) : QProxyStyle(base) {}
+
+QRect TitleFitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                                    SubControl subControl, const QWidget* widget) const
+{
+    QRect rect = QProxyStyle::subControlRect(control, option, subControl, widget);
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control != CC_GroupBox || !box || (subControl != SC_GroupBoxLabel && subControl != SC_GroupBoxCheckBox))
+        return rect;
+    QRect label =
+        subControl == SC_GroupBoxLabel ? rect : QProxyStyle::subControlRect(control, option, SC_GroupBoxLabel, widget);
+    // The laid-out width and the sum of the advances round apart by a
+    // pixel: either may be what the text draws at.
+    QString shown = box->text;
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    const int drawn = std::max(box->fontMetrics.size(Qt::TextShowMnemonic, box->text).width(),
+                               box->fontMetrics.horizontalAdvance(shown));
+    if (drawn > label.width()) {
+        if (box->direction == Qt::RightToLeft)
+            label.setLeft(label.right() + 1 - drawn);
+        else
+            label.setWidth(drawn);
+    }
+    // A title that would pass its box's edge moves into the indent before
+    // it, with its check box (left to right).
+    int shift = 0;
+    const int over = label.right() - box->rect.right();
+    if (over > 0 && box->direction == Qt::LeftToRight) {
+        const QRect first = (box->subControls & SC_GroupBoxCheckBox)
+                                ? QProxyStyle::subControlRect(control, option, SC_GroupBoxCheckBox, widget)
+                                : label;
+        shift = std::clamp(first.left() - box->rect.left(), 0, over);
+    }
+    return (subControl == SC_GroupBoxLabel ? label : rect).translated(-shift, 0);
+}
+
+} // namespace vdr
