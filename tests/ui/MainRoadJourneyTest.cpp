@@ -45,6 +45,7 @@
 
 #include "GuiTestSupport.h"
 #include "support/BrowserCheck.h"
+#include "support/Sanitizers.h"
 #include "support/TestScreens.h"
 #include "SampleSet.h"
 #include "app/AppSettings.h"
@@ -72,6 +73,13 @@ using korvane::test::guiMainWindow;
 using korvane::test::whenModal;
 using korvane::test::guiRecorder;
 namespace samples = korvane::samples;
+
+// The release run imports the sample photographs at their own size; under
+// the sanitizers, where each of the road's alignments and renders is many
+// times slower, the same scene at half their width takes
+// the same steps (the checks compare the window's results with the
+// command line's on the same photographs, at any size).
+constexpr int32_t kPhotoWidth = korvane::test::kSanitized ? samples::viewWidth / 2 : samples::viewWidth;
 
 std::wstring ws(const QString& text)
 {
@@ -168,7 +176,8 @@ protected:
             return;
         folder_ = new QTemporaryDir;
         const std::wstring folder = ws(folder_->path()) + L"/";
-        if (!samples::writeSampleSet(*photo_, samples::sampleViews(samples::defaultSeed), folder).empty())
+        if (!samples::writeSampleSet(*photo_, samples::sampleViews(samples::defaultSeed), folder, kPhotoWidth)
+                 .empty())
             return;
         for (int i = 1; i <= samples::rowCount * samples::columnCount; ++i)
             photos_ << folder_->filePath(QStringLiteral("sample-%1.jpg").arg(i));

@@ -62,29 +62,31 @@ bool parseNumber(const std::string& text, double& v)
     return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(v);
 }
 
-// Lens fall-off towards the corners, the same for every view.
-double vignetting(int32_t x, int32_t y)
+// Lens fall-off towards the corners of a w x h view, the same for every
+// view.
+double vignetting(int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    const double halfDiagonal = std::hypot(viewWidth / 2.0, viewHeight / 2.0);
-    const double r = std::hypot(x - (viewWidth - 1) / 2.0, y - (viewHeight - 1) / 2.0) / halfDiagonal;
+    const double halfDiagonal = std::hypot(w / 2.0, h / 2.0);
+    const double r = std::hypot(x - (w - 1) / 2.0, y - (h - 1) / 2.0) / halfDiagonal;
     return 1.0 - 0.12 * r * r;
 }
 
 void renderView(const CylinderPhoto& photo, const SampleView& v, vdr::StreamImage& image)
 {
+    const int32_t w = image.getWidth(), h = image.getHeight();
     double r[9];
     korvane::test::rotation(v.yaw, v.pitch, v.roll, r);
-    const double f = korvane::test::focalOf({v.yaw, v.pitch, v.roll, v.fov}, viewWidth);
+    const double f = korvane::test::focalOf({v.yaw, v.pitch, v.roll, v.fov}, w);
     // A third of a stop under the photograph, so that the brightest sky of a
     // view a third brighter still does not clip.
     const double gain = std::exp2(v.exposure - 1.0 / 3.0);
-    for (int32_t y = 0; y < viewHeight; ++y) {
+    for (int32_t y = 0; y < h; ++y) {
         uint8_t* row = image.lockRow(y, false, 0);
-        for (int32_t x = 0; x < viewWidth; ++x) {
+        for (int32_t x = 0; x < w; ++x) {
             double d[3], bgr[3] = {0.0, 0.0, 0.0};
-            korvane::test::pixelRay(r, f, viewWidth, viewHeight, x, y, d);
+            korvane::test::pixelRay(r, f, w, h, x, y, d);
             photo.colour(d, bgr);
-            const double scale = gain * vignetting(x, y);
+            const double scale = gain * vignetting(x, y, w, h);
             for (int c = 0; c < 3; ++c)
                 row[4 * size_t(x) + size_t(c)] = linearToSrgbByte(bgr[c] * scale);
             row[4 * size_t(x) + 3] = 0; // opaque
@@ -170,8 +172,11 @@ bool CylinderPhoto::colour(const double* d, double* bgr) const
 }
 
 std::string writeSampleSet(const CylinderPhoto& photo, const std::vector<SampleView>& views,
-                           const std::wstring& folder)
+                           const std::wstring& folder, int32_t width)
 {
+    if (width < 16 || width > viewWidth)
+        return "a view width outside 16 to " + std::to_string(viewWidth);
+    const int32_t height = width * viewHeight / viewWidth;
     vdr::ImagePluginHost* host = vdr::imagePluginHost();
     if (!host || host->jpegIndex < 0)
         return "no JPEG writer among the staged image plug-ins";
@@ -179,7 +184,7 @@ std::string writeSampleSet(const CylinderPhoto& photo, const std::vector<SampleV
     text << "# file yaw pitch roll fov exposure: degrees (camera to panorama, yaw about the vertical, then\n"
             "# pitch, then roll about the view axis), horizontal field of view in degrees, stops\n";
     for (const SampleView& v : views) {
-        vdr::StreamImage image(viewWidth, viewHeight, vdr::kPixelRgba8, false, 0);
+        vdr::StreamImage image(width, height, vdr::kPixelRgba8, false, 0);
         renderView(photo, v, image);
         vdr::ExifData exif;
         // A full-frame camera: the focal length is its own 35 mm equivalent.

@@ -78,9 +78,11 @@ private:
 
 // Writes "sample-1.jpg" ... and the orientations file into folder (which
 // ends in "/"), the JPEG files through the JPEG plug-in with their 35 mm
-// focal length in Exif. An error text on failure, empty on success.
+// focal length in Exif. The views are viewWidth x viewHeight, or width
+// pixels across (at most viewWidth) at the same aspect for a smaller set of
+// the same scene. An error text on failure, empty on success.
 std::string writeSampleSet(const CylinderPhoto& photo, const std::vector<SampleView>& views,
-                           const std::wstring& folder);
+                           const std::wstring& folder, int32_t width = viewWidth);
 
 // The orientations file of a written set; false when it cannot be read or
 // a line does not parse.
