@@ -12,7 +12,11 @@
 # curves (sRGB and powers of it, gamma 2.2, a shoulder) lie close to the
 # basis's span inside the fit's coefficient bounds. Pure Python, about a
 # minute: python3 tools/make-response-basis.py
-import math, os, sys
+#
+# With --check it writes nothing and prints, for the table as it stands and
+# a few camera curves, how closely the fit can reach each one inside its
+# coefficient bounds (see check_table).
+import math, os, re, sys
 N = 1024
 def solve(Mat, b):
     n = len(b)
@@ -44,6 +48,55 @@ rows = {1: [-0.0003706679, -0.001380706, -0.001966839, -0.003778279, -0.00236089
         1022: [-0.0008650688, 0.00259783, -0.004240431, 0.006258578, -0.01011251, 0.9941525]}
 
 def srgb(x): return x / 12.92 if x <= 0.04045 else ((x + 0.055) / 1.055) ** 2.4
+
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'src', 'registration', 'ResponseBasisTable.cpp')
+
+
+def repaired(v):
+    # the program's repair: every step at least 1/10240 and at most 1/102.4
+    v = v[:]
+    for n in range(1, N):
+        p = v[n - 1]
+        if v[n] < p + 1 / 10240: v[n] = min(p + 1 / 10240, 1.0)
+        if v[n] > p + 0.009765625: v[n] = p + 0.009765625
+    for n in range(N - 2, -1, -1):
+        q = v[n + 1]
+        if v[n] > q - 1 / 10240: v[n] = max(q - 1 / 10240, 0.0)
+        if v[n] < q - 0.009765625: v[n] = q - 0.009765625
+    return v
+
+
+def check_table():
+    # For each camera curve: the best coefficients inside the bounds (the
+    # columns are orthonormal, so that is the clamped projection), the RMS
+    # distance of their curve from the camera's in linear light, the same
+    # after the program's repair, and the largest relative distance between
+    # the pixel values 0.54 and 0.88, where a bright sky's levels lie. sRGB
+    # raised to a power matters as much as sRGB: a fit with free exposures
+    # cannot tell a response and falloff from both raised to one power.
+    src = open(TABLE).read()
+    body = src[src.index('const double basisTable[6][responseCurveSamples] = {'):]
+    table = [[float(v) for v in re.findall(r'-?[0-9][0-9.e+-]*', block.split('}')[0])]
+             for block in body.split('    {')[1:7]]
+    H, g0 = table[:5], table[5]
+    curves = [('sRGB^%.1f' % g, [srgb(x) ** g for x in u]) for g in (0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.6)]
+    curves += [('gamma %.1f' % g, [x ** g for x in u]) for g in (1.8, 2.0, 2.2, 2.4)]
+    curves += [('sRGB, shoulder', [0.92 * srgb(x) + 0.08 * x ** 40 for x in u]),
+               ('gamma 2.2, shoulder', [0.92 * x ** 2.2 + 0.08 * x ** 40 for x in u])]
+    print('%-20s %9s %9s %9s' % ('curve', 'RMS', 'repaired', 'sky, rel'))
+    for name, t in curves:
+        c = [min(max(sum(H[k][n] * (t[n] - g0[n]) for n in range(N)), lo[k]), hi[k]) for k in range(5)]
+        curve = [g0[n] + sum(H[k][n] * c[k] for k in range(5)) for n in range(N)]
+        fixed = repaired(curve)
+        rms = math.sqrt(sum((curve[n] - t[n]) ** 2 for n in range(N)) / N)
+        rrms = math.sqrt(sum((fixed[n] - t[n]) ** 2 for n in range(N)) / N)
+        sky = max(abs(fixed[n] - t[n]) / t[n] for n in range(550, 900))
+        print('%-20s %9.4f %9.4f %8.2f%%' % (name, rms, rrms, 100.0 * sky))
+
+
+if '--check' in sys.argv[1:]:
+    check_table()
+    sys.exit(0)
 
 # The start curve passes through what the characteristic rows give it.
 need = {t: v[5] + sum(d[k] * v[k] for k in range(5)) for t, v in rows.items()}

@@ -3,19 +3,21 @@
 // and saved. Around every view's centre the sky comes out flat: the mean
 // level of each ring of the view's normalised radius against the sky's mean.
 //
-// What is left is the fitted model's, not the render's. The fitted response
-// and vignetting, applied exactly to the views, already leave the blue of
-// the sky 0.4 levels dark at the centre and 0.7 bright at six tenths of the
-// half diagonal (against a falloff of 8.7 levels there; red 0.3 and 0.65,
-// green 0.2 and 0.2): with every view at one exposure a steeper response
-// with a stronger falloff fits the overlaps as well as the true pair, the
-// five response curves reach the views' curve only to about 0.004 in linear
-// light, and the ground's samples, which an alignment to 0.4 degrees leaves
-// mismatched, carry most of the fit's cost and so choose where along that
-// trade it ends (the sky's samples alone still leave 0.6 levels). The views'
-// JPEG steps add 0.4 in the outermost ring. So the rings' bound follows the
-// fit, and a second bound holds the render to the fitted model itself: its
-// tables, sampling, blend and rounding move no ring by half a level.
+// What is left is the fitted model's, not the render's. With every view at
+// one exposure the overlaps cannot tell the views' response and falloff from
+// that response and falloff raised to one common power (the exposures follow
+// with the same power), and the render, which maps back through the fitted
+// curve, makes the same sky of either. The ground's samples, which an
+// alignment to 0.4 degrees leaves mismatched, carry most of the fit's cost
+// and so choose where along that trade it ends: a response steeper than the
+// views' by about a power of 1.2. The five response curves reach sRGB raised
+// to such powers only to 2 to 3 % of the sky's linear levels (a span that
+// reaches them to half a percent leaves no ring beyond 0.45 levels, but then
+// the fit of views of different exposures ends at powers whose exposure
+// steps and white balance the multi-row tone scene does not accept). So the
+// rings' bound follows the fit, and a second bound holds the render to the
+// fitted model itself: its tables, sampling, blend and rounding move no ring
+// by half a level.
 
 #include <gtest/gtest.h>
 
