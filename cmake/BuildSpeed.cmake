@@ -62,61 +62,43 @@ function(korvane_test_code_flags)
   endif()
 endfunction()
 
-# Unity builds of the test programs. A test unit's own code is small next to
-# what every unit of a program repeats: the parse of the Qt, GoogleTest and
-# core headers, and the code of their inline functions and templates, which
+# Batch units. A unit's own code is often small next to what every unit of
+# its target repeats: the parse of the Qt, GoogleTest and core headers they
+# share, and the code of the headers' inline functions and templates, which
 # each unit emits and, in the sanitizer trees, instruments again. Compiled
-# in batches of a few files, a program does that once per batch: the GUI
-# programs compile in about half the processor time, the others in about
-# two thirds, in every tree. A batch compiles each of its files as it would
-# alone: a helper name that two files of a batch share is renamed, and a
-# file with using-directives encloses its code in a namespace of its own.
-# The check of each folder's batches (tools/check-test-batches.py, the test
-# <folder>_batches) finds what a file would see of the files before it. A
-# change to one test file recompiles its batch; 0 compiles every file
-# alone. A batch holds at most six files and, since a unit's compile grows
-# with its source, at most 160 kB of them (a larger file forms a batch of
-# its own): the largest batch then compiles in well under a minute in the
-# AddressSanitizer tree.
-set(KORVANE_TEST_UNITY_BATCH 6 CACHE STRING "Test source files compiled together in one unit (0: each file alone)")
-set(KORVANE_TEST_UNITY_BYTES 160000 CACHE STRING "Source bytes a batch of test files holds at most")
-# Every test folder's program builds so, but those of the folders named here.
-set(KORVANE_TEST_UNITY_ALONE "" CACHE STRING
-    "Test folders whose program compiles file by file (the others' compile in batches of KORVANE_TEST_UNITY_BATCH)")
-
-# korvane_test_unity(<target> <folder>): compiles the test program of a
-# folder below tests/ in batches of KORVANE_TEST_UNITY_BATCH of its files,
-# once all of the folder's sources and their properties are known.
+# in batches of a few files, a target does that once per batch.
+#
+# korvane_unity_batches(<target> <size> <bytes> ROOTS <folder>...
+#                       [ALONE <file>...] [USING_ENDS] [CHECK <name>]):
+# compiles the target's files below the folders in batches of at most
+# <size> files and, since a unit's compile grows with its source, at most
+# <bytes> of them (a larger file forms a batch of its own); call it once
+# the target's sources and their properties are known (a deferred call).
 # A batch is a generated unit that includes its files by paths relative to
-# itself: the file names the test macros expand (__FILE__) are then the
-# same in every clone, and a batch compiled in another clone still answers
-# from the compiler cache. The units keep the files' order, and a file that
-# compiles alone keeps its place between them: the program registers its
-# cases in the same order as file by file, which the GUI folders'
-# consecutive stretches rely on.
-# Only the folder's own files join a batch. A file that other programs
-# compile too (the mains, the GUI test support, KORVANE_TEST_SOURCES_<folder>)
-# compiles alone, since a batched file is marked as not compiled for every
-# program of the directory; so does a file outside the folder (the core
-# headers after Qt's macros, whose check a batch would weaken), a generated
-# one, one with compile options, definitions, include folders or header
-# handling of its own, and one that says so (SKIP_UNITY_BUILD_INCLUSION).
-function(korvane_test_unity target folder)
-  if(KORVANE_TEST_UNITY_BATCH GREATER 1)
-    # A deferred call reads its arguments when it runs: they go in now.
-    cmake_language(EVAL CODE
-                   "cmake_language(DEFER CALL korvane_test_unity_batches [[${target}]] [[${folder}]])")
-  endif()
-endfunction()
-
-function(korvane_test_unity_batches target folder)
+# itself: the file names it expands (__FILE__) are then the same in every
+# clone, and a batch compiled in another clone still answers from the
+# compiler cache. The units keep the files' order, and a file that compiles
+# alone keeps its place between them, so that a target registers its cases
+# and makes its static objects in the same order as file by file.
+# A batch must compile each of its files as it would alone. A name that two
+# files of a batch declare at namespace scope (a helper in an anonymous
+# namespace, a static function) is renamed in one of them, and a test file
+# with using-directives encloses its code in a namespace of its own. A file
+# compiles alone when the batch could change it: one that defines a macro
+# without removing it again (a later file would see it, and a setting made
+# before its own includes would come too late for a header an earlier file
+# included); a file outside the folders, a generated one, one with compile
+# options, definitions, include folders or header handling of its own (the
+# processor-level kernels, the units the sanitizer trees optimise further),
+# one named in ALONE, and one that says so (SKIP_UNITY_BUILD_INCLUSION).
+# With USING_ENDS, a file that opens a namespace for the rest of its unit (a
+# using-directive at the start of a line) is the last of its batch, so that
+# no other file sees it. With CHECK, the test <name>_batches checks on every
+# test run what the files of each batch would see of each other
+# (tools/check-test-batches.py).
+function(korvane_unity_batches target size limit)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "USING_ENDS" "CHECK" "ROOTS;ALONE")
   get_target_property(sources ${target} SOURCES)
-  set(shared "")
-  get_cmake_property(variables VARIABLES)
-  list(FILTER variables INCLUDE REGEX "^KORVANE_TEST_SOURCES_")
-  foreach(variable IN LISTS variables)
-    list(APPEND shared ${${variable}})
-  endforeach()
   set(batches ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
   set(ordered "")
   set(joined "")
@@ -127,13 +109,11 @@ function(korvane_test_unity_batches target folder)
   # Writes the files gathered so far as the next batch, in their place; a
   # single file compiles as itself.
   macro(korvane_flush_batch)
-    list(LENGTH batch size)
-    if(size EQUAL 1)
+    list(LENGTH batch files)
+    if(files EQUAL 1)
       list(APPEND ordered ${batch})
-      list(REMOVE_ITEM joined ${batch})
-      set(batch "")
-      set(bytes 0)
     elseif(batch)
+      list(APPEND joined ${batch})
       # gcc warns of a class with a base or member from an anonymous
       # namespace (a gtest case on a fixture of the file's own) only outside
       # the main file, which the files of a batch are no longer.
@@ -148,15 +128,23 @@ function(korvane_test_unity_batches target folder)
       list(APPEND ordered ${unit})
       list(APPEND units ${unit})
       math(EXPR count "${count} + 1")
-      set(batch "")
-      set(bytes 0)
     endif()
+    set(batch "")
+    set(bytes 0)
   endmacro()
   foreach(source IN LISTS sources)
     set(alone ON)
-    string(FIND "${source}" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/" at)
-    if(source MATCHES "\\.cpp$" AND at EQUAL 0 AND NOT source MATCHES "Main\\.cpp$"
-       AND NOT source IN_LIST shared)
+    set(ends OFF)
+    set(inside OFF)
+    # Plain names are the current folder's files.
+    get_filename_component(path ${source} ABSOLUTE)
+    foreach(root IN LISTS arg_ROOTS)
+      string(FIND "${path}" "${root}/" at)
+      if(at EQUAL 0)
+        set(inside ON)
+      endif()
+    endforeach()
+    if(path MATCHES "\\.cpp$" AND inside AND EXISTS ${path} AND NOT path IN_LIST arg_ALONE)
       set(alone OFF)
       foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
                        SKIP_PRECOMPILE_HEADERS SKIP_UNITY_BUILD_INCLUSION GENERATED HEADER_FILE_ONLY)
@@ -165,21 +153,37 @@ function(korvane_test_unity_batches target folder)
           set(alone ON)
         endif()
       endforeach()
+      file(STRINGS ${path} directives
+           REGEX "^[ \t]*#[ \t]*(define|undef)[ \t]+[A-Za-z_0-9]+|^using[ \t]+namespace[ \t]")
+      # A macro's continuation mark would join its line with the next.
+      string(REPLACE "\\" "" directives "${directives}")
+      set(defined "")
+      foreach(line IN LISTS directives)
+        if(line MATCHES "^[ \t]*#[ \t]*define[ \t]+([A-Za-z_0-9]+)")
+          list(APPEND defined ${CMAKE_MATCH_1})
+        elseif(line MATCHES "^[ \t]*#[ \t]*undef[ \t]+([A-Za-z_0-9]+)")
+          list(REMOVE_ITEM defined ${CMAKE_MATCH_1})
+        elseif(arg_USING_ENDS)
+          set(ends ON)
+        endif()
+      endforeach()
+      if(defined)
+        set(alone ON)
+      endif()
     endif()
     if(alone)
       korvane_flush_batch()
       list(APPEND ordered ${source})
     else()
-      file(SIZE ${source} size)
-      math(EXPR bytes "${bytes} + ${size}")
-      if(bytes GREATER KORVANE_TEST_UNITY_BYTES)
+      file(SIZE ${path} length)
+      math(EXPR bytes "${bytes} + ${length}")
+      if(bytes GREATER limit)
         korvane_flush_batch()
-        set(bytes ${size})
+        set(bytes ${length})
       endif()
-      list(APPEND batch ${source})
-      list(APPEND joined ${source})
-      list(LENGTH batch size)
-      if(size EQUAL KORVANE_TEST_UNITY_BATCH)
+      list(APPEND batch ${path})
+      list(LENGTH batch files)
+      if(ends OR files EQUAL size)
         korvane_flush_batch()
       endif()
     endif()
@@ -188,16 +192,58 @@ function(korvane_test_unity_batches target folder)
   if(NOT units)
     return()
   endif()
-  # The batched files stay sources of the program (the Qt generators scan
+  # The batched files stay sources of the target (the Qt generators scan
   # them), compiled through their batch only.
   set_source_files_properties(${joined} PROPERTIES HEADER_FILE_ONLY ON)
   set_property(TARGET ${target} PROPERTY SOURCES ${ordered} ${joined})
-  # What the files of each batch would see of each other, checked from the
-  # sources on every test run (python3 is among tools/install-deps.sh).
-  find_program(KORVANE_PYTHON3 python3 REQUIRED)
-  add_test(NAME ${folder}_batches
-           COMMAND ${KORVANE_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/check-test-batches.py ${units})
-  set_tests_properties(${folder}_batches PROPERTIES LABELS "${folder};batches")
+  if(arg_CHECK)
+    # python3 is among tools/install-deps.sh.
+    find_program(KORVANE_PYTHON3 python3 REQUIRED)
+    add_test(NAME ${arg_CHECK}_batches
+             COMMAND ${KORVANE_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/check-test-batches.py ${units})
+    set_tests_properties(${arg_CHECK}_batches PROPERTIES LABELS "${arg_CHECK};batches")
+  endif()
+endfunction()
+
+# Batches of the test programs (korvane_unity_batches): the GUI programs
+# compile in about half the processor time, the others in about two thirds,
+# in every tree. A change to one test file recompiles its batch; 0 compiles
+# every file alone. Six files and 160 kB keep the largest batch at about
+# three quarters of a minute of compile in the AddressSanitizer tree.
+set(KORVANE_TEST_UNITY_BATCH 6 CACHE STRING "Test source files compiled together in one unit (0: each file alone)")
+set(KORVANE_TEST_UNITY_BYTES 160000 CACHE STRING "Source bytes a batch of test files holds at most")
+# Every test folder's program builds so, but those of the folders named here.
+set(KORVANE_TEST_UNITY_ALONE "" CACHE STRING
+    "Test folders whose program compiles file by file (the others' compile in batches of KORVANE_TEST_UNITY_BATCH)")
+
+# korvane_test_unity(<target> <folder>): compiles the test program of a
+# folder below tests/ in batches, once all of the folder's sources and their
+# properties are known, and checks its batches on every test run.
+# Only the folder's own files join a batch. A file that other programs
+# compile too (the mains, the GUI test support, KORVANE_TEST_SOURCES_<folder>)
+# compiles alone, since a batched file is marked as not compiled for every
+# program of the directory; so does a file outside the folder (the core
+# headers after Qt's macros, whose check a batch would weaken).
+function(korvane_test_unity target folder)
+  if(KORVANE_TEST_UNITY_BATCH GREATER 1)
+    # A deferred call reads its arguments when it runs: they go in now.
+    cmake_language(EVAL CODE
+                   "cmake_language(DEFER CALL korvane_test_unity_batches [[${target}]] [[${folder}]])")
+  endif()
+endfunction()
+
+function(korvane_test_unity_batches target folder)
+  get_target_property(sources ${target} SOURCES)
+  set(alone "")
+  get_cmake_property(variables VARIABLES)
+  list(FILTER variables INCLUDE REGEX "^KORVANE_TEST_SOURCES_")
+  foreach(variable IN LISTS variables)
+    list(APPEND alone ${${variable}})
+  endforeach()
+  list(FILTER sources INCLUDE REGEX "Main\\.cpp$")
+  list(APPEND alone ${sources})
+  korvane_unity_batches(${target} ${KORVANE_TEST_UNITY_BATCH} ${KORVANE_TEST_UNITY_BYTES}
+                        ROOTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder} ALONE ${alone} CHECK ${folder})
 endfunction()
 
 # Precompiled headers. Most of a unit's parse is the standard library (and
@@ -256,4 +302,37 @@ function(korvane_sanitizer_hot_units folder)
     # A precompiled header made at the tree's own level does not fit.
     set_property(SOURCE ${folder}/${unit} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
   endforeach()
+endfunction()
+
+# Batches of the libraries (korvane_unity_batches). Their GUI units parse
+# the Qt widget headers and much of the core's in every unit, and the core's
+# units the same image and panorama headers: compiled in batches of a few
+# files of a folder, each library compiles in a fraction of the processor
+# time, in every tree. The kernels of a processor level and the units
+# KORVANE_SANITIZER_HOT_UNITS names compile alone in every tree, with their
+# own flags. 0 compiles every file alone.
+set(KORVANE_LIBRARY_UNITY_BATCH 6 CACHE STRING
+    "Library source files compiled together in one unit (0: each file alone)")
+set(KORVANE_LIBRARY_UNITY_BYTES 160000 CACHE STRING "Source bytes a batch of library files holds at most")
+
+# korvane_library_unity(<target> <folder>...): compiles the target's files
+# below the folders in batches of KORVANE_LIBRARY_UNITY_BATCH, once the
+# directory's sources and their properties are known.
+function(korvane_library_unity target)
+  if(NOT KORVANE_LIBRARY_UNITY_BATCH GREATER 1)
+    return()
+  endif()
+  set(alone ${KORVANE_SANITIZER_HOT_UNITS})
+  list(TRANSFORM alone PREPEND ${PROJECT_SOURCE_DIR}/src/)
+  # A deferred call reads its arguments when it runs: they go in now.
+  set(call "korvane_unity_batches [[${target}]] ${KORVANE_LIBRARY_UNITY_BATCH} ${KORVANE_LIBRARY_UNITY_BYTES}
+            USING_ENDS ROOTS")
+  foreach(folder IN LISTS ARGN)
+    string(APPEND call " [[${folder}]]")
+  endforeach()
+  string(APPEND call " ALONE")
+  foreach(file IN LISTS alone)
+    string(APPEND call " [[${file}]]")
+  endforeach()
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL ${call})")
 endfunction()

@@ -75,6 +75,7 @@ file(GLOB_RECURSE widget_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/u
      ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgets/*.qrc)
 add_library(korvane_widgets STATIC ${widget_sources} ${korvane_art_rcc})
 set_target_properties(korvane_widgets PROPERTIES AUTOMOC ON AUTORCC ON)
+korvane_library_unity(korvane_widgets ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgets)
 include(${PROJECT_SOURCE_DIR}/cmake/KorvaneAutogen.cmake)
 file(GLOB widget_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgets/*.h)
 korvane_autogen_rescan(korvane_widgets ${widget_headers} ${widget_sources})

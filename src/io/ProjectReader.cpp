@@ -43,14 +43,14 @@ std::unique_ptr<std::ifstream> openForReading(const std::wstring& path)
     return in;
 }
 
-std::wstring asFolder(std::wstring folder)
+std::wstring readerFolder(std::wstring folder)
 {
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\')
         folder += L'/';
     return folder;
 }
 
-std::wstring namePart(const std::wstring& path)
+std::wstring readerNamePart(const std::wstring& path)
 {
     const size_t last = path.find_last_of(L"/\\");
     return last == std::wstring::npos ? path : path.substr(last + 1);
@@ -133,7 +133,7 @@ int loadProject(const std::wstring& path, ProjectDocument* document, int& saveLe
         return kProjectFaulty;
     // Hotspot bitmaps and graphics stored by a relative name are looked for
     // here: the folder the user chose for the images, else the project's own.
-    projectImageFolder = !imageFolder.empty() ? asFolder(imageFolder) : directoryOfPath(path);
+    projectImageFolder = !imageFolder.empty() ? readerFolder(imageFolder) : directoryOfPath(path);
 
     ProjectHeader header;
     int error = 0;
@@ -339,9 +339,9 @@ int BodyReader::readImageSection(const std::wstring& projectPath, const std::wst
 
     completeImagePaths(paths, directoryOfPath(projectPath));
     if (!imageFolder.empty()) {
-        const std::wstring folder = asFolder(imageFolder);
+        const std::wstring folder = readerFolder(imageFolder);
         for (std::wstring& path : paths)
-            path = folder + namePart(path);
+            path = folder + readerNamePart(path);
     }
     for (std::wstring& path : paths) {
         if (imageExists(path))

@@ -162,14 +162,14 @@ int32_t hammingDistance(const uint8_t* a, const uint8_t* b)
     return d;
 }
 
-bool insertCandidate(Keypoint* p, double d, KeypointCandidate* slots, int32_t k)
+bool insertCandidate(Keypoint* p, double d, KeypointCandidate* entries, int32_t k)
 {
-    return insertCandidate(p, p->imageIndex, d, slots, k);
+    return insertCandidate(p, p->imageIndex, d, entries, k);
 }
 
-bool insertCandidate(Keypoint* p, int32_t image, double d, KeypointCandidate* slots, int32_t k)
+bool insertCandidate(Keypoint* p, int32_t image, double d, KeypointCandidate* entries, int32_t k)
 {
-    return insertCandidateInto(p, image, d, slots, k);
+    return insertCandidateInto(p, image, d, entries, k);
 }
 
 void resetCandidates(const InputImages& images)

@@ -139,7 +139,7 @@ void matchPairInOverlap(int32_t, const InputImage& a, const InputImage& b, const
             if (!dropped(f) && shares(f, g) && f.distance >= g.distance)
                 f = GuidedMatch{};
     }
-    auto emit = [&](const Keypoint& pa, const Keypoint& pb) {
+    auto addPair = [&](const Keypoint& pa, const Keypoint& pb) {
         ControlPoint c;
         c.x1 = pa.x;
         c.y1 = pa.y;
@@ -152,10 +152,10 @@ void matchPairInOverlap(int32_t, const InputImage& a, const InputImage& b, const
     };
     for (const GuidedMatch& f : forward)
         if (!dropped(f))
-            emit(*ka[static_cast<size_t>(f.source)], *kb[static_cast<size_t>(f.target)]);
+            addPair(*ka[static_cast<size_t>(f.source)], *kb[static_cast<size_t>(f.target)]);
     for (const GuidedMatch& g : backward)
         if (!dropped(g))
-            emit(*ka[static_cast<size_t>(g.target)], *kb[static_cast<size_t>(g.source)]);
+            addPair(*ka[static_cast<size_t>(g.target)], *kb[static_cast<size_t>(g.source)]);
 }
 
 } // namespace vdr::KvMatching

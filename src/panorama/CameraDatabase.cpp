@@ -117,7 +117,10 @@ bool parseLine(const std::string& line, CameraDatabaseEntry& e)
 
 void appendNumber(std::string& out, double v)
 {
-    char buffer[64];
+    // Room for any double in fixed notation with two decimals (up to 309
+    // digits before the point), so that the conversion never fails and
+    // leaves the buffer unwritten.
+    char buffer[320];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), v, std::chars_format::fixed, 2);
     out.append(buffer, result.ptr);
     out.push_back('\t');

@@ -43,7 +43,7 @@ namespace vdr {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double degree = pi / 180.0;
 
 int64_t (*freeSpaceQuery)() = nullptr;

@@ -34,7 +34,7 @@ void clearFlag(std::atomic<bool>& flag)
     flag.store(false);
 }
 
-PanoImage* workOf(InputImage* image)
+PanoImage* workImageOf(InputImage* image)
 {
     return image ? image->workImage.get() : nullptr;
 }
@@ -108,7 +108,7 @@ bool PanoramaSingleRow::convertWorkImages()
     const uint32_t type = sixteenBit ? kPixelRgba16 : kPixelRgba8;
     const int32_t bytes = sixteenBit ? 8 : 4;
     for (InputImage* image : images) {
-        PanoImage* work = workOf(image);
+        PanoImage* work = workImageOf(image);
         if (!work || work->bytesPerPixel == bytes)
             continue;
         auto converted = std::make_unique<PanoImage>(*work, type, colorManagement->cms);
@@ -125,13 +125,13 @@ bool PanoramaSingleRow::convertWorkImages()
 bool PanoramaSingleRow::runAlignment(bool fromProject, const std::function<bool()>& lensEstimated)
 {
     for (InputImage* image : images)
-        if (PanoImage* work = workOf(image))
+        if (PanoImage* work = workImageOf(image))
             image->mask.applyToImage(*work);
     const bool document = kind == kPanoramaPlanar;
     bool aligned = true;
     if (importedPanorama) {
         for (InputImage* image : images)
-            if (PanoImage* work = workOf(image)) {
+            if (PanoImage* work = workImageOf(image)) {
                 const double W = work->width, H = work->height;
                 const double corners[4][2] = {{0, 0}, {W, 0}, {W, H}, {0, H}};
                 std::copy(&corners[0][0], &corners[0][0] + 8, &work->outline[0][0]);
@@ -157,7 +157,7 @@ bool PanoramaSingleRow::runAlignment(bool fromProject, const std::function<bool(
     }
     if (aligned) {
         if (importedPanorama && images.size() == 1) {
-            if (PanoImage* work = workOf(images[0]))
+            if (PanoImage* work = workImageOf(images[0]))
                 work->sourceInfo.singleRowFile = work->sourceInfo.workFile;
         } else {
             // A failed write only costs the roll-backs their reload.
@@ -172,7 +172,7 @@ bool PanoramaSingleRow::matchExposures()
 {
     state->stage = 10;
     for (InputImage* image : images) {
-        if (PanoImage* work = workOf(image))
+        if (PanoImage* work = workImageOf(image))
             work->useImageGain = false;
         if (!image->geometry.correction())
             image->geometry.exposure = std::make_unique<KvRegistration::ExposureCorrection>();
@@ -202,7 +202,7 @@ bool PanoramaSingleRow::matchExposures()
     std::vector<AutoLevelsImage> levels;
     for (InputImage* image : images) {
         AutoLevelsImage entry;
-        PanoImage* work = workOf(image);
+        PanoImage* work = workImageOf(image);
         if (work && work->hasStorage()) {
             ImageHistogram histogram(work);
             histogram.recompute(-1.0, 0.0, 0.0, work->exposureTableValid ? work->exposureTable : nullptr);
@@ -294,7 +294,8 @@ bool PanoramaSingleRow::refreshPairs()
         for (int32_t i = 0; i < last; ++i) {
             if (uiIsCancelled())
                 return false;
-            pairs.push_back(std::make_unique<PairDetails>(workOf(images[size_t(i)]), workOf(images[size_t(i) + 1]),
+            pairs.push_back(std::make_unique<PairDetails>(workImageOf(images[size_t(i)]),
+                                                          workImageOf(images[size_t(i) + 1]),
                                                           options->multiBandBlending, i, last));
         }
         return true;
@@ -306,7 +307,7 @@ bool PanoramaSingleRow::refreshPairs()
         if (!pairs[i])
             continue;
         PairDetails& pair = *pairs[i];
-        const PanoImage* right = workOf(images[i + 1]);
+        const PanoImage* right = workImageOf(images[i + 1]);
         if (right && (pair.storedOverlapWidth != right->overlapWidth || pair.storedOffsetY != right->offsetY)) {
             pair.tiles.clear();
             pair.savedStrip.reset();
@@ -374,7 +375,7 @@ bool PanoramaSingleRow::AlignDetailsAll(const std::vector<const char*>* storedOf
     auto step = [&](int i) {
         if (!success.load())
             return;
-        const PanoImage* right = workOf(images[size_t(i) + 1]);
+        const PanoImage* right = workImageOf(images[size_t(i) + 1]);
         if (document || !right || right->overlapWidth == 0)
             return;
         if (size_t(i) >= pairs.size() || !pairs[size_t(i)]) {
@@ -420,7 +421,7 @@ bool PanoramaSingleRow::WarpNBlendAll(bool)
     std::atomic<bool> success{true};
     // Samplers share each image's kernel table: fill them before the loop.
     for (InputImage* image : images)
-        if (PanoImage* work = workOf(image); work && work->hasStorage())
+        if (PanoImage* work = workImageOf(image); work && work->hasStorage())
             prepareSampling(*work);
     const int32_t count = int32_t(pairs.size());
     // Neighbouring pairs share an image: even pairs first, then odd ones, so
@@ -473,12 +474,12 @@ bool PanoramaSingleRow::reblendPairs()
     // Images still in memory keep their cut and their blend (the blend step
     // skips blended pairs); released ones come back at full width and are
     // cut and blended again.
-    if (!images.empty() && workOf(images[0]) && !workOf(images[0])->hasStorage()) {
+    if (!images.empty() && workImageOf(images[0]) && !workImageOf(images[0])->hasStorage()) {
         for (size_t i = 0; i < images.size(); ++i)
             if (!reloadAligned(i))
                 ok = false;
         for (size_t i = 1; i < images.size(); ++i)
-            if (PanoImage* work = workOf(images[i]))
+            if (PanoImage* work = workImageOf(images[i]))
                 work->overlapFound = true;
         if (images.size() >= 2)
             cutAllOverlaps();

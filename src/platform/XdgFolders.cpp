@@ -7,7 +7,7 @@ namespace vdr::platform {
 
 namespace {
 
-std::string environment(const char* name)
+std::string environmentValue(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
@@ -17,17 +17,17 @@ std::string environment(const char* name)
 // default below the home folder.
 std::string baseFolder(const char* variable, const char* belowHome)
 {
-    const std::string value = environment(variable);
+    const std::string value = environmentValue(variable);
     if (!value.empty() && value.front() == '/')
         return value;
-    const std::string home = environment("HOME");
+    const std::string home = environmentValue("HOME");
     return home.empty() ? std::string() : home + belowHome;
 }
 
 // The absolute folders of a ":"-separated XDG variable, else of its default.
 std::vector<std::string> folderList(const char* variable, const char* fallback)
 {
-    std::string value = environment(variable);
+    std::string value = environmentValue(variable);
     if (value.empty())
         value = fallback;
     std::vector<std::string> folders;

@@ -17,9 +17,9 @@ namespace vdr {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-constexpr double degToRad = pi / 180.0;
-constexpr double radToDeg = 180.0 / pi;
+using std::numbers::pi;
+constexpr double kDegree = pi / 180.0;
+constexpr double kDegreesPerRadian = 180.0 / pi;
 
 double foldSigned180(double degrees)
 {
@@ -82,14 +82,14 @@ Orientation circularMean(const std::vector<Orientation>& estimates)
     for (const Orientation& e : estimates) {
         const double a[3] = {e.yaw, e.pitch, e.roll};
         for (int i = 0; i < 3; ++i) {
-            const double r = foldSigned180(a[i]) * degToRad;
+            const double r = foldSigned180(a[i]) * kDegree;
             s[i] += std::sin(r);
             c[i] += std::cos(r);
         }
     }
     const double n = static_cast<double>(estimates.size());
-    return {std::atan2(s[0] / n, c[0] / n) * radToDeg, std::atan2(s[1] / n, c[1] / n) * radToDeg,
-            std::atan2(s[2] / n, c[2] / n) * radToDeg};
+    return {std::atan2(s[0] / n, c[0] / n) * kDegreesPerRadian, std::atan2(s[1] / n, c[1] / n) * kDegreesPerRadian,
+            std::atan2(s[2] / n, c[2] / n) * kDegreesPerRadian};
 }
 
 // Where a neighbour's entry lies: 2 placed from the start, 1 placed during
@@ -149,7 +149,7 @@ void placeFromNeighbours(GridAlign& grid, const Vector4& up, const InputImages& 
             // pull the image off the row: trust the left one alone.
             const Vector4 cross = cross3(centreDirection(*left->image), centreDirection(*right->image));
             const double length = std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]);
-            if (length <= 1e-4 || angleBetween(up, cross) > 45.0 * degToRad)
+            if (length <= 1e-4 || angleBetween(up, cross) > 45.0 * kDegree)
                 leftAlone = true;
         }
         if (!leftAlone)
@@ -187,7 +187,7 @@ void placeFromNeighbours(GridAlign& grid, const Vector4& up, const InputImages& 
 
 void rotateImageAbout(InputImage& image, const double* axis, double angleDegrees)
 {
-    const Matrix4 r = rightHandedRotation(axis, angleDegrees * degToRad);
+    const Matrix4 r = rightHandedRotation(axis, angleDegrees * kDegree);
     setOrientationFromMatrix(image.geometry, mat4Mul(r, imageRotation(image)));
 }
 
@@ -215,9 +215,9 @@ void measureGridSteps(GridAlign& grid, const InputImages& images, const KvMatchi
         }
     }
     grid.measuredHorizontalStep =
-        horizontalCount > 0 ? horizontalSum / horizontalCount * radToDeg : grid.horizontalStep(hfov, vfov, n);
+        horizontalCount > 0 ? horizontalSum / horizontalCount * kDegreesPerRadian : grid.horizontalStep(hfov, vfov, n);
     grid.measuredVerticalStep =
-        verticalCount > 0 ? verticalSum / verticalCount * radToDeg : grid.verticalStep(hfov, vfov);
+        verticalCount > 0 ? verticalSum / verticalCount * kDegreesPerRadian : grid.verticalStep(hfov, vfov);
 }
 
 void alignByGrid(GridAlign& grid, InputImages& images, const KvMatching::PairGroup* group, InputImage* reference)
@@ -231,8 +231,8 @@ void alignByGrid(GridAlign& grid, InputImages& images, const KvMatching::PairGro
     if (size && size->width > 0) {
         const double f = reference->geometry.focalLengthPixels(*size);
         const int32_t lensKind = reference->geometry.distortion ? reference->geometry.distortion->lensKind : 1;
-        vfov = (lensKind == 3 || lensKind == 4) ? size->height / f * radToDeg
-                                                 : 2.0 * std::atan(size->height / (2.0 * f)) * radToDeg;
+        vfov = (lensKind == 3 || lensKind == 4) ? size->height / f * kDegreesPerRadian
+                                                 : 2.0 * std::atan(size->height / (2.0 * f)) * kDegreesPerRadian;
     }
     measureGridSteps(grid, images, group, reference, hfov, vfov);
 
@@ -312,7 +312,7 @@ bool centreByGrid(GridAlign& grid)
         const GridPosition p = grid.gridPosition(i, n);
         if (p.column < 0 || p.column >= columns)
             continue;
-        const double yaw = foldSigned180((*list)[static_cast<size_t>(i)]->geometry.yaw) * degToRad;
+        const double yaw = foldSigned180((*list)[static_cast<size_t>(i)]->geometry.yaw) * kDegree;
         s[static_cast<size_t>(p.column)] += std::sin(yaw);
         c[static_cast<size_t>(p.column)] += std::cos(yaw);
         ++counts[static_cast<size_t>(p.column)];
@@ -328,7 +328,7 @@ bool centreByGrid(GridAlign& grid)
     const double cl = c[static_cast<size_t>(left)] / counts[static_cast<size_t>(left)];
     const double sr = s[static_cast<size_t>(right)] / counts[static_cast<size_t>(right)];
     const double cr = c[static_cast<size_t>(right)] / counts[static_cast<size_t>(right)];
-    double g = std::atan2((sl + sr) * 0.5, (cl + cr) * 0.5) * radToDeg;
+    double g = std::atan2((sl + sr) * 0.5, (cl + cr) * 0.5) * kDegreesPerRadian;
     g = std::fmod(g + 360.0, 360.0);
     for (InputImage* image : *list) {
         if (!image)

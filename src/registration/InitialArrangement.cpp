@@ -17,7 +17,7 @@ namespace vdr {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double degToRad = pi / 180.0;
 constexpr double radToDeg = 180.0 / pi;
 

@@ -18,7 +18,7 @@ namespace vdr {
 
 namespace {
 
-constexpr double degToRad = std::numbers::pi / 180.0;
+constexpr double kDegree = std::numbers::pi / 180.0;
 
 // The image's XMP text: the stored packet, else the one in its source file.
 std::wstring xmpText(const InputImage& image, const MetadataReader& reader)
@@ -139,7 +139,7 @@ MinimizeMetadataAlign::MinimizeMetadataAlign(const Vector4* metadata, const Vect
 void MinimizeMetadataAlign::evaluate(const double* x, double* residuals, int32_t, int32_t, const int32_t*)
 {
     const double zero[3] = {0.0, 0.0, 0.0};
-    const Matrix4 r = orientationTransform(zero, x[0] * degToRad, x[1] * degToRad, x[2] * degToRad);
+    const Matrix4 r = orientationTransform(zero, x[0] * kDegree, x[1] * kDegree, x[2] * kDegree);
     for (int32_t i = 0; i < residualCount; ++i) {
         double v[4];
         mat4MulVec4(r.data(), v, currentDirections[i].data());
@@ -190,8 +190,8 @@ bool MinimizeMetadataAlign::align(MetadataOrGridAlign& grid, InputImages& allIma
         int32_t status = 0;
         minimizeLM(task, options, status, nullptr, {});
         const double zero[3] = {0.0, 0.0, 0.0};
-        const Matrix4 r = orientationTransform(zero, task.parameters[0] * degToRad, task.parameters[1] * degToRad,
-                                               task.parameters[2] * degToRad);
+        const Matrix4 r = orientationTransform(zero, task.parameters[0] * kDegree, task.parameters[1] * kDegree,
+                                               task.parameters[2] * kDegree);
         InitialArrangement(arranged, allImages).applyRotation(r);
     }
 

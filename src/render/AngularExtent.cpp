@@ -15,7 +15,7 @@ namespace vdr {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double twoPi = 2.0 * pi;
 
 double positiveModulo(double v)

@@ -13,7 +13,7 @@ namespace vdr {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double radToDeg = 180.0 / pi;
 
 // A Mapper from panorama directions into the image.

@@ -11,7 +11,7 @@
 namespace vdr {
 
 namespace {
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double twoPi = 2.0 * std::numbers::pi;
 } // namespace
 
@@ -45,7 +45,7 @@ using namespace vdr;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double twoPi = 2.0 * std::numbers::pi;
 constexpr double halfPi = std::numbers::pi / 2.0;
 constexpr double quarterPi = std::numbers::pi / 4.0;

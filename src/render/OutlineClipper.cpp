@@ -10,7 +10,7 @@ namespace vdr {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double twoPi = 2.0 * pi;
 
 // Truncation toward zero that stays defined for coordinates far outside any

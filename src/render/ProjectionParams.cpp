@@ -12,7 +12,7 @@ namespace vdr {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double cylindricalPitchLimit = 1.3962634015954636; // 80 degrees
 constexpr double oneDegree = 0.017453292519943295;
 constexpr double planetFovMax = 3.132866007329821;  // 179.5 degrees

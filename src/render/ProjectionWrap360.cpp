@@ -17,7 +17,7 @@ namespace vdr {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double twoPi = 2.0 * pi;
 constexpr double degToRad = pi / 180.0;
 
@@ -159,7 +159,7 @@ using vdr::tProjectionParams;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double degToRad = pi / 180.0;
 
 } // namespace

@@ -16,8 +16,8 @@ namespace KvRenderer {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-constexpr double degToRad = pi / 180.0;
+using std::numbers::pi;
+constexpr double kDegree = pi / 180.0;
 
 bool kindIn(int32_t kind, std::initializer_list<int32_t> kinds)
 {
@@ -55,38 +55,38 @@ double ProjectionWrap360::fovScale(bool& isVertical) const
     switch (outputKind) {
     case projectionRectilinear:
     case projectionRectilinearAlt:
-        return 2.0 * std::tan(view.fov * degToRad / 2.0) * g;
+        return 2.0 * std::tan(view.fov * kDegree / 2.0) * g;
     case projectionCylindrical:
     case projectionSpherical:
     case projectionMercator:
     case projectionMiller:
     case projectionGall:
-        return extentAngle * degToRad * g;
+        return extentAngle * kDegree * g;
     case projectionTransverseMercator:
     case projectionTransverseSpherical:
     case projectionTransverseCylindrical:
     case projectionTransverseMiller:
     case projectionTransverseGall:
         isVertical = true;
-        return extentAngle * degToRad * g;
+        return extentAngle * kDegree * g;
     case projectionLittlePlanet:
         isVertical = tall;
         return planetFov * 0.022218041377887812 * g;
     case projectionPannini: {
         const double d = panniniStrength;
-        const double h = panniniFov * degToRad / 2.0;
+        const double h = panniniFov * kDegree / 2.0;
         return 2.0 * std::sin(h) * (d + 1.0) / (std::cos(h) + d) * g;
     }
     case projectionFisheyeEquidistant: {
         isVertical = tall;
-        const double m = std::clamp(fisheyeFov / 2.0, 1.0, 85.0) * degToRad;
-        return 2.0 * std::tan(m) * g * (1.0 - fisheyeMix) + fisheyeFov * degToRad * g * fisheyeMix;
+        const double m = std::clamp(fisheyeFov / 2.0, 1.0, 85.0) * kDegree;
+        return 2.0 * std::tan(m) * g * (1.0 - fisheyeMix) + fisheyeFov * kDegree * g * fisheyeMix;
     }
     case projectionFisheyeOrthographic: {
         isVertical = tall;
         const double l = std::clamp(fisheyeFov / 2.0, 1.0, 90.0);
-        const double m = std::clamp(l, 1.0, 85.0) * degToRad;
-        return 2.0 * std::tan(m) * g * (1.0 - fisheyeMix) + 2.0 * std::sin(l * degToRad) * g * fisheyeMix;
+        const double m = std::clamp(l, 1.0, 85.0) * kDegree;
+        return 2.0 * std::tan(m) * g * (1.0 - fisheyeMix) + 2.0 * std::sin(l * kDegree) * g * fisheyeMix;
     }
     default:
         return -1.0;
@@ -136,11 +136,11 @@ void ProjectionWrap360::validRowRange(int32_t& first, int32_t& last, int32_t& co
         return;
     }
     const int32_t W = outputWidth, H = outputHeight;
-    const double p = -view.pitch * degToRad;
+    const double p = -view.pitch * kDegree;
     const double f = sourcePixelsPerRadian;
     const double t = std::tan(p);
-    const double yaw = view.yaw * degToRad;
-    const double fov = view.fov * degToRad;
+    const double yaw = view.yaw * kDegree;
+    const double fov = view.fov * kDegree;
     const bool spherical = sourceKind == vdr::projectionSpherical;
     auto law = [&](double u) { return spherical ? std::tan(u / f) * f : u; };
 
@@ -187,7 +187,7 @@ void ProjectionWrap360::constrainView(double& yaw, double& pitch, double& fov)
     const bool spherical = sourceKind == vdr::projectionSpherical;
     pitch = std::clamp(pitch, -pi / 2.0, pi / 2.0);
     fov = std::min(fov, sourceYawSpan);
-    fov = std::clamp(fov, view.fovMin * degToRad, view.fovMax * degToRad);
+    fov = std::clamp(fov, view.fovMin * kDegree, view.fovMax * kDegree);
 
     const double savedScale = pixelScale;
     const double ps = std::tan(fov / 2.0) * f / double(W / 2);
@@ -237,9 +237,9 @@ void ProjectionWrap360::constrainView(double& yaw, double& pitch, double& fov)
         double step = 0.66 * std::fabs(pole - pitch);
         const double corner[2] = {0.0, lowerCap ? H - 1.0 : 0.0};
         for (int i = 0; i < 12; ++i) {
-            view.yaw = yaw / degToRad;
-            view.pitch = -pitch / degToRad;
-            view.fov = fov / degToRad;
+            view.yaw = yaw / kDegree;
+            view.pitch = -pitch / kDegree;
+            view.fov = fov / kDegree;
             double cy, cp;
             pixelToYawPitch(corner, cy, cp);
             // The far corner must stay on the covered side of the open edge.

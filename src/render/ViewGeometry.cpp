@@ -8,8 +8,8 @@ namespace vdr {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-constexpr double degToRad = pi / 180.0;
+using std::numbers::pi;
+constexpr double kDegree = pi / 180.0;
 
 Mat4 translationOf(const double* pos, double sign)
 {
@@ -234,7 +234,7 @@ double ViewCamera::shiftCorrectionAngle() const
     const double p = std::fabs(pitch);
     if (p > 60.0)
         return 0.0;
-    double a = -pitch * degToRad;
+    double a = -pitch * kDegree;
     if (p > 50.0)
         a *= (60.0 - p) * 0.1;
     return a;
@@ -243,18 +243,18 @@ double ViewCamera::shiftCorrectionAngle() const
 tProjectionParams& ViewCamera::viewProjectionParams(tProjectionParams& block, int32_t w, int32_t h,
                                                     bool unrotated) const
 {
-    const double f0 = fov * degToRad;
+    const double f0 = fov * kDegree;
     const double t = std::tan(f0 / 2.0);
     const double zero[3] = {0, 0, 0};
     const Mat4 P = perspectiveMatrix(f0, double(h) / double(w));
-    const Mat4 m = unrotated ? P : mat4Mul(P, viewTransform(zero, yaw * degToRad, pitch * degToRad, roll * degToRad));
+    const Mat4 m = unrotated ? P : mat4Mul(P, viewTransform(zero, yaw * kDegree, pitch * kDegree, roll * kDegree));
     return block.init(projectionRectilinear, w, h, 0.5 * w / t, viewNearPlane, viewFarPlane, m.data(), nullptr,
                       nullptr, 0.0, 0.0, 0.0, nullptr);
 }
 
 tProjectionParams& perspectiveViewParams(tProjectionParams& block, int32_t w, int32_t h, const ViewAngles& view)
 {
-    const double f0 = view.fov * degToRad;
+    const double f0 = view.fov * kDegree;
     const double t = std::tan(f0 / 2.0);
     const Mat4 P = perspectiveMatrix(f0, double(h) / double(w));
     return block.init(projectionRectilinear, w, h, 0.5 * w / t, viewNearPlane, viewFarPlane, P.data(), nullptr,
@@ -263,16 +263,16 @@ tProjectionParams& perspectiveViewParams(tProjectionParams& block, int32_t w, in
 
 tProjectionParams& ViewCamera::panoramaProjectionParams(tProjectionParams& block, int32_t w, int32_t h) const
 {
-    const double t = std::tan(fov * degToRad / 2.0);
+    const double t = std::tan(fov * kDegree / 2.0);
     const double zero[3] = {0, 0, 0};
-    const Mat4 R = inverseViewTransform(zero, yaw * degToRad, pitch * degToRad, roll * degToRad);
+    const Mat4 R = inverseViewTransform(zero, yaw * kDegree, pitch * kDegree, roll * kDegree);
     return block.init(projectionRectilinear, w, h, 0.5 * w / t, 0.0, 0.0, R.data(), nullptr, nullptr, 1.0 / t,
                       (1.0 / t) * double(w) / double(h), 0.0, nullptr);
 }
 
 tProjectionParams& ViewCamera::shiftViewProjectionParams(tProjectionParams& block, int32_t w, int32_t h) const
 {
-    const double f0 = fov * degToRad;
+    const double f0 = fov * kDegree;
     const double t = std::tan(f0 / 2.0);
     const double a = shiftCorrectionAngle();
     const double aspect = double(h) / double(w);
@@ -284,11 +284,11 @@ tProjectionParams& ViewCamera::shiftViewProjectionParams(tProjectionParams& bloc
 
 tProjectionParams& ViewCamera::shiftPanoramaProjectionParams(tProjectionParams& block, int32_t w, int32_t h) const
 {
-    const double t = std::tan(fov * degToRad / 2.0);
+    const double t = std::tan(fov * kDegree / 2.0);
     const double a = shiftCorrectionAngle();
     const double c2 = std::cos(a) * std::cos(a);
     const double zero[3] = {0, 0, 0};
-    const Mat4 R = inverseViewTransform(zero, yaw * degToRad, pitch * degToRad, roll * degToRad);
+    const Mat4 R = inverseViewTransform(zero, yaw * kDegree, pitch * kDegree, roll * kDegree);
     const Mat4 m = mat4Mul(mat4Mul(R, translation4(0.0, std::sin(a), 0.0)), rotationX4(a));
     return block.init(projectionRectilinearAlt, w, h, 0.5 * w / t * c2, 0.0, 0.0, m.data(), nullptr, nullptr,
                       1.0 / (t * c2), (double(w) / double(h)) / (t * c2), 0.0, nullptr);

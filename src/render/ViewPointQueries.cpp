@@ -9,8 +9,8 @@
 namespace vdr {
 
 namespace {
-constexpr double pi = std::numbers::pi;
-constexpr double degToRad = pi / 180.0;
+using std::numbers::pi;
+constexpr double queryDegToRad = pi / 180.0;
 } // namespace
 
 void directionToYawPitch(const double* d, double& yaw, double& pitch)
@@ -46,7 +46,7 @@ bool directionInImage(const tbaseImageProperties& properties, const KvRenderer::
         return true;
     if (tolerance == 0.0)
         return false;
-    const double t = tolerance * degToRad;
+    const double t = tolerance * queryDegToRad;
     const double steps[8][2] = {{t, t}, {t, -t}, {-t, t}, {-t, -t}, {t, 0}, {-t, 0}, {0, t}, {0, -t}};
     const double zero[3] = {0, 0, 0};
     for (const auto& s : steps) {

@@ -36,7 +36,7 @@ namespace vdr {
 
 namespace {
 
-QString text(const std::wstring& value)
+QString projectText(const std::wstring& value)
 {
     return QString::fromStdWString(value);
 }
@@ -45,7 +45,7 @@ QString text(const std::wstring& value)
 // cleaned absolute path for a file that is not there (yet).
 QString projectIdentity(const std::wstring& path)
 {
-    const QFileInfo info(text(path));
+    const QFileInfo info(projectText(path));
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
@@ -54,10 +54,10 @@ QString projectIdentity(const std::wstring& path)
 // where the text itself does not.
 QString loadErrorText(int result, const std::wstring& path)
 {
-    const QString file = QLatin1Char('\n') + text(path);
+    const QString file = QLatin1Char('\n') + projectText(path);
     switch (result) {
     case kProjectCannotOpen:
-        return text(
+        return projectText(
             trFormat("QObject", QT_TRANSLATE_NOOP("QObject", "Datei %ls nicht gefunden!"), 1 << 16, path.c_str()));
     case kProjectNotAProject:
         return commandText(QT_TRANSLATE_NOOP("QObject", "Kein gültiges Panorama-Projekt!")) + file;
@@ -128,7 +128,7 @@ void KorvaneQT::loadProject(std::wstring path, bool fromProjectDialog, bool read
 {
     if (projectCommandProbe &&
         projectCommandProbe(QStringLiteral("loadProject (%1, %2, %3)")
-                                .arg(text(path))
+                                .arg(projectText(path))
                                 .arg(int(fromProjectDialog))
                                 .arg(readerFlag ? QStringLiteral("true") : QStringLiteral("false"))))
         return;
@@ -359,12 +359,12 @@ bool KorvaneQT::saveProjectFile(QWidget* parent, MDIChildWin* window, QString ca
         proposal = folder + suggestPanoramaFileName(*pano);
 
     const std::wstring chosen = projectSaveFileDialog(
-        parent, caption, text(folder), text(proposal),
+        parent, caption, projectText(folder), projectText(proposal),
         commandText(QT_TRANSLATE_NOOP("QObject", "Panorama Projekt (*.krv);;Alle Dateien (*.*)")));
     if (chosen.empty())
         return false;
     std::wstring path = chosen;
-    if (QFileInfo(text(path)).suffix().isEmpty())
+    if (QFileInfo(projectText(path)).suffix().isEmpty())
         path += L".krv";
     if (vdr::saveProject(path, window->document())) {
         pano->name = path;

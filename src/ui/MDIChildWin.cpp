@@ -65,7 +65,7 @@ void updateWorkflow()
         mainWindow->updateWorkflowPanel(0);
 }
 
-QString text(const std::wstring& value)
+QString toQtText(const std::wstring& value)
 {
     return QString::fromStdWString(value);
 }
@@ -794,7 +794,7 @@ void MDIChildWin::updateTitle()
         title = trFormat(context, QT_TRANSLATE_NOOP("MDIChildWin", "%ls [%dx%d Pixel] (Vorschau) <%ls>"), kCapacity,
                          name, width, height, zoom.c_str());
     }
-    setWindowTitle(text(title));
+    setWindowTitle(toQtText(title));
 }
 
 bool MDIChildWin::zoomBy(int32_t step)
@@ -887,7 +887,7 @@ void MDIChildWin::imageAtPoint(QHelpEvent* event)
             const PanoImage* placed = layoutImage(image);
             if (placed && x >= placed->positionX && x < placed->positionX + placed->width &&
                 y >= placed->positionY && y < placed->positionY + placed->height) {
-                QToolTip::showText(event->globalPos(), text(sourcePath(*image)));
+                QToolTip::showText(event->globalPos(), toQtText(sourcePath(*image)));
                 return;
             }
         }
@@ -907,9 +907,9 @@ void MDIChildWin::closeEvent(QCloseEvent* event)
         request.parent = mainWindow;
         request.icon = QMessageBox::Question;
         request.title = tr("Warnung");
-        request.text =
-            text(trFormat("MDIChildWin", QT_TRANSLATE_NOOP("MDIChildWin", "Änderungen am Projekt %ls speichern ?"), 512,
-                          pano->name.c_str()));
+        request.text = toQtText(trFormat(
+            "MDIChildWin", QT_TRANSLATE_NOOP("MDIChildWin", "Änderungen am Projekt %ls speichern ?"), 512,
+            pano->name.c_str()));
         request.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         request.defaultButton = QMessageBox::Yes;
         const QMessageBox::StandardButton answer = prompt(request).button;
@@ -1166,7 +1166,7 @@ int32_t MDIChildWin::askDiskSpace(int32_t neededMiB, int32_t freeMiB, char drive
     request.parent = this;
     request.icon = QMessageBox::Warning;
     request.title = tr("Unzureichender Speicherplatz");
-    request.text = text(trFormat(
+    request.text = toQtText(trFormat(
         "MDIChildWin",
         QT_TRANSLATE_NOOP(
             "MDIChildWin",

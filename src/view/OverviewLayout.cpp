@@ -46,7 +46,7 @@ void nearestImageNeighbours(std::vector<ImageNeighbours>& table, const std::vect
     for (size_t i = 0; i < n; ++i)
         if (const tbaseImageProperties* size = sizeOf(images[i]))
             centres[i] = images[i]->geometry.panoramaCentre(*size);
-    const size_t slots = std::min<size_t>(n ? n - 1 : 0, 4);
+    const size_t slotCount = std::min<size_t>(n ? n - 1 : 0, 4);
     for (size_t i = 0; i < n; ++i) {
         ImageNeighbours& record = table[i];
         for (int s = 0; s < 4; ++s) {
@@ -63,7 +63,7 @@ void nearestImageNeighbours(std::vector<ImageNeighbours>& table, const std::vect
             const double norm = la * lb;
             const double dot = norm > 0.0 ? (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / norm : 1.0;
             const double angle = std::acos(std::clamp(dot, -1.0, 1.0));
-            for (size_t s = 0; s < slots; ++s)
+            for (size_t s = 0; s < slotCount; ++s)
                 if (angle < record.angle[s]) {
                     record.angle[s] = angle;
                     record.neighbour[s] = int32_t(j);

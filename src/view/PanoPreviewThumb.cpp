@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <new>
 
 #include <QApplication>
@@ -29,8 +30,6 @@
 namespace vdr {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 std::function<MDIChildWin*()>& documentHook()
 {
@@ -394,8 +393,8 @@ void PanoPreviewThumb::turnViewTo(int32_t px, int32_t py)
     Renderer3D* spherical = window ? window->renderer3D() : nullptr;
     if (!spherical)
         return;
-    const double yaw = double(px) / contentWidth * 2.0 * kPi;
-    const double pitch = kPi / 2.0 - double(py) / contentHeight * kPi;
+    const double yaw = double(px) / contentWidth * 2.0 * std::numbers::pi;
+    const double pitch = std::numbers::pi / 2.0 - double(py) / contentHeight * std::numbers::pi;
     spherical->setViewDirection(yaw, pitch, window->viewState.get());
     spherical->invalidate();
     window->invalidateView(2);

@@ -106,7 +106,7 @@ int32_t currentIndexOf(const ViewState* view)
     return doc && doc->modeController ? doc->modeController->currentIndex : -1;
 }
 
-int32_t stageOf(const PanoramaBase* panorama)
+int32_t panoramaStageOf(const PanoramaBase* panorama)
 {
     return panorama && panorama->state ? panorama->state->stage : 0;
 }
@@ -375,7 +375,7 @@ void PreviewRenderer::drawSingleRowImages(PanoramaBase* pano, ViewState* view, Q
     const int32_t step = fixedStep(view->zoomStep);
     const int32_t hP = view->toPanorama(-view->panoToScreenX(0));
     const int32_t vP = view->toPanorama(-view->panoToScreenY(0));
-    const int32_t stage = stageOf(pano);
+    const int32_t stage = panoramaStageOf(pano);
     const InternalCMS* cms = pano->colorManagement ? &pano->colorManagement->cms : nullptr;
     const size_t count = pano->images.size();
     for (size_t i = 0; i < count; ++i) {

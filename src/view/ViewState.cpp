@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include <QAbstractScrollArea>
 
@@ -20,8 +21,7 @@ namespace vdr {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kDegree = std::numbers::pi / 180.0;
 
 } // namespace
 
@@ -222,7 +222,7 @@ bool ViewState::zoomToFit()
             ch = int32_t(((bounds.pitchMax - bounds.pitchMin) / 360.0 + 4.0 / 360.0) * Fi);
         else
             ch = int32_t((std::tan((bounds.pitchMax + 2.0) * kDegree) - std::tan((bounds.pitchMin - 2.0) * kDegree)) *
-                         F / (2.0 * kPi));
+                         F / (2.0 * std::numbers::pi));
     }
 
     const int32_t n = (W >= cw && H >= ch) ? 0 : std::min(std::max(cw / W, ch / H), kMaxZoomStep);
@@ -253,7 +253,7 @@ bool ViewState::zoomToFit()
         y0 = int32_t((bounds.pitchMin + 90.0) / 360.0 * Fi);
         y1 = int32_t((bounds.pitchMax + 90.0) / 360.0 * Fi);
     } else {
-        const double R = F / (2.0 * kPi);
+        const double R = F / (2.0 * std::numbers::pi);
         int32_t canvasWidth = 0, canvasHeight = 0;
         panorama->canvasSize(canvasWidth, canvasHeight);
         const auto row = [&](double tilt) {

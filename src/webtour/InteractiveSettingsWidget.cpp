@@ -30,12 +30,12 @@ std::wstring ws(const QString& text)
     return text.toStdWString();
 }
 
-void setItemChecked(QListWidget* list, int row, bool checked)
+void setListItemChecked(QListWidget* list, int row, bool checked)
 {
     list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
-bool itemChecked(const QListWidget* list, int row)
+bool listItemChecked(const QListWidget* list, int row)
 {
     return list->item(row)->checkState() == Qt::Checked;
 }
@@ -295,23 +295,23 @@ void InteractiveSettingsWidget::applySettings()
     // toolbar
     ui.designBox->setCurrentIndex(s.TBDesign);
     ui.positionBox->setCurrentIndex(s.Position);
-    setItemChecked(ui.tbButtonsList, 0, s.PlayButton);
-    setItemChecked(ui.tbButtonsList, 1, s.ShowToolbarFullscreen);
-    setItemChecked(ui.tbButtonsList, 3, s.ShowArrowButtons);
-    setItemChecked(ui.tbButtonsList, 4, s.ShowZoomButtons);
+    setListItemChecked(ui.tbButtonsList, 0, s.PlayButton);
+    setListItemChecked(ui.tbButtonsList, 1, s.ShowToolbarFullscreen);
+    setListItemChecked(ui.tbButtonsList, 3, s.ShowArrowButtons);
+    setListItemChecked(ui.tbButtonsList, 4, s.ShowZoomButtons);
     ui.addGyro->setChecked(s.AddGyro);
     ui.gyroEnabled->setChecked(s.GyroEnabled);
-    setItemChecked(ui.tbButtonsList, 6, s.GyroButton);
+    setListItemChecked(ui.tbButtonsList, 6, s.GyroButton);
     if (ui.addGyro->isEnabled())
         ui.gyroEnabled->setEnabled(ui.addGyro->isChecked());
     setFlatImageMode(flat);
     ui.miViewItems->setEnabled(fullSphere);
     setItemUsable(ui.tbButtonsList->item(2), !s.InfoHTML.empty());
-    setItemChecked(ui.tbButtonsList, 2, !s.InfoHTML.empty() && s.ShowInfoBox);
+    setListItemChecked(ui.tbButtonsList, 2, !s.InfoHTML.empty() && s.ShowInfoBox);
     const bool hasSound = !ui.soundFile->text().isEmpty();
     setItemUsable(ui.tbButtonsList->item(5), hasSound);
-    setItemChecked(ui.tbButtonsList, 5, hasSound && s.AddAudioButton);
-    setItemChecked(ui.tbButtonsList, 7, s.HotspotsButton);
+    setListItemChecked(ui.tbButtonsList, 5, hasSound && s.AddAudioButton);
+    setListItemChecked(ui.tbButtonsList, 7, s.HotspotsButton);
 
     // information box and context menu
     ui.infoTextEdit->setPlainText(qs(s.InfoHTML));
@@ -441,14 +441,14 @@ void InteractiveSettingsWidget::storeSettings()
     s.HideOnInactivity = ui.hideOnInactivityBox->isChecked();
     s.TBDesign = ui.designBox->currentIndex();
     s.Position = ui.positionBox->currentIndex();
-    s.PlayButton = itemChecked(ui.tbButtonsList, 0);
-    s.ShowToolbarFullscreen = itemChecked(ui.tbButtonsList, 1);
-    s.ShowInfoBox = itemChecked(ui.tbButtonsList, 2);
-    s.ShowArrowButtons = itemChecked(ui.tbButtonsList, 3);
-    s.ShowZoomButtons = itemChecked(ui.tbButtonsList, 4);
-    s.AddAudioButton = itemChecked(ui.tbButtonsList, 5);
-    s.GyroButton = itemChecked(ui.tbButtonsList, 6) && (ui.tbButtonsList->item(6)->flags() & Qt::ItemIsEnabled);
-    s.HotspotsButton = itemChecked(ui.tbButtonsList, 7);
+    s.PlayButton = listItemChecked(ui.tbButtonsList, 0);
+    s.ShowToolbarFullscreen = listItemChecked(ui.tbButtonsList, 1);
+    s.ShowInfoBox = listItemChecked(ui.tbButtonsList, 2);
+    s.ShowArrowButtons = listItemChecked(ui.tbButtonsList, 3);
+    s.ShowZoomButtons = listItemChecked(ui.tbButtonsList, 4);
+    s.AddAudioButton = listItemChecked(ui.tbButtonsList, 5);
+    s.GyroButton = listItemChecked(ui.tbButtonsList, 6) && (ui.tbButtonsList->item(6)->flags() & Qt::ItemIsEnabled);
+    s.HotspotsButton = listItemChecked(ui.tbButtonsList, 7);
     s.AddCloseButton = ui.panoCloseButton->isChecked();
     s.CloseButtonAction = ui.closeButtonActionBox->currentIndex();
     s.CloseButtonUrl = ws(ui.closeUrlEdit->text());

@@ -24,9 +24,9 @@ namespace {
 
 using vdr::tpoint;
 
-bool samePoint(const tpoint& a, const tpoint& b) { return a.x == b.x && a.y == b.y; }
+bool sameRegionPoint(const tpoint& a, const tpoint& b) { return a.x == b.x && a.y == b.y; }
 
-bool isOverlap(uint8_t v) { return (v & 0xC0) == 0xC0; }
+bool isOverlapMask(uint8_t v) { return (v & 0xC0) == 0xC0; }
 
 void keepAlive(const SeamRegions::ProgressFn& progress)
 {
@@ -245,7 +245,7 @@ std::unique_ptr<StreamImage> SeamRegions::createCostImage(StreamImage* coverage,
         LockedRow out(cost.get(), y, false);
         if (uniform) {
             for (int32_t x = 0; x < w; ++x)
-                out.get()[x] = isOverlap(mask.get()[x]) ? 0 : 255;
+                out.get()[x] = isOverlapMask(mask.get()[x]) ? 0 : 255;
             continue;
         }
         LockedRow a(firstWeight, y, true);
@@ -293,7 +293,7 @@ void SeamRegions::traceContours(StreamImage* padded, const vdr::trect& shifted)
         return v == 255 || v == 128;
     };
     auto inside = [&](const tpoint& p) {
-        return p.x > 0 && p.x < w - 1 && p.y > 0 && p.y < h - 1 && isOverlap(coverageGrid.at(p.x, p.y));
+        return p.x > 0 && p.x < w - 1 && p.y > 0 && p.y < h - 1 && isOverlapMask(coverageGrid.at(p.x, p.y));
     };
     for (int32_t y = shifted.top; y < shifted.bottom; ++y) {
         if (y % 30 == 0)
@@ -326,7 +326,7 @@ void SeamRegions::traceContours(StreamImage* padded, const vdr::trect& shifted)
                     }
                     contour->push_back({false, p, false, q});
                     p = q;
-                    if (samePoint(p, start))
+                    if (sameRegionPoint(p, start))
                         break;
                 }
                 for (ContourStep& step : *contour) {
@@ -653,7 +653,7 @@ bool SeamSegmentCutter::needsRefinement(const SeamSegment& segment) const
     std::vector<tpoint> vertices;
     if (first == last) {
         for (int32_t j = 0; j < n; ++j)
-            if (samePoint(contour[size_t(j)].to, segment.path.front())) {
+            if (sameRegionPoint(contour[size_t(j)].to, segment.path.front())) {
                 first = last = j;
                 break;
             }
@@ -698,7 +698,7 @@ bool SeamSegmentCutter::routeRequest(const SeamSegment& segment, RouteRequest& r
         return false;
     request.start = contour[size_t(segment.first)].to;
     request.end = contour[size_t(segment.last)].from;
-    request.closed = samePoint(request.start, request.end);
+    request.closed = sameRegionPoint(request.start, request.end);
     request.barrier = request.start;
     return true;
 }

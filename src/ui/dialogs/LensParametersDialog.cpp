@@ -33,7 +33,7 @@ namespace {
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kHalfDegToRad = 0.008726646259971648;
 
-QString message(const char* source)
+QString lensMessage(const char* source)
 {
     return QCoreApplication::translate("QObject", source);
 }
@@ -104,7 +104,7 @@ QString summary(const char* title, std::initializer_list<double> values)
         parts << QLocale().toString(v, 'f', 4);
     return QStringLiteral("<table><tr><td align=\"left\" style=\"color:%1\">%2</td></tr>"
                           "<tr><td align=\"left\" style=\"color:%3\">%4</td></tr></table>")
-        .arg(dark ? QStringLiteral("#bbbbbb") : QStringLiteral("#444444"), message(title),
+        .arg(dark ? QStringLiteral("#bbbbbb") : QStringLiteral("#444444"), lensMessage(title),
              dark ? QStringLiteral("#d0d0d0") : QStringLiteral("#303030"), parts.join(QStringLiteral(", ")));
 }
 
@@ -157,7 +157,7 @@ LensParametersDialog::LensParametersDialog(QWidget* parent, PanoramaBase* panora
     vignettingParametersBox->setChecked(false);
     updating = false;
     readFromImages();
-    Desc->setText(message(QT_TRANSLATE_NOOP(
+    Desc->setText(lensMessage(QT_TRANSLATE_NOOP(
         "QObject", "Ändern oder Laden/Speichern Sie Brennweite, Objektiv- und Vignettierungsparameter.<br/>"
                    "<b>Vorsicht</b>: Deaktivieren der Automatischen Ermittlung der Parameter verhindert, dass "
                    "diese Parameter optimiert werden können.")));

@@ -18,7 +18,7 @@ namespace vdr {
 
 namespace {
 
-QString text(const std::wstring& value)
+QString pendingText(const std::wstring& value)
 {
     return QString::fromStdWString(value);
 }
@@ -47,7 +47,7 @@ QStringList chosenFiles(QFileDialog& dialog)
 
 QStringList qtFileFilters(const std::wstring& filterText)
 {
-    QStringList parts = text(filterText).split(QLatin1Char('|'));
+    QStringList parts = pendingText(filterText).split(QLatin1Char('|'));
     if (!parts.isEmpty() && parts.back().isEmpty())
         parts.removeLast();
     QStringList filters;

@@ -31,7 +31,7 @@ namespace vdr {
 
 namespace {
 
-constexpr const char* kContext = "PrefsDialog";
+constexpr const char* kPrefsContext = "PrefsDialog";
 // The adaptive-blending value that stands for "always adaptive".
 constexpr int32_t kAlwaysAdaptive = 1000000;
 // What the megapixel box shows while it does not hold the setting.
@@ -40,7 +40,7 @@ constexpr int kNoPreviewLimitEntry = 10;
 
 QString text(const char* source)
 {
-    return QCoreApplication::translate(kContext, source);
+    return QCoreApplication::translate(kPrefsContext, source);
 }
 
 std::wstring withSlash(std::wstring folder)
@@ -316,12 +316,13 @@ void PrefsDialog::on_dirEdit_editingFinished()
                         (chosen.front() == L'/' && platform::makePrivateFolder(chosen));
     if (usable) {
         const int64_t megabytes = platform::freeDiskBytes(chosen) / 1048576;
-        memLabel->setText(QString::fromStdWString(trFormat(
-            kContext, QT_TRANSLATE_NOOP("PrefsDialog", "Ordner: %ls\n%d MB auf zugehörigem Laufwerk verfügbar."), 1024,
-            chosen.c_str(), int(std::min<int64_t>(megabytes, INT_MAX)))));
+        memLabel->setText(QString::fromStdWString(
+            trFormat(kPrefsContext,
+                     QT_TRANSLATE_NOOP("PrefsDialog", "Ordner: %ls\n%d MB auf zugehörigem Laufwerk verfügbar."), 1024,
+                     chosen.c_str(), int(std::min<int64_t>(megabytes, INT_MAX)))));
     } else {
         memLabel->setText(QString::fromStdWString(
-            trFormat(kContext,
+            trFormat(kPrefsContext,
                      QT_TRANSLATE_NOOP("PrefsDialog",
                                        "Fehler!\nIm Ordner %ls\nkann kein temporäres Verzeichnis erzeugt werden!"),
                      1024, chosen.c_str())));

@@ -52,7 +52,7 @@ double wrapDegrees(double degrees)
     return r >= 360.0 ? 0.0 : r;
 }
 
-QString formText(const char* text)
+QString alignMrText(const char* text)
 {
     return QCoreApplication::translate("alignMrWidget", text);
 }
@@ -75,9 +75,9 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
     widget->resize(306, 377);
     QVBoxLayout* top = panelLayout(widget);
     alignMrAccordion = makePanelHeading(
-        widget, "alignMrAccordion", formText(QT_TRANSLATE_NOOP("alignMrWidget", "Bildausrichtung bearbeiten")), true);
+        widget, "alignMrAccordion", alignMrText(QT_TRANSLATE_NOOP("alignMrWidget", "Bildausrichtung bearbeiten")), true);
 
-    alignMrContentWidget = new QGroupBox(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Aktuelles Bild")), widget);
+    alignMrContentWidget = new QGroupBox(alignMrText(QT_TRANSLATE_NOOP("alignMrWidget", "Aktuelles Bild")), widget);
     alignMrContentWidget->setObjectName(QStringLiteral("alignMrContentWidget"));
     QFont normal = alignMrContentWidget->font();
     normal.setBold(false);
@@ -103,7 +103,7 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
         l->setObjectName(QLatin1String(name));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setText(QStringLiteral("<a style=\"color: %1;\" href=\"#%2\">%3</a>")
-                       .arg(QLatin1String(kDesignLight), QLatin1String(anchor), formText(text)));
+                       .arg(QLatin1String(kDesignLight), QLatin1String(anchor), alignMrText(text)));
         return l;
     };
     const QString degrees = QStringLiteral("°");
@@ -113,10 +113,10 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
     alignBox->setMinimumSize(288, 151);
     alignBox->setMaximumHeight(151);
     auto* angles = new QGridLayout(alignBox);
-    alignMRLabel = new QLabel(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Bild x:")), alignBox);
+    alignMRLabel = new QLabel(alignMrText(QT_TRANSLATE_NOOP("alignMrWidget", "Bild x:")), alignBox);
     alignMRLabel->setObjectName(QStringLiteral("alignMRLabel"));
     makeBold(alignMRLabel);
-    positionLabel = new QLabel(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Position:")), alignBox);
+    positionLabel = new QLabel(alignMrText(QT_TRANSLATE_NOOP("alignMrWidget", "Position:")), alignBox);
     positionLabel->setObjectName(QStringLiteral("positionLabel"));
     positionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     makeBold(positionLabel);
@@ -138,7 +138,7 @@ ToolboxAlignMr::ToolboxAlignMr(ToolboxDialog* host) : ToolboxBase(host)
     column->addWidget(alignBox);
 
     displacementBox =
-        new QGroupBox(formText(QT_TRANSLATE_NOOP("alignMrWidget", "Viewpoint-Korrektur:")), alignMrContentWidget);
+        new QGroupBox(alignMrText(QT_TRANSLATE_NOOP("alignMrWidget", "Viewpoint-Korrektur:")), alignMrContentWidget);
     displacementBox->setObjectName(QStringLiteral("displacementBox"));
     displacementBox->setFlat(true);
     displacementBox->setCheckable(true);

@@ -72,7 +72,7 @@ void setEvBox(QDoubleSpinBox* box, double value)
     box->setValue(value);
 }
 
-QSlider* makeBar(QWidget* parent, const char* name, int x, int y, int width, int minimum, int maximum,
+QSlider* makeExposureBar(QWidget* parent, const char* name, int x, int y, int width, int minimum, int maximum,
                  int tickInterval, int pageStep = 0)
 {
     auto* bar = new QSlider(Qt::Horizontal, parent);
@@ -249,12 +249,12 @@ void ToolboxExposure::buildForm()
     expAmLabel2 =
         makeLabel(exposureBox, "expAmLabel2", formText(QT_TRANSLATE_NOOP("exposureWidget", "Korrekturstärke")), 10, 46,
                   270, Qt::AlignLeft);
-    expCorrAmBar = makeBar(exposureBox, "expCorrAmBar", 10, 64, 191, 0, 100, 10);
+    expCorrAmBar = makeExposureBar(exposureBox, "expCorrAmBar", 10, 64, 191, 0, 100, 10);
     expCorrAmBox = makePercentBox(exposureBox, "expCorrAmBox", 64);
     expAmLabel2_2 =
         makeLabel(exposureBox, "expAmLabel2_2", formText(QT_TRANSLATE_NOOP("exposureWidget", "Gesamthelligkeit")), 10,
                   94, 270, Qt::AlignLeft);
-    manualOverallEVBar = makeBar(exposureBox, "manualOverallEVBar", 10, 112, 191, -200, 200, 40, 10);
+    manualOverallEVBar = makeExposureBar(exposureBox, "manualOverallEVBar", 10, 112, 191, -200, 200, 40, 10);
     manualOverallEVBox = makeEvBox(exposureBox, "manualOverallEVBox", 112, 2.5);
 
     groupBox = makeGroup(exposureContentWidget, "groupBox",
@@ -266,11 +266,11 @@ void ToolboxExposure::buildForm()
     expMatchLabel2 =
         makeLabel(groupBox, "expMatchLabel2", formText(QT_TRANSLATE_NOOP("exposureWidget", "Korrekturstärke")), 10, 66,
                   270, Qt::AlignLeft);
-    expMatchAmBar = makeBar(groupBox, "expMatchAmBar", 10, 84, 191, 0, 100, 10);
+    expMatchAmBar = makeExposureBar(groupBox, "expMatchAmBar", 10, 84, 191, 0, 100, 10);
     expMatchAmBox = makePercentBox(groupBox, "expMatchAmBox", 84);
     Label2 = makeLabel(groupBox, "Label2", formText(QT_TRANSLATE_NOOP("exposureWidget", "Helligkeit des Einzelbildes")),
                        10, 114, 270, Qt::AlignLeft);
-    expMatchBrightBar = makeBar(groupBox, "expMatchBrightBar", 10, 132, 191, -400, 400, 80);
+    expMatchBrightBar = makeExposureBar(groupBox, "expMatchBrightBar", 10, 132, 191, -400, 400, 80);
     expMatchBrightBox = makeEvBox(groupBox, "expMatchBrightBox", 132, 5.0);
 
     whiteBalanceAccordion = makePanelHeading(widget, "whiteBalanceAccordion",
@@ -281,11 +281,11 @@ void ToolboxExposure::buildForm()
     exposureBox_2->setMinimumHeight(153);
     expAmLabel2_4 = makeLabel(exposureBox_2, "expAmLabel2_4", formText(QT_TRANSLATE_NOOP("exposureWidget", "Rot:")), 2,
                               42, 64, Qt::AlignRight);
-    wbGlobalRedBar = makeBar(exposureBox_2, "wbGlobalRedBar", 68, 40, 139, -200, 200, 40, 10);
+    wbGlobalRedBar = makeExposureBar(exposureBox_2, "wbGlobalRedBar", 68, 40, 139, -200, 200, 40, 10);
     wbGlobalRedBox = makeEvBox(exposureBox_2, "wbGlobalRedBox", 40, 2.5);
     expAmLabel2_5 = makeLabel(exposureBox_2, "expAmLabel2_5", formText(QT_TRANSLATE_NOOP("exposureWidget", "Blau:")), 2,
                               82, 64, Qt::AlignRight);
-    wbGlobalBlueBar = makeBar(exposureBox_2, "wbGlobalBlueBar", 68, 80, 139, -200, 200, 40, 10);
+    wbGlobalBlueBar = makeExposureBar(exposureBox_2, "wbGlobalBlueBar", 68, 80, 139, -200, 200, 40, 10);
     wbGlobalBlueBox = makeEvBox(exposureBox_2, "wbGlobalBlueBox", 80, 2.5);
 
     groupBox_2 = makeGroup(whiteBalanceContentWidget, "groupBox_2",
@@ -296,11 +296,11 @@ void ToolboxExposure::buildForm()
                              formText(QT_TRANSLATE_NOOP("exposureWidget", "Automatisches Abgleichen")), 42);
     Label2_3 = makeLabel(groupBox_2, "Label2_3", formText(QT_TRANSLATE_NOOP("exposureWidget", "Rot:")), 2, 84, 64,
                          Qt::AlignRight);
-    wbImgRedBar = makeBar(groupBox_2, "wbImgRedBar", 68, 82, 139, -200, 200, 40);
+    wbImgRedBar = makeExposureBar(groupBox_2, "wbImgRedBar", 68, 82, 139, -200, 200, 40);
     wbImgRedBox = makeEvBox(groupBox_2, "wbImgRedBox", 82, 2.5);
     Label2_2 = makeLabel(groupBox_2, "Label2_2", formText(QT_TRANSLATE_NOOP("exposureWidget", "Blau:")), 2, 124, 64,
                          Qt::AlignRight);
-    wbImgBlueBar = makeBar(groupBox_2, "wbImgBlueBar", 68, 122, 139, -200, 200, 40);
+    wbImgBlueBar = makeExposureBar(groupBox_2, "wbImgBlueBar", 68, 122, 139, -200, 200, 40);
     wbImgBlueBox = makeEvBox(groupBox_2, "wbImgBlueBox", 122, 2.5);
 
     exposureNoBandWidget = new QWidget(widget);

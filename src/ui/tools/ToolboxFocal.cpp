@@ -70,7 +70,7 @@ struct Current {
     int32_t& falloffMode() const { return multiRow() ? options().mrFalloffMode : options().srFalloffMode; }
 };
 
-Current currentDocument()
+Current currentFocalDocument()
 {
     Current c;
     c.window = mainWindow ? mainWindow->currentDocumentWindow() : nullptr;
@@ -418,7 +418,7 @@ void ToolboxFocal::onShow()
     QFont bold = lensCombo->font();
     bold.setBold(true);
     lensCombo->setItemData(1, bold, Qt::FontRole);
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c)
         return;
     PanoramaOptions& o = c.options();
@@ -532,13 +532,13 @@ void ToolboxFocal::cancelClicked(MDIChildWin* window)
 
 void ToolboxFocal::estEditValueChanged(int value)
 {
-    if (const Current c = currentDocument())
+    if (const Current c = currentFocalDocument())
         c.options().layout.focalRange = value;
 }
 
 void ToolboxFocal::setFocalModes(int mode)
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c || loading)
         return;
     c.options().layout.focalSearch = mode;
@@ -552,7 +552,7 @@ void ToolboxFocal::takeEstimatedMode()
     // The mode box shows the estimated mode even while the panel is not the
     // tool window's current one (a stitch command asks first), so that
     // taking its row keeps the mode just set.
-    if (const Current c = currentDocument()) {
+    if (const Current c = currentFocalDocument()) {
         const QSignalBlocker quiet(focalLengthMode);
         focalLengthMode->setCurrentIndex(comboRow(focalLengthMode, c.options().layout.focalSearch));
     }
@@ -581,7 +581,7 @@ void ToolboxFocal::focLenExRadioClicked()
 
 void ToolboxFocal::filmWidthValueChanged(double value)
 {
-    if (const Current c = currentDocument()) {
+    if (const Current c = currentFocalDocument()) {
         c.options().layout.filmWidth = value;
         placeByGridAgain(host, c);
     }
@@ -589,7 +589,7 @@ void ToolboxFocal::filmWidthValueChanged(double value)
 
 void ToolboxFocal::filmHeightValueChanged(double value)
 {
-    if (const Current c = currentDocument()) {
+    if (const Current c = currentFocalDocument()) {
         c.options().layout.filmHeight = value;
         placeByGridAgain(host, c);
     }
@@ -597,7 +597,7 @@ void ToolboxFocal::filmHeightValueChanged(double value)
 
 void ToolboxFocal::exifButtonClicked()
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c || loading)
         return;
     PanoramaOptions& o = c.options();
@@ -626,7 +626,7 @@ void ToolboxFocal::exifButtonClicked()
 
 void ToolboxFocal::converterBoxClicked()
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c)
         return;
     PanoramaOptions& o = c.options();
@@ -639,7 +639,7 @@ void ToolboxFocal::converterBoxClicked()
 
 void ToolboxFocal::converterEditValueChanged(double value)
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c || loading)
         return;
     PanoramaOptions& o = c.options();
@@ -654,7 +654,7 @@ void ToolboxFocal::converterEditValueChanged(double value)
 
 void ToolboxFocal::focalLengthValueChanged(double value)
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c || loading)
         return;
     PanoramaOptions& o = c.options();
@@ -680,7 +680,7 @@ void ToolboxFocal::focalLengthValueChanged(double value)
 
 void ToolboxFocal::camTypeBoxIndexChanged(int)
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c || loading)
         return;
     PanoramaOptions& o = c.options();
@@ -708,7 +708,7 @@ void ToolboxFocal::exifButtonToggled(bool checked)
 
 void ToolboxFocal::updateHfovLabel()
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c || c.panorama->images.empty())
         return;
     const PanoramaOptions& o = c.options();
@@ -739,7 +739,7 @@ QString ToolboxFocal::shortenedToFit(const QString& name, const QFontMetrics& me
 
 void ToolboxFocal::focalInfoText()
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c)
         return;
     PanoramaOptions& o = c.options();
@@ -786,7 +786,7 @@ void ToolboxFocal::focalInfoText()
 
 void ToolboxFocal::defineButtonClicked()
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c)
         return;
     PanoramaMetadata& m = c.metadata();
@@ -828,7 +828,7 @@ void ToolboxFocal::defineButtonClicked()
 
 void ToolboxFocal::lensComboIndexChanged(int index)
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c || loading)
         return;
     int32_t& kind = c.lensKind();
@@ -851,13 +851,13 @@ void ToolboxFocal::lensComboIndexChanged(int index)
 
 void ToolboxFocal::vignettingBoxClicked()
 {
-    if (const Current c = currentDocument())
+    if (const Current c = currentFocalDocument())
         c.falloffMode() = vignettingBox->isChecked() ? 1 : 0;
 }
 
 void ToolboxFocal::projComboBoxIndexChanged(int index)
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c)
         return;
     c.options().layout.spherical = index == 1 ? 1 : 0;
@@ -869,7 +869,7 @@ void ToolboxFocal::projComboBoxIndexChanged(int index)
 
 void ToolboxFocal::horizonEditValueChanged(int value)
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c || loading)
         return;
     c.options().layout.angleParameter = (100 - value) * 0.01;
@@ -878,19 +878,19 @@ void ToolboxFocal::horizonEditValueChanged(int value)
 
 void ToolboxFocal::detectionBoxIndexChanged(int index)
 {
-    if (const Current c = currentDocument())
+    if (const Current c = currentFocalDocument())
         c.options().detectionQuality = index;
 }
 
 void ToolboxFocal::badCPRemovalBoxClicked()
 {
-    if (const Current c = currentDocument())
+    if (const Current c = currentFocalDocument())
         c.options().cpOptimize = badCPRemovalBox->isChecked() ? 1 : 0;
 }
 
 void ToolboxFocal::metaDataAlignBoxClicked()
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c || !c.multiRow())
         return;
     c.panorama->gridAlign.setUseOrientationMetadata(metaDataAlignBox->isChecked());
@@ -899,7 +899,7 @@ void ToolboxFocal::metaDataAlignBoxClicked()
 
 void ToolboxFocal::cropImgButtonClicked()
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c)
         return;
     auto* dialog = new CropDialog(content, c.panorama);
@@ -916,7 +916,7 @@ void ToolboxFocal::cropImgButtonClicked()
 
 void ToolboxFocal::gridAlignButtonClicked()
 {
-    const Current c = currentDocument();
+    const Current c = currentFocalDocument();
     if (!c || !host || content->parentWidget() != host)
         return;
     gridRequested = true;

@@ -29,7 +29,7 @@ namespace {
 
 // Texts of the status box and the form are cut here, as the status box's
 // formatting buffer holds at most this many characters.
-constexpr int kStatusCapacity = 1024;
+constexpr int kHdrStatusCapacity = 1024;
 
 QString hdrText(const char* text)
 {
@@ -46,7 +46,7 @@ QString formatStatus(const QString& format, int a, int b = 0)
 {
     const QByteArray f = format.toUtf8();
     QString text = QString::asprintf(f.constData(), a, b);
-    return text.left(kStatusCapacity - 1);
+    return text.left(kHdrStatusCapacity - 1);
 }
 
 } // namespace
@@ -249,7 +249,7 @@ void ToolboxHDR::modeText(PanoramaBase* panorama)
     const QString text = QStringLiteral("<table><tr><td><b>Status:&nbsp;</b></td><td>%1</td></tr><tr><td></td>"
                                         "<td>%2</td></tr></table>")
                              .arg(name, detail)
-                             .left(kStatusCapacity - 1);
+                             .left(kHdrStatusCapacity - 1);
     ui.hdrStatusLabel->setText(text);
 }
 

@@ -30,7 +30,7 @@ namespace vdr {
 
 namespace {
 
-QString formText(const char* text)
+QString horizonText(const char* text)
 {
     return QCoreApplication::translate("horizonWidget", text);
 }
@@ -64,7 +64,7 @@ ToolboxHorizon::ToolboxHorizon(ToolboxDialog* host) : ToolboxBase(host)
     widget->resize(306, 295);
     QVBoxLayout* top = panelLayout(widget);
     horizonAccordion = makePanelHeading(widget, "horizonAccordion",
-                                        formText(QT_TRANSLATE_NOOP("horizonWidget", "Horizont begradigen")), true);
+                                        horizonText(QT_TRANSLATE_NOOP("horizonWidget", "Horizont begradigen")), true);
 
     horizonContentWidget = new QGroupBox(widget);
     horizonContentWidget->setObjectName(QStringLiteral("horizonContentWidget"));
@@ -101,7 +101,7 @@ ToolboxHorizon::ToolboxHorizon(ToolboxDialog* host) : ToolboxBase(host)
     spacer("widget_4");
 
     auto button = [&](const char* name, const char* text, int icon) {
-        auto* b = new QPushButton(formText(text), buttons);
+        auto* b = new QPushButton(horizonText(text), buttons);
         b->setObjectName(QLatin1String(name));
         b->setFlat(false);
         if (icon > 0) {
@@ -129,7 +129,7 @@ ToolboxHorizon::ToolboxHorizon(ToolboxDialog* host) : ToolboxBase(host)
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     horMoveHorizontallyBox =
-        new QCheckBox(formText(QT_TRANSLATE_NOOP("horizonWidget", "Beschränke auf horizontales Verschieben")), strip);
+        new QCheckBox(horizonText(QT_TRANSLATE_NOOP("horizonWidget", "Beschränke auf horizontales Verschieben")), strip);
     horMoveHorizontallyBox->setObjectName(QStringLiteral("horMoveHorizontallyBox"));
     horMoveHorizontallyBox->setFixedHeight(40);
     // A second line where the panel is narrower than the text: the text

@@ -23,7 +23,7 @@ bool holds(const trect& r, int x, int y)
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
-void unite(RepaintRect& rect, const trect& r)
+void uniteRepaint(RepaintRect& rect, const trect& r)
 {
     rect.left = std::min(rect.left, r.left);
     rect.top = std::min(rect.top, r.top);
@@ -99,7 +99,7 @@ int ImgSelectMouseHandler::mousePress(int x, int y, RepaintRect& rect, uint32_t 
             image->selected = true;
             mc->currentIndex = i;
         }
-        unite(rect, rects[size_t(i)]);
+        uniteRepaint(rect, rects[size_t(i)]);
         changed = true;
     }
     if (hit < 0 && mc->currentIndex != -1) {
@@ -107,12 +107,12 @@ int ImgSelectMouseHandler::mousePress(int x, int y, RepaintRect& rect, uint32_t 
         changed = true;
     }
     if (before != mc->currentIndex && before >= 0 && before < n)
-        unite(rect, rects[size_t(before)]);
+        uniteRepaint(rect, rects[size_t(before)]);
     if (!shift && !ctrl) {
         for (int32_t i = 0; i < n; ++i)
             if (i != hit && images[size_t(i)]->selected) {
                 images[size_t(i)]->selected = false;
-                unite(rect, rects[size_t(i)]);
+                uniteRepaint(rect, rects[size_t(i)]);
                 changed = true;
             }
     }
@@ -127,7 +127,7 @@ int ImgSelectMouseHandler::mousePress(int x, int y, RepaintRect& rect, uint32_t 
             const bool inside = i >= lo && i <= hi;
             if (images[size_t(i)]->selected != inside) {
                 images[size_t(i)]->selected = inside;
-                unite(rect, rects[size_t(i)]);
+                uniteRepaint(rect, rects[size_t(i)]);
                 changed = true;
             }
         }
@@ -175,7 +175,7 @@ int ImgSelectMouseHandler::mouseMove(int x, int y, RepaintRect& rect, uint32_t s
         InputImage* image = panorama->images[size_t(under)];
         if (!image->selected) {
             image->selected = true;
-            unite(rect, r);
+            uniteRepaint(rect, r);
             changed = true;
         }
         if (mc->currentIndex < 0) {
@@ -194,7 +194,7 @@ int ImgSelectMouseHandler::mouseMove(int x, int y, RepaintRect& rect, uint32_t s
         for (const trect& each : rects)
             bottom = std::max(bottom, each.bottom);
         const int32_t cx = gap < n ? rects[size_t(gap)].left - 8 : rects[size_t(n - 1)].right + 8;
-        unite(rect, trect{cx - kGapMarkerHalfWidth, top - 4, cx + kGapMarkerHalfWidth, bottom + 4});
+        uniteRepaint(rect, trect{cx - kGapMarkerHalfWidth, top - 4, cx + kGapMarkerHalfWidth, bottom + 4});
     };
     marker(old);
     marker(position);
