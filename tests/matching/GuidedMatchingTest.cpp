@@ -8,6 +8,8 @@
 #include "panorama/InputImage.h"
 #include "panorama/RegistrationConfig.h"
 
+namespace guidedmatchingtest {
+
 using vdr::ControlPoint;
 using vdr::InputImage;
 using vdr::Keypoint;
@@ -79,3 +81,5 @@ TEST(GuidedMatching, NearCompetitorOutsideTheRadiusRefusesTheMatch)
     vdr::KvMatching::bestMatchNear(probe, 100, 100, index, b->keypoints.keypoints, distance, 40.0, config);
     EXPECT_EQ(index, 1) << "both inside: the nearer descriptor wins";
 }
+
+} // namespace guidedmatchingtest

@@ -29,6 +29,8 @@
 #include "support/SphereTexture.h"
 #include "support/TestEnvironment.h"
 
+namespace panoramamultirowaligntest {
+
 namespace {
 
 using korvane::test::PinholeView;
@@ -430,3 +432,5 @@ INSTANTIATE_TEST_SUITE_P(Views, MultiRowAlignment, ::testing::ValuesIn(layouts()
                          [](const ::testing::TestParamInfo<Layout>& info) { return info.param.name; });
 
 } // namespace
+
+} // namespace panoramamultirowaligntest

@@ -38,6 +38,8 @@
 #include "support/StreamImageTestSupport.h"
 #include "support/TestEnvironment.h"
 
+namespace singlerowrendertest {
+
 namespace {
 
 using KvRenderer::StreamImage;
@@ -806,3 +808,5 @@ TEST(SingleRowCrop, CropsToTheQuadrilateralAndRefusesAnEmptyOne)
 }
 
 } // namespace
+
+} // namespace singlerowrendertest

@@ -9,6 +9,8 @@
 #include "render/PanoramaProjection.h"
 #include "render/ViewGeometry.h"
 
+namespace outlineclippertest {
+
 using vdr::Mat4;
 using vdr::OutlineClipper;
 using vdr::trect;
@@ -188,3 +190,5 @@ TEST(OutlineClipper, PanoramaHorizontalFov)
     p.extent[3] = 75;
     EXPECT_EQ(vdr::panoramaHorizontalFov(p), 75);
 }
+
+} // namespace outlineclippertest

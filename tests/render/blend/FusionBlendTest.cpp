@@ -93,7 +93,7 @@ struct HdrBlend {
 };
 
 // With KORVANE_TEST_PNG_DIR set, writes a half result for a look.
-void writePng(StreamImage& image, const char* name)
+void writeFusionPng(StreamImage& image, const char* name)
 {
     const char* folder = std::getenv("KORVANE_TEST_PNG_DIR");
     if (!folder)
@@ -135,7 +135,7 @@ class FusionBlendTest : public BlendTest {};
 // meet. No pixel over- or undershoots the views' values.
 void expectThreeViewResult(StreamImage& out, const Views& views, const char* png)
 {
-    writePng(out, png);
+    writeFusionPng(out, png);
     ASSERT_EQ(out.getWidth(), W);
     ASSERT_EQ(out.getHeight(), H);
     ASSERT_EQ(out.getPixelType(), vdr::kPixelRgbaHalf);
@@ -335,7 +335,7 @@ TEST_F(FusionBlendTest, SmallOutputsBlendTheirViews)
         StreamImage& out = *small.result;
         ASSERT_EQ(out.getWidth(), c.width);
         ASSERT_EQ(out.getHeight(), c.height);
-        writePng(out, c.seams ? "fusion-small-seams.png" : "fusion-small.png");
+        writeFusionPng(out, c.seams ? "fusion-small-seams.png" : "fusion-small.png");
         const double low = *std::min_element(value.begin(), value.end());
         const double high = *std::max_element(value.begin(), value.end());
         int alone = 0, covered = 0;
@@ -471,7 +471,7 @@ TEST_F(FusionBlendTest, ViewsReachingTheTopRowBlendAlikeInStripes)
         blendSky(sky, striped, true);
         if (HasFatalFailure())
             return;
-        writePng(*whole.result, seams ? "fusion-sky-seams.png" : "fusion-sky.png");
+        writeFusionPng(*whole.result, seams ? "fusion-sky-seams.png" : "fusion-sky.png");
         expectSameValues(*whole.result, *striped.result);
         for (int32_t y = 0; y < 8; ++y)
             for (int32_t x = 0; x < W; ++x) {
@@ -619,7 +619,7 @@ TEST_F(FusionBlendTest, ThreeIdenticalExposuresFuseBackToThatExposure)
     fused.run(three.records, three.oneStack(fused));
     ASSERT_TRUE(plain.ok);
     ASSERT_TRUE(fused.ok);
-    writePng(*fused.result, "fusion-identical.png");
+    writeFusionPng(*fused.result, "fusion-identical.png");
     EXPECT_GT(forInside(three,
                         [&](int32_t x, int32_t y) {
                             const auto a = readPixel(*plain.result, x, y), b = readPixel(*fused.result, x, y);
@@ -672,7 +672,7 @@ TEST_F(FusionBlendTest, FlatFieldsFuseToTheirWeightedMean)
     fused.options.hdrMode = 1;
     fused.run(brackets.records, brackets.oneStack(fused));
     ASSERT_TRUE(fused.ok);
-    writePng(*fused.result, "fusion-flat-ev.png");
+    writeFusionPng(*fused.result, "fusion-flat-ev.png");
     EXPECT_GT(forInside(brackets,
                         [&](int32_t x, int32_t y) {
                             const auto p = readPixel(*fused.result, x, y);
