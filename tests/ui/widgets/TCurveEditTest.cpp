@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 
+#include "ui/widgets/Design.h"
 #include "ui/widgets/TCurveEdit.h"
 #include "ui/widgets/TGradientBar.h"
 #include "ui/widgets/ToneCurveData.h"
@@ -159,6 +160,10 @@ TEST(TCurveEdit, TwoPointsCollideAndSwapAndTheSelectionFollows)
 
 TEST(TCurveEdit, DrawsWithTheDesignsColours)
 {
+    // The light design, whatever the start-up or the cases before applied
+    // (the cases leave the light one behind).
+    const bool dark = false;
+    vdr::applyDesign(dark, nullptr, nullptr);
     ASSERT_GE(QApplication::palette().color(QPalette::Base).lightness(), 128);
     const struct {
         int channel;
