@@ -870,6 +870,7 @@ void Renderer3D::takeDisplayedImage(PanoramaBase* pano, const trect& rect)
         std::lock_guard<std::mutex> lock(preview.mutex);
         if (preview.displayedImage && buffer8) {
             imageToBuffer(*preview.displayedImage, *buffer8, cmsOf(pano));
+            shownLevel = preview.displayedRequest.startLevel;
             useHalfBuffer = false;
             cacheCamera(rect);
             cacheValid = true;

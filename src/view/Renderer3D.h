@@ -176,6 +176,10 @@ public:
     bool useHalfBuffer = false;
     // A previewUpdateLevel; 6 = up to date.
     int32_t updateLevel = 0;
+    // The pyramid level (0: full detail) of the blended picture last taken
+    // from the preview buffer, read as it is taken: the refinement started
+    // right after may replace the buffer's picture at any time. -1: none.
+    int32_t shownLevel = -1;
     bool cacheValid = false;
     bool cachedLayoutMode = false;
     int32_t cachedHoveredImage = -1;

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 
 #include "GuiTestSupport.h"
+#include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/ProgramFolders.h"
 #include "color/PostProcessTonemap.h"
@@ -91,10 +92,24 @@ protected:
         std::ofstream out(project.toStdString(), std::ios::binary);
         const char header[16] = {'K', 'R', 'V', 'F', 53};
         out.write(header, sizeof header);
+        for (QMdiSubWindow* sub : guiMainWindow().mdiArea->subWindowList())
+            before.push_back(sub);
+        settings = vdr::appSettings;
     }
-    void TearDown() override { guiMainWindow().startPending = false; }
+    // The documents a command line opened go (one whose images failed to
+    // load stays modified and would ask to be saved when a later case's
+    // project load closes the empty documents), and the folders it noted
+    // are forgotten.
+    void TearDown() override
+    {
+        guiMainWindow().startPending = false;
+        korvane::test::closeDocumentWindowsBut(before);
+        vdr::appSettings = settings;
+    }
 
     QString project;
+    std::vector<QMdiSubWindow*> before;
+    vdr::AppSettings settings;
 };
 
 TEST_F(CommandLineModes, AProjectFirstOrLastIsLoadedAtOnceWithoutTheContinuation)

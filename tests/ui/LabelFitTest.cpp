@@ -500,6 +500,9 @@ void expectTextsFit(QWidget& root, const std::string& name, const std::function<
     // loop; the user sees them settled.
     QApplication::processEvents();
     QApplication::processEvents();
+    // A section the panel opens as it shows (its last open one) is looked
+    // at opened, not at whatever height its animation reached meanwhile.
+    finishFolding(root);
     std::map<QString, CutText> found;
     int pictures = 0;
     const int count = pages ? pages(-1) : 1;

@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -848,6 +849,15 @@ TEST_F(MainRoad, TheWebExportFromTheWindowWritesAPageThatRunsInChromium)
     vdr::KorvaneQT& w = guiMainWindow();
     const QTemporaryDir folder;
     const QString page = QDir(folder.path()).filePath(QStringLiteral("reise.html"));
+    // The export keeps the page as the project's page output, in a folder
+    // that goes with this step: the road goes on to the next step with the
+    // page output it had (a batch render of it would stop at a box about the
+    // missing folder).
+    const std::wstring pageOutput = road_->document()->outputSettings.html5Path;
+    const auto keepPageOutput = qScopeGuard([pageOutput] {
+        if (road_)
+            road_->document()->outputSettings.html5Path = pageOutput;
+    });
 
     // The export dialog, which the web viewer's library runs in a loop of
     // its own: its name button's file dialog answered with the page, then

@@ -86,7 +86,7 @@ protected:
         std::vector<Pass> shots;
         for (int k = 0; k < 5; ++k) {
             QImage shot = paint();
-            shots.push_back({shot, pano().previewBuffer->displayedRequest.startLevel});
+            shots.push_back({shot, renderer_->shownLevel});
             vdr::previewPool.waitAll();
         }
         return shots;
@@ -118,6 +118,7 @@ TEST_F(Blended3DPreview, OverlapsShowNoBackgroundAtAnyPassAndMatchTheUnblendedVi
         ASSERT_EQ(shots.back().level, 0) << "type " << type;
         for (size_t pass = 0; pass < shots.size(); ++pass) {
             const QImage& shot = shots[pass].shot;
+            ASSERT_GE(shots[pass].level, 0) << "type " << type << ", pass " << pass << ": no picture taken";
             // A coarse pass is a picture of 2^level pixels a side, scaled
             // up: its edges may stand that far off the direct view's.
             const int margin = (1 << shots[pass].level) + 1;

@@ -37,10 +37,15 @@ using vdr::singlerow::PanoramaSingleRow;
 
 class PanoImport : public ::testing::Test {
 protected:
+    // No tool window shows around a case: a shown one takes the horizon
+    // tool's updates the import dialog would get otherwise, and leaving the
+    // dialog for the render stage shows one.
     void SetUp() override
     {
         guiRecorder().clear();
         saved = vdr::appSettings;
+        if (vdr::toolWindow)
+            vdr::toolWindow->hide();
     }
     void TearDown() override
     {
@@ -48,6 +53,8 @@ protected:
             dialog->hide();
             delete dialog;
         }
+        if (vdr::toolWindow)
+            vdr::toolWindow->hide();
         documents.closeAll();
         guiMainWindow().endBusy(true);
         vdr::appSettings = saved;

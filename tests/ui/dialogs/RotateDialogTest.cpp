@@ -427,11 +427,16 @@ TEST_F(RotateDialogsOnX, TheTurnedPreviewWithGridAndCropMarksIsGrabbed)
     d.degEdit->selectAll();
     QTest::keyClicks(d.degEdit, QStringLiteral("12.34"));
     EXPECT_EQ(d.degControl->value(), 1234);
-    // The passes of the keystrokes, and the one the crop event may ask for;
-    // the state is read once the thread has stopped.
-    for (int i = 0; i < 50 && passes.count() == 0; ++i)
-        passes.wait(100);
-    QTest::qWait(300);
+    // Each keystroke's pass may be cut short by the next one, and the last
+    // keystroke's may not have begun yet. So the thread stops, what its
+    // passes posted (crop events, their signals) is delivered, and one whole
+    // pass at the typed angle is awaited; the state is read once the thread
+    // has stopped again.
+    d.preview->stopPreview();
+    QCoreApplication::sendPostedEvents();
+    passes.clear();
+    d.preview->startPreview();
+    ASSERT_TRUE(QTest::qWaitFor([&passes] { return passes.count() > 0; }, 60000));
     d.preview->stopPreview();
     EXPECT_DOUBLE_EQ(vdr::rotatePreviewState.passAngle, 12.34 * kPi / 180.0);
     EXPECT_TRUE(d.cropBox->isEnabled()) << "12.34 degrees keeps enough of a 4:3 picture";

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 
+#include "ui/widgets/Design.h"
 #include "ui/widgets/TCurveEdit.h"
 #include "ui/widgets/TGradientBar.h"
 #include "ui/widgets/ToneCurveData.h"
@@ -17,6 +18,15 @@ namespace {
 using vdr::CurvePoint;
 using vdr::CurvePoints;
 using vdr::TCurveEdit;
+
+// The light design, whose colours the drawing cases compare, whatever the
+// start-up or the cases before applied (the cases leave the light one
+// behind).
+void applyLightDesign()
+{
+    const bool dark = false;
+    vdr::applyDesign(dark, nullptr, nullptr);
+}
 
 // A 341 x 341 editor on a curve of the given points.
 struct Editor {
@@ -159,6 +169,7 @@ TEST(TCurveEdit, TwoPointsCollideAndSwapAndTheSelectionFollows)
 
 TEST(TCurveEdit, DrawsWithTheDesignsColours)
 {
+    applyLightDesign();
     ASSERT_GE(QApplication::palette().color(QPalette::Base).lightness(), 128);
     const struct {
         int channel;
@@ -181,6 +192,7 @@ TEST(TCurveEdit, DrawsWithTheDesignsColours)
 
 TEST(TGradientBar, DrawsARampOfOneLinePerInnerPixel)
 {
+    applyLightDesign();
     const std::vector<int> wide = vdr::gradientRampSteps(341);
     ASSERT_EQ(wide.size(), 339u);
     EXPECT_EQ(wide.front(), 0);
