@@ -387,9 +387,10 @@ viewerReady(function(v){
 )";
 
 // A stand-in of WebXR: an immersive session whose frames (five a second,
-// as many as xrFrameLimit) hold two eyes, each 90 degrees wide on its half
-// of the canvas, looking ahead; its controller's stick pushed to the right
-// once asked.
+// as many as xrFrameLimit, and on until the tiles the view needs have come,
+// however long a loaded machine takes to decode them) hold two eyes, each
+// 90 degrees wide on its half of the canvas, looking ahead; its
+// controller's stick pushed to the right once asked.
 const char* const kStandInXr = R"(
 var xrFrameLimit = 1e9, xrFrames = 0;
 var xrSession = {
@@ -399,7 +400,8 @@ var xrSession = {
   requestReferenceSpace: function(){ return Promise.resolve({}); },
   requestAnimationFrame: function(fn){
     var self = this;
-    return self.ended || ++xrFrames > xrFrameLimit ? 0 : setTimeout(function(){ fn(performance.now(), xrFrame); }, 200);
+    var enough = ++xrFrames > xrFrameLimit && document.body.dataset.korvaTiles !== 'loading';
+    return self.ended || enough ? 0 : setTimeout(function(){ fn(performance.now(), xrFrame); }, 200);
   },
   end: function(){ var self = this; self.ended = true; setTimeout(function(){ self.listeners.end({}); }, 0);
                    return Promise.resolve(); }
