@@ -17,11 +17,13 @@ may compile something else than the files meant. Reported are:
   - a function a file defines or names with a using declaration in the
     global namespace (or an anonymous one there) that a later file of its
     batch calls without declaring the name itself: the call now also finds
-    that function, which may win over the one the file meant. A call from
-    code in a named namespace that declares the name, in the file or in a
-    project header it includes, is left out: the lookup stops at that
+    that function, which may win over the one the file meant. Left out are
+    a call from code in a named namespace that declares the name, in the
+    file or in a project header it includes, since the lookup stops at that
     namespace (an argument of a global class would still bring the global
-    function in, which the check cannot see);
+    function in, which the check cannot see), and a function of external
+    linkage that such a header declares with the same parameter types: the
+    file calls that one anyway;
   - a "using namespace" that a later file of the batch does not state
     itself, and whose namespace the later file's code does not stand in:
     that file's names now look into it too (a directive in a file's own
@@ -182,14 +184,38 @@ class Source:
 
 
 class Declaration:
-    __slots__ = ("scope", "name", "kind", "target", "line")
+    __slots__ = ("scope", "name", "kind", "target", "line", "parameters", "internal")
 
-    def __init__(self, scope, name, kind, target, line):
+    def __init__(self, scope, name, kind, target, line, parameters=None, internal=False):
         self.scope = scope    # the named namespaces around it, "" for the global one
         self.name = name
         self.kind = kind      # "function", "definition", "forward", "using", "directive"
         self.target = target  # what a using declaration, alias or directive names
         self.line = line
+        self.parameters = parameters  # a function's parameter types, spelled without names and defaults
+        self.internal = internal      # static, or in an anonymous namespace: the file's own
+
+
+def parameter_types(words):
+    """The types of a parameter list (the words between its brackets), each
+    without its name and default: "const Image& image, int n = 2" and
+    "const Image&, int" both give ("const Image &", "int")."""
+    types, parameter, depth = [], [], 0
+    for at, word in enumerate(words + [","]):
+        opens = word in ("(", "[", "{") or (word == "<" and at > 0 and bool(NAME(words[at - 1])))
+        depth += opens
+        depth -= word in (")", "]", "}", ">") and depth > 0
+        if word == "," and depth == 0:
+            if "=" in parameter:
+                parameter = parameter[:parameter.index("=")]
+            if len(parameter) > 1 and NAME(parameter[-1]) and parameter[-1] not in KEYWORDS \
+                    and parameter[-2] != "::":
+                parameter = parameter[:-1]
+            types.append(" ".join(parameter))
+            parameter = []
+        else:
+            parameter.append(word)
+    return () if types in ([""], ["void"]) else tuple(types)
 
 
 def matching(tokens, i, open_, close):
@@ -267,9 +293,15 @@ def declarations(source):
                 found.append(Declaration(scope, name, "using", "".join(words[1:]), line))
             return
         # The first word that ends the declarator's name.
-        stop = len(words)
+        # Template arguments ("std::atomic<int (*)()> source") are part of the type.
+        stop, depth = len(words), 0
         for at, word in enumerate(words):
-            if word in ("(", "=", "[", "{}", ";", ":") and not (word == ":" and at > 0 and words[at - 1] == ":"):
+            if word == "<" and at > 0 and NAME(words[at - 1]) and words[at - 1] != "operator":
+                depth += 1
+            elif word == ">" and depth:
+                depth -= 1
+            elif depth == 0 and word in ("(", "=", "[", "{}", ";", ":") \
+                    and not (word == ":" and at > 0 and words[at - 1] == ":"):
                 stop = at
                 break
         head = words[:stop]
@@ -301,6 +333,12 @@ def declarations(source):
                 if after and NAME(after[0]) and after[0] not in KEYWORDS:
                     found.append(Declaration(scope, after[0], "definition", None, line))
             return
+        internal = "" in path or "static" in words[:stop]
+        # A pointer to a function: "int64_t (*query)() = nullptr".
+        if words[stop:stop + 2] in (["(", "*"], ["(", "&"]) and words[stop + 3:stop + 4] == [")"] \
+                and NAME(words[stop + 2]):
+            found.append(Declaration(scope, words[stop + 2], "definition", None, line, None, internal))
+            return
         # A function or a variable: the name right before the word found.
         names = []
         for at in range(stop - 1, -1, -1):
@@ -330,9 +368,12 @@ def declarations(source):
             if word == "," and depth == 0 and at + 1 < len(words) and NAME(words[at + 1]):
                 if words[0] != "{}" and words[at + 1] not in KEYWORDS:
                     names.append(words[at + 1])
-        kind = "function" if stop < len(words) and words[stop] == "(" else "definition"
+        kind, parameters = "definition", None
+        if stop < len(words) and words[stop] == "(":
+            kind = "function"
+            parameters = parameter_types(words[stop + 1:matching(parts, stop, "(", ")") - 1])
         for name in names:
-            found.append(Declaration(scope, name, kind, None, line))
+            found.append(Declaration(scope, name, kind, None, line, parameters, internal))
 
     def walk(i, path):
         parts = []
@@ -425,7 +466,7 @@ def find_header(name, folder):
 
 def included_names(source):
     """What the project headers a file includes, itself or through other
-    headers, declare outside classes and functions: name -> the namespaces.
+    headers, declare outside classes and functions: name -> declarations.
     A header the include folders do not hold (the system's, Qt's, a
     generated one) is not read."""
     if source.included is None:
@@ -445,7 +486,7 @@ def included_names(source):
                     header.declared = declarations(header)
                 for d in header.declared:
                     if d.name:
-                        source.included.setdefault(d.name, set()).add(d.scope)
+                        source.included.setdefault(d.name, []).append(d)
                 pending.append(header)
     return source.included
 
@@ -455,8 +496,17 @@ def hidden(name, source):
     namespace that declares the name to it through a header: the lookup of
     the call stops there and never reaches a function of the global
     namespace."""
-    namespaces = included_names(source).get(name, set()) - {""}
+    namespaces = {d.scope for d in included_names(source).get(name, [])} - {""}
     return all(any(within(scope, namespace) for namespace in namespaces) for scope in source.calls[name])
+
+
+def declared_alike(function, source):
+    """Whether a file's headers declare an earlier file's function of
+    external linkage with the same parameter types: the file calls that
+    function anyway, batched or not."""
+    return function.kind == "function" and not function.internal \
+        and any(d.kind == "function" and not d.internal and d.scope == function.scope
+                and d.parameters == function.parameters for d in included_names(source).get(function.name, []))
 
 
 def check_batch(files, show):
@@ -496,7 +546,7 @@ def check_batch(files, show):
                 elif d.kind in ("function", "using") and not d.scope and d.name in sources[later].calls \
                         and d.name not in own_names and d.name not in sources[later].locals \
                         and not reaches_itself(d, sources[later], declared[later]) \
-                        and not hidden(d.name, sources[later]):
+                        and not hidden(d.name, sources[later]) and not declared_alike(d, sources[later]):
                     problems.append(f"{show(sources[later].path)}: calls {d.name}, which "
                                     f"{show(sources[earlier].path)}:{d.line} defines for itself")
             for macro, line in sources[earlier].macros.items():
@@ -556,6 +606,14 @@ SELF_TEST = [
     ("a call also outside the namespace the header declares", "void pick(double a) {}",
      "#include \"own.h\"\nnamespace vdr {\nvoid run() { pick(2); }\n}\nvoid go() { pick(3); }", True,
      "namespace vdr {\nvoid pick(double a);\n}"),
+    ("a function its header declares alike", "void pick(double a) {}",
+     "#include \"own.h\"\nvoid run() { pick(2); }", False, "void pick(double value = 1.0);"),
+    ("an overload its header does not declare", "void pick(int a) {}",
+     "#include \"own.h\"\nvoid run() { pick(2); }", True, "void pick(double value);"),
+    ("a file's own function of a name its header declares", "static void pick(double a) {}",
+     "#include \"own.h\"\nvoid run() { pick(2); }", True, "void pick(double value);"),
+    ("a pointer to a function in a template", "namespace { std::atomic<int64_t (*)()> source{nullptr}; }",
+     "namespace { int64_t (*query)() = nullptr; }", False),
     ("strings and comments", "// int pick(int);\nconst char* text = \"int pick(int);\";",
      "/* double pick(double); */ const char* other = R\"(pick(1))\";", False),
 ]
