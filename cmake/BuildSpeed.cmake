@@ -93,9 +93,9 @@ endfunction()
 # one named in ALONE, and one that says so (SKIP_UNITY_BUILD_INCLUSION).
 # With USING_ENDS, a file that opens a namespace for the rest of its unit (a
 # using-directive at the start of a line) is the last of its batch, so that
-# no other file sees it. With CHECK, the test <name>_batches checks on every
-# test run what the files of each batch would see of each other
-# (tools/check-test-batches.py).
+# no other file sees it. The target's property KORVANE_BATCH_UNITS lists its
+# batches; with CHECK, the test <name>_batches checks them
+# (korvane_batch_check).
 function(korvane_unity_batches target size limit)
   cmake_parse_arguments(PARSE_ARGV 3 arg "USING_ENDS" "CHECK" "ROOTS;ALONE")
   get_target_property(sources ${target} SOURCES)
@@ -196,13 +196,21 @@ function(korvane_unity_batches target size limit)
   # them), compiled through their batch only.
   set_source_files_properties(${joined} PROPERTIES HEADER_FILE_ONLY ON)
   set_property(TARGET ${target} PROPERTY SOURCES ${ordered} ${joined})
+  set_property(TARGET ${target} PROPERTY KORVANE_BATCH_UNITS ${units})
   if(arg_CHECK)
-    # python3 is among tools/install-deps.sh.
-    find_program(KORVANE_PYTHON3 python3 REQUIRED)
-    add_test(NAME ${arg_CHECK}_batches
-             COMMAND ${KORVANE_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/check-test-batches.py ${units})
-    set_tests_properties(${arg_CHECK}_batches PROPERTIES LABELS "${arg_CHECK};batches")
+    korvane_batch_check(${arg_CHECK} "${arg_CHECK};batches" ${units})
   endif()
+endfunction()
+
+# korvane_batch_check(<name> <labels> <unit>...): the test <name>_batches,
+# which checks on every test run what the files of each batch unit would see
+# of each other (tools/check-batches.py). It reads the sources only, in
+# about a second for the largest library.
+function(korvane_batch_check name labels)
+  # python3 is among tools/install-deps.sh.
+  find_program(KORVANE_PYTHON3 python3 REQUIRED)
+  add_test(NAME ${name}_batches COMMAND ${KORVANE_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/check-batches.py ${ARGN})
+  set_tests_properties(${name}_batches PROPERTIES LABELS "${labels}")
 endfunction()
 
 # Batches of the test programs (korvane_unity_batches): the GUI programs
@@ -317,11 +325,14 @@ set(KORVANE_LIBRARY_UNITY_BYTES 160000 CACHE STRING "Source bytes a batch of lib
 
 # korvane_library_unity(<target> <folder>...): compiles the target's files
 # below the folders in batches of KORVANE_LIBRARY_UNITY_BATCH, once the
-# directory's sources and their properties are known.
+# directory's sources and their properties are known. The libraries' folders
+# come before testing is enabled, so korvane_library_batch_checks() adds the
+# checks of their batches later.
 function(korvane_library_unity target)
   if(NOT KORVANE_LIBRARY_UNITY_BATCH GREATER 1)
     return()
   endif()
+  set_property(GLOBAL APPEND PROPERTY KORVANE_BATCHED_LIBRARIES ${target})
   set(alone ${KORVANE_SANITIZER_HOT_UNITS})
   list(TRANSFORM alone PREPEND ${PROJECT_SOURCE_DIR}/src/)
   # A deferred call reads its arguments when it runs: they go in now.
@@ -335,4 +346,17 @@ function(korvane_library_unity target)
     string(APPEND call " [[${file}]]")
   endforeach()
   cmake_language(EVAL CODE "cmake_language(DEFER CALL ${call})")
+endfunction()
+
+# The test <library>_batches of each library compiled in batches
+# (korvane_batch_check); called where testing is enabled, after the
+# libraries' folders.
+function(korvane_library_batch_checks)
+  get_property(libraries GLOBAL PROPERTY KORVANE_BATCHED_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    get_target_property(units ${library} KORVANE_BATCH_UNITS)
+    if(units)
+      korvane_batch_check(${library} "libraries;batches" ${units})
+    endif()
+  endforeach()
 endfunction()

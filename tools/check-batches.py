@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""Finds what the files of a test batch would see of each other:
-tools/check-test-batches.py <batch unit>...
-tools/check-test-batches.py --files <test file>...
-tools/check-test-batches.py --self-test
+"""Finds what the files of a batch would see of each other:
+tools/check-batches.py <batch unit>...
+tools/check-batches.py --files <source file>...
+tools/check-batches.py --self-test
 
 A batch (cmake/BuildSpeed.cmake) is a generated unit that includes a few
-test files in turn, so whatever one file declares outside classes and
-functions is in scope for the files after it, which each saw only their own
-when compiled alone. Where they meet, a batch may compile something else
-than the files meant. Reported are:
+source files of a test program or a library in turn, so whatever one file
+declares outside classes and functions is in scope for the files after it,
+which each saw only their own when compiled alone. Where they meet, a batch
+may compile something else than the files meant. Reported are:
 
   - a name that two files of a batch declare in the same namespace (the
     anonymous namespace counts as the one around it): a second function of
@@ -17,7 +17,13 @@ than the files meant. Reported are:
   - a function a file defines or names with a using declaration in the
     global namespace (or an anonymous one there) that a later file of its
     batch calls without declaring the name itself: the call now also finds
-    that function, which may win over the one the file meant;
+    that function, which may win over the one the file meant. Left out are
+    a call from code in a named namespace that declares the name, in the
+    file or in a project header it includes, since the lookup stops at that
+    namespace (an argument of a global class would still bring the global
+    function in, which the check cannot see), and a function of external
+    linkage that such a header declares with the same parameter types: the
+    file calls that one anyway;
   - a "using namespace" that a later file of the batch does not state
     itself, and whose namespace the later file's code does not stand in:
     that file's names now look into it too (a directive in a file's own
@@ -29,12 +35,13 @@ Operators and gtest's PrintTo are overloaded by type by design and are left
 out; a using declaration or alias that two files spell alike names the same
 thing in both, and so do two forward declarations; the standard library's
 literal suffixes cannot change what a file means. The check reads the
-sources' tokens, not the compiler's view of them: it needs no build and
-takes a fraction of a second per program.
+sources' tokens (and, for a call it would report, the project headers the
+calling file includes), not the compiler's view of them: it needs no build
+and takes a fraction of a second per program or library.
 
 Each finding is one line, naming the later file; the exit status is 1 if
-there is any. With --files, the arguments are the test files of one batch,
-in order; --self-test runs the check on a table of small cases.
+there is any. With --files, the arguments are the source files of one
+batch, in order; --self-test runs the check on a table of small cases.
 """
 import os
 import re
@@ -58,18 +65,22 @@ LITERALS = re.compile(r"(::)?std::(\w+_)?literals(::\w+_literals)?")
 # they are for.
 OVERLOADED_BY_DESIGN = {"PrintTo"}
 
-TOKEN = re.compile(r"""
-    (?P<space>[ \t\r\f\v]+)
-  | (?P<newline>\n)
-  | (?P<line_comment>//[^\n]*)
-  | (?P<block_comment>/\*.*?(?:\*/|\Z))
-  | (?P<raw>(?:u8|u|U|L)?R"(?P<delim>[^()\\ \n]{0,16})\()
+# One token, after the blanks before it. A preprocessor line (a "#" stands
+# nowhere else outside strings) is one token with its continuations; a raw
+# string ends at its own delimiter.
+TOKEN = re.compile(r"""[ \t\r\f\v]*(?:
+    (?P<newline>\n)
+  | (?P<comment>//[^\n]*|/\*.*?(?:\*/|\Z))
+  | (?P<directive>\#(?:[^\n\\]|\\.)*)
+  | (?P<raw>(?:u8|u|U|L)?R"(?P<delim>[^()\\ \n]{0,16})\(.*?(?:\)(?P=delim)"|\Z))
   | (?P<string>"(?:[^"\\\n]|\\.)*")
   | (?P<number>\.?\d(?:[eEpP][+-]|[\w.'])*)
   | (?P<char>'(?:[^'\\\n]|\\.)*')
   | (?P<ident>[A-Za-z_]\w*)
-  | (?P<punct>::|.)
+  | (?P<punct>::|\S))
 """, re.S | re.X)
+NAME = re.compile(r"[A-Za-z_]").match
+INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 
 
 class Token:
@@ -81,8 +92,8 @@ class Token:
 
 
 class Source:
-    """One test file: its tokens outside the preprocessor lines, the names
-    it uses, and the macros it leaves defined."""
+    """One source file: its tokens outside the preprocessor lines, the names
+    it uses, the headers it includes and the macros it leaves defined."""
 
     def __init__(self, path):
         self.path = path
@@ -90,85 +101,121 @@ class Source:
             text = f.read()
         self.tokens = []
         self.macros = {}  # name -> line, of the macros still defined at its end
+        self.includes = []  # the names of its quoted includes
+        self.included = None  # what its headers declare, once asked (included_names)
         self.identifiers = set()
-        self.calls = set()   # names called (or instantiated) unqualified
+        self.calls = {}      # name -> the namespaces of the code that calls (or instantiates) it unqualified
         self.locals = set()  # names it declares in functions and classes: variables, lambdas, members
         self._lex(text)
 
     def _directive(self, text, line):
+        text = re.sub(r"/\*.*?\*/|//.*", " ", text.replace("\\\n", " "))
         m = re.match(r"#\s*(define|undef)\s+([A-Za-z_]\w*)", text)
         if m and m.group(1) == "define":
             self.macros[m.group(2)] = line
         elif m:
             self.macros.pop(m.group(2), None)
+        else:
+            m = INCLUDE.match(text)
+            if m:
+                self.includes.append(m.group(1))
 
     def _lex(self, text):
-        position, line, line_start = 0, 1, True
-        while position < len(text):
-            if line_start and text[position] == "#":
-                end = position
-                while True:
-                    end = text.find("\n", end)
-                    if end < 0:
-                        end = len(text)
-                        break
-                    if text[end - 1] != "\\":
-                        break
-                    end += 1
-                directive = re.sub(r"/\*.*?\*/|//.*", " ", text[position:end].replace("\\\n", " "))
-                self._directive(directive, line)
-                line += text.count("\n", position, end)
-                position = end
-                continue
-            m = TOKEN.match(text, position)
-            kind, chunk = m.lastgroup, m.group()
+        line = 1
+        tokens = self.tokens
+        for m in TOKEN.finditer(text):
+            kind = m.lastgroup
             if kind == "delim":
                 kind = "raw"
-            if kind == "raw":
-                end = text.find(")" + m.group("delim") + '"', m.end())
-                end = len(text) if end < 0 else end + len(m.group("delim")) + 2
-                chunk = text[position:end]
-                self.tokens.append(Token('""', line))
-            elif kind in ("string", "char"):
-                self.tokens.append(Token('""', line))
-            elif kind == "number":
-                self.tokens.append(Token("0", line))
-            elif kind == "ident":
-                self.tokens.append(Token(chunk, line))
+            if kind == "newline":
+                line += 1
+                continue
+            if kind == "ident":
+                chunk = m.group(kind)
+                tokens.append(Token(chunk, line))
                 self.identifiers.add(chunk)
             elif kind == "punct":
-                self.tokens.append(Token(chunk, line))
-            if kind == "newline":
-                line_start = True
-            elif kind not in ("space", "block_comment"):
-                line_start = False
-            line += chunk.count("\n")
-            position += len(chunk)
-        words = [t.text for t in self.tokens]
-        for at in range(1, len(words) - 1):
-            word, before, after = words[at], words[at - 1], words[at + 1]
-            if not re.match(r"[A-Za-z_]", word) or word in KEYWORDS:
+                tokens.append(Token(m.group(kind), line))
+            elif kind == "number":
+                tokens.append(Token("0", line))
+            elif kind in ("string", "char"):
+                tokens.append(Token('""', line))
+            else:
+                chunk = m.group(kind)
+                if kind == "raw":
+                    tokens.append(Token('""', line))
+                elif kind == "directive":
+                    self._directive(chunk, line)
+                line += chunk.count("\n")
+        words = [t.text for t in tokens]
+        # The named namespaces around each brace still open ("" for another brace).
+        opened, namespace, scope = [], None, ""
+        for at, word in enumerate(words):
+            if word == "{":
+                opened.append("::".join(namespace or []))
+                scope = "::".join(part for part in opened if part)
+                namespace = None
+            elif word == "}":
+                if opened:
+                    opened.pop()
+                scope = "::".join(part for part in opened if part)
+            elif word in (";", "="):
+                namespace = None
+            first = word[0]
+            if not (first.isalpha() or first == "_") or word in KEYWORDS:
+                if word == "namespace" and (not at or words[at - 1] != "using"):
+                    namespace = []
+                continue
+            before = words[at - 1] if at else ""
+            after = words[at + 1] if at + 1 < len(words) else ""
+            if namespace is not None:
+                if before in ("namespace", "::"):
+                    namespace.append(word)
                 continue
             if before not in ("::", ".", ">") and (after == "(" or (after == "<" and words[at + 2:at + 3] != ["<"]
                                                                    and words[at + 2:at + 3] != ["="])):
-                self.calls.add(word)
+                self.calls.setdefault(word, set()).add(scope)
             # A variable or lambda of its own in a function: "auto pick = ...", "Foo row(3)", "int row;",
             # "for (bool multiRow : ...)". Inside that function the name hides the batch's others.
-            typed = (re.match(r"[A-Za-z_]", before) and (before not in KEYWORDS or before in TYPE_KEYWORDS)) \
+            typed = (NAME(before) and (before not in KEYWORDS or before in TYPE_KEYWORDS)) \
                 or before in (">", "&", "*")
             if typed and (after in ("=", ";", "{", ":", ",", ")") or (after == "(" and before not in ("&", "*"))):
                 self.locals.add(word)
 
 
 class Declaration:
-    __slots__ = ("scope", "name", "kind", "target", "line")
+    __slots__ = ("scope", "name", "kind", "target", "line", "parameters", "internal")
 
-    def __init__(self, scope, name, kind, target, line):
+    def __init__(self, scope, name, kind, target, line, parameters=None, internal=False):
         self.scope = scope    # the named namespaces around it, "" for the global one
         self.name = name
         self.kind = kind      # "function", "definition", "forward", "using", "directive"
         self.target = target  # what a using declaration, alias or directive names
         self.line = line
+        self.parameters = parameters  # a function's parameter types, spelled without names and defaults
+        self.internal = internal      # static, or in an anonymous namespace: the file's own
+
+
+def parameter_types(words):
+    """The types of a parameter list (the words between its brackets), each
+    without its name and default: "const Image& image, int n = 2" and
+    "const Image&, int" both give ("const Image &", "int")."""
+    types, parameter, depth = [], [], 0
+    for at, word in enumerate(words + [","]):
+        opens = word in ("(", "[", "{") or (word == "<" and at > 0 and bool(NAME(words[at - 1])))
+        depth += opens
+        depth -= word in (")", "]", "}", ">") and depth > 0
+        if word == "," and depth == 0:
+            if "=" in parameter:
+                parameter = parameter[:parameter.index("=")]
+            if len(parameter) > 1 and NAME(parameter[-1]) and parameter[-1] not in KEYWORDS \
+                    and parameter[-2] != "::":
+                parameter = parameter[:-1]
+            types.append(" ".join(parameter))
+            parameter = []
+        else:
+            parameter.append(word)
+    return () if types in ([""], ["void"]) else tuple(types)
 
 
 def matching(tokens, i, open_, close):
@@ -226,7 +273,7 @@ def declarations(source):
             elif "=" in words:
                 found.append(Declaration(scope, words[1], "using", "".join(words[words.index("=") + 1:]), line))
             else:
-                names = [w for w in words if re.match(r"[A-Za-z_]", w) and w not in KEYWORDS]
+                names = [w for w in words if NAME(w) and w not in KEYWORDS]
                 if names:
                     found.append(Declaration(scope, names[-1], "using", "".join(words[1:]), line))
             return
@@ -240,15 +287,21 @@ def declarations(source):
                 at = words.index("(") + 2
                 name = words[at] if at < len(words) else None
             else:
-                names = [w for w in words if re.match(r"[A-Za-z_]", w) and w not in KEYWORDS]
+                names = [w for w in words if NAME(w) and w not in KEYWORDS]
                 name = names[-1] if names else None
             if name:
                 found.append(Declaration(scope, name, "using", "".join(words[1:]), line))
             return
         # The first word that ends the declarator's name.
-        stop = len(words)
+        # Template arguments ("std::atomic<int (*)()> source") are part of the type.
+        stop, depth = len(words), 0
         for at, word in enumerate(words):
-            if word in ("(", "=", "[", "{}", ";", ":") and not (word == ":" and at > 0 and words[at - 1] == ":"):
+            if word == "<" and at > 0 and NAME(words[at - 1]) and words[at - 1] != "operator":
+                depth += 1
+            elif word == ">" and depth:
+                depth -= 1
+            elif depth == 0 and word in ("(", "=", "[", "{}", ";", ":") \
+                    and not (word == ":" and at > 0 and words[at - 1] == ":"):
                 stop = at
                 break
         head = words[:stop]
@@ -260,7 +313,7 @@ def declarations(source):
             while at < len(words) and (words[at] in ("alignas",) or words[at:at + 2] == ["[", "["]):
                 at = matching(parts, at + 1, "(", ")") if words[at] == "alignas" else words.index("]", at) + 2
             body = "{}" in words
-            if at < len(words) and re.match(r"[A-Za-z_]", words[at]) and words[at] not in KEYWORDS:
+            if at < len(words) and NAME(words[at]) and words[at] not in KEYWORDS:
                 name = words[at]
                 if at + 1 < len(words) and words[at + 1] == "::":
                     return  # a member of another scope, or a specialisation there
@@ -277,8 +330,14 @@ def declarations(source):
                 found.append(Declaration(scope, name, "definition" if body else "forward", None, line))
             if body:
                 after = words[words.index("{}") + 1:]
-                if after and re.match(r"[A-Za-z_]", after[0]) and after[0] not in KEYWORDS:
+                if after and NAME(after[0]) and after[0] not in KEYWORDS:
                     found.append(Declaration(scope, after[0], "definition", None, line))
+            return
+        internal = "" in path or "static" in words[:stop]
+        # A pointer to a function: "int64_t (*query)() = nullptr".
+        if words[stop:stop + 2] in (["(", "*"], ["(", "&"]) and words[stop + 3:stop + 4] == [")"] \
+                and NAME(words[stop + 2]):
+            found.append(Declaration(scope, words[stop + 2], "definition", None, line, None, internal))
             return
         # A function or a variable: the name right before the word found.
         names = []
@@ -286,7 +345,7 @@ def declarations(source):
             word = words[at]
             if word == "operator" or (at > 0 and words[at - 1] == "operator"):
                 return
-            if re.match(r"[A-Za-z_]", word):
+            if NAME(word):
                 if word in KEYWORDS:
                     continue
                 if at > 0 and words[at - 1] == "::":
@@ -306,12 +365,15 @@ def declarations(source):
             word = words[at]
             depth += word in ("(", "[", "<") and not (word == "<" and not re.match(r"\w", words[at - 1]))
             depth -= word in (")", "]", ">") and depth > 0
-            if word == "," and depth == 0 and at + 1 < len(words) and re.match(r"[A-Za-z_]", words[at + 1]):
+            if word == "," and depth == 0 and at + 1 < len(words) and NAME(words[at + 1]):
                 if words[0] != "{}" and words[at + 1] not in KEYWORDS:
                     names.append(words[at + 1])
-        kind = "function" if stop < len(words) and words[stop] == "(" else "definition"
+        kind, parameters = "definition", None
+        if stop < len(words) and words[stop] == "(":
+            kind = "function"
+            parameters = parameter_types(words[stop + 1:matching(parts, stop, "(", ")") - 1])
         for name in names:
-            found.append(Declaration(scope, name, kind, None, line))
+            found.append(Declaration(scope, name, kind, None, line, parameters, internal))
 
     def walk(i, path):
         parts = []
@@ -385,8 +447,70 @@ def reaches_itself(using, source, declared):
     return all(within(scope, namespace) for scope in source.scopes)
 
 
+# The folders a quoted include is looked for in after the including file's
+# own: those the project's targets add to the include path.
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+INCLUDE_FOLDERS = [os.path.join(ROOT, "src"), os.path.join(ROOT, "tests")]
+# The headers read so far, each once for all batches of a run.
+HEADERS = {}
+
+
+def find_header(name, folder):
+    """The path of a quoted include of a file in folder, or None."""
+    for base in [folder] + INCLUDE_FOLDERS:
+        path = os.path.normpath(os.path.join(base, name))
+        if os.path.isfile(path):
+            return path
+    return None
+
+
+def included_names(source):
+    """What the project headers a file includes, itself or through other
+    headers, declare outside classes and functions: name -> declarations.
+    A header the include folders do not hold (the system's, Qt's, a
+    generated one) is not read."""
+    if source.included is None:
+        source.included = {}
+        seen = set()
+        pending = [source]
+        while pending:
+            current = pending.pop()
+            for name in current.includes:
+                path = find_header(name, os.path.dirname(current.path))
+                if not path or path in seen:
+                    continue
+                seen.add(path)
+                header = HEADERS.get(path)
+                if header is None:
+                    header = HEADERS[path] = Source(path)
+                    header.declared = declarations(header)
+                for d in header.declared:
+                    if d.name:
+                        source.included.setdefault(d.name, []).append(d)
+                pending.append(header)
+    return source.included
+
+
+def hidden(name, source):
+    """Whether every unqualified call of name in a file stands in a named
+    namespace that declares the name to it through a header: the lookup of
+    the call stops there and never reaches a function of the global
+    namespace."""
+    namespaces = {d.scope for d in included_names(source).get(name, [])} - {""}
+    return all(any(within(scope, namespace) for namespace in namespaces) for scope in source.calls[name])
+
+
+def declared_alike(function, source):
+    """Whether a file's headers declare an earlier file's function of
+    external linkage with the same parameter types: the file calls that
+    function anyway, batched or not."""
+    return function.kind == "function" and not function.internal \
+        and any(d.kind == "function" and not d.internal and d.scope == function.scope
+                and d.parameters == function.parameters for d in included_names(source).get(function.name, []))
+
+
 def check_batch(files, show):
-    """The findings of one batch: files are its test files, in order."""
+    """The findings of one batch: files are its source files, in order."""
     problems = []
     sources = [Source(path) for path in files]
     declared = [declarations(source) for source in sources]
@@ -398,7 +522,6 @@ def check_batch(files, show):
         own_directives = {(d.scope, d.target) for d in declared[later] if d.kind == "directive"}
         for earlier in range(later):
             for d in declared[earlier]:
-                where = f"{show(sources[earlier].path)}:{d.line}"
                 if d.kind == "directive":
                     # A directive in a named namespace reaches the code in that namespace only;
                     # code that stands inside the namespace it names finds those names first anyway.
@@ -407,7 +530,7 @@ def check_batch(files, show):
                     if reached and not inside and (d.scope, d.target) not in own_directives \
                             and not LITERALS.fullmatch(d.target):
                         problems.append(f"{show(sources[later].path)}: sees \"using namespace {d.target}\" of "
-                                        f"{where}, which it does not state itself")
+                                        f"{show(sources[earlier].path)}:{d.line}, which it does not state itself")
                     continue
                 if d.name in OVERLOADED_BY_DESIGN:
                     continue
@@ -419,12 +542,13 @@ def check_batch(files, show):
                         continue
                     scope = d.scope + "::" if d.scope else ""
                     problems.append(f"{show(sources[later].path)}:{theirs[0].line}: declares {scope}{d.name}, "
-                                    f"as {where} does")
+                                    f"as {show(sources[earlier].path)}:{d.line} does")
                 elif d.kind in ("function", "using") and not d.scope and d.name in sources[later].calls \
                         and d.name not in own_names and d.name not in sources[later].locals \
-                        and not reaches_itself(d, sources[later], declared[later]):
-                    problems.append(f"{show(sources[later].path)}: calls {d.name}, which {where} "
-                                    f"defines for itself")
+                        and not reaches_itself(d, sources[later], declared[later]) \
+                        and not hidden(d.name, sources[later]) and not declared_alike(d, sources[later]):
+                    problems.append(f"{show(sources[later].path)}: calls {d.name}, which "
+                                    f"{show(sources[earlier].path)}:{d.line} defines for itself")
             for macro, line in sources[earlier].macros.items():
                 if macro in sources[later].identifiers or macro in sources[later].macros:
                     problems.append(f"{show(sources[later].path)}: sees the macro {macro} of "
@@ -433,15 +557,16 @@ def check_batch(files, show):
 
 
 def batch_files(unit):
-    """The test files a generated batch unit includes, in order."""
+    """The source files a generated batch unit includes, in order."""
     folder = os.path.dirname(unit)
     with open(unit, encoding="utf-8") as f:
         return [os.path.normpath(os.path.join(folder, m.group(1)))
                 for m in re.finditer(r'^#include "([^"]+)"', f.read(), re.M)]
 
 
-# The check on pairs of files (the earlier one, the later one) and whether
-# it finds something in them, for --self-test.
+# The check on pairs of files (the earlier one, the later one), whether it
+# finds something in them, and the header "own.h" beside them if any, for
+# --self-test.
 SELF_TEST = [
     ("overloads", "namespace { int pick(int a) { return a; } }", "namespace {\ndouble pick(double a) { return a; }\n}",
      True),
@@ -472,6 +597,23 @@ SELF_TEST = [
     ("a macro taken back", "#define KV_SIZE 4\n#undef KV_SIZE", "int v[KV_SIZE];", False),
     ("gtest's macros and printers", "void PrintTo(const A& a, std::ostream* os) {}\nTEST(A, B) {}",
      "void PrintTo(const B& b, std::ostream* os) {}\nTEST(A, C) {}", False),
+    ("a call its namespace's header answers", "void pick(double a) {}",
+     "#include \"own.h\"\nnamespace vdr {\nvoid run() { pick(2); }\n}", False,
+     "namespace vdr {\nvoid pick(double a);\n}"),
+    ("a call past its namespace", "void pick(double a) {}",
+     "#include \"own.h\"\nnamespace vdr {\nvoid run() { pick(2); }\n}", True,
+     "namespace other {\nvoid pick(double a);\n}"),
+    ("a call also outside the namespace the header declares", "void pick(double a) {}",
+     "#include \"own.h\"\nnamespace vdr {\nvoid run() { pick(2); }\n}\nvoid go() { pick(3); }", True,
+     "namespace vdr {\nvoid pick(double a);\n}"),
+    ("a function its header declares alike", "void pick(double a) {}",
+     "#include \"own.h\"\nvoid run() { pick(2); }", False, "void pick(double value = 1.0);"),
+    ("an overload its header does not declare", "void pick(int a) {}",
+     "#include \"own.h\"\nvoid run() { pick(2); }", True, "void pick(double value);"),
+    ("a file's own function of a name its header declares", "static void pick(double a) {}",
+     "#include \"own.h\"\nvoid run() { pick(2); }", True, "void pick(double value);"),
+    ("a pointer to a function in a template", "namespace { std::atomic<int64_t (*)()> source{nullptr}; }",
+     "namespace { int64_t (*query)() = nullptr; }", False),
     ("strings and comments", "// int pick(int);\nconst char* text = \"int pick(int);\";",
      "/* double pick(double); */ const char* other = R\"(pick(1))\";", False),
 ]
@@ -481,13 +623,18 @@ def self_test():
     """Runs SELF_TEST in a temporary folder; 1 if the check errs on a case."""
     import tempfile
     failed = 0
-    with tempfile.TemporaryDirectory() as folder:
-        for name, earlier, later, expected in SELF_TEST:
+    with tempfile.TemporaryDirectory() as top:
+        for case, (name, earlier, later, expected, *header) in enumerate(SELF_TEST):
+            # A folder per case: a header is read once per run.
+            folder = os.path.join(top, str(case))
+            os.mkdir(folder)
             files = []
-            for index, text in enumerate((earlier, later)):
-                files.append(os.path.join(folder, f"{index}.cpp"))
-                with open(files[-1], "w", encoding="utf-8") as f:
+            for file, text in zip(("0.cpp", "1.cpp", "own.h"), [earlier, later] + header):
+                files.append(os.path.join(folder, file))
+                with os.fdopen(os.open(files[-1], os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "w",
+                               encoding="utf-8") as f:
                     f.write(text + "\n")
+            files = files[:2]
             found = check_batch(files, os.path.basename)
             if bool(found) != expected:
                 failed += 1
@@ -504,11 +651,10 @@ def main():
         batches = [arguments[1:]]
     else:
         batches = [batch_files(unit) for unit in arguments]
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
     def show(path):
         """A file as named from the source root."""
-        return os.path.relpath(os.path.abspath(path), root)
+        return os.path.relpath(os.path.abspath(path), ROOT)
 
     problems = []
     for batch in batches:
