@@ -307,6 +307,9 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
     ui->viewAccordion->setContentWidget(ui->viewContentWidget, true, false, fit);
     ui->transformationAccordion->setContentWidget(ui->transformationContentWidget, true, false, fit);
     ui->outputAccordion->setContentWidget(ui->outputContentWidget, false, false, fit);
+    // Opening the view or the transformation section closes the other.
+    ui->viewAccordion->group = {ui->viewAccordion, ui->transformationAccordion};
+    ui->transformationAccordion->group = ui->viewAccordion->group;
     ui->viewAccordion->setChecked(true);
 
     ui->lockPercentageButton->setIcon(lockOpenIcon);
@@ -475,10 +478,15 @@ QPushButton* RectilinearDialog::addResetButton(AccordionButton* heading, const Q
                              "die individuellen Bezeichnungen, um einzelne Werte zurückzusetzen.</p>")));
     connect(button, &QPushButton::clicked, this, action);
     button->setCursor(Qt::PointingHandCursor);
-    heading->geometryCallback = [heading, button] {
-        button->move(heading->x() + heading->width() - 6 - button->width(),
+    const int inset = static_cast<int>(std::lround(6.0 * dpiScaleFactor(heading)));
+    heading->geometryCallback = [heading, button, inset] {
+        button->move(heading->x() + heading->width() - inset - button->width(),
                      heading->y() + (heading->height() - button->height()) / 2);
     };
+    // The button sits over the heading's right end: the heading's text stays
+    // as far from the button as the button from the heading's end, and the
+    // column widens when a font or a language leaves less room.
+    heading->setTrailingRoom(2 * inset + button->width());
     heading->geometryCallback();
     return button;
 }

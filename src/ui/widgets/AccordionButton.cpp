@@ -363,8 +363,9 @@ void AccordionButton::fitText()
     const int iconPart =
         toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !icon().isNull() ? iconSize().width() + 4 : 0;
     // What the style adds round the icon and the text, at any width.
-    const int margins = sizeHint().width() - (iconPart + metrics.size(Qt::TextShowMnemonic, text()).width() + slack);
-    const int room = width() - margins - iconPart;
+    const int margins =
+        QToolButton::sizeHint().width() - (iconPart + metrics.size(Qt::TextShowMnemonic, text()).width() + slack);
+    const int room = width() - margins - iconPart - trailingRoom;
     const QStringList words = fullText.mid(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QStringList lines;
     QString line = fullText.left(1) + words.value(0);
@@ -396,6 +397,18 @@ void AccordionButton::fitText()
         if (heightCallback)
             heightCallback(content ? double(content->minimumHeight()) : 0.0);
     }
+}
+
+void AccordionButton::setTrailingRoom(int pixels)
+{
+    trailingRoom = std::max(pixels, 0);
+    updateGeometry();
+    fitText();
+}
+
+QSize AccordionButton::sizeHint() const
+{
+    return QToolButton::sizeHint() + QSize(trailingRoom, 0);
 }
 
 void AccordionButton::updateStyle()

@@ -48,6 +48,11 @@ public:
     // grows by the lines it adds.
     void setText(const QString& text);
     void updateStyle();
+    // Keeps the heading's right end free of its text for a control its
+    // owner lays over it there: the text breaks before that room, and the
+    // heading asks its layout for the room beside its text.
+    void setTrailingRoom(int pixels);
+    QSize sizeHint() const override;
 
     // Called after every resize and before every move of the heading.
     std::function<void()> geometryCallback;
@@ -80,6 +85,7 @@ public:
     // heading's fixed height.
     QString fullText;
     int addedHeight = 0;
+    int trailingRoom = 0;
     bool iconsDark = false;
     bool iconsBuilt = false;
 

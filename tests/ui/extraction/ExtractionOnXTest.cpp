@@ -167,13 +167,28 @@ protected:
         dialog = std::make_unique<RectilinearDialog>(nullptr);
         dialog->setSourcePanorama(source.get(), 360.0, -90.0, 90.0, true, true, nullptr, document->panorama.get(),
                                   document.get(), nullptr);
-        // As large as the screen allows, at its top left corner.
+        // As large as the screen's free area allows, at its top left corner,
+        // frame included: a window manager puts its frame round the size
+        // asked for, and tells how wide it is only once the window shows.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        dialog->resize(std::min(1240, screen.width()), std::min(1000, screen.height()));
-        dialog->move(screen.topLeft());
+        const auto fitTo = [this, &screen](const QMargins& frame) {
+            dialog->resize(std::min(1240, screen.width() - frame.left() - frame.right()),
+                           std::min(1000, screen.height() - frame.top() - frame.bottom()));
+            dialog->move(screen.topLeft());
+        };
+        fitTo(QMargins());
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         QTest::qWait(50);
+        const QRect outer = dialog->frameGeometry(), inner = dialog->geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        // (Whether the window manager then keeps the window on the screen
+        // is for the cases to check.)
+        if (!frame.isNull()) {
+            fitTo(frame);
+            static_cast<void>(QTest::qWaitFor([this, &screen] { return screen.contains(dialog->frameGeometry()); }));
+        }
     }
     void TearDown() override
     {
@@ -241,7 +256,8 @@ TEST_F(ExtractionOnX, TheRectilinearAndPanniniPagesOnTheChart)
     EXPECT_FALSE(dialog->previewRect.isEmpty()) << "the preview shows the view";
     EXPECT_TRUE(dialog->nextButton->isVisible());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Projektion erstellen - Perspektivisch (Rectilinear)"));
-    EXPECT_LE(dialog->frameGeometry().bottom(), QGuiApplication::primaryScreen()->geometry().bottom());
+    EXPECT_LE(dialog->frameGeometry().bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom())
+        << "the whole window on the screen";
     saveTestScreen(dialog->grab().toImage(), "extraction-rectilinear-page-on-x.png");
 
     choose(2);

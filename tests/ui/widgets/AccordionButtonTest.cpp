@@ -195,6 +195,34 @@ TEST(AccordionButton, ShowingDisablingAndRenaming)
     EXPECT_EQ(disabled.heading->text(), QStringLiteral(" T"));
 }
 
+// A control laid over the heading's right end: in a column that cannot
+// grow the text breaks before the control's room; a layout that can gives
+// the heading that room beside its whole text.
+TEST(AccordionButton, TheTrailingRoomStaysFreeOfTheText)
+{
+    QWidget fixed;
+    auto* narrow = new AccordionButton(&fixed);
+    narrow->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    narrow->setText(QStringLiteral("Zwei Wörter"));
+    const int oneLine = narrow->sizeHint().width();
+    narrow->setGeometry(0, 0, oneLine, 27);
+    fixed.show();
+    ASSERT_EQ(narrow->text(), QStringLiteral(" Zwei Wörter"));
+    narrow->setTrailingRoom(30);
+    EXPECT_EQ(narrow->text(), QStringLiteral(" Zwei\nWörter"));
+    narrow->setTrailingRoom(0);
+    EXPECT_EQ(narrow->text(), QStringLiteral(" Zwei Wörter"));
+
+    Section laidOut(40);
+    laidOut.heading->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    laidOut.heading->setText(QStringLiteral("Zwei Wörter"));
+    laidOut.heading->setTrailingRoom(30);
+    laidOut.window.show();
+    laidOut.window.adjustSize();
+    EXPECT_EQ(laidOut.heading->text(), QStringLiteral(" Zwei Wörter"));
+    EXPECT_GE(laidOut.heading->width(), oneLine + 30);
+}
+
 TEST(AccordionButton, StyleSheetsFollowThePaletteAndThePlainStyle)
 {
     const QPalette saved = QApplication::palette();
