@@ -108,14 +108,17 @@ bool claimedClass(const QWidget& window)
     return std::any_of(claims.begin(), claims.end(), [&name](const QByteArray& c) { return name.endsWith(c); });
 }
 
+// The class, the title and the texts: a box's text and informative text,
+// else the first visible labels of the dialog.
 std::string describe(const QDialog& dialog)
 {
+    constexpr int kLabels = 6;
     QStringList texts;
     if (const auto* box = qobject_cast<const QMessageBox*>(&dialog)) {
         texts << box->text() << box->informativeText();
     } else {
         for (const QLabel* label : dialog.findChildren<QLabel*>())
-            if (label->isVisible())
+            if (label->isVisible() && !label->text().isEmpty() && texts.size() < kLabels)
                 texts << label->text();
     }
     texts.removeAll(QString());
@@ -129,13 +132,16 @@ std::string describe(const QDialog& dialog)
 void report(const QDialog& dialog)
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (!info) {
-        ++guardState().outsideCases;
-        std::fprintf(stderr, "Nobody answered %s outside every case; it was closed\n", describe(dialog).c_str());
+    if (info) {
+        ADD_FAILURE() << info->test_suite_name() << "." << info->name() << " met " << describe(dialog)
+                      << ", which nobody answered; it was closed";
         return;
     }
-    ADD_FAILURE() << info->test_suite_name() << "." << info->name() << " met " << describe(dialog)
-                  << ", which nobody answered; it was closed";
+    // Start-up or shutdown, or a suite's set-up, where GoogleTest fails the
+    // suite; the GUI test main fails the run for the others.
+    ++guardState().outsideCases;
+    std::fprintf(stderr, "Nobody answered %s outside every case; it was closed\n", describe(dialog).c_str());
+    ADD_FAILURE() << "Outside every case, nobody answered " << describe(dialog) << "; it was closed";
 }
 
 // The loop the guard looks at is the one about to wait: the innermost,

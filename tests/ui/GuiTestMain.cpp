@@ -1,8 +1,8 @@
 // The main of the GUI tests: a fresh user (home, configuration, data,
 // runtime and temp folders of its own), the offscreen platform at 96 DPI
 // unless CTest sets another, and one application with the program's own
-// start-up and shutdown around every case of the process, and the guard
-// that fails a case on a dialog nobody answers. The start-up
+// start-up and shutdown around every case of the process, watched by the
+// guard that fails a case on a dialog nobody answers. The start-up
 // continuation is delivered once before the cases run, as the event loop
 // would deliver it first.
 

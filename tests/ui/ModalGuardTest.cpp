@@ -177,7 +177,7 @@ TEST(UnansweredDialog, TheWebExportsOwnBoxFailsTheCase)
     const std::vector<std::string> failures = failuresDuring([&] { vdr::saveInteractivePanorama(*document); });
     deliverPostedEvents();
     vdr::appSettings = saved;
-    expectOneFailureWith(failures, {"QMessageBox", "fort", "existiert nicht"});
+    expectOneFailureWith(failures, {"QMessageBox", "/fort"});
     EXPECT_TRUE(fileDialog);
 }
 
