@@ -66,6 +66,16 @@ TEST(UnansweredDialog, FailsTheCaseWithItsTextsAndIsClosed)
              return box.exec() == QMessageBox::Cancel;
          },
          {"QMessageBox", "\"Fehler\"", "\"Die Datei fehlt.\"", "\"Bitte erneut versuchen.\""}},
+        {"a box without an escape button, which refuses to close",
+         [] {
+             QMessageBox box(QMessageBox::Question, QStringLiteral("Auswahl"), QStringLiteral("Welche Ebene?"),
+                             QMessageBox::NoButton);
+             box.addButton(QStringLiteral("Oben"), QMessageBox::AcceptRole);
+             box.addButton(QStringLiteral("Unten"), QMessageBox::AcceptRole);
+             box.exec();
+             return box.clickedButton() == nullptr && !box.isVisible();
+         },
+         {"QMessageBox", "\"Auswahl\"", "\"Welche Ebene?\""}},
         {"a box from a queued call",
          [] {
              bool closed = false;
