@@ -1,8 +1,9 @@
 // A dialog that runs a loop of its own and that nobody answers fails the
 // case at once with its class, title and texts, and is closed as with the
-// title bar's button so that the case goes on: Qt's own dialogs, a box from a queued call, and the web
-// export's box from its library's own prompt layer, which the recorders do
-// not reach. The windows a case answers itself are left alone.
+// title bar's button so that the case goes on: Qt's own dialogs, a box from
+// a queued call, and the web export's box from its library's own prompt
+// layer, which the recorders do not reach. The windows a case answers itself
+// are left alone.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@
 #include "ui/GuiTestSupport.h"
 #include "ui/export/WebExport.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names.
+namespace modalguardtest {
 namespace {
 
 using korvane::test::deliverPostedEvents;
@@ -192,3 +196,4 @@ TEST(UnansweredDialog, TheWebExportsOwnBoxFailsTheCase)
 }
 
 } // namespace
+} // namespace modalguardtest
