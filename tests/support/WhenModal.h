@@ -12,15 +12,20 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "support/ModalGuard.h"
+
 namespace korvane::test {
 
 // Once a modal window whose class name ends in `className` shows, `act`
 // gets it; when none has shown within a minute, `missing` is called
-// instead. Either happens once, from the event loop that runs then.
+// instead. Either happens once, from the event loop that runs then. Until
+// then the modal guard leaves windows of the class alone, and the window
+// handed to `act` for good.
 inline void whenModalShows(const char* className, std::function<void(QWidget&)> act, std::function<void()> missing)
 {
     constexpr int kIntervalMs = 50;
     constexpr int kChecks = 60 * 1000 / kIntervalMs;
+    claimModalClass(className);
     auto* timer = new QTimer;
     auto* checks = new int(0);
     QObject::connect(timer, &QTimer::timeout,
@@ -33,10 +38,13 @@ inline void whenModalShows(const char* className, std::function<void(QWidget&)> 
                          timer->stop();
                          timer->deleteLater();
                          delete checks;
-                         if (found)
+                         releaseModalClass(className);
+                         if (found) {
+                             claimModalWindow(*modal);
                              act(*modal);
-                         else if (missing)
+                         } else if (missing) {
                              missing();
+                         }
                      });
     timer->start(kIntervalMs);
 }

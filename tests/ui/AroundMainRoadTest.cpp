@@ -32,6 +32,7 @@
 #include "io/ProjectDocument.h"
 #include "io/ProjectWriter.h"
 #include "panorama/PanoramaBase.h"
+#include "support/ModalGuard.h"
 #include "support/SphereJpegViews.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
@@ -227,6 +228,7 @@ TEST(PromptTitle, ABoxWithoutATitleCarriesTheProgramsName)
 {
     const vdr::PromptHandler saved = vdr::promptHandler();
     vdr::setPromptHandler({});
+    const korvane::test::ExpectRealModals realBox;
     QString title;
     QTimer::singleShot(0, [&title] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {

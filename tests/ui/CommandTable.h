@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "support/ModalGuard.h"
+
 class QObject;
 class QWidget;
 
@@ -61,6 +63,8 @@ public:
     QStringList seen;
 
 private:
+    // The guard leaves the dialogs to the closer.
+    korvane::test::ExpectRealModals realModals_;
     QTimer timer_;
 };
 

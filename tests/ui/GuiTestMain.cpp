@@ -1,7 +1,8 @@
 // The main of the GUI tests: a fresh user (home, configuration, data,
 // runtime and temp folders of its own), the offscreen platform at 96 DPI
 // unless CTest sets another, and one application with the program's own
-// start-up and shutdown around every case of the process. The start-up
+// start-up and shutdown around every case of the process, watched by the
+// guard that fails a case on a dialog nobody answers. The start-up
 // continuation is delivered once before the cases run, as the event loop
 // would deliver it first.
 
@@ -17,6 +18,7 @@
 #include "GuiTestSupport.h"
 #include "app/AppStartup.h"
 #include "app/PanoApplication.h"
+#include "support/ModalGuard.h"
 #include "support/TestEnvironment.h"
 #include "ui/KorvaneQT.h"
 #include "ui/ProbeCalls.h"
@@ -68,6 +70,7 @@ int main(int argc, char** argv)
     int result = 1;
     {
         vdr::PanoApplication application(argc, argv);
+        korvane::test::installModalGuard();
         vdr::KorvaneQT& window = vdr::appStartup(application, korvane::test::kPoolWorkers);
         // The update check is recorded, not run; its own cases take the
         // probe away.
@@ -100,6 +103,9 @@ int main(int argc, char** argv)
         result = RUN_ALL_TESTS();
         vdr::appShutdown();
         if (!korvane::test::runShutdownChecks())
+            result = 1;
+        // A dialog nobody answered outside every case fails the run.
+        if (korvane::test::unansweredModalsOutsideCases() > 0)
             result = 1;
     }
     // A connection that start-up or shutdown could not make fails the run

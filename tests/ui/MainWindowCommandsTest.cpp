@@ -30,6 +30,7 @@
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
 #include "support/DocumentFixtures.h"
+#include "support/ModalGuard.h"
 #include "ui/CustomEvents.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
@@ -736,6 +737,9 @@ TEST_F(MainWindowCommands, AnEffectChangesTheResultOnlyWhenItsSettingsAreApplied
     action.setData(vdr::kFirstEffectAction + w.effects->entries.begin()->first);
 
     window.document()->state.modified = 0;
+    // The effect's dialog runs in the plug-in's own loop, answered from a
+    // timer.
+    const korvane::test::ExpectRealModals effectDialog;
     answerEffectDialog(false);
     w.effectTriggered(&action);
     EXPECT_EQ(pixels(), before);

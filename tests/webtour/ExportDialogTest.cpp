@@ -281,6 +281,20 @@ TEST_F(WebtourExportDialog, AMissingFolderKeepsTheDialogOpenWithTheRecordsStored
     EXPECT_EQ(entryState().settings.Title, L"Neuer Titel") << "stored before the checks";
 }
 
+// Without the script's recorder the warning is a real box, which nobody
+// answers here: the case fails with the warning's text at once instead of
+// waiting, and Save goes on to offer the save-file dialog.
+TEST_F(WebtourExportDialog, AnUnansweredWarningFailsTheCaseWithItsText)
+{
+    vdr::setPromptHandler({});
+    MainDlg dialog(nullptr, page("missing/tour"), &entryState().settings);
+    const std::vector<std::string> failures =
+        korvane::test::failuresDuring([&dialog] { click(dialog, QDialogButtonBox::Save); });
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("missing“ existiert nicht."), std::string::npos) << failures[0];
+    EXPECT_EQ(script_.fileDialogs, 1);
+}
+
 TEST_F(WebtourExportDialog, WithoutAnImageTheStartViewCannotBePicked)
 {
     {

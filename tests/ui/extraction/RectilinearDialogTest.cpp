@@ -31,6 +31,7 @@
 #include "io/RawImportSettings.h"
 #include "panorama/PanoramaBase.h"
 #include "platform/IniFile.h"
+#include "support/ModalGuard.h"
 #include "support/TestPanorama.h"
 #include "ui/extraction/RectilinearDialog.h"
 #include "webtour/ExportParams.h"
@@ -79,6 +80,8 @@ protected:
     AppSettings::Stitch savedStitch;
     std::array<ViewSettings, 4> savedLastUsed;
     std::unique_ptr<KvRenderer::StreamImage> image;
+    // The picker runs its own loop; the cases answer it from timers.
+    korvane::test::ExpectRealModals realPicker;
 };
 
 TEST_F(RectilinearDialogTest, ANewViewIsCentredOnThePanoramaAndOpensOnTheOverview)
