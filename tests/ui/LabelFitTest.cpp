@@ -39,7 +39,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSizeGrip>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -282,7 +281,9 @@ std::vector<CutText> groupTitleCuts(const QGroupBox& group)
 {
     std::vector<CutText> cut;
     const QString title = plain(group.title());
-    const QString inked = QString(title).remove(QRegularExpression(QStringLiteral("\\s+$")));
+    QString inked = title;
+    while (!inked.isEmpty() && inked.back().isSpace())
+        inked.chop(1);
     if (inked.isEmpty())
         return cut;
     // The option as the box makes it for its style.
