@@ -10,7 +10,7 @@ namespace vdr {
 TextFitStyle::TextFitStyle(QStyle* base) : QProxyStyle(base) {}
 
 QRect TextFitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                                    SubControl subControl, const QWidget* widget) const
+                                   SubControl subControl, const QWidget* widget) const
 {
     QRect rect = QProxyStyle::subControlRect(control, option, subControl, widget);
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
@@ -45,7 +45,7 @@ QRect TextFitStyle::subControlRect(ComplexControl control, const QStyleOptionCom
 }
 
 QSize TextFitStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                                    const QWidget* widget) const
+                                     const QWidget* widget) const
 {
     QSize contents = size;
     const auto* box = qobject_cast<const QComboBox*>(widget);

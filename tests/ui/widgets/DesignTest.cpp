@@ -98,7 +98,7 @@ TEST_F(Design, DarkTwiceKeepsOneProxyStyleAndLightInstallsANewStyleEachTime)
     QStyle* light = QApplication::style();
     EXPECT_EQ(qobject_cast<vdr::WinDarkModeProxyStyle*>(light), nullptr);
     // The platform's style, under the style that gives group box titles
-    // their room.
+    // and combo box items their room.
     const auto* fit = qobject_cast<vdr::TextFitStyle*>(light);
     ASSERT_NE(fit, nullptr);
     EXPECT_EQ(fit->baseStyle()->objectName(), vdr::savedStyleName);
