@@ -94,12 +94,13 @@ public:
     // categories at least and the buttons exactly as tall as their rows.
     // Again after the dialog's sizes were scaled for the screen.
     void fitLists();
-    // Gives every combo box of the pages the width its longest item takes
-    // as the box draws it, at its advance: the box's own size counts the
-    // item's ink, which a hinted font makes a few pixels narrower, and its
-    // label would cut the item's end. Before the pages go into their area
-    // (which keeps the sizes they first ask for) with scale 1, and again
-    // with the dialog's scale after its sizes were scaled for the screen.
+    // Gives every combo box of the pages, as its minimum, the width its
+    // longest item takes as the box draws it, at its advance: a style that
+    // sizes the box by the item's ink (the program's own counts the
+    // advance), which a hinted font makes a few pixels narrower, lets its
+    // label cut the item's end. Before the pages go into their area (which
+    // keeps the sizes they first ask for) with scale 1, and again with the
+    // dialog's scale after its sizes were scaled for the screen.
     void fitComboBoxes(double scale);
 
     // The controls, by their object names.

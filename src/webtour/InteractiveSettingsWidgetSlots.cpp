@@ -12,6 +12,7 @@
 #include <QListWidgetItem>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleOptionComboBox>
 
 #include "ui/Prompt.h"
 #include "webtour/Choosers.h"
@@ -212,21 +213,30 @@ void InteractiveSettingsWidget::fitComboBoxes(double scale)
             continue;
         box->ensurePolished();
         const QFontMetrics metrics = box->fontMetrics();
-        int inked = 0;
         int drawn = 0;
         for (int item = 0; item < box->count(); ++item) {
-            const QString text = box->itemText(item);
             const int icon = box->itemIcon(item).isNull() ? 0 : box->iconSize().width() + 4;
-            inked = std::max(inked, metrics.boundingRect(text).width() + icon);
-            drawn = std::max(drawn, metrics.horizontalAdvance(text) + icon);
+            drawn = std::max(drawn, metrics.horizontalAdvance(box->itemText(item)) + icon);
         }
+        // The box round its widest item at its advance, as its style sizes
+        // a box round its contents: its own size where the program's style
+        // already counts the advance, a few pixels more where the style
+        // counts the ink.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        option.frame = box->hasFrame();
+        option.iconSize = box->iconSize();
+        const QSize hint = box->sizeHint();
+        const int needed =
+            box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(drawn, hint.height()), box).width();
         // The form's own minimum, kept from the first fit, at the scale of
         // the moment: the dialog's scaling multiplies what is set here.
         static constexpr char kFormMinimum[] = "formMinimumWidth";
         if (!box->property(kFormMinimum).isValid())
             box->setProperty(kFormMinimum, box->minimumWidth() / scale);
         const int own = int(box->property(kFormMinimum).toDouble() * scale);
-        box->setMinimumWidth(std::max(own, box->sizeHint().width() + std::max(0, drawn - inked)));
+        box->setMinimumWidth(std::max({own, hint.width(), needed}));
     }
 }
 

@@ -5,7 +5,8 @@
 // source texts), English and French, with the translation files the build
 // puts beside the program. Every page of a tab widget is looked at, every
 // folding section unfolded, every item of a combo box and both ends of a
-// spin box's range, as the user may choose them.
+// spin box's range, as the user may choose them. On an X server, in the
+// hinted fonts a user's screen draws, the same, and every group box title.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -267,10 +269,50 @@ std::vector<CutText> toolButtonCuts(const QToolButton& tool)
     return cut;
 }
 
+// A group box's title against the room it is drawn in: the style's title
+// rectangle, which clips a title laid out wider than itself, and what the
+// box and its parents show. Where the ink ends, not the advance: the last
+// glyph leaves part of its advance blank, and a style and a painter that
+// round the advance apart by a pixel cut nothing a user sees. Measured on X
+// only, where titles are drawn in a user's hinted font: the offscreen
+// platform draws in a stand-in font of its own, no user's, which runs a
+// German title a pixel past a panel of fixed width.
+std::vector<CutText> groupTitleCuts(const QGroupBox& group)
+{
+    std::vector<CutText> cut;
+    const QString title = plain(group.title());
+    QString inked = title;
+    while (!inked.isEmpty() && inked.back().isSpace())
+        inked.chop(1);
+    if (inked.isEmpty())
+        return cut;
+    // The option as the box makes it for its style.
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.lineWidth = 1;
+    option.textAlignment = group.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (group.isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (group.isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    const QRect label = group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+    const QFontMetrics metrics = group.fontMetrics();
+    int right = seen(&group, group.rect()).right();
+    if (metrics.horizontalAdvance(title) > label.width())
+        right = std::min(right, label.right());
+    const int ink = metrics.horizontalAdvance(inked) - metrics.rightBearing(inked.back());
+    if (label.left() + ink > right + 1)
+        cut.push_back({nameOf(&group), title, ink, right + 1 - label.left()});
+    return cut;
+}
+
 // The texts under `root` (shown, laid out) that do not fit their widgets.
 std::vector<CutText> cutTexts(QWidget* root)
 {
     std::vector<CutText> cut;
+    const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* w : widgets) {
@@ -372,6 +414,9 @@ std::vector<CutText> cutTexts(QWidget* root)
                 if (needed > room.width())
                     cut.push_back({nameOf(spin), text, needed, room.width()});
             }
+        } else if (auto* group = qobject_cast<QGroupBox*>(w); group && onX) {
+            for (const CutText& c : groupTitleCuts(*group))
+                cut.push_back(c);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             // Every item, as each shows once chosen; a box with no current
             // item is a chooser whose items show only in its list.
@@ -990,19 +1035,66 @@ TEST_P(LabelFitAt144Dpi, EveryToolPanelShowsItsWholeTexts)
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelFitAt144Dpi, ::testing::Values("de", "en", "fr"));
 
-// The web export's dialog on an X server at 144 dpi (the ui_xvfb case): a
-// hinted font there draws some texts a few pixels wider than their ink,
-// which the offscreen platform's fonts do not.
-class LabelFitOnX : public LabelFit {};
+// The same on an X server (the ui_xvfb cases), at 144 dpi and, in a
+// process of its own, at 96: a hinted font there draws some texts a few
+// pixels wider than their ink, which the offscreen platform's fonts do not.
+class LabelFitOnX : public LabelFit {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server: the ui_xvfb cases run it";
+        LabelFit::SetUp();
+        // Its pictures beside those of the offscreen runs.
+        runName() += "-x";
+    }
+    void TearDown() override
+    {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            LabelFit::TearDown();
+    }
+};
 
-TEST_P(LabelFitOnX, TheWebExportDialogShowsItsWholeTexts)
+TEST_P(LabelFitOnX, TheMainWindowAndItsMessageBoxesShowTheirWholeTexts)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
     ASSERT_DOUBLE_EQ(vdr::dpiScaleFactor(&guiMainWindow()), 1.5);
-    webExportDialog();
+    mainWindow();
+}
+
+TEST_P(LabelFitOnX, EveryDialogShowsItsWholeTexts)
+{
+    ASSERT_DOUBLE_EQ(vdr::dpiScaleFactor(&guiMainWindow()), 1.5);
+    dialogs();
+}
+
+TEST_P(LabelFitOnX, EveryToolPanelShowsItsWholeTexts)
+{
+    ASSERT_DOUBLE_EQ(vdr::dpiScaleFactor(&guiMainWindow()), 1.5);
+    toolPanels();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelFitOnX, ::testing::Values("de", "en", "fr"));
+
+class LabelFitOnXAt96Dpi : public LabelFitOnX {};
+
+TEST_P(LabelFitOnXAt96Dpi, TheMainWindowAndItsMessageBoxesShowTheirWholeTexts)
+{
+    ASSERT_DOUBLE_EQ(vdr::dpiScaleFactor(&guiMainWindow()), 1.0);
+    mainWindow();
+}
+
+TEST_P(LabelFitOnXAt96Dpi, EveryDialogShowsItsWholeTexts)
+{
+    ASSERT_DOUBLE_EQ(vdr::dpiScaleFactor(&guiMainWindow()), 1.0);
+    dialogs();
+}
+
+TEST_P(LabelFitOnXAt96Dpi, EveryToolPanelShowsItsWholeTexts)
+{
+    ASSERT_DOUBLE_EQ(vdr::dpiScaleFactor(&guiMainWindow()), 1.0);
+    toolPanels();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LabelFitOnXAt96Dpi, ::testing::Values("de", "en", "fr"));
 
 } // namespace

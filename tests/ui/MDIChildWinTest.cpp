@@ -789,14 +789,14 @@ TEST_F(DocumentWindow, TheImageManagerDockTakesItsSizeFromTheSettings)
         window.resize(1000, 900);
         vdr::appSettings.imageManager.dockArea = area;
         // Both above the panel's least size.
-        vdr::appSettings.imageManager.width = 400;
+        vdr::appSettings.imageManager.width = 420;
         vdr::appSettings.imageManager.height = 380;
         window.showImageManager();
         ASSERT_NE(window.imageManager, nullptr);
         vdr::ImageManageWidget* dock = window.imageManager;
         EXPECT_EQ(window.inner->dockWidgetArea(dock), Qt::DockWidgetArea(area));
         if (area <= 2)
-            EXPECT_EQ(dock->width(), 400);
+            EXPECT_EQ(dock->width(), 420);
         else
             EXPECT_EQ(dock->height(), 380);
         window.showImageManager();
@@ -804,14 +804,14 @@ TEST_F(DocumentWindow, TheImageManagerDockTakesItsSizeFromTheSettings)
         // Closing stores the size the user left it at: a side dock's width,
         // the content height of a dock above or below.
         if (area <= 2)
-            dock->resize(417, dock->height());
+            dock->resize(437, dock->height());
         else
             dock->resize(dock->width(), 433);
         const int content = dock->widget()->height();
         window.closeImageManager();
         EXPECT_EQ(window.imageManager, nullptr);
         EXPECT_EQ(area <= 2 ? vdr::appSettings.imageManager.width : vdr::appSettings.imageManager.height,
-                  area <= 2 ? 417 : content);
+                  area <= 2 ? 437 : content);
     }
     MDIChildWin& fixed = open(0, 3);
     dynamic_cast<vdr::singlerow::PanoramaSingleRow&>(*fixed.panorama()).setPanoramaAngle(180.0, 0.5);

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "ui/widgets/DpiScale.h"
-#include "ui/widgets/TitleFitStyle.h"
+#include "ui/widgets/TextFitStyle.h"
 #include "ui/widgets/WinDarkModeProxyStyle.h"
 
 namespace vdr {
@@ -77,7 +77,7 @@ void applyDesign(const bool& darkDesignSetting, QWidget* mainWindow, const std::
     if (!darkDesignSetting) {
         darkDesignApplied = false;
         QApplication::setPalette(savedPalette);
-        QApplication::setStyle(new TitleFitStyle(QStyleFactory::create(savedStyleName)));
+        QApplication::setStyle(new TextFitStyle(QStyleFactory::create(savedStyleName)));
         if (refreshWorkflowPanel)
             refreshWorkflowPanel();
     } else if (!darkDesignApplied) {

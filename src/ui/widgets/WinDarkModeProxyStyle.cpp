@@ -140,7 +140,7 @@ void drawRadioIndicator(const QStyleOption* option, QPainter* painter)
 } // namespace
 
 WinDarkModeProxyStyle::WinDarkModeProxyStyle(const bool* designSetting)
-    : TitleFitStyle(QStyleFactory::create(QStringLiteral("Fusion"))), designSetting_(designSetting),
+    : TextFitStyle(QStyleFactory::create(QStringLiteral("Fusion"))), designSetting_(designSetting),
       dpi_(styleDefaultDpi())
 {
 }
@@ -191,7 +191,7 @@ void WinDarkModeProxyStyle::drawControl(ControlElement element, const QStyleOpti
 QSize WinDarkModeProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                               const QWidget* widget) const
 {
-    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    QSize result = TextFitStyle::sizeFromContents(type, option, size, widget);
     if (type == CT_MenuItem)
         if (const QStyleOptionMenuItem* item = menuItemOption(option);
             item && item->menuItemType == QStyleOptionMenuItem::Separator)

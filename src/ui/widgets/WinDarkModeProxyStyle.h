@@ -2,15 +2,15 @@
 
 // The style of the dark design: Fusion, with flat disabled text, its own
 // check-box and radio-button indicators and titled menu separators (and
-// group box titles with the room they draw in).
+// group box titles and combo box items with the room they draw in).
 
 #include <QColor>
 
-#include "ui/widgets/TitleFitStyle.h"
+#include "ui/widgets/TextFitStyle.h"
 
 namespace vdr {
 
-class WinDarkModeProxyStyle : public TitleFitStyle {
+class WinDarkModeProxyStyle : public TextFitStyle {
     Q_OBJECT
 public:
     // Wraps a new "Fusion" style; designSetting is the user's dark-design

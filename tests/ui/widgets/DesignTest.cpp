@@ -1,21 +1,28 @@
 // The light and dark designs: the dark palette, the design switch, the
-// proxy style's hints, sizes and indicators, and the palette test.
+// proxy style's hints, sizes and indicators, the combo box widths of the
+// style both designs share, and the palette test.
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QPixmapCache>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionMenuItem>
 
 #include "ui/widgets/Design.h"
-#include "ui/widgets/TitleFitStyle.h"
+#include "ui/widgets/TextFitStyle.h"
 #include "ui/widgets/WinDarkModeProxyStyle.h"
 
 namespace {
@@ -91,8 +98,8 @@ TEST_F(Design, DarkTwiceKeepsOneProxyStyleAndLightInstallsANewStyleEachTime)
     QStyle* light = QApplication::style();
     EXPECT_EQ(qobject_cast<vdr::WinDarkModeProxyStyle*>(light), nullptr);
     // The platform's style, under the style that gives group box titles
-    // their room.
-    const auto* fit = qobject_cast<vdr::TitleFitStyle*>(light);
+    // and combo box items their room.
+    const auto* fit = qobject_cast<vdr::TextFitStyle*>(light);
     ASSERT_NE(fit, nullptr);
     EXPECT_EQ(fit->baseStyle()->objectName(), vdr::savedStyleName);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), vdr::savedPalette.color(QPalette::Window));
@@ -111,6 +118,53 @@ TEST_F(Design, DisabledTextIsFlatInTheDarkDesignAndTheBaseStylesInTheLight)
     // Other hints are always the base style's.
     EXPECT_EQ(style.styleHint(QStyle::SH_Menu_SubMenuPopupDelay),
               style.baseStyle()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay));
+}
+
+// A combo box at the width it asks for, in a style: the pixels its label
+// has to spare beside its widest item drawn at its advance (with its icon).
+int comboSpare(QStyle& style, const QComboBox::SizeAdjustPolicy policy, const bool withIcon)
+{
+    QComboBox box;
+    box.setStyle(&style);
+    // Large, so that the blank beside the ink of the items' end glyphs
+    // passes the few pixels the base style adds round the contents.
+    QFont font = box.font();
+    font.setPixelSize(64);
+    box.setFont(font);
+    box.setSizeAdjustPolicy(policy);
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    for (const char* text : {"1 l 1", "(. . .)"})
+        box.addItem(withIcon ? QIcon(icon) : QIcon(), QString::fromLatin1(text));
+    box.resize(box.sizeHint());
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    const int room = style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width();
+    int widest = 0;
+    for (int item = 0; item < box.count(); ++item)
+        widest = std::max(widest, box.fontMetrics().horizontalAdvance(box.itemText(item)) +
+                                      (withIcon ? box.iconSize().width() + 4 : 0));
+    return room - widest;
+}
+
+TEST_F(Design, AComboBoxCountingItsItemsGetsRoomForTheirAdvance)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_NE(fusion, nullptr);
+    vdr::TextFitStyle fitted(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const QComboBox::SizeAdjustPolicy policy :
+         {QComboBox::AdjustToContentsOnFirstShow, QComboBox::AdjustToContents}) {
+        for (const bool withIcon : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "policy " << policy << (withIcon ? " with icons" : ""));
+            // The fault the style mends: the base style's box, sized by the
+            // items' ink, cuts the widest item's end.
+            EXPECT_LT(comboSpare(*fusion, policy, withIcon), 0);
+            EXPECT_GE(comboSpare(fitted, policy, withIcon), 0);
+        }
+    }
+    // A box sized by a count of characters keeps the base style's size.
+    EXPECT_EQ(comboSpare(fitted, QComboBox::AdjustToMinimumContentsLengthWithIcon, false),
+              comboSpare(*fusion, QComboBox::AdjustToMinimumContentsLengthWithIcon, false));
 }
 
 TEST_F(Design, MixedColoursTruncateEachShare)

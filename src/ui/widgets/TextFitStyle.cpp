@@ -1,15 +1,16 @@
-#include "ui/widgets/TitleFitStyle.h"
+#include "ui/widgets/TextFitStyle.h"
 
 #include <algorithm>
 
+#include <QComboBox>
 #include <QStyleOption>
 
 namespace vdr {
 
-TitleFitStyle::TitleFitStyle(QStyle* base) : QProxyStyle(base) {}
+TextFitStyle::TextFitStyle(QStyle* base) : QProxyStyle(base) {}
 
-QRect TitleFitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                                    SubControl subControl, const QWidget* widget) const
+QRect TextFitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                                   SubControl subControl, const QWidget* widget) const
 {
     QRect rect = QProxyStyle::subControlRect(control, option, subControl, widget);
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
@@ -41,6 +42,33 @@ QRect TitleFitStyle::subControlRect(ComplexControl control, const QStyleOptionCo
         shift = std::clamp(first.left() - box->rect.left(), 0, over);
     }
     return (subControl == SC_GroupBoxLabel ? label : rect).translated(-shift, 0);
+}
+
+QSize TextFitStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                     const QWidget* widget) const
+{
+    QSize contents = size;
+    const auto* box = qobject_cast<const QComboBox*>(widget);
+    // An editable box shows its text in a line edit that scrolls it; a box
+    // sized by a count of characters leaves longer items cut on purpose.
+    if (type == CT_ComboBox && box && !box->isEditable() &&
+        (box->sizeAdjustPolicy() == QComboBox::AdjustToContents ||
+         box->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow)) {
+        const QFontMetrics metrics = box->fontMetrics();
+        int inked = 0;
+        int drawn = 0;
+        for (int item = 0; item < box->count(); ++item) {
+            const QString text = box->itemText(item);
+            const int icon = box->itemIcon(item).isNull() ? 0 : box->iconSize().width() + 4;
+            inked = std::max(inked, metrics.boundingRect(text).width() + icon);
+            drawn = std::max(drawn, metrics.horizontalAdvance(text) + icon);
+        }
+        // Narrower than the widest ink, the contents are a minimum made of
+        // a count of characters, not of the items.
+        if (contents.width() >= inked)
+            contents.setWidth(std::max(contents.width(), drawn));
+    }
+    return QProxyStyle::sizeFromContents(type, option, contents, widget);
 }
 
 } // namespace vdr
