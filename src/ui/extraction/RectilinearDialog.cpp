@@ -11,6 +11,7 @@
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -32,6 +33,7 @@
 #include "ui/widgets/DpiScale.h"
 #include "ui/widgets/SliderPopupLabel.h"
 #include "ui/widgets/SliderPopupLabelDescription.h"
+#include "ui/widgets/SvgIconEngine.h"
 #include "webtour/ExportParams.h"
 
 namespace vdr {
@@ -200,6 +202,17 @@ std::wstring formatView(const char* format, auto... values)
     return QString::fromUtf8(buffer).toStdWString();
 }
 
+// An icon of the program's icon engine from the dialog's drawings; with
+// recolour its black parts take the palette's text colour.
+QIcon dialogIcon(const char* name, bool recolour)
+{
+    return QIcon(new SvgIconEngine(QStringLiteral(":/svgs/duotoneSvgs/") + QLatin1String(name), recolour, -1));
+}
+
+// What a window manager's title bar and borders may take round a window,
+// at 96 dpi; the frame itself is known only once the window shows.
+constexpr int kFrameRoom = 48;
+
 } // namespace
 
 KvRenderer::ProjectionWrap360* extractionWrapProjection() { return wrapProjection; }
@@ -284,6 +297,10 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
 {
     viewSettings.reset();
     ui->setupUi(this);
+    designMinimumSize = minimumSize();
+    scaleWidgetForDpi(this, false);
+    formMinimumSize = minimumSize();
+    keepWithinScreen();
     ui->infoWidget->hide();
     fillOverviewEntries();
     pressedEntry = -1;
@@ -291,14 +308,17 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
-    lockOpenIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/lock_unlocked.svg"));
-    lockClosedIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/lock_locked.svg"));
-    chainBreakIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/chainBreak.svg"));
-    chainLinkIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/chainLink.svg"));
-    resetIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/reset.svg"));
-    backIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/leftBack.svg"));
-    previousIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/arrow-circle-left.svg"));
-    nextIcon = QIcon(QStringLiteral(":/svgs/duotoneSvgs/arrow-circle-right.svg"));
+    // The lock, chain and reset drawings take the palette's text colour, so
+    // that they stand out on the light and the dark headings alike; the
+    // arrows sit on the round buttons' white ground in colours of their own.
+    lockOpenIcon = dialogIcon("lock_unlocked.svg", true);
+    lockClosedIcon = dialogIcon("lock_locked.svg", true);
+    chainBreakIcon = dialogIcon("chainBreak.svg", true);
+    chainLinkIcon = dialogIcon("chainLink.svg", true);
+    resetIcon = dialogIcon("reset.svg", true);
+    backIcon = dialogIcon("leftBack.svg", false);
+    previousIcon = dialogIcon("arrow-circle-left.svg", false);
+    nextIcon = dialogIcon("arrow-circle-right.svg", false);
 
     auto fit = [this](int) {
         fitSettingsColumn();
@@ -478,6 +498,7 @@ QPushButton* RectilinearDialog::addResetButton(AccordionButton* heading, const Q
                              "die individuellen Bezeichnungen, um einzelne Werte zurückzusetzen.</p>")));
     connect(button, &QPushButton::clicked, this, action);
     button->setCursor(Qt::PointingHandCursor);
+    scaleWidgetForDpi(button, false);
     const int inset = static_cast<int>(std::lround(6.0 * dpiScaleFactor(heading)));
     heading->geometryCallback = [heading, button, inset] {
         button->move(heading->x() + heading->width() - inset - button->width(),
@@ -503,8 +524,9 @@ QToolButton* RectilinearDialog::createRoundButton(QWidget* parent, const QIcon& 
     button->setToolTip(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QToolButton::clicked, this, action);
+    scaleWidgetForDpi(button, false);
     button->setStyleSheet(QStringLiteral("QToolButton { background-color: #ffffff; border: none; border-radius: 10px; }"));
-    placement.scale = 1.0;
+    placement.scale = dpiScaleFactor(parent);
     placeOverlayButton(button, parent, placement);
     return button;
 }
@@ -1338,10 +1360,22 @@ void RectilinearDialog::fitSettingsColumn()
     ui->accordionContainer->setMaximumWidth(width);
 }
 
+void RectilinearDialog::keepWithinScreen()
+{
+    const QScreen* screen = (parentWidget() ? parentWidget() : this)->screen();
+    if (!screen)
+        return;
+    const int room = static_cast<int>(kFrameRoom * dpiScaleFactor(this));
+    const QSize area = screen->availableGeometry().size() - QSize(room, room);
+    setMinimumSize(formMinimumSize.boundedTo(area).expandedTo(designMinimumSize));
+}
+
 void RectilinearDialog::showEvent(QShowEvent* event)
 {
     updateStyle();
     fitSettingsColumn();
+    // Once more on the screen the dialog shows on.
+    keepWithinScreen();
     if (!viewSettings.isSet) {
         ui->interpolationBox->setCurrentIndex(interpolationIndex(appSettings.stitch.projectionInterpolation));
         ui->planarValidBox->setChecked(fieldOfViewSelection || appSettings.stitch.checkConstraints != 0);

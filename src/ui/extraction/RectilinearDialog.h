@@ -195,6 +195,8 @@ public:
     OverlayPlacement overviewButtonPlacement{0x21, 8.0, 8.0, 1.0};
     OverlayPlacement previousButtonPlacement{0x22, 60.0, 8.0, 1.0};
     OverlayPlacement nextButtonPlacement{0x22, 8.0, 8.0, 1.0};
+    // The form's minimum as drawn for 96 dpi and scaled for the screen.
+    QSize designMinimumSize, formMinimumSize;
 
 public slots:
     void on_projectionBox_currentIndexChanged(int index);
@@ -377,6 +379,12 @@ private:
     QToolButton* createRoundButton(QWidget* parent, const QIcon& icon, const std::function<void()>& action,
                                    const QString& toolTip, int iconSize, OverlayPlacement& placement);
     static void placeOverlayButton(QWidget* button, QWidget* parent, const OverlayPlacement& placement);
+    // Scaled for a high resolution, the form's minimum can ask for more than
+    // a small screen offers (1080 lines at 150 %): what the scaling added
+    // yields to the free area of the screen the dialog opens on, frame
+    // included, so that the window can be fitted to that screen; the
+    // minimum drawn for 96 dpi stays.
+    void keepWithinScreen();
     void applyProjectionBoxIndex(int index);
 };
 
