@@ -3,6 +3,7 @@
 // DNG through both RAW entries, and the options dialogs.
 
 #include "PluginDriver.h"
+#include "support/ModalGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -418,20 +419,13 @@ TEST(PluginCommands, LinearDngRoundTripsAndDevelopsThroughLibRaw)
     EXPECT_GT(blue[0], blue[1]);
 }
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "korvane_tests_plugins";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *static_cast<QApplication*>(QCoreApplication::instance());
-}
-
 TEST(PluginCommands, OptionsDialogSetsJpegQualityAndJpegXlLossless)
 {
     Plugins& plugins = Plugins::instance();
     ASSERT_TRUE(plugins.loaded());
-    application();
+    ensureGuiApp();
+    // The case answers the dialogs itself, from timers of their loops.
+    const korvane::test::ExpectRealModals optionsDialogs;
     auto confirm = [](auto setValue) {
         QTimer::singleShot(0, [setValue] {
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -475,6 +469,38 @@ TEST(PluginCommands, OptionsDialogSetsJpegQualityAndJpegXlLossless)
     call(plugins.common(Jpeg), command::kShowOptionsDialog, &block);
     // A format without options answers 0 at once.
     EXPECT_EQ(call(plugins.common(Bmp), command::kShowOptionsDialog, &block), 0u);
+}
+
+// An options dialog nobody answers fails the case at once with its title and
+// field, and is closed as with the title bar's button: the plug-in answers
+// as for a cancelled dialog.
+TEST(PluginCommands, AnUnansweredOptionsDialogFailsTheCaseWithItsTexts)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    ensureGuiApp();
+    QWidget parent;
+    PluginParamBlock block = readBlock(u"", nullptr, 1);
+    block.path = nullptr;
+    block.filePixelType = 4;
+    block.parentWidget = &parent;
+    const struct {
+        CommonEntry format;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {Jpeg, {"QDialog", "\"JPEG-Optionen\"", "\"Qualität:\""}},
+        {Png, {"QDialog", "\"PNG-Optionen\"", "\"Kompression:\""}},
+        {Tiff, {"QDialog", "\"TIFF-Optionen\"", "\"Kompression:\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pieces[1]);
+        vdr::PluginOutSlot answer = 1;
+        const std::vector<std::string> failures = korvane::test::failuresDuring(
+            [&] { answer = call(plugins.common(c.format), command::kShowOptionsDialog, &block); });
+        korvane::test::expectOneUnansweredModal(failures, c.pieces);
+        EXPECT_EQ(answer, 0u);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "EffectsDriver.h"
 #include "PluginDriver.h"
+#include "support/ModalGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -356,15 +357,6 @@ TEST(EffectsPlugin, HostileStoredRecordsAreRefused)
     }
 }
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "korvane_tests_plugins";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *static_cast<QApplication*>(QCoreApplication::instance());
-}
-
 // Runs `act` on the effect dialog once it is shown.
 template <typename Act>
 void whenDialogShows(Act act)
@@ -379,7 +371,9 @@ void whenDialogShows(Act act)
 TEST(EffectsPlugin, DialogPreviewsAndAppliesOrCancels)
 {
     ASSERT_EQ(entries().size(), layouts().size());
-    application();
+    pluginstest::ensureGuiApp();
+    // The case answers the dialog itself, from a timer of its loop.
+    const korvane::test::ExpectRealModals effectDialog;
     EffectsDriver driver(entries()[4]); // sharpen
     const std::vector<uint8_t> before = driver.parameters();
     Image image = effectstest::pattern(300, 200, 0x100000);

@@ -2,6 +2,7 @@
 
 #include "io/ImagePluginHost.h"
 #include "platform/DynamicLibrary.h"
+#include "support/ModalGuard.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -331,6 +332,11 @@ void installPluginHost()
     vdr::platform::setProgramFolder(programFolder().wstring() + L"/");
     vdr::setImagePluginHost(std::make_unique<vdr::ImagePluginHost>(nullptr, nullptr, nullptr));
     vdr::platform::setProgramFolder(L"");
+}
+
+void ensureGuiApp()
+{
+    korvane::test::ensureGuardedGuiApp("korvane_tests_plugins");
 }
 
 std::u16string tempPath(const std::string& name)

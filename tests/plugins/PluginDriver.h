@@ -91,6 +91,10 @@ std::filesystem::path programFolder();
 // SetUpTestSuite; setImagePluginHost(nullptr) removes it).
 void installPluginHost();
 
+// The offscreen application of the dialog cases, watched by the guard that
+// fails a case on a dialog nobody answers.
+void ensureGuiApp();
+
 // A fresh folder for the files of one test.
 std::u16string tempPath(const std::string& name);
 std::string narrow(const std::u16string& path);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,17 @@ void installModalGuard()
                      &checkWaitingLoop);
 }
 
+void ensureGuardedGuiApp(const char* programName)
+{
+    if (!QCoreApplication::instance()) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char* argv[] = {const_cast<char*>(programName), nullptr};
+        new QApplication(argc, argv); // lives until the process ends
+    }
+    installModalGuard();
+}
+
 int unansweredModalsOutsideCases()
 {
     return guardState().outsideCases;
@@ -249,6 +261,17 @@ std::vector<std::string> failuresDuring(const std::function<void()>& run)
     for (int i = 0; i < results.size(); ++i)
         messages.emplace_back(results.GetTestPartResult(i).message());
     return messages;
+}
+
+void expectOneUnansweredModal(const std::vector<std::string>& failures, const std::vector<std::string>& pieces)
+{
+    ASSERT_EQ(failures.size(), 1u) << (failures.empty() ? std::string("no failure") : failures.back());
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    ASSERT_NE(info, nullptr);
+    const std::string running = std::string(info->test_suite_name()) + "." + info->name();
+    EXPECT_NE(failures[0].find(running), std::string::npos) << failures[0];
+    for (const std::string& piece : pieces)
+        EXPECT_NE(failures[0].find(piece), std::string::npos) << "missing " << piece << " in " << failures[0];
 }
 
 } // namespace korvane::test

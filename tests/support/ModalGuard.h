@@ -24,6 +24,10 @@ namespace korvane::test {
 // Watches the application's dialogs from now on; once the application
 // exists. Later calls do nothing.
 void installModalGuard();
+// For a test program without the GUI tests' main: one offscreen
+// application for the whole process (unless one exists), watched by the
+// guard. programName must outlive the process (a literal).
+void ensureGuardedGuiApp(const char* programName);
 // How many dialogs the guard closed outside every case (start-up,
 // shutdown); each was reported on standard error.
 int unansweredModalsOutsideCases();
@@ -48,5 +52,9 @@ void claimModalWindow(QWidget& window);
 // The messages of the failures `run` reports on this thread, kept from the
 // running case: for the cases that check what the guard reports.
 std::vector<std::string> failuresDuring(const std::function<void()>& run);
+// Expects `failures` to be the one report of a dialog nobody answered in the
+// running case: it names the case and holds every piece (class, "title",
+// "text").
+void expectOneUnansweredModal(const std::vector<std::string>& failures, const std::vector<std::string>& pieces);
 
 } // namespace korvane::test

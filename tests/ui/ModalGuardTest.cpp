@@ -36,23 +36,9 @@ namespace modalguardtest {
 namespace {
 
 using korvane::test::deliverPostedEvents;
+using korvane::test::expectOneUnansweredModal;
 using korvane::test::failuresDuring;
 using korvane::test::whenModal;
-
-std::string runningCase()
-{
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "." + info->name();
-}
-
-// One failure that names the case and holds every expected piece.
-void expectOneFailureWith(const std::vector<std::string>& failures, const std::vector<std::string>& pieces)
-{
-    ASSERT_EQ(failures.size(), 1u) << (failures.empty() ? std::string("no failure") : failures.back());
-    EXPECT_NE(failures[0].find(runningCase()), std::string::npos) << failures[0];
-    for (const std::string& piece : pieces)
-        EXPECT_NE(failures[0].find(piece), std::string::npos) << "missing " << piece << " in " << failures[0];
-}
 
 TEST(UnansweredDialog, FailsTheCaseWithItsTextsAndIsClosed)
 {
@@ -114,7 +100,7 @@ TEST(UnansweredDialog, FailsTheCaseWithItsTextsAndIsClosed)
         SCOPED_TRACE(c.name);
         bool closed = false;
         const std::vector<std::string> failures = failuresDuring([&] { closed = c.run(); });
-        expectOneFailureWith(failures, c.pieces);
+        expectOneUnansweredModal(failures, c.pieces);
         EXPECT_TRUE(closed);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
@@ -191,7 +177,7 @@ TEST(UnansweredDialog, TheWebExportsOwnBoxFailsTheCase)
     const std::vector<std::string> failures = failuresDuring([&] { vdr::saveInteractivePanorama(*document); });
     deliverPostedEvents();
     vdr::appSettings = saved;
-    expectOneFailureWith(failures, {"QMessageBox", "/fort"});
+    expectOneUnansweredModal(failures, {"QMessageBox", "/fort"});
     EXPECT_TRUE(fileDialog);
 }
 

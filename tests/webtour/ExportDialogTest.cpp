@@ -290,8 +290,7 @@ TEST_F(WebtourExportDialog, AnUnansweredWarningFailsTheCaseWithItsText)
     MainDlg dialog(nullptr, page("missing/tour"), &entryState().settings);
     const std::vector<std::string> failures =
         korvane::test::failuresDuring([&dialog] { click(dialog, QDialogButtonBox::Save); });
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("missing“ existiert nicht."), std::string::npos) << failures[0];
+    korvane::test::expectOneUnansweredModal(failures, {"QMessageBox", "missing“ existiert nicht."});
     EXPECT_EQ(script_.fileDialogs, 1);
 }
 
