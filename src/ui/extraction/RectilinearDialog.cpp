@@ -8,8 +8,10 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHideEvent>
 #include <QMouseEvent>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -34,6 +36,7 @@
 #include "ui/widgets/SliderPopupLabel.h"
 #include "ui/widgets/SliderPopupLabelDescription.h"
 #include "ui/widgets/SvgIconEngine.h"
+#include "ui/widgets/SvgIconTable.h"
 #include "webtour/ExportParams.h"
 
 namespace vdr {
@@ -335,6 +338,16 @@ RectilinearDialog::RectilinearDialog(QWidget* parent) : QDialog(parent), ui(std:
     ui->lockPercentageButton->setIcon(lockOpenIcon);
     ui->lockSizeButton->setIcon(lockOpenIcon);
     ui->lockAspectRatio->setIcon(chainBreakIcon);
+    const struct {
+        QPushButton* button;
+        int icon;
+    } tableIcons[] = {{ui->saveButton, 30},
+                      {ui->printButton, 8},
+                      {ui->rSizeButton, 22},
+                      {ui->zoomInButton, 37},
+                      {ui->zoomOutButton, 38}};
+    for (const auto& t : tableIcons)
+        t.button->setIcon(svgIconById(t.icon));
 
     viewResetButton = addResetButton(ui->viewAccordion, resetIcon, [this] { resetViewButtonClicked(); });
     transformResetButton =
@@ -512,12 +525,19 @@ QPushButton* RectilinearDialog::addResetButton(AccordionButton* heading, const Q
     return button;
 }
 
-QToolButton* RectilinearDialog::createRoundButton(QWidget* parent, const QIcon& icon,
-                                                  const std::function<void()>& action, const QString& toolTip,
-                                                  int iconSize, OverlayPlacement& placement)
+TransparentToolButton* RectilinearDialog::createRoundButton(QWidget* parent, const QIcon& icon,
+                                                           const std::function<void()>& action,
+                                                           const QString& toolTip, int iconSize,
+                                                           OverlayPlacement& placement)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new TransparentToolButton(parent);
     button->setAttribute(Qt::WA_Hover);
+    // Half see-through over the preview until the pointer first comes by.
+    auto* effect = new QGraphicsOpacityEffect(button);
+    effect->setOpacity(0.5);
+    button->setGraphicsEffect(effect);
+    button->opacityAnimation = new QPropertyAnimation(effect, "opacity", button);
+    button->opacityAnimation->setDuration(200);
     button->setIcon(icon);
     button->setIconSize(QSize(iconSize, iconSize));
     button->setFixedSize(44, 44);

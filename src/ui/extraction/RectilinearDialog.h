@@ -22,6 +22,7 @@
 
 #include "io/ViewSettings.h"
 #include "ui/widgets/PRenderHost.h"
+#include "ui/widgets/TransparentToolButton.h"
 #include "ui_RectilinearDialog.h"
 
 class AccordionButton;
@@ -46,7 +47,6 @@ class PanoImage;
 class PanoramaBase;
 class ProjectDocument;
 struct IccProfileData;
-class TransparentToolButton;
 namespace hdr {
 class PostProcessTonemap;
 }
@@ -189,9 +189,9 @@ public:
     QPushButton* viewResetButton = nullptr;
     QPushButton* transformResetButton = nullptr;
     QPushButton* outputResetButton = nullptr;
-    QToolButton* overviewButton = nullptr;
-    QToolButton* previousButton = nullptr;
-    QToolButton* nextButton = nullptr;
+    TransparentToolButton* overviewButton = nullptr;
+    TransparentToolButton* previousButton = nullptr;
+    TransparentToolButton* nextButton = nullptr;
     OverlayPlacement overviewButtonPlacement{0x21, 8.0, 8.0, 1.0};
     OverlayPlacement previousButtonPlacement{0x22, 60.0, 8.0, 1.0};
     OverlayPlacement nextButtonPlacement{0x22, 8.0, 8.0, 1.0};
@@ -376,8 +376,8 @@ protected:
 
 private:
     QPushButton* addResetButton(AccordionButton* heading, const QIcon& icon, const std::function<void()>& action);
-    QToolButton* createRoundButton(QWidget* parent, const QIcon& icon, const std::function<void()>& action,
-                                   const QString& toolTip, int iconSize, OverlayPlacement& placement);
+    TransparentToolButton* createRoundButton(QWidget* parent, const QIcon& icon, const std::function<void()>& action,
+                                             const QString& toolTip, int iconSize, OverlayPlacement& placement);
     static void placeOverlayButton(QWidget* button, QWidget* parent, const OverlayPlacement& placement);
     // Scaled for a high resolution, the form's minimum can ask for more than
     // a small screen offers (1080 lines at 150 %): what the scaling added

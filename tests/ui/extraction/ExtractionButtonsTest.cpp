@@ -3,7 +3,9 @@
 // the preview grow with the screen's resolution, icons included, and the
 // lock, chain and reset drawings take the design's text colour, so that
 // they stand out on the dark headings as on the light ones, while the
-// arrows on the round buttons' white ground keep their own colours.
+// arrows on the round buttons' white ground keep their own colours. The
+// result tab's buttons show the program's icons, and the round buttons fade
+// in under the pointer and out again.
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +16,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAnimationDriver>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QPixmap>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include "app/AppSettings.h"
 #include "image/PixelTypes.h"
@@ -31,6 +37,7 @@
 #include "ui/widgets/AccordionButton.h"
 #include "ui/widgets/Design.h"
 #include "ui/widgets/DpiScale.h"
+#include "ui/widgets/SvgIconTable.h"
 
 namespace vdr {
 namespace {
@@ -249,6 +256,102 @@ TEST_F(ExtractionButtons, TheLockChainAndResetIconsStandOutInBothDesignsAndTheAr
             EXPECT_LT(back.luminance, 0.05) << "the way back drawn dark";
         });
     }
+}
+
+// The result tab's buttons show the program's icons: saving, printing,
+// the original size and the two zooms, each drawn as its table entry draws
+// it at the button's icon size.
+TEST_F(ExtractionButtons, TheResultButtonsShowTheProgramsIcons)
+{
+    openDialog([](RectilinearDialog& dialog) {
+        Ui::RectilinearDialog& ui = *dialog.ui;
+        const struct {
+            QPushButton* button;
+            int id;
+        } cases[] = {{ui.saveButton, 30},
+                     {ui.printButton, 8},
+                     {ui.rSizeButton, 22},
+                     {ui.zoomInButton, 37},
+                     {ui.zoomOutButton, 38}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.button->objectName().toStdString() + ", icon " + std::to_string(c.id));
+            ASSERT_FALSE(c.button->icon().isNull());
+            const QSize size = c.button->iconSize();
+            const QImage shown = c.button->icon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage entry = svgIconById(c.id).pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_FALSE(entry.isNull());
+            EXPECT_TRUE(shown == entry) << "the button's icon is not the table entry's drawing";
+        }
+    });
+}
+
+// While installed, no animation advances by itself: the case moves each
+// one, so that a loaded machine cannot finish it before the case looks.
+class StillAnimationDriver : public QAnimationDriver {
+public:
+    qint64 elapsed() const override { return 0; }
+};
+
+// The pointer moved over a point of a widget the way the window system
+// reports it to the window, which sends the enter, leave and hover events.
+void movePointer(QWidget* widget, const QPoint& point)
+{
+    QWidget* window = widget->window();
+    QTest::mouseMove(window->windowHandle(), widget->mapTo(window, point));
+}
+
+// The round buttons over the preview lie half see-through; the pointer
+// coming over one makes it more opaque in 200 ms and leaving it, also
+// half-way, fades it back from where it stands.
+TEST_F(ExtractionButtons, TheRoundButtonsFadeInUnderThePointerAndOutAgain)
+{
+    StillAnimationDriver still;
+    still.install();
+    openDialog([](RectilinearDialog& dialog) {
+        QWidget* canvas = dialog.ui->previewCanvas;
+        const QPoint away = canvas->rect().center();
+        for (QToolButton* button : {static_cast<QToolButton*>(dialog.overviewButton),
+                                    static_cast<QToolButton*>(dialog.previousButton),
+                                    static_cast<QToolButton*>(dialog.nextButton)}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            movePointer(canvas, away);
+            ASSERT_FALSE(button->underMouse());
+            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect());
+            ASSERT_NE(effect, nullptr);
+            EXPECT_DOUBLE_EQ(effect->opacity(), 0.5) << "before the pointer came by";
+            auto* fade = button->findChild<QPropertyAnimation*>();
+            ASSERT_NE(fade, nullptr);
+            EXPECT_EQ(fade->targetObject(), effect);
+            EXPECT_EQ(fade->propertyName(), QByteArray("opacity"));
+            EXPECT_EQ(fade->duration(), 200);
+            EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped);
+
+            movePointer(button, button->rect().center());
+            ASSERT_TRUE(button->underMouse());
+            EXPECT_EQ(fade->state(), QAbstractAnimation::Running) << "entered";
+            EXPECT_DOUBLE_EQ(fade->endValue().toDouble(), 0.7);
+            fade->setCurrentTime(100);
+            const double halfWay = effect->opacity();
+            EXPECT_GT(halfWay, 0.5);
+            EXPECT_LT(halfWay, 0.7);
+
+            movePointer(canvas, away);
+            EXPECT_EQ(fade->state(), QAbstractAnimation::Running) << "left half-way";
+            EXPECT_DOUBLE_EQ(fade->endValue().toDouble(), 0.4);
+            EXPECT_NEAR(effect->opacity(), halfWay, 1e-9) << "fades from where it stood";
+            fade->setCurrentTime(fade->duration());
+            EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped);
+            EXPECT_DOUBLE_EQ(effect->opacity(), 0.4);
+
+            movePointer(button, button->rect().center());
+            fade->setCurrentTime(fade->duration());
+            EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped);
+            EXPECT_DOUBLE_EQ(effect->opacity(), 0.7) << "entered again and stayed";
+            movePointer(canvas, away);
+            fade->setCurrentTime(fade->duration());
+        }
+    });
+    still.uninstall();
 }
 
 } // namespace

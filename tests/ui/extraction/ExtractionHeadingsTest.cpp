@@ -3,7 +3,8 @@
 // projection box leads to, with the view and then the transformation
 // section open, in German, English and French, at 96 and 144 dpi, on the
 // offscreen platform and on an X server (whose hinted fonts draw wider),
-// where the rectilinear and Pannini pages are kept as pictures.
+// where the rectilinear and Pannini pages are kept as pictures. The render
+// button under them shows its whole bold text there too.
 
 #include <algorithm>
 #include <cmath>
@@ -130,6 +131,17 @@ protected:
         }
     }
 
+    // The render button under the settings is at least as wide as its bold
+    // text asks, in the language and at the resolution of the case.
+    void expectRenderButtonWhole()
+    {
+        const QPushButton* button = dialog->ui->renderButton;
+        ASSERT_TRUE(button->isVisible()) << caseName();
+        EXPECT_GE(button->width(), button->sizeHint().width())
+            << caseName() << ": \"" << button->text().toStdString() << "\" is cut";
+        EXPECT_GE(button->height(), button->sizeHint().height()) << caseName();
+    }
+
     // Every projection the box offers, chosen with the keyboard from the
     // overview, as a user steps through it.
     void walkProjections()
@@ -143,6 +155,8 @@ protected:
             ASSERT_EQ(box->currentIndex(), index);
             korvane::test::deliverPostedEvents();
             expectHeadingsClear(caseName() + ", page \"" + box->currentText().toStdString() + "\"");
+            if (index == 1)
+                expectRenderButtonWhole();
             // The rectilinear and Pannini pages as an X server draws them,
             // kept for a person to look at.
             if (index <= 2 && QGuiApplication::platformName() == QLatin1String("xcb"))
