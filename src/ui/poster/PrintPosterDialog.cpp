@@ -15,6 +15,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -236,6 +239,81 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
     fitPlacedBoxes();
     // The form's minimum is narrower than the rows of a larger font.
     setMinimumWidth(std::max(minimumWidth(), minimumSizeHint().width()));
+    naturalMinimum = minimumSize().expandedTo(minimumSizeHint());
+    previewMinimum = previewArea->minimumSize();
+    tabsHeight = pageControl1->maximumHeight();
+    makePagesScrollable();
+}
+
+void PrintPosterDialog::makePagesScrollable()
+{
+    const int current = pageControl1->currentIndex();
+    for (int tab = 0; tab < pageControl1->count(); ++tab) {
+        QWidget* page = pageControl1->widget(tab);
+        const QString title = pageControl1->tabText(tab);
+        auto* scroller = new QScrollArea;
+        scroller->setObjectName(page->objectName() + QStringLiteral("Scroller"));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setFocusPolicy(Qt::NoFocus);
+        pageControl1->removeTab(tab);
+        scroller->setWidget(page);
+        pageControl1->insertTab(tab, scroller, title);
+    }
+    pageControl1->setCurrentIndex(current);
+}
+
+void PrintPosterDialog::fitIntoScreen()
+{
+    QWidget* reference = mainWindow ? static_cast<QWidget*>(mainWindow) : this;
+    QScreen* screen = reference->screen();
+    if (!screen)
+        return;
+    // The frame the window manager puts round a window, as it put it round
+    // the main window (none while that is not shown).
+    const QRect outer = reference->frameGeometry();
+    const QRect inner = reference->geometry();
+    const QMargins frame(std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+                         std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom()));
+    const QRect free = screen->availableGeometry().marginsRemoved(frame);
+    if (free.isEmpty())
+        return;
+    setMinimumSize(naturalMinimum.boundedTo(free.size()));
+    // The preview yields the height the bars above and below it leave (the
+    // tabs with their scroll bar where the boxes are wider than the screen);
+    // it keeps a quarter of its own minimum at least.
+    const int bar = naturalMinimum.width() > free.width()
+                        ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                        : 0;
+    const int besides = topToolbarWidget->maximumHeight() + tabsHeight + bar;
+    previewArea->setMinimumSize(std::max(previewMinimum.width() / 4, std::min(previewMinimum.width(), free.width())),
+                                std::max(previewMinimum.height() / 4,
+                                         std::min(previewMinimum.height(), free.height() - besides)));
+    toolbarHost->setMinimumWidth(std::min(toolbarHost->minimumWidth(), free.width()));
+    QRect wanted = mainWindow ? mainWindow->geometry() : geometry();
+    wanted.setSize(wanted.size().boundedTo(free.size()).expandedTo(minimumSize()));
+    if (wanted.right() > free.right())
+        wanted.moveRight(free.right());
+    if (wanted.bottom() > free.bottom())
+        wanted.moveBottom(free.bottom());
+    if (wanted.left() < free.left())
+        wanted.moveLeft(free.left());
+    if (wanted.top() < free.top())
+        wanted.moveTop(free.top());
+    setGeometry(wanted);
+}
+
+void PrintPosterDialog::fitTabsHeight()
+{
+    // A page wider than the tabs shows a horizontal scroll bar under its
+    // boxes; the tabs grow by it so that the boxes keep their height.
+    bool crowded = false;
+    for (int tab = 0; tab < pageControl1->count(); ++tab)
+        if (auto* scroller = qobject_cast<QScrollArea*>(pageControl1->widget(tab)))
+            crowded = crowded || scroller->widget()->minimumSizeHint().width() > width();
+    const int bar = crowded ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
+    if (pageControl1->maximumHeight() != tabsHeight + bar)
+        pageControl1->setFixedHeight(tabsHeight + bar);
 }
 
 void PrintPosterDialog::fitPlacedBoxes()
@@ -876,11 +954,9 @@ void PrintPosterDialog::checkBox_stateChanged(int)
 
 void PrintPosterDialog::showEvent(QShowEvent* event)
 {
-    if (mainWindow) {
-        setGeometry(mainWindow->geometry());
-        if (mainWindow->isMaximized())
-            setWindowState(windowState() | Qt::WindowMaximized);
-    }
+    fitIntoScreen();
+    if (mainWindow && mainWindow->isMaximized())
+        setWindowState(windowState() | Qt::WindowMaximized);
     updatePageSize();
     updateControls();
     setPosterSizeInPages(initialColumns, true);
@@ -897,6 +973,7 @@ void PrintPosterDialog::showEvent(QShowEvent* event)
 void PrintPosterDialog::resizeEvent(QResizeEvent* event)
 {
     toolbarHost->setMinimumWidth(topToolbarWidget->width());
+    fitTabsHeight();
     QDialog::resizeEvent(event);
 }
 
