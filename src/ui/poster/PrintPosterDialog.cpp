@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -22,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolBar>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include "app/ProgramFolders.h"
@@ -258,23 +260,19 @@ void PrintPosterDialog::makePagesScrollable()
         scroller->setFocusPolicy(Qt::NoFocus);
         pageControl1->removeTab(tab);
         scroller->setWidget(page);
+        // A hidden scroll area lays its page out only once it shows; until
+        // then the page keeps the size its boxes ask for.
+        page->resize(page->sizeHint().expandedTo(page->minimumSizeHint()));
         pageControl1->insertTab(tab, scroller, title);
     }
     pageControl1->setCurrentIndex(current);
 }
 
-void PrintPosterDialog::fitIntoScreen()
+void PrintPosterDialog::fitIntoScreen(QRect wanted, const QMargins& frame)
 {
-    QWidget* reference = mainWindow ? static_cast<QWidget*>(mainWindow) : this;
-    QScreen* screen = reference->screen();
+    QScreen* screen = (mainWindow ? static_cast<QWidget*>(mainWindow) : this)->screen();
     if (!screen)
         return;
-    // The frame the window manager puts round a window, as it put it round
-    // the main window (none while that is not shown).
-    const QRect outer = reference->frameGeometry();
-    const QRect inner = reference->geometry();
-    const QMargins frame(std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
-                         std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom()));
     const QRect free = screen->availableGeometry().marginsRemoved(frame);
     if (free.isEmpty())
         return;
@@ -290,7 +288,6 @@ void PrintPosterDialog::fitIntoScreen()
                                 std::max(previewMinimum.height() / 4,
                                          std::min(previewMinimum.height(), free.height() - besides)));
     toolbarHost->setMinimumWidth(std::min(toolbarHost->minimumWidth(), free.width()));
-    QRect wanted = mainWindow ? mainWindow->geometry() : geometry();
     wanted.setSize(wanted.size().boundedTo(free.size()).expandedTo(minimumSize()));
     if (wanted.right() > free.right())
         wanted.moveRight(free.right());
@@ -301,6 +298,20 @@ void PrintPosterDialog::fitIntoScreen()
     if (wanted.top() < free.top())
         wanted.moveTop(free.top());
     setGeometry(wanted);
+}
+
+void PrintPosterDialog::fitIntoFrame()
+{
+    // The window manager tells the frame it puts round the dialog only once
+    // the dialog shows; a frame larger than the main window's (whose frame
+    // the first fit went by) is made room for once.
+    if (frameFitted || !isVisible() || isMaximized() || isFullScreen() || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        return;
+    frameFitted = true;
+    fitIntoScreen(geometry(), frame);
 }
 
 void PrintPosterDialog::fitTabsHeight()
@@ -954,7 +965,17 @@ void PrintPosterDialog::checkBox_stateChanged(int)
 
 void PrintPosterDialog::showEvent(QShowEvent* event)
 {
-    fitIntoScreen();
+    // The frame the window manager puts round a window, as it put it round
+    // the main window (none while that is not shown).
+    QMargins frame;
+    if (mainWindow) {
+        const QRect outer = mainWindow->frameGeometry();
+        const QRect inner = mainWindow->geometry();
+        frame = QMargins(std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+                         std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom()));
+    }
+    frameFitted = false;
+    fitIntoScreen(mainWindow ? mainWindow->geometry() : geometry(), frame);
     if (mainWindow && mainWindow->isMaximized())
         setWindowState(windowState() | Qt::WindowMaximized);
     updatePageSize();
@@ -975,6 +996,13 @@ void PrintPosterDialog::resizeEvent(QResizeEvent* event)
     toolbarHost->setMinimumWidth(topToolbarWidget->width());
     fitTabsHeight();
     QDialog::resizeEvent(event);
+    fitIntoFrame();
+}
+
+void PrintPosterDialog::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    fitIntoFrame();
 }
 
 } // namespace vdr

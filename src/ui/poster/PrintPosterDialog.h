@@ -170,6 +170,7 @@ public:
     QSize naturalMinimum;
     QSize previewMinimum;
     int tabsHeight = 0;
+    bool frameFitted = false;
     // The progress window of the page being printed; none between pages.
     ProgressDialog* progressDialog = nullptr;
     // Task limit of the preview's row loop (0: all workers, 1: this thread).
@@ -182,6 +183,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private slots:
     void on_unitBox_currentIndexChanged(int index);
@@ -243,10 +245,11 @@ private:
     // or lower than the boxes need, the settings scroll rather than being
     // cut.
     void makePagesScrollable();
-    // Before the first show: the dialog's minimum and its geometry (the
-    // main window's) bounded by the free area of the screen it opens on,
-    // window frame included; the preview gives way first.
-    void fitIntoScreen();
+    // The dialog's minimum and the wanted geometry bounded by the free area
+    // of the screen it opens on, less the window frame; the preview gives
+    // way first.
+    void fitIntoScreen(QRect wanted, const QMargins& frame);
+    void fitIntoFrame();
     // The tabs as tall as their boxes, and a scroll bar's height more while
     // the boxes need more width than the dialog has.
     void fitTabsHeight();
