@@ -22,8 +22,8 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
-#include <QWindow>
 #include <QVBoxLayout>
 
 #include "app/ProgramFolders.h"
@@ -117,6 +117,15 @@ void fitPlacedRows(QWidget* box)
     }
     if (right + 4 > box->minimumWidth())
         box->setMinimumWidth(right + 4);
+}
+
+// The frame the window manager put round a shown window; none before.
+QMargins windowFrame(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+            std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom())};
 }
 
 } // namespace
@@ -303,14 +312,22 @@ void PrintPosterDialog::fitIntoScreen(QRect wanted, const QMargins& frame)
 void PrintPosterDialog::fitIntoFrame()
 {
     // The window manager tells the frame it puts round the dialog only once
-    // the dialog shows; a frame larger than the main window's (whose frame
-    // the first fit went by) is made room for once.
-    if (frameFitted || !isVisible() || isMaximized() || isFullScreen() || !windowHandle())
+    // the dialog shows, and may place it before or after it tells: until the
+    // frame is seen inside the screen's free area the dialog is fitted again
+    // as its frame becomes known, a few times at most, then left to the user.
+    if (frameFitted || !isVisible() || isMaximized() || isFullScreen())
         return;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull())
+    const QMargins frame = windowFrame(*this);
+    // Between framing the dialog and telling where it put it, the frame
+    // reads lopsided (from a stale position); a frame is believed once it
+    // is as wide on either side.
+    if (frame.isNull() || frame.left() != frame.right())
         return;
-    frameFitted = true;
+    QScreen* screen = this->screen();
+    if (!screen || screen->availableGeometry().contains(frameGeometry()) || ++frameFits > 3) {
+        frameFitted = true;
+        return;
+    }
     fitIntoScreen(geometry(), frame);
 }
 
@@ -967,15 +984,12 @@ void PrintPosterDialog::showEvent(QShowEvent* event)
 {
     // The frame the window manager puts round a window, as it put it round
     // the main window (none while that is not shown).
-    QMargins frame;
-    if (mainWindow) {
-        const QRect outer = mainWindow->frameGeometry();
-        const QRect inner = mainWindow->geometry();
-        frame = QMargins(std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
-                         std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom()));
-    }
     frameFitted = false;
-    fitIntoScreen(mainWindow ? mainWindow->geometry() : geometry(), frame);
+    frameFits = 0;
+    if (mainWindow)
+        fitIntoScreen(mainWindow->geometry(), windowFrame(*mainWindow));
+    else
+        fitIntoScreen(geometry(), QMargins());
     if (mainWindow && mainWindow->isMaximized())
         setWindowState(windowState() | Qt::WindowMaximized);
     updatePageSize();
@@ -994,9 +1008,23 @@ void PrintPosterDialog::showEvent(QShowEvent* event)
 void PrintPosterDialog::resizeEvent(QResizeEvent* event)
 {
     toolbarHost->setMinimumWidth(topToolbarWidget->width());
+    // A dialog narrower than the tool bar's host would cut its last buttons
+    // off; the host follows it, and the tool bar folds what does not fit
+    // into its extension menu.
+    if (toolbarHost->width() > topToolbarWidget->width())
+        toolbarHost->resize(topToolbarWidget->width(), toolbarHost->height());
     fitTabsHeight();
     QDialog::resizeEvent(event);
     fitIntoFrame();
+}
+
+bool PrintPosterDialog::event(QEvent* event)
+{
+    // The first paint comes after the window manager framed the dialog;
+    // whether the frame fits is asked once that paint is done.
+    if (event->type() == QEvent::Paint && !frameFitted)
+        QTimer::singleShot(0, this, [this] { fitIntoFrame(); });
+    return QDialog::event(event);
 }
 
 void PrintPosterDialog::moveEvent(QMoveEvent* event)

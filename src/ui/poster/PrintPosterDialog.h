@@ -171,6 +171,7 @@ public:
     QSize previewMinimum;
     int tabsHeight = 0;
     bool frameFitted = false;
+    int frameFits = 0;
     // The progress window of the page being printed; none between pages.
     ProgressDialog* progressDialog = nullptr;
     // Task limit of the preview's row loop (0: all workers, 1: this thread).
@@ -184,6 +185,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
 
 private slots:
     void on_unitBox_currentIndexChanged(int index);
