@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -328,6 +329,9 @@ void PrintPosterDialog::fitIntoFrame()
         frameFitted = true;
         return;
     }
+    // The pages were fitted to the preview as the dialog showed; they are
+    // fitted again once the preview has its new size.
+    pagesToRefit = true;
     fitIntoScreen(geometry(), frame);
 }
 
@@ -1015,6 +1019,8 @@ void PrintPosterDialog::resizeEvent(QResizeEvent* event)
         toolbarHost->resize(topToolbarWidget->width(), toolbarHost->height());
     fitTabsHeight();
     QDialog::resizeEvent(event);
+    if (std::exchange(pagesToRefit, false))
+        on_pageSizeAction_triggered();
     fitIntoFrame();
 }
 

@@ -172,6 +172,7 @@ public:
     int tabsHeight = 0;
     bool frameFitted = false;
     int frameFits = 0;
+    bool pagesToRefit = false;
     // The progress window of the page being printed; none between pages.
     ProgressDialog* progressDialog = nullptr;
     // Task limit of the preview's row loop (0: all workers, 1: this thread).
