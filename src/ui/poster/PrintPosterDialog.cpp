@@ -986,8 +986,9 @@ void PrintPosterDialog::checkBox_stateChanged(int)
 
 void PrintPosterDialog::showEvent(QShowEvent* event)
 {
-    // The frame the window manager puts round a window, as it put it round
-    // the main window (none while that is not shown).
+    // The main window's place, inside the screen less a frame like the one
+    // the window manager put round the main window; the dialog's own frame
+    // is known only once it shows (fitIntoFrame).
     frameFitted = false;
     frameFits = 0;
     if (mainWindow)
