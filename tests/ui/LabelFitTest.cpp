@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -168,15 +169,20 @@ int richTextWidth(const QLabel& label)
 // panel narrower than its contents) leave. In a window the screen holds
 // below its own minimum size (the small screen of the offscreen platform
 // at 144 dpi) every layout is squeezed as no user's screen squeezes it:
-// there only the widget's own room counts.
+// there only the widget's own room counts. Inside a scroll area the user
+// scrolls to what its viewport does not show, so the clip ends there.
 QRect seen(const QWidget* w, const QRect& room)
 {
     const QWidget* top = w->window();
     if (top->width() < top->minimumWidth() || top->height() < top->minimumHeight())
         return room;
     QRect clip = room;
-    for (const QWidget* a = w->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget())
+    for (const QWidget* a = w->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(a->parentWidget());
+        if (area && area->viewport() == a)
+            break;
         clip &= QRect(w->mapFrom(a, QPoint(0, 0)), a->size());
+    }
     return clip;
 }
 
@@ -325,7 +331,7 @@ std::vector<CutText> cutTexts(QWidget* root)
             const QString text = label->text();
             const bool rich = label->textFormat() == Qt::RichText ||
                               (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
-            if (text.isEmpty() || label->pixmap() || label->movie())
+            if (text.isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull() || label->movie())
                 continue;
             const QString shown = rich ? QTextDocumentFragment::fromHtml(text).toPlainText()
                                        : label->buddy() ? plain(text) : text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -14,10 +15,15 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -112,6 +118,15 @@ void fitPlacedRows(QWidget* box)
     }
     if (right + 4 > box->minimumWidth())
         box->setMinimumWidth(right + 4);
+}
+
+// The frame the window manager put round a shown window; none before.
+QMargins windowFrame(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+            std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom())};
 }
 
 } // namespace
@@ -236,6 +251,101 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
     fitPlacedBoxes();
     // The form's minimum is narrower than the rows of a larger font.
     setMinimumWidth(std::max(minimumWidth(), minimumSizeHint().width()));
+    naturalMinimum = minimumSize().expandedTo(minimumSizeHint());
+    previewMinimum = previewArea->minimumSize();
+    tabsHeight = pageControl1->maximumHeight();
+    makePagesScrollable();
+}
+
+void PrintPosterDialog::makePagesScrollable()
+{
+    const int current = pageControl1->currentIndex();
+    for (int tab = 0; tab < pageControl1->count(); ++tab) {
+        QWidget* page = pageControl1->widget(tab);
+        const QString title = pageControl1->tabText(tab);
+        auto* scroller = new QScrollArea;
+        scroller->setObjectName(page->objectName() + QStringLiteral("Scroller"));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setFocusPolicy(Qt::NoFocus);
+        pageControl1->removeTab(tab);
+        scroller->setWidget(page);
+        // A hidden scroll area lays its page out only once it shows; until
+        // then the page keeps the size its boxes ask for.
+        page->resize(page->sizeHint().expandedTo(page->minimumSizeHint()));
+        pageControl1->insertTab(tab, scroller, title);
+    }
+    pageControl1->setCurrentIndex(current);
+}
+
+void PrintPosterDialog::fitIntoScreen(QRect wanted, const QMargins& frame)
+{
+    QScreen* screen = (mainWindow ? static_cast<QWidget*>(mainWindow) : this)->screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry().marginsRemoved(frame);
+    if (free.isEmpty())
+        return;
+    setMinimumSize(naturalMinimum.boundedTo(free.size()));
+    // The preview yields the height the bars above and below it leave (the
+    // tabs with their scroll bar where the boxes are wider than the screen);
+    // it keeps a quarter of its own minimum at least.
+    const int bar = naturalMinimum.width() > free.width()
+                        ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                        : 0;
+    const int besides = topToolbarWidget->maximumHeight() + tabsHeight + bar;
+    previewArea->setMinimumSize(std::max(previewMinimum.width() / 4, std::min(previewMinimum.width(), free.width())),
+                                std::max(previewMinimum.height() / 4,
+                                         std::min(previewMinimum.height(), free.height() - besides)));
+    toolbarHost->setMinimumWidth(std::min(toolbarHost->minimumWidth(), free.width()));
+    wanted.setSize(wanted.size().boundedTo(free.size()).expandedTo(minimumSize()));
+    if (wanted.right() > free.right())
+        wanted.moveRight(free.right());
+    if (wanted.bottom() > free.bottom())
+        wanted.moveBottom(free.bottom());
+    if (wanted.left() < free.left())
+        wanted.moveLeft(free.left());
+    if (wanted.top() < free.top())
+        wanted.moveTop(free.top());
+    setGeometry(wanted);
+}
+
+void PrintPosterDialog::fitIntoFrame()
+{
+    // The window manager tells the frame it puts round the dialog only once
+    // the dialog shows, and may place it before or after it tells: until the
+    // frame is seen inside the screen's free area the dialog is fitted again
+    // as its frame becomes known, a few times at most, then left to the user.
+    if (frameFitted || !isVisible() || isMaximized() || isFullScreen())
+        return;
+    const QMargins frame = windowFrame(*this);
+    // Between framing the dialog and telling where it put it, the frame
+    // reads lopsided (from a stale position); a frame is believed once it
+    // is as wide on either side.
+    if (frame.isNull() || frame.left() != frame.right())
+        return;
+    QScreen* screen = this->screen();
+    if (!screen || screen->availableGeometry().contains(frameGeometry()) || ++frameFits > 3) {
+        frameFitted = true;
+        return;
+    }
+    // The pages were fitted to the preview as the dialog showed; they are
+    // fitted again once the preview has its new size.
+    pagesToRefit = true;
+    fitIntoScreen(geometry(), frame);
+}
+
+void PrintPosterDialog::fitTabsHeight()
+{
+    // A page wider than the tabs shows a horizontal scroll bar under its
+    // boxes; the tabs grow by it so that the boxes keep their height.
+    bool crowded = false;
+    for (int tab = 0; tab < pageControl1->count(); ++tab)
+        if (auto* scroller = qobject_cast<QScrollArea*>(pageControl1->widget(tab)))
+            crowded = crowded || scroller->widget()->minimumSizeHint().width() > width();
+    const int bar = crowded ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
+    if (pageControl1->maximumHeight() != tabsHeight + bar)
+        pageControl1->setFixedHeight(tabsHeight + bar);
 }
 
 void PrintPosterDialog::fitPlacedBoxes()
@@ -876,11 +986,17 @@ void PrintPosterDialog::checkBox_stateChanged(int)
 
 void PrintPosterDialog::showEvent(QShowEvent* event)
 {
-    if (mainWindow) {
-        setGeometry(mainWindow->geometry());
-        if (mainWindow->isMaximized())
-            setWindowState(windowState() | Qt::WindowMaximized);
-    }
+    // The main window's place, inside the screen less a frame like the one
+    // the window manager put round the main window; the dialog's own frame
+    // is known only once it shows (fitIntoFrame).
+    frameFitted = false;
+    frameFits = 0;
+    if (mainWindow)
+        fitIntoScreen(mainWindow->geometry(), windowFrame(*mainWindow));
+    else
+        fitIntoScreen(geometry(), QMargins());
+    if (mainWindow && mainWindow->isMaximized())
+        setWindowState(windowState() | Qt::WindowMaximized);
     updatePageSize();
     updateControls();
     setPosterSizeInPages(initialColumns, true);
@@ -897,7 +1013,31 @@ void PrintPosterDialog::showEvent(QShowEvent* event)
 void PrintPosterDialog::resizeEvent(QResizeEvent* event)
 {
     toolbarHost->setMinimumWidth(topToolbarWidget->width());
+    // A dialog narrower than the tool bar's host would cut its last buttons
+    // off; the host follows it, and the tool bar folds what does not fit
+    // into its extension menu.
+    if (toolbarHost->width() > topToolbarWidget->width())
+        toolbarHost->resize(topToolbarWidget->width(), toolbarHost->height());
+    fitTabsHeight();
     QDialog::resizeEvent(event);
+    if (std::exchange(pagesToRefit, false))
+        on_pageSizeAction_triggered();
+    fitIntoFrame();
+}
+
+bool PrintPosterDialog::event(QEvent* event)
+{
+    // The first paint comes after the window manager framed the dialog;
+    // whether the frame fits is asked once that paint is done.
+    if (event->type() == QEvent::Paint && !frameFitted)
+        QTimer::singleShot(0, this, [this] { fitIntoFrame(); });
+    return QDialog::event(event);
+}
+
+void PrintPosterDialog::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    fitIntoFrame();
 }
 
 } // namespace vdr

@@ -165,6 +165,14 @@ public:
     // Over the preview while there is no printer: where to choose one.
     QLabel* noPrinterHint = nullptr;
     std::wstring settingsFile;
+    // What the dialog and its preview ask for where the screen has room,
+    // and the height of the tabs holding the boxes whole.
+    QSize naturalMinimum;
+    QSize previewMinimum;
+    int tabsHeight = 0;
+    bool frameFitted = false;
+    int frameFits = 0;
+    bool pagesToRefit = false;
     // The progress window of the page being printed; none between pages.
     ProgressDialog* progressDialog = nullptr;
     // Task limit of the preview's row loop (0: all workers, 1: this thread).
@@ -177,6 +185,8 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
 
 private slots:
     void on_unitBox_currentIndexChanged(int index);
@@ -234,6 +244,18 @@ private:
     // font (fitPlacedRows), and the tabs that hold them as tall as the
     // boxes need.
     void fitPlacedBoxes();
+    // Each tab page inside a scroll area of its own: on a screen narrower
+    // or lower than the boxes need, the settings scroll rather than being
+    // cut.
+    void makePagesScrollable();
+    // The dialog's minimum and the wanted geometry bounded by the free area
+    // of the screen it opens on, less the window frame; the preview gives
+    // way first.
+    void fitIntoScreen(QRect wanted, const QMargins& frame);
+    void fitIntoFrame();
+    // The tabs as tall as their boxes, and a scroll bar's height more while
+    // the boxes need more width than the dialog has.
+    void fitTabsHeight();
     void readSettings();
     void writeSettings() const;
     void closeProgress();
