@@ -207,7 +207,7 @@ MDIChildWin::MDIChildWin(QMdiArea* area, std::wstring title, int32_t kind)
             const PanoramaBase* pano = panorama();
             if (pano && pano->kind == kPanoramaMultiRow && canvas) {
                 ++previewRepaints;
-                canvas->viewport()->repaint();
+                canvas->repaintViewport();
             }
         },
         Qt::QueuedConnection);
@@ -681,7 +681,7 @@ void MDIChildWin::invalidateView(int32_t level)
         spherical->flatView.updateLevel = std::min(spherical->flatView.updateLevel, level);
     }
     if (canvas)
-        canvas->viewport()->repaint();
+        canvas->repaintViewport();
 }
 
 void MDIChildWin::invalidatePreview()

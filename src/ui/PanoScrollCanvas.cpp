@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -74,10 +75,21 @@ BaseMouseHandler* PanoScrollCanvas::mouseTarget(bool needsPanorama) const
     return handler();
 }
 
+void PanoScrollCanvas::repaintViewport()
+{
+    QWidget* port = viewport();
+    if (!port)
+        return;
+    if (painting)
+        port->update();
+    else
+        port->repaint();
+}
+
 void PanoScrollCanvas::repaintFor(const RepaintRect& rect)
 {
-    if ((rect.right > 1 || rect.bottom > 1) && viewport())
-        viewport()->repaint();
+    if (rect.right > 1 || rect.bottom > 1)
+        repaintViewport();
 }
 
 template <typename Call>
@@ -171,6 +183,7 @@ void PanoScrollCanvas::paintEvent(QPaintEvent* event)
 {
     if (paintSuspended)
         return;
+    const QScopedValueRollback<bool> inPaint(painting, true);
     if (markerPending) {
         // Straight onto what the viewport shows, past the back buffer:
         // drawing the same lines again takes them away.

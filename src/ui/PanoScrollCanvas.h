@@ -37,6 +37,12 @@ public:
     // The extents the scroll-bar entry's operation 2 stores.
     ScrollExtents extents;
 
+    // Paints the viewport at once. Asked while the viewport paints (the
+    // panorama reports a new canvas size from inside the renderer's paint
+    // and refreshes its document), the paint waits for the event loop
+    // instead: a widget cannot paint inside its own paint.
+    void repaintViewport();
+
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -54,6 +60,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Set for the length of paintEvent.
+    bool painting = false;
     // The window's handler when the window is shown (and, with
     // `needsPanorama`, its document has a panorama); else null.
     BaseMouseHandler* mouseTarget(bool needsPanorama) const;

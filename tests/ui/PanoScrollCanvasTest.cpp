@@ -460,6 +460,48 @@ TEST_F(ScrollCanvas, AResizeUpdatesTheScrollRangeAndAsksForNewThumbnails)
     EXPECT_EQ(bar->maximum(), before + 50);
 }
 
+// Collects, for as long as it lives, what Qt says when a widget is asked to
+// paint inside its own paint (the inner paint is then lost).
+class NestedPaintWarnings {
+public:
+    NestedPaintWarnings() : previous_(qInstallMessageHandler(&NestedPaintWarnings::record)) { current_ = this; }
+    ~NestedPaintWarnings()
+    {
+        current_ = nullptr;
+        qInstallMessageHandler(previous_);
+    }
+
+    std::vector<std::string> messages;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (current_ && type == QtWarningMsg)
+            for (const char* text : {"Recursive repaint detected", "Should no longer be called",
+                                     "Paint device returned engine == 0"})
+                if (message.contains(QLatin1String(text)))
+                    current_->messages.push_back(message.toStdString());
+        if (current_ && current_->previous_)
+            current_->previous_(type, context, message);
+    }
+
+    static inline NestedPaintWarnings* current_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+};
+
+// An aligned multi-row document lays its overview out while its view first
+// paints, and the canvas size it then reports refreshes the document: that
+// refresh is painted after the paint that asked for it, not inside it.
+TEST(ScrollCanvasNestedPaint, TheRefreshAnOverviewAsksForWhileItPaintsFollowsThatPaint)
+{
+    korvane::test::TestDocuments documents;
+    NestedPaintWarnings warnings;
+    documents.open(vdr::kPanoramaMultiRow, 1, 12);
+    deliverPostedEvents();
+    documents.closeAll();
+    EXPECT_TRUE(warnings.messages.empty()) << warnings.messages.front();
+}
+
 // ---- Tool tips and the context menu.
 
 TEST_F(ScrollCanvas, ToolTipsNameTheImageUnderTheViewportPositionOnlyInImageSelection)
