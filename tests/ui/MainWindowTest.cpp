@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -623,7 +624,11 @@ QByteArray settingsFileBytes(bool& exists)
 TEST_F(MainWindowDocuments, ARefusedCloseKeepsTheWindowAndTheSettingsFile)
 {
     vdr::KorvaneQT& w = guiMainWindow();
-    const auto probe = std::exchange(w.projectCommandProbe, nullptr);
+    // The close goes through the windows the case found too: they come
+    // back as an empty document after it.
+    korvane::test::KeptMainWindow kept;
+    kept.keep();
+    const auto restore = qScopeGuard([&kept] { kept.restore(); });
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::wstring base = folder.path().toStdWString() + L"/";
@@ -668,7 +673,6 @@ TEST_F(MainWindowDocuments, ARefusedCloseKeepsTheWindowAndTheSettingsFile)
     EXPECT_EQ(settingsFileBytes(exists), before);
     EXPECT_EQ(exists, existed);
     second->document()->state.modified = 0;
-    w.projectCommandProbe = probe;
 }
 
 // ---- The workflow panel ---------------------------------------------------------------
@@ -886,9 +890,10 @@ TEST_F(MainWindowDocuments, TheMenuCommandsGetNotStartedByTheProjectTypeDialog)
         action->setCheckable(false);
         deliverPostedEvents();
         EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("QFileDialog")});
-        if (action == form().actionOpenProject)
+        if (action == form().actionOpenProject) {
             EXPECT_EQ(korvane::test::callsWithout(probeCalls, "updateWorkflowPanel"),
                       std::vector<QString>{QStringLiteral("loadProject (%1, 0, false)").arg(notAnImage)});
+        }
     }
     vdr::appSettings.form.showProjectDialog = showDialog;
 }
