@@ -354,12 +354,17 @@ TEST(MainWindowForm, TheFirstShowFillsThePostProcessingMenuAfterItsFourEntries)
     ASSERT_GT(effects, 0);
     EXPECT_EQ(names.size(), 5 + effects + (effects > 4 ? 1 : 0) + 2);
     EXPECT_EQ(form().menuOptimize->actions()[5], w.effects->firstActions.value(0));
-    // The leading separator takes no room in the open menu.
+    // The leading separator takes no room in the open menu, here over a
+    // multi-row panorama, whose four entries show.
     EXPECT_TRUE(form().menuOptimize->separatorsCollapsible());
+    korvane::test::TestDocuments documents;
+    documents.open(vdr::kPanoramaMultiRow, 0, 0);
     QMenu* menu = form().menuOptimize;
-    menu->ensurePolished();
+    menu->popup(QPoint(0, 0));
     EXPECT_TRUE(menu->actionGeometry(menu->actions()[0]).isEmpty());
     EXPECT_FALSE(menu->actionGeometry(menu->actions()[1]).isEmpty());
+    menu->hide();
+    documents.closeAll();
 }
 
 TEST(MainWindowForm, ToolBarsInTheirOrder)
