@@ -42,6 +42,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/ProbeCalls.h"
 #include "ui/platform/FileDialogHost.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "view/ViewState.h"
 
 namespace {
@@ -307,6 +308,11 @@ public:
     // that no hidden copy stays among the main window's children.
     void hideShown()
     {
+        // A tool panel the command opened is left with its Cancel, as its
+        // user leaves it: hidden alone it would stay in its tool for the
+        // cases after.
+        if (vdr::toolWindow && !shownBefore_.contains(vdr::toolWindow))
+            vdr::cancelOpenTool();
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->isVisible() && !shownBefore_.contains(widget)) {
                 if (widget->testAttribute(Qt::WA_DeleteOnClose))
