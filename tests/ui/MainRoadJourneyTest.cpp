@@ -197,6 +197,9 @@ protected:
         kept_ = nullptr;
         folder_ = nullptr;
         photo_ = nullptr;
+        // A repeated run writes the photographs anew, into a folder of its
+        // own.
+        photos_.clear();
     }
 
     void SetUp() override
