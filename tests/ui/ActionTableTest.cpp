@@ -42,6 +42,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/ProbeCalls.h"
 #include "ui/platform/FileDialogHost.h"
+#include "ui/tools/ToolboxDialog.h"
 #include "view/ViewState.h"
 
 namespace {
@@ -302,12 +303,23 @@ public:
         return parts.join(QStringLiteral("; "));
     }
 
-    // The windows the command opened, hidden again.
+    // The windows the command opened, hidden again; one that goes when
+    // closed (the batch window) is closed, as its user would close it, so
+    // that no hidden copy stays among the main window's children.
     void hideShown()
     {
+        // A tool panel the command opened is left with its Cancel, as its
+        // user leaves it: hidden alone it would stay in its tool for the
+        // cases after.
+        if (vdr::toolWindow && !shownBefore_.contains(vdr::toolWindow))
+            vdr::cancelOpenTool();
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && !shownBefore_.contains(widget))
-                widget->hide();
+            if (widget->isVisible() && !shownBefore_.contains(widget)) {
+                if (widget->testAttribute(Qt::WA_DeleteOnClose))
+                    widget->close();
+                else
+                    widget->hide();
+            }
     }
 
 private:
@@ -529,7 +541,11 @@ TEST_F(ActionTable, EveryToolBarButtonHasARowOrIsOneTheWindowAdds)
     for (const ActionRow& row : kRows)
         rows.insert(row.name);
     const std::set<QAction*> added = {w.imagesTBAction, w.stitchTBAction, w.exportTBAction};
-    for (QToolBar* bar : w.findChildren<QToolBar*>())
+    for (QToolBar* bar : w.findChildren<QToolBar*>()) {
+        // The tool bars of windows the main window owns (the batch window)
+        // belong to their own tables.
+        if (bar->window() != &w)
+            continue;
         for (QAction* action : bar->actions()) {
             if (action->isSeparator() || qobject_cast<QWidgetAction*>(action) ||
                 (!qobject_cast<QToolButton*>(bar->widgetForAction(action))))
@@ -539,6 +555,7 @@ TEST_F(ActionTable, EveryToolBarButtonHasARowOrIsOneTheWindowAdds)
                 << bar->objectName().toStdString() << ": \"" << action->text().toStdString()
                 << "\" has no row: give it one with the trace of its command";
         }
+    }
 }
 
 TEST_F(ActionTable, TheAlignButtonTheWindowAddsStartsTheAlignment)

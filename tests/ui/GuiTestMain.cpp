@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTest>
 
 #include "GuiTestSupport.h"
 #include "app/AppStartup.h"
@@ -51,6 +53,33 @@ std::filesystem::path makeFreshUser()
     ::setenv("QT_FONT_DPI", "96", 0);
     return root;
 }
+
+// A click with a key held (Shift and a click) leaves Qt taking the key for
+// still down, and the next case's selections extend or toggle: before each
+// case the keys are let go, as the user lets go of them.
+class KeysLetGo : public ::testing::EmptyTestEventListener {
+public:
+    explicit KeysLetGo(QWidget& window) : window_(window) {}
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        const struct {
+            Qt::KeyboardModifier modifier;
+            Qt::Key key;
+        } keys[] = {{Qt::ShiftModifier, Qt::Key_Shift},
+                    {Qt::ControlModifier, Qt::Key_Control},
+                    {Qt::AltModifier, Qt::Key_Alt},
+                    {Qt::MetaModifier, Qt::Key_Meta}};
+        Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+        for (const auto& k : keys)
+            if (held & k.modifier) {
+                held &= ~k.modifier;
+                QTest::keyRelease(&window_, k.key, held);
+            }
+    }
+
+private:
+    QWidget& window_;
+};
 
 } // namespace
 
@@ -100,6 +129,7 @@ int main(int argc, char** argv)
             return true;
         };
 
+        ::testing::UnitTest::GetInstance()->listeners().Append(new KeysLetGo(window));
         result = RUN_ALL_TESTS();
         vdr::appShutdown();
         if (!korvane::test::runShutdownChecks())

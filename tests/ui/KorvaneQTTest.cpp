@@ -268,7 +268,9 @@ TEST_F(MainWindowEvents, AShellRequestClearsTheStartFlagAndLoadsThroughTheEventL
     EXPECT_FALSE(window.startPending);
     EXPECT_TRUE(probeCalls.empty()); // nothing before the loop runs
     deliverPostedEvents();
-    EXPECT_EQ(probeCalls, expectedCalls({"loadProject (/data/Küste.krv, 0, false)"}));
+    // The panel's refreshes (a document window activated on the way) aside.
+    EXPECT_EQ(korvane::test::callsWithout(probeCalls, "updateWorkflowPanel"),
+              expectedCalls({"loadProject (/data/Küste.krv, 0, false)"}));
 
     // Before the main window exists the request is dropped.
     probeCalls.clear();
@@ -304,7 +306,9 @@ TEST_F(MainWindowEvents, AShellRequestDuringTheProjectTypeDialogsNestedBoxLeaves
     ASSERT_FALSE(seen.isNull()); // its delete waits for the event loop
     deliverPostedEvents();
     EXPECT_TRUE(seen.isNull());
-    EXPECT_EQ(probeCalls, expectedCalls({"loadProject (/data/Insel.krv, 0, false)"}));
+    // The panel's refreshes (a document window activated on the way) aside.
+    EXPECT_EQ(korvane::test::callsWithout(probeCalls, "updateWorkflowPanel"),
+              expectedCalls({"loadProject (/data/Insel.krv, 0, false)"}));
 }
 
 } // namespace

@@ -172,6 +172,11 @@ class MainRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // The road's project load closes the document windows the suite
+        // found, and the road goes with the suite: the main window gets an
+        // empty document back for the suites after.
+        kept_ = new korvane::test::KeptMainWindow;
+        kept_->keep();
         photo_ = new samples::CylinderPhoto;
         if (!photo_->load(samples::defaultPhotoPath()))
             return;
@@ -185,11 +190,16 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        dropRoad();
+        kept_->restore();
+        delete kept_;
         delete folder_;
         delete photo_;
+        kept_ = nullptr;
         folder_ = nullptr;
         photo_ = nullptr;
+        // A repeated run writes the photographs anew, into a folder of its
+        // own.
+        photos_.clear();
     }
 
     void SetUp() override
@@ -360,10 +370,13 @@ protected:
         EXPECT_TRUE(w.ui->actionPerspectiveProjection->isEnabled());
         EXPECT_TRUE(w.ui->actionScalePano->isEnabled());
         EXPECT_TRUE(w.ui->actionHotspots->isEnabled());
-        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToHide");
-        QMetaObject::invokeMethod(w.ui->menuExtras, "aboutToShow");
+        // Its "Nachbearbeiten" shows the entries of the panorama's kind (a
+        // single-row project before hid them).
+        QMetaObject::invokeMethod(w.ui->menuOptimize, "aboutToShow");
+        EXPECT_TRUE(w.ui->actionPostProcessingBasics->isVisible());
         EXPECT_TRUE(w.ui->actionPostProcessingBasics->isEnabled());
-        QMetaObject::invokeMethod(w.ui->menuExtras, "aboutToHide");
+        QMetaObject::invokeMethod(w.ui->menuOptimize, "aboutToHide");
+        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToHide");
     }
 
     // Step 2: F5 opens the render panel, whose "Berechnen" renders.
@@ -412,6 +425,7 @@ protected:
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
     }
 
+    static inline korvane::test::KeptMainWindow* kept_ = nullptr;
     static inline samples::CylinderPhoto* photo_ = nullptr;
     static inline QTemporaryDir* folder_ = nullptr;
     static inline QStringList photos_;

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -353,12 +354,17 @@ TEST(MainWindowForm, TheFirstShowFillsThePostProcessingMenuAfterItsFourEntries)
     ASSERT_GT(effects, 0);
     EXPECT_EQ(names.size(), 5 + effects + (effects > 4 ? 1 : 0) + 2);
     EXPECT_EQ(form().menuOptimize->actions()[5], w.effects->firstActions.value(0));
-    // The leading separator takes no room in the open menu.
+    // The leading separator takes no room in the open menu, here over a
+    // multi-row panorama, whose four entries show.
     EXPECT_TRUE(form().menuOptimize->separatorsCollapsible());
+    korvane::test::TestDocuments documents;
+    documents.open(vdr::kPanoramaMultiRow, 0, 0);
     QMenu* menu = form().menuOptimize;
-    menu->ensurePolished();
+    menu->popup(QPoint(0, 0));
     EXPECT_TRUE(menu->actionGeometry(menu->actions()[0]).isEmpty());
     EXPECT_FALSE(menu->actionGeometry(menu->actions()[1]).isEmpty());
+    menu->hide();
+    documents.closeAll();
 }
 
 TEST(MainWindowForm, ToolBarsInTheirOrder)
@@ -623,7 +629,11 @@ QByteArray settingsFileBytes(bool& exists)
 TEST_F(MainWindowDocuments, ARefusedCloseKeepsTheWindowAndTheSettingsFile)
 {
     vdr::KorvaneQT& w = guiMainWindow();
-    const auto probe = std::exchange(w.projectCommandProbe, nullptr);
+    // The close goes through the windows the case found too: they come
+    // back as an empty document after it.
+    korvane::test::KeptMainWindow kept;
+    kept.keep();
+    const auto restore = qScopeGuard([&kept] { kept.restore(); });
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::wstring base = folder.path().toStdWString() + L"/";
@@ -668,7 +678,6 @@ TEST_F(MainWindowDocuments, ARefusedCloseKeepsTheWindowAndTheSettingsFile)
     EXPECT_EQ(settingsFileBytes(exists), before);
     EXPECT_EQ(exists, existed);
     second->document()->state.modified = 0;
-    w.projectCommandProbe = probe;
 }
 
 // ---- The workflow panel ---------------------------------------------------------------
@@ -886,9 +895,10 @@ TEST_F(MainWindowDocuments, TheMenuCommandsGetNotStartedByTheProjectTypeDialog)
         action->setCheckable(false);
         deliverPostedEvents();
         EXPECT_EQ(guiRecorder().modalRuns, std::vector<QString>{QStringLiteral("QFileDialog")});
-        if (action == form().actionOpenProject)
+        if (action == form().actionOpenProject) {
             EXPECT_EQ(korvane::test::callsWithout(probeCalls, "updateWorkflowPanel"),
                       std::vector<QString>{QStringLiteral("loadProject (%1, 0, false)").arg(notAnImage)});
+        }
     }
     vdr::appSettings.form.showProjectDialog = showDialog;
 }

@@ -36,6 +36,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
 #include "ui/cpeditor/KeypointEditorDialog.h"
+#include "ui/cpeditor/KeypointEditorFixture.h"
 #include "view/renderers/EditorRenderer.h"
 
 namespace {
@@ -118,6 +119,7 @@ protected:
     std::unique_ptr<vdr::PanoramaMultiRow> multi;
 
 private:
+    korvane::test::KeptEditorMemory memory_;
     vdr::AppSettings saved_;
     bool savedDisplay_ = false;
 };

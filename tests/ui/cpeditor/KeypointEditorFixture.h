@@ -37,6 +37,35 @@ struct KeypointEditorRecords {
     vdr::PanoramaMetadata metadata;
 };
 
+// What the editor keeps for the run of the program (the tables' sort
+// orders, the tool chosen last) as a case found it, put back when the case
+// ends: a case that sorts leaves the next case the order it found.
+class KeptEditorMemory {
+public:
+    KeptEditorMemory()
+        : linkColumn_(vdr::KeypointEditorDialog::linkSortColumn),
+          pointColumn_(vdr::KeypointEditorDialog::pointSortColumn),
+          linkAscending_(vdr::KeypointEditorDialog::linkSortAscending),
+          pointAscending_(vdr::KeypointEditorDialog::pointSortAscending),
+          areaTool_(vdr::KeypointEditorDialog::rememberedAreaTool)
+    {
+    }
+    ~KeptEditorMemory()
+    {
+        vdr::KeypointEditorDialog::linkSortColumn = linkColumn_;
+        vdr::KeypointEditorDialog::pointSortColumn = pointColumn_;
+        vdr::KeypointEditorDialog::linkSortAscending = linkAscending_;
+        vdr::KeypointEditorDialog::pointSortAscending = pointAscending_;
+        vdr::KeypointEditorDialog::rememberedAreaTool = areaTool_;
+    }
+    KeptEditorMemory(const KeptEditorMemory&) = delete;
+    KeptEditorMemory& operator=(const KeptEditorMemory&) = delete;
+
+private:
+    int linkColumn_, pointColumn_;
+    bool linkAscending_, pointAscending_, areaTool_;
+};
+
 class KeypointEditorFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -127,6 +156,7 @@ protected:
     std::unique_ptr<vdr::PanoramaMultiRow> multi;
 
 private:
+    KeptEditorMemory memory_;
     vdr::AppSettings saved_;
     bool savedDisplay_ = false;
 };
