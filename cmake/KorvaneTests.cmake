@@ -35,6 +35,11 @@ set(KORVANE_TSAN_SKIP_render "GraphicCompositing.ALogoOnAWholePanorama*")
 # cancels and the dropped pass run there too.
 string(APPEND KORVANE_TSAN_SKIP_render
     ":LivePreviewUpdate.LevelFive*:LivePreviewUpdate.ExposureFusion*:LivePreviewUpdate.AChangedSection*:LivePreviewUpdate.TheBlendBackground*:PreviewBufferRefinement.EveryRefinement*")
+# So does the fusion blend's flat sky up to the top row (twelve blends of
+# what the stripes give against one pass): the stripes' hand-offs between
+# workers run there in the stripe merge's one-worker and eight-worker case
+# and in the blend's other cases.
+string(APPEND KORVANE_TSAN_SKIP_render ":FusionBlendTest.ViewsReachingTheTopRowBlendAlikeInStripes")
 
 # Cases that check the code the release build ships rather than what it
 # does at run time run in the release tree only: the instruction checks of
