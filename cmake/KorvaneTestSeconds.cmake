@@ -4,114 +4,112 @@
 # its long tests first (cmake/KorvaneTests.cmake); a test not named here
 # starts after them. Write it again when tests grow or move between shards.
 set(KORVANE_TEST_SECONDS_release
-    ui-0 79
-    webtour 72
-    ui_dpi144 68
-    ui-4 45
-    panorama-19 26
-    ui-3 25
-    ui-5 24
-    panorama-3 23
-    panorama-18 23
-    io 21
-    panorama-8 21
-    panorama-12 20
+    ui-0 118
+    webtour 69
+    ui-4 51
+    ui_dpi144 29
+    ui-5 26
+    panorama-8 25
+    ui-3 24
+    ui_xvfb 24
+    panorama-19 23
+    io 23
+    panorama-18 22
+    panorama-3 21
+    ui-1 20
     panorama-11 20
+    panorama-12 20
     panorama-4 19
-    ui-1 19
-    ui_xvfb 18
-    panorama-0 14
-    panorama-17 13
-    panorama-13 13
-    panorama-14 13
+    panorama-13 15
     panorama-20 12
-    panorama-10 9
-    panorama-2 8
+    panorama-17 12
+    panorama-0 11
+    panorama-14 11
+    panorama-10 10
     tools 8
-    panorama-5 8
-    view 8
-    ui-2 7
-    panorama-16 7
+    ui-2 8
+    view 7
+    panorama-2 7
     panorama-6 7
-    program 7
+    panorama-5 7
+    program 6
     render-1 6
-    plugins 6
-    panorama-15 6
+    panorama-16 6
     render-0 5
     interpolation-1 4
-    panorama-7 4
     panorama-1 4
+    panorama-15 4
     interpolation-0 4
+    panorama-7 4
+    plugins 4
     matching 3
 )
 set(KORVANE_TEST_SECONDS_tsan
-    matching 70
-    render-0 51
-    render-1 38
-    panorama-2 30
-    panorama-0 30
-    panorama-20 30
-    panorama-15 25
-    panorama-1 25
-    image 25
-    panorama-16 23
-    interpolation-0 17
-    panorama-5 16
+    matching 52
+    render-1 48
+    panorama-20 37
+    image 36
+    panorama-2 34
+    panorama-0 33
+    render-0 29
+    panorama-1 28
+    panorama-15 26
+    panorama-16 25
+    panorama-5 14
     panorama-8 10
-    panorama-19 10
-    panorama-4 10
-    panorama-10 10
+    interpolation-0 10
+    panorama-10 9
     interpolation-1 9
-    panorama-3 9
-    panorama-7 7
-    panorama-18 6
+    panorama-18 8
+    panorama-19 7
+    panorama-3 6
+    panorama-4 6
     panorama-9 5
+    panorama-7 5
     panorama-6 3
 )
 set(KORVANE_TEST_SECONDS_asan
-    ui-0 164
-    ui-4 95
-    webtour 87
-    ui_dpi144 82
-    ui-3 68
-    panorama-12 50
-    panorama-3 50
-    panorama-18 47
-    ui-5 47
-    panorama-19 46
-    panorama-4 43
-    io 42
+    ui-0 152
+    ui-4 83
+    ui-5 64
+    ui-3 61
+    ui_xvfb 55
+    ui_dpi144 49
+    panorama-12 47
+    webtour 45
+    io 45
+    ui-1 44
+    panorama-18 44
+    panorama-19 43
+    panorama-3 41
+    panorama-4 40
     panorama-8 38
-    panorama-11 37
-    ui_xvfb 37
-    ui-1 34
-    panorama-13 34
-    panorama-17 27
-    panorama-20 25
-    tools 23
-    panorama-0 22
+    panorama-11 38
+    panorama-13 32
+    panorama-0 28
+    panorama-17 21
+    panorama-20 21
+    render-1 19
     panorama-14 18
-    panorama-16 15
+    ui-2 17
+    view 15
+    panorama-5 15
     panorama-6 15
-    render-1 15
-    panorama-2 14
-    view 14
-    panorama-5 14
-    panorama-1 14
-    matching 13
-    ui-2 13
-    panorama-10 11
-    render-0 11
-    panorama-15 10
-    program 8
-    panorama-7 7
-    plugins 6
+    tools 13
+    render-0 12
+    panorama-1 12
+    panorama-10 12
+    matching 12
+    panorama-16 12
+    panorama-2 10
+    panorama-15 8
+    program 7
+    plugins 7
     registration 6
     fuzz_project_load 6
     image 5
-    panorama-9 4
-    view_xvfb 3
+    panorama-7 5
+    color 4
     fuzz_pio_jxl 3
-    color 3
     ui_german_numbers 3
 )
