@@ -35,6 +35,11 @@ set(KORVANE_TSAN_SKIP_render "GraphicCompositing.ALogoOnAWholePanorama*")
 # cancels and the dropped pass run there too.
 string(APPEND KORVANE_TSAN_SKIP_render
     ":LivePreviewUpdate.LevelFive*:LivePreviewUpdate.ExposureFusion*:LivePreviewUpdate.AChangedSection*:LivePreviewUpdate.TheBlendBackground*:PreviewBufferRefinement.EveryRefinement*")
+# So does the fusion blend's flat sky up to the top row (twelve blends of
+# what the stripes give against one pass): the stripes' hand-offs between
+# workers run there in the stripe merge's one-worker and eight-worker case
+# and in the blend's other cases.
+string(APPEND KORVANE_TSAN_SKIP_render ":FusionBlendTest.ViewsReachingTheTopRowBlendAlikeInStripes")
 
 # Cases that check the code the release build ships rather than what it
 # does at run time run in the release tree only: the instruction checks of
@@ -55,11 +60,21 @@ set(KORVANE_TEST_SHARDS_interpolation 2)
 # consecutive stretches of their cases instead (tests/support/RunPart.sh),
 # each in the order of the whole run.
 set(KORVANE_TEST_PARTS_ui 6)
-# A folder that runs as one long process in some tree starts before the
-# shards there (CTest starts the highest cost first): matching runs about as
-# long as the longest panorama shard under ThreadSanitizer, and started
-# last, it ran on alone at the end while the other core idled.
-set(KORVANE_TEST_COST_matching 30)
+# The order the tests start in: CTest starts the highest cost first, and a
+# fresh tree has no times of its own yet (a tree that has run orders by the
+# times it measured, Testing/Temporary/CTestCostData.txt). Each tree's long
+# tests get their measured seconds (cmake/KorvaneTestSeconds.cmake), so the
+# long processes start first and the short ones fill the cores beside them,
+# rather than a long one starting late and running on alone while the other
+# cores idle.
+include(${CMAKE_CURRENT_LIST_DIR}/KorvaneTestSeconds.cmake)
+if(KORVANE_SANITIZER MATCHES "thread")
+  set(KORVANE_TEST_SECONDS ${KORVANE_TEST_SECONDS_tsan})
+elseif(KORVANE_SANITIZER)
+  set(KORVANE_TEST_SECONDS ${KORVANE_TEST_SECONDS_asan})
+else()
+  set(KORVANE_TEST_SECONDS ${KORVANE_TEST_SECONDS_release})
+endif()
 
 # Every test of a folder that registers tests here runs in the same
 # language and time zone wherever it is run from: the numbers, dates and
@@ -79,6 +94,29 @@ function(korvane_pin_test_locale)
       set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${KORVANE_TEST_LOCALE_ENVIRONMENT})
     endif()
   endforeach()
+endfunction()
+
+# Gives every test of the calling directory that KORVANE_TEST_SECONDS names
+# its seconds as its cost. Run at the end of the directory (after every
+# add_test there; set_tests_properties reaches the directory's own tests
+# only): korvane_cost_tests_at_end() has it run there, once.
+function(korvane_cost_tests)
+  get_property(names DIRECTORY PROPERTY TESTS)
+  set(pairs ${KORVANE_TEST_SECONDS})
+  while(pairs)
+    list(POP_FRONT pairs name seconds)
+    if(name IN_LIST names)
+      set_tests_properties(${name} PROPERTIES COST ${seconds})
+    endif()
+  endwhile()
+endfunction()
+
+function(korvane_cost_tests_at_end)
+  get_property(deferred DIRECTORY PROPERTY KORVANE_TEST_COSTS_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY KORVANE_TEST_COSTS_DEFERRED ON)
+    cmake_language(DEFER CALL korvane_cost_tests)
+  endif()
 endfunction()
 
 function(korvane_add_test_folder folder)
@@ -132,6 +170,7 @@ function(korvane_add_folder_tests folder target filter)
     set_property(DIRECTORY PROPERTY KORVANE_TEST_LOCALE_PINNED ON)
     cmake_language(DEFER CALL korvane_pin_test_locale)
   endif()
+  korvane_cost_tests_at_end()
   set(shards 1)
   if(DEFINED KORVANE_TEST_SHARDS_${folder})
     set(shards ${KORVANE_TEST_SHARDS_${folder}})
@@ -159,12 +198,5 @@ function(korvane_add_folder_tests folder target filter)
                      --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml ${filter}
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS ${folder} ENVIRONMENT "${environment}")
-    # The long folders' shards start first, so that the short folders fill
-    # the cores around them instead of one shard running on alone at the end.
-    if(DEFINED KORVANE_TEST_COST_${folder})
-      set_tests_properties(${name} PROPERTIES COST ${KORVANE_TEST_COST_${folder}})
-    elseif(shards GREATER 1)
-      set_tests_properties(${name} PROPERTIES COST ${shards})
-    endif()
   endforeach()
 endfunction()

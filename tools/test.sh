@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build, then the tests of the
-# folders with threads under ThreadSanitizer (KORVANE_TSAN_FOLDERS in
+# Builds and runs every test: the release build and its tests (the two
+# sanitizer trees build beside them), then the tests of the folders with
+# threads under ThreadSanitizer (KORVANE_TSAN_FOLDERS in
 # cmake/KorvaneTests.cmake), then every test folder and the fuzz corpus
 # replays under AddressSanitizer with UndefinedBehaviorSanitizer and the leak
 # check.
@@ -15,13 +16,17 @@ trap 'rm -rf "$logs"' EXIT
 budget=()
 # timed <label> <command...>: runs the command and notes its wall and CPU
 # time (user and system, its children included) under the label, followed
-# by what the command left in $logs/note.
+# by what the command left in $logs/note. The command runs in a subshell
+# whose "times" count its own processes only, not a job the script runs
+# beside it.
 timed() {
   local label=$1; shift
-  local rc=0 line TIMEFORMAT='%R %U %S'
-  rm -f "$logs/note"
-  { time "$@" 2>&3; } 3>&2 2>"$logs/time" || rc=$?
-  line=$(awk -v label="$label:" '{ printf "%-15s %5.0f s wall, %5.0f CPU-s", label, $1, $2 + $3 }' "$logs/time")
+  local rc=0 line start=$EPOCHREALTIME
+  rm -f "$logs/note" "$logs/times"
+  ( trap 'times >"$logs/times"' EXIT; "$@" ) || rc=$?
+  line=$(awk -v label="$label:" -v wall="$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')" '
+    { for (i = 1; i <= NF; ++i) { split($i, t, /[ms]/); cpu += t[1] * 60 + t[2] } }
+    END { printf "%-15s %5.0f s wall, %5.0f CPU-s", label, wall, cpu }' "$logs/times")
   if [ -f "$logs/note" ]; then
     line+=", $(cat "$logs/note")"
   fi
@@ -53,24 +58,51 @@ run_ctest() {
   return $rc
 }
 
+# The two sanitizer trees, built one after the other.
+# -O1 with line tables only: the ThreadSanitizer build is about races, and
+# this keeps its compile time (the whole core once more) low on small
+# machines.
+sanitizer_builds() {
+  timed "tsan build" build_tree build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+    -DKORVANE_SANITIZER=thread -DKORVANE_SANITIZER_SUBSET=ON || return
+  slowest build/tsan
+  timed "asan build" build_tree build/asan --preset asan || return
+  slowest build/asan
+}
+
 rm -rf build/release/test-results build/tsan/test-results build/asan/test-results
 timed "release build" build_tree build/release -DCMAKE_BUILD_TYPE=Release
 slowest build/release
 rc=0
+# The sanitizer trees build beside the release tests, at the lowest
+# priority: those tests leave a core idle while they wait (on a browser's
+# virtual time, a child program, the disk), and the builds take that time
+# rather than a stretch of their own before each sanitizer run. Their
+# budget lines are their own wall and CPU time, spent beside the tests; the
+# builds' output follows the tests'.
+(
+  logs=$logs/beside
+  mkdir "$logs"
+  renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
+  budget=()
+  sanitizer_builds >"$logs/output" 2>&1 || { echo $? >"$logs/failed"; exit 0; }
+  printf '%s\n' "${budget[@]}" >"$logs/budget"
+) &
+beside=$!
+trap 'kill "$beside" 2>/dev/null || true; rm -rf "$logs"' EXIT
 timed "release tests" run_ctest "$logs/release" --test-dir build/release --timeout 600 || rc=1
+wait "$beside"
+cat "$logs/beside/output"
+if [ -f "$logs/beside/failed" ]; then
+  exit "$(cat "$logs/beside/failed")"
+fi
+mapfile -t -O "${#budget[@]}" budget < <(sed -E 's/^((tsan|asan) build:.*)/\1, beside the release tests/' "$logs/beside/budget")
 
-# -O1 with line tables only: the sanitizer build is about races, and this
-# keeps its compile time (the whole core once more) low on small machines.
-timed "tsan build" build_tree build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
-  -DKORVANE_SANITIZER=thread -DKORVANE_SANITIZER_SUBSET=ON
-slowest build/tsan
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   timed "tsan tests" run_ctest "$logs/tsan" --test-dir build/tsan --timeout 900 || rc=1
 
 # Memory errors, undefined behaviour and leaks: a report ends the process
 # with an abort, which fails its test.
-timed "asan build" build_tree build/asan --preset asan
-slowest build/asan
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1" \
   timed "asan tests" run_ctest "$logs/asan" --test-dir build/asan --timeout 900 || rc=1
 

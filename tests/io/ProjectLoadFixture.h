@@ -119,6 +119,12 @@ public:
     std::wstring writeFile(const std::string& bytes, const std::wstring& name = L"project.krv")
     {
         const std::wstring path = folder + name;
+        // A new file each time: rewriting a file cut to nothing makes the
+        // file system write its blocks out when it is closed (ext4's guard
+        // for programs that replace a file in place), ten milliseconds a
+        // write, which a sweep over a thousand cuts spends waiting.
+        std::error_code ignored;
+        std::filesystem::remove(vdr::platform::toNativePath(path), ignored);
         std::ofstream out(vdr::platform::toNativePath(path), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;

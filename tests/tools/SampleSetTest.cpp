@@ -22,6 +22,7 @@
 #include "panorama/PanoramaState.h"
 #include "platform/FileSystem.h"
 #include "support/PinholeViews.h"
+#include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "support/StitchTruth.h"
 #include "support/TestEnvironment.h"
@@ -61,12 +62,13 @@ protected:
                          << " is missing: tools/install-deps.sh installs its package lomiri-wallpapers-16.04";
     }
 
-    // A fresh subfolder of the suite's folder with the set written into it.
-    static std::wstring writeSet(const std::wstring& name)
+    // A fresh subfolder of the suite's folder with the set written into it,
+    // its views `width` pixels across.
+    static std::wstring writeSet(const std::wstring& name, int32_t width = samples::viewWidth)
     {
         const std::wstring folder = folder_ + name + L"/";
         vdr::platform::makePrivateFolder(folder);
-        EXPECT_EQ(samples::writeSampleSet(*photo_, samples::sampleViews(samples::defaultSeed), folder), "");
+        EXPECT_EQ(samples::writeSampleSet(*photo_, samples::sampleViews(samples::defaultSeed), folder, width), "");
         return folder;
     }
 
@@ -130,9 +132,19 @@ TEST_F(SampleSet, WritesTheSameBytesTwiceAndItsTextFileIsTheTruth)
     EXPECT_LT(rowOverlap, 0.45);
 }
 
+// The release run stitches the set as the first command writes it; under
+// the sanitizers, where its alignment and render took most of the folder's
+// time, views half as wide take the same steps. Their orientations hold the
+// same limit in pixels (twice the degrees), and their panorama, with half
+// the detail, is held to 1.5 dB less (30.3 dB there): those runs look for
+// memory errors, not for the stitch's figures.
+constexpr int32_t kStitchWidth = korvane::test::kSanitized ? samples::viewWidth / 2 : samples::viewWidth;
+constexpr double kRmsDegrees = 0.05 * samples::viewWidth / kStitchWidth;
+constexpr double kMinPsnr = korvane::test::kSanitized ? 29.5 : 31.0;
+
 TEST_F(SampleSet, StitchesBackToThePhotographsCylinder)
 {
-    const std::wstring folder = writeSet(L"stitch");
+    const std::wstring folder = writeSet(L"stitch", kStitchWidth);
     std::vector<samples::SampleView> truth;
     ASSERT_TRUE(samples::readOrientations(folder + samples::orientationsFileName, truth));
     std::vector<std::wstring> files;
@@ -158,7 +170,7 @@ TEST_F(SampleSet, StitchesBackToThePhotographsCylinder)
         EXPECT_NEAR(g.fieldOfView, truth[k].fov, 0.005 * truth[k].fov) << k;
     }
     const korvane::test::OrientationError o = korvane::test::compareOrientations(estimated, expected);
-    EXPECT_LE(o.rmsDegrees, 0.05);
+    EXPECT_LE(o.rmsDegrees, kRmsDegrees);
 
     p->updateBounds(0);
     ASSERT_TRUE(p->renderToFile());
@@ -170,7 +182,7 @@ TEST_F(SampleSet, StitchesBackToThePhotographsCylinder)
     };
     const double psnr = korvane::test::psnrAgainstScene(*p->result, p->panoramaRange, o.global, scene,
                                                         "sample-set.png");
-    EXPECT_GE(psnr, 31.0) << "result " << p->result->getWidth() << " x " << p->result->getHeight();
+    EXPECT_GE(psnr, kMinPsnr) << "result " << p->result->getWidth() << " x " << p->result->getHeight();
     RecordProperty("psnr", std::to_string(psnr));
     RecordProperty("rmsDegrees", std::to_string(o.rmsDegrees));
     RecordProperty("maxDegrees", std::to_string(o.maxDegrees));

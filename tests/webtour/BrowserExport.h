@@ -13,6 +13,7 @@
 
 #include <QColor>
 
+#include "support/Sanitizers.h"
 #include "support/StreamImageTestSupport.h"
 
 namespace KvRenderer {
@@ -28,6 +29,7 @@ namespace webtour::testing {
 // coreutils' timeout): without them every case of a suite skips.
 bool browserChecksAvailable();
 inline constexpr const char* kBrowserChecksMissing = "chromium, python3 or timeout is not installed";
+inline constexpr const char* kBrowserChecksInRelease = "the browsers load the exported pages in the release run";
 
 // A new folder "webtour-<name>-XXXXXX/" in the user's temp folder, ending
 // with "/"; empty when it cannot be made.
@@ -37,9 +39,15 @@ std::string makeServedFolder(const char* name);
 void removeServedFolder(std::string& folder);
 
 // A suite of browser checks: its pages exported into a folder of its own
-// and loaded once for all its cases (Suite::exportAndLoad(), public), the
-// folder made when the suite starts and removed when it ends. Without the
-// programs the checks run, every case skips.
+// (Suite::exportPages(), public) and loaded once for all its cases
+// (Suite::loadPages()), the folder made when the suite starts and removed
+// when it ends. Without the programs the checks run, the pages are only
+// exported and every case skips.
+//
+// Under the sanitizers the pages are exported, which runs the code they
+// instrument, but not loaded: the browsers run the pages' scripts, the same
+// files in every tree, and cost there a minute of processor time that the
+// release run has already spent on the same checks.
 template <class Suite>
 class BrowserSuite : public ::testing::Test {
 public:
@@ -48,15 +56,18 @@ public:
         korvane::test::ensureImageSystem();
         served_ = makeServedFolder(Suite::kFolderName);
         ASSERT_FALSE(served_.empty());
+        Suite::exportPages();
         available_ = browserChecksAvailable();
-        if (available_)
-            Suite::exportAndLoad();
+        if (available_ && !korvane::test::kSanitized)
+            Suite::loadPages();
     }
     static void TearDownTestSuite() { removeServedFolder(served_); }
 
 protected:
     void SetUp() override
     {
+        if (korvane::test::kSanitized)
+            GTEST_SKIP() << kBrowserChecksInRelease;
         if (!available_)
             GTEST_SKIP() << kBrowserChecksMissing;
     }

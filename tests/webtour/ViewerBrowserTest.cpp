@@ -191,11 +191,8 @@ constexpr EdgeView kEdgeView{62, 118};
 class ViewerBrowser : public BrowserSuite<ViewerBrowser> {
 public:
     static constexpr const char* kFolderName = "browser";
-    static void exportAndLoad()
-    {
-        writePages();
-        runAll();
-    }
+    static void exportPages() { writePages(); }
+    static void loadPages() { runAll(); }
 
 protected:
 

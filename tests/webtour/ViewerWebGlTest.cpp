@@ -657,11 +657,8 @@ void linkHotspots(Hotspots& list)
 class ViewerWebGl : public BrowserSuite<ViewerWebGl> {
 public:
     static constexpr const char* kFolderName = "webgl";
-    static void exportAndLoad()
-    {
-        writePages();
-        runAll();
-    }
+    static void exportPages() { writePages(); }
+    static void loadPages() { runAll(); }
 
 protected:
 

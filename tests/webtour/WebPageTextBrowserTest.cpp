@@ -82,7 +82,7 @@ const char* const kDriver = R"(
 class ViewerTextBrowser : public BrowserSuite<ViewerTextBrowser> {
 public:
     static constexpr const char* kFolderName = "text";
-    static void exportAndLoad()
+    static void exportPages()
     {
         QImage spot(24, 24, QImage::Format_ARGB32);
         spot.fill(QColor(255, 230, 0));
@@ -91,6 +91,9 @@ public:
         for (bool json : {false, true})
             exportPage(json);
         vdr::setPromptHandler({});
+    }
+    static void loadPages()
+    {
         korvane::test::LoopbackServer server(served_);
         ASSERT_GT(server.port(), 0);
         std::vector<korvane::test::BrowserRun> runs;
