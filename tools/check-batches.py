@@ -232,6 +232,18 @@ def matching(tokens, i, open_, close):
     return i
 
 
+def past_angles(words, i):
+    """The index after the ">" that closes the "<" at words[i]."""
+    depth = 0
+    while i < len(words):
+        depth += words[i] == "<"
+        depth -= words[i] == ">"
+        i += 1
+        if depth == 0:
+            break
+    return i
+
+
 def declarations(source):
     """The declarations of a file outside classes and functions. The
     namespaces its statements stand in go to source.scopes."""
@@ -250,13 +262,7 @@ def declarations(source):
         i = 0
         while i < len(words) and words[i] == "template":
             if i + 1 < len(words) and words[i + 1] == "<":
-                depth, i = 0, i + 1
-                while i < len(words):
-                    depth += words[i] == "<"
-                    depth -= words[i] == ">"
-                    i += 1
-                    if depth == 0:
-                        break
+                i = past_angles(words, i + 1)
             else:
                 i += 1
         words, parts = words[i:], parts[i:]
@@ -318,14 +324,7 @@ def declarations(source):
                 if at + 1 < len(words) and words[at + 1] == "::":
                     return  # a member of another scope, or a specialisation there
                 if at + 1 < len(words) and words[at + 1] == "<":
-                    end = at + 1
-                    depth = 0
-                    while end < len(words):
-                        depth += words[end] == "<"
-                        depth -= words[end] == ">"
-                        end += 1
-                        if depth == 0:
-                            break
+                    end = past_angles(words, at + 1)
                     name += "".join(words[at + 1:end])
                 found.append(Declaration(scope, name, "definition" if body else "forward", None, line))
             if body:
