@@ -514,7 +514,18 @@ int main(int argc, char** argv)
     });
     chooseFromMenu(ui.menuFile, ui.actionPrintPanorama);
     answers.clear();
-    captureModal("print-poster", [&] { chooseFromMenu(ui.menuFile, ui.actionPrintPanorama); });
+    // The dialog keeps within the offscreen platform's small screen; the
+    // manual shows it at the main window's size, as it opens on a screen
+    // with room.
+    captureModal("print-poster", [&] { chooseFromMenu(ui.menuFile, ui.actionPrintPanorama); },
+                 [](QWidget& dialog) {
+                     if (const QWidget* parent = dialog.parentWidget())
+                         dialog.resize(parent->window()->size());
+                     // The pages fitted to the larger preview, as its tool bar's button does.
+                     settle(300);
+                     if (auto* fit = dialog.findChild<QAction*>(QStringLiteral("pageSizeAction")))
+                         fit->trigger();
+                 });
     // The projections with the perspective view chosen and computed.
     captureModal("projections", [&] { ui.actionPerspectiveProjection->trigger(); }, [](QWidget& dialog) {
         if (auto* box = childNamed<QWidget>(dialog, "projectionBox"))
