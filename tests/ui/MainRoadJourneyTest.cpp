@@ -851,11 +851,15 @@ TEST_F(MainRoad, TheBatchWindowRendersTheSavedProjectAndShowsItsOutput)
 }
 
 // Step 4: the interactive web export from the File menu writes a page
-// that runs in headless Chromium without a script error.
+// that runs in headless Chromium without a script error. Under the
+// sanitizers the page is written, which runs the code they instrument, but
+// not loaded: the browser runs the page's scripts, the same files in every
+// tree, which the release run loads.
 TEST_F(MainRoad, TheWebExportFromTheWindowWritesAPageThatRunsInChromium)
 {
-    if (!korvane::test::programOnPath("chromium") || !korvane::test::programOnPath("python3") ||
-        !korvane::test::programOnPath("timeout"))
+    const bool load = !korvane::test::kSanitized;
+    if (load && (!korvane::test::programOnPath("chromium") || !korvane::test::programOnPath("python3") ||
+                 !korvane::test::programOnPath("timeout")))
         GTEST_SKIP() << "chromium, python3 or timeout is not installed";
     renderedRoad();
     if (HasFatalFailure())
@@ -916,6 +920,8 @@ TEST_F(MainRoad, TheWebExportFromTheWindowWritesAPageThatRunsInChromium)
     EXPECT_TRUE(exportShown);
     ASSERT_TRUE(QFile::exists(page)) << "the page was written";
     EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("korvaViewer.js"))));
+    if (!load)
+        return;
 
     const std::string out = folder.path().toStdString() + "/";
     {

@@ -236,6 +236,13 @@ void clayDrawImage(BaseImage* target, const hdr::PostProcessTonemap* toneMapper,
     }
     if (w <= 0 || h <= 0)
         return;
+    const int x0 = static_cast<int>(box.x), y0 = static_cast<int>(box.y);
+    const int rowEnd = std::min(static_cast<int>(box.y + box.height), target->getHeight());
+    const int colEnd = std::min(static_cast<int>(box.x + box.width), target->getWidth());
+    // A cell scrolled out of the strip shows nothing: its thumbnail is not
+    // scaled (each render of the strip would scale every one of them).
+    if (rowEnd <= std::max(y0, 0) || colEnd <= std::max(x0, 0))
+        return;
     if (!scratch)
         scratch = std::make_unique<tbaseImageData>(w, h, kPixelRgba8);
     else
@@ -243,9 +250,6 @@ void clayDrawImage(BaseImage* target, const hdr::PostProcessTonemap* toneMapper,
     tImageScale::scaleStreamToImageData(thumbnail, scratch.get(), toneMapper);
 
     const uint32_t outside = config.grey ? 0x808080u : 0u;
-    const int x0 = static_cast<int>(box.x), y0 = static_cast<int>(box.y);
-    const int rowEnd = std::min(static_cast<int>(box.y + box.height), target->getHeight());
-    const int colEnd = std::min(static_cast<int>(box.x + box.width), target->getWidth());
     for (int row = std::max(y0, 0); row < rowEnd; ++row) {
         auto* out = reinterpret_cast<uint32_t*>(target->getRow(row));
         const int sy = row - y0 - dy;

@@ -68,6 +68,10 @@ protected:
         dialog_->setSourcePanorama(source_.get(), 360.0, -90.0, 90.0, true, true, nullptr, document_->panorama.get(),
                                    document_.get(), nullptr);
         dialog_->ui->projectionBox->setCurrentIndex(1);
+        // The commands need no large view: at the smallest size the form
+        // allows, each of the table's windows renders the fewest preview
+        // pixels.
+        dialog_->resize(dialog_->minimumSize());
         dialog_->show();
         QApplication::processEvents();
         return *dialog_;

@@ -363,6 +363,20 @@ TEST_F(RectilinearOverviewTest, APictureSitsInItsBoxBetweenOpaqueBars)
     ASSERT_NE(overviewScratchImage(), nullptr);
     EXPECT_EQ(overviewScratchImage()->getWidth(), 100);
     EXPECT_EQ(overviewScratchImage()->getHeight(), 50);
+
+    // Cells scrolled above, below or beside the strip draw nothing and
+    // scale nothing.
+    BaseImage target(120, 120, kPixelRgba8);
+    for (int y = 0; y < 120; ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(target.getRow(y)), 120, 0x00123456u);
+    for (const layout::Box box : {layout::Box{10, -80, 80, 80}, layout::Box{10, 120, 80, 80},
+                                  layout::Box{130, 10, 80, 80}, layout::Box{-80, 10, 80, 80}}) {
+        clayDrawImage(&target, &hdr::globalTonemap(), box, {&entry, {512, 512}, false});
+        EXPECT_EQ(overviewScratchImage()->getWidth(), 100) << box.x << " " << box.y;
+    }
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x)
+            ASSERT_EQ(pixelAt(target, x, y), 0x123456u) << x << " " << y;
 }
 
 TEST_F(RectilinearOverviewTest, ALongNameIsCutWithAnEllipsisToItsElement)
