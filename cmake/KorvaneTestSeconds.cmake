@@ -4,112 +4,112 @@
 # its long tests first (cmake/KorvaneTests.cmake); a test not named here
 # starts after them. Write it again when tests grow or move between shards.
 set(KORVANE_TEST_SECONDS_release
-    ui-0 118
-    webtour 69
-    ui-4 51
-    ui_dpi144 29
-    ui-5 26
-    panorama-8 25
-    ui-3 24
-    ui_xvfb 24
-    panorama-19 23
-    io 23
-    panorama-18 22
-    panorama-3 21
-    ui-1 20
-    panorama-11 20
+    ui-0 136
+    webtour 70
+    ui_xvfb 67
+    ui_dpi144 40
+    ui-5 39
+    ui-4 38
+    ui-3 33
+    io 25
+    panorama-19 25
+    panorama-18 24
+    panorama-3 24
+    panorama-8 23
+    ui-1 23
     panorama-12 20
+    panorama-11 20
     panorama-4 19
-    panorama-13 15
-    panorama-20 12
-    panorama-17 12
-    panorama-0 11
-    panorama-14 11
-    panorama-10 10
-    tools 8
-    ui-2 8
-    view 7
+    ui_xvfb_dpi96 18
+    panorama-13 16
+    panorama-14 15
+    panorama-0 15
+    panorama-17 14
+    panorama-20 13
+    ui-2 11
+    panorama-10 9
+    tools 9
+    panorama-5 8
     panorama-2 7
-    panorama-6 7
-    panorama-5 7
+    view 7
     program 6
-    render-1 6
     panorama-16 6
-    render-0 5
+    panorama-6 6
+    render-1 5
+    panorama-1 5
+    panorama-15 5
     interpolation-1 4
-    panorama-1 4
-    panorama-15 4
-    interpolation-0 4
-    panorama-7 4
+    render-0 4
     plugins 4
-    matching 3
+    interpolation-0 4
+    panorama-7 3
+    make_samples 3
 )
 set(KORVANE_TEST_SECONDS_tsan
-    matching 52
-    render-1 48
-    panorama-20 37
+    matching 61
+    render-0 44
+    render-1 36
     image 36
-    panorama-2 34
-    panorama-0 33
-    render-0 29
-    panorama-1 28
-    panorama-15 26
-    panorama-16 25
+    panorama-0 29
+    panorama-20 28
+    panorama-15 27
+    panorama-1 26
+    panorama-2 26
+    panorama-16 24
     panorama-5 14
     panorama-8 10
-    interpolation-0 10
     panorama-10 9
-    interpolation-1 9
+    interpolation-0 9
+    panorama-19 9
     panorama-18 8
-    panorama-19 7
+    interpolation-1 8
     panorama-3 6
-    panorama-4 6
     panorama-9 5
     panorama-7 5
-    panorama-6 3
+    panorama-4 5
 )
 set(KORVANE_TEST_SECONDS_asan
-    ui-0 152
-    ui-4 83
-    ui-5 64
-    ui-3 61
-    ui_xvfb 55
-    ui_dpi144 49
+    ui-0 142
+    ui-3 87
+    ui-5 80
+    ui_xvfb 68
+    ui-4 64
     panorama-12 47
-    webtour 45
-    io 45
-    ui-1 44
-    panorama-18 44
-    panorama-19 43
-    panorama-3 41
-    panorama-4 40
-    panorama-8 38
-    panorama-11 38
-    panorama-13 32
-    panorama-0 28
-    panorama-17 21
-    panorama-20 21
-    render-1 19
-    panorama-14 18
+    panorama-3 46
+    webtour 46
+    panorama-4 43
+    ui-1 43
+    io 42
+    panorama-19 41
+    panorama-18 39
+    panorama-11 37
+    panorama-8 37
+    panorama-13 35
+    ui_dpi144 35
+    panorama-0 32
+    panorama-20 26
+    panorama-17 22
     ui-2 17
-    view 15
-    panorama-5 15
-    panorama-6 15
-    tools 13
-    render-0 12
-    panorama-1 12
-    panorama-10 12
+    render-1 16
+    panorama-14 15
+    tools 14
+    panorama-5 13
+    panorama-6 13
+    panorama-1 13
+    view 13
     matching 12
     panorama-16 12
+    panorama-10 11
+    panorama-15 11
+    render-0 11
     panorama-2 10
-    panorama-15 8
     program 7
-    plugins 7
+    panorama-7 6
     registration 6
     fuzz_project_load 6
+    plugins 5
     image 5
-    panorama-7 5
     color 4
-    fuzz_pio_jxl 3
     ui_german_numbers 3
+    fuzz_pio_jxl 3
 )
