@@ -752,13 +752,16 @@ void ToolboxDialog::on_OkButton_clicked()
     const CurrentDocument current = currentDocument();
     if (current) {
         MDIChildWin* window = current.window;
-        DocumentModeController* controller = current.controller;
-        if (controller->mode == ToolMode::FocalLength)
+        // Read once: the focal panel's OK may rebuild the document (a fisheye
+        // single-row panorama becomes a multi-row one), which frees the
+        // controller.
+        const int32_t mode = current.controller->mode;
+        if (mode == ToolMode::FocalLength)
             if (ToolboxBase* panel = focalOrGridPanel())
                 panel->okClicked(window);
-        if (controller->mode == ToolMode::HdrToneMapping && hdrPanel)
+        if (mode == ToolMode::HdrToneMapping && hdrPanel)
             hdrPanel->okClicked(window);
-        if (controller->mode == ToolMode::PostProcessing && postProcessingPanel)
+        if (mode == ToolMode::PostProcessing && postProcessingPanel)
             postProcessingPanel->okClicked(window);
         switch (toolKind) {
         case KindRender:
@@ -786,8 +789,7 @@ void ToolboxDialog::on_OkButton_clicked()
         default:
             break;
         }
-        // The focal panel's OK may have rebuilt the document (a fisheye
-        // single-row panorama becomes a multi-row one).
+        // The document the focal panel's OK may have rebuilt.
         if (ProjectDocument* document = window->document())
             document->state.modified = 1;
     }
