@@ -62,6 +62,26 @@ function(korvane_test_code_flags)
   endif()
 endfunction()
 
+# The GUI folders' own test code in the sanitizer trees. It builds windows,
+# clicks and reads widgets; the work it starts runs in the libraries, which
+# keep the tree's level and are instrumented as before. Unoptimised, these
+# folders' units (two fifths of the AddressSanitizer tree's test code)
+# compile about a third faster, and their cases take 1-7 % more processor
+# time there. The instrumentation of the test code itself is the same at
+# every level.
+set(KORVANE_SANITIZER_TEST_O0_FOLDERS ui view CACHE STRING
+    "Test folders whose own code compiles at -O0 in the sanitizer trees (empty: none)")
+
+# Whether <folder>'s test program compiles its own code at -O0 (the result
+# in <out>).
+function(korvane_test_code_unoptimised folder out)
+  if(KORVANE_SANITIZER AND folder IN_LIST KORVANE_SANITIZER_TEST_O0_FOLDERS)
+    set(${out} ON PARENT_SCOPE)
+  else()
+    set(${out} OFF PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Batch units. A unit's own code is often small next to what every unit of
 # its target repeats: the parse of the Qt, GoogleTest and core headers they
 # share, and the code of the headers' inline functions and templates, which
