@@ -783,8 +783,8 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
     };
 
     // The renders here are of a quarter of the ring's scale: which files a
-    // run writes does not depend on their size, and the full size is
-    // rendered from a project in the case before.
+    // run writes does not depend on their size, and a project's render at
+    // full size is RendersAStoredProjectAndKeepsItsPhotographs' to check.
     const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
 
     // Outputs named: only they are written.
