@@ -312,6 +312,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        alignedRing.reset();
         views.reset();
         host.reset();
     }
@@ -401,8 +402,8 @@ protected:
         return names;
     }
 
-    // The output as a stitched full circle of the ring.
-    void expectRingPanorama(const QString& path)
+    // The output as a stitched full circle of the ring, rendered at scale.
+    void expectRingPanorama(const QString& path, double scale = 1.0)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -412,11 +413,11 @@ protected:
         QImageReader reader(path);
         const QSize size = reader.size();
         const double f = kRingW / 2.0 / std::tan(30.0 * M_PI / 180.0);
-        const double circle = 2.0 * M_PI * f;
+        const double circle = 2.0 * M_PI * f * scale;
         EXPECT_NEAR(size.width(), circle, 0.01 * circle) << size.width() << " x " << size.height();
         // 230 to 283 rows for views of 300 rows.
-        EXPECT_GE(size.height(), 230 * kRingH / 300);
-        EXPECT_LE(size.height(), 283 * kRingH / 300);
+        EXPECT_GE(size.height(), std::floor(230 * kRingH / 300 * scale)) << size.width() << " x " << size.height();
+        EXPECT_LE(size.height(), std::ceil(283 * kRingH / 300 * scale)) << size.width() << " x " << size.height();
     }
 
     static int progressLines(const QString& err)
@@ -433,20 +434,32 @@ protected:
         return std::min(lines, rises);
     }
 
-    // The ring aligned in this process, as a document at the render stage.
-    std::unique_ptr<vdr::ProjectDocument> alignedRing()
+    // The ring aligned in this process, as a project at the render stage
+    // with these stored outputs, at path. Aligning is the dearest step of
+    // the cases that hand the program a project, and the ring is the same
+    // in each: it is aligned once, from the suite's views, and every project
+    // is saved beside those views, so that it names its photographs without
+    // a folder and opens with the case's copies in T beside it.
+    void storeRing(const QString& path, const QString& image = {}, const QString& html = {})
     {
-        auto document = std::make_unique<vdr::ProjectDocument>(L"p", 0, vdr::kPanoramaMultiRow, nullptr);
-        auto& p = dynamic_cast<vdr::PanoramaMultiRow&>(*document->panorama);
-        std::vector<std::wstring> images;
-        for (const QString& name : viewNames())
-            images.push_back(t.toStdWString() + L"/" + name.toStdWString());
-        EXPECT_TRUE(p.loadImages(images, false, nullptr, -1, true));
-        vdr::applyCommandLineFocalOptions(vdr::CommandLineOptions{}, document->options, document->metadata);
-        p.alignImages(true, true, false, false, true, false, false);
-        EXPECT_GE(document->state.stage, 10);
-        document->outputSettings.ldrFormat = vdr::imagePluginHost()->jpegIndex;
-        return document;
+        if (!alignedRing) {
+            alignedRing = std::make_unique<vdr::ProjectDocument>(L"p", 0, vdr::kPanoramaMultiRow, nullptr);
+            auto& p = dynamic_cast<vdr::PanoramaMultiRow&>(*alignedRing->panorama);
+            std::vector<std::wstring> images;
+            for (const QString& name : viewNames())
+                images.push_back(views->path().toStdWString() + L"/" + name.toStdWString());
+            ASSERT_TRUE(p.loadImages(images, false, nullptr, -1, true));
+            vdr::applyCommandLineFocalOptions(vdr::CommandLineOptions{}, alignedRing->options, alignedRing->metadata);
+            p.alignImages(true, true, false, false, true, false, false);
+            alignedRing->outputSettings.ldrFormat = vdr::imagePluginHost()->jpegIndex;
+        }
+        ASSERT_GE(alignedRing->state.stage, 10);
+        alignedRing->outputSettings.imagePath = image.toStdWString();
+        alignedRing->outputSettings.html5Path = html.toStdWString();
+        const QString beside = views->path() + QStringLiteral("/ring.krv");
+        ASSERT_TRUE(vdr::saveProject(beside.toStdWString(), alignedRing.get()));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(beside, path)) << path.toStdString();
     }
     static QByteArray bytesOf(const QString& path)
     {
@@ -485,6 +498,7 @@ protected:
     static std::unique_ptr<korvane::test::InstalledPluginHost> host;
     static std::unique_ptr<QTemporaryDir> views;
     static std::vector<std::wstring> files;
+    static std::unique_ptr<vdr::ProjectDocument> alignedRing;
     QTemporaryDir user;
     QString program, t;
 };
@@ -492,6 +506,7 @@ protected:
 std::unique_ptr<korvane::test::InstalledPluginHost> CommandLineProgram::host;
 std::unique_ptr<QTemporaryDir> CommandLineProgram::views;
 std::vector<std::wstring> CommandLineProgram::files;
+std::unique_ptr<vdr::ProjectDocument> CommandLineProgram::alignedRing;
 
 TEST_F(CommandLineProgram, HelpWritesTheUsageAndEndsWithoutAnEventLoop)
 {
@@ -650,16 +665,11 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
 
 TEST_F(CommandLineProgram, RendersAStoredProjectAndKeepsItsPhotographs)
 {
-    // The ring aligned in this process and stored as a project.
-    const std::wstring folder = t.toStdWString() + L"/";
-    const std::wstring projectPath = folder + L"p.krv";
-    {
-        std::unique_ptr<vdr::ProjectDocument> document = alignedRing();
-        ASSERT_GE(document->state.stage, 10);
-        document->outputSettings.imagePath = folder + L"stored.jpg";
-        ASSERT_TRUE(vdr::saveProject(projectPath, document.get()));
-    }
-    const QString project = QString::fromStdWString(projectPath);
+    const QString project = t + QStringLiteral("/p.krv");
+    const std::wstring projectPath = project.toStdWString();
+    storeRing(project, t + QStringLiteral("/stored.jpg"));
+    if (HasFatalFailure())
+        return;
     const ProgramAnswer r = run({project, QStringLiteral("-pR"), QStringLiteral("-o"), t + QStringLiteral("/x.jpg"),
                        QStringLiteral("-x")});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
@@ -706,10 +716,9 @@ TEST_F(CommandLineProgram, NoOutputReplacesAPhotographOrTheProject)
     QDir().mkpath(t + QStringLiteral("/sub"));
     ASSERT_TRUE(QFile::link(photo, t + QStringLiteral("/photo-link.jpg")));
     const QString project = t + QStringLiteral("/p.krv");
-    {
-        std::unique_ptr<vdr::ProjectDocument> document = alignedRing();
-        ASSERT_TRUE(vdr::saveProject(project.toStdWString(), document.get()));
-    }
+    storeRing(project);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(QFile::link(project, t + QStringLiteral("/project-link.jpg")));
     const QByteArray photoBytes = bytesOf(photo), projectBytes = bytesOf(project);
     struct Case {
@@ -767,29 +776,30 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
     writeBytes(notes, "the user's notes\n");
     writeBytes(page, "<p>the user's page</p>\n");
     const QString project = t + QStringLiteral("/evil.krv");
-    std::unique_ptr<vdr::ProjectDocument> document = alignedRing();
-    const auto store = [&](const QString& image, const QString& html) {
-        document->outputSettings.imagePath = image.toStdWString();
-        document->outputSettings.html5Path = html.toStdWString();
-        ASSERT_TRUE(vdr::saveProject(project.toStdWString(), document.get()));
-    };
     const auto untouched = [&] {
         EXPECT_EQ(bytesOf(notes), QByteArray("the user's notes\n"));
         EXPECT_EQ(bytesOf(page), QByteArray("<p>the user's page</p>\n"));
         EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
     };
 
+    // The renders here are of a quarter of the ring's scale: which files a
+    // run writes does not depend on their size, and a project's render at
+    // full size is RendersAStoredProjectAndKeepsItsPhotographs' to check.
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+
     // Outputs named: only they are written.
-    store(notes, page);
-    const ProgramAnswer named = run({project, QStringLiteral("-pR"), QStringLiteral("-oi"),
-                                     t + QStringLiteral("/mine.html"), QStringLiteral("-x")});
+    storeRing(project, notes, page);
+    const ProgramAnswer named = run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-oi"),
+                                                t + QStringLiteral("/mine.html"), QStringLiteral("-x")} +
+                                    quarter);
     EXPECT_EQ(named.exitCode, 0) << named.out.toStdString() << named.err.toStdString();
     EXPECT_TRUE(QFile::exists(t + QStringLiteral("/mine.html")));
     untouched();
-    const ProgramAnswer image = run({project, QStringLiteral("-pR"), QStringLiteral("-o"),
-                                     t + QStringLiteral("/mine.jpg"), QStringLiteral("-x")});
+    const ProgramAnswer image = run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-o"),
+                                                t + QStringLiteral("/mine.jpg"), QStringLiteral("-x")} +
+                                    quarter);
     EXPECT_EQ(image.exitCode, 0) << image.out.toStdString() << image.err.toStdString();
-    expectRingPanorama(t + QStringLiteral("/mine.jpg"));
+    expectRingPanorama(t + QStringLiteral("/mine.jpg"), 0.25);
     untouched();
 
     // None named (an -o without a value): the stored ones, refused before
@@ -806,7 +816,7 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
     writeBytes(t + QStringLiteral("/other.jpg"), QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(64, 'x'));
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.name);
-        store(c.image, c.html);
+        storeRing(project, c.image, c.html);
         const ProgramAnswer r = run({project, QStringLiteral("-pR"), QStringLiteral("-x"), QStringLiteral("-o")});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + c.refused + QStringLiteral(": ")))
@@ -815,12 +825,14 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
         untouched();
     }
     // Over an earlier output of the same kind, and where no file is: written.
-    store(t + QStringLiteral("/mine.jpg"), t + QStringLiteral("/stored.html"));
+    storeRing(project, t + QStringLiteral("/mine.jpg"), t + QStringLiteral("/stored.html"));
     const QByteArray earlier = bytesOf(t + QStringLiteral("/mine.jpg"));
     QFile(t + QStringLiteral("/mine.jpg")).resize(earlier.size() / 2);
-    const ProgramAnswer stored = run({project, QStringLiteral("-pR"), QStringLiteral("-x"), QStringLiteral("-o")});
+    const ProgramAnswer stored =
+        run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter +
+            QStringList{QStringLiteral("-o")});
     EXPECT_EQ(stored.exitCode, 0) << stored.out.toStdString() << stored.err.toStdString();
-    expectRingPanorama(t + QStringLiteral("/mine.jpg"));
+    expectRingPanorama(t + QStringLiteral("/mine.jpg"), 0.25);
     EXPECT_TRUE(QFile::exists(t + QStringLiteral("/stored.html")));
 }
 
@@ -886,8 +898,11 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
         std::cout << "[ SKIPPED  ] the full temp folder: no tmpfs can be mounted here\n";
         return;
     }
+    // Two neighbouring views fill it as surely as the ring, in the same
+    // step, at a fraction of the ring's alignment.
     const ProgramAnswer noRoom =
-        run(ring + QStringList{QStringLiteral("-o"), QStringLiteral("full.jpg"), QStringLiteral("-x")} + viewNames(),
+        run(ring + QStringList{QStringLiteral("-o"), QStringLiteral("full.jpg"), QStringLiteral("-x"),
+                               QStringLiteral("view0.jpg"), QStringLiteral("view1.jpg")},
             false, false, {{QStringLiteral("TMPDIR"), full}, {QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder()}});
     QProcess::execute(QStringLiteral("umount"), {full});
     EXPECT_EQ(noRoom.exitCode, 1);

@@ -940,9 +940,12 @@ TEST_F(MainRoad, TheWebExportFromTheWindowWritesAPageThatRunsInChromium)
 TEST_F(MainRoad, TheCommandLineWithoutXLeavesTheWindowInTheRenderedState)
 {
     const QTemporaryDir out;
+    // Rendered at a quarter of the scale: the state the window is left in
+    // does not depend on the render's size.
     for (const bool withOutput : {false, true}) {
         SCOPED_TRACE(withOutput ? "with -o" : "without -o");
-        QStringList arguments{QStringLiteral("korvane"), QStringLiteral("-pA"), QStringLiteral("-pR")};
+        QStringList arguments{QStringLiteral("korvane"), QStringLiteral("-pA"), QStringLiteral("-pR"),
+                              QStringLiteral("-ps"), QStringLiteral("0.25")};
         const QString image = QDir(out.path()).filePath(QStringLiteral("zeile.jpg"));
         if (withOutput)
             arguments << QStringLiteral("-o") << image;

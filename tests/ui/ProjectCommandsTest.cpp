@@ -46,6 +46,7 @@
 #include "view/MouseHandlers.h"
 #include "support/DocumentFixtures.h"
 #include "support/PinholeViews.h"
+#include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "ui/CommandScopes.h"
 #include "ui/FileChoosers.h"
@@ -689,7 +690,12 @@ TEST_F(ProjectCommands, ImportStitchRenderSaveAndReopenThroughTheCommands)
     for (int k = 0; k < 8; ++k)
         ring.push_back({45.0 * k, 0.0, 0.0, 60.0});
     QDir(dir_.path()).mkpath(QStringLiteral("ring"));
-    const std::vector<std::wstring> views = korvane::test::writeSphereJpegViews(ring, 400, 300, 2, folder_ + L"ring/");
+    // Under the sanitizers, where the import, alignment and render are many
+    // times slower, views of 240 x 180 take the same steps (the checks
+    // compare the panorama with itself, at any size).
+    const int32_t viewWidth = korvane::test::kSanitized ? 240 : 400;
+    const std::vector<std::wstring> views =
+        korvane::test::writeSphereJpegViews(ring, viewWidth, viewWidth * 3 / 4, 2, folder_ + L"ring/");
     MDIChildWin& window = open(false, vdr::kPanoramaMultiRow, L"Ring");
     fileDialogAnswers_.push_back(choosePaths(views));
     main.on_actionImportImages_triggered();
