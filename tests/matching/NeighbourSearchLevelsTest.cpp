@@ -25,11 +25,11 @@
 
 namespace {
 
-// Under ThreadSanitizer the views are smaller: the search's workers meet
-// in the same way, over about as many keypoints (the selection keeps a
-// number per grid cell), and the detection of the views, most of the
-// suite's time there, takes half as long.
-constexpr int32_t width = korvane::test::kThreadSanitized ? 352 : 480;
+// Under the sanitizers the views are smaller: the selection keeps about as
+// many keypoints (a number per grid cell), so the search runs the same
+// steps and its workers meet in the same way, and the detection of the
+// views, most of the suite's time there, takes half as long.
+constexpr int32_t width = korvane::test::kSanitized ? 352 : 480;
 constexpr int32_t height = width * 3 / 4;
 
 // Four overlapping views of one texture: a few thousand keypoints, so that
