@@ -171,8 +171,9 @@ uint8_t speckles(int32_t x, int32_t y)
 // workers share, also while the images of a feature stage run one per
 // worker: the keypoints come out the same with one worker and with eight.
 // Under ThreadSanitizer the one-worker run gives only the calling thread's
-// keypoints, the reference: its loop of four meets the threads the
-// eight-worker loop meets, in fewer ways, and the other runs compare it.
+// keypoints, the reference: with one worker no image lends pieces to a
+// helper, so its loop of four only meets threads as the eight-worker loop
+// meets them too; the other runs compare its keypoints.
 TEST(DescriptorExtractor, KeypointsAreTheSameWithOneWorkerAndWithEight)
 {
     const auto image = makeImage(220, 170, speckles);
