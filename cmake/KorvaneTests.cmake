@@ -41,6 +41,14 @@ string(APPEND KORVANE_TSAN_SKIP_render
 # and in the blend's other cases.
 string(APPEND KORVANE_TSAN_SKIP_render ":FusionBlendTest.ViewsReachingTheTopRowBlendAlikeInStripes")
 
+# The small Gauss filter runs on the calling thread; its comparison with the
+# two-pass filter on a picture of two bands runs the two-pass filter's band
+# hand-offs between the pool's loops in the same way for every pixel type,
+# so under ThreadSanitizer the 8-bit picture alone runs them (the release
+# and AddressSanitizer runs compare every type).
+set(KORVANE_TSAN_SKIP_image
+    "AllTypes/GaussSmallFilterTypes.MatchesTheTwoPassFilterApartFromTheLastRowsWrappedEnd/type*:AllTypes/GaussSmallFilterTypes.MatchesTheTwoPassFilterApartFromTheLastRowsWrappedEnd/half:AllTypes/GaussSmallFilterTypes.MatchesTheTwoPassFilterApartFromTheLastRowsWrappedEnd/float")
+
 # Cases that check the code the release build ships rather than what it
 # does at run time run in the release tree only: the instruction checks of
 # the kernels disassemble the test program, which in a sanitizer tree is

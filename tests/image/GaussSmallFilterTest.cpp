@@ -94,13 +94,15 @@ TEST_P(GaussSmallFilterTypes, MatchesTheTwoPassFilterApartFromTheLastRowsWrapped
     auto one = run(image, false);
     const size_t bpp = size_t(image.bytesPerPixel);
     int differing = 0;
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            if (y == h - 1 && x >= w - 2)
-                continue;
+    for (int32_t y = 0; y < h; ++y) {
+        const int32_t compared = y == h - 1 ? w - 2 : w;
+        // Rows that are alike at once; the pixels of one that is not.
+        if (std::memcmp(pixelAt(*one, 0, y), pixelAt(*two, 0, y), size_t(compared) * bpp) == 0)
+            continue;
+        for (int32_t x = 0; x < compared; ++x)
             if (std::memcmp(pixelAt(*one, x, y), pixelAt(*two, x, y), bpp) != 0 && ++differing == 1)
                 ADD_FAILURE() << c.name << ": pixel (" << x << ", " << y << ") differs";
-        }
+    }
     EXPECT_EQ(differing, 0) << c.name;
     // Only those two pixels read already smoothed neighbours; the filter
     // must still have changed the image.

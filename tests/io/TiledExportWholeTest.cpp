@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -60,13 +61,21 @@ int runWholeExport(const std::wstring& folder, uint8_t shade, int width = kWidth
 }
 
 // An earlier export with a file of the user's inside its tile folder and
-// one beside it.
+// one beside it. Every row starts from the same one: it is written once and
+// copied, rather than exported again per row.
 std::wstring earlierExport(const std::wstring& name)
 {
+    static const std::wstring written = [] {
+        const std::wstring folder = freshFolder(L"whole-earlier");
+        EXPECT_EQ(runWholeExport(folder, 0), 1);
+        std::ofstream(native(folder + L"/pano_tiles/notes.txt")) << "mine";
+        std::ofstream(native(folder + L"/pano.txt")) << "mine too";
+        return folder;
+    }();
     const std::wstring folder = freshFolder(name);
-    EXPECT_EQ(runWholeExport(folder, 0), 1);
-    std::ofstream(native(folder + L"/pano_tiles/notes.txt")) << "mine";
-    std::ofstream(native(folder + L"/pano.txt")) << "mine too";
+    std::error_code error;
+    std::filesystem::copy(native(written), native(folder), std::filesystem::copy_options::recursive, error);
+    EXPECT_FALSE(error) << error.message();
     return folder;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "matching/DescriptorExtractor.h"
+#include "support/Sanitizers.h"
 #include "support/TestEnvironment.h"
 #include "threading/ThreadPool.h"
 
@@ -169,11 +170,15 @@ uint8_t speckles(int32_t x, int32_t y)
 // The response maps and the descriptors are computed in pieces that idle
 // workers share, also while the images of a feature stage run one per
 // worker: the keypoints come out the same with one worker and with eight.
+// Under ThreadSanitizer the one-worker run gives only the calling thread's
+// keypoints, the reference: with one worker no image lends pieces to a
+// helper, so its loop of four only meets threads as the eight-worker loop
+// meets them too; the other runs compare its keypoints.
 TEST(DescriptorExtractor, KeypointsAreTheSameWithOneWorkerAndWithEight)
 {
     const auto image = makeImage(220, 170, speckles);
     // Per sample step: one image on the calling thread, then four in a loop.
-    auto run = [&](int workers) {
+    auto run = [&](int workers, bool loops) {
         vdr::stopThreadPools();
         vdr::startThreadPools(workers);
         std::vector<std::vector<float>> results;
@@ -181,14 +186,17 @@ TEST(DescriptorExtractor, KeypointsAreTheSameWithOneWorkerAndWithEight)
             results.push_back(detectAndDescribe(*image, step));
             const size_t first = results.size();
             results.resize(first + 4);
+            if (!loops)
+                continue;
             vdr::mainPool.loop(
                 0, 4, [&](int i) { results[first + size_t(i)] = detectAndDescribe(*image, step); },
                 vdr::LoopInterleaved, {}, 0, 0, 0);
         }
         return results;
     };
-    const auto one = run(1);
-    const auto eight = run(korvane::test::kPoolWorkers);
+    const bool oneWorkerLoops = !korvane::test::kThreadSanitized;
+    const auto one = run(1, oneWorkerLoops);
+    const auto eight = run(korvane::test::kPoolWorkers, true);
     vdr::stopThreadPools();
     vdr::startThreadPools(korvane::test::kPoolWorkers);
     ASSERT_EQ(one.size(), 10u);
@@ -197,9 +205,11 @@ TEST(DescriptorExtractor, KeypointsAreTheSameWithOneWorkerAndWithEight)
         const std::vector<float>& alone = one[r < 5 ? 0 : 5];
         // Enough keypoints for several pieces of the descriptor work.
         ASSERT_GT(alone.size(), size_t(3 * 64 * (4 + Keypoint::descriptorLength))) << r;
-        ASSERT_EQ(one[r].size(), alone.size()) << r;
         ASSERT_EQ(eight[r].size(), alone.size()) << r;
-        EXPECT_EQ(std::memcmp(one[r].data(), alone.data(), alone.size() * sizeof(float)), 0) << r;
         EXPECT_EQ(std::memcmp(eight[r].data(), alone.data(), alone.size() * sizeof(float)), 0) << r;
+        if (!oneWorkerLoops)
+            continue;
+        ASSERT_EQ(one[r].size(), alone.size()) << r;
+        EXPECT_EQ(std::memcmp(one[r].data(), alone.data(), alone.size() * sizeof(float)), 0) << r;
     }
 }

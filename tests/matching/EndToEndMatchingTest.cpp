@@ -28,9 +28,10 @@ using korvane::test::Vec3;
 using korvane::test::angleBetweenDegrees;
 using korvane::test::fitRotation;
 
-// Views of 400 x 300 in the release run; under the sanitizers 320 x 240
-// take the same stages on two thirds of the pixels.
-constexpr int32_t width = korvane::test::kSanitized ? 320 : 400;
+// Views of 400 x 300 in the release run; under AddressSanitizer 320 x 240
+// take the same stages on two thirds of the pixels, under ThreadSanitizer,
+// where the stages' workers meet in the same way on any size, 256 x 192.
+constexpr int32_t width = korvane::test::kThreadSanitized ? 256 : korvane::test::kSanitized ? 320 : 400;
 constexpr int32_t height = width * 3 / 4;
 
 Vec3 normalised(const vdr::Vector4& v)

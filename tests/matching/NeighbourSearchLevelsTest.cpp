@@ -19,13 +19,18 @@
 #include "panorama/RegistrationConfig.h"
 #include "platform/CpuFeatures.h"
 #include "ReferenceNeighbourSearch.h"
+#include "support/Sanitizers.h"
 #include "support/SphereNoise.h"
 #include "threading/ThreadPool.h"
 
 namespace {
 
-constexpr int32_t width = 480;
-constexpr int32_t height = 360;
+// Under the sanitizers the views are smaller: the selection keeps about as
+// many keypoints (a number per grid cell), so the search runs the same
+// steps and its workers meet in the same way, and the detection of the
+// views, most of the suite's time there, takes half as long.
+constexpr int32_t width = korvane::test::kSanitized ? 352 : 480;
+constexpr int32_t height = width * 3 / 4;
 
 // Four overlapping views of one texture: a few thousand keypoints, so that
 // the leaf budget (not the tree size) ends most queries.

@@ -20,6 +20,7 @@
 #include "render/LivePreviewFixture.h"
 #include "render/blend/FmbBlendHDR.h"
 #include "render/blend/RenderPipeline.h"
+#include "support/Sanitizers.h"
 
 // Last: Qt's keyword macros would reach into the core's headers.
 #include <QDir>
@@ -39,16 +40,24 @@ TEST_F(PreviewBufferRefinement, RefinesLevelByLevelOnThePreviewPool)
         const char* name;
         int32_t type, width, height;
         std::vector<int32_t> levels; // displayed start levels, the first pass's first
+        // The refinement's hand-offs between the calling thread and the
+        // preview pool are those of the multi-band row; only its blend
+        // differs, whose stripes FusionBlendTest.LivePreviewStepsServeEveryPreviewType
+        // runs on the pool for every type. ThreadSanitizer, many times
+        // slower on these four passes, leaves the row to the other runs.
+        bool sameThreadsAsMultiBand = false;
     };
     const Case cases[] = {
         {"not blended: one pass at full size", 1, 320, 160, {0}},
-        {"linear blend", 4, 640, 320, {3, 2, 1, 0}},
+        {"linear blend", 4, 640, 320, {3, 2, 1, 0}, true},
         {"multi-band", 8, 640, 320, {3, 2, 1, 0}},
-        {"multi-band 16", 16, 640, 320, {3, 2, 1, 0}},
+        {"multi-band 16", 16, 640, 320, {3, 2, 1, 0}, true},
         // Four pyramid levels: the blender renders level 3 as level 2.
         {"first pass clamped by a small pyramid", 8, 320, 160, {2, 1, 0}},
     };
     for (const Case& c : cases) {
+        if (korvane::test::kThreadSanitized && c.sameThreadsAsMultiBand)
+            continue;
         SCOPED_TRACE(c.name);
         reload();
         ASSERT_EQ(request(c.width, c.height, c.type), KvRenderer::previewFinished);

@@ -30,6 +30,7 @@
 #include "render/blend/RenderPipeline.h"
 #include "render/blend/ThreeViews.h"
 #include "render/seams/SeamCreator.h"
+#include "support/Sanitizers.h"
 
 // Last: Qt's keyword macros must not reach the kernel headers.
 #include <QImage>
@@ -443,8 +444,12 @@ TEST_F(FusionBlendTest, ViewsReachingTheTopRowBlendAlikeInStripes)
             blend.run(sky.records, sky.sets);
             ASSERT_TRUE(blend.ok);
         };
+        // The bright flat sky takes the dark one's steps with other values:
+        // the sanitizer runs blend the dark one alone, and the release run
+        // bounds the sky below by one and above by the other.
+        const size_t flatSkies = korvane::test::kSanitized ? 1 : 2;
         std::array<double, 2> extremes{};
-        for (size_t k = 0; k < 2; ++k) {
+        for (size_t k = 0; k < flatSkies; ++k) {
             SkyViews flat([k](size_t) { return k == 0 ? 40 : 220; });
             HdrBlend whole, striped;
             blendSky(flat, whole, false);
@@ -478,7 +483,9 @@ TEST_F(FusionBlendTest, ViewsReachingTheTopRowBlendAlikeInStripes)
                 const auto p = readPixel(*whole.result, x, y);
                 ASSERT_EQ(p[3], 1.0) << x << ", " << y;
                 ASSERT_GE(p[0], 0.99 * extremes[0]) << x << ", " << y;
-                ASSERT_LE(p[0], 1.01 * extremes[1]) << x << ", " << y;
+                if (flatSkies == 2) {
+                    ASSERT_LE(p[0], 1.01 * extremes[1]) << x << ", " << y;
+                }
             }
     }
 }
