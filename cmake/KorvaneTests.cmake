@@ -46,6 +46,15 @@ string(APPEND KORVANE_TSAN_SKIP_render ":FusionBlendTest.ViewsReachingTheTopRowB
 # the kernels disassemble the test program, which in a sanitizer tree is
 # instrumented code at another optimisation level, many times larger.
 set(KORVANE_RELEASE_ONLY_interpolation "KernelDisassembly.*:StreamKernelDisassembly.*")
+# The fused sky's flatness is a figure of the fused pixels, which the
+# release run measures at full size; under the sanitizers the bracketed
+# row of the hard sets runs the same load of bracketed JPEG views with
+# their exposure times, the headless fusion mode, the alignment, its check
+# and the fused render. The unattended row tilted 15 degrees down runs
+# there as the tilted scene row (twelve views 30 degrees apart, 15 degrees
+# down, the same stitch, render and angle range, with a vignetted lens on
+# top); its yaw and end figures stay in the release run.
+set(KORVANE_RELEASE_ONLY_panorama "FusedBrackets.*:*SingleRowUnattended.*/Down15_12x60")
 
 # The folders that run longest, split into this many CTest tests each, so
 # that no one process runs for minutes under the sanitizers and CTest spreads
