@@ -19,11 +19,14 @@ set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
 # row, one tone scene, and of the hard sets the lens fit and the barely
 # overlapping views. The image-fidelity scenes (fused brackets, the ring of
 # ninety views, the vignetted sky, the single-row scenes) measure pixels on
-# the same stitch, whose threads the kept cases already run. The release and
-# AddressSanitizer runs keep every case. The hotspot cases with a 1024 x 1024
-# bitmap and sheet run on one thread and are left to those runs as well.
+# the same stitch, whose threads the kept cases already run. The release run
+# keeps every case, the AddressSanitizer run all but the few left to release
+# below. The hotspot cases with a 1024 x 1024 bitmap and sheet run on one
+# thread and are left to those runs as well, and so is the hard sets' check
+# of impossible focal lengths: the check runs on one thread, and its
+# alignment of eight level views is the lens fit's of ten.
 set(KORVANE_TSAN_SKIP_panorama
-    "*/TwoRows:*/twoRows:*/oneRow:*/oneRowHalfScale:Views/MultiRowAlignment.RepeatedStages*:Views/MultiRowAlignment.Links*:Views/MultiRowAlignment.ASourceThatCannotBeRead*:MultiRowModel.LinkingNever*:SingleRowViews.FeatureRoute*:SingleRowViews.OverlapSearch*:SingleRowViews.Vignetting*:SingleRowViews.FocalSearchWithout*:SingleRowViews.SmallOverlap*:SingleRowFeatureAlign.LargeWorkImages*:SingleRowStitch.ACancelAtEveryStep*:SingleRowStitch.StoredTiles*:SingleRowStitch.AProjectReload*:SingleRowStitch.AFullCircleClosesWithAnOverlap*:SingleRowStitch.AFailedPairStep*:SingleRowStitch.RollBacksAboveStageSeven*:SingleRowStitch.SixteenBit*:SingleRowStitch.TheDetailTool*:SingleRowStitch.ACancelDuringTheExposure*:SingleRowEndToEnd.*:SingleRowProject.*:MultiRowProject.*:*SingleRowUnattended.*/Level*:*SingleRowUnattended.*/Down*:*SingleRowUnattended.*/TwoApart:MultiRowHardSets.Bracketed*:*/MultiRowCollapse.*/wrongExifFocal:*/MultiRowStitchTone.*/vignetted:HotspotSetTest.BitmapsUpToTheLimit*:HotspotSetTest.DamagedAnimationRecords*:FusedBrackets.*:MultiRowHorizon.*:MultiRowVignetting.*:SingleRowScene.*")
+    "*/TwoRows:*/twoRows:*/oneRow:*/oneRowHalfScale:Views/MultiRowAlignment.RepeatedStages*:Views/MultiRowAlignment.Links*:Views/MultiRowAlignment.ASourceThatCannotBeRead*:MultiRowModel.LinkingNever*:SingleRowViews.FeatureRoute*:SingleRowViews.OverlapSearch*:SingleRowViews.Vignetting*:SingleRowViews.FocalSearchWithout*:SingleRowViews.SmallOverlap*:SingleRowFeatureAlign.LargeWorkImages*:SingleRowStitch.ACancelAtEveryStep*:SingleRowStitch.StoredTiles*:SingleRowStitch.AProjectReload*:SingleRowStitch.AFullCircleClosesWithAnOverlap*:SingleRowStitch.AFailedPairStep*:SingleRowStitch.RollBacksAboveStageSeven*:SingleRowStitch.SixteenBit*:SingleRowStitch.TheDetailTool*:SingleRowStitch.ACancelDuringTheExposure*:SingleRowEndToEnd.*:SingleRowProject.*:MultiRowProject.*:*SingleRowUnattended.*/Level*:*SingleRowUnattended.*/Down*:*SingleRowUnattended.*/TwoApart:MultiRowHardSets.Bracketed*:MultiRowHardSets.TheCheckFails*:*/MultiRowCollapse.*/wrongExifFocal:*/MultiRowStitchTone.*/vignetted:HotspotSetTest.BitmapsUpToTheLimit*:HotspotSetTest.DamagedAnimationRecords*:FusedBrackets.*:MultiRowHorizon.*:MultiRowVignetting.*:SingleRowScene.*")
 
 # The render folder's picture of inserted graphics on a whole panorama
 # (two 2000 x 1000 images) adds nothing under ThreadSanitizer: its
@@ -54,6 +57,15 @@ set(KORVANE_TSAN_SKIP_image
 # the kernels disassemble the test program, which in a sanitizer tree is
 # instrumented code at another optimisation level, many times larger.
 set(KORVANE_RELEASE_ONLY_interpolation "KernelDisassembly.*:StreamKernelDisassembly.*")
+# The fused sky's flatness is a figure of the fused pixels, which the
+# release run measures at full size; under the sanitizers the bracketed
+# row of the hard sets runs the same load of bracketed JPEG views with
+# their exposure times, the headless fusion mode, the alignment, its check
+# and the fused render. The unattended row tilted 15 degrees down runs
+# there as the tilted scene row (twelve views 30 degrees apart, 15 degrees
+# down, the same stitch, render and angle range, with a vignetted lens on
+# top); its yaw and end figures stay in the release run.
+set(KORVANE_RELEASE_ONLY_panorama "FusedBrackets.*:*SingleRowUnattended.*/Down15_12x60")
 
 # The folders that run longest, split into this many CTest tests each, so
 # that no one process runs for minutes under the sanitizers and CTest spreads

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -44,8 +45,9 @@ using korvane::test::PinholeView;
 constexpr int32_t kWidth = korvane::test::kSanitized ? 256 : 640;
 constexpr int32_t kHeight = kWidth * 3 / 4;
 
-// Writes the view of the texture as an RGB JPEG (a slight tint per channel).
-bool writeView(const korvane::test::SphereTexture& texture, const PinholeView& view, const std::wstring& path)
+// The view of the texture as the bytes of an RGB JPEG (a slight tint per
+// channel).
+std::vector<uint8_t> viewJpeg(const korvane::test::SphereTexture& texture, const PinholeView& view)
 {
     korvane::test::JpegContent content;
     content.width = kWidth;
@@ -65,7 +67,7 @@ bool writeView(const korvane::test::SphereTexture& texture, const PinholeView& v
             p[1] = uint8_t(v + 0.5);
             p[2] = uint8_t(std::clamp(v * 0.92 + 12.0, 0.0, 255.0) + 0.5);
         }
-    return korvane::test::writeBytes(path, korvane::test::encodeJpeg(content));
+    return korvane::test::encodeJpeg(content);
 }
 
 using Mat3 = std::array<double, 9>;
@@ -216,15 +218,30 @@ protected:
         host.reset();
     }
 
+    // The JPEG bytes of a layout's views: its four cases load the same
+    // views, rendered and encoded once per program run. Each case writes
+    // files of its own (one of them deletes a source).
+    static const std::vector<std::vector<uint8_t>>& viewJpegs(const Layout& layout)
+    {
+        static std::map<std::string, std::vector<std::vector<uint8_t>>> encoded;
+        std::vector<std::vector<uint8_t>>& views = encoded[layout.name];
+        if (views.empty()) {
+            const korvane::test::SphereTexture texture(7);
+            for (const PinholeView& view : layout.views)
+                views.push_back(viewJpeg(texture, view));
+        }
+        return views;
+    }
+
     void SetUp() override
     {
-        const korvane::test::SphereTexture texture(7);
         const Layout& layout = GetParam();
-        for (size_t v = 0; v < layout.views.size(); ++v) {
+        const std::vector<std::vector<uint8_t>>& jpegs = viewJpegs(layout);
+        for (size_t v = 0; v < jpegs.size(); ++v) {
             const std::wstring path = korvane::test::testTempFolder() + L"align-" +
                                       std::wstring(layout.name, layout.name + std::strlen(layout.name)) + L"-" +
                                       std::to_wstring(v) + L".jpg";
-            ASSERT_TRUE(writeView(texture, layout.views[v], path));
+            ASSERT_TRUE(korvane::test::writeBytes(path, jpegs[v]));
             files.push_back(path);
         }
         panorama.reset(new vdr::PanoramaMultiRow(L"e2e", 1, &state, &options, &metadata, {}));

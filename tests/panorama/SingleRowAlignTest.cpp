@@ -23,6 +23,7 @@
 #include "matching/Keypoint.h"
 #include "support/JpegTestFile.h"
 #include "support/PinholeViews.h"
+#include "support/Sanitizers.h"
 #include "support/SphereNoise.h"
 #include "support/TestEnvironment.h"
 
@@ -576,6 +577,11 @@ TEST_F(SingleRowViews, FeatureRouteAndItsFallbacksFindTheFocalLength)
         {"one image of another size", false, 0, true, 1, 1.0, false},
     };
     for (const Case& c : cases) {
+        // The sanitizer runs search with the legacy aligner in the overlap
+        // search's legacy case (the same views, another first focal
+        // length); this route's figures stay in the release run.
+        if (korvane::test::kSanitized && c.legacyAligner)
+            continue;
         images.clear();
         load(row, c.oddIndex);
         options.layout.focalSearch = 0;

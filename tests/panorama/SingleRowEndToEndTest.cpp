@@ -279,9 +279,9 @@ std::wstring SingleRowEndToEnd::folder;
 // sanitizers), at work scale 1 and, from larger views with a one-megapixel
 // work-image limit, below 1 (the render then reads the views again at full
 // size). Bilinear interpolation (the options' mode 0); the output must match
-// the truth cylinder at 28 dB PSNR (25 dB for the three views) or better
-// after an integer shift and a gain and offset per channel (the views'
-// exposure steps, JPEG and the blend seams make up the difference).
+// the truth cylinder at 28 dB PSNR or better after an integer shift and a
+// gain and offset per channel (the views' exposure steps, JPEG and the blend
+// seams make up the difference).
 TEST_F(SingleRowEndToEnd, ARowMatchesTheTruthCylinder)
 {
     struct Case {
@@ -290,15 +290,19 @@ TEST_F(SingleRowEndToEnd, ARowMatchesTheTruthCylinder)
         int32_t views;
         double minimumPsnr;
     };
-    // Under the sanitizers the smallest views that take both paths: the
-    // larger ones just over the one-megapixel limit, three of them, which
-    // make two pairs as the five make four. The release run holds the limit
-    // of 28 dB on its five full-size views; the sanitizer runs' three reach
-    // 27 dB, and their limit keeps a margin below that: they look for memory
-    // and thread errors, not for the stitch's figures.
-    const Case cases[] = {
-        korvane::test::kSanitized ? Case{360, 240, 3, false, 5, 28.0} : Case{600, 400, 3, false, 5, 28.0},
-        korvane::test::kSanitized ? Case{1260, 840, 1, true, 3, 25.0} : Case{1500, 1000, 1, true, 5, 28.0}};
+    // The PSNR is a figure of the output's pixels, which the release run
+    // measures on its full-size views. The sanitizer runs look for memory
+    // errors in the stitch and the render: they take the reduced path
+    // alone, on the smallest views over the one-megapixel limit, three of
+    // them, which make two pairs as the five make four, and leave the
+    // registration against the truth (a search over some thousand origins
+    // of the whole output) to the release run. The row at work scale 1 is
+    // stitched and rendered there by the full circle below and by the
+    // unattended partial row.
+    const std::vector<Case> cases =
+        korvane::test::kSanitized
+            ? std::vector<Case>{{1260, 840, 1, true, 3, 0.0}}
+            : std::vector<Case>{{600, 400, 3, false, 5, 28.0}, {1500, 1000, 1, true, 5, 28.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.w);
         viewW = c.w;
@@ -323,11 +327,13 @@ TEST_F(SingleRowEndToEnd, ARowMatchesTheTruthCylinder)
         // view's angle left of it, where the crop starts.
         const double x0 = -F * (viewFov / 2.0) * pi / 180.0;
         const double y0 = -out.h / 2.0;
-        const double psnr = psnrAgainstTruth(out, F, x0, y0, 8);
-        RecordProperty("psnr" + std::to_string(c.w), std::to_string(psnr));
-        std::printf("single row of %d x %d views at work scale %.3f: %d x %d, PSNR %.2f dB\n", c.w, c.h,
-                    opt.workScale, out.w, out.h, psnr);
-        EXPECT_GT(psnr, c.minimumPsnr) << "result " << out.w << " x " << out.h << ", F " << F;
+        if (!korvane::test::kSanitized) {
+            const double psnr = psnrAgainstTruth(out, F, x0, y0, 8);
+            RecordProperty("psnr" + std::to_string(c.w), std::to_string(psnr));
+            std::printf("single row of %d x %d views at work scale %.3f: %d x %d, PSNR %.2f dB\n", c.w, c.h,
+                        opt.workScale, out.w, out.h, psnr);
+            EXPECT_GT(psnr, c.minimumPsnr) << "result " << out.w << " x " << out.h << ", F " << F;
+        }
         // The row spans its steps of 40 degrees and most of one view.
         EXPECT_GT(out.w, int32_t(F * 40.0 * (c.views - 1) * pi / 180.0));
     }
