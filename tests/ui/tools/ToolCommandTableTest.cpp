@@ -23,6 +23,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
+#include "color/ColorManagement.h"
 #include "render/blend/InsertedGraphics.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
@@ -71,6 +72,9 @@ protected:
         guiRecorder().clear();
         settings_ = vdr::appSettings;
         saved_ = vdr::toolWindow;
+        // The commands need no colour-managed screen (the views' paint
+        // tests run the monitor's transform).
+        savedDisplay_ = vdr::displayColorManagementEnabled.exchange(false);
         ToolboxRender::Neighbours& n = ToolboxRender::neighbours;
         n.prepareOutputs = [](vdr::PanoramaBase&, int&, int&, const vdr::RenderOutputSettings&,
                               const vdr::BatchRenderer::FormatCheck&) {
@@ -95,6 +99,7 @@ protected:
         vdr::toolWindow = saved_;
         ToolboxRender::neighbours = ToolboxRender::defaultNeighbours();
         vdr::appSettings = settings_;
+        vdr::displayColorManagementEnabled.store(savedDisplay_);
         guiMainWindow().endBusy();
         guiRecorder().clear();
         neighbourCalls.clear();
@@ -180,6 +185,7 @@ protected:
     QPointer<MDIChildWin> window_;
     ToolboxDialog* saved_ = nullptr;
     vdr::AppSettings settings_;
+    bool savedDisplay_ = true;
 };
 
 // A section heading opens or closes its section.
