@@ -98,14 +98,16 @@ protected:
     }
     void drop() { korvane::test::dropToolAndDocument(tool_, window_); }
 
-    // A fresh tool window over a shown single-row document of three
-    // 160 x 120 images in the hotspot tool.
+    // The tool window over a fresh shown single-row document of three
+    // 160 x 120 images in the hotspot tool. The tool window of the rows
+    // before is kept: what they leave (the hotspots, the armed placing) is
+    // the document's and goes with it.
     QWidget& make()
     {
         pictureChooserAsked = false;
         vdr::appSettings.form.showPolygonHotspotsNotice = false;
         korvane::test::showThreeImagesSideBySide(
-            korvane::test::freshToolAndDocument(tool_, window_, L"Hotspots", vdr::kPanoramaSingleRow));
+            korvane::test::freshDocumentUnderTool(tool_, window_, L"Hotspots", vdr::kPanoramaSingleRow));
         EXPECT_TRUE(window_->modeController()->enterMode(vdr::ToolMode::Hotspots, 0));
         window_->setToolMode(vdr::ToolMode::Hotspots);
         QApplication::processEvents();

@@ -106,11 +106,12 @@ protected:
     }
     void drop() { korvane::test::dropToolAndDocument(tool_, window_); }
 
-    // A fresh tool window over an aligned multi-row document of two
-    // spherical views in the render tool.
+    // The tool window over a fresh aligned multi-row document of two
+    // spherical views in the render tool. The tool window of the rows
+    // before is kept (hiding it leaves its tool, as the program's does).
     ToolboxDialog& renderTool()
     {
-        korvane::test::freshToolAndDocument(tool_, window_, L"Mehrreihig", vdr::kPanoramaMultiRow);
+        korvane::test::freshDocumentUnderTool(tool_, window_, L"Mehrreihig", vdr::kPanoramaMultiRow);
         neighbourCalls.clear();
         window_->document()->state.stage = 10;
         window_->document()->options.layout.layoutValid = 1;
@@ -147,8 +148,8 @@ protected:
         QApplication::processEvents();
         return *tool_;
     }
-    // A fresh render tool switched to the tool of `mode`, the document
-    // arranged first.
+    // The render tool over a fresh document switched to the tool of
+    // `mode`, the document arranged first.
     ToolboxDialog& freshTool(int32_t mode, int kind = ToolboxDialog::KindStandard,
                              const std::function<void()>& arrange = {})
     {
