@@ -128,7 +128,7 @@ protected:
         pano.panoramaRange.extent[1] = 120.0;
         pano.panoramaRange.extent[2] = -20.0;
         pano.panoramaRange.extent[3] = 20.0;
-        window_->show();
+        showSmall();
         guiMainWindow().setCurrentDocumentWindowForTest(window_);
         QApplication::processEvents();
         window_->modeController()->mode = vdr::ToolMode::Render;
@@ -171,10 +171,19 @@ protected:
         window_->document()->state.stage = 10;
         if (arrange)
             arrange(single);
-        window_->show();
+        showSmall();
         guiMainWindow().setCurrentDocumentWindowForTest(window_);
         QApplication::processEvents();
         window_->modeController()->currentIndex = 0;
+    }
+    // The document window shown, not maximized but small: the commands
+    // need no large view, and every preview the tools ask for renders
+    // the view's pixels.
+    void showSmall()
+    {
+        window_->show();
+        window_->showNormal();
+        window_->resize(320, 160);
     }
     Ui::renderWidget& renderForm() { return *tool_->renderPanel->form; }
     bool called(const char* name) const
