@@ -408,6 +408,10 @@ protected:
         // paints skip the monitor's transform, which would cost most of the
         // table's time (the views' paint tests run it).
         savedDisplay_ = vdr::displayColorManagementEnabled.exchange(false);
+        // A lower main window: its maximized documents paint fewer rows,
+        // and its width keeps every tool-bar button shown.
+        savedSize_ = w.size();
+        w.resize(w.width(), 420);
         // The workflow panel runs as in the program: it enables the tool-bar
         // and view entries the menus' rules leave alone.
         panelProbe_ = std::exchange(w.workflowPanelProbe, nullptr);
@@ -427,6 +431,7 @@ protected:
         documents_.closeAll();
         w.workflowPanelProbe = panelProbe_;
         w.endBusy(true);
+        w.resize(savedSize_);
         vdr::appSettings = saved_;
         vdr::displayColorManagementEnabled.store(savedDisplay_);
         guiRecorder().clear();
@@ -502,6 +507,7 @@ protected:
     vdr::AppSettings saved_;
     std::function<bool(int)> panelProbe_;
     bool savedDisplay_ = true;
+    QSize savedSize_;
 };
 
 // The actions of the form and those the constructor adds, by name.
