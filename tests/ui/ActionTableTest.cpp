@@ -32,6 +32,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/AppSettings.h"
+#include "color/ColorManagement.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaBase.h"
 #include "io/DocumentModeController.h"
@@ -403,6 +404,14 @@ protected:
         guiRecorder().clear();
         korvane::test::probeCalls.clear();
         saved_ = vdr::appSettings;
+        // The commands need no colour-managed screen: the document windows'
+        // paints skip the monitor's transform, which would cost most of the
+        // table's time (the views' paint tests run it).
+        savedDisplay_ = vdr::displayColorManagementEnabled.exchange(false);
+        // A lower main window: its maximized documents paint fewer rows,
+        // and its width keeps every tool-bar button shown.
+        savedSize_ = w.size();
+        w.resize(w.width(), 420);
         // The workflow panel runs as in the program: it enables the tool-bar
         // and view entries the menus' rules leave alone.
         panelProbe_ = std::exchange(w.workflowPanelProbe, nullptr);
@@ -422,7 +431,9 @@ protected:
         documents_.closeAll();
         w.workflowPanelProbe = panelProbe_;
         w.endBusy(true);
+        w.resize(savedSize_);
         vdr::appSettings = saved_;
+        vdr::displayColorManagementEnabled.store(savedDisplay_);
         guiRecorder().clear();
         korvane::test::probeCalls.clear();
     }
@@ -495,6 +506,8 @@ protected:
     korvane::test::TestDocuments documents_;
     vdr::AppSettings saved_;
     std::function<bool(int)> panelProbe_;
+    bool savedDisplay_ = true;
+    QSize savedSize_;
 };
 
 // The actions of the form and those the constructor adds, by name.

@@ -29,6 +29,7 @@
 #include "ui/ProgressDialog.h"
 #include "ui/ProbeCalls.h"
 #include "ui/tools/ToolboxDialog.h"
+#include "ui/widgets/AccordionButton.h"
 
 namespace korvane::test {
 
@@ -318,6 +319,51 @@ vdr::MDIChildWin& freshToolAndDocument(QPointer<vdr::ToolboxDialog>& tool, QPoin
     dropToolAndDocument(tool, window);
     guiRecorder().clear();
     tool = vdr::toolWindow = new vdr::ToolboxDialog(&guiMainWindow());
+    window = new vdr::MDIChildWin(guiMainWindow().mdiArea, title, kind);
+    return *window;
+}
+
+namespace {
+
+// Where a heading stood when its tool window was made.
+const char* const kOpenWhenMade = "korvaneTestOpenWhenMade";
+
+} // namespace
+
+vdr::MDIChildWin& freshDocumentUnderTool(QPointer<vdr::ToolboxDialog>& tool, QPointer<vdr::MDIChildWin>& window,
+                                         const wchar_t* title, int32_t kind)
+{
+    if (!tool) {
+        vdr::MDIChildWin& made = freshToolAndDocument(tool, window, title, kind);
+        for (vdr::AccordionButton* heading : tool->findChildren<vdr::AccordionButton*>())
+            heading->setProperty(kOpenWhenMade, heading->open);
+        return made;
+    }
+    tool->hide();
+    guiMainWindow().setCurrentDocumentWindowForTest(nullptr);
+    delete window.data();
+    deliverPostedEvents();
+    // The sections the rows before opened or closed stand as in a window
+    // made afresh (a closed one disables its controls), at once: a heading
+    // clicked last may still be running its animation.
+    for (vdr::AccordionButton* heading : tool->findChildren<vdr::AccordionButton*>()) {
+        const QVariant made = heading->property(kOpenWhenMade);
+        if (!made.isValid())
+            continue;
+        heading->animationGroup.stop();
+        if (made.toBool() && (!heading->open || heading->collapsed)) {
+            heading->collapse(true);
+            heading->expand(true);
+        } else if (!made.toBool() && (heading->open || !heading->collapsed)) {
+            heading->expand(true);
+            heading->collapse(true);
+        }
+        // Opening checks the heading, whose toggle starts the animation
+        // again: it ends where the heading now stands.
+        heading->animationGroup.stop();
+    }
+    guiRecorder().clear();
+    vdr::toolWindow = tool;
     window = new vdr::MDIChildWin(guiMainWindow().mdiArea, title, kind);
     return *window;
 }

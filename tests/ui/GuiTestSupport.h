@@ -157,7 +157,8 @@ void closeDocumentWindows(const std::vector<QPointer<vdr::MDIChildWin>>& windows
 void closeDocumentWindowsBut(const std::vector<QMdiSubWindow*>& kept);
 
 // A command table's rows fire on a tool window put in as the program's over
-// a document window of its own, both made afresh for each row.
+// a document window of its own, made afresh for each row (the tool window
+// may be kept, see freshDocumentUnderTool).
 // dropToolAndDocument: the tool window hidden, no current document window,
 // the document deleted and what it posted delivered, then the tool deleted.
 void dropToolAndDocument(QPointer<vdr::ToolboxDialog>& tool, QPointer<vdr::MDIChildWin>& window);
@@ -166,6 +167,12 @@ void dropToolAndDocument(QPointer<vdr::ToolboxDialog>& tool, QPointer<vdr::MDICh
 // kind, not shown yet, in the main window's area.
 vdr::MDIChildWin& freshToolAndDocument(QPointer<vdr::ToolboxDialog>& tool, QPointer<vdr::MDIChildWin>& window,
                                        const wchar_t* title, int32_t kind);
+// freshDocumentUnderTool: as freshToolAndDocument, but a tool window made
+// before is kept (hidden) for the new document, as the program keeps its one
+// tool window across documents, with its sections open or closed as when it
+// was made; building it costs more than most rows.
+vdr::MDIChildWin& freshDocumentUnderTool(QPointer<vdr::ToolboxDialog>& tool, QPointer<vdr::MDIChildWin>& window,
+                                         const wchar_t* title, int32_t kind);
 
 // Three 160 x 120 test images side by side in the window's panorama, at the
 // aligned stage with a valid layout; the window shown at 700 x 400 with its

@@ -24,6 +24,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
+#include "color/ColorManagement.h"
 #include "io/DocumentModeController.h"
 #include "io/HotspotEntry.h"
 #include "io/ProjectDocument.h"
@@ -76,6 +77,9 @@ protected:
         savedColour_ = ToolboxHotspots::chooseColour;
         ToolboxHotspots::chooseColour = [](const QColor&, QWidget*) { return QColor(0x12, 0x34, 0x56); };
         savedTool_ = vdr::toolWindow;
+        // The commands need no colour-managed screen (the views' paint
+        // tests run the monitor's transform).
+        savedDisplay_ = vdr::displayColorManagementEnabled.exchange(false);
     }
     void TearDown() override
     {
@@ -89,18 +93,21 @@ protected:
         vdr::hotspotsLastUsed = savedLastUsed_;
         vdr::appSettings.applet = savedApplet_;
         vdr::appSettings.form = savedForm_;
+        vdr::displayColorManagementEnabled.store(savedDisplay_);
         guiRecorder().clear();
     }
     void drop() { korvane::test::dropToolAndDocument(tool_, window_); }
 
-    // A fresh tool window over a shown single-row document of three
-    // 160 x 120 images in the hotspot tool.
+    // The tool window over a fresh shown single-row document of three
+    // 160 x 120 images in the hotspot tool. The tool window of the rows
+    // before is kept: what they leave (the hotspots, the armed placing) is
+    // the document's and goes with it.
     QWidget& make()
     {
         pictureChooserAsked = false;
         vdr::appSettings.form.showPolygonHotspotsNotice = false;
         korvane::test::showThreeImagesSideBySide(
-            korvane::test::freshToolAndDocument(tool_, window_, L"Hotspots", vdr::kPanoramaSingleRow));
+            korvane::test::freshDocumentUnderTool(tool_, window_, L"Hotspots", vdr::kPanoramaSingleRow));
         EXPECT_TRUE(window_->modeController()->enterMode(vdr::ToolMode::Hotspots, 0));
         window_->setToolMode(vdr::ToolMode::Hotspots);
         QApplication::processEvents();
@@ -142,6 +149,7 @@ protected:
     std::array<std::wstring, 4> savedLastUsed_;
     vdr::ChooseFileFn savedChooser_ = nullptr;
     std::function<QColor(const QColor&, QWidget*)> savedColour_;
+    bool savedDisplay_ = true;
 };
 
 TEST_F(HotspotCommands, EveryButtonAndMenuEntryReachesItsCommand)

@@ -23,6 +23,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
+#include "color/ColorManagement.h"
 #include "render/blend/InsertedGraphics.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
@@ -71,6 +72,9 @@ protected:
         guiRecorder().clear();
         settings_ = vdr::appSettings;
         saved_ = vdr::toolWindow;
+        // The commands need no colour-managed screen (the views' paint
+        // tests run the monitor's transform).
+        savedDisplay_ = vdr::displayColorManagementEnabled.exchange(false);
         ToolboxRender::Neighbours& n = ToolboxRender::neighbours;
         n.prepareOutputs = [](vdr::PanoramaBase&, int&, int&, const vdr::RenderOutputSettings&,
                               const vdr::BatchRenderer::FormatCheck&) {
@@ -95,17 +99,19 @@ protected:
         vdr::toolWindow = saved_;
         ToolboxRender::neighbours = ToolboxRender::defaultNeighbours();
         vdr::appSettings = settings_;
+        vdr::displayColorManagementEnabled.store(savedDisplay_);
         guiMainWindow().endBusy();
         guiRecorder().clear();
         neighbourCalls.clear();
     }
     void drop() { korvane::test::dropToolAndDocument(tool_, window_); }
 
-    // A fresh tool window over an aligned multi-row document of two
-    // spherical views in the render tool.
+    // The tool window over a fresh aligned multi-row document of two
+    // spherical views in the render tool. The tool window of the rows
+    // before is kept (hiding it leaves its tool, as the program's does).
     ToolboxDialog& renderTool()
     {
-        korvane::test::freshToolAndDocument(tool_, window_, L"Mehrreihig", vdr::kPanoramaMultiRow);
+        korvane::test::freshDocumentUnderTool(tool_, window_, L"Mehrreihig", vdr::kPanoramaMultiRow);
         neighbourCalls.clear();
         window_->document()->state.stage = 10;
         window_->document()->options.layout.layoutValid = 1;
@@ -122,7 +128,7 @@ protected:
         pano.panoramaRange.extent[1] = 120.0;
         pano.panoramaRange.extent[2] = -20.0;
         pano.panoramaRange.extent[3] = 20.0;
-        window_->show();
+        showSmall();
         guiMainWindow().setCurrentDocumentWindowForTest(window_);
         QApplication::processEvents();
         window_->modeController()->mode = vdr::ToolMode::Render;
@@ -142,8 +148,8 @@ protected:
         QApplication::processEvents();
         return *tool_;
     }
-    // A fresh render tool switched to the tool of `mode`, the document
-    // arranged first.
+    // The render tool over a fresh document switched to the tool of
+    // `mode`, the document arranged first.
     ToolboxDialog& freshTool(int32_t mode, int kind = ToolboxDialog::KindStandard,
                              const std::function<void()>& arrange = {})
     {
@@ -165,10 +171,19 @@ protected:
         window_->document()->state.stage = 10;
         if (arrange)
             arrange(single);
-        window_->show();
+        showSmall();
         guiMainWindow().setCurrentDocumentWindowForTest(window_);
         QApplication::processEvents();
         window_->modeController()->currentIndex = 0;
+    }
+    // The document window shown, not maximized but small: the commands
+    // need no large view, and every preview the tools ask for renders
+    // the view's pixels.
+    void showSmall()
+    {
+        window_->show();
+        window_->showNormal();
+        window_->resize(320, 160);
     }
     Ui::renderWidget& renderForm() { return *tool_->renderPanel->form; }
     bool called(const char* name) const
@@ -180,6 +195,7 @@ protected:
     QPointer<MDIChildWin> window_;
     ToolboxDialog* saved_ = nullptr;
     vdr::AppSettings settings_;
+    bool savedDisplay_ = true;
 };
 
 // A section heading opens or closes its section.
