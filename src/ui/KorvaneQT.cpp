@@ -163,7 +163,7 @@ void KorvaneQT::readSettings()
 MDIChildWin* KorvaneQT::currentDocumentWindow() const
 {
     if (testDocumentWindowSet_)
-        return testDocumentWindow_.data();
+        return qobject_cast<MDIChildWin*>(testDocumentWindow_.data());
     return qobject_cast<MDIChildWin*>(mdiArea->currentSubWindow());
 }
 

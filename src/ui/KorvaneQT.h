@@ -433,7 +433,10 @@ private:
 
     std::unique_ptr<platform::InstanceLock> instanceLock_;
     std::wstring settingsFile_;
-    QPointer<MDIChildWin> testDocumentWindow_;
+    // Held as a sub-window and cast on each read, as the area's current one
+    // is: a document window that is going signals the area from its base
+    // class's destructor, when it is no longer a document window.
+    QPointer<QMdiSubWindow> testDocumentWindow_;
     bool testDocumentWindowSet_ = false;
 };
 
