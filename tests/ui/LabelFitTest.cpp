@@ -468,26 +468,36 @@ std::string& runName()
 // Every folding section under `root` run to the end of its animation in
 // the steps the animation timer takes, the layouts of each step settled
 // before the next, as the user sees it: only without waiting for the timer.
+// The steps are laid out but not painted: nothing looks at their pixels,
+// and painting a section that fades in through its opacity effect costs
+// many times its layout. The window paints once, settled, at the next pass
+// of the event loop.
 void finishFolding(QWidget& root)
 {
     constexpr int kTimerStepMs = 16;
     const QList<AccordionButton*> sections = root.findChildren<AccordionButton*>();
-    for (int step = 0; step < 1000; ++step) {
-        bool running = false;
+    const auto running = [&sections] {
+        return std::any_of(sections.begin(), sections.end(), [](AccordionButton* section) {
+            return section->animationGroup.state() == QAbstractAnimation::Running;
+        });
+    };
+    if (!running())
+        return;
+    const bool painting = root.updatesEnabled();
+    root.setUpdatesEnabled(false);
+    for (int step = 0; step < 1000 && running(); ++step) {
         for (AccordionButton* section : sections) {
             QParallelAnimationGroup& folding = section->animationGroup;
             if (folding.state() != QAbstractAnimation::Running)
                 continue;
-            running = true;
             const int time = folding.currentTime();
             folding.setCurrentTime(folding.direction() == QAbstractAnimation::Forward
                                        ? std::min(time + kTimerStepMs, folding.totalDuration())
                                        : std::max(time - kTimerStepMs, 0));
         }
-        if (!running)
-            return;
         QApplication::processEvents();
     }
+    root.setUpdatesEnabled(painting);
 }
 
 // The cut texts of `root` on each page of each of its tab widgets in turn
