@@ -117,6 +117,7 @@
 namespace {
 
 using korvane::test::deliverPostedEvents;
+using korvane::test::finishFolding;
 using korvane::test::guiMainWindow;
 using korvane::test::whenModal;
 using vdr::MDIChildWin;
@@ -463,41 +464,6 @@ std::string& runName()
 {
     static std::string name;
     return name;
-}
-
-// Every folding section under `root` run to the end of its animation in
-// the steps the animation timer takes, the layouts of each step settled
-// before the next, as the user sees it: only without waiting for the timer.
-// The steps are laid out but not painted: nothing looks at their pixels,
-// and painting a section that fades in through its opacity effect costs
-// many times its layout. The window paints once, settled, at the next pass
-// of the event loop.
-void finishFolding(QWidget& root)
-{
-    constexpr int kTimerStepMs = 16;
-    const QList<AccordionButton*> sections = root.findChildren<AccordionButton*>();
-    const auto running = [&sections] {
-        return std::any_of(sections.begin(), sections.end(), [](AccordionButton* section) {
-            return section->animationGroup.state() == QAbstractAnimation::Running;
-        });
-    };
-    if (!running())
-        return;
-    const bool painting = root.updatesEnabled();
-    root.setUpdatesEnabled(false);
-    for (int step = 0; step < 1000 && running(); ++step) {
-        for (AccordionButton* section : sections) {
-            QParallelAnimationGroup& folding = section->animationGroup;
-            if (folding.state() != QAbstractAnimation::Running)
-                continue;
-            const int time = folding.currentTime();
-            folding.setCurrentTime(folding.direction() == QAbstractAnimation::Forward
-                                       ? std::min(time + kTimerStepMs, folding.totalDuration())
-                                       : std::max(time - kTimerStepMs, 0));
-        }
-        QApplication::processEvents();
-    }
-    root.setUpdatesEnabled(painting);
 }
 
 // The cut texts of `root` on each page of each of its tab widgets in turn
