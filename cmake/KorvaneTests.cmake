@@ -67,6 +67,15 @@ set(KORVANE_RELEASE_ONLY_interpolation "KernelDisassembly.*:StreamKernelDisassem
 # top); its yaw and end figures stay in the release run.
 set(KORVANE_RELEASE_ONLY_panorama "FusedBrackets.*:*SingleRowUnattended.*/Down15_12x60")
 
+# The extraction dialog's headings against its reset buttons are places,
+# which no sanitizer changes; the sanitizer trees keep the German case for
+# the code it runs (the dialog shown, every projection chosen from the
+# keyboard, the sections opened by mouse). What English and French add is
+# their texts, which the label walk of every dialog (LabelFit, there in all
+# three languages) lays out in the same dialog, headings and all, on every
+# projection.
+set(KORVANE_RELEASE_ONLY_ui "Languages/ExtractionHeadings.KeepTheirTextClearOfTheResetButtons/1:Languages/ExtractionHeadings.KeepTheirTextClearOfTheResetButtons/2")
+
 # The folders that run longest, split into this many CTest tests each, so
 # that no one process runs for minutes under the sanitizers and CTest spreads
 # a folder over the cores it has. gtest's sharding deals the cases out in

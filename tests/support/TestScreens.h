@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QSaveFile>
 #include <QString>
 
@@ -25,7 +26,14 @@ inline void saveTestScreen(const QImage& image, const char* name)
     QSaveFile file(folder + "/" + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
     const QByteArray format = QFileInfo(QString::fromUtf8(name)).suffix().toUpper().toLatin1();
-    EXPECT_TRUE(image.save(&file, format.constData())) << name;
+    QImageWriter writer(&file, format);
+    // A picture for a person to look at, written by the hundred in a run:
+    // zlib's fastest level packs a window's flat areas nearly as tight as
+    // its default at a fraction of the time. The writer takes the level as
+    // a percentage of zlib's nine (15 is level 1; 0 would store it raw).
+    if (format == "PNG")
+        writer.setCompression(15);
+    EXPECT_TRUE(writer.write(image)) << name << ": " << writer.errorString().toStdString();
     EXPECT_TRUE(file.commit()) << name;
 }
 

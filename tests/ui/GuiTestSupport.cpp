@@ -182,6 +182,38 @@ void deliverPostedEvents()
     QCoreApplication::processEvents();
 }
 
+// The steps are laid out but not painted: nothing looks at their pixels,
+// and painting a section that fades in through its opacity effect costs
+// many times its layout. The window paints once, settled, at the next pass
+// of the event loop.
+void finishFolding(QWidget& root)
+{
+    constexpr int kTimerStepMs = 16;
+    const QList<AccordionButton*> sections = root.findChildren<AccordionButton*>();
+    const auto running = [&sections] {
+        return std::any_of(sections.begin(), sections.end(), [](AccordionButton* section) {
+            return section->animationGroup.state() == QAbstractAnimation::Running;
+        });
+    };
+    if (!running())
+        return;
+    const bool painting = root.updatesEnabled();
+    root.setUpdatesEnabled(false);
+    for (int step = 0; step < 1000 && running(); ++step) {
+        for (AccordionButton* section : sections) {
+            QParallelAnimationGroup& folding = section->animationGroup;
+            if (folding.state() != QAbstractAnimation::Running)
+                continue;
+            const int time = folding.currentTime();
+            folding.setCurrentTime(folding.direction() == QAbstractAnimation::Forward
+                                       ? std::min(time + kTimerStepMs, folding.totalDuration())
+                                       : std::max(time - kTimerStepMs, 0));
+        }
+        QApplication::processEvents();
+    }
+    root.setUpdatesEnabled(painting);
+}
+
 vdr::MDIChildWin& TestDocuments::open(int32_t kind, int n, int32_t stage)
 {
     vdr::KorvaneQT& w = guiMainWindow();

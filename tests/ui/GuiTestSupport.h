@@ -97,6 +97,12 @@ std::vector<QString> callsWithout(const std::vector<QString>& calls, const char*
 // Delivers posted events, deferred deletes included.
 void deliverPostedEvents();
 
+// Every folding section under `root` run to the end of its animation in
+// the steps the animation timer takes, the layouts of each step settled
+// before the next, as the user sees it: only without waiting for the timer,
+// so that what a case looks at next never depends on how far the timer got.
+void finishFolding(QWidget& root);
+
 // Once a modal window of the class shows in a loop of its own, acts on it
 // as the user would (for dialogs another library runs, past the modal
 // runner's answers). Gives up after a minute with a failure.

@@ -117,6 +117,7 @@
 namespace {
 
 using korvane::test::deliverPostedEvents;
+using korvane::test::finishFolding;
 using korvane::test::guiMainWindow;
 using korvane::test::whenModal;
 using vdr::MDIChildWin;
@@ -463,31 +464,6 @@ std::string& runName()
 {
     static std::string name;
     return name;
-}
-
-// Every folding section under `root` run to the end of its animation in
-// the steps the animation timer takes, the layouts of each step settled
-// before the next, as the user sees it: only without waiting for the timer.
-void finishFolding(QWidget& root)
-{
-    constexpr int kTimerStepMs = 16;
-    const QList<AccordionButton*> sections = root.findChildren<AccordionButton*>();
-    for (int step = 0; step < 1000; ++step) {
-        bool running = false;
-        for (AccordionButton* section : sections) {
-            QParallelAnimationGroup& folding = section->animationGroup;
-            if (folding.state() != QAbstractAnimation::Running)
-                continue;
-            running = true;
-            const int time = folding.currentTime();
-            folding.setCurrentTime(folding.direction() == QAbstractAnimation::Forward
-                                       ? std::min(time + kTimerStepMs, folding.totalDuration())
-                                       : std::max(time - kTimerStepMs, 0));
-        }
-        if (!running)
-            return;
-        QApplication::processEvents();
-    }
 }
 
 // The cut texts of `root` on each page of each of its tab widgets in turn

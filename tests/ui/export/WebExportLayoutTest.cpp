@@ -183,14 +183,19 @@ protected:
     // layouts one posted layout request after another, as the event loop
     // runs. A check box takes the style sheet of its box only when it first
     // shows, a size its layout may not hear of: every layout is asked again,
-    // as a later change would.
+    // as a later change would. The passes between are laid out, not
+    // painted: the dialog paints once, settled, in a last pass.
     static void settle(QWidget& dialog)
     {
+        const bool painting = dialog.updatesEnabled();
+        dialog.setUpdatesEnabled(false);
         QApplication::processEvents();
         for (QLayout* layout : dialog.findChildren<QLayout*>())
             layout->invalidate();
         for (int round = 0; round < 12; ++round)
             QApplication::processEvents();
+        dialog.setUpdatesEnabled(painting);
+        QApplication::processEvents();
     }
 
     static void lookAt(QWidget& dialog, const std::string& run)

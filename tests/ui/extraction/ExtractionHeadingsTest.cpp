@@ -169,7 +169,9 @@ protected:
     }
 
     // The transformation section opened and closed again with clicks on
-    // the headings, on the rectilinear page.
+    // the headings, on the rectilinear page, each looked at once its
+    // sections have folded (half way, a closing section's controls still
+    // reach below the heading that follows it).
     void toggleSections()
     {
         QComboBox* box = dialog->ui->projectionBox;
@@ -180,10 +182,12 @@ protected:
         QTest::mouseClick(ui.transformationAccordion, Qt::LeftButton);
         ASSERT_TRUE(ui.transformationAccordion->isChecked());
         ASSERT_FALSE(ui.viewAccordion->isChecked());
+        korvane::test::finishFolding(*dialog);
         korvane::test::deliverPostedEvents();
         expectHeadingsClear(caseName() + ", transformation open");
         QTest::mouseClick(ui.viewAccordion, Qt::LeftButton);
         ASSERT_TRUE(ui.viewAccordion->isChecked());
+        korvane::test::finishFolding(*dialog);
         korvane::test::deliverPostedEvents();
         expectHeadingsClear(caseName() + ", view open again");
     }
