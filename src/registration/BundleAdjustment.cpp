@@ -570,7 +570,7 @@ void optimizeAlignment(RegistrationContext& context, PairGroup* group, const Pro
     context.progressRange = range;
     context.savedAngles.assign(context.images.size(), {});
     context.savedLens.assign(context.images.size(), {});
-    Incremental run{context, group, imageMatch, false, {}, {}, {}, {}};
+    Incremental run{context, group, imageMatch, false, {}, {}, {}, {}, {}, {}};
     run.remaining = group->pairs;
     MatchingImgPair* anchor = context.takeStrongestPair(run.remaining);
     if (!anchor)

@@ -147,7 +147,7 @@ MDIChildWin::MDIChildWin(QMdiArea* area, std::wstring title, int32_t kind)
     if (QMenu* menu = systemMenu())
         for (QAction* action : menu->actions()) {
             QList<QKeySequence> keys = action->shortcuts();
-            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)))
+            if (keys.removeAll(QKeySequence(QStringLiteral("Ctrl+W"))))
                 action->setShortcuts(keys);
         }
 

@@ -287,10 +287,11 @@ TEST(ProjectLoadCodes, ImagesOfOneLensGetTheModelTheirRecordMakes)
             EXPECT_EQ(m.oldInverse4, e.oldInverse4);
             EXPECT_EQ(m.oldNormaliser, e.oldNormaliser);
             ASSERT_EQ(m.inverseTable == nullptr, e.inverseTable == nullptr);
-            if (m.inverseTable)
+            if (m.inverseTable) {
                 EXPECT_EQ(std::memcmp(m.inverseTable.get(), e.inverseTable.get(),
                                       sizeof(double) * vdr::KvRegistration::inverseTableSize),
                           0);
+            }
         }
         // Equal records on equal sizes are one model copied, not one shared object.
         EXPECT_NE(f.panorama().images[0]->geometry.distortion.get(),

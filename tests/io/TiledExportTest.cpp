@@ -84,8 +84,9 @@ TEST(TiledExportPlan, LevelsTilesAndTotals)
             EXPECT_EQ(levels[i].columns, c.levels[i][2]);
             EXPECT_EQ(levels[i].rows, c.levels[i][3]);
         }
-        if (c.faceEdge)
+        if (c.faceEdge) {
             EXPECT_EQ(levels[0].faceEdge, c.faceEdge);
+        }
     }
 }
 

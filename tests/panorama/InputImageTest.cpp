@@ -240,11 +240,12 @@ void expectSameLens(const vdr::KvRegistration::ImageDistortion& got,
     EXPECT_EQ(got.lensKind, want.lensKind) << what;
     EXPECT_EQ(got.oldModel, want.oldModel) << what;
     ASSERT_EQ(got.inverseTableData() != nullptr, want.inverseTableData() != nullptr) << what;
-    if (want.inverseTableData())
+    if (want.inverseTableData()) {
         EXPECT_EQ(std::memcmp(got.inverseTableData(), want.inverseTableData(),
                               sizeof(double) * vdr::KvRegistration::inverseTableSize),
                   0)
             << what;
+    }
 }
 
 } // namespace

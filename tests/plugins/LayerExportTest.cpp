@@ -585,8 +585,9 @@ TEST_F(LayerExportTest, SaveThroughThePanoramaHandsTheImageOnAndFollowsThePhotoS
         std::ifstream in(folder / c.name, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_EQ(bytes.substr(0, 2), "\xFF\xD8");
-        if (c.panorama == p.get())
+        if (c.panorama == p.get()) {
             EXPECT_EQ(bytes.find("GPano:ProjectionType") != std::string::npos, c.photoSphere);
+        }
     }
     vdr::appSettings.photoSphereXmp = saved;
     EXPECT_TRUE(boxes.empty());

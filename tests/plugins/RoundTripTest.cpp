@@ -157,8 +157,9 @@ TEST(RoundTripLimits, JpegXlHalvesKeepNonFiniteValuesNonFinite)
             }
             // Infinities stay; a not-a-number stays non-finite with its sign.
             EXPECT_EQ(got & 0xFC00, want & 0xFC00) << "row " << y << " byte " << b;
-            if ((want & 0x3FF) == 0)
+            if ((want & 0x3FF) == 0) {
                 EXPECT_EQ(got, want) << "row " << y << " byte " << b;
+            }
         }
 }
 

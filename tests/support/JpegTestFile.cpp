@@ -84,7 +84,7 @@ std::vector<uint8_t> exifPayload(const ExifFields& f)
     u32(0);
     u32(f.exposureNumerator), u32(f.exposureDenominator);
     u32(8), u32(1);
-    char when[21];
+    char when[32];
     std::snprintf(when, sizeof when, "2026:05:04 10:%02d:%02d", f.second / 60 % 60, f.second % 60);
     t.insert(t.end(), when, when + 20);
     u32(f.focal35), u32(1);

@@ -90,8 +90,11 @@ private:
     static std::string numbers(std::initializer_list<int64_t> values)
     {
         std::string text;
-        for (int64_t v : values)
-            text += (text.empty() ? "" : " ") + std::to_string(v);
+        for (int64_t v : values) {
+            if (!text.empty())
+                text += ' ';
+            text += std::to_string(v);
+        }
         return text;
     }
     bool answer(Step step, std::string call)

@@ -88,9 +88,14 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // The shutdown cases close the main window, and the cases for 72, 108,
     // 120, 144 and 192 dpi need a screen of that resolution: they run in processes of
-    // their own, asked for by name.
-    if (GTEST_FLAG_GET(filter) == "*")
-        GTEST_FLAG_SET(filter, "-AppShutdown.*:*At72Dpi*:*At108Dpi*:*At120Dpi*:*At144Dpi*:*At192Dpi*");
+    // their own, asked for by name. A filter that only leaves cases out (a
+    // tree's own skips) leaves them out as well.
+    const std::string elsewhere = "AppShutdown.*:*At72Dpi*:*At108Dpi*:*At120Dpi*:*At144Dpi*:*At192Dpi*";
+    const std::string filter = GTEST_FLAG_GET(filter);
+    if (filter == "*")
+        GTEST_FLAG_SET(filter, "-" + elsewhere);
+    else if (filter.rfind('-', 0) == 0)
+        GTEST_FLAG_SET(filter, filter + ":" + elsewhere);
     const std::filesystem::path root = makeFreshUser();
 
     korvane::test::installConnectionWarningCheck();

@@ -831,8 +831,9 @@ TEST_F(ProjectCommands, APanoramaImportThatLoadsNothingLeavesAnEmptySingleRowDoc
             std::find(guiRecorder().modalRuns.begin(), guiRecorder().modalRuns.end(),
                       QStringLiteral("vdr::ProjectTypeDialog")) != guiRecorder().modalRuns.end();
         EXPECT_EQ(projectTypeShown, fromDialog);
-        if (!fromDialog && current->renderer)
+        if (!fromDialog && current->renderer) {
             EXPECT_TRUE(current->renderer->overlay.enabled);
+        }
         (void)window;
     }
 }

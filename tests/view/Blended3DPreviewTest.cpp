@@ -146,8 +146,9 @@ TEST_F(Blended3DPreview, OverlapsShowNoBackgroundAtAnyPassAndMatchTheUnblendedVi
             // One grey over the whole set: the finished blend changes
             // nothing (a coarse pass mixes its edge blocks with the empty
             // surroundings).
-            if (shots[pass].level == 0)
+            if (shots[pass].level == 0) {
                 EXPECT_EQ(differing, 0) << "type " << type << ", pass " << pass;
+            }
         }
     }
 }

@@ -142,8 +142,9 @@ TEST_F(HelpBox, TextsPictureAndNoteFollowTheDocumentsState)
     for (const Case& c : cases) {
         overlay.document = &document(c.kind, c.stage, c.view, c.mode);
         EXPECT_EQ(overlay.heading(), source(c.heading)) << c.kind << " " << c.stage << " " << c.view << " " << c.mode;
-        if (c.help)
+        if (c.help) {
             EXPECT_EQ(overlay.helpText(), *c.help) << c.view << " " << c.mode;
+        }
         EXPECT_FALSE(overlay.helpText().empty());
         EXPECT_EQ(overlay.showsPicture(), c.picture) << c.kind << " " << c.stage << " " << c.view;
         EXPECT_EQ(!overlay.note().empty(), c.note) << c.kind << " " << c.stage << " " << c.view << " " << c.mode;
@@ -191,8 +192,9 @@ TEST_F(HelpBox, FillMixesWithTheViewAndEverythingElseReplacesIt)
     for (int32_t y = 0; y < overlay.boxHeight; ++y)
         for (int32_t x = 252; x < 400; ++x) {
             const uint32_t p = at(x, y);
-            if (!untouched(x, y))
+            if (!untouched(x, y)) {
                 EXPECT_EQ(p >> 24, 0u);
+            }
             white += p == 0xFFFFFFu;  // text and separators
             body += p == 0xE8E8ECu;   // the mouse picture
         }

@@ -901,8 +901,9 @@ TEST_F(PersonAtTheWindow, ScreenshotsOfAnImageDragAndAHorizonDrag)
     EXPECT_GT(std::abs(moved[4][0] - before[4][0]), 2.0);
     EXPECT_GT(std::abs(moved[4][1] - before[4][1]), 1.0);
     for (size_t i = 0; i < moved.size(); ++i)
-        if (i != 4)
+        if (i != 4) {
             EXPECT_EQ(moved[i], before[i]) << i;
+        }
     korvane::test::saveTestScreen(grab(), "tools-3d.png");
 
     click(2);

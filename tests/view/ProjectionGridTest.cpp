@@ -76,8 +76,9 @@ TEST(ProjectionGrid, TransverseKindsDrawBorderLinesExceptMercatorAndCylindrical)
         // The border runs from row 0 towards row 80, its end point left out.
         EXPECT_EQ(left >= 79 && right >= 79, c.borders) << c.kind << " " << left << " " << right;
         // Half grey over the dark background.
-        if (c.borders)
+        if (c.borders) {
             EXPECT_EQ(gridPixel(*grid, 0, 7), 0x666666u) << c.kind;
+        }
         for (uint32_t b = 0; b < grid->getBlockCount(); ++b)
             EXPECT_EQ(grid->blockReferenceCount(b), 0) << c.kind;
         if (c.picture)

@@ -476,10 +476,12 @@ TEST_F(Spherical3D, TheOverviewsContentFollowsTheViewWidthInColumnsOfThumbnails)
         EXPECT_EQ(renderer_->contentWidth, view_->toScreen(w)) << c.name;
         EXPECT_EQ(renderer_->contentHeight, view_->toScreen(h)) << c.name;
         // Once aligned, the overview has laid the images out.
-        if (c.stage >= 5)
+        if (c.stage >= 5) {
             EXPECT_GE(pano().overviewWidth, 0) << c.name;
-        if (c.tab == 1)
+        }
+        if (c.tab == 1) {
             EXPECT_EQ(renderer_->contentWidth, view_->toScreen(10)) << c.name;
+        }
     }
 }
 

@@ -235,8 +235,9 @@ TEST_F(ExportWhole, AFailedExportLeavesTheFolderAsItWas)
         failingTiles = false;
         EXPECT_EQ(e.result, 2);
         EXPECT_EQ(differences(before, snapshotOf(folder_)), "");
-        if (c.noSpace)
+        if (c.noSpace) {
             EXPECT_EQ(e.failure, folder_ + "page.html: No space left on device");
+        }
     }
 }
 

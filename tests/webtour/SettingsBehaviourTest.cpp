@@ -751,8 +751,9 @@ TEST_F(SettingsBehaviour, TheSlideDurationLinkOpensASlider)
     label->popup->hide();
     // Disabled, it is a plain caption.
     widget.ui.slideshowBox->setChecked(false);
-    if (!label->isEnabled())
+    if (!label->isEnabled()) {
         EXPECT_EQ(label->text(), "Anzeige-Dauer:");
+    }
     label->setEnabled(false);
     EXPECT_EQ(label->text(), "Anzeige-Dauer:");
     widget.storeSettings();

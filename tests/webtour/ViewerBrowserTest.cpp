@@ -175,7 +175,7 @@ struct Page {
     bool flat = false;
     bool json = false;
     int design = 0;
-    std::function<void(AppletSettings&)> extras; // what this page adds to the common settings
+    std::function<void(AppletSettings&)> extras{}; // what this page adds to the common settings
 };
 
 // A bare cube page of a larger sphere (faces of 1303 pixels in tiles of

@@ -165,7 +165,7 @@ protected:
     struct Outputs {
         bool image = true;
         bool page = false;
-        std::wstring imagePath;
+        std::wstring imagePath{};
     };
     static std::wstring saveViewsProject(const std::wstring& name, Outputs outputs, int32_t stage = 11,
                                          bool adaptive = false)
@@ -493,8 +493,9 @@ TEST_F(BatchRendering, StoredOutputsReplaceOnlyEarlierOutputsOfTheirKind)
             EXPECT_TRUE(boxes.empty());
         } else {
             EXPECT_EQ(run.result, tRenderError::saveError);
-            if (existed)
+            if (existed) {
                 EXPECT_EQ(fileBytes(target), before);
+            }
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_NE(boxes[0].find(target), std::wstring::npos) << std::string(boxes[0].begin(), boxes[0].end());
             EXPECT_EQ(run.times[2], 0.0) << "refused before the render";
@@ -528,8 +529,9 @@ TEST_F(BatchRendering, TheRenderPanelsOutputsKeepOffTheProjectAndThePhotographs)
         EXPECT_EQ(fileBytes(views[0]), photograph);
         EXPECT_EQ(fileBytes(project), stored);
         EXPECT_EQ(boxes.size(), c.result == tRenderError::noError ? 0u : 1u);
-        if (c.result != tRenderError::noError)
+        if (c.result != tRenderError::noError) {
             EXPECT_TRUE(states.empty()) << "nothing rendered";
+        }
     }
 }
 

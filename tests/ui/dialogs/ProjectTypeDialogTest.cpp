@@ -178,8 +178,9 @@ TEST_F(ProjectChooser, ItsSizeIsFixedAlsoAfterAButtonTextWrapped)
         const int formHeight = d.sizeHint().height();
         show(d);
         QCoreApplication::processEvents();
-        if (longText)
+        if (longText) {
             EXPECT_GT(d.height(), formHeight);
+        }
         EXPECT_EQ(d.minimumSize(), d.size());
         EXPECT_EQ(d.maximumSize(), d.size());
     }

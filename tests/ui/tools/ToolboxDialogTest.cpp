@@ -264,8 +264,9 @@ TEST_F(ToolWindow, TitlesHelpTextsAndPanelsByToolAndPanoramaKind)
         EXPECT_EQ(!tool->CancelButton->isHidden(), c.okShown);
         EXPECT_EQ(!tool->ReadyButton->isHidden(), !c.okShown);
         EXPECT_EQ(!tool->prevButton->isHidden(), !c.okShown);
-        if (tool->currentPanel)
+        if (tool->currentPanel) {
             EXPECT_FALSE(tool->currentPanel->panelWidget()->isHidden());
+        }
         delete &window;
     }
 }

@@ -286,8 +286,9 @@ TEST_F(FocalPanel, OkAndCancelBelowStageTwoResumeThePendingStitchByToolKind)
         EXPECT_EQ(stitches, c.expected);
         EXPECT_FALSE(focal->stitchPending);
         EXPECT_FALSE(tool->isVisible());
-        if (!c.pending)
+        if (!c.pending) {
             EXPECT_EQ(window.modeController()->mode, vdr::ToolMode::ImageSelection);
+        }
     }
 }
 

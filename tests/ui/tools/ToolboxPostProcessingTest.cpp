@@ -275,8 +275,9 @@ TEST(ToneCurveText, WritesAndReadsThePointsInTheCLocaleWhateverTheUsers)
         std::snprintf(probe, sizeof probe, "%.1f", 0.5);
         const char* all = std::getenv("LC_ALL");
         const bool germanProcess = scope == Process && all && std::string(all).rfind("de_DE", 0) == 0;
-        if (scope == ThreadGerman || germanProcess)
+        if (scope == ThreadGerman || germanProcess) {
             EXPECT_STREQ(probe, "0,5") << "the formatting around uses a decimal comma";
+        }
         EXPECT_EQ(ToolboxPostProcessing::toneCurveToString(kIdentity), "0.000,0.000|1.000,1.000");
         EXPECT_EQ(ToolboxPostProcessing::toneCurveToString({}), "");
         CurvePoints back;
@@ -356,9 +357,8 @@ TEST_F(PostProcessingOnX, TheHdrToolOnScreen)
     vdr::HdrForm& ui = tool->hdrPanel->ui;
     // The panel's controls follow the shown tool's first update, which a
     // crowded machine delivers later than the 400 ms above.
-    QTest::qWaitFor([&] { return ui.sigmaSlider->isEnabled(); }, 60000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui.sigmaSlider->isEnabled(); }, 60000));
     EXPECT_TRUE(ui.exposureFusionAccordion->isChecked());
-    EXPECT_TRUE(ui.sigmaSlider->isEnabled());
     korvane::test::saveTestScreen(tool->grab().toImage(), "hdr-fusion-on-x.png");
     // The status box is drawn in its own light blue.
     const QImage box = ui.hdrStatusLabel->grab().toImage().convertToFormat(QImage::Format_RGB32);

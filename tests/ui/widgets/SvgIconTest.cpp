@@ -251,8 +251,9 @@ TEST_F(SvgIcons, EveryShippedDrawingIsValidRendersAndRecoloursCompletely)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray svg = file.readAll();
         EXPECT_TRUE(QSvgRenderer(svg).isValid());
-        if (e.recolour)
+        if (e.recolour) {
             EXPECT_TRUE(svg.contains("fill=\"black\""));
+        }
         for (const QColor& text : {lightText, darkText}) {
             useText(text);
             for (int side : {16, 32})
@@ -267,8 +268,9 @@ TEST_F(SvgIcons, EveryShippedDrawingIsValidRendersAndRecoloursCompletely)
             vdr::recolourSvg(recoloured, paint);
             EXPECT_FALSE(recoloured.contains("black"));
             EXPECT_FALSE(recoloured.contains("currentColor"));
-            if (paint.secondary.isValid())
+            if (paint.secondary.isValid()) {
                 EXPECT_FALSE(recoloured.contains("white"));
+            }
         }
     }
 }
@@ -289,8 +291,9 @@ TEST(ArtResources, EveryListedBitmapIsBuiltAtItsSizeWithItsTwin)
         const QString name = QStringLiteral(":/") + f[1];
         const QSize size(f[2].toInt(), f[3].toInt());
         EXPECT_EQ(QImage(name).size(), size) << name.toStdString();
-        if (f.size() > 4 && f[4] == QLatin1String("@2x"))
+        if (f.size() > 4 && f[4] == QLatin1String("@2x")) {
             EXPECT_EQ(QImage(vdr::highResolutionVariant(name)).size(), size * 2) << name.toStdString();
+        }
         ++checked;
     }
     EXPECT_GE(checked, 5);

@@ -94,8 +94,9 @@ TEST(TCurveEdit, APressNearAPointMovesItAndFartherAwayAddsOne)
         const CurvePoint& selected = editor.curve.points[size_t(editor.edit.selected)];
         EXPECT_FLOAT_EQ(selected.x, float(target.x()));
         EXPECT_FLOAT_EQ(selected.y, float(target.y()));
-        if (c.count == 4)
+        if (c.count == 4) {
             EXPECT_EQ(editor.curve.points[1].x, 0.5f);
+        }
     }
 }
 
