@@ -446,11 +446,12 @@ StreamImage::Release StreamImage::beginRelease(uint32_t b, uint8_t*& memory, boo
     // content is not there yet, so the pointers must not be set here.
     if (rowsInBlock(b) > 0 && rowPointers[firstRowOfBlock(b)].load(std::memory_order_acquire) == nullptr)
         return Release::Kept;
-    setRowPointers(b, nullptr, std::memory_order_relaxed);
-    // Pairs with the lock's count increment before its pointer load: either
-    // the lock sees the cleared pointer (and goes to loadBlock, which waits
-    // for the write-back), or this sum sees its count.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // Sequentially consistent, as the lock's count increment and pointer
+    // load are, and this sum's loads: either the lock sees the cleared
+    // pointer (and goes to loadBlock, which waits for the write-back), or
+    // this sum sees its count. (Stores rather than a fence, which the thread
+    // checker does not model.)
+    setRowPointers(b, nullptr, std::memory_order_seq_cst);
     if (sumReferences(b) != 0) {
         setRowPointers(b, memory, std::memory_order_release);
         return Release::Kept;
