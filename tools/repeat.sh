@@ -28,6 +28,10 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}
+# Each run of a test program takes its cases in an order of its own, so
+# that a case meeting what an earlier one left behind fails here too (the
+# seed is printed at the top of a failed run's output).
+export GTEST_SHUFFLE=${GTEST_SHUFFLE:-1}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 

@@ -135,7 +135,16 @@ TEST_F(ParallelLoopSplit, PerIndexQueuesOneTaskPerIndex)
     EXPECT_EQ(splitOf(*twelveWorkers, 0, 10, vdr::LoopPerIndex, 0, 0, 0, 10), expected);
 }
 
-TEST(ParallelLoop, EmptyRangeDoesNothing)
+// The cases start on an idle main pool, as a command starts between
+// others: helpers that the work-sharing cases enlisted, and that came after
+// the last piece, may still be queued under load, and a busy pool runs a
+// loop inline.
+class ParallelLoop : public ::testing::Test {
+protected:
+    void SetUp() override { vdr::mainPool.waitAll(); }
+};
+
+TEST_F(ParallelLoop, EmptyRangeDoesNothing)
 {
     for (const auto& [b, e] : {std::pair{0, 0}, std::pair{5, 2}}) {
         int calls = 0;
@@ -148,7 +157,7 @@ TEST(ParallelLoop, EmptyRangeDoesNothing)
     }
 }
 
-TEST(ParallelLoop, MaxTasksOneRunsInOrderOnTheCaller)
+TEST_F(ParallelLoop, MaxTasksOneRunsInOrderOnTheCaller)
 {
     const std::thread::id self = std::this_thread::get_id();
     std::vector<int> order;
@@ -170,7 +179,7 @@ TEST(ParallelLoop, MaxTasksOneRunsInOrderOnTheCaller)
     EXPECT_FALSE(queued);
 }
 
-TEST(ParallelLoop, InlineProgressReportsBeforeEachIndex)
+TEST_F(ParallelLoop, InlineProgressReportsBeforeEachIndex)
 {
     // maxTasks 1 keeps the loop inline; on the controlling thread of mainPool
     // with no span open it reports the fraction reached before each index.
@@ -185,7 +194,7 @@ TEST(ParallelLoop, InlineProgressReportsBeforeEachIndex)
     }
 }
 
-TEST(ParallelLoop, InlineLoopReportsNothingOffTheControllingThreadOrOnSilentPools)
+TEST_F(ParallelLoop, InlineLoopReportsNothingOffTheControllingThreadOrOnSilentPools)
 {
     int reports = 0;
     auto count = [&](double) { ++reports; };
@@ -197,7 +206,7 @@ TEST(ParallelLoop, InlineLoopReportsNothingOffTheControllingThreadOrOnSilentPool
     EXPECT_EQ(reports, 0);
 }
 
-TEST(ParallelLoop, OneIndexOnAnIdlePoolRunsOnAWorker)
+TEST_F(ParallelLoop, OneIndexOnAnIdlePoolRunsOnAWorker)
 {
     for (vdr::tLoopStrategy s : {vdr::LoopChunked, vdr::LoopInterleaved, vdr::LoopPerIndex}) {
         std::thread::id ranOn;
@@ -206,7 +215,7 @@ TEST(ParallelLoop, OneIndexOnAnIdlePoolRunsOnAWorker)
     }
 }
 
-TEST(ParallelLoop, PooledProgressRisesAndTheSpanEnds)
+TEST_F(ParallelLoop, PooledProgressRisesAndTheSpanEnds)
 {
     std::mutex m;
     std::vector<double> values;
@@ -225,7 +234,7 @@ TEST(ParallelLoop, PooledProgressRisesAndTheSpanEnds)
     EXPECT_LE(values.back(), 1.0);
 }
 
-TEST(ParallelLoop, PooledProgressEndsWithEveryItemCounted)
+TEST_F(ParallelLoop, PooledProgressEndsWithEveryItemCounted)
 {
     // The tasks finish right after the waiter's first report, while it is
     // still watching the count: its last report shows every item. A report
@@ -257,7 +266,7 @@ TEST(ParallelLoop, PooledProgressEndsWithEveryItemCounted)
     EXPECT_GE(complete, 10);
 }
 
-TEST(ParallelLoop, StreamPoolLoopLeavesMainPoolSpanAlone)
+TEST_F(ParallelLoop, StreamPoolLoopLeavesMainPoolSpanAlone)
 {
     int mainReports = 0;
     int streamReports = 0;
@@ -270,7 +279,7 @@ TEST(ParallelLoop, StreamPoolLoopLeavesMainPoolSpanAlone)
     EXPECT_FALSE(vdr::streamPool.isLoopActive());
 }
 
-TEST(ParallelLoop, NestedLoopRunsInlineOnItsWorkerWithoutProgress)
+TEST_F(ParallelLoop, NestedLoopRunsInlineOnItsWorkerWithoutProgress)
 {
     std::atomic<int> inner{0};
     std::atomic<bool> sameThread{true};
@@ -294,7 +303,7 @@ TEST(ParallelLoop, NestedLoopRunsInlineOnItsWorkerWithoutProgress)
     EXPECT_EQ(innerReports.load(), 0);
 }
 
-TEST(ParallelLoop, LoopFromAnotherPoolsWorkerUsesThePoolSilently)
+TEST_F(ParallelLoop, LoopFromAnotherPoolsWorkerUsesThePoolSilently)
 {
     std::atomic<int> reports{0};
     std::atomic<int> done{0};
@@ -316,7 +325,7 @@ TEST(ParallelLoop, LoopFromAnotherPoolsWorkerUsesThePoolSilently)
     EXPECT_EQ(reports.load(), 0);
 }
 
-TEST(ParallelLoop, BusyPoolRunsInlineAndClaimsWhenIdle)
+TEST_F(ParallelLoop, BusyPoolRunsInlineAndClaimsWhenIdle)
 {
     // A bare task keeps mainPool busy until the body of index releaseAt runs
     // and the task has finished; the claim check after that index hands the
@@ -372,7 +381,7 @@ TEST(ParallelLoop, BusyPoolRunsInlineAndClaimsWhenIdle)
     }
 }
 
-TEST(ParallelLoop, LoopStartedWhileAnotherWaitsRunsInline)
+TEST_F(ParallelLoop, LoopStartedWhileAnotherWaitsRunsInline)
 {
     // A first waiter drains the pool: a loop started meanwhile must not queue
     // behind it.
@@ -396,7 +405,7 @@ struct LoopFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-TEST(ParallelLoop, BodyExceptionReachesTheCallerAndThePoolRecovers)
+TEST_F(ParallelLoop, BodyExceptionReachesTheCallerAndThePoolRecovers)
 {
     struct Case {
         const char* name;
@@ -452,7 +461,7 @@ TEST(ParallelLoop, BodyExceptionReachesTheCallerAndThePoolRecovers)
     }
 }
 
-TEST(ParallelLoop, ConcurrentCallersEachGetEveryIndexOnce)
+TEST_F(ParallelLoop, ConcurrentCallersEachGetEveryIndexOnce)
 {
     constexpr int kCallers = 4;
     constexpr int kLoops = 25;
@@ -479,7 +488,7 @@ TEST(ParallelLoop, ConcurrentCallersEachGetEveryIndexOnce)
     EXPECT_EQ(vdr::mainPool.pendingTasks(), 0);
 }
 
-TEST(ParallelLoop, FedProgressShowsAtTheNextReport)
+TEST_F(ParallelLoop, FedProgressShowsAtTheNextReport)
 {
     std::mutex m;
     std::vector<double> values;

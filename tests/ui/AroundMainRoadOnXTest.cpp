@@ -93,7 +93,7 @@ TEST(AroundMainRoadOnX, SeenWorkingTheBlended3DViewOfTheSampleSet)
     delete window;
     main.closing = false;
     deliverPostedEvents();
-    main.endBusy();
+    main.endBusy(true);
     vdr::appSettings = saved;
     guiRecorder().clear();
 }

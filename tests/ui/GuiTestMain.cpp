@@ -18,12 +18,14 @@
 #include <QTest>
 
 #include "GuiTestSupport.h"
+#include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/PanoApplication.h"
 #include "support/ModalGuard.h"
 #include "support/TestEnvironment.h"
 #include "ui/KorvaneQT.h"
 #include "ui/ProbeCalls.h"
+#include "ui/widgets/Design.h"
 
 namespace {
 
@@ -81,6 +83,31 @@ private:
     QWidget& window_;
 };
 
+// A case that changes the design and puts the setting back (a copy of the
+// settings restored, or an early return) can leave the other design
+// applied: after each case the design is the one the program started in,
+// setting and look alike.
+class DesignAsStarted : public ::testing::EmptyTestEventListener {
+public:
+    explicit DesignAsStarted(vdr::KorvaneQT& window)
+        : window_(window), dark_(vdr::appSettings.form.winDarkMode4)
+    {
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        bool& setting = vdr::appSettings.form.winDarkMode4;
+        if (setting == dark_ && vdr::isDarkPalette() == dark_)
+            return;
+        setting = dark_;
+        vdr::applyDesign(setting, &window_, {});
+        window_.updateThemeIcons();
+    }
+
+private:
+    vdr::KorvaneQT& window_;
+    const bool dark_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,6 +162,7 @@ int main(int argc, char** argv)
         };
 
         ::testing::UnitTest::GetInstance()->listeners().Append(new KeysLetGo(window));
+        ::testing::UnitTest::GetInstance()->listeners().Append(new DesignAsStarted(window));
         result = RUN_ALL_TESTS();
         vdr::appShutdown();
         if (!korvane::test::runShutdownChecks())

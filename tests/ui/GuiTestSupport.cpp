@@ -279,7 +279,11 @@ void KeptMainWindow::restore()
         w.newDocument(w.nextDocumentTitle().toStdWString());
         w.startPending = pending;
     }
-    w.endBusy();
+    // Forced, as in every fixture's tear-down: a case's busy document may be
+    // closed already, and the main window's end of a busy state only unlocks
+    // the menus while a busy document is there; the next case would find
+    // them locked.
+    w.endBusy(true);
     w.projectCommandProbe = std::move(probe_);
     if (settings_)
         vdr::appSettings = *settings_;

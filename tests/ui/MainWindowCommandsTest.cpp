@@ -82,7 +82,7 @@ protected:
         w.metadataProbe = nullptr;
         w.stitchProbe = nullptr;
         documents_.closeAll();
-        w.endBusy();
+        w.endBusy(true);
         vdr::appSettings = saved_;
         guiRecorder().clear();
     }

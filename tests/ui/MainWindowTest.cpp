@@ -251,6 +251,9 @@ TEST(MainWindowForm, EveryActionAsTheTableGivesIt)
     Ui::KorvaneQTClass fresh;
     fresh.setupUi(&host);
     withoutDocument();
+    // The panel the document's going runs (probed away here) sets the
+    // tone-mapping icon for no document.
+    w.updateHdrIcon();
     w.on_menuPanorama_aboutToShow();
     for (const ActionRow& row : kActionRows) {
         SCOPED_TRACE(row.name);
@@ -470,7 +473,7 @@ protected:
             delete window.data();
         w.closing = false;
         deliverPostedEvents();
-        w.endBusy();
+        w.endBusy(true);
         vdr::appSettings = saved_;
         w.updateThemeIcons();
         w.workflowPanelProbe = probe_;

@@ -94,6 +94,9 @@ protected:
         if (window)
             window->setRunning(false);
         window.reset();
+        // The closed window wrote its jobs for the next one: the next
+        // case's batch window, wherever it is, starts from none.
+        std::filesystem::remove(std::filesystem::path(batchRenderListPath()));
         setPromptHandler(previousPrompt);
     }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -822,6 +823,14 @@ protected:
             image->workImage->resetGeometry(16, 16);
         if (w > 0)
             pano.result = std::make_unique<KvRenderer::StreamImage>(w, h, vdr::kPixelRgba8, false, 0);
+        // The tool bars for this document, as its activation sets them (the
+        // panel is probed away elsewhere), and the main window's layout
+        // after them: its narrowest width follows them.
+        vdr::KorvaneQT& main = guiMainWindow();
+        const auto probe = std::exchange(main.workflowPanelProbe, nullptr);
+        main.updateWorkflowPanel(0);
+        main.workflowPanelProbe = probe;
+        deliverPostedEvents();
         return pano;
     }
     static void showPopup(int mainWidth)

@@ -984,7 +984,7 @@ TEST_F(MaskDialogs, SeenWorkingThroughTheMaskCommand)
     delete window.data();
     w.closing = false;
     korvane::test::deliverPostedEvents();
-    w.endBusy();
+    w.endBusy(true);
 }
 
 } // namespace

@@ -85,7 +85,7 @@ protected:
     {
         drop();
         vdr::toolWindow = savedTool_;
-        guiMainWindow().endBusy();
+        guiMainWindow().endBusy(true);
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         ToolboxHotspots::chooseColour = savedColour_;

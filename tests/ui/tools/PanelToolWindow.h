@@ -40,7 +40,7 @@ protected:
         deliverPostedEvents();
         delete tool;
         vdr::toolWindow = savedTool_;
-        guiMainWindow().endBusy();
+        guiMainWindow().endBusy(true);
         vdr::appSettings = savedSettings_;
     }
 

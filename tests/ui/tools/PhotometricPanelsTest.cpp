@@ -84,7 +84,7 @@ protected:
         delete tool;
         vdr::toolWindow = saved_;
         vdr::appSettings = savedSettings_;
-        guiMainWindow().endBusy();
+        guiMainWindow().endBusy(true);
         guiRecorder().clear();
     }
 

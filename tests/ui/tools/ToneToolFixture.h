@@ -76,7 +76,7 @@ protected:
         deliverPostedEvents();
         delete tool;
         vdr::toolWindow = saved_;
-        main.endBusy();
+        main.endBusy(true);
         guiRecorder().clear();
     }
 

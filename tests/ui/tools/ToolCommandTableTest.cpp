@@ -100,7 +100,7 @@ protected:
         ToolboxRender::neighbours = ToolboxRender::defaultNeighbours();
         vdr::appSettings = settings_;
         vdr::displayColorManagementEnabled.store(savedDisplay_);
-        guiMainWindow().endBusy();
+        guiMainWindow().endBusy(true);
         guiRecorder().clear();
         neighbourCalls.clear();
     }

@@ -122,7 +122,7 @@ protected:
         delete tool;
         vdr::toolWindow = saved_;
         ToolboxDialog::firstScreenHeight = savedHeight_;
-        main.endBusy();
+        main.endBusy(true);
         korvane::test::probeCalls.clear();
         guiRecorder().clear();
     }

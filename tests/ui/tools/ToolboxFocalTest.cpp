@@ -96,7 +96,7 @@ protected:
         deliverPostedEvents();
         delete tool;
         vdr::toolWindow = savedTool_;
-        main.endBusy();
+        main.endBusy(true);
         vdr::setGlobalCameraDatabase(std::move(savedCameras_));
         vdr::appSettings = savedSettings_;
         guiRecorder().clear();

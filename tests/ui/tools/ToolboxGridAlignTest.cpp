@@ -66,7 +66,7 @@ protected:
         deliverPostedEvents();
         delete tool;
         vdr::toolWindow = savedTool_;
-        main.endBusy();
+        main.endBusy(true);
         vdr::appSettings = savedSettings_;
         guiRecorder().clear();
     }

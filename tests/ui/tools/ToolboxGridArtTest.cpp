@@ -43,7 +43,7 @@ protected:
     {
         delete tool;
         vdr::toolWindow = saved_;
-        guiMainWindow().endBusy();
+        guiMainWindow().endBusy(true);
     }
 
     ToolboxDialog* tool = nullptr;

@@ -103,7 +103,7 @@ protected:
         deliverPostedEvents();
         delete tool;
         vdr::toolWindow = savedTool_;
-        guiMainWindow().endBusy();
+        guiMainWindow().endBusy(true);
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         ToolboxHotspots::chooseColour = savedColour_;

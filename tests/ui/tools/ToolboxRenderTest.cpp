@@ -119,7 +119,7 @@ protected:
         deliverPostedEvents();
         delete tool;
         vdr::toolWindow = saved_;
-        main.endBusy();
+        main.endBusy(true);
         ToolboxRender::neighbours = ToolboxRender::defaultNeighbours();
         vdr::appSettings = settings_;
         korvane::test::probeCalls.clear();
