@@ -135,16 +135,7 @@ TEST_F(ParallelLoopSplit, PerIndexQueuesOneTaskPerIndex)
     EXPECT_EQ(splitOf(*twelveWorkers, 0, 10, vdr::LoopPerIndex, 0, 0, 0, 10), expected);
 }
 
-// The cases start on an idle main pool, as a command starts between
-// others: helpers that the work-sharing cases enlisted, and that came after
-// the last piece, may still be queued under load, and a busy pool runs a
-// loop inline.
-class ParallelLoop : public ::testing::Test {
-protected:
-    void SetUp() override { vdr::mainPool.waitAll(); }
-};
-
-TEST_F(ParallelLoop, EmptyRangeDoesNothing)
+TEST(ParallelLoop, EmptyRangeDoesNothing)
 {
     for (const auto& [b, e] : {std::pair{0, 0}, std::pair{5, 2}}) {
         int calls = 0;
@@ -157,7 +148,7 @@ TEST_F(ParallelLoop, EmptyRangeDoesNothing)
     }
 }
 
-TEST_F(ParallelLoop, MaxTasksOneRunsInOrderOnTheCaller)
+TEST(ParallelLoop, MaxTasksOneRunsInOrderOnTheCaller)
 {
     const std::thread::id self = std::this_thread::get_id();
     std::vector<int> order;
@@ -179,7 +170,7 @@ TEST_F(ParallelLoop, MaxTasksOneRunsInOrderOnTheCaller)
     EXPECT_FALSE(queued);
 }
 
-TEST_F(ParallelLoop, InlineProgressReportsBeforeEachIndex)
+TEST(ParallelLoop, InlineProgressReportsBeforeEachIndex)
 {
     // maxTasks 1 keeps the loop inline; on the controlling thread of mainPool
     // with no span open it reports the fraction reached before each index.
@@ -194,7 +185,7 @@ TEST_F(ParallelLoop, InlineProgressReportsBeforeEachIndex)
     }
 }
 
-TEST_F(ParallelLoop, InlineLoopReportsNothingOffTheControllingThreadOrOnSilentPools)
+TEST(ParallelLoop, InlineLoopReportsNothingOffTheControllingThreadOrOnSilentPools)
 {
     int reports = 0;
     auto count = [&](double) { ++reports; };
@@ -206,7 +197,7 @@ TEST_F(ParallelLoop, InlineLoopReportsNothingOffTheControllingThreadOrOnSilentPo
     EXPECT_EQ(reports, 0);
 }
 
-TEST_F(ParallelLoop, OneIndexOnAnIdlePoolRunsOnAWorker)
+TEST(ParallelLoop, OneIndexOnAnIdlePoolRunsOnAWorker)
 {
     for (vdr::tLoopStrategy s : {vdr::LoopChunked, vdr::LoopInterleaved, vdr::LoopPerIndex}) {
         std::thread::id ranOn;
@@ -215,7 +206,7 @@ TEST_F(ParallelLoop, OneIndexOnAnIdlePoolRunsOnAWorker)
     }
 }
 
-TEST_F(ParallelLoop, PooledProgressRisesAndTheSpanEnds)
+TEST(ParallelLoop, PooledProgressRisesAndTheSpanEnds)
 {
     std::mutex m;
     std::vector<double> values;
@@ -234,7 +225,7 @@ TEST_F(ParallelLoop, PooledProgressRisesAndTheSpanEnds)
     EXPECT_LE(values.back(), 1.0);
 }
 
-TEST_F(ParallelLoop, PooledProgressEndsWithEveryItemCounted)
+TEST(ParallelLoop, PooledProgressEndsWithEveryItemCounted)
 {
     // The tasks finish right after the waiter's first report, while it is
     // still watching the count: its last report shows every item. A report
@@ -266,7 +257,7 @@ TEST_F(ParallelLoop, PooledProgressEndsWithEveryItemCounted)
     EXPECT_GE(complete, 10);
 }
 
-TEST_F(ParallelLoop, StreamPoolLoopLeavesMainPoolSpanAlone)
+TEST(ParallelLoop, StreamPoolLoopLeavesMainPoolSpanAlone)
 {
     int mainReports = 0;
     int streamReports = 0;
@@ -279,7 +270,7 @@ TEST_F(ParallelLoop, StreamPoolLoopLeavesMainPoolSpanAlone)
     EXPECT_FALSE(vdr::streamPool.isLoopActive());
 }
 
-TEST_F(ParallelLoop, NestedLoopRunsInlineOnItsWorkerWithoutProgress)
+TEST(ParallelLoop, NestedLoopRunsInlineOnItsWorkerWithoutProgress)
 {
     std::atomic<int> inner{0};
     std::atomic<bool> sameThread{true};
@@ -303,7 +294,7 @@ TEST_F(ParallelLoop, NestedLoopRunsInlineOnItsWorkerWithoutProgress)
     EXPECT_EQ(innerReports.load(), 0);
 }
 
-TEST_F(ParallelLoop, LoopFromAnotherPoolsWorkerUsesThePoolSilently)
+TEST(ParallelLoop, LoopFromAnotherPoolsWorkerUsesThePoolSilently)
 {
     std::atomic<int> reports{0};
     std::atomic<int> done{0};
@@ -325,7 +316,7 @@ TEST_F(ParallelLoop, LoopFromAnotherPoolsWorkerUsesThePoolSilently)
     EXPECT_EQ(reports.load(), 0);
 }
 
-TEST_F(ParallelLoop, BusyPoolRunsInlineAndClaimsWhenIdle)
+TEST(ParallelLoop, BusyPoolRunsInlineAndClaimsWhenIdle)
 {
     // A bare task keeps mainPool busy until the body of index releaseAt runs
     // and the task has finished; the claim check after that index hands the
@@ -381,7 +372,7 @@ TEST_F(ParallelLoop, BusyPoolRunsInlineAndClaimsWhenIdle)
     }
 }
 
-TEST_F(ParallelLoop, LoopStartedWhileAnotherWaitsRunsInline)
+TEST(ParallelLoop, LoopStartedWhileAnotherWaitsRunsInline)
 {
     // A first waiter drains the pool: a loop started meanwhile must not queue
     // behind it.
@@ -405,7 +396,7 @@ struct LoopFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-TEST_F(ParallelLoop, BodyExceptionReachesTheCallerAndThePoolRecovers)
+TEST(ParallelLoop, BodyExceptionReachesTheCallerAndThePoolRecovers)
 {
     struct Case {
         const char* name;
@@ -461,7 +452,7 @@ TEST_F(ParallelLoop, BodyExceptionReachesTheCallerAndThePoolRecovers)
     }
 }
 
-TEST_F(ParallelLoop, ConcurrentCallersEachGetEveryIndexOnce)
+TEST(ParallelLoop, ConcurrentCallersEachGetEveryIndexOnce)
 {
     constexpr int kCallers = 4;
     constexpr int kLoops = 25;
@@ -488,7 +479,7 @@ TEST_F(ParallelLoop, ConcurrentCallersEachGetEveryIndexOnce)
     EXPECT_EQ(vdr::mainPool.pendingTasks(), 0);
 }
 
-TEST_F(ParallelLoop, FedProgressShowsAtTheNextReport)
+TEST(ParallelLoop, FedProgressShowsAtTheNextReport)
 {
     std::mutex m;
     std::vector<double> values;

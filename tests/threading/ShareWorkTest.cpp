@@ -64,9 +64,18 @@ private:
     std::thread holder;
 };
 
+// Helpers that came after the last piece may still be queued when the
+// work returns (under load, for a while): each case lets them leave, so that
+// the next case starts on an idle pool.
+class ShareWork : public ::testing::Test {
+protected:
+    void TearDown() override { vdr::mainPool.waitAll(); }
+};
+using ShareStages = ShareWork;
+
 // Every piece runs exactly once, whatever the count and however many
 // workers are asked to help.
-TEST(ShareWork, RunsEveryPieceOnce)
+TEST_F(ShareWork, RunsEveryPieceOnce)
 {
     struct Case {
         int count, helpers;
@@ -85,7 +94,7 @@ TEST(ShareWork, RunsEveryPieceOnce)
 
 // With every worker held up, the caller does all the pieces itself and
 // returns without waiting for the helpers, which find nothing left later.
-TEST(ShareWork, CallerFinishesAloneWhileTheWorkersAreHeld)
+TEST_F(ShareWork, CallerFinishesAloneWhileTheWorkersAreHeld)
 {
     HeldWorkers held;
     std::vector<int> ranOn(20, 0);
@@ -97,7 +106,7 @@ TEST(ShareWork, CallerFinishesAloneWhileTheWorkersAreHeld)
 
 // A piece that throws: the exception reaches the caller after the pieces
 // taken have ended.
-TEST(ShareWork, RethrowsThePiecesException)
+TEST_F(ShareWork, RethrowsThePiecesException)
 {
     std::atomic<int> ran{0};
     EXPECT_THROW(vdr::shareWork(vdr::mainPool, 50, 4,
@@ -108,13 +117,12 @@ TEST(ShareWork, RethrowsThePiecesException)
                                 }),
                  std::runtime_error);
     EXPECT_GE(ran.load(), 1);
-    vdr::mainPool.waitAll();
 }
 
 // Every item of every stage runs once, and only after every item of the
 // stages before it has returned, whatever the helpers and the stage sizes
 // (empty stages included).
-TEST(ShareStages, EachStageStartsAfterTheOneBefore)
+TEST_F(ShareStages, EachStageStartsAfterTheOneBefore)
 {
     struct Case {
         int helpers;
@@ -141,12 +149,11 @@ TEST(ShareStages, EachStageStartsAfterTheOneBefore)
             for (size_t i = 0; i < runs[stage].size(); ++i)
                 EXPECT_EQ(runs[stage][i].load(), 1) << "stage " << stage << " item " << i;
     }
-    vdr::mainPool.waitAll();
 }
 
 // With every worker held up, the caller does every stage itself: no item
 // waits for a helper that never comes.
-TEST(ShareStages, CallerFinishesAloneWhileTheWorkersAreHeld)
+TEST_F(ShareStages, CallerFinishesAloneWhileTheWorkersAreHeld)
 {
     HeldWorkers held;
     std::vector<int> ranOn(12, 0);
@@ -160,7 +167,7 @@ TEST(ShareStages, CallerFinishesAloneWhileTheWorkersAreHeld)
 
 // An item that throws counts as returned: the later stages do not wait for
 // it forever, and the exception reaches the caller.
-TEST(ShareStages, RethrowsAnItemsExceptionWithoutHanging)
+TEST_F(ShareStages, RethrowsAnItemsExceptionWithoutHanging)
 {
     std::atomic<int> ran{0};
     EXPECT_THROW(vdr::shareStages(vdr::mainPool, 3, {10, 30},
@@ -171,7 +178,6 @@ TEST(ShareStages, RethrowsAnItemsExceptionWithoutHanging)
                                   }),
                  std::runtime_error);
     EXPECT_GE(ran.load(), 1);
-    vdr::mainPool.waitAll();
 }
 
 } // namespace

@@ -25,7 +25,15 @@ vdr::TaskGraph layeredGraph(size_t layers, size_t width)
     return graph;
 }
 
-TEST(TaskGraph, EveryItemRunsOnceAfterTheItemsItWaitsFor)
+// Helpers that came after the last item may still be queued when the graph
+// returns (under load, for a while): each case lets them leave, so that the
+// next case starts on an idle pool.
+class TaskGraph : public ::testing::Test {
+protected:
+    void TearDown() override { vdr::mainPool.waitAll(); }
+};
+
+TEST_F(TaskGraph, EveryItemRunsOnceAfterTheItemsItWaitsFor)
 {
     for (const int helpers : {0, 2, vdr::mainPool.threadCount()}) {
         const size_t layers = 6, width = 9;
@@ -49,7 +57,7 @@ TEST(TaskGraph, EveryItemRunsOnceAfterTheItemsItWaitsFor)
     }
 }
 
-TEST(TaskGraph, TheCallerAloneRunsTheItemsInIncreasingOrder)
+TEST_F(TaskGraph, TheCallerAloneRunsTheItemsInIncreasingOrder)
 {
     // With no helper, nothing makes a later item jump ahead.
     vdr::TaskGraph graph(6);
@@ -66,7 +74,7 @@ TEST(TaskGraph, TheCallerAloneRunsTheItemsInIncreasingOrder)
     EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3, 4, 5}));
 }
 
-TEST(TaskGraph, ItemsThatNeedNoOtherRunSideBySide)
+TEST_F(TaskGraph, ItemsThatNeedNoOtherRunSideBySide)
 {
     // Four items of one layer, each waiting for the others to start: only
     // threads running at once get past the wait.
@@ -86,7 +94,7 @@ TEST(TaskGraph, ItemsThatNeedNoOtherRunSideBySide)
     EXPECT_TRUE(together.load());
 }
 
-TEST(TaskGraph, TheFirstFailureReachesTheCallerAndTheRestDrains)
+TEST_F(TaskGraph, TheFirstFailureReachesTheCallerAndTheRestDrains)
 {
     const vdr::TaskGraph graph = layeredGraph(4, 5);
     std::atomic<int> ran{0};
@@ -104,7 +112,7 @@ TEST(TaskGraph, TheFirstFailureReachesTheCallerAndTheRestDrains)
     EXPECT_EQ(after.load(), int(graph.size()));
 }
 
-TEST(TaskGraph, TheCallersOwnWorkRunsOnItWhileTheHelpersTakeItems)
+TEST_F(TaskGraph, TheCallersOwnWorkRunsOnItWhileTheHelpersTakeItems)
 {
     const vdr::TaskGraph graph = layeredGraph(3, 8);
     const std::thread::id caller = std::this_thread::get_id();
@@ -132,7 +140,7 @@ TEST(TaskGraph, TheCallersOwnWorkRunsOnItWhileTheHelpersTakeItems)
     EXPECT_EQ(running.load(), 0) << "with no helper, no item starts after the failure";
 }
 
-TEST(TaskGraph, AnEmptyGraphReturnsAtOnce)
+TEST_F(TaskGraph, AnEmptyGraphReturnsAtOnce)
 {
     vdr::TaskGraph graph(0);
     bool called = false;
