@@ -131,6 +131,9 @@ void withoutDocument()
     w.setCurrentDocumentWindowForTest(gone);
     delete gone;
     deliverPostedEvents();
+    // The tone-mapping icon for no document, as the workflow panel the
+    // document's going runs sets it (where the panel is probed away too).
+    w.updateHdrIcon();
 }
 
 // ---- The form ---------------------------------------------------------------------
@@ -251,9 +254,6 @@ TEST(MainWindowForm, EveryActionAsTheTableGivesIt)
     Ui::KorvaneQTClass fresh;
     fresh.setupUi(&host);
     withoutDocument();
-    // The panel the document's going runs (probed away here) sets the
-    // tone-mapping icon for no document.
-    w.updateHdrIcon();
     w.on_menuPanorama_aboutToShow();
     for (const ActionRow& row : kActionRows) {
         SCOPED_TRACE(row.name);
