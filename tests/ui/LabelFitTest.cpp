@@ -466,6 +466,22 @@ std::string& runName()
     return name;
 }
 
+// An X server without a window manager keeps a window at the size it last
+// reported, also below the minimum the window's layout asks for. On a
+// loaded machine a dialog has been measured at the size it was made with,
+// before its layout gave it its own: every text squeezed as no user sees
+// it, since a window manager holds a window at its minimum. So does this,
+// before the texts of a window are measured (a part of the main window
+// keeps the size its case gave the main window).
+void holdMinimumSize(QWidget& window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const QSize held = window.size().expandedTo(window.minimumSize());
+    if (held != window.size())
+        window.resize(held);
+}
+
 // The cut texts of `root` on each page of each of its tab widgets in turn
 // (the other tab widgets on their pages), added to `found` once each. The
 // first page and pages with a cut text are kept as pictures for a person
@@ -474,6 +490,8 @@ void collectOnEveryTab(QWidget& root, const std::string& name, std::map<QString,
 {
     const auto keep = [&] {
         QApplication::processEvents();
+        if (root.isWindow())
+            holdMinimumSize(root);
         const std::vector<CutText> cut = cutTexts(&root);
         for (const CutText& c : cut)
             found.emplace(c.widget + QLatin1Char('\x02') + c.text, c);
