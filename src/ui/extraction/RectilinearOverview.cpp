@@ -618,18 +618,17 @@ void RectilinearDialog::setOverviewMode(bool on)
             w->setEnabled(false);
         }
     } else {
-        // A folded section keeps its content hidden: only its heading
-        // decides.
+        // A folded section's content is shown too: its heading holds it at
+        // no height, and opens it without showing it again.
         for (QWidget* w : std::initializer_list<QWidget*>{ui->viewAccordion, ui->viewContentWidget,
-                                                          ui->transformationAccordion, ui->outputAccordion,
-                                                          ui->outputContentWidget, viewResetButton,
-                                                          transformResetButton, outputResetButton}) {
+                                                          ui->transformationAccordion, ui->transformationContentWidget,
+                                                          ui->outputAccordion, ui->outputContentWidget,
+                                                          viewResetButton, transformResetButton, outputResetButton}) {
             w->setEnabled(true);
             // The start-view selection keeps only the view section.
             if (!fieldOfViewSelection || w == ui->viewAccordion || w == ui->viewContentWidget)
                 w->show();
         }
-        ui->transformationContentWidget->setEnabled(true);
     }
     ui->renderButton->setEnabled(e);
     ui->projectionDescription->hide();

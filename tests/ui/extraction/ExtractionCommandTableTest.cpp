@@ -105,8 +105,12 @@ TEST_F(ExtractionCommands, EveryButtonReachesItsCommand)
     const auto remember = [&wasOpen, heading](const char* name) {
         return [&wasOpen, heading, name] { wasOpen = heading(name)->open; };
     };
+    // An opened section shows its controls.
     const auto toggled = [&wasOpen, heading](const char* name) {
-        return [&wasOpen, heading, name] { return heading(name)->open != wasOpen; };
+        return [&wasOpen, heading, name] {
+            const AccordionButton* section = heading(name);
+            return section->open != wasOpen && (!section->open || section->content->isVisible());
+        };
     };
     const auto rendered = [this] {
         QTest::mouseClick(dialog_->ui->renderButton, Qt::LeftButton);
@@ -142,10 +146,10 @@ TEST_F(ExtractionCommands, EveryButtonReachesItsCommand)
         {"rSizeButton", Fire::click, zoomIs(0), "the result at 1:1", renderedAt(3)},
         {"zoomInButton", Fire::click, zoomIs(2), "the result zoomed in", renderedAt(3)},
         {"zoomOutButton", Fire::click, zoomIs(4), "the result zoomed out", renderedAt(3)},
-        {"viewAccordion", Fire::click, toggled("viewAccordion"), "the view section opens or closes",
+        {"viewAccordion", Fire::click, toggled("viewAccordion"), "the view section opens with its controls or closes",
          remember("viewAccordion")},
         {"transformationAccordion", Fire::click, toggled("transformationAccordion"),
-         "the transformation section opens or closes", remember("transformationAccordion")},
+         "the transformation section opens with its controls or closes", remember("transformationAccordion")},
         {"mapFullButton", Fire::click, [this] { return dialog_->ui->mapFovEdit->value() == 360.0; },
          "the whole map", [this, onProjection] {
              onProjection(4)();

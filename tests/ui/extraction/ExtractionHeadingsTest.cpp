@@ -40,6 +40,16 @@ std::string rectText(const QRect& r)
            std::to_string(r.height());
 }
 
+// The part of a widget its parents up to `to` leave to be seen (a folded
+// section holds its controls at no height), in the coordinates of `to`.
+QRect insideParents(const QWidget& widget, const QWidget* to)
+{
+    QRect part(widget.mapTo(to, QPoint(0, 0)), widget.size());
+    for (const QWidget* parent = widget.parentWidget(); parent && parent != to; parent = parent->parentWidget())
+        part &= QRect(parent->mapTo(to, QPoint(0, 0)), parent->size());
+    return part;
+}
+
 // Where a heading draws its text, in the coordinates of `to`: inside the
 // style's button rect less its frame, left-aligned after the icon (the
 // style's label beside an icon keeps 4 pixels after it), shifted while the
@@ -116,9 +126,9 @@ protected:
             const QRect text = drawnHeadingText(*s.heading, column);
             EXPECT_GT(text.width(), 0) << name;
             for (const QAbstractButton* button : column->findChildren<QAbstractButton*>()) {
-                if (button == s.heading || !button->isVisible())
+                const QRect drawn = insideParents(*button, column);
+                if (button == s.heading || !button->isVisible() || drawn.isEmpty())
                     continue;
-                const QRect drawn(button->mapTo(column, QPoint(0, 0)), button->size());
                 EXPECT_FALSE(text.intersects(drawn))
                     << name << ": its text at " << rectText(text) << " lies under the button "
                     << button->objectName().toStdString() << " at " << rectText(drawn);
