@@ -7,17 +7,19 @@
 // one exposure the overlaps cannot tell the views' response and falloff from
 // that response and falloff raised to one common power (the exposures follow
 // with the same power), and the render, which maps back through the fitted
-// curve, makes the same sky of either. The ground's samples, which an
-// alignment to 0.4 degrees leaves mismatched, carry most of the fit's cost
-// and so choose where along that trade it ends: a response steeper than the
-// views' by about a power of 1.2. The five response curves reach sRGB raised
-// to such powers only to 2 to 3 % of the sky's linear levels (a span that
-// reaches them to half a percent leaves no ring beyond 0.45 levels, but then
-// the fit of views of different exposures ends at powers whose exposure
-// steps and white balance the multi-row tone scene does not accept). So the
-// rings' bound follows the fit, and a second bound holds the render to the
-// fitted model itself: its tables, sampling, blend and rounding move no ring
-// by half a level.
+// curve, makes the same sky of either. Where along that trade the fit ends
+// is set by the response basis, not by the alignment or the ground: the
+// basis reaches sRGB raised to a power closer the higher the power (0.0039
+// RMS in linear light at 1.0, 0.0030 at 1.3), and the fit ends at a falloff
+// near the lens's raised to 1.2 to 1.3 also with the views' true
+// orientations, and also from the sky's samples alone. There the curve
+// misses the views' by 2 to 3 % of the sky's linear levels (a span that
+// reaches every such power to half a percent leaves no ring beyond 0.45
+// levels, but then the fit of views of different exposures ends at powers
+// whose exposure steps and white balance the multi-row tone scene does not
+// accept). So the rings' bound follows the fit, and a second bound holds the
+// render to the fitted model itself: its tables, sampling, blend and
+// rounding move no ring by half a level.
 
 #include <gtest/gtest.h>
 
