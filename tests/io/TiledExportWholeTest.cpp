@@ -45,7 +45,7 @@ std::string native(const std::wstring& path) { return vdr::platform::toNativePat
 // 2600 x 1300: two levels of tiles of 650, 8 + 2 tiles.
 constexpr int kWidth = 2600, kHeight = 1300, kTiles = 10;
 
-int runWholeExport(const std::wstring& folder, uint8_t shade, int width = kWidth, int height = kHeight)
+int exportWhole(const std::wstring& folder, uint8_t shade, int width = kWidth, int height = kHeight)
 {
     auto image = makeStream(width, height, vdr::kPixelRgba8, [shade](int x, int y, uint8_t* p) {
         smoothPattern(x, y, p);
@@ -53,9 +53,15 @@ int runWholeExport(const std::wstring& folder, uint8_t shade, int width = kWidth
     });
     QJsonObject params;
     params[QStringLiteral("view")] = QJsonObject();
+    return ttiledImageExport::exportTiledImage(image.get(), 1, folder, L"", L"pano", params, width, height, 2, 90,
+                                               360.0, -90.0, 90.0, 1, nullptr, nullptr);
+}
+
+// The export with what it reports on the error stream held back.
+int runWholeExport(const std::wstring& folder, uint8_t shade, int width = kWidth, int height = kHeight)
+{
     testing::internal::CaptureStderr();
-    const int result = ttiledImageExport::exportTiledImage(image.get(), 1, folder, L"", L"pano", params, width, height,
-                                                           2, 90, 360.0, -90.0, 90.0, 1, nullptr, nullptr);
+    const int result = exportWhole(folder, shade, width, height);
     testing::internal::GetCapturedStderr();
     return result;
 }
@@ -131,7 +137,9 @@ TEST_F(TiledExportWhole, ChildExport)
     ExportFaults faults(ExportFaults::Fault::Kill, std::atoi(std::getenv("KORVANE_KILLED_EXPORT_AFTER")),
                         std::getenv("KORVANE_KILLED_EXPORT_ANY") ? L"" : L".jpg");
     korvane::test::ScopedFileSystem scoped(&faults);
-    runWholeExport(vdr::platform::fromNativePath(folder), 0x55);
+    // Not captured: the child's error stream is already thrown away, and a
+    // killed capture would leave its file behind in /tmp.
+    exportWhole(vdr::platform::fromNativePath(folder), 0x55);
     std::_Exit(3); // not killed: the parent sees the wrong end
 }
 

@@ -3,13 +3,12 @@
 #include "io/ImagePluginHost.h"
 #include "platform/DynamicLibrary.h"
 #include "support/ModalGuard.h"
+#include "support/TestEnvironment.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-#include <unistd.h>
 
 namespace pluginstest {
 
@@ -341,18 +340,9 @@ void ensureGuiApp()
 
 std::u16string tempPath(const std::string& name)
 {
-    // One folder per user and build folder, the user's alone: another
-    // user's run of the same tree (root's, say) leaves a folder this user
-    // could not write to.
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("korvane-plugins-" + std::to_string(::getuid()) + "-" +
-                                   std::to_string(std::hash<std::string>{}(programFolder().string())));
-        std::filesystem::create_directories(p);
-        std::filesystem::permissions(p, std::filesystem::perms::owner_all);
-        return p;
-    }();
-    return (folder / name).u16string();
+    // The run's own private folder, removed when the tests end: another
+    // run of the same tree, or another user's, never meets its files.
+    return korvane::test::testTempPath(name).u16string();
 }
 
 std::string narrow(const std::u16string& path) { return std::filesystem::path(path).string(); }

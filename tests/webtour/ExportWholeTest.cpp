@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -272,6 +273,10 @@ TEST_F(ExportWhole, ChildExport)
     const char* folder = std::getenv("KORVANE_KILLED_PAGE_FOLDER");
     if (!folder)
         GTEST_SKIP() << "runs in the child of AKilledExportLeavesTheEarlierPageOrIsFinished";
+    // The child exports into its parent's folder; killed, it never tears
+    // its own one down.
+    std::error_code ignored;
+    std::filesystem::remove(folder_, ignored);
     ExportFaults faults(ExportFaults::Fault::Kill, std::atoi(std::getenv("KORVANE_KILLED_PAGE_AFTER")),
                         wide(std::getenv("KORVANE_KILLED_PAGE_NAMES")));
     korvane::test::ScopedFileSystem scoped(&faults);
