@@ -8,18 +8,19 @@
 // that response and falloff raised to one common power (the exposures follow
 // with the same power), and the render, which maps back through the fitted
 // curve, makes the same sky of either. Where along that trade the fit ends
-// is set by the response basis, not by the alignment or the ground: the
-// basis reaches sRGB raised to a power closer the higher the power (0.0039
-// RMS in linear light at 1.0, 0.0030 at 1.3), and the fit ends at a falloff
-// near the lens's raised to 1.2 to 1.3 also with the views' true
-// orientations, and also from the sky's samples alone. There the curve
-// misses the views' by 2 to 3 % of the sky's linear levels (a span that
-// reaches every such power to half a percent leaves no ring beyond 0.45
-// levels, but then the fit of views of different exposures ends at powers
-// whose exposure steps and white balance the multi-row tone scene does not
-// accept). So the rings' bound follows the fit, and a second bound holds the
-// render to the fitted model itself: its tables, sampling, blend and
-// rounding move no ring by half a level.
+// is set by the response model, not by the alignment or the ground: the fit
+// starts from a curve near sRGB raised to 1.3 at the sky's levels (its start
+// coefficients), its basis reaches higher powers of sRGB more closely
+// (0.0039 RMS in linear light at 1.0, 0.0030 at 1.3), and it ends at a
+// falloff near the lens's raised to 1.2 to 1.3, also with the views' true
+// orientations and from the sky's samples alone (started from sRGB itself,
+// at 1.12). There the curve misses the views' by 2 to 3 % of the sky's
+// linear levels (a span that reaches every such power to half a percent
+// leaves no ring beyond 0.45 levels, but then the fit of views of different
+// exposures ends at powers whose exposure steps and white balance the
+// multi-row tone scene does not accept). So the rings' bound follows the
+// fit, and a second bound holds the render to the fitted model itself: its
+// tables, sampling, blend and rounding move no ring by half a level.
 
 #include <gtest/gtest.h>
 
