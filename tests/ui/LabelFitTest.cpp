@@ -4,9 +4,10 @@
 // message boxes shows its whole text, at 96 and at 144 dpi, in German (the
 // source texts), English and French, with the translation files the build
 // puts beside the program. Every page of a tab widget is looked at, every
-// folding section unfolded, every item of a combo box and both ends of a
-// spin box's range, as the user may choose them. On an X server, in the
-// hinted fonts a user's screen draws, the same, and every group box title.
+// folding section unfolded (and its controls shown), every item of a combo
+// box and both ends of a spin box's range, as the user may choose them. On
+// an X server, in the hinted fonts a user's screen draws, the same, and
+// every group box title.
 
 #include <gtest/gtest.h>
 
@@ -516,6 +517,11 @@ void collectOnEveryTab(QWidget& root, const std::string& name, std::map<QString,
             continue;
         section->click();
         finishFolding(root);
+        // An opened section shows its controls: a hidden one shows no text,
+        // which would read as whole.
+        if (section->content)
+            EXPECT_TRUE(section->content->isVisible())
+                << name << ": the section \"" << section->text().toStdString() << "\" opens empty";
         keep();
         section->click();
         finishFolding(root);
