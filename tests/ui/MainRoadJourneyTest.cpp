@@ -593,6 +593,18 @@ TEST_F(MainRoad, ARenderedProjectIsSavedClosedOpenedAndRenderedAgain)
         // The overview first; the user picks the perspective projection.
         dialog.ui->projectionBox->setCurrentIndex(1);
         EXPECT_TRUE(dialog.ui->projectionBox->currentText().startsWith(QStringLiteral("Perspektivisch")));
+        // The view turned in the transformation section, opened by its
+        // heading.
+        QTest::mouseClick(dialog.ui->transformationAccordion, Qt::LeftButton);
+        korvane::test::finishFolding(dialog);
+        EXPECT_TRUE(dialog.ui->yawEdit->isVisible()) << "the transformation section shows its controls";
+        dialog.ui->yawEdit->selectAll();
+        QTest::keyClicks(dialog.ui->yawEdit, QStringLiteral("30"));
+        QTest::keyClick(dialog.ui->yawEdit, Qt::Key_Tab);
+        // The view follows the typing once it pauses.
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.viewSettings.yaw == 30.0; }, 10000))
+            << "the view turned by the typed yaw";
+        korvane::test::saveTestScreen(dialog.grab().toImage(), "journey-projection-turned.png");
         QTest::mouseClick(dialog.ui->renderButton, Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_TRUE(dialog.ui->saveButton->isEnabled()) << "the view was rendered";
