@@ -218,34 +218,58 @@ bool writeBmp(PluginParamBlock& block)
     const int32_t width = block.width, height = block.height;
     if (width <= 0 || height <= 0)
         return false;
-    const uint64_t stride = ((uint64_t(width) * 24 + 31) / 32) * 4;
+    RowSource source = RowSource::fromBlock(block, kRgba8);
+    // An opaque image is written as 24-bit colour, as every reader takes
+    // it; one with any transparency keeps it in a 32-bit file with an alpha
+    // mask (an information header of 108 bytes), rather than losing it.
+    bool transparent = false;
+    for (int32_t y = 0; y < height && !transparent; ++y) {
+        const uint8_t* p = source.row(y);
+        for (int32_t x = 0; x < width && !transparent; ++x)
+            transparent = p[4 * size_t(x) + 3] != 0;
+    }
+    const uint32_t bpp = transparent ? 32 : 24, infoSize = transparent ? 108 : 40, dataOffset = 14 + infoSize;
+    const uint64_t stride = ((uint64_t(width) * bpp + 31) / 32) * 4;
     const uint64_t imageSize = stride * uint64_t(height);
-    if (imageSize + 54 > 0xFFFFFFFFull)
+    if (imageSize + dataOffset > 0xFFFFFFFFull)
         return false;
-    uint8_t header[54] = {'B', 'M'};
-    put32(header + 2, uint32_t(imageSize + 54));
-    put32(header + 10, 54);
-    put32(header + 14, 40);
+    uint8_t header[14 + 108] = {'B', 'M'};
+    put32(header + 2, uint32_t(imageSize + dataOffset));
+    put32(header + 10, dataOffset);
+    put32(header + 14, infoSize);
     put32(header + 18, uint32_t(width));
     put32(header + 22, uint32_t(height));
     put16(header + 26, 1);
-    put16(header + 28, 24);
+    put16(header + 28, bpp);
     put32(header + 34, uint32_t(imageSize));
     const double xDpi = dpiOf(block.horizontalResolution), yDpi = dpiOf(block.verticalResolution);
     put32(header + 38, uint32_t(xDpi / 0.0254 + 0.5));
     put32(header + 42, uint32_t((yDpi > 0 ? yDpi : xDpi) / 0.0254 + 0.5));
+    if (transparent) {
+        put32(header + 30, 3); // bit fields: the masks below
+        put32(header + 54, 0x00FF0000);
+        put32(header + 58, 0x0000FF00);
+        put32(header + 62, 0x000000FF);
+        put32(header + 66, 0xFF000000);
+        put32(header + 70, 0x73524742); // "sRGB"
+    }
     FILE* file = std::fopen(utf8Path(block.path).c_str(), "wb");
     if (!file)
         return false;
-    bool ok = std::fwrite(header, 1, 54, file) == 54;
-    RowSource source = RowSource::fromBlock(block, kRgba8);
+    bool ok = std::fwrite(header, 1, dataOffset, file) == dataOffset;
     std::vector<uint8_t> row(size_t(stride), 0);
     // Bottom-up rows: each row goes to its place as it arrives.
     for (int32_t y = 0; y < height && ok; ++y) {
         const uint8_t* p = source.row(y);
-        for (int32_t x = 0; x < width; ++x)
-            std::memcpy(&row[3 * size_t(x)], p + 4 * size_t(x), 3);
-        ok = fseeko(file, off_t(54 + stride * uint64_t(height - 1 - y)), SEEK_SET) == 0 &&
+        for (int32_t x = 0; x < width; ++x) {
+            if (!transparent) {
+                std::memcpy(&row[3 * size_t(x)], p + 4 * size_t(x), 3);
+                continue;
+            }
+            std::memcpy(&row[4 * size_t(x)], p + 4 * size_t(x), 3);
+            row[4 * size_t(x) + 3] = uint8_t(255 - p[4 * size_t(x) + 3]); // transparency to alpha
+        }
+        ok = fseeko(file, off_t(dataOffset + stride * uint64_t(height - 1 - y)), SEEK_SET) == 0 &&
              std::fwrite(row.data(), 1, row.size(), file) == row.size();
         if (block.progress && (y % 64 == 0 || y + 1 == height))
             block.progress(y + 1, height);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 
+#include <QImage>
+
 // The file's own scope: the files compiled after it in one batch see none of
 // its names and using-directives.
 namespace roundtriptest {
@@ -118,6 +120,7 @@ const RoundTripCase kCases[] = {
     {"jxlFloat", JpegXl, 0x400000, true, Bound::Exact, ".jxl"},
     {"jxl8Lossy", JpegXl, 4, false, Bound::Lossy, ".jxl"},
     {"bmp8", Bmp, 4, false, Bound::Exact, ".bmp"},
+    {"bmp8Alpha", Bmp, 4, true, Bound::Exact, ".bmp"},
     {"exrHalf", Exr, 0x100000, true, Bound::Exact, ".exr"},
     {"hdrFloat", Hdr, 0x400000, false, Bound::Rgbe, ".hdr"},
     {"jpeg8", Jpeg, 4, false, Bound::Lossy, ".jpg"},
@@ -127,6 +130,38 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
 } // namespace
+
+// A bitmap stays 24-bit colour while every pixel is opaque, as every
+// reader takes it; with transparency it is a 32-bit file with an alpha
+// mask, which another reader (Qt's) shows with the same alpha. (A fuzzing
+// find: libFuzzer's crash-e8090edb..., a 32-bit file with an alpha mask
+// whose transparency came back opaque from the 24-bit writer.)
+TEST(BitmapDepth, OpaqueStays24BitAndTransparencyGoesIntoAnAlphaMask)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    for (const bool withAlpha : {false, true}) {
+        SCOPED_TRACE(withAlpha ? "with transparency" : "opaque");
+        const Image source = pattern(9, 5, 4, withAlpha);
+        const std::u16string path = tempPath(withAlpha ? "depth-alpha.bmp" : "depth-opaque.bmp");
+        ASSERT_TRUE(writeFile(plugins.common(Bmp), path, source, 4));
+        std::ifstream in(narrow(path), std::ios::binary);
+        char header[30] = {};
+        ASSERT_TRUE(in.read(header, sizeof header));
+        EXPECT_EQ(uint8_t(header[28]), withAlpha ? 32 : 24) << "bits per pixel";
+        const QImage other(QString::fromStdString(narrow(path)));
+        ASSERT_FALSE(other.isNull());
+        EXPECT_EQ(other.hasAlphaChannel(), withAlpha);
+        for (int32_t y = 0; y < source.height; ++y)
+            for (int32_t x = 0; x < source.width; ++x) {
+                const uint8_t* p = source.row(y) + 4 * x;
+                const QRgb seen = other.pixel(x, y);
+                EXPECT_EQ(qAlpha(seen), 255 - p[3]) << x << "," << y;
+                EXPECT_EQ(qBlue(seen), p[0]) << x << "," << y;
+                EXPECT_EQ(qRed(seen), p[2]) << x << "," << y;
+            }
+    }
+}
 
 // Lossless JPEG XL keeps a half's sign and exponent but not a not-a-number's
 // payload: the library writes an all-ones exponent with the mantissa it
