@@ -12,7 +12,7 @@
 namespace vdr {
 
 class PanoramaMultiRow;
-struct InputImage;
+class InputImage;
 
 struct AlignmentFailure {
     enum Reason {

@@ -164,6 +164,7 @@ public:
     double workFocalPixels() const;
     // The record above: defaults up to stage 10, then the output size, the
     // projection and the range fitted to the crop.
+    using PanoramaBase::panoramaGeometry;
     void panoramaGeometry(SingleRowGeometryRecord& record);
     // The first output column of a full circle that starts at outputShift
     // (0 otherwise), for an output `width` wide.

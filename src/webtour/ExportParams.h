@@ -23,7 +23,7 @@ class QWidget;
 namespace vdr {
 
 class ColorManagement;
-class HotspotEntry;
+struct HotspotEntry;
 class PanoramaBase;
 namespace hdr {
 class PostProcessTonemap;

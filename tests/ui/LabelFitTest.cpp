@@ -519,9 +519,10 @@ void collectOnEveryTab(QWidget& root, const std::string& name, std::map<QString,
         finishFolding(root);
         // An opened section shows its controls: a hidden one shows no text,
         // which would read as whole.
-        if (section->content)
+        if (section->content) {
             EXPECT_TRUE(section->content->isVisible())
                 << name << ": the section \"" << section->text().toStdString() << "\" opens empty";
+        }
         keep();
         section->click();
         finishFolding(root);

@@ -72,6 +72,9 @@ class LinkSelectionModel : public QItemSelectionModel {
 public:
     LinkSelectionModel(QAbstractItemModel* model, KeypointEditorDialog* editor);
 
+    // The index form reaches the selection form below.
+    using QItemSelectionModel::select;
+
 public slots:
     void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override;
     virtual void select(const QModelIndex& topLeft, const QModelIndex& bottomRight);

@@ -50,13 +50,12 @@ singlerow::PairDetails* currentPairOf(const ProjectDocument* document)
     return single->pairs[size_t(i)].get();
 }
 
-QString formatPanelText(const QString& format, ...)
+QString formatLatinPanelText(const char* format, ...)
 {
-    const QByteArray latin = format.toLatin1();
     char buffer[512];
     va_list args;
     va_start(args, format);
-    const int written = vsprintfC(buffer, sizeof buffer, latin.constData(), args);
+    const int written = vsprintfC(buffer, sizeof buffer, format, args);
     va_end(args);
     if (written < 0 && buffer[0] == '\0')
         return QString();

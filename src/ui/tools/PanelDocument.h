@@ -41,7 +41,13 @@ PanelDocument currentPanelDocument();
 singlerow::PairDetails* currentPairOf(const ProjectDocument* document);
 
 // A panel text: the translated printf format, taken as Latin-1, filled under
-// the C numeric locale.
-QString formatPanelText(const QString& format, ...);
+// the C numeric locale. The C variadic call takes the format as its last
+// named parameter, which must not be a reference.
+QString formatLatinPanelText(const char* format, ...);
+template <class... Args>
+QString formatPanelText(const QString& format, Args... args)
+{
+    return formatLatinPanelText(format.toLatin1().constData(), args...);
+}
 
 } // namespace vdr

@@ -30,7 +30,7 @@ protected:
     ~CropDialogHooks() = default;
 };
 
-class CropRenderer : public DialogRenderer {
+class CropRenderer final : public DialogRenderer {
 public:
     // The drawer on the canvas's back buffer draws smoothly.
     CropRenderer(PanoramaBase* panorama, ScrollCanvasWidget* view, CropDialogHooks* dialog);

@@ -61,7 +61,7 @@ struct EditorAreaData {
 // green 160 to red 255.
 uint32_t controlPointErrorColour(double error);
 
-class EditorRenderer : public DialogRenderer {
+class EditorRenderer final : public DialogRenderer {
 public:
     // renderer, code, data record (null for the codes without one).
     using Callback = std::function<void(EditorRenderer*, int32_t, const void*)>;

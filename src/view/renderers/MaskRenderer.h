@@ -34,7 +34,7 @@ protected:
     ~MaskDialogHooks() = default;
 };
 
-class MaskRenderer : public DialogRenderer {
+class MaskRenderer final : public DialogRenderer {
 public:
     MaskRenderer(PanoramaBase* panorama, ScrollCanvasWidget* view, MaskDialogHooks* dialog);
     ~MaskRenderer();

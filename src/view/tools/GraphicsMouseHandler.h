@@ -8,7 +8,7 @@
 
 namespace vdr {
 
-class InsertedGraphic;
+struct InsertedGraphic;
 class InsertedGraphics;
 
 class GraphicsMouseHandler : public FlatViewTool {
