@@ -112,6 +112,37 @@ void reportSaveFailure(const std::wstring& what)
     printToConsole(L"\n%ls\n", what.c_str());
 }
 
+// Parameter files hold options and image paths: a longer one is none, and
+// is refused before it fills memory (a device such as /dev/zero never ends).
+constexpr size_t kMaxParameterFileBytes = size_t(16) << 20;
+// How deep parameter files may name further ones: a file naming itself
+// stops here rather than being read for ever.
+constexpr int kMaxParameterFileDepth = 8;
+
+enum class ParameterFile { notOpened, tooLarge, read };
+
+// The words of the parameter file at path, appended to words.
+ParameterFile readParameterFile(const QString& path, QStringList& words)
+{
+    std::ifstream file(platform::toNativePath(path.toStdWString()), std::ios::binary);
+    if (!file)
+        return ParameterFile::notOpened;
+    std::string bytes;
+    char chunk[1 << 16];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        if (bytes.size() + size_t(file.gcount()) > kMaxParameterFileBytes)
+            return ParameterFile::tooLarge;
+        bytes.append(chunk, size_t(file.gcount()));
+    }
+    splitCommandLine(QString::fromUtf8(bytes.data(), int(bytes.size())), words);
+    return ParameterFile::read;
+}
+
+void reportParameterFailure(const QString& path, const wchar_t* reason)
+{
+    printToConsole(L"Error reading parameters\n%ls: %ls\n", path.toStdWString().c_str(), reason);
+}
+
 void toErrorStream(const QString& text);
 
 // The outputs, checked before any work: a path that cannot be written
@@ -539,6 +570,7 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
 bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
 {
     ParsedLine line;
+    int parameterFiles = 0;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString a = arguments[i];
         if (!a.startsWith(QLatin1Char('-'))) {
@@ -561,12 +593,19 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
         } else if (a == QLatin1String("-P")) {
             if (i + 1 >= arguments.size())
                 continue;
-            std::ifstream file(platform::toNativePath(arguments[i + 1].toStdWString()), std::ios::binary);
-            if (!file)
+            const QString path = arguments[i + 1];
+            QStringList words;
+            const ParameterFile read = readParameterFile(path, words);
+            if (read == ParameterFile::notOpened)
                 continue;
-            const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-            arguments.clear();
-            splitCommandLine(QString::fromUtf8(bytes.data(), int(bytes.size())), arguments);
+            if (read == ParameterFile::tooLarge || ++parameterFiles > kMaxParameterFileDepth) {
+                reportParameterFailure(path, read == ParameterFile::tooLarge
+                                                 ? L"the file holds more than 16 MB"
+                                                 : L"parameter files name each other more than 8 deep");
+                failed = true;
+                return line.quit;
+            }
+            arguments = words;
             i = -1;
         } else if (a.startsWith(QLatin1String("-o"))) {
             if (i + 1 < arguments.size())
@@ -940,18 +979,6 @@ void exportInteractiveHook(int32_t, KvRenderer::StreamImage* image)
 
 namespace {
 
-// The words of a parameter file, empty when it does not open.
-QStringList parameterFileWords(const QString& path)
-{
-    QStringList words;
-    std::ifstream file(platform::toNativePath(path.toStdWString()), std::ios::binary);
-    if (!file)
-        return words;
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    splitCommandLine(QString::fromUtf8(bytes.data(), int(bytes.size())), words);
-    return words;
-}
-
 bool holdsQuit(const QStringList& arguments, int from, int depth)
 {
     for (int i = from; i < arguments.size(); ++i) {
@@ -959,9 +986,9 @@ bool holdsQuit(const QStringList& arguments, int from, int depth)
             return true;
         // A parameter file that opens replaces what follows it, and may
         // name another one.
-        if (arguments[i] == QLatin1String("-P") && i + 1 < arguments.size() && depth < 8) {
-            const QStringList words = parameterFileWords(arguments[i + 1]);
-            if (!words.isEmpty() || std::ifstream(platform::toNativePath(arguments[i + 1].toStdWString())))
+        if (arguments[i] == QLatin1String("-P") && i + 1 < arguments.size() && depth < kMaxParameterFileDepth) {
+            QStringList words;
+            if (readParameterFile(arguments[i + 1], words) != ParameterFile::notOpened)
                 return holdsQuit(words, 0, depth + 1);
         }
     }

@@ -624,6 +624,31 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
         expectNoWork(r);
     }
 
+    // Parameter files that are none: one naming itself, one past the size
+    // a list of options and paths needs, a device that never ends. Each
+    // fails the run before any work instead of looping or filling memory.
+    const QString itself = t + QStringLiteral("/itself.txt");
+    writeBytes(itself, (QStringLiteral("-pA -pR -P ") + itself).toUtf8());
+    const QString huge = t + QStringLiteral("/huge.txt");
+    writeBytes(huge, "-pA ");
+    ASSERT_TRUE(QFile(huge).resize(qint64(17) << 20));
+    const struct {
+        QString path, reason;
+    } parameters[] = {
+        {itself, QStringLiteral("parameter files name each other more than 8 deep")},
+        {huge, QStringLiteral("the file holds more than 16 MB")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("the file holds more than 16 MB")},
+    };
+    for (const auto& p : parameters) {
+        SCOPED_TRACE(p.path.toStdString());
+        const ProgramAnswer r = run({QStringLiteral("-x"), QStringLiteral("-i"), t, QStringLiteral("-P"), p.path});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error reading parameters\n") + p.path + QStringLiteral(": ") +
+                                     p.reason))
+            << r.out.toStdString();
+        expectNoWork(r);
+    }
+
     // The single-row and document modes stitch nothing from the command
     // line: asked to, the run says so before loading anything.
     for (const QString& mode : {QStringLiteral("-ms"), QStringLiteral("-md")}) {

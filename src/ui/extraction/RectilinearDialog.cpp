@@ -1494,7 +1494,7 @@ bool RectilinearDialog::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
-    return QObject::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 int32_t pickViewCallback(ExportParams* params, double* pan, double* tilt, double* hfov, int32_t pageWidth,
