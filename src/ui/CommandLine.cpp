@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -287,16 +288,22 @@ bool reportUnconnected(const PanoramaMultiRow& panorama)
 
 // The C library's leading-number reads, under the C conventions whatever
 // the user's locale.
+// "nan" reads as no number (0), as text that is none does: no range test
+// would catch it.
 double leadingNumber(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     const platform::ScopedThreadLocale c(platform::ScopedThreadLocale::Kind::C);
-    return std::strtod(bytes.constData(), nullptr);
+    const double value = std::strtod(bytes.constData(), nullptr);
+    return std::isnan(value) ? 0.0 : value;
 }
 
+// Beyond 32 bits a value stays beyond them, outside every option's range,
+// rather than wrapping into it.
 int32_t leadingInteger(const QString& text)
 {
-    return int32_t(std::strtol(text.toUtf8().constData(), nullptr, 10));
+    const long value = std::strtol(text.toUtf8().constData(), nullptr, 10);
+    return int32_t(std::clamp<long>(value, INT32_MIN, INT32_MAX));
 }
 
 // The path as the command line means it: relative ones against the -i

@@ -85,6 +85,12 @@ TEST(CommandLineOptions, ValuesOutsideTheirRangesFallBackAsTheTableSays)
         {"-pq", "9", 1.0, 0, 0, 1, 1},       {"-pq", "3", 1.0, 0, 0, 3, 1},
         {"-pi", "Lanczos", 1.0, 0, 0, 1, 1}, {"-pi", "La8", 1.0, 0, 0, 1, 8},
         {"-pi", "Non", 1.0, 0, 0, 1, 12},    {"-pi", "CSh", 1.0, 0, 0, 1, 3},
+        // The C library reads these as numbers too: "nan" is none, and an
+        // integer past 32 bits is outside every range, not its low bits.
+        {"-ps", "nan", 1.0, 0, 0, 1, 1},     {"-ps", "inf", 1.0, 0, 0, 1, 1},
+        {"-ps", "0x1p-2", 0.25, 0, 0, 1, 1}, {"-pf", "nan", 1.0, 0, 0, 1, 1},
+        {"-pf", "-nan", 1.0, 0, 0, 1, 1},    {"-pq", "4294967298", 1.0, 0, 0, 1, 1},
+        {"-pl", "-4294967295", 1.0, 0, 0, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.value);
