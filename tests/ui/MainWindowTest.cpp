@@ -591,6 +591,52 @@ TEST_F(MainWindowDocuments, TheDesignActionTogglesBetweenMoonAndSun)
     vdr::applyDesign(vdr::appSettings.form.winDarkMode4, &w, [] {});
 }
 
+// A window narrower than the main tool bar (a small screen, a longer
+// translation): the actions past its end go behind the bar's extension
+// button, which shows in either design, and a click on it brings them up.
+TEST_F(MainWindowDocuments, TheToolBarsExtensionShowsAndReachesWhatTheWindowHasNoRoomFor)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    open(0, 2, 12);
+    const QSize size = w.size();
+    w.resize(900, size.height());
+    QApplication::processEvents();
+    QToolBar* bar = form().mainToolBar;
+    auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(extension, nullptr);
+    const bool before = vdr::appSettings.form.winDarkMode4;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool dark = vdr::appSettings.form.winDarkMode4;
+        SCOPED_TRACE(dark ? "dark design" : "light design");
+        ASSERT_TRUE(extension->isVisible());
+        ASSERT_FALSE(buttonOf(w.exportTBAction)->isVisible()) << "the window leaves the export button no room";
+        const QImage seen = extension->grab().toImage();
+        const int ground = qGray(bar->palette().color(QPalette::Window).rgb());
+        int ink = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                ink += std::abs(qGray(seen.pixel(x, y)) - ground) > 96 ? 1 : 0;
+        EXPECT_GE(ink, 12) << "the button's arrows stand out from the bar";
+        const int limit = bar->maximumHeight();
+        QTest::mouseClick(extension, Qt::LeftButton);
+        QToolButton* exportButton = buttonOf(w.exportTBAction);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return exportButton->isVisible(); }, 2000))
+            << "the click shows the rest of the bar";
+        EXPECT_TRUE(bar->rect().contains(exportButton->geometry()))
+            << "in a further row the bar's height limit does not cut off";
+        QTest::mouseClick(extension, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !exportButton->isVisible(); }, 2000)) << "folded again";
+        EXPECT_EQ(bar->maximumHeight(), limit);
+        // The design's own button is past the edge too: the View menu's
+        // entries.
+        (dark ? form().actionDesignLight : form().actionDesignDark)->trigger();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(vdr::appSettings.form.winDarkMode4, before);
+    w.resize(size);
+    QApplication::processEvents();
+}
+
 // ---- The window -----------------------------------------------------------------------
 
 TEST(MainWindowShow, TheFirstShowMadeEachObjectOnceInOrderAndASecondShowNothing)

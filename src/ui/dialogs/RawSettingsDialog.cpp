@@ -167,6 +167,7 @@ void RawSettingsDialog::buildToolBar()
     toolBar->setStyleSheet(QString::asprintf("QToolBar QToolButton{ padding-left: %d; padding-right: %d; "
                                              "padding-top: %d; padding-bottom: %d;   }",
                                              padding, padding, padding, padding));
+    showToolBarExtensions(toolBar);
     toolWindow->addToolBar(toolBar);
     auto action = [&](const char* name, int icon, void (RawSettingsDialog::*slot)()) {
         auto* a = new QAction(svgIconById(icon), QString(), this);

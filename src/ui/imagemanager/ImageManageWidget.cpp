@@ -198,6 +198,7 @@ void ImageManageWidget::setupToolBar()
     bar->setIconSize(QSize(20, 20));
     bar->setStyleSheet(QStringLiteral(
         "QToolBar QToolButton{ padding-left: 8; padding-right: 8; padding-bottom: 6; padding-top: 6;  }"));
+    showToolBarExtensions(bar);
     if (mainWindow != nullptr) {
         bar->addAction(mainWindow->ui->actionImportImages2);
         bar->addAction(mainWindow->ui->actionRemoveSelectedImages);

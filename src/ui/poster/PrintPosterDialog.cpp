@@ -188,6 +188,7 @@ PrintPosterDialog::PrintPosterDialog(QWidget* parent, KvRenderer::StreamImage* i
                                .arg(padding)
                                .arg(padding)
                                .arg(padding));
+    showToolBarExtensions(toolBar);
     toolbarHost->addToolBar(toolBar);
     printAction->setIcon(svgIconById(8));
     pageSizeAction->setIcon(svgIconById(25));

@@ -88,8 +88,10 @@ void applyDesign(const bool& darkDesignSetting, QWidget* mainWindow, const std::
             refreshWorkflowPanel();
     }
     QPixmapCache::clear();
-    if (mainWindow)
+    if (mainWindow) {
         syncToolBarFonts(mainWindow);
+        showToolBarExtensions(mainWindow);
+    }
 }
 
 bool isDarkPalette()

@@ -1,5 +1,7 @@
 #include "ui/widgets/DpiScale.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -10,11 +12,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -215,6 +220,64 @@ void syncToolBarFonts(QObject* root)
     for (QObject* child : root->children())
         if (child->isWidgetType())
             syncToolBarFonts(child);
+}
+
+namespace {
+
+// The extension button's record of its bar's size limit while folded.
+constexpr const char* kFoldedLimit = "korvaneFoldedLimit";
+
+// Two arrows pointing the way the bar runs, in the colour given, 8 x 10
+// logical pixels (the style's extension button is 12 wide).
+QIcon extensionIcon(const QColor& colour, Qt::Orientation orientation, double factor)
+{
+    const int across = std::max(1, int(8 * factor)), along = std::max(1, int(10 * factor));
+    QPixmap pixmap = orientation == Qt::Horizontal ? QPixmap(across, along) : QPixmap(along, across);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, std::max(1.0, 1.25 * factor), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (orientation == Qt::Vertical) {
+        painter.translate(along, 0);
+        painter.rotate(90);
+    }
+    const double inset = 1.5 * factor, height = along - 2 * inset, depth = height / 2;
+    for (const double x : {inset, inset + across / 2.0 - 0.5 * factor}) {
+        const QPointF arrow[] = {{x, inset}, {x + depth / 2, inset + depth}, {x, inset + height}};
+        painter.drawPolyline(arrow, 3);
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void showToolBarExtensions(QObject* root)
+{
+    if (auto* bar = qobject_cast<QToolBar*>(root)) {
+        if (auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"),
+                                                           Qt::FindDirectChildrenOnly)) {
+            // A widget's own sheet wins over its parents', whatever their
+            // rules' specificity.
+            extension->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; }"));
+            extension->setIcon(extensionIcon(bar->palette().color(QPalette::ButtonText), bar->orientation(),
+                                             dpiScaleFactor(bar)));
+            // Unfolded, the bar shows its further rows below the first: a
+            // height limit would cut them off. The limit it has then (scaled
+            // for the screen by now) holds again once it folds.
+            if (!extension->property(kFoldedLimit).isValid()) {
+                extension->setProperty(kFoldedLimit, bar->maximumSize());
+                QObject::connect(extension, &QToolButton::toggled, bar, [bar, extension](bool open) {
+                    if (open)
+                        extension->setProperty(kFoldedLimit, bar->maximumSize());
+                    bar->setMaximumSize(open ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)
+                                             : extension->property(kFoldedLimit).toSize());
+                });
+            }
+        }
+    }
+    for (QObject* child : root->children())
+        if (child->isWidgetType())
+            showToolBarExtensions(child);
 }
 
 } // namespace vdr

@@ -55,4 +55,12 @@ void invertButtonIcon(QAbstractButton* button);
 // font family and point size.
 void syncToolBarFonts(QObject* root);
 
+// The extension button of every tool bar below root, root included, the
+// one that holds the actions a narrow bar has no room for, made visible: a
+// bar's style sheet that pads its buttons ("QToolBar QToolButton") pads it
+// too, and the style's own arrows are black, unseen on the dark design. It
+// gets no padding and two arrows in the bar's button text colour, drawn at
+// the bar's scale (again after the design or the palette changes).
+void showToolBarExtensions(QObject* root);
+
 } // namespace vdr
