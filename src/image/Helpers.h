@@ -73,6 +73,16 @@ std::wstring directoryOfPath(const std::wstring& path);
 // The read position and the stream's state are as they were.
 int64_t streamBytesLeft(std::istream& in);
 
+// ---- Numbers ------------------------------------------------------------------
+// A double toward zero as an int32_t, saturated at the type's ends; not a
+// number and the infinities, which no size or position can be, give 0.
+inline int32_t finiteInt32(double value)
+{
+    if (!(value - value == 0.0))
+        return 0;
+    return value <= -2147483648.0 ? INT32_MIN : value >= 2147483647.0 ? INT32_MAX : int32_t(value);
+}
+
 // ---- Strings ------------------------------------------------------------------
 // Each stops at the first NUL character; invalid input becomes U+FFFD.
 std::string toUtf8(const std::wstring& text);

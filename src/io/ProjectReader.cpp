@@ -158,7 +158,7 @@ void StoredToneRecord::foldBlend()
         g = g * (r * p + (1.0 - p)) / r;
     strength = 100;
     const double folded = std::log2(1.0 / g) * 80.0 * 100.0;
-    exposure = std::isfinite(folded) ? static_cast<int32_t>(std::clamp(folded, -2147483648.0, 2147483647.0)) : 0;
+    exposure = finiteInt32(folded);
 }
 
 // ---- Steps both bodies share ------------------------------------------------

@@ -13,6 +13,7 @@
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
+#include "image/Helpers.h"
 #include "image/ImageSystem.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
@@ -284,11 +285,8 @@ bool PanoramaMultiRow::outputSize(int& width, int& height, _tmapping*)
         h = clampedCylinderHeight(panoramaRange, w, diff);
     // An empty range (0 / 0) or a damaged scale gives no size rather than
     // an undefined conversion.
-    const auto pixels = [](double v) {
-        return std::isfinite(v) ? int32_t(std::clamp(v, -2147483648.0, 2147483647.0)) : 0;
-    };
-    width = pixels(w);
-    height = pixels(h);
+    width = finiteInt32(w);
+    height = finiteInt32(h);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
+#include "image/Helpers.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "image/RenderDestination.h"
@@ -370,8 +371,10 @@ bool PanoramaSingleRow::outputSize(int& width, int& height, _tmapping* record)
         for (QuadPoint& p : q)
             p = {p.x / k, p.y / k};
     }
-    width = int(std::clamp(w, 0.0, 2147483647.0));
-    height = int(std::clamp(h, 0.0, 2147483647.0));
+    // A damaged stored scale gives no size rather than an undefined
+    // conversion.
+    width = std::max(0, finiteInt32(w));
+    height = std::max(0, finiteInt32(h));
     if (record) {
         int32_t* v = record->values;
         v[0] = width;
@@ -379,8 +382,8 @@ bool PanoramaSingleRow::outputSize(int& width, int& height, _tmapping* record)
         // Top-left, top-right, bottom-left, bottom-right.
         const QuadPoint order[4] = {q[0], q[1], q[3], q[2]};
         for (int c = 0; c < 4; ++c) {
-            v[2 + 2 * c] = int32_t(std::trunc(order[c].x));
-            v[3 + 2 * c] = int32_t(std::trunc(order[c].y));
+            v[2 + 2 * c] = finiteInt32(order[c].x);
+            v[3 + 2 * c] = finiteInt32(order[c].y);
         }
     }
     return true;
@@ -390,10 +393,14 @@ int32_t PanoramaSingleRow::outputColumnShift(int32_t width) const
 {
     if (outputShift == 0 || !options->layout.fullCircle || importedPanorama || options->workScale <= 0.0)
         return 0;
-    int64_t shift = int64_t(std::trunc(0.5 - options->outputScale / options->workScale * outputShift));
-    if (width > 0)
-        while (shift < 0)
-            shift += width;
+    const double raw = std::trunc(0.5 - options->outputScale / options->workScale * outputShift);
+    if (!std::isfinite(raw))
+        return 0;
+    int64_t shift = int64_t(std::clamp(raw, -9.0e18, 9.0e18));
+    // Into the first turn; a stored scale far out of range takes no more
+    // steps than a sane one.
+    if (width > 0 && shift < 0)
+        shift = (shift % width + width) % width;
     return int32_t(std::clamp<int64_t>(shift, INT32_MIN, INT32_MAX));
 }
 

@@ -724,6 +724,12 @@ TEST_F(SingleRowModel, OutputSizeFromTheCropScaleAndWorkScale)
         {{{10, 5}, {210.4, 5}, {210.4, 105}, {10, 105}}, 1.0, 1.0, 200, 100, {200, 100, 10, 5, 210, 5, 10, 105, 210, 105}},
         {{{10, 5}, {210, 5}, {210, 105}, {10, 105}}, 0.5, 1.0, 100, 50, {100, 50, 10, 5, 210, 5, 10, 105, 210, 105}},
         {{{10, 5}, {210, 5}, {210, 105}, {10, 105}}, 1.0, 0.5, 400, 200, {400, 200, 20, 10, 420, 10, 20, 210, 420, 210}},
+        // A project's damaged scale: no size, and no undefined conversion.
+        {{{10, 5}, {210, 5}, {210, 105}, {10, 105}}, std::nan(""), 1.0, 0, 0, {0, 0, 10, 5, 210, 5, 10, 105, 210, 105}},
+        {{{10, 5}, {210, 5}, {210, 105}, {10, 105}}, 1e300, 1.0, 2147483647, 2147483647,
+         {2147483647, 2147483647, 10, 5, 210, 5, 10, 105, 210, 105}},
+        {{{1e9, 4}, {1.5e9, 4}, {1.5e9, 104}, {1e9, 104}}, 1.0, 0.25, 2000000000, 400,
+         {2000000000, 400, 2147483647, 16, 2147483647, 16, 2147483647, 416, 2147483647, 416}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
@@ -751,6 +757,14 @@ TEST_F(SingleRowModel, FullCircleOutputStartsAtTheShiftedColumn)
     records->options.layout.fullCircle = 1;
     EXPECT_EQ(panorama->outputColumnShift(1000), 1000 - 199);
     EXPECT_EQ(panorama->outputColumnShift(150), 2 * 150 - 199);
+    // A project's scale far out of range: at once, within the turn.
+    records->options.outputScale = 1e15;
+    EXPECT_EQ(panorama->outputColumnShift(1000), 0);
+    records->options.outputScale = 1e13 + 0.5;
+    EXPECT_EQ(panorama->outputColumnShift(7), int32_t((int64_t(0.5 - 2e15 - 100) % 7 + 7) % 7));
+    records->options.outputScale = std::nan("");
+    EXPECT_EQ(panorama->outputColumnShift(1000), 0);
+    records->options.outputScale = 1.0;
     panorama->importedPanorama = true;
     EXPECT_EQ(panorama->outputColumnShift(1000), 0);
 }
