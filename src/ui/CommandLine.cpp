@@ -287,9 +287,8 @@ bool reportUnconnected(const PanoramaMultiRow& panorama)
 }
 
 // The C library's leading-number reads, under the C conventions whatever
-// the user's locale.
-// "nan" reads as no number (0), as text that is none does: no range test
-// would catch it.
+// the user's locale. "nan" reads as no number (0), as text that is none
+// does: no range test would catch it.
 double leadingNumber(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
