@@ -349,7 +349,6 @@ void KorvaneQT::arrangeToolBars()
                               .arg(padding.topBottom);
     for (QToolBar* bar : {ui->projectBar, ui->arrangeToolBar, ui->viewToolBar})
         bar->setStyleSheet(sheet);
-    showToolBarExtensions(this);
 }
 
 void KorvaneQT::setActionIcons()
