@@ -760,8 +760,8 @@ TEST_F(SingleRowModel, FullCircleOutputStartsAtTheShiftedColumn)
     // A project's scale far out of range: at once, within the turn.
     records->options.outputScale = 1e15;
     EXPECT_EQ(panorama->outputColumnShift(1000), 0);
-    records->options.outputScale = 1e13 + 0.5;
-    EXPECT_EQ(panorama->outputColumnShift(7), int32_t((int64_t(0.5 - 2e15 - 100) % 7 + 7) % 7));
+    records->options.outputScale = 1e13 + 0.5; // column -2,000,000,000,000,099
+    EXPECT_EQ(panorama->outputColumnShift(7), 1);
     records->options.outputScale = std::nan("");
     EXPECT_EQ(panorama->outputColumnShift(1000), 0);
     records->options.outputScale = 1.0;

@@ -29,7 +29,8 @@ QPalette darkPalette();
 // and a new proxy style only when the dark design is not in place yet. Then
 // refreshes the workflow panel (light, and a newly built dark design), clears
 // the pixmap cache (recoloured icons paint again) and aligns the tool-bar
-// fonts and extension buttons below mainWindow. The proxy style keeps the setting's address.
+// fonts and extension buttons below mainWindow. The proxy style keeps the
+// setting's address.
 void applyDesign(const bool& darkDesignSetting, QWidget* mainWindow, const std::function<void()>& refreshWorkflowPanel);
 
 // A palette is dark when its Window colour's red + green + blue < 384.

@@ -227,20 +227,17 @@ namespace {
 // The extension button's record of its bar's size limit while folded.
 constexpr const char* kFoldedLimit = "korvaneFoldedLimit";
 
-// Two arrows pointing the way the bar runs, in the colour given, 8 x 10
-// logical pixels (the style's extension button is 12 wide).
-QIcon extensionIcon(const QColor& colour, Qt::Orientation orientation, double factor)
+// Two arrows pointing right, in the colour given, 8 x 10 logical pixels
+// (the style's extension button is 12 wide): the bars that get them all run
+// across.
+QIcon extensionIcon(const QColor& colour, double factor)
 {
     const int across = std::max(1, int(8 * factor)), along = std::max(1, int(10 * factor));
-    QPixmap pixmap = orientation == Qt::Horizontal ? QPixmap(across, along) : QPixmap(along, across);
+    QPixmap pixmap(across, along);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colour, std::max(1.0, 1.25 * factor), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (orientation == Qt::Vertical) {
-        painter.translate(along, 0);
-        painter.rotate(90);
-    }
     const double inset = 1.5 * factor, height = along - 2 * inset, depth = height / 2;
     for (const double x : {inset, inset + across / 2.0 - 0.5 * factor}) {
         const QPointF arrow[] = {{x, inset}, {x + depth / 2, inset + depth}, {x, inset + height}};
@@ -259,8 +256,7 @@ void showToolBarExtensions(QObject* root)
             // A widget's own sheet wins over its parents', whatever their
             // rules' specificity.
             extension->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; }"));
-            extension->setIcon(extensionIcon(bar->palette().color(QPalette::ButtonText), bar->orientation(),
-                                             dpiScaleFactor(bar)));
+            extension->setIcon(extensionIcon(bar->palette().color(QPalette::ButtonText), dpiScaleFactor(bar)));
             // Unfolded, the bar shows its further rows below the first: a
             // height limit would cut them off. The limit it has then (scaled
             // for the screen by now) holds again once it folds.
