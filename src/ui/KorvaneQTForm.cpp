@@ -400,6 +400,10 @@ void KorvaneQT::firstShow()
 {
     applyDesign(&appSettings.form.winDarkMode4);
 
+    // The stored geometry, and the default one taken from the screen, are in
+    // screen pixels already: the window takes it after its tree is scaled for
+    // the screen's DPI, or every start would enlarge it once more.
+    scaleWidgetForDpi(this, false);
     const WindowGeometry geometry = readWindowGeometry(settingsFile_);
     move(geometry.window.left, geometry.window.top);
     resize(geometry.window.width, geometry.window.height);
@@ -407,7 +411,6 @@ void KorvaneQT::firstShow()
         setWindowState(windowState() | Qt::WindowMaximized);
     else
         setWindowState(windowState() & ~Qt::WindowMaximized);
-    scaleWidgetForDpi(this, false);
 
     const auto made = [this](const char* name) { firstShowObjects.push_back(QLatin1String(name)); };
     if (!toolWindow)

@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -66,8 +70,9 @@ QString waitForWindow(const QString& name, QProcess& program)
     return {};
 }
 
-// A fresh user for the program (without the update check, not maximised)
-// and the program started in it with `arguments`; skipped (false) where the
+// A fresh user for the program (without the update check, not maximised,
+// with further `form` settings) and the program started in it with
+// `arguments` at `dpi`; skipped (false) where the
 // X server, a tool or the binary is missing. The test process's own main
 // window, which shows on the same server under the same name, is hidden
 // until `restore` goes.
@@ -102,7 +107,7 @@ struct ProgramRun {
     }
 
     // An empty string when it runs, else why not.
-    QString start(const QStringList& arguments)
+    QString start(const QStringList& arguments, const QByteArray& form = {}, const QString& dpi = QStringLiteral("96"))
     {
         if (const QString why = unavailable(); !why.isEmpty())
             return why;
@@ -121,7 +126,7 @@ struct ProgramRun {
         QFile ini(root.filePath(QStringLiteral("config/Vendrel/Korvane3/Korvane.INI")));
         if (!ini.open(QIODevice::WriteOnly))
             return QStringLiteral("no settings file");
-        ini.write("[Form]\nAutoUpdateCheck=0\nInitMax=0\n");
+        ini.write("[Form]\nAutoUpdateCheck=0\nInitMax=0\n" + form);
         ini.close();
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -131,7 +136,7 @@ struct ProgramRun {
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
         environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+        environment.insert(QStringLiteral("QT_FONT_DPI"), dpi);
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(binary(), arguments);
@@ -179,6 +184,38 @@ TEST(ProgramOnX, MapsTheMainWindowAtTheDefaultGeometryWithTheProjectTypeDialog)
     EXPECT_FALSE(mappedGeometry(QStringLiteral("Korvane 4.2.6 - [Neues Panorama 1]")).isEmpty());
     run.grabScreen(QStringLiteral("main-window.png"));
     run.stop();
+}
+
+// The stored geometry and the default one are in screen pixels: at 144 dpi
+// the window maps there as at 96, only its widgets scaled, and so never
+// larger than the screen nor larger at every start. Its width may grow to
+// its tool bars' minimum, the same as this process's own window has.
+TEST(ProgramOnX, MapsTheMainWindowAtItsGeometryAlsoAt144Dpi)
+{
+    const struct {
+        QByteArray form;
+        QRect geometry;
+    } cases[] = {
+        {{}, {128, 102, 896, 717}},
+        {"Left=100\nTop=80\nWidth=900\nHeight=600\n", {100, 80, 900, 600}},
+    };
+    const int minimumWidth = korvane::test::guiMainWindow().minimumWidth();
+    const QRegularExpression parts(QStringLiteral("^(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)$"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form.toStdString());
+        ProgramRun run;
+        const QString skip = run.start({}, c.form, QStringLiteral("144"));
+        if (!skip.isEmpty())
+            GTEST_SKIP() << skip.toStdString();
+        const QString mapped = waitForWindow(QStringLiteral("Korvane 4.2.6 - ["), run.program);
+        const QRegularExpressionMatch match = parts.match(mapped);
+        ASSERT_TRUE(match.hasMatch()) << mapped.toStdString();
+        EXPECT_EQ(QPoint(match.captured(3).toInt(), match.captured(4).toInt()), c.geometry.topLeft());
+        EXPECT_EQ(match.captured(2).toInt(), c.geometry.height());
+        EXPECT_GE(match.captured(1).toInt(), c.geometry.width());
+        EXPECT_LE(match.captured(1).toInt(), std::max(c.geometry.width(), minimumWidth));
+        run.stop();
+    }
 }
 
 TEST(ProgramOnX, OpensTheProjectItIsGivenOnItsTwoDView)
