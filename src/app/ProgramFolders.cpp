@@ -53,7 +53,13 @@ void initProgramFolders(const QString& applicationFolder)
         QDir().mkpath(QFileInfo(settings).absoluteFilePath());
     settingsFolder = folderWithSlash(settings);
 
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A Documents folder that is not there (no user folders set up) is the
+    // home folder, as for the desktop's own user folders: a chooser would
+    // otherwise start wherever the program was started from, and a save go
+    // to a folder that does not exist.
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && !QFileInfo(documents).isDir())
+        documents = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     documentsFolder = documents.isEmpty() ? std::wstring() : folderWithSlash(documents);
 
     platform::setProgramFolder(programFolder);

@@ -77,6 +77,15 @@ TEST(ProgramFolders, EachEndsInOneSlashAndThePluginsShareTheSettingsFolder)
     vdr::initProgramFolders();
     EXPECT_EQ(vdr::programFolderPath(), vdr::folderWithSlash(QCoreApplication::applicationDirPath()));
 
+    // Without a Documents folder the home folder stands for it.
+    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+    ASSERT_TRUE(QDir(home).rename(QStringLiteral("Documents"), QStringLiteral("Documents.away")));
+    vdr::initProgramFolders();
+    EXPECT_EQ(vdr::documentsFolderPath(), home.toStdWString() + L"/");
+    ASSERT_TRUE(QDir(home).rename(QStringLiteral("Documents.away"), QStringLiteral("Documents")));
+    vdr::initProgramFolders();
+    EXPECT_EQ(vdr::documentsFolderPath(), home.toStdWString() + L"/Documents/");
+
     EXPECT_EQ(vdr::folderWithSlash(QStringLiteral("/opt/k\\")), L"/opt/k/");
     EXPECT_EQ(vdr::folderWithSlash(QString()), L"");
 }
