@@ -789,8 +789,18 @@ void MDIChildWin::updateTitle()
                          height, zoom.c_str());
     } else if (singleRow) {
         // The preview is the work-size panorama; the single-row output size
-        // is already that size divided by the work scale, rounded.
+        // is already that size divided by the work scale, rounded. Before a
+        // crop is chosen, right after the stitch, the preview is the whole
+        // canvas.
         pano->outputSize(width, height);
+        if (width == 0 && height == 0) {
+            pano->canvasSize(width, height);
+            const double k = document_->options.workScale;
+            if (k > 0.0 && k < 1.0) {
+                width = finiteInt32(std::floor(width / k + 0.5));
+                height = finiteInt32(std::floor(height / k + 0.5));
+            }
+        }
         title = trFormat(context, QT_TRANSLATE_NOOP("MDIChildWin", "%ls [%dx%d Pixel] (Vorschau) <%ls>"), kCapacity,
                          name, width, height, zoom.c_str());
     }
