@@ -893,8 +893,10 @@ void MaskDialog::handleMouseMove(QMouseEvent* event, Side& side)
     side.renderer->mouseMove(event->x(), event->y(), dirty, code);
     if (dirtyIsEmpty(dirty))
         return;
-    repaintSide(side, true);
+    // The cursor moves before the paint, or the brush outline would be
+    // drawn where the mouse was one move ago.
     trackBrushCursor(side, event->pos());
+    repaintSide(side, true);
     Side& other = otherSide(side);
     if (sharedCopy()) {
         const _tpointd p = side.renderer->viewToImage(event->x(), event->y());

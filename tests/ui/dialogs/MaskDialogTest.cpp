@@ -46,6 +46,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/dialogs/MaskDialog.h"
 #include "ui/platform/FileDialogHost.h"
+#include "ui/widgets/PaintCanvas.h"
 #include "ui/widgets/ScrollCanvasWidget.h"
 
 namespace {
@@ -491,6 +492,24 @@ TEST_F(MaskDialogs, TheSameImageOnBothSidesSharesOneCopyAndTheBrushCursor)
     EXPECT_LE(dialog->rightSide.renderer->brushPos.x, -10000.0);
     EXPECT_LE(dialog->leftSide.renderer->brushPos.x, -10000.0);
     EXPECT_FALSE(dialog->rightSide.renderer->mouseInside);
+}
+
+// The brush outline shown after a move is where the mouse is now: the frame
+// each move paints at once is the one a fresh paint would give.
+TEST_F(MaskDialogs, TheBrushOutlineFollowsTheMouseWithoutLaggingAMove)
+{
+    add(200, 100);
+    auto dialog = shown();
+    oneToOne(*dialog);
+    QWidget* left = dialog->leftImgPanel->viewport();
+    const QImage& shownFrame = dialog->leftSide.canvas->canvas->buffer;
+    for (const QPoint at : {QPoint(40, 40), QPoint(90, 60), QPoint(120, 50)}) {
+        SCOPED_TRACE(at.x());
+        move(left, at, Qt::NoButton);
+        const QImage afterMove = shownFrame.copy();
+        left->repaint();
+        EXPECT_EQ(afterMove, shownFrame);
+    }
 }
 
 TEST_F(MaskDialogs, AWipedMaskLeavesNoRecordAndAThumbnailWithoutTheMarker)
