@@ -565,6 +565,249 @@ You can edit the automatically detected crop here.</translation>
     </message>
 </context>
 <context>
+    <name>Effects</name>
+    <message>
+        <source>Punkte</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Punkt 1 Eingang</source>
+        <translation>Point 1 input</translation>
+    </message>
+    <message>
+        <source>Punkt 1 Ausgang</source>
+        <translation>Point 1 output</translation>
+    </message>
+    <message>
+        <source>Punkt 2 Eingang</source>
+        <translation>Point 2 input</translation>
+    </message>
+    <message>
+        <source>Punkt 2 Ausgang</source>
+        <translation>Point 2 output</translation>
+    </message>
+    <message>
+        <source>Punkt 3 Eingang</source>
+        <translation>Point 3 input</translation>
+    </message>
+    <message>
+        <source>Punkt 3 Ausgang</source>
+        <translation>Point 3 output</translation>
+    </message>
+    <message>
+        <source>Punkt 4 Eingang</source>
+        <translation>Point 4 input</translation>
+    </message>
+    <message>
+        <source>Punkt 4 Ausgang</source>
+        <translation>Point 4 output</translation>
+    </message>
+    <message>
+        <source>Punkt 5 Eingang</source>
+        <translation>Point 5 input</translation>
+    </message>
+    <message>
+        <source>Punkt 5 Ausgang</source>
+        <translation>Point 5 output</translation>
+    </message>
+    <message>
+        <source>Punkt 6 Eingang</source>
+        <translation>Point 6 input</translation>
+    </message>
+    <message>
+        <source>Punkt 6 Ausgang</source>
+        <translation>Point 6 output</translation>
+    </message>
+    <message>
+        <source>Punkt 7 Eingang</source>
+        <translation>Point 7 input</translation>
+    </message>
+    <message>
+        <source>Punkt 7 Ausgang</source>
+        <translation>Point 7 output</translation>
+    </message>
+    <message>
+        <source>Punkt 8 Eingang</source>
+        <translation>Point 8 input</translation>
+    </message>
+    <message>
+        <source>Punkt 8 Ausgang</source>
+        <translation>Point 8 output</translation>
+    </message>
+    <message>
+        <source>Punkt 9 Eingang</source>
+        <translation>Point 9 input</translation>
+    </message>
+    <message>
+        <source>Punkt 9 Ausgang</source>
+        <translation>Point 9 output</translation>
+    </message>
+    <message>
+        <source>Punkt 10 Eingang</source>
+        <translation>Point 10 input</translation>
+    </message>
+    <message>
+        <source>Punkt 10 Ausgang</source>
+        <translation>Point 10 output</translation>
+    </message>
+    <message>
+        <source>Punkt 11 Eingang</source>
+        <translation>Point 11 input</translation>
+    </message>
+    <message>
+        <source>Punkt 11 Ausgang</source>
+        <translation>Point 11 output</translation>
+    </message>
+    <message>
+        <source>Punkt 12 Eingang</source>
+        <translation>Point 12 input</translation>
+    </message>
+    <message>
+        <source>Punkt 12 Ausgang</source>
+        <translation>Point 12 output</translation>
+    </message>
+    <message>
+        <source>Punkt 13 Eingang</source>
+        <translation>Point 13 input</translation>
+    </message>
+    <message>
+        <source>Punkt 13 Ausgang</source>
+        <translation>Point 13 output</translation>
+    </message>
+    <message>
+        <source>Punkt 14 Eingang</source>
+        <translation>Point 14 input</translation>
+    </message>
+    <message>
+        <source>Punkt 14 Ausgang</source>
+        <translation>Point 14 output</translation>
+    </message>
+    <message>
+        <source>Punkt 15 Eingang</source>
+        <translation>Point 15 input</translation>
+    </message>
+    <message>
+        <source>Punkt 15 Ausgang</source>
+        <translation>Point 15 output</translation>
+    </message>
+    <message>
+        <source>Punkt 16 Eingang</source>
+        <translation>Point 16 input</translation>
+    </message>
+    <message>
+        <source>Punkt 16 Ausgang</source>
+        <translation>Point 16 output</translation>
+    </message>
+    <message>
+        <source>Tonwertkorrektur...</source>
+        <translation>Levels...</translation>
+    </message>
+    <message>
+        <source>Tonwertkorrektur</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation>Black point</translation>
+    </message>
+    <message>
+        <source>Weißpunkt</source>
+        <translation>White point</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>Gradationskurve...</source>
+        <translation>Tone Curve...</translation>
+    </message>
+    <message>
+        <source>Gradationskurve</source>
+        <translation>Tone Curve</translation>
+    </message>
+    <message>
+        <source>Farben...</source>
+        <translation>Colors...</translation>
+    </message>
+    <message>
+        <source>Farben</source>
+        <translation>Colors</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Tonemapping...</source>
+        <translation>Tone Mapping...</translation>
+    </message>
+    <message>
+        <source>Tonemapping</source>
+        <translation>Tone Mapping</translation>
+    </message>
+    <message>
+        <source>Belichtung (EV)</source>
+        <translation>Exposure (EV)</translation>
+    </message>
+    <message>
+        <source>Schärfen...</source>
+        <translation>Sharpen...</translation>
+    </message>
+    <message>
+        <source>Schärfen</source>
+        <translation>Sharpen</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>Schwellwert</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>Weichzeichnen...</source>
+        <translation>Blur...</translation>
+    </message>
+    <message>
+        <source>Weichzeichnen</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>Graustufen...</source>
+        <translation>Grayscale...</translation>
+    </message>
+    <message>
+        <source>Graustufen</source>
+        <translation>Grayscale</translation>
+    </message>
+    <message>
+        <source>Verfahren (0 Luminanz, 1 Mittelwert, 2 Helligkeit)</source>
+        <translation>Method (0 luminance, 1 average, 2 brightness)</translation>
+    </message>
+    <message>
+        <source>Sepia...</source>
+        <translation>Sepia...</translation>
+    </message>
+    <message>
+        <source>Sepia</source>
+        <translation>Sepia</translation>
+    </message>
+</context>
+<context>
     <name>FocalSettingsDialog</name>
     <message>
         <source>Einstellungen</source>

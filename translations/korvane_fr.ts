@@ -565,6 +565,249 @@ Vous pouvez modifier ici le recadrage détecté automatiquement.</translation>
     </message>
 </context>
 <context>
+    <name>Effects</name>
+    <message>
+        <source>Punkte</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Punkt 1 Eingang</source>
+        <translation>Point 1 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 1 Ausgang</source>
+        <translation>Point 1 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 2 Eingang</source>
+        <translation>Point 2 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 2 Ausgang</source>
+        <translation>Point 2 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 3 Eingang</source>
+        <translation>Point 3 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 3 Ausgang</source>
+        <translation>Point 3 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 4 Eingang</source>
+        <translation>Point 4 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 4 Ausgang</source>
+        <translation>Point 4 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 5 Eingang</source>
+        <translation>Point 5 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 5 Ausgang</source>
+        <translation>Point 5 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 6 Eingang</source>
+        <translation>Point 6 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 6 Ausgang</source>
+        <translation>Point 6 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 7 Eingang</source>
+        <translation>Point 7 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 7 Ausgang</source>
+        <translation>Point 7 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 8 Eingang</source>
+        <translation>Point 8 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 8 Ausgang</source>
+        <translation>Point 8 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 9 Eingang</source>
+        <translation>Point 9 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 9 Ausgang</source>
+        <translation>Point 9 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 10 Eingang</source>
+        <translation>Point 10 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 10 Ausgang</source>
+        <translation>Point 10 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 11 Eingang</source>
+        <translation>Point 11 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 11 Ausgang</source>
+        <translation>Point 11 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 12 Eingang</source>
+        <translation>Point 12 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 12 Ausgang</source>
+        <translation>Point 12 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 13 Eingang</source>
+        <translation>Point 13 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 13 Ausgang</source>
+        <translation>Point 13 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 14 Eingang</source>
+        <translation>Point 14 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 14 Ausgang</source>
+        <translation>Point 14 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 15 Eingang</source>
+        <translation>Point 15 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 15 Ausgang</source>
+        <translation>Point 15 sortie</translation>
+    </message>
+    <message>
+        <source>Punkt 16 Eingang</source>
+        <translation>Point 16 entrée</translation>
+    </message>
+    <message>
+        <source>Punkt 16 Ausgang</source>
+        <translation>Point 16 sortie</translation>
+    </message>
+    <message>
+        <source>Tonwertkorrektur...</source>
+        <translation>Niveaux...</translation>
+    </message>
+    <message>
+        <source>Tonwertkorrektur</source>
+        <translation>Niveaux</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation>Point noir</translation>
+    </message>
+    <message>
+        <source>Weißpunkt</source>
+        <translation>Point blanc</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>Gradationskurve...</source>
+        <translation>Courbe tonale...</translation>
+    </message>
+    <message>
+        <source>Gradationskurve</source>
+        <translation>Courbe tonale</translation>
+    </message>
+    <message>
+        <source>Farben...</source>
+        <translation>Couleurs...</translation>
+    </message>
+    <message>
+        <source>Farben</source>
+        <translation>Couleurs</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Tonemapping...</source>
+        <translation>Mappage tonal...</translation>
+    </message>
+    <message>
+        <source>Tonemapping</source>
+        <translation>Mappage tonal</translation>
+    </message>
+    <message>
+        <source>Belichtung (EV)</source>
+        <translation>Exposition (IL)</translation>
+    </message>
+    <message>
+        <source>Schärfen...</source>
+        <translation>Netteté...</translation>
+    </message>
+    <message>
+        <source>Schärfen</source>
+        <translation>Netteté</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Rayon</translation>
+    </message>
+    <message>
+        <source>Schwellwert</source>
+        <translation>Seuil</translation>
+    </message>
+    <message>
+        <source>Weichzeichnen...</source>
+        <translation>Flou...</translation>
+    </message>
+    <message>
+        <source>Weichzeichnen</source>
+        <translation>Flou</translation>
+    </message>
+    <message>
+        <source>Graustufen...</source>
+        <translation>Niveaux de gris...</translation>
+    </message>
+    <message>
+        <source>Graustufen</source>
+        <translation>Niveaux de gris</translation>
+    </message>
+    <message>
+        <source>Verfahren (0 Luminanz, 1 Mittelwert, 2 Helligkeit)</source>
+        <translation>Méthode (0 luminance, 1 moyenne, 2 luminosité)</translation>
+    </message>
+    <message>
+        <source>Sepia...</source>
+        <translation>Sépia...</translation>
+    </message>
+    <message>
+        <source>Sepia</source>
+        <translation>Sépia</translation>
+    </message>
+</context>
+<context>
     <name>FocalSettingsDialog</name>
     <message>
         <source>Einstellungen</source>

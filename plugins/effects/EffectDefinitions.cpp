@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <QtGlobal>
+
 namespace vdr::fx {
 
 namespace {
@@ -246,16 +248,24 @@ void sepia(const Parameters& p, const BandView& v)
 
 std::vector<Field> curveFields()
 {
-    std::vector<Field> fields{{"Punkte", FieldKind::Integer, 2, kCurvePoints, 2, 0}};
+    std::vector<Field> fields{{QT_TRANSLATE_NOOP("Effects", "Punkte"), FieldKind::Integer, 2, kCurvePoints, 2, 0}};
     static const char* const labels[kCurvePoints][2] = {
-        {"Punkt 1 Eingang", "Punkt 1 Ausgang"},   {"Punkt 2 Eingang", "Punkt 2 Ausgang"},
-        {"Punkt 3 Eingang", "Punkt 3 Ausgang"},   {"Punkt 4 Eingang", "Punkt 4 Ausgang"},
-        {"Punkt 5 Eingang", "Punkt 5 Ausgang"},   {"Punkt 6 Eingang", "Punkt 6 Ausgang"},
-        {"Punkt 7 Eingang", "Punkt 7 Ausgang"},   {"Punkt 8 Eingang", "Punkt 8 Ausgang"},
-        {"Punkt 9 Eingang", "Punkt 9 Ausgang"},   {"Punkt 10 Eingang", "Punkt 10 Ausgang"},
-        {"Punkt 11 Eingang", "Punkt 11 Ausgang"}, {"Punkt 12 Eingang", "Punkt 12 Ausgang"},
-        {"Punkt 13 Eingang", "Punkt 13 Ausgang"}, {"Punkt 14 Eingang", "Punkt 14 Ausgang"},
-        {"Punkt 15 Eingang", "Punkt 15 Ausgang"}, {"Punkt 16 Eingang", "Punkt 16 Ausgang"}};
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 1 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 1 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 2 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 2 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 3 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 3 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 4 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 4 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 5 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 5 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 6 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 6 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 7 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 7 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 8 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 8 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 9 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 9 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 10 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 10 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 11 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 11 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 12 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 12 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 13 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 13 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 14 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 14 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 15 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 15 Ausgang")},
+        {QT_TRANSLATE_NOOP("Effects", "Punkt 16 Eingang"), QT_TRANSLATE_NOOP("Effects", "Punkt 16 Ausgang")}};
     // With two points in use the curve is the identity; the others wait on
     // top of the last one, so raising the count keeps the curve valid.
     for (int i = 0; i < kCurvePoints; ++i) {
@@ -324,36 +334,41 @@ bool validRecord(const EffectDefinition& effect, const uint8_t* bytes, size_t le
     return effect.consistent(p);
 }
 
+// The texts are German; they are shown translated in the context "Effects".
 const std::vector<EffectDefinition>& effectDefinitions()
 {
     static const std::vector<EffectDefinition> table = {
-        {101, u"Tonwertkorrektur...", "Tonwertkorrektur",
-         {{"Schwarzpunkt", FieldKind::Real, 0, 0.99, 0, 3},
-          {"Weißpunkt", FieldKind::Real, 0.01, 1, 1, 3},
-          {"Gamma", FieldKind::Real, 0.1, 10, 1, 2}},
+        {101, QT_TRANSLATE_NOOP("Effects", "Tonwertkorrektur..."), QT_TRANSLATE_NOOP("Effects", "Tonwertkorrektur"),
+         {{QT_TRANSLATE_NOOP("Effects", "Schwarzpunkt"), FieldKind::Real, 0, 0.99, 0, 3},
+          {QT_TRANSLATE_NOOP("Effects", "Weißpunkt"), FieldKind::Real, 0.01, 1, 1, 3},
+          {QT_TRANSLATE_NOOP("Effects", "Gamma"), FieldKind::Real, 0.1, 10, 1, 2}},
          levelsConsistent, noRadius, levels},
-        {102, u"Gradationskurve...", "Gradationskurve", curveFields(), curvesConsistent, noRadius, curves},
-        {103, u"Farben...", "Farben",
-         {{"Helligkeit", FieldKind::Real, -1, 1, 0, 2},
-          {"Kontrast", FieldKind::Real, -1, 1, 0, 2},
-          {"Sättigung", FieldKind::Real, -1, 1, 0, 2}},
+        {102, QT_TRANSLATE_NOOP("Effects", "Gradationskurve..."), QT_TRANSLATE_NOOP("Effects", "Gradationskurve"),
+         curveFields(), curvesConsistent, noRadius, curves},
+        {103, QT_TRANSLATE_NOOP("Effects", "Farben..."), QT_TRANSLATE_NOOP("Effects", "Farben"),
+         {{QT_TRANSLATE_NOOP("Effects", "Helligkeit"), FieldKind::Real, -1, 1, 0, 2},
+          {QT_TRANSLATE_NOOP("Effects", "Kontrast"), FieldKind::Real, -1, 1, 0, 2},
+          {QT_TRANSLATE_NOOP("Effects", "Sättigung"), FieldKind::Real, -1, 1, 0, 2}},
          alwaysConsistent, noRadius, colours},
-        {104, u"Tonemapping...", "Tonemapping",
-         {{"Belichtung (EV)", FieldKind::Real, -8, 8, 0, 2},
-          {"Weißpunkt", FieldKind::Real, 1, 1000, 4, 1},
-          {"Sättigung", FieldKind::Real, 0, 2, 1, 2}},
+        {104, QT_TRANSLATE_NOOP("Effects", "Tonemapping..."), QT_TRANSLATE_NOOP("Effects", "Tonemapping"),
+         {{QT_TRANSLATE_NOOP("Effects", "Belichtung (EV)"), FieldKind::Real, -8, 8, 0, 2},
+          {QT_TRANSLATE_NOOP("Effects", "Weißpunkt"), FieldKind::Real, 1, 1000, 4, 1},
+          {QT_TRANSLATE_NOOP("Effects", "Sättigung"), FieldKind::Real, 0, 2, 1, 2}},
          alwaysConsistent, noRadius, tonemap},
-        {105, u"Schärfen...", "Schärfen",
-         {{"Stärke", FieldKind::Real, 0, 5, 1, 2},
-          {"Radius", FieldKind::Integer, 1, kMaxRadius, 2, 0},
-          {"Schwellwert", FieldKind::Real, 0, 1, 0, 3}},
+        {105, QT_TRANSLATE_NOOP("Effects", "Schärfen..."), QT_TRANSLATE_NOOP("Effects", "Schärfen"),
+         {{QT_TRANSLATE_NOOP("Effects", "Stärke"), FieldKind::Real, 0, 5, 1, 2},
+          {QT_TRANSLATE_NOOP("Effects", "Radius"), FieldKind::Integer, 1, kMaxRadius, 2, 0},
+          {QT_TRANSLATE_NOOP("Effects", "Schwellwert"), FieldKind::Real, 0, 1, 0, 3}},
          alwaysConsistent, sharpenRadius, sharpen},
-        {106, u"Weichzeichnen...", "Weichzeichnen", {{"Radius", FieldKind::Integer, 1, kMaxRadius, 3, 0}},
-         alwaysConsistent, blurRadius, blur},
-        {107, u"Graustufen...", "Graustufen",
-         {{"Verfahren (0 Luminanz, 1 Mittelwert, 2 Helligkeit)", FieldKind::Integer, 0, 2, 0, 0}},
+        {106, QT_TRANSLATE_NOOP("Effects", "Weichzeichnen..."), QT_TRANSLATE_NOOP("Effects", "Weichzeichnen"),
+         {{QT_TRANSLATE_NOOP("Effects", "Radius"), FieldKind::Integer, 1, kMaxRadius, 3, 0}}, alwaysConsistent,
+         blurRadius, blur},
+        {107, QT_TRANSLATE_NOOP("Effects", "Graustufen..."), QT_TRANSLATE_NOOP("Effects", "Graustufen"),
+         {{QT_TRANSLATE_NOOP("Effects", "Verfahren (0 Luminanz, 1 Mittelwert, 2 Helligkeit)"), FieldKind::Integer, 0,
+           2, 0, 0}},
          alwaysConsistent, noRadius, greyscale},
-        {108, u"Sepia...", "Sepia", {{"Stärke", FieldKind::Real, 0, 1, 1, 2}}, alwaysConsistent, noRadius, sepia},
+        {108, QT_TRANSLATE_NOOP("Effects", "Sepia..."), QT_TRANSLATE_NOOP("Effects", "Sepia"),
+         {{QT_TRANSLATE_NOOP("Effects", "Stärke"), FieldKind::Real, 0, 1, 1, 2}}, alwaysConsistent, noRadius, sepia},
     };
     return table;
 }

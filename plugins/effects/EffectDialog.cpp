@@ -4,6 +4,7 @@
 #include "Effects.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -29,7 +30,20 @@ constexpr int kPreviewSide = 240; // longest side at UI scale 1
 struct Preview {
     int32_t width = 0, height = 0;
     std::vector<float> pixels;
+    // Half and float pixels hold linear light; the integer types hold the
+    // encoded values a screen shows.
+    bool linear = false;
 };
+
+// Linear light to the sRGB encoding, for showing linear pixels.
+float encodeSrgb(float v)
+{
+    if (!(v > 0.0f))
+        return 0.0f;
+    if (v >= 1.0f)
+        return 1.0f;
+    return v <= 0.0031308f ? 12.92f * v : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
+}
 
 Preview readPreview(const DialogContext& c)
 {
@@ -40,6 +54,7 @@ Preview readPreview(const DialogContext& c)
     const double step = std::max(1.0, double(std::max(c.width, c.height)) / side);
     p.width = std::max(1, int(c.width / step));
     p.height = std::max(1, int(c.height / step));
+    p.linear = c.pixelType == 0x100000 || c.pixelType == 0x400000;
     p.pixels.resize(size_t(p.width) * size_t(p.height) * 4);
     std::vector<float> row(size_t(c.width) * 4);
     for (int32_t y = 0; y < p.height; ++y) {
@@ -72,6 +87,10 @@ QImage render(const EffectDefinition& effect, const Parameters& parameters, cons
     view.last = preview.height - 1;
     view.out = result.data();
     effect.process(parameters, view);
+    if (preview.linear)
+        for (size_t i = 0; i < result.size(); ++i)
+            if (i % 4 != 3)
+                result[i] = encodeSrgb(result[i]);
     QImage image(preview.width, preview.height, QImage::Format_RGB32);
     for (int32_t y = 0; y < preview.height; ++y) {
         // B, G, R, fourth in memory is what this format holds too.
@@ -91,12 +110,13 @@ bool runDialog(const EffectDefinition& effect, Parameters& parameters, const Dia
         return false;
     QDialog dialog(static_cast<QWidget*>(context.parent));
     dialog.setObjectName("effectDialog");
-    dialog.setWindowTitle(QObject::tr(effect.title));
+    dialog.setWindowTitle(QCoreApplication::translate("Effects", effect.title));
     auto* layout = new QHBoxLayout(&dialog);
     auto* preview = new QLabel(&dialog);
     preview->setObjectName("preview");
-    const int side = int(kPreviewSide * context.scale);
-    preview->setMinimumSize(side, side);
+    // The preview's pixels follow the UI scale; its room grows with the
+    // dialog's scaling below, so it is given at scale 1.
+    preview->setMinimumSize(kPreviewSide, kPreviewSide);
     preview->setAlignment(Qt::AlignCenter);
     layout->addWidget(preview);
 
@@ -139,7 +159,7 @@ bool runDialog(const EffectDefinition& effect, Parameters& parameters, const Dia
                 chosen.setReal(i, float(v));
                 refresh();
             });
-            form->addRow(QObject::tr(f.label), box);
+            form->addRow(QCoreApplication::translate("Effects", f.label), box);
         } else {
             auto* box = new QSpinBox(&dialog);
             box->setObjectName(name);
@@ -149,7 +169,7 @@ bool runDialog(const EffectDefinition& effect, Parameters& parameters, const Dia
                 chosen.setInteger(i, v);
                 refresh();
             });
-            form->addRow(QObject::tr(f.label), box);
+            form->addRow(QCoreApplication::translate("Effects", f.label), box);
         }
     }
     refresh();

@@ -24,7 +24,7 @@ inline constexpr int kMaxRadius = 16;
 enum class FieldKind { Real, Integer };
 
 struct Field {
-    const char* label; // German, UTF-8, shown in the dialog
+    const char* label; // German, UTF-8, shown in the dialog translated
     FieldKind kind;
     double minimum, maximum, initial;
     int decimals;
@@ -61,8 +61,9 @@ struct BandView {
 
 struct EffectDefinition {
     uint16_t key; // stored in projects' edit steps: never change or reuse one
-    const char16_t* menuText;
-    const char* title; // dialog title, German, UTF-8
+    // German, UTF-8; both shown translated in the context "Effects".
+    const char* menuText;
+    const char* title; // of the dialog
     std::vector<Field> fields;
     // Checks beyond each field's range (orderings between fields).
     bool (*consistent)(const Parameters&);

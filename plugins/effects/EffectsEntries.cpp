@@ -7,6 +7,9 @@
 #include "io/EffectsProtocol.h"
 
 #include <cstring>
+#include <string>
+
+#include <QCoreApplication>
 
 namespace vdr::fx {
 
@@ -29,6 +32,9 @@ struct EffectState {
     std::vector<uint8_t> handedOut;
     EffectInfoRecord info;
     KeyRecord keyRecord;
+    // What the last command 5 handed out: the menu text in the language the
+    // program speaks at that moment.
+    std::u16string menuText;
 };
 
 EffectState& state(size_t index)
@@ -110,8 +116,10 @@ void dispatch(size_t index, uint32_t command, EffectsHostRecord* host, void* inO
     EffectState& s = state(index);
     switch (command) {
     case effects_command::kMenuText:
-        if (inOut)
-            *static_cast<const char16_t**>(inOut) = s.definition->menuText;
+        if (inOut) {
+            s.menuText = QCoreApplication::translate("Effects", s.definition->menuText).toStdU16String();
+            *static_cast<const char16_t**>(inOut) = s.menuText.c_str();
+        }
         break;
     case effects_command::kKeyRecord:
         if (inOut)

@@ -11,13 +11,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <set>
+#include <string>
 
 // The file's own scope: the files compiled after it in one batch see none of
 // its names and using-directives.
@@ -401,6 +404,83 @@ TEST(EffectsPlugin, DialogPreviewsAndAppliesOrCancels)
     std::memcpy(&amount, after.data() + 4, 4);
     EXPECT_FLOAT_EQ(amount, 2.5f);
     driver.setParameters(105, before);
+}
+
+// The preview shows what the screen shows of the image: an 8-bit grey of
+// 128 and the linear light that a screen shows as 128 both as 128.
+TEST(EffectsPlugin, ThePreviewShowsLinearPixelsEncoded)
+{
+    ASSERT_EQ(entries().size(), layouts().size());
+    pluginstest::ensureGuiApp();
+    const korvane::test::ExpectRealModals effectDialog;
+    EffectsDriver driver(entries()[5]); // blur, which keeps a flat image
+    const float linear = 0.2158605f;    // sRGB 128 / 255
+    struct Case {
+        int32_t type;
+    } cases[] = {{4}, {0x400000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Image image(40, 30, c.type);
+        for (int32_t y = 0; y < image.height; ++y)
+            for (int32_t x = 0; x < image.width; ++x)
+                for (int ch = 0; ch < 4; ++ch) {
+                    if (c.type == 4) {
+                        image.row(y)[4 * x + ch] = 128;
+                    } else {
+                        const float v = ch == 3 ? 1.0f : linear;
+                        std::memcpy(image.row(y) + 16 * x + 4 * ch, &v, 4);
+                    }
+                }
+        QImage shown;
+        whenDialogShows([&shown](QDialog* d) {
+            if (const QLabel* preview = d->findChild<QLabel*>("preview"))
+                shown = preview->pixmap(Qt::ReturnByValue).toImage();
+            d->reject();
+        });
+        EXPECT_EQ(driver.runDialog(image), 0);
+        ASSERT_FALSE(shown.isNull());
+        const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        for (int channel : {centre.red(), centre.green(), centre.blue()})
+            EXPECT_NEAR(channel, 128, 1);
+    }
+}
+
+// Marks every text of the context "Effects" it is asked for.
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return qstrcmp(context, "Effects") == 0 ? QStringLiteral("[") + QString::fromUtf8(source) + "]" : QString();
+    }
+};
+
+// The menu text, the dialog's title and its labels go through the
+// program's translation: the host asks again for each language.
+TEST(EffectsPlugin, ItsTextsGoThroughTranslation)
+{
+    ASSERT_EQ(entries().size(), layouts().size());
+    pluginstest::ensureGuiApp();
+    const korvane::test::ExpectRealModals effectDialog;
+    EffectsDriver driver(entries()[4]); // sharpen
+    EXPECT_EQ(std::u16string(driver.menuText()), u"Schärfen...");
+    MarkingTranslator marking;
+    QCoreApplication::installTranslator(&marking);
+    EXPECT_EQ(std::u16string(driver.menuText()), u"[Schärfen...]");
+    Image image = effectstest::pattern(60, 40, 4);
+    QString title, label;
+    whenDialogShows([&](QDialog* d) {
+        title = d->windowTitle();
+        const auto* form = d->findChild<QFormLayout*>();
+        if (form && form->rowCount() > 0)
+            if (auto* l = qobject_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget()))
+                label = l->text();
+        d->reject();
+    });
+    EXPECT_EQ(driver.runDialog(image), 0);
+    QCoreApplication::removeTranslator(&marking);
+    EXPECT_EQ(title, QStringLiteral("[Schärfen]"));
+    EXPECT_EQ(label, QStringLiteral("[Stärke]"));
+    EXPECT_EQ(std::u16string(driver.menuText()), u"Schärfen...");
 }
 
 } // namespace

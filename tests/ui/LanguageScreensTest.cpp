@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -30,6 +31,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
+#include "ui/PFilters.h"
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxRender.h"
@@ -43,12 +45,13 @@ struct Language {
     const char* fileMenu;  // "Datei"
     const char* yesButton; // Qt's own Yes
     const char* width;     // a label of the render panel
+    const char* sharpen;   // an entry of the effects plug-in
 };
 
 const Language kLanguages[] = {
-    {"en-US", "en", "automatic", "File", "&Yes", "Width"},
-    {"fr-FR", "fr", "automatique", "Fichier", "&Oui", "Largeur"},
-    {"de-DE", "de", "automatisch", "Datei", "&Ja", "Breite"},
+    {"en-US", "en", "automatic", "File", "&Yes", "Width", "Sharpen..."},
+    {"fr-FR", "fr", "automatique", "Fichier", "&Oui", "Largeur", "Netteté..."},
+    {"de-DE", "de", "automatisch", "Datei", "&Ja", "Breite", "Schärfen..."},
 };
 
 QString programFolder()
@@ -110,6 +113,20 @@ TEST_P(ProgramLanguage, TheMainWindowsMenusSpeakIt)
     window.resize(1000, 700);
     EXPECT_EQ(form.menuBar->actions().value(0)->text(), QString::fromUtf8(GetParam().fileMenu));
     korvane::test::saveTestScreen(window.grab().toImage(), screen("main-window").c_str());
+}
+
+// The effects plug-in's entries, as the effects menu gets them.
+TEST_P(ProgramLanguage, TheEffectsMenuSpeaksIt)
+{
+    QWidget owner;
+    auto* menu = new QMenu(&owner);
+    vdr::PFiltersServices services;
+    services.menu = menu;
+    services.owner = &owner;
+    const vdr::PFilters effects(services);
+    // Four entries, the separator, then sharpening.
+    ASSERT_GE(menu->actions().size(), 6);
+    EXPECT_EQ(menu->actions()[5]->text(), QString::fromUtf8(GetParam().sharpen));
 }
 
 TEST_P(ProgramLanguage, ThePreferencesListTheFourLanguages)
