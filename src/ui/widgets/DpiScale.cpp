@@ -56,7 +56,11 @@ void scaleOwnSizes(QWidget* widget, double f, bool withPosition)
         widget->setMaximumWidth(scaled(widget->maximumWidth(), f));
     if (widget->maximumHeight() < kUnlimitedFrom)
         widget->setMaximumHeight(scaled(widget->maximumHeight(), f));
-    if (withPosition)
+    // A window nobody has placed yet keeps it that way: its position is no
+    // place to scale, and giving it one would stop it from opening centred
+    // over its parent.
+    const bool placed = !widget->isWindow() || widget->testAttribute(Qt::WA_Moved);
+    if (withPosition && placed)
         widget->setGeometry(scaled(widget->x(), f), scaled(widget->y(), f), scaled(w, f), scaled(h, f));
     else
         widget->resize(scaled(w, f), scaled(h, f));

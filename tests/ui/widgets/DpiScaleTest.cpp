@@ -118,6 +118,27 @@ TEST(DpiScaleAt144Dpi, ADialogGrowsByOneAndAHalfAndKeepsItsOpenLimits)
     EXPECT_TRUE(form.labelButton->font().bold());
 }
 
+// Scaled with its position, a window keeps being unplaced until someone
+// places it, so that it still opens centred over its parent; one already
+// placed moves with the factor.
+TEST(DpiScaleAt144Dpi, AnUnplacedWindowStaysUnplacedAndAPlacedOneMoves)
+{
+    QWidget parent;
+    parent.setGeometry(200, 100, 800, 600);
+    QDialog unplaced(&parent);
+    unplaced.resize(200, 100);
+    scaleWidgetForDpi(&unplaced, true);
+    EXPECT_EQ(unplaced.size(), QSize(300, 150));
+    EXPECT_FALSE(unplaced.testAttribute(Qt::WA_Moved));
+    unplaced.show();
+    EXPECT_EQ(unplaced.geometry().center(), parent.geometry().center());
+
+    QDialog placed(&parent);
+    placed.setGeometry(100, 60, 200, 100);
+    scaleWidgetForDpi(&placed, true);
+    EXPECT_EQ(placed.geometry(), QRect(150, 90, 300, 150));
+}
+
 TEST(DpiScaleAt120Dpi, AWidgetWithoutANativeWindowUsesItsOwnDpi)
 {
     QWidget parent;
