@@ -190,6 +190,14 @@
         <source>Fischauge (Orthographisch)</source>
         <translation>Fisheye (orthographique)</translation>
     </message>
+    <message>
+        <source>%d x %d Pixel</source>
+        <translation>%d x %d pixels</translation>
+    </message>
+    <message>
+        <source>(%.2f Megapixel)</source>
+        <translation>(%.2f mégapixels)</translation>
+    </message>
 </context>
 <context>
     <name>BatchRenderWindow</name>

@@ -174,8 +174,10 @@ std::wstring BatchRenderEntry::projectInfoHtml(
         html +=
             QStringLiteral("<tr><td align='right'>%1</td><td>%2<br>%3</td></tr>")
                 .arg(QString::fromStdWString(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Größe:"))),
-                     QString::fromStdWString(trC("%d x %d Pixel", int(g.width), int(g.height))),
-                     QString::fromStdWString(trC("(%.2f Megapixel)", double(g.width) * double(g.height) * 0.000001)))
+                     QString::fromStdWString(
+                         trC(QT_TRANSLATE_NOOP("BatchRenderEntry", "%d x %d Pixel"), int(g.width), int(g.height))),
+                     QString::fromStdWString(trC(QT_TRANSLATE_NOOP("BatchRenderEntry", "(%.2f Megapixel)"),
+                                                 double(g.width) * double(g.height) * 0.000001)))
                 .toStdWString();
         if (g.projection != 512)
             html += factRow(entryText(QT_TRANSLATE_NOOP("BatchRenderEntry", "Sichtfeld (FoV):")),

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include "app/Language.h"
+#include "io/BatchRenderEntry.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
 #include "panorama/PanoramaMultiRow.h"
@@ -46,12 +47,14 @@ struct Language {
     const char* yesButton; // Qt's own Yes
     const char* width;     // a label of the render panel
     const char* sharpen;   // an entry of the effects plug-in
+    const char* size;      // a batch job's size
 };
 
 const Language kLanguages[] = {
-    {"en-US", "en", "automatic", "File", "&Yes", "Width", "Sharpen..."},
-    {"fr-FR", "fr", "automatique", "Fichier", "&Oui", "Largeur", "Netteté..."},
-    {"de-DE", "de", "automatisch", "Datei", "&Ja", "Breite", "Schärfen..."},
+    {"en-US", "en", "automatic", "File", "&Yes", "Width", "Sharpen...", "1930 x 862 pixels<br>(1.66 megapixels)"},
+    {"fr-FR", "fr", "automatique", "Fichier", "&Oui", "Largeur", "Netteté...",
+     "1930 x 862 pixels<br>(1.66 mégapixels)"},
+    {"de-DE", "de", "automatisch", "Datei", "&Ja", "Breite", "Schärfen...", "1930 x 862 Pixel<br>(1.66 Megapixel)"},
 };
 
 QString programFolder()
@@ -127,6 +130,15 @@ TEST_P(ProgramLanguage, TheEffectsMenuSpeaksIt)
     // Four entries, the separator, then sharpening.
     ASSERT_GE(menu->actions().size(), 6);
     EXPECT_EQ(menu->actions()[5]->text(), QString::fromUtf8(GetParam().sharpen));
+}
+
+TEST_P(ProgramLanguage, ABatchJobsFactsSpeakIt)
+{
+    vdr::BatchRenderEntry job;
+    job.geometry.width = 1930;
+    job.geometry.height = 862;
+    EXPECT_NE(QString::fromStdWString(job.projectInfoHtml(L"red", nullptr)).indexOf(QString::fromUtf8(GetParam().size)),
+              -1);
 }
 
 TEST_P(ProgramLanguage, ThePreferencesListTheFourLanguages)
