@@ -8659,6 +8659,10 @@ Do you want to render all projects again or retry the failed projects?</translat
         <source>Wird abgebrochen!</source>
         <translation>Canceling!</translation>
     </message>
+    <message>
+        <source> sek</source>
+        <translation> sec</translation>
+    </message>
 </context>
 <context>
     <name>vdr::CropDialog</name>
@@ -8700,6 +8704,10 @@ Do you want to render all projects again or retry the failed projects?</translat
     <message>
         <source>Wiederholungen:</source>
         <translation>Repetitions:</translation>
+    </message>
+    <message>
+        <source> sek</source>
+        <translation> sec</translation>
     </message>
 </context>
 <context>

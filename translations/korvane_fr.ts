@@ -8659,6 +8659,10 @@ Voulez-vous recalculer tous les projets ou réessayer les projets en échec&#xa0
         <source>Wird abgebrochen!</source>
         <translation>Annulation en cours&#xa0;!</translation>
     </message>
+    <message>
+        <source> sek</source>
+        <translation> s</translation>
+    </message>
 </context>
 <context>
     <name>vdr::CropDialog</name>
@@ -8700,6 +8704,10 @@ Voulez-vous recalculer tous les projets ou réessayer les projets en échec&#xa0
     <message>
         <source>Wiederholungen:</source>
         <translation>Répétitions&#xa0;:</translation>
+    </message>
+    <message>
+        <source> sek</source>
+        <translation> s</translation>
     </message>
 </context>
 <context>

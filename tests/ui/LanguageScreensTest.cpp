@@ -33,9 +33,12 @@
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/PFilters.h"
+#include "ui/dialogs/BatchRenderDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
+#include "ui/tools/HsConfigWidget.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxRender.h"
+#include "ui/widgets/SliderPopupLabel.h"
 
 namespace {
 
@@ -48,13 +51,16 @@ struct Language {
     const char* width;     // a label of the render panel
     const char* sharpen;   // an entry of the effects plug-in
     const char* size;      // a batch job's size
+    const char* seconds;   // the unit of durations
 };
 
 const Language kLanguages[] = {
-    {"en-US", "en", "automatic", "File", "&Yes", "Width", "Sharpen...", "1930 x 862 pixels<br>(1.66 megapixels)"},
+    {"en-US", "en", "automatic", "File", "&Yes", "Width", "Sharpen...", "1930 x 862 pixels<br>(1.66 megapixels)",
+     " sec"},
     {"fr-FR", "fr", "automatique", "Fichier", "&Oui", "Largeur", "Netteté...",
-     "1930 x 862 pixels<br>(1.66 mégapixels)"},
-    {"de-DE", "de", "automatisch", "Datei", "&Ja", "Breite", "Schärfen...", "1930 x 862 Pixel<br>(1.66 Megapixel)"},
+     "1930 x 862 pixels<br>(1.66 mégapixels)", " s"},
+    {"de-DE", "de", "automatisch", "Datei", "&Ja", "Breite", "Schärfen...", "1930 x 862 Pixel<br>(1.66 Megapixel)",
+     " sek"},
 };
 
 QString programFolder()
@@ -139,6 +145,17 @@ TEST_P(ProgramLanguage, ABatchJobsFactsSpeakIt)
     job.geometry.height = 862;
     EXPECT_NE(QString::fromStdWString(job.projectInfoHtml(L"red", nullptr)).indexOf(QString::fromUtf8(GetParam().size)),
               -1);
+}
+
+// The batch log's times and the hotspot animation's delay.
+TEST_P(ProgramLanguage, DurationsCarryItsUnit)
+{
+    const QString unit = QString::fromUtf8(GetParam().seconds);
+    EXPECT_NE(vdr::BatchRenderDialog::timingTableHtml(1234, 500, 10000, 2500).indexOf(QStringLiteral("2.50") + unit +
+                                                                                       QStringLiteral("<")),
+              -1);
+    const vdr::HsConfigWidget hotspot;
+    EXPECT_EQ(hotspot.delayLabel->suffix, unit);
 }
 
 TEST_P(ProgramLanguage, ThePreferencesListTheFourLanguages)

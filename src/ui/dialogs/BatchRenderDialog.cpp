@@ -800,10 +800,11 @@ void BatchRenderDialog::showJobResult(const BatchRenderEntry& job, int skipped)
 
 QString BatchRenderDialog::timingTableHtml(double initMs, double loadMs, double renderMs, double saveMs)
 {
-    const auto seconds = [](double ms) {
+    const QString unit = tr(" sek");
+    const auto seconds = [&unit](double ms) {
         char buffer[64];
-        sprintfC(buffer, sizeof buffer, "%.2f sek", ms / 1000.0);
-        return QString::fromLatin1(buffer);
+        sprintfC(buffer, sizeof buffer, "%.2f", ms / 1000.0);
+        return QString::fromLatin1(buffer) + unit;
     };
     const QStringList rows = {
         tr("Gesamtdauer:") + QStringLiteral("</td><td>") + seconds(initMs + loadMs + renderMs + saveMs),
