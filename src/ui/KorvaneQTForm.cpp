@@ -4,10 +4,12 @@
 #include "ui/KorvaneQT.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QShowEvent>
 #include <QSlider>
@@ -186,6 +188,14 @@ void KorvaneQT::completeMenus()
     captureSavedDesign();
     ui->actionOverview->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Übersicht")));
     ui->actionOverview->setShortcut(QKeySequence(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "F10"))));
+    // The program's icon for the window and, through the application, for
+    // the document windows and dialogs, which would otherwise show the
+    // toolkit's own.
+    QIcon programIcon;
+    programIcon.addFile(QStringLiteral(":/splash/BMPS/icon16.png"));
+    programIcon.addFile(QStringLiteral(":/splash/BMPS/icon32.png"));
+    setWindowIcon(programIcon);
+    QApplication::setWindowIcon(programIcon);
 
     const QFont toolBarFont = ui->mainToolBar->font();
     ui->actionStitchPartial->setFont(boldFont(ui->actionStitchPartial->font()));

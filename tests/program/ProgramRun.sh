@@ -64,7 +64,8 @@ prefix="$work/prefix"
 if cmake --install "$build" --prefix "$prefix" >"$work/install.txt" 2>&1; then
   [ -L "$prefix/bin/korvane" ] || fail "install: no link bin/korvane"
   for file in lib/korvane/korvane lib/korvane/io/common.pio lib/korvane/io/rawdll.pio lib/korvane/filters.dll \
-              share/applications/korvane.desktop share/mime/packages/korvane.xml; do
+              share/applications/korvane.desktop share/icons/hicolor/scalable/apps/korvane.svg \
+              share/mime/packages/korvane.xml; do
     [ -e "$prefix/$file" ] || fail "install: $file missing"
   done
   start_and_terminate "installed" "$work/installed" "$prefix/bin/korvane"

@@ -747,6 +747,19 @@ TEST_F(MainWindowDocuments, ANewEmptyMultiRowDocumentOffersTheTaskAndTheThumbnai
     EXPECT_EQ(w.modeBox->toolTip(), QStringLiteral("Panorama erstellen"));
 }
 
+// The program's icon at its two sizes on the window, and on a document
+// window too: the toolkit's own icon shows nowhere.
+TEST_F(MainWindowDocuments, TheWindowAndItsDocumentsShowTheProgramsIcon)
+{
+    const QIcon icon = guiMainWindow().windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+    const QImage own = icon.pixmap(QSize(32, 32)).toImage();
+    EXPECT_EQ(open(2).windowIcon().pixmap(QSize(32, 32)).toImage(), own);
+    EXPECT_EQ(QApplication::windowIcon().pixmap(QSize(32, 32)).toImage(), own);
+}
+
 TEST_F(MainWindowDocuments, OneImageHidesTheTaskBarAndTwoEnableThePresets)
 {
     vdr::KorvaneQT& w = guiMainWindow();
