@@ -445,4 +445,38 @@ void fillEmpty(void* destination, int32_t type, int32_t width)
     }
 }
 
+void invertFourthChannel(void* row, int32_t type, int32_t width)
+{
+    switch (type) {
+    case kRgba8: {
+        uint8_t* p = static_cast<uint8_t*>(row);
+        for (int32_t x = 0; x < width; ++x)
+            p[4 * x + 3] = uint8_t(255 - p[4 * x + 3]);
+        return;
+    }
+    case kRgba16:
+    case kRgba15: {
+        // The 15-bit type keeps its fourth channel over the full 16 bits.
+        uint16_t* p = static_cast<uint16_t*>(row);
+        for (int32_t x = 0; x < width; ++x)
+            p[4 * x + 3] = uint16_t(65535 - p[4 * x + 3]);
+        return;
+    }
+    case kRgbaHalf: {
+        uint16_t* p = static_cast<uint16_t*>(row);
+        for (int32_t x = 0; x < width; ++x)
+            p[4 * x + 3] = floatToHalf(1.0f - halfToFloat(p[4 * x + 3]));
+        return;
+    }
+    case kRgbaFloat: {
+        float* p = static_cast<float*>(row);
+        for (int32_t x = 0; x < width; ++x)
+            p[4 * x + 3] = 1.0f - p[4 * x + 3];
+        return;
+    }
+    default:
+        return;
+    }
+}
+
 } // namespace vdr::pio

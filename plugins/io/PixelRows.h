@@ -57,6 +57,9 @@ void convertPixels(const void* source, int32_t sourceType, int32_t width, void* 
                    int32_t destinationType);
 // A row of empty pixels of a working type.
 void fillEmpty(void* destination, int32_t type, int32_t width);
+// Turns the fourth channel of a row of a working type into its complement:
+// transparency into opacity and back.
+void invertFourthChannel(void* row, int32_t type, int32_t width);
 
 float halfToFloat(uint16_t h);
 // Round to nearest even; values beyond the range become infinity.

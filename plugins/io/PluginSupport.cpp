@@ -174,6 +174,8 @@ const uint8_t* RowSource::row(int32_t y)
         convert(output_.data());
     if (lock_ && release_)
         release_(context_, y);
+    if (fourthInverted_)
+        invertFourthChannel(output_.data(), outputType_, width_);
     if (block_->applyOutputTransform) {
         if (outputType_ == kRgba8 && block_->outputTransform8)
             block_->applyOutputTransform(block_->outputTransform8, kRgba8, output_.data(), width_);

@@ -89,6 +89,11 @@ public:
     const uint8_t* row(int32_t y);
     // Row y converted into a file row.
     void fileRow(int32_t y, void* destination, const RowLayout& layout);
+    // The rows' fourth channel is the complement of the program's own: the
+    // pages of layered and multipage writes come from the layer render,
+    // which hands them out inverted (transparency as opacity). The rows are
+    // turned back before they are used.
+    void takeFourthChannelInverted() { fourthInverted_ = true; }
 
 private:
     const PluginParamBlock* block_;
@@ -103,6 +108,7 @@ private:
     // Whether the caller's conversion writes every byte of a row by itself
     // (-1: not yet seen).
     int8_t conversionCovers_ = -1;
+    bool fourthInverted_ = false;
 };
 
 // The output type of a write: 0x24C when the format accepts it, else the

@@ -424,7 +424,8 @@ bool writeLayered(PluginParamBlock& block, PsdWriter& w)
     std::vector<uint8_t> row(fileRowBytes), scratch;
 
     // Pass 0: the composite, kept in an anonymous temporary file until the
-    // layers before it in the document are written.
+    // layers before it in the document are written. Its rows are the
+    // result's own, in the program's convention; the layers' are not.
     FilePtr spool(std::tmpfile());
     if (!spool)
         return false;
@@ -453,6 +454,7 @@ bool writeLayered(PluginParamBlock& block, PsdWriter& w)
     const int passOne = runPass(block, [&](const PluginPageRecord& page, int) {
         RowSource source(block, page.lockRow, page.releaseRow, page.context, page.pixelType, page.width,
                          w.outputType);
+        source.takeFourthChannelInverted();
         LayerRect r{height, width, 0, 0};
         const int32_t rows = std::min(page.height, height), cols = std::min(page.width, width);
         std::vector<uint8_t> pageRow(size_t(page.width) * size_t(w.layout.bytesPerPixel()));
@@ -530,6 +532,7 @@ bool writeLayered(PluginParamBlock& block, PsdWriter& w)
             return true;
         RowSource source(block, page.lockRow, page.releaseRow, page.context, page.pixelType, page.width,
                          w.outputType);
+        source.takeFourthChannelInverted();
         const uint64_t planeBytes = 2 + uint64_t(r.width()) * uint64_t(r.height()) * bytes;
         std::vector<uint8_t> pageRow(size_t(page.width) * size_t(w.layout.bytesPerPixel()));
         for (int32_t y = r.top; y < r.bottom; ++y) {

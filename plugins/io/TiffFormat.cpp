@@ -586,6 +586,7 @@ bool writeMultipageTiff(PluginParamBlock& block)
             setMetadataFields(tif.get(), block);
         RowSource source(block, page.lockRow, page.releaseRow, page.context, page.pixelType, page.width,
                          outputType);
+        source.takeFourthChannelInverted();
         ok = writeRows(tif.get(), source, page.height, layout, block) && TIFFWriteDirectory(tif.get()) != 0;
         ++pages;
     }

@@ -132,7 +132,9 @@ TEST(PluginCommands, MultipageTiffKeepsEveryPageInItsOwnDepth)
                 if (pages[p]->type == 4096) {
                     ASSERT_EQ(row[4 * x], src[2]); // R
                     ASSERT_EQ(row[4 * x + 2], src[0]);
-                    ASSERT_EQ(row[4 * x + 3], 65535 - src[3]);
+                    // Pages come from the layer render with their fourth
+                    // channel inverted: it is the alpha already.
+                    ASSERT_EQ(row[4 * x + 3], src[3]);
                 }
             }
         }
@@ -242,15 +244,17 @@ TEST(PluginCommands, LayeredPhotoshopDocumentHoldsCompositeAndLayers)
     const int32_t w = 40, h = 30;
     Image composite = pattern(w, h, 4, true);
     // Two layers covering different rectangles; everything else is empty.
+    // Layers come from the layer render with their fourth channel inverted:
+    // opacity in the 8-bit layer, transparency in the half one.
     Image first(w, h, 4), second(w, h, 0x100000);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
             uint8_t* p = first.row(y) + 4 * x;
             const bool inside = x >= 5 && x < 20 && y >= 3 && y < 12;
-            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 200, p[3] = inside ? uint8_t((x * 9) % 200) : 255;
+            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 200, p[3] = inside ? uint8_t(55 + (x * 9) % 200) : 0;
             uint16_t* q = reinterpret_cast<uint16_t*>(second.row(y)) + 4 * x;
             const bool inside2 = x >= 10 && x < 38 && y >= 15 && y < 29;
-            q[0] = 0x3800, q[1] = 0x3400, q[2] = 0x3C00, q[3] = inside2 ? 0x3C00 : 0;
+            q[0] = 0x3800, q[1] = 0x3400, q[2] = 0x3C00, q[3] = inside2 ? 0 : 0x3C00;
         }
     PageList list{{&first, &second}};
     list.composite = &composite;
@@ -280,7 +284,7 @@ TEST(PluginCommands, LayeredPhotoshopDocumentHoldsCompositeAndLayers)
         for (int32_t x = l1.left; x < l1.right; ++x) {
             const uint8_t* p = first.row(y) + 4 * x;
             const size_t i = size_t(y - l1.top) * size_t(lw) + size_t(x - l1.left);
-            ASSERT_EQ(l1.planes[0][i], 255 - p[3]);
+            ASSERT_EQ(l1.planes[0][i], p[3]);
             ASSERT_EQ(l1.planes[1][i], p[2]);
             ASSERT_EQ(l1.planes[3][i], p[0]);
         }

@@ -90,9 +90,15 @@ void watch(LayerRenderSource& s, Watch& w)
     };
 }
 
+struct PsdRect {
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
 struct PsdSummary {
     uint32_t width = 0, height = 0, depth = 0;
     int layers = 0;
+    // Each layer's rectangle: where its pixels are not all transparent.
+    std::vector<PsdRect> rects;
 };
 
 uint64_t be(const std::vector<uint8_t>& d, size_t& at, int n)
@@ -103,7 +109,7 @@ uint64_t be(const std::vector<uint8_t>& d, size_t& at, int n)
     return v;
 }
 
-// Header, and the layer count of the layer section.
+// Header, and the layer count and rectangles of the layer section.
 PsdSummary readPsd(const std::filesystem::path& path)
 {
     std::vector<uint8_t> d(size_t(std::filesystem::file_size(path)));
@@ -126,12 +132,23 @@ PsdSummary readPsd(const std::filesystem::path& path)
     be(d, at, 4);       // layer and mask section
     be(d, at, 4);       // layer info
     s.layers = std::abs(int16_t(be(d, at, 2)));
+    for (int i = 0; i < s.layers; ++i) {
+        PsdRect r;
+        r.top = int32_t(be(d, at, 4)), r.left = int32_t(be(d, at, 4));
+        r.bottom = int32_t(be(d, at, 4)), r.right = int32_t(be(d, at, 4));
+        s.rects.push_back(r);
+        at += size_t(be(d, at, 2)) * 6; // channel ids and lengths
+        at += 12;                       // blend mode, opacity, flags
+        at += be(d, at, 4);             // extra data
+    }
     return s;
 }
 
 struct TiffPage {
     uint32_t width = 0, height = 0;
     uint16_t bits = 0, format = 0;
+    // The alpha of every pixel, for 16-bit RGBA pages.
+    std::vector<uint16_t> alpha;
 };
 
 std::vector<TiffPage> readTiffPages(const std::filesystem::path& path)
@@ -147,6 +164,16 @@ std::vector<TiffPage> readTiffPages(const std::filesystem::path& path)
         TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &p.height);
         TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &p.bits);
         TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &p.format);
+        uint16_t samples = 0;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        if (p.bits == 16 && samples == 4) {
+            std::vector<uint16_t> row(size_t(p.width) * 4);
+            for (uint32_t y = 0; y < p.height; ++y) {
+                EXPECT_GE(TIFFReadScanline(tif, row.data(), y, 0), 0);
+                for (uint32_t x = 0; x < p.width; ++x)
+                    p.alpha.push_back(row[size_t(x) * 4 + 3]);
+            }
+        }
         pages.push_back(p);
     } while (TIFFReadDirectory(tif));
     TIFFClose(tif);
@@ -241,6 +268,28 @@ TEST_F(LayerExportTest, ThreeSixteenBitImagesGiveThreeLayersPerPassAndTheThirdPa
     EXPECT_EQ(psd.depth, 16u);
     EXPECT_EQ(int32_t(psd.width), p->result->getWidth());
     EXPECT_EQ(int32_t(psd.height), p->result->getHeight());
+
+    // Each view covers a part of the panorama: its layer is transparent
+    // outside that part, so its rectangle is smaller than the canvas; the
+    // multipage export's page of the view is opaque in that rectangle and
+    // nowhere else.
+    ASSERT_TRUE(vdr::exportMultipageTiff(source, file("pages.tif")));
+    const std::vector<TiffPage> pages = readTiffPages(folder / "pages.tif");
+    ASSERT_EQ(pages.size(), psd.rects.size());
+    for (size_t k = 0; k < pages.size(); ++k) {
+        SCOPED_TRACE(k);
+        const PsdRect& r = psd.rects[k];
+        EXPECT_LT(int64_t(r.right - r.left) * (r.bottom - r.top), int64_t(psd.width) * psd.height);
+        const TiffPage& page = pages[k];
+        ASSERT_EQ(page.alpha.size(), size_t(page.width) * page.height);
+        int inside = 0, outside = 0;
+        for (int32_t y = 0; y < int32_t(page.height); ++y)
+            for (int32_t x = 0; x < int32_t(page.width); ++x)
+                if (page.alpha[size_t(y) * page.width + size_t(x)] == 65535)
+                    ++(x < r.left || x >= r.right || y < r.top || y >= r.bottom ? outside : inside);
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 // A half-float first image: 16-bit layers and pages, while the multipage
