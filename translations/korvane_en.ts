@@ -8705,10 +8705,6 @@ Do you want to render all projects again or retry the failed projects?</translat
         <source>Wiederholungen:</source>
         <translation>Repetitions:</translation>
     </message>
-    <message>
-        <source> sek</source>
-        <translation> sec</translation>
-    </message>
 </context>
 <context>
     <name>vdr::ImageManageWidget</name>

@@ -8705,10 +8705,6 @@ Voulez-vous recalculer tous les projets ou réessayer les projets en échec&#xa0
         <source>Wiederholungen:</source>
         <translation>Répétitions&#xa0;:</translation>
     </message>
-    <message>
-        <source> sek</source>
-        <translation> s</translation>
-    </message>
 </context>
 <context>
     <name>vdr::ImageManageWidget</name>

@@ -188,13 +188,12 @@ void KorvaneQT::completeMenus()
     captureSavedDesign();
     ui->actionOverview->setText(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "Übersicht")));
     ui->actionOverview->setShortcut(QKeySequence(formText(QT_TRANSLATE_NOOP("KorvaneQTClass", "F10"))));
-    // The program's icon for the window and, through the application, for
-    // the document windows and dialogs, which would otherwise show the
+    // The program's icon, set for the application: the window, its
+    // document windows and the dialogs take it from there instead of the
     // toolkit's own.
     QIcon programIcon;
     programIcon.addFile(QStringLiteral(":/splash/BMPS/icon16.png"));
     programIcon.addFile(QStringLiteral(":/splash/BMPS/icon32.png"));
-    setWindowIcon(programIcon);
     QApplication::setWindowIcon(programIcon);
 
     const QFont toolBarFont = ui->mainToolBar->font();

@@ -44,7 +44,8 @@ HsConfigWidget::HsConfigWidget(QWidget* parent) : QWidget(parent)
     // Slider units are thousandths: steps of 0.1 and 1.0.
     frameRateLabel->setup(frameRateEdit, tr("Bildrate:"), 1.0, 60.0, 24.0, 100, 1000, QStringLiteral(" fps"), 3,
                           false);
-    delayLabel->setup(delayEdit, tr("Verzögerung:"), 0.0, 60.0, 0.0, 100, 1000, tr(" sek"), 3, false);
+    // The form's own unit, translated with the form.
+    delayLabel->setup(delayEdit, tr("Verzögerung:"), 0.0, 60.0, 0.0, 100, 1000, delayEdit->suffix(), 3, false);
     iterationsLabel->setup(iterationsEdit, tr("Wiederholungen:"), 256, 0, QString());
     const QString endless = QStringLiteral("∞");
     iterationsEdit->setSpecialValueText(endless);
