@@ -243,6 +243,30 @@ protected:
     vdr::UiProgressCallbacks savedProgress;
 };
 
+// Each view covers a part of the panorama: its layer is transparent outside
+// that part, so its rectangle is smaller than the canvas; the multipage
+// export's page of the view is opaque over most of that rectangle and
+// nowhere outside it.
+void expectPagesInTheirLayersShape(const std::vector<TiffPage>& pages, const PsdSummary& psd)
+{
+    ASSERT_EQ(pages.size(), psd.rects.size());
+    for (size_t k = 0; k < pages.size(); ++k) {
+        SCOPED_TRACE(k);
+        const PsdRect& r = psd.rects[k];
+        const int64_t area = int64_t(r.right - r.left) * (r.bottom - r.top);
+        EXPECT_LT(area, int64_t(psd.width) * psd.height);
+        const TiffPage& page = pages[k];
+        ASSERT_EQ(page.alpha.size(), size_t(page.width) * page.height);
+        int64_t inside = 0, outside = 0;
+        for (int32_t y = 0; y < int32_t(page.height); ++y)
+            for (int32_t x = 0; x < int32_t(page.width); ++x)
+                if (page.alpha[size_t(y) * page.width + size_t(x)] != 0)
+                    ++(x < r.left || x >= r.right || y < r.top || y >= r.bottom ? outside : inside);
+        EXPECT_GT(inside, area / 2);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 const wchar_t* const kExportFailure = L"Fehler: Fehler beim Speichern! Bild wurde nicht gespeichert.";
 
 // ---- Photoshop layers -----------------------------------------------------------
@@ -269,27 +293,8 @@ TEST_F(LayerExportTest, ThreeSixteenBitImagesGiveThreeLayersPerPassAndTheThirdPa
     EXPECT_EQ(int32_t(psd.width), p->result->getWidth());
     EXPECT_EQ(int32_t(psd.height), p->result->getHeight());
 
-    // Each view covers a part of the panorama: its layer is transparent
-    // outside that part, so its rectangle is smaller than the canvas; the
-    // multipage export's page of the view is opaque in that rectangle and
-    // nowhere else.
     ASSERT_TRUE(vdr::exportMultipageTiff(source, file("pages.tif")));
-    const std::vector<TiffPage> pages = readTiffPages(folder / "pages.tif");
-    ASSERT_EQ(pages.size(), psd.rects.size());
-    for (size_t k = 0; k < pages.size(); ++k) {
-        SCOPED_TRACE(k);
-        const PsdRect& r = psd.rects[k];
-        EXPECT_LT(int64_t(r.right - r.left) * (r.bottom - r.top), int64_t(psd.width) * psd.height);
-        const TiffPage& page = pages[k];
-        ASSERT_EQ(page.alpha.size(), size_t(page.width) * page.height);
-        int inside = 0, outside = 0;
-        for (int32_t y = 0; y < int32_t(page.height); ++y)
-            for (int32_t x = 0; x < int32_t(page.width); ++x)
-                if (page.alpha[size_t(y) * page.width + size_t(x)] == 65535)
-                    ++(x < r.left || x >= r.right || y < r.top || y >= r.bottom ? outside : inside);
-        EXPECT_GT(inside, 0);
-        EXPECT_EQ(outside, 0);
-    }
+    expectPagesInTheirLayersShape(readTiffPages(folder / "pages.tif"), psd);
 }
 
 // A half-float first image: 16-bit layers and pages, while the multipage
@@ -304,10 +309,10 @@ TEST_F(LayerExportTest, HalfFirstImageGivesSixteenBitLayersAndPagesOverHalfTiles
         watch(source, w);
         ASSERT_TRUE(vdr::exportPsdLayers(source, file("half.psd")));
         EXPECT_EQ(w.beginType, vdr::kPixelRgba16);
-        const PsdSummary psd = readPsd(folder / "half.psd");
-        EXPECT_EQ(psd.layers, 3);
-        EXPECT_EQ(psd.depth, 16u);
     }
+    const PsdSummary psd = readPsd(folder / "half.psd");
+    EXPECT_EQ(psd.layers, 3);
+    EXPECT_EQ(psd.depth, 16u);
     {
         LayerRenderSource source = vdr::layerRenderSourceOf(*p);
         Watch w;
@@ -325,6 +330,7 @@ TEST_F(LayerExportTest, HalfFirstImageGivesSixteenBitLayersAndPagesOverHalfTiles
             EXPECT_EQ(page.format, SAMPLEFORMAT_UINT);
             EXPECT_EQ(int32_t(page.width), p->result->getWidth());
         }
+        expectPagesInTheirLayersShape(pages, psd);
     }
     EXPECT_TRUE(boxes.empty());
 }

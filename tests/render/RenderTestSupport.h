@@ -79,6 +79,30 @@ inline void fillSmooth(vdr::tbaseImageData& image, int seed)
     }
 }
 
+// Every byte 100 (a flat colour), and for RGBA types the fourth channel
+// opaque in the type's own sense: no transparency in 8- and 16-bit
+// pixels, full opacity in half and float ones.
+inline void fillFlat(vdr::tbaseImageData& image)
+{
+    const size_t bytes = size_t(image.bytesPerPixel);
+    for (int32_t y = 0; y < image.height; ++y) {
+        uint8_t* row = image.getRow(y);
+        std::memset(row, 100, size_t(image.width) * bytes);
+        for (int32_t x = 0; x < image.width; ++x) {
+            uint8_t* fourth = row + size_t(x) * bytes + bytes * 3 / 4;
+            if (image.pixelType == vdr::kPixelRgba16 || image.pixelType == vdr::kPixelRgba15) {
+                std::memset(fourth, 0, 2);
+            } else if (image.pixelType == vdr::kPixelRgbaHalf) {
+                const uint16_t one = 0x3C00;
+                std::memcpy(fourth, &one, 2);
+            } else if (image.pixelType == vdr::kPixelRgbaFloat) {
+                const float one = 1.0f;
+                std::memcpy(fourth, &one, 4);
+            }
+        }
+    }
+}
+
 // An input image looking in the view's direction, with pixels of `type`
 // (RGBA8 filled smoothly) as its full-size image.
 inline std::unique_ptr<vdr::InputImage> makeView(const korvane::test::PinholeView& v, int32_t w, int32_t h,
@@ -89,7 +113,7 @@ inline std::unique_ptr<vdr::InputImage> makeView(const korvane::test::PinholeVie
     if (type == vdr::kPixelRgba8)
         fillSmooth(*input->image, seed);
     else
-        std::memset(input->image->getRow(0), 100, size_t(w) * size_t(input->image->bytesPerPixel));
+        fillFlat(*input->image);
     input->geometry.yaw = v.yaw;
     input->geometry.pitch = v.pitch;
     input->geometry.roll = v.roll;
