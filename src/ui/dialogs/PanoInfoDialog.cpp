@@ -211,12 +211,17 @@ void PanoInfoDialog::buildTable(PanoramaBase& pano, int32_t stage)
             r = 8;
         }
         r = addLensRows(&pano, r);
-        int stacks = 0;
+        // The views used: one per exposure stack. Without stacks (no
+        // brackets, or brackets not merged) every selected image is a view
+        // of its own; counting the empty stack list would show none used.
+        int views = 0;
         if (auto* multi = dynamic_cast<PanoramaMultiRow*>(&pano)) {
             const std::lock_guard<std::mutex> lock(multi->hdrProperties.mutex);
-            stacks = int(multi->hdrProperties.stacks.size());
+            views = int(multi->hdrProperties.stacks.size());
+            if (views == 0)
+                views = int(multi->selectedImages.size());
         }
-        row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Verwendete Bilder"), plainValue("%d/%d", stacks, n));
+        row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "Verwendete Bilder"), plainValue("%d/%d", views, n));
         const HdrTexts hdr = hdrTexts(options.hdrMode);
         row(r++, QT_TRANSLATE_NOOP("PanoInfoDialog", "HDR-Modus"), translated(hdr.mode));
         setInfoCell(*model, r++, 1, translated(hdr.explanation));

@@ -389,8 +389,24 @@ TEST_F(PanoramaInformation, AMultiRowPanoramaBeforeItsRenderLeavesFiveRowsEmpty)
     vdr::PanoramaBase& pano = *window.panorama();
     pano.options->focalLength = 24.0;
     pano.options->hdrMode = 0;
+    auto& multi = static_cast<vdr::PanoramaMultiRow&>(pano);
+    // The views used: one per exposure stack, or without stacks one per
+    // selected image.
+    struct Used {
+        std::vector<std::vector<int32_t>> stacks;
+        size_t selected;
+        const char* shown;
+    };
+    for (const Used& c : {Used{{}, 2, "2/2"}, Used{{}, 1, "1/2"}, Used{{{0}, {1}}, 2, "2/2"}}) {
+        SCOPED_TRACE(c.shown);
+        multi.hdrProperties.stacks = c.stacks;
+        multi.selectedImages.clear();
+        for (size_t i = 0; i < c.selected; ++i)
+            multi.selectedImages.append(pano.images[i]);
+        EXPECT_EQ(table().valueOf("Verwendete Bilder"), QString::fromUtf8(c.shown));
+    }
     // Both images are one exposure bracket: one view is used.
-    static_cast<vdr::PanoramaMultiRow&>(pano).hdrProperties.stacks = {{0, 1}};
+    multi.hdrProperties.stacks = {{0, 1}};
     const Table t = table();
     const int cm = pano.colorManagement ? 1 : 0;
     ASSERT_EQ(t.labels.size(), size_t(2 + 16 + cm));
