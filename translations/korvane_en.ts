@@ -8299,6 +8299,10 @@ Helpful especially for gigapixel panoramas shot in a grid arrangement, or single
         <source>Gelb - Blau:</source>
         <translation>Yellow - Blue:</translation>
     </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blue</translation>
+    </message>
 </context>
 <context>
     <name>renderWidget</name>

@@ -8299,6 +8299,10 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
         <source>Gelb - Blau:</source>
         <translation>Jaune - Bleu :</translation>
     </message>
+    <message>
+        <source>Blau</source>
+        <translation>Bleu</translation>
+    </message>
 </context>
 <context>
     <name>renderWidget</name>

@@ -7,7 +7,8 @@
 // folding section unfolded (and its controls shown), every item of a combo
 // box and both ends of a spin box's range, as the user may choose them. On
 // an X server, in the hinted fonts a user's screen draws, the same, and
-// every group box title.
+// every group box title. In English and French no text shows as its German
+// source where the translation file gives it other words.
 
 #include <gtest/gtest.h>
 
@@ -30,17 +31,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSizeGrip>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -55,6 +61,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QXmlStreamReader>
 
 #include "app/AppSettings.h"
 #include "app/Language.h"
@@ -467,6 +474,112 @@ std::string& runName()
     return name;
 }
 
+// The running case's language: "de" (the source texts), "en" or "fr".
+std::string& runLanguage()
+{
+    static std::string language;
+    return language;
+}
+
+#ifndef KORVANE_SOURCE_FOLDER
+#define KORVANE_SOURCE_FOLDER "../.."
+#endif
+
+// The German source texts that the language's translation file turns into
+// other words, as a text no translation of the file gives: such a text
+// shown in that language is one the program left untranslated. A text
+// that is the translation of another (an English word that is also a
+// German source) is the language's own and stays out.
+const QSet<QString>& sourceTextsOf(const std::string& language)
+{
+    static std::map<std::string, QSet<QString>> loaded;
+    auto found = loaded.find(language);
+    if (found != loaded.end())
+        return found->second;
+    const QString path = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                         QStringLiteral("/" KORVANE_SOURCE_FOLDER "/translations/korvane_") +
+                                         QString::fromStdString(language) + QStringLiteral(".ts"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QSet<QString> sources, translations;
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (!xml.atEnd()) {
+        if (!xml.readNextStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = plain(xml.readElementText());
+        } else if (xml.name() == QLatin1String("translation") || xml.name() == QLatin1String("numerusform")) {
+            const QString translation = plain(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            translations.insert(translation);
+            if (!translation.isEmpty() && translation != source)
+                sources.insert(source);
+        }
+    }
+    for (const QString& own : translations)
+        sources.remove(own);
+    return loaded.emplace(language, sources).first->second;
+}
+
+// Whether the widget lies in a document window behind the active one:
+// the cases' documents made before the run's language are there too.
+bool behindTheActiveDocument(const QWidget* w)
+{
+    for (const QWidget* up = w; up; up = up->parentWidget())
+        if (auto* sub = qobject_cast<const QMdiSubWindow*>(up))
+            return sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub;
+    return false;
+}
+
+// The visible texts of `root` that show as their German source in a
+// translated run.
+std::vector<CutText> sourceTextsShown(QWidget* root)
+{
+    std::vector<CutText> shown;
+    if (runLanguage().empty() || runLanguage() == "de")
+        return shown;
+    const QSet<QString>& sources = sourceTextsOf(runLanguage());
+    const auto check = [&](const QWidget* w, const QString& text) {
+        const QString core = plain(text).trimmed();
+        if (!core.isEmpty() && sources.contains(core))
+            shown.push_back({nameOf(w), core, 0, 0});
+    };
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        // Shown, also where scrolled or folded out of sight: the user
+        // meets it there in the same words.
+        if (!w->isVisible() || behindTheActiveDocument(w))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            check(label, Qt::mightBeRichText(label->text())
+                             ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                             : label->text());
+        else if (auto* tool = qobject_cast<QToolButton*>(w); tool && tool->defaultAction() &&
+                                                              tool->defaultAction()->parent() == &guiMainWindow())
+            // The main window's own action: the program translates it at
+            // its start, and the main window's case looks at it spoken.
+            continue;
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            check(button, button->text());
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            check(group, group->title());
+        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable())
+            for (int item = 0; item < combo->count(); ++item)
+                check(combo, combo->itemText(item));
+        else if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                check(tabs, tabs->tabText(tab));
+        else if (auto* header = qobject_cast<QHeaderView*>(w); header && header->model())
+            for (int section = 0; section < header->count(); ++section)
+                if (!header->isSectionHidden(section))
+                    check(header, header->model()->headerData(section, header->orientation()).toString());
+        if (w->isWindow())
+            check(w, w->windowTitle());
+    }
+    return shown;
+}
+
 // An X server without a window manager keeps a window at the size it last
 // reported, also below the minimum the window's layout asks for. On a
 // loaded machine a dialog has been measured at the size it was made with,
@@ -487,12 +600,15 @@ void holdMinimumSize(QWidget& window)
 // (the other tab widgets on their pages), added to `found` once each. The
 // first page and pages with a cut text are kept as pictures for a person
 // to look at, the cut widgets framed in red.
-void collectOnEveryTab(QWidget& root, const std::string& name, std::map<QString, CutText>& found, int& pictures)
+void collectOnEveryTab(QWidget& root, const std::string& name, std::map<QString, CutText>& found,
+                       std::map<QString, CutText>& untranslated, int& pictures)
 {
     const auto keep = [&] {
         QApplication::processEvents();
         if (root.isWindow())
             holdMinimumSize(root);
+        for (const CutText& c : sourceTextsShown(&root))
+            untranslated.emplace(c.widget + QLatin1Char('\x02') + c.text, c);
         const std::vector<CutText> cut = cutTexts(&root);
         for (const CutText& c : cut)
             found.emplace(c.widget + QLatin1Char('\x02') + c.text, c);
@@ -555,18 +671,23 @@ void expectTextsFit(QWidget& root, const std::string& name, const std::function<
     // A section the panel opens as it shows (its last open one) is looked
     // at opened, not at whatever height its animation reached meanwhile.
     finishFolding(root);
-    std::map<QString, CutText> found;
+    std::map<QString, CutText> found, untranslated;
     int pictures = 0;
     const int count = pages ? pages(-1) : 1;
     for (int page = 0; page < count; ++page) {
         if (pages)
             pages(page);
-        collectOnEveryTab(root, name, found, pictures);
+        collectOnEveryTab(root, name, found, untranslated, pictures);
     }
     std::vector<CutText> cut;
     for (const auto& entry : found)
         cut.push_back(entry.second);
     EXPECT_TRUE(cut.empty()) << name << ":" << report(cut);
+    QStringList sources;
+    for (const auto& entry : untranslated)
+        sources << entry.second.widget + QStringLiteral(": \"") + entry.second.text + QLatin1Char('"');
+    EXPECT_TRUE(sources.isEmpty()) << name << " shows German source texts in " << runLanguage() << ":\n  "
+                                   << sources.join(QStringLiteral("\n  ")).toStdString();
     if (shownHere)
         root.hide();
 }
@@ -664,6 +785,7 @@ protected:
     void SetUp() override
     {
         runName() = GetParam() + std::string("-") + std::to_string(int(96 * vdr::dpiScaleFactor(&guiMainWindow())));
+        runLanguage() = GetParam();
         language_.install(GetParam());
     }
     void TearDown() override { language_.restore(); }

@@ -221,8 +221,10 @@ IMTreeModel::IMTreeModel(QAbstractItemView* view) : QAbstractItemModel(view)
         QT_TRANSLATE_NOOP("IMTreeModel", "Viewpoint-Korrektur"),
         QT_TRANSLATE_NOOP("IMTreeModel", "Belichtungs-Korrektur"),
     };
+    // In the context the titles are marked in: tr() would look them up
+    // under the class's full name and find none.
     for (int column = 0; column < 6; ++column)
-        root->setData(column, Qt::DisplayRole, tr(titles[column]));
+        root->setData(column, Qt::DisplayRole, QCoreApplication::translate("IMTreeModel", titles[column]));
 }
 
 IMTreeModel::~IMTreeModel()

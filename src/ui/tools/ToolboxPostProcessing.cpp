@@ -395,7 +395,7 @@ void PostProcessingForm::setupUi(QWidget* form)
     } channelRows[] = {{&curveChannelRGB, "curveChannelRGB", QT_TRANSLATE_NOOP("ppWidget", "RGB")},
                        {&curveChannelRed, "curveChannelRed", QT_TRANSLATE_NOOP("ppWidget", "Rot")},
                        {&curveChannelGreen, "curveChannelGreen", QT_TRANSLATE_NOOP("ppWidget", "Grün")},
-                       {&curveChannelBlue, "curveChannelBlue", "Blau"}};
+                       {&curveChannelBlue, "curveChannelBlue", QT_TRANSLATE_NOOP("ppWidget", "Blau")}};
     for (const auto& row : channelRows) {
         auto* button = new QToolButton(curveSettings);
         button->setObjectName(QLatin1String(row.name));
