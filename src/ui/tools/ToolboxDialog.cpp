@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include "io/DocumentModeController.h"
@@ -680,6 +681,30 @@ void ToolboxDialog::hideEvent(QHideEvent* event)
     if (mainWindow)
         mainWindow->endBusy();
     QDialog::hideEvent(event);
+}
+
+void ToolboxDialog::keepClearOfMainWindowBottom()
+{
+    QWidget* main = parentWidget();
+    if (!main)
+        return;
+    const QRect m = main->geometry();
+    // With its frame, which is what move() places.
+    const QRect t = frameGeometry();
+    // QRect's bottom is the last row: the edges compare as top + height.
+    const int mainBottom = m.y() + m.height();
+    const int toolBottom = t.y() + t.height();
+    if (toolBottom + 31 > mainBottom)
+        move(t.x(), std::max(0, t.y() + mainBottom - toolBottom - 31));
+}
+
+void ToolboxDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // After the size change has gone through: a move asked for inside it
+    // is overwritten by the geometry it is applying.
+    if (isVisible() && event->oldSize().isValid() && event->size().height() > event->oldSize().height())
+        QMetaObject::invokeMethod(this, &ToolboxDialog::keepClearOfMainWindowBottom, Qt::QueuedConnection);
 }
 
 void ToolboxDialog::changeEvent(QEvent* event)

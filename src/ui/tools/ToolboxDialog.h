@@ -113,8 +113,16 @@ public slots:
     // elsewhere; never hides the window by itself.
     void reject() override;
 
+public:
+    // Moves the window up when its bottom comes closer than 31 pixels to
+    // the main window's bottom, never above the screen's top.
+    void keepClearOfMainWindowBottom();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    // A panel's content that grows (a section opening) keeps the window
+    // clear of the main window's bottom, so that its buttons stay in reach.
+    void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     // The window manager's close is ignored: the buttons end a tool.

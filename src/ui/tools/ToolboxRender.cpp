@@ -454,16 +454,8 @@ void ToolboxRender::fitAndKeepOnScreen()
 
 void ToolboxRender::keepOnScreen()
 {
-    QWidget* main = host ? host->parentWidget() : nullptr;
-    if (!main)
-        return;
-    const QRect m = main->geometry();
-    const QRect t = host->geometry();
-    // QRect's bottom is the last row: the edges compare as top + height.
-    const int mainBottom = m.y() + m.height();
-    const int toolBottom = t.y() + t.height();
-    if (toolBottom + 31 > mainBottom)
-        host->move(t.x(), std::max(0, t.y() + mainBottom - toolBottom - 31));
+    if (host)
+        host->keepClearOfMainWindowBottom();
 }
 
 void ToolboxRender::batchRenderButton_toggled(bool checked)

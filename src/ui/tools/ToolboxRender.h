@@ -86,8 +86,7 @@ public:
     static Neighbours defaultNeighbours();
     static Neighbours neighbours;
 
-    // Moves the tool window up when its bottom comes closer than 31 pixels
-    // to the main window's bottom, never above the screen's top.
+    // The tool window's rule: clear of the main window's bottom.
     void keepOnScreen();
 
     std::unique_ptr<Ui::renderWidget> form;

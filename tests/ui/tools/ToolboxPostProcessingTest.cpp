@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
 #include <QToolButton>
@@ -216,6 +218,41 @@ TEST_F(PostProcessing, TheMainWindowsSectionOpensOnShow)
     panel().ui.colorsAccordion->click();
     EXPECT_FALSE(panel().ui.hdrTonemappingAccordion->isChecked()) << "the sections close each other";
     EXPECT_EQ(panel().checkedAccordion, QStringLiteral("colorsAccordion"));
+}
+
+// The menu's entry opens the tool with its section, which grows the window
+// after it was placed: the window moves up, so that its buttons stay 31
+// pixels clear of the main window's bottom; a section opened by its heading
+// the same.
+TEST_F(PostProcessing, AGrowingSectionKeepsTheButtonsClearOfTheMainWindowsBottom)
+{
+    vdr::KorvaneQT& main = korvane::test::guiMainWindow();
+    const QRect before = main.geometry();
+    main.setGeometry(0, 0, 1200, 900);
+    MDIChildWin& window = open(vdr::kPanoramaSingleRow, 3, 12);
+    const int mainBottom = main.geometry().y() + main.geometry().height();
+    const auto clear = [&] {
+        korvane::test::finishFolding(*tool);
+        // The window system confirms a move after the event that asked it.
+        QTest::qWaitFor([&] { return tool->geometry().y() + tool->geometry().height() + 31 <= mainBottom; }, 5000);
+        const QRect t = tool->geometry();
+        EXPECT_GE(t.y(), 0);
+        EXPECT_LE(t.y() + t.height() + 31, mainBottom)
+            << "the tool window reaches " << t.y() + t.height() << " (" << t.y() << " + " << t.height() << ")";
+    };
+    QAction* curves = main.findChild<QAction*>(QStringLiteral("actionPostProcessingCurves"));
+    ASSERT_NE(curves, nullptr);
+    curves->trigger();
+    ASSERT_TRUE(tool->isVisible());
+    EXPECT_TRUE(panel().ui.curvesAccordion->isChecked());
+    clear();
+    panel().ui.colorsAccordion->click();
+    clear();
+    panel().ui.curvesAccordion->click();
+    clear();
+    main.finishToolWindow(false);
+    main.setGeometry(before);
+    (void)window;
 }
 
 // ---- Curve texts.
