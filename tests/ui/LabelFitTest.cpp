@@ -531,8 +531,8 @@ bool behindTheActiveDocument(const QWidget* w)
     return false;
 }
 
-// The visible texts of `root` that show as their German source in a
-// translated run.
+// The visible texts of `root`, with their tool and status tips, that show
+// as their German source in a translated run.
 std::vector<CutText> sourceTextsShown(QWidget* root)
 {
     std::vector<CutText> shown;
@@ -576,6 +576,9 @@ std::vector<CutText> sourceTextsShown(QWidget* root)
                     check(header, header->model()->headerData(section, header->orientation()).toString());
         if (w->isWindow())
             check(w, w->windowTitle());
+        check(w, Qt::mightBeRichText(w->toolTip()) ? QTextDocumentFragment::fromHtml(w->toolTip()).toPlainText()
+                                                   : w->toolTip());
+        check(w, w->statusTip());
     }
     return shown;
 }
@@ -726,6 +729,12 @@ public:
             const auto* tool = qobject_cast<QToolButton*>(button);
             if (!isUnder(button, made) && !(tool && tool->defaultAction()))
                 swap(button, button->text(), [](QAbstractButton* b, const QString& t) { b->setText(t); });
+        }
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if (isUnder(widget, made))
+                continue;
+            swap(widget, widget->toolTip(), [](QWidget* w, const QString& t) { w->setToolTip(t); });
+            swap(widget, widget->statusTip(), [](QWidget* w, const QString& t) { w->setStatusTip(t); });
         }
         // A combo box sizes itself to the items it has when it first shows.
         for (QComboBox* combo : window.findChildren<QComboBox*>())

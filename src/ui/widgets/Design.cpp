@@ -53,8 +53,10 @@ QPalette darkPalette()
         {QPalette::Shadow, QColor(20, 20, 20), {}},
         {QPalette::Base, QColor(42, 42, 42), {}},
         {QPalette::AlternateBase, QColor(66, 66, 66), {}},
+        // Tool tips keep their white ground; their text is dark on it, or
+        // they would show as empty white boxes.
         {QPalette::ToolTipBase, white, {}},
-        {QPalette::ToolTipText, white, {}},
+        {QPalette::ToolTipText, QColor(Qt::black), {}},
         {QPalette::Text, white, QColor(112, 112, 112)},
         {QPalette::Button, QColor(53, 53, 53), {}},
         {QPalette::ButtonText, white, QColor(112, 112, 112)},

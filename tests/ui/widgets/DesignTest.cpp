@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QScreen>
@@ -20,6 +21,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionMenuItem>
+#include <QToolTip>
 
 #include "ui/widgets/Design.h"
 #include "ui/widgets/TextFitStyle.h"
@@ -65,7 +67,7 @@ TEST_F(Design, TheDarkPaletteHoldsTheTablesColoursWithTheDisabledOverrides)
         {QPalette::Base, qRgb(42, 42, 42), qRgb(42, 42, 42)},
         {QPalette::AlternateBase, qRgb(66, 66, 66), qRgb(66, 66, 66)},
         {QPalette::ToolTipBase, qRgb(255, 255, 255), qRgb(255, 255, 255)},
-        {QPalette::ToolTipText, qRgb(255, 255, 255), qRgb(255, 255, 255)},
+        {QPalette::ToolTipText, qRgb(0, 0, 0), qRgb(0, 0, 0)},
         {QPalette::Text, qRgb(255, 255, 255), qRgb(112, 112, 112)},
         {QPalette::Button, qRgb(53, 53, 53), qRgb(53, 53, 53)},
         {QPalette::ButtonText, qRgb(255, 255, 255), qRgb(112, 112, 112)},
@@ -79,6 +81,33 @@ TEST_F(Design, TheDarkPaletteHoldsTheTablesColoursWithTheDisabledOverrides)
         EXPECT_EQ(p.color(QPalette::Active, c.role).rgba(), c.all);
         EXPECT_EQ(p.color(QPalette::Inactive, c.role).rgba(), c.all);
         EXPECT_EQ(p.color(QPalette::Disabled, c.role).rgba(), c.disabled);
+    }
+}
+
+// A tool tip shows its text in both designs: its ink stands out from its
+// ground.
+TEST_F(Design, ATooltipShowsItsTextInBothDesigns)
+{
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        apply(dark);
+        QToolTip::showText(owner.mapToGlobal(QPoint(20, 20)), QStringLiteral("Ausrichten"), &owner);
+        QLabel* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                tip = static_cast<QLabel*>(w);
+        ASSERT_NE(tip, nullptr);
+        const QImage image = tip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb ground = image.pixel(2, image.height() / 2);
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += std::abs(qGray(image.pixel(x, y)) - qGray(ground)) > 96;
+        EXPECT_GT(ink, 20) << "the tip's text stands out from its ground";
+        QToolTip::hideText();
     }
 }
 
