@@ -239,7 +239,12 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
     dialog.ldrNameChosen = false;
     dialog.hdrNameChosen = false;
 
-    // 5. and 6.
+    // 5. and 6. The dialog was placed when the main window first showed,
+    // before the window took its size (maximised, or as stored): it opens
+    // centred on the window as it is now, at the size its controls give it
+    // for this panorama.
+    dialog.refreshControls();
+    centerOnMainWindow(&dialog, true);
     if (runModal(dialog) == QDialog::Accepted) {
         const RenderOutputSettings before = outputs;
         dialog.outputSettings(outputs);

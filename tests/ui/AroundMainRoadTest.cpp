@@ -122,6 +122,34 @@ TEST_F(AroundMainRoad, TheFirstImageSaveOfAFreshAccountLandsBesideThePhotos)
     EXPECT_FALSE(QFileInfo::exists(qs(folder_ + L"Documents")));
 }
 
+// The dialog is made once, at the main window's first show, before the
+// window takes its size: each time it opens it is centred on the main
+// window as the window is then.
+TEST_F(AroundMainRoad, TheImageSaveDialogOpensCentredOnTheMainWindow)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const QRect before = main.geometry();
+    MDIChildWin& window = open();
+    window.panorama()->result = std::make_unique<vdr::StreamImage>(64, 32, vdr::kPixelRgba8, true, 0);
+    window.document()->state.stage = 12;
+    for (const QRect& geometry : {QRect(40, 30, 1000, 700), QRect(200, 120, 1300, 860)}) {
+        SCOPED_TRACE(geometry.x());
+        main.setGeometry(geometry);
+        QApplication::processEvents();
+        QPoint centre;
+        guiRecorder().modalAnswers.push_back([&](QDialog& d) {
+            centre = d.pos() + QPoint(d.width() / 2, d.height() / 2);
+            return int(QDialog::Rejected);
+        });
+        main.ui->actionSaveAsImage->trigger();
+        const QPoint mainCentre = main.mapToGlobal(main.rect().center());
+        EXPECT_LE((centre - mainCentre).manhattanLength(), 2)
+            << "the dialog's centre " << centre.x() << "," << centre.y() << ", the main window's " << mainCentre.x()
+            << "," << mainCentre.y();
+    }
+    main.setGeometry(before);
+}
+
 // A write that fails anyway (the user typed a folder that is not there):
 // one box, the writer's, which names the file and the reason.
 TEST_F(AroundMainRoad, AFailedImageSaveShowsOneBoxWithTheReason)
