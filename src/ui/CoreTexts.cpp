@@ -1,6 +1,7 @@
 #include "ui/CoreTexts.h"
 
 #include <cwctype>
+#include <optional>
 #include <vector>
 
 #include <QCoreApplication>
@@ -129,15 +130,31 @@ std::wstring filled(const std::wstring& format, const std::vector<std::wstring>&
     return text;
 }
 
-} // namespace
-
-std::wstring coreText(const std::wstring& text)
+// The translation of a text that is, as a whole, one of the core's; none
+// for any other text.
+std::optional<std::wstring> wholeCoreText(const std::wstring& text)
 {
     for (const Pattern& pattern : patterns()) {
         std::vector<std::wstring> parts;
         if (matches(pattern.format, 0, text, 0, parts))
             return filled(translatedFormat(kContext, pattern.source), parts);
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::wstring coreText(const std::wstring& text)
+{
+    if (std::optional<std::wstring> whole = wholeCoreText(text))
+        return *whole;
+    // A message the core followed with a line of its own (a load error and
+    // the decoder's reason): the message in the user's language, the reason
+    // as it came.
+    const size_t lineEnd = text.find(L'\n');
+    if (lineEnd != std::wstring::npos)
+        if (std::optional<std::wstring> head = wholeCoreText(text.substr(0, lineEnd)))
+            return *head + text.substr(lineEnd);
     return text;
 }
 

@@ -35,6 +35,13 @@ TEST(CoreTexts, TheCoresTextsAreShownTranslatedWithTheirJoinedParts)
         {L"Bild sample 1.jpg laden...", L"Loading image sample 1.jpg..."},
         {L"Überlappung Bild 3 und 4 suchen...", L"Searching the overlap of images 3 and 4..."},
         {L"Fehler beim Laden von /a/b laden.jpg !", L"Error loading /a/b laden.jpg!"},
+        // A load error with the decoder's reason on a line of its own: the
+        // message translated, the reason as it came; a first line that is
+        // none of the core's texts keeps the whole.
+        {L"Fehler beim Laden von /a/b.jpg !\nNot a JPEG file: starts with 0x67 0x61",
+         L"Error loading /a/b.jpg!\nNot a JPEG file: starts with 0x67 0x61"},
+        {L"Fehler beim Laden von /a/b.jpg !\nzwei\nZeilen", L"Error loading /a/b.jpg!\nzwei\nZeilen"},
+        {L"/a/b.jpg\nFehler", L"/a/b.jpg\nFehler"},
         {L"Fehler", L"Error"},
         {L"Bild 7 verformen...", L"Bild 7 verformen..."},
         // Not one of the core's texts: a path, a text the GUI translated
