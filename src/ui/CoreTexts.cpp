@@ -148,11 +148,12 @@ std::wstring coreText(const std::wstring& text)
 {
     if (std::optional<std::wstring> whole = wholeCoreText(text))
         return *whole;
-    // A message the core followed with a line of its own (a load error and
-    // the decoder's reason): the message in the user's language, the reason
-    // as it came.
-    const size_t lineEnd = text.find(L'\n');
-    if (lineEnd != std::wstring::npos)
+    // A message the core followed with lines of its own (a load error and
+    // the decoder's reason, the temp-folder message and the system's): the
+    // message, of one line or more, in the user's language, the reason as
+    // it came. The longest message that matches wins.
+    for (size_t lineEnd = text.rfind(L'\n'); lineEnd != std::wstring::npos && lineEnd > 0;
+         lineEnd = text.rfind(L'\n', lineEnd - 1))
         if (std::optional<std::wstring> head = wholeCoreText(text.substr(0, lineEnd)))
             return *head + text.substr(lineEnd);
     return text;

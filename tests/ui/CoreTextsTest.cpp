@@ -23,6 +23,9 @@ TEST(CoreTexts, TheCoresTextsAreShownTranslatedWithTheirJoinedParts)
         {"Überlappung Bild %d und %d suchen...", QStringLiteral("Searching the overlap of images %d and %d...")},
         {"Fehler beim Laden von %ls !", QStringLiteral("Error loading %ls!")},
         {"Fehler", QStringLiteral("Error")},
+        {"Nicht ausreichend temporärer Speicher auf der Festplatte verfügbar!\nBitte ändern Sie das Laufwerk zum "
+         "Speichern temporärer Dateien.",
+         QStringLiteral("Not enough temporary disk space!\nPlease choose another drive for temporary files.")},
         // A translation that lost its placeholder is not used.
         {"Bild %d verformen...", QStringLiteral("Warping the image...")},
     });
@@ -35,13 +38,18 @@ TEST(CoreTexts, TheCoresTextsAreShownTranslatedWithTheirJoinedParts)
         {L"Bild sample 1.jpg laden...", L"Loading image sample 1.jpg..."},
         {L"Überlappung Bild 3 und 4 suchen...", L"Searching the overlap of images 3 and 4..."},
         {L"Fehler beim Laden von /a/b laden.jpg !", L"Error loading /a/b laden.jpg!"},
-        // A load error with the decoder's reason on a line of its own: the
-        // message translated, the reason as it came; a first line that is
-        // none of the core's texts keeps the whole.
+        // A message with the reason on lines of its own (the decoder's, the
+        // system's): the message translated, also one of two lines, the
+        // reason as it came; a head that is none of the core's texts keeps
+        // the whole.
         {L"Fehler beim Laden von /a/b.jpg !\nNot a JPEG file: starts with 0x67 0x61",
          L"Error loading /a/b.jpg!\nNot a JPEG file: starts with 0x67 0x61"},
         {L"Fehler beim Laden von /a/b.jpg !\nzwei\nZeilen", L"Error loading /a/b.jpg!\nzwei\nZeilen"},
         {L"/a/b.jpg\nFehler", L"/a/b.jpg\nFehler"},
+        {L"Nicht ausreichend temporärer Speicher auf der Festplatte verfügbar!\nBitte ändern Sie das Laufwerk zum "
+         L"Speichern temporärer Dateien.\n/tmp/korvane-0: No space left on device",
+         L"Not enough temporary disk space!\nPlease choose another drive for temporary files.\n"
+         L"/tmp/korvane-0: No space left on device"},
         {L"Fehler", L"Error"},
         {L"Bild 7 verformen...", L"Bild 7 verformen..."},
         // Not one of the core's texts: a path, a text the GUI translated
