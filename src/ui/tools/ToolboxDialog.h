@@ -72,6 +72,9 @@ public:
     // focus field, puts the keyboard focus into that field of the panel.
     void selectItem(int index, bool scroll, int focusField);
     void resetOkButton();
+    // Moves the window up when its bottom comes closer than 31 pixels to
+    // the main window's bottom, never above the screen's top.
+    void keepClearOfMainWindowBottom();
 
     ToolboxFocal* focalPanel = nullptr;
     ToolboxBlend* blendPanel = nullptr;
@@ -112,11 +115,6 @@ public slots:
     // Escape: Cancel in the focal, render, crop and hotspot tools, nothing
     // elsewhere; never hides the window by itself.
     void reject() override;
-
-public:
-    // Moves the window up when its bottom comes closer than 31 pixels to
-    // the main window's bottom, never above the screen's top.
-    void keepClearOfMainWindowBottom();
 
 protected:
     void showEvent(QShowEvent* event) override;

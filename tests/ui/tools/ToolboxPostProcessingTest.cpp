@@ -229,7 +229,7 @@ TEST_F(PostProcessing, AGrowingSectionKeepsTheButtonsClearOfTheMainWindowsBottom
     vdr::KorvaneQT& main = korvane::test::guiMainWindow();
     const QRect before = main.geometry();
     main.setGeometry(0, 0, 1200, 900);
-    MDIChildWin& window = open(vdr::kPanoramaSingleRow, 3, 12);
+    open(vdr::kPanoramaSingleRow, 3, 12);
     const int mainBottom = main.geometry().y() + main.geometry().height();
     const auto clear = [&] {
         korvane::test::finishFolding(*tool);
@@ -252,7 +252,6 @@ TEST_F(PostProcessing, AGrowingSectionKeepsTheButtonsClearOfTheMainWindowsBottom
     clear();
     main.finishToolWindow(false);
     main.setGeometry(before);
-    (void)window;
 }
 
 // ---- Curve texts.
