@@ -153,6 +153,10 @@ void KorvaneQT::updateWorkflowPanel(int level)
     if (w) {
         on_menuFile_aboutToShow();
         if (!d || d->state.stage < 10) {
+            // The Panorama menu's keys (F2 presets, F3 align) act before
+            // the menu was ever opened: an opened project takes their
+            // states from here, not from whatever document was before.
+            on_menuPanorama_aboutToShow();
             on_menuInputImages_aboutToShow();
         } else {
             on_menuPanorama_aboutToShow();

@@ -243,6 +243,34 @@ protected:
     // the import dialog, aligned from the tool bar's button or with F3.
     void newAlignedProject(bool withF3)
     {
+        newProjectWithPhotos();
+        if (HasFatalFailure())
+            return;
+        vdr::KorvaneQT& w = guiMainWindow();
+        // The photographs carry their Exif focal length: the first alignment
+        // takes it without the presets question.
+        if (withF3) {
+            ASSERT_TRUE(w.ui->actionStitchPartial->isEnabled());
+            press(w, Qt::Key_F3);
+        } else {
+            QToolButton* alignButton = toolButton(w, w.stitchTBAction);
+            ASSERT_NE(alignButton, nullptr);
+            ASSERT_TRUE(w.stitchTBAction->isEnabled());
+            alignButton->click();
+        }
+        deliverPostedEvents();
+        EXPECT_GE(stage(), 10) << (withF3 ? "F3" : "the tool bar's align button") << " aligns";
+        EXPECT_EQ(current()->ui->DisplayModeTab->currentWidget(), current()->ui->View2DTab)
+            << "the aligned preview shows";
+        // An aligned panorama is not aligned again: the render is next.
+        EXPECT_FALSE(w.ui->actionStitchPartial->isEnabled());
+        EXPECT_TRUE(w.ui->actionRender->isEnabled());
+    }
+
+    // A new project, "Panorama erstellen", and the photographs through the
+    // import dialog.
+    void newProjectWithPhotos()
+    {
         vdr::KorvaneQT& w = guiMainWindow();
         // The project-type dialog: its buttons wake after a moment; then
         // "Panorama erstellen".
@@ -280,25 +308,6 @@ protected:
         deliverPostedEvents();
         vdr::setFileDialogTestHook({});
         ASSERT_EQ(current()->panorama()->images.size(), size_t(photos_.size()));
-
-        // The photographs carry their Exif focal length: the first alignment
-        // takes it without the presets question.
-        if (withF3) {
-            ASSERT_TRUE(w.ui->actionStitchPartial->isEnabled());
-            press(w, Qt::Key_F3);
-        } else {
-            QToolButton* alignButton = toolButton(w, w.stitchTBAction);
-            ASSERT_NE(alignButton, nullptr);
-            ASSERT_TRUE(w.stitchTBAction->isEnabled());
-            alignButton->click();
-        }
-        deliverPostedEvents();
-        EXPECT_GE(stage(), 10) << (withF3 ? "F3" : "the tool bar's align button") << " aligns";
-        EXPECT_EQ(current()->ui->DisplayModeTab->currentWidget(), current()->ui->View2DTab)
-            << "the aligned preview shows";
-        // An aligned panorama is not aligned again: the render is next.
-        EXPECT_FALSE(w.ui->actionStitchPartial->isEnabled());
-        EXPECT_TRUE(w.ui->actionRender->isEnabled());
     }
 
     // The suite's project (the road): made once from the tool bar and
@@ -446,6 +455,52 @@ TEST_F(MainRoad, PhotosBecomeAnAlignedPanoramaFromTheToolBarAndWithF3)
     const size_t images = current()->panorama()->images.size();
     newAlignedProject(true);
     EXPECT_EQ(current()->panorama()->images.size(), images);
+}
+
+// A project saved before it was aligned, opened again later: F3 aligns it
+// without the Panorama menu having been opened first.
+TEST_F(MainRoad, AProjectSavedBeforeAligningAlignsWithF3WhenOpenedAgain)
+{
+    newProjectWithPhotos();
+    if (HasFatalFailure())
+        return;
+    vdr::KorvaneQT& w = guiMainWindow();
+    const QTemporaryDir folder;
+    const QString project = QDir(folder.path()).filePath(QStringLiteral("roh.krv"));
+    guiRecorder().modalAnswers.push_back([project](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(project);
+        return int(QDialog::Accepted);
+    });
+    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
+    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
+    press(w, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(project)) << "the project was written";
+    press(w, Qt::Key_X, Qt::ControlModifier);
+    deliverPostedEvents();
+
+    // As the program starts: no document, and the Panorama menu's rules
+    // have turned its commands off.
+    w.setCurrentDocumentWindowForTest(nullptr);
+    QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToShow");
+    QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToHide");
+    ASSERT_FALSE(w.ui->actionStitchPartial->isEnabled());
+
+    vdr::setFileDialogTestHook([project](vdr::FileDialogHost& dialog) {
+        dialog.widget()->setDirectory(QFileInfo(project).path());
+        dialog.typeFileNames({ws(QFileInfo(project).fileName())});
+        dialog.accept();
+    });
+    QToolButton* openButton = toolButton(w, w.ui->actionOpenProject);
+    ASSERT_NE(openButton, nullptr);
+    openButton->click();
+    deliverPostedEvents();
+    vdr::setFileDialogTestHook({});
+    ASSERT_NE(current(), nullptr);
+    ASSERT_EQ(current()->panorama()->images.size(), size_t(photos_.size())) << "the project returned";
+    ASSERT_LT(stage(), 10);
+    press(w, Qt::Key_F3);
+    deliverPostedEvents();
+    EXPECT_GE(stage(), 10) << "F3 aligns the opened project";
 }
 
 TEST_F(MainRoad, F5AndBerechnenRenderWhatTheCommandLineRendersAndEnableTheExports)
