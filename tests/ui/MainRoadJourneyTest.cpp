@@ -310,6 +310,42 @@ protected:
         ASSERT_EQ(current()->panorama()->images.size(), size_t(photos_.size()));
     }
 
+    // "Projekt speichern unter..." with its key; the save dialog answered
+    // with the path.
+    static void saveProjectAsWithItsKey(const QString& project)
+    {
+        vdr::KorvaneQT& w = guiMainWindow();
+        guiRecorder().modalAnswers.push_back([project](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(project);
+            return int(QDialog::Accepted);
+        });
+        QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
+        ASSERT_TRUE(w.ui->actionSaveProjectAs->isEnabled());
+        QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
+        press(w, Qt::Key_U, Qt::ControlModifier);
+        ASSERT_TRUE(QFile::exists(project)) << "the project was written";
+        EXPECT_TRUE(guiRecorder().modalAnswers.empty());
+    }
+
+    // "Projekt öffnen..." from the tool bar; the file dialog answered as
+    // the user answers it.
+    static void openProjectFromTheToolBar(const QString& project)
+    {
+        vdr::KorvaneQT& w = guiMainWindow();
+        vdr::setFileDialogTestHook([project](vdr::FileDialogHost& dialog) {
+            dialog.widget()->setDirectory(QFileInfo(project).path());
+            dialog.typeFileNames({ws(QFileInfo(project).fileName())});
+            dialog.accept();
+        });
+        QToolButton* openButton = toolButton(w, w.ui->actionOpenProject);
+        ASSERT_NE(openButton, nullptr);
+        openButton->click();
+        deliverPostedEvents();
+        vdr::setFileDialogTestHook({});
+        ASSERT_NE(current(), nullptr);
+        ASSERT_EQ(current()->panorama()->images.size(), size_t(photos_.size())) << "the project returned";
+    }
+
     // The suite's project (the road): made once from the tool bar and
     // carried from step to step as a user carries one project, since
     // importing and aligning the photographs again for each step only
@@ -467,14 +503,9 @@ TEST_F(MainRoad, AProjectSavedBeforeAligningAlignsWithF3WhenOpenedAgain)
     vdr::KorvaneQT& w = guiMainWindow();
     const QTemporaryDir folder;
     const QString project = QDir(folder.path()).filePath(QStringLiteral("roh.krv"));
-    guiRecorder().modalAnswers.push_back([project](QDialog& dialog) {
-        static_cast<QFileDialog&>(dialog).selectFile(project);
-        return int(QDialog::Accepted);
-    });
-    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
-    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
-    press(w, Qt::Key_U, Qt::ControlModifier);
-    ASSERT_TRUE(QFile::exists(project)) << "the project was written";
+    saveProjectAsWithItsKey(project);
+    if (HasFatalFailure())
+        return;
     press(w, Qt::Key_X, Qt::ControlModifier);
     deliverPostedEvents();
 
@@ -485,18 +516,9 @@ TEST_F(MainRoad, AProjectSavedBeforeAligningAlignsWithF3WhenOpenedAgain)
     QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToHide");
     ASSERT_FALSE(w.ui->actionStitchPartial->isEnabled());
 
-    vdr::setFileDialogTestHook([project](vdr::FileDialogHost& dialog) {
-        dialog.widget()->setDirectory(QFileInfo(project).path());
-        dialog.typeFileNames({ws(QFileInfo(project).fileName())});
-        dialog.accept();
-    });
-    QToolButton* openButton = toolButton(w, w.ui->actionOpenProject);
-    ASSERT_NE(openButton, nullptr);
-    openButton->click();
-    deliverPostedEvents();
-    vdr::setFileDialogTestHook({});
-    ASSERT_NE(current(), nullptr);
-    ASSERT_EQ(current()->panorama()->images.size(), size_t(photos_.size())) << "the project returned";
+    openProjectFromTheToolBar(project);
+    if (HasFatalFailure())
+        return;
     ASSERT_LT(stage(), 10);
     press(w, Qt::Key_F3);
     deliverPostedEvents();
@@ -590,19 +612,9 @@ TEST_F(MainRoad, ARenderedProjectIsSavedClosedOpenedAndRenderedAgain)
     vdr::KorvaneQT& w = guiMainWindow();
     const QTemporaryDir folder;
     const QString project = QDir(folder.path()).filePath(QStringLiteral("reise.krv"));
-
-    // "Projekt speichern unter..." with its key; the save dialog answered
-    // with the path.
-    guiRecorder().modalAnswers.push_back([project](QDialog& dialog) {
-        static_cast<QFileDialog&>(dialog).selectFile(project);
-        return int(QDialog::Accepted);
-    });
-    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
-    ASSERT_TRUE(w.ui->actionSaveProjectAs->isEnabled());
-    QMetaObject::invokeMethod(w.ui->menuFile, "aboutToHide");
-    press(w, Qt::Key_U, Qt::ControlModifier);
-    ASSERT_TRUE(QFile::exists(project)) << "the project was written";
-    EXPECT_TRUE(guiRecorder().modalAnswers.empty());
+    saveProjectAsWithItsKey(project);
+    if (HasFatalFailure())
+        return;
 
     // "Projekt schließen" with its key.
     const int documents = w.mdiArea->subWindowList().size();
@@ -612,20 +624,9 @@ TEST_F(MainRoad, ARenderedProjectIsSavedClosedOpenedAndRenderedAgain)
     EXPECT_TRUE(closed.isNull()) << "the project's window closed";
     EXPECT_LE(w.mdiArea->subWindowList().size(), documents);
 
-    // "Projekt öffnen..." from the tool bar; the file dialog answered as
-    // the user answers it.
-    vdr::setFileDialogTestHook([project](vdr::FileDialogHost& dialog) {
-        dialog.widget()->setDirectory(QFileInfo(project).path());
-        dialog.typeFileNames({ws(QFileInfo(project).fileName())});
-        dialog.accept();
-    });
-    QToolButton* openButton = toolButton(w, w.ui->actionOpenProject);
-    ASSERT_NE(openButton, nullptr);
-    openButton->click();
-    deliverPostedEvents();
-    vdr::setFileDialogTestHook({});
-    ASSERT_NE(current(), nullptr);
-    ASSERT_EQ(current()->panorama()->images.size(), size_t(photos_.size())) << "the project returned";
+    openProjectFromTheToolBar(project);
+    if (HasFatalFailure())
+        return;
     keepAsRoad();
     EXPECT_GE(stage(), 12) << "the project returns in its rendered state";
     QMetaObject::invokeMethod(w.ui->menuFile, "aboutToShow");
