@@ -393,6 +393,199 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Aufruf: %ls [Option] ... [Datei(en)] ...
+
+</source>
+        <translation>Usage: %ls [option] ... [file(s)] ...
+
+</translation>
+    </message>
+    <message>
+        <source>
+Korvane-Befehlszeilenoptionen:
+</source>
+        <translation>
+Korvane command-line options:
+</translation>
+    </message>
+    <message>
+        <source>Optionen:
+</source>
+        <translation>options:
+</translation>
+    </message>
+    <message>
+        <source>-mm           Im Panoramamodus starten
+</source>
+        <translation>-mm           Start in panorama mode
+</translation>
+    </message>
+    <message>
+        <source>-ms           Im klassischen einreihigen Modus starten
+</source>
+        <translation>-ms           Start in classic single-row mode
+</translation>
+    </message>
+    <message>
+        <source>-md           Im Dokumentmodus starten
+</source>
+        <translation>-md           Start in document mode
+</translation>
+    </message>
+    <message>
+        <source>-i &lt;Pfad&gt;     Anfangsordner der Eingabedateien
+</source>
+        <translation>-i &lt;path&gt;     Initial path for input files
+</translation>
+    </message>
+    <message>
+        <source>-oi &lt;Datei&gt;   Berechnetes Panorama als interaktives HTML5-Panorama speichern
+</source>
+        <translation>-oi &lt;file&gt;    Save rendered panorama as interactive HTML5 panorama
+</translation>
+    </message>
+    <message>
+        <source>-o &lt;Datei&gt;    Berechnetes Panorama als JPG-Bild speichern
+</source>
+        <translation>-o &lt;file&gt;     Save rendered panorama as JPG image
+</translation>
+    </message>
+    <message>
+        <source>-x            Automatisch beenden
+
+</source>
+        <translation>-x            Quit automatically
+
+</translation>
+    </message>
+    <message>
+        <source>-P &lt;Datei&gt;    Alle Parameter aus einer Textdatei lesen
+
+</source>
+        <translation>-P &lt;file&gt;     Provide all parameters via text file
+
+</translation>
+    </message>
+    <message>
+        <source>Im Panoramamodus gibt es außerdem diese Optionen:
+</source>
+        <translation>The following options are available in the panorama mode:
+</translation>
+    </message>
+    <message>
+        <source>-pA           Einzelbilder ausrichten
+</source>
+        <translation>-pA           Align input images
+</translation>
+    </message>
+    <message>
+        <source>-pR           Panorama berechnen
+</source>
+        <translation>-pR           Render panorama
+</translation>
+    </message>
+    <message>
+        <source>-pf &lt;Zahl&gt;    Geschätzte Brennweite (sonst die Exif-Brennweite)
+</source>
+        <translation>-pf &lt;num&gt;     Estimated focal length (otherwise use Exif focal length)
+</translation>
+    </message>
+    <message>
+        <source>-pl [0-2]     Objektivtyp: 0(normal), 1(Vollformat-Fisheye), 2(Zirkular-Fisheye)
+</source>
+        <translation>-pl [0-2]     Lens Type: 0(regular), 1(fullframe fisheye), 2(circular fisheye)
+</translation>
+    </message>
+    <message>
+        <source>-pq [0-3]     Erkennungsqualität: 0(niedrigste), 1(normal(Standard)), 2(hoch), 3(höchste)
+</source>
+        <translation>-pq [0-3]     Detection quality: 0(lowest), 1(normal(default)), 2(high), 3(highest)
+</translation>
+    </message>
+    <message>
+        <source>-pi &lt;Typ&gt;     Interpolationsart
+</source>
+        <translation>-pi &lt;type&gt;    Interpolation type
+</translation>
+    </message>
+    <message>
+        <source>              Lin:linear,CNo:Bikubisch normal,CSh:Bikubisch schärfer,CSm:Bikubisch weicher,
+</source>
+        <translation>              Lin:linear,CNo:Cubic normal,CSh:Cubic sharper,CSm:Cubic smoother,
+</translation>
+    </message>
+    <message>
+        <source>              La3:Lanczos3,La4:Lanczos4,La8:Lanczos8,Non:Keine Interpolation
+</source>
+        <translation>              La3:Lanczos3,La4:Lanczos4,La8:Lanczos8,Non:No interpolation
+</translation>
+    </message>
+    <message>
+        <source>-pa           Adaptives Überblenden, sonst statisches Multiband-Überblenden
+</source>
+        <translation>-pa           Adaptive blending, static multiband blending otherwise
+</translation>
+    </message>
+    <message>
+        <source>-ps &lt;Zahl&gt;    Berechnungsmaßstab [0.1;1.0] (Standard = 1.0)
+</source>
+        <translation>-ps &lt;num&gt;     Render scale [0.1;1.0] (default = 1.0)
+</translation>
+    </message>
+    <message>
+        <source>-pF           Lücken mit einer Interpolation des Bildinhalts füllen
+</source>
+        <translation>-pF           Fill gaps with interpolation of image content
+</translation>
+    </message>
+    <message>
+        <source>-ph           Feste Ausrichtung, der automatische Horizontabgleich behält die Ausrichtung der Einzelbilder bei
+</source>
+        <translation>-ph           Fixed orientation, the automatic horizon adjustment keeps the orientation of the input images
+</translation>
+    </message>
+    <message>
+        <source>-pE           Den vollen equirektangularen Bereich 360x180 auch für ein Teilpanorama berechnen
+</source>
+        <translation>-pE           Render full 360x180 equirectangular section also for partial panorama
+</translation>
+    </message>
+    <message>
+        <source>
+Datei(en): eine Projektdatei oder eine Liste von Einzelbildern; die Konfigurationsoptionen gelten nur für Einzelbilder.
+</source>
+        <translation>
+file(s): one project file or a list of input images; configuration options are applied on input images only.
+</translation>
+    </message>
+    <message>
+        <source>%1: keine Option des Programms, nicht beachtet (eine Datei, deren Name mit &quot;-&quot; beginnt, als ./%1 angeben)</source>
+        <translation>%1: not an option of the program, ignored (pass a file whose name begins with &quot;-&quot; as ./%1)</translation>
+    </message>
+    <message>
+        <source>%1: nicht beachtet, der Wert, der darauf folgen muss, fehlt</source>
+        <translation>%1: ignored, the value that must follow it is missing</translation>
+    </message>
+    <message>
+        <source>%1: gilt nur für eine Liste von Einzelbildern, mit einem Projekt nicht beachtet</source>
+        <translation>%1: applies to a list of source images only, ignored with a project</translation>
+    </message>
+    <message>
+        <source>%1: nicht beachtet, mit einem Projekt wird keine weitere Datei geöffnet</source>
+        <translation>%1: ignored, no further file is opened with a project</translation>
+    </message>
+    <message>
+        <source>%1: nicht beachtet, nach -P und seiner Datei gelten nur die Wörter der Datei</source>
+        <translation>%1: ignored, after -P and its file only the file&apos;s words count</translation>
+    </message>
+    <message>
+        <source>%1: nicht beachtet, die Hilfe gibt es nur als erstes Argument</source>
+        <translation>%1: ignored, help is given only as the first argument</translation>
+    </message>
+</context>
+<context>
     <name>CropDialog</name>
     <message>
         <source>Zuschneiden - Fischaugen-Bild</source>

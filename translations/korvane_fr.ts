@@ -393,6 +393,199 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Aufruf: %ls [Option] ... [Datei(en)] ...
+
+</source>
+        <translation>Utilisation : %ls [option] ... [fichier(s)] ...
+
+</translation>
+    </message>
+    <message>
+        <source>
+Korvane-Befehlszeilenoptionen:
+</source>
+        <translation>
+Options de ligne de commande de Korvane :
+</translation>
+    </message>
+    <message>
+        <source>Optionen:
+</source>
+        <translation>options :
+</translation>
+    </message>
+    <message>
+        <source>-mm           Im Panoramamodus starten
+</source>
+        <translation>-mm           Démarrer en mode panorama
+</translation>
+    </message>
+    <message>
+        <source>-ms           Im klassischen einreihigen Modus starten
+</source>
+        <translation>-ms           Démarrer en mode classique à une rangée
+</translation>
+    </message>
+    <message>
+        <source>-md           Im Dokumentmodus starten
+</source>
+        <translation>-md           Démarrer en mode document
+</translation>
+    </message>
+    <message>
+        <source>-i &lt;Pfad&gt;     Anfangsordner der Eingabedateien
+</source>
+        <translation>-i &lt;chemin&gt;   Dossier initial des fichiers d&apos;entrée
+</translation>
+    </message>
+    <message>
+        <source>-oi &lt;Datei&gt;   Berechnetes Panorama als interaktives HTML5-Panorama speichern
+</source>
+        <translation>-oi &lt;fichier&gt; Enregistrer le panorama calculé comme panorama interactif HTML5
+</translation>
+    </message>
+    <message>
+        <source>-o &lt;Datei&gt;    Berechnetes Panorama als JPG-Bild speichern
+</source>
+        <translation>-o &lt;fichier&gt;  Enregistrer le panorama calculé comme image JPG
+</translation>
+    </message>
+    <message>
+        <source>-x            Automatisch beenden
+
+</source>
+        <translation>-x            Quitter automatiquement
+
+</translation>
+    </message>
+    <message>
+        <source>-P &lt;Datei&gt;    Alle Parameter aus einer Textdatei lesen
+
+</source>
+        <translation>-P &lt;fichier&gt;  Lire tous les paramètres dans un fichier texte
+
+</translation>
+    </message>
+    <message>
+        <source>Im Panoramamodus gibt es außerdem diese Optionen:
+</source>
+        <translation>Les options suivantes sont disponibles en mode panorama :
+</translation>
+    </message>
+    <message>
+        <source>-pA           Einzelbilder ausrichten
+</source>
+        <translation>-pA           Aligner les images sources
+</translation>
+    </message>
+    <message>
+        <source>-pR           Panorama berechnen
+</source>
+        <translation>-pR           Calculer le panorama
+</translation>
+    </message>
+    <message>
+        <source>-pf &lt;Zahl&gt;    Geschätzte Brennweite (sonst die Exif-Brennweite)
+</source>
+        <translation>-pf &lt;nombre&gt;  Focale estimée (sinon la focale Exif)
+</translation>
+    </message>
+    <message>
+        <source>-pl [0-2]     Objektivtyp: 0(normal), 1(Vollformat-Fisheye), 2(Zirkular-Fisheye)
+</source>
+        <translation>-pl [0-2]     Type d&apos;objectif : 0(normal), 1(fisheye plein format), 2(fisheye circulaire)
+</translation>
+    </message>
+    <message>
+        <source>-pq [0-3]     Erkennungsqualität: 0(niedrigste), 1(normal(Standard)), 2(hoch), 3(höchste)
+</source>
+        <translation>-pq [0-3]     Qualité de détection : 0(la plus basse), 1(normale(par défaut)), 2(haute), 3(la plus haute)
+</translation>
+    </message>
+    <message>
+        <source>-pi &lt;Typ&gt;     Interpolationsart
+</source>
+        <translation>-pi &lt;type&gt;    Type d&apos;interpolation
+</translation>
+    </message>
+    <message>
+        <source>              Lin:linear,CNo:Bikubisch normal,CSh:Bikubisch schärfer,CSm:Bikubisch weicher,
+</source>
+        <translation>              Lin:linéaire,CNo:Bicubique normale,CSh:Bicubique plus nette,CSm:Bicubique plus douce,
+</translation>
+    </message>
+    <message>
+        <source>              La3:Lanczos3,La4:Lanczos4,La8:Lanczos8,Non:Keine Interpolation
+</source>
+        <translation>              La3:Lanczos3,La4:Lanczos4,La8:Lanczos8,Non:Aucune interpolation
+</translation>
+    </message>
+    <message>
+        <source>-pa           Adaptives Überblenden, sonst statisches Multiband-Überblenden
+</source>
+        <translation>-pa           Fusion des bords adaptative, sinon fusion multibande statique
+</translation>
+    </message>
+    <message>
+        <source>-ps &lt;Zahl&gt;    Berechnungsmaßstab [0.1;1.0] (Standard = 1.0)
+</source>
+        <translation>-ps &lt;nombre&gt;  Échelle de calcul [0.1;1.0] (par défaut = 1.0)
+</translation>
+    </message>
+    <message>
+        <source>-pF           Lücken mit einer Interpolation des Bildinhalts füllen
+</source>
+        <translation>-pF           Combler les vides par une interpolation du contenu de l&apos;image
+</translation>
+    </message>
+    <message>
+        <source>-ph           Feste Ausrichtung, der automatische Horizontabgleich behält die Ausrichtung der Einzelbilder bei
+</source>
+        <translation>-ph           Orientation fixe, le réglage automatique de l&apos;horizon garde l&apos;orientation des images sources
+</translation>
+    </message>
+    <message>
+        <source>-pE           Den vollen equirektangularen Bereich 360x180 auch für ein Teilpanorama berechnen
+</source>
+        <translation>-pE           Calculer la section équirectangulaire complète 360x180 aussi pour un panorama partiel
+</translation>
+    </message>
+    <message>
+        <source>
+Datei(en): eine Projektdatei oder eine Liste von Einzelbildern; die Konfigurationsoptionen gelten nur für Einzelbilder.
+</source>
+        <translation>
+fichier(s) : un fichier de projet ou une liste d&apos;images sources ; les options de configuration ne s&apos;appliquent qu&apos;aux images sources.
+</translation>
+    </message>
+    <message>
+        <source>%1: keine Option des Programms, nicht beachtet (eine Datei, deren Name mit &quot;-&quot; beginnt, als ./%1 angeben)</source>
+        <translation>%1 : ce n&apos;est pas une option du programme, ignoré (indiquer un fichier dont le nom commence par « - » sous la forme ./%1)</translation>
+    </message>
+    <message>
+        <source>%1: nicht beachtet, der Wert, der darauf folgen muss, fehlt</source>
+        <translation>%1 : ignoré, la valeur qui doit le suivre manque</translation>
+    </message>
+    <message>
+        <source>%1: gilt nur für eine Liste von Einzelbildern, mit einem Projekt nicht beachtet</source>
+        <translation>%1 : ne s&apos;applique qu&apos;à une liste d&apos;images sources, ignoré avec un projet</translation>
+    </message>
+    <message>
+        <source>%1: nicht beachtet, mit einem Projekt wird keine weitere Datei geöffnet</source>
+        <translation>%1 : ignoré, aucun autre fichier n&apos;est ouvert avec un projet</translation>
+    </message>
+    <message>
+        <source>%1: nicht beachtet, nach -P und seiner Datei gelten nur die Wörter der Datei</source>
+        <translation>%1 : ignoré, après -P et son fichier seuls les mots du fichier comptent</translation>
+    </message>
+    <message>
+        <source>%1: nicht beachtet, die Hilfe gibt es nur als erstes Argument</source>
+        <translation>%1 : ignoré, l&apos;aide n&apos;est donnée qu&apos;en premier argument</translation>
+    </message>
+</context>
+<context>
     <name>CropDialog</name>
     <message>
         <source>Zuschneiden - Fischaugen-Bild</source>

@@ -23,16 +23,16 @@ bool unset(const char* name)
     return !value || !*value;
 }
 
-// A run that ends by itself (-x) or only prints the usage (-h first) needs
-// no screen: on a machine without a display it gets the offscreen platform,
-// so a script there does not fail in the platform's start.
+// A run that ends by itself (-x) or only prints the usage (-h or --help
+// first) needs no screen: on a machine without a display it gets the
+// offscreen platform, so a script there does not fail in the platform's
+// start.
 void chooseHeadlessPlatform(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const bool headless = (argc >= 2 && argv[1][0] == '-' && argv[1][1] == 'h') ||
-                          vdr::isUnattendedCommandLine(arguments);
+    const bool headless = vdr::isHelpRequest(arguments) || vdr::isUnattendedCommandLine(arguments);
     if (headless && unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }

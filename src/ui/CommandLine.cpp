@@ -22,6 +22,7 @@
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "app/TempFolder.h"
+#include "app/TrFormat.h"
 #include "image/Helpers.h"
 #include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
@@ -59,45 +60,91 @@ namespace vdr {
 
 namespace {
 
+void toErrorStream(const QString& text);
+bool holdsQuit(const QStringList& arguments, int from, int depth);
+
+// The usage text, one write per line. The line naming the program is
+// formatted with the program's path as it was called.
+constexpr const char* kUsageProgramLine = QT_TRANSLATE_NOOP("CommandLine", "Aufruf: %ls [Option] ... [Datei(en)] ...\n\n");
 constexpr const char* kUsage[] = {
-    "\nKorvane command-line options:\n",
-    "------------------------------------\n",
-    nullptr, // the line with the program path
-    "options:\n",
-    "-mm           Start in panorama mode\n",
-    "-ms           Start in classic single-row mode\n",
-    "-md           Start in document mode\n",
-    "-i <path>     Initial path for input files\n",
-    "-oi <file>    Save rendered panorama as interactive HTML5 panorama\n",
-    "-o <file>     Save rendered panorama as JPG image\n",
-    "-x            Quit automatically\n\n",
-    "-P <file>     Provide all parameters via text file\n\n",
-    "The following options are available in the panorama mode:\n",
-    "-pA           Align input images\n",
-    "-pR           Render panorama\n",
-    "-pf <num>     Estimated focal length (otherwise use Exif focal length)\n",
-    "-pl [0-2]     Lens Type: 0(regular), 1(fullframe fisheye), 2(circular fisheye)\n",
-    "-pq [0-3]     Detection quality: 0(lowest), 1(normal(default)), 2(high), 3(highest)\n",
-    "-pi <type>    Interpolation type\n",
-    "              Lin:linear,CNo:Cubic normal,CSh:Cubic sharper,CSm:Cubic smoother,\n",
-    "              La3:Lanczos3,La4:Lanczos4,La8:Lanczos8,Non:No interpolation\n",
-    "-pa           Adaptive blending, static multiband blending otherwise\n",
-    "-ps <num>     Render scale [0.1;1.0] (default = 1.0)\n",
-    "-pF           Fill gaps with interpolation of image content\n",
-    "-ph           Fixed orientation, the automatic horizon adjustment keeps the orientation of the input images\n",
-    "-pE           Render full 360x180 equirectangular section also for partial panorama\n",
-    "\nfile(s): one project file or a list of input images; configuration options are applied on input images "
-    "only.\n",
+    QT_TRANSLATE_NOOP("CommandLine", "\nKorvane-Befehlszeilenoptionen:\n"),
+    nullptr, // the rule under the title, the same in every language
+    kUsageProgramLine,
+    QT_TRANSLATE_NOOP("CommandLine", "Optionen:\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-mm           Im Panoramamodus starten\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-ms           Im klassischen einreihigen Modus starten\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-md           Im Dokumentmodus starten\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-i <Pfad>     Anfangsordner der Eingabedateien\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-oi <Datei>   Berechnetes Panorama als interaktives HTML5-Panorama speichern\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-o <Datei>    Berechnetes Panorama als JPG-Bild speichern\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-x            Automatisch beenden\n\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-P <Datei>    Alle Parameter aus einer Textdatei lesen\n\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "Im Panoramamodus gibt es außerdem diese Optionen:\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-pA           Einzelbilder ausrichten\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-pR           Panorama berechnen\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-pf <Zahl>    Geschätzte Brennweite (sonst die Exif-Brennweite)\n"),
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "-pl [0-2]     Objektivtyp: 0(normal), 1(Vollformat-Fisheye), 2(Zirkular-Fisheye)\n"),
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "-pq [0-3]     Erkennungsqualität: 0(niedrigste), 1(normal(Standard)), 2(hoch), 3(höchste)\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-pi <Typ>     Interpolationsart\n"),
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "              Lin:linear,CNo:Bikubisch normal,CSh:Bikubisch schärfer,CSm:Bikubisch weicher,\n"),
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "              La3:Lanczos3,La4:Lanczos4,La8:Lanczos8,Non:Keine Interpolation\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-pa           Adaptives Überblenden, sonst statisches Multiband-Überblenden\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-ps <Zahl>    Berechnungsmaßstab [0.1;1.0] (Standard = 1.0)\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-pF           Lücken mit einer Interpolation des Bildinhalts füllen\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "-ph           Feste Ausrichtung, der automatische Horizontabgleich behält die "
+                                     "Ausrichtung der Einzelbilder bei\n"),
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "-pE           Den vollen equirektangularen Bereich 360x180 auch für ein Teilpanorama berechnen\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "\nDatei(en): eine Projektdatei oder eine Liste von Einzelbildern; die "
+                                     "Konfigurationsoptionen gelten nur für Einzelbilder.\n"),
 };
 
 void printUsage(const QString& program)
 {
     for (const char* line : kUsage) {
-        if (line)
-            printToConsole(L"%s", line);
+        if (!line)
+            printToConsole(L"%s", "------------------------------------\n");
+        else if (line == kUsageProgramLine)
+            printToConsole(translatedFormat("CommandLine", line).c_str(), program.toStdWString().c_str());
         else
-            printToConsole(L"Usage: %ls [option] ... [file(s)] ...\n\n", program.toStdWString().c_str());
+            printToConsole(L"%ls", QCoreApplication::translate("CommandLine", line).toStdWString().c_str());
     }
+}
+
+// Why an argument had no effect. Unrecognised options are ignored, as are
+// the arguments a mode has no use for; each is named, so that a photograph
+// whose name begins with "-" or a mistyped option is not lost unnoticed.
+enum class Ignored { unknownOption, valueMissing, imageListOnly, furtherFile, afterParameterFile, helpNotFirst };
+
+void noteIgnored(const QString& argument, Ignored why)
+{
+    static const char* const kTexts[] = {
+        QT_TRANSLATE_NOOP("CommandLine", "%1: keine Option des Programms, nicht beachtet (eine Datei, deren Name "
+                                         "mit \"-\" beginnt, als ./%1 angeben)"),
+        QT_TRANSLATE_NOOP("CommandLine", "%1: nicht beachtet, der Wert, der darauf folgen muss, fehlt"),
+        QT_TRANSLATE_NOOP("CommandLine", "%1: gilt nur für eine Liste von Einzelbildern, mit einem Projekt nicht "
+                                         "beachtet"),
+        QT_TRANSLATE_NOOP("CommandLine", "%1: nicht beachtet, mit einem Projekt wird keine weitere Datei geöffnet"),
+        QT_TRANSLATE_NOOP("CommandLine", "%1: nicht beachtet, nach -P und seiner Datei gelten nur die Wörter der "
+                                         "Datei"),
+        QT_TRANSLATE_NOOP("CommandLine", "%1: nicht beachtet, die Hilfe gibt es nur als erstes Argument"),
+    };
+    toErrorStream(QCoreApplication::translate("CommandLine", kTexts[int(why)]).arg(argument) + QLatin1Char('\n'));
+}
+
+// Names a -p option that is none of the table's (its third letter counts),
+// or one whose value would lie beyond the last argument.
+void notePanoramaOption(const QStringList& arguments, int index)
+{
+    const QString& option = arguments[index];
+    if (option.size() < 3 || !QStringLiteral("ARflqiasFhE").contains(option[2]))
+        noteIgnored(option, Ignored::unknownOption);
+    else if (QStringLiteral("flqis").contains(option[2]) && index + 1 >= arguments.size())
+        noteIgnored(option, Ignored::valueMissing);
 }
 
 // The two console texts, then the line naming what failed.
@@ -122,12 +169,25 @@ constexpr int kMaxParameterFileDepth = 8;
 
 enum class ParameterFile { notOpened, tooLarge, read };
 
-// The words of the parameter file at path, appended to words.
-ParameterFile readParameterFile(const QString& path, QStringList& words)
+// The words of the parameter file at path, appended to words. A file that
+// does not open gives the system's reason in *error, when asked.
+ParameterFile readParameterFile(const QString& path, QStringList& words, int* error = nullptr)
 {
-    std::ifstream file(platform::toNativePath(path.toStdWString()), std::ios::binary);
-    if (!file)
+    const std::string native = platform::toNativePath(path.toStdWString());
+    std::error_code status;
+    // A folder opens as a stream that reads nothing: it is no file of words.
+    if (std::filesystem::is_directory(native, status)) {
+        if (error)
+            *error = EISDIR;
         return ParameterFile::notOpened;
+    }
+    errno = 0;
+    std::ifstream file(native, std::ios::binary);
+    if (!file) {
+        if (error)
+            *error = errno != 0 ? errno : ENOENT;
+        return ParameterFile::notOpened;
+    }
     std::string bytes;
     char chunk[1 << 16];
     while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
@@ -135,7 +195,9 @@ ParameterFile readParameterFile(const QString& path, QStringList& words)
             return ParameterFile::tooLarge;
         bytes.append(chunk, size_t(file.gcount()));
     }
-    splitCommandLine(QString::fromUtf8(bytes.data(), int(bytes.size())), words);
+    // Editors on other systems begin a UTF-8 text with a byte-order mark.
+    const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    splitCommandLine(QString::fromUtf8(bytes.data() + start, int(bytes.size() - start)), words);
     return ParameterFile::read;
 }
 
@@ -144,7 +206,6 @@ void reportParameterFailure(const QString& path, const wchar_t* reason)
     printToConsole(L"Error reading parameters\n%ls: %ls\n", path.toStdWString().c_str(), reason);
 }
 
-void toErrorStream(const QString& text);
 
 // The outputs, checked before any work: a path that cannot be written
 // fails the run at once, with the system's reason. Beside the folder's
@@ -488,17 +549,32 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
     const std::wstring projectFile = resolvedPath(projectArgument.toStdWString(), {});
 
     ParsedLine line;
+    bool projectSeen = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (!a.startsWith(QLatin1Char('-')))
+        if (!a.startsWith(QLatin1Char('-'))) {
+            // The project opens once, from the first or the last argument.
+            if (a == projectArgument && !projectSeen && (i == 0 || i == arguments.size() - 1))
+                projectSeen = true;
+            else
+                noteIgnored(a, Ignored::furtherFile);
             continue;
+        }
         if (a == QLatin1String("-x")) {
             line.quit = true;
         } else if (a.startsWith(QLatin1String("-p"))) {
+            notePanoramaOption(arguments, i);
             parsePanoramaOption(line.options, a, arguments, i);
         } else if (a == QLatin1String("-i")) {
-            if (i + 1 < arguments.size())
+            if (i + 1 < arguments.size()) {
+                noteIgnored(a + QLatin1Char(' ') + arguments[i + 1], Ignored::imageListOnly);
                 ++i;
+            } else {
+                noteIgnored(a, Ignored::imageListOnly);
+            }
+        } else if (a == QLatin1String("-mm") || a == QLatin1String("-ms") || a == QLatin1String("-md") ||
+                   a == QLatin1String("-P")) {
+            noteIgnored(a, Ignored::imageListOnly);
         } else if (a.startsWith(QLatin1String("-o"))) {
             line.outputSeen = true;
             if (i + 1 < arguments.size()) {
@@ -509,6 +585,8 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
                     (a == QLatin1String("-oi") ? line.options.html5OutputPath : line.options.imageOutputPath) = path;
                 }
             }
+        } else {
+            noteIgnored(a, isHelpRequest(arguments, i) ? Ignored::helpNotFirst : Ignored::unknownOption);
         }
     }
     // The project file is known before it opens, its photographs after.
@@ -592,18 +670,29 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
         } else if (a == QLatin1String("-x")) {
             line.quit = true;
         } else if (a.startsWith(QLatin1String("-p"))) {
+            notePanoramaOption(arguments, i);
             parsePanoramaOption(line.options, a, arguments, i);
         } else if (a == QLatin1String("-i")) {
             if (i + 1 < arguments.size())
                 line.initialFolder = arguments[++i].toStdWString();
+            else
+                noteIgnored(a, Ignored::valueMissing);
         } else if (a == QLatin1String("-P")) {
-            if (i + 1 >= arguments.size())
+            if (i + 1 >= arguments.size()) {
+                noteIgnored(a, Ignored::valueMissing);
                 continue;
+            }
             const QString path = arguments[i + 1];
             QStringList words;
-            const ParameterFile read = readParameterFile(path, words);
-            if (read == ParameterFile::notOpened)
-                continue;
+            int error = 0;
+            const ParameterFile read = readParameterFile(path, words, &error);
+            if (read == ParameterFile::notOpened) {
+                // The run cannot do what the file says: it ends here, naming
+                // the file, rather than taking its name for an image.
+                reportParameterFailure(path, QString::fromStdString(platform::errorText(error)).toStdWString().c_str());
+                failed = true;
+                return line.quit || holdsQuit(arguments, i + 2, 0);
+            }
             if (read == ParameterFile::tooLarge || ++parameterFiles > kMaxParameterFileDepth) {
                 reportParameterFailure(path, read == ParameterFile::tooLarge
                                                  ? L"the file holds more than 16 MB"
@@ -611,12 +700,18 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                 failed = true;
                 return line.quit;
             }
+            for (int lost = i + 2; lost < arguments.size(); ++lost)
+                noteIgnored(arguments[lost], Ignored::afterParameterFile);
             arguments = words;
             i = -1;
         } else if (a.startsWith(QLatin1String("-o"))) {
             if (i + 1 < arguments.size())
                 (a == QLatin1String("-oi") ? line.options.html5OutputPath : line.options.imageOutputPath) =
                     arguments[++i].toStdWString();
+            else
+                noteIgnored(a, Ignored::valueMissing);
+        } else {
+            noteIgnored(a, isHelpRequest(arguments, i) ? Ignored::helpNotFirst : Ignored::unknownOption);
         }
     }
     const std::wstring base = line.initialFolder.empty() ? std::wstring() : resolvedPath(line.initialFolder, {});
@@ -892,8 +987,10 @@ void splitCommandLine(const QString& text, QStringList& arguments)
         const QChar c = text[i];
         if (c == QLatin1Char('"')) {
             quoted = !quoted;
-        } else if (c == QLatin1Char(' ') && !quoted && i != start) {
-            parts.append(text.mid(start, i - start));
+        } else if (c.isSpace() && !quoted) {
+            // Any white space separates: a line end or a tab as a blank.
+            if (i != start)
+                parts.append(text.mid(start, i - start));
             start = i + 1;
         }
     }
@@ -1003,6 +1100,14 @@ bool holdsQuit(const QStringList& arguments, int from, int depth)
 
 } // namespace
 
+bool isHelpRequest(const QStringList& arguments, int first)
+{
+    if (first >= arguments.size())
+        return false;
+    const QString& a = arguments[first];
+    return (a.size() >= 2 && a.startsWith(QLatin1String("-h"))) || a == QLatin1String("--help");
+}
+
 bool isUnattendedCommandLine(const QStringList& arguments)
 {
     return arguments.size() >= 2 && holdsQuit(arguments, 1, 0);
@@ -1015,7 +1120,7 @@ bool runCommandLine(QStringList& arguments, bool* failed)
         return false;
     const QString program = arguments.takeFirst();
     lastErrorText.clear();
-    if (!arguments.isEmpty() && arguments.first().size() >= 2 && arguments.first().startsWith(QLatin1String("-h"))) {
+    if (isHelpRequest(arguments, 0)) {
         if (mainWindow)
             mainWindow->hide();
         printUsage(program);

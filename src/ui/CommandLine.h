@@ -50,7 +50,7 @@ void parsePanoramaOption(CommandLineOptions& options, const QString& option, con
                          int& index);
 
 // Splits a parameter file's text into arguments appended to the list:
-// blanks outside double quotes separate; each argument is trimmed, a quoted
+// white space outside double quotes (blanks, tabs, line ends) separates; each argument is trimmed, a quoted
 // one loses its first and last character, empty ones are dropped.
 void splitCommandLine(const QString& text, QStringList& arguments);
 
@@ -72,6 +72,10 @@ double limitedRenderScale(double scale, int width, int height);
 // Called by the render-and-save pass with the rendered image: writes the
 // interactive page of the command line's document from it.
 void exportInteractiveHook(int32_t command, KvRenderer::StreamImage* image);
+
+// True when arguments[first] asks for the usage text: "--help", or anything
+// beginning with "-h".
+bool isHelpRequest(const QStringList& arguments, int first = 1);
 
 // True when the arguments (program path first), or the parameter file a -P
 // names, hold -x: the run is to end by itself and nobody is there to answer.

@@ -171,7 +171,9 @@ TEST_F(CommandLineModes, HelpOnlyAsTheFirstArgumentAndTheQuitFlagFromMinusX)
     QStringList help{QStringLiteral("korvane"), QStringLiteral("-help")};
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(vdr::runCommandLine(help));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout().find("\nKorvane command-line options:\n"), 0u);
+    // The usage in the tests' language.
+    const QString title = QCoreApplication::translate("CommandLine", "\nKorvane-Befehlszeilenoptionen:\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().find(title.toStdString()), 0u);
     window.show();
 
     // An image first: no help, an image document; -x sets the quit flag.

@@ -3,6 +3,7 @@
 // script runs it.
 
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,7 +124,7 @@ TEST(CommandLineOptions, FlagsGoByTheirThirdLetterAndAMissingValueIsIgnored)
     EXPECT_DOUBLE_EQ(last.renderScale, 1.0);
 }
 
-TEST(CommandLineOptions, ParameterFileTextSplitsAtBlanksOutsideQuotes)
+TEST(CommandLineOptions, ParameterFileTextSplitsAtWhiteSpaceOutsideQuotes)
 {
     struct Case {
         const char* text;
@@ -128,7 +132,12 @@ TEST(CommandLineOptions, ParameterFileTextSplitsAtBlanksOutsideQuotes)
     };
     const Case cases[] = {
         {"-pA -pR \"-o\" \"/my dir/p.jpg\"", {"-pA", "-pR", "-o", "/my dir/p.jpg"}},
-        {"-pA\n-pR", {"-pA\n-pR"}},
+        {"-pA\n-pR", {"-pA", "-pR"}},
+        {"-pA -x\na.jpg\nb.jpg\n", {"-pA", "-x", "a.jpg", "b.jpg"}},
+        {"-pA -x\r\na.jpg\r\n", {"-pA", "-x", "a.jpg"}},
+        {"a.jpg\tb.jpg\t\t-x", {"a.jpg", "b.jpg", "-x"}},
+        {"\n\n  -pR\n\n", {"-pR"}},
+        {"\"/my\tdir/line\nend.jpg\"\n-x", {"/my\tdir/line\nend.jpg", "-x"}},
         {"-pA   -pR  a.jpg ", {"-pA", "-pR", "a.jpg"}},
         {"", {}},
         {"  \"\"  ", {}},
@@ -255,6 +264,14 @@ TEST(CommandLineOptions, OnlyMinusXMakesTheRunUnattended)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
+    // Over several lines, a -x at a line end as anywhere else.
+    const QString lines = folder.path() + QStringLiteral("/lines.txt");
+    {
+        QFile file(lines);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("-pA -pR -x\r\na.jpg\r\nb.jpg\r\n");
+    }
+    EXPECT_TRUE(vdr::isUnattendedCommandLine(QStringList{QStringLiteral("korvane"), QStringLiteral("-P"), lines}));
     const QString missing = folder.path() + QStringLiteral("/none.txt");
     EXPECT_TRUE(vdr::isUnattendedCommandLine(QStringList{QStringLiteral("korvane"), QStringLiteral("-P"), quits}));
     EXPECT_FALSE(vdr::isUnattendedCommandLine(
@@ -263,6 +280,23 @@ TEST(CommandLineOptions, OnlyMinusXMakesTheRunUnattended)
     EXPECT_TRUE(vdr::isUnattendedCommandLine(
         QStringList{QStringLiteral("korvane"), QStringLiteral("-P"), missing, QStringLiteral("-x")}))
         << "a file that does not open is ignored";
+}
+
+TEST(CommandLineOptions, HelpIsAskedForByTheFirstArgument)
+{
+    const struct {
+        std::initializer_list<const char*> line;
+        bool help;
+    } cases[] = {
+        {{"korvane", "-h"}, true},       {{"korvane", "-help"}, true},     {{"korvane", "--help"}, true},
+        {{"korvane", "-hx", "a.jpg"}, true}, {{"korvane", "a.jpg", "-h"}, false}, {{"korvane", "--helpme"}, false},
+        {{"korvane", "-"}, false},       {{"korvane"}, false},
+    };
+    for (const auto& c : cases) {
+        const QStringList line = words(c.line);
+        SCOPED_TRACE(line.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(vdr::isHelpRequest(line), c.help);
+    }
 }
 
 // --- The program as a child ---------------------------------------------
@@ -353,6 +387,24 @@ protected:
                       const std::vector<std::pair<QString, QString>>& extra = {})
     {
         QProcess process;
+        start(process, arguments, closedOutput, noDisplay, extra);
+        ProgramAnswer r;
+        if (!process.waitForFinished(300000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "not finished within 300 s";
+            return r;
+        }
+        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+
+    // The program started on the fresh user, as run() starts it.
+    void start(QProcess& process, const QStringList& arguments, bool closedOutput = false, bool noDisplay = false,
+               const std::vector<std::pair<QString, QString>>& extra = {})
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // The program's texts in the source language, whatever the caller's.
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -387,17 +439,6 @@ protected:
             process.setArguments(arguments);
         }
         process.start();
-        ProgramAnswer r;
-        if (!process.waitForFinished(300000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "not finished within 300 s";
-            return r;
-        }
-        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        r.out = QString::fromUtf8(process.readAllStandardOutput());
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        return r;
     }
 
     QStringList viewNames() const
@@ -514,22 +555,76 @@ std::unique_ptr<QTemporaryDir> CommandLineProgram::views;
 std::vector<std::wstring> CommandLineProgram::files;
 std::unique_ptr<vdr::ProjectDocument> CommandLineProgram::alignedRing;
 
+// The usage text in English, line by line as the program writes it.
+QString englishUsage(const QString& program)
+{
+    return QStringLiteral("\nKorvane command-line options:\n"
+                          "------------------------------------\n"
+                          "Usage: ") +
+           program +
+           QStringLiteral(
+               " [option] ... [file(s)] ...\n\n"
+               "options:\n"
+               "-mm           Start in panorama mode\n"
+               "-ms           Start in classic single-row mode\n"
+               "-md           Start in document mode\n"
+               "-i <path>     Initial path for input files\n"
+               "-oi <file>    Save rendered panorama as interactive HTML5 panorama\n"
+               "-o <file>     Save rendered panorama as JPG image\n"
+               "-x            Quit automatically\n\n"
+               "-P <file>     Provide all parameters via text file\n\n"
+               "The following options are available in the panorama mode:\n"
+               "-pA           Align input images\n"
+               "-pR           Render panorama\n"
+               "-pf <num>     Estimated focal length (otherwise use Exif focal length)\n"
+               "-pl [0-2]     Lens Type: 0(regular), 1(fullframe fisheye), 2(circular fisheye)\n"
+               "-pq [0-3]     Detection quality: 0(lowest), 1(normal(default)), 2(high), 3(highest)\n"
+               "-pi <type>    Interpolation type\n"
+               "              Lin:linear,CNo:Cubic normal,CSh:Cubic sharper,CSm:Cubic smoother,\n"
+               "              La3:Lanczos3,La4:Lanczos4,La8:Lanczos8,Non:No interpolation\n"
+               "-pa           Adaptive blending, static multiband blending otherwise\n"
+               "-ps <num>     Render scale [0.1;1.0] (default = 1.0)\n"
+               "-pF           Fill gaps with interpolation of image content\n"
+               "-ph           Fixed orientation, the automatic horizon adjustment keeps the orientation of the input "
+               "images\n"
+               "-pE           Render full 360x180 equirectangular section also for partial panorama\n"
+               "\nfile(s): one project file or a list of input images; configuration options are applied on input "
+               "images only.\n");
+}
+
+// -h, -help and --help as the first argument print the usage in the
+// program's language (German, the source language, where it has no other)
+// and end with 0, also with standard output closed and without a display.
 TEST_F(CommandLineProgram, HelpWritesTheUsageAndEndsWithoutAnEventLoop)
 {
-    const ProgramAnswer help = run({QStringLiteral("-help")});
-    EXPECT_EQ(help.exitCode, 0);
-    const QString expected =
-        QStringLiteral("\nKorvane command-line options:\n------------------------------------\nUsage: ") + program +
-        QStringLiteral(" [option] ... [file(s)] ...\n\noptions:\n-mm           Start in panorama mode\n");
-    EXPECT_TRUE(help.out.startsWith(expected)) << help.out.left(300).toStdString();
-    EXPECT_TRUE(help.out.endsWith(QStringLiteral(
-        "-pE           Render full 360x180 equirectangular section also for partial panorama\n"
-        "\nfile(s): one project file or a list of input images; configuration options are applied on input images "
-        "only.\n")));
-    EXPECT_EQ(help.out.count(QLatin1Char('\n')), 32);
+    const struct {
+        const char* locale;
+        const char* option;
+        const char* start;
+    } cases[] = {
+        {"en_US.UTF-8", "--help", nullptr},
+        {"en_US.UTF-8", "-help", nullptr},
+        {"fr_FR.UTF-8", "--help", "\nOptions de ligne de commande de Korvane :\n------------------------------------\n"
+                                  "Utilisation : "},
+        {"C.UTF-8", "--help", "\nKorvane-Befehlszeilenoptionen:\n------------------------------------\nAufruf: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.option);
+        const ProgramAnswer help = run({QString::fromLatin1(c.option)}, false, false,
+                                       {{QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale)}});
+        EXPECT_EQ(help.exitCode, 0);
+        if (!c.start) {
+            EXPECT_EQ(help.out, englishUsage(program));
+        } else {
+            EXPECT_TRUE(help.out.startsWith(QString::fromUtf8(c.start) + program)) << help.out.toStdString();
+            EXPECT_EQ(help.out.count(QLatin1Char('\n')), englishUsage(program).count(QLatin1Char('\n')));
+        }
+        EXPECT_TRUE(help.err.isEmpty() || !help.err.contains(QStringLiteral("nicht beachtet")));
+    }
 
     EXPECT_EQ(run({QStringLiteral("-h")}, true).exitCode, 0) << "standard output closed";
-    EXPECT_EQ(run({QStringLiteral("-help")}, false, true).exitCode, 0) << "no display";
+    for (const char* option : {"-help", "--help"})
+        EXPECT_EQ(run({QString::fromLatin1(option)}, false, true).exitCode, 0) << option << ": no display";
 }
 
 // One stitch, its outputs checked each for what it shows: a view that
@@ -644,6 +739,10 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
         {itself, QStringLiteral("parameter files name each other more than 8 deep")},
         {huge, QStringLiteral("the file holds more than 16 MB")},
         {QStringLiteral("/dev/zero"), QStringLiteral("the file holds more than 16 MB")},
+        // A parameter file that is not there is named as such, not taken
+        // for an image that did not load.
+        {t + QStringLiteral("/missing.txt"), QStringLiteral("No such file or directory")},
+        {t, QStringLiteral("Is a directory")},
     };
     for (const auto& p : parameters) {
         SCOPED_TRACE(p.path.toStdString());
@@ -940,6 +1039,95 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
     EXPECT_TRUE(noRoom.out.contains(full + QStringLiteral("/korvane-"))) << noRoom.out.toStdString();
     EXPECT_TRUE(noRoom.out.contains(QStringLiteral("No space left on device"))) << noRoom.out.toStdString();
     EXPECT_FALSE(noRoom.out.contains(QStringLiteral("could not write the file"))) << noRoom.out.toStdString();
+}
+
+// Unrecognised options are ignored, and so are the arguments a mode has no
+// use for, but never unnoticed: each is named on standard error with why,
+// and a photograph whose name begins with "-" is told how it passes.
+TEST_F(CommandLineProgram, IgnoredArgumentsAreNamed)
+{
+    ASSERT_TRUE(QFile::copy(t + QStringLiteral("/view7.jpg"), t + QStringLiteral("/-p8.jpg")));
+    const QString parameters = t + QStringLiteral("/parameters.txt");
+    writeBytes(parameters, "-x view0.jpg");
+    const QString project = t + QStringLiteral("/ring.krv");
+    storeRing(project);
+    const QString unknown = QStringLiteral(": keine Option des Programms, nicht beachtet (eine Datei, deren Name mit "
+                                           "\"-\" beginnt, als ./");
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        std::vector<std::pair<QString, QString>> environment;
+        QStringList named;
+    };
+    const Case cases[] = {
+        {"image list",
+         {QStringLiteral("-x"), QStringLiteral("-i"), t, QStringLiteral("view0.jpg"), QStringLiteral("-p8.jpg"),
+          QStringLiteral("-zz"), QStringLiteral("-h"), QStringLiteral("-pq")},
+         {},
+         {QStringLiteral("-p8.jpg") + unknown + QStringLiteral("-p8.jpg angeben)\n"),
+          QStringLiteral("-zz") + unknown + QStringLiteral("-zz angeben)\n"),
+          QStringLiteral("-h: nicht beachtet, die Hilfe gibt es nur als erstes Argument\n"),
+          QStringLiteral("-pq: nicht beachtet, der Wert, der darauf folgen muss, fehlt\n")}},
+        {"in English",
+         {QStringLiteral("-x"), QStringLiteral("-i"), t, QStringLiteral("view0.jpg"), QStringLiteral("-zz")},
+         {{QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8")}},
+         {QStringLiteral("-zz: not an option of the program, ignored (pass a file whose name begins with \"-\" as "
+                         "./-zz)\n")}},
+        {"the photograph passed as ./-p8.jpg", {QStringLiteral("-x"), QStringLiteral("-i"), t, QStringLiteral("./-p8.jpg")}, {}, {}},
+        {"after a parameter file",
+         {QStringLiteral("-i"), t, QStringLiteral("-P"), parameters, QStringLiteral("view1.jpg"), QStringLiteral("-mm")},
+         {},
+         {QStringLiteral("view1.jpg: nicht beachtet, nach -P und seiner Datei gelten nur die Wörter der Datei\n"),
+          QStringLiteral("-mm: nicht beachtet, nach -P und seiner Datei gelten nur die Wörter der Datei\n")}},
+        {"project",
+         {project, QStringLiteral("-mm"), QStringLiteral("-i"), t, QStringLiteral("view1.jpg"), QStringLiteral("-pZ"),
+          QStringLiteral("-x")},
+         {},
+         {QStringLiteral("-mm: gilt nur für eine Liste von Einzelbildern, mit einem Projekt nicht beachtet\n"),
+          QStringLiteral("-i ") + t +
+              QStringLiteral(": gilt nur für eine Liste von Einzelbildern, mit einem Projekt nicht beachtet\n"),
+          QStringLiteral("view1.jpg: nicht beachtet, mit einem Projekt wird keine weitere Datei geöffnet\n"),
+          QStringLiteral("-pZ") + unknown + QStringLiteral("-pZ angeben)\n")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramAnswer r = run(c.arguments, false, false, c.environment);
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        for (const QString& line : c.named) {
+            EXPECT_TRUE(r.err.contains(line)) << line.toStdString() << " in:\n" << r.err.toStdString();
+        }
+        if (c.named.isEmpty()) {
+            EXPECT_FALSE(r.err.contains(QStringLiteral("nicht beachtet"))) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("-p8.jpg laden..."))) << "loaded: " << r.err.toStdString();
+        }
+        EXPECT_FALSE(r.err.contains(project + QStringLiteral(": "))) << "the project is no ignored file";
+    }
+}
+
+// A parameter file's words may stand on several lines, with tabs and the
+// line ends of other systems: the run is the one the same words on one
+// line give, and a -x at a line end ends it.
+TEST_F(CommandLineProgram, AParameterFileOverSeveralLinesIsTheSameRun)
+{
+    const QString views = viewNames().join(QLatin1Char(' '));
+    const QString oneLine = t + QStringLiteral("/one.txt");
+    writeBytes(oneLine, (QStringLiteral("-i \"") + t + QStringLiteral("\" -pA -pR -o one.jpg ") + views +
+                         QStringLiteral(" -x"))
+                            .toUtf8());
+    const QString threeLines = t + QStringLiteral("/three.txt");
+    writeBytes(threeLines, (QStringLiteral("-i \"") + t + QStringLiteral("\"\t-pA -pR -x\r\n") +
+                            viewNames().mid(0, 4).join(QLatin1Char(' ')) + QStringLiteral("\r\n") +
+                            viewNames().mid(4).join(QLatin1Char('\t')) + QStringLiteral("\t-o three.jpg\n"))
+                               .toUtf8());
+    const ProgramAnswer one = run({QStringLiteral("-P"), oneLine});
+    const ProgramAnswer three = run({QStringLiteral("-P"), threeLines});
+    EXPECT_EQ(one.exitCode, 0) << one.out.toStdString() << one.err.toStdString();
+    EXPECT_EQ(three.exitCode, 0) << three.out.toStdString() << three.err.toStdString();
+    expectRingPanorama(t + QStringLiteral("/three.jpg"));
+    const QImage a(t + QStringLiteral("/one.jpg")), b(t + QStringLiteral("/three.jpg"));
+    EXPECT_FALSE(a.isNull());
+    EXPECT_TRUE(a == b) << "the same panorama";
+    EXPECT_FALSE(three.err.contains(QStringLiteral("nicht beachtet"))) << three.err.toStdString();
 }
 
 } // namespace
