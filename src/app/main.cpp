@@ -10,6 +10,7 @@
 #include "app/AppStartup.h"
 #include "app/PanoApplication.h"
 #include "io/ProjectDocument.h"
+#include "platform/Interruption.h"
 #include "platform/LeakCheck.h"
 #include "ui/CommandLine.h"
 #include "ui/KorvaneQT.h"
@@ -41,6 +42,9 @@ void chooseHeadlessPlatform(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Interrupted (Ctrl+C, a stop, a closed terminal) at any point, the
+    // program removes its work files and unfinished outputs first.
+    vdr::platform::endOnInterruption();
     chooseHeadlessPlatform(argc, argv);
     vdr::appPrepare();
     vdr::PanoApplication application(argc, argv);

@@ -105,4 +105,16 @@ int removeAbandonedWorkFolders(const std::wstring& parent)
     return removed;
 }
 
+int workFolderLockOwner(const std::string& lockPath)
+{
+    const size_t slash = lockPath.rfind('/');
+    if (slash == std::string::npos || slash == 0 || lockPath.compare(slash + 1, std::string::npos, kLockName) != 0)
+        return 0;
+    const size_t start = lockPath.rfind('/', slash - 1);
+    const std::string folder = lockPath.substr(start == std::string::npos ? 0 : start + 1,
+                                               start == std::string::npos ? slash : slash - start - 1);
+    const int made = ownerOf(folder, kPrefix);
+    return made != 0 ? made : ownerOf(folder, kNewPrefix);
+}
+
 } // namespace vdr::platform

@@ -39,4 +39,8 @@ private:
 // gone); the number removed. Every other file in `parent` is left alone.
 int removeAbandonedWorkFolders(const std::wstring& parent);
 
+// The process id of the work folder (also one still being made) whose lock
+// file is at `lockPath` (native), 0 when the path is no work folder's lock.
+int workFolderLockOwner(const std::string& lockPath);
+
 } // namespace vdr::platform

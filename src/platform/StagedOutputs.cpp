@@ -367,4 +367,20 @@ int reclaimStagedOutputs(const std::wstring& folder)
     return reclaimed;
 }
 
+int stagingLockOwner(const std::string& lockPath)
+{
+    const size_t slash = lockPath.rfind('/');
+    if (slash == std::string::npos || slash == 0 || lockPath.compare(slash + 1, std::string::npos, kLockName) != 0)
+        return 0;
+    const size_t start = lockPath.rfind('/', slash - 1);
+    return ownerOf(lockPath.substr(start == std::string::npos ? 0 : start + 1,
+                                   start == std::string::npos ? slash : slash - start - 1));
+}
+
+bool stagingCommitBegun(const std::string& stagingFolder)
+{
+    struct stat st {};
+    return ::lstat((stagingFolder + kListName).c_str(), &st) == 0;
+}
+
 } // namespace vdr::platform

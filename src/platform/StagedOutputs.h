@@ -69,4 +69,11 @@ private:
 // holds; the number reclaimed. Every other entry of `folder` stays.
 int reclaimStagedOutputs(const std::wstring& folder);
 
+// The process id of the staging folder whose lock file is at `lockPath`
+// (native), 0 when the path is no staging folder's lock.
+int stagingLockOwner(const std::string& lockPath);
+// Whether the staging folder (native, ending with "/") has begun to put its
+// entries in place: it is then to be finished, never removed.
+bool stagingCommitBegun(const std::string& stagingFolder);
+
 } // namespace vdr::platform

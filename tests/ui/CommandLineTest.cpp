@@ -1130,4 +1130,79 @@ TEST_F(CommandLineProgram, AParameterFileOverSeveralLinesIsTheSameRun)
     EXPECT_FALSE(three.err.contains(QStringLiteral("nicht beachtet"))) << three.err.toStdString();
 }
 
+// Interrupted at any point of a run that ends by itself (a terminal's
+// Ctrl+C, a stop, a closed session), the program removes the output's
+// temporary and its work files, keeps the earlier output and ends with
+// 128 + the signal's number.
+TEST_F(CommandLineProgram, AnInterruptedRunLeavesNoFileBehind)
+{
+    struct Case {
+        const char* name;
+        int signal, exitCode;
+        // When the signal is sent: after a time, or once the standard error
+        // holds a text, or once the output's temporary is there.
+        int afterMilliseconds;
+        const char* progress;
+        bool temporaryMade;
+    };
+    const Case cases[] = {
+        {"SIGTERM after 1 s", SIGTERM, 143, 1000, nullptr, false},
+        {"SIGHUP while aligning", SIGHUP, 129, 0, "Bilder ausrichten...", false},
+        {"SIGINT while the output is written", SIGINT, 130, 0, nullptr, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString temp = user.path() + QStringLiteral("/tmp-%1").arg(n);
+        const QString out = user.path() + QStringLiteral("/out-%1").arg(n++);
+        QDir().mkpath(temp);
+        QDir().mkpath(out);
+        writeBytes(out + QStringLiteral("/p.jpg"), "earlier output");
+        QProcess process;
+        start(process,
+              // The highest detection quality and the whole sphere make
+              // the run last well past the first second.
+              QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pq"), QStringLiteral("3"),
+                          QStringLiteral("-pR"), QStringLiteral("-pE"), QStringLiteral("-o"),
+                          out + QStringLiteral("/p.jpg"), QStringLiteral("-x")} +
+                  viewNames(),
+              false, false, {{QStringLiteral("TMPDIR"), temp}, {QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder()}});
+        ASSERT_TRUE(process.waitForStarted());
+        QByteArray err;
+        QElapsedTimer clock;
+        clock.start();
+        const auto due = [&] {
+            err += process.readAllStandardError();
+            if (c.afterMilliseconds > 0)
+                return clock.elapsed() >= c.afterMilliseconds;
+            if (c.progress)
+                return err.contains(c.progress);
+            return !QDir(out).entryList({QStringLiteral(".p.jpg.tmp-*")}, QDir::Files | QDir::Hidden).isEmpty();
+        };
+        while (!due() && process.state() == QProcess::Running && clock.elapsed() < 120000)
+            process.waitForFinished(5);
+        ASSERT_EQ(process.state(), QProcess::Running) << "ended before the signal:\n" << err.toStdString();
+        if (c.temporaryMade) {
+            ASSERT_FALSE(QDir(out).entryList({QStringLiteral(".p.jpg.tmp-*")}, QDir::Files | QDir::Hidden).isEmpty());
+        }
+        ASSERT_EQ(::kill(pid_t(process.processId()), c.signal), 0);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.exitCode);
+
+        EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("p.jpg")});
+        EXPECT_EQ(bytesOf(out + QStringLiteral("/p.jpg")), QByteArray("earlier output"));
+        // The temp folder keeps its own two folders, and nothing in them.
+        QStringList left;
+        for (QDirIterator it(temp, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            left << it.next().mid(temp.size());
+        left.sort();
+        const QString base = QStringLiteral("/korvane-%1").arg(::getuid());
+        EXPECT_EQ(left, (QStringList{base, base + QStringLiteral("/pano_temp")}));
+    }
+}
+
 } // namespace

@@ -3,14 +3,18 @@
 // maximised; without arguments the main window mapped at the default
 // geometry of the screen with the project-type dialog over an empty
 // panorama, with a project its document on the 2D view; grabs of the
-// screen kept in test-results/screens, and the end by SIGTERM.
+// screen kept in test-results/screens, and the end by SIGTERM (exit code
+// 143, nothing left in the temp folder).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
@@ -153,11 +157,23 @@ struct ProgramRun {
                   0);
     }
 
+    // Ended by SIGTERM, the program takes its work folder with it and ends
+    // with 128 + 15.
     void stop()
     {
         program.terminate();
         ASSERT_TRUE(program.waitForFinished(10000));
-        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit); // ended by the signal
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 143);
+        const QString temp = QDir(user.path()).filePath(QStringLiteral("tmp"));
+        QStringList left;
+        for (QDirIterator it(temp, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            left << it.next().mid(temp.size());
+        left.sort();
+        const QString base = QStringLiteral("/korvane-%1").arg(::getuid());
+        EXPECT_EQ(left, (QStringList{base, base + QStringLiteral("/pano_temp")}));
     }
 };
 
