@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The program as a user starts it: from the build tree and from an install
 # into a fresh prefix, each offscreen with a fresh user. It must still run
-# after 3 s, end by SIGTERM and have made its settings folder; the installed
-# one must find its plug-ins (exit code 2 says it did not). A temp folder
-# that cannot be made ends the event loop at once. The desktop entry
-# validates.
+# after 3 s, end by SIGTERM with nothing left in its temp folder and have
+# made its settings folder; the installed one must find its plug-ins (exit
+# code 2 says it did not). A temp folder that cannot be made ends the event
+# loop at once. The desktop entry validates.
 #   ProgramRun.sh <program> <build folder> <source folder>
 set -uo pipefail
 program=$1 build=$2 source=$3
@@ -56,6 +56,10 @@ start_and_terminate() { # name folder program
   local code=$?
   [ "$code" -eq 143 ] || fail "$name: not ended by SIGTERM (exit code $code)"
   [ -d "$user/config/Vendrel/Korvane3" ] || fail "$name: no settings folder Vendrel/Korvane3/"
+  # Ended by the signal, it took its work folder with it.
+  local left
+  left=$(find "$user/tmp" -mindepth 1 ! -path "$user/tmp/korvane-$(id -u)" ! -path "$user/tmp/korvane-$(id -u)/pano_temp")
+  [ -z "$left" ] || fail "$name: left in the temp folder: $left"
 }
 
 start_and_terminate "build tree" "$work/tree" "$program"
