@@ -65,7 +65,8 @@ bool holdsQuit(const QStringList& arguments, int from, int depth);
 
 // The usage text, one write per line. The line naming the program is
 // formatted with the program's path as it was called.
-constexpr const char* kUsageProgramLine = QT_TRANSLATE_NOOP("CommandLine", "Aufruf: %ls [Option] ... [Datei(en)] ...\n\n");
+constexpr const char* kUsageProgramLine =
+    QT_TRANSLATE_NOOP("CommandLine", "Aufruf: %ls [Option] ... [Datei(en)] ...\n\n");
 constexpr const char* kUsage[] = {
     QT_TRANSLATE_NOOP("CommandLine", "\nKorvane-Befehlszeilenoptionen:\n"),
     nullptr, // the rule under the title, the same in every language
@@ -75,7 +76,8 @@ constexpr const char* kUsage[] = {
     QT_TRANSLATE_NOOP("CommandLine", "-ms           Im klassischen einreihigen Modus starten\n"),
     QT_TRANSLATE_NOOP("CommandLine", "-md           Im Dokumentmodus starten\n"),
     QT_TRANSLATE_NOOP("CommandLine", "-i <Pfad>     Anfangsordner der Eingabedateien\n"),
-    QT_TRANSLATE_NOOP("CommandLine", "-oi <Datei>   Berechnetes Panorama als interaktives HTML5-Panorama speichern\n"),
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "-oi <Datei>   Berechnetes Panorama als interaktives HTML5-Panorama speichern\n"),
     QT_TRANSLATE_NOOP("CommandLine", "-o <Datei>    Berechnetes Panorama als JPG-Bild speichern\n"),
     QT_TRANSLATE_NOOP("CommandLine", "-x            Automatisch beenden\n\n"),
     QT_TRANSLATE_NOOP("CommandLine", "-P <Datei>    Alle Parameter aus einer Textdatei lesen\n\n"),
@@ -205,7 +207,6 @@ void reportParameterFailure(const QString& path, const wchar_t* reason)
 {
     printToConsole(L"Error reading parameters\n%ls: %ls\n", path.toStdWString().c_str(), reason);
 }
-
 
 // The outputs, checked before any work: a path that cannot be written
 // fails the run at once, with the system's reason. Beside the folder's
