@@ -718,6 +718,12 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                 PanoramaBase* panorama = window ? window->panorama() : nullptr;
                 if (auto* multiRow = dynamic_cast<PanoramaMultiRow*>(panorama))
                     multiRow->setDetectionQuality(line.options.detectionQuality);
+                // The page's files, with the new document's export settings,
+                // before the images load.
+                if (panorama && line.startMode == 2 && !pageFilesAllowed(*panorama, line.options.html5OutputPath)) {
+                    failed = true;
+                    return line.quit;
+                }
                 std::vector<std::wstring> files = line.images;
                 loaded = panorama && panorama->loadImages(files, appSettings.exifAutoRotate, nullptr,
                                                           appSettings.images.mpsr, false);
@@ -761,13 +767,8 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
             interactiveUnattended = line.quit;
             if (wantsOutput) {
                 std::wstring preparedPage;
-                if (!line.options.html5OutputPath.empty()) {
-                    if (!pageFilesAllowed(*panorama, line.options.html5OutputPath)) {
-                        failed = true;
-                        return line.quit;
-                    }
+                if (!line.options.html5OutputPath.empty())
                     preparedPage = prepareInteractiveExport(*panorama, line.options.html5OutputPath);
-                }
                 ImagePluginHost* host = imagePluginHost();
                 RenderOutputSettings outputs;
                 outputs.imagePath = line.options.imageOutputPath;

@@ -266,11 +266,15 @@ void buildCloseButton(QJsonArray& buttons, int action, std::wstring url, std::ws
     case 1:
         put(b, "onclick", t::kCloseOpenHead + quotedScriptString(url) + t::kCloseOpenTail);
         break;
-    case 2:
+    case 2: {
         // The project's own script, run only by the click.
-        put(b, "onclick", t::kCloseScriptHead + (script.empty() ? "" : " " + scriptRunOnClick(script)) +
-                              t::kCloseScriptTail);
+        std::string click = t::kCloseScriptHead;
+        if (!script.empty())
+            click.append(" ").append(scriptRunOnClick(script));
+        click.append(t::kCloseScriptTail);
+        put(b, "onclick", click);
         break;
+    }
     default:
         break;
     }

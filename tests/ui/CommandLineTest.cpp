@@ -960,6 +960,7 @@ TEST_F(CommandLineProgram, AnExportTouchesOnlyItsOwnFiles)
         << images.out.toStdString();
     EXPECT_EQ(bytesOf(site + QStringLiteral("/index.js")), mine);
     EXPECT_FALSE(QFile::exists(site + QStringLiteral("/index.html")));
+    expectNoWork(images);
 
     // An earlier export of the page is the export's own: written again.
     const QString again = t + QStringLiteral("/again");
