@@ -19,10 +19,10 @@ namespace {
 constexpr int kMostItems = 10000;
 constexpr size_t kMostTextBytes = 4096;
 
-// Reads pieces of a file at given offsets; every read past the end fails.
-class PieceReader {
+// Reads bytes of a file at given offsets; every read past the end fails.
+class OffsetReader {
 public:
-    explicit PieceReader(const std::wstring& path) : in_(platform::toNativePath(path), std::ios::binary) {}
+    explicit OffsetReader(const std::wstring& path) : in_(platform::toNativePath(path), std::ios::binary) {}
     bool ok() const { return bool(in_); }
     bool read(uint64_t at, void* into, size_t count)
     {
@@ -79,7 +79,7 @@ bool namesProgram(std::string_view bytes)
     return bytes.substr(0, text.size()) == text;
 }
 
-bool jpegMark(PieceReader& r)
+bool jpegMark(OffsetReader& r)
 {
     uint8_t b[4];
     if (!r.read(0, b, 2) || b[0] != 0xFF || b[1] != 0xD8)
@@ -111,7 +111,7 @@ bool jpegMark(PieceReader& r)
     return false;
 }
 
-bool pngMark(PieceReader& r)
+bool pngMark(OffsetReader& r)
 {
     uint8_t b[8];
     if (!r.read(0, b, 8) || std::memcmp(b, "\x89PNG\r\n\x1A\n", 8) != 0)
@@ -135,7 +135,7 @@ bool pngMark(PieceReader& r)
     return false;
 }
 
-bool tiffMark(PieceReader& r)
+bool tiffMark(OffsetReader& r)
 {
     uint8_t b[20];
     if (!r.read(0, b, 8))
@@ -178,7 +178,7 @@ bool tiffMark(PieceReader& r)
     return false;
 }
 
-bool psdMark(PieceReader& r)
+bool psdMark(OffsetReader& r)
 {
     uint8_t b[12];
     if (!r.read(0, b, 6) || std::memcmp(b, "8BPS", 4) != 0)
@@ -207,46 +207,41 @@ bool psdMark(PieceReader& r)
     return false;
 }
 
-bool bmpMark(PieceReader& r)
+bool bmpMark(OffsetReader& r)
 {
     uint8_t b[10];
     return r.read(0, b, 10) && b[0] == 'B' && b[1] == 'M' && std::memcmp(b + 6, kBmpWriterMark, 4) == 0;
 }
 
-bool exrMark(PieceReader& r)
+bool exrMark(OffsetReader& r)
 {
-    uint8_t b[8];
-    if (!r.read(0, b, 8) || std::memcmp(b, "\x76\x2F\x31\x01", 4) != 0)
+    // The header's attributes are small and come first; the program's
+    // stands among the first few.
+    const std::string header = r.head(65536);
+    if (header.compare(0, 4, "\x76\x2F\x31\x01") != 0)
         return false;
-    uint64_t at = 8;
     // Attributes: name, type (each ended by a zero), size, value; an empty
     // name ends the header.
-    for (int item = 0; item < kMostItems; ++item) {
-        std::string words[2];
-        for (std::string& word : words) {
-            char c = 0;
-            while (word.size() < 256 && r.read(at, &c, 1) && c != '\0') {
-                word += c;
-                ++at;
-            }
-            if (c != '\0')
-                return false;
-            ++at;
-            if (&word == &words[0] && word.empty())
-                return false;
-        }
-        if (!r.read(at, b, 4))
+    size_t at = 8;
+    for (int item = 0; item < kMostItems && at < header.size(); ++item) {
+        const size_t nameEnd = header.find('\0', at);
+        if (nameEnd == std::string::npos || nameEnd == at)
             return false;
-        const uint32_t size = uint32_t(le(b, 4));
-        at += 4;
-        if (words[0] == "software" && words[1] == "string")
-            return namesProgram(r.text(at, std::min<size_t>(size, kMostTextBytes)));
-        at += size;
+        const size_t typeEnd = header.find('\0', nameEnd + 1);
+        if (typeEnd == std::string::npos || typeEnd + 5 > header.size())
+            return false;
+        const std::string_view name(header.data() + at, nameEnd - at);
+        const std::string_view type(header.data() + nameEnd + 1, typeEnd - nameEnd - 1);
+        const uint64_t size = le(reinterpret_cast<const uint8_t*>(header.data()) + typeEnd + 1, 4);
+        const size_t value = typeEnd + 5;
+        if (name == "software" && type == "string")
+            return namesProgram(std::string_view(header).substr(value, size_t(std::min<uint64_t>(size, kMostTextBytes))));
+        at = value + size_t(std::min<uint64_t>(size, header.size()));
     }
     return false;
 }
 
-bool hdrMark(PieceReader& r)
+bool hdrMark(OffsetReader& r)
 {
     const std::string header = r.head(65536);
     if (header.compare(0, 2, "#?") != 0)
@@ -264,7 +259,7 @@ bool hdrMark(PieceReader& r)
     return false;
 }
 
-bool jxlMark(PieceReader& r)
+bool jxlMark(OffsetReader& r)
 {
     uint8_t b[16];
     if (!r.read(0, b, 12) || std::memcmp(b, "\0\0\0\x0CJXL \r\n\x87\n", 12) != 0)
@@ -301,7 +296,7 @@ bool carriesOutputMark(const std::wstring& path, int32_t format)
     const ImagePluginHost* host = imagePluginHost();
     if (!host || format < 0)
         return false;
-    PieceReader r(path);
+    OffsetReader r(path);
     if (!r.ok())
         return false;
     if (format == host->jpegIndex)

@@ -162,4 +162,40 @@ TEST_F(OutputMark, AStoredOutputOverAPhotographOfTheUsersIsRefused)
     }
 }
 
+// Files made to keep the walk busy or to point it outside themselves carry
+// no mark, and the answer comes at once.
+TEST_F(OutputMark, HostileStructuresEndTheWalk)
+{
+    const vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    const std::string software = vdr::kSoftwareText;
+    const struct {
+        const char* name;
+        int32_t format;
+        std::string bytes;
+    } files[] = {
+        {"a TIFF whose directory lies beyond its end", host.tiffIndex, std::string("II*\0\xFF\xFF\xFF\x7F", 8)},
+        {"a TIFF of 65535 entries", host.tiffIndex, std::string("II*\0\x08\0\0\0\xFF\xFF", 10)},
+        {"a PNG chunk longer than a file can be", host.pngIndex,
+         std::string("\x89PNG\r\n\x1A\n\x7F\xFF\xFF\xFFtEXt", 16)},
+        {"a JPEG segment of length 0", host.jpegIndex, std::string("\xFF\xD8\xFF\xFE\0\0", 6) + software},
+        {"JPEG fill bytes to the end", host.jpegIndex, std::string("\xFF\xD8") + std::string(70000, '\xFF')},
+        {"a JPEG XL box of size 0", host.jpegXlIndex, std::string("\0\0\0\x0CJXL \r\n\x87\n\0\0\0\0uuid", 20)},
+        {"a JPEG XL box of size 4", host.jpegXlIndex, std::string("\0\0\0\x0CJXL \r\n\x87\n\0\0\0\x04uuid", 20)},
+        {"a PSD whose resources run past its end", host.psdIndex,
+         std::string("8BPS\0\x01", 6) + std::string(20, '\0') + std::string("\0\0\0\0\x7F\xFF\xFF\xFF", 8)},
+        {"an EXR header without its end", host.exrIndex,
+         std::string("\x76\x2F\x31\x01\x02\0\0\0", 8) + std::string(70000, 'a')},
+        {"an EXR attribute larger than the header", host.exrIndex,
+         std::string("\x76\x2F\x31\x01\x02\0\0\0name\0string\0\xFF\xFF\xFF\x7F", 24) + "software"},
+        {"a Radiance header without its end", host.hdrIndex, "#?RADIANCE\n" + std::string(70000, 'x')},
+        {"a bitmap of another writer", host.bmpIndex, std::string("BM\0\0\0\0\0\0\0\0", 10)},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::wstring file = path("hostile");
+        writeBytes(file, f.bytes);
+        EXPECT_FALSE(vdr::carriesOutputMark(file, f.format));
+    }
+}
+
 } // namespace
