@@ -5209,6 +5209,10 @@ Mit &apos;Einrichten...&apos; können Sie einen Drucker oder die Ausgabe in eine
 
 Use &apos;Setup...&apos; to choose a printer or output to a PDF file; the poster is then laid out on its pages.</translation>
     </message>
+    <message>
+        <source>%1 besteht bereits und gehört nicht zu einer früheren Ausgabe dieser Seite: der Export überschreibt es nicht.</source>
+        <translation>%1 already exists and does not belong to an earlier output of this page: the export does not overwrite it.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

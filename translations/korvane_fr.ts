@@ -5209,6 +5209,10 @@ Mit &apos;Einrichten...&apos; können Sie einen Drucker oder die Ausgabe in eine
 
 Utilisez «&#xa0;Configurer...&#xa0;» pour choisir une imprimante ou la sortie dans un fichier PDF&#xa0;; l&apos;affiche est alors répartie sur ses pages.</translation>
     </message>
+    <message>
+        <source>%1 besteht bereits und gehört nicht zu einer früheren Ausgabe dieser Seite: der Export überschreibt es nicht.</source>
+        <translation>%1 existe déjà et n&apos;appartient pas à une sortie antérieure de cette page&#xa0;: l&apos;exportation ne l&apos;écrase pas.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "io/SoftwareTexts.h"
+
 namespace vdr::pio {
 
 namespace {
@@ -234,6 +236,11 @@ bool writeBmp(PluginParamBlock& block)
     if (imageSize + dataOffset > 0xFFFFFFFFull)
         return false;
     uint8_t header[14 + 108] = {'B', 'M'};
+    // The file header's two reserved words, which readers ignore, name the
+    // writer: the format has no field for it, and the host knows its own
+    // earlier outputs by it.
+    if (!softwareToEmbed(block).empty())
+        std::memcpy(header + 6, kBmpWriterMark, 4);
     put32(header + 2, uint32_t(imageSize + dataOffset));
     put32(header + 10, dataOffset);
     put32(header + 14, infoSize);

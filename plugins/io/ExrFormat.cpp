@@ -9,6 +9,7 @@
 #include <ImfInputFile.h>
 #include <ImfOutputFile.h>
 #include <ImfStdIO.h>
+#include <ImfStringAttribute.h>
 #include <ImfVersion.h>
 
 #include <algorithm>
@@ -286,6 +287,8 @@ bool writeExr(PluginParamBlock& block)
         header.compression() = Imf::ZIP_COMPRESSION;
         for (const char* name : {"R", "G", "B", "A"})
             header.channels().insert(name, Imf::Channel(Imf::HALF));
+        if (const std::string_view software = softwareToEmbed(block); !software.empty())
+            header.insert("software", Imf::StringAttribute(std::string(software)));
         Imf::OutputFile file(utf8Path(block.path).c_str(), header);
         RowSource source = RowSource::fromBlock(block, kRgbaHalf);
         const RowLayout layout{4, Sample::F16};

@@ -2,6 +2,7 @@
 
 #include "Formats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -212,7 +213,12 @@ bool writeHdr(PluginParamBlock& block)
     FILE* file = std::fopen(utf8Path(block.path).c_str(), "wb");
     if (!file)
         return false;
-    const std::string header = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(height) + " +X " +
+    // The header's variables, the writing software's among them (one line:
+    // a line break in it would end the header).
+    std::string software(softwareToEmbed(block));
+    software.erase(std::remove(software.begin(), software.end(), '\n'), software.end());
+    const std::string header = "#?RADIANCE\n" + (software.empty() ? std::string() : "SOFTWARE=" + software + "\n") +
+                               "FORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(height) + " +X " +
                                std::to_string(width) + "\n";
     bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
     const RowLayout layout{3, Sample::F32};

@@ -208,6 +208,7 @@ struct Markers {
     std::vector<uint8_t> exif; // with its "Exif" header
     std::vector<uint8_t> icc;
     std::vector<uint8_t> xmp; // with its signature
+    std::string software;     // the comment naming the writer
 };
 
 Markers markersToWrite(const PluginParamBlock& block)
@@ -224,6 +225,7 @@ Markers markersToWrite(const PluginParamBlock& block)
         m.xmp.assign(kXmpSignature, kXmpSignature + kXmpSignatureSize);
         m.xmp.insert(m.xmp.end(), xmp.begin(), xmp.end());
     }
+    m.software = std::string(softwareToEmbed(block).substr(0, 65533));
     return m;
 }
 
@@ -262,6 +264,9 @@ bool compress(const PluginParamBlock& block, const Markers& markers, int32_t wid
         jpeg_write_icc_profile(&info, markers.icc.data(), unsigned(markers.icc.size()));
     if (!markers.xmp.empty())
         jpeg_write_marker(&info, JPEG_APP0 + 1, markers.xmp.data(), unsigned(markers.xmp.size()));
+    if (!markers.software.empty())
+        jpeg_write_marker(&info, JPEG_COM, reinterpret_cast<const JOCTET*>(markers.software.data()),
+                          unsigned(markers.software.size()));
     for (int32_t y = 0; y < height; ++y) {
         JSAMPROW rows[1] = {const_cast<JSAMPROW>(rowOf(y))};
         jpeg_write_scanlines(&info, rows, 1);

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <memory>
 
+#include "io/SoftwareTexts.h"
+
 namespace vdr::pio {
 
 namespace {
@@ -232,7 +234,8 @@ bool writeJxl(PluginParamBlock& block)
     const std::vector<uint8_t> exif = exifToEmbed(block);
     const std::string_view xmp = xmpToEmbed(block);
     const std::vector<uint8_t> icc = iccToEmbed(block);
-    const bool boxes = !exif.empty() || !xmp.empty();
+    const std::string_view software = softwareToEmbed(block);
+    const bool boxes = !exif.empty() || !xmp.empty() || !software.empty();
     if (boxes && (JxlEncoderUseContainer(encoder.get(), JXL_TRUE) != JXL_ENC_SUCCESS ||
                   JxlEncoderUseBoxes(encoder.get()) != JXL_ENC_SUCCESS))
         return false;
@@ -268,6 +271,12 @@ bool writeJxl(PluginParamBlock& block)
     }
     if (!xmp.empty())
         JxlEncoderAddBox(encoder.get(), "xml ", reinterpret_cast<const uint8_t*>(xmp.data()), xmp.size(), JXL_FALSE);
+    if (!software.empty()) {
+        // The writing software, in the container's box for private data.
+        std::vector<uint8_t> content(kJxlWriterUuid, kJxlWriterUuid + 16);
+        content.insert(content.end(), software.begin(), software.end());
+        JxlEncoderAddBox(encoder.get(), "uuid", content.data(), content.size(), JXL_FALSE);
+    }
     if (boxes)
         JxlEncoderCloseBoxes(encoder.get());
     JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);

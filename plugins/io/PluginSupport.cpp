@@ -229,6 +229,11 @@ std::string_view xmpToEmbed(const PluginParamBlock& block)
     return text;
 }
 
+std::string_view softwareToEmbed(const PluginParamBlock& block)
+{
+    return block.softwareText ? std::string_view(block.softwareText) : std::string_view();
+}
+
 double dpiOf(int32_t fixed16) { return fixed16 > 0 ? double(fixed16) / 65536.0 : 0.0; }
 
 int32_t fixedDpi(double dpi)

@@ -118,6 +118,11 @@ int32_t chooseOutputType(const PluginParamBlock& block, uint32_t acceptedTypes);
 // Metadata to embed on writing.
 std::vector<uint8_t> iccToEmbed(const PluginParamBlock& block);
 std::string_view xmpToEmbed(const PluginParamBlock& block);
+// The host's product text that every written image carries in its format's
+// place for the writing software (a TIFF tag, a PNG text, a JPEG comment, an
+// EXR or Radiance header field, a PSD plug-in resource): the host knows its
+// own earlier outputs by it. Empty when the host gave none.
+std::string_view softwareToEmbed(const PluginParamBlock& block);
 // The Exif to embed as TIFF data (no header): the carried raw block with its
 // orientation patched to 1, or one built from the tag list; empty for none.
 std::vector<uint8_t> exifToEmbed(const PluginParamBlock& block);

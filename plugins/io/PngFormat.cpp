@@ -155,6 +155,7 @@ struct PngWriteState {
     std::vector<uint8_t> icc;
     std::vector<uint8_t> exif;
     std::string xmp;
+    std::string software;
     std::vector<uint8_t> row;
 };
 
@@ -192,6 +193,14 @@ bool encodePng(PluginParamBlock& block, FILE* file, PngWriteState& state, RowSou
         text.text = state.xmp.data();
         text.itxt_length = state.xmp.size();
         png_set_text(png, info, &text, 1);
+    }
+    if (!state.software.empty()) {
+        png_text named{};
+        named.compression = PNG_TEXT_COMPRESSION_NONE;
+        named.key = const_cast<char*>("Software");
+        named.text = state.software.data();
+        named.text_length = state.software.size();
+        png_set_text(png, info, &named, 1);
     }
     const double xDpi = dpiOf(block.horizontalResolution), yDpi = dpiOf(block.verticalResolution);
     if (xDpi > 0)
@@ -235,6 +244,7 @@ bool writePngFile(PluginParamBlock& block, PngKind kind)
         state.icc = iccToEmbed(block);
         state.exif = exifToEmbed(block);
         state.xmp = std::string(xmpToEmbed(block));
+        state.software = std::string(softwareToEmbed(block));
         state.row.resize(size_t(block.width) * size_t(layout.bytesPerPixel()));
     } else {
         state.row.resize((size_t(block.width) + 7) / 8);

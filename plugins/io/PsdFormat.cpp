@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include "io/SoftwareTexts.h"
+
 namespace vdr::pio {
 
 namespace {
@@ -339,6 +341,9 @@ struct PsdWriter {
             resource(1058, exif.data(), exif.size());
         if (!xmp.empty())
             resource(1060, xmp.data(), xmp.size());
+        // The writing software, in the resource range left to plug-ins.
+        if (const std::string_view software = softwareToEmbed(block); !software.empty())
+            resource(kPsdWriterResource, software.data(), software.size());
         const uint64_t end = out.tell();
         out.seek(lengthAt);
         out.putBe(end - lengthAt - 4, 4);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "io/ImagePluginHost.h"
+#include "io/OutputMark.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
 #include "platform/FileSystem.h"
@@ -113,7 +114,11 @@ OutputRefusal OutputGuard::checkStored(const std::wstring& path, OutputKind kind
     const std::filesystem::file_status status = std::filesystem::symlink_status(nativePath(path), error);
     if (status.type() == std::filesystem::file_type::not_found)
         return OutputRefusal::none;
-    const bool earlier = kind == OutputKind::page ? isInteractivePage(path) : isImageOfFormat(path, format);
+    // An earlier output of its kind carries the program's mark: a file of
+    // the format's signature alone may be any photograph of the user's.
+    const bool earlier = kind == OutputKind::page
+                             ? isInteractivePage(path)
+                             : isImageOfFormat(path, format) && carriesOutputMark(path, format);
     return earlier ? OutputRefusal::none : OutputRefusal::foreignFile;
 }
 

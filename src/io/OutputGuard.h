@@ -5,7 +5,8 @@
 // symbolic link, "..", a path relative to another folder, another hard
 // link. An output that a project file stores, rather than one the user
 // named, is written only where no file is yet or over an earlier output of
-// its kind (an image of the same format, an interactive page): a project
+// its kind (an image of the same format that carries the program's mark,
+// an interactive page): a project
 // received from someone else must not choose which of the user's files are
 // replaced. Every writer of a render's outputs asks here before any work.
 
@@ -21,7 +22,7 @@ enum class OutputRefusal : int32_t {
     none = 0,
     photograph = 1,  // one of the panorama's photographs
     project = 2,     // the project file
-    foreignFile = 3, // a stored output over a file that is no earlier output of its kind
+    foreignFile = 3, // a stored output over a file that is no earlier output of its kind (or has no mark)
 };
 
 enum class OutputKind : int32_t {

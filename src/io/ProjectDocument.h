@@ -42,6 +42,11 @@ public:
     PanoramaOptions options;
     PanoramaMetadata metadata;
     RenderOutputSettings outputSettings;
+    // The output paths as the project file stored them when it was read,
+    // cleared for each one the user chooses in a dialog: an output whose
+    // path is still the stored one is the project's choice, not the user's,
+    // and replaces only the program's own earlier output.
+    RenderOutputSettings projectOutputs;
     // The render panel hands the document to the batch renderer instead of
     // rendering it now; not stored in the project.
     bool batchRender = false;

@@ -267,7 +267,9 @@ bool BodyReader::skipThumbnail()
 
 bool BodyReader::readOutputSettings()
 {
-    return document.outputSettings.read(in);
+    const bool read = document.outputSettings.read(in);
+    document.projectOutputs.assign(document.outputSettings);
+    return read;
 }
 
 bool BodyReader::readGeometryRecord()

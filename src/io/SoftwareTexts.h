@@ -8,5 +8,15 @@ namespace vdr {
 
 inline constexpr const char* kSoftwareText = "Korvane 1.0.0 Studio Edition";
 inline constexpr const char* kShortSoftwareText = "Korvane 1 Studio";
+// A bitmap has no text field: its file header's reserved bytes (offsets 6
+// to 9) hold these four instead.
+inline constexpr char kBmpWriterMark[4] = {'K', 'r', 'v', '1'};
+// The image resource of a Photoshop file (in the range left to plug-ins)
+// that holds the software text.
+inline constexpr unsigned kPsdWriterResource = 4000;
+// The identity of the JPEG XL container's "uuid" box that holds the
+// software text after it.
+inline constexpr unsigned char kJxlWriterUuid[16] = {0x4b, 0x6f, 0x72, 0x76, 0x61, 0x6e, 0x65, 0x2d,
+                                                     0x93, 0x1c, 0x4e, 0x0a, 0xb5, 0x27, 0x61, 0x0d};
 
 } // namespace vdr

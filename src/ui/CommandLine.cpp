@@ -240,7 +240,7 @@ std::wstring refusalText(OutputRefusal refusal, const std::wstring& path, Output
     case OutputRefusal::foreignFile:
         return path + (kind == OutputKind::page ? std::wstring(L": exists and is no interactive page written before")
                                                 : std::wstring(L": exists and is no image of the project's format"
-                                                               L" written before")) +
+                                                               L" that this program wrote before")) +
                L"; an output the project stores replaces no other file";
     }
     return {};
@@ -423,7 +423,30 @@ std::wstring prepareInteractiveExport(PanoramaMultiRow& panorama, const std::wst
 
 void reportInteractiveFailure(const std::wstring& preparedPath)
 {
-    reportSaveFailure(preparedPath.empty() ? std::wstring(L"the interactive page could not be prepared") : preparedPath);
+    // The export's own reason names the file where it gave one.
+    const std::wstring why = lastInteractiveExportFailure();
+    reportSaveFailure(!why.empty()          ? why
+                      : preparedPath.empty() ? std::wstring(L"the interactive page could not be prepared")
+                                             : preparedPath);
+}
+
+// Before any work: a page whose export would replace a file of another's
+// beside it is refused, naming that file.
+bool pageFilesAllowed(PanoramaBase& panorama, const std::wstring& page)
+{
+    int width = 0, height = 0;
+    panorama.outputSize(width, height);
+    if (page.empty() || foreignInteractivePageEntry(panorama, width, height, page).empty())
+        return true;
+    reportSaveFailure(lastInteractiveExportFailure());
+    return false;
+}
+
+// A written page that carries the project's own script says so.
+void notePageScripts(const std::wstring& page)
+{
+    if (const std::wstring note = interactivePageScriptNote(page); !note.empty())
+        printToConsole(L"%ls\n", note.c_str());
 }
 
 // The window after new images or a new alignment.
@@ -512,6 +535,7 @@ bool writeProjectOutputs(MDIChildWin& window, const ParsedLine& line)
             reportSaveFailure(why.empty() ? outputs.html5Path : why);
             return false;
         }
+        notePageScripts(outputs.html5Path);
     }
     return true;
 }
@@ -538,6 +562,8 @@ bool chooseProjectOutputs(ProjectDocument& document, const std::wstring& project
                         !named))
         return false;
     if (!outputsWritable({&outputs.imagePath, &outputs.hdrImagePath, &outputs.html5Path}))
+        return false;
+    if (!pageFilesAllowed(*document.panorama, outputs.html5Path))
         return false;
     if (named)
         noteWrittenFormat(outputs.imagePath, outputs.ldrFormat, L"the project's image format");
@@ -788,6 +814,12 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                 PanoramaBase* panorama = window ? window->panorama() : nullptr;
                 if (auto* multiRow = dynamic_cast<PanoramaMultiRow*>(panorama))
                     multiRow->setDetectionQuality(line.options.detectionQuality);
+                // The page's files, with the new document's export settings,
+                // before the images load.
+                if (panorama && line.startMode == 2 && !pageFilesAllowed(*panorama, line.options.html5OutputPath)) {
+                    failed = true;
+                    return line.quit;
+                }
                 std::vector<std::wstring> files = line.images;
                 loaded = panorama && panorama->loadImages(files, appSettings.exifAutoRotate, nullptr,
                                                           appSettings.images.mpsr, false);
@@ -876,6 +908,8 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                     outputs.html5Path.empty() || (interactiveCalled && interactiveAnswer == 0 && !preparedPage.empty());
                 if (imageOk && !pageOk)
                     reportInteractiveFailure(preparedPage);
+                else if (pageOk && !outputs.html5Path.empty())
+                    notePageScripts(outputs.html5Path);
                 written = imageOk && pageOk;
             }
         }

@@ -248,6 +248,8 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
     if (runModal(dialog) == QDialog::Accepted) {
         const RenderOutputSettings before = outputs;
         dialog.outputSettings(outputs);
+        document.projectOutputs.imagePath.clear();
+        document.projectOutputs.hdrImagePath.clear();
         ExifData* exif = first && first->metadata.exif ? first->metadata.exif.get() : nullptr;
         if (exif) {
             appSettings.exportFormats.keepExif = outputs.keepExif;

@@ -9,6 +9,7 @@
 
 #include "ui/ModalRun.h"
 #include "ui/Prompt.h"
+#include "webtour/ExportOwnership.h"
 #include "webtour/MainDlg.h"
 
 namespace webtour {
@@ -208,6 +209,14 @@ int64_t exportApplet(int32_t operation, vdr::ExportParams* params, intptr_t* ino
     case 7:
         if (inout)
             setStartView(inout);
+        break;
+    case 8:
+        if (inout)
+            *inout = armedExportIsForeign() ? 1 : 0;
+        break;
+    case 9:
+        if (inout)
+            *inout = ownScriptsOf(state.settings);
         break;
     default:
         if (inout)

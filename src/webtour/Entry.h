@@ -67,5 +67,8 @@ std::wstring baseNameOf(const std::wstring& path);
 // Writes the export files of the armed export (operation 1); the result
 // code of the operation.
 int32_t writeExportFiles();
+// Operation 8: whether operation 1 would find a file of another's under one
+// of the armed export's names; its path then goes into `failureOut`.
+bool armedExportIsForeign();
 
 } // namespace webtour

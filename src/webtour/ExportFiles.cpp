@@ -24,6 +24,7 @@
 #include "ui/Prompt.h"
 #include "webtour/AppletSettings.h"
 #include "webtour/Entry.h"
+#include "webtour/ExportOwnership.h"
 #include "webtour/ExportParams.h"
 #include "webtour/Text.h"
 #include "webtour/ViewerParams.h"
@@ -490,6 +491,38 @@ bool writeStaged(const std::wstring& folder, const OutputNames& names, const vdr
 
 } // namespace
 
+namespace {
+
+// The armed export's folder and names.
+std::wstring armedFolder()
+{
+    std::wstring folder = entryState().exportState.outputFolder;
+    std::replace(folder.begin(), folder.end(), L'\\', L'/');
+    if (folder == L"./")
+        folder.clear();
+    return folder;
+}
+
+OutputNames armedNames()
+{
+    const EntryState& state = entryState();
+    return makeOutputNames(state.exportState.baseName, state.settings.ExtensionJSON ? L".json" : L".js");
+}
+
+} // namespace
+
+bool armedExportIsForeign()
+{
+    EntryState& state = entryState();
+    if (!state.params || !state.exportState.armed)
+        return false;
+    vdr::ExportParams& params = *state.params;
+    const std::wstring foreign = foreignExportEntry(armedFolder(), armedNames(), state.settings, params);
+    if (params.failureOut)
+        vdr::copyExportPath(params.failureOut, foreign);
+    return !foreign.empty();
+}
+
 int32_t writeExportFiles()
 {
     EntryState& state = entryState();
@@ -501,13 +534,16 @@ int32_t writeExportFiles()
     const std::wstring script = viewerScriptPath(params.programFolder ? params.programFolder : L"");
     if (::access(native(script).c_str(), R_OK) != 0)
         return 5;
-    std::wstring folder = state.exportState.outputFolder;
-    std::replace(folder.begin(), folder.end(), L'\\', L'/');
-    if (folder == L"./")
-        folder.clear();
+    const std::wstring folder = armedFolder();
     const AppletSettings& settings = state.settings;
-    const OutputNames names =
-        makeOutputNames(state.exportState.baseName, settings.ExtensionJSON ? L".json" : L".js");
+    const OutputNames names = armedNames();
+    // A file of the user's under one of the export's names is never
+    // replaced, and nothing is written then.
+    if (const std::wstring foreign = foreignExportEntry(folder, names, settings, params); !foreign.empty()) {
+        if (params.failureOut)
+            vdr::copyExportPath(params.failureOut, foreign);
+        return 3;
+    }
     if (!checkWritable(folder + names.page, params.mainWindow)) {
         reportFailure(params, folder + names.page, vdr::platform::writableFileError(folder + names.page));
         return 1;

@@ -25,7 +25,9 @@ namespace webtour {
 
 namespace {
 
-QString qs(const std::wstring& text)
+// Not qs: the library is built in batches, and the form's other file has
+// its own.
+QString wideText(const std::wstring& text)
 {
     return QString::fromStdWString(text);
 }
@@ -356,7 +358,7 @@ void InteractiveSettingsWidget::chooseFile(QLineEdit* target, const QString& cap
 {
     QString folder;
     if (params->pagePathInOut)
-        folder = qs(folderOf(std::wstring(params->pagePathInOut)));
+        folder = wideText(folderOf(std::wstring(params->pagePathInOut)));
     const QString path = chooseOpenFile(this, caption, folder, filter);
     if (!path.isEmpty())
         target->setText(path);

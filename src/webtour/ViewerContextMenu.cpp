@@ -49,8 +49,8 @@ void buildContextMenu(QJsonObject& controlsObject, QJsonArray& actions, QJsonObj
                 put(entry, "onclick",
                     t::kMenuAboutHead + quotedScriptString(aboutAddress().toStdWString()) + t::kMenuAboutTail);
             else
-                // The user's own script, as typed.
-                put(entry, "onclick", t::kMenuCustomHead + toUtf8(item.action) + t::kMenuCustomTail);
+                // The project's own script, run only by the click.
+                put(entry, "onclick", t::kMenuCustomHead + scriptRunOnClick(item.action) + t::kMenuCustomTail);
             if (e.oninit)
                 put(entry, "oninit", e.oninit);
             if (item.type == 7)

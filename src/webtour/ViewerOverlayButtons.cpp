@@ -1,5 +1,6 @@
 // The buttons that float over the panorama outside the toolbar.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -53,6 +54,32 @@ std::string controls::quotedScriptString(const std::wstring& address)
         }
     }
     return out;
+}
+
+std::string controls::scriptRunOnClick(const std::wstring& script)
+{
+    if (script.empty())
+        return {};
+    static const std::string_view plain = " .,;:=+-*/!?()[]_#@$%^~|&";
+    std::string literal;
+    const auto escape = [&](unsigned unit) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", unit & 0xFFFFu);
+        literal += escaped;
+    };
+    for (const wchar_t c : script) {
+        const auto u = static_cast<uint32_t>(c);
+        if ((u >= L'a' && u <= L'z') || (u >= L'A' && u <= L'Z') || (u >= L'0' && u <= L'9') ||
+            (u < 0x80 && plain.find(char(u)) != std::string_view::npos)) {
+            literal += char(u);
+        } else if (u > 0xFFFF && u <= 0x10FFFF) {
+            escape(0xD800 + ((u - 0x10000) >> 10));
+            escape(0xDC00 + ((u - 0x10000) & 0x3FF));
+        } else if (u <= 0xFFFF) {
+            escape(u);
+        } // beyond Unicode: dropped
+    }
+    return "new Function('" + literal + "').call(this);";
 }
 
 void buildShowToolbarButton(QJsonArray& buttons, int design)
@@ -239,10 +266,15 @@ void buildCloseButton(QJsonArray& buttons, int action, std::wstring url, std::ws
     case 1:
         put(b, "onclick", t::kCloseOpenHead + quotedScriptString(url) + t::kCloseOpenTail);
         break;
-    case 2:
-        // The user's own script, as typed.
-        put(b, "onclick", t::kCloseScriptHead + toUtf8(script) + t::kCloseScriptTail);
+    case 2: {
+        // The project's own script, run only by the click.
+        std::string click = t::kCloseScriptHead;
+        if (!script.empty())
+            click.append(" ").append(scriptRunOnClick(script));
+        click.append(t::kCloseScriptTail);
+        put(b, "onclick", click);
         break;
+    }
     default:
         break;
     }

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
@@ -964,6 +965,115 @@ TEST_F(CommandLineProgram, AProjectsStoredOutputsAreConfined)
     EXPECT_EQ(stored.exitCode, 0) << stored.out.toStdString() << stored.err.toStdString();
     expectRingPanorama(t + QStringLiteral("/mine.jpg"), 0.25);
     EXPECT_TRUE(QFile::exists(t + QStringLiteral("/stored.html")));
+}
+
+// A stored image output replaces an existing file only when the file is
+// this program's own earlier output, known by the mark the program writes
+// into every image: a photograph of the user's with the format's signature
+// is refused before any work and left as it was.
+TEST_F(CommandLineProgram, AStoredImageReplacesOnlyTheProgramsOwnOutput)
+{
+    const QString victim = t + QStringLiteral("/victim");
+    QDir().mkpath(victim);
+    const QString photo = victim + QStringLiteral("/IMG_0001.jpg");
+    QImage camera(320, 240, QImage::Format_RGB32);
+    camera.fill(QColor(90, 140, 200));
+    ASSERT_TRUE(camera.save(photo, "JPEG"));
+    const QByteArray photoBytes = bytesOf(photo);
+    const QString project = t + QStringLiteral("/ev1.krv");
+    storeRing(project, photo);
+    if (HasFatalFailure())
+        return;
+    const ProgramAnswer r = run({project, QStringLiteral("-pR"), QStringLiteral("-x"), QStringLiteral("-o")});
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + photo + QStringLiteral(": ")))
+        << r.out.toStdString();
+    expectNoWork(r, true);
+    EXPECT_EQ(bytesOf(photo), photoBytes) << "the photograph is as it was";
+    EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
+}
+
+// Before any work, every file and folder an export would write beside its
+// page is missing or this program's earlier export: a page named on the
+// command line or stored in the project never replaces the user's files
+// that happen to carry the export's names.
+TEST_F(CommandLineProgram, AnExportTouchesOnlyItsOwnFiles)
+{
+    const QString project = t + QStringLiteral("/ev2.krv");
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+    const QByteArray mine("the user's own file\n");
+    const struct {
+        const char* name;
+        const char* folder;     // below T
+        const char* page;       // in the folder
+        const char* userEntry;  // the user's, beside the page
+        bool folderEntry;       // the user's entry is a folder with a photo in it
+        bool stored;            // the project stores the page; else -oi names it
+    } cases[] = {
+        {"a named page's parameter file", "site", "index.html", "index.js", false, false},
+        {"a named page's controls file", "site", "index.html", "index_controls.js", false, false},
+        {"a named page's viewer script", "site", "index.html", "korvaViewer.js", false, false},
+        {"a named page's tile folder", "site", "index.html", "index_tiles", true, false},
+        {"a stored page's parameter file", "victim", "app.html", "app.js", false, true},
+        {"a stored page's tile folder", "victim", "app.html", "app_tiles", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = t + QLatin1Char('/') + QLatin1String(c.folder);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString page = folder + QLatin1Char('/') + QLatin1String(c.page);
+        const QString entry = folder + QLatin1Char('/') + QLatin1String(c.userEntry);
+        const QString file = c.folderEntry ? entry + QStringLiteral("/photo.jpg") : entry;
+        if (c.folderEntry)
+            QDir().mkpath(entry);
+        writeBytes(file, mine);
+        storeRing(project, {}, c.stored ? page : QString());
+        if (HasFatalFailure())
+            return;
+        const QStringList output = c.stored ? QStringList{QStringLiteral("-o")}
+                                            : QStringList{QStringLiteral("-oi"), page};
+        const ProgramAnswer r =
+            run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter + output);
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + entry +
+                                     QStringLiteral(": exists and is no file of an earlier export")))
+            << r.out.toStdString();
+        expectNoWork(r, true);
+        EXPECT_EQ(bytesOf(file), mine) << "the user's file is as it was";
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1)
+            << "nothing else written: " << QDir(folder).entryList().join(QLatin1Char(' ')).toStdString();
+    }
+
+    // In image mode, too: the user's script beside the named page stays.
+    const QString site = t + QStringLiteral("/site");
+    QDir(site).removeRecursively();
+    QDir().mkpath(site);
+    writeBytes(site + QStringLiteral("/index.js"), mine);
+    const ProgramAnswer images =
+        run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"), QStringLiteral("-x"),
+                        QStringLiteral("-oi"), site + QStringLiteral("/index.html")} +
+            quarter + viewNames());
+    EXPECT_EQ(images.exitCode, 1) << images.out.toStdString();
+    EXPECT_TRUE(images.out.contains(site + QStringLiteral("/index.js: exists and is no file of an earlier export")))
+        << images.out.toStdString();
+    EXPECT_EQ(bytesOf(site + QStringLiteral("/index.js")), mine);
+    EXPECT_FALSE(QFile::exists(site + QStringLiteral("/index.html")));
+    expectNoWork(images);
+
+    // An earlier export of the page is the export's own: written again.
+    const QString again = t + QStringLiteral("/again");
+    QDir().mkpath(again);
+    storeRing(project);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const ProgramAnswer r = run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x"),
+                                                QStringLiteral("-oi"), again + QStringLiteral("/tour.html")} +
+                                    quarter);
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(QFile::exists(again + QStringLiteral("/tour.js")));
+        EXPECT_TRUE(QFileInfo(again + QStringLiteral("/tour_tiles")).isDir());
+    }
 }
 
 // Every failure says what truly went wrong.

@@ -184,6 +184,55 @@ TEST_F(WebtourExportFiles, OperationOneAnswersForTheScriptAndThePage)
     EXPECT_EQ(call(1, 77), 0);
 }
 
+// Operation 8 checks the armed export's names without writing anything;
+// operation 9 tells which of the project's own scripts the page carries.
+TEST_F(WebtourExportFiles, TheArmedExportsNamesAndScriptsAreToldAhead)
+{
+    wchar_t failure[vdr::kExportPathCapacity] = {};
+    params_.failureOut = failure;
+    EXPECT_EQ(call(8, 77), 0) << "nothing armed";
+    ASSERT_TRUE(vdr::copyExportPath(pageIn_, wide(folder_ + "tour.html")));
+    call(0);
+    EXPECT_EQ(call(8), 0);
+    EXPECT_STREQ(failure, L"");
+    writeBytes(folder_ + "tour_controls.js", "mine");
+    EXPECT_EQ(call(8), 1);
+    EXPECT_EQ(vdr::platform::toNativePath(failure), folder_ + "tour_controls.js");
+    writeBytes(folder_ + "tour_controls.js", "KorvaneViewerParams = {\n}");
+    EXPECT_EQ(call(8), 0) << "an earlier export's controls file";
+    EXPECT_FALSE(exists(folder_ + "tour.html"));
+    EXPECT_FALSE(exists(folder_ + "tour.js"));
+
+    const struct {
+        const char* name;
+        bool close;
+        int action;
+        const wchar_t* script;
+        const wchar_t* menuAction;
+        intptr_t scripts;
+    } rows[] = {
+        {"none", false, 2, L"x();", nullptr, 0},
+        {"the close button's", true, 2, L"x();", nullptr, 1},
+        {"an empty close script", true, 2, L"", nullptr, 0},
+        {"the close button going back", true, 0, L"x();", nullptr, 0},
+        {"a menu entry's", false, 2, L"", L"y();", 2},
+        {"an empty menu action", false, 2, L"", L"", 0},
+        {"both", true, 2, L"x();", L"y();", 3},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        AppletSettings& s = entryState().settings;
+        s.AddCloseButton = r.close;
+        s.CloseButtonAction = r.action;
+        s.CloseButtonJavaScript = r.script;
+        s.AddContextMenu = true;
+        s.contextMenu.clear();
+        if (r.menuAction)
+            s.contextMenu.push_back({7, L"Eintrag", r.menuAction});
+        EXPECT_EQ(call(9), r.scripts);
+    }
+}
+
 TEST_F(WebtourExportFiles, PublishedFilesAreCopiedOnlyWhenOfTheirKind)
 {
     QImage image(4, 4, QImage::Format_RGB32);

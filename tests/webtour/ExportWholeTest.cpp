@@ -266,6 +266,67 @@ TEST_F(ExportWhole, ASuccessReplacesOnlyTheExportsOwnEntries)
     EXPECT_EQ(logoAfter.st_ino, logoBefore.st_ino) << "the user's logo, already in place, is not replaced by a copy";
 }
 
+// Every file and folder the export writes beside its page that already
+// exists must be an earlier export's (or, for a copy, the same content):
+// one of the user's under any of those names fails the export with result
+// 3, naming it, before anything is written, and operation 8 says so ahead.
+TEST_F(ExportWhole, AFileOfTheUsersUnderOneOfTheExportsNamesIsNeverReplaced)
+{
+    const std::string spotName = std::filesystem::path(spotPng()).filename().string();
+    const std::string logo = folder_ + "../webtour-whole-logo.png";
+    {
+        QImage other(16, 16, QImage::Format_ARGB32);
+        other.fill(QColor(10, 20, 30));
+        ASSERT_TRUE(other.save(QString::fromStdString(logo), "PNG"));
+    }
+    const struct {
+        const char* name;
+        const char* entry;  // the user's, in the folder
+        bool folder;        // a folder holding the user's photo.jpg
+        bool link;          // a link to a folder of the user's
+        bool withLogo;
+    } cases[] = {
+        {"the page", "page.html", false, false, false},
+        {"the parameter file", "page.js", false, false, false},
+        {"the controls file", "page_controls.js", false, false, false},
+        {"the gallery file", "korvaViewerGallery.js", false, false, false},
+        {"the viewer script", "korvaViewer.js", false, false, false},
+        {"the hotspot's picture", nullptr, false, false, false},
+        {"the logo", "webtour-whole-logo.png", false, false, true},
+        {"the tile folder as a file", "page_tiles", false, false, false},
+        {"a photo in the tile folder", "page_tiles", true, false, false},
+        {"the tile folder as a link", "page_tiles", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(("rm -rf '" + folder_ + "'*").c_str());
+        const std::string entry = folder_ + (c.entry ? c.entry : spotName.c_str());
+        if (c.folder) {
+            ASSERT_EQ(::mkdir(entry.c_str(), 0700), 0);
+            writeBytes(entry + "/photo.jpg", "the user's photo");
+        } else if (c.link) {
+            ASSERT_EQ(::mkdir((folder_ + "mine").c_str(), 0700), 0);
+            ASSERT_EQ(::symlink((folder_ + "mine").c_str(), entry.c_str()), 0);
+        } else {
+            writeBytes(entry, "the user's own file");
+        }
+        const auto before = snapshotOf(folder_);
+        const Export e = exportPage(folder_, "page.html", 640, 400, 0, c.withLogo ? logo : "");
+        EXPECT_EQ(e.result, 3);
+        EXPECT_EQ(e.failure, entry);
+        EXPECT_EQ(differences(before, snapshotOf(folder_)), "") << "nothing written";
+    }
+    // The same files as an earlier export left them, and a logo copy of the
+    // same content, are the export's own.
+    std::system(("rm -rf '" + folder_ + "'*").c_str());
+    ASSERT_EQ(exportPage(folder_, "page.html", 640, 400, 0, logo).result, 0);
+    writeBytes(folder_ + "page_tiles/readme.txt", "the user's notes stay");
+    const Export again = exportPage(folder_, "page.html", 640, 400, 5, logo);
+    EXPECT_EQ(again.result, 0) << again.failure;
+    EXPECT_EQ(readBytes(folder_ + "page_tiles/readme.txt"), "the user's notes stay");
+    std::remove(logo.c_str());
+}
+
 // The export of a child process killed after `allowed` files were put in
 // place; gtest runs this case only inside that child.
 TEST_F(ExportWhole, ChildExport)

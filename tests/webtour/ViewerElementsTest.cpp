@@ -375,7 +375,22 @@ TEST_F(ViewerElements, CloseButtonActions)
     EXPECT_EQ(click(1, L"a\\'\n\r\u2028\u2029\x01z", L""),
               "function(){ window.open('a\\\\\\'\\n\\r\\u2028\\u2029\\u0001z'); }");
     EXPECT_EQ(click(2, L"", L""), "function(){ }");
-    EXPECT_EQ(click(2, L"", L"history.go(-2);"), "function(){history.go(-2); }");
+    // The project's own script runs only on the click: it travels as a
+    // string that nothing in it can end, so it cannot close the function
+    // early and run as the page loads.
+    const struct {
+        const wchar_t* script;
+        const char* onclick;
+    } scripts[] = {
+        {L"history.go(-2);", "function(){ new Function('history.go(-2);').call(this); }"},
+        {L"}&&(document.body.setAttribute('data-x','load'))&&function(){",
+         "function(){ new Function('\\u007d&&(document.body.setAttribute(\\u0027data-x\\u0027,\\u0027load\\u0027))"
+         "&&function()\\u007b').call(this); }"},
+        {L"a\"\\\n\r\u2028<\U0001F600`", "function(){ new Function('a\\u0022\\u005c\\u000a\\u000d\\u2028\\u003c"
+                                            "\\ud83d\\ude00\\u0060').call(this); }"},
+    };
+    for (const auto& row : scripts)
+        EXPECT_EQ(click(2, L"", row.script), row.onclick) << QString::fromWCharArray(row.script).toStdString();
     QJsonObject none;
     click(5, L"", L"", &none);
     EXPECT_FALSE(none.contains("onclick"));
@@ -430,15 +445,16 @@ TEST_F(ViewerElements, ContextMenuEntriesSeparatorsAndActions)
     }
 
     webtour::AppletSettings settings;
-    settings.contextMenu = {Item{7, L"Mein \"Eintrag\"", L"alert('x');"}, Item{5, L"", L""}};
+    settings.contextMenu = {Item{7, L"Mein \"Eintrag\"", L"alert('x');"}, Item{5, L"", L""}, Item{7, L"Leer", L""}};
     QJsonObject controls, translations;
     QJsonArray actions;
     webtour::buildContextMenu(controls, actions, translations, settings, true);
     const QJsonArray items = controls["contextmenu"].toObject()["items"].toArray();
     const QJsonObject custom = items[0].toObject();
     EXPECT_EQ(custom["caption"].toString(), "Mein \"Eintrag\"");
-    EXPECT_EQ(custom["onclick"].toString(), "function(){ alert('x');}");
+    EXPECT_EQ(custom["onclick"].toString(), "function(){ new Function('alert(\\u0027x\\u0027);').call(this);}");
     EXPECT_FALSE(custom.contains("oninit"));
+    EXPECT_EQ(items[2].toObject()["onclick"].toString(), "function(){ }");
     EXPECT_EQ(translations.keys(), QStringList{"About Korvane..."});
     EXPECT_EQ(items[1].toObject()["onclick"].toString(),
               "function(){ window.open('" + webtour::aboutAddress() + "','_blank'); }");

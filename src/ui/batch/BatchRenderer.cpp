@@ -2,6 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include <QByteArray>
+#include <QString>
 
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
@@ -17,6 +21,7 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/RenderMessages.h"
+#include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTimes.h"
 #include "render/PreviewBuffer.h"
@@ -152,21 +157,36 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
         const OutputGuard guard(*panorama, stored                            ? projectFile
                                            : document.state.hasProjectFile ? panorama->name
                                                                            : std::wstring());
+        // In the window, an output is the project's while its path is the
+        // one the project file stored (a received project's render).
+        const RenderOutputSettings& fromProject = document.projectOutputs;
         const struct {
             const std::wstring& path;
+            const std::wstring& storedPath;
             OutputKind kind;
             int32_t format;
-        } checked[] = {{outputs.imagePath, OutputKind::image, outputs.ldrFormat},
-                       {outputs.hdrImagePath, OutputKind::image, outputs.hdrFormat},
-                       {outputs.html5Path, OutputKind::page, -1}};
+        } checked[] = {{outputs.imagePath, fromProject.imagePath, OutputKind::image, outputs.ldrFormat},
+                       {outputs.hdrImagePath, fromProject.hdrImagePath, OutputKind::image, outputs.hdrFormat},
+                       {outputs.html5Path, fromProject.html5Path, OutputKind::page, -1}};
         for (const auto& output : checked) {
             if (output.path.empty() || (skipExisting && fileExists(output.path)))
                 continue;
-            const OutputRefusal refusal = stored ? guard.checkStored(output.path, output.kind, output.format)
-                                                 : guard.check(output.path);
+            const OutputRefusal refusal = stored || output.path == output.storedPath
+                                              ? guard.checkStored(output.path, output.kind, output.format)
+                                              : guard.check(output.path);
             if (refusal != OutputRefusal::none) {
                 showCriticalBox(outputRefusalText(refusal, output.path, output.kind),
                                 translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler")));
+                restoreBusy();
+                return tRenderError::saveError;
+            }
+        }
+        // The page's export replaces no file of another's beside it either,
+        // whoever named the page.
+        if (!outputs.html5Path.empty() && !(skipExisting && fileExists(outputs.html5Path))) {
+            if (const std::wstring foreign = foreignInteractivePageEntry(*panorama, width, height, outputs.html5Path);
+                !foreign.empty()) {
+                showCriticalBox(foreignPageEntryText(foreign), translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler")));
                 restoreBusy();
                 return tRenderError::saveError;
             }
@@ -280,8 +300,12 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
         }
         if (due(outputs.html5Path)) {
             uiProgressStatus(L"Speichern als interaktives Panorama...");
-            if (exportInteractivePanoramaDirect(document, image, 1, quiet) != 0)
+            if (exportInteractivePanoramaDirect(document, image, 1, quiet) != 0) {
                 failed = true;
+            } else if (const std::wstring note = interactivePageScriptNote(outputs.html5Path); !note.empty()) {
+                const QByteArray line = QString::fromStdWString(note + L"\n").toUtf8();
+                platform::writeToParentConsole(std::string_view(line.constData(), size_t(line.size())));
+            }
             report(tRenderState::html5Saved);
         }
         // An output the cancel skipped is still missing: the job has to be

@@ -73,8 +73,12 @@ public:
     // one of the photographs fails the whole call with saveError, told in a
     // message box even when quiet (a batch run logs it). projectFile, when
     // given, is the project whose stored outputs these are: they may then
-    // replace only earlier outputs of their kind. Without it the document's
-    // own project file is kept. quiet shows no other message box.
+    // replace only earlier outputs of their kind (images the program wrote,
+    // its pages). Without it the document's own project file is kept, and
+    // so is the rule for each output whose path is still the one the
+    // project file stored. A page whose export would replace a file of
+    // another's beside it fails the call the same way. quiet shows no other
+    // message box.
     static tRenderError saveOutputs(ProjectDocument& document, int width, int height, const FormatCheck& formatCheck,
                                     const RenderStateReport& renderState, bool quiet, bool skipExisting,
                                     const std::wstring& projectFile = {});

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -213,13 +214,35 @@ std::wstring& lastFailure()
     return text;
 }
 
-void keepFailure(const ExportRecord& record)
+// The file of another's that the latest export found under one of its
+// names (operation 1's answer 3); empty when there was none.
+std::wstring& lastForeignEntry()
 {
-    lastFailure() = record.failure.data();
+    static std::wstring path;
+    return path;
+}
+
+// Operation 3 names the file in `failure`; the console is told in English.
+constexpr intptr_t kForeignEntry = 3;
+
+std::wstring foreignEntryText(const std::wstring& path)
+{
+    return path + L": exists and is no file of an earlier export of this page; an export replaces no other file";
+}
+
+void keepFailure(const ExportRecord& record, intptr_t result)
+{
+    lastForeignEntry() = result == kForeignEntry ? std::wstring(record.failure.data()) : std::wstring();
+    lastFailure() = result == kForeignEntry ? foreignEntryText(record.failure.data()) : record.failure.data();
 }
 
 void reportResult(intptr_t result, QWidget* parent)
 {
+    if (result == kForeignEntry) {
+        criticalBox(parent, commandText(QT_TRANSLATE_NOOP("QObject", "Fehler")),
+                    QString::fromStdWString(foreignPageEntryText(lastForeignEntry())));
+        return;
+    }
     const char* text =
         result == 5
             ? QT_TRANSLATE_NOOP("QObject", "Installation möglicherweise fehlerhaft. Viewer-Dateien nicht gefunden!")
@@ -236,6 +259,39 @@ void reportResult(intptr_t result, QWidget* parent)
 std::wstring lastInteractiveExportFailure()
 {
     return lastFailure();
+}
+
+std::wstring foreignPageEntryText(const std::wstring& path)
+{
+    return QCoreApplication::translate("QObject", "%1 besteht bereits und gehört nicht zu einer früheren Ausgabe "
+                                                  "dieser Seite: der Export überschreibt es nicht.")
+        .arg(QString::fromStdWString(path))
+        .toStdWString();
+}
+
+std::wstring foreignInteractivePageEntry(PanoramaBase& panorama, int32_t width, int32_t height,
+                                         const std::wstring& pagePath)
+{
+    if (pagePath.empty() || fillExportParams(panorama, width, height, 1, pagePath).empty())
+        return {};
+    ExportRecord& record = sharedRecord();
+    record.failure[0] = L'\0';
+    if (runOperation(8, record) == 0)
+        return {};
+    lastForeignEntry() = record.failure.data();
+    lastFailure() = foreignEntryText(lastForeignEntry());
+    return lastForeignEntry();
+}
+
+std::wstring interactivePageScriptNote(const std::wstring& page)
+{
+    const intptr_t scripts = runOperation(9, sharedRecord());
+    if (scripts == 0)
+        return {};
+    const std::wstring which = scripts == 1   ? L"the close button's"
+                               : scripts == 2 ? L"a context-menu entry's"
+                                              : L"the close button's and a context-menu entry's";
+    return page + L": the page carries the project's own script (" + which + L"); it runs only when clicked";
 }
 
 std::wstring proposedPagePath(const PanoramaBase& panorama)
@@ -283,7 +339,7 @@ void saveInteractivePanorama(ProjectDocument& document)
     }
     if (result == 0) {
         result = runOperation(1, *record);
-        keepFailure(*record);
+        keepFailure(*record, result);
     }
     if (result == 0)
         keepReturnedBlocks(*record, o, true);
@@ -362,7 +418,7 @@ int exportInteractivePanoramaDirect(ProjectDocument& document, KvRenderer::Strea
             e.project = p;
             e.hotspots = p->hotspots ? &p->hotspots->items : nullptr;
             result = int(runOperation(1, record));
-            keepFailure(record);
+            keepFailure(record, result);
             if (result == 0 && record.pageOut[0] != L'\0') {
                 keepReturnedBlocks(record, *p->options, false);
                 return 0;

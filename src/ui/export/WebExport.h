@@ -67,6 +67,21 @@ int exportInteractivePanoramaDirect(ProjectDocument& document, KvRenderer::Strea
 // space left on device"); empty when it did not fail or gave no reason.
 std::wstring lastInteractiveExportFailure();
 
+// Before any work: the first file or folder under the names the page at
+// pagePath writes (page, parameter and controls files, viewer script,
+// gallery file, copied pictures and sound, marker images, tile folder) that
+// exists and is no earlier export's, with the settings the panorama stores;
+// empty when the export may write. Prepares the direct export as
+// fillExportParams does.
+std::wstring foreignInteractivePageEntry(PanoramaBase& panorama, int32_t width, int32_t height,
+                                         const std::wstring& pagePath);
+// The user's-language refusal naming such a path.
+std::wstring foreignPageEntryText(const std::wstring& path);
+// After a direct export of `page`: a console line saying that the page
+// carries the project's own script (the close button's, a context-menu
+// entry's), which runs only on its click; empty when it carries none.
+std::wstring interactivePageScriptNote(const std::wstring& page);
+
 // The page path the export dialog starts from: the remembered folder
 // (import folder or last export folder, by the settings) and the project's
 // name (or, for a project never saved and with the setting, the name

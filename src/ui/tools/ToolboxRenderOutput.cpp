@@ -236,8 +236,11 @@ bool ToolboxRender::saveRenderedImage(tSaveDialogInitState state)
     dialog->ldrNameChosen = false;
     dialog->hdrNameChosen = false;
     const bool accepted = runModal(*dialog) == QDialog::Accepted;
-    if (accepted)
+    if (accepted) {
         dialog->outputSettings(document.outputSettings);
+        document.projectOutputs.imagePath.clear();
+        document.projectOutputs.hdrImagePath.clear();
+    }
     updateHostNavigation();
     return accepted;
 }
@@ -262,6 +265,7 @@ void ToolboxRender::renderSaveFlashButtonClicked()
     const std::wstring page = c.document->outputSettings.html5Path;
     content->winId();
     c.document->outputSettings.html5Path = neighbours.fillExportParams(*c.panorama, w, h, 0, page);
+    c.document->projectOutputs.html5Path.clear();
     updateHostNavigation();
 }
 

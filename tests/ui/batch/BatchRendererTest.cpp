@@ -31,6 +31,7 @@
 #include "io/ProjectPaths.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
+#include "io/SoftwareTexts.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "platform/FileSystem.h"
@@ -239,6 +240,25 @@ protected:
 std::wstring BatchRendering::folder;
 std::vector<std::wstring> BatchRendering::views;
 std::unique_ptr<korvane::test::InstalledPluginHost> BatchRendering::host;
+
+// The head of a JPEG as the program writes it: a comment naming the
+// writing software ahead of the pixels.
+std::string ownJpegHead()
+{
+    const std::string text = vdr::kSoftwareText;
+    std::string head = "\xFF\xD8\xFF\xFE";
+    head += char((text.size() + 2) >> 8);
+    head += char((text.size() + 2) & 0xFF);
+    return head + text;
+}
+
+// A page path beside a file of the user's that carries one of the page's
+// export names.
+std::wstring besideUsersFile(const std::wstring& page, const std::wstring& users)
+{
+    std::ofstream(vdr::platform::toNativePath(users)) << "the user's script\n";
+    return page;
+}
 
 TEST_F(BatchRendering, ATwoImageJobWritesItsJpegWithRelativePathsFromAnyFolder)
 {
@@ -466,7 +486,10 @@ TEST_F(BatchRendering, StoredOutputsReplaceOnlyEarlierOutputsOfTheirKind)
         {"a text file", file(L"notes.txt", "my notes\n"), {}, false},
         {"an image of another format", file(L"other.jpg", "\x89PNG\r\n\x1A\n...."), {}, false},
         {"a page over a text file", {}, file(L"notes.html", "<p>my page</p>\n"), false},
-        {"an earlier image", file(L"earlier.jpg", "\xFF\xD8\xFF\xE0 an older panorama"), {}, true},
+        {"a JPEG of another program's", file(L"camera.jpg", "\xFF\xD8\xFF\xE0 a photograph"), {}, false},
+        {"an earlier image", file(L"earlier.jpg", ownJpegHead() + " an older panorama"), {}, true},
+        {"a page beside a file of the user's under the export's names", {},
+         besideUsersFile(folder + L"beside.html", folder + L"beside.js"), false},
         {"an earlier page", {}, file(L"earlier.html", "<!DOCTYPE HTML>\n<script src=\"korvaViewer.js\"></script>"),
          true},
         {"a new file", folder + L"new.jpg", {}, true},
@@ -497,10 +520,40 @@ TEST_F(BatchRendering, StoredOutputsReplaceOnlyEarlierOutputsOfTheirKind)
                 EXPECT_EQ(fileBytes(target), before);
             }
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_NE(boxes[0].find(target), std::wstring::npos) << std::string(boxes[0].begin(), boxes[0].end());
+            // A page is refused for the file beside it that it would replace.
+            const std::wstring named = c.page == folder + L"beside.html" ? folder + L"beside.js" : target;
+            EXPECT_NE(boxes[0].find(named), std::wstring::npos) << std::string(boxes[0].begin(), boxes[0].end());
             EXPECT_EQ(run.times[2], 0.0) << "refused before the render";
         }
     }
+}
+
+// In the window, an output whose path is still the one a received project
+// stored is the project's: it replaces an existing file only when the file
+// is the program's own earlier output. Once the user chooses the path it is
+// theirs.
+TEST_F(BatchRendering, AReceivedProjectsOutputsInTheWindowReplaceOnlyTheProgramsOwn)
+{
+    const std::wstring photo = folder + L"IMG_0001.jpg";
+    std::ofstream(vdr::platform::toNativePath(photo), std::ios::binary) << "\xFF\xD8\xFF\xE0 the user's photograph";
+    const std::string original = fileBytes(photo);
+    const std::wstring project = saveViewsProject(L"received.krv", {true, false, photo});
+    auto doc = loaded(project);
+    doc->panorama->name = project;
+    ASSERT_EQ(doc->projectOutputs.imagePath, photo);
+    std::vector<int> states;
+    boxes.clear();
+    EXPECT_EQ(save(*doc, states, false), tRenderError::saveError);
+    EXPECT_EQ(fileBytes(photo), original);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(photo), std::wstring::npos);
+    EXPECT_TRUE(states.empty()) << "nothing rendered";
+    // The user chose that path in the dialog: written.
+    doc->projectOutputs.imagePath.clear();
+    boxes.clear();
+    EXPECT_EQ(save(*doc, states, false), tRenderError::noError);
+    EXPECT_NE(fileBytes(photo), original);
+    EXPECT_TRUE(boxes.empty());
 }
 
 // The render panel's outputs are the user's own: any file but the project

@@ -77,7 +77,7 @@ TEST(ExportParams, ViewPickerPlaceholderAcceptsNothingAndChangesNothing)
 TEST(ExportApplet, UnknownOperationsAndAnUnarmedWriteClearTheSlot)
 {
     ExportParams params;
-    for (int32_t operation : {1, 8, -1}) {
+    for (int32_t operation : {1, 8, 10, -1}) {
         intptr_t slot = 1234;
         EXPECT_EQ(export_applet(operation, &params, &slot), 0) << operation;
         EXPECT_EQ(slot, 0) << operation;
@@ -109,6 +109,10 @@ struct RecordingWebtour {
     uint8_t* blob = nullptr;
     ViewRecord* view = nullptr;
     int blobsFreed = 0, viewsFreed = 0;
+    // Operation 8: a file of another's the armed export would replace
+    // (empty: none); operation 9: the project's own scripts of the page.
+    std::wstring foreign;
+    intptr_t ownScripts = 0;
 };
 RecordingWebtour* webtour = nullptr;
 
@@ -189,6 +193,14 @@ int64_t recordingEntry(int32_t operation, ExportParams* params, intptr_t* slot)
         w.nullIn7 = *slot == 0;
         if (*slot)
             w.blockIn7 = readBlock(*slot);
+        break;
+    case 8:
+        *slot = w.armed && !w.foreign.empty() ? 1 : 0;
+        if (*slot && params->failureOut)
+            copyExportPath(params->failureOut, w.foreign);
+        break;
+    case 9:
+        *slot = w.ownScripts;
         break;
     default:
         *slot = 0;
@@ -536,6 +548,52 @@ TEST_F(WebExport, DirectExportFailuresAndTheirBoxes)
     EXPECT_EQ(exportInteractivePanoramaDirect(*document_, &image, 1, false), 1);
     EXPECT_EQ(promptTexts(), std::vector<QString>{kSaveFailure});
     EXPECT_TRUE(webtour_.operations.empty());
+}
+
+// A file of another's under the page's export names is found ahead of any
+// work and named: in English for the console, in the user's language in the
+// window's box. A written page with the project's own script says so.
+TEST_F(WebExport, AFileOfAnothersBesideThePageIsNamedAndTheProjectsScriptTold)
+{
+    webtour_.foreign = L"/web/tour.js";
+    EXPECT_EQ(foreignInteractivePageEntry(panorama(), 64, 32, L"/web/tour.html"), L"/web/tour.js");
+    EXPECT_EQ(lastInteractiveExportFailure(),
+              L"/web/tour.js: exists and is no file of an earlier export of this page; an export replaces no other "
+              L"file");
+    EXPECT_EQ(webtour_.operations, (std::vector<int32_t>{6, 7, 0, 8}));
+    webtour_.foreign.clear();
+    EXPECT_EQ(foreignInteractivePageEntry(panorama(), 64, 32, L"/web/tour.html"), L"");
+
+    // Operation 1 answers 3 for the same find: the box names the file.
+    guiRecorder().clear();
+    document_->outputSettings.html5Path = L"/web/tour.html";
+    KvRenderer::StreamImage image(80, 40, kPixelRgba8, false, 0);
+    webtour_.writeResult = 3;
+    webtour_.failure = L"/web/tour_controls.js";
+    EXPECT_EQ(exportInteractivePanoramaDirect(*document_, &image, 1, false), 3);
+    EXPECT_EQ(promptTexts(), std::vector<QString>{QStringLiteral(
+                                 "Fehler: /web/tour_controls.js besteht bereits und gehört nicht zu einer früheren "
+                                 "Ausgabe dieser Seite: der Export überschreibt es nicht.")});
+    EXPECT_EQ(lastInteractiveExportFailure(),
+              L"/web/tour_controls.js: exists and is no file of an earlier export of this page; an export replaces "
+              L"no other file");
+
+    const struct {
+        intptr_t scripts;
+        std::wstring note;
+    } notes[] = {
+        {0, L""},
+        {1, L"/web/tour.html: the page carries the project's own script (the close button's); it runs only when "
+            L"clicked"},
+        {2, L"/web/tour.html: the page carries the project's own script (a context-menu entry's); it runs only "
+            L"when clicked"},
+        {3, L"/web/tour.html: the page carries the project's own script (the close button's and a context-menu "
+            L"entry's); it runs only when clicked"},
+    };
+    for (const auto& n : notes) {
+        webtour_.ownScripts = n.scripts;
+        EXPECT_EQ(interactivePageScriptNote(L"/web/tour.html"), n.note) << n.scripts;
+    }
 }
 
 // ---- Callbacks ----------------------------------------------------------------------------
