@@ -2,10 +2,12 @@
 // 32-bit files and bit-field files on reading; 24-bit files on writing.
 
 #include "Formats.h"
+#include "io/ImagePixelLimit.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace vdr::pio {
 
@@ -104,6 +106,22 @@ int32_t readRle(ReadCall& call, const std::vector<uint8_t>& file, size_t at, int
     return kStatusOk;
 }
 
+// A pair of run-length bytes codes at most 255 pixels; the end-of-line,
+// jump and end-of-bitmap codes leave any number of pixels to palette entry
+// 0 in two to four bytes, so that a kilobyte can claim billions of them.
+// A file claims no more than 128 pixels a byte of its data: a picture
+// whose runs code it stays far below that (mostly blank icons and masks of
+// up to 16 megapixels pass whatever they skip), while a claim that only
+// the skip codes back is refused before anyone allocates its pixels.
+constexpr int64_t kRunLengthFreePixels = int64_t(1) << 24;
+constexpr int64_t kRunLengthPixelsPerByte = 128;
+
+bool runLengthClaimUnbacked(int64_t width, int64_t height, uint64_t dataBytes)
+{
+    const int64_t pixels = width * height; // both within the pixel limit
+    return pixels > kRunLengthFreePixels && uint64_t(pixels) / uint64_t(kRunLengthPixelsPerByte) > dataBytes;
+}
+
 } // namespace
 
 int32_t readBmp(ReadCall& call)
@@ -163,8 +181,26 @@ int32_t readBmp(ReadCall& call)
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return kStatusFailed;
     const uint64_t stride = ((uint64_t(width) * bpp + 31) / 32) * 4;
-    if (runLength ? dataOffset > file.size() : dataOffset + stride * uint64_t(height) > file.size())
+    if (exceedsPixelLimit(width, height)) {
+        call.failure = pixelLimitReason(width, height);
         return kStatusFailed;
+    }
+    if (dataOffset > file.size()) {
+        call.failure = "the pixel data start past the end of the file";
+        return kStatusFailed;
+    }
+    if (!runLength && dataOffset + stride * uint64_t(height) > file.size()) {
+        call.failure = "the header claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels of " +
+                       std::to_string(bpp) + " bits, more than the file's " + std::to_string(file.size()) +
+                       " bytes hold";
+        return kStatusFailed;
+    }
+    if (runLength && runLengthClaimUnbacked(width, height, file.size() - dataOffset)) {
+        call.failure = "the header claims " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels, more than the file's " + std::to_string(file.size() - dataOffset) +
+                       " bytes of run-length data code";
+        return kStatusFailed;
+    }
     std::vector<uint8_t> palette; // RGB triples
     if (bpp <= 8) {
         const uint32_t entries = paletteCount ? std::min<uint32_t>(paletteCount, 1u << bpp) : 1u << bpp;
@@ -184,7 +220,8 @@ int32_t readBmp(ReadCall& call)
         masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
     const bool alpha = (bpp == 32 || bpp == 16) && masks[3] != 0;
     const RowLayout layout{alpha ? 4 : 3, Sample::U8};
-    call.setFile(int32_t(width), int32_t(height), layout);
+    if (!call.setFile(int32_t(width), int32_t(height), layout))
+        return kStatusFailed;
     if (!call.wantsPixels())
         return kStatusOk;
     if (runLength)

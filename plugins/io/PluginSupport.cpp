@@ -1,6 +1,7 @@
 #include "PluginSupport.h"
 
 #include "ExifGlue.h"
+#include "io/ImagePixelLimit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,17 +85,22 @@ ReadCall::ReadCall(PluginParamBlock& b)
 {
 }
 
-void ReadCall::setFileType(int32_t width, int32_t height, int32_t pixelType)
+bool ReadCall::setFileType(int32_t width, int32_t height, int32_t pixelType)
 {
+    if (exceedsPixelLimit(width, height)) {
+        failure = pixelLimitReason(width, height);
+        return false;
+    }
     fileWidth_ = width;
     block.width = width;
     block.height = height;
     block.filePixelType = pixelType;
+    return true;
 }
 
-void ReadCall::setFile(int32_t width, int32_t height, const RowLayout& layout)
+bool ReadCall::setFile(int32_t width, int32_t height, const RowLayout& layout)
 {
-    setFileType(width, height, filePixelType(layout));
+    return setFileType(width, height, filePixelType(layout));
 }
 
 bool ReadCall::wantsPixels() const
@@ -352,8 +358,22 @@ void dispatch(const FormatEntry& entry, uint32_t command, PluginParamBlock* bloc
 {
     try {
         runCommand(entry, command, block, out);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out (a limit on the address space, or a machine too
+        // small for the image): the command failed, and a read says why.
+        if (command == plugin_command::kRead)
+            readFailureOfThisThread() = "not enough memory to read the image";
+        if (out)
+            *out = 0;
+    } catch (const std::exception& e) {
+        // A library exception: the command failed with the library's words.
+        if (command == plugin_command::kRead)
+            readFailureOfThisThread() = e.what();
+        if (out)
+            *out = 0;
     } catch (...) {
-        // A library exception or a failed allocation: the command failed.
+        if (command == plugin_command::kRead)
+            readFailureOfThisThread().clear();
         if (out)
             *out = 0;
     }

@@ -52,8 +52,10 @@ public:
     bool wantsXmp() const { return wantXmp_; }
     void setWantsXmp() { wantXmp_ = true; }
     // Records the file's size and the pixel type that keeps its depth.
-    void setFile(int32_t width, int32_t height, const RowLayout& layout);
-    void setFileType(int32_t width, int32_t height, int32_t pixelType);
+    // False, with the reason in `failure`, for a size above the pixel limit
+    // of every reader: the reader then ends before it allocates anything.
+    [[nodiscard]] bool setFile(int32_t width, int32_t height, const RowLayout& layout);
+    [[nodiscard]] bool setFileType(int32_t width, int32_t height, int32_t pixelType);
     // True when pixels are to be delivered (no probe, a target given).
     bool wantsPixels() const;
     int32_t targetType() const { return targetType_; }

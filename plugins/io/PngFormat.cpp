@@ -67,12 +67,22 @@ void collectPngMetadata(png_structp png, png_infop info, ReadCall& call)
 // Every chunk must end inside the file. libpng allocates and clears a
 // chunk's stated length before it finds the file too short, which turns a
 // damaged length of a few hundred megabytes into seconds of work.
-bool chunksFitFile(FILE* file)
+//
+// And the image data must be able to hold the rows the header claims:
+// deflate codes at most 258 bytes in two bits (1032 to 1, which a blank
+// image compressed at the highest level reaches), so a 50-kilobyte file
+// that claims gigabytes of rows is refused before the rows are allocated
+// and its data found missing at the end.
+constexpr uint64_t kDeflateMostRatio = 1032;
+
+bool chunksFitFile(FILE* file, std::string& why)
 {
+    why = "a chunk runs past the end of the file";
     if (fseeko(file, 0, SEEK_END) != 0)
         return false;
     const uint64_t size = uint64_t(ftello(file));
-    uint64_t at = 8;
+    uint64_t at = 8, imageData = 0, rawBytes = 0;
+    uint32_t width = 0, height = 0;
     while (at + 12 <= size) {
         uint8_t header[8];
         if (fseeko(file, off_t(at), SEEK_SET) != 0 || std::fread(header, 1, 8, file) != 8)
@@ -80,19 +90,37 @@ bool chunksFitFile(FILE* file)
         const uint64_t length = uint64_t(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
         if (at + 12 + length > size)
             return false;
+        if (std::memcmp(header + 4, "IHDR", 4) == 0 && length >= 13 && rawBytes == 0) {
+            uint8_t ihdr[13];
+            if (std::fread(ihdr, 1, 13, file) != 13)
+                return false;
+            width = uint32_t(ihdr[0]) << 24 | ihdr[1] << 16 | ihdr[2] << 8 | ihdr[3];
+            height = uint32_t(ihdr[4]) << 24 | ihdr[5] << 16 | ihdr[6] << 8 | ihdr[7];
+            const uint32_t depth = ihdr[8], colour = ihdr[9];
+            const uint32_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+            // Each row: its filter byte and its packed samples.
+            rawBytes = uint64_t(height) * (1 + (uint64_t(width) * depth * channels + 7) / 8);
+        }
+        if (std::memcmp(header + 4, "IDAT", 4) == 0)
+            imageData += length;
         if (std::memcmp(header + 4, "IEND", 4) == 0)
             break;
         at += 12 + length;
     }
+    // The zlib stream's own header, end and block headers: a few bytes.
+    if (rawBytes / kDeflateMostRatio > imageData + 64) {
+        why = "the header claims " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels, more than the file's " + std::to_string(imageData) + " bytes of image data can hold";
+        return false;
+    }
+    why.clear();
     return fseeko(file, 0, SEEK_SET) == 0;
 }
 
 int32_t decodePng(ReadCall& call, FILE* file, PngReadState& state)
 {
-    if (!chunksFitFile(file)) {
-        call.failure = "a chunk runs past the end of the file";
+    if (!chunksFitFile(file, call.failure))
         return kStatusFailed;
-    }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &call.failure, onPngError, onPngWarning);
     if (!png)
         return kStatusFailed;
@@ -112,10 +140,10 @@ int32_t decodePng(ReadCall& call, FILE* file, PngReadState& state)
     const bool grey = (colour & PNG_COLOR_MASK_COLOR) == 0;
     const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
     state.layout = RowLayout{grey ? (alpha ? 2 : 1) : (alpha ? 4 : 3), depth == 16 ? Sample::U16 : Sample::U8};
-    call.setFile(int32_t(width), int32_t(height), state.layout);
-    if (!call.wantsPixels() || call.wantsXmp()) {
+    const bool withinLimit = call.setFile(int32_t(width), int32_t(height), state.layout);
+    if (!withinLimit || !call.wantsPixels() || call.wantsXmp()) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return kStatusOk;
+        return withinLimit ? kStatusOk : kStatusFailed;
     }
     if (colour == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);
