@@ -5016,6 +5016,30 @@ Mit &apos;Einrichten...&apos; können Sie einen Drucker oder die Ausgabe in eine
 
 Use &apos;Setup...&apos; to choose a printer or output to a PDF file; the poster is then laid out on its pages.</translation>
     </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort ein Ordner, keine Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>Where an image of the panorama is stored there is a folder, not a file: %ls
+Search for the images in another folder?</translation>
+    </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort eine benannte Pipe (FIFO), keine Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>Where an image of the panorama is stored there is a named pipe (FIFO), not a file: %ls
+Search for the images in another folder?</translation>
+    </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort ein Gerät, keine Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>Where an image of the panorama is stored there is a device, not a file: %ls
+Search for the images in another folder?</translation>
+    </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort keine gewöhnliche Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>Where an image of the panorama is stored there is no regular file: %ls
+Search for the images in another folder?</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -5016,6 +5016,30 @@ Mit &apos;Einrichten...&apos; können Sie einen Drucker oder die Ausgabe in eine
 
 Utilisez «&#xa0;Configurer...&#xa0;» pour choisir une imprimante ou la sortie dans un fichier PDF&#xa0;; l&apos;affiche est alors répartie sur ses pages.</translation>
     </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort ein Ordner, keine Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>À l’emplacement d’une image du panorama se trouve un dossier, pas un fichier&#xa0;: %ls
+Chercher les images dans un autre dossier&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort eine benannte Pipe (FIFO), keine Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>À l’emplacement d’une image du panorama se trouve un tube nommé (FIFO), pas un fichier&#xa0;: %ls
+Chercher les images dans un autre dossier&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort ein Gerät, keine Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>À l’emplacement d’une image du panorama se trouve un périphérique, pas un fichier&#xa0;: %ls
+Chercher les images dans un autre dossier&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort keine gewöhnliche Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>À l’emplacement d’une image du panorama, il n’y a pas de fichier ordinaire&#xa0;: %ls
+Chercher les images dans un autre dossier&#xa0;?</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
