@@ -216,6 +216,11 @@ std::wstring& lastFailure()
 void keepFailure(const ExportRecord& record)
 {
     lastFailure() = record.failure.data();
+    // A tile the JPEG library could not write: its own words beside the
+    // system's reason, which webtour gave.
+    const std::string library = ttiledImageExport::takeWriteFailure();
+    if (!lastFailure().empty() && !library.empty())
+        lastFailure() += L" (" + QString::fromStdString(library).toStdWString() + L")";
 }
 
 void reportResult(intptr_t result, QWidget* parent)
