@@ -123,6 +123,23 @@ void ReadCall::deliver(int32_t y, const void* fileRow, const RowLayout& layout)
         fileRowToPixels(fileRow, layout, std::min(fileWidth_, targetWidth_), row, targetType_);
 }
 
+void ReadCall::deliverSpaced(int32_t y, const void* fileRow, const RowLayout& layout, int32_t count, int32_t first,
+                             int32_t step)
+{
+    uint8_t* row = targetRow(y);
+    if (!row || count <= 0 || step <= 0)
+        return;
+    const size_t bytes = size_t(workingTypeBytes(targetType_));
+    spaced_.resize(size_t(count) * bytes);
+    fileRowToPixels(fileRow, layout, count, spaced_.data(), targetType_);
+    for (int32_t k = 0; k < count; ++k) {
+        const int64_t x = int64_t(first) + int64_t(k) * step;
+        if (x >= targetWidth_ || x >= fileWidth_)
+            break;
+        std::memcpy(row + size_t(x) * bytes, spaced_.data() + size_t(k) * bytes, bytes);
+    }
+}
+
 void ReadCall::progress(int32_t done, int32_t total)
 {
     if (block.progress && (done % 64 == 0 || done == total))

@@ -61,6 +61,11 @@ public:
     int32_t targetType() const { return targetType_; }
     // Converts a file row into the target's row y.
     void deliver(int32_t y, const void* fileRow, const RowLayout& layout);
+    // Converts `count` file pixels into the target's row y at columns
+    // first, first + step, ...: a pass of an interlaced file goes to its
+    // places in the target, with no whole image of the file's in memory.
+    void deliverSpaced(int32_t y, const void* fileRow, const RowLayout& layout, int32_t count, int32_t first,
+                       int32_t step);
     // Hands a row already in the target type.
     uint8_t* targetRow(int32_t y);
     void progress(int32_t done, int32_t total);
@@ -74,6 +79,7 @@ private:
     int32_t targetType_ = 0;
     int32_t fileWidth_ = 0;
     bool wantXmp_ = false;
+    std::vector<uint8_t> spaced_;
 };
 
 // Rows to write, from the block's row functions (or a page's), converted

@@ -29,8 +29,6 @@ constexpr char kXmpKeyword[] = "XML:com.adobe.xmp";
 
 struct PngReadState {
     std::vector<uint8_t> row;
-    std::vector<uint8_t> image; // interlaced files only
-    std::vector<png_bytep> rows;
     RowLayout layout;
 };
 
@@ -153,19 +151,28 @@ int32_t decodePng(ReadCall& call, FILE* file, PngReadState& state)
         png_set_tRNS_to_alpha(png);
     if (depth == 16)
         png_set_swap(png);
-    const int passes = png_set_interlace_handling(png);
+    // No interlace handling: an interlaced file's seven passes come as rows
+    // of their own widths, and each pixel goes to its place in the target
+    // at once. The whole image of the file's never stands in memory beside
+    // the target (which the image system may keep on disk).
     png_read_update_info(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
     if (rowBytes != size_t(width) * size_t(state.layout.bytesPerPixel()))
         png_error(png, "unexpected row layout");
-    if (passes > 1) {
-        state.image.resize(rowBytes * height);
-        state.rows.resize(height);
-        for (png_uint_32 y = 0; y < height; ++y)
-            state.rows[y] = state.image.data() + rowBytes * y;
-        png_read_image(png, state.rows.data());
-        for (png_uint_32 y = 0; y < height; ++y)
-            call.deliver(int32_t(y), state.rows[y], state.layout);
+    if (interlace != PNG_INTERLACE_NONE) {
+        state.row.resize(rowBytes);
+        for (int pass = 0; pass < 7; ++pass) {
+            const png_uint_32 columns = PNG_PASS_COLS(width, pass), rows = PNG_PASS_ROWS(height, pass);
+            if (columns == 0 || rows == 0)
+                continue; // libpng passes over an empty pass
+            for (png_uint_32 r = 0; r < rows; ++r) {
+                png_read_row(png, state.row.data(), nullptr);
+                const png_uint_32 y = PNG_PASS_START_ROW(pass) + (r << PNG_PASS_ROW_SHIFT(pass));
+                call.deliverSpaced(int32_t(y), state.row.data(), state.layout, int32_t(columns),
+                                   int32_t(PNG_PASS_START_COL(pass)), int32_t(1) << PNG_PASS_COL_SHIFT(pass));
+            }
+            call.progress(pass + 1, 7);
+        }
     } else {
         state.row.resize(rowBytes);
         for (png_uint_32 y = 0; y < height; ++y) {
