@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache binutils lld
           libgtest-dev libgmock-dev libbenchmark-dev
           qtbase5-dev liblcms2-dev libx11-dev libtnt-dev libjama-dev
-          libtiff-dev libpng-dev libjpeg62-turbo-dev libjxl-dev libopenexr-dev
+          libtiff-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libjxl-dev libopenexr-dev
           libraw-dev libexif-dev
           locales-all
           lomiri-wallpapers-16.04

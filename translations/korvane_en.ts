@@ -5213,6 +5213,30 @@ Use &apos;Setup...&apos; to choose a printer or output to a PDF file; the poster
         <source>%1 besteht bereits und gehört nicht zu einer früheren Ausgabe dieser Seite: der Export überschreibt es nicht.</source>
         <translation>%1 already exists and does not belong to an earlier output of this page: the export does not overwrite it.</translation>
     </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort ein Ordner, keine Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>Where an image of the panorama is stored there is a folder, not a file: %ls
+Search for the images in another folder?</translation>
+    </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort eine benannte Pipe (FIFO), keine Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>Where an image of the panorama is stored there is a named pipe (FIFO), not a file: %ls
+Search for the images in another folder?</translation>
+    </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort ein Gerät, keine Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>Where an image of the panorama is stored there is a device, not a file: %ls
+Search for the images in another folder?</translation>
+    </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort keine gewöhnliche Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>Where an image of the panorama is stored there is no regular file: %ls
+Search for the images in another folder?</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -5213,6 +5213,30 @@ Utilisez «&#xa0;Configurer...&#xa0;» pour choisir une imprimante ou la sortie 
         <source>%1 besteht bereits und gehört nicht zu einer früheren Ausgabe dieser Seite: der Export überschreibt es nicht.</source>
         <translation>%1 existe déjà et n&apos;appartient pas à une sortie antérieure de cette page&#xa0;: l&apos;exportation ne l&apos;écrase pas.</translation>
     </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort ein Ordner, keine Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>À l’emplacement d’une image du panorama se trouve un dossier, pas un fichier&#xa0;: %ls
+Chercher les images dans un autre dossier&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort eine benannte Pipe (FIFO), keine Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>À l’emplacement d’une image du panorama se trouve un tube nommé (FIFO), pas un fichier&#xa0;: %ls
+Chercher les images dans un autre dossier&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort ein Gerät, keine Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>À l’emplacement d’une image du panorama se trouve un périphérique, pas un fichier&#xa0;: %ls
+Chercher les images dans un autre dossier&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Ein im Panorama enthaltenes Bild ist an seinem Speicherort keine gewöhnliche Datei: %ls
+Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
+        <translation>À l’emplacement d’une image du panorama, il n’y a pas de fichier ordinaire&#xa0;: %ls
+Chercher les images dans un autre dossier&#xa0;?</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -62,4 +62,11 @@ KORVANE_FUZZ_SEEDS(bmp)
     file += le32(40) + le32(4) + le32(2) + std::string("\x01\x00\x08\x00", 4) + le32(1) +
             le32(uint32_t(pixels.size())) + le32(2835) + le32(2835) + le32(2) + le32(0);
     sink("rle8-4x2", file + palette + pixels);
+
+    // The same palette, the end of the bitmap at once, and a header that
+    // claims 60000 x 60000 pixels.
+    std::string claim = "BM" + le32(offset + 2) + le32(0) + le32(offset);
+    claim += le32(40) + le32(60000) + le32(60000) + std::string("\x01\x00\x08\x00", 4) + le32(1) + le32(2) +
+             le32(2835) + le32(2835) + le32(2) + le32(0);
+    sink("rle8-claims-60000-square", claim + palette + std::string("\x00\x01", 2));
 }

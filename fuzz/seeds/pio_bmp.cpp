@@ -1,6 +1,9 @@
 // Small files of every pixel type the entry writes, made by the entry, and
 // run-length palette files (which the entry reads but never writes), made
-// here byte by byte: runs, absolute blocks, jumps and the end marks.
+// here byte by byte: runs, absolute blocks, jumps and the end marks; and
+// run-length files of 120 bytes whose end mark claims 60000 x 60000 pixels
+// (above the readers' pixel limit) and 20000 x 20000 (more than their data
+// code).
 
 #include <cstdint>
 #include <string>
@@ -45,4 +48,6 @@ KORVANE_FUZZ_SEEDS(pio_bmp)
     sink("rle4", runLengthBitmap(5, 3, 4, std::string("\x05\x12\x00\x00\x00\x02\x01\x01"
                                                       "\x00\x03\x34\x50\x00\x01",
                                                       14)));
+    sink("rle8-claims-60000-square", runLengthBitmap(60000, 60000, 8, std::string("\x00\x01", 2)));
+    sink("rle8-claims-20000-square", runLengthBitmap(20000, 20000, 8, std::string("\x00\x01", 2)));
 }

@@ -2,10 +2,13 @@
 // 32-bit files and bit-field files on reading; 24-bit files on writing.
 
 #include "Formats.h"
+#include "io/ImagePixelLimit.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "io/SoftwareTexts.h"
 
@@ -106,12 +109,48 @@ int32_t readRle(ReadCall& call, const std::vector<uint8_t>& file, size_t at, int
     return kStatusOk;
 }
 
+// A pair of run-length bytes codes at most 255 pixels; the end-of-line,
+// jump and end-of-bitmap codes leave any number of pixels to palette entry
+// 0 in two to four bytes, so that a kilobyte can claim billions of them.
+// A file claims no more than 128 pixels a byte of its data: a picture
+// whose runs code it stays far below that (mostly blank icons and masks of
+// up to 16 megapixels pass whatever they skip), while a claim that only
+// the skip codes back is refused before anyone allocates its pixels.
+constexpr int64_t kRunLengthFreePixels = int64_t(1) << 24;
+constexpr int64_t kRunLengthPixelsPerByte = 128;
+
+bool runLengthClaimUnbacked(int64_t width, int64_t height, uint64_t dataBytes)
+{
+    const int64_t pixels = width * height; // both within the pixel limit
+    return pixels > kRunLengthFreePixels && uint64_t(pixels) / uint64_t(kRunLengthPixelsPerByte) > dataBytes;
+}
+
+// The headers, bit masks and palette lie in a file's first bytes. The rows
+// of an uncompressed file are read one at a time from their places, so that
+// a large honest file costs a row of memory beside the caller's image (which
+// the image system may keep on disk), not its whole size again.
+constexpr uint64_t kHeadBytes = uint64_t(1) << 16;
+
+using BmpFilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+bool readBmpAt(FILE* in, uint64_t at, uint8_t* bytes, size_t count)
+{
+    return fseeko(in, off_t(at), SEEK_SET) == 0 && std::fread(bytes, 1, count, in) == count;
+}
+
 } // namespace
 
 int32_t readBmp(ReadCall& call)
 {
-    std::vector<uint8_t> file;
-    if (!readWholeFile(call.path, file) || file.size() < 26 || file[0] != 'B' || file[1] != 'M')
+    const BmpFilePtr in(std::fopen(call.path.c_str(), "rb"), &std::fclose);
+    if (!in || fseeko(in.get(), 0, SEEK_END) != 0)
+        return kStatusFailed;
+    const off_t end = ftello(in.get());
+    if (end < 0)
+        return kStatusFailed;
+    const uint64_t fileSize = uint64_t(end);
+    std::vector<uint8_t> file(size_t(std::min(fileSize, kHeadBytes)));
+    if (!readBmpAt(in.get(), 0, file.data(), file.size()) || file.size() < 26 || file[0] != 'B' || file[1] != 'M')
         return kStatusFailed;
     const uint64_t dataOffset = le32(&file[10]);
     const uint32_t headerSize = le32(&file[14]);
@@ -165,14 +204,32 @@ int32_t readBmp(ReadCall& call)
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return kStatusFailed;
     const uint64_t stride = ((uint64_t(width) * bpp + 31) / 32) * 4;
-    if (runLength ? dataOffset > file.size() : dataOffset + stride * uint64_t(height) > file.size())
+    if (exceedsPixelLimit(width, height)) {
+        call.failure = pixelLimitReason(width, height);
         return kStatusFailed;
+    }
+    if (dataOffset > fileSize) {
+        call.failure = "the pixel data start past the end of the file";
+        return kStatusFailed;
+    }
+    if (!runLength && dataOffset + stride * uint64_t(height) > fileSize) {
+        call.failure = "the header claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels of " +
+                       std::to_string(bpp) + " bits, more than the file's " + std::to_string(fileSize) +
+                       " bytes hold";
+        return kStatusFailed;
+    }
+    if (runLength && runLengthClaimUnbacked(width, height, fileSize - dataOffset)) {
+        call.failure = "the header claims " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels, more than the file's " + std::to_string(fileSize - dataOffset) +
+                       " bytes of run-length data code";
+        return kStatusFailed;
+    }
     std::vector<uint8_t> palette; // RGB triples
     if (bpp <= 8) {
         const uint32_t entries = paletteCount ? std::min<uint32_t>(paletteCount, 1u << bpp) : 1u << bpp;
         const size_t entrySize = headerSize == 12 ? 3 : 4;
         const uint64_t at = 14ull + headerSize;
-        if (at + entries * entrySize > dataOffset)
+        if (at + entries * entrySize > dataOffset || at + entries * entrySize > file.size())
             return kStatusFailed;
         palette.assign(size_t(3) << bpp, 0);
         for (uint32_t i = 0; i < entries; ++i) {
@@ -186,15 +243,29 @@ int32_t readBmp(ReadCall& call)
         masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
     const bool alpha = (bpp == 32 || bpp == 16) && masks[3] != 0;
     const RowLayout layout{alpha ? 4 : 3, Sample::U8};
-    call.setFile(int32_t(width), int32_t(height), layout);
+    if (!call.setFile(int32_t(width), int32_t(height), layout))
+        return kStatusFailed;
     if (!call.wantsPixels())
         return kStatusOk;
-    if (runLength)
-        return readRle(call, file, size_t(dataOffset), width, height, bpp, palette);
+    if (runLength) {
+        // The codes, from the data offset: no more than the image can use
+        // (an absolute block codes a pixel in a byte, plus its two-byte
+        // code and padding; a row ends in two bytes).
+        const uint64_t useful = uint64_t(width) * uint64_t(height) * 2 + uint64_t(height) * 4 + 1024;
+        std::vector<uint8_t> codes(size_t(std::min(fileSize - dataOffset, useful)));
+        if (!readBmpAt(in.get(), dataOffset, codes.data(), codes.size()))
+            return kStatusFailed;
+        return readRle(call, codes, 0, width, height, bpp, palette);
+    }
     const BitField fields[4] = {BitField(masks[0]), BitField(masks[1]), BitField(masks[2]), BitField(masks[3])};
     std::vector<uint8_t> row(size_t(width) * 4);
+    std::vector<uint8_t> storedRow{};
+    storedRow.resize(size_t(stride));
     for (int64_t y = 0; y < height; ++y) {
-        const uint8_t* src = &file[dataOffset + stride * uint64_t(topDown ? y : height - 1 - y)];
+        if (!readBmpAt(in.get(), dataOffset + stride * uint64_t(topDown ? y : height - 1 - y), storedRow.data(),
+                    storedRow.size()))
+            return kStatusFailed;
+        const uint8_t* src = storedRow.data();
         for (int64_t x = 0; x < width; ++x) {
             uint8_t* p = &row[size_t(x) * size_t(layout.channels)];
             if (bpp <= 8) {

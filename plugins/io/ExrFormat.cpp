@@ -2,6 +2,7 @@
 // a failed status here.
 
 #include "Formats.h"
+#include "io/ImagePixelLimit.h"
 
 #include <ImfChannelList.h>
 #include <ImfFrameBuffer.h>
@@ -170,7 +171,7 @@ int64_t floorDivide(int64_t a, int64_t b)
 // buffer, several of them), before it reads a chunk; a header of a few
 // hundred bytes can state lines of hundreds of megabytes. Refusing what no
 // file of this size can hold refuses no readable file.
-bool pixelsFitFile(const std::string& path, uint64_t size)
+bool pixelsFitFile(const std::string& path, uint64_t size, std::string& why)
 {
     Imf::StdIFStream stream(path.c_str());
     char head[8];
@@ -187,24 +188,36 @@ bool pixelsFitFile(const std::string& path, uint64_t size)
     const int64_t width = int64_t(window.max.x) - window.min.x + 1;
     if (ratio == 0 || width <= 0 || window.max.y < window.min.y)
         return true; // the library refuses these
+    const int64_t height = int64_t(window.max.y) - window.min.y + 1;
+    if (exceedsPixelLimit(width, height)) {
+        why = pixelLimitReason(width, height);
+        return false;
+    }
+    const auto unbacked = [&] {
+        why = "the header claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the file's " +
+              std::to_string(size) + " bytes hold at the compression's largest ratio";
+        return false;
+    };
     const uint64_t limit = ratio * size;
     uint64_t raw = 0;
     for (auto c = header.channels().begin(); c != header.channels().end(); ++c) {
         const Imf::Channel& channel = c.channel();
         const int64_t sampleBytes = channel.type == Imf::HALF ? 2
                                     : channel.type == Imf::FLOAT || channel.type == Imf::UINT ? 4 : 0;
-        if (sampleBytes == 0 || channel.xSampling < 1 || channel.ySampling < 1)
+        if (sampleBytes == 0 || channel.xSampling < 1 || channel.ySampling < 1) {
+            why = "a channel of an unknown sample type or sampling";
             return false;
+        }
         // The library counts a channel's line in an int.
         if (sampleBytes * width > 0x7FFFFFFF)
-            return false;
+            return unbacked();
         const int64_t lineBytes = sampleBytes * width / channel.xSampling;
         const int64_t lines = floorDivide(window.max.y, channel.ySampling) -
                               floorDivide(int64_t(window.min.y) - 1, channel.ySampling);
         // Both below 2^33: the product fits in 64 bits.
         const uint64_t bytes = uint64_t(lineBytes) * uint64_t(lines);
         if (bytes > limit - raw)
-            return false;
+            return unbacked();
         raw += bytes;
     }
     return true;
@@ -213,7 +226,11 @@ bool pixelsFitFile(const std::string& path, uint64_t size)
 int32_t readExrFile(ReadCall& call)
 {
     uint64_t size = 0;
-    if (!headerFitsFile(call.path, size) || !pixelsFitFile(call.path, size))
+    if (!headerFitsFile(call.path, size)) {
+        call.failure = "no OpenEXR header, or one that runs past the end of the file";
+        return kStatusFailed;
+    }
+    if (!pixelsFitFile(call.path, size, call.failure))
         return kStatusFailed;
     Imf::InputFile file(call.path.c_str());
     const Imath::Box2i window = file.header().dataWindow();
@@ -231,7 +248,8 @@ int32_t readExrFile(ReadCall& call)
             floating = floating || c->type != Imf::HALF;
     const Sample sample = floating ? Sample::F32 : Sample::F16;
     const RowLayout layout{grey ? (alpha ? 2 : 1) : (alpha ? 4 : 3), sample};
-    call.setFileType(int32_t(width), int32_t(height), floating ? kRgbaFloat : kRgbaHalf);
+    if (!call.setFileType(int32_t(width), int32_t(height), floating ? kRgbaFloat : kRgbaHalf))
+        return kStatusFailed;
     if (!call.wantsPixels())
         return kStatusOk;
     const Imf::PixelType type = floating ? Imf::FLOAT : Imf::HALF;

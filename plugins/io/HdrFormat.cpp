@@ -186,7 +186,8 @@ int32_t readHdr(ReadCall& call)
         return kStatusFailed;
     const bool bottomUp = ySign == '+';
     const RowLayout layout{3, Sample::F32};
-    call.setFile(int32_t(width), int32_t(height), layout);
+    if (!call.setFile(int32_t(width), int32_t(height), layout))
+        return kStatusFailed;
     if (!call.wantsPixels())
         return kStatusOk;
     Cursor in{file.data() + at, file.data() + file.size()};

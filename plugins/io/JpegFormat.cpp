@@ -113,16 +113,107 @@ void collectMarkers(jpeg_decompress_struct& info, ReadCall& call)
     }
 }
 
+// Bytes of a file read through a buffer of its own; the decoder's reads
+// from the same file go on where they were.
+class ByteReader {
+public:
+    explicit ByteReader(FILE* file) : file_(file) {}
+    int next()
+    {
+        if (at_ == size_) {
+            size_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+            at_ = 0;
+            if (size_ == 0)
+                return -1;
+        }
+        return buffer_[at_++];
+    }
+    bool skip(uint64_t count)
+    {
+        const uint64_t buffered = std::min<uint64_t>(count, size_ - at_);
+        at_ += size_t(buffered);
+        count -= buffered;
+        return count == 0 || fseeko(file_, off_t(count), SEEK_CUR) == 0;
+    }
+
+private:
+    FILE* file_;
+    uint8_t buffer_[65536];
+    size_t size_ = 0, at_ = 0;
+};
+
+// The entropy-coded bytes of the file's scans (stuffed 0xFF bytes counted,
+// restart markers not), from its start to its end-of-image marker, counted
+// until `enough` are found: what follows the end of the image, or the
+// segments around the scans, codes no pixel.
+uint64_t scanDataBytes(FILE* file, uint64_t enough)
+{
+    ByteReader in(file);
+    if (in.next() != 0xFF || in.next() != 0xD8)
+        return 0;
+    uint64_t counted = 0;
+    int marker = -1; // a marker already read, or -1
+    for (;;) {
+        if (marker < 0) {
+            // Between segments: find the next marker, skipping fill bytes
+            // (and stray bytes, which the decoder skips with a warning).
+            int c = in.next();
+            while (c >= 0 && c != 0xFF)
+                c = in.next();
+            while (c == 0xFF)
+                c = in.next();
+            marker = c;
+        }
+        if (marker < 0 || marker == 0xD9)
+            return counted;
+        const int code = marker;
+        marker = -1;
+        if (code == 0x01 || code == 0x00 || (code >= 0xD0 && code <= 0xD8))
+            continue; // no length
+        const int high = in.next(), low = in.next();
+        if (low < 0 || (high << 8 | low) < 2 || !in.skip(uint64_t(high << 8 | low) - 2))
+            return counted;
+        if (code != 0xDA)
+            continue;
+        // The scan's data run to the first marker that is no restart.
+        while (marker < 0) {
+            int c = in.next();
+            if (c < 0)
+                return counted;
+            if (c != 0xFF) {
+                if (++counted >= enough)
+                    return counted;
+                continue;
+            }
+            while (c == 0xFF)
+                c = in.next();
+            if (c < 0)
+                return counted;
+            if (c == 0x00) {
+                if (++counted >= enough)
+                    return counted;
+            } else if (c < 0xD0 || c > 0xD7) {
+                marker = c;
+            }
+        }
+    }
+}
+
 // Every 8 x 8 block of a component costs at least one bit of Huffman-coded
 // data (its DC code is one to sixteen bits long), sequential or
-// progressive. A header that claims more blocks than the file has bits is
-// not a picture of that size: decoding it would fill memory with grey rows
-// for minutes. Arithmetic coding can code flat blocks in less and is left
-// to the image system's own bound.
-bool claimsMoreThanTheFileHolds(const jpeg_decompress_struct& info, uint64_t fileBytes)
+// progressive. An arithmetic coder codes at least one decision a block (its
+// DC difference), and a decision costs more bits than its less probable
+// outcome's probability, which the coder's state table keeps above 2^-16:
+// at most 65536 blocks a bit. A header that claims more blocks than its
+// scans' bytes can code is not a picture of that size: decoding it would
+// fill memory with grey rows for minutes. The bytes are those of the scans
+// alone: a tail of zeros after the end of the image, or large metadata,
+// code no block.
+constexpr uint64_t kArithmeticBlocksPerBit = 65536;
+
+bool claimsMoreThanTheScansHold(const jpeg_decompress_struct& info, FILE* file)
 {
-    if (info.arith_code || info.num_components <= 0 || info.max_h_samp_factor <= 0 ||
-        info.max_v_samp_factor <= 0)
+    if (info.num_components <= 0 || info.max_h_samp_factor <= 0 || info.max_v_samp_factor <= 0)
         return false;
     uint64_t mostBlocks = 0;
     for (int c = 0; c < info.num_components; ++c) {
@@ -133,10 +224,21 @@ bool claimsMoreThanTheFileHolds(const jpeg_decompress_struct& info, uint64_t fil
                             uint64_t(info.max_v_samp_factor) - 1) / uint64_t(info.max_v_samp_factor);
         mostBlocks = std::max(mostBlocks, ((w + 7) / 8) * ((h + 7) / 8));
     }
-    return mostBlocks > fileBytes * 8;
+    const uint64_t blocksPerBit = info.arith_code ? kArithmeticBlocksPerBit : 1;
+    const uint64_t bitsNeeded = (mostBlocks + blocksPerBit - 1) / blocksPerBit;
+    const uint64_t bytesNeeded = (bitsNeeded + 7) / 8;
+    // The decoder has read ahead of its header; its place in the file is
+    // left as it was.
+    const off_t resume = ftello(file);
+    if (resume < 0 || fseeko(file, 0, SEEK_SET) != 0)
+        return false;
+    const uint64_t counted = scanDataBytes(file, bytesNeeded);
+    if (fseeko(file, resume, SEEK_SET) != 0)
+        return true; // the decoder could not go on either
+    return counted < bytesNeeded;
 }
 
-int32_t decode(ReadCall& call, FILE* file, uint64_t fileBytes, JpegReadState& state)
+int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
 {
     jpeg_decompress_struct info;
     JpegError error;
@@ -151,19 +253,22 @@ int32_t decode(ReadCall& call, FILE* file, uint64_t fileBytes, JpegReadState& st
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
-    if (claimsMoreThanTheFileHolds(info, fileBytes)) {
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const RowLayout layout{grey ? 1 : 3, Sample::U8};
+    if (!call.setFile(int32_t(info.image_width), int32_t(info.image_height), layout)) {
+        jpeg_destroy_decompress(&info);
+        return kStatusFailed;
+    }
+    if (claimsMoreThanTheScansHold(info, file)) {
         std::snprintf(error.message, sizeof error.message,
-                      "the header claims %u x %u pixels, more than the file's data can hold", info.image_width,
-                      info.image_height);
+                      "the header claims %u x %u pixels, more than the file's scan data can hold",
+                      info.image_width, info.image_height);
         call.failure = error.message;
         jpeg_destroy_decompress(&info);
         return kStatusFailed;
     }
     collectMarkers(info, call);
-    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
-    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    const RowLayout layout{grey ? 1 : 3, Sample::U8};
-    call.setFile(int32_t(info.image_width), int32_t(info.image_height), layout);
     if (!call.wantsPixels()) {
         jpeg_destroy_decompress(&info);
         return kStatusOk;
@@ -292,18 +397,8 @@ int32_t readJpeg(ReadCall& call)
         call.failure = std::generic_category().message(errno);
         return kStatusFailed;
     }
-    // The size bounds what the header may claim; the decoder reads from the
-    // start again.
-    long bytes = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        bytes = std::ftell(file);
-    if (bytes < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        call.failure = std::generic_category().message(errno);
-        std::fclose(file);
-        return kStatusFailed;
-    }
     JpegReadState state;
-    const int32_t status = decode(call, file, uint64_t(bytes), state);
+    const int32_t status = decode(call, file, state);
     std::fclose(file);
     return status;
 }

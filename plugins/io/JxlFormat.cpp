@@ -142,7 +142,8 @@ int32_t readJxl(ReadCall& call)
                             : info.bits_per_sample <= 8 ? Sample::U8
                                                         : Sample::U16;
             format = JxlPixelFormat{uint32_t(layout.channels), dataType(layout.sample), JXL_NATIVE_ENDIAN, 0};
-            call.setFile(int32_t(info.xsize), int32_t(info.ysize), layout);
+            if (!call.setFile(int32_t(info.xsize), int32_t(info.ysize), layout))
+                return kStatusFailed;
             haveInfo = true;
             const uint64_t threads = threadsFor(info.xsize, info.ysize);
             if (runner && threads > 1)

@@ -1,6 +1,7 @@
 #include "PluginSupport.h"
 
 #include "ExifGlue.h"
+#include "io/ImagePixelLimit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,17 +85,22 @@ ReadCall::ReadCall(PluginParamBlock& b)
 {
 }
 
-void ReadCall::setFileType(int32_t width, int32_t height, int32_t pixelType)
+bool ReadCall::setFileType(int32_t width, int32_t height, int32_t pixelType)
 {
+    if (exceedsPixelLimit(width, height)) {
+        failure = pixelLimitReason(width, height);
+        return false;
+    }
     fileWidth_ = width;
     block.width = width;
     block.height = height;
     block.filePixelType = pixelType;
+    return true;
 }
 
-void ReadCall::setFile(int32_t width, int32_t height, const RowLayout& layout)
+bool ReadCall::setFile(int32_t width, int32_t height, const RowLayout& layout)
 {
-    setFileType(width, height, filePixelType(layout));
+    return setFileType(width, height, filePixelType(layout));
 }
 
 bool ReadCall::wantsPixels() const
@@ -115,6 +121,23 @@ void ReadCall::deliver(int32_t y, const void* fileRow, const RowLayout& layout)
     uint8_t* row = targetRow(y);
     if (row)
         fileRowToPixels(fileRow, layout, std::min(fileWidth_, targetWidth_), row, targetType_);
+}
+
+void ReadCall::deliverSpaced(int32_t y, const void* fileRow, const RowLayout& layout, int32_t count, int32_t first,
+                             int32_t step)
+{
+    uint8_t* row = targetRow(y);
+    if (!row || count <= 0 || step <= 0)
+        return;
+    const size_t bytes = size_t(workingTypeBytes(targetType_));
+    spaced_.resize(size_t(count) * bytes);
+    fileRowToPixels(fileRow, layout, count, spaced_.data(), targetType_);
+    for (int32_t k = 0; k < count; ++k) {
+        const int64_t x = int64_t(first) + int64_t(k) * step;
+        if (x >= targetWidth_ || x >= fileWidth_)
+            break;
+        std::memcpy(row + size_t(x) * bytes, spaced_.data() + size_t(k) * bytes, bytes);
+    }
 }
 
 void ReadCall::progress(int32_t done, int32_t total)
@@ -357,8 +380,22 @@ void dispatch(const FormatEntry& entry, uint32_t command, PluginParamBlock* bloc
 {
     try {
         runCommand(entry, command, block, out);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out (a limit on the address space, or a machine too
+        // small for the image): the command failed, and a read says why.
+        if (command == plugin_command::kRead)
+            readFailureOfThisThread() = "not enough memory to read the image";
+        if (out)
+            *out = 0;
+    } catch (const std::exception& e) {
+        // A library exception: the command failed with the library's words.
+        if (command == plugin_command::kRead)
+            readFailureOfThisThread() = e.what();
+        if (out)
+            *out = 0;
     } catch (...) {
-        // A library exception or a failed allocation: the command failed.
+        if (command == plugin_command::kRead)
+            readFailureOfThisThread().clear();
         if (out)
             *out = 0;
     }

@@ -52,13 +52,20 @@ public:
     bool wantsXmp() const { return wantXmp_; }
     void setWantsXmp() { wantXmp_ = true; }
     // Records the file's size and the pixel type that keeps its depth.
-    void setFile(int32_t width, int32_t height, const RowLayout& layout);
-    void setFileType(int32_t width, int32_t height, int32_t pixelType);
+    // False, with the reason in `failure`, for a size above the pixel limit
+    // of every reader: the reader then ends before it allocates anything.
+    [[nodiscard]] bool setFile(int32_t width, int32_t height, const RowLayout& layout);
+    [[nodiscard]] bool setFileType(int32_t width, int32_t height, int32_t pixelType);
     // True when pixels are to be delivered (no probe, a target given).
     bool wantsPixels() const;
     int32_t targetType() const { return targetType_; }
     // Converts a file row into the target's row y.
     void deliver(int32_t y, const void* fileRow, const RowLayout& layout);
+    // Converts `count` file pixels into the target's row y at columns
+    // first, first + step, ...: a pass of an interlaced file goes to its
+    // places in the target, with no whole image of the file's in memory.
+    void deliverSpaced(int32_t y, const void* fileRow, const RowLayout& layout, int32_t count, int32_t first,
+                       int32_t step);
     // Hands a row already in the target type.
     uint8_t* targetRow(int32_t y);
     void progress(int32_t done, int32_t total);
@@ -72,6 +79,7 @@ private:
     int32_t targetType_ = 0;
     int32_t fileWidth_ = 0;
     bool wantXmp_ = false;
+    std::vector<uint8_t> spaced_;
 };
 
 // Rows to write, from the block's row functions (or a page's), converted

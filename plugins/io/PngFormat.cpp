@@ -29,8 +29,6 @@ constexpr char kXmpKeyword[] = "XML:com.adobe.xmp";
 
 struct PngReadState {
     std::vector<uint8_t> row;
-    std::vector<uint8_t> image; // interlaced files only
-    std::vector<png_bytep> rows;
     RowLayout layout;
 };
 
@@ -67,12 +65,22 @@ void collectPngMetadata(png_structp png, png_infop info, ReadCall& call)
 // Every chunk must end inside the file. libpng allocates and clears a
 // chunk's stated length before it finds the file too short, which turns a
 // damaged length of a few hundred megabytes into seconds of work.
-bool chunksFitFile(FILE* file)
+//
+// And the image data must be able to hold the rows the header claims:
+// deflate codes at most 258 bytes in two bits (1032 to 1, which a blank
+// image compressed at the highest level reaches), so a 50-kilobyte file
+// that claims gigabytes of rows is refused before the rows are allocated
+// and its data found missing at the end.
+constexpr uint64_t kDeflateMostRatio = 1032;
+
+bool chunksFitFile(FILE* file, std::string& why)
 {
+    why = "a chunk runs past the end of the file";
     if (fseeko(file, 0, SEEK_END) != 0)
         return false;
     const uint64_t size = uint64_t(ftello(file));
-    uint64_t at = 8;
+    uint64_t at = 8, imageData = 0, rawBytes = 0;
+    uint32_t width = 0, height = 0;
     while (at + 12 <= size) {
         uint8_t header[8];
         if (fseeko(file, off_t(at), SEEK_SET) != 0 || std::fread(header, 1, 8, file) != 8)
@@ -80,19 +88,37 @@ bool chunksFitFile(FILE* file)
         const uint64_t length = uint64_t(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
         if (at + 12 + length > size)
             return false;
+        if (std::memcmp(header + 4, "IHDR", 4) == 0 && length >= 13 && rawBytes == 0) {
+            uint8_t ihdr[13];
+            if (std::fread(ihdr, 1, 13, file) != 13)
+                return false;
+            width = uint32_t(ihdr[0]) << 24 | ihdr[1] << 16 | ihdr[2] << 8 | ihdr[3];
+            height = uint32_t(ihdr[4]) << 24 | ihdr[5] << 16 | ihdr[6] << 8 | ihdr[7];
+            const uint32_t depth = ihdr[8], colour = ihdr[9];
+            const uint32_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+            // Each row: its filter byte and its packed samples.
+            rawBytes = uint64_t(height) * (1 + (uint64_t(width) * depth * channels + 7) / 8);
+        }
+        if (std::memcmp(header + 4, "IDAT", 4) == 0)
+            imageData += length;
         if (std::memcmp(header + 4, "IEND", 4) == 0)
             break;
         at += 12 + length;
     }
+    // The zlib stream's own header, end and block headers: a few bytes.
+    if (rawBytes / kDeflateMostRatio > imageData + 64) {
+        why = "the header claims " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels, more than the file's " + std::to_string(imageData) + " bytes of image data can hold";
+        return false;
+    }
+    why.clear();
     return fseeko(file, 0, SEEK_SET) == 0;
 }
 
 int32_t decodePng(ReadCall& call, FILE* file, PngReadState& state)
 {
-    if (!chunksFitFile(file)) {
-        call.failure = "a chunk runs past the end of the file";
+    if (!chunksFitFile(file, call.failure))
         return kStatusFailed;
-    }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &call.failure, onPngError, onPngWarning);
     if (!png)
         return kStatusFailed;
@@ -112,10 +138,10 @@ int32_t decodePng(ReadCall& call, FILE* file, PngReadState& state)
     const bool grey = (colour & PNG_COLOR_MASK_COLOR) == 0;
     const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
     state.layout = RowLayout{grey ? (alpha ? 2 : 1) : (alpha ? 4 : 3), depth == 16 ? Sample::U16 : Sample::U8};
-    call.setFile(int32_t(width), int32_t(height), state.layout);
-    if (!call.wantsPixels() || call.wantsXmp()) {
+    const bool withinLimit = call.setFile(int32_t(width), int32_t(height), state.layout);
+    if (!withinLimit || !call.wantsPixels() || call.wantsXmp()) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return kStatusOk;
+        return withinLimit ? kStatusOk : kStatusFailed;
     }
     if (colour == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);
@@ -125,19 +151,28 @@ int32_t decodePng(ReadCall& call, FILE* file, PngReadState& state)
         png_set_tRNS_to_alpha(png);
     if (depth == 16)
         png_set_swap(png);
-    const int passes = png_set_interlace_handling(png);
+    // No interlace handling: an interlaced file's seven passes come as rows
+    // of their own widths, and each pixel goes to its place in the target
+    // at once. The whole image of the file's never stands in memory beside
+    // the target (which the image system may keep on disk).
     png_read_update_info(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
     if (rowBytes != size_t(width) * size_t(state.layout.bytesPerPixel()))
         png_error(png, "unexpected row layout");
-    if (passes > 1) {
-        state.image.resize(rowBytes * height);
-        state.rows.resize(height);
-        for (png_uint_32 y = 0; y < height; ++y)
-            state.rows[y] = state.image.data() + rowBytes * y;
-        png_read_image(png, state.rows.data());
-        for (png_uint_32 y = 0; y < height; ++y)
-            call.deliver(int32_t(y), state.rows[y], state.layout);
+    if (interlace != PNG_INTERLACE_NONE) {
+        state.row.resize(rowBytes);
+        for (int pass = 0; pass < 7; ++pass) {
+            const png_uint_32 columns = PNG_PASS_COLS(width, pass), rows = PNG_PASS_ROWS(height, pass);
+            if (columns == 0 || rows == 0)
+                continue; // libpng passes over an empty pass
+            for (png_uint_32 r = 0; r < rows; ++r) {
+                png_read_row(png, state.row.data(), nullptr);
+                const png_uint_32 y = PNG_PASS_START_ROW(pass) + (r << PNG_PASS_ROW_SHIFT(pass));
+                call.deliverSpaced(int32_t(y), state.row.data(), state.layout, int32_t(columns),
+                                   int32_t(PNG_PASS_START_COL(pass)), int32_t(1) << PNG_PASS_COL_SHIFT(pass));
+            }
+            call.progress(pass + 1, 7);
+        }
     } else {
         state.row.resize(rowBytes);
         for (png_uint_32 y = 0; y < height; ++y) {

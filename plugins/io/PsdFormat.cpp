@@ -194,7 +194,8 @@ int32_t readPsd(ReadCall& call)
     RowLayout layout{rgbOut ? (alpha ? 4 : 3) : (alpha ? 2 : 1), mode == 2 || mode == 4 ? Sample::U8 : sample};
     if (mode == 4 && depth != 8)
         return kStatusFailed;
-    call.setFile(int32_t(width), int32_t(height), layout);
+    if (!call.setFile(int32_t(width), int32_t(height), layout))
+        return kStatusFailed;
     if (!call.wantsPixels())
         return kStatusOk;
     const uint32_t compression = uint32_t(in.be(2));

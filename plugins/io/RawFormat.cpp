@@ -132,7 +132,8 @@ int32_t develop(ReadCall& call, bool dng)
     const int32_t width = raw->imgdata.sizes.iwidth, height = raw->imgdata.sizes.iheight;
     const bool swapped = raw->imgdata.sizes.flip & 4;
     const RowLayout layout{3, Sample::U16};
-    call.setFileType(swapped ? height : width, swapped ? width : height, kRgba16);
+    if (!call.setFileType(swapped ? height : width, swapped ? width : height, kRgba16))
+        return kStatusFailed;
     deliverCameraTags(block, raw->imgdata);
     deliverProfile(block, colour, floating);
     if (!call.wantsPixels())
@@ -147,8 +148,8 @@ int32_t develop(ReadCall& call, bool dng)
     if (!image)
         return kStatusFailed;
     int32_t status = kStatusFailed;
-    if (image->type == LIBRAW_IMAGE_BITMAP && image->colors == 3 && image->bits == 16) {
-        call.setFileType(image->width, image->height, kRgba16);
+    if (image->type == LIBRAW_IMAGE_BITMAP && image->colors == 3 && image->bits == 16 &&
+        call.setFileType(image->width, image->height, kRgba16)) {
         const size_t rowBytes = size_t(image->width) * 6;
         for (int32_t y = 0; y < image->height; ++y) {
             call.deliver(y, image->data + rowBytes * size_t(y), layout);

@@ -3,6 +3,7 @@
 #include "CmykProfile.h"
 #include "ExifGlue.h"
 #include "TiffExif.h"
+#include "io/ImagePixelLimit.h"
 
 #include <tiffio.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vdr::pio {
 
@@ -123,7 +125,8 @@ void unpremultiply(uint8_t* row, uint32_t width, const RowLayout& layout)
 int32_t readThroughRgba(ReadCall& call, TIFF* tif, uint32_t width, uint32_t height, bool alpha, bool premultiplied)
 {
     const RowLayout layout{alpha ? 4 : 3, Sample::U8};
-    call.setFile(int32_t(width), int32_t(height), layout);
+    if (!call.setFile(int32_t(width), int32_t(height), layout))
+        return kStatusFailed;
     if (!call.wantsPixels())
         return kStatusOk;
     char message[1024] = {};
@@ -289,7 +292,8 @@ int32_t readPalette(ReadCall& call, TIFF* tif, const TiffImageInfo& info)
     if (info.bps != 8 || info.spp != 1 || !TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue))
         return -1;
     const RowLayout layout{3, Sample::U8};
-    call.setFile(int32_t(info.width), int32_t(info.height), layout);
+    if (!call.setFile(int32_t(info.width), int32_t(info.height), layout))
+        return kStatusFailed;
     if (!call.wantsPixels())
         return kStatusOk;
     // Old writers stored 8-bit maps; a map with nothing above 255 is one.
@@ -314,12 +318,56 @@ int32_t readPalette(ReadCall& call, TIFF* tif, const TiffImageInfo& info)
     return kStatusOk;
 }
 
+// Tiles or strips whose data are another's. Every writer gives each tile
+// bytes of its own; a file whose tile table points a thousand times at one
+// small tile claims an image its bytes do not hold, which costs the reader
+// as much as a real one of that size. Tiles that share their data may
+// claim no more than 16 megapixels between them.
+constexpr uint64_t kMostSharedPixels = uint64_t(1) << 24;
+
+bool sharesTileData(TIFF* tif, const TiffImageInfo& info, std::string& why)
+{
+    const bool tiled = TIFFIsTiled(tif);
+    const uint32_t count = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    uint64_t piecePixels = 0;
+    if (tiled) {
+        uint32_t tileWidth = 0, tileLength = 0;
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
+        piecePixels = uint64_t(tileWidth) * tileLength;
+    } else {
+        uint32_t rows = info.height;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+        piecePixels = uint64_t(info.width) * std::min(rows, info.height);
+    }
+    if (count < 2 || piecePixels == 0)
+        return false;
+    std::vector<uint64_t> offsets;
+    offsets.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+        if (TIFFGetStrileByteCount(tif, i) > 0)
+            offsets.push_back(TIFFGetStrileOffset(tif, i));
+    std::sort(offsets.begin(), offsets.end());
+    const uint64_t distinct = uint64_t(std::unique(offsets.begin(), offsets.end()) - offsets.begin());
+    const uint64_t shared = offsets.size() - distinct;
+    if (shared == 0 || shared * piecePixels <= kMostSharedPixels)
+        return false;
+    why = "the header claims " + std::to_string(info.width) + " x " + std::to_string(info.height) + " pixels, but " +
+          std::to_string(shared) + " of its " + std::to_string(count) + (tiled ? " tiles" : " strips") +
+          " point at the data of another";
+    return true;
+}
+
 int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
 {
     TiffImageInfo info;
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &info.width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &info.height) ||
         info.width == 0 || info.height == 0 || info.width > 0x7FFFFFFF || info.height > 0x7FFFFFFF)
         return kStatusFailed;
+    if (exceedsPixelLimit(info.width, info.height)) {
+        call.failure = pixelLimitReason(info.width, info.height);
+        return kStatusFailed;
+    }
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &info.spp);
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &info.bps);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &info.format);
@@ -337,9 +385,12 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
     readTiffMetadata(tif, call.meta, call.wantsXmp());
     if (call.wantsXmp())
         return kStatusOk;
+    if (sharesTileData(tif, info, call.failure))
+        return kStatusFailed;
     RowLayout layout;
     if (directLayout(info, layout)) {
-        call.setFile(int32_t(info.width), int32_t(info.height), layout);
+        if (!call.setFile(int32_t(info.width), int32_t(info.height), layout))
+            return kStatusFailed;
         if (!call.wantsPixels())
             return kStatusOk;
         return readDirect(call, tif, info, layout);
@@ -351,7 +402,8 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
     if (info.photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK && info.spp >= 4 && info.bps == 8 &&
         (info.format == SAMPLEFORMAT_UINT || info.format == SAMPLEFORMAT_VOID)) {
         if (const std::unique_ptr<CmykToRgb> cmyk = cmykThroughProfile(call.meta.icc, false)) {
-            call.setFile(int32_t(info.width), int32_t(info.height), RowLayout{3, Sample::U8});
+            if (!call.setFile(int32_t(info.width), int32_t(info.height), RowLayout{3, Sample::U8}))
+                return kStatusFailed;
             if (!call.wantsPixels())
                 return kStatusOk;
             return readDirect(call, tif, info, RowLayout{4, Sample::U8}, cmyk.get());

@@ -106,6 +106,13 @@ bool decodeJpeg(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, PanoIma
     attach(cinfo, sourceContext);
     jpeg_save_markers(&cinfo, kIccMarker, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
+    // The header must fit the target before the decoder sizes anything: a
+    // progressive file's coefficients take two bytes a sample of the whole
+    // image, allocated when decompression starts, whatever the target.
+    if (int64_t(cinfo.image_width) != target.width || int64_t(cinfo.image_height) != target.height) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     collectIccProfile(cinfo, target.iccProfile);
     jpeg_start_decompress(&cinfo);
     if (int32_t(cinfo.output_width) != target.width || int32_t(cinfo.output_height) != target.height) {

@@ -21,6 +21,7 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "io/DialogState.h"
 #include "io/ExifData.h"
+#include "io/ImagePixelLimit.h"
 #include "io/LayerExport.h"
 #include "io/PluginCallbacks.h"
 #include "io/RawImportSettings.h"
@@ -404,11 +405,17 @@ namespace {
 thread_local std::wstring readFailure;
 
 // A file's size is a claim of its header, which a few bytes can make
-// billions of pixels large. What the image system cannot hold in its memory
-// budget and its swap folder together is refused before anyone allocates
-// the pixels; the reason is the caller's to name with the file.
+// billions of pixels large. An image above the readers' pixel limit, or one
+// that the image system cannot hold in its memory budget and its swap
+// folder together, is refused before anyone allocates the pixels; the
+// reason is the caller's to name with the file. The plug-ins refuse the
+// first themselves; the host holds every entry to it.
 bool fitsImageSystem(int32_t width, int32_t height, int32_t pixelType)
 {
+    if (exceedsPixelLimit(width, height)) {
+        readFailure = fromUtf8(pixelLimitReason(width, height).c_str());
+        return false;
+    }
     if (!isImageSystemInitialized() || width <= 0 || height <= 0)
         return true;
     // In doubles: two sides below 2^31 and 16 bytes a pixel overflow 64 bits.

@@ -1,10 +1,12 @@
 #include "io/JpegTileWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -36,17 +38,25 @@ struct EncodeJob {
 };
 
 // libjpeg's own error manager ends the process; this one jumps back into
-// compressRows instead.
+// compressRows instead, with the library's message and the system's error
+// number of the moment (a failed write's), for the export's message rather
+// than for standard error.
 struct JumpingErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    int error;
 };
 
 [[noreturn]] void jumpOnError(j_common_ptr cinfo)
 {
-    (*cinfo->err->output_message)(cinfo);
-    std::longjmp(reinterpret_cast<JumpingErrors*>(cinfo->err)->jump, 1);
+    auto* errors = reinterpret_cast<JumpingErrors*>(cinfo->err);
+    errors->error = errno;
+    (*cinfo->err->format_message)(cinfo, errors->message);
+    std::longjmp(errors->jump, 1);
 }
+
+thread_local std::string tileFailure;
 
 // Compressed bytes go to the descriptor through the file layer, so a failed
 // write becomes a library error like any other.
@@ -90,10 +100,14 @@ bool compressRows(const EncodeJob& job, int fd, uint8_t* rgb, uint8_t* scratch)
     jpeg_compress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);
     JumpingErrors errors;
+    errors.message[0] = '\0';
+    errors.error = 0;
     cinfo.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jumpOnError;
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&cinfo);
+        tileFailure = errors.message;
+        errno = errors.error;
         return false;
     }
     jpeg_create_compress(&cinfo);
@@ -141,18 +155,27 @@ bool compressRows(const EncodeJob& job, int fd, uint8_t* rgb, uint8_t* scratch)
 // Every file of the writers is made here, in one place.
 int writeJpegFile(const std::wstring& fileName, const EncodeJob& job)
 {
+    tileFailure.clear();
     platform::ReplacingFile file;
     if (!file.open(fileName)) {
+        // The caller names the file with the system's reason, in errno.
+        const int error = errno;
         std::fprintf(stderr, "can't open %s\n", platform::toNativePath(fileName).c_str());
+        errno = error;
         return 0;
     }
     auto* rgb = static_cast<uint8_t*>(std::malloc(size_t(job.width) * 3));
     auto* scratch = static_cast<uint8_t*>(std::calloc(size_t(job.width), 4));
-    bool ok = rgb && scratch && compressRows(job, file.fd(), rgb, scratch);
+    errno = 0;
+    const bool compressed = rgb && scratch && compressRows(job, file.fd(), rgb, scratch);
+    // Freeing and removing the temporary must not lose the write's reason.
+    const int error = errno;
     std::free(rgb);
     std::free(scratch);
     // Without a commit the temporary file goes when `file` does.
-    ok = ok && file.commit();
+    const bool ok = compressed && file.commit();
+    if (!compressed)
+        errno = error;
     return ok ? 1 : 0;
 }
 
@@ -221,6 +244,8 @@ int writeRegion(const std::wstring& fileName, int width, int height, int quality
 }
 
 } // namespace
+
+std::string lastJpegTileFailure() { return tileFailure; }
 
 template <class Image, int32_t PixelType>
 int writeJpegTile(const std::wstring& fileName, int width, int height, uint32_t quality, Image* image, int x,

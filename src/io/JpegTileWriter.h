@@ -34,4 +34,10 @@ template <class Image, int32_t PixelType>
 int writeJpegTileJpegli(const std::wstring& fileName, int width, int height, uint32_t quality, Image* image,
                         int x, int y, const InternalCMS* cms, bool progressive);
 
+// The library's message of the calling thread's latest failed tile write
+// ("Output file write error --- out of disk space?"), empty when the last
+// write succeeded or failed before the library ran; errno keeps the
+// system's reason of a failed write.
+std::string lastJpegTileFailure();
+
 } // namespace vdr

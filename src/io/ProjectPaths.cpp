@@ -65,6 +65,28 @@ bool fileExists(const std::wstring& path)
     return file.is_open();
 }
 
+NonFileKind nonFileKind(const std::wstring& path)
+{
+    if (path.empty())
+        return NonFileKind::None;
+    std::error_code error;
+    // The link's target: a link to a folder is a folder to the user.
+    switch (std::filesystem::status(platform::toNativePath(path), error).type()) {
+    case std::filesystem::file_type::directory:
+        return NonFileKind::Folder;
+    case std::filesystem::file_type::fifo:
+        return NonFileKind::Pipe;
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character:
+        return NonFileKind::Device;
+    case std::filesystem::file_type::socket:
+    case std::filesystem::file_type::unknown:
+        return NonFileKind::Other;
+    default:
+        return NonFileKind::None; // a regular file, or nothing there
+    }
+}
+
 std::wstring projectRelativePath(const std::wstring& projectFile, const std::wstring& file)
 {
     return folderPart(projectFile) == folderPart(file) ? namePart(file) : file;

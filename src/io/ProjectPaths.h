@@ -22,6 +22,12 @@ extern std::wstring projectImageFolder;
 // Linux, but is no file).
 bool fileExists(const std::wstring& path);
 
+// What a path names that exists but is no regular file, so that a message
+// can say what it found there instead of calling it missing (a pipe or a
+// device would block or stream forever if it were opened as an image).
+enum class NonFileKind { None, Folder, Pipe, Device, Other };
+NonFileKind nonFileKind(const std::wstring& path);
+
 // What the writer stores for `file` in the project `projectFile`: its bare
 // name when both lie in the same folder (also when neither names a folder),
 // else `file` unchanged. Folders compare case-sensitively, as Linux names do.

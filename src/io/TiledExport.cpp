@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cwchar>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
 
 #include <QDir>
 #include <QFileInfo>
@@ -147,10 +150,26 @@ int ttiledImageExport::tilesPlanned = 0;
 std::atomic<int> ttiledImageExport::tilesWritten{0};
 std::atomic<int> ttiledImageExport::firstWriteError{0};
 
+namespace {
+std::mutex writeFailureMutex;
+std::string firstWriteFailure;
+} // namespace
+
 void ttiledImageExport::noteWriteError(int error)
 {
     int none = 0;
-    firstWriteError.compare_exchange_strong(none, error != 0 ? error : EIO);
+    if (!firstWriteError.compare_exchange_strong(none, error != 0 ? error : EIO))
+        return;
+    // The JPEG library's own words of the first failed tile, on the thread
+    // that wrote it.
+    std::lock_guard<std::mutex> lock(writeFailureMutex);
+    firstWriteFailure = lastJpegTileFailure();
+}
+
+std::string ttiledImageExport::takeWriteFailure()
+{
+    std::lock_guard<std::mutex> lock(writeFailureMutex);
+    return std::exchange(firstWriteFailure, std::string());
 }
 
 void ttiledImageExport::reportTileProgress(double)
@@ -332,6 +351,10 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
         tilesPlanned *= cubeFaceCount(hfov, minTilt, maxTilt);
     tilesWritten.store(0);
     firstWriteError.store(0);
+    {
+        std::lock_guard<std::mutex> lock(writeFailureMutex);
+        firstWriteFailure.clear();
+    }
 
     std::wstring parent = outputFolder;
     if (!parent.empty() && parent.back() != L'/')

@@ -175,6 +175,11 @@ public:
     // caller.
     static std::atomic<int> firstWriteError;
     static void noteWriteError(int error);
+    // The JPEG library's message of the latest export's first failed tile
+    // ("Output file write error --- out of disk space?"), empty when it
+    // gave none: for the export's message beside the system's reason.
+    // Taking it clears it.
+    static std::string takeWriteFailure();
 };
 
 // Writes the tiles of one level; false when a tile was not written. Cube

@@ -36,7 +36,11 @@ InputImage::InputImage(const std::wstring& path, const RawLoadOptions* rawSettin
     try {
         image = std::make_unique<PanoImage>(source);
     } catch (const std::bad_alloc&) {
+        // A limit on the address space, or a machine too small for the
+        // image: said with the size, not left as a bare failure.
         loadStatus = inputLoadNoImage;
+        loadFailure = L"not enough memory for the image of " + std::to_wstring(source.header.width) + L" x " +
+                      std::to_wstring(source.header.height) + L" pixels";
         return;
     }
     metadata.reset();

@@ -1,6 +1,7 @@
 #include "panorama/PanoramaBase.h"
 
 #include <algorithm>
+#include <new>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -288,6 +289,8 @@ void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLo
         } catch (const std::exception& e) {
             jobLogAnyThread("preparing %s failed: %s", platform::toNativePath(path).c_str(), e.what());
             image->loadStatus = inputLoadNoImage;
+            if (dynamic_cast<const std::bad_alloc*>(&e))
+                image->loadFailure = L"not enough memory to prepare the image";
             noteFailure(index);
         }
     }

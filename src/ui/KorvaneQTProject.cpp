@@ -15,6 +15,7 @@
 #include "image/Helpers.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
+#include "io/ProjectPaths.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
 #include "panorama/InputImage.h"
@@ -96,13 +97,37 @@ void offerHelpBox(MDIChildWin& window)
 void relocateMissingImage(QWidget* parent, const std::wstring& path, std::wstring& folder)
 {
     folder.clear();
-    const std::wstring question =
-        trFormat("QObject",
-                 QT_TRANSLATE_NOOP(
-                     "QObject",
-                     "Ein im Panorama enthaltenes Bild wurde nicht mehr an seinem ursprünglichen Speicherort gefunden: "
-                     "%ls\nSollen die Bilder in einem anderen Verzeichnis gesucht werden?"),
-                 1 << 16, path.c_str());
+    // What stands at the path when it is there but no file: saying so tells
+    // the user why the image was not taken from it.
+    const char* text = nullptr;
+    switch (vdr::nonFileKind(path)) {
+    case vdr::NonFileKind::Folder:
+        text = QT_TRANSLATE_NOOP("QObject", "Ein im Panorama enthaltenes Bild ist an seinem Speicherort ein Ordner, "
+                                            "keine Datei: %ls\nSollen die Bilder in einem anderen Verzeichnis "
+                                            "gesucht werden?");
+        break;
+    case vdr::NonFileKind::Pipe:
+        text = QT_TRANSLATE_NOOP("QObject", "Ein im Panorama enthaltenes Bild ist an seinem Speicherort eine "
+                                            "benannte Pipe (FIFO), keine Datei: %ls\nSollen die Bilder in einem "
+                                            "anderen Verzeichnis gesucht werden?");
+        break;
+    case vdr::NonFileKind::Device:
+        text = QT_TRANSLATE_NOOP("QObject", "Ein im Panorama enthaltenes Bild ist an seinem Speicherort ein Gerät, "
+                                            "keine Datei: %ls\nSollen die Bilder in einem anderen Verzeichnis "
+                                            "gesucht werden?");
+        break;
+    case vdr::NonFileKind::Other:
+        text = QT_TRANSLATE_NOOP("QObject", "Ein im Panorama enthaltenes Bild ist an seinem Speicherort keine "
+                                            "gewöhnliche Datei: %ls\nSollen die Bilder in einem anderen Verzeichnis "
+                                            "gesucht werden?");
+        break;
+    case vdr::NonFileKind::None:
+        text = QT_TRANSLATE_NOOP(
+            "QObject", "Ein im Panorama enthaltenes Bild wurde nicht mehr an seinem ursprünglichen Speicherort "
+                       "gefunden: %ls\nSollen die Bilder in einem anderen Verzeichnis gesucht werden?");
+        break;
+    }
+    const std::wstring question = trFormat("QObject", text, 1 << 16, path.c_str());
     if (uiQuestionBox(question.c_str(), L"") != QMessageBox::Yes)
         return;
     const QString chosen = chooseFolder(parent, commandText(QT_TRANSLATE_NOOP("QObject", "Ordner auswählen:")));

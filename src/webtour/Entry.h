@@ -39,6 +39,9 @@ struct EntryState {
     std::wstring stagedFor;
     // The system's error number of the export's first failed write.
     int writeError = 0;
+    // Why the export failed where no error number says it: a logo that is
+    // no image, a sound that is no sound file ("path: reason").
+    std::wstring failureReason;
 };
 
 // The library's one state, from load to unload.

@@ -394,6 +394,21 @@ void setOpenPageHandler(OpenPageHandler handler) { openPageHandler() = std::move
 
 namespace {
 
+// Why a logo or a sound the project names was not published with the page:
+// the system's reason when it cannot be read, else what its content is not.
+std::wstring publishedFileFailure(const std::wstring& source, PublishedKind kind)
+{
+    struct stat info;
+    if (::stat(native(source).c_str(), &info) != 0)
+        return source + L": " + vdr::platform::fromNativePath(vdr::platform::errorText(errno));
+    if (!S_ISREG(info.st_mode))
+        return source + L": not a file";
+    if (!isOfKind(source, kind))
+        return source + (kind == PublishedKind::Image ? L": not an image"
+                                                      : L": not a sound file (MP3, Ogg, WAV, FLAC or MP4)");
+    return {};
+}
+
 // Copies the script, the logo and the sound, writes the viewer's files and
 // the page into `folder`. False when any file the page names could not be
 // written.
@@ -408,14 +423,18 @@ bool writeViewerFiles(const std::wstring& folder, const OutputNames& names, cons
     settings.logoFileName.clear();
     if (!settings.LogoImage.empty()) {
         settings.logoFileName = fileNameOf(settings.LogoImage);
-        allCopied = copyPublishedFile(settings.LogoImage, folder + settings.logoFileName, PublishedKind::Image) &&
-                    allCopied;
+        const bool copied = copyPublishedFile(settings.LogoImage, folder + settings.logoFileName, PublishedKind::Image);
+        if (!copied && state.failureReason.empty())
+            state.failureReason = publishedFileFailure(settings.LogoImage, PublishedKind::Image);
+        allCopied = copied && allCopied;
     }
     settings.soundFileName.clear();
     if (!settings.Sound.empty()) {
         settings.soundFileName = fileNameOf(settings.Sound);
-        allCopied = copyPublishedFile(settings.Sound, folder + settings.soundFileName, PublishedKind::Sound) &&
-                    allCopied;
+        const bool copied = copyPublishedFile(settings.Sound, folder + settings.soundFileName, PublishedKind::Sound);
+        if (!copied && state.failureReason.empty())
+            state.failureReason = publishedFileFailure(settings.Sound, PublishedKind::Sound);
+        allCopied = copied && allCopied;
     }
     const ViewerParamsResult viewerParams = writeViewerParams(folder, folder, L"", names.params, names.controls,
                                                               galleryFileName(settings.ExtensionJSON), params);
@@ -428,11 +447,12 @@ bool writeViewerFiles(const std::wstring& folder, const OutputNames& names, cons
     return allCopied && viewerParams.namedFilesWritten && pageWritten;
 }
 
-void reportFailure(const vdr::ExportParams& params, const std::wstring& path, int error)
+void reportFailure(const vdr::ExportParams& params, const std::wstring& path, int error,
+                   const std::wstring& reason = {})
 {
     if (!params.failureOut)
         return;
-    std::wstring text;
+    std::wstring text = reason;
     if (error != 0)
         text = path + L": " + vdr::platform::fromNativePath(vdr::platform::errorText(error));
     if (text.size() >= vdr::kExportPathCapacity)
@@ -449,6 +469,7 @@ bool writeStaged(const std::wstring& folder, const OutputNames& names, const vdr
 {
     EntryState& state = entryState();
     state.writeError = 0;
+    state.failureReason.clear();
     vdr::platform::StagedOutputs staged;
     if (!staged.open(folder, withoutExtension(names.page))) {
         reportFailure(params, folder + names.page, staged.error());
@@ -465,7 +486,7 @@ bool writeStaged(const std::wstring& folder, const OutputNames& names, const vdr
                           : vdr::platform::noSpaceLeft(staged.path()) ? ENOSPC
                                                                       : 0;
         staged.discard();
-        reportFailure(params, folder + names.page, error);
+        reportFailure(params, folder + names.page, error, state.failureReason);
         return false;
     }
     // The tile folder first and the page last: until the page is replaced

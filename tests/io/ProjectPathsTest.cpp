@@ -10,6 +10,8 @@
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 using vdr::platform::toNativePath;
@@ -91,6 +93,29 @@ TEST_F(ProjectFiles, FileExistsOnlyForRegularReadableFiles)
     EXPECT_FALSE(vdr::fileExists(root + L"proj/dir.JPG"));
     EXPECT_FALSE(vdr::fileExists(root + L"proj/none.JPG"));
     EXPECT_FALSE(vdr::fileExists(L""));
+}
+
+// What stands at a path that is there but is no file: the message that asks
+// for another folder says it instead of calling the image missing.
+TEST_F(ProjectFiles, NamesWhatStandsWhereAFileIsExpected)
+{
+    const std::wstring pipe = root + L"proj/pipe.jpg";
+    ASSERT_EQ(::mkfifo(toNativePath(pipe).c_str(), 0600), 0);
+    const struct {
+        std::wstring path;
+        vdr::NonFileKind kind;
+    } cases[] = {
+        {root + L"proj/dir.JPG", vdr::NonFileKind::Folder},
+        {pipe, vdr::NonFileKind::Pipe},
+        {L"/dev/null", vdr::NonFileKind::Device},
+        {root + L"proj/IMG_1.JPG", vdr::NonFileKind::None},
+        {root + L"proj/none.JPG", vdr::NonFileKind::None},
+        {L"", vdr::NonFileKind::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vdr::nonFileKind(c.path), c.kind) << toNativePath(c.path);
+        EXPECT_FALSE(vdr::fileExists(c.path) && c.kind != vdr::NonFileKind::None);
+    }
 }
 
 TEST_F(ProjectFiles, StoredPathsAreTriedAsTheyAreThenInTheProjectFolder)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "platform/StagedOutputs.h"
 #include "support/BrowserCheck.h"
 #include "support/ExportFaults.h"
+#include "support/FaultyFileSystem.h"
 #include "support/FolderSnapshot.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestEnvironment.h"
@@ -102,6 +104,28 @@ TEST_F(TiledExportWhole, AFailureAfterSomeTilesLeavesTheEarlierTilesAsTheyWere)
         EXPECT_GT(faults.refused.load(), 0);
         EXPECT_EQ(differences(before, snapshotOf(native(folder))), "") << "the earlier tiles, nothing staged left";
     }
+}
+
+// A disk that fills while a tile is written: the export fails with the
+// system's reason in errno and the JPEG library's own words kept for the
+// export's message, none of it only on the error stream.
+TEST_F(TiledExportWhole, ADiskFullInATileGivesTheSystemsAndTheLibrarysReason)
+{
+    const std::wstring folder = freshFolder(L"whole-full-write");
+    korvane::test::FaultyFileSystem full(korvane::test::FaultyFileSystem::Step::Write, ENOSPC, 20000);
+    int result = -1, error = 0;
+    testing::internal::CaptureStderr();
+    {
+        korvane::test::ScopedFileSystem scoped(&full);
+        result = exportWhole(folder, 0x55);
+        error = errno;
+    }
+    const std::string errorStream = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(ttiledImageExport::takeWriteFailure(), "Output file write error --- out of disk space?");
+    EXPECT_EQ(ttiledImageExport::takeWriteFailure(), "") << "taken once";
+    EXPECT_EQ(errorStream.find("Output file write error"), std::string::npos) << errorStream;
 }
 
 TEST_F(TiledExportWhole, ASuccessReplacesTheTilesAndKeepsTheUsersFiles)

@@ -90,15 +90,23 @@ struct JpegCase {
 
 const JpegCase kJpegCases[] = {
     {"intact", [] { return smallJpeg(); }, true, ""},
-    // 60000 x 60000 pixels in a few kilobytes: 56 million blocks, each of
-    // which needs at least one bit.
+    // 60000 x 60000 pixels: above the pixel limit of every reader.
     {"claimsSixtyThousandSquared",
      [] {
          std::vector<uint8_t> j = smallJpeg();
          putSize(j, 60000, 60000);
          return j;
      },
-     false, "more than the file's data can hold"},
+     false, "more than the 1073741824 pixels"},
+    // 20000 x 20000 pixels in a few kilobytes: 6.25 million blocks, each of
+    // which needs at least one bit.
+    {"claimsTwentyThousandSquared",
+     [] {
+         std::vector<uint8_t> j = smallJpeg();
+         putSize(j, 20000, 20000);
+         return j;
+     },
+     false, "more than the file's scan data can hold"},
     // Twice the rows its scan codes, the end-of-image marker in place.
     {"claimsTwiceItsRows",
      [] {

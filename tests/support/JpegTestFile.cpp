@@ -24,6 +24,7 @@ std::vector<uint8_t> encodeJpeg(const JpegContent& content)
     cinfo.in_color_space = content.components == 1 ? JCS_GRAYSCALE : content.components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, content.quality, TRUE);
+    cinfo.arith_code = content.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
     for (const std::vector<uint8_t>& segment : content.app1)
         jpeg_write_marker(&cinfo, JPEG_APP0 + 1, segment.data(), unsigned(segment.size()));

@@ -15,6 +15,7 @@ struct JpegContent {
     int components = 3;          // 1 grey, 3 RGB, 4 CMYK
     std::vector<uint8_t> pixels; // interleaved as libjpeg takes them (R, G, B / grey / C, M, Y, K)
     int quality = 95;
+    bool arithmetic = false; // arithmetic coding instead of Huffman coding
     // Payloads of APP1 (Exif, XMP) and then APP2 segments, written in this
     // order after the frame header.
     std::vector<std::vector<uint8_t>> app1;

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 
@@ -293,6 +298,37 @@ TEST_F(UiEntries, WindowEntriesWithoutTheirWindowsAndTheMainWindowsOwn)
     EXPECT_EQ(guiRecorder().modalRuns, (std::vector<QString>{QStringLiteral("QFileDialog"),
                                                              QStringLiteral("QFileDialog")}));
     vdr::toolWindow = shownToolWindow;
+}
+
+// A project's image path where a folder, a named pipe or a device stands:
+// the question that asks for another folder says what is there instead of
+// calling the image missing.
+TEST_F(UiEntries, RelocationQuestionSaysWhatStandsAtThePath)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("relocation-kinds-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "IMG_1.JPG");
+    const std::filesystem::path pipe = folder / "IMG_2.JPG";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::wstring path;
+        const char* words;
+    } cases[] = {
+        {(folder / "IMG_1.JPG").wstring(), "ein Ordner, keine Datei"},
+        {pipe.wstring(), "eine benannte Pipe (FIFO), keine Datei"},
+        {L"/dev/null", "ein Gerät, keine Datei"},
+        {(folder / "IMG_3.JPG").wstring(), "nicht mehr an seinem ursprünglichen Speicherort gefunden"},
+    };
+    for (const auto& c : cases) {
+        guiRecorder().clear();
+        std::wstring chosen = L"alt";
+        table().ui.relocateMissingImage(c.path, chosen);
+        ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+        const QString text = guiRecorder().prompts[0].text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.words))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdWString(c.path))) << text.toStdString();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(UiEntries, BoxesGoThroughThePromptLayer)

@@ -119,7 +119,7 @@ struct Export {
 // One export of `name` into `folder` through operations 0 and 1, as the
 // program runs them: a flat zoom image with a hotspot, a logo, a gallery.
 Export exportPage(const std::string& folder, const std::string& name, int w, int h, uint32_t seed,
-                  const std::string& logo = "")
+                  const std::string& logo = "", const std::string& sound = "")
 {
     static vdr::ExportParams params;
     static wchar_t pageIn[vdr::kExportPathCapacity], pageOut[vdr::kExportPathCapacity],
@@ -162,6 +162,8 @@ Export exportPage(const std::string& folder, const std::string& name, int w, int
     s.ShortDescription = wide(name);
     if (!logo.empty())
         s.LogoImage = wide(logo);
+    if (!sound.empty())
+        s.Sound = wide(sound);
     entryState().view = StartView{0, 0, 90, 5, 140};
     slot = 0;
     exportApplet(1, &params, &slot);
@@ -240,6 +242,39 @@ TEST_F(ExportWhole, AFailedExportLeavesTheFolderAsItWas)
             EXPECT_EQ(e.failure, folder_ + "page.html: No space left on device");
         }
     }
+}
+
+// A logo or a sound the page is to carry that is no image or no sound
+// file, or is no file at all, fails the export with what it is.
+TEST_F(ExportWhole, ALogoOrSoundOfAnotherKindFailsWithTheReason)
+{
+    earlierExports();
+    // Beside the page's folder: a file already in it is taken as in place.
+    const std::string own = folder_ + "../" + std::filesystem::path(folder_).parent_path().filename().string() +
+                            "-own/";
+    std::filesystem::create_directories(own + "folder.png");
+    writeBytes(own + "logo.txt", "no image");
+    writeBytes(own + "sound.txt", "no sound");
+    writeBytes(own + "logo.png", readBytes(spotPng()));
+    const auto before = snapshotOf(folder_);
+    const struct {
+        const char* name;
+        std::string logo, sound, failure;
+    } cases[] = {
+        {"a text as the logo", own + "logo.txt", "", own + "logo.txt: not an image"},
+        {"a text as the sound", own + "logo.png", own + "sound.txt",
+         own + "sound.txt: not a sound file (MP3, Ogg, WAV, FLAC or MP4)"},
+        {"a folder as the logo", own + "folder.png", "", own + "folder.png: not a file"},
+        {"a missing sound", "", own + "gone.ogg", own + "gone.ogg: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Export e = exportPage(folder_, "page.html", 1400, 900, 7, c.logo, c.sound);
+        EXPECT_EQ(e.result, 2);
+        EXPECT_EQ(e.failure, c.failure);
+        EXPECT_EQ(differences(before, snapshotOf(folder_)), "");
+    }
+    std::filesystem::remove_all(own);
 }
 
 TEST_F(ExportWhole, ASuccessReplacesOnlyTheExportsOwnEntries)

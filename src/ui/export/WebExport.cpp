@@ -234,6 +234,11 @@ void keepFailure(const ExportRecord& record, intptr_t result)
 {
     lastForeignEntry() = result == kForeignEntry ? std::wstring(record.failure.data()) : std::wstring();
     lastFailure() = result == kForeignEntry ? foreignEntryText(record.failure.data()) : record.failure.data();
+    // A tile the JPEG library could not write: its own words beside the
+    // system's reason, which webtour gave.
+    const std::string library = ttiledImageExport::takeWriteFailure();
+    if (!lastFailure().empty() && !library.empty())
+        lastFailure() += L" (" + QString::fromStdString(library).toStdWString() + L")";
 }
 
 void reportResult(intptr_t result, QWidget* parent)
