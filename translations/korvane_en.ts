@@ -5016,6 +5016,10 @@ Mit &apos;Einrichten...&apos; können Sie einen Drucker oder die Ausgabe in eine
 
 Use &apos;Setup...&apos; to choose a printer or output to a PDF file; the poster is then laid out on its pages.</translation>
     </message>
+    <message>
+        <source>Weitere %d Dateien konnten nicht geladen werden.</source>
+        <translation>%d more files could not be loaded.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

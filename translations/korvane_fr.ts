@@ -5016,6 +5016,10 @@ Mit &apos;Einrichten...&apos; können Sie einen Drucker oder die Ausgabe in eine
 
 Utilisez «&#xa0;Configurer...&#xa0;» pour choisir une imprimante ou la sortie dans un fichier PDF&#xa0;; l&apos;affiche est alors répartie sur ses pages.</translation>
     </message>
+    <message>
+        <source>Weitere %d Dateien konnten nicht geladen werden.</source>
+        <translation>%d autres fichiers n&apos;ont pas pu être chargés.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
