@@ -594,6 +594,11 @@ TEST_F(ProjectCommands, SaveAsImageWritesThroughThePlugInsAndNamesTheProject)
     ASSERT_EQ(guiRecorder().prompts.size(), 1u);
     EXPECT_TRUE(guiRecorder().prompts[0].text.contains(qs(folder_ + L"fehlt/pano_hdr.tif")));
     EXPECT_EQ(pano.name, folder_ + L"pano.krv");
+    // The name is only the proposal of a later project save: the title
+    // names no project file, which does not exist.
+    EXPECT_FALSE(window.windowTitle().contains(qs(folder_))) << window.windowTitle().toStdString();
+    EXPECT_FALSE(window.windowTitle().contains(QStringLiteral(".krv"))) << window.windowTitle().toStdString();
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("pano"))) << window.windowTitle().toStdString();
     EXPECT_EQ(window.document()->state.lastLdrFormat, host.jpegIndex);
     EXPECT_EQ(window.document()->state.modified, 1);
     std::wstring xmp;
