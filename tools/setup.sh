@@ -15,9 +15,25 @@ mkdir -p "$samples"
 tools/make-samples "$samples"
 rm -f "$panorama"
 # The stitch through the installed program, headless: -x ends it by itself,
-# its messages name what failed and its exit code tells.
+# its messages name what failed and its exit code tells. Its progress speaks
+# the language of LANG (or LANGUAGE, LC_ALL, LC_MESSAGES); a machine that
+# names none would get the program's German source texts, so this log is
+# English there.
+locale_named() {
+  local value
+  for value in "${LANGUAGE:-}" "${LC_ALL:-}" "${LC_MESSAGES:-}" "${LANG:-}"; do
+    case "$value" in
+      "" | C | C.* | POSIX) ;;
+      *) return 0 ;;
+    esac
+  done
+  return 1
+}
+language=${LANGUAGE:-}
+locale_named || language=en_US
 status=0
-QT_QPA_PLATFORM=offscreen "$prefix/bin/korvane" -pA -pR -o "$panorama" -x "$samples"/sample-*.jpg || status=$?
+LANGUAGE=$language QT_QPA_PLATFORM=offscreen "$prefix/bin/korvane" -pA -pR -o "$panorama" -x \
+  "$samples"/sample-*.jpg || status=$?
 if [ "$status" -ne 0 ] || [ ! -s "$panorama" ]; then
   echo "The sample stitch failed (exit code $status)." >&2
   exit $(( status != 0 ? status : 1 ))

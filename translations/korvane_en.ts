@@ -20,12 +20,12 @@
         <translation>&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;color:#0000ff;&quot;&gt;web&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
-        <source>Copyright (C) 2026 The Korvane developers</source>
-        <translation>Copyright (C) 2026 The Korvane developers</translation>
-    </message>
-    <message>
         <source>&lt;p&gt;&lt;a href=&quot;third-party-licenses&quot;&gt;&lt;span style=&quot;text-decoration: underline;&quot;&gt;Drittanbieter-Lizenzinformation...&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;a href=&quot;third-party-licenses&quot;&gt;&lt;span style=&quot;text-decoration: underline;&quot;&gt;Third-party license information...&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Copyright (C) 2026 Die Korvane-Entwickler</source>
+        <translation>Copyright (C) 2026 The Korvane developers</translation>
     </message>
 </context>
 <context>
@@ -1114,6 +1114,29 @@ Latitude and longitude can be entered in decimal notation (e.g. -74.0445) or in 
     <message>
         <source>Belichtungs-Korrektur</source>
         <translation>Exposure correction</translation>
+    </message>
+</context>
+<context>
+    <name>ImageFormats</name>
+    <message>
+        <source>JPEG-Bild</source>
+        <translation>JPEG Image</translation>
+    </message>
+    <message>
+        <source>Windows-Bitmap</source>
+        <translation>Windows Bitmap</translation>
+    </message>
+    <message>
+        <source>Photoshop-Format für große Dokumente</source>
+        <translation>Photoshop Large Document</translation>
+    </message>
+    <message>
+        <source>DNG (Digitales Negativ)</source>
+        <translation>DNG (Digital Negative)</translation>
+    </message>
+    <message>
+        <source>Kamera-RAW-Datei</source>
+        <translation>RAW Camera File</translation>
     </message>
 </context>
 <context>
@@ -3263,10 +3286,6 @@ Change the brush size with [Alt]+[left mouse button to the left/right].</transla
         <translation>PNG (*.png)</translation>
     </message>
     <message>
-        <source>Windows Bitmap (*.bmp)</source>
-        <translation>Windows Bitmap (*.bmp)</translation>
-    </message>
-    <message>
         <source>Farbtiefe SDR-Bilder:</source>
         <translation>SDR color depth:</translation>
     </message>
@@ -3611,6 +3630,10 @@ in the folder %ls!</translation>
     <message>
         <source>Kamera wirklich aus der Liste entfernen?</source>
         <translation>Really remove the camera from the list?</translation>
+    </message>
+    <message>
+        <source>Windows-Bitmap (*.bmp)</source>
+        <translation>Windows Bitmap (*.bmp)</translation>
     </message>
 </context>
 <context>
@@ -5236,6 +5259,26 @@ Search for the images in another folder?</translation>
 Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
         <translation>Where an image of the panorama is stored there is no regular file: %ls
 Search for the images in another folder?</translation>
+    </message>
+    <message>
+        <source>float</source>
+        <translation>float</translation>
+    </message>
+    <message>
+        <source>integer</source>
+        <translation>integer</translation>
+    </message>
+    <message>
+        <source>Weitere %d Dateien konnten nicht geladen werden.</source>
+        <translation>%d more files could not be loaded.</translation>
+    </message>
+    <message>
+        <source>(%1 KB)</source>
+        <translation>(%1 KB)</translation>
+    </message>
+    <message>
+        <source>Bilddaten:</source>
+        <translation>Image data:</translation>
     </message>
 </context>
 <context>

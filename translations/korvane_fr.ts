@@ -20,12 +20,12 @@
         <translation>&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;color:#0000ff;&quot;&gt;web&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
-        <source>Copyright (C) 2026 The Korvane developers</source>
-        <translation>Copyright (C) 2026 The Korvane developers</translation>
-    </message>
-    <message>
         <source>&lt;p&gt;&lt;a href=&quot;third-party-licenses&quot;&gt;&lt;span style=&quot;text-decoration: underline;&quot;&gt;Drittanbieter-Lizenzinformation...&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;a href=&quot;third-party-licenses&quot;&gt;&lt;span style=&quot;text-decoration: underline;&quot;&gt;Informations sur les licences tierces...&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Copyright (C) 2026 Die Korvane-Entwickler</source>
+        <translation>Copyright (C) 2026 Les développeurs de Korvane</translation>
     </message>
 </context>
 <context>
@@ -1114,6 +1114,29 @@ La latitude et la longitude peuvent être saisies en notation décimale (par ex.
     <message>
         <source>Belichtungs-Korrektur</source>
         <translation>Correction de l&apos;exposition</translation>
+    </message>
+</context>
+<context>
+    <name>ImageFormats</name>
+    <message>
+        <source>JPEG-Bild</source>
+        <translation>Image JPEG</translation>
+    </message>
+    <message>
+        <source>Windows-Bitmap</source>
+        <translation>Bitmap Windows</translation>
+    </message>
+    <message>
+        <source>Photoshop-Format für große Dokumente</source>
+        <translation>Format de document volumineux Photoshop</translation>
+    </message>
+    <message>
+        <source>DNG (Digitales Negativ)</source>
+        <translation>DNG (négatif numérique)</translation>
+    </message>
+    <message>
+        <source>Kamera-RAW-Datei</source>
+        <translation>Fichier RAW d&apos;appareil photo</translation>
     </message>
 </context>
 <context>
@@ -3263,10 +3286,6 @@ Modifiez la taille du pinceau avec [Alt]+[bouton gauche de la souris vers la gau
         <translation>PNG (*.png)</translation>
     </message>
     <message>
-        <source>Windows Bitmap (*.bmp)</source>
-        <translation>Windows Bitmap (*.bmp)</translation>
-    </message>
-    <message>
         <source>Farbtiefe SDR-Bilder:</source>
         <translation>Profondeur de couleur SDR&#xa0;:</translation>
     </message>
@@ -3611,6 +3630,10 @@ dans le dossier %ls&#xa0;!</translation>
     <message>
         <source>Kamera wirklich aus der Liste entfernen?</source>
         <translation>Retirer vraiment l&apos;appareil de la liste&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Windows-Bitmap (*.bmp)</source>
+        <translation>Bitmap Windows (*.bmp)</translation>
     </message>
 </context>
 <context>
@@ -5236,6 +5259,26 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
 Sollen die Bilder in einem anderen Verzeichnis gesucht werden?</source>
         <translation>À l’emplacement d’une image du panorama, il n’y a pas de fichier ordinaire&#xa0;: %ls
 Chercher les images dans un autre dossier&#xa0;?</translation>
+    </message>
+    <message>
+        <source>float</source>
+        <translation>flottant</translation>
+    </message>
+    <message>
+        <source>integer</source>
+        <translation>entier</translation>
+    </message>
+    <message>
+        <source>Weitere %d Dateien konnten nicht geladen werden.</source>
+        <translation>%d autres fichiers n&apos;ont pas pu être chargés.</translation>
+    </message>
+    <message>
+        <source>(%1 KB)</source>
+        <translation>(%1 Ko)</translation>
+    </message>
+    <message>
+        <source>Bilddaten:</source>
+        <translation>Données d&apos;image :</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,8 @@ constexpr const char* kLanguageLocale = QT_TRANSLATE_NOOP("QTranslator", "langua
 constexpr const char* kLanguageVersion = QT_TRANSLATE_NOOP("QTranslator", "languageVersion");
 // Files made for other versions carry other texts: they are not offered.
 constexpr const char* kVersion = "version4.2";
+// The language of the source texts: what the program shows without a file.
+constexpr const char* kSourceLocale = "de-DE";
 
 QTranslator& qtTranslator()
 {
@@ -101,7 +103,12 @@ void installTranslators(QString localeCode, const QString& folder)
             }
         }
     }
-    reinstall(qtTranslator(), locale, "qtbase", folder);
+    // Qt's own texts (the buttons and file dialogs) speak the language the
+    // program's texts are shown in: the loaded file's language, or German,
+    // the source language, when no file was found for the locale.
+    const QString shown = programTranslator().isEmpty() ? QString::fromLatin1(kSourceLocale)
+                                                        : declaredLocale(programTranslator());
+    reinstall(qtTranslator(), shown.isEmpty() ? locale : QLocale(shown), "qtbase", folder);
 }
 
 QString readLanguageSetting(const std::wstring& iniFile)

@@ -41,7 +41,9 @@ void loadAvailableTranslations(const QString& folder, const QLocale& system = QL
 
 // Chooses the locale (a code no listed file declares becomes "system", which
 // stands for the system language), loads and installs both translators
-// from the folder and sets the selected index.
+// from the folder and sets the selected index. Qt's own translation follows
+// the language the program's texts are shown in, German when no file of
+// the program matched the locale.
 void installTranslators(QString localeCode, const QString& folder);
 
 // The locale code stored in [Form] LanguageLocale, or from the older

@@ -32,4 +32,10 @@ std::wstring translatedFormat(const char* context, const char* source)
     return formatConversions(translated) == formatConversions(original) ? translated : original;
 }
 
+std::string sampleKindText(bool floating)
+{
+    const char* word = floating ? QT_TRANSLATE_NOOP("QObject", "float") : QT_TRANSLATE_NOOP("QObject", "integer");
+    return QCoreApplication::translate("QObject", word).toLatin1().toStdString();
+}
+
 } // namespace vdr

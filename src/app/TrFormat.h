@@ -41,6 +41,11 @@ std::wstring formatBounded(size_t capacity, const std::wstring& format, Args... 
     }
 }
 
+// "float" or "integer" in the user's language, as colour depths name the
+// kind of their samples ("%d Bit/Kanal (%s)"). The translations are plain
+// ASCII words, so the narrow text fits every "%s" of those formats.
+std::string sampleKindText(bool floating);
+
 template <class... Args>
 std::wstring trFormat(const char* context, const char* source, size_t capacity, Args... args)
 {

@@ -110,4 +110,38 @@ std::string formatItemText(const std::string& filterText)
     return text;
 }
 
+namespace {
+
+// The plug-ins' names that are words rather than a format's own name, with
+// their German source texts.
+const struct {
+    const char* name;
+    const char* source;
+} kFormatNames[] = {
+    {"JPEG Image", QT_TRANSLATE_NOOP("ImageFormats", "JPEG-Bild")},
+    {"Windows Bitmap", QT_TRANSLATE_NOOP("ImageFormats", "Windows-Bitmap")},
+    {"Photoshop Large Document", QT_TRANSLATE_NOOP("ImageFormats", "Photoshop-Format für große Dokumente")},
+    {"DNG (Digital Negative)", QT_TRANSLATE_NOOP("ImageFormats", "DNG (Digitales Negativ)")},
+    {"RAW Camera File", QT_TRANSLATE_NOOP("ImageFormats", "Kamera-RAW-Datei")},
+};
+
+} // namespace
+
+std::string formatDisplayName(const std::string& name)
+{
+    for (const auto& format : kFormatNames)
+        if (name == format.name)
+            return QCoreApplication::translate("ImageFormats", format.source).toStdString();
+    return name;
+}
+
+std::string displayFilterText(const std::string& filterText)
+{
+    const size_t patterns = filterText.find(" (");
+    const size_t bar = filterText.find('|');
+    if (patterns == std::string::npos || (bar != std::string::npos && bar < patterns))
+        return filterText;
+    return formatDisplayName(filterText.substr(0, patterns)) + filterText.substr(patterns);
+}
+
 } // namespace vdr

@@ -101,4 +101,12 @@ struct SaveFormatLists {
 // when it does not end in one; empty for an empty filter or result.
 std::string formatItemText(const std::string& filterText);
 
+// A format's name in the user's language: the plug-ins name their formats in
+// English, and the names made of words are translated ("JPEG Image"); a
+// format's own name ("OpenEXR") stays. UTF-8.
+std::string formatDisplayName(const std::string& name);
+// A filter text ("JPEG Image (*.jpg)|*.jpg") with its format's name in the
+// user's language, patterns unchanged.
+std::string displayFilterText(const std::string& filterText);
+
 } // namespace vdr

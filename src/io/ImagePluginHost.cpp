@@ -185,7 +185,7 @@ ImagePluginHost::ImagePluginHost(SaveImageDialogState* save, OpenDialogState* im
         record.entry(plugin_command::kCapabilities, &b, &out);
         if (b.capabilities.canRead) {
             if (importState)
-                importState->filterText += L"|" + utf8ToWide(record.filterText);
+                importState->filterText += L"|" + utf8ToWide(displayFilterText(record.filterText));
             record.openPosition = nextOpenPosition++;
         }
         record.savePosition = b.capabilities.canWrite ? nextSavePosition++ : -1;
@@ -596,11 +596,11 @@ void ImagePluginHost::buildSaveFilters(bool a1999, bool a3999, bool s30000, bool
         if (saveState) {
             if (!saveState->filterText.empty())
                 saveState->filterText += L"|";
-            saveState->filterText += utf8ToWide(record.filterText);
+            saveState->filterText += utf8ToWide(displayFilterText(record.filterText));
         }
         if (!formatLists)
             continue;
-        const FormatItem item{formatItemText(record.filterText), i};
+        const FormatItem item{formatItemText(displayFilterText(record.filterText)), i};
         if (i != exrIndex && i != hdrIndex) {
             formatLists->ldrFileTypeBox.push_back(item);
             formatLists->ldrFormatFilters.push_back(item.text);

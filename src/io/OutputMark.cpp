@@ -72,11 +72,20 @@ uint64_t le(const uint8_t* p, int n)
     return v;
 }
 
-// Whether the bytes begin with the program's software text.
+// Whether the bytes begin with the program's software text, of this or any
+// other version ("Korvane 4.2.6 Studio Edition", "Korvane 4 Studio"): an
+// output of an earlier version is still the program's own.
 bool namesProgram(std::string_view bytes)
 {
-    const std::string_view text(kSoftwareText);
-    return bytes.substr(0, text.size()) == text;
+    constexpr std::string_view product("Korvane ");
+    constexpr std::string_view edition(" Studio");
+    if (bytes.substr(0, product.size()) != product)
+        return false;
+    size_t at = product.size();
+    const size_t versionStart = at;
+    while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == '.'))
+        ++at;
+    return at > versionStart && bytes.substr(at, edition.size()) == edition;
 }
 
 bool jpegMark(OffsetReader& r)

@@ -4,10 +4,13 @@
 // image plug-ins for the Software tag and written into carried-over Exif
 // blocks. The short text serves Software fields too small for the full one.
 
+#include "app/Version.h"
+
 namespace vdr {
 
-inline constexpr const char* kSoftwareText = "Korvane 1.0.0 Studio Edition";
-inline constexpr const char* kShortSoftwareText = "Korvane 1 Studio";
+// Product, version and edition, as the about box names the version.
+inline constexpr const char* kSoftwareText = "Korvane " KORVANE_VERSION_TEXT " Studio Edition";
+inline constexpr const char* kShortSoftwareText = "Korvane " KORVANE_MAJOR_VERSION_TEXT " Studio";
 // A bitmap has no text field: its file header's reserved bytes (offsets 6
 // to 9) hold these four instead.
 inline constexpr char kBmpWriterMark[4] = {'K', 'r', 'v', '1'};

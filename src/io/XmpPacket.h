@@ -7,12 +7,14 @@
 
 #include <string>
 
+#include "app/Version.h"
+
 namespace vdr {
 
 // The program's own XMP namespace and the stitching-software text of the
 // GPano properties.
 inline constexpr const char* kKorvaXmpNamespace = "http://ns.korvane.org/xmp/1.0/";
-inline constexpr const char* kStitchingSoftwareText = "Korvane 1.0.0";
+inline constexpr const char* kStitchingSoftwareText = "Korvane " KORVANE_VERSION_TEXT;
 
 inline constexpr size_t kXmpPacketSize = 1024;
 

@@ -51,19 +51,6 @@ namespace {
 std::mutex loadHookMutex;
 std::function<void(int32_t, const std::wstring&)> loadHook;
 
-// The index of the first file of the run found unusable; -1 while none is.
-std::atomic<int32_t> failedIndex{-1};
-
-// Files are loaded in parallel, so a later file can fail before an earlier
-// one is read: the lowest failing index is kept, since the run adds every
-// file before it.
-void noteFailure(int32_t index)
-{
-    int32_t seen = failedIndex.load();
-    while ((seen < 0 || index < seen) && !failedIndex.compare_exchange_weak(seen, index)) {
-    }
-}
-
 double elapsedMs(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
@@ -218,8 +205,32 @@ void PanoramaBase::reportLoadError(const std::wstring& path, int32_t loadErrorKi
         uiErrorOverProgress(text, L"Fehler");
 }
 
+std::wstring PanoramaBase::loadErrorsText(const std::vector<std::wstring>& texts)
+{
+    // One box for the whole run, short enough to fit the screen: the first
+    // files by name, the rest by their number.
+    std::wstring text;
+    const size_t named = std::min(texts.size(), kNamedLoadFailures);
+    for (size_t i = 0; i < named; ++i) {
+        if (!text.empty())
+            text += L"\n\n";
+        text += texts[i];
+    }
+    if (texts.size() > named)
+        text += L"\n\nWeitere " + std::to_wstring(texts.size() - named) + L" Dateien konnten nicht geladen werden.";
+    return text;
+}
+
+void PanoramaBase::reportLoadErrors(const std::vector<std::wstring>& texts)
+{
+    const std::wstring text = loadErrorsText(texts);
+    if (!text.empty())
+        uiErrorOverProgress(text, L"Fehler");
+}
+
 void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLoadOptions* raw, bool keepFloat,
-                            bool applyExifOrientation, std::vector<InputImage*>& results)
+                            bool applyExifOrientation, std::vector<InputImage*>& results,
+                            std::vector<int32_t>& errors)
 {
     // The first file of a new panorama settles the working profile; every
     // other task waits for that. Whatever happens to the first file, its
@@ -238,15 +249,9 @@ void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLo
     };
     ScopeExit release([&] { settle(); });
 
-    // Files after an unusable one are not added: skip them. Files before it
-    // still load, because the run adds them.
-    const int32_t failedSoFar = failedIndex.load();
-    if (failedSoFar >= 0 && failedSoFar < index)
-        return;
     int32_t error = 0;
     InputImage* image = nullptr;
     if (!fileExists(path)) {
-        noteFailure(index);
         error = kLoadErrorMissing;
     } else {
         try {
@@ -269,11 +274,8 @@ void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLo
         } catch (...) {
             error = kLoadErrorFailed;
         }
-        if (error != 0) {
-            std::lock_guard<std::mutex> lock(imagesMutex);
-            noteFailure(index);
-        }
     }
+    errors[size_t(index)] = error;
     if (settles) {
         if (error == 0 && image && image->image)
             colorManagement->setWorkingProfile(image->image->iccProfile.bytes, image->image->iccProfile.length);
@@ -291,7 +293,7 @@ void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLo
             image->loadStatus = inputLoadNoImage;
             if (dynamic_cast<const std::bad_alloc*>(&e))
                 image->loadFailure = L"not enough memory to prepare the image";
-            noteFailure(index);
+            errors[size_t(index)] = inputLoadNoImage;
         }
     }
 }
@@ -306,13 +308,21 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
     const int32_t count = int32_t(files.size());
     std::vector<InputImage*> results(files.size(), nullptr);
     const bool keepFloat = kind == kPanoramaMultiRow ? true : isPanoramaAngleSet();
-    const RawLoadOptions* firstRaw = rawOptions && !rawOptions->empty() ? &(*rawOptions)[0] : nullptr;
-
     int32_t taskLimit = 0;
     if (!files.empty()) {
-        ImageFileSource first(files[0], firstRaw, true, keepFloat, options->loadMode);
-        if (first.readHeader() && images.empty()) {
-            const double pixels = double(first.header.width) * double(first.header.height);
+        // The scales follow the first file that can be read: an unreadable
+        // one before it is left out of the run.
+        bool readable = false;
+        ImageLoadInfo header;
+        for (size_t i = 0; i < files.size() && !readable; ++i) {
+            const RawLoadOptions* raw = rawOptions && i < rawOptions->size() ? &(*rawOptions)[i] : nullptr;
+            ImageFileSource source(files[i], raw, true, keepFloat, options->loadMode);
+            readable = source.readHeader();
+            if (readable)
+                header = source.header;
+        }
+        if (readable && images.empty()) {
+            const double pixels = double(header.width) * double(header.height);
             if (kind != kPanoramaMultiRow && singleRowMegapixels > 0) {
                 const double limit = double(singleRowMegapixels) * 1000000.0;
                 options->workMegapixels = int8_t(singleRowMegapixels);
@@ -323,7 +333,7 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
             }
         }
         if (const ImagePluginHost* host = imagePluginHost()) {
-            const int32_t entry = first.header.entryIndex;
+            const int32_t entry = readable ? header.entryIndex : -1;
             if (entry >= 0 && entry == host->rawIndex)
                 taskLimit = 6;
             else if (entry >= 0 && entry == host->dngIndex)
@@ -332,7 +342,7 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
     }
 
     const auto loadStart = std::chrono::steady_clock::now();
-    failedIndex.store(-1);
+    std::vector<int32_t> errors(files.size(), 0);
     {
         std::lock_guard<std::mutex> lock(imagesMutex);
         state->imagesPresent = !images.empty();
@@ -341,28 +351,24 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
         0, count,
         [&](int i) {
             const RawLoadOptions* raw = rawOptions && size_t(i) < rawOptions->size() ? &(*rawOptions)[size_t(i)] : nullptr;
-            loadFile(i, files[size_t(i)], raw, keepFloat, applyExifOrientation, results);
+            loadFile(i, files[size_t(i)], raw, keepFloat, applyExifOrientation, results, errors);
         },
         LoopPerIndex, [](double fraction) { uiProgressFraction(fraction); }, taskLimit, 0, 0);
     jobLog("load images: %.0f ms", std::floor(elapsedMs(loadStart)));
 
-    const int32_t failed = failedIndex.load();
+    // Every readable file is added in list order; an unreadable one is left
+    // out and named, so one bad photo never costs the user the good ones.
     lastLoadFailure.clear();
-    if (failed >= 0) {
-        const InputImage* entry = results[size_t(failed)];
-        const int32_t kind = entry ? entry->loadStatus : kLoadErrorFailed;
-        const std::wstring reason = entry ? entry->loadFailure : std::wstring();
-        lastLoadFailure = loadErrorText(files[size_t(failed)], kind, reason);
-        if (!quiet)
-            reportLoadError(files[size_t(failed)], kind, reason);
-    }
-
-    bool allAdded = true;
+    loadFailures.clear();
     const auto addStart = std::chrono::steady_clock::now();
-    for (InputImage*& entry : results) {
+    for (size_t i = 0; i < results.size(); ++i) {
+        InputImage*& entry = results[i];
         if (!entry || !entry->workImage || entry->loadStatus != inputLoadOk) {
-            allAdded = false;
-            break;
+            int32_t failure = entry && entry->loadStatus != inputLoadOk ? entry->loadStatus : errors[i];
+            if (failure == 0 || failure == inputLoadNoImage)
+                failure = kLoadErrorFailed;
+            loadFailures.push_back(loadErrorText(files[i], failure, entry ? entry->loadFailure : std::wstring()));
+            continue;
         }
         if (!metadata->geotag.positionValid && !metadata->geotag.directionValid && !metadata->geotag.altitudeValid &&
             entry->metadata.exif)
@@ -375,6 +381,12 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
     jobLog("add images: %.0f ms", std::floor(elapsedMs(addStart)));
     for (InputImage* entry : results)
         delete entry;
+    const bool allAdded = loadFailures.empty();
+    if (!allAdded) {
+        lastLoadFailure = loadFailures.front();
+        if (!quiet)
+            reportLoadErrors(loadFailures);
+    }
 
     if (kind != kPanoramaMultiRow && isPanoramaAngleSet() && !images.empty() && images[0]->workImage &&
         isFloatPixelType(int32_t(images[0]->workImage->pixelType)))

@@ -112,9 +112,9 @@ public:
     // Builds the image's work image (applying the Exif orientation when
     // asked) and converts it into the working profile when asked.
     virtual bool prepareWorkImage(InputImage* image, bool applyExifOrientation, bool convert) = 0;
-    // Reads the files in parallel and appends them in order; stops at the
-    // first file that cannot be used (one error box names it unless quiet).
-    // True when every file was added. Stage 1 afterwards.
+    // Reads the files in parallel and appends every usable one in list
+    // order; the others are left out and, unless quiet, named together in
+    // one error box. True when every file was added. Stage 1 afterwards.
     virtual bool loadImages(std::vector<std::wstring>& files, bool applyExifOrientation,
                             const std::vector<RawLoadOptions>* rawOptions, int32_t singleRowMegapixels, bool quiet);
     virtual int32_t replaceImages(std::vector<std::wstring>& files);
@@ -201,12 +201,20 @@ public:
     static void reportLoadError(const std::wstring& path, int32_t kind, const std::wstring& reason = {});
     // That box's text; empty for kinds that show nothing.
     static std::wstring loadErrorText(const std::wstring& path, int32_t kind, const std::wstring& reason);
+    // The one box of a loading run: the files' texts, separated by an empty
+    // line, the first kNamedLoadFailures of them by name and the rest
+    // counted.
+    static constexpr size_t kNamedLoadFailures = 8;
+    static std::wstring loadErrorsText(const std::vector<std::wstring>& texts);
+    static void reportLoadErrors(const std::vector<std::wstring>& texts);
 
     int32_t kind = kPanoramaSingleRow;
     std::wstring name;
-    // The error text of the file the last loadImages could not load, also
-    // when it was quiet; empty when every file loaded.
+    // The error text of the first file the last loadImages could not load,
+    // also when it was quiet; empty when every file loaded.
     std::wstring lastLoadFailure;
+    // The error texts of every file it could not load, in list order.
+    std::vector<std::wstring> loadFailures;
     PanoramaState* state = nullptr;
     PanoramaOptions* options = nullptr;
     PanoramaMetadata* metadata = nullptr;
@@ -232,7 +240,7 @@ private:
     // Progress back to 0, the canvas size, stage 1 and the document changed.
     void endLoadingRun();
     void loadFile(int32_t index, const std::wstring& path, const RawLoadOptions* raw, bool keepFloat,
-                  bool applyExifOrientation, std::vector<InputImage*>& results);
+                  bool applyExifOrientation, std::vector<InputImage*>& results, std::vector<int32_t>& errors);
 };
 
 namespace testing {

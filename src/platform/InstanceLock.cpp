@@ -16,8 +16,13 @@ constexpr const char* kLockName = "Korvane-5f0c3d7e-2b9a-4c61-8e3f-a17d94b6c2e8.
 
 InstanceLock::InstanceLock(const std::wstring& settingsFolder)
 {
+    // Never the settings folder while another place serves: the file stays
+    // after the run (its lock does not), and a folder the user keeps and
+    // copies is no place for it.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = runtime && *runtime ? std::string(runtime) : toNativePath(settingsFolder);
+    std::string folder = runtime && *runtime ? std::string(runtime) : toNativePath(userTempFolder());
+    if (folder.empty())
+        folder = toNativePath(settingsFolder);
     if (!folder.empty() && folder.back() != '/')
         folder.push_back('/');
     path_ = fromNativePath(folder + kLockName);

@@ -11,8 +11,9 @@ namespace vdr::platform {
 
 class InstanceLock {
 public:
-    // The lock file: "Korvane-<GUID>.lock" in $XDG_RUNTIME_DIR, or in the
-    // given settings folder when that is unset.
+    // The lock file: "Korvane-<GUID>.lock" in $XDG_RUNTIME_DIR, else in the
+    // user's private temp folder (userTempFolder), else in the given
+    // settings folder.
     explicit InstanceLock(const std::wstring& settingsFolder);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;

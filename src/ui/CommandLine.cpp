@@ -791,8 +791,13 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
         if (line.options.align || line.options.render || !line.options.imageOutputPath.empty())
             reportLoadFailure(L"no image named");
     } else {
+        // A run that ends by itself is refused before it loads anything
+        // when a named file is no file; with the window open the good
+        // images are loaded and the window names the others.
         std::wstring unusable;
         for (const std::wstring& image : line.images) {
+            if (!line.quit)
+                break;
             const std::filesystem::path native = platform::toNativePath(image);
             if (std::filesystem::is_directory(native, error))
                 unusable = image + L": a folder, not an image";
@@ -824,10 +829,13 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                 loaded = panorama && panorama->loadImages(files, appSettings.exifAutoRotate, nullptr,
                                                           appSettings.images.mpsr, false);
                 if (!loaded) {
-                    const std::wstring message = panorama && !panorama->lastLoadFailure.empty()
-                                                     ? panorama->lastLoadFailure
-                                                     : lastErrorText;
-                    reportLoadFailure(message.empty() ? line.images.front() : loadFailureText(message, line.images));
+                    std::wstring named;
+                    if (panorama)
+                        for (const std::wstring& failure : panorama->loadFailures)
+                            named += (named.empty() ? L"" : L"\n") + loadFailureText(failure, line.images);
+                    if (named.empty())
+                        named = lastErrorText.empty() ? line.images.front() : loadFailureText(lastErrorText, line.images);
+                    reportLoadFailure(named);
                 }
             }
             if (!watched)

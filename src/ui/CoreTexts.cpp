@@ -52,6 +52,7 @@ const char* const kCoreTexts[] = {
     QT_TRANSLATE_NOOP("QObject", "Fehler beim Laden von %ls !"),
     QT_TRANSLATE_NOOP("QObject", "Unbekanntes Bildformat in Datei %ls !"),
     QT_TRANSLATE_NOOP("QObject", "Fehler beim Laden als Bild von %ls !"),
+    QT_TRANSLATE_NOOP("QObject", "Weitere %d Dateien konnten nicht geladen werden."),
     QT_TRANSLATE_NOOP("QObject", "Hotspot-Bitmaps dürfen nur eine maximale Breite oder Höhe von %d Pixel aufweisen!"),
     QT_TRANSLATE_NOOP("QObject",
                       "Nur sehr kleine Überlappungen gefunden!\nTrotzdem versuchen Brennweite zu bestimmen?"),
@@ -142,9 +143,8 @@ std::optional<std::wstring> wholeCoreText(const std::wstring& text)
     return std::nullopt;
 }
 
-} // namespace
-
-std::wstring coreText(const std::wstring& text)
+// One message of the core, with the lines it may have added.
+std::wstring oneCoreText(const std::wstring& text)
 {
     if (std::optional<std::wstring> whole = wholeCoreText(text))
         return *whole;
@@ -157,6 +157,24 @@ std::wstring coreText(const std::wstring& text)
         if (std::optional<std::wstring> head = wholeCoreText(text.substr(0, lineEnd)))
             return *head + text.substr(lineEnd);
     return text;
+}
+
+} // namespace
+
+std::wstring coreText(const std::wstring& text)
+{
+    // Several messages in one box (the files of a loading run that could
+    // not be read) are separated by an empty line: each is translated.
+    std::wstring translated;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(L"\n\n", start);
+        translated += oneCoreText(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos)
+            return translated;
+        translated += L"\n\n";
+        start = end + 2;
+    }
 }
 
 std::wstring coreText(const wchar_t* text)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -766,7 +767,21 @@ void MDIChildWin::updateTitle()
     const int32_t step = viewState ? viewState->zoomStep : 0;
     const std::wstring zoom = step >= 0 ? trFormat(context, "1:%d", 64, int(step + 1))
                                         : trFormat(context, "%d:1", 64, int(1 - step));
-    const wchar_t* name = pano->name.c_str();
+    // Without a project file the name is only a proposal (a saved image
+    // gives it that image's folder and name with ".krv"): the title shows
+    // no file that does not exist, only the name.
+    std::wstring shownName = pano->name;
+    if (!document_->state.hasProjectFile) {
+        const size_t slash = shownName.find_last_of(L"/\\");
+        if (slash != std::wstring::npos)
+            shownName.erase(0, slash + 1);
+        constexpr std::wstring_view project = L".krv";
+        if (shownName.size() > project.size() &&
+            QString::fromStdWString(shownName.substr(shownName.size() - project.size()))
+                    .compare(QString::fromWCharArray(project.data(), int(project.size())), Qt::CaseInsensitive) == 0)
+            shownName.resize(shownName.size() - project.size());
+    }
+    const wchar_t* name = shownName.c_str();
     const int32_t stage = document_->state.stage;
     const int count = int(pano->images.size());
     const bool multiRow = pano->kind == kPanoramaMultiRow;

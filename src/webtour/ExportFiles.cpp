@@ -60,10 +60,11 @@ std::wstring withoutExtension(const std::wstring& name)
     return name.substr(0, dot);
 }
 
-// "name            (N KB)\n"
+// "name            (N KB)\n", the unit in the user's language.
 std::wstring sizeLine(const std::wstring& name, int64_t bytes)
 {
-    std::wstring line = name + L"            (" + std::to_wstring(bytes / 1024) + L" KB)\n";
+    const QString size = QCoreApplication::translate("QObject", "(%1 KB)").arg(bytes / 1024);
+    std::wstring line = name + L"            " + size.toStdWString() + L"\n";
     if (line.size() > 255)
         line.resize(255);
     return line;
@@ -381,7 +382,7 @@ std::wstring exportReport(const std::wstring& folder, const OutputNames& names, 
         total += size;
     }
     const int64_t tiles = folderSize(tilesFolderName(folder, names.params));
-    report += sizeLine(L"Bilddaten: ", tiles);
+    report += sizeLine(QCoreApplication::translate("QObject", "Bilddaten:").toStdWString() + L" ", tiles);
     total += tiles;
     if (report.size() > 1023)
         report.resize(1023);

@@ -73,4 +73,20 @@ TEST(TrFormat, TheTextIsBoundedByTheBuffer)
     }
 }
 
+// The kind of a colour depth's samples in the user's language, for the
+// "%d Bit/Kanal (%s)" texts of the information dialogs.
+TEST(TrFormat, TheSampleKindIsTranslated)
+{
+    korvane::test::ensureGuiApplication();
+    EXPECT_EQ(vdr::sampleKindText(false), "integer");
+    EXPECT_EQ(vdr::sampleKindText(true), "float");
+    TableTranslator french("QObject", {{"integer", QStringLiteral("entier")}, {"float", QStringLiteral("flottant")}});
+    QCoreApplication::installTranslator(&french);
+    EXPECT_EQ(vdr::sampleKindText(false), "entier");
+    EXPECT_EQ(vdr::sampleKindText(true), "flottant");
+    EXPECT_EQ(vdr::trFormat("PanoInfoDialog", "%d Bit/Kanal (%s)", 256, 16, vdr::sampleKindText(false).c_str()),
+              L"16 Bit/Kanal (entier)");
+    QCoreApplication::removeTranslator(&french);
+}
+
 } // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "../fixtures/io-plugin/TestImagePluginControl.h"
 #include "TiffBlockBuilder.h"
 #include "app/CoreUiCallbacks.h"
@@ -31,6 +33,7 @@
 #include "panorama/ImageFileSource.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
+#include "support/TableTranslator.h"
 #include "platform/SystemInfo.h"
 #include "threading/ThreadPool.h"
 
@@ -704,6 +707,49 @@ TEST(DialogState, FormatItemText)
     EXPECT_EQ(vdr::formatItemText("Plain description"), "Plain description)");
     EXPECT_EQ(vdr::formatItemText(""), "");
     EXPECT_EQ(vdr::formatItemText("  |*.x"), "");
+}
+
+// The plug-ins name their formats in English; the names made of words are
+// shown in the user's language, the patterns as they are.
+TEST(DialogState, FormatNamesInTheUsersLanguage)
+{
+    int argc = 1;
+    char name[] = "korvane_tests_io";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> application;
+    if (!QCoreApplication::instance())
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    const struct {
+        const char* filter;
+        const char* german;
+        const char* french;
+    } cases[] = {
+        {"JPEG Image (*.jpg;*.jpeg;*.jpe)|*.jpg;*.jpeg;*.jpe", "JPEG-Bild (*.jpg;*.jpeg;*.jpe)|*.jpg;*.jpeg;*.jpe",
+         "Image JPEG (*.jpg;*.jpeg;*.jpe)|*.jpg;*.jpeg;*.jpe"},
+        {"Windows Bitmap (*.bmp)|*.bmp", "Windows-Bitmap (*.bmp)|*.bmp", "Bitmap Windows (*.bmp)|*.bmp"},
+        // A format's own name stays.
+        {"OpenEXR (*.exr)|*.exr", "OpenEXR (*.exr)|*.exr", "OpenEXR (*.exr)|*.exr"},
+        {"Tagged Image File Format (TIFF) (*.tif;*.tiff)|*.tif;*.tiff",
+         "Tagged Image File Format (TIFF) (*.tif;*.tiff)|*.tif;*.tiff",
+         "Tagged Image File Format (TIFF) (*.tif;*.tiff)|*.tif;*.tiff"},
+        // No description in front of the patterns: nothing to translate.
+        {"BMP|*.bmp", "BMP|*.bmp", "BMP|*.bmp"},
+    };
+    korvane::test::TableTranslator french("ImageFormats", {
+        {"JPEG-Bild", QStringLiteral("Image JPEG")},
+        {"Windows-Bitmap", QStringLiteral("Bitmap Windows")},
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(vdr::displayFilterText(c.filter), c.german);
+        ASSERT_TRUE(QCoreApplication::installTranslator(&french));
+        EXPECT_EQ(vdr::displayFilterText(c.filter), c.french);
+        EXPECT_EQ(vdr::formatItemText(vdr::displayFilterText(c.filter)),
+                  vdr::formatItemText(c.french));
+        QCoreApplication::removeTranslator(&french);
+    }
+    EXPECT_EQ(vdr::formatDisplayName("JPEG Image"), "JPEG-Bild");
+    EXPECT_EQ(vdr::formatDisplayName("BigTIFF"), "BigTIFF");
 }
 
 TEST(DialogState, FileTypesPairTheFilterParts)

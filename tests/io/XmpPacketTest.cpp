@@ -4,6 +4,8 @@
 
 #include "GermanLocale.h"
 #include "image/Helpers.h"
+#include "app/Version.h"
+#include "io/SoftwareTexts.h"
 #include "io/XmpPacket.h"
 #include "io/XmpReaders.h"
 
@@ -33,6 +35,30 @@ void expectFramed(const std::string& packet)
     EXPECT_EQ(packet.substr(packet.size() - tail.size()), tail);
     const size_t gap = close + end.size();
     EXPECT_EQ(packet.find_first_not_of(' ', gap), packet.size() - tail.size()) << "blank fill up to the end";
+}
+
+// The texts the written files name the program with carry the version the
+// about box shows: the full one, or the major number where a carried-over
+// Software field is too short.
+TEST(SoftwareTexts, NameTheProgramsVersion)
+{
+    const std::string version = vdr::versionText();
+    const std::string major = std::to_string(vdr::kProgramVersion.major);
+    const struct {
+        const char* name;
+        const char* text;
+        std::string expected;
+    } cases[] = {
+        {"software", vdr::kSoftwareText, "Korvane " + version + " Studio Edition"},
+        {"short software", vdr::kShortSoftwareText, "Korvane " + major + " Studio"},
+        {"stitching software", vdr::kStitchingSoftwareText, "Korvane " + version},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.text, c.expected);
+    }
+    EXPECT_EQ(version, std::to_string(vdr::kProgramVersion.major) + "." + std::to_string(vdr::kProgramVersion.minor) +
+                           "." + std::to_string(vdr::kProgramVersion.patch));
 }
 
 TEST(XmpPacket, GPanoNumbers)

@@ -204,42 +204,116 @@ TEST_F(PanoramaLoading, LaterStagesRefuse)
 
 TEST_F(PanoramaLoading, AnEarlierFileStillLoadsWhenALaterOneFailsFirst)
 {
-    // File 1 starts late, after the missing file 2 has been found: it is
-    // before the failure, so the run still adds it.
+    // File 1 starts late, after the missing file 2 has been found: every
+    // readable file is still added, in list order.
     vdr::testing::setLoadFileHook([](int32_t index, const std::wstring&) {
         if (index == 1)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     });
     TestPanorama panorama;
     std::vector<std::wstring> files{file(L"e.tif", 8, 6), file(L"f.tif", 10, 4), missing(L"g.tif"),
-                                    file(L"h.tif")};
+                                    file(L"h.tif", 12, 6)};
     EXPECT_FALSE(panorama.loadImages(files, true, nullptr, 3, false));
-    ASSERT_EQ(panorama.images.size(), 2u);
+    ASSERT_EQ(panorama.images.size(), 3u);
     EXPECT_EQ(panorama.images[1]->workImage->width, 10);
+    EXPECT_EQ(panorama.images[2]->workImage->width, 12);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], L"Fehler beim Laden von " + files[2] + L" !");
+    EXPECT_EQ(boxes[0], L"Datei " + files[2] + L" nicht gefunden!");
 }
 
-TEST_F(PanoramaLoading, StopsAtAMissingThirdFile)
+TEST_F(PanoramaLoading, KeepsTheFilesAroundAMissingThirdFile)
 {
     TestPanorama panorama;
     std::vector<std::wstring> files{file(L"a.tif", 8, 6), file(L"b.tif", 10, 4), missing(L"c.tif"), file(L"d.tif")};
     EXPECT_FALSE(panorama.loadImages(files, true, nullptr, 3, false));
-    ASSERT_EQ(panorama.images.size(), 2u);
+    ASSERT_EQ(panorama.images.size(), 3u);
     EXPECT_EQ(panorama.images[0]->workImage->width, 8);
     EXPECT_EQ(panorama.images[1]->workImage->width, 10);
+    EXPECT_EQ(panorama.images[2]->workImage->width, 8);
     ASSERT_EQ(boxes.size(), 1u);
-    // A missing file leaves no image whose status could tell more.
-    EXPECT_EQ(boxes[0], L"Fehler beim Laden von " + files[2] + L" !");
+    EXPECT_EQ(boxes[0], L"Datei " + files[2] + L" nicht gefunden!");
+    EXPECT_EQ(panorama.lastLoadFailure, boxes[0]);
     EXPECT_EQ(panorama.state->stage, 1);
-    EXPECT_EQ(panorama.lastCanvasSize[0], 18);
+    EXPECT_EQ(panorama.lastCanvasSize[0], 26);
     EXPECT_EQ(panorama.lastCanvasSize[1], 6);
     EXPECT_TRUE(panorama.state->modified);
 
-    // Quiet runs show nothing.
+    // Quiet runs show nothing, but keep the texts.
     TestPanorama quiet;
     EXPECT_FALSE(quiet.loadImages(files, true, nullptr, 3, true));
     EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(quiet.images.size(), 3u);
+    ASSERT_EQ(quiet.loadFailures.size(), 1u);
+    EXPECT_EQ(quiet.loadFailures[0], L"Datei " + files[2] + L" nicht gefunden!");
+}
+
+TEST_F(PanoramaLoading, EveryReadableFileIsKeptAndEveryUnreadableOneNamedInOneBox)
+{
+    // "good" files are images; "bad" ones are no image of a known format,
+    // "gone" ones are missing.
+    const struct {
+        const char* name;
+        std::vector<const char*> list;
+    } cases[] = {
+        {"a bad first file", {"bad", "good", "good"}},
+        {"a bad file between two good ones", {"good", "bad", "good"}},
+        {"a bad last file", {"good", "good", "bad"}},
+        {"a missing first file", {"gone", "good"}},
+        {"two bad and one missing", {"bad", "good", "gone", "bad", "good"}},
+        {"nothing readable", {"bad", "gone"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        std::vector<std::wstring> files;
+        std::vector<int> goodWidths;
+        std::wstring expected;
+        for (size_t i = 0; i < c.list.size(); ++i) {
+            const std::string kind = c.list[i];
+            const std::wstring name = std::to_wstring(i) + L".tif";
+            if (kind == "good") {
+                goodWidths.push_back(int(8 + i));
+                files.push_back(file(L"good-" + name, goodWidths.back(), 6));
+                continue;
+            }
+            if (kind == "gone") {
+                files.push_back(missing(name));
+            } else {
+                files.push_back(file(L"bad-" + name));
+                std::ofstream(vdr::platform::toNativePath(files.back()), std::ios::trunc) << "no image\n";
+            }
+            if (!expected.empty())
+                expected += L"\n\n";
+            expected += kind == "gone" ? L"Datei " + files.back() + L" nicht gefunden!"
+                                       : L"Unbekanntes Bildformat in Datei " + files.back() + L" !";
+        }
+        TestPanorama panorama;
+        EXPECT_FALSE(panorama.loadImages(files, true, nullptr, 3, false));
+        ASSERT_EQ(panorama.images.size(), goodWidths.size());
+        for (size_t i = 0; i < goodWidths.size(); ++i)
+            EXPECT_EQ(panorama.images[i]->workImage->width, goodWidths[i]);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], expected);
+        EXPECT_EQ(panorama.state->stage, 1);
+    }
+}
+
+TEST_F(PanoramaLoading, AFailedRunNamesItsFirstFilesAndCountsTheRest)
+{
+    const size_t named = vdr::PanoramaBase::kNamedLoadFailures;
+    std::vector<std::wstring> files{file(L"kept.tif")};
+    for (size_t i = 0; i < named + 3; ++i)
+        files.push_back(missing(std::to_wstring(i) + L".tif"));
+    TestPanorama panorama;
+    EXPECT_FALSE(panorama.loadImages(files, true, nullptr, 3, false));
+    EXPECT_EQ(panorama.images.size(), 1u);
+    EXPECT_EQ(panorama.loadFailures.size(), named + 3);
+    ASSERT_EQ(boxes.size(), 1u);
+    std::wstring expected;
+    for (size_t i = 0; i < named; ++i)
+        expected += (i ? L"\n\n" : L"") + (L"Datei " + files[i + 1] + L" nicht gefunden!");
+    expected += L"\n\nWeitere 3 Dateien konnten nicht geladen werden.";
+    EXPECT_EQ(boxes[0], expected);
 }
 
 TEST_F(PanoramaLoading, WorkScaleOfASingleRowPanoramaFromItsFirstImage)
@@ -355,15 +429,13 @@ TEST_F(PanoramaLoading, NeverHangsWhenTheFirstFileIsLateOrFails)
         });
         TestPanorama panorama;
         EXPECT_FALSE(panorama.loadImages(files, true, nullptr, 3, false));
-        EXPECT_EQ(panorama.images.size(), throwFirst ? 0u : 1u);
+        EXPECT_EQ(panorama.images.size(), throwFirst ? 8u : 9u);
         EXPECT_TRUE(panorama.state->imagesPresent);
         EXPECT_EQ(panorama.state->stage, 1);
         ASSERT_EQ(boxes.size(), 1u);
-        // The first failure recorded is the one named: the missing file, or
-        // the first file when its reader failed before the others started.
-        if (!throwFirst) {
-            EXPECT_EQ(boxes[0], L"Fehler beim Laden von " + files[1] + L" !");
-        }
+        // One box names every file that failed, in list order.
+        const std::wstring gone = L"Datei " + files[1] + L" nicht gefunden!";
+        EXPECT_EQ(boxes[0], throwFirst ? L"Fehler beim Laden von " + files[0] + L" !\n\n" + gone : gone);
         vdr::testing::setLoadFileHook(nullptr);
     }
     vdr::stopThreadPools();

@@ -23,6 +23,8 @@ TEST(CoreTexts, TheCoresTextsAreShownTranslatedWithTheirJoinedParts)
         {"Überlappung Bild %d und %d suchen...", QStringLiteral("Searching the overlap of images %d and %d...")},
         {"Fehler beim Laden von %ls !", QStringLiteral("Error loading %ls!")},
         {"Fehler", QStringLiteral("Error")},
+        {"Datei %ls nicht gefunden!", QStringLiteral("File %ls not found!")},
+        {"Weitere %d Dateien konnten nicht geladen werden.", QStringLiteral("%d more files could not be loaded.")},
         {"Nicht ausreichend temporärer Speicher auf der Festplatte verfügbar!\nBitte ändern Sie das Laufwerk zum "
          "Speichern temporärer Dateien.",
          QStringLiteral("Not enough temporary disk space!\nPlease choose another drive for temporary files.")},
@@ -51,6 +53,12 @@ TEST(CoreTexts, TheCoresTextsAreShownTranslatedWithTheirJoinedParts)
          L"Not enough temporary disk space!\nPlease choose another drive for temporary files.\n"
          L"/tmp/korvane-0: No space left on device"},
         {L"Fehler", L"Error"},
+        // The files a loading run could not read, one box for all: each
+        // message, separated by an empty line, in the user's language.
+        {L"Fehler beim Laden von /a/b.jpg !\nPremature end of JPEG file\n\nDatei /a/c.jpg nicht gefunden!\n\n"
+         L"Weitere 3 Dateien konnten nicht geladen werden.",
+         L"Error loading /a/b.jpg!\nPremature end of JPEG file\n\nFile /a/c.jpg not found!\n\n"
+         L"3 more files could not be loaded."},
         {L"Bild 7 verformen...", L"Bild 7 verformen..."},
         // Not one of the core's texts: a path, a text the GUI translated
         // already, a number where a file name was joined in.

@@ -11,7 +11,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -234,7 +237,9 @@ TEST_P(ProgramLanguage, AQuestionBoxHasQtsButtonsInIt)
 }
 
 // The automatic entry: English and French systems get their translation,
-// a German one and any other language the German source texts.
+// a German one and any other language the German source texts, and Qt's own
+// texts of a dialog (its buttons, the file dialog's labels) always speak the
+// language the program's texts are shown in.
 TEST(ProgramLanguageAutomatic, TheSystemLanguageChoosesTheTranslation)
 {
     const QList<vdr::LanguageEntry> savedList = vdr::languageList;
@@ -243,9 +248,15 @@ TEST(ProgramLanguageAutomatic, TheSystemLanguageChoosesTheTranslation)
         const char* system;
         const char* fileMenu;
         const char* yesButton;
+        const char* cancelButton;
+        const char* lookIn; // the file dialog's label
     } cases[] = {
-        {"en_US", "File", "&Yes"}, {"en_GB", "File", "&Yes"}, {"fr_FR", "Fichier", "&Oui"},
-        {"de_DE", "Datei", "&Ja"}, {"es_ES", "Datei", "&Yes"},
+        {"en_US", "File", "&Yes", "Cancel", "Look in:"},
+        {"en_GB", "File", "&Yes", "Cancel", "Look in:"},
+        {"fr_FR", "Fichier", "&Oui", "Annuler", "Voir dans :"},
+        {"de_DE", "Datei", "&Ja", "Abbrechen", "Suchen in:"},
+        {"es_ES", "Datei", "&Ja", "Abbrechen", "Suchen in:"},
+        {"C", "Datei", "&Ja", "Abbrechen", "Suchen in:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.system);
@@ -253,7 +264,20 @@ TEST(ProgramLanguageAutomatic, TheSystemLanguageChoosesTheTranslation)
         vdr::installTranslators(QStringLiteral("system"), programFolder());
         EXPECT_EQ(vdr::selectedLanguage, 0);
         EXPECT_EQ(QCoreApplication::translate("KorvaneQTClass", "Datei"), QString::fromUtf8(c.fileMenu));
-        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8(c.yesButton));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::Cancel);
+        box.show();
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf8(c.yesButton));
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8(c.cancelButton));
+        QFileDialog chooser(nullptr, QStringLiteral("?"), QDir::tempPath());
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        chooser.show();
+        const QLabel* lookIn = chooser.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        ASSERT_NE(lookIn, nullptr);
+        EXPECT_EQ(lookIn->text(), QString::fromUtf8(c.lookIn));
+        const auto* buttons = chooser.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.cancelButton));
     }
     QTemporaryDir empty;
     vdr::loadAvailableTranslations(empty.path(), QLocale::c());

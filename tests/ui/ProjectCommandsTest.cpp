@@ -48,6 +48,7 @@
 #include "support/PinholeViews.h"
 #include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
+#include "ui/CommandLine.h"
 #include "ui/CommandScopes.h"
 #include "ui/FileChoosers.h"
 #include "ui/KorvaneQT.h"
@@ -593,6 +594,11 @@ TEST_F(ProjectCommands, SaveAsImageWritesThroughThePlugInsAndNamesTheProject)
     ASSERT_EQ(guiRecorder().prompts.size(), 1u);
     EXPECT_TRUE(guiRecorder().prompts[0].text.contains(qs(folder_ + L"fehlt/pano_hdr.tif")));
     EXPECT_EQ(pano.name, folder_ + L"pano.krv");
+    // The name is only the proposal of a later project save: the title
+    // names no project file, which does not exist.
+    EXPECT_FALSE(window.windowTitle().contains(qs(folder_))) << window.windowTitle().toStdString();
+    EXPECT_FALSE(window.windowTitle().contains(QStringLiteral(".krv"))) << window.windowTitle().toStdString();
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("pano"))) << window.windowTitle().toStdString();
     EXPECT_EQ(window.document()->state.lastLdrFormat, host.jpegIndex);
     EXPECT_EQ(window.document()->state.modified, 1);
     std::wstring xmp;
@@ -806,6 +812,99 @@ TEST_F(ProjectCommands, ImportsSortByCodeUnitsAndKeepTheirStagesAndFolders)
     files.clear();
     main.importState->selectedFiles = {L"/pano.jpg"};
     EXPECT_EQ(vdr::importDialogSelection(files), L"/");
+}
+
+TEST_F(ProjectCommands, ImportKeepsEveryReadableImageAndNamesEachUnreadableOne)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    // A JPEG cut off after its first part, as a copy broken on the way
+    // leaves it, and a file that is no image at all.
+    const std::wstring truncated = folder_ + L"views/broken.jpg";
+    {
+        QFile whole(qs(views_[1]));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile cut(qs(truncated));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.size() / 3));
+    }
+    const std::wstring notImage = folder_ + L"views/kaputt.jpg";
+    ASSERT_TRUE(QFile::copy(brokenImage(), qs(notImage)));
+    const std::wstring first = views_[0], second = views_[2];
+    const struct {
+        const char* name;
+        std::vector<std::wstring> chosen;
+        std::vector<std::wstring> kept;
+        std::vector<std::wstring> named;
+    } cases[] = {
+        {"broken and a good one", {truncated, first}, {first}, {truncated}},
+        {"good, broken, good", {first, truncated, second}, {first, second}, {truncated}},
+        {"two unreadable among good ones", {first, truncated, notImage, second}, {first, second}, {truncated, notImage}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        guiRecorder().clear();
+        MDIChildWin& window = open(false);
+        fileDialogAnswers_.push_back(choosePaths(c.chosen));
+        guiRecorder().promptAnswers.push_back(answer(QMessageBox::Ok)); // the load error
+        main.ui->actionImportImages->trigger();
+        ASSERT_EQ(window.panorama()->images.size(), c.kept.size());
+        for (size_t i = 0; i < c.kept.size(); ++i)
+            EXPECT_EQ(vdr::sourcePath(*window.panorama()->images[i]), c.kept[i]);
+        // One box, naming each file that was left out.
+        ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+        const QString text = guiRecorder().prompts[0].text;
+        for (const std::wstring& path : c.named)
+            EXPECT_TRUE(text.contains(qs(path))) << text.toStdString();
+        EXPECT_EQ(window.modeController()->mode, vdr::ToolMode::ImageSelection);
+    }
+}
+
+TEST_F(ProjectCommands, TheCommandLineWithTheWindowOpenKeepsTheGoodImagesAndNamesTheOthersInTheWindow)
+{
+    vdr::KorvaneQT& main = guiMainWindow();
+    const std::wstring truncated = folder_ + L"views/broken.jpg";
+    {
+        QFile whole(qs(views_[1]));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile cut(qs(truncated));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.size() / 3));
+    }
+    const std::wstring gone = folder_ + L"views/nothere.jpg";
+    const struct {
+        const char* name;
+        std::vector<std::wstring> given;
+        std::vector<std::wstring> kept;
+        std::wstring named;
+    } cases[] = {
+        {"broken first", {truncated, views_[0]}, {views_[0]}, truncated},
+        {"broken between", {views_[0], truncated, views_[2]}, {views_[0], views_[2]}, truncated},
+        {"missing first", {gone, views_[0]}, {views_[0]}, gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        guiRecorder().clear();
+        guiRecorder().promptAnswers.push_back(answer(QMessageBox::Ok)); // the load error
+        QStringList arguments{QStringLiteral("korvane")};
+        for (const std::wstring& path : c.given)
+            arguments << qs(path);
+        bool failed = false;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(vdr::runCommandLine(arguments, &failed));
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        deliverPostedEvents();
+        MDIChildWin* window = main.currentDocumentWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->panorama()->images.size(), c.kept.size());
+        for (size_t i = 0; i < c.kept.size(); ++i)
+            EXPECT_EQ(vdr::sourcePath(*window->panorama()->images[i]), c.kept[i]);
+        // Named in the window, not only on the console.
+        ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+        EXPECT_TRUE(guiRecorder().prompts[0].text.contains(qs(c.named))) << guiRecorder().prompts[0].text.toStdString();
+        EXPECT_NE(out.find(QString(qs(c.named)).toStdString()), std::string::npos) << out;
+    }
 }
 
 TEST_F(ProjectCommands, APanoramaImportThatLoadsNothingLeavesAnEmptySingleRowDocument)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include "platform/FileSystem.h"
+#include "support/TableTranslator.h"
 #include "WebtourTestFiles.h"
 #include "ui/Prompt.h"
 #include "webtour/Entry.h"
@@ -148,6 +151,35 @@ TEST_F(WebtourExportFiles, TheReportCountsThePageFilesAsAtLeastOneKilobyte)
                       L"tour.js            (1 KB)\n"
                       L"Bilddaten:             (4 KB)\n");
     EXPECT_EQ(total, (900 + 3000 + 1024 + 5000) / 1024);
+}
+
+TEST_F(WebtourExportFiles, TheReportSpeaksTheUsersLanguageUnitsIncluded)
+{
+    const OutputNames names = makeOutputNames(L"tour", L".js");
+    writeBytes(folder_ + "korvaViewer.js", std::string(2048, 'x'));
+    writeBytes(folder_ + "tour.html", std::string(3000, 'h'));
+    writeBytes(folder_ + "tour.js", std::string(10, 'j'));
+    ASSERT_EQ(::mkdir((folder_ + "tour_tiles").c_str(), 0700), 0);
+    writeBytes(folder_ + "tour_tiles/0.jpg", std::string(5000, 't'));
+    // Translators need an application; this test program has none of its own.
+    int argc = 1;
+    char name[] = "korvane_tests_webtour";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> application;
+    if (!QCoreApplication::instance())
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    // The report's two texts as the French translation file holds them.
+    korvane::test::TableTranslator french("QObject", {
+        {"Bilddaten:", QStringLiteral("Données d'image :")},
+        {"(%1 KB)", QStringLiteral("(%1 Ko)")},
+    });
+    ASSERT_TRUE(QCoreApplication::installTranslator(&french));
+    const std::wstring report = exportReport(wide(folder_), names, AppletSettings(), nullptr);
+    QCoreApplication::removeTranslator(&french);
+    EXPECT_EQ(report, L"korvaViewer            (2 Ko)\n"
+                      L"tour.html            (2 Ko)\n"
+                      L"tour.js            (1 Ko)\n"
+                      L"Donn\u00e9es d'image :             (4 Ko)\n");
 }
 
 TEST_F(WebtourExportFiles, CheckingThePageLeavesNoEmptyFileAndReportsAFailure)

@@ -10,8 +10,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/TrFormat.h"
 #include "image/Helpers.h"
 #include "image/PixelTypes.h"
+#include "io/DialogState.h"
 #include "io/RawImportSettings.h"
 #include "ui/KorvaneQT.h"
 
@@ -214,7 +216,7 @@ QString pictureInfoText(int32_t width, int32_t height, int32_t pixelType)
         const int32_t bits = channels > 0 ? bytes * 8 / channels : 0;
         depth = QObject::tr("%1 Bit/Kanal (%2)")
                     .arg(bits)
-                    .arg(isFloatPixelType(pixelType) ? QStringLiteral("float") : QStringLiteral("integer"));
+                    .arg(QString::fromLatin1(sampleKindText(isFloatPixelType(pixelType)).c_str()));
     }
     const QString megapixels = QLocale::system().toString(double(width) * double(height) * 1e-6, 'f', 2);
     return QObject::tr(" %1 x %2 Pixel\n ≈%3 Megapixel\n (%4)").arg(width).arg(height).arg(megapixels, depth);
@@ -240,7 +242,7 @@ void IOpenDlgEventHandler::updatePictureInfo(FileDialogHost& dialog)
                        false) &&
             pictureInfo.entryIndex >= 0) {
             info = pictureInfoText(pictureInfo.width, pictureInfo.height, pictureInfo.pixelType);
-            format = QLatin1Char(' ') + QString::fromStdString(host->formatName(pictureInfo.entryIndex));
+            format = QLatin1Char(' ') + QString::fromStdString(formatDisplayName(host->formatName(pictureInfo.entryIndex)));
             infoEntry = pictureInfo.entryIndex;
         }
         pictureInfo = ImageLoadInfo{};

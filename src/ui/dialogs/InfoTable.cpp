@@ -46,7 +46,7 @@ QString infoBitDepth(const char* context, int32_t pixelType)
     int32_t bytes = 0, channels = 0;
     pixelTypeLayout(pixelType, bytes, channels);
     const int bits = channels > 0 ? bytes * 8 / channels : 0;
-    return infoValue(context, true, "%d Bit/Kanal (%s)", bits, isFloatPixelType(pixelType) ? "float" : "integer");
+    return infoValue(context, true, "%d Bit/Kanal (%s)", bits, sampleKindText(isFloatPixelType(pixelType)).c_str());
 }
 
 } // namespace vdr

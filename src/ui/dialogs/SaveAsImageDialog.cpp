@@ -146,13 +146,55 @@ NameParts nameParts(const QString& path)
 const QString kLdrTag = QStringLiteral("_ldr");
 const QString kHdrTag = QStringLiteral("_hdr");
 
-// Gives the name in `edit` the extension (with its dot; empty removes it).
-// The file dialog asked about the name as it was: a changed name must be
-// asked about at Save, so `chosen` is cleared.
-void giveExtension(QLineEdit* edit, const QString& extension, bool& chosen)
+// The suffixes (lower-cased, without the dot) of the files a format box
+// item writes, from its plug-in's patterns.
+QStringList suffixesOfItem(const QComboBox* box, int item)
+{
+    QStringList suffixes;
+    ImagePluginHost* h = host();
+    if (!h || item < 0 || item >= box->count())
+        return suffixes;
+    const QString filter = QString::fromStdString(h->filterText(box->itemData(item).toInt()));
+    const int bar = filter.indexOf(QLatin1Char('|'));
+    for (QString pattern : filter.mid(bar + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        pattern = pattern.trimmed();
+        if (pattern.startsWith(QLatin1String("*.")))
+            suffixes << pattern.mid(2).toLower();
+    }
+    return suffixes;
+}
+
+// The suffix of the file name at the end of a path; empty without one.
+QString nameSuffix(const QString& path)
+{
+    return fileSuffixOf(splitPath(path).fileName);
+}
+
+// The enabled item of the box whose format writes files of the suffix: the
+// current one when it does, else the first; -1 when none does.
+int itemForSuffix(const QComboBox* box, const QString& suffix)
+{
+    if (suffix.isEmpty())
+        return -1;
+    const QString wanted = suffix.toLower();
+    if (suffixesOfItem(box, box->currentIndex()).contains(wanted))
+        return box->currentIndex();
+    for (int item = 0; item < box->count(); ++item)
+        if (itemEnabled(box, item) && suffixesOfItem(box, item).contains(wanted))
+            return item;
+    return -1;
+}
+
+// Gives the name in `edit` the extension (with its dot; empty removes it),
+// unless it already ends in another suffix of the current format (".jpeg"
+// for a JPEG). The file dialog asked about the name as it was: a changed
+// name must be asked about at Save, so `chosen` is cleared.
+void giveExtension(QLineEdit* edit, const QString& extension, bool& chosen, const QStringList& alsoTaken = {})
 {
     const QString name = edit->text();
     if (name.isEmpty())
+        return;
+    if (!extension.isEmpty() && alsoTaken.contains(nameSuffix(name).toLower()))
         return;
     const QString renamed = QString::fromStdWString(replaceFileSuffix(name.toStdWString(), extension.toStdWString()));
     if (renamed != name)
@@ -471,7 +513,8 @@ void SaveAsImageDialog::ldrFormatChanged()
         return;
     updateLdrFormatControls();
     updateMetadataControls();
-    giveExtension(ldrImgFileName, extensionOfItemText(ldrFileTypeBox->currentText()), ldrNameChosen);
+    giveExtension(ldrImgFileName, extensionOfItemText(ldrFileTypeBox->currentText()), ldrNameChosen,
+                  suffixesOfItem(ldrFileTypeBox, ldrFileTypeBox->currentIndex()));
     checkDngSize(false);
 }
 
@@ -481,7 +524,7 @@ void SaveAsImageDialog::hdrFormatChanged()
     updateMetadataControls();
     giveExtension(hdrImgFileName,
                   hdrFileTypeBox->currentIndex() < 0 ? QString() : extensionOfItemText(hdrFileTypeBox->currentText()),
-                  hdrNameChosen);
+                  hdrNameChosen, suffixesOfItem(hdrFileTypeBox, hdrFileTypeBox->currentIndex()));
     checkDngSize(true);
 }
 
@@ -623,16 +666,37 @@ void SaveAsImageDialog::chooseFileName(bool hdrSection)
     if (current >= 0 && current < filters.size())
         dialog.setFileTypeIndex(uint32_t(current + 1));
     dialog.setFileName(start.fileName.toStdWString());
+    bool named = false;
     if (dialog.show()) {
         const std::vector<std::wstring> files = dialog.selectedFiles();
         if (!files.empty()) {
             name->setText(QString::fromStdWString(files.front()).replace(QLatin1Char('\\'), QLatin1Char('/')));
             (hdrSection ? hdrNameChosen : ldrNameChosen) = true;
+            named = true;
         }
     }
+    // A name typed with a format's suffix chooses that format; one without
+    // takes the type chosen in the file dialog and its extension.
+    if (named && itemForSuffix(types, nameSuffix(name->text())) >= 0) {
+        typeFollowsName(hdrSection);
+        return;
+    }
+    // Otherwise the name takes the extension of the format it is written
+    // in, so that what is written is what the name says.
     const uint32_t chosenType = dialog.fileTypeIndex();
     if (chosenType >= 1 && int(chosenType) <= types->count())
         types->setCurrentIndex(int(chosenType) - 1);
+    if (named)
+        hdrSection ? hdrFormatChanged() : ldrFormatChanged();
+}
+
+void SaveAsImageDialog::typeFollowsName(bool hdrSection)
+{
+    QLineEdit* name = hdrSection ? hdrImgFileName : ldrImgFileName;
+    QComboBox* types = hdrSection ? hdrFileTypeBox : ldrFileTypeBox;
+    const int item = itemForSuffix(types, nameSuffix(name->text()));
+    if (item >= 0 && item != types->currentIndex())
+        types->setCurrentIndex(item);
 }
 
 void SaveAsImageDialog::on_buttonBox_accepted() {}
@@ -646,6 +710,13 @@ void SaveAsImageDialog::on_buttonBox_clicked(QAbstractButton* button)
     }
     if (which != QDialogButtonBox::Save)
         return;
+    // A name given otherwise (a document's remembered one) decides the
+    // format as one chosen in the file dialog does, when a format writes
+    // files of its suffix.
+    if (ldrSectionOpen() && !ldrImgFileName->text().isEmpty())
+        typeFollowsName(false);
+    if (hdrSource && hdrSectionOpen() && !hdrImgFileName->text().isEmpty())
+        typeFollowsName(true);
     const QString ldrName = ldrImgFileName->text();
     const QString hdrName = hdrImgFileName->text();
     if (ldrName.isEmpty() && !(hdrSource && !hdrName.isEmpty()))

@@ -121,6 +121,9 @@ private:
     void ldrFormatChanged();
     void hdrFormatChanged();
     void chooseFileName(bool hdrSection);
+    // The section's format becomes the one whose files carry the name's
+    // suffix; a name with no format's suffix changes nothing.
+    void typeFollowsName(bool hdrSection);
     void fillFormatBoxes();
 };
 

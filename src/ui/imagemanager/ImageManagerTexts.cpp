@@ -135,7 +135,7 @@ std::string depthText(const PanoImage& image)
 {
     const int bits = image.channels > 0 ? image.bytesPerPixel * 8 / image.channels : 0;
     const std::wstring text = trFormat(kContext, QT_TRANSLATE_NOOP("ImageManageWidget", "%d Bit/Kanal (%s)"), 256, bits,
-                                       isFloatType(image.pixelType) ? "float" : "integer");
+                                       sampleKindText(isFloatType(image.pixelType)).c_str());
     return QString::fromStdWString(text).toStdString();
 }
 

@@ -32,12 +32,19 @@ testing::PrintDeviceSource& deviceSource()
     return source;
 }
 
+// The printer the setup dialog opens on: the print system's default
+// destination, else the printer Qt takes for a new QPrinter (its first
+// one), so that the poster starts on the printer the setup would show
+// (a CUPS default Qt does not report as its default included). None when
+// only a PDF file could be printed to.
 std::unique_ptr<QPrinter> defaultPrinter()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
+    std::unique_ptr<QPrinter> printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                                                      : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (printer->outputFormat() != QPrinter::NativeFormat || printer->printerName().isEmpty())
         return nullptr;
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    return printer;
 }
 
 } // namespace

@@ -288,7 +288,10 @@ void ToolboxGraphics::buildForm()
         new QGroupBox(graphicsFormText(QT_TRANSLATE_NOOP("insertGraphicsWidget", "Ziel-Projektion des Panoramas")),
                       insertGraphicsContentWidget);
     graphicsPrBox->setObjectName(QStringLiteral("graphicsPrBox"));
-    graphicsPrBox->setFixedSize(277, 56);
+    // Its height is its content's: the title and the whole combo box, in
+    // every font and style (a fixed height cut the box in half).
+    graphicsPrBox->setFixedWidth(277);
+    graphicsPrBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const QString schemeTip = graphicsFormText(
         QT_TRANSLATE_NOOP("insertGraphicsWidget", "Schema der Projektion beim Erstellen und Betrachten"));
     graphicsPrBox->setToolTip(schemeTip);

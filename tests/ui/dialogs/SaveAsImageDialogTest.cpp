@@ -392,7 +392,12 @@ TEST_F(SaveAsImage, AChosenNameTheFormatChangesIsAskedAboutAtSave)
         files.accept();
     });
     QTest::mouseClick(dialog_->ldrImgDlgButton, Qt::LeftButton);
-    EXPECT_EQ(dialog_->ldrCurrentEntry(), host().tiffIndex);
+    // The name typed decides: a JPEG, as it says.
+    EXPECT_EQ(dialog_->ldrCurrentEntry(), host().jpegIndex);
+    EXPECT_EQ(dialog_->ldrImgFileName->text(), QString::fromStdWString(path("pano.jpg")));
+    EXPECT_TRUE(dialog_->ldrNameChosen);
+    // Another format afterwards renames the chosen file.
+    selectLdr(host().tiffIndex);
     EXPECT_EQ(dialog_->ldrImgFileName->text(), QString::fromStdWString(path("pano.tif")));
     EXPECT_FALSE(dialog_->ldrNameChosen);
 
@@ -421,6 +426,49 @@ TEST_F(SaveAsImage, AChosenNameTheFormatChangesIsAskedAboutAtSave)
     ASSERT_EQ(recorder.prompts.size(), 1u);
     EXPECT_EQ(recorder.prompts[0].text, "pano.tif ist bereits vorhanden.\nMöchten Sie sie ersetzen?");
     EXPECT_EQ(dialog_->ldrImgFileName->text(), before);
+}
+
+// Whatever the remembered format, the format written is the one the name
+// says, so the bytes always match the extension; a name no format of the
+// box takes gets the format's extension.
+TEST_F(SaveAsImage, TheFormatFollowsTheNameTyped)
+{
+    const struct {
+        const char* name;
+        const wchar_t* typed;
+        int32_t vdr::ImagePluginHost::*format;
+        const char* written;
+    } cases[] = {
+        {"a JPEG name", L"x.jpg", &vdr::ImagePluginHost::jpegIndex, "x.jpg"},
+        {"the other JPEG suffix", L"x.JPEG", &vdr::ImagePluginHost::jpegIndex, "x.JPEG"},
+        {"a PNG name", L"x.png", &vdr::ImagePluginHost::pngIndex, "x.png"},
+        {"a Photoshop name", L"x.psd", &vdr::ImagePluginHost::psdIndex, "x.psd"},
+        {"a TIFF name stays TIFF", L"x.tiff", &vdr::ImagePluginHost::tiffIndex, "x.tiff"},
+        {"no format's suffix", L"x.xyz", &vdr::ImagePluginHost::tiffIndex, "x.tif"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // TIFF remembered from the last save; the chooser opens on it.
+        prepare(1000, 500, kRgba8, tSaveDialogInitState::imageFormatUnfit);
+        selectLdr(host().tiffIndex);
+        ASSERT_EQ(dialog_->ldrCurrentEntry(), host().tiffIndex);
+        const int tiffType = dialog_->ldrFileTypeBox->findData(host().tiffIndex) + 1;
+        vdr::setFileDialogTestHook([&](vdr::FileDialogHost& files) {
+            EXPECT_EQ(files.fileTypeIndex(), uint32_t(tiffType));
+            files.typeFileNames({c.typed});
+            files.accept();
+        });
+        QTest::mouseClick(dialog_->ldrImgDlgButton, Qt::LeftButton);
+        vdr::setFileDialogTestHook({});
+        pressSave();
+        EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+        vdr::RenderOutputSettings settings;
+        dialog_->outputSettings(settings);
+        EXPECT_EQ(settings.ldrFormat, host().*c.format);
+        EXPECT_EQ(settings.imagePath, path(c.written));
+        dialog_->hide();
+        dialog_->setResult(0);
+    }
 }
 
 TEST_F(SaveAsImage, OutputNames)

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLayout>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenu>
@@ -271,6 +272,14 @@ TEST_F(Graphics, TheTargetProjectionOfAMultiRowPanoramaConvertsTheFlatGraphics)
     ToolboxGraphics& p = panel();
     EXPECT_FALSE(p.graphicsPrBox->isHidden());
     EXPECT_EQ(p.graphicsProjBox->currentIndex(), 0);
+    // The box holds the whole combo box, whatever the font and style.
+    p.graphicsPrBox->ensurePolished();
+    if (QLayout* inner = p.graphicsPrBox->layout())
+        inner->activate();
+    EXPECT_GE(p.graphicsPrBox->height(), p.graphicsPrBox->sizeHint().height());
+    EXPECT_GE(p.graphicsPrBox->contentsRect().bottom(), p.graphicsProjBox->geometry().bottom())
+        << "the box is " << p.graphicsPrBox->height() << " high, its combo box ends at "
+        << p.graphicsProjBox->geometry().bottom();
     int32_t w = 0, h = 0;
     multi->canvasSize(w, h);
     const int32_t sphericalHeight = h;
