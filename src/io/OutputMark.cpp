@@ -136,7 +136,8 @@ bool pngMark(OffsetReader& r)
             return false;
         if (type == "tEXt" && length > key.size()) {
             const std::string text = r.text(at + 8, std::min<size_t>(length, kMostTextBytes));
-            if (std::string_view(text).substr(0, key.size()) == key && namesProgram(std::string_view(text).substr(key.size())))
+            const std::string_view chunk(text);
+            if (chunk.substr(0, key.size()) == key && namesProgram(chunk.substr(key.size())))
                 return true;
         }
         at += 12 + uint64_t(length);
@@ -244,7 +245,8 @@ bool exrMark(OffsetReader& r)
         const uint64_t size = le(reinterpret_cast<const uint8_t*>(header.data()) + typeEnd + 1, 4);
         const size_t value = typeEnd + 5;
         if (name == "software" && type == "string")
-            return namesProgram(std::string_view(header).substr(value, size_t(std::min<uint64_t>(size, kMostTextBytes))));
+            return namesProgram(
+                std::string_view(header).substr(value, size_t(std::min<uint64_t>(size, kMostTextBytes))));
         at = value + size_t(std::min<uint64_t>(size, header.size()));
     }
     return false;

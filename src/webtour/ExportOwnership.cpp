@@ -141,7 +141,8 @@ bool isOwnTileFolder(const std::wstring& folder, const std::wstring& baseName)
         if (name == "." || name == "..")
             continue;
         std::string suffix = name.size() < 4 ? std::string() : name.substr(name.size() - 4);
-        std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         if (suffix != ".jpg")
             continue;
         struct stat info;
@@ -206,7 +207,8 @@ std::wstring foreignExportEntry(const std::wstring& folder, const OutputNames& n
     if (settings.AddGallery || settings.AddMap)
         checks.push_back({folder + galleryFileName(settings.ExtensionJSON), isOwnViewerFile});
     const std::wstring script = viewerScriptPath(params.programFolder ? params.programFolder : L"");
-    checks.push_back({folder + L"korvaViewer.js", [&](const std::wstring& p) { return ownership::isOwnViewerScript(p, script); }});
+    checks.push_back(
+        {folder + L"korvaViewer.js", [&](const std::wstring& p) { return ownership::isOwnViewerScript(p, script); }});
     const auto copyOf = [](const std::wstring& source) {
         return [source](const std::wstring& p) { return ownership::sameContent(p, source); };
     };
@@ -224,8 +226,8 @@ std::wstring foreignExportEntry(const std::wstring& folder, const OutputNames& n
             const std::wstring name = fileNameOf(bitmap);
             if (bitmap[0] == L':') {
                 const QString resource = QString::fromStdWString(bitmap);
-                checks.push_back(
-                    {folder + L"krv_" + name, [resource](const std::wstring& p) { return ownership::sameImage(p, resource); }});
+                checks.push_back({folder + L"krv_" + name,
+                                  [resource](const std::wstring& p) { return ownership::sameImage(p, resource); }});
             } else {
                 checks.push_back({folder + name, copyOf(bitmap)});
             }
@@ -249,7 +251,8 @@ std::wstring foreignExportEntry(const std::wstring& folder, const OutputNames& n
     }
     const std::wstring tiles = tilesFolderName(folder, names.params);
     const Entry at = ownership::entryAt(tiles);
-    if (at != Entry::missing && (at != Entry::folder || !ownership::isOwnTileFolder(tiles, ownership::stemOf(fileNameOf(names.params)))))
+    const std::wstring base = ownership::stemOf(fileNameOf(names.params));
+    if (at != Entry::missing && (at != Entry::folder || !ownership::isOwnTileFolder(tiles, base)))
         return tiles;
     return {};
 }

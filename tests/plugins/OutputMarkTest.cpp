@@ -68,7 +68,10 @@ protected:
         }
     }
 
-    std::wstring path(const char* name) const { return folder_.path().toStdWString() + L"/" + vdr::platform::fromNativePath(name); }
+    std::wstring path(const char* name) const
+    {
+        return folder_.path().toStdWString() + L"/" + vdr::platform::fromNativePath(name);
+    }
 
     bool save(const std::wstring& to, int32_t format)
     {

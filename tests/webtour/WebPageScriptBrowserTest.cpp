@@ -12,12 +12,14 @@
 #include <vector>
 
 #include <QColor>
+#include <QImage>
 
 #include "BrowserExport.h"
 #include "WebtourTestFiles.h"
 #include "image/StreamImage.h"
 #include "support/BrowserCheck.h"
 #include "support/StreamImageTestSupport.h"
+#include "support/TestScreens.h"
 #include "ui/Prompt.h"
 #include "webtour/Entry.h"
 #include "webtour/ExportParams.h"
@@ -90,6 +92,8 @@ public:
         std::vector<korvane::test::BrowserRun> runs;
         for (const ScriptPage& page : kPages)
             runs.push_back({server.url(page.folder() + "drive.html"), served_ + page.folder() + "dom.html"});
+        // The honest page as it opens: the close button in its corner.
+        runs.push_back({server.url(kPages[2].folder() + "page.html"), served_ + "shot.png", true});
         EXPECT_TRUE(korvane::test::runBrowsers(runs, served_));
     }
 
@@ -158,6 +162,9 @@ TEST_F(ViewerScriptBrowser, AProjectsScriptRunsOnlyOnItsClick)
         const size_t errors = d.find("data-korva-viewer-errors=");
         EXPECT_EQ(errors, std::string::npos) << "the viewer recorded: " << d.substr(errors, 200);
     }
+    const QImage shot(QString::fromStdString(served_ + "shot.png"));
+    ASSERT_FALSE(shot.isNull());
+    korvane::test::saveTestScreen(shot, "viewer-own-scripts.png");
 }
 
 } // namespace
