@@ -20,14 +20,14 @@ rm -f "$panorama"
 # names none would get the program's German source texts, so this log is
 # English there.
 locale_named() {
-  local value
-  for value in "${LANGUAGE:-}" "${LC_ALL:-}" "${LC_MESSAGES:-}" "${LANG:-}"; do
-    case "$value" in
-      "" | C | C.* | POSIX) ;;
-      *) return 0 ;;
-    esac
-  done
-  return 1
+  # LANGUAGE first; else the first of LC_ALL, LC_MESSAGES, LANG that is set
+  # decides, as the program reads them.
+  [ -n "${LANGUAGE:-}" ] && return 0
+  local value=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+  case "$value" in
+    "" | C | C.* | POSIX) return 1 ;;
+  esac
+  return 0
 }
 language=${LANGUAGE:-}
 locale_named || language=en_US

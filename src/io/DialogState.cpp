@@ -137,11 +137,14 @@ std::string formatDisplayName(const std::string& name)
 
 std::string displayFilterText(const std::string& filterText)
 {
-    const size_t patterns = filterText.find(" (");
-    const size_t bar = filterText.find('|');
-    if (patterns == std::string::npos || (bar != std::string::npos && bar < patterns))
-        return filterText;
-    return formatDisplayName(filterText.substr(0, patterns)) + filterText.substr(patterns);
+    // The name stands before the patterns' " (" and may hold brackets of its
+    // own ("DNG (Digital Negative) (*.dng)").
+    for (const auto& format : kFormatNames) {
+        const std::string name = format.name;
+        if (filterText.compare(0, name.size(), name) == 0 && filterText.compare(name.size(), 2, " (") == 0)
+            return formatDisplayName(name) + filterText.substr(name.size());
+    }
+    return filterText;
 }
 
 } // namespace vdr

@@ -727,6 +727,9 @@ TEST(DialogState, FormatNamesInTheUsersLanguage)
         {"JPEG Image (*.jpg;*.jpeg;*.jpe)|*.jpg;*.jpeg;*.jpe", "JPEG-Bild (*.jpg;*.jpeg;*.jpe)|*.jpg;*.jpeg;*.jpe",
          "Image JPEG (*.jpg;*.jpeg;*.jpe)|*.jpg;*.jpeg;*.jpe"},
         {"Windows Bitmap (*.bmp)|*.bmp", "Windows-Bitmap (*.bmp)|*.bmp", "Bitmap Windows (*.bmp)|*.bmp"},
+        // A name with brackets of its own.
+        {"DNG (Digital Negative) (*.dng)|*.dng", "DNG (Digitales Negativ) (*.dng)|*.dng",
+         "DNG (n\u00e9gatif num\u00e9rique) (*.dng)|*.dng"},
         // A format's own name stays.
         {"OpenEXR (*.exr)|*.exr", "OpenEXR (*.exr)|*.exr", "OpenEXR (*.exr)|*.exr"},
         {"Tagged Image File Format (TIFF) (*.tif;*.tiff)|*.tif;*.tiff",
@@ -738,6 +741,7 @@ TEST(DialogState, FormatNamesInTheUsersLanguage)
     korvane::test::TableTranslator french("ImageFormats", {
         {"JPEG-Bild", QStringLiteral("Image JPEG")},
         {"Windows-Bitmap", QStringLiteral("Bitmap Windows")},
+        {"DNG (Digitales Negativ)", QStringLiteral("DNG (n\u00e9gatif num\u00e9rique)")},
     });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);

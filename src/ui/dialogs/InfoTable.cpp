@@ -1,9 +1,15 @@
 #include "ui/dialogs/InfoTable.h"
 
+#include <algorithm>
+
 #include <QBrush>
 #include <QDialog>
 #include <QFont>
+#include <QLayout>
+#include <QScreen>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QTreeView>
 
 #include "image/PixelTypes.h"
 #include "ui/widgets/Design.h"
@@ -18,9 +24,31 @@ void setupInfoDialog(QDialog& dialog)
                           Qt::WindowCloseButtonHint);
 }
 
+void fitInfoTable(QDialog& dialog, QTreeView& table)
+{
+    table.resizeColumnToContents(0);
+    if (QLayout* layout = dialog.layout())
+        layout->activate();
+    // The room the two columns want beside the table's frame and a
+    // vertical scroll bar, which a long table shows.
+    const QAbstractItemView& view = table;
+    const int wanted = table.columnWidth(0) + view.sizeHintForColumn(1) + 2 * table.frameWidth() +
+                       table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table) + 8;
+    const int missing = wanted - table.width();
+    if (missing <= 0)
+        return;
+    int width = dialog.width() + missing;
+    if (const QScreen* screen = dialog.screen())
+        width = std::min(width, screen->availableGeometry().width() - 40);
+    if (width > dialog.width())
+        dialog.resize(width, dialog.height());
+}
+
 void setInfoCell(QStandardItemModel& model, int row, int column, const QString& text)
 {
     model.setData(model.index(row, column), text, Qt::EditRole);
+    // A value longer than the screen allows is cut: its tip shows it whole.
+    model.setData(model.index(row, column), text, Qt::ToolTipRole);
 }
 
 void setInfoHeading(QStandardItemModel& model, int row, const QString& label, const QString& value)

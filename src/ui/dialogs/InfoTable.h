@@ -14,6 +14,7 @@
 
 class QDialog;
 class QStandardItemModel;
+class QTreeView;
 
 namespace vdr {
 
@@ -35,6 +36,11 @@ QString infoValue(const char* context, bool translate, const char* format, Args.
 // The dialog frame of both: scaled for the screen, fixed size, system menu
 // and close button.
 void setupInfoDialog(QDialog& dialog);
+
+// Widens the dialog, as far as its screen allows, until the table shows
+// its labels and its longest value whole (the lens parameters of a French
+// table ran past the value column); never narrows it.
+void fitInfoTable(QDialog& dialog, QTreeView& table);
 
 // Sets a cell's display text.
 void setInfoCell(QStandardItemModel& model, int row, int column, const QString& text);

@@ -160,7 +160,7 @@ void PanoInfoDialog::showEvent(QShowEvent* event)
         return;
     }
     buildTable(*pano, documentWindow->document()->state.stage);
-    ui.treeView->resizeColumnToContents(0);
+    fitInfoTable(*this, *ui.treeView);
     QDialog::showEvent(event);
 }
 

@@ -105,7 +105,7 @@ void PicInfoDialog::showEvent(QShowEvent* event)
             setInfoCell(*model, next, 1, latin1(tag.text));
         }
     }
-    ui.treeView->resizeColumnToContents(0);
+    fitInfoTable(*this, *ui.treeView);
     QDialog::showEvent(event);
 }
 

@@ -25,6 +25,7 @@
 #include <QStandardItemModel>
 #include <QToolBar>
 #include <QTreeView>
+#include <QScreen>
 #include <QTest>
 
 #include "ui/GuiTestSupport.h"
@@ -369,6 +370,14 @@ protected:
             t.values.push_back(dialog.model->index(r, 1).data().toString());
         }
         t.fileListRow = dialog.fileListRow;
+        // Every value shows whole (the French lens parameters ran past the
+        // value column): the dialog grows until the longest fits, as far as
+        // the screen allows.
+        QTreeView& view = *dialog.ui.treeView;
+        const bool fits = view.viewport()->width() - view.columnWidth(0) >=
+                          static_cast<QAbstractItemView&>(view).sizeHintForColumn(1);
+        const bool screenWide = dialog.width() >= dialog.screen()->availableGeometry().width() - 40;
+        EXPECT_TRUE(fits || screenWide) << "the dialog is " << dialog.width() << " wide";
         dialog.reject();
         return t;
     }
