@@ -499,6 +499,50 @@ TEST_F(MultiRowHardSets, TheCheckFailsFocalLengthsTheViewsCannotHave)
     }
 }
 
+// A large image that belongs to no panorama among the views of a ring: it
+// is left out and the ring stitches. When one detection scale for all
+// images followed the largest, it shrank every view below the size its
+// features are found at, and none connected.
+TEST_F(MultiRowHardSets, ALargeUnrelatedImageIsLeftOutAndTheRingStitches)
+{
+    sub = folder + L"large/";
+    vdr::platform::makePrivateFolder(sub);
+    const std::vector<Shot> shots = row(8, 45.0, fovOf35mm(28.0), {0.0});
+    files = writeShots(shots, sub, 28);
+    // Eight times the views' width: blank, as a scan of a white page.
+    const int32_t side = 8 * viewW;
+    const std::wstring large = sub + L"large.jpg";
+    korvane::test::saveJpegView(
+        side, side, [](int32_t, int32_t, uint8_t* bgr) { bgr[0] = bgr[1] = bgr[2] = 235; }, large);
+    files.push_back(large);
+    options.pixelType = vdr::kPixelRgba8;
+    options.fillGaps = 0;
+    options.outputScale = 1.0;
+    panorama = std::make_unique<vdr::PanoramaMultiRow>(L"large", 1, &state, &options, &metadata,
+                                                       vdr::PanoramaMultiRow::PreviewCallback{});
+    ASSERT_TRUE(panorama->loadImages(files, true, nullptr, -1, true));
+    ASSERT_EQ(panorama->images.size(), files.size());
+    // The views are searched at their own size, the large image at the
+    // detection size.
+    const int32_t d = options.registrationConfig.detectorKind != 0 ? options.registrationConfig.pyramidDetectionSize
+                                                                   : options.registrationConfig.detectionSize;
+    ASSERT_LT(viewW, d);
+    EXPECT_EQ(panorama->detectionScaleOf(viewW, viewH), 1.0);
+    EXPECT_DOUBLE_EQ(panorama->detectionScaleOf(side, side), double(d) / side);
+    vdr::applyExifFocalLength(options, metadata, true);
+    panorama->alignImages(true, true, false, false, true, false, false);
+    ASSERT_EQ(state.stage, 10);
+    failure = vdr::checkAlignment(*panorama);
+    EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    const std::vector<const vdr::InputImage*> left = vdr::unconnectedImages(*panorama);
+    ASSERT_EQ(left.size(), 1u) << "only the large image is left out";
+    EXPECT_EQ(left[0], panorama->images.back());
+    ASSERT_EQ(panorama->selectedImages.size(), shots.size());
+    std::vector<PinholeView> fitted = fittedViews();
+    fitted.pop_back();
+    EXPECT_LE(orientationRms(fitted, truthOf(shots)), 0.05);
+}
+
 // Sets whose alignment fails: the check reports them with the program's
 // message instead of letting them render as a panorama.
 struct CollapseCase {
