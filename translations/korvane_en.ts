@@ -5016,6 +5016,14 @@ Mit &apos;Einrichten...&apos; können Sie einen Drucker oder die Ausgabe in eine
 
 Use &apos;Setup...&apos; to choose a printer or output to a PDF file; the poster is then laid out on its pages.</translation>
     </message>
+    <message>
+        <source>Die Bilder %ls und %ls liegen nicht dort, wo ihre Kontrollpunkte sie hinlegen (im Mittel %.0f Pixel auseinander): die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>The images %ls and %ls are not where their control points place them (%.0f pixels apart on average): the alignment failed.</translation>
+    </message>
+    <message>
+        <source>Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild abdeckt: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>Between the images %ls and %ls the panorama has a gap of %.0f degrees that no image covers: the alignment failed.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

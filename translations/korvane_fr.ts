@@ -5016,6 +5016,14 @@ Mit &apos;Einrichten...&apos; können Sie einen Drucker oder die Ausgabe in eine
 
 Utilisez «&#xa0;Configurer...&#xa0;» pour choisir une imprimante ou la sortie dans un fichier PDF&#xa0;; l&apos;affiche est alors répartie sur ses pages.</translation>
     </message>
+    <message>
+        <source>Die Bilder %ls und %ls liegen nicht dort, wo ihre Kontrollpunkte sie hinlegen (im Mittel %.0f Pixel auseinander): die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>Les images %ls et %ls ne sont pas là où leurs points de contrôle les placent (%.0f pixels d&apos;écart en moyenne) : l&apos;alignement a échoué.</translation>
+    </message>
+    <message>
+        <source>Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild abdeckt: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>Entre les images %ls et %ls, le panorama présente un vide de %.0f degrés qu&apos;aucune image ne couvre : l&apos;alignement a échoué.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

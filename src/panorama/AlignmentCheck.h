@@ -21,6 +21,8 @@ struct AlignmentFailure {
         kPoorFit,        // the largest group's error is above 3.0
         kFocalLength,    // the fitted focal length at the lens bound or far from the Exif one
         kSmallCoverage,  // the views cover a small share of their own area
+        kDisagreement,   // two views placed where their control points do not meet
+        kGap,            // a stretch inside the panorama's span that no view covers
     };
     Reason reason = kNone;
     // What the program tells the user about a failed alignment.
@@ -30,8 +32,18 @@ struct AlignmentFailure {
 };
 
 // The focal prior is rebuilt for its bounds (which writes the sensor size
-// of the focal block, as every registration does).
+// of the focal block, as every registration does). The consistency check
+// below runs last.
 AlignmentFailure checkAlignment(PanoramaMultiRow& panorama);
+
+// Whether the orientations agree with what the views show, measured on the
+// orientations themselves rather than on the fit's own error: every pair of
+// the largest group whose control points, mapped through both views'
+// current geometry, land apart (a view laid where its matches do not put it,
+// which also shows where a loop of neighbours does not close), and every
+// stretch of yaw inside the panorama's span that no view covers from top to
+// bottom. The message names the views.
+AlignmentFailure checkConsistency(const PanoramaMultiRow& panorama);
 
 // The images a finished alignment leaves out of the panorama because they
 // connect to no other image, in the panorama's order: all of them when

@@ -286,6 +286,20 @@ bool reportUnconnected(const PanoramaMultiRow& panorama)
     return stitched;
 }
 
+// After an alignment: an alignment the check finds broken (a poor fit, a
+// lens the views cannot have, views laid where their control points do
+// not put them, a stretch inside the panorama no view covers) is no
+// panorama. False, the run failing without an output, with the check's
+// message, which names the views where it can.
+bool reportBrokenAlignment(PanoramaMultiRow& panorama)
+{
+    const AlignmentFailure failure = checkAlignment(panorama);
+    if (failure.reason == AlignmentFailure::kNone)
+        return true;
+    printToConsole(L"Error stitching panorama\n%ls\n", failure.message.c_str());
+    return false;
+}
+
 // The C library's leading-number reads, under the C conventions whatever
 // the user's locale. "nan" reads as no number (0), as text that is none
 // does: no range test would catch it.
@@ -541,7 +555,7 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
             panorama->name = line.options.imageOutputPath;
         if (line.options.align) {
             applyCommandLineOptions(line.options, *window, *panorama);
-            if (!reportUnconnected(*panorama)) {
+            if (!reportUnconnected(*panorama) || !reportBrokenAlignment(*panorama)) {
                 failed = true;
                 return line.quit;
             }
@@ -723,7 +737,7 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
     if (panorama && line.startMode == 2 && !panorama->images.empty()) {
         if (line.options.align) {
             applyCommandLineOptions(line.options, *window, *panorama);
-            if (!reportUnconnected(*panorama)) {
+            if (!reportUnconnected(*panorama) || !reportBrokenAlignment(*panorama)) {
                 failed = true;
                 return line.quit;
             }

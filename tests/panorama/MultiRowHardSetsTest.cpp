@@ -24,6 +24,7 @@
 #include "io/ImagePluginHost.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
+#include "matching/MatchingImgPair.h"
 #include "panorama/AlignmentCheck.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
@@ -496,6 +497,76 @@ TEST_F(MultiRowHardSets, TheCheckFailsFocalLengthsTheViewsCannotHave)
         const vdr::AlignmentFailure f = vdr::checkAlignment(*panorama);
         EXPECT_EQ(f.reason, vdr::AlignmentFailure::kFocalLength) << e.what;
         EXPECT_EQ(f.message.rfind(L"Die Bilder im Panorama stimmen nur schlecht", 0), 0u) << e.what;
+    }
+}
+
+// The consistency check on a bracketed ring whose placement is broken on
+// purpose after a good alignment, as a fit gone wrong leaves it: one stack
+// turned 105 degrees along the row, its links to the neighbours kept (they
+// disagree with it) or dropped as a rejected pair leaves the document (the
+// stack's own place is then a gap). The fit's stored error knows nothing
+// of either; the check measures the orientations and names the views.
+TEST_F(MultiRowHardSets, TheConsistencyCheckFailsABrokenStackPlacementNamingTheViews)
+{
+    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
+    for (Shot& s : shots)
+        s.view.pitch = -5.0;
+    align(shots, 20, L"broken");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    ASSERT_EQ(panorama->selectedImages.size(), shots.size());
+    const size_t moved = 2; // the stack of frames 6, 7 and 8, at 90 degrees
+    auto inMoved = [&](int32_t index) { return size_t(index) / 3 == moved; };
+    struct Case {
+        const char* name;
+        bool dropLinks;
+        vdr::AlignmentFailure::Reason reason;
+        std::vector<size_t> named; // frames one of which the message names, for each of its two views
+    };
+    const Case cases[] = {
+        {"links kept", false, vdr::AlignmentFailure::kDisagreement, {6, 7, 8}},
+        {"links dropped", true, vdr::AlignmentFailure::kGap, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t k = 3 * moved; k < 3 * moved + 3; ++k)
+            panorama->images[k]->geometry.yaw += 105.0;
+        if (c.dropLinks) {
+            std::vector<vdr::MatchingImgPair*> links;
+            for (const auto& pair : panorama->imageMatch.pairs.pairs)
+                if (inMoved(pair->index1) != inMoved(pair->index2))
+                    links.push_back(pair.get());
+            ASSERT_FALSE(links.empty());
+            for (vdr::MatchingImgPair* pair : links)
+                panorama->imageMatch.pairs.remove(pair);
+            panorama->imageMatch.updateGroups();
+        }
+        const vdr::AlignmentFailure broken = vdr::checkAlignment(*panorama);
+        EXPECT_EQ(broken.reason, c.reason) << narrow(broken.detail);
+        RecordProperty(c.name, narrow(broken.detail));
+        // The message names the stack's frame and the view it disagrees
+        // with, or the two views on either side of the gap.
+        size_t named = 0;
+        for (size_t k = 0; k < files.size(); ++k)
+            if (broken.message.find(files[k] + L" ") != std::wstring::npos)
+                ++named;
+        EXPECT_EQ(named, 2u) << narrow(broken.message);
+        if (!c.named.empty()) {
+            bool stackNamed = false;
+            for (size_t k : c.named)
+                stackNamed = stackNamed || broken.message.find(files[k]) != std::wstring::npos;
+            EXPECT_TRUE(stackNamed) << narrow(broken.message);
+        } else {
+            // The gap lies between the stack's two neighbours.
+            bool left = false, right = false;
+            for (size_t k = 0; k < 3; ++k) {
+                left = left || broken.message.find(files[3 * (moved - 1) + k]) != std::wstring::npos;
+                right = right || broken.message.find(files[3 * (moved + 1) + k]) != std::wstring::npos;
+            }
+            EXPECT_TRUE(left && right) << narrow(broken.message);
+        }
+        for (size_t k = 3 * moved; k < 3 * moved + 3; ++k)
+            panorama->images[k]->geometry.yaw -= 105.0;
     }
 }
 
