@@ -286,14 +286,16 @@ bool reportUnconnected(const PanoramaMultiRow& panorama)
     return stitched;
 }
 
-// After an alignment: an alignment the check finds broken (a poor fit, a
+// Before a render: an alignment the check finds broken (a poor fit, a
 // lens the views cannot have, views laid where their control points do
 // not put them, a stretch inside the panorama no view covers) is no
 // panorama. False, the run failing without an output, with the check's
-// message, which names the views where it can.
-bool reportBrokenAlignment(PanoramaMultiRow& panorama)
+// message, which names the views where it can. A stored project's own
+// alignment (aligned false) is held to the views' consistency only: its
+// lens and fit may be the user's choice.
+bool reportBrokenAlignment(PanoramaMultiRow& panorama, bool aligned = true)
 {
-    const AlignmentFailure failure = checkAlignment(panorama);
+    const AlignmentFailure failure = aligned ? checkAlignment(panorama) : checkConsistency(panorama);
     if (failure.reason == AlignmentFailure::kNone)
         return true;
     printToConsole(L"Error stitching panorama\n%ls\n", failure.message.c_str());
@@ -559,6 +561,11 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
                 failed = true;
                 return line.quit;
             }
+        }
+        if (!line.options.align && document->state.stage >= 10 && line.options.render &&
+            !reportBrokenAlignment(*panorama, false)) {
+            failed = true;
+            return line.quit;
         }
         if (document->state.stage >= 10 && line.options.render) {
             applyRenderSettings(line.options, *panorama);
