@@ -187,9 +187,9 @@ PinholeView viewOf(const vdr::InputImage& image)
     return {g.yaw, g.pitch, g.roll, g.fieldOfView};
 }
 
-// RMS angle in degrees between the fitted and the true orientations after
-// the one rotation that best maps the fitted frame onto the truth.
-double orientationRms(const std::vector<PinholeView>& fitted, const std::vector<PinholeView>& truth)
+// The angle in degrees between each fitted and true orientation after the
+// one rotation that best maps the fitted frame onto the truth.
+std::vector<double> orientationErrors(const std::vector<PinholeView>& fitted, const std::vector<PinholeView>& truth)
 {
     std::vector<Vec3> a, b;
     for (size_t k = 0; k < fitted.size(); ++k) {
@@ -200,7 +200,7 @@ double orientationRms(const std::vector<PinholeView>& fitted, const std::vector<
         }
     }
     const Mat3 global = korvane::test::fitRotation(a, b);
-    double sum = 0.0;
+    std::vector<double> errors;
     for (size_t k = 0; k < fitted.size(); ++k) {
         const Mat3 e = rotationOf(fitted[k]);
         Mat3 moved{};
@@ -208,10 +208,19 @@ double orientationRms(const std::vector<PinholeView>& fitted, const std::vector<
             for (size_t j = 0; j < 3; ++j)
                 for (size_t m = 0; m < 3; ++m)
                     moved[i][j] += global[i][m] * e[m][j];
-        const double angle = korvane::test::angleBetweenDegrees(moved, rotationOf(truth[k]));
-        sum += angle * angle;
+        errors.push_back(korvane::test::angleBetweenDegrees(moved, rotationOf(truth[k])));
     }
-    return std::sqrt(sum / double(fitted.size()));
+    return errors;
+}
+
+// Their RMS.
+double orientationRms(const std::vector<PinholeView>& fitted, const std::vector<PinholeView>& truth)
+{
+    double sum = 0.0;
+    const std::vector<double> errors = orientationErrors(fitted, truth);
+    for (double angle : errors)
+        sum += angle * angle;
+    return std::sqrt(sum / double(errors.size()));
 }
 
 // The size in pixels of the largest 4-connected patch of a w x h raster
@@ -498,6 +507,43 @@ TEST_F(MultiRowHardSets, TheCheckFailsFocalLengthsTheViewsCannotHave)
         EXPECT_EQ(f.reason, vdr::AlignmentFailure::kFocalLength) << e.what;
         EXPECT_EQ(f.message.rfind(L"Die Bilder im Panorama stimmen nur schlecht", 0), 0u) << e.what;
     }
+}
+
+// A bracketed ring as a tripod shoots it, tilted a little down: every
+// stack where its photographs match, within a tenth of a degree, and the
+// rendered band without a stretch that no view covers.
+TEST_F(MultiRowHardSets, ATiltedBracketedRingLaysEveryStackInItsPlaceWithoutAGap)
+{
+    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(24.0), {-2.0, 0.0, 2.0});
+    for (Shot& s : shots)
+        s.view.pitch = -5.0;
+    options.outputScale = 0.5;
+    align(shots, 24, L"tilted-brackets");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    ASSERT_EQ(panorama->selectedImages.size(), shots.size());
+    const std::vector<double> errors = orientationErrors(fittedViews(), truthOf(shots));
+    for (size_t k = 0; k < errors.size(); ++k)
+        EXPECT_LE(errors[k], 0.1) << "frame " << k % 3 << " of the stack at " << shots[k].view.yaw << " degrees";
+    RecordProperty("rmsDegrees", std::to_string(orientationRms(fittedViews(), truthOf(shots))));
+
+    vdr::PanoramaMultiRow& p = *panorama;
+    p.options->outputScale = 0.5;
+    p.updateBounds(0);
+    ASSERT_TRUE(p.renderToFile());
+    ASSERT_NE(p.result, nullptr);
+    vdr::StreamImage& result = *p.result;
+    const int32_t w = result.getWidth(), h = result.getHeight();
+    EXPECT_NEAR(p.panoramaRange.extent[1] - p.panoramaRange.extent[0], 360.0, 3.6) << "the band goes all round";
+    // A column of the result that no view reaches from top to bottom.
+    std::vector<uint8_t> reached(size_t(w), 0);
+    for (int32_t y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const vdr::half*>(result.lockRow(y, true, 0));
+        for (int32_t x = 0; x < w; ++x)
+            reached[size_t(x)] |= vdr::halfToFloatTable(line[4 * x + 3].bits) > 0.5f ? 1 : 0;
+        result.unlockRow(y);
+    }
+    EXPECT_EQ(std::count(reached.begin(), reached.end(), 0), 0) << "columns of the band no view covers";
 }
 
 // The consistency check on a bracketed ring whose placement is broken on
