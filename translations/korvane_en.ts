@@ -5024,6 +5024,10 @@ Use &apos;Setup...&apos; to choose a printer or output to a PDF file; the poster
         <source>Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild abdeckt: die Ausrichtung ist fehlgeschlagen.</source>
         <translation>Between the images %ls and %ls the panorama has a gap of %.0f degrees that no image covers: the alignment failed.</translation>
     </message>
+    <message>
+        <source>Die Bilder %ls und %ls liegen übereinander, doch keine Kontrollpunkte verbinden sie: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>The images %ls and %ls lie on top of each other, but no control points join them: the alignment failed.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -5024,6 +5024,10 @@ Utilisez «&#xa0;Configurer...&#xa0;» pour choisir une imprimante ou la sortie 
         <source>Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild abdeckt: die Ausrichtung ist fehlgeschlagen.</source>
         <translation>Entre les images %ls et %ls, le panorama présente un vide de %.0f degrés qu&apos;aucune image ne couvre : l&apos;alignement a échoué.</translation>
     </message>
+    <message>
+        <source>Die Bilder %ls und %ls liegen übereinander, doch keine Kontrollpunkte verbinden sie: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>Les images %ls et %ls sont superposées, mais aucun point de contrôle ne les relie : l&apos;alignement a échoué.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

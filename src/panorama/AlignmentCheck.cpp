@@ -71,6 +71,9 @@ constexpr int32_t kGapColumns = 2;
 const char* const kDisagreementText = QT_TRANSLATE_NOOP(
     "QObject", "Die Bilder %ls und %ls liegen nicht dort, wo ihre Kontrollpunkte sie hinlegen (im Mittel %.0f "
                "Pixel auseinander): die Ausrichtung ist fehlgeschlagen.");
+const char* const kOnTopText = QT_TRANSLATE_NOOP(
+    "QObject", "Die Bilder %ls und %ls liegen übereinander, doch keine Kontrollpunkte verbinden sie: die "
+               "Ausrichtung ist fehlgeschlagen.");
 const char* const kGapText = QT_TRANSLATE_NOOP(
     "QObject", "Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild "
                "abdeckt: die Ausrichtung ist fehlgeschlagen.");
@@ -167,6 +170,51 @@ AlignmentFailure checkConsistency(const PanoramaMultiRow& p)
                     formatted("control points of a pair %.1f pixels apart (bound %.1f)", worstPixels,
                               kDisagreementPixels)};
         }
+    }
+
+    // Views laid on one place show one view, as the frames of a stack do:
+    // their matches join them, directly or through the other frames there.
+    // Two that no such chain joins show different content on top of each
+    // other, and one of them is missing from its own place.
+    {
+        const size_t n = p.images.size();
+        std::vector<size_t> root(n);
+        for (size_t i = 0; i < n; ++i)
+            root[i] = i;
+        const auto find = [&](size_t i) {
+            while (root[i] != i)
+                i = root[i] = root[root[i]];
+            return i;
+        };
+        const auto together = [&](const InputImage& a, const InputImage& b) {
+            return a.image && b.image && a.geometry.viewOverlap(*a.image, b.geometry, *b.image) >= double(0.96f);
+        };
+        for (const auto& pair : p.imageMatch.pairs.pairs)
+            if (pair && pair->index1 >= 0 && pair->index2 >= 0 && size_t(pair->index1) < n &&
+                size_t(pair->index2) < n && !pair->controlPoints.empty() &&
+                together(*p.images[size_t(pair->index1)], *p.images[size_t(pair->index2)]))
+                root[find(size_t(pair->index1))] = find(size_t(pair->index2));
+        std::vector<size_t> selected;
+        std::vector<Vector4> centres;
+        for (const InputImage* image : p.selectedImages) {
+            const int32_t index = p.images.indexOf(image);
+            if (index < 0 || !image->image)
+                continue;
+            selected.push_back(size_t(index));
+            centres.push_back(image->geometry.mapPoint(*image->image, 0.0, 0.0));
+        }
+        for (size_t i = 0; i < selected.size(); ++i)
+            for (size_t j = i + 1; j < selected.size(); ++j) {
+                // Only views whose centres lie close can be laid on one place.
+                if (angleBetween(centres[i], centres[j]) > 5.0 * kDegree)
+                    continue;
+                const InputImage& a = *p.images[selected[i]];
+                const InputImage& b = *p.images[selected[j]];
+                if (together(a, b) && find(selected[i]) != find(selected[j]))
+                    return {AlignmentFailure::kOnTop, withTwoViews(kOnTopText, sourcePathOf(a), sourcePathOf(b), 0.0),
+                            formatted("two views on one place without a control point chain (%.0f, %.0f)",
+                                      double(selected[i]), double(selected[j]))};
+            }
     }
 
     // Coverage over the views' own extent, column by column.

@@ -23,6 +23,7 @@ struct AlignmentFailure {
         kSmallCoverage,  // the views cover a small share of their own area
         kDisagreement,   // two views placed where their control points do not meet
         kGap,            // a stretch inside the panorama's span that no view covers
+        kOnTop,          // two views laid on one place that no control points join
     };
     Reason reason = kNone;
     // What the program tells the user about a failed alignment.
@@ -40,9 +41,11 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& panorama);
 // orientations themselves rather than on the fit's own error: every pair of
 // the largest group whose control points, mapped through both views'
 // current geometry, land apart (a view laid where its matches do not put it,
-// which also shows where a loop of neighbours does not close), and every
-// stretch of yaw inside the panorama's span that no view covers from top to
-// bottom. The message names the views.
+// which also shows where a loop of neighbours does not close), two views laid
+// on one place (a stack's frames) that no chain of control points between
+// the views of that place joins, and every stretch of yaw inside the
+// panorama's span that no view covers from top to bottom. The message names
+// the views.
 AlignmentFailure checkConsistency(const PanoramaMultiRow& panorama);
 
 // The images a finished alignment leaves out of the panorama because they

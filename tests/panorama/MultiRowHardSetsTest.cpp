@@ -616,6 +616,51 @@ TEST_F(MultiRowHardSets, TheConsistencyCheckFailsABrokenStackPlacementNamingTheV
     }
 }
 
+// A false link through the whole alignment: a pair whose control points are
+// those of the first two positions, given to the first position's frame and
+// a frame four positions on, as a repeated structure can match them. The
+// registration believes it, lays two stacks on two others and drops the
+// links that contradict it, with a small error; the check finds the views
+// laid on one place that no control points join, and names them.
+TEST_F(MultiRowHardSets, AStackLaidOnAnotherByAFalseLinkFailsTheCheckNamingTheViews)
+{
+    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
+    for (Shot& s : shots)
+        s.view.pitch = -5.0;
+    sub = folder + L"false-link/";
+    vdr::platform::makePrivateFolder(sub);
+    files = writeShots(shots, sub, 20);
+    options.pixelType = vdr::kPixelRgba8;
+    options.fillGaps = 0;
+    panorama = std::make_unique<vdr::PanoramaMultiRow>(L"false", 1, &state, &options, &metadata,
+                                                       vdr::PanoramaMultiRow::PreviewCallback{});
+    ASSERT_TRUE(panorama->loadImages(files, true, nullptr, -1, true));
+    vdr::applyExifFocalLength(options, metadata, true);
+    panorama->featureExtractionAndDescription();
+    panorama->matchFeatures();
+    ASSERT_EQ(state.stage, 3);
+    const vdr::MatchingImgPair* model = nullptr;
+    for (const auto& pair : panorama->imageMatch.pairs.pairs)
+        if (!pair->stackPair && pair->index1 / 3 == 0 && pair->index2 / 3 == 1)
+            model = pair.get();
+    ASSERT_NE(model, nullptr) << "the first two positions are linked";
+    std::unique_ptr<vdr::MatchingImgPair> link = model->copy();
+    link->index2 = 3 * 4;
+    panorama->imageMatch.pairs.append(std::move(link));
+    panorama->imageMatch.updateGroups();
+    panorama->alignImages(true, true, false, false, true, false, false);
+    ASSERT_EQ(state.stage, 10);
+    const vdr::AlignmentFailure broken = vdr::checkAlignment(*panorama);
+    RecordProperty("detail", narrow(broken.detail));
+    EXPECT_NE(broken.reason, vdr::AlignmentFailure::kNone)
+        << "fitted error " << panorama->imageMatch.largestGroup()->rmsError << ", RMS against the truth "
+        << orientationRms(fittedViews(), truthOf(shots)) << " degrees";
+    size_t named = 0;
+    for (const std::wstring& file : files)
+        named += broken.message.find(file + L" ") != std::wstring::npos ? 1 : 0;
+    EXPECT_EQ(named, 2u) << narrow(broken.message);
+}
+
 // A large image that belongs to no panorama among the views of a ring: it
 // is left out and the ring stitches. When one detection scale for all
 // images followed the largest, it shrank every view below the size its
