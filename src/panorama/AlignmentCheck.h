@@ -3,8 +3,11 @@
 // Whether a finished multi-row alignment can be rendered as a panorama. A
 // fit can converge onto a degenerate solution whose control-point error
 // looks harmless: every view swollen to the widest field the lens bounds
-// allow and piled onto the others. The headless stitches ask this before
-// they render, and report the failure instead of a panorama.
+// allow and piled onto the others; or a single false link can lay a view,
+// or a stack of brackets, on another's place while the links that
+// contradict it are dropped, leaving its own place empty. The headless
+// stitches ask this before they render, and report the failure instead of
+// a panorama.
 
 #include <string>
 #include <vector>
