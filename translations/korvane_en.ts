@@ -5280,6 +5280,18 @@ Search for the images in another folder?</translation>
         <source>Bilddaten:</source>
         <translation>Image data:</translation>
     </message>
+    <message>
+        <source>Die Bilder %ls und %ls liegen nicht dort, wo ihre Kontrollpunkte sie hinlegen (im Mittel %.0f Pixel auseinander): die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>The images %ls and %ls are not where their control points place them (%.0f pixels apart on average): the alignment failed.</translation>
+    </message>
+    <message>
+        <source>Die Bilder %ls und %ls liegen übereinander, doch keine Kontrollpunkte verbinden sie: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>The images %ls and %ls lie on top of each other, but no control points join them: the alignment failed.</translation>
+    </message>
+    <message>
+        <source>Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild abdeckt: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>Between the images %ls and %ls the panorama has a gap of %.0f degrees that no image covers: the alignment failed.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -5280,6 +5280,18 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <source>Bilddaten:</source>
         <translation>Données d&apos;image :</translation>
     </message>
+    <message>
+        <source>Die Bilder %ls und %ls liegen nicht dort, wo ihre Kontrollpunkte sie hinlegen (im Mittel %.0f Pixel auseinander): die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>Les images %ls et %ls ne sont pas là où leurs points de contrôle les placent (%.0f pixels d&apos;écart en moyenne) : l&apos;alignement a échoué.</translation>
+    </message>
+    <message>
+        <source>Die Bilder %ls und %ls liegen übereinander, doch keine Kontrollpunkte verbinden sie: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>Les images %ls et %ls sont superposées, mais aucun point de contrôle ne les relie : l&apos;alignement a échoué.</translation>
+    </message>
+    <message>
+        <source>Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild abdeckt: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>Entre les images %ls et %ls, le panorama présente un vide de %.0f degrés qu&apos;aucune image ne couvre : l&apos;alignement a échoué.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

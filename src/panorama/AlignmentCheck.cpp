@@ -9,7 +9,11 @@
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/Translate.h"
+#include "matching/MatchingImgPair.h"
 #include "panorama/PanoramaMultiRow.h"
+#include "registration/InitialArrangement.h"
+#include "render/Mapper.h"
+#include "render/ViewPointQueries.h"
 
 namespace vdr {
 
@@ -55,9 +59,224 @@ bool isFisheye(int32_t kind)
     return kind == 3 || kind == 4;
 }
 
+// Control points of a good pair meet within a pixel or two; this far apart
+// (the pair's median, in pixels of its first view, and at least this share
+// of that view's diagonal) the views are not where their matches put them.
+constexpr double kDisagreementPixels = 8.0;
+constexpr double kDisagreementShare = 0.01;
+// The coverage grid's step in degrees; a gap counts from two columns on.
+constexpr double kCoverageStep = 0.5;
+constexpr int32_t kGapColumns = 2;
+
+const char* const kDisagreementText = QT_TRANSLATE_NOOP(
+    "QObject", "Die Bilder %ls und %ls liegen nicht dort, wo ihre Kontrollpunkte sie hinlegen (im Mittel %.0f "
+               "Pixel auseinander): die Ausrichtung ist fehlgeschlagen.");
+const char* const kOnTopText = QT_TRANSLATE_NOOP(
+    "QObject", "Die Bilder %ls und %ls liegen übereinander, doch keine Kontrollpunkte verbinden sie: die "
+               "Ausrichtung ist fehlgeschlagen.");
+const char* const kGapText = QT_TRANSLATE_NOOP(
+    "QObject", "Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild "
+               "abdeckt: die Ausrichtung ist fehlgeschlagen.");
+
+std::wstring withTwoViews(const char* text, const std::wstring& a, const std::wstring& b, double value)
+{
+    std::vector<wchar_t> buffer(a.size() + b.size() + 1024);
+    std::swprintf(buffer.data(), buffer.size(), translatedText(text).c_str(), a.c_str(), b.c_str(), value);
+    return buffer.data();
+}
+
+const tbaseImageProperties* mappedSize(const InputImage& image)
+{
+    return image.image ? static_cast<const tbaseImageProperties*>(image.image.get()) : orientationSize(image);
+}
+
+double angleBetween(const Vector4& a, const Vector4& b)
+{
+    const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    if (!(la > 0.0) || !(lb > 0.0))
+        return kDegree * 180.0;
+    const double c = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb);
+    return std::acos(std::clamp(c, -1.0, 1.0));
+}
+
+// The median distance, in pixels of the first view, between where a pair's
+// control points land in the panorama through the two views' geometry; -1
+// without points to measure.
+double pairDisagreement(const MatchingImgPair& pair, const InputImage& a, const InputImage& b)
+{
+    if (!a.image || !b.image || pair.controlPoints.empty())
+        return -1.0;
+    const tbaseImageProperties& sa = *a.image;
+    const tbaseImageProperties& sb = *b.image;
+    std::vector<double> angles;
+    angles.reserve(pair.controlPoints.size());
+    for (const ControlPoint& cp : pair.controlPoints) {
+        const Vector4 da = a.geometry.mapPoint(sa, cp.x1 - (sa.width - 1) * 0.5, cp.y1 - (sa.height - 1) * 0.5);
+        const Vector4 db = b.geometry.mapPoint(sb, cp.x2 - (sb.width - 1) * 0.5, cp.y2 - (sb.height - 1) * 0.5);
+        angles.push_back(angleBetween(da, db));
+    }
+    std::nth_element(angles.begin(), angles.begin() + std::ptrdiff_t(angles.size() / 2), angles.end());
+    return angles[angles.size() / 2] * a.geometry.focalLengthPixels(sa);
+}
+
+// A view's backward mapping, built once: panorama directions into its pixels.
+struct ViewFootprint {
+    const InputImage* image = nullptr;
+    const tbaseImageProperties* size = nullptr;
+    KvRenderer::Mapper mapper;
+
+    ViewFootprint(const InputImage& view, const tbaseImageProperties& s) : image(&view), size(&s)
+    {
+        KvRenderer::Mapper::setupProjection(mapper.backwardSource, false);
+        view.geometry.mapperParametersInverse(mapper.backwardTarget, s, true);
+        KvRenderer::Mapper::setupProjection(mapper.backwardTarget, true);
+    }
+
+    bool covers(double yaw, double pitch) const
+    {
+        MappedPoint p{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+        if (!mapper.mapBackward(p))
+            return false;
+        return p.x >= 0.0 && p.x < size->width && p.y >= 0.0 && p.y < size->height;
+    }
+};
+
 } // namespace
 
-AlignmentFailure checkAlignment(PanoramaMultiRow& p)
+AlignmentFailure checkConsistency(const PanoramaMultiRow& p)
+{
+    const KvMatching::PairGroup* group = p.imageMatch.largestGroup();
+    if (group) {
+        const MatchingImgPair* worst = nullptr;
+        double worstPixels = 0.0;
+        for (const MatchingImgPair* pair : group->pairs) {
+            if (!pair || pair->index1 < 0 || pair->index2 < 0 || size_t(pair->index1) >= p.images.size() ||
+                size_t(pair->index2) >= p.images.size())
+                continue;
+            const InputImage& a = *p.images[size_t(pair->index1)];
+            const InputImage& b = *p.images[size_t(pair->index2)];
+            const double pixels = pairDisagreement(*pair, a, b);
+            const double diagonal = a.image ? std::hypot(a.image->width, a.image->height) : 0.0;
+            if (pixels > std::max(kDisagreementPixels, kDisagreementShare * diagonal) && pixels > worstPixels) {
+                worst = pair;
+                worstPixels = pixels;
+            }
+        }
+        if (worst) {
+            const std::wstring a = sourcePathOf(*p.images[size_t(worst->index1)]);
+            const std::wstring b = sourcePathOf(*p.images[size_t(worst->index2)]);
+            return {AlignmentFailure::kDisagreement, withTwoViews(kDisagreementText, a, b, worstPixels),
+                    formatted("control points of a pair %.1f pixels apart (bound %.1f)", worstPixels,
+                              kDisagreementPixels)};
+        }
+    }
+
+    // Views laid on one place show one view, as the frames of a stack do:
+    // their matches join them, directly or through the other frames there.
+    // Two that no such chain joins show different content on top of each
+    // other, and one of them is missing from its own place.
+    {
+        const size_t n = p.images.size();
+        std::vector<size_t> root(n);
+        for (size_t i = 0; i < n; ++i)
+            root[i] = i;
+        const auto find = [&](size_t i) {
+            while (root[i] != i)
+                i = root[i] = root[root[i]];
+            return i;
+        };
+        const auto together = [&](const InputImage& a, const InputImage& b) {
+            return a.image && b.image && a.geometry.viewOverlap(*a.image, b.geometry, *b.image) >= double(0.96f);
+        };
+        for (const auto& pair : p.imageMatch.pairs.pairs)
+            if (pair && pair->index1 >= 0 && pair->index2 >= 0 && size_t(pair->index1) < n &&
+                size_t(pair->index2) < n && !pair->controlPoints.empty() &&
+                together(*p.images[size_t(pair->index1)], *p.images[size_t(pair->index2)]))
+                root[find(size_t(pair->index1))] = find(size_t(pair->index2));
+        std::vector<size_t> selected;
+        std::vector<Vector4> centres;
+        for (const InputImage* image : p.selectedImages) {
+            const int32_t index = p.images.indexOf(image);
+            if (index < 0 || !image->image)
+                continue;
+            selected.push_back(size_t(index));
+            centres.push_back(image->geometry.mapPoint(*image->image, 0.0, 0.0));
+        }
+        for (size_t i = 0; i < selected.size(); ++i)
+            for (size_t j = i + 1; j < selected.size(); ++j) {
+                // Only views whose centres lie close can be laid on one place.
+                if (angleBetween(centres[i], centres[j]) > 5.0 * kDegree)
+                    continue;
+                const InputImage& a = *p.images[selected[i]];
+                const InputImage& b = *p.images[selected[j]];
+                if (together(a, b) && find(selected[i]) != find(selected[j]))
+                    return {AlignmentFailure::kOnTop, withTwoViews(kOnTopText, sourcePathOf(a), sourcePathOf(b), 0.0),
+                            formatted("two views on one place without a control point chain (%.0f, %.0f)",
+                                      double(selected[i]), double(selected[j]))};
+            }
+    }
+
+    // Coverage over the views' own extent, column by column.
+    std::vector<ViewFootprint> views;
+    for (const InputImage* image : p.selectedImages)
+        if (image)
+            if (const tbaseImageProperties* size = mappedSize(*image))
+                views.emplace_back(*image, *size);
+    if (views.size() < 2)
+        return {};
+    PanoramaBounds bounds;
+    p.arrangement.panoramaBounds(bounds, p.options->cylindricalOutput, p.colorManagement.get(), false);
+    const double span = bounds.yawMax - bounds.yawMin;
+    if (!(span > 2.0 * kGapColumns * kCoverageStep) || !(bounds.pitchMax > bounds.pitchMin))
+        return {};
+    const bool wraps = span >= 360.0 - kCoverageStep;
+    const int32_t columns = int32_t(std::ceil(span / kCoverageStep));
+    const int32_t rows = std::max(1, int32_t(std::ceil((bounds.pitchMax - bounds.pitchMin) / kCoverageStep)));
+    // The view that covers each column (its first found), null for none.
+    std::vector<const InputImage*> cover(size_t(columns), nullptr);
+    for (int32_t c = 0; c < columns; ++c) {
+        const double yaw = (bounds.yawMin + (c + 0.5) * kCoverageStep) * kDegree;
+        for (int32_t r = 0; r < rows && !cover[size_t(c)]; ++r) {
+            const double pitch = (bounds.pitchMin + (r + 0.5) * kCoverageStep) * kDegree;
+            for (const ViewFootprint& v : views)
+                if (v.covers(yaw, pitch)) {
+                    cover[size_t(c)] = v.image;
+                    break;
+                }
+        }
+    }
+    const auto first = std::find_if(cover.begin(), cover.end(), [](const InputImage* i) { return i != nullptr; });
+    if (first == cover.end())
+        return {};
+    // Walk the columns from the first covered one, round the circle when
+    // the span wraps; a run of empty columns between two covered ones is a
+    // gap.
+    const int32_t start = int32_t(first - cover.begin());
+    const int32_t steps = wraps ? columns : columns - start;
+    int32_t run = 0;
+    const InputImage* before = cover[size_t(start)];
+    for (int32_t k = 1; k <= steps; ++k) {
+        if (!wraps && start + k >= columns)
+            break;
+        const InputImage* here = cover[size_t((start + k) % columns)];
+        if (!here) {
+            ++run;
+            continue;
+        }
+        if (run >= kGapColumns) {
+            const double degrees = run * kCoverageStep;
+            return {AlignmentFailure::kGap,
+                    withTwoViews(kGapText, sourcePathOf(*before), sourcePathOf(*here), degrees),
+                    formatted("%.1f degrees of yaw inside the span covered by no view (span %.1f)", degrees, span)};
+        }
+        run = 0;
+        before = here;
+    }
+    return {};
+}
+
+AlignmentFailure checkAlignment(PanoramaMultiRow& p, bool poorFitFails)
 {
     const int32_t count = int32_t(p.images.size());
     const int32_t matched = int32_t(p.selectedImages.size());
@@ -74,7 +293,7 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& p)
             count - std::min(matched, count), count);
         return {AlignmentFailure::kNoMatches, text, L"no matched pair"};
     }
-    if (group->rmsError > kPoorError)
+    if (poorFitFails && group->rmsError > kPoorError)
         return failed(AlignmentFailure::kPoorFit, formatted("group error %.3f above %.1f", group->rmsError, kPoorError));
 
     const PanoramaOptions& options = *p.options;
@@ -124,7 +343,7 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& p)
         return failed(AlignmentFailure::kSmallCoverage,
                       formatted("the panorama covers %.1f %% of the views' area (%.0f pixels)",
                                 100.0 * covered / viewsArea, viewsArea));
-    return {};
+    return checkConsistency(p);
 }
 
 std::vector<const InputImage*> unconnectedImages(const PanoramaMultiRow& panorama)

@@ -3,8 +3,11 @@
 // Whether a finished multi-row alignment can be rendered as a panorama. A
 // fit can converge onto a degenerate solution whose control-point error
 // looks harmless: every view swollen to the widest field the lens bounds
-// allow and piled onto the others. The headless stitches ask this before
-// they render, and report the failure instead of a panorama.
+// allow and piled onto the others; or a single false link can lay a view,
+// or a stack of brackets, on another's place while the links that
+// contradict it are dropped, leaving its own place empty. The headless
+// stitches ask this before they render, and report the failure instead of
+// a panorama.
 
 #include <string>
 #include <vector>
@@ -21,6 +24,9 @@ struct AlignmentFailure {
         kPoorFit,        // the largest group's error is above 3.0
         kFocalLength,    // the fitted focal length at the lens bound or far from the Exif one
         kSmallCoverage,  // the views cover a small share of their own area
+        kDisagreement,   // two views placed where their control points do not meet
+        kGap,            // a stretch inside the panorama's span that no view covers
+        kOnTop,          // two views laid on one place that no control points join
     };
     Reason reason = kNone;
     // What the program tells the user about a failed alignment.
@@ -30,8 +36,22 @@ struct AlignmentFailure {
 };
 
 // The focal prior is rebuilt for its bounds (which writes the sensor size
-// of the focal block, as every registration does).
-AlignmentFailure checkAlignment(PanoramaMultiRow& panorama);
+// of the focal block, as every registration does). The consistency check
+// below runs last. With poorFitFails false a poor fit alone is no failure
+// (the window only hints at it; a user's run over photographs with some
+// parallax still gets its panorama), the other checks still apply.
+AlignmentFailure checkAlignment(PanoramaMultiRow& panorama, bool poorFitFails = true);
+
+// Whether the orientations agree with what the views show, measured on the
+// orientations themselves rather than on the fit's own error: every pair of
+// the largest group whose control points, mapped through both views'
+// current geometry, land apart (a view laid where its matches do not put it,
+// which also shows where a loop of neighbours does not close), two views laid
+// on one place (a stack's frames) that no chain of control points between
+// the views of that place joins, and every stretch of yaw inside the
+// panorama's span that no view covers from top to bottom. The message names
+// the views.
+AlignmentFailure checkConsistency(const PanoramaMultiRow& panorama);
 
 // The images a finished alignment leaves out of the panorama because they
 // connect to no other image, in the panorama's order: all of them when

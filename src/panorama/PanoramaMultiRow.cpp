@@ -162,14 +162,6 @@ int32_t PanoramaMultiRow::featureExtractionAndDescription()
     uiProgressStatus(translatedText(QT_TRANSLATE_NOOP("QObject", "Bilder analysieren...")));
     uiProgressFraction(progressInfo.start / progressInfo.scale);
 
-    const _REGISTRATION_CONFIG& config = options->registrationConfig;
-    const int32_t d = config.detectorKind != 0 ? config.pyramidDetectionSize : config.detectionSize;
-    detectionScale = 1.0;
-    for (const InputImage* image : images)
-        if (image->image && (image->image->width > d || image->image->height > d))
-            detectionScale =
-                std::min(detectionScale, double(d) / double(std::max(image->image->width, image->image->height)));
-
     const bool clearFirst = presetChanged;
     const _tprogress_info range = progressInfo;
     mainPool.loop(
@@ -193,6 +185,18 @@ int32_t PanoramaMultiRow::featureExtractionAndDescription()
     return 1;
 }
 
+double PanoramaMultiRow::detectionScaleOf(int32_t width, int32_t height) const
+{
+    // One scale for all views, set by the largest, would shrink every other
+    // view by the same factor: a single large image, even one that belongs
+    // to no panorama, took the others below the size their features can be
+    // found and matched at.
+    const _REGISTRATION_CONFIG& config = options->registrationConfig;
+    const int32_t d = config.detectorKind != 0 ? config.pyramidDetectionSize : config.detectionSize;
+    const int32_t side = std::max(width, height);
+    return d > 0 && side > d ? double(d) / double(side) : 1.0;
+}
+
 int32_t PanoramaMultiRow::extractImageFeatures(InputImage* image, bool withCircle)
 {
     if (!image->image)
@@ -208,9 +212,10 @@ int32_t PanoramaMultiRow::extractImageFeatures(InputImage* image, bool withCircl
     }
     std::unique_ptr<PanoImage> scaled;
     PanoImage* detection = &full;
+    const double detectionScale = detectionScaleOf(full.width, full.height);
     if (detectionScale < 1.0) {
-        const int32_t w = int32_t(full.width * detectionScale + 0.5);
-        const int32_t h = int32_t(full.height * detectionScale + 0.5);
+        const int32_t w = std::max(1, int32_t(full.width * detectionScale + 0.5));
+        const int32_t h = std::max(1, int32_t(full.height * detectionScale + 0.5));
         scaled = full.createScaledCopy(w, h, nullptr, &colorManagement->cms, 0);
         detection = scaled.get();
     }

@@ -81,6 +81,10 @@ public:
 
     int32_t featureExtractionAndDescription();
     int32_t extractImageFeatures(InputImage* image, bool withCircle);
+    // The factor (at most 1) by which a view of this size is shrunk for
+    // detection: each view on its own down to the detection size, so that a
+    // large view among small ones leaves the others at their size.
+    double detectionScaleOf(int32_t width, int32_t height) const;
     // scaleX and scaleY: the detection image's width and height over the
     // full-resolution image's (1 when it is that image).
     void detectImageFeatures(KeypointList& keypoints, PanoImage& detectionImage, double scaleX, double scaleY,
@@ -192,7 +196,6 @@ public:
     tFOVSection panoramaRange;
     tFOVSection renderedRange;
     InitialArrangement arrangement;
-    double detectionScale = 1.0;
     bool applyExifOrientation = false;
     bool spherical = true;
     // The view's flag as it was when the render, graphics or tone-mapping

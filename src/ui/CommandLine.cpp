@@ -348,6 +348,23 @@ bool reportUnconnected(const PanoramaMultiRow& panorama)
     return stitched;
 }
 
+// Before a render: an alignment the check finds broken (a lens the views
+// cannot have, views laid where their control points do not put them, a
+// stretch inside the panorama no view covers) is no panorama. False, the
+// run failing without an output, with the check's message, which names the
+// views where it can. A poor fit alone is no broken panorama (the window
+// only hints at it): photographs with some parallax still stitch. A
+// stored project's own alignment (aligned false) is held to the views'
+// consistency only: its lens and fit may be the user's choice.
+bool reportBrokenAlignment(PanoramaMultiRow& panorama, bool aligned = true)
+{
+    const AlignmentFailure failure = aligned ? checkAlignment(panorama, false) : checkConsistency(panorama);
+    if (failure.reason == AlignmentFailure::kNone)
+        return true;
+    printToConsole(L"Error stitching panorama\n%ls\n", failure.message.c_str());
+    return false;
+}
+
 // The C library's leading-number reads, under the C conventions whatever
 // the user's locale. "nan" reads as no number (0), as text that is none
 // does: no range test would catch it.
@@ -646,10 +663,15 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
             panorama->name = line.options.imageOutputPath;
         if (line.options.align) {
             applyCommandLineOptions(line.options, *window, *panorama);
-            if (!reportUnconnected(*panorama)) {
+            if (!reportUnconnected(*panorama) || !reportBrokenAlignment(*panorama)) {
                 failed = true;
                 return line.quit;
             }
+        }
+        if (!line.options.align && document->state.stage >= 10 && line.options.render &&
+            !reportBrokenAlignment(*panorama, false)) {
+            failed = true;
+            return line.quit;
         }
         if (document->state.stage >= 10 && line.options.render) {
             applyRenderSettings(line.options, *panorama);
@@ -859,7 +881,7 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
     if (panorama && line.startMode == 2 && !panorama->images.empty()) {
         if (line.options.align) {
             applyCommandLineOptions(line.options, *window, *panorama);
-            if (!reportUnconnected(*panorama)) {
+            if (!reportUnconnected(*panorama) || !reportBrokenAlignment(*panorama)) {
                 failed = true;
                 return line.quit;
             }

@@ -24,6 +24,7 @@
 #include "io/ImagePluginHost.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
+#include "matching/MatchingImgPair.h"
 #include "panorama/AlignmentCheck.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
@@ -186,9 +187,9 @@ PinholeView viewOf(const vdr::InputImage& image)
     return {g.yaw, g.pitch, g.roll, g.fieldOfView};
 }
 
-// RMS angle in degrees between the fitted and the true orientations after
-// the one rotation that best maps the fitted frame onto the truth.
-double orientationRms(const std::vector<PinholeView>& fitted, const std::vector<PinholeView>& truth)
+// The angle in degrees between each fitted and true orientation after the
+// one rotation that best maps the fitted frame onto the truth.
+std::vector<double> orientationErrors(const std::vector<PinholeView>& fitted, const std::vector<PinholeView>& truth)
 {
     std::vector<Vec3> a, b;
     for (size_t k = 0; k < fitted.size(); ++k) {
@@ -199,7 +200,7 @@ double orientationRms(const std::vector<PinholeView>& fitted, const std::vector<
         }
     }
     const Mat3 global = korvane::test::fitRotation(a, b);
-    double sum = 0.0;
+    std::vector<double> errors;
     for (size_t k = 0; k < fitted.size(); ++k) {
         const Mat3 e = rotationOf(fitted[k]);
         Mat3 moved{};
@@ -207,10 +208,19 @@ double orientationRms(const std::vector<PinholeView>& fitted, const std::vector<
             for (size_t j = 0; j < 3; ++j)
                 for (size_t m = 0; m < 3; ++m)
                     moved[i][j] += global[i][m] * e[m][j];
-        const double angle = korvane::test::angleBetweenDegrees(moved, rotationOf(truth[k]));
-        sum += angle * angle;
+        errors.push_back(korvane::test::angleBetweenDegrees(moved, rotationOf(truth[k])));
     }
-    return std::sqrt(sum / double(fitted.size()));
+    return errors;
+}
+
+// Their RMS.
+double orientationRms(const std::vector<PinholeView>& fitted, const std::vector<PinholeView>& truth)
+{
+    double sum = 0.0;
+    const std::vector<double> errors = orientationErrors(fitted, truth);
+    for (double angle : errors)
+        sum += angle * angle;
+    return std::sqrt(sum / double(errors.size()));
 }
 
 // The size in pixels of the largest 4-connected patch of a w x h raster
@@ -497,6 +507,202 @@ TEST_F(MultiRowHardSets, TheCheckFailsFocalLengthsTheViewsCannotHave)
         EXPECT_EQ(f.reason, vdr::AlignmentFailure::kFocalLength) << e.what;
         EXPECT_EQ(f.message.rfind(L"Die Bilder im Panorama stimmen nur schlecht", 0), 0u) << e.what;
     }
+}
+
+// A bracketed ring as a tripod shoots it, tilted a little down: every
+// stack where its photographs match, within a tenth of a degree, and the
+// rendered band without a stretch that no view covers.
+TEST_F(MultiRowHardSets, ATiltedBracketedRingLaysEveryStackInItsPlaceWithoutAGap)
+{
+    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(24.0), {-2.0, 0.0, 2.0});
+    for (Shot& s : shots)
+        s.view.pitch = -5.0;
+    options.outputScale = 0.5;
+    align(shots, 24, L"tilted-brackets");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    ASSERT_EQ(panorama->selectedImages.size(), shots.size());
+    const std::vector<double> errors = orientationErrors(fittedViews(), truthOf(shots));
+    for (size_t k = 0; k < errors.size(); ++k)
+        EXPECT_LE(errors[k], 0.1) << "frame " << k % 3 << " of the stack at " << shots[k].view.yaw << " degrees";
+    RecordProperty("rmsDegrees", std::to_string(orientationRms(fittedViews(), truthOf(shots))));
+
+    vdr::PanoramaMultiRow& p = *panorama;
+    p.options->outputScale = 0.5;
+    p.updateBounds(0);
+    ASSERT_TRUE(p.renderToFile());
+    ASSERT_NE(p.result, nullptr);
+    vdr::StreamImage& result = *p.result;
+    const int32_t w = result.getWidth(), h = result.getHeight();
+    EXPECT_NEAR(p.panoramaRange.extent[1] - p.panoramaRange.extent[0], 360.0, 3.6) << "the band goes all round";
+    // A column of the result that no view reaches from top to bottom.
+    std::vector<uint8_t> reached(size_t(w), 0);
+    for (int32_t y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const vdr::half*>(result.lockRow(y, true, 0));
+        for (int32_t x = 0; x < w; ++x)
+            reached[size_t(x)] |= vdr::halfToFloatTable(line[4 * x + 3].bits) > 0.5f ? 1 : 0;
+        result.unlockRow(y);
+    }
+    EXPECT_EQ(std::count(reached.begin(), reached.end(), 0), 0) << "columns of the band no view covers";
+}
+
+// The consistency check on a bracketed ring whose placement is broken on
+// purpose after a good alignment, as a fit gone wrong leaves it: one stack
+// turned 105 degrees along the row, its links to the neighbours kept (they
+// disagree with it) or dropped as a rejected pair leaves the document (the
+// stack's own place is then a gap). The fit's stored error knows nothing
+// of either; the check measures the orientations and names the views.
+TEST_F(MultiRowHardSets, TheConsistencyCheckFailsABrokenStackPlacementNamingTheViews)
+{
+    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
+    for (Shot& s : shots)
+        s.view.pitch = -5.0;
+    align(shots, 20, L"broken");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    ASSERT_EQ(panorama->selectedImages.size(), shots.size());
+    const size_t moved = 2; // the stack of frames 6, 7 and 8, at 90 degrees
+    auto inMoved = [&](int32_t index) { return size_t(index) / 3 == moved; };
+    struct Case {
+        const char* name;
+        bool dropLinks;
+        vdr::AlignmentFailure::Reason reason;
+        std::vector<size_t> named; // frames one of which the message names, for each of its two views
+    };
+    const Case cases[] = {
+        {"links kept", false, vdr::AlignmentFailure::kDisagreement, {6, 7, 8}},
+        {"links dropped", true, vdr::AlignmentFailure::kGap, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t k = 3 * moved; k < 3 * moved + 3; ++k)
+            panorama->images[k]->geometry.yaw += 105.0;
+        if (c.dropLinks) {
+            std::vector<vdr::MatchingImgPair*> links;
+            for (const auto& pair : panorama->imageMatch.pairs.pairs)
+                if (inMoved(pair->index1) != inMoved(pair->index2))
+                    links.push_back(pair.get());
+            ASSERT_FALSE(links.empty());
+            for (vdr::MatchingImgPair* pair : links)
+                panorama->imageMatch.pairs.remove(pair);
+            panorama->imageMatch.updateGroups();
+        }
+        const vdr::AlignmentFailure broken = vdr::checkAlignment(*panorama);
+        EXPECT_EQ(broken.reason, c.reason) << narrow(broken.detail);
+        RecordProperty(c.name, narrow(broken.detail));
+        // The message names the stack's frame and the view it disagrees
+        // with, or the two views on either side of the gap.
+        size_t named = 0;
+        for (size_t k = 0; k < files.size(); ++k)
+            if (broken.message.find(files[k] + L" ") != std::wstring::npos)
+                ++named;
+        EXPECT_EQ(named, 2u) << narrow(broken.message);
+        if (!c.named.empty()) {
+            bool stackNamed = false;
+            for (size_t k : c.named)
+                stackNamed = stackNamed || broken.message.find(files[k]) != std::wstring::npos;
+            EXPECT_TRUE(stackNamed) << narrow(broken.message);
+        } else {
+            // The gap lies between the stack's two neighbours.
+            bool left = false, right = false;
+            for (size_t k = 0; k < 3; ++k) {
+                left = left || broken.message.find(files[3 * (moved - 1) + k]) != std::wstring::npos;
+                right = right || broken.message.find(files[3 * (moved + 1) + k]) != std::wstring::npos;
+            }
+            EXPECT_TRUE(left && right) << narrow(broken.message);
+        }
+        for (size_t k = 3 * moved; k < 3 * moved + 3; ++k)
+            panorama->images[k]->geometry.yaw -= 105.0;
+    }
+}
+
+// A false link through the whole alignment: a pair whose control points are
+// those of the first two positions, given to the first position's frame and
+// a frame four positions on, as a repeated structure can match them. The
+// registration believes it, lays two stacks on two others and drops the
+// links that contradict it, with a small error; the check finds the views
+// laid on one place that no control points join, and names them.
+TEST_F(MultiRowHardSets, AStackLaidOnAnotherByAFalseLinkFailsTheCheckNamingTheViews)
+{
+    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
+    for (Shot& s : shots)
+        s.view.pitch = -5.0;
+    sub = folder + L"false-link/";
+    vdr::platform::makePrivateFolder(sub);
+    files = writeShots(shots, sub, 20);
+    options.pixelType = vdr::kPixelRgba8;
+    options.fillGaps = 0;
+    panorama = std::make_unique<vdr::PanoramaMultiRow>(L"false", 1, &state, &options, &metadata,
+                                                       vdr::PanoramaMultiRow::PreviewCallback{});
+    ASSERT_TRUE(panorama->loadImages(files, true, nullptr, -1, true));
+    vdr::applyExifFocalLength(options, metadata, true);
+    panorama->featureExtractionAndDescription();
+    panorama->matchFeatures();
+    ASSERT_EQ(state.stage, 3);
+    const vdr::MatchingImgPair* model = nullptr;
+    for (const auto& pair : panorama->imageMatch.pairs.pairs)
+        if (!pair->stackPair && pair->index1 / 3 == 0 && pair->index2 / 3 == 1)
+            model = pair.get();
+    ASSERT_NE(model, nullptr) << "the first two positions are linked";
+    std::unique_ptr<vdr::MatchingImgPair> link = model->copy();
+    link->index2 = 3 * 4;
+    panorama->imageMatch.pairs.append(std::move(link));
+    panorama->imageMatch.updateGroups();
+    panorama->alignImages(true, true, false, false, true, false, false);
+    ASSERT_EQ(state.stage, 10);
+    const vdr::AlignmentFailure broken = vdr::checkAlignment(*panorama);
+    RecordProperty("detail", narrow(broken.detail));
+    EXPECT_NE(broken.reason, vdr::AlignmentFailure::kNone)
+        << "fitted error " << panorama->imageMatch.largestGroup()->rmsError << ", RMS against the truth "
+        << orientationRms(fittedViews(), truthOf(shots)) << " degrees";
+    size_t named = 0;
+    for (const std::wstring& file : files)
+        named += broken.message.find(file + L" ") != std::wstring::npos ? 1 : 0;
+    EXPECT_EQ(named, 2u) << narrow(broken.message);
+}
+
+// A large image that belongs to no panorama among the views of a ring: it
+// is left out and the ring stitches. When one detection scale for all
+// images followed the largest, it shrank every view below the size its
+// features are found at, and none connected.
+TEST_F(MultiRowHardSets, ALargeUnrelatedImageIsLeftOutAndTheRingStitches)
+{
+    sub = folder + L"large/";
+    vdr::platform::makePrivateFolder(sub);
+    const std::vector<Shot> shots = row(8, 45.0, fovOf35mm(28.0), {0.0});
+    files = writeShots(shots, sub, 28);
+    // Eight times the views' width: blank, as a scan of a white page.
+    const int32_t side = 8 * viewW;
+    const std::wstring large = sub + L"large.jpg";
+    korvane::test::saveJpegView(
+        side, side, [](int32_t, int32_t, uint8_t* bgr) { bgr[0] = bgr[1] = bgr[2] = 235; }, large);
+    files.push_back(large);
+    options.pixelType = vdr::kPixelRgba8;
+    options.fillGaps = 0;
+    options.outputScale = 1.0;
+    panorama = std::make_unique<vdr::PanoramaMultiRow>(L"large", 1, &state, &options, &metadata,
+                                                       vdr::PanoramaMultiRow::PreviewCallback{});
+    ASSERT_TRUE(panorama->loadImages(files, true, nullptr, -1, true));
+    ASSERT_EQ(panorama->images.size(), files.size());
+    // The views are searched at their own size, the large image at the
+    // detection size.
+    const int32_t d = options.registrationConfig.detectorKind != 0 ? options.registrationConfig.pyramidDetectionSize
+                                                                   : options.registrationConfig.detectionSize;
+    ASSERT_LT(viewW, d);
+    EXPECT_EQ(panorama->detectionScaleOf(viewW, viewH), 1.0);
+    EXPECT_DOUBLE_EQ(panorama->detectionScaleOf(side, side), double(d) / side);
+    vdr::applyExifFocalLength(options, metadata, true);
+    panorama->alignImages(true, true, false, false, true, false, false);
+    ASSERT_EQ(state.stage, 10);
+    failure = vdr::checkAlignment(*panorama);
+    EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    const std::vector<const vdr::InputImage*> left = vdr::unconnectedImages(*panorama);
+    ASSERT_EQ(left.size(), 1u) << "only the large image is left out";
+    EXPECT_EQ(left[0], panorama->images.back());
+    ASSERT_EQ(panorama->selectedImages.size(), shots.size());
+    std::vector<PinholeView> fitted = fittedViews();
+    fitted.pop_back();
+    EXPECT_LE(orientationRms(fitted, truthOf(shots)), 0.05);
 }
 
 // Sets whose alignment fails: the check reports them with the program's

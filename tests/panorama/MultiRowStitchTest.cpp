@@ -28,6 +28,7 @@
 #include "matching/Keypoint.h"
 #include "registration/ExposureCorrection.h"
 #include "io/XmpPacket.h"
+#include "panorama/AlignmentCheck.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaState.h"
 #include "platform/DynamicLibrary.h"
@@ -250,6 +251,11 @@ TEST_P(MultiRowStitch, AlignsRendersAndSavesTheViews)
     p->alignImages(true, true, false, false, true, false, false);
     ASSERT_EQ(st.stage, 10) << "the alignment did not finish";
     ASSERT_EQ(p->selectedImages.size(), scene.views.size()) << "every view in one group";
+    // A good stitch passes the consistency check: its views lie where their
+    // control points put them and leave no stretch uncovered.
+    const vdr::AlignmentFailure consistency = vdr::checkConsistency(*p);
+    EXPECT_EQ(consistency.reason, vdr::AlignmentFailure::kNone)
+        << std::string(consistency.detail.begin(), consistency.detail.end());
 
     const bool full = std::string(c.name) == "oneRow";
     if (full) {

@@ -475,7 +475,9 @@ TEST_F(MultiRowModel, KeypointsOfAScaledDetectionCopySitWhereTheirBlobsAre)
                 row[4 * x + 3] = 0;
             }
         }
-        panorama->detectionScale = 0.75;
+        // The copy is 0.75 of the view: its longest side is the detection size.
+        r.options.registrationConfig.detectorKind = 0;
+        r.options.registrationConfig.detectionSize = 300;
         ASSERT_EQ(panorama->extractImageFeatures(image, false), 1) << m.name;
         std::vector<std::array<double, 3>> points;
         for (const vdr::Keypoint* k : image->keypoints.keypoints)

@@ -1372,4 +1372,29 @@ TEST_F(CommandLineProgram, AnInterruptedRunLeavesNoFileBehind)
     }
 }
 
+// A stored project whose alignment puts a view where its control points do
+// not: rendering it from the command line fails with exit code 1 and the
+// check's message naming that view, and writes nothing.
+TEST_F(CommandLineProgram, AStoredProjectWithAViewOutOfPlaceFailsNamingIt)
+{
+    const QString good = t + QStringLiteral("/good.krv");
+    storeRing(good);
+    if (HasFatalFailure())
+        return;
+    auto& p = dynamic_cast<vdr::PanoramaMultiRow&>(*alignedRing->panorama);
+    vdr::CameraGeometry& moved = p.images[2]->geometry;
+    moved.yaw += 105.0;
+    const QString broken = t + QStringLiteral("/broken.krv");
+    storeRing(broken);
+    moved.yaw -= 105.0;
+    if (HasFatalFailure())
+        return;
+    const ProgramAnswer r = run({broken, QStringLiteral("-pR"), QStringLiteral("-o"), t + QStringLiteral("/x.jpg"),
+                                 QStringLiteral("-x")});
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error stitching panorama\nDie Bilder "))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("/view2.jpg "))) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(t + QStringLiteral("/x.jpg")));
+}
+
 } // namespace
