@@ -329,18 +329,18 @@ bool sharesTileData(TIFF* tif, const TiffImageInfo& info, std::string& why)
 {
     const bool tiled = TIFFIsTiled(tif);
     const uint32_t count = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
-    uint64_t piecePixels = 0;
+    uint64_t chunkPixels = 0;
     if (tiled) {
         uint32_t tileWidth = 0, tileLength = 0;
         TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
-        piecePixels = uint64_t(tileWidth) * tileLength;
+        chunkPixels = uint64_t(tileWidth) * tileLength;
     } else {
         uint32_t rows = info.height;
         TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
-        piecePixels = uint64_t(info.width) * std::min(rows, info.height);
+        chunkPixels = uint64_t(info.width) * std::min(rows, info.height);
     }
-    if (count < 2 || piecePixels == 0)
+    if (count < 2 || chunkPixels == 0)
         return false;
     std::vector<uint64_t> offsets;
     offsets.reserve(count);
@@ -350,7 +350,7 @@ bool sharesTileData(TIFF* tif, const TiffImageInfo& info, std::string& why)
     std::sort(offsets.begin(), offsets.end());
     const uint64_t distinct = uint64_t(std::unique(offsets.begin(), offsets.end()) - offsets.begin());
     const uint64_t shared = offsets.size() - distinct;
-    if (shared == 0 || shared * piecePixels <= kMostSharedPixels)
+    if (shared == 0 || shared * chunkPixels <= kMostSharedPixels)
         return false;
     why = "the header claims " + std::to_string(info.width) + " x " + std::to_string(info.height) + " pixels, but " +
           std::to_string(shared) + " of its " + std::to_string(count) + (tiled ? " tiles" : " strips") +

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <barrier>
 #include <thread>
 #include <cmath>
@@ -11,6 +12,16 @@
 #include "image/PanoImage.h"
 #include "panorama/InputImage.h"
 #include "registration/ImageDistortion.h"
+#include "support/InstalledPluginHost.h"
+#include "support/ReaderBombFiles.h"
+#include "support/Sanitizers.h"
+#include "support/TestEnvironment.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include <sys/resource.h>
 
 using vdr::InputImage;
 using vdr::InputImages;
@@ -94,6 +105,40 @@ TEST(InputImage, UnreadableFileLeavesHeaderStatus)
     EXPECT_EQ(input.loadStatus, vdr::inputLoadHeaderFailed);
     EXPECT_FALSE(input.image);
     EXPECT_TRUE(input.geometry.exposure); // the geometry is always complete
+}
+
+// An honest image of 400 megapixels where memory runs out (an address-space
+// limit): the load fails with the reason and the size, not as a bare
+// failure to load. In the child: exit code 0 when it does.
+[[noreturn]] static void loadUnderAnAddressSpaceLimit()
+{
+    korvane::test::InstalledPluginHost host;
+    const std::filesystem::path path = korvane::test::testTempPath("honest-20000.png");
+    const korvane::test::Bytes png = korvane::test::blankPng(20000, 20000, false);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                std::streamsize(png.size()));
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    rlim_t size = 0;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            size = rlim_t(std::atoll(line.c_str() + 7)) * 1024;
+    const rlim_t most = size + (rlim_t(200) << 20);
+    const rlimit limit{most, most};
+    setrlimit(RLIMIT_AS, &limit);
+    const InputImage input(path.wstring(), nullptr, false, 0, nullptr);
+    std::fprintf(stderr, "status %d: %ls\n", int(input.loadStatus), input.loadFailure.c_str());
+    const bool said = input.loadFailure.find(L"not enough memory for the image of 20000 x 20000 pixels") !=
+                      std::wstring::npos;
+    std::_Exit(said ? 0 : 1);
+}
+
+TEST(InputImageDeathTest, OutOfMemorySaysSoWithTheSize)
+{
+    if (korvane::test::kSanitized)
+        GTEST_SKIP() << "the sanitizers reserve the address space a limit would take";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(loadUnderAnAddressSpaceLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(InputImage, DefaultsOfAFreshImage)

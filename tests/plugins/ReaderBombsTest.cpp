@@ -141,6 +141,34 @@ TEST_P(ReaderBombs, RefusedAtTheHeaderWithTheReason)
 INSTANTIATE_TEST_SUITE_P(Files, ReaderBombs, testing::ValuesIn(kBombs),
                          [](const testing::TestParamInfo<Bomb>& info) { return info.param.name; });
 
+// Size claims of bitmaps and OpenEXR files that their bytes cannot hold are
+// refused with their reason (a plain read, no child needed: these cost no
+// memory even unbounded).
+TEST(ReaderBombs, SizeClaimsNameTheirReason)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const struct {
+        const char* name;
+        int entry;
+        Bytes bytes;
+        const char* reason;
+    } cases[] = {
+        {"short.bmp", Bmp, shortBitmap(1000, 1000), "claims 1000 x 1000 pixels of 24 bits, more than the file's 154 bytes hold"},
+        {"claims.exr", Exr, claimingExr(20000, 20000), "claims 20000 x 20000 pixels, more than the file's"},
+        {"limit.exr", Exr, claimingExr(60000, 60000), kLimit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string path = tempPath(c.name);
+        std::ofstream(narrow(path), std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        EXPECT_FALSE(readFile(plugins.common(c.entry), path, 4).ok);
+        const std::string why = plugins.commonReadFailure();
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
 // Honest files near the claims rules still read: the blank 1-bit PNG at
 // deflate's highest ratio and a JPEG with a tail after its end marker.
 TEST(ReaderBombs, HonestFilesAtTheRulesStillRead)

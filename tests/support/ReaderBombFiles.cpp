@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "support/JpegTestFile.h"
 
@@ -233,6 +234,56 @@ Bytes withScanOf(Bytes j, size_t keep)
     j.resize(data + keep);
     j.insert(j.end(), {0xFF, 0xD9});
     return j;
+}
+
+// ---- OpenEXR ------------------------------------------------------------------
+
+static void appendAttribute(Bytes& b, const char* name, const char* type, const Bytes& value)
+{
+    b.insert(b.end(), name, name + std::strlen(name) + 1);
+    b.insert(b.end(), type, type + std::strlen(type) + 1);
+    append32le(b, uint32_t(value.size()));
+    b.insert(b.end(), value.begin(), value.end());
+}
+
+Bytes claimingExr(int32_t width, int32_t height)
+{
+    Bytes b = {0x76, 0x2F, 0x31, 0x01, 2, 0, 0, 0};
+    Bytes channels = {'Y', 0};
+    append32le(channels, 1); // half
+    channels.insert(channels.end(), {0, 0, 0, 0});
+    append32le(channels, 1);
+    append32le(channels, 1);
+    channels.push_back(0);
+    appendAttribute(b, "channels", "chlist", channels);
+    appendAttribute(b, "compression", "compression", {3}); // zip, 16 lines a block
+    Bytes window;
+    for (int32_t v : {0, 0, width - 1, height - 1})
+        append32le(window, uint32_t(v));
+    appendAttribute(b, "dataWindow", "box2i", window);
+    appendAttribute(b, "displayWindow", "box2i", window);
+    appendAttribute(b, "lineOrder", "lineOrder", {0});
+    appendAttribute(b, "pixelAspectRatio", "float", {0, 0, 0x80, 0x3F});
+    appendAttribute(b, "screenWindowCenter", "v2f", Bytes(8, 0));
+    appendAttribute(b, "screenWindowWidth", "float", {0, 0, 0x80, 0x3F});
+    b.push_back(0);
+    b.resize(b.size() + 64, 0);
+    return b;
+}
+
+Bytes shortBitmap(uint32_t width, uint32_t height)
+{
+    Bytes b(54, 0);
+    b[0] = 'B', b[1] = 'M';
+    put32le(b, 10, 54);
+    put32le(b, 14, 40);
+    put32le(b, 18, width);
+    put32le(b, 22, height);
+    put16le(b, 26, 1);
+    put16le(b, 28, 24);
+    b.resize(b.size() + 100, 0x40);
+    put32le(b, 2, uint32_t(b.size()));
+    return b;
 }
 
 } // namespace korvane::test

@@ -30,5 +30,11 @@ Bytes photoJpeg(bool arithmetic);
 Bytes claimingJpeg(bool arithmetic, uint16_t width, uint16_t height);
 // A JPEG with its first scan cut to `keep` bytes and the end marker after.
 Bytes withScanOf(Bytes jpeg, size_t keep);
+// An OpenEXR header of one zip-compressed half channel that claims width x
+// height pixels, followed by 64 bytes of nothing.
+Bytes claimingExr(int32_t width, int32_t height);
+// An uncompressed 24-bit bitmap that claims width x height pixels and holds
+// 100 bytes of them.
+Bytes shortBitmap(uint32_t width, uint32_t height);
 
 } // namespace korvane::test
