@@ -39,6 +39,10 @@ struct EntryState {
     std::wstring stagedFor;
     // The system's error number of the export's first failed write.
     int writeError = 0;
+    // While operation 1 writes: the base of the names of its tiles and
+    // preview, the page's own or its other generation's (tileGenerationFor);
+    // empty: the page's own.
+    std::wstring tileBase;
 };
 
 // The library's one state, from load to unload.
