@@ -5016,6 +5016,10 @@ Mit &apos;Einrichten...&apos; können Sie einen Drucker oder die Ausgabe in eine
 
 Use &apos;Setup...&apos; to choose a printer or output to a PDF file; the poster is then laid out on its pages.</translation>
     </message>
+    <message>
+        <source>Die Karte wurde nicht exportiert: Jede Kartenart, auch OpenStreetMap, wird über Google Maps geladen und braucht einen Google Maps API-Key (mindestens 10 Zeichen).</source>
+        <translation>The map was not exported: every map type, OpenStreetMap too, is loaded through Google Maps and needs a Google Maps API key (at least 10 characters).</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -9866,10 +9870,6 @@ Cannot write %1!</translation>
         <translation>Warning</translation>
     </message>
     <message>
-        <source>Google Maps kann nur im Viewer dargestellt werden, wenn ein Google Maps API-Key eingetragen ist!</source>
-        <translation>Google Maps can only be shown in the viewer if a Google Maps API key has been entered!</translation>
-    </message>
-    <message>
         <source>Orientierung ausgeben</source>
         <translation>Show orientation</translation>
     </message>
@@ -9928,6 +9928,10 @@ Cannot write %1!</translation>
     <message>
         <source>Unter &quot;Steuerung&quot; zunächst die Gyroskop-Steuerung aktivieren</source>
         <translation>First enable the gyroscope control under &quot;Controls&quot;</translation>
+    </message>
+    <message>
+        <source>Die Karte wird nicht exportiert: Jede Kartenart, auch OpenStreetMap, wird über Google Maps geladen und braucht einen Google Maps API-Key (mindestens 10 Zeichen).</source>
+        <translation>The map will not be exported: every map type, OpenStreetMap too, is loaded through Google Maps and needs a Google Maps API key (at least 10 characters).</translation>
     </message>
 </context>
 </TS>

@@ -5016,6 +5016,10 @@ Mit &apos;Einrichten...&apos; können Sie einen Drucker oder die Ausgabe in eine
 
 Utilisez «&#xa0;Configurer...&#xa0;» pour choisir une imprimante ou la sortie dans un fichier PDF&#xa0;; l&apos;affiche est alors répartie sur ses pages.</translation>
     </message>
+    <message>
+        <source>Die Karte wurde nicht exportiert: Jede Kartenart, auch OpenStreetMap, wird über Google Maps geladen und braucht einen Google Maps API-Key (mindestens 10 Zeichen).</source>
+        <translation>La carte n’a pas été exportée&#xa0;: chaque type de carte, OpenStreetMap compris, est chargé par Google Maps et nécessite une clé API Google Maps (au moins 10 caractères).</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -9866,10 +9870,6 @@ Impossible d&apos;écrire %1&#xa0;!</translation>
         <translation>Avertissement</translation>
     </message>
     <message>
-        <source>Google Maps kann nur im Viewer dargestellt werden, wenn ein Google Maps API-Key eingetragen ist!</source>
-        <translation>Google Maps ne peut être affiché dans la visionneuse que si une clé API Google Maps a été saisie&#xa0;!</translation>
-    </message>
-    <message>
         <source>Orientierung ausgeben</source>
         <translation>Afficher l&apos;orientation</translation>
     </message>
@@ -9928,6 +9928,10 @@ Impossible d&apos;écrire %1&#xa0;!</translation>
     <message>
         <source>Unter &quot;Steuerung&quot; zunächst die Gyroskop-Steuerung aktivieren</source>
         <translation>Activez d&apos;abord la commande par gyroscope sous &quot;Commandes&quot;</translation>
+    </message>
+    <message>
+        <source>Die Karte wird nicht exportiert: Jede Kartenart, auch OpenStreetMap, wird über Google Maps geladen und braucht einen Google Maps API-Key (mindestens 10 Zeichen).</source>
+        <translation>La carte ne sera pas exportée&#xa0;: chaque type de carte, OpenStreetMap compris, est chargé par Google Maps et nécessite une clé API Google Maps (au moins 10 caractères).</translation>
     </message>
 </context>
 </TS>

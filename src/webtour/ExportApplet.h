@@ -11,7 +11,9 @@
 //      length in bytes), 3 frees that blob;
 //   4  hands out the start view as a new ViewRecord, 5 frees it;
 //   6  loads the settings from the blob in the slot (null: defaults);
-//   7  sets the start view from the ViewRecord in the slot (null: default).
+//   7  sets the start view from the ViewRecord in the slot (null: default);
+//  10  the slot receives 1 when the settings ask for the map but it is left
+//      out for want of a key (fewer than 10 characters), else 0.
 // Any other operation stores 0 in the slot. The result is always 0. Blobs
 // and records handed out stay webtour's until freed through 3 and 5; those
 // handed in stay the caller's. Calls run on the GUI thread and must not

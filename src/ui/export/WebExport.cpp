@@ -238,6 +238,16 @@ std::wstring lastInteractiveExportFailure()
     return lastFailure();
 }
 
+std::wstring interactiveMapLeftOutNote()
+{
+    if (runOperation(10, sharedRecord()) == 0)
+        return {};
+    return commandText(QT_TRANSLATE_NOOP("QObject", "Die Karte wurde nicht exportiert: Jede Kartenart, auch "
+                                                    "OpenStreetMap, wird über Google Maps geladen und braucht einen "
+                                                    "Google Maps API-Key (mindestens 10 Zeichen)."))
+        .toStdWString();
+}
+
 std::wstring proposedPagePath(const PanoramaBase& panorama)
 {
     std::wstring folder = appSettings.useImportAsExportDirInteractive ? appSettings.recentFiles.importDir

@@ -109,6 +109,7 @@ struct RecordingWebtour {
     uint8_t* blob = nullptr;
     ViewRecord* view = nullptr;
     int blobsFreed = 0, viewsFreed = 0;
+    intptr_t mapLeftOut = 0; // what 10 answers
 };
 RecordingWebtour* webtour = nullptr;
 
@@ -189,6 +190,9 @@ int64_t recordingEntry(int32_t operation, ExportParams* params, intptr_t* slot)
         w.nullIn7 = *slot == 0;
         if (*slot)
             w.blockIn7 = readBlock(*slot);
+        break;
+    case 10:
+        *slot = w.mapLeftOut;
         break;
     default:
         *slot = 0;
@@ -488,6 +492,21 @@ TEST_F(WebExport, DirectExportKeepsTheBlobAndNoStartView)
     EXPECT_EQ(e.noDialog, 0) << "not quiet: webtour may ask";
     EXPECT_EQ(e.mainWindow, static_cast<QWidget*>(mainWindow));
     EXPECT_TRUE(guiRecorder().prompts.empty());
+}
+
+// The console's note of a map left out for want of a key comes from
+// webtour's answer, in the user's language.
+TEST_F(WebExport, AMapLeftOutForWantOfAKeyIsNotedForTheConsole)
+{
+    for (intptr_t leftOut : {1, 0}) {
+        webtour_.mapLeftOut = leftOut;
+        const std::wstring note = interactiveMapLeftOutNote();
+        EXPECT_EQ(webtour_.operations.back(), 10);
+        if (leftOut)
+            EXPECT_EQ(note.rfind(L"Die Karte wurde nicht exportiert", 0), 0u);
+        else
+            EXPECT_EQ(note, L"");
+    }
 }
 
 TEST_F(WebExport, DirectExportFailuresAndTheirBoxes)
